@@ -1,0 +1,65 @@
+# One function per kind of target, so that a folder's CMakeLists is a call each.
+
+set(KX_WARNINGS -Wall -Wextra -Wshadow)
+
+# The system's own sources: texts are code page 936 at run time.
+set(KX_SYSTEM_FLAGS -fexec-charset=GBK -finput-charset=UTF-8)
+
+# kx_static_library(NAME SOURCES ... [LINKS ...])
+# A static library of the system (frame, geomlib, elecrecord, a subsystem's
+# shared routines). Sees only the host's C headers.
+function(kx_static_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC kxhost ${A_LINKS})
+endfunction()
+
+# kx_command(NAME SOURCES ... [LINKS ...])
+# A command library: a loadable module named exactly like the deliverable,
+# exporting its entry points (ufusr, ufusr_ask_unload, ...).
+function(kx_command name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${KX_COMMAND_DIR}
+    BUILD_RPATH "${KX_LIB_DIR}")
+  target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  target_link_libraries(${name} PRIVATE kxhost ${A_LINKS})
+  set_property(GLOBAL APPEND PROPERTY KX_COMMANDS ${name})
+endfunction()
+
+# kx_bridge(NAME RELEASES r1 r2 ... SOURCES ... [LINKS ...])
+# A bridge library, loaded by path at run time: one build per host release
+# folder, placed in install/kx/application/ug<release>/NAME.so.
+function(kx_bridge name)
+  cmake_parse_arguments(A "" "FILE" "RELEASES;SOURCES;LINKS" ${ARGN})
+  if(NOT A_FILE)
+    set(A_FILE ${name})
+  endif()
+  foreach(rel ${A_RELEASES})
+    string(REPLACE "." "_" relid ${rel})
+    set(target ${A_FILE}_ug${relid})
+    add_library(${target} MODULE ${A_SOURCES})
+    set_target_properties(${target} PROPERTIES
+      PREFIX "" SUFFIX ".so" OUTPUT_NAME ${A_FILE}
+      LIBRARY_OUTPUT_DIRECTORY ${KX_INSTALL_ROOT}/kx/application/ug${rel}
+      BUILD_RPATH "${KX_LIB_DIR}")
+    target_compile_options(${target} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+    target_compile_definitions(${target} PRIVATE KX_BRIDGE_RELEASE="${rel}")
+    target_link_libraries(${target} PRIVATE kxhost ${A_LINKS})
+  endforeach()
+endfunction()
+
+# kx_test(NAME SOURCES ... [LINKS ...])
+# A GoogleTest program registered with CTest.
+function(kx_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${KX_WARNINGS})
+  target_link_libraries(${name} PRIVATE kxhost kxtestsupport ${A_LINKS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

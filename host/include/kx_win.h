@@ -1,0 +1,55 @@
+/* Windows services as the commands use them, on POSIX underneath.
+   Paths keep their Windows form inside the system ("D:\kx_conf\lang\x.txt");
+   they are mapped to this machine's folders only here, where a file is
+   opened, listed or started. */
+#ifndef KX_WIN_H
+#define KX_WIN_H
+
+#include <stdio.h>
+#include <stdint.h>
+#include "uf_defs.h"
+
+typedef void *HMODULE;
+typedef void *HINSTANCE;
+typedef void *HWND;
+typedef intptr_t (*FARPROC)(void);
+typedef int BOOL;
+typedef unsigned long DWORD;
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+#define MAX_PATH 260
+
+/* Library loading: a ".dll" name loads the shared library of the same name. */
+KX_HOST_API HMODULE LoadLibraryA(const char *path);
+KX_HOST_API FARPROC GetProcAddress(HMODULE module, const char *name);
+KX_HOST_API BOOL FreeLibrary(HMODULE module);
+KX_HOST_API DWORD GetLastError(void);
+
+/* Starts a program or opens a document or folder. parameters is one command
+   line, split by Windows rules into arguments (never given to a shell).
+   Returns a value above 32 on success, as Windows does. */
+KX_HOST_API HINSTANCE ShellExecuteA(HWND window, const char *verb, const char *file,
+                                    const char *parameters, const char *directory, int show);
+/* The C library's system(): the command line is split by Windows rules and the
+   program run directly and waited for. Returns its exit status, -1 on failure. */
+KX_HOST_API int kx_system(const char *command_line);
+
+KX_HOST_API void Sleep(DWORD milliseconds);
+KX_HOST_API DWORD GetTickCount(void);
+/* Seconds since 1970, as time() would give; tests may fix the clock. */
+KX_HOST_API int64_t kx_time(void);
+
+/* Files: open, test and change by Windows path. Text mode ("r", "w" without
+   "b") reads as Windows does: a CR before an LF is dropped. */
+KX_HOST_API FILE *kx_fopen(const char *path, const char *mode);
+KX_HOST_API int kx_access(const char *path, int mode);   /* 0 when it exists (mode 0) */
+KX_HOST_API int kx_remove(const char *path);
+KX_HOST_API int kx_rename(const char *from, const char *to);
+KX_HOST_API int kx_mkdir(const char *path);
+KX_HOST_API int kx_copy_file(const char *from, const char *to, int fail_if_exists);
+/* The machine's path of a Windows path; 0 on success. */
+KX_HOST_API int kx_map_path(const char *path, char *out, int out_size);
+
+#endif

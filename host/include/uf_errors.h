@@ -1,0 +1,52 @@
+/* Return codes of the host interface. 0 is success; every other code has a
+   message that UF_get_fail_message returns. */
+#ifndef KX_UF_ERRORS_H
+#define KX_UF_ERRORS_H
+
+enum {
+  UF_ERR_OK = 0,
+  UF_err_program_not_initialized = 1001,
+  UF_err_bad_parameter_number_1 = 1011,
+  UF_err_bad_parameter_number_2 = 1012,
+  UF_err_bad_parameter_number_3 = 1013,
+  UF_err_bad_parameter_number_4 = 1014,
+  UF_err_bad_parameter_number_5 = 1015,
+  UF_err_bad_parameter_number_6 = 1016,
+  UF_err_bad_parameter_number_7 = 1017,
+  UF_err_invalid_tag = 1101,          /* null or never-created tag */
+  UF_err_object_deleted = 1102,       /* the tag's object was deleted */
+  UF_err_wrong_object_type = 1103,    /* the object is not of the kind the call needs */
+  UF_err_object_not_in_part = 1104,
+  UF_err_no_name = 1110,              /* the object has no name */
+  UF_err_name_too_long = 1111,
+  UF_err_attribute_not_found = 1120,
+  UF_err_attribute_title_invalid = 1121,
+  UF_err_attribute_wrong_type = 1122,
+  UF_err_no_part = 1200,              /* no displayed or work part */
+  UF_err_part_not_found = 1201,       /* the part file does not exist */
+  UF_err_part_damaged = 1202,         /* not a part file, or damaged */
+  UF_err_part_version = 1203,         /* written by a newer version */
+  UF_err_part_write = 1204,           /* the part file could not be written */
+  UF_err_part_already_loaded = 1205,
+  UF_err_part_name_invalid = 1206,
+  UF_err_import_failed = 1207,
+  UF_err_layer_invalid = 1300,
+  UF_err_layer_status = 1301,         /* e.g. the work layer cannot be made inactive */
+  UF_err_category_exists = 1302,
+  UF_err_undo_mark_invalid = 1400,
+  UF_err_undo_failed = 1401,
+  UF_err_memory = 1500,
+  UF_err_file_not_found = 1600,
+  UF_err_file_access = 1601,
+  UF_err_no_selection = 1700,
+  UF_err_dialog = 1701,               /* a dialog could not be created */
+  UF_err_not_supported = 1800,        /* the call exists but this host does not do it */
+  UF_err_modeling_failed = 2000,      /* the kernel refused or failed an operation */
+  UF_err_geometry_invalid = 2001,
+  UF_err_no_intersection = 2002,      /* a tool does not cut the body through */
+  UF_err_view_not_found = 2100,
+  UF_err_matrix_invalid = 2200,       /* not orthonormal or degenerate */
+  UF_err_fault_injected = 9000        /* made by a test's fault injection */
+};
+
+#endif

@@ -1,0 +1,69 @@
+#include "describe.hpp"
+
+#include <cstdio>
+#include <vector>
+
+#include "uf_attr.h"
+#include "uf_layer.h"
+
+namespace kx {
+
+namespace {
+std::vector<Describer>& describers() {
+  static std::vector<Describer> list;
+  return list;
+}
+
+std::string fmt_double(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+}  // namespace
+
+void register_describer(Describer d) { describers().push_back(std::move(d)); }
+
+std::string describe(const Object& o) {
+  std::string out;
+  for (auto& d : describers()) out += d(o);
+  return out;
+}
+
+std::string dump_part(const Part& part) {
+  std::string out = "part " + cp936_to_utf8(part.file_name) + " units=" + (part.units == 1 ? "mm" : "inch") +
+                    " work_layer=" + std::to_string(part.state.work_layer) + "\n";
+  std::string layers;
+  for (int l = 1; l <= 256; ++l) {
+    int st = part.state.layer_status[l];
+    if (st == UF_LAYER_ACTIVE_LAYER) continue;
+    static const char* names[] = {"work", "selectable", "visible-only", "invisible"};
+    layers += " " + std::to_string(l) + ":" + names[st];
+  }
+  if (!layers.empty()) out += "layers" + layers + "\n";
+  for (const auto& [tag, op] : part.state.objects) {
+    const Object& o = *op;
+    out += "#" + std::to_string(tag) + " type=" + std::to_string(o.type) + "/" + std::to_string(o.subtype);
+    if (!o.name.empty()) out += " name=" + cp936_to_utf8(o.name);
+    if (o.parent != NULL_TAG) {
+      out += " of=#" + std::to_string(o.parent);
+    } else {
+      out += " layer=" + std::to_string(o.disp.layer);
+      if (o.disp.blank) out += " blanked";
+    }
+    out += " color=" + std::to_string(o.disp.color);
+    if (o.disp.translucency) out += " translucency=" + std::to_string(o.disp.translucency);
+    out += "\n";
+    for (const Attribute& a : o.attrs) {
+      out += "    attr " + cp936_to_utf8(a.title) + " = ";
+      if (a.type == UF_ATTR_integer) out += std::to_string(a.ival);
+      else if (a.type == UF_ATTR_real) out += fmt_double(a.rval);
+      else out += "\"" + cp936_to_utf8(a.sval) + "\"";
+      out += "\n";
+    }
+    std::string more = describe(o);
+    if (!more.empty()) out += more;
+  }
+  return out;
+}
+
+}  // namespace kx

@@ -1,0 +1,19 @@
+// Descriptions of objects for `kxrun --dump`: each module adds what it knows
+// (a body's measures, a view's matrix ...).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "session.hpp"
+
+namespace kx {
+
+using Describer = std::function<std::string(const Object&)>;
+KX_INTERNAL void register_describer(Describer d);
+// Lines (each ending in '\n') that the modules give for the object.
+KX_INTERNAL std::string describe(const Object& o);
+// The whole part, as --dump prints it (UTF-8).
+KX_INTERNAL std::string dump_part(const Part& part);
+
+}  // namespace kx

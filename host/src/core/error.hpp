@@ -1,0 +1,30 @@
+// Errors inside the host: internal code throws kx::Error with a return code;
+// every C entry point catches it (kx::api) and returns the code, so nothing
+// escapes to a command and a failed call changes nothing it had not finished.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "uf_errors.h"
+
+namespace kx {
+
+class Error : public std::runtime_error {
+ public:
+  explicit Error(int code, const std::string& detail = std::string())
+      : std::runtime_error(detail), code_(code) {}
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+[[noreturn]] inline void fail(int code, const std::string& detail = std::string()) {
+  throw Error(code, detail);
+}
+
+// The host's message for a return code, or nullptr when the code is unknown.
+__attribute__((visibility("default"))) const char* message_of(int code);
+
+}  // namespace kx

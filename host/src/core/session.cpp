@@ -1,0 +1,304 @@
+#include "session.hpp"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "uf_layer.h"
+
+namespace kx {
+
+Payload::~Payload() = default;
+
+namespace {
+std::map<std::string, PayloadLoader>& loaders() {
+  static std::map<std::string, PayloadLoader> table;
+  return table;
+}
+}  // namespace
+
+void register_payload_kind(const std::string& kind, PayloadLoader loader) {
+  loaders()[kind] = std::move(loader);
+}
+
+const PayloadLoader* payload_loader(const std::string& kind) {
+  auto it = loaders().find(kind);
+  return it == loaders().end() ? nullptr : &it->second;
+}
+
+PartState::PartState() {
+  layer_status.fill(UF_LAYER_ACTIVE_LAYER);
+  layer_status[0] = UF_LAYER_INACTIVE_LAYER;
+  layer_status[1] = UF_LAYER_WORK_LAYER;
+}
+
+Session::Session() = default;
+
+Session& session() {
+  static Session s;
+  return s;
+}
+
+// ---- parts
+
+Part* Session::find_part(tag_t tag) {
+  for (auto& p : parts)
+    if (p->tag == tag) return p.get();
+  return nullptr;
+}
+
+Part& Session::part(tag_t tag) {
+  Part* p = find_part(tag);
+  if (!p) fail(was_issued(tag) ? UF_err_object_deleted : UF_err_invalid_tag, "not a loaded part");
+  return *p;
+}
+
+Part& Session::require_work_part() {
+  Part* p = find_part(work_part);
+  if (!p) fail(UF_err_no_part, "no work part");
+  return *p;
+}
+
+Part* Session::part_by_name(const std::string& name) {
+  for (auto& p : parts)
+    if (iequals(p->file_name, name)) return p.get();
+  return nullptr;
+}
+
+Part& Session::new_part(const std::string& name, int units) {
+  auto p = std::make_unique<Part>();
+  p->tag = next_tag();
+  p->file_name = name;
+  p->units = units;
+  p->modified = true;
+  p->state.self = std::make_shared<Object>();
+  p->state.self->tag = p->state.self->part = p->tag;
+  p->state.self->type = 125;   // UF_part_type
+  parts.push_back(std::move(p));
+  Part& ref = *parts.back();
+  if (display_part == NULL_TAG) display_part = ref.tag;
+  if (work_part == NULL_TAG) work_part = ref.tag;
+  return ref;
+}
+
+void Session::remove_part(tag_t tag) {
+  auto it = std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p->tag == tag; });
+  if (it == parts.end()) return;
+  for (auto& [t, obj] : (*it)->state.objects) owner_.erase(t);
+  parts.erase(it);
+  if (display_part == tag) display_part = parts.empty() ? NULL_TAG : parts.front()->tag;
+  if (work_part == tag) work_part = display_part;
+}
+
+// ---- objects
+
+tag_t Session::next_tag() { return tag_counter_++; }
+
+Part* Session::owner_of(tag_t tag) {
+  auto it = owner_.find(tag);
+  return it == owner_.end() ? nullptr : find_part(it->second);
+}
+
+const Object* Session::find(tag_t tag) const {
+  auto it = owner_.find(tag);
+  if (it == owner_.end()) {
+    for (auto& p : parts)
+      if (p->tag == tag) return p->state.self.get();
+    return nullptr;
+  }
+  for (auto& p : parts) {
+    if (p->tag != it->second) continue;
+    auto o = p->state.objects.find(tag);
+    return o == p->state.objects.end() ? nullptr : o->second.get();
+  }
+  return nullptr;
+}
+
+const Object& Session::get(tag_t tag) const {
+  const Object* o = find(tag);
+  if (!o) fail(was_issued(tag) ? UF_err_object_deleted : UF_err_invalid_tag, "no such object");
+  return *o;
+}
+
+Object& Session::edit(tag_t tag) {
+  if (Part* self = find_part(tag)) {
+    if (self->state.self.use_count() > 1) self->state.self = std::make_shared<Object>(*self->state.self);
+    self->modified = true;
+    return *self->state.self;
+  }
+  Part* p = owner_of(tag);
+  if (!p) fail(was_issued(tag) ? UF_err_object_deleted : UF_err_invalid_tag, "no such object");
+  auto it = p->state.objects.find(tag);
+  if (it == p->state.objects.end()) fail(UF_err_object_deleted);
+  if (it->second.use_count() > 1) it->second = std::make_shared<Object>(*it->second);
+  p->modified = true;
+  return *it->second;
+}
+
+tag_t Session::add(Part& part, Object obj) {
+  if (obj.tag == NULL_TAG) obj.tag = next_tag();
+  obj.part = part.tag;
+  tag_t tag = obj.tag;
+  owner_[tag] = part.tag;
+  part.state.objects[tag] = std::make_shared<Object>(std::move(obj));
+  part.modified = true;
+  return tag;
+}
+
+void Session::erase(tag_t tag) {
+  if (Part* p = owner_of(tag)) {
+    p->state.objects.erase(tag);
+    p->modified = true;
+  }
+  owner_.erase(tag);   // also for parts built aside (import, export)
+}
+
+void Session::set_payload(tag_t tag, std::shared_ptr<const Payload> payload) {
+  edit(tag).payload = std::move(payload);
+}
+
+const Payload* Session::extra(Part& part, const std::string& key) const {
+  auto it = part.state.extras.find(key);
+  return it == part.state.extras.end() ? nullptr : it->second.get();
+}
+
+void Session::set_extra(Part& part, const std::string& key, std::shared_ptr<const Payload> value) {
+  part.state.extras[key] = std::move(value);
+  part.modified = true;
+}
+
+// ---- undo
+
+int Session::set_mark(bool visible, const std::string& name) {
+  static int last_id = 0;
+  UndoMark m;
+  m.id = ++last_id;
+  m.name = name;
+  m.visible = visible;
+  for (auto& p : parts) m.parts[p->tag] = p->state;
+  m.display = display_part;
+  m.work = work_part;
+  marks.push_back(std::move(m));
+  return marks.back().id;
+}
+
+void Session::undo_to(size_t index) {
+  if (index >= marks.size()) fail(UF_err_undo_mark_invalid);
+  const UndoMark& m = marks[index];
+  for (auto& p : parts) {
+    auto it = m.parts.find(p->tag);
+    if (it == m.parts.end()) continue;   // a part loaded after the mark stays as it is
+    for (auto& [t, o] : p->state.objects) owner_.erase(t);
+    p->state = it->second;
+    for (auto& [t, o] : p->state.objects) owner_[t] = p->tag;
+    p->modified = true;
+  }
+  if (find_part(m.display)) display_part = m.display;
+  if (find_part(m.work)) work_part = m.work;
+  marks.resize(index + 1);   // later marks describe a future that no longer exists
+}
+
+void Session::delete_mark(size_t index) {
+  if (index >= marks.size()) fail(UF_err_undo_mark_invalid);
+  marks.erase(marks.begin() + static_cast<long>(index));
+}
+
+// ---- faults
+
+void Session::check_fault(const char* call) {
+  for (auto& f : faults) {
+    if (f.call != call) continue;
+    if (++f.seen == f.nth) fail(f.code, std::string("injected fault in ") + call);
+  }
+}
+
+void Session::reset() {
+  parts.clear();
+  owner_.clear();
+  marks.clear();
+  transcript.clear();
+  faults.clear();
+  display_part = work_part = NULL_TAG;
+  init_depth = 0;
+  listing_open = false;
+}
+
+// ---- transcript
+
+void Transcript::add(const std::string& kind, const std::string& cp936_text) {
+  add_utf8(kind, cp936_to_utf8(cp936_text));
+}
+
+void Transcript::add_utf8(const std::string& kind, const std::string& utf8_text) {
+  entries_.push_back({kind, utf8_text});
+  if (sink_) sink_(entries_.back());
+}
+
+std::string Transcript::text_of(const std::string& kind) const {
+  std::string out;
+  for (auto& e : entries_)
+    if (e.kind == kind) out += e.text;
+  return out;
+}
+
+// ---- text helpers
+
+bool iequals(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x < 128 && y < 128) {
+      if (std::tolower(x) != std::tolower(y)) return false;
+    } else if (x != y) {
+      return false;
+    }
+  }
+  return true;
+}
+
+static std::string convert(const std::string& s, const char* from, const char* to) {
+  if (s.empty()) return s;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return s;
+  std::string out;
+  out.resize(s.size() * 4 + 16);
+  char* in = const_cast<char*>(s.data());
+  size_t in_left = s.size();
+  char* o = out.data();
+  size_t o_left = out.size();
+  while (in_left > 0) {
+    if (iconv(cd, &in, &in_left, &o, &o_left) == static_cast<size_t>(-1)) {
+      // An invalid or cut sequence: show it as '?' and go on, so that a damaged
+      // text still reaches the transcript.
+      if (o_left == 0) break;
+      *o++ = '?';
+      --o_left;
+      ++in;
+      --in_left;
+    }
+  }
+  iconv_close(cd);
+  out.resize(out.size() - o_left);
+  return out;
+}
+
+std::string cp936_to_utf8(const std::string& s) {
+  bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+  return ascii ? s : convert(s, "GBK", "UTF-8");
+}
+
+std::string utf8_to_cp936(const std::string& s) {
+  bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+  return ascii ? s : convert(s, "UTF-8", "GBK");
+}
+
+char* host_strdup(const std::string& s) {
+  char* p = static_cast<char*>(std::malloc(s.size() + 1));
+  if (!p) fail(UF_err_memory);
+  std::memcpy(p, s.data(), s.size() + 1);
+  return p;
+}
+
+}  // namespace kx

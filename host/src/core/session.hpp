@@ -1,0 +1,241 @@
+// The headless session: parts, their objects, undo marks, the transcript and
+// the settings a run is given. One session per process (the host system has
+// one too); the C interface works on kx::session().
+//
+// Objects are copy-on-write: a part's state is a map of shared objects, so an
+// undo mark is a cheap copy of that map and edit() clones an object only when
+// a mark still shares it. Payloads (geometry, views, ...) are immutable and
+// replaced whole when they change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "uf_defs.h"
+#include "bytes.hpp"
+#include "error.hpp"
+
+#define KX_INTERNAL __attribute__((visibility("default")))
+
+namespace kx {
+
+struct Attribute {
+  int type = 0;            // UF_ATTR_integer, UF_ATTR_real, UF_ATTR_string
+  std::string title;       // as assigned; compared without regard to case
+  int ival = 0;
+  double rval = 0.0;
+  std::string sval;
+};
+
+struct DisplayProps {
+  int layer = 1;
+  int color = 87;          // the host's default body colour
+  int blank = 0;
+  int width = 1;
+  int font = 1;
+  int translucency = 0;
+  int highlight = 0;
+};
+
+// Saved tags are renumbered when a part is loaded; payloads that refer to
+// other objects translate their tags through this.
+class TagRemap {
+ public:
+  virtual ~TagRemap() = default;
+  virtual tag_t operator()(tag_t saved) const = 0;
+};
+
+// What an object is beyond its common properties (a body's shape, a view's
+// matrix, a category's layers ...). Immutable once shared.
+class KX_INTERNAL Payload {
+ public:
+  virtual ~Payload();
+  virtual const char* kind() const = 0;
+  virtual void save(ByteWriter& out) const = 0;
+  // Called after every object of a loaded part exists.
+  virtual void remap_tags(const TagRemap&) {}
+  virtual std::shared_ptr<Payload> clone() const = 0;
+};
+
+using PayloadLoader = std::function<std::shared_ptr<Payload>(ByteReader&)>;
+// Each payload kind registers its loader once (at static initialisation).
+KX_INTERNAL void register_payload_kind(const std::string& kind, PayloadLoader loader);
+KX_INTERNAL const PayloadLoader* payload_loader(const std::string& kind);
+
+struct Object {
+  tag_t tag = NULL_TAG;
+  tag_t part = NULL_TAG;
+  int type = 0;
+  int subtype = 0;
+  std::string name;
+  DisplayProps disp;
+  std::vector<Attribute> attrs;
+  std::shared_ptr<const Payload> payload;
+  // Faces, edges and vertices belong to a body: they take its layer and blank
+  // status, are not cycled by layer, and go when it goes.
+  tag_t parent = NULL_TAG;
+
+  template <class P> const P* as() const { return dynamic_cast<const P*>(payload.get()); }
+};
+
+using ObjectMap = std::map<tag_t, std::shared_ptr<Object>>;
+
+struct PartState {
+  ObjectMap objects;                 // ordered by tag: creation order
+  int work_layer = 1;
+  std::array<uint8_t, 257> layer_status{};   // index 1..256, UF_LAYER_* values
+  // Part-wide data of the modules (WCS, views, preferences, CAM set-up ...),
+  // keyed by module, copy-on-write like objects.
+  std::map<std::string, std::shared_ptr<const Payload>> extras;
+  // The part itself as an object: its name and attributes (part attributes).
+  std::shared_ptr<Object> self;
+  PartState();
+};
+
+struct Part {
+  tag_t tag = NULL_TAG;
+  std::string file_name;     // as the system names it
+  int units = 1;             // UF_PART_METRIC
+  PartState state;
+  bool modified = false;
+};
+
+struct UndoMark {
+  int id = 0;
+  std::string name;
+  bool visible = true;
+  std::map<tag_t, PartState> parts;   // snapshot of every part loaded at the mark
+  tag_t display = NULL_TAG;
+  tag_t work = NULL_TAG;
+};
+
+// One line of what the session showed; text is UTF-8.
+struct TranscriptEntry {
+  std::string kind;   // "listing", "status", "prompt", "message", "pick", "dialog", ...
+  std::string text;
+};
+
+class KX_INTERNAL Transcript {
+ public:
+  // text in code page 936 (as the system holds it); stored as UTF-8.
+  void add(const std::string& kind, const std::string& cp936_text);
+  void add_utf8(const std::string& kind, const std::string& utf8_text);
+  const std::vector<TranscriptEntry>& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+  // Each entry is also written here as it comes (the runner's terminal or file).
+  void set_sink(std::function<void(const TranscriptEntry&)> sink) { sink_ = std::move(sink); }
+  // All entries of one kind joined, for tests.
+  std::string text_of(const std::string& kind) const;
+
+ private:
+  std::vector<TranscriptEntry> entries_;
+  std::function<void(const TranscriptEntry&)> sink_;
+};
+
+// Settings a run is given (the runner's options, or a test's).
+struct SessionConfig {
+  std::string release = "NX V12.0.2.9";
+  int application = 40;               // UF_APP_MODELING
+  std::string conf_dir;               // what D:\kx_conf maps to
+  std::string install_dir;            // what the host install folder maps to
+  std::string install_win = "C:\\Program Files\\KX NX";   // its Windows form
+  std::string drive_root;             // other drives: <drive_root>/<letter>/...
+  bool record_programs = false;       // programs started are recorded, not run
+  int64_t fixed_time = 0;             // non-zero: kx_time() answers this
+};
+
+// A fault a test injects: the nth call (1-based) of the named entry point
+// fails with the code.
+struct Fault {
+  std::string call;
+  int nth = 1;
+  int code = 9000;
+  int seen = 0;
+};
+
+class KX_INTERNAL Session {
+ public:
+  Session();
+  SessionConfig config;
+  Transcript transcript;
+
+  // Initialisation nests: every dialog callback initialises again.
+  int init_depth = 0;
+  bool listing_open = false;
+
+  // Parts
+  std::vector<std::unique_ptr<Part>> parts;
+  tag_t display_part = NULL_TAG;
+  tag_t work_part = NULL_TAG;
+  Part* find_part(tag_t tag);
+  Part& part(tag_t tag);                 // throws when not a loaded part
+  Part& require_work_part();             // throws UF_err_no_part
+  Part* part_by_name(const std::string& name);
+  Part& new_part(const std::string& name, int units);
+  void remove_part(tag_t tag);
+
+  // Objects
+  tag_t next_tag();
+  bool was_issued(tag_t tag) const { return tag != NULL_TAG && tag < tag_counter_; }
+  const Object* find(tag_t tag) const;   // nullptr when deleted or never made
+  const Object& get(tag_t tag) const;    // throws: invalid or deleted
+  Object& edit(tag_t tag);               // copy-on-write; marks the part modified
+  tag_t add(Part& part, Object obj);     // gives obj a tag when it has none
+  void erase(tag_t tag);
+  Part* owner_of(tag_t tag);
+  void set_payload(tag_t tag, std::shared_ptr<const Payload> payload);
+
+  // Part-wide module data
+  const Payload* extra(Part& part, const std::string& key) const;
+  void set_extra(Part& part, const std::string& key, std::shared_ptr<const Payload> value);
+
+  // Undo
+  std::vector<UndoMark> marks;
+  int set_mark(bool visible, const std::string& name);
+  void undo_to(size_t mark_index);   // restores the mark's snapshot; the mark stays
+  void delete_mark(size_t mark_index);
+
+  // Fault injection (tests)
+  std::vector<Fault> faults;
+  void check_fault(const char* call);
+
+  // Reset everything: parts, marks, transcript (not the config).
+  void reset();
+
+ private:
+  tag_t tag_counter_ = 1;
+  std::unordered_map<tag_t, tag_t> owner_;   // live object -> part
+};
+
+KX_INTERNAL Session& session();
+
+// Runs a C entry point: checks injected faults, turns exceptions into codes.
+template <class F>
+int api(const char* call, F&& body) {
+  try {
+    session().check_fault(call);
+    body();
+    return 0;
+  } catch (const Error& e) {
+    return e.code();
+  } catch (const std::bad_alloc&) {
+    return UF_err_memory;
+  } catch (const std::exception&) {
+    return UF_err_modeling_failed;
+  }
+}
+
+// Text helpers
+KX_INTERNAL bool iequals(const std::string& a, const std::string& b);
+KX_INTERNAL std::string cp936_to_utf8(const std::string& s);
+KX_INTERNAL std::string utf8_to_cp936(const std::string& s);
+// A copy of s in host memory (malloc), for texts handed to callers.
+KX_INTERNAL char* host_strdup(const std::string& s);
+
+}  // namespace kx

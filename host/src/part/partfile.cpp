@@ -1,0 +1,220 @@
+#include "partfile.hpp"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace kx {
+
+namespace {
+
+const char kMagic[8] = {'K', 'X', 'P', 'A', 'R', 'T', '\r', '\n'};
+const char kMagicEnd = '\x1a';
+
+void save_attribute(ByteWriter& w, const Attribute& a) {
+  w.i32(a.type);
+  w.str(a.title);
+  w.i32(a.ival);
+  w.f64(a.rval);
+  w.str(a.sval);
+}
+
+Attribute load_attribute(ByteReader& r) {
+  Attribute a;
+  a.type = r.i32();
+  a.title = r.str();
+  a.ival = r.i32();
+  a.rval = r.f64();
+  a.sval = r.str();
+  return a;
+}
+
+std::vector<Attribute> load_attributes(ByteReader& r) {
+  uint32_t n = r.u32();
+  if (n > r.left()) fail(UF_err_part_damaged, "attribute count beyond the file");
+  std::vector<Attribute> out;
+  for (uint32_t k = 0; k < n; ++k) out.push_back(load_attribute(r));
+  return out;
+}
+
+void save_object(ByteWriter& w, const Object& o) {
+  w.u32(o.tag);
+  w.i32(o.type);
+  w.i32(o.subtype);
+  w.u32(o.parent);
+  w.str(o.name);
+  const DisplayProps& d = o.disp;
+  for (int v : {d.layer, d.color, d.blank, d.width, d.font, d.translucency}) w.i32(v);
+  w.u32(static_cast<uint32_t>(o.attrs.size()));
+  for (const Attribute& a : o.attrs) save_attribute(w, a);
+  if (o.payload) {
+    w.str(o.payload->kind());
+    ByteWriter pw;
+    o.payload->save(pw);
+    w.str(pw.data());
+  } else {
+    w.str("");
+  }
+}
+
+std::shared_ptr<Payload> load_payload(const std::string& kind, const std::string& bytes) {
+  const PayloadLoader* loader = payload_loader(kind);
+  if (!loader) fail(UF_err_part_damaged, "unknown object kind '" + kind + "'");
+  ByteReader r(bytes);
+  std::shared_ptr<Payload> p = (*loader)(r);
+  if (!p || !r.at_end()) fail(UF_err_part_damaged, "object of kind '" + kind + "' does not read back whole");
+  return p;
+}
+
+class MapRemap : public TagRemap {
+ public:
+  explicit MapRemap(const std::unordered_map<tag_t, tag_t>& m) : m_(m) {}
+  tag_t operator()(tag_t saved) const override {
+    if (saved == NULL_TAG) return NULL_TAG;
+    auto it = m_.find(saved);
+    return it == m_.end() ? NULL_TAG : it->second;
+  }
+
+ private:
+  const std::unordered_map<tag_t, tag_t>& m_;
+};
+
+}  // namespace
+
+uint32_t crc32(const std::string& bytes) {
+  static uint32_t table[256];
+  static bool made = false;
+  if (!made) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    made = true;
+  }
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char ch : bytes) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::string encode_part(const Part& part) {
+  ByteWriter body;
+  body.i32(part.units);
+  body.i32(part.state.work_layer);
+  for (int l = 1; l <= 256; ++l) body.u8(part.state.layer_status[l]);
+  body.str(part.state.self ? part.state.self->name : std::string());
+  body.u32(part.state.self ? static_cast<uint32_t>(part.state.self->attrs.size()) : 0u);
+  if (part.state.self)
+    for (const Attribute& a : part.state.self->attrs) save_attribute(body, a);
+  body.u32(static_cast<uint32_t>(part.state.extras.size()));
+  for (const auto& [key, payload] : part.state.extras) {
+    body.str(key);
+    body.str(payload->kind());
+    ByteWriter pw;
+    payload->save(pw);
+    body.str(pw.data());
+  }
+  body.u32(static_cast<uint32_t>(part.state.objects.size()));
+  for (const auto& [tag, obj] : part.state.objects) save_object(body, *obj);
+
+  ByteWriter file;
+  file.raw(kMagic, 8);
+  file.u8(static_cast<uint8_t>(kMagicEnd));
+  file.u8('\n');
+  file.u32(kPartFormatVersion);
+  file.u64(body.data().size());
+  file.u32(crc32(body.data()));
+  file.raw(body.data().data(), body.data().size());
+  return file.data();
+}
+
+void decode_part(const std::string& bytes, Part& part) {
+  ByteReader head(bytes);
+  char magic[8];
+  if (bytes.size() < 10) fail(UF_err_part_damaged, "not a part file");
+  head.raw(magic, 8);
+  uint8_t end = head.u8(), lf = head.u8();
+  if (std::memcmp(magic, kMagic, 8) != 0 || end != static_cast<uint8_t>(kMagicEnd) || lf != '\n')
+    fail(UF_err_part_damaged, "not a part file");
+  uint32_t version = head.u32();
+  if (version > kPartFormatVersion) fail(UF_err_part_version, "written by a newer version");
+  if (version == 0) fail(UF_err_part_damaged, "bad format version");
+  uint64_t length = head.u64();
+  uint32_t crc = head.u32();
+  if (head.left() != length) fail(UF_err_part_damaged, "the file is truncated or has extra bytes");
+  std::string body = bytes.substr(bytes.size() - head.left());
+  if (crc32(body) != crc) fail(UF_err_part_damaged, "checksum mismatch");
+
+  ByteReader r(body);
+  PartState state;
+  int units = r.i32();
+  state.work_layer = r.i32();
+  if (state.work_layer < 1 || state.work_layer > 256) fail(UF_err_part_damaged, "bad work layer");
+  for (int l = 1; l <= 256; ++l) state.layer_status[l] = r.u8();
+
+  std::string self_name = r.str();
+  std::vector<Attribute> self_attrs = load_attributes(r);
+  uint32_t n_extras = r.u32();
+  std::vector<std::pair<std::string, std::shared_ptr<Payload>>> extras;
+  for (uint32_t i = 0; i < n_extras; ++i) {
+    std::string key = r.str();
+    std::string kind = r.str();
+    extras.emplace_back(key, load_payload(kind, r.str()));
+  }
+
+  uint32_t n_objects = r.u32();
+  if (n_objects > r.left()) fail(UF_err_part_damaged, "object count beyond the file");
+  std::vector<Object> objects;
+  std::vector<std::shared_ptr<Payload>> payloads;
+  objects.reserve(n_objects);
+  for (uint32_t i = 0; i < n_objects; ++i) {
+    Object o;
+    o.tag = r.u32();
+    o.type = r.i32();
+    o.subtype = r.i32();
+    o.parent = r.u32();
+    o.name = r.str();
+    DisplayProps& d = o.disp;
+    for (int* v : {&d.layer, &d.color, &d.blank, &d.width, &d.font, &d.translucency}) *v = r.i32();
+    o.attrs = load_attributes(r);
+    std::string kind = r.str();
+    payloads.push_back(kind.empty() ? nullptr : load_payload(kind, r.str()));
+    objects.push_back(std::move(o));
+  }
+  if (!r.at_end()) fail(UF_err_part_damaged, "extra data after the objects");
+
+  // Everything read: now give the objects session tags and commit.
+  Session& s = session();
+  std::unordered_map<tag_t, tag_t> remap;
+  for (const Object& o : objects) {
+    if (o.tag == NULL_TAG || remap.count(o.tag)) fail(UF_err_part_damaged, "duplicate object tag");
+    remap[o.tag] = NULL_TAG;
+  }
+  for (const Object& o : objects) remap[o.tag] = s.next_tag();
+  MapRemap map(remap);
+  for (auto& p : payloads)
+    if (p) p->remap_tags(map);
+  for (auto& [key, p] : extras) p->remap_tags(map);
+
+  part.units = units;
+  std::shared_ptr<Object> self = part.state.self ? part.state.self : std::make_shared<Object>();
+  part.state = PartState();
+  self = std::make_shared<Object>(*self);
+  self->tag = self->part = part.tag;
+  self->type = 125;
+  self->name = self_name;
+  self->attrs = self_attrs;
+  part.state.self = self;
+  part.state.work_layer = state.work_layer;
+  part.state.layer_status = state.layer_status;
+  for (auto& [key, p] : extras) part.state.extras[key] = p;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    Object o = std::move(objects[i]);
+    o.tag = remap[o.tag];
+    o.parent = map(o.parent);
+    o.payload = payloads[i];
+    s.add(part, std::move(o));
+  }
+  part.modified = false;
+}
+
+}  // namespace kx

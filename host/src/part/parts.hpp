@@ -1,0 +1,27 @@
+// Part loading and saving shared by the part entry points and the runner.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../core/session.hpp"
+
+namespace kx {
+
+// A reader of a foreign model format (STEP, IGES ...) into a new part.
+using Importer = std::function<void(const std::string& machine_path, Part& part)>;
+KX_INTERNAL void register_importer(const std::string& extension, Importer importer);
+
+// Opens a part file, or imports a model file into a new part of that name,
+// and makes it the display and work part. Throws with the code on failure;
+// nothing is loaded then.
+KX_INTERNAL Part& open_part(const std::string& name);
+KX_INTERNAL void save_part(Part& part, const std::string& name);
+
+// Copies objects (with their faces, edges and what their payloads refer to
+// inside the list) from one part into another under fresh tags.
+// Returns the new tags in the order of `tags`.
+KX_INTERNAL std::vector<tag_t> copy_objects(Part& from, const std::vector<tag_t>& tags, Part& to);
+
+}  // namespace kx

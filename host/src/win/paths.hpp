@@ -1,0 +1,24 @@
+// Mapping of the system's Windows paths to this machine's folders.
+#pragma once
+
+#include <string>
+
+#include "../core/session.hpp"
+
+namespace kx {
+
+// "D:\kx_conf\lang\X.txt" -> "<conf_dir>/lang/X.txt"; the install folder likewise;
+// another drive letter -> "<drive_root>/<letter>/..."; a POSIX path stays as it
+// is. Backslashes become slashes, and a component that does not exist as
+// spelled is matched without regard to case in its folder.
+KX_INTERNAL std::string map_path(const std::string& windows_path);
+
+// Reads a whole file as Windows text mode would (CR before LF dropped) or as
+// bytes. Throws kx::Error(UF_err_file_not_found) when it cannot be read.
+KX_INTERNAL std::string read_file(const std::string& machine_path, bool text_mode);
+
+// Writes a file atomically: a temporary file beside it, then a rename. On any
+// failure the old file is untouched and kx::Error(UF_err_part_write) is thrown.
+KX_INTERNAL void write_file_atomic(const std::string& machine_path, const std::string& bytes);
+
+}  // namespace kx

@@ -1,0 +1,299 @@
+// Windows services on POSIX: library loading, starting programs, clock, files.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "../core/session.hpp"
+#include "kx_win.h"
+#include "paths.hpp"
+#include "process.hpp"
+
+extern char** environ;
+
+using namespace kx;
+
+namespace {
+
+thread_local DWORD last_error = 0;
+
+bool ends_with_icase(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && iequals(s.substr(s.size() - suffix.size()), suffix);
+}
+
+// "x.dll" is our "x.so".
+std::string library_file(const std::string& windows_path) {
+  std::string p = windows_path;
+  if (ends_with_icase(p, ".dll")) p = p.substr(0, p.size() - 4) + ".so";
+  return map_path(p);
+}
+
+}  // namespace
+
+namespace kx {
+
+std::vector<std::string> split_command_line(const std::string& line) {
+  // Windows rules: blanks separate; "..." groups; 2n backslashes before a
+  // quote are n backslashes and the quote counts; 2n+1 give n and a literal quote.
+  std::vector<std::string> args;
+  std::string cur;
+  bool in_quotes = false, have = false;
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == '\\') {
+      size_t j = i;
+      while (j < line.size() && line[j] == '\\') ++j;
+      size_t n = j - i;
+      have = true;
+      if (j < line.size() && line[j] == '"') {
+        cur.append(n / 2, '\\');
+        if (n % 2) {
+          cur.push_back('"');
+          ++j;
+        }
+      } else {
+        cur.append(n, '\\');
+      }
+      i = j;
+      continue;
+    }
+    if (c == '"') {
+      in_quotes = !in_quotes;
+      have = true;
+    } else if ((c == ' ' || c == '\t') && !in_quotes) {
+      if (have) args.push_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur.push_back(c);
+      have = true;
+    }
+    ++i;
+  }
+  if (have) args.push_back(cur);
+  return args;
+}
+
+int run_program(const std::string& windows_program, const std::vector<std::string>& args, bool wait) {
+  Session& s = session();
+  std::string shown = windows_program;
+  for (auto& a : args) shown += " [" + a + "]";
+  s.transcript.add("program", (wait ? "run " : "start ") + shown);
+  if (s.config.record_programs) return 0;
+  std::string program = map_path(windows_program);
+  if (ends_with_icase(program, ".exe") && ::access(program.c_str(), X_OK) != 0) {
+    // Our stand-ins for outside programs are built without the ending.
+    std::string bare = program.substr(0, program.size() - 4);
+    if (::access(bare.c_str(), X_OK) == 0) program = bare;
+  }
+  if (::access(program.c_str(), X_OK) != 0) return -1;
+  std::vector<std::string> argv_s{program};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (!wait) return 0;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace kx
+
+HMODULE LoadLibraryA(const char* path) {
+  if (!path || !*path) {
+    last_error = 87;   // invalid parameter
+    return nullptr;
+  }
+  std::string file = library_file(path);
+  void* h = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) last_error = 126;   // module not found
+  return h;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+  if (!module || !name) {
+    last_error = 87;
+    return nullptr;
+  }
+  void* sym = ::dlsym(module, name);
+  if (!sym) {
+    last_error = 127;   // procedure not found
+    return nullptr;
+  }
+  FARPROC f;
+  std::memcpy(&f, &sym, sizeof f);
+  return f;
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (!module) return 0;
+  return ::dlclose(module) == 0;
+}
+
+DWORD GetLastError(void) { return last_error; }
+
+HINSTANCE ShellExecuteA(HWND, const char* verb, const char* file, const char* parameters, const char* directory,
+                        int show) {
+  (void)directory;
+  (void)show;
+  if (!file || !*file) return reinterpret_cast<HINSTANCE>(2);   // file not found
+  std::string f = file;
+  std::string v = verb ? verb : "open";
+  std::string machine = map_path(f);
+  struct stat st;
+  bool exists = ::stat(machine.c_str(), &st) == 0;
+  bool is_program = ends_with_icase(f, ".exe") || ends_with_icase(f, ".bat");
+  if (!is_program) {
+    // A folder or document: a person would see it opened; we record it.
+    session().transcript.add("open", v + " " + f + (exists ? "" : " (missing)"));
+    return reinterpret_cast<HINSTANCE>(exists ? 42 : 2);
+  }
+  std::vector<std::string> args = split_command_line(parameters ? parameters : "");
+  int rc = run_program(f, args, false);
+  return reinterpret_cast<HINSTANCE>(rc == 0 ? 42 : 2);
+}
+
+int kx_system(const char* command_line) {
+  if (!command_line) return -1;
+  std::vector<std::string> args = split_command_line(command_line);
+  if (args.empty()) return -1;
+  std::string program = args.front();
+  args.erase(args.begin());
+  return run_program(program, args, true);
+}
+
+namespace {
+int64_t fake_ms = -1;   // tests may drive the clock through kx_test_set_clock
+}
+
+void Sleep(DWORD milliseconds) {
+  if (fake_ms >= 0 || session().config.fixed_time) {
+    if (fake_ms < 0) fake_ms = 0;
+    fake_ms += milliseconds;
+    return;
+  }
+  struct timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>((milliseconds % 1000) * 1000000L)};
+  while (nanosleep(&ts, &ts) < 0 && errno == EINTR) {}
+}
+
+DWORD GetTickCount(void) {
+  if (fake_ms >= 0) return static_cast<DWORD>(fake_ms);
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<DWORD>(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+int64_t kx_time(void) {
+  const SessionConfig& c = session().config;
+  if (c.fixed_time) return c.fixed_time + (fake_ms > 0 ? fake_ms / 1000 : 0);
+  return static_cast<int64_t>(::time(nullptr));
+}
+
+namespace kx {
+void set_fake_clock(int64_t ms) { fake_ms = ms; }
+}
+
+// ---- files
+
+namespace {
+
+struct TextCookie {
+  std::string data;
+  size_t pos = 0;
+};
+
+ssize_t text_read(void* c, char* buf, size_t size) {
+  auto* t = static_cast<TextCookie*>(c);
+  size_t n = std::min(size, t->data.size() - t->pos);
+  std::memcpy(buf, t->data.data() + t->pos, n);
+  t->pos += n;
+  return static_cast<ssize_t>(n);
+}
+
+int text_seek(void* c, off64_t* offset, int whence) {
+  auto* t = static_cast<TextCookie*>(c);
+  off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(t->pos) : static_cast<off64_t>(t->data.size());
+  off64_t to = base + *offset;
+  if (to < 0 || to > static_cast<off64_t>(t->data.size())) return -1;
+  t->pos = static_cast<size_t>(to);
+  *offset = to;
+  return 0;
+}
+
+int text_close(void* c) {
+  delete static_cast<TextCookie*>(c);
+  return 0;
+}
+
+}  // namespace
+
+FILE* kx_fopen(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  std::string m = mode;
+  std::string machine = map_path(path);
+  bool binary = m.find('b') != std::string::npos;
+  bool read_only = m[0] == 'r' && m.find('+') == std::string::npos;
+  if (read_only && !binary) {
+    // Windows text mode: CR before LF disappears on reading.
+    try {
+      auto* cookie = new TextCookie{read_file(machine, true), 0};
+      cookie_io_functions_t io{text_read, nullptr, text_seek, text_close};
+      FILE* f = fopencookie(cookie, "r", io);
+      if (!f) delete cookie;
+      return f;
+    } catch (const Error&) {
+      errno = ENOENT;
+      return nullptr;
+    }
+  }
+  std::string posix_mode;
+  for (char c : m)
+    if (c != 't') posix_mode.push_back(c);
+  return std::fopen(machine.c_str(), posix_mode.c_str());
+}
+
+int kx_access(const char* path, int mode) {
+  if (!path) return -1;
+  return ::access(map_path(path).c_str(), mode == 0 ? F_OK : mode);
+}
+
+int kx_remove(const char* path) { return path ? std::remove(map_path(path).c_str()) : -1; }
+
+int kx_rename(const char* from, const char* to) {
+  if (!from || !to) return -1;
+  return std::rename(map_path(from).c_str(), map_path(to).c_str());
+}
+
+int kx_mkdir(const char* path) { return path ? ::mkdir(map_path(path).c_str(), 0755) : -1; }
+
+int kx_copy_file(const char* from, const char* to, int fail_if_exists) {
+  if (!from || !to) return -1;
+  std::string dst = map_path(to);
+  if (fail_if_exists && ::access(dst.c_str(), F_OK) == 0) return -1;
+  try {
+    write_file_atomic(dst, read_file(map_path(from), false));
+  } catch (const Error&) {
+    return -1;
+  }
+  return 0;
+}
+
+int kx_map_path(const char* path, char* out, int out_size) {
+  if (!path || !out || out_size <= 0) return -1;
+  std::string m = map_path(path);
+  if (static_cast<int>(m.size()) >= out_size) return -1;
+  std::memcpy(out, m.c_str(), m.size() + 1);
+  return 0;
+}

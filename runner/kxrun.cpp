@@ -1,0 +1,317 @@
+// kxrun: runs commands of the suite in a headless session on a part.
+//
+//   kxrun [options] COMMAND[:ENTRY] [COMMAND[:ENTRY] ...]
+//   kxrun --dump PART
+//
+// Loads each command library afresh (unless an earlier run's unload answer
+// kept it), calls its entry, answers its questions from an answers file or the
+// terminal, prints what it showed, and saves the part when told to.
+#include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/describe.hpp"
+#include "core/session.hpp"
+#include "part/parts.hpp"
+#include "ui/driver.hpp"
+#include "uf.h"
+#include "uf_part.h"
+#include "win/paths.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kUsage = R"(usage: kxrun [options] COMMAND[:ENTRY] [COMMAND[:ENTRY] ...]
+       kxrun --dump PART
+
+Runs commands of the suite in a headless session. Each COMMAND is a
+deliverable's name (its library COMMAND.so in the commands folder); ENTRY is
+the exported entry to call (default ufusr, or ufsta when the library has only
+that). Commands run in turn on the same session and part.
+
+options:
+  --part FILE         open this part: our part file (.prt), or a STEP (.stp,
+                      .step) or IGES (.igs, .iges) model imported into a new part
+  --new NAME          start from a new empty part of this name (default when
+                      no --part is given: "untitled.prt")
+  --save FILE         after the commands, save the display part here
+  --answers FILE      answer the commands' questions from this file
+  --terminal          ask the questions at the terminal
+  --conf DIR          the configuration folder (D:\kx_conf); it is used and
+                      written as it is. Default: a fresh copy of the
+                      repository's conf/ in the work folder
+  --install DIR       the host install folder (bridge libraries below
+                      kx/application/ugNN). Default: the build's install/
+  --commands DIR      where the command libraries are. Default: the build's commands/
+  --workdir DIR       the run's work folder (default: a new folder in /tmp)
+  --drives DIR        other drive letters map to DIR/<letter>/...
+  --release TEXT      the host release text (default "NX V12.0.2.9")
+  --app NAME          modeling (default), drafting, cam, or a module number
+  --transcript FILE   write the transcript here instead of standard output
+  --record-programs   record programs the commands start instead of running them
+  --time SECONDS      fix the clock (seconds since 1970), for repeatable output
+  --dump PART         print a part's objects, names, layers, colours,
+                      attributes and body measures, then exit
+  --help              this text
+
+exit status: 0 the commands ran (whatever they showed); 2 bad usage;
+3 a command could not be run (library or entry missing, part unreadable,
+answers file malformed); 4 the answers did not fit the questions.
+Nothing is saved unless every command ran.
+
+The answers file holds one answer a line, in the order the questions come;
+blank lines and lines starting with # are skipped.
+)";
+
+struct Options {
+  std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
+  std::string release, app;
+  bool terminal = false, record_programs = false;
+  long long time = 0;
+  std::vector<std::string> run;
+  std::string dump;
+};
+
+[[noreturn]] void die(int code, const std::string& why) {
+  std::fprintf(stderr, "kxrun: %s\n", why.c_str());
+  std::exit(code);
+}
+
+std::string exe_dir() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  return fs::path(buf).parent_path().string();
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  auto value = [&](int& i) -> std::string {
+    if (i + 1 >= argc) die(2, std::string(argv[i]) + " needs a value");
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (a == "--part") o.part = value(i);
+    else if (a == "--new") o.new_name = value(i);
+    else if (a == "--save") o.save = value(i);
+    else if (a == "--answers") o.answers = value(i);
+    else if (a == "--terminal") o.terminal = true;
+    else if (a == "--conf") o.conf = value(i);
+    else if (a == "--install") o.install = value(i);
+    else if (a == "--commands") o.commands = value(i);
+    else if (a == "--workdir") o.workdir = value(i);
+    else if (a == "--drives") o.drives = value(i);
+    else if (a == "--release") o.release = value(i);
+    else if (a == "--app") o.app = value(i);
+    else if (a == "--transcript") o.transcript = value(i);
+    else if (a == "--record-programs") o.record_programs = true;
+    else if (a == "--time") o.time = std::atoll(value(i).c_str());
+    else if (a == "--dump") o.dump = value(i);
+    else if (!a.empty() && a[0] == '-') die(2, "unknown option " + a + " (see --help)");
+    else o.run.push_back(a);
+  }
+  if (o.dump.empty() && o.run.empty()) die(2, "no command given (see --help)");
+  if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
+  return o;
+}
+
+int application_of(const std::string& app) {
+  if (app.empty() || app == "modeling") return UF_APP_MODELING;
+  if (app == "drafting") return UF_APP_DRAFTING;
+  if (app == "cam" || app == "manufacturing") return UF_APP_CAM;
+  char* end = nullptr;
+  long n = std::strtol(app.c_str(), &end, 10);
+  if (end && *end == '\0') return static_cast<int>(n);
+  die(2, "unknown application " + app);
+}
+
+void copy_tree(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) die(3, "cannot copy the configuration folder " + from.string() + ": " + ec.message());
+}
+
+std::string source_conf_dir() {
+  if (const char* e = std::getenv("KX_DEFAULT_CONF")) return e;
+#ifdef KX_SOURCE_CONF
+  return KX_SOURCE_CONF;
+#else
+  return exe_dir() + "/../../conf";
+#endif
+}
+
+struct LoadedCommand {
+  void* handle = nullptr;
+};
+
+std::map<std::string, LoadedCommand> kept_loaded;   // libraries whose unload answer keeps them
+
+typedef void (*UfusrFn)(char*, int*, int);
+typedef int (*UnloadFn)(void);
+typedef void (*CleanupFn)(void);
+
+// Runs one command; returns an empty text when it ran, else why not.
+std::string run_command(const std::string& spec, const std::string& commands_dir) {
+  std::string name = spec, entry;
+  size_t colon = spec.find(':');
+  if (colon != std::string::npos) {
+    name = spec.substr(0, colon);
+    entry = spec.substr(colon + 1);
+  }
+  void* h = nullptr;
+  auto kept = kept_loaded.find(name);
+  if (kept != kept_loaded.end()) {
+    h = kept->second.handle;
+  } else {
+    std::string file = commands_dir + "/" + name + ".so";
+    if (::access(file.c_str(), R_OK) != 0) return "no command library " + file;
+    h = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) return std::string("cannot load ") + file + ": " + ::dlerror();
+  }
+  if (entry.empty()) entry = ::dlsym(h, "ufusr") ? "ufusr" : "ufsta";
+  void* sym = ::dlsym(h, entry.c_str());
+  if (!sym) {
+    if (kept == kept_loaded.end()) ::dlclose(h);
+    return "command " + name + " has no entry " + entry;
+  }
+  kx::session().transcript.add_utf8("run", name + (entry == "ufusr" ? "" : ":" + entry));
+  UfusrFn fn;
+  std::memcpy(&fn, &sym, sizeof fn);
+  char param[1] = {0};
+  int retcode = 0;
+  fn(param, &retcode, 0);
+
+  // 1: unload now; anything else keeps the library (and its static storage).
+  int answer = 1;
+  if (void* u = ::dlsym(h, "ufusr_ask_unload")) {
+    UnloadFn unload;
+    std::memcpy(&unload, &u, sizeof unload);
+    answer = unload();
+  }
+  if (answer == 1) {
+    if (void* c = ::dlsym(h, "ufusr_cleanup")) {
+      CleanupFn cleanup;
+      std::memcpy(&cleanup, &c, sizeof cleanup);
+      cleanup();
+    }
+    ::dlclose(h);
+    kept_loaded.erase(name);
+  } else {
+    kept_loaded[name].handle = h;
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parse(argc, argv);
+  kx::Session& s = kx::session();
+
+  if (!o.dump.empty()) {
+    s.config.conf_dir = o.conf;
+    try {
+      kx::Part& p = kx::open_part(o.dump);
+      std::fputs(kx::dump_part(p).c_str(), stdout);
+    } catch (const kx::Error& e) {
+      const char* m = kx::message_of(e.code());
+      die(3, "cannot read " + o.dump + ": " + (m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : ""));
+    }
+    return 0;
+  }
+
+  // The work folder and the configuration the run uses.
+  std::string workdir = o.workdir;
+  if (workdir.empty()) {
+    char tmpl[] = "/tmp/kxrun-XXXXXX";
+    if (!::mkdtemp(tmpl)) die(3, "cannot make a work folder in /tmp");
+    workdir = tmpl;
+  }
+  fs::create_directories(workdir);
+  std::string conf = o.conf;
+  if (conf.empty()) {
+    conf = workdir + "/conf";
+    copy_tree(source_conf_dir(), conf);
+  }
+  s.config.conf_dir = fs::absolute(conf).string();
+  s.config.install_dir = o.install.empty() ? exe_dir() + "/../install" : o.install;
+  s.config.drive_root = o.drives.empty() ? workdir + "/drives" : o.drives;
+  if (!o.release.empty()) s.config.release = o.release;
+  s.config.application = application_of(o.app);
+  s.config.record_programs = o.record_programs;
+  s.config.fixed_time = o.time;
+  std::string commands_dir = o.commands.empty() ? exe_dir() + "/../commands" : o.commands;
+
+  // Transcript: UTF-8 lines "[kind] text".
+  std::ofstream transcript_file;
+  if (!o.transcript.empty()) {
+    transcript_file.open(o.transcript);
+    if (!transcript_file) die(3, "cannot write the transcript " + o.transcript);
+  }
+  std::ostream& out = o.transcript.empty() ? std::cout : transcript_file;
+  s.transcript.set_sink([&out](const kx::TranscriptEntry& e) {
+    std::string text = e.text;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    out << "[" << e.kind << "] " << text << "\n";
+    out.flush();
+  });
+
+  try {
+    if (!o.answers.empty()) kx::use_answers_file(o.answers);
+  } catch (const kx::Error& e) {
+    die(3, e.what());
+  }
+  kx::use_terminal(o.terminal);
+
+  try {
+    if (!o.part.empty()) {
+      kx::open_part(o.part);
+    } else {
+      tag_t t;
+      int rc = UF_PART_new(o.new_name.empty() ? "untitled.prt" : o.new_name.c_str(), UF_PART_METRIC, &t);
+      if (rc) die(3, "cannot make a new part");
+    }
+  } catch (const kx::Error& e) {
+    const char* m = kx::message_of(e.code());
+    die(3, "cannot open " + o.part + ": " + (m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : ""));
+  }
+
+  for (const std::string& spec : o.run) {
+    std::string why = run_command(spec, commands_dir);
+    if (!why.empty()) die(3, why);
+    std::string failure = kx::driver_failure();
+    if (!failure.empty()) die(4, failure);
+  }
+  std::string left = kx::unused_answers();
+  if (!left.empty()) die(4, left);
+
+  if (!o.save.empty()) {
+    kx::Part* p = s.find_part(s.display_part);
+    if (!p) die(3, "no part to save");
+    try {
+      kx::save_part(*p, o.save);
+    } catch (const kx::Error& e) {
+      die(3, "cannot save " + o.save);
+    }
+    s.transcript.add_utf8("saved", o.save);
+  }
+  return 0;
+}

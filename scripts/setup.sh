@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine: installs the dependencies, builds, and runs the
+# main job (the electrode workflow on the sample insert with the default
+# configuration), saving the result to build/sample-result.prt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+scripts/main-job.sh

@@ -1,0 +1,209 @@
+// The part file: round trip, atomic save, refusal of damaged files, import
+// and export of objects between parts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "kxtest.hpp"
+#include "core/describe.hpp"
+#include "part/partfile.hpp"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+
+namespace {
+
+tag_t add_object(int type, const char* name) {
+  kx::Object o;
+  o.type = type;
+  if (name) o.name = name;
+  return kx::session().add(kx::session().require_work_part(), o);
+}
+
+// A part with something of everything the store holds.
+void fill_part(tag_t part) {
+  tag_t body = add_object(UF_solid_type, "ELEC_1");
+  kx::Object face;
+  face.type = UF_solid_type;
+  face.subtype = UF_solid_face_subtype;
+  face.parent = body;
+  tag_t f = kx::session().add(kx::session().require_work_part(), face);
+  UF_OBJ_set_layer(body, 12);
+  UF_OBJ_set_color(f, 186);
+  UF_OBJ_set_translucency(body, 40);
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_real;
+  v.value.real = 0.125;
+  UF_ATTR_assign(body, "ELEC_ROUGH_SPACE", v);
+  v.type = UF_ATTR_string;
+  std::string chinese = kxtest::gbk("铜公");
+  v.value.string = const_cast<char*>(chinese.c_str());
+  UF_ATTR_assign(body, "ELEC_MATERIAL", v);
+  v.type = UF_ATTR_integer;
+  v.value.integer = 1;
+  UF_ATTR_assign(f, "ELEC_BASE_EDM_FACE", v);
+  v.type = UF_ATTR_string;
+  v.value.string = const_cast<char*>("M-42");
+  UF_ATTR_assign(part, "MOULD_NO", v);
+  UF_LAYER_set_status(12, UF_LAYER_WORK_LAYER);
+  UF_LAYER_set_status(200, UF_LAYER_INACTIVE_LAYER);
+  UF_LAYER_category_info_t cat{};
+  std::strcpy(cat.name, "ELEC");
+  cat.layer_mask[11] = TRUE;
+  tag_t c;
+  UF_LAYER_create_category(&cat, &c);
+}
+
+TEST(PartFile, SaveAndReopenKeepsEverythingTheStoreHolds) {
+  kxtest::TempDir dir;
+  tag_t part = kxtest::fresh_session(dir.file("insert.prt"));
+  fill_part(part);
+  ASSERT_EQ(UF_PART_save(), 0);
+  EXPECT_FALSE(UF_PART_is_modified(part));
+  std::string before = kx::dump_part(kx::session().part(part));
+  // The dump shows tags; compare it without them.
+  auto untagged = [](std::string s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '#') {
+        out += '#';
+        while (i + 1 < s.size() && isdigit(static_cast<unsigned char>(s[i + 1]))) ++i;
+      } else {
+        out += s[i];
+      }
+    }
+    return out;
+  };
+
+  kxtest::fresh_session("other.prt");
+  tag_t reopened = NULL_TAG;
+  UF_PART_load_status_t st;
+  ASSERT_EQ(UF_PART_open(dir.file("insert.prt").c_str(), &reopened, &st), 0);
+  EXPECT_FALSE(st.failed);
+  UF_PART_free_load_status(&st);
+  EXPECT_EQ(UF_PART_ask_display_part(), reopened);
+  std::string after = kx::dump_part(kx::session().part(reopened));
+  EXPECT_EQ(untagged(before), untagged(after));
+  EXPECT_NE(after.find("铜公"), std::string::npos);
+  EXPECT_NE(after.find("of=#"), std::string::npos);
+
+  tag_t t = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_cycle_by_name("elec_1", &t), 0);
+  ASSERT_NE(t, NULL_TAG);
+  int work = 0;
+  UF_LAYER_ask_work_layer(&work);
+  EXPECT_EQ(work, 12);
+}
+
+TEST(PartFile, FailedWriteLeavesTheOldFileIntact) {
+  kxtest::TempDir dir;
+  std::string path = dir.file("p.prt");
+  kxtest::fresh_session(path);
+  add_object(UF_point_type, "FIRST");
+  ASSERT_EQ(UF_PART_save(), 0);
+  std::string saved = kxtest::read_file(path);
+
+  add_object(UF_point_type, "SECOND");
+  kx::session().faults.push_back({"kx_write_file", 1, UF_err_fault_injected, 0});
+  EXPECT_EQ(UF_PART_save(), UF_err_fault_injected);
+  EXPECT_EQ(kxtest::read_file(path), saved);
+  EXPECT_TRUE(UF_PART_is_modified(UF_PART_ask_display_part()));
+  // No temporary file is left behind.
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(PartFile, DamagedTruncatedForeignAndNewerFilesAreRefusedWhole) {
+  kxtest::TempDir dir;
+  std::string good_path = dir.file("good.prt");
+  tag_t part = kxtest::fresh_session(good_path);
+  fill_part(part);
+  ASSERT_EQ(UF_PART_save(), 0);
+  std::string good = kxtest::read_file(good_path);
+
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 0x5A;
+  std::string newer = good;
+  newer[10] = 99;   // format version
+  std::string crlf = good;
+  crlf.replace(6, 2, "\n");   // a text transfer ate the CR of the magic
+  struct Case { const char* name; std::string bytes; int code; };
+  const Case cases[] = {
+      {"empty", "", UF_err_part_damaged},
+      {"foreign", "ISO-10303-21;\nHEADER;\n", UF_err_part_damaged},
+      {"truncated", good.substr(0, good.size() - 7), UF_err_part_damaged},
+      {"header only", good.substr(0, 20), UF_err_part_damaged},
+      {"flipped byte", flipped, UF_err_part_damaged},
+      {"newer format", newer, UF_err_part_version},
+      {"line ends changed", crlf, UF_err_part_damaged},
+  };
+  for (const Case& c : cases) {
+    kxtest::fresh_session("scratch.prt");
+    std::string p = dir.file(std::string(c.name) + ".prt");
+    kxtest::write_file(p, c.bytes);
+    tag_t t = 42;
+    UF_PART_load_status_t st;
+    EXPECT_EQ(UF_PART_open(p.c_str(), &t, &st), c.code) << c.name;
+    EXPECT_TRUE(st.failed) << c.name;
+    UF_PART_free_load_status(&st);
+    EXPECT_EQ(t, NULL_TAG) << c.name;
+    EXPECT_EQ(UF_PART_ask_num_parts(), 1) << c.name << ": nothing half-loaded";
+  }
+  tag_t t;
+  EXPECT_EQ(UF_PART_open(dir.file("missing.prt").c_str(), &t, nullptr), UF_err_file_not_found);
+}
+
+TEST(PartFile, ExportWritesBodiesWithFacesAndImportBringsThemBackUnderNewTags) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("a.prt"));
+  tag_t body = add_object(UF_solid_type, "BODY");
+  kx::Object face;
+  face.type = UF_solid_type;
+  face.subtype = UF_solid_face_subtype;
+  face.parent = body;
+  kx::session().add(kx::session().require_work_part(), face);
+  add_object(UF_point_type, "NOT_EXPORTED");
+  ASSERT_EQ(UF_PART_export(dir.file("b.prt").c_str(), 1, &body), 0);
+
+  kxtest::fresh_session(dir.file("c.prt"));
+  UF_import_part_modes_t modes{};
+  modes.group_mode = 1;
+  double csys[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  ASSERT_EQ(UF_PART_import(dir.file("b.prt").c_str(), &modes, csys, origin, 1.0, &group), 0);
+  EXPECT_NE(group, NULL_TAG);
+  int bodies = 0, faces = 0, points = 0;
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, t)) {
+    int type, sub;
+    UF_OBJ_ask_type_and_subtype(t, &type, &sub);
+    (sub == UF_solid_body_subtype ? bodies : faces)++;
+  }
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_point_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_point_type, t))
+    ++points;
+  EXPECT_EQ(bodies, 1);
+  EXPECT_EQ(faces, 1);
+  EXPECT_EQ(points, 0);
+}
+
+TEST(PartFile, SaveAsRenamesAndNewRefusesADuplicateName) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("one.prt"));
+  ASSERT_EQ(UF_PART_save_as(dir.file("two.prt").c_str()), 0);
+  char name[MAX_FSPEC_SIZE + 1];
+  UF_PART_ask_part_name(UF_PART_ask_display_part(), name);
+  EXPECT_EQ(std::string(name), dir.file("two.prt"));
+  EXPECT_EQ(UF_PART_is_loaded(dir.file("two.prt").c_str()), 1);
+  tag_t p;
+  EXPECT_EQ(UF_PART_new(dir.file("two.prt").c_str(), UF_PART_METRIC, &p), UF_err_part_already_loaded);
+  ASSERT_EQ(UF_PART_close(UF_PART_ask_display_part(), 1, 2), 0);
+  EXPECT_EQ(UF_PART_ask_display_part(), NULL_TAG);
+  EXPECT_EQ(UF_PART_save(), UF_err_no_part);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "kxtest.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "ui/driver.hpp"
+#include "uf.h"
+#include "uf_part.h"
+
+namespace fs = std::filesystem;
+
+namespace kxtest {
+
+std::string source_dir() {
+  const char* e = std::getenv("KX_SOURCE_DIR");
+  return e ? e : KX_TEST_SOURCE_DIR;
+}
+
+std::string build_dir() {
+  const char* e = std::getenv("KX_BUILD_DIR");
+  return e ? e : KX_TEST_BUILD_DIR;
+}
+
+TempDir::TempDir() {
+  char tmpl[] = "/tmp/kxtest-XXXXXX";
+  if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+  path = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+tag_t fresh_session(const std::string& part_name, const std::string& conf_dir) {
+  kx::Session& s = kx::session();
+  s.reset();
+  kx::clear_answers();
+  s.config = kx::SessionConfig();
+  s.config.conf_dir = conf_dir.empty() ? source_dir() + "/conf" : conf_dir;
+  s.config.install_dir = build_dir() + "/install";
+  s.config.drive_root = "/tmp/kxtest-drives";
+  s.config.record_programs = true;
+  UF_initialize();
+  tag_t part = NULL_TAG;
+  if (UF_PART_new(part_name.c_str(), UF_PART_METRIC, &part) != 0) throw std::runtime_error("UF_PART_new failed");
+  return part;
+}
+
+static std::string slurp_fd(FILE* f) {
+  std::string out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
+  return out;
+}
+
+RunResult run_kxrun(const std::vector<std::string>& args) {
+  TempDir tmp;
+  std::string cmd = "'" + build_dir() + "/bin/kxrun'";
+  bool has_commands = false;
+  for (const auto& a : args) has_commands = has_commands || a == "--commands";
+  if (!has_commands) cmd += " --commands '" + build_dir() + "/test-commands'";
+  for (const auto& a : args) {
+    std::string q;
+    for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    cmd += " '" + q + "'";
+  }
+  cmd += " 2>'" + tmp.file("err") + "' </dev/null";
+  RunResult r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  r.out = slurp_fd(p);
+  int status = ::pclose(p);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.err = read_file(tmp.file("err"));
+  return r;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string gbk(const std::string& utf8) { return kx::utf8_to_cp936(utf8); }
+
+}  // namespace kxtest

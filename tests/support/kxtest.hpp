@@ -1,0 +1,45 @@
+// Helpers for the tests: a fresh session with a part, temporary folders,
+// and running kxrun as a person would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/session.hpp"
+#include "uf_defs.h"
+
+namespace kxtest {
+
+std::string source_dir();
+std::string build_dir();
+
+// A folder removed with everything in it when the test ends.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+// Resets the session (parts, marks, transcript, faults, answers), points the
+// configuration folder at conf_dir (empty: the repository's conf/, read
+// only by convention) and makes a new empty part that is displayed and work.
+tag_t fresh_session(const std::string& part_name = "test.prt", const std::string& conf_dir = "");
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;   // standard output (the transcript unless --transcript)
+  std::string err;
+};
+// Runs build/bin/kxrun with the arguments; commands come from
+// build/test-commands unless args name --commands.
+RunResult run_kxrun(const std::vector<std::string>& args);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+// UTF-8 text in code page 936, as the system holds texts.
+std::string gbk(const std::string& utf8);
+
+}  // namespace kxtest
