@@ -1,0 +1,210 @@
+/* Dialog-state records of the workflow: defaults, range rules and the whole-
+   record file access. The records are stored as they lie in memory; the
+   assertions below pin every offset to the file layout, so a change of the
+   struct that would break the remembered files does not compile. */
+#include "plinth_records.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "kx_win.h"
+
+static_assert(sizeof(face_box_state) == FACE_BOX_STATE_SIZE, "face box record is 48 bytes");
+static_assert(offsetof(face_box_state, subtract_insert) == 8, "TOGGLE_2 at 8");
+static_assert(offsetof(face_box_state, translucency) == 28, "SCALE_INT_2 at 28");
+static_assert(offsetof(face_box_state, translucent_axis_face) == 44, "OPTION_9 at 44");
+
+static_assert(sizeof(extrude_state) == EXTRUDE_STATE_SIZE, "extrude record is 24 bytes");
+static_assert(offsetof(extrude_state, height) == 16, "REAL_1 at 16");
+
+static_assert(sizeof(plinth_dialog_state) == PLINTH_DIALOG_STATE_SIZE, "base record is 400 bytes");
+static_assert(offsetof(plinth_dialog_state, interference_side_dist) == 104, "REAL_67 at 104");
+static_assert(offsetof(plinth_dialog_state, chamfer_corner) == 112, "RADIO_9 at 112");
+static_assert(offsetof(plinth_dialog_state, round_size_to_grid) == 160, "TOGGLE_36 at 160");
+static_assert(offsetof(plinth_dialog_state, elec_name) == 164, "STR_0 at 164");
+static_assert(offsetof(plinth_dialog_state, work_layer) == 292, "work layer at 292");
+static_assert(offsetof(plinth_dialog_state, base_color) == 316, "CTOL_40 at 316");
+static_assert(offsetof(plinth_dialog_state, elec_save_layer) == 348, "INT_18 at 348");
+static_assert(offsetof(plinth_dialog_state, list_cam_template_item) == 384, "OPTION_21 at 384");
+static_assert(offsetof(plinth_dialog_state, base_big_radius_in_len_side) == 392, "TOGGLE_25 at 392");
+static_assert(offsetof(plinth_dialog_state, padding) == 396, "padding at 396");
+
+void face_box_state_defaults(face_box_state *state, int have_block_color, int block_color,
+                             int have_cut_face_color, int cut_face_color) {
+  memset(state, 0, sizeof *state);
+  state->margin = 1.0;
+  state->subtract_insert = 1;
+  state->blank_insert = 0;
+  state->box_from_shared_edges = 0;
+  state->trim_by_planes = 1;
+  state->trim_by_curved_faces = 0;
+  state->translucency = 85;
+  state->block_color = (have_block_color && block_color >= 0 && block_color <= 255)
+                           ? block_color : FACE_BOX_DEFAULT_BLOCK_COLOR;
+  state->cut_face_color = (have_cut_face_color && cut_face_color >= 0 && cut_face_color <= 255)
+                              ? cut_face_color : FACE_BOX_DEFAULT_CUT_FACE_COLOR;
+  state->hide_free_faces = 0;
+  state->translucent_axis_face = 1;
+}
+
+void face_box_state_clamp(face_box_state *state) {
+  if (state->hide_free_faces < 0 || state->hide_free_faces > 100) state->hide_free_faces = 0;
+  if (state->block_color < 0 || state->block_color > 255)
+    state->block_color = FACE_BOX_DEFAULT_BLOCK_COLOR;
+  if (state->cut_face_color < 0 || state->cut_face_color > 255)
+    state->cut_face_color = FACE_BOX_DEFAULT_CUT_FACE_COLOR;
+  /* A translucency outside the scale or an unknown axis would be refused by
+     the dialog items; keep them in range instead. */
+  state->translucency = clamp_translucency(state->translucency);
+  if (state->translucent_axis_face < 0 || state->translucent_axis_face > 6)
+    state->translucent_axis_face = 0;
+}
+
+void extrude_state_defaults(extrude_state *state) {
+  memset(state, 0, sizeof *state);
+  state->along_axis = 1;
+  state->unite = 1;
+  state->hide_end_faces = 1;
+  state->height = 2.0;
+}
+
+void plinth_state_defaults(plinth_dialog_state *state, int have_height, double height,
+                           double side_allowance, int have_color, int base_color) {
+  memset(state, 0, sizeof *state);
+  state->base_height = have_height ? height : PLINTH_DEFAULT_HEIGHT;
+  state->corner_radius = 1.0;
+  state->chamfer_size = 3.0;
+  state->grid_margin = 1.0;
+  state->dk_face_tol = 0.01;
+  state->centre_offset_1 = 0.0;
+  state->centre_offset_2 = 0.0;
+  state->single_add_number = side_allowance;
+  state->single_add_number_y = side_allowance;
+  state->base_min_width = 12.0;
+  state->extrude_dist = 2.0;
+  state->base_big_radius = 2.5;
+  state->interference_depth_dist = 0.0;
+  state->interference_side_dist = 0.0;
+  state->chamfer_corner = 1;
+  state->unite_mode = 2;
+  state->use_wcs_coords = 0;
+  state->translucent_face = 1;
+  state->size_layer_category = 1;
+  state->name_layer_category = 1;
+  state->exact_centre = 0;
+  state->create_dj_line = 1;
+  state->dj_line_color = PLINTH_DEFAULT_LINE_COLOR;
+  state->run_spark_gap = 1;
+  state->base_translucency = 0;
+  state->two_preview_unite = 1;
+  state->round_size_to_grid = 0;
+  state->elec_name[0] = '\0';
+  state->work_layer = 0;
+  state->work_layer_not_same_elec_name_add_1 = 0;
+  state->dk_face_warning = 1;
+  state->elec_side_kz = 0;
+  state->elec_top_kz = 0;
+  state->require_base_color = 1;
+  state->base_color = (have_color && base_color >= 1 && base_color <= 216)
+                          ? base_color : PLINTH_DEFAULT_BASE_COLOR;
+  state->base_with_face_shading = 1;
+  state->side_kz_disp_dlg = 1;
+  state->top_kz_disp_dlg = 1;
+  state->check_elec_name = 1;
+  state->set_next_layer_work_layer = 0;
+  state->auto_merge_only_sel_face_solid = 1;
+  state->use_elec_save_layer = 0;
+  state->elec_save_layer = 1;
+  state->elec_save_layer_auto_add_1 = 1;
+  state->elec_save_layer_off = 0;
+  state->require_edm_face_color = 0;
+  state->edm_face_color = PLINTH_DEFAULT_EDM_FACE_COLOR;
+  state->elec_mr_interference = 0;
+  state->base_mr_interference = 1;
+  state->add_extrude = 0;
+  state->set_list_cam_template = 0;
+  state->list_cam_template_item = 0;
+  state->base_add_big_radius = 0;
+  state->base_big_radius_in_len_side = 1;
+  state->padding = 0;
+}
+
+static int colour_or(int value, int fallback) {
+  return (value >= 1 && value <= 216) ? value : fallback;
+}
+
+void plinth_state_clamp(plinth_dialog_state *state) {
+  state->edm_face_color = colour_or(state->edm_face_color, PLINTH_DEFAULT_EDM_FACE_COLOR);
+  state->base_color = colour_or(state->base_color, PLINTH_DEFAULT_BASE_COLOR);
+  state->dj_line_color = colour_or(state->dj_line_color, PLINTH_DEFAULT_LINE_COLOR);
+  /* A damaged file may hold 128 name bytes without a terminator: every later
+     copy of the name would run past the field. */
+  state->elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
+}
+
+int clamp_translucency(int value) {
+  if (value < 0) return 0;
+  if (value > 100) return 100;
+  return value;
+}
+
+static int record_from_bytes(void *record, size_t record_size, const void *bytes, size_t size) {
+  if (bytes == NULL || size < record_size) return 0;
+  memcpy(record, bytes, record_size);
+  return 1;
+}
+
+int face_box_state_from_bytes(face_box_state *state, const void *bytes, size_t size) {
+  return record_from_bytes(state, sizeof *state, bytes, size);
+}
+
+int extrude_state_from_bytes(extrude_state *state, const void *bytes, size_t size) {
+  if (!record_from_bytes(state, sizeof *state, bytes, size)) return 0;
+  state->reserved = 0;
+  return 1;
+}
+
+int plinth_state_from_bytes(plinth_dialog_state *state, const void *bytes, size_t size) {
+  if (!record_from_bytes(state, sizeof *state, bytes, size)) return 0;
+  state->elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
+  return 1;
+}
+
+int load_state_record(const char *path, void *record, size_t size) {
+  FILE *file = kx_fopen(path, "rb");
+  if (file == NULL) return 0;
+  /* Read into a scratch copy so that a short file leaves the record as the
+     caller had it. */
+  unsigned char scratch[PLINTH_DIALOG_STATE_SIZE];
+  int whole = 0;
+  if (size <= sizeof scratch && fread(scratch, 1, size, file) == size) {
+    memcpy(record, scratch, size);
+    whole = 1;
+  }
+  fclose(file);
+  return whole;
+}
+
+int save_state_record(const char *path, const void *record, size_t size) {
+  FILE *file = kx_fopen(path, "wb");
+  if (file == NULL) return 0;
+  size_t written = fwrite(record, 1, size, file);
+  int closed = fclose(file);
+  return (written == size && closed == 0) ? 1 : -1;
+}
+
+void plinth_run_values_seed(plinth_run_values *run, const plinth_dialog_state *state) {
+  run->base_height = state->base_height;
+  run->corner_radius = state->corner_radius;
+  run->chamfer_size = state->chamfer_size;
+  run->chamfer_corner = state->chamfer_corner;
+  run->unite_mode = state->unite_mode;
+  run->use_wcs_coords = state->use_wcs_coords;
+  run->exact_centre = state->exact_centre;
+  run->run_spark_gap = state->run_spark_gap;
+  run->translucent_face = state->translucent_face;
+  run->size_layer_category = state->size_layer_category;
+  run->name_layer_category = state->name_layer_category;
+  run->base_color = state->base_color;
+  run->base_translucency = clamp_translucency(state->base_translucency);
+}
