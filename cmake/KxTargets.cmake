@@ -27,7 +27,9 @@ function(kx_command name)
     LIBRARY_OUTPUT_DIRECTORY ${KX_COMMAND_DIR}
     BUILD_RPATH "${KX_LIB_DIR}")
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
-  target_link_libraries(${name} PRIVATE kxhost ${A_LINKS})
+  target_link_libraries(${name} PRIVATE kxhost ${A_LINKS} frame)
+  # The frame's unload answer joins every command that has none of its own.
+  target_link_options(${name} PRIVATE "LINKER:-u,ufusr_ask_unload")
   set_property(GLOBAL APPEND PROPERTY KX_COMMANDS ${name})
 endfunction()
 
@@ -49,7 +51,7 @@ function(kx_bridge name)
       BUILD_RPATH "${KX_LIB_DIR}")
     target_compile_options(${target} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
     target_compile_definitions(${target} PRIVATE KX_BRIDGE_RELEASE="${rel}")
-    target_link_libraries(${target} PRIVATE kxhost ${A_LINKS})
+    target_link_libraries(${target} PRIVATE kxhost ${A_LINKS} frame)
   endforeach()
 endfunction()
 

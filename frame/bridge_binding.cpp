@@ -1,0 +1,126 @@
+// Binding of bridge libraries: the release picks a folder from the binding's
+// table below the host install folder; the library is loaded for one call of
+// its one function and unloaded again. Failures go to the listing window.
+#include <cstdio>
+#include <cstring>
+
+#include "my_func.h"
+#include "install_root_locator.h"
+#include "kx_win.h"
+
+namespace {
+
+// Release table of the extrusion bridge.
+struct FolderRow {
+  double from;          // first release of the row
+  double below;         // first release after it
+  const char *folder;   // below kx\application
+};
+const FolderRow kRegionPullShimTable[] = {
+    // from   below    folder
+    {4.0, 5.0, "ug4"},
+    {5.0, 6.0, "ug5"},
+    {6.0, 7.0, "ug6"},
+    {7.0, 7.5, "ug7"},
+    {7.5, 8.0, "ug7.5"},
+    {8.0, 12.0, "ug8"},
+    {12.0, 1847.0, "ug12"},
+    {1847.0, 3000.0, "ug1847"},
+};
+
+// Release table of the naming bridge; its last row includes its upper end.
+struct FileRow {
+  double from;
+  double upto;           // the row ends before this release, or at it when inclusive
+  bool inclusive;
+  const char *file;      // folder and file below kx\application
+};
+const FileRow kHistoryNodeTitlerTable[] = {
+    // from   upto     incl.  file
+    {6.0, 7.0, false, "ug6\\history_node_titler.dll"},
+    {7.0, 7.5, false, "ug7\\history_node_titler_old.dll"},
+    {7.5, 10.0, false, "ug7\\history_node_titler.dll"},
+    {10.0, 3000.0, true, "ug10\\history_node_titler.dll"},
+};
+
+// install folder + "\kx\application\" + rest; false when it does not fit.
+bool library_path(bridge_binding_record &record, const char *rest) {
+  char install[FRAME_PATH_BUFSIZE] = "";
+  get_ug_path(install);
+  int n = std::snprintf(record.path, sizeof record.path, "%s\\kx\\application\\%s", install, rest);
+  return n > 0 && static_cast<size_t>(n) < sizeof record.path;
+}
+
+}  // namespace
+
+const char *MY_region_pull_shim_folder(double release) {
+  for (const FolderRow &row : kRegionPullShimTable)
+    if (release >= row.from && release < row.below) return row.folder;
+  return nullptr;
+}
+
+const char *MY_history_node_titler_file(double release) {
+  for (const FileRow &row : kHistoryNodeTitlerTable)
+    if (release >= row.from && (row.inclusive ? release <= row.upto : release < row.upto)) return row.file;
+  return nullptr;
+}
+
+int call_region_pull_shim(tag_t face, const double direction[3], const double ref_point[3],
+                          const char *start_limit, const char *end_limit, tag_t *feature) {
+  static const char *const kMissingLibrary = "\n找不到库文件 region_pull_shim.dll, 请与岚拓自动化科技联系!";
+  static const char *const kMissingFunction = "\n在 region_pull_shim.dll 库中找不到 region_pull_shim 函数!";
+  bridge_binding_record record;
+  std::memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  const char *folder = MY_region_pull_shim_folder(record.release);
+  if (!folder) return 0;
+  char rest[64];
+  std::snprintf(rest, sizeof rest, "%s\\region_pull_shim.dll", folder);
+  HMODULE library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
+  if (!library) {
+    MY_write_listing_window(kMissingLibrary);
+    return 0;
+  }
+  FARPROC proc = GetProcAddress(library, "region_pull_shim");
+  if (!proc) {
+    MY_write_listing_window(kMissingFunction);
+    FreeLibrary(library);
+    return 0;
+  }
+  region_pull_shim_fn fn;
+  std::memcpy(&fn, &proc, sizeof fn);
+  double dir[3] = {direction[0], direction[1], direction[2]};
+  double point[3] = {ref_point[0], ref_point[1], ref_point[2]};
+  tag_t made = NULL_TAG;
+  int success = 0;
+  fn(face, dir, point, start_limit ? start_limit : "", end_limit ? end_limit : "", &made, KX_CALLER_GUARD, &success);
+  FreeLibrary(library);
+  if (!success || !feature) return 0;
+  *feature = made;
+  return 1;
+}
+
+void call_history_node_titler(tag_t feature, const char *name) {
+  static const char *const kMissingLibrary = "\n找不到库文件 history_node_titler.dll, 请与岚拓自动化科技联系!";
+  static const char *const kMissingFunction = "\n在 history_node_titler.dll 库中找不到 history_node_titler 函数!";
+  bridge_binding_record record;
+  std::memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  const char *file = MY_history_node_titler_file(record.release);
+  if (!file) return;
+  HMODULE library = library_path(record, file) ? LoadLibraryA(record.path) : nullptr;
+  if (!library) {
+    MY_write_listing_window(kMissingLibrary);
+    return;
+  }
+  FARPROC proc = GetProcAddress(library, "history_node_titler");
+  if (!proc) {
+    MY_write_listing_window(kMissingFunction);
+    FreeLibrary(library);
+    return;
+  }
+  history_node_titler_fn fn;
+  std::memcpy(&fn, &proc, sizeof fn);
+  fn(feature, name ? name : "", KX_CALLER_GUARD);
+  FreeLibrary(library);
+}

@@ -1,0 +1,34 @@
+/* The report of failed host calls. Every host call of the system is written
+   inside UF_CALL( ... ): the report gets the call's own text, the source name
+   and the line, and hands the call's code back so it can be tested in place:
+
+     #define UF_CALL_SOURCE "my_func"      (before this header; default __FILE__)
+     #include "call_report.h"
+     if (UF_CALL(UF_ask_application_module( &modl_id )) != 0) ...
+
+   A failure adds two lines to the listing window; nothing else happens. */
+#ifndef KX_CALL_REPORT_H
+#define KX_CALL_REPORT_H
+
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+/* Returns code. For a non-zero code writes
+     "<source>, line <line>:  <call>\n"
+     "    error <code>:  <host message>\n"   (or "    error <code>\n")
+   to the listing window, whole, however long the texts are. */
+int report_uf_call_error(const char *source, int line, const char *call, int code);
+
+KX_END_C
+
+#ifndef UF_CALL_SOURCE
+#define UF_CALL_SOURCE __FILE__
+#endif
+
+#define UF_CALL(call) report_uf_call_error(UF_CALL_SOURCE, __LINE__, #call, (call))
+/* The same with the source name given in place (a module that reports under
+   another source's name). */
+#define UF_CALL_AS(source, call) report_uf_call_error((source), __LINE__, #call, (call))
+
+#endif

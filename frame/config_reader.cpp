@@ -1,0 +1,171 @@
+// Readers of the configuration files: a loose sequence of words in which a key
+// word ending in a colon is followed by its value word. Every call scans the
+// file from its start; nothing is cached.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "my_func.h"
+#include "frame_text.hpp"
+#include "kx_win.h"
+
+namespace {
+
+bool is_separator(int ch) { return ch == ' ' || ch == ',' || ch == '\n'; }
+
+enum class Scan { found, end_word, no_key, no_value };
+
+// Finds the key as a whole word from its first byte, then reads its value:
+// separators before it are skipped, the first separator after it ends it, and
+// a full value ends with the next byte (dropped). A value must be followed by
+// something: the file's end inside a value means there is none.
+// With stop_at_end_word, a value that reads "EOF" ends the scan at once.
+Scan scan_file(FILE *f, const char *key, size_t value_max, bool stop_at_end_word, std::string &value) {
+  char word[FRAME_WORD_MAX + 1];
+  size_t len = 0;
+  bool found = false;
+  int ch;
+  while (!found && (ch = std::fgetc(f)) != EOF) {
+    if (is_separator(ch)) {
+      len = 0;
+    } else if (len < FRAME_WORD_MAX) {
+      word[len++] = static_cast<char>(ch);
+    } else {
+      len = 0;
+    }
+    word[len] = '\0';
+    found = std::strcmp(word, key) == 0;
+  }
+  if (!found) return Scan::no_key;
+
+  value.clear();
+  while ((ch = std::fgetc(f)) != EOF) {
+    if (is_separator(ch)) {
+      if (value.empty()) continue;
+      return Scan::found;
+    }
+    if (value.size() == value_max) return Scan::found;
+    value.push_back(static_cast<char>(ch));
+    if (stop_at_end_word && value == "EOF") return Scan::end_word;
+  }
+  return Scan::no_value;
+}
+
+// The number at the front of a word: sign, digits with an optional point, an
+// optional exponent; 0 when the word does not start with one.
+double leading_number(const std::string &w) {
+  size_t i = 0, n = w.size();
+  if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
+  if (i < n && w[i] == '.') {
+    ++i;
+    while (i < n && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  if (i < n && (w[i] == 'e' || w[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (w[j] == '+' || w[j] == '-')) ++j;
+    if (j < n && w[j] >= '0' && w[j] <= '9') {
+      while (j < n && w[j] >= '0' && w[j] <= '9') ++j;
+      i = j;
+    }
+  }
+  return std::strtod(w.substr(0, i).c_str(), nullptr);
+}
+
+// One box of catalogue texts and the given words joined by single blanks:
+// pieces naming a key ("...:") are read from my_func.txt, the others stand as
+// they are. Nothing is shown when a text cannot be read.
+void show_joined(std::initializer_list<std::pair<bool, const char *>> pieces) {
+  std::string message;
+  char text[FRAME_TEXT_BUFSIZE];
+  for (const auto &p : pieces) {
+    const char *piece = p.second;
+    if (p.first) {
+      if (!read_lang_text(p.second, text, MY_FUNC_CATALOGUE)) return;
+      piece = text;
+    }
+    if (!message.empty()) message += ' ';
+    message += piece;
+  }
+  MY_show_message(message.c_str());
+}
+
+constexpr bool K = true;    // a catalogue key
+constexpr bool W = false;   // a word as it stands
+
+bool key_has_colon(const char *key) {
+  if (std::strchr(key, ':')) return true;
+  MY_show_message(frame::format("标题 %s 没有分号, 请报错给岚拓自动化科技!", key).c_str());
+  return false;
+}
+
+int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path, bool quiet) {
+  if (!key) key = "";
+  if (!path) path = "";
+  if (!key_has_colon(key)) return 0;
+  FILE *f = kx_fopen(path, "r");
+  if (!f) {
+    show_joined({{K, "read_config_value_char_01:"}, {W, path}, {K, "read_config_value_char_02:"}});
+    return 0;
+  }
+  std::string word;
+  Scan r = scan_file(f, key, FRAME_TEXT_VALUE_MAX, false, word);
+  std::fclose(f);
+  if (r == Scan::no_key) {
+    if (!quiet)
+      show_joined({{K, "read_config_value_char_03:"}, {W, path}, {K, "read_config_value_char_04:"}, {W, key},
+                   {K, "read_config_value_char_05:"}});
+    return 0;
+  }
+  if (r == Scan::no_value) {
+    if (!quiet)
+      show_joined({{K, "read_config_value_char_06:"}, {W, path}, {K, "read_config_value_char_07:"}, {W, key},
+                   {K, "read_config_value_char_08:"}, {W, key}, {K, "read_config_value_char_09:"}});
+    return 0;
+  }
+  if (value) std::memcpy(value, word.c_str(), word.size() + 1);
+  return 1;
+}
+
+}  // namespace
+
+int read_config_value(const char *key, double *value, const char *path) {
+  if (!key) key = "";
+  if (!path) path = "";
+  if (!key_has_colon(key)) return 0;
+  FILE *f = kx_fopen(path, "r");
+  if (!f) {
+    show_joined({{K, "read_config_value_01:"}, {W, path}, {K, "read_config_value_02:"}});
+    return 0;
+  }
+  std::string word;
+  Scan r = scan_file(f, key, FRAME_NUMBER_VALUE_MAX, true, word);
+  std::fclose(f);
+  switch (r) {
+    case Scan::end_word:
+      return 1;
+    case Scan::no_key:
+      show_joined({{K, "read_config_value_03:"}, {W, path}, {K, "read_config_value_04:"}, {W, key},
+                   {K, "read_config_value_05:"}, {W, key}, {K, "read_config_value_06:"}});
+      return 0;
+    case Scan::no_value:
+      show_joined({{K, "read_config_value_07:"}, {W, path}, {K, "read_config_value_08:"}, {W, key},
+                   {K, "read_config_value_09:"}});
+      return 0;
+    case Scan::found:
+      break;
+  }
+  if (value) *value = leading_number(word);
+  return 1;
+}
+
+int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {
+  return read_text_value(key, value, path, false);
+}
+
+int read_config_value_char_quiet(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {
+  return read_text_value(key, value, path, true);
+}

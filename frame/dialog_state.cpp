@@ -1,0 +1,47 @@
+// Dialog-state files: one raw record per command in D:\kx_conf\temp. A stored
+// record is outside input: the reader takes only a whole record, and the
+// helpers below let a command refuse unterminated texts and out-of-range
+// values field by field.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "my_func.h"
+#include "kx_win.h"
+
+int MY_read_dialog_state(const char *path, void *record, size_t size) {
+  if (!path || !record || size == 0) return 0;
+  FILE *f = kx_fopen(path, "rb");
+  if (!f) return 0;
+  // Read into a scratch record so that a short file leaves the caller's
+  // defaults untouched.
+  std::vector<unsigned char> scratch(size);
+  const size_t got = std::fread(scratch.data(), 1, size, f);
+  std::fclose(f);
+  if (got < size) return 0;
+  std::memcpy(record, scratch.data(), size);
+  return 1;
+}
+
+int MY_write_dialog_state(const char *path, const void *record, size_t size, const char *fail_text) {
+  if (!path || !record) return 0;
+  FILE *f = kx_fopen(path, "wb");
+  if (!f) return 0;
+  bool ok = std::fwrite(record, 1, size, f) == size;
+  // The close flushes: a full disk shows here, and must not pass as written.
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok && fail_text) MY_show_message(fail_text);
+  return ok ? 1 : 0;
+}
+
+int MY_state_text_is_terminated(const char *field, size_t size) {
+  return (field && std::memchr(field, '\0', size) != nullptr) ? 1 : 0;
+}
+
+int MY_state_int_or_default(int value, int lo, int hi, int default_value) {
+  return (value >= lo && value <= hi) ? value : default_value;
+}
+
+double MY_state_real_or_default(double value, double lo, double hi, double default_value) {
+  return (value >= lo && value <= hi) ? value : default_value;   // NaN fails both tests
+}

@@ -1,0 +1,15 @@
+// Helpers shared by the frame's sources (not part of the library's interface).
+#pragma once
+
+#include <string>
+
+namespace frame {
+
+// printf into a string of whatever length the text needs.
+std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads the catalogue texts of the keys in order into texts; false at the
+// first that cannot be read (the catalogue reader has shown its box).
+bool read_texts(const char *catalogue, const char *const *keys, int n, std::string *texts);
+
+}  // namespace frame

@@ -1,0 +1,74 @@
+// Messages of the frame: the message box, the listing window, the status line
+// and the report of failed host calls.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "my_func.h"
+#include "frame_text.hpp"
+#include "uf.h"
+#include "uf_ui.h"
+
+namespace frame {
+
+std::string format(const char *fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(nullptr, 0, fmt, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(&out[0], out.size(), fmt, again);
+    out.resize(static_cast<size_t>(n));
+  }
+  va_end(again);
+  return out;
+}
+
+}  // namespace frame
+
+// TEMPORARY until the interaction layer's message box is in uf_ui.h.
+extern "C" int frame_message_box(const char *text, int option) __asm__("uc1601") __attribute__((weak));
+
+void MY_show_message(const char *text) {
+  if (frame_message_box) frame_message_box(text ? text : "", 1);
+}
+
+int MY_show_catalogue_text(const char *key, const char *catalogue_path) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text(key, text, catalogue_path)) return 0;
+  MY_show_message(text);
+  return 1;
+}
+
+void MY_write_listing_window(const char *text) {
+  logical open = FALSE;
+  if (UF_UI_is_listing_window_open(&open) != 0 || !open) UF_UI_open_listing_window();
+  UF_UI_write_listing_window(text ? text : "");
+}
+
+void show_fail_status(int code) {
+  if (code == 0) return;
+  char message[133] = "";
+  UF_get_fail_message(code, message);
+  UF_UI_set_status(message);
+  std::fprintf(stderr, "%s\n", message);
+}
+
+int report_uf_call_error(const char *source, int line, const char *call, int code) {
+  if (code == 0) return 0;
+  // Formatted into growing strings: the lines are written whole, however long
+  // the source path, the call text or the host's message.
+  UF_UI_open_listing_window();
+  UF_UI_write_listing_window(
+      frame::format("%s, line %d:  %s\n", source ? source : "", line, call ? call : "").c_str());
+  char message[133] = "";
+  if (UF_get_fail_message(code, message) == 0)
+    UF_UI_write_listing_window(frame::format("    error %d:  %s\n", code, message).c_str());
+  else
+    UF_UI_write_listing_window(frame::format("    error %d\n", code).c_str());
+  return code;
+}

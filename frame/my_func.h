@@ -1,0 +1,215 @@
+/* The command frame that every command library links: message catalogues,
+   configuration files, the release guard, bridge binding, dialog-state files,
+   attribute access, numeric and point utilities, picks and views.
+   Library routines answer 1 for success and 0 for failure; problems they find
+   themselves are shown at once in a message box, and the caller decides what
+   follows. */
+#ifndef KX_MY_FUNC_H
+#define KX_MY_FUNC_H
+
+#include <stddef.h>
+
+#include "uf_defs.h"
+#include "frame_limits.h"
+#include "call_report.h"
+
+KX_BEGIN_C
+
+/* ---- Messages --------------------------------------------------------- */
+
+/* The host's message box that waits for OK, with a text in code page 936. */
+void MY_show_message(const char *text);
+/* Reads the key from the catalogue and shows its text; 1 when it was shown
+   (when the text cannot be read the catalogue reader has shown its own box). */
+int MY_show_catalogue_text(const char *key, const char *catalogue_path);
+/* Opens the listing window when it is closed and writes the text. */
+void MY_write_listing_window(const char *text);
+/* For a non-zero host code: its message on the status line and on stderr. */
+void show_fail_status(int code);
+
+/* ---- Message catalogue ------------------------------------------------ */
+
+/* 1 and the text of the key (with its colon) in the catalogue; 0 after a
+   message box, the caller's buffer untouched. */
+int read_lang_text(const char *key, char text[FRAME_TEXT_BUFSIZE], const char *catalogue_path);
+
+/* ---- Configuration files ---------------------------------------------- */
+
+/* 1 and the number after the key; 1 with *value unchanged when the value is
+   the end word "EOF"; 0 after a message, *value unchanged. */
+int read_config_value(const char *key, double *value, const char *path);
+/* 1 and the value word after the key; 0 after a message. */
+int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path);
+/* As read_config_value_char, but a missing key or value answers 0 quietly. */
+int read_config_value_char_quiet(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path);
+
+/* ---- Release guard and release-dependent settings --------------------- */
+
+/* 1 when the release's whole number is at most 3001; else 0 (a box when the
+   release is too new, none when the release text holds no digit). */
+int restrict_nx_versio(void);
+/* Warns when the real release lies outside 12.0 to 15.99; 1 inside, 0 outside.
+   Callers go on either way. */
+int MY_check_apple_ug_ve(void);
+/* The integer part of the first run of digits and points of the release text. */
+int MY_ask_nx_release_int(double *release);
+/* The release text from its first digit or point on, read as a number. */
+int MY_ask_nx_release_real(double *release);
+int MY_ask_nx_release_number(double *release);
+
+/* Binding record of a bridge library. */
+typedef struct bridge_binding_record {
+  double release;
+  char path[FRAME_PATH_BUFSIZE];
+} bridge_binding_record;
+int MY_ask_nx_release_value(bridge_binding_record *record);
+
+/* Byte offsets of the settings in the host's view display record that the
+   adjustment writes (32-bit each): silhouettes, hidden-line colour, smooth
+   edges, hidden lines and virtual intersections. */
+#define MY_DRF_VIEW_DISPLAY_MIN_BYTES 160
+/* Clears the setting at byte 100; from release 10 on writes 2, 0, 0, 2, 2 at
+   bytes 48, 76, 100, 144, 156. record: the host's view display record. */
+void MY_adjust_drf_prefs_by_release(void *view_display_record);
+/* The width code the host gets for a requested code on a release. */
+int MY_line_width_for_release(int code, double release);
+/* Sets the translated width; the host's code of UF_OBJ_set_line_width. */
+int MY_set_line_width(tag_t object, int width_code);
+
+/* ---- Bridge library binding ------------------------------------------- */
+
+/* The value every caller passes to every bridge function. */
+#define KX_CALLER_GUARD 0x4B58B51D
+
+/* Release tables: the folder (or folder and file) below the install folder,
+   or NULL outside the table. */
+const char *MY_region_pull_shim_folder(double release);
+const char *MY_history_node_titler_file(double release);
+
+/* Extrudes the face between the two limits through the outside bridge;
+   1 when the bridge made the feature and feature was given. */
+int call_region_pull_shim(tag_t face, const double direction[3], const double ref_point[3],
+                          const char *start_limit, const char *end_limit, tag_t *feature);
+/* Names the feature through the system's naming bridge. */
+void call_history_node_titler(tag_t feature, const char *name);
+
+/* Function types the bridges export. */
+typedef void (*history_node_titler_fn)(tag_t feature, const char *name, int guard);
+typedef void (*region_pull_shim_fn)(tag_t face, double direction[3], double ref_point[3],
+                                    const char *start_limit, const char *end_limit,
+                                    tag_t *feature, int guard, int *success);
+
+/* ---- Dialog-state files ----------------------------------------------- */
+
+/* 1 when the file holds a whole record (copied into record); 0 when it is
+   missing or short, record untouched: the command then uses its defaults. */
+int MY_read_dialog_state(const char *path, void *record, size_t size);
+/* Writes the record; 1 when it is on disk. A file that cannot be opened is
+   skipped quietly (0); a failed write shows fail_text (when not NULL), 0. */
+int MY_write_dialog_state(const char *path, const void *record, size_t size, const char *fail_text);
+/* 1 when a fixed text field of a stored record ends within its size. */
+int MY_state_text_is_terminated(const char *field, size_t size);
+/* The stored value when it lies in lo..hi, else the default. */
+int MY_state_int_or_default(int value, int lo, int hi, int default_value);
+double MY_state_real_or_default(double value, double lo, double hi, double default_value);
+
+/* ---- Object attributes ------------------------------------------------- */
+
+/* text: a field of FRAME_ATTR_TEXT_BUFSIZE bytes; a longer value is cut. */
+int read_obj_string_att(tag_t object, const char *title, char *text);
+/* The same into a field of the given size. */
+int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_t size);
+int read_obj_int_att(tag_t object, const char *title, int *value);
+int read_obj_real_att(tag_t object, const char *title, double *value);
+int MY_set_obj_int_attr(tag_t object, const char *title, int value);
+int set_obj_real_attr(tag_t object, const char *title, double value);
+int set_obj_string_att(tag_t object, const char *title, const char *text);
+int delete_obj_string_att(tag_t object, const char *title);
+int delete_obj_int_att(tag_t object, const char *title);
+int delete_obj_real_att(tag_t object, const char *title);
+
+/* ---- Numbers, points and vectors --------------------------------------- */
+
+/* matrix: nine doubles in rows, the X, Y and Z axes. */
+int MY_map_point_abs_to_csys(const double origin[3], const double matrix[9], const double point[3], double out[3]);
+int MY_map_point_csys_to_abs(const double origin[3], const double matrix[9], const double point[3], double out[3]);
+int MY_map_point_csys_to_csys(const double origin1[3], const double matrix1[9], const double point[3],
+                              const double origin2[3], const double matrix2[9], double out[3]);
+int MY_map_vector_abs_to_csys(const double matrix[9], const double vector[3], double out[3]);
+int MY_equal_in_tol(double a, double b, double tol);
+int MY_same_point_in_tol(const double p[3], const double q[3], double tol);
+double MY_double_abs(double x);
+double MY_point_dist(const double p[3], const double q[3]);
+void MY_cross_product(const double a[3], const double b[3], double out[3]);
+/* out may be the input. */
+int MY_unit_vector(const double vector[3], double out[3]);
+int MY_unit_vector_2d(const double vector[2], double out[2]);
+int MY_same_projection(const double p[3], const double direction[3], const double q[3], double tol);
+int MY_line_line_closest(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
+                         double tol, double out[3]);
+
+/* A closed loop of 2-D points, the caller's list. */
+typedef struct point_loop_node {
+  double x;
+  double y;
+  struct point_loop_node *next;
+} point_loop_node;
+/* 0 outside, 1 inside, 2 on the loop. */
+int MY_point_in_point_loop(const point_loop_node *loop, const double point[2], double vertex_tol,
+                           double direction_tol);
+
+/* Fields longer than 255 bytes keep their first 255. */
+void MY_split_semicolon_list(const char *text, char fields[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE],
+                             int *count);
+
+/* Rounded half away from zero to n decimals (n above 4 counts as 4). */
+double MY_round_to_decimals(double value, unsigned int n);
+/* The rounded value's text with n decimals; out holds at least 32 bytes (more
+   for values beyond 10^24). Returns out. */
+char *MY_format_decimals(double value, unsigned int n, char *out);
+/* As MY_format_decimals without trailing zeros and point. */
+char *MY_format_decimals_trim(double value, unsigned int n, char *out);
+
+/* ---- Faces (geometry of the host) -------------------------------------- */
+
+int MY_ask_face_area(tag_t face, double *area);
+int MY_ask_face_mid_point_normal(tag_t face, double point[3], double normal[3]);
+
+/* ---- Coordinate systems ------------------------------------------------ */
+
+int abs_to_wcsr(tag_t csys, const double abs_point[3], double out[3]);
+/* Origin, then the nine matrix values in rows. */
+typedef struct math_csys_record {
+  double origin[3];
+  double matrix[9];
+} math_csys_record;
+int get_wcs_math_csys_dat(tag_t csys, math_csys_record *out);
+
+/* ---- Parts -------------------------------------------------------------- */
+
+/* The display part's file name without folder and extension (or its
+   DB_PART_NAME attribute); empty when neither exists. out: 256 bytes. */
+char *MY_ask_display_part_short_name(char *out);
+
+/* ---- Picks, views and small dialogs ------------------------------------ */
+
+int MY_select_single_solid(tag_t *solid, const char *prompt);
+int MY_select_solids(tag_t **solids, int *count, const char *prompt);
+int MY_select_screen_view_soli(tag_t **solids, int *count);
+void MY_open_layout_L1(void);
+int MY_create_std_view_family(void);
+int MY_ask_yes_back_no(const char *question);
+int MY_file_exists(const char *path);
+void MY_set_grid_off(void);
+void MY_disp_temp_point(const double point[3]);
+int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const double max_corner[3]);
+int MY_create_note(int line_count, char *lines[], double origin[3], int h_or_v, tag_t *note);
+
+KX_END_C
+
+#endif
+
+/* The unload answer of every command library: 1, unload as soon as ufusr has
+   returned, so static storage lasts one run. Linked into each command unless
+   the command defines its own. */
+KX_EXPORT int ufusr_ask_unload(void);

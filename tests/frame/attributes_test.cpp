@@ -1,0 +1,187 @@
+// Attribute access: the title check and its messages, replace semantics, the
+// lookup by type, titles without regard to case, the bounded string copy and
+// writes the host refuses.
+#include <cstring>
+#include <functional>
+
+#include "frame_fixture.hpp"
+#include "my_func.h"
+#include "uf_attr.h"
+
+namespace {
+
+struct Attributes : frametest::FrameTest {
+  int count(tag_t obj, int type) {
+    int n = 0;
+    UF_ATTR_count_attributes(obj, type, &n);
+    return n;
+  }
+};
+
+// Every routine with a title of a given length: result and message.
+TEST_F(Attributes, TitleChecksOfEveryRoutine) {
+  tag_t obj = add_object();
+  const std::string t150(150, 'a'), t151(151, 'a');
+  std::string chinese76;
+  for (int i = 0; i < 76; ++i) chinese76 += "电";
+  chinese76 = kxtest::gbk(chinese76);
+  ASSERT_EQ(chinese76.size(), 152u);
+
+  struct Routine {
+    const char* name;
+    std::function<int(const char*)> call;
+    const char* empty_key;   // the message of an empty title (test catalogue: the key's name)
+    const char* long_key;
+  };
+  char text[FRAME_ATTR_TEXT_BUFSIZE];
+  int ival = 5;
+  double rval = 5;
+  const Routine routines[] = {
+      {"read_obj_string_att", [&](const char* t) { return read_obj_string_att(obj, t, text); },
+       "read_obj_string_att_01", "read_obj_string_att_02"},
+      {"delete_obj_string_att", [&](const char* t) { return delete_obj_string_att(obj, t); },
+       "delete_obj_string_att_01", "delete_obj_string_att_02"},
+      {"MY_set_obj_int_attr", [&](const char* t) { return MY_set_obj_int_attr(obj, t, 1); }, "set_obj_int_attr_01",
+       "set_obj_int_attr_02"},
+      {"set_obj_real_attr", [&](const char* t) { return set_obj_real_attr(obj, t, 1.0); }, "set_obj_int_attr_01",
+       "set_obj_int_attr_02"},
+      {"set_obj_string_att", [&](const char* t) { return set_obj_string_att(obj, t, "v"); },
+       "set_obj_string_att_01", "set_obj_string_att_02"},
+      {"read_obj_int_att", [&](const char* t) { return read_obj_int_att(obj, t, &ival); }, "read_obj_int_att_01",
+       "read_obj_int_att_02"},
+      {"read_obj_real_att", [&](const char* t) { return read_obj_real_att(obj, t, &rval); }, "read_obj_int_att_01",
+       "read_obj_int_att_02"},
+      {"delete_obj_int_att", [&](const char* t) { return delete_obj_int_att(obj, t); }, "delete_obj_int_att_01",
+       "delete_obj_int_att_02"},
+      {"delete_obj_real_att", [&](const char* t) { return delete_obj_real_att(obj, t); }, "delete_obj_int_att_01",
+       "delete_obj_int_att_02"},
+  };
+  for (const Routine& r : routines) {
+    SCOPED_TRACE(r.name);
+    struct Title { std::string title; bool refused; std::string message; };
+    const Title titles[] = {{"", true, r.empty_key}, {t151, true, r.long_key}, {chinese76, true, r.long_key},
+                            {t150, false, ""}};
+    for (const Title& t : titles) {
+      clear_shown();
+      std::strcpy(text, "old");
+      ival = 5;
+      rval = 5;
+      int result = r.call(t.title.c_str());
+      if (t.refused) {
+        EXPECT_EQ(result, 0) << t.title.size();
+        ASSERT_EQ(messages().size(), 1u) << t.title.size();
+        EXPECT_EQ(messages()[0], t.message);
+      } else {
+        EXPECT_TRUE(messages().empty()) << t.title.size();
+      }
+    }
+  }
+  // Readers clear their outputs first, also for a refused title.
+  std::strcpy(text, "old");
+  ival = 5;
+  rval = 5;
+  read_obj_string_att(obj, "", text);
+  read_obj_int_att(obj, "", &ival);
+  read_obj_real_att(obj, "", &rval);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(ival, 0);
+  EXPECT_EQ(rval, 0.0);
+}
+
+TEST_F(Attributes, ReplaceReadAndDeleteByType) {
+  tag_t obj = add_object();
+  EXPECT_EQ(MY_set_obj_int_attr(obj, "ELEC_MIDDLE_SPACE", 3), 1);
+  EXPECT_EQ(MY_set_obj_int_attr(obj, "ELEC_MIDDLE_SPACE", 4), 1);
+  EXPECT_EQ(count(obj, UF_ATTR_integer), 1);
+  int i = 0;
+  EXPECT_EQ(read_obj_int_att(obj, "elec_middle_space", &i), 1);   // titles without regard to case
+  EXPECT_EQ(i, 4);
+  double r = 9;
+  EXPECT_EQ(read_obj_real_att(obj, "ELEC_MIDDLE_SPACE", &r), 0);   // looked up by type
+  EXPECT_EQ(r, 0.0);
+
+  // Deleting by another type leaves the attribute in place.
+  EXPECT_EQ(delete_obj_real_att(obj, "ELEC_MIDDLE_SPACE"), 1);
+  EXPECT_EQ(read_obj_int_att(obj, "ELEC_MIDDLE_SPACE", &i), 1);
+  EXPECT_EQ(delete_obj_string_att(obj, "ELEC_MIDDLE_SPACE"), 1);
+  EXPECT_EQ(read_obj_int_att(obj, "ELEC_MIDDLE_SPACE", &i), 1);
+  EXPECT_EQ(set_obj_real_attr(obj, "R", 1.5), 1);
+  EXPECT_EQ(delete_obj_int_att(obj, "R"), 1);
+  EXPECT_EQ(read_obj_real_att(obj, "r", &r), 1);
+  EXPECT_EQ(r, 1.5);
+  EXPECT_EQ(delete_obj_real_att(obj, "R"), 1);
+  EXPECT_EQ(read_obj_real_att(obj, "R", &r), 0);
+  EXPECT_EQ(delete_obj_int_att(obj, "ELEC_MIDDLE_SPACE"), 1);
+  EXPECT_EQ(read_obj_int_att(obj, "ELEC_MIDDLE_SPACE", &i), 0);
+  EXPECT_EQ(delete_obj_int_att(obj, "NOT_THERE"), 1);
+  EXPECT_EQ(delete_obj_string_att(obj, "NOT_THERE"), 1);
+  EXPECT_TRUE(messages().empty());
+
+  // A title names one attribute in the host: a real assigned over a string
+  // replaces it there, the setter itself deletes only a real.
+  char text[FRAME_ATTR_TEXT_BUFSIZE];
+  EXPECT_EQ(set_obj_string_att(obj, "S_X", "keep"), 1);
+  EXPECT_EQ(set_obj_real_attr(obj, "S_X", 2.0), 1);
+  EXPECT_EQ(read_obj_real_att(obj, "s_x", &r), 1);
+  EXPECT_EQ(r, 2.0);
+  EXPECT_EQ(set_obj_real_attr(obj, "S_X", 3.0), 1);
+  EXPECT_EQ(count(obj, UF_ATTR_real), 1);   // replaced, not doubled
+  EXPECT_EQ(set_obj_string_att(obj, "S_X", "new"), 1);
+  EXPECT_EQ(count(obj, UF_ATTR_string), 1);
+  EXPECT_EQ(read_obj_string_att(obj, "S_X", text), 1);
+  EXPECT_STREQ(text, "new");
+  EXPECT_EQ(delete_obj_string_att(obj, "S_X"), 1);
+  EXPECT_EQ(read_obj_string_att(obj, "S_X", text), 0);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(Attributes, NullObjectIsRefusedOnlyByTheIntegerSetter) {
+  EXPECT_EQ(MY_set_obj_int_attr(NULL_TAG, "T", 1), 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "MY_set_obj_int_attr obj_tag is null_tag");
+}
+
+TEST_F(Attributes, LongStringValuesAreCutToTheField) {
+  tag_t obj = add_object();
+  struct Case { std::string value; std::string read; };
+  const std::string a254(254, 'a'), a255(255, 'a');
+  const Case cases[] = {
+      {std::string(300, 'a'), a255},
+      {a255, a255},
+      {a254 + kxtest::gbk("中"), a254},        // a two-byte character is not split
+      {"b" + a254 + kxtest::gbk("中"), "b" + a254},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(set_obj_string_att(obj, "LONG", c.value.c_str()), 1);
+    char field[FRAME_ATTR_TEXT_BUFSIZE + 8];
+    std::memset(field, '#', sizeof field);
+    EXPECT_EQ(read_obj_string_att(obj, "LONG", field), 1);
+    EXPECT_EQ(std::string(field), c.read);
+    EXPECT_EQ(field[FRAME_ATTR_TEXT_BUFSIZE], '#');   // nothing written past the field
+  }
+  char small[8];
+  EXPECT_EQ(read_obj_string_att_sized(obj, "LONG", small, sizeof small), 1);
+  EXPECT_STREQ(small, "baaaaaa");
+}
+
+TEST_F(Attributes, RefusedWritesAreNotReportedAsDone) {
+  tag_t obj = add_object();
+  struct Case { const char* what; std::function<int()> write; bool reported; };
+  const Case cases[] = {
+      {"integer", [&] { return MY_set_obj_int_attr(obj, "A", 1); }, true},
+      {"real", [&] { return set_obj_real_attr(obj, "B", 1.0); }, false},
+      {"string", [&] { return set_obj_string_att(obj, "C", "x"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_shown();
+    kx::session().faults.push_back(kx::Fault{"UF_ATTR_assign", 1, 9001, 0});
+    EXPECT_EQ(c.write(), 0);
+    kx::session().faults.clear();
+    EXPECT_EQ(listing().find("UF_ATTR_assign( obj_tag, attr_name, attr_value_t )") != std::string::npos,
+              c.reported)
+        << listing();
+  }
+}
+
+}  // namespace
