@@ -1,0 +1,299 @@
+/* The geometry and electrode-analysis library: boxes of edges, faces and
+   solids (absolute and along a given coordinate system), the electrode's
+   marker faces, direction code and reference points, the electrode analyses
+   for the EDM sheets, the electrode attribute record and the straight edges
+   at the limits of electrodes and inserts per view.
+
+   Every routine returns 1 for success and 0 for failure unless stated.
+   Boxes are two caller arrays of three doubles (minimum, maximum corner); a
+   failed routine leaves them undefined. Direction codes: 1 +Z, -1 -Z,
+   2 -Y, -2 +Y, 3 +X, -3 -X. */
+#ifndef KX_GEOMLIB_H
+#define KX_GEOMLIB_H
+
+#include "uf_defs.h"
+#include "geomlib_limits.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Records ---------------------------------------------------------- */
+
+/* One electrode's analysed EDM data for the EDM sheets. The analyses reset
+   every field but sheet_count, sheet_no and next. The unions give the names
+   under which some callers know the same fields. */
+typedef struct elec_data_record {
+  tag_t elec_tag;
+  tag_t touch_line_tag;
+  union { int elec_dir; int edm_dir; };
+  double elec_point[3];
+  double elec_box_min[3];
+  double elec_box_max[3];
+  double att_side_pt[3];
+  union { char have_att_side_pt; char use_att_side_pt; };
+  union { char abnormal_elec; char body_box_unset; };
+  tag_t elec_top_face;
+  union { tag_t elec_edm_face; tag_t edm_face_tag; };
+  tag_t edm_dir_face;
+  double elec_body_min[3];
+  double elec_body_max[3];
+  char elec_name[GEOM_ELEC_NAME_SIZE];
+  union { char elec_belong_m_no[GEOM_BELONG_NO_SIZE]; char belong_m_no[GEOM_BELONG_NO_SIZE]; };
+  union { char elec_belong_mr_no[GEOM_BELONG_NO_SIZE]; char belong_mr_no[GEOM_BELONG_NO_SIZE]; };
+  int layer_info[3];
+  union { int chamfer_corner; int chamfer_quadrant; };
+  tag_t chamfer_edge_tag;
+  char is_tilt_elec;
+  tag_t tilt_edm_faces[GEOM_TILT_FACE_MAX];
+  int sheet_count;
+  int sheet_no;
+  struct elec_data_record *next;
+} elec_data_record;
+
+/* Other names of the same record used by the sheet and chart commands. */
+typedef elec_data_record elec_edm_record;
+typedef elec_data_record elec_data;
+
+/* The quick analysis of one electrode. */
+typedef struct elec_simple_record {
+  tag_t solid;
+  int dir;
+  double box_min[3];
+  double box_max[3];
+  tag_t bottom_face;
+  tag_t edm_face;
+} elec_simple_record;
+
+/* One electrode described in its own axes (from its bottom face). */
+typedef struct elec_axes_data_record {
+  tag_t elec_tag;
+  tag_t touch_line_tag;
+  union { double elec_axes[9]; double box_matrix[9]; };
+  double elec_point[3];
+  double elec_box_min[3];
+  double elec_box_max[3];
+  double att_side_pt[3];
+  char have_att_side_pt;
+  char abnormal_elec;
+  tag_t elec_top_face;
+  tag_t elec_edm_face;
+  tag_t edm_dir_face;
+  double elec_body_min[3];
+  double elec_body_max[3];
+  char elec_name[GEOM_ELEC_NAME_SIZE];
+  char elec_belong_m_no[GEOM_BELONG_NO_SIZE];
+  char elec_belong_mr_no[GEOM_BELONG_NO_SIZE];
+  int layer_info[3];
+  int chamfer_corner;
+  tag_t chamfer_edge_tag;
+  char is_tilt_elec;
+  tag_t tilt_edm_faces[GEOM_TILT_FACE_MAX];
+  char same_axes_as_ref;
+} elec_axes_data_record;
+
+typedef elec_axes_data_record elec_dist_record;
+typedef elec_axes_data_record elec_edm_data;
+
+/* The electrode's EDM data read from its attributes at once. Marks are 1
+   when the attribute was found; a missing value reads 0 or an empty text. */
+typedef struct spark_attr_record {
+  char have_rough_space;          /* elec_rough_space */
+  char have_finish_space;         /* elec_finish_space */
+  char have_rough_number;         /* any of the three counts */
+  char have_finish_number;
+  char have_t_rough_space;        /* T_ELEC_ROUGH_SPACE */
+  char have_t_finish_space;       /* T_ELEC_FINISH_SPACE */
+  char have_t_rough_number;       /* t_elec_rough_number */
+  char have_t_finish_number;      /* t_elec_finish_number */
+  char have_mat_name;             /* any of the four material texts */
+  char have_require_wcut;         /* low byte of require_wcut */
+  char have_require_jk;           /* low byte of REQUIRE_JK */
+  char have_elec_note;
+  char have_add_inlay_char;
+  char have_sub_inlay_char;
+  char have_again_mach;
+  char have_mach_type;
+  double rough_space;
+  double finish_space;
+  int rough_number;
+  int finish_number;
+  double t_rough_space;
+  double t_finish_space;
+  int t_rough_number;
+  int t_finish_number;
+  int elec_type;
+  char mat_name[GEOM_MAT_NAME_SIZE];
+  char r_mat_name[GEOM_MAT_NAME_SIZE];
+  char m_mat_name[GEOM_MAT_NAME_SIZE];
+  char f_mat_name[GEOM_MAT_NAME_SIZE];
+  char require_wcut;
+  char require_jk;
+  char require_avoid;
+  char elec_note[GEOM_LONG_TEXT_SIZE];
+  char have_middle_space;         /* elec_middle_space */
+  char have_middle_number;
+  double middle_space;
+  int middle_number;
+  char add_inlay_char[GEOM_LONG_TEXT_SIZE];
+  char sub_inlay_char[GEOM_LONG_TEXT_SIZE];
+  char again_mach[GEOM_LONG_TEXT_SIZE];
+  char mach_type[GEOM_LONG_TEXT_SIZE];
+  int is_mirror_elec;
+  int use_input_kl_size;
+  int input_kl_size_lwh_extra_add;
+  double input_kl_size_len;
+  double input_kl_size_width;
+  double input_kl_size_height;
+  double elec_edm_area;
+  char new_or_modify_modl[GEOM_OPTION_TEXT_SIZE];
+  char mach_template[GEOM_LONG_TEXT_SIZE];
+  char r_elec_smooth[GEOM_OPTION_TEXT_SIZE];
+  char m_elec_smooth[GEOM_OPTION_TEXT_SIZE];
+  char f_elec_smooth[GEOM_OPTION_TEXT_SIZE];
+  char elec_shape[GEOM_OPTION_TEXT_SIZE];
+  char edm_swing_type[GEOM_OPTION_TEXT_SIZE];
+  char edm_corresponding_mater[GEOM_OPTION_TEXT_SIZE];
+  char technology_type[GEOM_OPTION_TEXT_SIZE];
+  char extra_add_attr_1[GEOM_LONG_TEXT_SIZE];
+  char extra_add_attr_2[GEOM_LONG_TEXT_SIZE];
+} spark_attr_record;
+
+/* Positions of the ten spark texts. */
+enum spark_text_index {
+  SPARK_TEXT_ROUGH_SPACE, SPARK_TEXT_MIDDLE_SPACE, SPARK_TEXT_FINISH_SPACE,
+  SPARK_TEXT_ROUGH_NUMBER, SPARK_TEXT_MIDDLE_NUMBER, SPARK_TEXT_FINISH_NUMBER,
+  SPARK_TEXT_T_ROUGH_SPACE, SPARK_TEXT_T_FINISH_SPACE,
+  SPARK_TEXT_T_ROUGH_NUMBER, SPARK_TEXT_T_FINISH_NUMBER
+};
+typedef struct spark_text_set {
+  char text[GEOM_SPARK_TEXT_COUNT][GEOM_SPARK_TEXT_SIZE];
+} spark_text_set;
+typedef spark_text_set elec_spark_texts;
+
+/* The straight edges at the four sides of a box in one view: positions 0-7
+   run along the view's horizontal axis (even: vertical low side, odd: high),
+   8-15 along its vertical axis (even: horizontal low, odd: high); per side
+   the four candidates of falling strictness. 0 where none qualified. */
+typedef struct view_edge_extremes {
+  tag_t edge[GEOM_EXTREME_EDGE_COUNT];
+} view_edge_extremes;
+typedef view_edge_extremes box_side_edges;
+typedef view_edge_extremes extreme_edge_set;
+
+/* ---- Extents of edges, faces and solids (absolute) --------------------- */
+
+int MY_edge_box_verts(tag_t edge, double min[3], double max[3]);
+int MY_face_box(tag_t face, double min[3], double max[3]);
+int MY_obj_box(tag_t object, double min[3], double max[3]);
+int MY_face_box_edge_box(tag_t face, double min[3], double max[3]);
+int MY_face_box_edge(tag_t face, double min[3], double max[3]);
+int MY_face_box_iso(tag_t face, double min[3], double max[3]);
+int MY_face_box_dist_method(tag_t face, double min[3], double max[3]);
+int MY_solid_box_edge_box(tag_t solid, double min[3], double max[3]);
+int MY_solid_box_edge(tag_t solid, double min[3], double max[3]);
+int MY_solid_box_iso(tag_t solid, double min[3], double max[3]);
+int MY_solid_box_dist_method(tag_t solid, double min[3], double max[3]);
+int MY_solid_box_max_faces(tag_t solid, double min[3], double max[3], char highlight);
+int MY_solid_list_box_dist(const tag_t *solids, int count, double min[3], double max[3]);
+int MY_solid_list_box_edge(const tag_t *solids, int count, double min[3], double max[3]);
+/* Tightens the side of the box that faces against the direction code. */
+int MY_box_side_min_dist(tag_t object, int dir, double min[3], double max[3]);
+
+/* ---- Extents along a coordinate system (origin, 3x3 rows X, Y, Z) ------ */
+
+int MY_edge_box_dist_method_wcs_math(tag_t edge, const double origin[3], const double matrix[9],
+                                     double min[3], double max[3]);
+int MY_face_box_dist_method_wcs_math(tag_t face, const double origin[3], const double matrix[9],
+                                     double min[3], double max[3]);
+int MY_solid_box_dist_method_wcs_math(tag_t solid, const double origin[3], const double matrix[9],
+                                      double min[3], double max[3]);
+
+/* ---- Marker faces and reference points -------------------------------- */
+
+int MY_get_elec_edm_dir_face(tag_t solid, tag_t *face, int *dir, double point[3]);
+int MY_get_solid_face_axis(tag_t solid, int *dir);
+int MY_ask_elec_base_faces(tag_t solid, tag_t *edm_face, tag_t *bottom_face, int *dir);
+int MY_ask_elec_base_faces_wcs(tag_t solid, tag_t *edm_face, tag_t *bottom_face);
+int MY_face_len_edge_one_point(tag_t face, double point[3]);
+/* show_messages 0: the silent edition of the export commands. */
+int MY_get_tilt_elec_edm_poin(const tag_t *faces, int count, double point[3], int show_messages);
+/* faces: room for at least five tags. Count 0 unless the result is 1. */
+int MY_get_tilt_elec_edm_face(tag_t solid, tag_t faces[GEOM_TILT_FACE_MAX], int *count);
+logical MY_check_elec_edm_face_arc(tag_t solid, int unused, const double box_min[3],
+                                   const double box_max[3], tag_t line, tag_t edm_dir_face,
+                                   tag_t bottom_face, double *diameter);
+int check_elec_side_have_arc(tag_t solid, const elec_data_record *elec);
+/* The sheet pre-check edition: the message goes to the listing window and
+   *pass is set to 0 on failure. */
+int check_elec_side_have_arc_list(tag_t solid, const elec_data_record *elec, char *pass);
+
+/* ---- Simple electrode analysis ---------------------------------------- */
+
+int MY_analy_elec_data_simple(tag_t solid, elec_simple_record *rec, int method);
+int MY_get_solid_box_side_plane_face(tag_t solid, tag_t *face, int *dir);
+int MY_analy_elec_top_face_edges(tag_t solid, const double point[3], int dir,
+                                 const double box_min[3], const double box_max[3],
+                                 double body_min[3], double body_max[3],
+                                 int *corner, tag_t *corner_edge);
+int MY_create_tick_mark(const double point[2], double size);
+
+/* ---- Edge extremes per view ------------------------------------------- */
+
+int analy_elec_top(const tag_t *solids, int count, const double low[3], const double high[3],
+                   view_edge_extremes *out);
+int analy_elec_front(const tag_t *solids, int count, const double low[3], const double high[3],
+                     view_edge_extremes *out);
+int analy_elec_right(const tag_t *solids, int count, const double low[3], const double high[3],
+                     view_edge_extremes *out);
+/* layers: ended by 0, at most 50 read; the box is rounded in place. */
+int analy_mr_top(const int *layers, double low[3], double high[3], view_edge_extremes *out);
+int analy_mr_front(const int *layers, double low[3], double high[3], view_edge_extremes *out);
+int analy_mr_right(const int *layers, double low[3], double high[3], view_edge_extremes *out);
+int analy_mr_top_tags(const tag_t *solids, int count, double low[3], double high[3],
+                      view_edge_extremes *out);
+int analy_mr_front_tags(const tag_t *solids, int count, double low[3], double high[3],
+                        view_edge_extremes *out);
+int analy_mr_right_tags(const tag_t *solids, int count, double low[3], double high[3],
+                        view_edge_extremes *out);
+int analy_mr_face_top(const tag_t *faces, int count, const double low[3], const double high[3],
+                      view_edge_extremes *out);
+int analy_mr_face_front(const tag_t *faces, int count, const double low[3], const double high[3],
+                        view_edge_extremes *out);
+int analy_mr_face_right(const tag_t *faces, int count, const double low[3], const double high[3],
+                        view_edge_extremes *out);
+
+/* ---- Electrode attribute record --------------------------------------- */
+
+int MY_read_elec_attr_record(tag_t solid, spark_attr_record *rec);
+int MY_read_elec_spark_text(tag_t solid, spark_text_set *texts);
+
+/* ---- Electrode analyses for the EDM sheets ----------------------------- */
+
+/* msg: at least 256 bytes; a problem text is composed only with method 3. */
+int analy_elec_data_new(tag_t elec_tag, elec_data_record *elec_rec, int layer,
+                        int layer_elec_count, int elec_index, int auto_edm_dir,
+                        int default_dir, int box_method, char *msg);
+int analy_elec_data_new_dist(tag_t elec_tag, elec_data_record *elec_rec, int layer,
+                             int layer_elec_count, int elec_index, int auto_edm_dir,
+                             int default_dir, int box_method, char *msg);
+
+/* ---- Electrodes in any orientation ------------------------------------ */
+
+/* Result: 0 not a solid body, 1 both faces, 2 no bottom face, 3 no EDM face. */
+int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm_face,
+                                     int *candidate_count);
+int MY_get_elec_bot_face_matrix(tag_t solid, tag_t bottom_face, double matrix[9]);
+/* reference: origin (3 doubles) then axes (9 doubles); only the axes count. */
+int MY_get_elec_bot_face_matrix_ref(tag_t solid, tag_t bottom_face, double matrix[9],
+                                    const double reference[12]);
+int MY_line_line_closest_node(const double a1[3], const double a2[3], const double b1[3],
+                              const double b2[3], double tol, double point[3]);
+int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *rec, int layer,
+                                int layer_elec_count, int elec_index, const double reference[12]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
