@@ -25,6 +25,7 @@
 #include "core/session.hpp"
 #include "part/parts.hpp"
 #include "ui/driver.hpp"
+#include "ui/pick_query.hpp"
 #include "uf.h"
 #include "uf_part.h"
 #include "win/paths.hpp"
@@ -59,6 +60,8 @@ options:
   --drives DIR        other drive letters map to DIR/<letter>/...
   --release TEXT      the host release text (default "NX V12.0.2.9")
   --app NAME          modeling (default), drafting, cam, or a module number
+  --dialogs DIR       also look for dialog definitions (NAME.dlg) here, after
+                      the install folder's application/ (repeatable)
   --transcript FILE   write the transcript here instead of standard output
   --record-programs   record programs the commands start instead of running them
   --time SECONDS      fix the clock (seconds since 1970), for repeatable output
@@ -72,12 +75,57 @@ answers file malformed); 4 the answers did not fit the questions.
 Nothing is saved unless every command ran.
 
 The answers file holds one answer a line, in the order the questions come;
-blank lines and lines starting with # are skipped.
+blank lines and lines starting with # are skipped. The file is UTF-8. With
+--terminal the same answers are typed at prompts that show what is asked
+(with an answers file too, the terminal takes over when the file is used up).
+With neither, every question is answered Cancel and the transcript says so.
+An answer of another kind than the question, a question after the last
+answer, or answers left over stop the run (exit status 4) with the line.
+
+  ok                     OK: a dialog's OK button, a selection confirmed as
+                         it is, an entry or menu or file box as proposed; in
+                         front of a message box that waits for OK it
+                         acknowledges it (optional: such boxes need no answer)
+  back | cancel          the Back or Cancel button of whatever is asked
+  apply                  a dialog's Apply button
+  pick QUERY [; QUERY ...] [at X Y Z]
+                         select the objects the queries name (a selection is
+                         then confirmed; a single pick takes the first that
+                         can be selected). Objects the mask, the command's
+                         filter, blanking or the layer refuse are refused as
+                         a person's click would be; "at" gives the cursor
+  unpick QUERY [; ...]   take objects out of a selection (it stays open)
+  button LABEL | button N       a question's button, by label or 1..3
+  menu N | menu TEXT     a menu item, by number from 1 or by its text
+  number V [V ...]       the fields of an entry in order ("-" keeps a field)
+  point X Y Z            a point, or a screen position
+  file PATH              the file a file box returns
+  set ITEM VALUE         give a dialog item a value: on/off for toggles,
+                         numbers, text, an entry's index or text for option
+                         menus, radio boxes and lists (multi-select lists:
+                         several, separated by commas); its callback runs.
+                         Hidden or insensitive items refuse, as they would
+                         refuse a person
+  press ITEM [N|LABEL]   press a button, or button N of a button row
+  double ITEM ROW        double-click a list row
+
+Queries of a pick (KEY=VALUE as the first word stands for KEY VALUE):
+)";
+
+const char* kAnswerExamples = R"(
+Example (a face box step: faces, then its dialog, then a question):
+  pick face of=INSERT normal=+Z; name=SIDE_FACE
+  set REAL_1 2.5
+  set OPTION_9 +Z
+  press BLO_18 1
+  ok
+  button yes
 )";
 
 struct Options {
   std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
   std::string release, app;
+  std::vector<std::string> dialogs;
   bool terminal = false, record_programs = false;
   long long time = 0;
   std::vector<std::string> run;
@@ -107,6 +155,8 @@ Options parse(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      for (const std::string& q : kx::pick_query_usages()) std::printf("  %s\n", q.c_str());
+      std::fputs(kAnswerExamples, stdout);
       std::exit(0);
     } else if (a == "--part") o.part = value(i);
     else if (a == "--new") o.new_name = value(i);
@@ -121,6 +171,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--release") o.release = value(i);
     else if (a == "--app") o.app = value(i);
     else if (a == "--transcript") o.transcript = value(i);
+    else if (a == "--dialogs") o.dialogs.push_back(value(i));
     else if (a == "--record-programs") o.record_programs = true;
     else if (a == "--time") o.time = std::atoll(value(i).c_str());
     else if (a == "--dump") o.dump = value(i);
@@ -254,6 +305,7 @@ int main(int argc, char** argv) {
   s.config.conf_dir = fs::absolute(conf).string();
   s.config.install_dir = o.install.empty() ? exe_dir() + "/../install" : o.install;
   s.config.drive_root = o.drives.empty() ? workdir + "/drives" : o.drives;
+  for (const std::string& d : o.dialogs) s.config.dialog_dirs.push_back(fs::absolute(d).string());
   if (!o.release.empty()) s.config.release = o.release;
   s.config.application = application_of(o.app);
   s.config.record_programs = o.record_programs;

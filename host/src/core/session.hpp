@@ -146,6 +146,7 @@ struct SessionConfig {
   std::string install_dir;            // what the host install folder maps to
   std::string install_win = "C:\\Program Files\\KX NX";   // its Windows form
   std::string drive_root;             // other drives: <drive_root>/<letter>/...
+  std::vector<std::string> dialog_dirs;   // dialog definitions beyond <install_dir>/application
   bool record_programs = false;       // programs started are recorded, not run
   int64_t fixed_time = 0;             // non-zero: kx_time() answers this
 };
