@@ -45,6 +45,8 @@ enum {
   UF_err_geometry_invalid = 2001,
   UF_err_no_intersection = 2002,      /* a tool does not cut the body through */
   UF_err_view_not_found = 2100,
+  UF_err_layout_not_found = 2101,
+  UF_err_view_name_in_use = 2102,     /* a standard view, a shown view or an existing layout */
   UF_err_matrix_invalid = 2200,       /* not orthonormal or degenerate */
   UF_err_fault_injected = 9000        /* made by a test's fault injection */
 };

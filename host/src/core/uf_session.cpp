@@ -59,6 +59,8 @@ const CodeText kMessages[] = {
     {UF_err_geometry_invalid, "Invalid geometry"},
     {UF_err_no_intersection, "The tool does not intersect the body"},
     {UF_err_view_not_found, "View not found"},
+    {UF_err_layout_not_found, "Layout not found"},
+    {UF_err_view_name_in_use, "The view or layout name is in use"},
     {UF_err_matrix_invalid, "Invalid matrix"},
     {UF_err_fault_injected, "Injected failure"},
 };

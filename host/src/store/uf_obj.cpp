@@ -66,6 +66,8 @@ logical UF_OBJ_is_displayable(tag_t object) {
   switch (o->type) {
     case UF_layer_category_type:
     case UF_matrix_type:
+    case UF_view_type:
+    case UF_layout_type:
     case UF_feature_type:
     case UF_machining_operation_type:
     case UF_machining_geometry_grp_type:

@@ -1,0 +1,70 @@
+// Model views and layouts inside the host.
+//
+// A view object carries its saved state; a layout carries, for each view it
+// shows, the state it shows (changed by turning, scaling and fitting until
+// the view is saved or replaced). The current layout is part state, so undo
+// and the part file keep it with the views.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../core/session.hpp"
+#include "../csys/csys.hpp"
+
+namespace kx {
+
+struct KX_INTERNAL ViewState {
+  Mat3 matrix = kIdentity3;   // rows: screen right, screen up, towards the viewer
+  Vec3 centre{0, 0, 0};
+  double scale = 1.0;
+};
+
+struct KX_INTERNAL ViewPayload : Payload {
+  ViewState state;
+  bool standard = false;   // one of the views every part has
+  const char* kind() const override { return "view"; }
+  void save(ByteWriter& out) const override;
+  std::shared_ptr<Payload> clone() const override;
+};
+
+struct KX_INTERNAL LayoutPayload : Payload {
+  struct Slot {
+    tag_t view = NULL_TAG;
+    ViewState shown;
+  };
+  int style = 1;
+  std::vector<Slot> slots;
+  int work = 0;   // index of the work view's slot
+  const char* kind() const override { return "layout"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override;
+};
+
+// The standard views: name and matrix, in the order they are made.
+struct StandardView {
+  const char* name;
+  Mat3 matrix;
+};
+KX_INTERNAL const std::vector<StandardView>& standard_views();
+
+// Makes the standard views and the layout L1 when the part lacks them.
+// Returns the current layout.
+KX_INTERNAL tag_t ensure_views(Part& part);
+// The model view of that name (standard aliases included); NULL_TAG when none.
+KX_INTERNAL tag_t find_view(Part& part, const std::string& name);
+KX_INTERNAL tag_t work_view(Part& part);
+// What the part shows of a view: the current layout's state when it shows
+// the view, else the saved state.
+KX_INTERNAL ViewState view_state(Part& part, tag_t view);
+
+// The extent of an object in absolute coordinates (min, max), for fitting
+// views. Geometry registers one for what it knows how to measure.
+using Box = std::pair<Vec3, Vec3>;
+using ExtentSource = std::function<std::optional<Box>(const Object&)>;
+KX_INTERNAL void register_extent_source(ExtentSource source);
+
+}  // namespace kx
