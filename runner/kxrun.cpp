@@ -93,7 +93,8 @@ answer, or answers left over stop the run (exit status 4) with the line.
                          then confirmed; a single pick takes the first that
                          can be selected). Objects the mask, the command's
                          filter, blanking or the layer refuse are refused as
-                         a person's click would be; "at" gives the cursor
+                         a person's click would be; when all are refused the
+                         question stays open. "at" gives the cursor
   unpick QUERY [; ...]   take objects out of a selection (it stays open)
   button LABEL | button N       a question's button, by label or 1..3
   menu N | menu TEXT     a menu item, by number from 1 or by its text
@@ -319,10 +320,23 @@ int main(int argc, char** argv) {
     if (!transcript_file) die(3, "cannot write the transcript " + o.transcript);
   }
   std::ostream& out = o.transcript.empty() ? std::cout : transcript_file;
+  // One line per line of text, each with its kind; the bare line ends that
+  // commands write to the listing window between texts show nothing.
   s.transcript.set_sink([&out](const kx::TranscriptEntry& e) {
     std::string text = e.text;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    out << "[" << e.kind << "] " << text << "\n";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (e.kind == "listing") {
+      size_t b = text.find_first_not_of("\r\n");
+      if (b == std::string::npos) return;
+      text = text.substr(b);
+    }
+    size_t start = 0;
+    for (;;) {
+      size_t nl = text.find('\n', start);
+      out << "[" << e.kind << "] " << text.substr(start, nl == std::string::npos ? std::string::npos : nl - start) << "\n";
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
     out.flush();
   });
 

@@ -335,7 +335,9 @@ Ending run_selection(Selection& s, const std::string& prompt, bool single) {
     }
     if (single && !out.added.empty()) return Ending::picked;
     if (out.exit_requested) return Ending::ok;
-    if (!single && a.keyword == "pick") {
+    // A pick whose every object was refused selected nothing: the selection
+    // stays open, as it would for a person whose clicks were refused.
+    if (!single && a.keyword == "pick" && !out.added.empty()) {
       ui::note_answer(a, "OK (" + std::to_string(s.list.size()) + " selected)");
       return Ending::ok;
     }

@@ -432,10 +432,8 @@ void run_dialog(OpenDialog& d) {
       ui::PickOutcome out;
       bool done = a.keyword == "pick" ? ui::apply_pick(d.selection, a, false, out, again)
                                       : ui::apply_unpick(d.selection, a, out, again);
-      if (done) {
-        ui::note_answer(a, a.keyword + " (" + std::to_string(d.selection.list.size()) + " selected)");
-        if (out.exit_requested) close(d, UF_UI_DIALOG_OK);
-      }
+      // The [picked] lines have said what the pick did.
+      if (done && out.exit_requested) close(d, UF_UI_DIALOG_OK);
     } else {
       press_dialog_button(d, a);
       continue;
