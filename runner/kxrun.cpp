@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
   } catch (const kx::Error& e) {
     die(3, e.what());
   }
-  kx::use_terminal(o.terminal);
+  kx::use_terminal(o.terminal, !o.transcript.empty() || !::isatty(STDOUT_FILENO));
 
   try {
     if (!o.part.empty()) {

@@ -2,6 +2,9 @@
 // and faces, answered from a file. Checked on the exit status, the messages
 // and the transcript a person would read.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "part/parts.hpp"
 #include "ui_test_support.hpp"
@@ -129,12 +132,10 @@ struct StopCase {
 
 TEST_F(UiScenario, AnswersThatDoNotFitStopTheRunWithTheirLine) {
   const StopCase cases[] = {
-      {"pick name=E1\nset REAL_2 3\n",
-       "kxrun: " /* the file's path follows */},
       {"pick name=E1\nmenu 2\n", "the command asks for a dialog (ui_fixture_dlg.dlg \"测试对话框\")"},
       {"pick name=E1\nback\nbutton yes\n", ":3: answer not used: button yes"},
       {"pick name=E1\nok\nbutton 2\n", ":3: the box has no such button (it shows 是 | 否): button 2"},
-      {"pick name=E1\nok\n", ": no answer left for a question (question) (保存设置吗?)"},
+      {"pick name=E1\nok\n", ": no answer left for a question (保存设置吗?)"},
   };
   for (const StopCase& c : cases) {
     kxtest::RunResult r = run(c.answers);
@@ -144,6 +145,33 @@ TEST_F(UiScenario, AnswersThatDoNotFitStopTheRunWithTheirLine) {
   kxtest::RunResult r = run("pick name=E1\nset REAL_2 3\n");
   EXPECT_TRUE(contains(r.err, "answers.txt:2: REAL_2 is insensitive: a person could not change it: set REAL_2 3"))
       << r.err;
+}
+
+// The terminal driver reads the same grammar at prompts. Without a
+// controlling terminal (setsid) it reads standard input and prompts on
+// standard error.
+TEST_F(UiScenario, TerminalDriverPromptsAndReadsTheSameGrammar) {
+  kxtest::write_file(dir.file("typed.txt"),
+                     "\n"                       // the first message box waits for Enter
+                     "set REAL_2 1\n"           // not an answer to a selection: asked again
+                     "pick name=E1\n"
+                     "?\n"
+                     "set REAL_2 2\n"           // insensitive: refused, asked again
+                     "cancel\n");
+  std::string cmd = "setsid '" + kxtest::build_dir() + "/bin/kxrun' --terminal --part '" + part + "' --workdir '" +
+                    dir.file("work") + "' --dialogs '" + kxtest::source_dir() + "/tests/ui/fixture_dialogs' --commands '" +
+                    kxtest::build_dir() + "/test-commands' --transcript '" + dir.file("t.txt") + "' ui_fixture <'" +
+                    dir.file("typed.txt") + "' 2>'" + dir.file("err.txt") + "' >/dev/null";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string err = kxtest::read_file(dir.file("err.txt"));
+  EXPECT_TRUE(in_order(err, {"[message] 请选择电极", "(Enter: OK)", "== a selection: 请选择实体",
+                             "selectable: solid bodies", "that does not answer a selection",
+                             "[picked] body \"E1\"", "== a dialog: ui_fixture_dlg.dlg \"测试对话框\"",
+                             "REAL_2 (real) 偏置 = 1.5  (insensitive)", "OPTION_1 (option) 材料 = 1 \"紫铜\"",
+                             "== a dialog", "REAL_2 is insensitive: a person could not change it"}));
+  std::string t = kxtest::read_file(dir.file("t.txt"));
+  EXPECT_TRUE(in_order(t, {"[answer] Cancel", "[dialog] closed ui_fixture_dlg.dlg: Cancel"})) << t;
 }
 
 }  // namespace

@@ -175,11 +175,10 @@ int UF_UI_message_dialog(const char* title, UF_UI_MESSAGE_DIALOG_TYPE type, char
     std::string choice;
     for (int i = 0; i < 3; ++i)
       if (b[i].shown) choice += (choice.empty() ? "" : " | ") + cp936_to_utf8(b[i].label);
-    const char* kinds[] = {"error", "warning", "information", "question"};
-    std::string kind = type >= 0 && type <= 3 ? kinds[type] : "message";
+    (void)type;   // every kind of box asks the same way
     transcript("question", text + " [" + choice + "]");
     ui::Request r;
-    r.what = "a question (" + kind + ")";
+    r.what = "a question";
     r.prompt = text;
     r.accepts = {"button", "cancel"};
     r.details = [choice] { return "   buttons: " + choice + "  (button LABEL or button 1..3)\n"; };

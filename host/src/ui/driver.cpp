@@ -29,11 +29,13 @@ struct DriverState {
   std::vector<FileAnswer> answers;
   size_t next = 0;            // first answer not used yet
   bool terminal = false;
+  bool echo_transcript = false;
   FILE* tty_in = nullptr;
   FILE* tty_out = nullptr;
   bool terminal_closed = false;   // end of input: Cancel from then on
   std::string failure;
   long automatic_in_a_row = 0;
+  size_t transcript_shown = 0;   // entries the person at the terminal has seen
 };
 
 DriverState& state() {
@@ -139,6 +141,23 @@ bool terminal_read(DriverState& s, std::string& line) {
   return true;
 }
 
+// What the command showed since the last question, for a person whose
+// transcript goes elsewhere (a file); otherwise it is on the screen already.
+void show_transcript(DriverState& s) {
+  const auto& entries = session().transcript.entries();
+  if (s.transcript_shown > entries.size()) s.transcript_shown = 0;   // the transcript was cleared
+  bool echo = s.echo_transcript;
+  for (; s.transcript_shown < entries.size(); ++s.transcript_shown) {
+    if (!echo) continue;
+    const TranscriptEntry& e = entries[s.transcript_shown];
+    std::string text = e.text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    size_t b = text.find_first_not_of("\r\n");
+    if (b == std::string::npos) continue;
+    terminal_write(s, "   [" + e.kind + "] " + text.substr(b) + "\n");
+  }
+}
+
 std::string terminal_header(const ui::Request& r) {
   std::string out = "\n== " + r.what + ": " + r.prompt + "\n";
   if (r.details) out += r.details();
@@ -149,6 +168,7 @@ std::string terminal_header(const ui::Request& r) {
 bool terminal_usable(DriverState& s) { return s.terminal && !s.terminal_closed && open_terminal(s); }
 
 ui::Answer ask_terminal(DriverState& s, const ui::Request& r) {
+  show_transcript(s);
   terminal_write(s, terminal_header(r));
   for (;;) {
     terminal_write(s, "> ");
@@ -165,7 +185,7 @@ ui::Answer ask_terminal(DriverState& s, const ui::Request& r) {
       continue;
     }
     if (!fits(r, a.keyword)) {
-      terminal_write(s, "   not an answer to this " + r.what + "; answers: " + accepted_list(r) + "\n");
+      terminal_write(s, "   that does not answer " + r.what + "; answers: " + accepted_list(r) + "\n");
       continue;
     }
     s.automatic_in_a_row = 0;
@@ -178,25 +198,30 @@ ui::Answer ask_terminal(DriverState& s, const ui::Request& r) {
 void use_answers_file(const std::string& path) {
   std::ifstream in(path);
   if (!in) fail(UF_err_file_not_found, "cannot read answers file " + path);
-  bool terminal = state().terminal;
+  bool terminal = state().terminal, echo = state().echo_transcript;
   clear_answers();
   DriverState& s = state();
   s.terminal = terminal;
+  s.echo_transcript = echo;
   s.file = path;
   load_answers(s, in);
 }
 
 void use_answers_text(const std::string& text, const std::string& name) {
-  bool terminal = state().terminal;
+  bool terminal = state().terminal, echo = state().echo_transcript;
   clear_answers();
   DriverState& s = state();
   s.terminal = terminal;
+  s.echo_transcript = echo;
   s.file = name;
   std::istringstream in(text);
   load_answers(s, in);
 }
 
-void use_terminal(bool on) { state().terminal = on; }
+void use_terminal(bool on, bool echo_transcript) {
+  state().terminal = on;
+  state().echo_transcript = echo_transcript;
+}
 
 void clear_answers() {
   DriverState& s = state();
@@ -262,7 +287,9 @@ void acknowledge(const std::string& prompt) {
     return;
   }
   if (terminal_usable(s)) {
-    terminal_write(s, "\n== message: " + prompt + "\n   (Enter: OK) ");
+    show_transcript(s);
+    (void)prompt;   // shown with the transcript above
+    terminal_write(s, "   (Enter: OK) ");
     std::string line;
     if (!terminal_read(s, line)) s.terminal_closed = true;
   }

@@ -19,7 +19,9 @@ KX_INTERNAL void use_answers_file(const std::string& path);
 KX_INTERNAL void use_answers_text(const std::string& text, const std::string& name = "answers");
 // Questions go to the terminal (/dev/tty, else standard input and error);
 // with an answers file too, the terminal takes over when the file is used up.
-KX_INTERNAL void use_terminal(bool on);
+// echo_transcript: the transcript goes elsewhere (a file), so the terminal
+// shows what the command showed before each question.
+KX_INTERNAL void use_terminal(bool on, bool echo_transcript = false);
 KX_INTERNAL void clear_answers();
 // After a run: an empty text when every answer was used, else what is left
 // ("answers.txt:7: answer not used: pick name=BASE").

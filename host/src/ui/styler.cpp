@@ -100,7 +100,10 @@ std::string items_text(const OpenDialog& d) {
     if (!i.visible) continue;
     out += "   " + i.id + " (" + ui::kind_name(i.kind) + ")";
     if (!i.label.empty() && i.kind != ItemKind::label) out += " " + cp936_to_utf8(i.label);
-    out += " = " + value_text(i);
+    if (i.kind != ItemKind::buttons && i.kind != ItemKind::action && i.kind != ItemKind::label)
+      out += " = " + value_text(i);
+    else if (i.kind == ItemKind::label)
+      out += " " + value_text(i);
     if (has_entries(i.kind) && !i.entries.empty()) {
       out += "  [";
       for (size_t n = 0; n < i.entries.size(); ++n) out += (n ? " | " : "") + std::to_string(n) + " " + cp936_to_utf8(i.entries[n]);
