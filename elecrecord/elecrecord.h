@@ -83,6 +83,9 @@ typedef struct material_entry {
   double fifth;
   struct material_entry *next;
 } material_entry;
+#ifdef __cplusplus
+static_assert(sizeof(material_entry) == 192, "the list commands read 192-byte material records");
+#endif
 
 /* 1 with the materials in file order (possibly none); 0 after a message
    when the file cannot be opened or memory runs out (*head NULL). The caller

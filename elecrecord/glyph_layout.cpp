@@ -591,7 +591,7 @@ void MY_glyph_points_rotate(glyph_outline_list *glyphs, const double origin[3], 
   double matrix[16];
   double o[3] = {origin[0], origin[1], origin[2]};
   double v[3] = {axis[0], axis[1], axis[2]};
-  UF_MTX4_rotation(o, v, angle, matrix);
+  if (UF_MTX4_rotation(o, v, angle, matrix) != 0) return; /* no axis: nothing to turn about */
   for (glyph_outline_list *g = glyphs; g; g = g->next) {
     for (glyph_contour *c = g->contours; c; c = c->next) {
       for (glyph_point *p = c->points; p; p = p->next) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "elecrecord.h"
+#include "elecrecord_internal.h"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_modl.h"
@@ -220,6 +221,66 @@ TEST(FontSolids, MissingCatalogueTextMakesNothing) {
   EXPECT_EQ(MY_create_font_word_solids("8", 1, 10, 1, origin, 0, nullptr, 0, 1, 1.0, &solids, &count), 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(bodies_in_part(), 0);
+}
+
+// Hand-made glyphs: nested squares give every level of the nesting.
+struct Square {
+  double x0, y0, x1, y1;
+};
+std::vector<Square> fake_squares;
+
+int squares_source(const char *, const char *, double, double, glyph_outline_point *points, int *count) {
+  *count = 0;
+  for (const auto &q : fake_squares) {
+    const double xy[4][2] = {{q.x0, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {q.x0, q.y1}};
+    for (int i = 0; i < 4; ++i) {
+      glyph_outline_point &r = points[(*count)++];
+      r = glyph_outline_point{};
+      r.flag = i == 0 ? 1 : 0;
+      r.x = xy[i][0], r.y = xy[i][1];
+    }
+  }
+  return 1;
+}
+
+struct NestCase {
+  const char *name;
+  std::vector<Square> squares;
+  int solids;
+  double area;        // inked area
+  bool deeper_message;
+};
+
+TEST(FontSolids, NestingLevels) {
+  const NestCase cases[] = {
+      {"four levels: two solids with their holes",
+       {{0, 0, 40, 40}, {5, 5, 35, 35}, {10, 10, 30, 30}, {15, 15, 25, 25}}, 2, 1600 - 900 + 400 - 100, false},
+      {"fifth level is left out with a message",
+       {{0, 0, 40, 40}, {5, 5, 35, 35}, {10, 10, 30, 30}, {15, 15, 25, 25}, {18, 18, 22, 22}}, 2,
+       1600 - 900 + 400 - 100, true},
+      {"two islands in one hole, each with its hole",
+       {{0, 0, 60, 40}, {5, 5, 55, 35}, {10, 10, 28, 30}, {14, 14, 24, 26}, {32, 10, 50, 30}, {36, 14, 46, 26}}, 3,
+       2400 - 1500 + 2 * (360 - 120), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Conf conf(true);
+    fake_squares = c.squares;
+    elecrecord_set_glyph_source(squares_source);
+    const double origin[3] = {0, 0, 0};
+    tag_t *solids = nullptr;
+    int count = 0;
+    int ok = MY_create_font_word_solids("X", 1, 10, 1, origin, 0, nullptr, 0, 1, 1.0, &solids, &count);
+    elecrecord_set_glyph_source(nullptr);
+    ASSERT_EQ(ok, 1);
+    ASSERT_EQ(count, c.solids);
+    double volume = 0.0;
+    for (int i = 0; i < count; ++i) volume += volume_of(solids[i]);
+    UF_free(solids);
+    EXPECT_NEAR(volume, c.area * 1.1, 1e-3 * c.area);
+    bool shown = kx::session().transcript.text_of("message").find("还有更深次的字体") != std::string::npos;
+    EXPECT_EQ(shown, c.deeper_message);
+  }
 }
 
 }  // namespace
