@@ -30,11 +30,8 @@ std::string format(const char *fmt, ...) {
 
 }  // namespace frame
 
-// TEMPORARY until the interaction layer's message box is in uf_ui.h.
-extern "C" int frame_message_box(const char *text, int option) __asm__("uc1601") __attribute__((weak));
-
 void MY_show_message(const char *text) {
-  if (frame_message_box) frame_message_box(text ? text : "", 1);
+  uc1601(text ? text : "", 1);
 }
 
 int MY_show_catalogue_text(const char *key, const char *catalogue_path) {

@@ -1,0 +1,109 @@
+// The layout "L1" and the family of named model views that the sheet
+// commands take their views from.
+#define UF_CALL_SOURCE "my_func"
+#include <strings.h>
+
+#include <cstring>
+
+#include "my_func.h"
+#include "uf.h"
+#include "uf_obj.h"
+#include "uf_view.h"
+#if __has_include("uf_draw.h")
+#include "uf_draw.h"
+#define FRAME_HAS_DRAWINGS 1
+#endif
+
+namespace {
+
+// The view family: each view is a standard view put into the work view,
+// turned about an absolute axis through the origin, turned again about the
+// screen's horizontal, and saved under its name.
+struct FamilyView {
+  const char *name;
+  const char *standard;
+  double first_axis[3];
+  double first_angle;    // degrees
+  double second_angle;   // degrees, about (1, 0, 0)
+};
+const FamilyView kFamily[] = {
+    // name            standard   first axis   first  second
+    {"positive_iso", "TOP", {0, 0, 1}, -45, -55},
+    {"reve_iso", "BOTTOM", {0, 0, 1}, 45, -45},
+    {"reve_s", "RIGHT", {1, 0, 0}, -45, -45},
+    {"reve_s_r", "LEFT", {1, 0, 0}, 45, -45},
+    {"reve_f", "FRONT", {0, 1, 0}, 45, -45},
+    {"reve_f_r", "BACK", {0, 1, 0}, -45, -45},
+};
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// Whether a model view of the name is in the part.
+bool model_view_exists(const char *view_name) {
+  tag_t cycle_tag = NULL_TAG;
+  for (;;) {
+    if (UF_CALL(UF_OBJ_cycle_by_name( view_name, &cycle_tag )) != 0 || cycle_tag == NULL_TAG) return false;
+    int type = 0, subtype = 0;
+    UF_CALL(UF_OBJ_ask_type_and_subtype( cycle_tag, &type, &subtype ));
+    if (type == UF_view_type && subtype == UF_view_model_subtype) return true;
+  }
+}
+
+void create_family_view(const FamilyView &v) {
+  const double origin[3] = {0, 0, 0};
+  const double screen_x[3] = {1, 0, 0};
+  uc6464("", "", v.standard);
+  tag_t work = NULL_TAG;
+  UF_VIEW_ask_work_view(&work);
+  UF_VIEW_rotate_view_abs_csys(work, origin, v.first_axis, v.first_angle * kDegree, 1);
+  UF_VIEW_rotate_view(work, screen_x, v.second_angle * kDegree, 1);
+  uc6450("", v.name, 0, 0);
+}
+
+bool any_object_named(const char *name) {
+  tag_t cycle_tag = NULL_TAG;
+  return UF_OBJ_cycle_by_name(name, &cycle_tag) == 0 && cycle_tag != NULL_TAG;
+}
+
+}  // namespace
+
+void MY_open_layout_L1(void) {
+  char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
+  uc6466(layout, view);
+  if (strcasecmp(layout, "L1") == 0) return;
+  UF_CALL(uc6468( "L1", 2, 1.0 ));
+}
+
+int MY_create_std_view_family(void) {
+  int module = 0;
+  UF_ask_application_module(&module);
+  bool back_to_drawing = false;
+  if (module == UF_APP_DRAFTING) {
+#ifdef FRAME_HAS_DRAWINGS
+    int draw_state = 0;
+    UF_CALL(UF_DRAW_ask_display_state ( &draw_state ));
+    if (draw_state == 2) {
+      UF_CALL(UF_DRAW_set_display_state( 1 ));
+      back_to_drawing = true;
+    }
+#endif
+  } else if (module != UF_APP_MODELING) {
+    MY_show_message("is not MODELING or DRAFTING modl!");
+    return 0;
+  }
+
+  char ori_layout_name[UF_OBJ_NAME_BUFSIZE] = "", ori_view_name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_CALL(uc6466( ori_layout_name, ori_view_name ));
+  for (const FamilyView &v : kFamily)
+    if (!model_view_exists(v.name)) create_family_view(v);
+  uc6464(ori_layout_name, "", ori_view_name);
+#ifdef FRAME_HAS_DRAWINGS
+  if (back_to_drawing) UF_DRAW_set_display_state(2);
+#else
+  (void)back_to_drawing;
+#endif
+
+  if (any_object_named("reve_iso")) return 1;
+  MY_show_message("create reve_iso view err!");
+  return 0;
+}
