@@ -1,0 +1,371 @@
+/* Double-line lettering from the glyph template part.
+   Each character's glyph lies on its own layer of the template, drawn one
+   unit high round the template origin with lines and splines; every curve
+   carries BORD (its outline), CHILD_BORD (its hole) and PARENT_BORD_NO (the
+   outline holding the hole). The copies are extruded per outline, holes are
+   cut from their outline, and the curves are deleted again.
+   Catalogue: my_func.txt (create_double_line_wor_01: to _06:). */
+#include "double_line_letters.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define UF_CALL_SOURCE "..\\..\\my_func\\my_func"
+#include "my_func.h"
+#include "engrave_layout.h"
+#include "glyph_frame.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+
+#define MY_FUNC_CATALOGUE "D:\\kx_conf\\lang\\my_func.txt"
+#define OUTLINE_SLOTS 100
+
+int glyph_template_layer(unsigned char c) {
+  static const char others[] = "_-#.*+/\\!@$%^&()=|<>?"; /* layers 37 to 57 */
+  if (c >= '1' && c <= '9') return c - '0';
+  if (c == '0') return 10;
+  if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return 11 + (c - 'A');
+  const char *at = c ? strchr(others, c) : NULL;
+  return at ? 37 + (int)(at - others) : 0;
+}
+
+static int map_points(const double in[3], double out[3], double advance, int plane_code, double h, double w,
+                      const double origin[3], double angle) {
+  return glyph_map_point(in, advance, plane_code, h, w, origin, angle, out);
+}
+
+int MY_transform_text_line(tag_t line, tag_t *new_line, double advance, int plane_code, double h, double w,
+                           const double origin[3], double angle) {
+  *new_line = NULL_TAG;
+  UF_CURVE_line_t src, dst;
+  if (UF_CALL(UF_CURVE_ask_line_data(line, &src)) != 0) return 0;
+  if (!map_points(src.start_point, dst.start_point, advance, plane_code, h, w, origin, angle) ||
+      !map_points(src.end_point, dst.end_point, advance, plane_code, h, w, origin, angle)) {
+    MY_show_message("dir err!");
+    return 0;
+  }
+  return UF_CALL(UF_CURVE_create_line(&dst, new_line)) == 0;
+}
+
+int MY_transform_text_spline(tag_t spline, tag_t *new_spline, double advance, int plane_code, double h,
+                             double w, const double origin[3], double angle) {
+  *new_spline = NULL_TAG;
+  int degree = 0, periodic = 0, n = 0;
+  UF_CURVE_pt_slope_crvatr_t *pts = NULL;
+  double *params = NULL;
+  if (UF_CALL(UF_CURVE_ask_spline_thru_pts(spline, &degree, &periodic, &n, &pts, &params)) != 0) return 0;
+  int ok = 1;
+  for (int i = 0; i < n && ok; i++) {
+    double p[3];
+    ok = map_points(pts[i].point, p, advance, plane_code, h, w, origin, angle);
+    memcpy(pts[i].point, p, sizeof p);
+  }
+  if (!ok) MY_show_message("dir err!");
+  else ok = UF_CALL(UF_CURVE_create_spline_thru_pts(degree, periodic, n, pts, params, 0, new_spline)) == 0;
+  UF_free(pts);
+  UF_free(params);
+  return ok;
+}
+
+/* The curves of one glyph, filed by outline and by hole. */
+typedef struct hole_group {
+  int parent;
+  int number;
+  uf_list_p_t curves;
+  struct hole_group *next;
+} hole_group;
+
+typedef struct glyph_curves {
+  uf_list_p_t outline[OUTLINE_SLOTS];
+  hole_group *holes;
+} glyph_curves;
+
+static int curve_int_attr(tag_t curve, const char *title) {
+  UF_ATTR_value_t v;
+  if (UF_ATTR_read_value(curve, title, UF_ATTR_integer, &v) != 0 || v.type != UF_ATTR_integer) return 0;
+  return v.value.integer;
+}
+
+static void delete_list_objects(uf_list_p_t *list) {
+  if (*list == NULL) return;
+  int n = 0;
+  UF_MODL_ask_list_count(*list, &n);
+  for (int i = 0; i < n; i++) {
+    tag_t t = NULL_TAG;
+    if (UF_MODL_ask_list_item(*list, i, &t) == 0 && t != NULL_TAG) UF_OBJ_delete_object(t);
+  }
+  UF_MODL_delete_list(list);
+}
+
+static void free_glyph_curves(glyph_curves *g) {
+  for (int i = 0; i < OUTLINE_SLOTS; i++) delete_list_objects(&g->outline[i]);
+  while (g->holes) {
+    hole_group *next = g->holes->next;
+    delete_list_objects(&g->holes->curves);
+    free(g->holes);
+    g->holes = next;
+  }
+}
+
+static hole_group *hole_for(glyph_curves *g, int parent, int number) {
+  for (hole_group *h = g->holes; h; h = h->next)
+    if (h->parent == parent && h->number == number) return h;
+  hole_group *h = (hole_group *)calloc(1, sizeof *h);
+  if (h == NULL) return NULL;
+  h->parent = parent;
+  h->number = number;
+  if (UF_CALL(UF_MODL_create_list(&h->curves)) != 0) {
+    free(h);
+    return NULL;
+  }
+  h->next = g->holes;
+  g->holes = h;
+  return h;
+}
+
+static int list_count(uf_list_p_t list) {
+  int n = 0;
+  if (list) UF_MODL_ask_list_count(list, &n);
+  return n;
+}
+
+/* One extrusion that must give exactly one feature; its body or NULL_TAG. */
+static int extrude_one(uf_list_p_t curves, char *limits[2], double direction[3], tag_t *body, int *features) {
+  uf_list_p_t feats = NULL;
+  double at[3] = {0, 0, 0};
+  *body = NULL_TAG;
+  *features = 0;
+  if (UF_CALL(UF_MODL_create_extruded(curves, (char *)"0", limits, at, direction, UF_NULLSIGN, &feats)) != 0)
+    return 0;
+  *features = list_count(feats);
+  tag_t feat = NULL_TAG;
+  if (*features >= 1) UF_MODL_ask_list_item(feats, 0, &feat);
+  if (feat != NULL_TAG) UF_CALL(UF_MODL_ask_feat_body(feat, body));
+  if (*features > 1) {
+    for (int i = 0; i < *features; i++) {
+      tag_t f = NULL_TAG, b = NULL_TAG;
+      if (UF_MODL_ask_list_item(feats, i, &f) == 0 && UF_MODL_ask_feat_body(f, &b) == 0 && b) UF_OBJ_delete_object(b);
+    }
+    *body = NULL_TAG;
+  }
+  UF_MODL_delete_list(&feats);
+  return *body != NULL_TAG;
+}
+
+/* Result array that grows one body at a time, in host memory. */
+static int append_body(tag_t **bodies, int *count, tag_t body) {
+  int err = 0;
+  tag_t *grown = (tag_t *)UF_reallocate_memory(*bodies, (unsigned)((*count + 1) * sizeof(tag_t)), &err);
+  if (grown == NULL || err != 0) return 0;
+  grown[(*count)++] = body;
+  *bodies = grown;
+  return 1;
+}
+
+static void delete_bodies(tag_t *bodies, int count) {
+  for (int i = 0; i < count; i++)
+    if (bodies[i] != NULL_TAG) UF_OBJ_delete_object(bodies[i]);
+}
+
+static const char *outline_text(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
+  if (!read_lang_text(key, text, MY_FUNC_CATALOGUE)) snprintf(text, FRAME_TEXT_BUFSIZE, "%s", key);
+  return text;
+}
+
+/* Extrudes the glyph's outlines, cuts their holes, and appends the bodies.
+   0 after a message. */
+static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], tag_t **bodies, int *count) {
+  char text[FRAME_TEXT_BUFSIZE];
+  for (int k = 0; k < OUTLINE_SLOTS; k++) {
+    if (list_count(g->outline[k]) == 0) {
+      if (k == 0) continue;
+      break; /* the first empty outline above 0 ends the glyph */
+    }
+    tag_t body = NULL_TAG;
+    int features = 0;
+    if (!extrude_one(g->outline[k], limits, direction, &body, &features)) {
+      MY_show_message(outline_text(features > 1 ? "create_double_line_wor_05:" : "create_double_line_wor_06:", text));
+      return 0;
+    }
+    for (hole_group *h = g->holes; h; h = h->next) {
+      if (h->parent != k) continue;
+      tag_t hole = NULL_TAG;
+      int hf = 0;
+      if (!extrude_one(h->curves, limits, direction, &hole, &hf)) {
+        MY_show_message(outline_text("create_double_line_wor_06:", text));
+        continue; /* the letter stays without this hole */
+      }
+      UF_CALL(UF_MODL_subtract_bodies(body, hole));
+    }
+    if (!append_body(bodies, count, body)) {
+      UF_OBJ_delete_object(body);
+      return 0;
+    }
+    uf_list_p_t one = NULL;
+    if (UF_MODL_create_list(&one) == 0) {
+      UF_MODL_put_list_item(one, body);
+      UF_CALL(UF_MODL_delete_body_parms(one));
+      UF_MODL_delete_list(&one);
+    }
+    delete_list_objects(&g->outline[k]);
+  }
+  return 1;
+}
+
+/* The template part, loaded when it is not; the display and work parts are
+   kept as they were. */
+static tag_t glyph_template(void) {
+  tag_t part = UF_PART_ask_part_tag(GLYPH_TEMPLATE_PART);
+  if (part != NULL_TAG) return part;
+  tag_t display = UF_PART_ask_display_part(), work = UF_ASSEM_ask_work_part();
+  UF_PART_load_status_t status;
+  memset(&status, 0, sizeof status);
+  int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &part, &status);
+  UF_PART_free_load_status(&status);
+  if (display != NULL_TAG) UF_PART_set_display_part(display);
+  if (work != NULL_TAG) UF_ASSEM_set_work_part(work);
+  return rc == 0 ? part : NULL_TAG;
+}
+
+/* Copies the glyph's curves of the layer into place; 0 after a message. */
+static int copy_glyph_curves(tag_t template_part, int layer, double advance, int plane_code, double h, double w,
+                             const double origin[3], double angle, int make_solids, int colour,
+                             uf_list_p_t curve_list, glyph_curves *g) {
+  for (tag_t obj = UF_OBJ_cycle_all(template_part, NULL_TAG); obj != NULL_TAG;
+       obj = UF_OBJ_cycle_all(template_part, obj)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(obj, &type, &subtype) != 0) continue;
+    if (type != UF_line_type && type != UF_spline_type) continue;
+    UF_OBJ_disp_props_t props;
+    if (UF_OBJ_ask_display_properties(obj, &props) != 0 || props.layer != layer) continue;
+    tag_t copy = NULL_TAG;
+    int ok = type == UF_line_type
+                 ? MY_transform_text_line(obj, &copy, advance, plane_code, h, w, origin, angle)
+                 : MY_transform_text_spline(obj, &copy, advance, plane_code, h, w, origin, angle);
+    if (!ok) return 0;
+    if (!make_solids) {
+      UF_OBJ_set_color(copy, colour);
+      UF_MODL_put_list_item(curve_list, copy);
+      continue;
+    }
+    int bord = curve_int_attr(obj, "BORD");
+    int child = curve_int_attr(obj, "CHILD_BORD");
+    int parent = curve_int_attr(obj, "PARENT_BORD_NO");
+    int filed = 0;
+    if ((bord != 0 || child == 0) && bord >= 0 && bord < OUTLINE_SLOTS) {
+      if (g->outline[bord] == NULL) UF_MODL_create_list(&g->outline[bord]);
+      UF_MODL_put_list_item(g->outline[bord], copy);
+      filed = 1;
+    }
+    if (child != 0 && parent != 0) {
+      hole_group *hg = hole_for(g, parent, child);
+      if (hg == NULL) {
+        UF_OBJ_delete_object(copy);
+        MY_show_message("无法分配内存，可能是内存不够的原因!");
+        return 0;
+      }
+      /* a curve filed twice is copied again for the hole, so each list owns its curves */
+      tag_t hole_copy = copy;
+      if (filed) {
+        ok = type == UF_line_type
+                 ? MY_transform_text_line(obj, &hole_copy, advance, plane_code, h, w, origin, angle)
+                 : MY_transform_text_spline(obj, &hole_copy, advance, plane_code, h, w, origin, angle);
+        if (!ok) return 0;
+      }
+      UF_MODL_put_list_item(hg->curves, hole_copy);
+      filed = 1;
+    }
+    if (!filed) UF_OBJ_delete_object(copy);
+  }
+  return 1;
+}
+
+int create_double_line_wor(const char *text, int plane_code, double h, double w, const double origin[3],
+                           double angle, uf_list_p_t *curve_list, int colour, int make_solids, double depth,
+                           tag_t **solids, int *count) {
+  if (solids) *solids = NULL;
+  if (count) *count = 0;
+  char special[3][FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("create_double_line_wor_01:", special[0], MY_FUNC_CATALOGUE) ||
+      !read_lang_text("create_double_line_wor_02:", special[1], MY_FUNC_CATALOGUE) ||
+      !read_lang_text("create_double_line_wor_03:", special[2], MY_FUNC_CATALOGUE))
+    return 0;
+  tag_t template_part = glyph_template();
+  if (template_part == NULL_TAG) {
+    MY_show_message("open text_file err");
+    return 0;
+  }
+  double direction[3] = {0, 0, 1};
+  {
+    double r[3], u[3];
+    if (!text_frame(plane_code, 0.0, r, u, direction)) {
+      direction[0] = direction[1] = 0;
+      direction[2] = 1; /* +1 and any unknown code */
+    }
+  }
+  char lower[32], upper[32];
+  snprintf(lower, sizeof lower, "%f", -depth);
+  snprintf(upper, sizeof upper, "%f", depth);
+  char *limits[2] = {lower, upper};
+  if (!make_solids) {
+    if (curve_list == NULL || UF_CALL(UF_MODL_create_list(curve_list)) != 0) return 0;
+  }
+
+  const size_t len = strlen(text);
+  int specials = 0;
+  for (size_t i = 0; i + 1 < len; i++)
+    for (int s = 0; s < 3; s++)
+      if (special[s][0] && strncmp(text + i, special[s], 2) == 0) specials++;
+  if (len == 0) return 1;
+
+  double advance = glyph_first_advance(h, w, (int)len, specials);
+  tag_t *bodies = NULL;
+  int made = 0;
+  char msg[FRAME_TEXT_BUFSIZE];
+  for (size_t i = 0; i < len;) {
+    int layer = 0;
+    size_t step = 1;
+    for (int s = 0; s < 3 && i + 1 < len; s++) {
+      if (special[s][0] && strncmp(text + i, special[s], 2) == 0) {
+        layer = 201 + s;
+        step = 2;
+        break;
+      }
+    }
+    if (layer == 0) layer = glyph_template_layer((unsigned char)text[i]);
+    if (layer == 0) {
+      /* nothing of the text is left behind: the letters made so far go too */
+      delete_bodies(bodies, made);
+      UF_free(bodies);
+      if (!make_solids) delete_list_objects(curve_list);
+      MY_show_message(outline_text("create_double_line_wor_04:", msg));
+      return 0;
+    }
+    glyph_curves g;
+    memset(&g, 0, sizeof g);
+    int ok = copy_glyph_curves(template_part, layer, advance, plane_code, h, w, origin, angle, make_solids,
+                               colour, make_solids ? NULL : *curve_list, &g);
+    if (ok && make_solids) ok = extrude_glyph(&g, limits, direction, &bodies, &made);
+    free_glyph_curves(&g);
+    if (!ok) {
+      delete_bodies(bodies, made);
+      UF_free(bodies);
+      if (!make_solids) delete_list_objects(curve_list);
+      return 0;
+    }
+    advance += h * w;
+    i += step;
+  }
+  if (make_solids && solids && count) {
+    *solids = bodies;
+    *count = made;
+  } else {
+    UF_free(bodies);
+  }
+  return 1;
+}

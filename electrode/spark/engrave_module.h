@@ -1,0 +1,68 @@
+/* Engraving of the electrode number into the side face or the top face of
+   the electrode's base: the module entries that the electrode base step
+   calls, and the routines the dialogs and command entries share. */
+#ifndef ENGRAVE_MODULE_H
+#define ENGRAVE_MODULE_H
+
+#include "spark_state.h"
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+/* Engraves the listed electrodes: show_dialog non-zero opens the engraving
+   dialog, zero engraves at once with the settings stored by the last OK.
+   The array stays the caller's. */
+void run_side_engrave_module(tag_t *electrodes, int count, int show_dialog);
+void run_top_engrave_module(tag_t *electrodes, int count, int show_dialog);
+
+KX_END_C
+
+/* ---- shared by the side and the top module ---- */
+
+enum engrave_kind { ENGRAVE_SIDE = 0, ENGRAVE_TOP = 1 };
+
+typedef struct engrave_target {
+  tag_t electrode;
+  tag_t base_top_face;
+  tag_t engrave_face;
+  int direction_code;
+  int side_number;
+  double elec_box[6];      /* rounded to 3 decimals */
+  double face_box[6];      /* min x y z, max x y z */
+  char name[32];
+  int long_axis;           /* top module */
+} engrave_target;
+
+/* The analysis of one electrode; 1 also for an electrode without a name. */
+int analy_elec_text_dat(int kind, tag_t electrode, engrave_target *target);
+/* Moves the engraving marker of the kind to the face. */
+void mark_elec_kz_face(int kind, tag_t electrode, tag_t face);
+/* The counts and gaps to engrave (rough, middle, finish); 0 when a
+   configuration key cannot be read. */
+int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps[3]);
+/* Cuts the text of the electrode; 1 when it is cut. */
+int elec_k(int kind, const engrave_target *target, double max_work_height, int add_elec_count,
+           int add_elec_space);
+
+/* The four "ufusr_" texts of the catalogue; 0 after the reader's message. */
+int engrave_read_entry_texts(int kind);
+/* The text of ufusr_01..04 read by engrave_read_entry_texts. */
+const char *engrave_entry_text(int kind, int number);
+
+/* The engraving run over the module's electrode list with these settings. */
+void engrave_run(int kind, const engrave_settings *settings);
+/* The run with the settings of the state file. */
+void engrave_with_stored_settings(int kind);
+const char *engrave_state_path(int kind);
+
+/* The module's electrode list for the current run. */
+void engrave_set_list(int kind, tag_t *electrodes, int count);
+
+/* Opens the engraving dialog of the kind (engrave_dialog.cpp); the host's
+   dialog response, or 0 when it could not be opened. */
+int engrave_open_dialog(int kind);
+
+/* Electrodes in ascending layer order (stable). */
+void engrave_sort_by_layer(tag_t *electrodes, int count);
+
+#endif

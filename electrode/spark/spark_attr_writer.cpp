@@ -1,0 +1,256 @@
+/* The apply step of the spark-gap dialog: the attribute set of every
+   selected electrode (gaps and counts, materials, machining and EDM choices,
+   remark, inlays, blank size, EDM area, tolerances), then the colours by
+   count or by material. A failed write is reported in the listing window,
+   the writer goes on with the rest, and the apply answers 0 so that the
+   user is told and OK keeps the dialog open. */
+#include <stdio.h>
+#include <string.h>
+
+#include "spark_dialog_io.h"
+#include "spark_gap_module.h"
+#include "spark_rules.h"
+#define UF_CALL_SOURCE SPARK_SOURCE
+#include "my_func.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+
+#define GRAPHITE_CONFIG "D:\\kx_conf\\config_kl_single_sheet.def"
+
+/* Failed writes of the current apply. */
+static int g_failures;
+
+static void note(int ok) {
+  if (!ok) g_failures++;
+}
+
+static void assign_string(tag_t body, const char *title, const char *text) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_string;
+  v.value.string = (char *)text;
+  note(UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
+}
+
+static void assign_int(tag_t body, const char *title, int value) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_integer;
+  v.value.integer = value;
+  note(UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
+}
+
+static void assign_real(tag_t body, const char *title, double value) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_real;
+  v.value.real = value;
+  note(UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
+}
+
+/* Deletes the attribute of the type when the body has one. */
+static void remove_if_present(tag_t body, int type, const char *title) {
+  int found = 0;
+  if (UF_CALL(UF_ATTR_find_attribute(body, type, title, &found)) != 0) {
+    note(0);
+    return;
+  }
+  if (found) note(UF_CALL(UF_ATTR_delete(body, type, title)) == 0);
+}
+
+void set_solid_faces_color(tag_t solid, int colour) {
+  uf_list_p_t faces = NULL;
+  if (UF_MODL_ask_body_faces(solid, &faces) != 0) return;
+  int n = 0;
+  UF_MODL_ask_list_count(faces, &n);
+  for (int i = 0; i < n; i++) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_OBJ_set_color(f, colour);
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+static void colour_body(tag_t body, int colour, int faces) {
+  if (faces) set_solid_faces_color(body, colour);
+  else UF_OBJ_set_color(body, colour);
+}
+
+/* Everything the writer reads from the dialog. */
+typedef struct spark_values {
+  int count[3];                 /* rough, middle, finish as written */
+  double gap[3];
+  int mat_index;
+  char text[16][SPARK_TEXT_SIZE]; /* option texts, see option_items */
+  int wcut, jk, avoid, mirror;
+  int add_inlay, sub_inlay;
+  char add_inlay_text[SPARK_TEXT_SIZE], sub_inlay_text[SPARK_TEXT_SIZE];
+  char note[SPARK_REMARK_SIZE];
+  int use_blank, extra_add;
+  double blank[3];
+  double edm_area;
+} spark_values;
+
+/* option item whose entry text is read, in the order of spark_values.text */
+enum { T_AGAIN, T_MACH, T_R_SMOOTH, T_M_SMOOTH, T_F_SMOOTH, T_SHAPE, T_SWING, T_WORK_MAT, T_TEMPLATE,
+       T_MODEL, T_TECH, T_MAT, T_R_MAT, T_M_MAT, T_F_MAT, T_EXTRA_1 };
+static const char *const option_items[16] = {"OPTION_14", "OPTION_15", "OPTION_32", "OPTION_36",
+                                             "OPTION_37", "OPTION_33", "OPTION_38", "OPTION_34",
+                                             "OPTION_23", "OPTION_17", "OPTION_19", "OPTION_16",
+                                             "OPTION_5",  "OPTION_8",  "OPTION_11", "OPTION_50"};
+
+static void read_values(int d, spark_values *v, char extra2[SPARK_TEXT_SIZE]) {
+  for (int i = 0; i < 16; i++) dlg_ask_option_text(d, option_items[i], v->text[i], SPARK_TEXT_SIZE);
+  dlg_ask_option_text(d, "OPTION_51", extra2, SPARK_TEXT_SIZE);
+  v->mat_index = dlg_ask_int(d, "OPTION_16");
+  v->wcut = dlg_ask_int(d, "TOGGLE_12");
+  v->jk = dlg_ask_int(d, "TOGGLE_21");
+  v->avoid = dlg_ask_int(d, "TOGGLE_23");
+  v->add_inlay = dlg_ask_int(d, "TOGGLE_9");
+  v->add_inlay_text[0] = v->sub_inlay_text[0] = '\0';
+  if (v->add_inlay) dlg_ask_text(d, "STR_10", v->add_inlay_text, SPARK_TEXT_SIZE);
+  v->sub_inlay = dlg_ask_int(d, "TOGGLE_11");
+  if (v->sub_inlay) dlg_ask_text(d, "STR_12", v->sub_inlay_text, SPARK_TEXT_SIZE);
+  dlg_ask_text(d, "STR_13", v->note, sizeof v->note);
+  v->mirror = dlg_ask_int(d, "TOGGLE_19");
+  v->use_blank = dlg_ask_int(d, "TOGGLE_24");
+  v->extra_add = dlg_ask_int(d, "TOGGLE_36");
+  v->blank[0] = dlg_ask_real(d, "REAL_25");
+  v->blank[1] = dlg_ask_real(d, "REAL_26");
+  v->blank[2] = dlg_ask_real(d, "REAL_27");
+  v->edm_area = dlg_ask_real(d, "REAL_35");
+}
+
+/* Presence rule of a stage: assigned, or both removed under the count rule. */
+static void write_stage(tag_t body, const char *gap_title, const char *count_title, double gap, int count) {
+  assign_real(body, gap_title, gap);
+  assign_int(body, count_title, count);
+}
+
+static void remove_stage(tag_t body, const char *gap_title, const char *count_title) {
+  note(delete_obj_real_att(body, gap_title));
+  note(delete_obj_int_att(body, count_title));
+}
+
+static void write_body(tag_t b, const spark_values *v, const char *extra2, int keep_all_counts) {
+  write_stage(b, "elec_rough_space", "elec_rough_number", v->gap[0], v->count[0]);
+  write_stage(b, "elec_finish_space", "elec_finish_number", v->gap[2], v->count[2]);
+  write_stage(b, "ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", v->gap[1], v->count[1]);
+  if (!keep_all_counts) {
+    if (v->count[0] <= 0) remove_stage(b, "elec_rough_space", "elec_rough_number");
+    if (v->count[2] <= 0) remove_stage(b, "elec_finish_space", "elec_finish_number");
+    if (v->count[1] <= 0) remove_stage(b, "ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER");
+  }
+  assign_int(b, "elec_type", v->mat_index);
+  assign_int(b, "require_wcut", v->wcut);
+  assign_int(b, "REQUIRE_JK", v->jk);
+  assign_int(b, "REQUIRE_AVOID", v->avoid);
+  assign_string(b, "ELEC_NOTE", v->note);
+  assign_string(b, "ELEC_AGAIN_MACH", v->text[T_AGAIN]);
+  assign_string(b, "ELEC_MACH_TYPE", v->text[T_MACH]);
+  note(delete_obj_string_att(b, "ELEC_ADD_INLAY_CHAR"));
+  note(delete_obj_string_att(b, "ELEC_SUB_INLAY_CHAR"));
+  if (v->add_inlay) assign_string(b, "ELEC_ADD_INLAY_CHAR", v->add_inlay_text);
+  if (v->sub_inlay) assign_string(b, "ELEC_SUB_INLAY_CHAR", v->sub_inlay_text);
+  if (v->mirror) note(MY_set_obj_int_attr(b, "IS_MIRROR_ELEC", 1));
+  else remove_if_present(b, UF_ATTR_integer, "IS_MIRROR_ELEC");
+  if (v->edm_area != 0.0) note(set_obj_real_attr(b, "ELEC_EDM_AREA", v->edm_area));
+  else remove_if_present(b, UF_ATTR_real, "ELEC_EDM_AREA");
+  /* material title, option text */
+  const struct {
+    const char *title;
+    int text;
+  } materials[] = {{"ELEC_MAT_NAME", T_MAT}, {"ELEC_R_MAT_NAME", T_R_MAT}, {"ELEC_M_MAT_NAME", T_M_MAT},
+                   {"ELEC_F_MAT_NAME", T_F_MAT}};
+  for (const auto &m : materials) {
+    if (v->text[m.text][0]) note(set_obj_string_att(b, m.title, v->text[m.text]));
+    else note(delete_obj_string_att(b, m.title));
+  }
+  assign_string(b, "R_ELEC_SMOOTH", v->text[T_R_SMOOTH]);
+  assign_string(b, "M_ELEC_SMOOTH", v->text[T_M_SMOOTH]);
+  assign_string(b, "F_ELEC_SMOOTH", v->text[T_F_SMOOTH]);
+  assign_string(b, "ELEC_SHAPE", v->text[T_SHAPE]);
+  assign_string(b, "EDM_CORRESPONDING_MATER", v->text[T_WORK_MAT]);
+  if (v->text[T_TEMPLATE][0]) assign_string(b, "MACH_TEMPLATE", v->text[T_TEMPLATE]);
+  else remove_if_present(b, UF_ATTR_string, "MACH_TEMPLATE");
+  assign_string(b, "NEW_OR_MODIFY_MODL", v->text[T_MODEL]);
+  assign_string(b, "TECHNOLOGY_TYPE", v->text[T_TECH]);
+  assign_string(b, "EXTRA_ADD_ATTR_1", v->text[T_EXTRA_1]);
+  assign_string(b, "EXTRA_ADD_ATTR_2", extra2);
+  assign_string(b, "EDM_SWING_TYPE", v->text[T_SWING]);
+  if (v->use_blank) note(MY_set_obj_int_attr(b, "USE_INPUT_KL_SIZE", 1));
+  else remove_if_present(b, UF_ATTR_integer, "USE_INPUT_KL_SIZE");
+  if (v->use_blank && v->extra_add) note(MY_set_obj_int_attr(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD", 1));
+  else remove_if_present(b, UF_ATTR_integer, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
+  static const char *const size_titles[3] = {"INPUT_KL_SIZE_LEN", "INPUT_KL_SIZE_WIDTH", "INPUT_KL_SIZE_HEIGHT"};
+  static const char *const real_titles[3] = {"INPUT_KL_REAL_SIZE_LEN", "INPUT_KL_REAL_SIZE_WIDTH",
+                                             "INPUT_KL_REAL_SIZE_HEIGHT"};
+  for (int k = 0; k < 3; k++) {
+    if (v->use_blank && v->blank[k] != 0.0) note(set_obj_real_attr(b, size_titles[k], v->blank[k]));
+    else remove_if_present(b, UF_ATTR_real, size_titles[k]);
+  }
+  for (int k = 0; k < 3; k++) {
+    if (v->use_blank) note(set_obj_real_attr(b, real_titles[k], g_spark.measured_blank_size[k]));
+    else note(delete_obj_real_att(b, real_titles[k]));
+  }
+}
+
+int write_spark_attr_set(int d, const spark_selection *sel) {
+  char names_word[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char("distinction_graphite_mat_name_list:", names_word, GRAPHITE_CONFIG)) return 0;
+  static char names[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
+  int name_count = 0;
+  MY_split_semicolon_list(names_word, names, &name_count);
+  const char *name_ptrs[FRAME_OPTION_FIELDS];
+  for (int i = 0; i < name_count; i++) name_ptrs[i] = names[i];
+  double keep_counts = 0;
+  if (!read_config_value("require_attr_not_rf_count:", &keep_counts, SPARK_CONFIG)) return 0;
+
+  static spark_values v;
+  memset(&v, 0, sizeof v);
+  v.gap[0] = dlg_ask_real(d, "REAL_2");
+  v.gap[1] = dlg_ask_real(d, "REAL_4");
+  v.gap[2] = dlg_ask_real(d, "REAL_3");
+  v.count[0] = dlg_ask_int(d, "TOGGLE_3") ? dlg_ask_int(d, "INT_4") : 0;
+  v.count[2] = dlg_ask_int(d, "TOGGLE_13") ? dlg_ask_int(d, "INT_5") : 0;
+  v.count[1] = dlg_ask_int(d, "TOGGLE_7") ? dlg_ask_int(d, "INT_6") : 0;
+  /* count checks, in this order */
+  if (v.count[0] < 0) return spark_show_catalogue("set_inf_01:"), 0;
+  if (v.count[2] < 0) return spark_show_catalogue("set_inf_02:"), 0;
+  if (v.count[1] < 0) return spark_show_catalogue("set_inf_03:"), 0;
+  if (v.count[0] + v.count[1] + v.count[2] == 0) return spark_show_catalogue("set_inf_04:"), 0;
+
+  char extra2[SPARK_TEXT_SIZE];
+  read_values(d, &v, extra2);
+  g_failures = 0;
+  for (int i = 0; i < sel->solid_count; i++) write_body(sel->solid_p[i], &v, extra2, (int)keep_counts != 0);
+
+  int faces = dlg_ask_int(d, "TOGGLE_79");
+  if (dlg_ask_int(d, "TOGGLE_62")) {
+    int both = dlg_ask_int(d, "CTOL_64"), finish_only = dlg_ask_int(d, "CTOL_66");
+    for (int i = 0; i < sel->solid_count; i++) {
+      if (v.count[0] > 0 && v.count[2] > 0) colour_body(sel->solid_p[i], both, faces);
+      else if (v.count[0] == 0 && v.count[2] > 0) colour_body(sel->solid_p[i], finish_only, faces);
+    }
+  }
+  if (dlg_ask_int(d, "TOGGLE_68")) {
+    int copper = dlg_ask_int(d, "CTOL_70"), graphite = dlg_ask_int(d, "CTOL_72");
+    int is_graphite = electrode_is_graphite(v.text[T_R_MAT], v.text[T_M_MAT], v.text[T_F_MAT], v.text[T_MAT],
+                                            name_ptrs, name_count);
+    for (int i = 0; i < sel->solid_count; i++) colour_body(sel->solid_p[i], is_graphite ? graphite : copper, faces);
+  }
+  int tolerances = dlg_ask_int(d, "TOGGLE_63");
+  double plus = tolerances ? dlg_ask_real(d, "REAL_64") : 0, minus = tolerances ? dlg_ask_real(d, "REAL_65") : 0;
+  for (int i = 0; i < sel->solid_count; i++) {
+    note(delete_obj_real_att(sel->solid_p[i], "ELEC_PLUS_TOL"));
+    note(delete_obj_real_att(sel->solid_p[i], "ELEC_MINUS_TOL"));
+    if (tolerances) {
+      note(set_obj_real_attr(sel->solid_p[i], "ELEC_PLUS_TOL", plus));
+      note(set_obj_real_attr(sel->solid_p[i], "ELEC_MINUS_TOL", minus));
+    }
+  }
+  if (g_failures > 0) {
+    spark_show_catalogue("set_inf_05:");
+    return 0;
+  }
+  return 1;
+}

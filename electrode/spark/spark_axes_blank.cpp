@@ -1,0 +1,561 @@
+/* Axis faces picked in the spark-gap dialog (BLO_47) and the electrode blank
+   size measured in their frame or in the frame of the burn direction.
+   Markers written here: INPUT_POS_Z_DIR_FACE, INPUT_NEG_Z_DIR_FACE,
+   INPUT_POS_X_DIR_FACE, INPUT_POS_Y_DIR_FACE, INPUT_POS_Z_DIR_CYLINDER_FACE,
+   INPUT_NEG_Z_DIR_CYLINDER_FACE on faces and HAVE_SET_SOLID_FACE_AXIS on the
+   body; the blank attributes USE_INPUT_KL_SIZE and INPUT_KL_(REAL_)SIZE_*.
+   A new pick clears the old markers of the picked electrode only, so the
+   axes set on the dialog's other electrodes stay. */
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "geomlib.h"
+#include "spark_dialog_io.h"
+#include "spark_gap_module.h"
+#include "spark_rules.h"
+#define UF_CALL_SOURCE SPARK_SOURCE
+#include "my_func.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+
+static const char *const face_markers[6] = {"INPUT_POS_Z_DIR_FACE", "INPUT_NEG_Z_DIR_FACE",
+                                            "INPUT_POS_X_DIR_FACE", "INPUT_POS_Y_DIR_FACE",
+                                            "INPUT_POS_Z_DIR_CYLINDER_FACE", "INPUT_NEG_Z_DIR_CYLINDER_FACE"};
+
+/* ---- WCS ---- */
+
+int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3]) {
+  double m[9] = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
+  tag_t wcs = NULL_TAG, matrix = NULL_TAG, old_matrix = NULL_TAG, csys = NULL_TAG;
+  double origin[3];
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &old_matrix, origin)) != 0) return 0;
+  if (UF_CALL(UF_CSYS_create_matrix(m, &matrix)) != 0) return 0;
+  if (UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0) return 0;
+  return UF_CALL(UF_CSYS_set_wcs(csys)) == 0;
+}
+
+static int set_wcs_axes(const double a[9]) { return set_wcs_from_matrix(a, a + 3, a + 6); }
+
+int set_wcs_by_direction_code(int code) {
+  double a[9];
+  if (!wcs_axes_of_direction(code, a)) return 0;
+  return set_wcs_axes(a);
+}
+
+/* Face type and outward direction (a plane's normal, a cylinder's axis). */
+static int face_direction(tag_t face, int *type, double dir[3], double point[3]) {
+  double box[6], radius = 0, rad_data = 0;
+  int norm_dir = 1;
+  if (UF_CALL(UF_MODL_ask_face_data(face, type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 0;
+  if (*type == UF_MODL_PLANAR_FACE)
+    for (int k = 0; k < 3; k++) dir[k] *= norm_dir;
+  return 1;
+}
+
+static int frame_face_type(int type) {
+  return type == UF_MODL_PLANAR_FACE || type == UF_MODL_CYLINDRICAL_FACE || type == UF_MODL_CONICAL_FACE;
+}
+
+int with_sel_axis_set_wc(void) {
+  const axis_face_slots *s = &g_spark.axes;
+  double z[3], x[3], y[3], p[3], axes[9];
+  int tz = 0, tx = 0, ty = 0;
+  tag_t zface = s->pos_z ? s->pos_z : s->neg_z;
+  if (zface) {
+    if (!face_direction(zface, &tz, z, p)) return 0;
+    if (!s->pos_z)
+      for (int k = 0; k < 3; k++) z[k] = -z[k];
+    if (!frame_face_type(tz)) return spark_show_catalogue("with_sel_axis_set_wc_01:"), 0;
+    if (s->pos_x) {
+      if (!face_direction(s->pos_x, &tx, x, p)) return 0;
+      if (!frame_face_type(tx)) return spark_show_catalogue("with_sel_axis_set_wc_02:"), 0;
+      if (axis_frame_from_z_x(z, x, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_03:"), 0;
+    } else if (s->pos_y) {
+      if (!face_direction(s->pos_y, &ty, y, p)) return 0;
+      if (!frame_face_type(ty)) return spark_show_catalogue("with_sel_axis_set_wc_04:"), 0;
+      if (axis_frame_from_z_y(z, y, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_05:"), 0;
+    } else {
+      return 1;
+    }
+    return set_wcs_axes(axes);
+  }
+  if (!s->pos_x || !s->pos_y) return 1;
+  if (!face_direction(s->pos_y, &ty, y, p)) return 0;
+  if (!frame_face_type(ty)) return spark_show_catalogue("with_sel_axis_set_wc_07:"), 0;
+  if (!face_direction(s->pos_x, &tx, x, p)) return 0;
+  if (!frame_face_type(tx)) return spark_show_catalogue("with_sel_axis_set_wc_06:"), 0;
+  if (axis_frame_from_x_y(x, y, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_08:"), 0;
+  return set_wcs_axes(axes);
+}
+
+int with_sel_cylinder_set_wc(void) {
+  const axis_face_slots *s = &g_spark.axes;
+  tag_t face = s->pos_z_cyl ? s->pos_z_cyl : s->neg_z_cyl;
+  if (!face) return 1;
+  double z[3], p[3], axes[9];
+  int type = 0;
+  if (!face_direction(face, &type, z, p)) return 0;
+  if (type != UF_MODL_CYLINDRICAL_FACE && type != UF_MODL_CONICAL_FACE)
+    return spark_show_catalogue("with_sel_cylinder_set_wc_01:"), 0;
+  if (!s->pos_z_cyl)
+    for (int k = 0; k < 3; k++) z[k] = -z[k];
+  if (axis_frame_from_cylinder(z, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_cylinder_set_wc_02:"), 0;
+  return set_wcs_axes(axes);
+}
+
+int solid_has_face(tag_t body, tag_t face) {
+  tag_t owner = NULL_TAG;
+  return UF_MODL_ask_face_body(face, &owner) == 0 && owner == body;
+}
+
+static int has_cylinder_slot(void) { return g_spark.axes.pos_z_cyl || g_spark.axes.neg_z_cyl; }
+static int has_planar_slot(void) {
+  const axis_face_slots *s = &g_spark.axes;
+  return s->pos_x || s->pos_y || s->pos_z || s->neg_z;
+}
+
+static tag_t main_axis_face(void) {
+  const axis_face_slots *s = &g_spark.axes;
+  if (s->pos_z_cyl) return s->pos_z_cyl;
+  if (s->neg_z_cyl) return s->neg_z_cyl;
+  tag_t z = s->pos_z ? s->pos_z : s->neg_z;
+  if (z && (s->pos_x || s->pos_y)) return z;
+  if (s->pos_x && s->pos_y) return s->pos_x;
+  return NULL_TAG;
+}
+
+tag_t main_axis_body(void) {
+  tag_t face = main_axis_face(), body = NULL_TAG;
+  if (face == NULL_TAG || UF_MODL_ask_face_body(face, &body) != 0) return NULL_TAG;
+  return body;
+}
+
+/* Removes the six face markers and the body marker of one electrode. */
+static void clear_axis_markers(tag_t body) {
+  int set = 0;
+  read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set);
+  if (set != 1) return;
+  uf_list_p_t faces = NULL;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0) {
+    int n = 0;
+    UF_MODL_ask_list_count(faces, &n);
+    for (int i = 0; i < n; i++) {
+      tag_t f = NULL_TAG;
+      UF_MODL_ask_list_item(faces, i, &f);
+      for (const char *title : face_markers) delete_obj_int_att(f, title);
+    }
+    UF_MODL_delete_list(&faces);
+  }
+  delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS");
+}
+
+static void write_axis_markers(void) {
+  const axis_face_slots *s = &g_spark.axes;
+  tag_t body = main_axis_body();
+  if (body == NULL_TAG) return;
+  clear_axis_markers(body);
+  if (s->pos_z_cyl) {
+    MY_set_obj_int_attr(s->pos_z_cyl, "INPUT_POS_Z_DIR_CYLINDER_FACE", 1);
+  } else if (s->neg_z_cyl) {
+    MY_set_obj_int_attr(s->neg_z_cyl, "INPUT_NEG_Z_DIR_CYLINDER_FACE", 1);
+  } else if (s->pos_z || s->neg_z) {
+    if (s->pos_z) MY_set_obj_int_attr(s->pos_z, "INPUT_POS_Z_DIR_FACE", 1);
+    else MY_set_obj_int_attr(s->neg_z, "INPUT_NEG_Z_DIR_FACE", 1);
+    if (s->pos_x) MY_set_obj_int_attr(s->pos_x, "INPUT_POS_X_DIR_FACE", 1);
+    else if (s->pos_y) MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
+  } else {
+    MY_set_obj_int_attr(s->pos_x, "INPUT_POS_X_DIR_FACE", 1);
+    MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
+  }
+  MY_set_obj_int_attr(body, "HAVE_SET_SOLID_FACE_AXIS", 1);
+}
+
+static void show_axis_label(const char *text, const double point[3]) {
+  UF_OBJ_disp_props_t props;
+  memset(&props, 0, sizeof props);
+  props.color = 7;
+  double p[3] = {point[0], point[1], point[2]};
+  UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_ACTIVE_PLUS, text, p, UF_DISP_TOPCENTER, &props, 5.0, 1);
+}
+
+static void show_one_axis(tag_t face, const char *label) {
+  int type = 0;
+  double dir[3], point[3];
+  if (!face || !face_direction(face, &type, dir, point)) return;
+  UF_DISP_conehead(-3, point, dir, 0);
+  double at[3] = {point[0] + 10 * dir[0], point[1] + 10 * dir[1], point[2] + 10 * dir[2]};
+  show_axis_label(label, at);
+}
+
+void show_solid_axis_faces(const tag_t *electrodes, int count) {
+  UF_DISP_refresh();
+  axis_face_slots s = g_spark.axes;
+  if (!has_cylinder_slot() && !has_planar_slot()) {
+    tag_t *slot[6] = {&s.pos_z, &s.neg_z, &s.pos_x, &s.pos_y, &s.pos_z_cyl, &s.neg_z_cyl};
+    for (int i = 0; i < count; i++) {
+      int set = 0;
+      read_obj_int_att(electrodes[i], "HAVE_SET_SOLID_FACE_AXIS", &set);
+      if (set != 1) continue;
+      uf_list_p_t faces = NULL;
+      if (UF_MODL_ask_body_faces(electrodes[i], &faces) != 0) continue;
+      int n = 0;
+      UF_MODL_ask_list_count(faces, &n);
+      for (int k = 0; k < n; k++) {
+        tag_t f = NULL_TAG;
+        UF_MODL_ask_list_item(faces, k, &f);
+        for (int m = 0; m < 6; m++) {
+          int v = 0;
+          read_obj_int_att(f, face_markers[m], &v);
+          if (v == 1) *slot[m] = f;
+        }
+      }
+      UF_MODL_delete_list(&faces);
+    }
+  }
+  if (s.pos_z_cyl) {
+    show_one_axis(s.pos_z_cyl, "+Z");
+  } else if (s.neg_z_cyl) {
+    show_one_axis(s.neg_z_cyl, "-Z");
+  } else if (s.pos_z || s.neg_z) {
+    show_one_axis(s.pos_z ? s.pos_z : s.neg_z, s.pos_z ? "+Z" : "-Z");
+    if (s.pos_x) show_one_axis(s.pos_x, "+X");
+    else if (s.pos_y) show_one_axis(s.pos_y, "+Y");
+  } else if (s.pos_x && s.pos_y) {
+    show_one_axis(s.pos_x, "+X");
+    show_one_axis(s.pos_y, "+Y");
+  }
+}
+
+/* One face pick of the dialog's electrodes; 1 picked, 0 ended. */
+static int pick_axis_face(const char *prompt, tag_t *face, int *type) {
+  for (;;) {
+    UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_ANY_FACE};
+    UF_UI_selection_options_t opts = {1, &mask, UF_UI_SEL_SCOPE_WORK_PART};
+    int response = 0;
+    tag_t obj = NULL_TAG, view = NULL_TAG;
+    double cursor[3];
+    if (UF_CALL(UF_UI_select_single(prompt, &opts, &response, &obj, cursor, &view)) != 0) return 0;
+    if (response == UF_UI_BACK || response == UF_UI_CANCEL || obj == NULL_TAG) return 0;
+    UF_DISP_set_highlight(obj, 0);
+    int of_dialog = 0;
+    for (int i = 0; i < g_spark.selection.solid_count && !of_dialog; i++)
+      of_dialog = solid_has_face(g_spark.selection.solid_p[i], obj);
+    if (!of_dialog) {
+      spark_show_catalogue("set_zx_axis_c_08:");
+      continue;
+    }
+    int otype = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(obj, &otype, &subtype);
+    if (otype == UF_face_type) return 0;
+    if (otype != UF_solid_type) {
+      spark_show_catalogue("set_zx_axis_c_04:");
+      continue;
+    }
+    if (subtype != UF_solid_face_subtype) {
+      spark_show_catalogue("set_zx_axis_c_03:");
+      continue;
+    }
+    double dir[3], point[3];
+    if (!face_direction(obj, type, dir, point)) continue;
+    if (!frame_face_type(*type)) {
+      spark_show_catalogue("set_zx_axis_c_02:");
+      continue;
+    }
+    UF_DISP_conehead(-3, point, dir, 0);
+    *face = obj;
+    return 1;
+  }
+}
+
+static void reset_axes(int d) {
+  UF_DISP_refresh();
+  memset(&g_spark.axes, 0, sizeof g_spark.axes);
+  for (int i = 0; i < g_spark.selection.solid_count; i++) {
+    tag_t b = g_spark.selection.solid_p[i];
+    clear_axis_markers(b);
+    delete_obj_int_att(b, "USE_INPUT_KL_SIZE");
+    delete_obj_int_att(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
+    delete_obj_real_att(b, "INPUT_KL_SIZE_LEN");
+    delete_obj_real_att(b, "INPUT_KL_SIZE_WIDTH");
+    delete_obj_real_att(b, "INPUT_KL_SIZE_HEIGHT");
+  }
+  calc_elec_blank_size(d);
+}
+
+static int is_cylinder(int type) { return type == UF_MODL_CYLINDRICAL_FACE || type == UF_MODL_CONICAL_FACE; }
+
+int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
+  UF_initialize();
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!spark_read_catalogue("set_zx_axis_c_01:", prompt)) {
+    UF_terminate();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  int value = cb ? cb->value.integer : dlg_ask_int(d, "BLO_47");
+  axis_face_slots *s = &g_spark.axes;
+  if (value == 6) {
+    reset_axes(d);
+  } else if (value == 7) {
+    show_solid_axis_faces(g_spark.selection.solid_p, g_spark.selection.solid_count);
+  } else if (value >= 0 && value <= 5) {
+    tag_t face = NULL_TAG;
+    int type = 0, done = 0;
+    while (!done) {
+      if (!pick_axis_face(prompt, &face, &type)) {
+        UF_terminate();
+        return UF_UI_CB_CONTINUE_DIALOG;
+      }
+      if (is_cylinder(type)) {
+        if (value >= 4) {
+          spark_show_catalogue("set_zx_axis_c_07:");
+          continue;
+        }
+        memset(s, 0, sizeof *s);
+        if (value == 0 || value == 2) s->neg_z_cyl = face;
+        else s->pos_z_cyl = face;
+        done = 1;
+        break;
+      }
+      if (value == 0 || value == 1) {
+        tag_t zface = face, zbody = NULL_TAG;
+        UF_MODL_ask_face_body(zface, &zbody);
+        if (value == 0) {
+          s->neg_z = zface;
+          s->pos_z = NULL_TAG;
+        } else {
+          s->pos_z = zface;
+          s->neg_z = NULL_TAG;
+        }
+        for (;;) {
+          tag_t second = NULL_TAG;
+          int t2 = 0;
+          if (!pick_axis_face(prompt, &second, &t2)) {
+            UF_terminate(); /* the first face stays in its slot */
+            return UF_UI_CB_CONTINUE_DIALOG;
+          }
+          if (second == zface) {
+            spark_show_catalogue(value == 0 ? "set_zx_axis_c_06:" : "set_zx_axis_c_05:");
+            continue;
+          }
+          if (!solid_has_face(zbody, second)) {
+            spark_show_catalogue(value == 0 ? "set_zx_axis_c_09:" : "set_zx_axis_c_10:");
+            continue;
+          }
+          s->pos_y = second;
+          s->pos_x = NULL_TAG;
+          break;
+        }
+      } else if (value == 2) {
+        s->neg_z = face;
+        s->pos_z = NULL_TAG;
+      } else if (value == 3) {
+        s->pos_z = face;
+        s->neg_z = NULL_TAG;
+      } else if (value == 4) {
+        s->pos_x = face;
+        if (s->pos_z || s->neg_z) s->pos_y = NULL_TAG;
+      } else {
+        s->pos_y = face;
+        if (s->pos_z || s->neg_z) s->pos_x = NULL_TAG;
+      }
+      s->pos_z_cyl = s->neg_z_cyl = NULL_TAG;
+      done = 1;
+    }
+    calc_elec_blank_size(d);
+    show_solid_axis_faces(g_spark.selection.solid_p, g_spark.selection.solid_count);
+    write_axis_markers();
+  }
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- blank size ---- */
+
+void clear_blank_state(void) {
+  blank_box_state *b = &g_spark.blank;
+  tag_t lines[12];
+  memcpy(lines, b->lines, sizeof lines);
+  memset(b, 0, sizeof *b);
+  memcpy(b->lines, lines, sizeof lines); /* the lines go with delete_blank_box_lines */
+}
+
+void delete_blank_box_lines(void) {
+  for (tag_t &line : g_spark.blank.lines) {
+    if (line != NULL_TAG) {
+      if (UF_OBJ_ask_status(line) != UF_OBJ_DELETED) UF_OBJ_delete_object(line);
+      line = NULL_TAG;
+    }
+  }
+}
+
+void draw_blank_box_lines(void) {
+  delete_blank_box_lines();
+  const blank_box_state *b = &g_spark.blank;
+  double c[8][3];
+  for (int i = 0; i < 8; i++) {
+    double w[3] = {(i & 1) ? b->max[0] : b->min[0], (i & 2) ? b->max[1] : b->min[1], (i & 4) ? b->max[2] : b->min[2]};
+    UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, w, UF_CSYS_ROOT_COORDS, c[i]);
+  }
+  /* the four edges at maximum z, the four at minimum z, the four vertical */
+  static const int edge[12][2] = {{4, 5}, {5, 7}, {7, 6}, {6, 4}, {0, 1}, {1, 3}, {3, 2}, {2, 0},
+                                  {0, 4}, {1, 5}, {3, 7}, {2, 6}};
+  for (int e = 0; e < 12; e++) {
+    UF_CURVE_line_t line;
+    memcpy(line.start_point, c[edge[e][0]], sizeof line.start_point);
+    memcpy(line.end_point, c[edge[e][1]], sizeof line.end_point);
+    UF_CALL(UF_CURVE_create_line(&line, &g_spark.blank.lines[e]));
+  }
+}
+
+/* The box of the first electrode in the current WCS. */
+static int box_in_wcs(tag_t body, double mn[3], double mx[3]) {
+  tag_t wcs = NULL_TAG;
+  math_csys_record frame;
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !get_wcs_math_csys_dat(wcs, &frame)) return 0;
+  return MY_solid_box_dist_method_wcs_math(body, frame.origin, frame.matrix, mn, mx);
+}
+
+void calc_elec_blank_size(int d) {
+  blank_options o;
+  o.extra_add = dlg_ask_int(d, "TOGGLE_36");
+  o.add[0] = dlg_ask_real(d, "REAL_38");
+  o.add[1] = dlg_ask_real(d, "REAL_39");
+  o.add[2] = dlg_ask_real(d, "REAL_40");
+  o.round[0] = dlg_ask_int(d, "TOGGLE_43");
+  o.round[1] = dlg_ask_int(d, "TOGGLE_44");
+  o.round[2] = dlg_ask_int(d, "TOGGLE_45");
+  if (g_spark.selection.solid_count < 1) return;
+  tag_t body = g_spark.selection.solid_p[0];
+  blank_box_state *b = &g_spark.blank;
+  tag_t saved_wcs = NULL_TAG;
+  if (UF_CALL(UF_CSYS_ask_wcs(&saved_wcs)) != 0) return;
+  blank_box box;
+  int axis_frame = has_cylinder_slot() || has_planar_slot();
+  if (axis_frame) {
+    if (has_cylinder_slot()) with_sel_cylinder_set_wc();
+    else with_sel_axis_set_wc();
+    if (!box_in_wcs(body, box.min, box.max)) {
+      UF_CSYS_set_wcs(saved_wcs);
+      return;
+    }
+    for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = box.max[k] - box.min[k];
+  } else {
+    if (b->abs_max[0] == 0.0 && b->abs_min[0] == 0.0) {
+      double mn[3], mx[3];
+      if (!MY_face_box_dist_method(body, mn, mx)) return;
+      memcpy(b->abs_min, mn, sizeof mn);
+      memcpy(b->abs_max, mx, sizeof mx);
+      for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = mx[k] - mn[k];
+    }
+    if (!set_wcs_by_direction_code(b->direction_code ? b->direction_code : 1)) {
+      UF_CSYS_set_wcs(saved_wcs);
+      return;
+    }
+    tag_t wcs = NULL_TAG;
+    double p[2][3];
+    if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !abs_to_wcsr(wcs, b->abs_min, p[0]) ||
+        !abs_to_wcsr(wcs, b->abs_max, p[1])) {
+      UF_CSYS_set_wcs(saved_wcs);
+      return;
+    }
+    for (int k = 0; k < 3; k++) {
+      box.min[k] = fmin(p[0][k], p[1][k]);
+      box.max[k] = fmax(p[0][k], p[1][k]);
+    }
+  }
+  if (!blank_apply_options(&o, &box)) {
+    MY_show_message("ori_number < dou_number, err!");
+    UF_CSYS_set_wcs(saved_wcs);
+    return;
+  }
+  memcpy(b->min, box.min, sizeof box.min);
+  memcpy(b->max, box.max, sizeof box.max);
+  b->have_box = 1;
+  b->axis_frame = axis_frame;
+  double size[3] = {box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]};
+  dlg_set_real(d, "REAL_25", size[0]);
+  dlg_set_real(d, "REAL_26", size[1]);
+  dlg_set_real(d, "REAL_27", size[2]);
+  tag_t main_body = main_axis_body();
+  if (main_body != NULL_TAG) {
+    if (!dlg_ask_int(d, "TOGGLE_24")) {
+      dlg_set_int(d, "TOGGLE_24", 1);
+      dlg_set_sensitive(d, "REAL_25", 1);
+      dlg_set_sensitive(d, "REAL_26", 1);
+      dlg_set_sensitive(d, "REAL_27", 1);
+    }
+    static const char *const size_titles[3] = {"INPUT_KL_SIZE_LEN", "INPUT_KL_SIZE_WIDTH", "INPUT_KL_SIZE_HEIGHT"};
+    static const char *const real_titles[3] = {"INPUT_KL_REAL_SIZE_LEN", "INPUT_KL_REAL_SIZE_WIDTH",
+                                               "INPUT_KL_REAL_SIZE_HEIGHT"};
+    MY_set_obj_int_attr(main_body, "USE_INPUT_KL_SIZE", 1);
+    for (int k = 0; k < 3; k++) {
+      set_obj_real_attr(main_body, size_titles[k], size[k]);
+      set_obj_real_attr(main_body, real_titles[k], size[k]);
+    }
+  }
+  draw_blank_box_lines();
+  UF_CSYS_set_wcs(saved_wcs);
+}
+
+static void follow_blank_toggles(int d) {
+  int v = dlg_ask_int(d, "TOGGLE_24");
+  static const char *const sizes[4] = {"REAL_25", "REAL_26", "REAL_27", "TOGGLE_36"};
+  for (const char *item : sizes) dlg_set_sensitive(d, item, v);
+  int w = v && dlg_ask_int(d, "TOGGLE_36");
+  static const char *const extras[6] = {"REAL_38", "REAL_39", "REAL_40", "TOGGLE_43", "TOGGLE_44", "TOGGLE_45"};
+  for (const char *item : extras) dlg_set_sensitive(d, item, w);
+}
+
+int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  follow_blank_toggles(d);
+  int v = dlg_ask_int(d, "TOGGLE_24");
+  if (g_spark.just_opened || !v) {
+    delete_blank_box_lines();
+  } else {
+    int go = 1;
+    if (g_spark.blank.direction_code == 0 && !g_spark.blank.axis_frame && g_spark.selection.solid_count > 0) {
+      int code = 0;
+      for (int method = 1; method <= 3 && code == 0; method++) {
+        elec_simple_record rec;
+        memset(&rec, 0, sizeof rec);
+        if (MY_analy_elec_data_simple(g_spark.selection.solid_p[0], &rec, method)) code = rec.dir;
+      }
+      if (code == 0) {
+        char text[FRAME_TEXT_BUFSIZE];
+        go = spark_read_catalogue("use_input_kl_size_c_01:", text);
+        if (go) MY_show_message(text);
+        code = 1;
+      }
+      g_spark.blank.direction_code = code;
+    }
+    if (go) calc_elec_blank_size(d);
+  }
+  g_spark.just_opened = 0;
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int kl_lwh_extra_add_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int w = dlg_ask_int(d, "TOGGLE_36");
+  static const char *const extras[6] = {"REAL_38", "REAL_39", "REAL_40", "TOGGLE_43", "TOGGLE_44", "TOGGLE_45"};
+  for (const char *item : extras) dlg_set_sensitive(d, item, w);
+  calc_elec_blank_size(d);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int recompute_blank_size_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  calc_elec_blank_size(d);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}

@@ -1,0 +1,255 @@
+/* Filling the spark-gap dialog and keeping its state. What an electrode
+   already carries wins; otherwise the last use (state file) or the
+   configured default, as the dialog's "from the last use" toggles choose.
+   The state file temp\spark_gap_count_editor.dat is written whenever the
+   dialog goes away. */
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "spark_dialog_io.h"
+#include "spark_gap_module.h"
+#include "spark_state.h"
+#define UF_CALL_SOURCE SPARK_SOURCE
+#include "my_func.h"
+#include "uf.h"
+#include "uf_attr.h"
+
+/* Configured defaults, read once per load; -100 means not read yet. */
+static double g_want_rough = -100, g_want_finish = 1, g_want_middle = 1;
+static double g_plus_tol = 0.02, g_minus_tol = -0.02;
+
+static void read_configured_values(void) {
+  double v = 0;
+  g_want_rough = read_config_value("require_elec_rough:", &v, SPARK_CONFIG) ? (double)(int)v : -100;
+  if (read_config_value("require_elec_finish:", &v, SPARK_CONFIG)) g_want_finish = (int)v;
+  if (read_config_value("require_elec_middle:", &v, SPARK_CONFIG)) g_want_middle = (int)v;
+  if (read_config_value("plus_tol_default_value:", &v, SPARK_CONFIG)) g_plus_tol = v;
+  if (read_config_value("minus_tol_default_value:", &v, SPARK_CONFIG)) g_minus_tol = v;
+}
+
+/* The first body carrying the attribute of the type decides. */
+static int first_real(const spark_selection *sel, const char *title, double *value) {
+  for (int i = 0; i < sel->solid_count; i++) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_real, title, &found) == 0 && found)
+      return read_obj_real_att(sel->solid_p[i], title, value);
+  }
+  return 0;
+}
+
+static int first_int(const spark_selection *sel, const char *title, int *value) {
+  for (int i = 0; i < sel->solid_count; i++) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_integer, title, &found) == 0 && found)
+      return read_obj_int_att(sel->solid_p[i], title, value);
+  }
+  return 0;
+}
+
+static int first_text(const spark_selection *sel, const char *title, char *text, size_t size) {
+  for (int i = 0; i < sel->solid_count; i++) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_string, title, &found) == 0 && found)
+      return read_obj_string_att_sized(sel->solid_p[i], title, text, size);
+  }
+  return 0;
+}
+
+static int any_carries(const spark_selection *sel, int type, const char *title) {
+  for (int i = 0; i < sel->solid_count; i++) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(sel->solid_p[i], type, title, &found) == 0 && found) return 1;
+  }
+  return 0;
+}
+
+static void run_sensitivity_callbacks(int d) {
+  on_add_inlay_toggle(d, NULL, NULL);
+  toggle_enables_string_cb(d, NULL, NULL);
+  use_input_kl_size_c(d, NULL, NULL);
+  on_require_rough_toggle(d, NULL, NULL);
+  on_require_middle_toggle(d, NULL, NULL);
+  on_require_finish_toggle(d, NULL, NULL);
+  on_count_colour_toggle(d, NULL, NULL);
+  on_material_colour_toggle(d, NULL, NULL);
+  on_plus_minus_tol_toggle(d, NULL, NULL);
+}
+
+static spark_state_defaults defaults_of(const spark_default_set *set) {
+  spark_state_defaults def;
+  def.want_rough = g_want_rough != 0;
+  def.want_middle = g_want_middle != 0;
+  def.want_finish = g_want_finish != 0;
+  def.rough_count = set->count[0];
+  def.middle_count = set->count[1];
+  def.finish_count = set->count[2];
+  def.rough_gap = set->gap[0];
+  def.middle_gap = set->gap[1];
+  def.finish_gap = set->gap[2];
+  def.plus_tol = g_plus_tol;
+  def.minus_tol = g_minus_tol;
+  return def;
+}
+
+int init_spark_dialog(int d, const spark_selection *sel, int first) {
+  spark_default_set set;
+  if (!read_spark_default_set(1, &set)) return 1;
+  if (g_want_rough == -100) read_configured_values();
+  static spark_dialog_state st;
+  spark_state_defaults def = defaults_of(&set);
+  spark_state_read_file(SPARK_STATE_FILE, &def, &st);
+  spark_state_check_colours(&st);
+  if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return 1;
+
+  /* gaps: item, attribute, kept value, default-set stage */
+  const struct {
+    const char *item, *title;
+    double kept;
+    int stage;
+  } gaps[] = {{"REAL_2", "ELEC_ROUGH_SPACE", st.rough_gap, 0},
+              {"REAL_3", "ELEC_FINISH_SPACE", st.finish_gap, 2},
+              {"REAL_4", "ELEC_MIDDLE_SPACE", st.middle_gap, 1}};
+  for (const auto &g : gaps) {
+    double value = 0;
+    if (!first_real(sel, g.title, &value)) value = st.counts_from_last == 1 ? g.kept : set.gap[g.stage];
+    dlg_set_real(d, g.item, value);
+  }
+
+  int counts[3] = {0, 0, 0}, wanted[3] = {0, 0, 0}, decided = 0;
+  for (int i = 0; i < sel->solid_count && !decided; i++) {
+    int c[3] = {0, 0, 0};
+    read_obj_int_att(sel->solid_p[i], "elec_rough_number", &c[0]);
+    read_obj_int_att(sel->solid_p[i], "ELEC_MIDDLE_NUMBER", &c[1]);
+    read_obj_int_att(sel->solid_p[i], "elec_finish_number", &c[2]);
+    if (c[0] != 0 || c[1] != 0 || c[2] != 0) {
+      decided = 1;
+      for (int s = 0; s < 3; s++) {
+        counts[s] = c[s];
+        wanted[s] = c[s] > 0;
+      }
+    }
+  }
+  if (!decided) {
+    const int kept_counts[3] = {st.rough_count, st.middle_count, st.finish_count};
+    const int kept_wanted[3] = {st.want_rough, st.want_middle, st.want_finish};
+    const int config_wanted[3] = {g_want_rough != 0, g_want_middle != 0, g_want_finish != 0};
+    for (int s = 0; s < 3; s++) {
+      counts[s] = st.counts_from_last == 1 ? kept_counts[s] : set.count[s];
+      wanted[s] = st.wanted_from_last == 1 ? kept_wanted[s] : config_wanted[s];
+    }
+  }
+  static const char *const count_item[3] = {"INT_4", "INT_6", "INT_5"};
+  static const char *const want_item[3] = {"TOGGLE_3", "TOGGLE_7", "TOGGLE_13"};
+  for (int s = 0; s < 3; s++) {
+    dlg_set_int(d, count_item[s], counts[s]);
+    dlg_set_int(d, want_item[s], counts[s] != 0 ? (wanted[s] != 0) : 0);
+  }
+
+  int flag = 0;
+  dlg_set_int(d, "TOGGLE_12", first_int(sel, "require_wcut", &flag) ? flag : 0);
+  dlg_set_int(d, "TOGGLE_21", first_int(sel, "REQUIRE_JK", &flag) ? flag : 0);
+  dlg_set_int(d, "TOGGLE_23", first_int(sel, "REQUIRE_AVOID", &flag) ? flag : 0);
+  char text[SPARK_REMARK_SIZE];
+  dlg_set_text(d, "STR_13", first_text(sel, "ELEC_NOTE", text, sizeof text) ? text : "");
+
+  dlg_set_int(d, "TOGGLE_20", st.inlay_from_last);
+  /* inlay toggle, its text, attribute, kept toggle, kept text */
+  const struct {
+    const char *toggle, *item, *title;
+    int kept;
+    const char *kept_text;
+  } inlays[] = {{"TOGGLE_9", "STR_10", "ELEC_ADD_INLAY_CHAR", st.add_inlay, st.add_inlay_text},
+                {"TOGGLE_11", "STR_12", "ELEC_SUB_INLAY_CHAR", st.sub_inlay, st.sub_inlay_text}};
+  for (const auto &in : inlays) {
+    if (first_text(sel, in.title, text, SPARK_TEXT_SIZE)) {
+      dlg_set_int(d, in.toggle, 1);
+      dlg_set_text(d, in.item, text);
+    } else {
+      dlg_set_int(d, in.toggle, st.inlay_from_last == 1 ? in.kept : 0);
+      dlg_set_text(d, in.item, in.kept_text);
+    }
+  }
+
+  dlg_set_int(d, "TOGGLE_19", any_carries(sel, UF_ATTR_integer, "IS_MIRROR_ELEC"));
+  dlg_set_int(d, "TOGGLE_24", any_carries(sel, UF_ATTR_integer, "USE_INPUT_KL_SIZE"));
+  dlg_set_int(d, "TOGGLE_36",
+              any_carries(sel, UF_ATTR_integer, "INPUT_KL_SIZE_LWH_EXTRA_ADD") ? 1 : st.blank_extra_add);
+  const struct {
+    const char *item, *title;
+  } reals[] = {{"REAL_25", "INPUT_KL_SIZE_LEN"},
+               {"REAL_26", "INPUT_KL_SIZE_WIDTH"},
+               {"REAL_27", "INPUT_KL_SIZE_HEIGHT"},
+               {"REAL_35", "ELEC_EDM_AREA"}};
+  for (const auto &r : reals) {
+    double value = 0;
+    dlg_set_real(d, r.item, first_real(sel, r.title, &value) ? value : 0.0);
+  }
+
+  /* straight from the record */
+  dlg_set_int(d, "CTOL_37", st.edm_face_colour);
+  dlg_set_int(d, "TOGGLE_40", st.projected_area);
+  dlg_set_real(d, "REAL_38", st.add_len);
+  dlg_set_real(d, "REAL_39", st.add_width);
+  dlg_set_real(d, "REAL_40", st.add_height);
+  dlg_set_int(d, "TOGGLE_43", st.round_len);
+  dlg_set_int(d, "TOGGLE_44", st.round_width);
+  dlg_set_int(d, "TOGGLE_45", st.round_height);
+  dlg_set_int(d, "TOGGLE_78", st.kept_toggle_78);
+  dlg_set_int(d, "RADIO_2", st.default_set);
+  dlg_set_int(d, "TOGGLE_74", st.counts_from_last);
+  dlg_set_int(d, "TOGGLE_77", st.wanted_from_last);
+  dlg_set_int(d, "TOGGLE_62", st.colour_by_count);
+  dlg_set_int(d, "CTOL_64", st.colour_rough_finish);
+  dlg_set_int(d, "CTOL_66", st.colour_finish_only);
+  dlg_set_int(d, "CTOL_70", st.colour_copper);
+  dlg_set_int(d, "CTOL_72", st.colour_graphite);
+  dlg_set_int(d, "TOGGLE_79", st.colour_faces);
+  dlg_set_int(d, "TOGGLE_64", st.tol_from_last);
+  dlg_set_int(d, "TOGGLE_68", st.colour_by_count == 1 ? 0 : st.colour_by_material);
+
+  double plus = 0, minus = 0;
+  int have_tol = 0;
+  for (int i = 0; i < sel->solid_count && !have_tol; i++) {
+    int fp = 0, fm = 0;
+    tag_t b = sel->solid_p[i];
+    if (UF_ATTR_find_attribute(b, UF_ATTR_real, "ELEC_PLUS_TOL", &fp) == 0 && fp &&
+        UF_ATTR_find_attribute(b, UF_ATTR_real, "ELEC_MINUS_TOL", &fm) == 0 && fm) {
+      read_obj_real_att(b, "ELEC_PLUS_TOL", &plus);
+      read_obj_real_att(b, "ELEC_MINUS_TOL", &minus);
+      have_tol = 1;
+    }
+  }
+  if (have_tol) {
+    dlg_set_int(d, "TOGGLE_63", 1);
+  } else {
+    dlg_set_int(d, "TOGGLE_63", st.want_tol);
+    plus = st.tol_from_last == 1 ? st.plus_tol : g_plus_tol;
+    minus = st.tol_from_last == 1 ? st.minus_tol : g_minus_tol;
+  }
+  dlg_set_real(d, "REAL_64", plus);
+  dlg_set_real(d, "REAL_65", minus);
+
+  fill_spark_option_menus(d, sel, &st, first);
+  set_again_option_menu(d, sel, &st, first);
+  fill_spark_default_option_menu(d);
+  fill_remark_option_menu(d);
+  run_sensitivity_callbacks(d);
+  return 1;
+}
+
+void save_spark_dialog_state(int d) {
+  delete_blank_box_lines();
+  static spark_dialog_state st;
+  memset(&st, 0, sizeof st);
+  int n = 0;
+  const spark_state_field *layout = spark_state_layout(&n);
+  char *base = (char *)&st;
+  for (int i = 0; i < n; i++) {
+    char *member = base + layout[i].member_offset;
+    if (layout[i].kind == SPARK_FIELD_INT) *(int *)member = dlg_ask_int(d, layout[i].item_id);
+    else if (layout[i].kind == SPARK_FIELD_REAL) *(double *)member = dlg_ask_real(d, layout[i].item_id);
+    else dlg_ask_text(d, layout[i].item_id, member, SPARK_TEXT_SIZE);
+  }
+  if (spark_state_write_file(SPARK_STATE_FILE, &st) < 0) MY_show_message("写默认值错误!");
+}

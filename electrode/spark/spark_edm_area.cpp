@@ -1,0 +1,104 @@
+/* EDM area of the dialog's electrodes: the area of the faces of the EDM
+   colour (CTOL_37), plain or projected across the burn direction. */
+#include <math.h>
+#include <string.h>
+
+#include "geomlib.h"
+#include "spark_dialog_io.h"
+#include "spark_gap_module.h"
+#include "spark_rules.h"
+#define UF_CALL_SOURCE SPARK_SOURCE
+#include "my_func.h"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+
+int ask_face_area_by_sheet(tag_t face, double *area) {
+  *area = 0.0;
+  tag_t sheet = NULL_TAG;
+  if (UF_CALL(UF_MODL_extract_face(face, 0, &sheet)) != 0) return 0;
+  double acc[11] = {0.03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  double cm2 = 0.005; /* a failed query counts a little, so the walk goes on */
+  if (UF_CALL(UF_MODL_ask_mass_props_3d(&sheet, 1, 2, 3, 1.0, 2, acc, props, stats)) == 0) cm2 = props[0];
+  UF_CALL(UF_OBJ_delete_object(sheet));
+  if (cm2 <= 0.0) return 0;
+  *area = cm2 * 100.0;
+  return 1;
+}
+
+static int direction_of(tag_t body, int *code) {
+  for (int method = 1; method <= 3; method++) {
+    elec_simple_record rec;
+    memset(&rec, 0, sizeof rec);
+    if (MY_analy_elec_data_simple(body, &rec, method)) {
+      *code = rec.dir;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+/* The normal at the middle of the face's parameter ranges. */
+static int mid_normal(tag_t face, double normal[3]) {
+  double uv[4];
+  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
+  double param[2] = {(uv[0] + uv[1]) / 2, (uv[2] + uv[3]) / 2};
+  double p[3], u1[3], v1[3], u2[3], v2[3], radii[2];
+  return UF_CALL(UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, normal, radii)) == 0;
+}
+
+/* The coloured area of one body; 0 when the computation must stop. */
+static int coloured_area(tag_t body, int colour, int projected, double *total) {
+  *total = 0.0;
+  double edm_vec[3] = {0, 0, 0};
+  if (projected) {
+    int code = 0;
+    if (!direction_of(body, &code)) {
+      spark_show_catalogue("calc_edm_area_c_01:");
+      return 0;
+    }
+    if (!edm_vector_of_direction(code, edm_vec)) return 0;
+  }
+  uf_list_p_t faces = NULL;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 1;
+  int n = 0, ok = 1;
+  UF_MODL_ask_list_count(faces, &n);
+  for (int i = 0; i < n && ok; i++) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_OBJ_disp_props_t props;
+    if (UF_CALL(UF_OBJ_ask_display_properties(f, &props)) != 0 || props.color != colour) continue;
+    double area = 0;
+    if (!ask_face_area_by_sheet(f, &area)) {
+      ok = 0;
+      break;
+    }
+    if (!projected) {
+      *total += area;
+      continue;
+    }
+    double normal[3];
+    if (!mid_normal(f, normal)) continue;
+    *total += edm_projected_factor(edm_vec, normal) * area;
+  }
+  UF_MODL_delete_list(&faces);
+  return ok;
+}
+
+int on_edm_area_action(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int colour = dlg_ask_int(d, "CTOL_37");
+  int projected = dlg_ask_int(d, "TOGGLE_40");
+  dlg_set_real(d, "REAL_35", 0.0);
+  for (int i = 0; i < g_spark.selection.solid_count; i++) {
+    double total = 0;
+    if (!coloured_area(g_spark.selection.solid_p[i], colour, projected, &total)) break;
+    if (total > 0.1) {
+      dlg_set_real(d, "REAL_35", total);
+      break;
+    }
+  }
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}

@@ -1,0 +1,354 @@
+/* The spark-gap dialog spark_gap_count_editor_dlg_kx.dlg: its entry, its
+   callback table, the sensitivity toggles, the remark presets, the editors
+   of the option files and the layer steps.
+   A pick in the dialog (axis faces, blank size) writes to the electrodes at
+   once; an undo mark set at the opening and after every Apply lets Cancel
+   take those writes back, so that Cancel leaves the electrodes as the last
+   Apply (or the opening) left them. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "kx_win.h"
+#include "spark_dialog_io.h"
+#include "spark_gap_module.h"
+#include "spark_rules.h"
+#define UF_CALL_SOURCE SPARK_SOURCE
+#include "my_func.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_disp.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+spark_module_state g_spark;
+
+void spark_show_catalogue(const char *key) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (read_lang_text(key, text, SPARK_CATALOGUE)) MY_show_message(text);
+}
+
+int spark_read_catalogue(const char *key, char *text) { return read_lang_text(key, text, SPARK_CATALOGUE); }
+
+/* ---- sensitivity toggles ---- */
+
+/* toggle, the items it makes sensitive */
+static const struct {
+  const char *toggle;
+  const char *items[3];
+} sensitivity_family[] = {
+    {"TOGGLE_3", {"REAL_2", "INT_4", NULL}},   {"TOGGLE_7", {"REAL_4", "INT_6", NULL}},
+    {"TOGGLE_13", {"REAL_3", "INT_5", NULL}},  {"TOGGLE_9", {"STR_10", NULL, NULL}},
+    {"TOGGLE_11", {"STR_12", NULL, NULL}},     {"TOGGLE_63", {"REAL_64", "REAL_65", NULL}},
+};
+
+static int follow_toggle(int dialog_id, int row) {
+  UF_initialize();
+  int on = dlg_ask_int(dialog_id, sensitivity_family[row].toggle);
+  for (const char *item : sensitivity_family[row].items)
+    if (item) dlg_set_sensitive(dialog_id, item, on);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int on_require_rough_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 0); }
+int on_require_middle_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 1); }
+int on_require_finish_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 2); }
+int on_add_inlay_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 3); }
+int toggle_enables_string_cb(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 4); }
+int on_plus_minus_tol_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 5); }
+
+/* The two colour toggles exclude each other; TOGGLE_79 goes with either. */
+int on_count_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int by_count = dlg_ask_int(d, "TOGGLE_62");
+  dlg_set_sensitive(d, "CTOL_64", by_count);
+  dlg_set_sensitive(d, "CTOL_66", by_count);
+  if (by_count && dlg_ask_int(d, "TOGGLE_68")) {
+    dlg_set_int(d, "TOGGLE_68", 0);
+    on_material_colour_toggle(d, NULL, NULL);
+  }
+  dlg_set_sensitive(d, "TOGGLE_79", dlg_ask_int(d, "TOGGLE_62") || dlg_ask_int(d, "TOGGLE_68"));
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int on_material_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int by_material = dlg_ask_int(d, "TOGGLE_68");
+  dlg_set_sensitive(d, "CTOL_70", by_material);
+  dlg_set_sensitive(d, "CTOL_72", by_material);
+  if (by_material && dlg_ask_int(d, "TOGGLE_62")) {
+    dlg_set_int(d, "TOGGLE_62", 0);
+    on_count_colour_toggle(d, NULL, NULL);
+  }
+  dlg_set_sensitive(d, "TOGGLE_79", dlg_ask_int(d, "TOGGLE_62") || dlg_ask_int(d, "TOGGLE_68"));
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- remark presets ---- */
+
+static int on_remark_option(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  char entry[SPARK_TEXT_SIZE], remark[SPARK_REMARK_SIZE], joined[SPARK_REMARK_SIZE];
+  if (dlg_ask_option_text(d, "OPTION_18", entry, sizeof entry) == 0) {
+    dlg_set_text(d, "STR_13", "");
+  } else {
+    dlg_ask_text(d, "STR_13", remark, sizeof remark);
+    remark_join(remark, entry, joined, sizeof joined);
+    if (strcmp(joined, remark) != 0) dlg_set_text(d, "STR_13", joined);
+  }
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_again_mach_option(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
+/* ---- editors of the option files ---- */
+
+static void open_in_editor(const char *path) {
+  char quoted[MAX_PATH + 3];
+  snprintf(quoted, sizeof quoted, "\"%s\"", path);
+  ShellExecuteA(NULL, "open", "D:\\kx_conf\\exe\\notepad.exe", quoted, NULL, SW_SHOWNORMAL);
+}
+
+static int edit_spark_default_def(int, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  open_in_editor("D:\\kx_conf\\other_def\\spark_default.def");
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int edit_option_def_file(int d, void *, UF_STYLER_item_value_type_p_t cb) {
+  static const char *const files[3] = {"D:\\kx_conf\\other_def\\material_lib.def",
+                                       "D:\\kx_conf\\other_def\\remark_add_item.def",
+                                       "D:\\kx_conf\\other_def\\technology_type.def"};
+  UF_initialize();
+  int button = cb ? cb->value.integer : dlg_ask_int(d, "BLO_100");
+  if (button >= 0 && button < 3) open_in_editor(files[button]);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- layer steps and a new pick ---- */
+
+static void highlight_selection(int on) {
+  for (int i = 0; i < g_spark.selection.solid_count; i++) UF_DISP_set_highlight(g_spark.selection.solid_p[i], on);
+}
+
+static void replace_selection(tag_t *solids, int count) {
+  if (g_spark.selection.owned) UF_free(g_spark.selection.solid_p);
+  g_spark.selection.solid_p = solids;
+  g_spark.selection.solid_count = solids ? count : 0;
+  g_spark.selection.owned = 1;
+}
+
+/* The displayed electrode solids of the work layer, without mould inserts;
+   1, or 0 after the catalogue message when memory runs out. */
+static int get_work_layer_disp_ele(tag_t **out, int *count) {
+  *out = NULL;
+  *count = 0;
+  int layer = 1;
+  UF_LAYER_ask_work_layer(&layer);
+  tag_t obj = NULL_TAG;
+  while (UF_LAYER_cycle_by_layer(layer, &obj) == 0 && obj != NULL_TAG) {
+    int type = 0, subtype = 0, body_type = 0;
+    if (UF_OBJ_ask_type_and_subtype(obj, &type, &subtype) != 0 || type != UF_solid_type ||
+        subtype != UF_solid_body_subtype)
+      continue;
+    if (UF_MODL_ask_body_type(obj, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) continue;
+    UF_OBJ_disp_props_t props;
+    if (UF_OBJ_ask_display_properties(obj, &props) != 0 || props.blank_status == UF_OBJ_BLANKED) continue;
+    char mr[FRAME_ATTR_TEXT_BUFSIZE];
+    if (read_obj_string_att(obj, "IS_MR", mr)) continue;
+    int err = 0;
+    tag_t *grown = (tag_t *)UF_reallocate_memory(*out, (unsigned)((*count + 1) * sizeof(tag_t)), &err);
+    if (grown == NULL || err != 0) {
+      spark_show_catalogue("get_work_layer_disp_ele_01:");
+      UF_free(*out);
+      *out = NULL;
+      *count = 0;
+      return 0;
+    }
+    grown[(*count)++] = obj;
+    *out = grown;
+  }
+  return 1;
+}
+
+static int read_real_attr_if_any(tag_t body, const char *title, double *value) {
+  int found = 0;
+  if (UF_ATTR_find_attribute(body, UF_ATTR_real, title, &found) != 0 || !found) return 0;
+  return read_obj_real_att(body, title, value);
+}
+
+static void read_measured_blank_size(void) {
+  for (int i = 0; i < g_spark.selection.solid_count; i++) {
+    double v[3] = {0, 0, 0};
+    tag_t b = g_spark.selection.solid_p[i];
+    int l = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_LEN", &v[0]);
+    int w = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_WIDTH", &v[1]);
+    int h = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_HEIGHT", &v[2]);
+    if (l && w && h) {
+      memcpy(g_spark.measured_blank_size, v, sizeof v);
+      return;
+    }
+  }
+}
+
+static void step_layer(int dialog_id, int down) {
+  int layer = 1;
+  UF_LAYER_ask_work_layer(&layer);
+  if (down && layer <= 1) {
+    spark_show_catalogue("SPACE_NUMBER_prev_layer_c_01:");
+    return;
+  }
+  if (!down && layer > 254) {
+    spark_show_catalogue("SPACE_NUMBER_prev_layer_c_02:");
+    return;
+  }
+  highlight_selection(0);
+  int next = down ? layer - 1 : layer + 1;
+  UF_CALL(UF_LAYER_set_status(next, UF_LAYER_WORK_LAYER));
+  UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
+  replace_selection(NULL, 0);
+  tag_t *found = NULL;
+  int count = 0;
+  if (!get_work_layer_disp_ele(&found, &count)) return;
+  replace_selection(found, count);
+  highlight_selection(1);
+  init_spark_dialog(dialog_id, &g_spark.selection, 0);
+}
+
+static void pick_other_electrodes(int dialog_id) {
+  highlight_selection(0);
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!spark_read_catalogue("SPACE_NUMBER_prev_layer_c_03:", prompt)) return;
+  tag_t *picked = NULL;
+  int count = 0;
+  if (!MY_select_solids(&picked, &count, prompt)) return;
+  replace_selection(picked, count);
+  read_measured_blank_size();
+  delete_blank_box_lines();
+  memset(&g_spark.axes, 0, sizeof g_spark.axes);
+  clear_blank_state();
+  use_input_kl_size_c(dialog_id, NULL, NULL);
+}
+
+static int on_spark_layer_buttons(int d, void *, UF_STYLER_item_value_type_p_t cb) {
+  UF_initialize();
+  int button = cb ? cb->value.integer : dlg_ask_int(d, "BLO_22");
+  if (button == 0 || button == 1) step_layer(d, button == 0);
+  else if (button == 2) pick_other_electrodes(d);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- dialog lifecycle ---- */
+
+static void set_undo_mark(void) {
+  UF_UNDO_mark_id_t mark = 0;
+  g_spark.have_undo_mark = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, "spark_gap_count_editor", &mark)) == 0;
+  g_spark.undo_mark = mark;
+}
+
+static int on_spark_dialog_construct(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  g_spark.just_opened = 1;
+  init_spark_dialog(d, &g_spark.selection, 1);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_spark_dialog_destroy(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  save_spark_dialog_state(d);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_spark_dialog_ok(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int written = write_spark_attr_set(d, &g_spark.selection);
+  UF_terminate();
+  return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_spark_dialog_apply(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  if (write_spark_attr_set(d, &g_spark.selection)) set_undo_mark();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* Cancel takes back what the dialog's picks wrote since the opening or the
+   last Apply; the preview lines go first, as they belong to no state. */
+static int on_spark_dialog_cancel(int, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  delete_blank_box_lines();
+  if (g_spark.have_undo_mark) UF_CALL(UF_UNDO_undo_to_mark(g_spark.undo_mark, NULL));
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+/* item, reason, routine */
+static UF_STYLER_callback_info_t spark_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_spark_dialog_construct},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_spark_dialog_destroy},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_spark_dialog_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_spark_dialog_apply},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_spark_dialog_cancel},
+    {"OPTION_1", UF_STYLER_ACTIVATE_CB, apply_spark_preset},
+    {"ACTION_2", UF_STYLER_ACTIVATE_CB, edit_spark_default_def},
+    {"RADIO_2", UF_STYLER_VALUE_CHANGED_CB, on_default_set_radio},
+    {"TOGGLE_3", UF_STYLER_VALUE_CHANGED_CB, on_require_rough_toggle},
+    {"TOGGLE_7", UF_STYLER_VALUE_CHANGED_CB, on_require_middle_toggle},
+    {"TOGGLE_13", UF_STYLER_VALUE_CHANGED_CB, on_require_finish_toggle},
+    {"TOGGLE_9", UF_STYLER_VALUE_CHANGED_CB, on_add_inlay_toggle},
+    {"TOGGLE_11", UF_STYLER_VALUE_CHANGED_CB, toggle_enables_string_cb},
+    {"OPTION_14", UF_STYLER_ACTIVATE_CB, on_again_mach_option},
+    {"OPTION_18", UF_STYLER_ACTIVATE_CB, on_remark_option},
+    {"BLO_22", UF_STYLER_ACTIVATE_CB, on_spark_layer_buttons},
+    {"TOGGLE_24", UF_STYLER_VALUE_CHANGED_CB, use_input_kl_size_c},
+    {"TOGGLE_36", UF_STYLER_VALUE_CHANGED_CB, kl_lwh_extra_add_cb},
+    {"REAL_38", UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
+    {"REAL_39", UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
+    {"REAL_40", UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
+    {"TOGGLE_43", UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
+    {"TOGGLE_44", UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
+    {"TOGGLE_45", UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
+    {"BLO_47", UF_STYLER_ACTIVATE_CB, set_zx_axis_c},
+    {"TOGGLE_63", UF_STYLER_VALUE_CHANGED_CB, on_plus_minus_tol_toggle},
+    {"TOGGLE_62", UF_STYLER_VALUE_CHANGED_CB, on_count_colour_toggle},
+    {"TOGGLE_68", UF_STYLER_VALUE_CHANGED_CB, on_material_colour_toggle},
+    {"ACTION_36", UF_STYLER_ACTIVATE_CB, on_edm_area_action},
+    {"BLO_100", UF_STYLER_ACTIVATE_CB, edit_option_def_file},
+    {NULL, 0, NULL},
+};
+
+void run_spark_gap_module(tag_t *electrodes, int count) {
+  g_spark.selection.solid_count = electrodes ? count : 0;
+  g_spark.selection.solid_p = electrodes;
+  g_spark.selection.owned = 0;
+  memset(&g_spark.axes, 0, sizeof g_spark.axes);
+  clear_blank_state();
+  g_spark.just_opened = 0;
+  set_undo_mark();
+  int response = 0;
+  int rc = UF_STYLER_create_dialog(SPARK_DIALOG_FILE, spark_callbacks, 30, &g_spark.selection, &response);
+  if (rc != 0) {
+    char message[133] = "";
+    UF_get_fail_message(rc, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  highlight_selection(0);
+  if (g_spark.selection.owned) UF_free(g_spark.selection.solid_p);
+  g_spark.selection.solid_p = NULL;
+  g_spark.selection.solid_count = 0;
+  g_spark.selection.owned = 0;
+}

@@ -1,0 +1,119 @@
+/* The spark-gap module: one modal dialog that writes the spark gaps, counts
+   and production data of electrodes, with the axis faces, blank size and
+   EDM area set in the same dialog. */
+#ifndef SPARK_GAP_MODULE_H
+#define SPARK_GAP_MODULE_H
+
+#include "spark_state.h"
+#include "uf_defs.h"
+#include "uf_styler.h"
+
+KX_BEGIN_C
+/* Opens the dialog for the bodies and returns when it is closed; everything
+   applied is written to the bodies. The array stays the caller's. */
+void run_spark_gap_module(tag_t *electrodes, int count);
+KX_END_C
+
+#define SPARK_CATALOGUE "D:\\kx_conf\\lang\\spark_gap_count_editor.txt"
+#define SPARK_CONFIG "D:\\kx_conf\\config.def"
+#define SPARK_STATE_FILE "D:\\kx_conf\\temp\\spark_gap_count_editor.dat"
+#define SPARK_DIALOG_FILE "spark_gap_count_editor_dlg_kx.dlg"
+#define SPARK_SOURCE "call\\spark_gap_count_editor"
+
+/* The dialog's electrodes. owned: the array is the module's (host memory). */
+typedef struct spark_selection {
+  int solid_count;
+  tag_t *solid_p;
+  int owned;
+} spark_selection;
+
+/* Axis faces picked in the dialog, NULL_TAG when not set. */
+typedef struct axis_face_slots {
+  tag_t pos_x, pos_y, pos_z, neg_z, pos_z_cyl, neg_z_cyl;
+} axis_face_slots;
+
+typedef struct blank_box_state {
+  double min[3], max[3];   /* in the WCS of the measurement */
+  int have_box;
+  int axis_frame;          /* measured in the frame of the axis faces */
+  double abs_min[3], abs_max[3]; /* cached absolute box of the first electrode */
+  int direction_code;      /* 0 until known */
+  tag_t lines[12];
+} blank_box_state;
+
+typedef struct spark_module_state {
+  spark_selection selection;
+  axis_face_slots axes;
+  blank_box_state blank;
+  double measured_blank_size[3];
+  int just_opened;
+  int undo_mark;           /* set at opening and after each apply */
+  int have_undo_mark;
+} spark_module_state;
+
+extern spark_module_state g_spark;
+
+/* ---- the configured values, read once per load (dialog state) ---- */
+typedef struct spark_default_set {
+  double gap[3];           /* rough, middle, finish */
+  int count[3];
+} spark_default_set;
+/* Default set 1 to 4 of config.def; 0 after the reader's message (a set
+   outside 1..4: 0 without one). */
+int read_spark_default_set(int set, spark_default_set *out);
+
+/* ---- callbacks and steps ---- */
+int on_require_rough_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_require_middle_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_require_finish_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_add_inlay_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int toggle_enables_string_cb(int, void *, UF_STYLER_item_value_type_p_t);
+int on_plus_minus_tol_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_count_colour_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_material_colour_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+
+/* presets and menus */
+int apply_spark_preset(int, void *, UF_STYLER_item_value_type_p_t);
+int on_default_set_radio(int, void *, UF_STYLER_item_value_type_p_t);
+void fill_spark_option_menus(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first);
+void set_again_option_menu(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first);
+void fill_spark_default_option_menu(int dialog_id);
+void fill_remark_option_menu(int dialog_id);
+
+/* attribute writer: 1 written, 0 nothing written or a write failed */
+int write_spark_attr_set(int dialog_id, const spark_selection *sel);
+void set_solid_faces_color(tag_t solid, int colour);
+
+/* EDM area */
+int on_edm_area_action(int, void *, UF_STYLER_item_value_type_p_t);
+int ask_face_area_by_sheet(tag_t face, double *area);
+
+/* dialog state */
+int init_spark_dialog(int dialog_id, const spark_selection *sel, int first);
+void save_spark_dialog_state(int dialog_id);
+
+/* axis faces */
+int set_zx_axis_c(int, void *, UF_STYLER_item_value_type_p_t);
+void show_solid_axis_faces(const tag_t *electrodes, int count);
+int with_sel_axis_set_wc(void);
+int with_sel_cylinder_set_wc(void);
+int set_wcs_by_direction_code(int direction_code);
+int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3]);
+int solid_has_face(tag_t body, tag_t face);
+/* The body of the main axis face, or NULL_TAG without a complete frame. */
+tag_t main_axis_body(void);
+
+/* blank size */
+void calc_elec_blank_size(int dialog_id);
+void draw_blank_box_lines(void);
+void delete_blank_box_lines(void);
+int use_input_kl_size_c(int, void *, UF_STYLER_item_value_type_p_t);
+int kl_lwh_extra_add_cb(int, void *, UF_STYLER_item_value_type_p_t);
+int recompute_blank_size_cb(int, void *, UF_STYLER_item_value_type_p_t);
+void clear_blank_state(void);
+
+/* shared helpers */
+void spark_show_catalogue(const char *key);
+int spark_read_catalogue(const char *key, char *text);
+
+#endif

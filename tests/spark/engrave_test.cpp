@@ -1,0 +1,221 @@
+// The side and top engravings on real electrodes: the number is cut 0.1 mm
+// deep (checked by volume), exactly one face carries the engraving marker,
+// both lettering sources work, and refused texts leave the part as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engrave_module.h"
+#include "kxtest.hpp"
+#include "spark_state.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+tag_t block(double x0, double y0, double z0, double x1, double y1, double z1) {
+  char l[3][64];
+  char* len[3];
+  const double size[3] = {x1 - x0, y1 - y0, z1 - z0};
+  for (int i = 0; i < 3; i++) {
+    std::snprintf(l[i], sizeof l[i], "%f", size[i]);
+    len[i] = l[i];
+  }
+  double corner[3] = {x0, y0, z0};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+// An electrode burning down (-Z): a base 40 x 30 x 10 on top of a head
+// 20 x 15 x 20; the base top face at z = 30 covers the whole box side.
+tag_t electrode(const char* name, int layer, double base_x = 40, double base_y = 30) {
+  tag_t base = block(-base_x / 2, -base_y / 2, 20, base_x / 2, base_y / 2, 30);
+  tag_t head = block(-base_x / 4, -base_y / 4, 0, base_x / 4, base_y / 4, 20);
+  EXPECT_EQ(UF_MODL_unite_bodies(base, head), 0);
+  EXPECT_EQ(UF_OBJ_set_name(base, name), 0);
+  EXPECT_EQ(UF_OBJ_set_layer(base, layer), 0);
+  return base;
+}
+
+double volume(tag_t body) {
+  double acc[11] = {0.99}, props[47] = {0}, stats[13] = {0};
+  EXPECT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, acc, props, stats), 0);
+  return props[1] * 1000.0;  // cm3 to mm3
+}
+
+std::vector<tag_t> faces_with(tag_t body, const char* title) {
+  std::vector<tag_t> out;
+  uf_list_p_t list = nullptr;
+  EXPECT_EQ(UF_MODL_ask_body_faces(body, &list), 0);
+  int n = 0;
+  UF_MODL_ask_list_count(list, &n);
+  for (int i = 0; i < n; i++) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(list, i, &f);
+    int found = 0;
+    if (UF_ATTR_find_attribute(f, UF_ATTR_string, title, &found) == 0 && found) out.push_back(f);
+  }
+  UF_MODL_delete_list(&list);
+  return out;
+}
+
+int solid_bodies_in_work_part() {
+  int n = 0;
+  tag_t part = UF_ASSEM_ask_work_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
+    int type = 0, sub = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &sub);
+    if (sub == UF_solid_body_subtype) n++;
+  }
+  return n;
+}
+
+void face_normal(tag_t face, double n[3]) {
+  int type = 0, norm_dir = 1;
+  double p[3], box[6], r = 0, rd = 0;
+  ASSERT_EQ(UF_MODL_ask_face_data(face, &type, p, n, box, &r, &rd, &norm_dir), 0);
+  for (int k = 0; k < 3; k++) n[k] *= norm_dir;
+}
+
+void set_config(const std::string& conf, const std::string& key, const std::string& value) {
+  std::string text = kxtest::read_file(conf + "/config.def");
+  std::regex line("(^|\n)" + key + ":[^\n]*");
+  ASSERT_TRUE(std::regex_search(text, line)) << key;
+  text = std::regex_replace(text, line, "$1" + key + ": " + value);
+  kxtest::write_file(conf + "/config.def", text);
+}
+
+struct EngraveFixture : ::testing::Test {
+  kxtest::TempDir conf;
+  void SetUp() override {
+    fs::copy(kxtest::source_dir() + "/conf", conf.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    kxtest::fresh_session("insert.prt", conf.path);
+  }
+  void store(int add_count, int add_space, double height) {
+    engrave_settings s{add_count, add_space, height};
+    ASSERT_EQ(engrave_settings_write_file("D:\\kx_conf\\temp\\sinker_flank_engrave.dat", &s), 1);
+    ASSERT_EQ(engrave_settings_write_file("D:\\kx_conf\\temp\\sinker_crown_engrave.dat", &s), 1);
+  }
+  std::string messages() { return kx::session().transcript.text_of("message"); }
+};
+
+TEST_F(EngraveFixture, SideNumberIsCutIntoTheWidestSideFaceFromBothLetteringSources) {
+  struct Case { const char* font; };
+  const Case cases[] = {{"0"}, {"1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("elec_solid_kz_font ") + c.font);
+    set_config(conf.path, "elec_solid_kz_font", c.font);
+    kxtest::fresh_session("insert.prt", conf.path);
+    store(0, 0, 10);
+    tag_t e = electrode("E10-8", 5);  // letters with islands
+    const double before = volume(e);
+    run_side_engrave_module(&e, 1, 0);
+    const double removed = before - volume(e);
+    // 8 mm letters on the 40 x 10 face: some letter area, at most the text box, 0.1 deep
+    EXPECT_GT(removed, 0.1 * 8 * 8 * 0.2) << messages();
+    EXPECT_LT(removed, 0.1 * 39 * 8);
+    std::vector<tag_t> marked = faces_with(e, "ELEC_SIDE_KZ_FACE");
+    ASSERT_EQ(marked.size(), 1u);
+    double n[3];
+    face_normal(marked[0], n);
+    EXPECT_NEAR(n[1], 1.0, 1e-9);  // the +Y face wins the tie of the 40 mm faces
+    EXPECT_EQ(solid_bodies_in_work_part(), 1);  // no letter bodies left lying about
+    int layer = 0;
+    UF_LAYER_ask_work_layer(&layer);
+    EXPECT_EQ(layer, 1);  // the work layer is restored
+  }
+}
+
+TEST_F(EngraveFixture, SecondRunLeavesOneMarkedFace) {
+  store(0, 0, 10);
+  tag_t e = electrode("E7", 3);
+  run_side_engrave_module(&e, 1, 0);
+  ASSERT_EQ(faces_with(e, "ELEC_SIDE_KZ_FACE").size(), 1u);
+  run_side_engrave_module(&e, 1, 0);
+  EXPECT_EQ(faces_with(e, "ELEC_SIDE_KZ_FACE").size(), 1u);
+}
+
+TEST_F(EngraveFixture, TopLinesOfNameCountsAndGapsAreCutIntoTheBaseTopFace) {
+  store(1, 1, 10);
+  tag_t e = electrode("E3", 2);
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_integer;
+  v.value.integer = 2;
+  UF_ATTR_assign(e, "elec_rough_number", v);
+  v.value.integer = 1;
+  UF_ATTR_assign(e, "elec_finish_number", v);
+  v.type = UF_ATTR_real;
+  v.value.real = -0.2;
+  UF_ATTR_assign(e, "elec_rough_space", v);
+  v.value.real = -0.05;
+  UF_ATTR_assign(e, "elec_finish_space", v);
+  const double before = volume(e);
+  run_top_engrave_module(&e, 1, 0);
+  const double removed = before - volume(e);
+  EXPECT_GT(removed, 0.5) << messages();
+  EXPECT_LT(removed, 0.1 * 40 * 30);
+  std::vector<tag_t> marked = faces_with(e, "ELEC_TOP_KZ_FACE");
+  ASSERT_EQ(marked.size(), 1u);
+  double n[3];
+  face_normal(marked[0], n);
+  EXPECT_NEAR(n[2], 1.0, 1e-9);
+  EXPECT_EQ(solid_bodies_in_work_part(), 1);
+}
+
+TEST_F(EngraveFixture, RefusedTextsLeaveThePartAsItWas) {
+  // name with a character the letters cannot draw; face too narrow for text
+  struct Case { const char* what; const char* name; double base_x, base_y; const char* message; };
+  const Case cases[] = {
+      {"blank in the name", "E 1", 40, 30, "不支持的字符"},
+      {"face too narrow", "E1", 0.9, 0.9, "太窄"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session("insert.prt", conf.path);
+    store(0, 0, 10);
+    tag_t e = electrode(c.name, 1, c.base_x, c.base_y);
+    const double before = volume(e);
+    run_side_engrave_module(&e, 1, 0);
+    EXPECT_NEAR(volume(e), before, 1e-6);
+    EXPECT_EQ(solid_bodies_in_work_part(), 1);
+    EXPECT_NE(messages().find(c.message), std::string::npos) << messages();
+  }
+}
+
+TEST_F(EngraveFixture, ElectrodeWithoutNameIsRefusedBeforeAnythingIsCut) {
+  store(0, 0, 10);
+  tag_t e = electrode("E1", 1);
+  UF_OBJ_delete_name(e);
+  const double before = volume(e);
+  run_side_engrave_module(&e, 1, 0);
+  EXPECT_NEAR(volume(e), before, 1e-6);
+  EXPECT_NE(messages().find("没有名称"), std::string::npos) << messages();
+}
+
+TEST_F(EngraveFixture, PlainBoxHasNoBaseAndIsRefused) {
+  store(0, 0, 10);
+  tag_t e = block(0, 0, 0, 30, 20, 10);
+  UF_OBJ_set_name(e, "E9");
+  const double before = volume(e);
+  run_side_engrave_module(&e, 1, 0);
+  EXPECT_NEAR(volume(e), before, 1e-6);
+  EXPECT_NE(messages().find("两个以上的面"), std::string::npos) << messages();
+}
+
+}  // namespace
