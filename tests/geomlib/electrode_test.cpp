@@ -8,6 +8,9 @@
 #include "geom_internal.h"
 #include "geomlib.h"
 #include "kxtest.hpp"
+#include "uf_curve.h"
+#include "uf_obj.h"
+#include "uf_part.h"
 
 using geomfix::Box;
 using geomfix::Vec;
@@ -280,6 +283,25 @@ TEST(RoundBottom, ACylinderElectrodesBottomGivesItsDiameter) {
   EXPECT_FALSE(MY_check_elec_edm_face_arc(b, 0, bmin, bmax, NULL_TAG, NULL_TAG,
                                           geomfix::planar_face(b, {0, 0, -1}, 0), &d));
   EXPECT_EQ(d, 0);
+}
+
+TEST(TickMark, TwoLinesThroughThePointScaledBySize) {
+  kxtest::fresh_session();
+  const double at[2] = {0, 0};
+  ASSERT_EQ(MY_create_tick_mark(at, 10), 1);
+  const double want[2][6] = {{-3.921, 3.576, 0, -0.191, -3.422, 0}, {-0.191, -3.422, 0, 6.138, 7.188, 0}};
+  int n = 0;
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, t), n++) {
+    ASSERT_LT(n, 2);
+    UF_CURVE_line_t line;
+    ASSERT_EQ(UF_CURVE_ask_line_data(t, &line), 0);
+    for (int i = 0; i < 3; i++) {
+      EXPECT_NEAR(line.start_point[i], want[n][i], 1e-9);
+      EXPECT_NEAR(line.end_point[i], want[n][3 + i], 1e-9);
+    }
+  }
+  EXPECT_EQ(n, 2);
 }
 
 }  // namespace

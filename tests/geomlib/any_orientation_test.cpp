@@ -1,0 +1,243 @@
+// Electrodes in any orientation: bottom and EDM faces from the geometry, the
+// electrode's own axes from its bottom face, and its data in those axes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "elec_fixtures.hpp"
+#include "geomlib.h"
+#include "kxtest.hpp"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_trns.h"
+
+using geomfix::Vec;
+
+namespace {
+
+const int kCodes[6] = {1, -1, 2, -2, 3, -3};
+const double kAbsolute[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+void rotate(tag_t body, const Vec& axis, double degrees) {
+  double origin[3] = {0, 0, 0}, dir[3] = {axis[0], axis[1], axis[2]}, m[12];
+  int status = 0, n = 1, move = 1, layer = 0, trace = 2;
+  tag_t group = NULL_TAG;
+  uf5945(origin, dir, &degrees, m, &status);
+  ASSERT_EQ(status, 0);
+  uf5947(m, &body, &n, &move, &layer, &trace, nullptr, &group, &status);
+  ASSERT_EQ(status, 0);
+}
+
+// The search in face axes needs the host's matrix of a planar face.
+bool host_gives_face_matrix() {
+  tag_t b = geomfix::block({0, 0, 0}, {1, 1, 1});
+  tag_t m = NULL_TAG;
+  bool ok = UF_CSYS_ask_matrix_of_object(geomfix::faces(b)[0], &m) == 0 && m != NULL_TAG;
+  UF_OBJ_delete_object(b);
+  return ok;
+}
+
+#define REQUIRE_FACE_MATRIX()                                                            \
+  if (!host_gives_face_matrix()) GTEST_SKIP() << "the host gives planar faces no matrix"
+
+struct LineCase {
+  const char* name;
+  Vec a1, a2, b1, b2;
+  double tol;
+  int result;
+  Vec point;
+};
+
+const LineCase kLineCases[] = {
+    {"crossing", {0, 0, 0}, {10, 0, 0}, {5, -3, 0}, {5, 8, 0}, 0.02, 1, {5, 0, 0}},
+    {"beyond the segments", {0, 0, 0}, {1, 1, 0}, {10, 0, 0}, {10, 1, 0}, 0.02, 1, {10, 10, 0}},
+    {"parallel", {0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, 0.02, 0, {0, 0, 0}},
+    {"skew within the tolerance", {0, 0, 0}, {10, 0, 0}, {5, -3, 0.01}, {5, 8, 0.01}, 0.02, 1, {5, 0, 0.005}},
+    {"skew beyond it", {0, 0, 0}, {10, 0, 0}, {5, -3, 0.03}, {5, 8, 0.03}, 0.02, 0, {0, 0, 0}},
+};
+
+TEST(LineLineClosestNode, MeetingPointOfEndlessLines) {
+  for (const auto& c : kLineCases) {
+    SCOPED_TRACE(c.name);
+    double p[3] = {0, 0, 0};
+    ASSERT_EQ(MY_line_line_closest_node(c.a1.data(), c.a2.data(), c.b1.data(), c.b2.data(), c.tol, p), c.result);
+    if (c.result) {
+      for (int i = 0; i < 3; i++) EXPECT_NEAR(p[i], c.point[i], 1e-9);
+    }
+  }
+}
+
+TEST(BottomAndEdmFaces, FoundFromTheGeometryInEveryDirectionAndTurned) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  for (int dir : kCodes) {
+    for (double turn : {0.0, 33.0}) {
+      SCOPED_TRACE("dir " + std::to_string(dir) + " turned " + std::to_string(turn));
+      kxtest::fresh_session();
+      auto e = geomfix::electrode(dir);
+      if (turn != 0.0) rotate(e.body, {1, 2, 3}, turn);
+      tag_t bottom = NULL_TAG, edm = NULL_TAG;
+      int count = 0;
+      ASSERT_EQ(MY_get_elec_bot_and_edm_face_any(e.body, &bottom, &edm, &count), 1);
+      EXPECT_EQ(bottom, e.base_bottom);
+      EXPECT_EQ(edm, e.base_edm);
+      EXPECT_EQ(count, 1);
+    }
+  }
+}
+
+TEST(BottomAndEdmFaces, ARoundBaseIsFoundThroughItsCircle) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  tag_t base = geomfix::cylinder({0, 0, 25}, 10, 40, {0, 0, 1});
+  tag_t e = geomfix::unite(base, geomfix::block({-8, -8, 0}, {8, 8, 25}));
+  tag_t bottom = NULL_TAG, edm = NULL_TAG;
+  int count = 0;
+  ASSERT_EQ(MY_get_elec_bot_and_edm_face_any(e, &bottom, &edm, &count), 1);
+  EXPECT_EQ(bottom, geomfix::planar_face(e, {0, 0, 1}, 35));
+  EXPECT_EQ(edm, geomfix::planar_face(e, {0, 0, -1}, 25));
+}
+
+TEST(BottomAndEdmFaces, NotASolidBody) {
+  kxtest::fresh_session();
+  tag_t b = geomfix::block({0, 0, 0}, {1, 1, 1});
+  tag_t bottom = 5, edm = 5;
+  int count = 5;
+  EXPECT_EQ(MY_get_elec_bot_and_edm_face_any(geomfix::faces(b)[0], &bottom, &edm, &count), 0);
+  EXPECT_EQ(bottom, NULL_TAG);
+  EXPECT_EQ(edm, NULL_TAG);
+  EXPECT_EQ(geomfix::messages(), "错误! 你所传入的不是一个 solid_body 类型 ");
+}
+
+TEST(BottomFaceAxes, ZAlongTheNormalXAlongTheLongestEdge) {
+  kxtest::fresh_session();
+  auto e = geomfix::electrode(-2);
+  double m[9];
+  ASSERT_EQ(MY_get_elec_bot_face_matrix(e.body, e.base_bottom, m), 1);
+  EXPECT_NEAR(std::fabs(m[0]), 1, 1e-9);   // X along the 40 long edges
+  EXPECT_NEAR(m[7], 1, 1e-9);              // Z = (0, 1, 0)
+  double y[3] = {m[7] * m[2] - m[8] * m[1], m[8] * m[0] - m[6] * m[2], m[6] * m[1] - m[7] * m[0]};
+  for (int i = 0; i < 3; i++) EXPECT_NEAR(m[3 + i], y[i], 1e-9);
+}
+
+TEST(BottomFaceAxes, AReferenceWithTheSameZIsReusedAsItStands) {
+  kxtest::fresh_session();
+  auto e = geomfix::electrode(1);
+  const double s = std::sqrt(0.5);
+  const double ref[12] = {5, 5, 5, s, s, 0, -s, s, 0, 0.004, -0.004, 1};
+  double m[9];
+  ASSERT_EQ(MY_get_elec_bot_face_matrix_ref(e.body, e.base_bottom, m, ref), 1);
+  EXPECT_EQ(std::memcmp(m, ref + 3, sizeof m), 0);
+}
+
+// A matrix the host refuses is a failure, not a success with what it left.
+TEST(BottomFaceAxes, ARefusedMatrixFails) {
+  kxtest::fresh_session();
+  auto e = geomfix::electrode(1);
+  kx::session().faults.push_back({"UF_MTX3_initialize", 1, 9000, 0});
+  double m[9];
+  EXPECT_EQ(MY_get_elec_bot_face_matrix(e.body, e.base_bottom, m), 0);
+  EXPECT_EQ(MY_get_elec_bot_face_matrix(NULL_TAG, e.base_bottom, m), 0);
+  EXPECT_EQ(MY_get_elec_bot_face_matrix(e.body, NULL_TAG, m), 0);
+  EXPECT_NE(geomfix::messages().find("电极底面为空的!"), std::string::npos);
+}
+
+TEST(AxesAnalysis, AnUprightElectrodeInTheReferenceAxes) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  auto e = geomfix::electrode(1);
+  geomfix::set_name(e.body, "E3");
+  geomfix::set_string(e.body, "ELEC_BELONG_MR_NO", "MR1");
+  elec_axes_data_record rec;
+  std::memset(&rec, 0x33, sizeof rec);
+  ASSERT_EQ(MY_analy_elec_edm_data_dist(e.body, &rec, 4, 2, 1, kAbsolute), 1);
+  EXPECT_EQ(rec.elec_tag, e.body);
+  EXPECT_EQ(rec.elec_top_face, e.base_bottom);
+  EXPECT_EQ(rec.elec_edm_face, e.base_edm);
+  EXPECT_EQ(rec.same_axes_as_ref, 1);
+  EXPECT_EQ(std::memcmp(rec.elec_axes, kAbsolute + 3, sizeof rec.elec_axes), 0);
+  // The bottom face's middle dropped by the base thickness onto the EDM face.
+  const double point[3] = {0, 0, 25};
+  const double bmin[3] = {-20, -15, 0}, bmax[3] = {20, 15, 35};
+  const double body_min[3] = {-10, -5, 0}, body_max[3] = {10, 5, 25};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(rec.elec_point[i], point[i], 1e-6);
+    EXPECT_NEAR(rec.elec_box_min[i], bmin[i], 1e-6);
+    EXPECT_NEAR(rec.elec_box_max[i], bmax[i], 1e-6);
+    EXPECT_NEAR(rec.elec_body_min[i], body_min[i], 1e-6);
+    EXPECT_NEAR(rec.elec_body_max[i], body_max[i], 1e-6);
+  }
+  EXPECT_EQ(rec.abnormal_elec, 0);
+  EXPECT_EQ(rec.have_att_side_pt, 0);
+  EXPECT_EQ(rec.chamfer_corner, 0);
+  EXPECT_STREQ(rec.elec_name, "E3");
+  EXPECT_STREQ(rec.elec_belong_m_no, "");
+  EXPECT_STREQ(rec.elec_belong_mr_no, "MR1");
+  EXPECT_EQ(rec.layer_info[0], 4);
+}
+
+TEST(AxesAnalysis, StoredTouchOffValuesStandInForThePoint) {
+  kxtest::fresh_session();
+  auto e = geomfix::electrode(1);
+  geomfix::set_real(e.body, "s_x", 1);
+  geomfix::set_real(e.body, "s_y", 2);
+  geomfix::set_real(e.body, "s_z", 3);
+  elec_axes_data_record rec;
+  ASSERT_EQ(MY_analy_elec_edm_data_dist(e.body, &rec, 1, 1, 1, kAbsolute), 1);
+  EXPECT_EQ(rec.have_att_side_pt, 1);
+  EXPECT_EQ(rec.att_side_pt[2], 3);
+  EXPECT_EQ(rec.elec_point[0], 0);
+  EXPECT_EQ(rec.elec_point[2], 0);
+}
+
+// Turned about X, the electrode's own Z is no longer the reference's: its
+// box is measured along its own axes, 35 along Z, 40 by 30 across.
+TEST(AxesAnalysis, ATurnedElectrodeInItsOwnAxes) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  auto e = geomfix::electrode(1);
+  rotate(e.body, {1, 0, 0}, 30);
+  elec_axes_data_record rec;
+  ASSERT_EQ(MY_analy_elec_edm_data_dist(e.body, &rec, 1, 1, 1, kAbsolute), 1);
+  EXPECT_EQ(rec.same_axes_as_ref, 0);
+  EXPECT_NEAR(rec.elec_axes[6], 0, 1e-9);
+  EXPECT_NEAR(rec.elec_axes[7], -0.5, 1e-9);
+  EXPECT_NEAR(rec.elec_axes[8], std::sqrt(0.75), 1e-9);
+  double size[3];
+  for (int i = 0; i < 3; i++) size[i] = rec.elec_box_max[i] - rec.elec_box_min[i];
+  EXPECT_NEAR(size[2], 35, 1e-6);
+  EXPECT_NEAR(std::max(size[0], size[1]), 40, 1e-6);
+  EXPECT_NEAR(std::min(size[0], size[1]), 30, 1e-6);
+  EXPECT_NEAR(rec.elec_body_max[2] - rec.elec_body_min[2], 25, 1e-6);
+  EXPECT_EQ(rec.abnormal_elec, 0);
+}
+
+// A plain block: opposite faces are bottom and EDM face, and the body is as
+// wide as the base.
+TEST(AxesAnalysis, ABodyAsWideAsItsBaseIsAbnormal) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  tag_t b = geomfix::block({0, 0, 0}, {20, 30, 50});
+  elec_axes_data_record rec;
+  ASSERT_EQ(MY_analy_elec_edm_data_dist(b, &rec, 1, 1, 1, kAbsolute), 1);
+  EXPECT_EQ(rec.abnormal_elec, 1);
+}
+
+// Without planar faces and without stored values there is no touch point.
+TEST(AxesAnalysis, NoFacesAndNoValuesGiveNoRecord) {
+  kxtest::fresh_session();
+  char diameter[] = "20";
+  double centre[3] = {0, 0, 0};
+  tag_t feature = NULL_TAG, c = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &c), 0);
+  elec_axes_data_record rec;
+  EXPECT_EQ(MY_analy_elec_edm_data_dist(c, &rec, 1, 1, 1, kAbsolute), 0);
+  EXPECT_EQ(MY_analy_elec_edm_data_dist(NULL_TAG, &rec, 1, 1, 1, kAbsolute), 0);
+  EXPECT_EQ(geomfix::messages(), "err! elec_tag is null.");
+}
+
+}  // namespace
