@@ -203,7 +203,6 @@ int MY_file_exists(const char *path);
 void MY_set_grid_off(void);
 void MY_disp_temp_point(const double point[3]);
 int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const double max_corner[3]);
-int MY_create_note(int line_count, char *lines[], double origin[3], int h_or_v, tag_t *note);
 
 KX_END_C
 

@@ -185,3 +185,24 @@ TEST_F(Attributes, RefusedWritesAreNotReportedAsDone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayPartShortName, FromTheFileNameOrTheDatabaseAttribute) {
+  struct Case { const char* part; const char* db_name; const char* expected; };
+  const Case cases[] = {
+      {"D:\\work\\mould\\A123.prt", nullptr, "A123"},
+      {"D:\\work\\mould.v2\\A123.elec.prt", nullptr, "A123.elec"},
+      {"D:\\work\\mould\\noext", nullptr, "noext"},
+      {"plain.prt", "DB_A123/001", "DB_A123/001"},
+      {"plain.prt", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    tag_t part = kxtest::fresh_session(c.part);
+    if (c.db_name) ASSERT_EQ(set_obj_string_att(part, "DB_PART_NAME", c.db_name), 1);
+    char out[FRAME_TEXT_BUFSIZE] = "junk";
+    EXPECT_STREQ(MY_ask_display_part_short_name(out), c.expected) << c.part;
+  }
+}
+
+}  // namespace
