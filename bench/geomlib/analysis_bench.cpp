@@ -69,8 +69,7 @@ void sweep(benchmark::State& state) {
   }
   if (analysed != kElectrodes) state.SkipWithError("not every electrode was analysed");
   state.counters["electrodes"] = analysed;
-  state.counters["per_electrode_ms"] =
-      benchmark::Counter(kElectrodes * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * kElectrodes);
 }
 
 BENCHMARK_TEMPLATE(sweep, analy_elec_data_new)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
