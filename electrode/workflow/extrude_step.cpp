@@ -1,0 +1,281 @@
+/* Step e of the workflow: the picked faces are extruded by one height, each
+   along its own direction or along the coordinate axis chosen from it, in a
+   small dialog that rebuilds the extrusions when the height or an option
+   changes. OK keeps them (and unites each with the body of its face when
+   asked); Back and Cancel take them away. The settings are remembered in
+   D:\kx_conf\temp\outline_pull_solid.dat; the texts come from
+   D:\kx_conf\lang\outline_pull_solid.txt. */
+#define UF_CALL_SOURCE WF_SOURCE_DRIVER
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "my_func.h"
+#include "plinth_arith.h"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "workflow_module.h"
+#include "call_report.h"
+
+#define EXTRUDE_DIALOG "outline_pull_solid_dlg_kx.dlg"
+
+static tag_t *s_faces = NULL;
+static int s_face_count = 0;
+/* One entry per picked face: its extrusion feature, or null where it failed. */
+static tag_t *s_extrusions = NULL;
+static int s_extrusion_count = 0;
+static double s_height = 2.0;
+static int s_along_axis = 1;
+static int s_hide_faces = 1;
+static UF_UNDO_mark_id_t s_mark = 0;
+
+static char s_texts[3][WF_TEXT_BUFSIZE];
+static int s_extrude_text_loaded = 0;
+static char s_extrude_text[WF_TEXT_BUFSIZE];
+static int s_unite_texts_loaded = 0;
+static char s_unite_texts[2][WF_TEXT_BUFSIZE];
+
+/* Faces of the feature's body that face along dir become fully translucent. */
+void hide_extrude_faces_along_dir(const double dir[3], tag_t feature) {
+  tag_t body = NULL_TAG;
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    int type = 0;
+    double point[3], d[3], radius = 0, rad_data = 0;
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    if (UF_CALL(wf_ask_face_direction(face, &type, point, d, &radius, &rad_data)) != 0)
+      continue;
+    if (MY_equal_in_tol(d[0], dir[0], 0.01) && MY_equal_in_tol(d[1], dir[1], 0.01) &&
+        MY_equal_in_tol(d[2], dir[2], 0.01))
+      UF_CALL(UF_OBJ_set_translucency(face, 100));
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+static void delete_extrusions(void) {
+  for (int i = 0; i < s_extrusion_count; ++i) {
+    if (s_extrusions[i] == NULL_TAG) continue;
+    uf_list_p_t list = NULL;
+    UF_CALL(UF_MODL_create_list(&list));
+    UF_CALL(UF_MODL_put_list_item(list, s_extrusions[i]));
+    UF_CALL(UF_MODL_delete_feature(list));
+    UF_MODL_delete_list(&list);
+  }
+  s_extrusion_count = 0;
+}
+
+/* Extrudes objects along dir from 0 to height; the first feature or null. */
+static tag_t extrude_list(uf_list_p_t objects, const char *height, double dir[3]) {
+  char *limits[2] = {(char *)"0", (char *)height};
+  double point[3] = {0, 0, 0};
+  uf_list_p_t features = NULL;
+  if (UF_MODL_create_extruded(objects, (char *)"0", limits, point, dir, UF_NULLSIGN, &features) != 0)
+    return NULL_TAG;
+  tag_t feature = NULL_TAG;
+  UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
+  UF_MODL_delete_list(&features);
+  return feature;
+}
+
+static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
+  uf_list_p_t list = NULL;
+  UF_CALL(UF_MODL_create_list(&list));
+  UF_CALL(UF_MODL_put_list_item(list, face));
+  tag_t feature = extrude_list(list, height, dir);
+  UF_MODL_delete_list(&list);
+  if (feature != NULL_TAG) return feature;
+  uf_list_p_t edges = NULL;
+  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0) return NULL_TAG;
+  feature = extrude_list(edges, height, dir);
+  UF_MODL_delete_list(&edges);
+  return feature;
+}
+
+/* Rebuilds every extrusion with the last-build values. 0 when its message
+   text cannot be read. */
+int build_face_extrusions(void) {
+  if (!wf_lang_text_once("create_extrud_01:", s_extrude_text, &s_extrude_text_loaded, WF_EXTRUDE_CATALOGUE))
+    return 0;
+  delete_extrusions();
+  char height[64];
+  snprintf(height, sizeof height, "%f", s_height);
+  for (int i = 0; i < s_face_count; ++i) {
+    int type = 0;
+    double point[3], dir[3] = {0, 0, 1}, radius = 0, rad_data = 0;
+    UF_CALL(wf_ask_face_direction(s_faces[i], &type, point, dir, &radius, &rad_data));
+    double along[3] = {dir[0], dir[1], dir[2]};
+    if (s_along_axis == 1) extrude_axis_for_direction(dir, along);
+    tag_t feature = extrude_face(s_faces[i], height, along);
+    s_extrusions[s_extrusion_count++] = feature;
+    if (feature == NULL_TAG) {
+      uc1601(s_extrude_text, 1);
+      continue;
+    }
+    if (s_hide_faces) hide_extrude_faces_along_dir(dir, feature);
+  }
+  return 1;
+}
+
+/* Unites each extrusion with the body of its face. 0 when the texts are missing. */
+int create_boolean_unit(void) {
+  if (!s_unite_texts_loaded) {
+    if (!read_lang_text("create_boolean_unit_01:", s_unite_texts[0], WF_EXTRUDE_CATALOGUE) ||
+        !read_lang_text("create_boolean_unit_02:", s_unite_texts[1], WF_EXTRUDE_CATALOGUE))
+      return 0;
+    s_unite_texts_loaded = 1;
+  }
+  int failed = 0;
+  for (int i = 0; i < s_extrusion_count; ++i) {
+    if (s_extrusions[i] == NULL_TAG) continue;
+    tag_t target = NULL_TAG, tool = NULL_TAG;
+    UF_CALL(UF_MODL_ask_face_body(s_faces[i], &target));
+    UF_CALL(UF_MODL_ask_feat_body(s_extrusions[i], &tool));
+    if (UF_CALL(UF_MODL_unite_bodies(target, tool)) != 0) ++failed;
+  }
+  if (failed > 0) {
+    char message[2 * WF_TEXT_BUFSIZE + 16];
+    snprintf(message, sizeof message, "%s %d %s", s_unite_texts[0], failed, s_unite_texts[1]);
+    uc1601(message, 1);
+  }
+  return 1;
+}
+
+static void read_extrude_items(int dialog_id, extrude_state *state) {
+  state->height = wf_ask_real(dialog_id, "REAL_1");
+  state->along_axis = wf_ask_int(dialog_id, "TOGGLE_2");
+  state->unite = wf_ask_int(dialog_id, "TOGGLE_3");
+  state->hide_end_faces = wf_ask_int(dialog_id, "TOGGLE_4");
+  state->reserved = 0;
+}
+
+/* Stores the dialog's values as the last-build values; 1 when a rebuild is due. */
+static int take_build_values(const extrude_state *state, int with_hide) {
+  int changed = state->height != s_height || state->along_axis != s_along_axis ||
+                (with_hide && state->hide_end_faces != s_hide_faces);
+  s_height = state->height;
+  s_along_axis = state->along_axis;
+  s_hide_faces = state->hide_end_faces;
+  return changed;
+}
+
+static int init_extrude_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  extrude_state state;
+  if (!load_state_record(WF_EXTRUDE_STATE_FILE, &state, sizeof state)) extrude_state_defaults(&state);
+  state.reserved = 0;
+  wf_set_real(dialog_id, "REAL_1", state.height);
+  wf_set_int(dialog_id, "TOGGLE_2", state.along_axis);
+  wf_set_int(dialog_id, "TOGGLE_3", state.unite);
+  wf_set_int(dialog_id, "TOGGLE_4", state.hide_end_faces);
+  s_height = state.height;
+  s_along_axis = state.along_axis;
+  s_hide_faces = state.hide_end_faces;
+  build_face_extrusions();
+  UF_STYLER_item_value_type_t cue;
+  memset(&cue, 0, sizeof cue);
+  cue.item_id = UF_STYLER_DIALOG_INDEX;
+  cue.item_attr = UF_STYLER_CUE;
+  cue.indicator = UF_STYLER_STRING_VALUE;
+  cue.value.string = (char *)"设置拉伸高度, 按确定保留拉伸体";
+  UF_STYLER_set_value(dialog_id, &cue);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_extrude_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  extrude_state state;
+  read_extrude_items(dialog_id, &state);
+  if (take_build_values(&state, 0) && !build_face_extrusions()) {
+    UF_terminate();
+    return UF_UI_CB_EXIT_DIALOG;
+  }
+  if (state.unite && s_extrusion_count > 0) create_boolean_unit();
+  if (save_state_record(WF_EXTRUDE_STATE_FILE, &state, sizeof state) < 0) uc1601(WF_STATE_WRITE_FAILED, 1);
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int on_extrude_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id;
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  UF_CALL(UF_UNDO_undo_to_mark(s_mark, NULL));
+  s_extrusion_count = 0;
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int on_extrude_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  extrude_state state;
+  read_extrude_items(dialog_id, &state);
+  if (take_build_values(&state, 1)) build_face_extrusions();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | routine */
+static UF_STYLER_callback_info_t s_extrude_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_extrude_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
+    {"ACTION_2", UF_STYLER_ACTIVATE_CB, on_extrude_apply},
+    {"TOGGLE_2", UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {"TOGGLE_3", UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {"TOGGLE_4", UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {NULL, 0, NULL},
+};
+
+int run_extrude_step(void) {
+  for (int i = 0; i < 3; ++i) {
+    char key[16];
+    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
+    if (!read_lang_text(key, s_texts[i], WF_EXTRUDE_CATALOGUE)) return 0;
+  }
+  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_texts[1]);
+  if (pick != 1) {
+    if (s_faces != NULL) UF_free(s_faces);
+    s_faces = NULL;
+    return pick < 0 ? 0 : 1;
+  }
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark));
+  int error = 0;
+  s_extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_face_count + 1) * sizeof(tag_t)), &error);
+  s_extrusion_count = 0;
+  if (s_extrusions != NULL) {
+    int response = 0;
+    int code = UF_STYLER_create_dialog(EXTRUDE_DIALOG, s_extrude_callbacks, 9, NULL, &response);
+    if (code != 0) {
+      char message[133] = "";
+      UF_get_fail_message(code, message);
+      UF_UI_set_status(message);
+      printf("%s\n", message);
+    }
+    UF_free(s_extrusions);
+    s_extrusions = NULL;
+  }
+  s_extrusion_count = 0;
+  if (s_faces != NULL) UF_free(s_faces);
+  s_faces = NULL;
+  s_face_count = 0;
+  return 1;
+}

@@ -1,0 +1,683 @@
+/* Step b of the workflow: the electrode blank. The user picks faces of the
+   mould insert; a dialog shows a block around them at once and rebuilds it
+   whenever a margin changes. OK or Apply finishes the block: the insert is
+   subtracted from it (the block takes the cavity's shape), the insert can be
+   blanked, and the block is trimmed back to the planes of the picked planar
+   faces and to the picked curved faces. The settings are remembered in
+   D:\kx_conf\temp\surface_bound_block_workflow_step_driver.dat; the texts
+   come from D:\kx_conf\lang\surface_bound_block.txt. */
+#define UF_CALL_SOURCE WF_SOURCE_FACE_BOX
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "elecrecord.h"
+#include "my_func.h"
+#include "plinth_arith.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "workflow_module.h"
+#include "call_report.h"
+
+#define FACE_BOX_DIALOG "surface_bound_block_dlg_kx.dlg"
+
+/* Extent items: +X, -X, +Y, -Y, +Z, -Z. */
+static const char *const kExtentItems[6] = {"SCALE_REAL_3", "SCALE_REAL_5", "SCALE_REAL_7",
+                                            "SCALE_REAL_9", "SCALE_REAL_11", "SCALE_REAL_13"};
+
+/* Module state of one run of the step. */
+static tag_t *s_faces = NULL;
+static int s_face_count = 0;
+static tag_t *s_others = NULL;
+static int s_other_count = 0;
+static double s_box_min[3], s_box_max[3];
+static tag_t s_preview = NULL_TAG;
+static tag_t s_insert = NULL_TAG;
+
+static int s_texts_loaded = 0;
+static char s_texts[2][WF_TEXT_BUFSIZE];
+static int s_dlg_text_loaded = 0;
+static char s_dlg_text[WF_TEXT_BUFSIZE];
+static int s_box_texts_loaded[4] = {0, 0, 0, 0};
+static char s_box_texts[4][WF_TEXT_BUFSIZE];
+static const char *const kBoxKeys[4] = {"create_box_01:", "create_box_03:", "create_box_05:",
+                                        "create_box_06:"};
+
+static int box_text(int index) {
+  return wf_lang_text_once(kBoxKeys[index], s_box_texts[index], &s_box_texts_loaded[index],
+                           WF_FACE_BOX_CATALOGUE);
+}
+
+static void free_tags(tag_t **tags, int *count) {
+  if (*tags != NULL) UF_free(*tags);
+  *tags = NULL;
+  *count = 0;
+}
+
+static void forget_face_box(void) {
+  memset(s_box_min, 0, sizeof s_box_min);
+  memset(s_box_max, 0, sizeof s_box_max);
+}
+
+static int face_box_known(void) {
+  for (int i = 0; i < 3; ++i)
+    if (!MY_equal_in_tol(s_box_max[i] - s_box_min[i], 0.0, 0.01)) return 1;
+  return 0;
+}
+
+static void clear_module_state(void) {
+  free_tags(&s_faces, &s_face_count);
+  free_tags(&s_others, &s_other_count);
+  forget_face_box();
+  s_preview = NULL_TAG;
+  s_insert = NULL_TAG;
+}
+
+static void delete_preview(void) {
+  if (s_preview != NULL_TAG) UF_OBJ_delete_object(s_preview);
+  s_preview = NULL_TAG;
+}
+
+/* Appends to a growing tag array; 0 when it cannot grow. */
+static int append_tag(tag_t **tags, int *count, int *room, tag_t tag) {
+  if (*count == *room) {
+    int grown = *room == 0 ? 16 : *room * 2;
+    tag_t *bigger = (tag_t *)realloc(*tags, grown * sizeof(tag_t));
+    if (bigger == NULL) return 0;
+    *tags = bigger;
+    *room = grown;
+  }
+  (*tags)[(*count)++] = tag;
+  return 1;
+}
+
+/* Box of the edges the picked faces share: 1, 2 when they share none, 0 on
+   failure. Along the WCS the points are mapped to work coordinates. */
+int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], double max[3], int along_wcs) {
+  tag_t *edges = NULL;
+  int edge_count = 0, room = 0;
+  for (int i = 0; i < count; ++i) {
+    uf_list_p_t list = NULL;
+    int n = 0;
+    if (UF_CALL(UF_MODL_ask_face_edges(faces[i], &list)) != 0) continue;
+    UF_CALL(UF_MODL_ask_list_count(list, &n));
+    for (int k = 0; k < n; ++k) {
+      tag_t edge = NULL_TAG;
+      UF_CALL(UF_MODL_ask_list_item(list, k, &edge));
+      int known = 0, shared = 0;
+      for (int e = 0; e < edge_count && !known; ++e) known = edges[e] == edge;
+      for (int j = 0; j < count && !known && !shared; ++j) {
+        if (j == i) continue;
+        uf_list_p_t other = NULL;
+        int m = 0;
+        if (UF_CALL(UF_MODL_ask_face_edges(faces[j], &other)) != 0) continue;
+        UF_CALL(UF_MODL_ask_list_count(other, &m));
+        for (int q = 0; q < m && !shared; ++q) {
+          tag_t e2 = NULL_TAG;
+          UF_CALL(UF_MODL_ask_list_item(other, q, &e2));
+          shared = e2 == edge;
+        }
+        UF_MODL_delete_list(&other);
+      }
+      if (!known && shared && !append_tag(&edges, &edge_count, &room, edge)) {
+        UF_MODL_delete_list(&list);
+        free(edges);
+        uc1601("无法分配内边内存, 可能是内存不够的原因.", 1);
+        return 0;
+      }
+    }
+    UF_MODL_delete_list(&list);
+  }
+  if (edge_count == 0) {
+    free(edges);
+    return 2;
+  }
+  tag_t wcs = NULL_TAG;
+  UF_CALL(UF_CSYS_ask_wcs(&wcs));
+  int started = 0;
+  for (int e = 0; e < edge_count; ++e) {
+    int type = 0;
+    UF_CALL(UF_MODL_ask_edge_type(edges[e], &type));
+    double *points = NULL;
+    int n = 0;
+    double local[2][3];
+    if (type == UF_MODL_LINEAR_EDGE) {
+      int vertices = 0;
+      UF_CALL(UF_MODL_ask_edge_verts(edges[e], local[0], local[1], &vertices));
+      points = &local[0][0];
+      n = 2;
+    } else if (along_wcs) {
+      UF_CALL(UF_MODL_ask_curve_points(edges[e], 0.02, 0, 0, &n, &points));
+    } else {
+      double box[6];
+      UF_CALL(UF_MODL_ask_bounding_box(edges[e], box));
+      memcpy(local[0], box, sizeof local[0]);
+      memcpy(local[1], box + 3, sizeof local[1]);
+      points = &local[0][0];
+      n = 2;
+    }
+    for (int k = 0; k < n; ++k) {
+      double p[3] = {points[3 * k], points[3 * k + 1], points[3 * k + 2]};
+      if (along_wcs) abs_to_wcsr(wcs, points + 3 * k, p);
+      for (int a = 0; a < 3; ++a) {
+        if (!started || p[a] < min[a]) min[a] = p[a];
+        if (!started || p[a] > max[a]) max[a] = p[a];
+      }
+      started = 1;
+    }
+    if (points != NULL && points != &local[0][0]) UF_free(points);
+  }
+  free(edges);
+  return 1;
+}
+
+/* Option 1..6 of OPTION_9: the first block face whose normal points that way
+   becomes fully translucent. */
+void set_axis_face_translucent(tag_t block, int along_wcs, int option) {
+  double v[3];
+  if (!axis_face_direction(option, v)) return;
+  if (along_wcs) {
+    tag_t wcs = NULL_TAG;
+    math_csys_record frame;
+    UF_CALL(UF_CSYS_ask_wcs(&wcs));
+    if (get_wcs_math_csys_dat(wcs, &frame)) {
+      double w[3] = {0, 0, 0};
+      for (int i = 0; i < 3; ++i)
+        for (int a = 0; a < 3; ++a) w[i] += v[a] * frame.matrix[3 * a + i];
+      memcpy(v, w, sizeof v);
+    }
+  }
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(block, &faces)) != 0) return;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    double point[3], normal[3];
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    if (!MY_ask_face_mid_point_normal(face, point, normal)) continue;
+    if (MY_equal_in_tol(normal[0], v[0], 0.01) && MY_equal_in_tol(normal[1], v[1], 0.01) &&
+        MY_equal_in_tol(normal[2], v[2], 0.01)) {
+      UF_CALL(UF_OBJ_set_translucency(face, 100));
+      break;
+    }
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+typedef struct face_box_items {
+  face_box_state state;
+  double extents[6];
+  int along_wcs;
+} face_box_items;
+
+static void read_face_box_items(int dialog_id, face_box_items *items) {
+  face_box_state *s = &items->state;
+  s->margin = wf_ask_real(dialog_id, "REAL_1");
+  s->subtract_insert = wf_ask_int(dialog_id, "TOGGLE_2");
+  s->blank_insert = wf_ask_int(dialog_id, "TOGGLE_3");
+  s->box_from_shared_edges = wf_ask_int(dialog_id, "TOGGLE_24");
+  s->trim_by_planes = wf_ask_int(dialog_id, "TOGGLE_4");
+  s->trim_by_curved_faces = wf_ask_int(dialog_id, "TOGGLE_26");
+  s->translucency = wf_ask_int(dialog_id, "SCALE_INT_2");
+  s->block_color = wf_ask_int(dialog_id, "CTOL_20");
+  s->cut_face_color = wf_ask_int(dialog_id, "CTOL_22");
+  s->hide_free_faces = wf_ask_int(dialog_id, "TOGGLE_8");
+  s->translucent_axis_face = wf_ask_int(dialog_id, "OPTION_9");
+  for (int i = 0; i < 6; ++i) items->extents[i] = wf_ask_real(dialog_id, kExtentItems[i]);
+  items->along_wcs = wf_ask_int(dialog_id, "TOGGLE_18");
+}
+
+static int compute_face_box(const face_box_items *items) {
+  if (items->state.box_from_shared_edges) {
+    int result = ask_face_set_edge_box_wcs(s_faces, s_face_count, s_box_min, s_box_max, items->along_wcs);
+    if (result == 0) return 0;
+    if (result == 1) return 1;
+  }
+  int ok = items->along_wcs ? MY_face_list_box_wcs(s_faces, s_face_count, s_box_min, s_box_max)
+                            : MY_face_list_box(s_faces, s_face_count, s_box_min, s_box_max);
+  if (ok && items->state.box_from_shared_edges) uc1601("共边数目为0, 将以面计算box.", 1);
+  return ok;
+}
+
+static int wcs_is_absolute(tag_t *wcs, double origin[3]) {
+  static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  tag_t matrix = NULL_TAG;
+  double values[9];
+  UF_CALL(UF_CSYS_ask_wcs(wcs));
+  UF_CALL(UF_CSYS_ask_csys_info(*wcs, &matrix, origin));
+  UF_CALL(UF_CSYS_ask_matrix_values(matrix, values));
+  return memcmp(values, identity, sizeof values) == 0;
+}
+
+/* The block along the absolute axes; the WCS is set parallel to them for the
+   time of the build, since the host builds blocks along the WCS. */
+static int build_abs_block(const double min[3], const double max[3], tag_t *body) {
+  tag_t wcs = NULL_TAG, temp = NULL_TAG;
+  double origin[3];
+  if (!wcs_is_absolute(&wcs, origin)) {
+    static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG;
+    UF_CALL(UF_CSYS_create_matrix(identity, &matrix));
+    UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &temp));
+    UF_CALL(UF_CSYS_set_wcs(temp));
+  }
+  tag_t feature = NULL_TAG;
+  int ok = MY_create_box_abs(&feature, min, max);
+  if (ok) UF_CALL(UF_MODL_ask_feat_body(feature, body));
+  if (temp != NULL_TAG) {
+    UF_CALL(UF_CSYS_set_wcs(wcs));
+    UF_OBJ_delete_object(temp);
+  }
+  return ok && *body != NULL_TAG;
+}
+
+/* Distinct bodies of the picked faces. */
+static int insert_bodies(tag_t **bodies, int *count) {
+  int room = 0;
+  *bodies = NULL;
+  *count = 0;
+  for (int i = 0; i < s_face_count; ++i) {
+    tag_t body = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_face_body(s_faces[i], &body)) != 0) continue;
+    int known = 0;
+    for (int k = 0; k < *count && !known; ++k) known = (*bodies)[k] == body;
+    if (!known && !append_tag(bodies, count, &room, body)) {
+      uc1601("分配实体内存失败, 可能是内存不够的原因.", 1);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+static void colour_cut_faces(tag_t block, tag_t feature, const face_box_state *s) {
+  uf_list_p_t cut = NULL, all = NULL;
+  int cut_count = 0, all_count = 0;
+  if (feature != NULL_TAG && UF_CALL(UF_MODL_ask_feat_faces(feature, &cut)) == 0)
+    UF_CALL(UF_MODL_ask_list_count(cut, &cut_count));
+  for (int i = 0; i < cut_count; ++i) {
+    tag_t face = NULL_TAG;
+    UF_CALL(UF_MODL_ask_list_item(cut, i, &face));
+    UF_CALL(UF_OBJ_set_color(face, s->cut_face_color));
+  }
+  if (s->hide_free_faces == 1 && UF_CALL(UF_MODL_ask_body_faces(block, &all)) == 0) {
+    UF_CALL(UF_MODL_ask_list_count(all, &all_count));
+    for (int i = 0; i < all_count; ++i) {
+      tag_t face = NULL_TAG;
+      UF_CALL(UF_MODL_ask_list_item(all, i, &face));
+      int is_cut = 0;
+      for (int k = 0; k < cut_count && !is_cut; ++k) {
+        tag_t c = NULL_TAG;
+        UF_MODL_ask_list_item(cut, k, &c);
+        is_cut = c == face;
+      }
+      if (!is_cut) UF_CALL(UF_OBJ_set_translucency(face, 100));
+    }
+    UF_MODL_delete_list(&all);
+  }
+  if (cut != NULL) UF_MODL_delete_list(&cut);
+}
+
+/* Subtracts one insert body keeping it; falls back to a copy of it. */
+static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s) {
+  tag_t feature = NULL_TAG;
+  if (UF_MODL_subtract_bodies_with_retained_options(block, insert, FALSE, TRUE, &feature) == 0) {
+    colour_cut_faces(block, feature, s);
+    return 1;
+  }
+  tag_t copy = NULL_TAG;
+  const double zero[3] = {0, 0, 0};
+  if (!elec_pw_tran_more_solid(&insert, &copy, zero, 1, 2) || copy == NULL_TAG) {
+    if (box_text(1)) uc1601(s_box_texts[1], 1);
+    return 0;
+  }
+  UF_CALL(UF_OBJ_set_layer(copy, 254));
+  if (UF_MODL_subtract_bodies(block, copy) != 0) {
+    UF_OBJ_delete_object(copy);
+    if (box_text(1)) uc1601(s_box_texts[1], 1);
+    return 0;
+  }
+  return 1;
+}
+
+static void trim_by_picked_planes(tag_t block) {
+  for (int i = 0; i < s_face_count; ++i) {
+    int type = 0;
+    double point[3], dir[3], radius = 0, rad_data = 0;
+    if (UF_CALL(wf_ask_face_direction(s_faces[i], &type, point, dir, &radius, &rad_data)) != 0 ||
+        type != UF_MODL_PLANAR_FACE)
+      continue;
+    tag_t plane = NULL_TAG, feature = NULL_TAG;
+    UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane));
+    UF_CALL(UF_MODL_trim_body(block, plane, 1, &feature));
+    uf_list_p_t list = NULL;
+    UF_CALL(UF_MODL_create_list(&list));
+    UF_CALL(UF_MODL_put_list_item(list, block));
+    UF_CALL(UF_MODL_delete_object_parms(list));
+    UF_MODL_delete_list(&list);
+    UF_OBJ_delete_object(plane);
+  }
+}
+
+static void trim_by_picked_curved_faces(tag_t block) {
+  for (int i = 0; i < s_face_count; ++i) {
+    int type = 0;
+    if (UF_CALL(UF_MODL_ask_face_type(s_faces[i], &type)) == 0 && type != UF_MODL_PLANAR_FACE)
+      trim_body_by_enlarged_sheets(block, s_faces[i]);
+  }
+}
+
+/* Builds the preview block, or with final on the finished block. */
+int create_box(int dialog_id, int final_build) {
+  if (s_face_count <= 0) {
+    if (box_text(0)) uc1601(s_box_texts[0], 1);
+    return 0;
+  }
+  face_box_items items;
+  read_face_box_items(dialog_id, &items);
+  const face_box_state *s = &items.state;
+  if (!face_box_known() && !compute_face_box(&items)) return 0;
+  double min[3], max[3];
+  for (int a = 0; a < 3; ++a) {
+    min[a] = s_box_min[a] - items.extents[2 * a + 1];
+    max[a] = s_box_max[a] + items.extents[2 * a];
+  }
+  delete_preview();
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t block = NULL_TAG;
+  int built = items.along_wcs ? MY_create_box_by_corners(&block, min, max) : build_abs_block(min, max, &block);
+  if (!built) return 0;
+  s_preview = block;
+  if (s->translucent_axis_face != 0) set_axis_face_translucent(block, items.along_wcs, s->translucent_axis_face);
+  if (s->translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, s->translucency));
+  UF_CALL(UF_OBJ_set_color(block, s->block_color));
+  if (!final_build) return 1;
+
+  tag_t *inserts = NULL;
+  int insert_count = 0;
+  if ((s->subtract_insert || s->blank_insert) && !insert_bodies(&inserts, &insert_count)) {
+    free(inserts);
+    return 0;
+  }
+  if (s->subtract_insert) {
+    for (int i = 0; i < insert_count; ++i) {
+      if (!subtract_insert(block, inserts[i], s)) {
+        free(inserts);
+        return 0;
+      }
+    }
+  }
+  if (s->blank_insert) {
+    for (int i = 0; i < insert_count; ++i) {
+      UF_OBJ_disp_props_t props;
+      if (UF_CALL(UF_OBJ_ask_display_properties(inserts[i], &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED)
+        UF_CALL(UF_OBJ_set_blank_status(inserts[i], UF_OBJ_BLANKED));
+    }
+  }
+  free(inserts);
+  if (s->trim_by_planes) trim_by_picked_planes(block);
+  if (s->trim_by_curved_faces) trim_by_picked_curved_faces(block);
+  free_tags(&s_faces, &s_face_count);
+  s_preview = NULL_TAG;
+  s_insert = NULL_TAG;
+  return 1;
+}
+
+static void copy_margin_to_extents(int dialog_id) {
+  double margin = wf_ask_real(dialog_id, "REAL_1");
+  for (int i = 0; i < 6; ++i) wf_set_real(dialog_id, kExtentItems[i], margin);
+}
+
+static int on_face_box_offset_changed(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  copy_margin_to_extents(dialog_id);
+  create_box(dialog_id, 0);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static void apply_face_box_state(int dialog_id, const face_box_state *s) {
+  wf_set_real(dialog_id, "REAL_1", s->margin);
+  wf_set_int(dialog_id, "TOGGLE_2", s->subtract_insert);
+  wf_set_int(dialog_id, "TOGGLE_3", s->blank_insert);
+  wf_set_int(dialog_id, "TOGGLE_24", s->box_from_shared_edges);
+  wf_set_int(dialog_id, "TOGGLE_4", s->trim_by_planes);
+  wf_set_int(dialog_id, "TOGGLE_26", s->trim_by_curved_faces);
+  wf_set_int(dialog_id, "SCALE_INT_2", s->translucency);
+  wf_set_int(dialog_id, "TOGGLE_8", s->hide_free_faces);
+  wf_set_int(dialog_id, "OPTION_9", s->translucent_axis_face);
+  wf_set_int(dialog_id, "CTOL_20", s->block_color);
+  wf_set_int(dialog_id, "CTOL_22", s->cut_face_color);
+}
+
+/* The colour keys of config.def, read quietly: a missing key keeps the default. */
+static int config_colour(const char *key, int *colour) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet(key, text, WF_CONFIG_FILE)) return 0;
+  *colour = atoi(text);
+  return 1;
+}
+
+static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  UF_initialize();
+  if (!wf_lang_text_once("face_box_dlg_01:", s_dlg_text, &s_dlg_text_loaded, WF_FACE_BOX_CATALOGUE)) {
+    UF_terminate();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  face_box_state state;
+  if (!load_state_record(WF_FACE_BOX_STATE_FILE, &state, sizeof state)) {
+    int block = 0, cut = 0;
+    int have_block = config_colour("surface_bound_block_color:", &block);
+    int have_cut = config_colour("face_box_elec_body_inter_color:", &cut);
+    face_box_state_defaults(&state, have_block, block, have_cut, cut);
+  }
+  face_box_state_clamp(&state);
+  apply_face_box_state(dialog_id, &state);
+  on_face_box_offset_changed(dialog_id, client_data, cb);
+  UF_STYLER_item_value_type_t cue;
+  memset(&cue, 0, sizeof cue);
+  cue.item_id = UF_STYLER_DIALOG_INDEX;
+  cue.item_attr = UF_STYLER_CUE;
+  cue.indicator = UF_STYLER_STRING_VALUE;
+  cue.value.string = s_dlg_text;
+  UF_STYLER_set_value(dialog_id, &cue);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int write_face_box_state(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  face_box_items items;
+  read_face_box_items(dialog_id, &items);
+  if (save_state_record(WF_FACE_BOX_STATE_FILE, &items.state, sizeof items.state) < 0)
+    uc1601(WF_STATE_WRITE_FAILED, 1);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_face_box_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  if (s_face_count > 0) create_box(dialog_id, 1);
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int on_face_box_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  create_box(dialog_id, 1);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_face_box_extent_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  create_box(dialog_id, 0);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_face_box_translucency_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  int value = wf_ask_int(dialog_id, "SCALE_INT_2");
+  if (value != 0 && s_preview != NULL_TAG) UF_CALL(UF_OBJ_set_translucency(s_preview, value));
+  UF_DISP_refresh();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The faces again, and the edges, points and lines of the same pick. */
+int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, int *other_count,
+                               const char *prompt) {
+  UF_UI_mask_t masks[4] = {{UF_solid_type, 0, UF_UI_SEL_FEATURE_ANY_FACE},
+                           {UF_solid_type, 0, UF_UI_SEL_FEATURE_ANY_EDGE},
+                           {UF_point_type, 0, 0},
+                           {UF_line_type, 0, 0}};
+  UF_UI_selection_options_t options = {4, masks, UF_UI_SEL_SCOPE_WORK_PART};
+  int response = 0, count = 0;
+  tag_t *objects = NULL;
+  UF_CALL(UF_UI_select_by_class(prompt, &options, &response, &count, &objects));
+  if (response != UF_UI_OK) {
+    if (objects != NULL) UF_free(objects);
+    return 0;
+  }
+  int face_room = 0, other_room = 0;
+  tag_t *f = NULL, *o = NULL;
+  int nf = 0, no = 0;
+  for (int i = 0; i < count; ++i) {
+    int type = 0, subtype = 0;
+    UF_CALL(UF_OBJ_ask_type_and_subtype(objects[i], &type, &subtype));
+    if (type == UF_solid_type && subtype == UF_solid_face_subtype) {
+      if (!append_tag(&f, &nf, &face_room, objects[i])) {
+        uc1601("无法分配面内存, 可能是内存不够的原因.", 1);
+        break;
+      }
+    } else {
+      UF_DISP_set_highlight(objects[i], 0);
+      if (!append_tag(&o, &no, &other_room, objects[i])) {
+        uc1601("无法分配边线点内存, 可能是内存不够的原因.", 1);
+        break;
+      }
+    }
+  }
+  if (objects != NULL) UF_free(objects);
+  /* Hand the lists over in host memory, as every other pick does. */
+  int error = 0;
+  *faces = NULL;
+  *others = NULL;
+  if (nf > 0) {
+    *faces = (tag_t *)UF_allocate_memory((unsigned int)(nf * sizeof(tag_t)), &error);
+    if (*faces != NULL) memcpy(*faces, f, nf * sizeof(tag_t));
+  }
+  if (no > 0) {
+    *others = (tag_t *)UF_allocate_memory((unsigned int)(no * sizeof(tag_t)), &error);
+    if (*others != NULL) memcpy(*others, o, no * sizeof(tag_t));
+  }
+  *face_count = *faces != NULL ? nf : 0;
+  *other_count = *others != NULL ? no : 0;
+  free(f);
+  free(o);
+  return 1;
+}
+
+static int on_face_box_buttons(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  UF_initialize();
+  copy_margin_to_extents(dialog_id);
+  if (cb != NULL && cb->value.integer == 0) {
+    delete_preview();
+    free_tags(&s_faces, &s_face_count);
+    free_tags(&s_others, &s_other_count);
+    if (select_box_faces_and_edges(&s_faces, &s_face_count, &s_others, &s_other_count,
+                                   "请选择曲面--用于构建box.")) {
+      forget_face_box();
+      if (s_face_count > 0) {
+        UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
+        create_box(dialog_id, 0);
+      }
+    }
+  } else {
+    create_box(dialog_id, 0);
+  }
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_face_box_edge_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  forget_face_box();
+  if (s_face_count > 0) create_box(dialog_id, 0);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | routine */
+static UF_STYLER_callback_info_t s_face_box_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_face_box_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, write_face_box_state},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_face_box_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_face_box_apply},
+    {"REAL_1", UF_STYLER_ACTIVATE_CB, on_face_box_offset_changed},
+    {"SCALE_REAL_3", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {"SCALE_REAL_5", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {"SCALE_REAL_7", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {"SCALE_REAL_9", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {"SCALE_REAL_11", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {"SCALE_REAL_13", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {"SCALE_INT_2", UF_STYLER_DRAG_CB, on_face_box_translucency_drag},
+    {"BLO_18", UF_STYLER_ACTIVATE_CB, on_face_box_buttons},
+    {"TOGGLE_24", UF_STYLER_VALUE_CHANGED_CB, on_face_box_edge_toggle},
+    {NULL, 0, NULL},
+};
+
+int run_face_box_step(face_box_result *result) {
+  clear_module_state();
+  if (!s_texts_loaded) {
+    if (!read_lang_text("ufusr_01:", s_texts[0], WF_FACE_BOX_CATALOGUE) ||
+        !read_lang_text("ufusr_02_sel_face:", s_texts[1], WF_FACE_BOX_CATALOGUE))
+      return 0;
+    s_texts_loaded = 1;
+  }
+  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_texts[1]);
+  if (pick != 1) {
+    free_tags(&s_faces, &s_face_count);
+    return pick < 0 ? 0 : 1;
+  }
+  forget_face_box();
+  if (s_face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
+  int response = 0;
+  int code = UF_STYLER_create_dialog(FACE_BOX_DIALOG, s_face_box_callbacks, 15, NULL, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  free_tags(&s_faces, &s_face_count);
+  free_tags(&s_others, &s_other_count);
+  result->block = s_preview;
+  return 1;
+}

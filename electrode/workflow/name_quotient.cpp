@@ -1,0 +1,50 @@
+/* The name split that keeps leading zeros and the quotient split, with the
+   messages they show; the arithmetic itself is in elec_name_rules and
+   plinth_arith. */
+#include <string.h>
+
+#include "elec_name_rules.h"
+#include "my_func.h"
+#include "plinth_arith.h"
+#include "uf_ui.h"
+#include "workflow_module.h"
+
+/* prefix must hold the whole name. */
+int divide_elec_name_keep_zeros(const char *name, char *prefix, int *number) {
+  if (split_name_keep_zeros(name, prefix, strlen(name) + 1, number)) return 1;
+  char text[FRAME_TEXT_BUFSIZE];
+  if (read_lang_text("divide_elec_name_01:", text, MY_FUNC_CATALOGUE)) uc1601(text, 1);
+  return 0;
+}
+
+int MY_split_quotient(double a, double b, double *whole, double *remainder) {
+  if (split_quotient(a, b, whole, remainder)) return 1;
+  uc1601("ori_number < dou_number, err!", 1);
+  return 0;
+}
+
+int round_base_size_to_grid_shown(double *length, double *width, double margin) {
+  if (round_base_size_to_grid(length, width, margin)) return 1;
+  uc1601("ori_number < dou_number, err!", 1);
+  return 0;
+}
+
+int wf_lang_text_once(const char *key, char text[WF_TEXT_BUFSIZE], int *loaded, const char *catalogue) {
+  if (*loaded) return 1;
+  if (!read_lang_text(key, text, catalogue)) return 0;
+  *loaded = 1;
+  return 1;
+}
+
+void wf_copy_text(char *out, size_t size, const char *text) {
+  if (size == 0) return;
+  size_t n = 0;
+  while (text[n] != '\0') {
+    /* A lead byte of a double-byte character takes its trail byte along. */
+    size_t step = ((unsigned char)text[n] >= 0x81 && text[n + 1] != '\0') ? 2 : 1;
+    if (n + step > size - 1) break;
+    n += step;
+  }
+  memcpy(out, text, n);
+  out[n] = '\0';
+}

@@ -1,0 +1,732 @@
+/* The electrode base dialog (sinker_plinth_setup_dlg_kx.dlg): proposes the
+   base's size, position and height from the picked faces, keeps a live
+   preview, checks undercuts and the electrode name, and on OK builds the
+   final base, names it, files its layer into a category and records the CAM
+   scheme on it. Everything set is remembered in
+   D:\kx_conf\temp\sinker_plinth_setup.dat (400 bytes) and offered again. */
+#define UF_CALL_SOURCE WF_SOURCE_BASE
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "def_rows.h"
+#include "elec_name_rules.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "plinth_arith.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_cfi.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "workflow_module.h"
+#include "call_report.h"
+
+plinth_dialog_state g_state;
+plinth_run_values g_run;
+
+static int s_texts_loaded = 0;
+static char s_dlg_texts[12][WF_TEXT_BUFSIZE];
+static int s_ok_loaded[5];
+static char s_ok_texts[5][WF_TEXT_BUFSIZE];
+static cam_scheme_node *s_schemes = NULL;
+static int s_menu_index = -1;
+static char s_remembered_name[WF_STATE_NAME_BUFSIZE];
+/* Set once the constructor has put the remembered values into the items:
+   only then do the items hold settings worth remembering. */
+static int s_items_loaded = 0;
+
+static const char *const kEmptyScheme = "空的";
+
+static int ok_text(int index) {
+  char key[16];
+  snprintf(key, sizeof key, "ok_cb_%02d:", index + 1);
+  return wf_lang_text_once(key, s_ok_texts[index], &s_ok_loaded[index], WF_BASE_CATALOGUE);
+}
+
+static void copy_name(char *out, size_t size, const char *name) { wf_copy_text(out, size, name); }
+
+static void ask_string(int dialog_id, const char *item, char *out, size_t size) {
+  UF_STYLER_item_value_type_t data;
+  memset(&data, 0, sizeof data);
+  data.item_id = item;
+  data.item_attr = UF_STYLER_VALUE;
+  out[0] = '\0';
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  if (data.value.string != NULL) copy_name(out, size, data.value.string);
+  UF_STYLER_free_value(&data);
+}
+
+/* ---- names ---- */
+
+static int next_elec_name(const char *name, char *proposal, size_t size) {
+  int result = next_elec_name_proposal(name, proposal, size);
+  if (result == NEXT_NAME_TOO_MANY_DIGITS) uc1601("电极名称后缀最多只能是6个0位, 即7位数!", 1);
+  return result == NEXT_NAME_MADE;
+}
+
+static void propose_elec_name(int dialog_id) {
+  char shown[WF_RUN_NAME_BUFSIZE] = "";
+  if (g_state.elec_name[0] != '\0') {
+    char proposal[WF_RUN_NAME_BUFSIZE];
+    if (!next_elec_name(g_state.elec_name, proposal, sizeof proposal))
+      copy_name(proposal, sizeof proposal, g_state.elec_name);
+    int layer = 0;
+    UF_CALL(UF_LAYER_ask_work_layer(&layer));
+    if (g_state.work_layer_not_same_elec_name_add_1 && layer == g_state.work_layer)
+      copy_name(shown, sizeof shown, g_state.elec_name);
+    else
+      copy_name(shown, sizeof shown, proposal);
+  }
+  wf_set_string(dialog_id, "STR_0", shown);
+}
+
+static int use_part_name_as_elec_name(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  char name[FRAME_PATH_BUFSIZE];
+  MY_ask_display_part_short_name(name);
+  wf_set_string(dialog_id, "STR_0", name);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- CAM schemes ---- */
+
+static int list_cam_list_templates(cam_scheme_node **head) {
+  if (uc4508(WF_CAM_LIST_FOLDER, 10240, 2, "*.template") != 0) return 0;
+  int files = 0;
+  while (files < WF_CAM_SCAN_MAX_FILES && uc4518() == 0) {
+    char path[MAX_FSPEC_SIZE + 1];
+    if (UF_CALL(uc4519(path)) != 0 || strstr(path, ".template") == NULL) continue;
+    ++files;
+    FILE *file = kx_fopen(path, "r");
+    if (file == NULL) continue;
+    char name[WF_CAM_NAME_BUFSIZE];
+    cam_scheme_name(file, name);
+    fclose(file);
+    if (!insert_cam_scheme(head, name)) {
+      uc1601("无法分配内存, 可能是内存不够的原因!", 1);
+      break;
+    }
+  }
+  uc4548();
+  return 1;
+}
+
+static void fill_cam_template_option_menu(int dialog_id, int wanted) {
+  if (s_schemes == NULL) {
+    list_cam_list_templates(&s_schemes);
+    char *entries[WF_CAM_MENU_MAX];
+    int count = 0;
+    entries[count++] = (char *)kEmptyScheme;
+    for (cam_scheme_node *n = s_schemes; n != NULL && count < WF_CAM_MENU_MAX; n = n->next)
+      entries[count++] = n->name;
+    UF_STYLER_item_value_type_t data;
+    memset(&data, 0, sizeof data);
+    data.item_id = "OPTION_21";
+    data.item_attr = UF_STYLER_SUBITEM_VALUES;
+    data.count = count;
+    data.value.strings = entries;
+    UF_CALL(UF_STYLER_set_value(dialog_id, &data));
+  }
+  UF_STYLER_item_value_type_t ask;
+  memset(&ask, 0, sizeof ask);
+  ask.item_id = "OPTION_21";
+  ask.item_attr = UF_STYLER_SUBITEM_VALUES;
+  int entries = 0;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &ask)) == 0) {
+    entries = ask.count;
+    UF_STYLER_free_value(&ask);
+  }
+  if (wanted >= 0 && wanted < entries) wf_set_int(dialog_id, "OPTION_21", wanted);
+}
+
+static int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  if (s_menu_index == -1) s_menu_index = g_state.list_cam_template_item;
+  if (wf_ask_int(dialog_id, "TOGGLE_22")) fill_cam_template_option_menu(dialog_id, s_menu_index);
+  else s_menu_index = wf_ask_int(dialog_id, "OPTION_21");
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The chosen scheme's name, or empty for none. */
+static void chosen_cam_scheme(int dialog_id, char *out, size_t size) {
+  out[0] = '\0';
+  int index = wf_ask_int(dialog_id, "OPTION_21");
+  if (index <= 0) return;
+  UF_STYLER_item_value_type_t ask;
+  memset(&ask, 0, sizeof ask);
+  ask.item_id = "OPTION_21";
+  ask.item_attr = UF_STYLER_SUBITEM_VALUES;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &ask)) != 0) return;
+  if (index < ask.count && ask.value.strings != NULL) copy_name(out, size, ask.value.strings[index]);
+  UF_STYLER_free_value(&ask);
+}
+
+/* ---- sensitivity callbacks ---- */
+
+static int sensitive_as(int dialog_id, const char *toggle, const char *const *items, int count) {
+  UF_initialize();
+  int on = wf_ask_int(dialog_id, toggle);
+  for (int i = 0; i < count; ++i) wf_set_sensitive(dialog_id, items[i], on);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  static const char *const items[] = {"INT_18", "TOGGLE_20", "TOGGLE_21"};
+  return sensitive_as(dialog_id, "TOGGLE_17", items, 3);
+}
+
+static int on_corner_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  static const char *const items[] = {"CTOL_30"};
+  sensitive_as(dialog_id, "TOGGLE_27", items, 1);
+  return update_base_preview(dialog_id, client_data, cb);
+}
+
+static int on_big_radius_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  static const char *const items[] = {"TOGGLE_25", "REAL_20"};
+  sensitive_as(dialog_id, "TOGGLE_24", items, 2);
+  return update_base_preview(dialog_id, client_data, cb);
+}
+
+static int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  static const char *const items[] = {"CTOL_40", "TOGGLE_53"};
+  return sensitive_as(dialog_id, "TOGGLE_44", items, 2);
+}
+
+static int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  static const char *const items[] = {"CTOL_44"};
+  return sensitive_as(dialog_id, "TOGGLE_46", items, 1);
+}
+
+static int on_base_interference_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  static const char *const items[] = {"REAL_66", "REAL_67"};
+  return sensitive_as(dialog_id, "TOGGLE_48", items, 2);
+}
+
+static int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  static const char *const items[] = {"TOGGLE_45"};
+  return sensitive_as(dialog_id, "TOGGLE_42", items, 1);
+}
+
+static int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  static const char *const items[] = {"TOGGLE_47"};
+  return sensitive_as(dialog_id, "TOGGLE_43", items, 1);
+}
+
+static int on_two_angle_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  static const char *const items[] = {"REAL_27", "REAL_29", "REAL_30", "TOGGLE_32"};
+  sensitive_as(dialog_id, "TOGGLE_26", items, 4);
+  return update_base_preview(dialog_id, client_data, cb);
+}
+
+static int nothing_to_do(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id;
+  (void)client_data;
+  (void)cb;
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int height_label_then_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  UF_initialize();
+  update_base_height_label(dialog_id, (const plinth_pick_box *)client_data);
+  UF_terminate();
+  return update_base_preview(dialog_id, client_data, cb);
+}
+
+static int size_labels_then_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  UF_initialize();
+  update_base_size_labels(dialog_id, (const plinth_pick_box *)client_data);
+  UF_terminate();
+  return update_base_preview(dialog_id, client_data, cb);
+}
+
+/* ---- constructor ---- */
+
+static int load_plinth_state(void) {
+  if (load_state_record(WF_BASE_STATE_FILE, &g_state, sizeof g_state)) {
+    g_state.elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
+    return 1;
+  }
+  double height = 0, allowance = 0, colour = 0;
+  int have_height = read_config_value("base_default_high_value:", &height, WF_CONFIG_FILE);
+  if (!read_config_value("base_x_and_y_wide_offset:", &allowance, WF_CONFIG_FILE)) return 0;
+  int have_colour = read_config_value("create_base_color:", &colour, WF_CONFIG_FILE);
+  plinth_state_defaults(&g_state, have_height, height, allowance, have_colour, (int)colour);
+  return 1;
+}
+
+static void set_items_from_state(int dialog_id, double length, double width) {
+  const plinth_dialog_state *s = &g_state;
+  wf_set_real(dialog_id, "REAL_6", s->centre_offset_1);
+  wf_set_real(dialog_id, "REAL_9", s->centre_offset_2);
+  wf_set_real(dialog_id, "REAL_3", length);
+  wf_set_real(dialog_id, "REAL_4", width);
+  wf_set_real(dialog_id, "REAL_5", s->base_height);
+  wf_set_real(dialog_id, "REAL_7", s->corner_radius);
+  wf_set_real(dialog_id, "REAL_8", s->chamfer_size);
+  wf_set_int(dialog_id, "RADIO_9", s->chamfer_corner);
+  wf_set_int(dialog_id, "RADIO_11", s->unite_mode);
+  wf_set_int(dialog_id, "TOGGLE_15", s->use_wcs_coords);
+  wf_set_int(dialog_id, "TOGGLE_27", s->create_dj_line);
+  wf_set_int(dialog_id, "CTOL_30", s->dj_line_color);
+  wf_set_sensitive(dialog_id, "CTOL_30", s->create_dj_line);
+  wf_set_int(dialog_id, "TOGGLE_12", s->translucent_face);
+  wf_set_int(dialog_id, "TOGGLE_13", s->size_layer_category);
+  wf_set_int(dialog_id, "TOGGLE_14", s->name_layer_category);
+  wf_set_int(dialog_id, "TOGGLE_18", s->exact_centre);
+  wf_set_int(dialog_id, "TOGGLE_19", s->run_spark_gap);
+  wf_set_int(dialog_id, "SCALE_INT_13", clamp_translucency(s->base_translucency));
+  wf_set_real(dialog_id, "REAL_31", s->single_add_number);
+  wf_set_real(dialog_id, "REAL_39", s->single_add_number_y);
+  wf_set_real(dialog_id, "REAL_32", s->base_min_width);
+  wf_set_real(dialog_id, "REAL_27", 45.0);
+  wf_set_real(dialog_id, "REAL_29", length);
+  wf_set_real(dialog_id, "REAL_30", width);
+  wf_set_int(dialog_id, "TOGGLE_32", s->two_preview_unite);
+  wf_set_int(dialog_id, "TOGGLE_36", s->round_size_to_grid);
+  wf_set_real(dialog_id, "REAL_37", s->grid_margin);
+  wf_set_sensitive(dialog_id, "REAL_37", s->round_size_to_grid);
+  static const char *const two_angle_items[] = {"REAL_27", "REAL_29", "REAL_30", "TOGGLE_32"};
+  for (int i = 0; i < 4; ++i) wf_set_sensitive(dialog_id, two_angle_items[i], 0);
+  wf_set_int(dialog_id, "TOGGLE_40", s->dk_face_warning);
+  wf_set_real(dialog_id, "REAL_41", s->dk_face_tol);
+  wf_set_int(dialog_id, "TOGGLE_42", s->elec_side_kz);
+  wf_set_int(dialog_id, "TOGGLE_43", s->elec_top_kz);
+  wf_set_int(dialog_id, "TOGGLE_45", s->side_kz_disp_dlg);
+  wf_set_int(dialog_id, "TOGGLE_47", s->top_kz_disp_dlg);
+  wf_set_int(dialog_id, "TOGGLE_50", s->check_elec_name);
+  wf_set_int(dialog_id, "TOGGLE_56", s->work_layer_not_same_elec_name_add_1);
+  wf_set_int(dialog_id, "TOGGLE_52", s->set_next_layer_work_layer);
+  wf_set_int(dialog_id, "TOGGLE_51", s->auto_merge_only_sel_face_solid);
+  wf_set_int(dialog_id, "TOGGLE_44", s->require_base_color);
+  wf_set_int(dialog_id, "CTOL_40", s->base_color);
+  wf_set_int(dialog_id, "TOGGLE_53", s->base_with_face_shading);
+  wf_set_int(dialog_id, "TOGGLE_17", s->use_elec_save_layer);
+  wf_set_int(dialog_id, "INT_18", s->elec_save_layer);
+  wf_set_int(dialog_id, "TOGGLE_20", s->elec_save_layer_auto_add_1);
+  wf_set_int(dialog_id, "TOGGLE_21", s->elec_save_layer_off);
+  wf_set_int(dialog_id, "TOGGLE_46", s->require_edm_face_color);
+  wf_set_int(dialog_id, "CTOL_44", s->edm_face_color);
+  wf_set_int(dialog_id, "TOGGLE_66", s->elec_mr_interference);
+  wf_set_int(dialog_id, "TOGGLE_48", s->base_mr_interference);
+  wf_set_real(dialog_id, "REAL_66", s->interference_depth_dist);
+  wf_set_real(dialog_id, "REAL_67", s->interference_side_dist);
+  wf_set_int(dialog_id, "TOGGLE_16", s->add_extrude);
+  wf_set_real(dialog_id, "REAL_14", s->extrude_dist);
+  wf_set_sensitive(dialog_id, "REAL_14", s->add_extrude);
+  wf_set_int(dialog_id, "TOGGLE_24", s->base_add_big_radius);
+  wf_set_int(dialog_id, "TOGGLE_25", s->base_big_radius_in_len_side);
+  wf_set_real(dialog_id, "REAL_20", s->base_big_radius);
+  wf_set_sensitive(dialog_id, "TOGGLE_25", s->base_add_big_radius);
+  wf_set_sensitive(dialog_id, "REAL_20", s->base_add_big_radius);
+  wf_set_int(dialog_id, "TOGGLE_22", s->set_list_cam_template);
+}
+
+static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  UF_initialize();
+  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
+  s_items_loaded = 0;
+  if (!s_texts_loaded) {
+    for (int i = 0; i < 12; ++i) {
+      char key[32];
+      snprintf(key, sizeof key, "base_dlg_%02d:", i + 1);
+      if (!read_lang_text(key, s_dlg_texts[i], WF_BASE_CATALOGUE)) {
+        UF_terminate();
+        return UF_UI_CB_CONTINUE_DIALOG;
+      }
+    }
+    s_texts_loaded = 1;
+  }
+  if (!load_plinth_state()) {
+    UF_terminate();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  plinth_state_clamp(&g_state);
+  copy_name(s_remembered_name, sizeof s_remembered_name, g_state.elec_name);
+  plinth_run_values_seed(&g_run, &g_state);
+  g_side_allowance = g_state.single_add_number;
+  g_side_allowance_y = g_state.single_add_number_y;
+  double length = 0, width = 0;
+  if (!plinth_start_size(dialog_id, box, &length, &width)) {
+    UF_terminate();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  propose_elec_name(dialog_id);
+  set_items_from_state(dialog_id, length, width);
+  s_items_loaded = 1;
+  if (g_state.set_list_cam_template) fill_cam_template_option_menu(dialog_id, g_state.list_cam_template_item);
+  g_position_wcs = g_run.use_wcs_coords;
+  g_position_exact = g_run.exact_centre;
+  update_base_size_labels(dialog_id, box);
+  if (g_state.dk_face_warning) check_dk_fac(box, g_state.dk_face_tol, 0);
+  UF_UI_set_prompt("设置电极基准台的大小, 位置和选项, 按确定建立基准台");
+  on_side_kz_toggle(dialog_id, client_data, cb);
+  on_top_kz_toggle(dialog_id, client_data, cb);
+  on_elec_save_layer_toggle(dialog_id, client_data, cb);
+  on_base_colour_toggle(dialog_id, client_data, cb);
+  on_edm_face_colour_toggle(dialog_id, client_data, cb);
+  on_base_interference_toggle(dialog_id, client_data, cb);
+  update_base_height_label(dialog_id, box);
+  if (g_state.add_extrude) on_add_extrude_toggle(dialog_id, client_data, cb);
+  else update_base_preview(dialog_id, client_data, cb);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- OK ---- */
+
+/* The same-name question for each solid body of that name on another layer.
+   1 goes on, 0 refused (no), -1 the question's texts are missing. */
+static int same_name_bodies_accepted(const char *name) {
+  int work_layer = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&work_layer));
+  tag_t object = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_disp_props_t props;
+    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
+        subtype != UF_solid_body_subtype)
+      continue;
+    if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0 || props.layer == work_layer) continue;
+    if (!ok_text(1) || !ok_text(2)) return -1;
+    char question[2 * WF_TEXT_BUFSIZE + 16];
+    snprintf(question, sizeof question, "%s %d %s", s_ok_texts[1], props.layer, s_ok_texts[2]);
+    char *lines[1] = {question};
+    UF_UI_message_buttons_t buttons;
+    memset(&buttons, 0, sizeof buttons);
+    buttons.button1 = TRUE;
+    buttons.label1 = "yes";
+    buttons.response1 = 1;
+    buttons.button3 = TRUE;
+    buttons.label3 = "no";
+    buttons.response3 = 3;
+    int response = 0;
+    UF_UI_message_dialog("", UF_UI_MESSAGE_QUESTION, lines, 1, FALSE, &buttons, &response);
+    if (response != 1) return 0;
+  }
+  return 1;
+}
+
+/* Files the layer into the category named after the size (and the name). */
+static void file_layer_category(int dialog_id) {
+  char category[WF_RUN_NAME_BUFSIZE + 80];
+  double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
+  if (!layer_category_name(length, width, g_state.size_layer_category, g_state.name_layer_category, g_run.elec_name,
+                           category, sizeof category))
+    return;
+  int layer = 0;
+  if (g_state.use_elec_save_layer && g_state.elec_save_layer >= 1 && g_state.elec_save_layer <= 255)
+    layer = g_state.elec_save_layer;
+  else
+    UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  /* The host keeps 30 bytes of a category name; a longer one is cut so that
+     the same name finds the same category next time. */
+  category[UF_LAYER_MAX_CATEGORY_NAME] = '\0';
+  tag_t existing = NULL_TAG;
+  UF_LAYER_category_info_t info;
+  if (UF_LAYER_ask_category_tag(category, &existing) == 0 && existing != NULL_TAG &&
+      UF_CALL(UF_LAYER_ask_category_info(existing, &info)) == 0) {
+    info.layer_mask[layer - 1] = TRUE;
+    UF_CALL(UF_LAYER_edit_category_layer(existing, info.layer_mask));
+    return;
+  }
+  memset(&info, 0, sizeof info);
+  copy_name(info.name, sizeof info.name, category);
+  info.layer_mask[layer - 1] = TRUE;
+  tag_t created = NULL_TAG;
+  UF_CALL(UF_LAYER_create_category(&info, &created));
+}
+
+static int refuse(const char *text) {
+  uc1601(text, 1);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int close_without_ok(void) {
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
+  plinth_dialog_state *s = &g_state;
+  s->check_elec_name = wf_ask_int(dialog_id, "TOGGLE_50");
+  char name[WF_RUN_NAME_BUFSIZE];
+  ask_string(dialog_id, "STR_0", name, sizeof name);
+  copy_name(s->elec_name, sizeof s->elec_name, name);
+  copy_name(g_run.elec_name, sizeof g_run.elec_name, name);
+  UF_CALL(UF_LAYER_ask_work_layer(&s->work_layer));
+  if (name[0] != '\0') {
+    int rule = check_elec_name(name, s->check_elec_name);
+    if (rule == NAME_NO_TRAILING_DIGIT) return refuse(s_dlg_texts[2]);
+    if (rule == NAME_HAS_SPACE) return refuse(s_dlg_texts[11]);
+    if (rule == NAME_BAD_CHARACTER) {
+      if (!ok_text(0)) return close_without_ok();
+      return refuse(s_ok_texts[0]);
+    }
+    int accepted = same_name_bodies_accepted(name);
+    if (accepted < 0) return close_without_ok();
+    if (accepted == 0) {
+      UF_terminate();
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+  }
+  if (!plinth_value_checks(dialog_id, 1)) {
+    UF_terminate();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  s->centre_offset_1 = wf_ask_real(dialog_id, "REAL_6");
+  s->centre_offset_2 = wf_ask_real(dialog_id, "REAL_9");
+  g_run.chamfer_corner = s->chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
+  g_run.unite_mode = s->unite_mode = wf_ask_int(dialog_id, "RADIO_11");
+  g_run.use_wcs_coords = s->use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
+  s->create_dj_line = wf_ask_int(dialog_id, "TOGGLE_27");
+  g_run.translucent_face = s->translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
+  g_run.size_layer_category = s->size_layer_category = wf_ask_int(dialog_id, "TOGGLE_13");
+  g_run.name_layer_category = s->name_layer_category = wf_ask_int(dialog_id, "TOGGLE_14");
+  g_run.exact_centre = s->exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
+  g_run.run_spark_gap = s->run_spark_gap = wf_ask_int(dialog_id, "TOGGLE_19");
+  g_run.base_translucency = s->base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
+  s->two_preview_unite = wf_ask_int(dialog_id, "TOGGLE_32");
+  if (g_run.use_wcs_coords != g_position_wcs || g_run.exact_centre != g_position_exact) {
+    update_base_size_labels(dialog_id, box);
+    g_position_wcs = g_run.use_wcs_coords;
+    g_position_exact = g_run.exact_centre;
+  }
+  double x = wf_ask_real(dialog_id, "REAL_0"), y = wf_ask_real(dialog_id, "REAL_1");
+  double z = wf_ask_real(dialog_id, "REAL_2");
+  s->single_add_number = wf_ask_real(dialog_id, "REAL_31");
+  s->base_min_width = wf_ask_real(dialog_id, "REAL_32");
+  s->round_size_to_grid = wf_ask_int(dialog_id, "TOGGLE_36");
+  s->grid_margin = wf_ask_real(dialog_id, "REAL_37");
+  s->dk_face_warning = wf_ask_int(dialog_id, "TOGGLE_40");
+  s->dk_face_tol = wf_ask_real(dialog_id, "REAL_41");
+  g_run.elec_side_kz = s->elec_side_kz = wf_ask_int(dialog_id, "TOGGLE_42");
+  g_run.elec_top_kz = s->elec_top_kz = wf_ask_int(dialog_id, "TOGGLE_43");
+  g_run.side_kz_disp_dlg = s->side_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_45");
+  g_run.top_kz_disp_dlg = s->top_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_47");
+  s->require_base_color = wf_ask_int(dialog_id, "TOGGLE_44");
+  g_run.base_color = s->base_color = wf_ask_int(dialog_id, "CTOL_40");
+  g_run.set_next_layer_work_layer = s->set_next_layer_work_layer = wf_ask_int(dialog_id, "TOGGLE_52");
+  g_run.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid = wf_ask_int(dialog_id, "TOGGLE_51");
+  g_run.use_elec_save_layer = s->use_elec_save_layer = wf_ask_int(dialog_id, "TOGGLE_17");
+  g_run.elec_save_layer = s->elec_save_layer = wf_ask_int(dialog_id, "INT_18");
+  if (s->use_elec_save_layer && (s->elec_save_layer < 1 || s->elec_save_layer > 255)) {
+    if (!ok_text(4)) return close_without_ok();
+    return refuse(s_ok_texts[4]);
+  }
+  s->elec_save_layer_auto_add_1 = wf_ask_int(dialog_id, "TOGGLE_20");
+  g_run.elec_save_layer_off = s->elec_save_layer_off = wf_ask_int(dialog_id, "TOGGLE_21");
+  s->require_edm_face_color = wf_ask_int(dialog_id, "TOGGLE_46");
+  s->edm_face_color = wf_ask_int(dialog_id, "CTOL_44");
+  s->elec_mr_interference = wf_ask_int(dialog_id, "TOGGLE_66");
+  s->base_mr_interference = wf_ask_int(dialog_id, "TOGGLE_48");
+  if (s->dk_face_warning && !check_dk_fac(box, s->dk_face_tol, 1)) {
+    UF_terminate();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
+  if (!create_bas(dialog_id, x, y, z, length, width, box)) return close_without_ok();
+  create_append_offse();
+  if (name[0] != '\0') {
+    if (strlen(name) <= WF_OBJ_NAME_MAX) {
+      UF_CALL(UF_OBJ_set_name(g_run.base_tag, name));
+      remove_elec_body_parms(g_run.base_tag, name);
+    } else {
+      if (!ok_text(3)) return close_without_ok();
+      uc1601(s_ok_texts[3], 1);
+    }
+  }
+  file_layer_category(dialog_id);
+  char scheme[WF_CAM_NAME_BUFSIZE];
+  if (wf_ask_int(dialog_id, "TOGGLE_22") && wf_ask_int(dialog_id, "OPTION_21") != 0) {
+    chosen_cam_scheme(dialog_id, scheme, sizeof scheme);
+    set_obj_string_att(g_run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
+  } else {
+    delete_obj_string_att(g_run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
+  }
+  g_run.ok_done = 1;
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+/* ---- back, cancel, destructor ---- */
+
+static void delete_preview_objects(void) {
+  if (g_run.base_tag != NULL_TAG) UF_OBJ_delete_object(g_run.base_tag);
+  if (g_run.line_tag != NULL_TAG) UF_OBJ_delete_object(g_run.line_tag);
+  if (g_run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(g_run.static_two_angle_base_body);
+}
+
+static int plinth_dialog_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id;
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  delete_preview_objects();
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int plinth_dialog_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  delete_preview_objects();
+  wf_set_string(dialog_id, "STR_0", s_remembered_name);
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static void read_saved_items(int dialog_id, plinth_dialog_state *s) {
+  s->base_height = wf_ask_real(dialog_id, "REAL_5");
+  s->corner_radius = wf_ask_real(dialog_id, "REAL_7");
+  s->chamfer_size = wf_ask_real(dialog_id, "REAL_8");
+  s->grid_margin = wf_ask_real(dialog_id, "REAL_37");
+  s->dk_face_tol = wf_ask_real(dialog_id, "REAL_41");
+  s->centre_offset_1 = wf_ask_real(dialog_id, "REAL_6");
+  s->centre_offset_2 = wf_ask_real(dialog_id, "REAL_9");
+  s->single_add_number = wf_ask_real(dialog_id, "REAL_31");
+  s->single_add_number_y = wf_ask_real(dialog_id, "REAL_39");
+  s->base_min_width = wf_ask_real(dialog_id, "REAL_32");
+  s->extrude_dist = wf_ask_real(dialog_id, "REAL_14");
+  s->base_big_radius = wf_ask_real(dialog_id, "REAL_20");
+  s->interference_depth_dist = wf_ask_real(dialog_id, "REAL_66");
+  s->interference_side_dist = wf_ask_real(dialog_id, "REAL_67");
+  s->chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
+  s->unite_mode = wf_ask_int(dialog_id, "RADIO_11");
+  s->use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
+  s->translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
+  s->size_layer_category = wf_ask_int(dialog_id, "TOGGLE_13");
+  s->name_layer_category = wf_ask_int(dialog_id, "TOGGLE_14");
+  s->exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
+  s->create_dj_line = wf_ask_int(dialog_id, "TOGGLE_27");
+  s->dj_line_color = wf_ask_int(dialog_id, "CTOL_30");
+  s->run_spark_gap = wf_ask_int(dialog_id, "TOGGLE_19");
+  s->base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
+  s->two_preview_unite = wf_ask_int(dialog_id, "TOGGLE_32");
+  s->round_size_to_grid = wf_ask_int(dialog_id, "TOGGLE_36");
+  char name[WF_RUN_NAME_BUFSIZE];
+  ask_string(dialog_id, "STR_0", name, sizeof name);
+  copy_name(s->elec_name, sizeof s->elec_name, name);
+  s->work_layer_not_same_elec_name_add_1 = wf_ask_int(dialog_id, "TOGGLE_56");
+  s->dk_face_warning = wf_ask_int(dialog_id, "TOGGLE_40");
+  s->elec_side_kz = wf_ask_int(dialog_id, "TOGGLE_42");
+  s->elec_top_kz = wf_ask_int(dialog_id, "TOGGLE_43");
+  s->require_base_color = wf_ask_int(dialog_id, "TOGGLE_44");
+  s->base_color = wf_ask_int(dialog_id, "CTOL_40");
+  s->base_with_face_shading = wf_ask_int(dialog_id, "TOGGLE_53");
+  s->side_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_45");
+  s->top_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_47");
+  s->check_elec_name = wf_ask_int(dialog_id, "TOGGLE_50");
+  s->set_next_layer_work_layer = wf_ask_int(dialog_id, "TOGGLE_52");
+  s->auto_merge_only_sel_face_solid = wf_ask_int(dialog_id, "TOGGLE_51");
+  s->use_elec_save_layer = wf_ask_int(dialog_id, "TOGGLE_17");
+  s->elec_save_layer = wf_ask_int(dialog_id, "INT_18");
+  s->elec_save_layer_auto_add_1 = wf_ask_int(dialog_id, "TOGGLE_20");
+  s->elec_save_layer_off = wf_ask_int(dialog_id, "TOGGLE_21");
+  s->require_edm_face_color = wf_ask_int(dialog_id, "TOGGLE_46");
+  s->edm_face_color = wf_ask_int(dialog_id, "CTOL_44");
+  s->elec_mr_interference = wf_ask_int(dialog_id, "TOGGLE_66");
+  s->base_mr_interference = wf_ask_int(dialog_id, "TOGGLE_48");
+  s->add_extrude = wf_ask_int(dialog_id, "TOGGLE_16");
+  s->set_list_cam_template = wf_ask_int(dialog_id, "TOGGLE_22");
+  s->list_cam_template_item = wf_ask_int(dialog_id, "OPTION_21");
+  s->base_add_big_radius = wf_ask_int(dialog_id, "TOGGLE_24");
+  s->base_big_radius_in_len_side = wf_ask_int(dialog_id, "TOGGLE_25");
+  s->padding = 0;
+}
+
+static int plinth_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  if (s_items_loaded) {
+    read_saved_items(dialog_id, &g_state);
+    if (g_state.use_elec_save_layer && g_state.elec_save_layer_auto_add_1 && g_run.ok_done &&
+        g_state.elec_save_layer < 255)
+      g_state.elec_save_layer += 1;
+    if (save_state_record(WF_BASE_STATE_FILE, &g_state, sizeof g_state) < 0) uc1601(WF_STATE_WRITE_FAILED, 1);
+  }
+  free_cam_schemes(&s_schemes);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | routine */
+UF_STYLER_callback_info_t g_plinth_callbacks[WF_PLINTH_CALLBACK_COUNT] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, plinth_dialog_constructor},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, plinth_dialog_destructor},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, plinth_dialog_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, plinth_dialog_back},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, plinth_dialog_cancel},
+    {"ACTION_2", UF_STYLER_ACTIVATE_CB, use_part_name_as_elec_name},
+    {"REAL_0", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {"REAL_1", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {"REAL_2", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {"REAL_6", UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
+    {"REAL_9", UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
+    {"REAL_3", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"REAL_4", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"REAL_5", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {"TOGGLE_16", UF_STYLER_VALUE_CHANGED_CB, on_add_extrude_toggle},
+    {"REAL_14", UF_STYLER_ACTIVATE_CB, on_add_extrude_toggle},
+    {"REAL_7", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"REAL_8", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"RADIO_9", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"TOGGLE_17", UF_STYLER_VALUE_CHANGED_CB, on_elec_save_layer_toggle},
+    {"TOGGLE_15", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"TOGGLE_18", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"TOGGLE_27", UF_STYLER_VALUE_CHANGED_CB, on_corner_line_toggle},
+    {"ACTION_17", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"SCALE_INT_13", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"REAL_31", UF_STYLER_ACTIVATE_CB, on_side_allowance_entered},
+    {"REAL_32", UF_STYLER_ACTIVATE_CB, nothing_to_do},
+    {"TOGGLE_24", UF_STYLER_VALUE_CHANGED_CB, on_big_radius_toggle},
+    {"REAL_20", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"TOGGLE_25", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"TOGGLE_36", UF_STYLER_VALUE_CHANGED_CB, on_base_size_grid_toggle},
+    {"REAL_37", UF_STYLER_ACTIVATE_CB, on_base_size_grid_toggle},
+    {"TOGGLE_44", UF_STYLER_VALUE_CHANGED_CB, on_base_colour_toggle},
+    {"TOGGLE_46", UF_STYLER_VALUE_CHANGED_CB, on_edm_face_colour_toggle},
+    {"TOGGLE_12", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"TOGGLE_48", UF_STYLER_VALUE_CHANGED_CB, on_base_interference_toggle},
+    {"ACTION_32", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"TOGGLE_22", UF_STYLER_VALUE_CHANGED_CB, on_cam_template_toggle},
+    {"TOGGLE_42", UF_STYLER_VALUE_CHANGED_CB, on_side_kz_toggle},
+    {"TOGGLE_43", UF_STYLER_VALUE_CHANGED_CB, on_top_kz_toggle},
+    {"TOGGLE_26", UF_STYLER_VALUE_CHANGED_CB, on_two_angle_toggle},
+    {"REAL_27", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"REAL_29", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"REAL_30", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {"TOGGLE_32", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {"ACTION_69", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {NULL, 0, NULL},
+};

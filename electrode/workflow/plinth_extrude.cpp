@@ -1,0 +1,164 @@
+/* Extrusions and offsets toward the electrode base: the picked faces can be
+   extruded along the base direction, and after every build of the base the
+   faces (or the extrusion tops) are offset into it, 0.3 mm beyond the gap,
+   so that the unite gets overlapping bodies. Also the far level of the
+   electrode for the total-height label. */
+#define UF_CALL_SOURCE WF_SOURCE_BASE
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "my_func.h"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "workflow_module.h"
+#include "call_report.h"
+
+static int s_offset_text_loaded = 0;
+static char s_offset_text[WF_TEXT_BUFSIZE];
+
+int find_ext_top_face(tag_t body, const double v[3], tag_t *face) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  double best = 100.0;
+  *face = NULL_TAG;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t candidate = NULL_TAG;
+    double n[3];
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &candidate));
+    if (!ask_face_centre_normal(candidate, n)) continue;
+    double score = MY_double_abs(v[0] - n[0]) + MY_double_abs(v[1] - n[1]) + MY_double_abs(v[2] - n[2]);
+    if (score < best) {
+      best = score;
+      *face = candidate;
+    }
+  }
+  UF_MODL_delete_list(&faces);
+  return *face != NULL_TAG;
+}
+
+static tag_t extrude_objects(uf_list_p_t objects, char *limits[2], double dir[3]) {
+  double point[3] = {0, 0, 0};
+  uf_list_p_t features = NULL;
+  if (UF_MODL_create_extruded(objects, (char *)"0", limits, point, dir, UF_NULLSIGN, &features) != 0)
+    return NULL_TAG;
+  tag_t feature = NULL_TAG;
+  UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
+  UF_MODL_delete_list(&features);
+  return feature;
+}
+
+int add_face_extrusions(const tag_t *faces, int count, double distance) {
+  char text[64];
+  snprintf(text, sizeof text, "%f", distance);
+  char *limits[2] = {(char *)"0", text};
+  double dir[3] = {g_base.pick_face_normal[0], g_base.pick_face_normal[1], g_base.pick_face_normal[2]};
+  double origin[3] = {0, 0, 0};
+  /* The top-face table holds 500 faces: later faces get no extrusion. */
+  if (count > WF_MAX_BASE_FACES) count = WF_MAX_BASE_FACES;
+  for (int i = 0; i < count; ++i) {
+    uf_list_p_t list = NULL;
+    UF_CALL(UF_MODL_create_list(&list));
+    UF_CALL(UF_MODL_put_list_item(list, faces[i]));
+    tag_t feature = extrude_objects(list, limits, dir);
+    UF_MODL_delete_list(&list);
+    if (feature == NULL_TAG) {
+      uf_list_p_t edges = NULL;
+      if (UF_CALL(UF_MODL_ask_face_edges(faces[i], &edges)) == 0) {
+        feature = extrude_objects(edges, limits, dir);
+        UF_MODL_delete_list(&edges);
+      }
+    }
+    if (feature == NULL_TAG &&
+        !call_region_pull_shim(faces[i], dir, origin, limits[0], limits[1], &feature)) {
+      uc1601("不能构建拉伸体!", 1);
+      continue;
+    }
+    tag_t body = NULL_TAG, top = NULL_TAG;
+    UF_CALL(UF_MODL_ask_feat_body(feature, &body));
+    if (find_ext_top_face(body, g_base.pick_face_normal, &top) && g_base.extrude_top_count < WF_MAX_BASE_FACES)
+      g_base.extrude_top_face[g_base.extrude_top_count++] = top;
+  }
+  return 1;
+}
+
+void create_append_offse(void) {
+  if (!wf_lang_text_once("create_append_offse_01:", s_offset_text, &s_offset_text_loaded, WF_BASE_CATALOGUE))
+    return;
+  if (g_base.sel_face_count > WF_MAX_BASE_FACES) g_base.sel_face_count = WF_MAX_BASE_FACES;
+  for (int i = 0; i < WF_MAX_BASE_FACES; ++i) {
+    if (g_base.append_offset_feat[i] == NULL_TAG) continue;
+    uf_list_p_t list = NULL;
+    UF_CALL(UF_MODL_create_list(&list));
+    UF_CALL(UF_MODL_put_list_item(list, g_base.append_offset_feat[i]));
+    UF_CALL(UF_MODL_delete_feature(list));
+    UF_MODL_delete_list(&list);
+    g_base.append_offset_feat[i] = NULL_TAG;
+  }
+  const tag_t *faces = g_base.extrude_top_count > 0 ? g_base.extrude_top_face : g_base.static_sel_face_p;
+  int count = g_base.extrude_top_count > 0 ? g_base.extrude_top_count : g_base.sel_face_count;
+  for (int i = 0; i < count && i < WF_MAX_BASE_FACES; ++i) {
+    tag_t body = NULL_TAG;
+    double distance = 0, p1[3], p2[3], accuracy = 0;
+    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &body)) != 0) continue;
+    if (UF_MODL_ask_minimum_dist_2(g_run.base_tag, body, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0 ||
+        distance <= 0.0004)
+      continue;
+    UF_UNDO_mark_id_t mark = 0;
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+    char text[64];
+    snprintf(text, sizeof text, "%f", distance + 0.3);
+    uf_list_p_t list = NULL;
+    UF_CALL(UF_MODL_create_list(&list));
+    UF_CALL(UF_MODL_put_list_item(list, faces[i]));
+    tag_t feature = NULL_TAG;
+    if (UF_CALL(UF_MODL_create_face_offset(text, list, &feature)) != 0) {
+      uc1601(s_offset_text, 1);
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    } else {
+      g_base.append_offset_feat[i] = feature;
+    }
+    UF_MODL_delete_list(&list);
+  }
+}
+
+void calc_elec_disp_height(const tag_t *faces, int count, int direction) {
+  g_base.elec_tip_level = WF_TIP_NOT_MEASURED;
+  double switch_on = 0;
+  char text[FRAME_TEXT_BUFSIZE];
+  if (read_config_value_char_quiet("require_create_base_dlg_disp_height:", text, WF_CONFIG_FILE))
+    switch_on = atof(text);
+  if (switch_on == 0) return;
+  tag_t bodies[100];
+  int n = 0;
+  for (int i = 0; i < count && n < 100; ++i)
+    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &bodies[n])) == 0) ++n;
+  double min[3], max[3];
+  if (n == 0 || !MY_solid_list_box(bodies, n, min, max)) return;
+  int axis = direction == 1 || direction == -1 ? 2 : (direction == 2 || direction == -2 ? 1 : 0);
+  double sign = direction > 0 ? 1.0 : -1.0;
+  double level = direction > 0 ? min[axis] - 1000.0 : max[axis] + 1000.0;
+  double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+  origin[axis] = level;
+  normal[axis] = sign;
+  tag_t plane = NULL_TAG;
+  if (UF_CALL(UF_MODL_create_plane(origin, normal, &plane)) != 0) return;
+  UF_CALL(UF_OBJ_set_blank_status(plane, UF_OBJ_BLANKED));
+  int found = 0;
+  double best = 0;
+  for (int i = 0; i < n; ++i) {
+    double d = 0, p1[3], p2[3];
+    if (UF_MODL_ask_minimum_dist(bodies[i], plane, 0, NULL, 0, NULL, &d, p1, p2) != 0) continue;
+    if (!found || d < best) best = d;
+    found = 1;
+  }
+  if (found) g_base.elec_tip_level = direction > 0 ? level + best : level - best;
+  UF_OBJ_delete_object(plane);
+}

@@ -1,0 +1,189 @@
+/* Step c of the workflow: the electrode base. The user picks the faces at
+   which the base is to sit (the first one gives its direction); the base
+   dialog shows and builds the base; after OK the step intersects a two-angle
+   block, unites the base with the electrode, checks the result against the
+   other solids, hands the new electrode to the spark-gap and engraving
+   modules and files it on its layer. Back and Cancel in the dialog undo
+   everything the step made. The work coordinate system is set back as it was
+   on every way out. */
+#define UF_CALL_SOURCE WF_SOURCE_BASE
+
+#include <stdio.h>
+#include <string.h>
+
+#include "engrave_module.h"
+#include "my_func.h"
+#include "spark_gap_module.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "workflow_module.h"
+#include "call_report.h"
+
+#define BASE_DIALOG "sinker_plinth_setup_dlg_kx.dlg"
+
+base_module_state g_base;
+
+static char s_step_texts[3][WF_TEXT_BUFSIZE];
+
+void determine_layer_have_soli(int layer) {
+  tag_t object = NULL_TAG;
+  while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) continue;
+    if (type != UF_solid_type || subtype != UF_solid_body_subtype) continue;
+    char first[WF_TEXT_BUFSIZE], last[WF_TEXT_BUFSIZE];
+    if (read_lang_text("determine_layer_have_soli_01:", first, WF_BASE_CATALOGUE) &&
+        read_lang_text("determine_layer_have_soli_02:", last, WF_BASE_CATALOGUE)) {
+      char message[2 * WF_TEXT_BUFSIZE + 16];
+      snprintf(message, sizeof message, "%s %d %s", first, layer, last);
+      uc1601(message, 1);
+    }
+    return;
+  }
+}
+
+/* The pick box: the box of all faces, with the electrode-side bound of the
+   base axis taken from the first face's own box. */
+static void build_pick_box(int direction, const double all_min[3], const double all_max[3],
+                           const double first_min[3], const double first_max[3], plinth_pick_box *box) {
+  box->direction = direction;
+  memcpy(box->min, all_min, sizeof box->min);
+  memcpy(box->max, all_max, sizeof box->max);
+  int axis = direction == 1 || direction == -1 ? 2 : (direction == 2 || direction == -2 ? 1 : 0);
+  if (direction > 0) box->min[axis] = first_min[axis];
+  else box->max[axis] = first_max[axis];
+}
+
+static void restore_wcs(tag_t wcs) {
+  if (wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(wcs));
+}
+
+static void free_picked_faces(void) {
+  if (g_base.static_sel_face_p != NULL) UF_free(g_base.static_sel_face_p);
+  g_base.static_sel_face_p = NULL;
+  g_base.sel_face_count = 0;
+}
+
+static void run_modules_after_ok(void) {
+  tag_t electrodes[1] = {g_run.base_tag};
+  if (g_run.run_spark_gap) run_spark_gap_module(electrodes, 1);
+  if (g_run.elec_side_kz && g_run.elec_name[0] != '\0')
+    run_side_engrave_module(electrodes, 1, g_run.side_kz_disp_dlg);
+  if (g_run.elec_top_kz && g_run.elec_name[0] != '\0')
+    run_top_engrave_module(electrodes, 1, g_run.top_kz_disp_dlg);
+}
+
+static void advance_work_layer(void) {
+  int layer = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  if (layer >= 255) {
+    uc1601(s_step_texts[2], 1);
+    return;
+  }
+  UF_CALL(UF_LAYER_set_status(layer + 1, UF_LAYER_WORK_LAYER));
+  UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
+}
+
+static void file_on_save_layer(void) {
+  int layer = g_run.elec_save_layer;
+  if (layer >= 1 && layer <= 255) {
+    determine_layer_have_soli(layer);
+    UF_CALL(UF_OBJ_set_layer(g_run.base_tag, layer));
+    if (g_run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_set_layer(g_run.line_tag, layer));
+  }
+  int status = 0;
+  if (layer < 1 || layer > 255 || UF_CALL(UF_LAYER_ask_status(layer, &status)) != 0) return;
+  if (g_run.elec_save_layer_off && status == UF_LAYER_ACTIVE_LAYER)
+    UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
+  else if (!g_run.elec_save_layer_off && status == UF_LAYER_INACTIVE_LAYER)
+    UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
+}
+
+int run_elec_base_step(void) {
+  for (int i = 0; i < 3; ++i) {
+    char key[16];
+    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
+    if (!read_lang_text(key, s_step_texts[i], WF_BASE_CATALOGUE)) return 0;
+  }
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601(s_step_texts[0], 1);
+    return 0;
+  }
+  MY_check_apple_ug_ve();
+  if (!restrict_nx_versio()) return 0;
+  memset(&g_base, 0, sizeof g_base);
+  g_base.elec_tip_level = WF_TIP_NOT_MEASURED;
+  if (MY_select_faces(&g_base.static_sel_face_p, &g_base.sel_face_count, s_step_texts[1]) != 1 ||
+      g_base.sel_face_count <= 0) {
+    free_picked_faces();
+    return 0;
+  }
+  /* The extrusion and offset tables hold 500 faces: the rest is not used. */
+  if (g_base.sel_face_count > WF_MAX_BASE_FACES) g_base.sel_face_count = WF_MAX_BASE_FACES;
+  double all_min[3], all_max[3];
+  if (!MY_face_list_box(g_base.static_sel_face_p, g_base.sel_face_count, all_min, all_max)) {
+    free_picked_faces();
+    return 0;
+  }
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t wcs = NULL_TAG;
+  UF_CALL(UF_CSYS_ask_wcs(&wcs));
+  math_csys_record start;
+  if (!align_wcs_axes() || !get_wcs_math_csys_dat(wcs, &start)) {
+    restore_wcs(wcs);
+    free_picked_faces();
+    return 0;
+  }
+  memcpy(g_base.start_wcs_origin, start.origin, sizeof start.origin);
+  memcpy(g_base.start_wcs_matrix, start.matrix, sizeof start.matrix);
+  int direction = 1;
+  double first_min[3], first_max[3];
+  if (!calcul_dir_and_hig(g_base.static_sel_face_p[0], &direction, first_min, first_max)) {
+    restore_wcs(wcs);
+    free_picked_faces();
+    return 0;
+  }
+  plinth_pick_box box;
+  build_pick_box(direction, all_min, all_max, first_min, first_max, &box);
+  memset(&g_run, 0, sizeof g_run);
+  calc_elec_disp_height(g_base.static_sel_face_p, g_base.sel_face_count, direction);
+  g_run.ok_done = 0;
+  int response = 0;
+  int code = UF_STYLER_create_dialog(BASE_DIALOG, g_plinth_callbacks, WF_PLINTH_CALLBACK_COUNT, &box, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  restore_wcs(wcs);
+  if (g_run.ok_done && g_run.static_two_angle_base_body != NULL_TAG) {
+    UF_CALL(UF_MODL_operations(g_run.base_tag, g_run.static_two_angle_base_body, UF_UNSIGNED));
+    g_run.static_two_angle_base_body = NULL_TAG;
+  }
+  if (g_run.ok_done) {
+    if (g_run.unite_mode == 1) manual_boolea();
+    else if (g_run.unite_mode == 2) auto_boolea();
+    if (g_state.elec_mr_interference) check_elec_interference(g_run.base_tag);
+  }
+  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  } else if (g_run.ok_done) {
+    /* Only a base that OK finished goes to the modules: a failed build
+       would hand them a half-made electrode. */
+    run_modules_after_ok();
+  }
+  if (g_run.set_next_layer_work_layer && g_run.ok_done) advance_work_layer();
+  if (g_run.use_elec_save_layer && g_run.ok_done) file_on_save_layer();
+  free_picked_faces();
+  return 1;
+}

@@ -1,0 +1,440 @@
+// Scenarios of the electrode workflow through kxrun: a small insert with a
+// pocket and an electrode blank in it is made in code, the workflow runs on
+// it with a step order and scripted answers, and the saved part, the state
+// files and the transcript are checked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_csys.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Box {
+  double min[3];
+  double max[3];
+};
+
+tag_t make_block(const Box& b) {
+  char sizes[3][32];
+  char* edges[3];
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(sizes[i], sizeof sizes[i], "%f", b.max[i] - b.min[i]);
+    edges[i] = sizes[i];
+  }
+  double corner[3] = {b.min[0], b.min[1], b.min[2]};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+std::vector<tag_t> faces_of(tag_t body) {
+  uf_list_p_t list = nullptr;
+  int count = 0;
+  std::vector<tag_t> faces;
+  if (UF_MODL_ask_body_faces(body, &list) != 0) return faces;
+  UF_MODL_ask_list_count(list, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(list, i, &f);
+    faces.push_back(f);
+  }
+  UF_MODL_delete_list(&list);
+  return faces;
+}
+
+Box box_of(tag_t object) {
+  double b[6] = {0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(UF_MODL_ask_bounding_box(object, b), 0);
+  return Box{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
+}
+
+// Names each face of the body whose box lies inside the region.
+void name_faces_within(tag_t body, const Box& region, const char* name) {
+  for (tag_t f : faces_of(body)) {
+    Box b = box_of(f);
+    bool inside = true;
+    for (int i = 0; i < 3; ++i)
+      inside = inside && b.min[i] >= region.min[i] - 1e-6 && b.max[i] <= region.max[i] + 1e-6;
+    if (inside) UF_OBJ_set_name(f, name);
+  }
+}
+
+// The face of the body on the plane axis = level.
+tag_t face_at(tag_t body, int axis, double level) {
+  for (tag_t f : faces_of(body)) {
+    Box b = box_of(f);
+    if (std::fabs(b.min[axis] - level) < 1e-6 && std::fabs(b.max[axis] - level) < 1e-6) return f;
+  }
+  return NULL_TAG;
+}
+
+// The insert X 0..60, Y 0..40, Z 0..20 with a pocket X pocket_x0..60-pocket_x0,
+// Y 5..35, Z 10..20, and the electrode blank X 20..40, Y 10..30, Z 10..16 on
+// the pocket floor. Names: INSERT, POCKET (its faces), POCKET_FLOOR,
+// INSERT_TOP, ELEC, ELEC_TOP. The WCS is left at wcs_origin, turned by
+// wcs_degrees about Z.
+std::string make_fixture_part(const std::string& dir, double pocket_x0 = 10, double wcs_degrees = 0,
+                              const double wcs_origin[3] = nullptr) {
+  kxtest::fresh_session("fixture.prt");
+  tag_t insert = make_block(Box{{0, 0, 0}, {60, 40, 20}});
+  tag_t pocket = make_block(Box{{pocket_x0, 5, 10}, {60 - pocket_x0, 35, 21}});
+  EXPECT_EQ(UF_MODL_subtract_bodies(insert, pocket), 0);
+  UF_OBJ_set_name(insert, "INSERT");
+  name_faces_within(insert, Box{{pocket_x0, 5, 10}, {60 - pocket_x0, 35, 20}}, "POCKET");
+  UF_OBJ_set_name(face_at(insert, 2, 10), "POCKET_FLOOR");
+  UF_OBJ_set_name(face_at(insert, 2, 20), "INSERT_TOP");
+  tag_t elec = make_block(Box{{20, 10, 10}, {40, 30, 16}});
+  UF_OBJ_set_name(elec, "ELEC");
+  UF_OBJ_set_name(face_at(elec, 2, 16), "ELEC_TOP");
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_put_list_item(bodies, elec);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  if (wcs_origin != nullptr) {
+    double a = wcs_degrees * M_PI / 180.0;
+    double m[9] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    EXPECT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+    EXPECT_EQ(UF_CSYS_create_csys(wcs_origin, matrix, &csys), 0);
+    EXPECT_EQ(UF_CSYS_set_wcs(csys), 0);
+  }
+  std::string path = dir + "/fixture.prt";
+  EXPECT_EQ(UF_PART_save_as(path.c_str()), 0);
+  return path;
+}
+
+// A copy of the repository's configuration folder with the step order set.
+std::string make_conf(const std::string& dir, const std::string& order_line) {
+  std::string conf = dir + "/conf";
+  fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+  std::string def = kxtest::read_file(conf + "/config.def");
+  size_t at = def.find("workflow_step_driver:");
+  size_t end = def.find('\n', at);
+  def.replace(at, end - at, order_line);
+  kxtest::write_file(conf + "/config.def", def);
+  return conf;
+}
+
+struct WorkflowRun {
+  kxtest::RunResult result;
+  std::string saved;
+  std::string conf;
+};
+
+WorkflowRun run_workflow(const kxtest::TempDir& dir, const std::string& part, const std::string& order_line,
+                 const std::string& answers) {
+  WorkflowRun run;
+  run.conf = make_conf(dir.path, order_line);
+  kxtest::write_file(dir.file("answers.txt"), answers);
+  run.saved = dir.file("result.prt");
+  run.result = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", run.conf, "--part",
+                                  part, "--answers", dir.file("answers.txt"), "--save", run.saved,
+                                  "workflow_step_driver"});
+  return run;
+}
+
+// Opens a saved part in this process for the checks.
+tag_t open_part(const std::string& path) {
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+  return part;
+}
+
+std::vector<tag_t> solid_bodies(tag_t part) {
+  std::vector<tag_t> out;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
+    if (subtype == UF_solid_body_subtype) out.push_back(o);
+  }
+  return out;
+}
+
+tag_t named(const char* name) {
+  tag_t o = NULL_TAG;
+  UF_OBJ_cycle_by_name(name, &o);
+  return o;
+}
+
+void expect_box(const Box& b, const Box& want, const std::string& what) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(b.min[i], want.min[i], 0.01) << what << " min " << i;
+    EXPECT_NEAR(b.max[i], want.max[i], 0.01) << what << " max " << i;
+  }
+}
+
+int faces_with_string_attr(tag_t body, const char* title, const char* value) {
+  int n = 0;
+  for (tag_t f : faces_of(body)) {
+    UF_ATTR_value_t v;
+    std::memset(&v, 0, sizeof v);
+    if (UF_ATTR_read_value(f, title, UF_ATTR_string, &v) == 0 && v.type == UF_ATTR_string && v.value.string) {
+      if (std::strcmp(v.value.string, value) == 0) ++n;
+      UF_free(v.value.string);
+    }
+  }
+  return n;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// ---- step orders and configuration -----------------------------------------
+
+struct OrderCase {
+  const char* what;
+  std::string order_line;
+  std::string answers;
+  std::string transcript_has;  // UTF-8
+  int solid_count;             // solid bodies in the saved part
+};
+
+TEST(WorkflowOrder, LettersAndConfigurationErrors) {
+  const std::vector<OrderCase> cases = {
+      {"bq: the face box once, then quit", "workflow_step_driver: b q E", "pick name=POCKET\nok\n", "", 3},
+      {"bo: box, then Back in the offset ends", "workflow_step_driver: b,o E", "pick name=POCKET\nok\nback\n", "", 3},
+      {"Cancel in the box selection moves on; c ends", "workflow_step_driver:bc\nE", "cancel\ncancel\n", "", 2},
+      {"c first never reaches b", "workflow_step_driver: c b E", "cancel\n", "", 2},
+      {"Back in the first step ends the run", "workflow_step_driver: o b E", "back\n", "", 2},
+      {"key inside a longer word", "my_workflow_step_driver: b E", "", "找不到 workflow_step_driver:", 2},
+      {"a digit in the order", "workflow_step_driver: b1 E", "", "步骤顺序中的字符 1 不是步骤字母", 2},
+      {"empty order", "workflow_step_driver: E", "", "步骤顺序为空", 2},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, c.order_line, c.answers);
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    if (!c.transcript_has.empty()) {
+      EXPECT_TRUE(contains(run.result.out, c.transcript_has)) << c.what << "\n" << run.result.out;
+    }
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), static_cast<size_t>(c.solid_count)) << c.what;
+  }
+}
+
+// ---- face box ------------------------------------------------------------------
+
+TEST(WorkflowFaceBox, BlockTakesThePocketShapeAlongAbsoluteAxesAndTheWcsIsAligned) {
+  struct Case { const char* what; double degrees; };
+  const Case cases[] = {{"absolute WCS", 0}, {"WCS turned 30 degrees", 30}};
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    const double origin[3] = {5, 5, 0};
+    std::string part = make_fixture_part(dir.path, 10, c.degrees, origin);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: b q E", "pick name=POCKET\nok\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    tag_t block = NULL_TAG;
+    for (tag_t b : solid_bodies(saved))
+      if (b != named("INSERT") && b != named("ELEC")) block = b;
+    ASSERT_NE(block, NULL_TAG) << c.what;
+    // The insert is subtracted and the block trimmed to the pocket's planes;
+    // the +Z margin of 1 stays above the open pocket.
+    expect_box(box_of(block), Box{{10, 5, 10}, {50, 35, 21}}, c.what);
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    double at[3], m[9];
+    ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
+    ASSERT_EQ(UF_CSYS_ask_csys_info(wcs, &matrix, at), 0);
+    ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, m), 0);
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[i], identity[i], 1e-9) << c.what;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], origin[i], 1e-9) << c.what;
+    std::string state = kxtest::read_file(run.conf + "/temp/surface_bound_block_workflow_step_driver.dat");
+    EXPECT_EQ(state.size(), 48u) << c.what;
+  }
+}
+
+// ---- small steps -------------------------------------------------------------------
+
+struct StepCase {
+  const char* what;
+  std::string order_line;
+  std::string answers;
+  const char* body;   // the body checked by name
+  Box box;
+  int solid_count;
+};
+
+TEST(WorkflowSmallSteps, EachStepChangesThePickedBody) {
+  const std::vector<StepCase> cases = {
+      {"offset the top by 2", "workflow_step_driver: o E", "pick name=ELEC_TOP\nnumber 2\nback\n", "ELEC",
+       Box{{20, 10, 10}, {40, 30, 18}}, 2},
+      {"trim the insert by the pocket floor", "workflow_step_driver: t E", "pick name=POCKET_FLOOR\nback\n",
+       "INSERT", Box{{0, 0, 0}, {60, 40, 10}}, 2},
+      {"split the insert by the pocket floor", "workflow_step_driver: s E", "pick name=POCKET_FLOOR\nback\n",
+       "INSERT", Box{{0, 0, 0}, {60, 40, 10}}, 3},
+      {"replace the top by the insert top", "workflow_step_driver: r E",
+       "pick name=ELEC_TOP\npick name=INSERT_TOP\nback\n", "ELEC", Box{{20, 10, 10}, {40, 30, 20}}, 2},
+      {"extrude the top by 2 and unite", "workflow_step_driver: e q E", "pick name=ELEC_TOP\nok\n", "ELEC",
+       Box{{20, 10, 10}, {40, 30, 18}}, 2},
+      {"trim by two points in the top view", "workflow_step_driver: a E",
+       "menu 1\npick name=ELEC\npoint 30 20 0\npoint 25 20 0\nback\n", "ELEC", Box{{30, 10, 10}, {40, 30, 16}}, 2},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, c.order_line, c.answers);
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    tag_t body = named(c.body);
+    ASSERT_NE(body, NULL_TAG) << c.what;
+    expect_box(box_of(body), c.box, c.what);
+    EXPECT_EQ(solid_bodies(saved).size(), static_cast<size_t>(c.solid_count)) << c.what;
+  }
+}
+
+TEST(WorkflowSmallSteps, CancelInTheDistanceInputMovesOnAndBackThereEndsTheWorkflow) {
+  struct Case { const char* what; std::string answers; };
+  const Case cases[] = {
+      // Cancel in the distance goes on to q; Back there ends before q would.
+      {"cancel", "pick name=ELEC_TOP\ncancel\n"},
+      {"back", "pick name=ELEC_TOP\nback\n"},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: o q E", c.answers);
+    EXPECT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    open_part(run.saved);
+    expect_box(box_of(named("ELEC")), Box{{20, 10, 10}, {40, 30, 16}}, c.what);
+  }
+}
+
+// ---- the electrode base ------------------------------------------------------------------
+
+TEST(WorkflowBase, BaseOnTheElectrodeTopWithChamferMarksLineCategoryAndState) {
+  kxtest::TempDir dir;
+  std::string part = make_fixture_part(dir.path);
+  WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                         "pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\nok\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  tag_t saved = open_part(run.saved);
+  tag_t elec = named("E1");
+  ASSERT_NE(elec, NULL_TAG) << run.result.out;
+  // United: the insert and the electrode with its base, nothing else.
+  EXPECT_EQ(solid_bodies(saved).size(), 2u);
+  // 20 x 20 electrode + 1 per side; level at the top face z = 16, height 6.
+  expect_box(box_of(elec), Box{{19, 9, 10}, {41, 31, 22}}, "electrode with base");
+  EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_EDM_FACE", "1"), 1);
+  EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_BOTTOM_FACE", "1"), 1);
+  // The chamfer at the reference corner (min X, max Y for the default 1).
+  bool chamfer = false;
+  for (tag_t f : faces_of(elec)) {
+    double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], n[3], r[2];
+    if (UF_MODL_ask_face_uv_minmax(f, uv) != 0) continue;
+    param[0] = (uv[0] + uv[1]) / 2;
+    param[1] = (uv[2] + uv[3]) / 2;
+    if (UF_MODL_ask_face_props(f, param, p, u1, v1, u2, v2, n, r) != 0) continue;
+    if (std::fabs(n[0] + M_SQRT1_2) < 1e-3 && std::fabs(n[1] - M_SQRT1_2) < 1e-3) chamfer = true;
+  }
+  EXPECT_TRUE(chamfer);
+  // The diagonal mark line in the EDM-face plane.
+  int lines = 0;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(saved, UF_line_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(saved, UF_line_type, o)) {
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(o, &props), 0);
+    if (props.blank_status == UF_OBJ_BLANKED) continue;
+    ++lines;
+    EXPECT_EQ(props.color, 212);
+    expect_box(box_of(o), Box{{19, 9, 16}, {41, 31, 16}}, "mark line");
+  }
+  EXPECT_EQ(lines, 1);
+  tag_t category = NULL_TAG;
+  ASSERT_EQ(UF_LAYER_ask_category_tag("22x22,E1", &category), 0);
+  ASSERT_NE(category, NULL_TAG);
+  UF_LAYER_category_info_t info;
+  ASSERT_EQ(UF_LAYER_ask_category_info(category, &info), 0);
+  EXPECT_TRUE(info.layer_mask[0]);
+  std::string state = kxtest::read_file(run.conf + "/temp/sinker_plinth_setup.dat");
+  ASSERT_EQ(state.size(), 400u);
+  EXPECT_STREQ(state.data() + 164, "E1");
+  int work_layer = 0;
+  std::memcpy(&work_layer, state.data() + 292, 4);
+  EXPECT_EQ(work_layer, 1);
+}
+
+TEST(WorkflowBase, CancelAndBackInTheDialogLeaveThePartAsItWas) {
+  struct Case { const char* what; std::string close; const char* stored_name; };
+  const Case cases[] = {
+      // Cancel stores the name remembered before (none); Back the typed one.
+      {"cancel", "cancel\n", ""},
+      {"back", "back\n", "E7"},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                           "pick name=ELEC_TOP\nset STR_0 E7\npress ACTION_17\n" + c.close);
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), 2u) << c.what;
+    expect_box(box_of(named("ELEC")), Box{{20, 10, 10}, {40, 30, 16}}, c.what);
+    EXPECT_EQ(UF_OBJ_cycle_objs_in_part(saved, UF_line_type, NULL_TAG), NULL_TAG) << c.what;
+    std::string state = kxtest::read_file(run.conf + "/temp/sinker_plinth_setup.dat");
+    ASSERT_EQ(state.size(), 400u) << c.what;
+    EXPECT_STREQ(state.data() + 164, c.stored_name) << c.what;
+  }
+}
+
+TEST(WorkflowBase, TheInterferenceCheckFindsABaseThatCutsTheInsert) {
+  kxtest::TempDir dir;
+  // A pocket only 24 wide in X: a base 30 wide runs into its walls above z 16.
+  std::string part = make_fixture_part(dir.path, 18);
+  WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                         "pick name=ELEC_TOP\nset REAL_31 5\ncancel\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  EXPECT_TRUE(contains(run.result.out, "高亮显示的实体(1个)与基准台有干涉!")) << run.result.out;
+}
+
+TEST(WorkflowBase, ADestructorAfterAnIncompleteConstructorKeepsTheRememberedSettings) {
+  kxtest::TempDir dir;
+  std::string part = make_fixture_part(dir.path);
+  WorkflowRun first = run_workflow(dir, part, "workflow_step_driver: c E",
+                           "pick name=ELEC_TOP\nset STR_0 E5\nset TOGGLE_19 off\nok\n");
+  ASSERT_EQ(first.result.exit_code, 0) << first.result.out << first.result.err;
+  std::string remembered = kxtest::read_file(first.conf + "/temp/sinker_plinth_setup.dat");
+  ASSERT_EQ(remembered.size(), 400u);
+  // Without the side allowance key the constructor stops before it sets any
+  // item; closing the dialog must not store the dialog file's own values.
+  kxtest::TempDir second_dir;
+  std::string conf = make_conf(second_dir.path, "workflow_step_driver: c E");
+  std::string def = kxtest::read_file(conf + "/config.def");
+  size_t at = def.find("base_x_and_y_wide_offset:");
+  def.replace(at, std::strlen("base_x_and_y_wide_offset:"), "removed_offset_key:");
+  kxtest::write_file(conf + "/config.def", def);
+  kxtest::write_file(conf + "/temp/sinker_plinth_setup.dat.keep", remembered);
+  fs::remove(conf + "/temp/sinker_plinth_setup.dat");
+  kxtest::write_file(second_dir.file("answers.txt"), "pick name=ELEC_TOP\ncancel\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf,
+                                           "--part", part, "--answers", second_dir.file("answers.txt"),
+                                           "workflow_step_driver"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(conf + "/temp/sinker_plinth_setup.dat")) << r.out;
+}
+
+}  // namespace
