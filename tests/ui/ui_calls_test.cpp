@@ -369,6 +369,39 @@ TEST_F(Selections, ClassSelectionReturnsEveryAcceptedObjectInPickOrder) {
   }
 }
 
+TEST_F(Selections, PicksHighlightWithoutModifyingThePart) {
+  kx::Part& part = kx::session().require_work_part();
+  part.modified = false;
+  script("pick name=E1\n");
+  UF_UI_selection_options_t options = {0, nullptr, UF_UI_SEL_SCOPE_WORK_PART};
+  int response = 0;
+  tag_t object = 0;
+  ASSERT_EQ(UF_UI_select_single("p", &options, &response, &object, nullptr, nullptr), 0);
+  EXPECT_EQ(kx::session().get(e1).disp.highlight, 1);
+  ASSERT_EQ(UF_DISP_set_highlight(e1, 0), 0);
+  EXPECT_FALSE(part.modified);
+}
+
+int only_bodies(UF_UI_selection_p_t select, void*) {
+  UF_UI_mask_t body{UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
+  return UF_UI_set_sel_mask(select, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &body) == 0 ? UF_UI_SEL_SUCCESS
+                                                                                            : UF_UI_SEL_FAILURE;
+}
+
+TEST_F(Selections, SingleDialogAnswersObjectSelectedWithTheCursor) {
+  script("pick name=TOP\npick name=E2 at 1 2 3.5\n");
+  int response = 0;
+  tag_t object = 0, view = 5;
+  double cursor[3] = {0, 0, 0};
+  ASSERT_EQ(UF_UI_select_with_single_dialog("m", "select", UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY, only_bodies, nullptr,
+                                            &response, &object, cursor, &view),
+            0);
+  EXPECT_EQ(response, UF_UI_OBJECT_SELECTED);
+  EXPECT_EQ(object, e2);
+  EXPECT_DOUBLE_EQ(cursor[2], 3.5);
+  EXPECT_EQ(view, NULL_TAG);
+}
+
 int reject_top(tag_t object, int[3], void*, UF_UI_selection_p_t) {
   return uitest::name_of(object) == "TOP" ? UF_UI_SEL_REJECT : UF_UI_SEL_ACCEPT;
 }

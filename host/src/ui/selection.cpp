@@ -207,8 +207,13 @@ std::string object_label(tag_t tag) {
 void set_highlight(tag_t tag, bool on) {
   const Object* o = session().find(tag);
   if (!o) fail(session().was_issued(tag) ? UF_err_object_deleted : UF_err_invalid_tag);
-  if ((o->disp.highlight != 0) == on) return;   // untouched objects keep their part unmodified
+  if ((o->disp.highlight != 0) == on) return;
+  // Highlighting is display, not modelling: the part does not become modified.
+  Part* p = session().owner_of(tag);
+  if (!p) p = session().find_part(tag);
+  bool was_modified = p && p->modified;
   session().edit(tag).disp.highlight = on ? 1 : 0;
+  if (p) p->modified = was_modified;
 }
 
 bool apply_pick(Selection& s, const Answer& a, bool single, PickOutcome& out, bool& ask_again) {
