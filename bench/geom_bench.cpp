@@ -1,0 +1,339 @@
+// Host geometry calls against the bare kernel on a mould insert of
+// 200 x 150 x 60 mm with 12, 70 and 300 pockets: bounding box, face
+// properties, minimum distance, a unite with history and a trim. Each pair
+// runs the same kernel work; the program prints host/bare ratios at the end.
+//
+//   geom_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPControl_Writer.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_undo.h"
+
+namespace {
+
+// ---- the insert, built once per pocket count by the bare kernel
+
+TopoDS_Shape make_insert(int pockets) {
+  TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 200, 150, 60).Shape();
+  TopoDS_Compound tools;
+  BRep_Builder b;
+  b.MakeCompound(tools);
+  int cols = static_cast<int>(std::ceil(std::sqrt(pockets * 200.0 / 150.0)));
+  int rows = (pockets + cols - 1) / cols;
+  double cw = 190.0 / cols, ch = 140.0 / rows;
+  for (int k = 0; k < pockets; ++k) {
+    int i = k % cols, j = k / cols;
+    double w = cw * 0.6, h = ch * 0.6;
+    double depth = 5 + (k % 7) * 3;
+    b.Add(tools, BRepPrimAPI_MakeBox(gp_Pnt(5 + i * cw + cw * 0.2, 5 + j * ch + ch * 0.2, 60 - depth), w, h,
+                                     depth + 1).Shape());
+  }
+  BRepAlgoAPI_Cut cut(box, tools);
+  return cut.Shape();
+}
+
+struct Fixture {
+  TopoDS_Shape shape;           // the bare kernel's insert
+  TopoDS_Shape tool;            // a block over a corner, for the unite
+  tag_t body = NULL_TAG;        // the host's copy (read back from STEP)
+  tag_t tool_body = NULL_TAG;
+  tag_t probe = NULL_TAG;       // a small block above the insert, for distances
+  TopoDS_Shape probe_shape;
+  tag_t plane = NULL_TAG;       // datum plane z = 30, for the trim
+  std::vector<tag_t> faces;
+};
+
+std::map<int, Fixture> fixtures;
+
+tag_t host_block(double x, double y, double z, double dx, double dy, double dz) {
+  double c[3] = {x, y, z};
+  std::string a = std::to_string(dx), b = std::to_string(dy), d = std::to_string(dz);
+  char* len[3] = {a.data(), b.data(), d.data()};
+  tag_t feat, body;
+  if (UF_MODL_create_block1(UF_NULLSIGN, c, len, &feat) != 0 || UF_MODL_ask_feat_body(feat, &body) != 0) {
+    std::fprintf(stderr, "block failed\n");
+    std::exit(1);
+  }
+  return body;
+}
+
+Fixture& fixture(int pockets) {
+  auto it = fixtures.find(pockets);
+  if (it != fixtures.end()) return it->second;
+  Fixture f;
+  f.shape = make_insert(pockets);
+  // The host reads the same insert from a STEP file, as a model is opened.
+  char path[] = "/tmp/kx_geom_bench_XXXXXX";
+  int fd = mkstemp(path);
+  close(fd);
+  std::string step = std::string(path) + ".step";
+  STEPControl_Writer w;
+  w.Transfer(f.shape, STEPControl_AsIs);
+  w.Write(step.c_str());
+  std::remove(path);
+  tag_t part;
+  UF_PART_load_status_t st;
+  if (UF_PART_open(step.c_str(), &part, &st) != 0) {
+    std::fprintf(stderr, "cannot open %s\n", step.c_str());
+    std::exit(1);
+  }
+  std::remove(step.c_str());
+  tag_t t = NULL_TAG;
+  while ((t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) != NULL_TAG) {
+    int type, sub;
+    UF_OBJ_ask_type_and_subtype(t, &type, &sub);
+    if (sub == UF_solid_body_subtype) {
+      f.body = t;
+      break;
+    }
+  }
+  f.probe = host_block(50, 50, 80, 10, 10, 10);
+  f.probe_shape = BRepPrimAPI_MakeBox(gp_Pnt(50, 50, 80), 10, 10, 10).Shape();
+  f.tool_body = host_block(190, 140, 50, 20, 20, 20);
+  f.tool = BRepPrimAPI_MakeBox(gp_Pnt(190, 140, 50), 20, 20, 20).Shape();
+  double p[3] = {0, 0, 30}, n[3] = {0, 0, 1};
+  UF_MODL_create_fixed_dplane(p, n, &f.plane);
+  uf_list_p_t l;
+  UF_MODL_ask_body_faces(f.body, &l);
+  int count;
+  UF_MODL_ask_list_count(l, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t face;
+    UF_MODL_ask_list_item(l, i, &face);
+    f.faces.push_back(face);
+  }
+  UF_MODL_delete_list(&l);
+  return fixtures.emplace(pockets, f).first->second;
+}
+
+// ---- bounding box
+
+void host_box(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  double box[6];
+  for (auto _ : s) benchmark::DoNotOptimize(UF_MODL_ask_bounding_box(f.body, box));
+}
+
+void bare_box(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  for (auto _ : s) {
+    Bnd_Box b;
+    BRepBndLib::AddOptimal(f.shape, b, Standard_False, Standard_False);
+    benchmark::DoNotOptimize(b);
+  }
+}
+
+// ---- face properties at the middle of every face
+
+void host_props(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  for (auto _ : s) {
+    for (tag_t face : f.faces) {
+      double uv[4], param[2], pt[3], n[3];
+      UF_MODL_ask_face_uv_minmax(face, uv);
+      param[0] = (uv[0] + uv[1]) / 2;
+      param[1] = (uv[2] + uv[3]) / 2;
+      UF_MODL_ask_face_props(face, param, pt, nullptr, nullptr, nullptr, nullptr, n, nullptr);
+      benchmark::DoNotOptimize(n);
+    }
+  }
+}
+
+void bare_props(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(f.shape, TopAbs_FACE, faces);
+  for (auto _ : s) {
+    for (int i = 1; i <= faces.Extent(); ++i) {
+      const TopoDS_Face& face = TopoDS::Face(faces(i));
+      double u0, u1, v0, v1;
+      BRepTools::UVBounds(face, u0, u1, v0, v1);
+      BRepAdaptor_Surface surf(face);
+      BRepLProp_SLProps p(surf, (u0 + u1) / 2, (v0 + v1) / 2, 2, 1e-9);
+      gp_Dir n = p.Normal();
+      if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+      benchmark::DoNotOptimize(n);
+    }
+  }
+}
+
+// ---- minimum distance
+
+void host_dist(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  double d, p1[3], p2[3];
+  for (auto _ : s)
+    benchmark::DoNotOptimize(UF_MODL_ask_minimum_dist(f.body, f.probe, 0, nullptr, 0, nullptr, &d, p1, p2));
+}
+
+void bare_dist(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  for (auto _ : s) {
+    BRepExtrema_DistShapeShape d(f.shape, f.probe_shape, Extrema_ExtFlag_MIN);
+    benchmark::DoNotOptimize(d.Value());
+  }
+}
+
+// ---- unite with history (the host also merges coplanar faces, so the bare
+// kernel does too); the host's part is put back by undo outside the timing.
+
+void host_unite(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  UF_UNDO_mark_id_t mark;
+  UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
+  for (auto _ : s) {
+    if (UF_MODL_unite_bodies(f.body, f.tool_body) != 0) s.SkipWithError("unite failed");
+    s.PauseTiming();
+    UF_UNDO_undo_to_mark(mark, nullptr);
+    s.ResumeTiming();
+  }
+}
+
+void bare_unite(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  for (auto _ : s) {
+    BRepAlgoAPI_Fuse fuse;
+    TopTools_ListOfShape a, t;
+    a.Append(f.shape);
+    t.Append(f.tool);
+    fuse.SetArguments(a);
+    fuse.SetTools(t);
+    fuse.SetRunParallel(Standard_False);
+    fuse.Build();
+    ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
+    unify.Build();
+    fuse.History()->Merge(unify.History());
+    benchmark::DoNotOptimize(unify.Shape());
+  }
+}
+
+// ---- trim by a datum plane at half height
+
+void host_trim(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  UF_UNDO_mark_id_t mark;
+  UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
+  for (auto _ : s) {
+    tag_t feat;
+    if (UF_MODL_trim_body(f.body, f.plane, 0, &feat) != 0) s.SkipWithError("trim failed");
+    s.PauseTiming();
+    UF_UNDO_undo_to_mark(mark, nullptr);
+    s.ResumeTiming();
+  }
+}
+
+void bare_trim(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  Bnd_Box box;
+  BRepBndLib::Add(f.shape, box);
+  double half = std::sqrt(box.SquareExtent()) + 10;
+  TopoDS_Face plane = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(100, 75, 30), gp_Dir(0, 0, 1)), -half, half, -half, half);
+  for (auto _ : s) {
+    BRepAlgoAPI_Splitter sp;
+    TopTools_ListOfShape a, t;
+    a.Append(f.shape);
+    t.Append(plane);
+    sp.SetArguments(a);
+    sp.SetTools(t);
+    sp.SetRunParallel(Standard_False);
+    sp.Build();
+    benchmark::DoNotOptimize(sp.History());
+    // Keep the lower piece, as the host does.
+    for (TopExp_Explorer ex(sp.Shape(), TopAbs_SOLID); ex.More(); ex.Next()) {
+      Bnd_Box pb;
+      BRepBndLib::Add(ex.Current(), pb);
+      benchmark::DoNotOptimize(pb);
+    }
+  }
+}
+
+void pockets(benchmark::internal::Benchmark* b) {
+  for (int n : {12, 70, 300}) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(host_box)->Apply(pockets);
+BENCHMARK(bare_box)->Apply(pockets);
+BENCHMARK(host_props)->Apply(pockets);
+BENCHMARK(bare_props)->Apply(pockets);
+BENCHMARK(host_dist)->Apply(pockets);
+BENCHMARK(bare_dist)->Apply(pockets);
+BENCHMARK(host_unite)->Apply(pockets)->Iterations(5);
+BENCHMARK(bare_unite)->Apply(pockets)->Iterations(5);
+BENCHMARK(host_trim)->Apply(pockets)->Iterations(5);
+BENCHMARK(bare_trim)->Apply(pockets)->Iterations(5);
+
+// Collects each run's time per iteration to print the ratios.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (auto& r : runs)
+      if (!r.error_occurred && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  UF_initialize();
+  tag_t part;
+  UF_PART_new("bench.prt", 1, &part);
+  benchmark::Initialize(&argc, argv);
+  Collector rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  std::printf("\n%-8s %8s %12s %12s %8s\n", "call", "pockets", "host us", "bare us", "ratio");
+  for (const char* op : {"box", "props", "dist", "unite", "trim"}) {
+    for (int n : {12, 70, 300}) {
+      std::string suffix = "/" + std::to_string(n);
+      auto h = rep.times.find(std::string("host_") + op + suffix);
+      auto b = rep.times.find(std::string("bare_") + op + suffix);
+      if (h == rep.times.end()) {
+        // Runs with a fixed iteration count carry it in their name.
+        h = rep.times.find(std::string("host_") + op + suffix + "/iterations:5");
+        b = rep.times.find(std::string("bare_") + op + suffix + "/iterations:5");
+      }
+      if (h == rep.times.end() || b == rep.times.end()) continue;
+      std::printf("%-8s %8d %12.1f %12.1f %8.2f\n", op, n, h->second, b->second, h->second / b->second);
+    }
+  }
+  UF_terminate();
+  return 0;
+}

@@ -1,0 +1,48 @@
+/* Curves and points: lines, arcs, splines through points, intersections. */
+#ifndef KX_UF_CURVE_H
+#define KX_UF_CURVE_H
+
+#include "uf_defs.h"
+
+typedef struct UF_CURVE_line_s {
+  double start_point[3];
+  double end_point[3];
+} UF_CURVE_line_t, *UF_CURVE_line_p_t;
+
+/* An arc in the plane of its matrix object: the centre is given in the
+   matrix's own frame (absolute when matrix_tag is NULL_TAG), angles in
+   radians about the matrix's Z axis from its X axis. */
+typedef struct UF_CURVE_arc_s {
+  tag_t matrix_tag;
+  double start_angle;
+  double end_angle;
+  double arc_center[3];
+  double radius;
+} UF_CURVE_arc_t, *UF_CURVE_arc_p_t;
+
+/* A point of a spline through points: slope_type and crvatr_type 0 (none)
+   or -1 (not given) are treated alike. */
+typedef struct UF_CURVE_pt_slope_crvatr_s {
+  double point[3];
+  int slope_type;
+  double slope[3];
+  int crvatr_type;
+  double crvatr[3];
+} UF_CURVE_pt_slope_crvatr_t;
+
+KX_HOST_API int UF_CURVE_create_line(UF_CURVE_line_t *line_coords, tag_t *line);
+KX_HOST_API int UF_CURVE_ask_line_data(tag_t line, UF_CURVE_line_t *line_coords);
+KX_HOST_API int UF_CURVE_edit_line_data(tag_t line, UF_CURVE_line_t *line_coords);
+KX_HOST_API int UF_CURVE_create_arc(UF_CURVE_arc_t *arc_coords, tag_t *arc);
+/* Also for a circular edge; its matrix is then made for it. */
+KX_HOST_API int UF_CURVE_ask_arc_data(tag_t arc, UF_CURVE_arc_t *arc_coords);
+KX_HOST_API int UF_CURVE_create_point(double point_coords[3], tag_t *point);
+KX_HOST_API int UF_CURVE_ask_point_data(tag_t point, double point_coords[3]);
+KX_HOST_API int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int num_points,
+                                                UF_CURVE_pt_slope_crvatr_t point_data[], double *parameters,
+                                                int save_def_data, tag_t *spline);
+/* The defining points of a spline made through points (host memory, UF_free). */
+KX_HOST_API int UF_CURVE_ask_spline_thru_pts(tag_t spline, int *degree, int *periodicity, int *num_points,
+                                             UF_CURVE_pt_slope_crvatr_t **point_data, double **parameters);
+
+#endif

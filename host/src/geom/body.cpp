@@ -1,0 +1,530 @@
+#include "geom.hpp"
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "uf_object_types.h"
+
+// The coordinate-system module answers the work coordinate system; until it
+// is linked in, these resolve to null and the absolute frame is used.
+extern "C" {
+int UF_CSYS_ask_wcs(tag_t* wcs) __attribute__((weak));
+int UF_CSYS_ask_csys_info(tag_t csys, tag_t* matrix, double origin[3]) __attribute__((weak));
+int UF_CSYS_ask_matrix_values(tag_t matrix, double values[9]) __attribute__((weak));
+}
+
+namespace kx::geom {
+
+namespace {
+
+std::string shape_to_text(const TopoDS_Shape& s) {
+  std::ostringstream os;
+  os.precision(17);
+  BRepTools::Write(s, os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
+  return os.str();
+}
+
+TopoDS_Shape shape_from_text(const std::string& text) {
+  TopoDS_Shape s;
+  if (text.empty()) return s;
+  std::istringstream is(text);
+  BRep_Builder b;
+  try {
+    BRepTools::Read(s, is, b);
+  } catch (const Standard_Failure&) {
+    fail(UF_err_part_damaged, "a body's shape cannot be read");
+  }
+  if (s.IsNull()) fail(UF_err_part_damaged, "a body's shape cannot be read");
+  return s;
+}
+
+void write_tags(ByteWriter& w, const std::vector<tag_t>& tags) {
+  w.u32(static_cast<uint32_t>(tags.size()));
+  for (tag_t t : tags) w.u32(t);
+}
+
+std::vector<tag_t> read_tags(ByteReader& r) {
+  uint32_t n = r.u32();
+  if (n > r.left() / 4) fail(UF_err_part_damaged, "tag list runs past its record");
+  std::vector<tag_t> v(n);
+  for (auto& t : v) t = r.u32();
+  return v;
+}
+
+void remap_all(std::vector<tag_t>& tags, const TagRemap& map) {
+  for (auto& t : tags) t = map(t);
+}
+
+struct Registrar {
+  Registrar() {
+    register_payload_kind("kx.body", [](ByteReader& r) -> std::shared_ptr<Payload> {
+      TopoDS_Shape s = shape_from_text(r.str());
+      auto faces = read_tags(r);
+      auto edges = read_tags(r);
+      auto p = std::make_shared<BodyPayload>(s, faces, edges);
+      if (p->face_map().Extent() != static_cast<int>(faces.size()) ||
+          p->edge_map().Extent() != static_cast<int>(edges.size()))
+        fail(UF_err_part_damaged, "a body's faces do not match its shape");
+      return p;
+    });
+    register_payload_kind("kx.curve", [](ByteReader& r) -> std::shared_ptr<Payload> {
+      auto p = std::make_shared<CurvePayload>();
+      p->shape = shape_from_text(r.str());
+      p->matrix = r.u32();
+      uint32_t n = r.u32();
+      if (n > r.left() / 8) fail(UF_err_part_damaged, "curve data runs past its record");
+      p->data.resize(n);
+      for (auto& d : p->data) d = r.f64();
+      return p;
+    });
+    register_payload_kind("kx.plane", [](ByteReader& r) -> std::shared_ptr<Payload> {
+      auto p = std::make_shared<PlanePayload>();
+      double v[6];
+      for (double& d : v) d = r.f64();
+      p->origin = gp_Pnt(v[0], v[1], v[2]);
+      gp_Vec n(v[3], v[4], v[5]);
+      if (n.Magnitude() < 1e-12) fail(UF_err_part_damaged, "a plane without a normal");
+      p->normal = gp_Dir(n);
+      return p;
+    });
+    register_payload_kind("kx.feature", [](ByteReader& r) -> std::shared_ptr<Payload> {
+      auto p = std::make_shared<FeaturePayload>();
+      p->name = r.str();
+      p->body = r.u32();
+      p->made_body = r.u8() != 0;
+      p->faces = read_tags(r);
+      p->edges = read_tags(r);
+      return p;
+    });
+  }
+} registrar;
+
+}  // namespace
+
+// ---- payloads
+
+BodyPayload::BodyPayload(TopoDS_Shape shape, std::vector<tag_t> faces, std::vector<tag_t> edges)
+    : shape_(std::move(shape)), faces_(std::move(faces)), edges_(std::move(edges)) {
+  TopExp::MapShapes(shape_, TopAbs_FACE, face_map_);
+  TopExp::MapShapes(shape_, TopAbs_EDGE, edge_map_);
+  index_tags();
+}
+
+void BodyPayload::index_tags() {
+  face_at_.clear();
+  edge_at_.clear();
+  for (size_t i = 0; i < faces_.size(); ++i) face_at_[faces_[i]] = static_cast<int>(i);
+  for (size_t i = 0; i < edges_.size(); ++i) edge_at_[edges_[i]] = static_cast<int>(i);
+}
+
+void BodyPayload::save(ByteWriter& out) const {
+  out.str(shape_to_text(shape_));
+  write_tags(out, faces_);
+  write_tags(out, edges_);
+}
+
+void BodyPayload::remap_tags(const TagRemap& map) {
+  remap_all(faces_, map);
+  remap_all(edges_, map);
+  index_tags();
+}
+
+std::shared_ptr<Payload> BodyPayload::clone() const { return std::make_shared<BodyPayload>(*this); }
+
+int BodyPayload::face_index(tag_t t) const {
+  auto it = face_at_.find(t);
+  return it == face_at_.end() ? -1 : it->second;
+}
+
+int BodyPayload::edge_index(tag_t t) const {
+  auto it = edge_at_.find(t);
+  return it == edge_at_.end() ? -1 : it->second;
+}
+
+bool BodyPayload::is_solid() const {
+  TopExp_Explorer ex(shape_, TopAbs_SOLID);
+  return ex.More();
+}
+
+void CurvePayload::save(ByteWriter& out) const {
+  out.str(shape_to_text(shape));
+  out.u32(matrix);
+  out.u32(static_cast<uint32_t>(data.size()));
+  for (double d : data) out.f64(d);
+}
+
+void CurvePayload::remap_tags(const TagRemap& map) { matrix = map(matrix); }
+
+void PlanePayload::save(ByteWriter& out) const {
+  out.f64(origin.X()); out.f64(origin.Y()); out.f64(origin.Z());
+  out.f64(normal.X()); out.f64(normal.Y()); out.f64(normal.Z());
+}
+
+void FeaturePayload::save(ByteWriter& out) const {
+  out.str(name);
+  out.u32(body);
+  out.u8(made_body ? 1 : 0);
+  write_tags(out, faces);
+  write_tags(out, edges);
+}
+
+void FeaturePayload::remap_tags(const TagRemap& map) {
+  body = map(body);
+  remap_all(faces, map);
+  remap_all(edges, map);
+  before.clear();   // saved tags of another session mean nothing here
+  has_before = false;
+}
+
+// ---- access
+
+const Object& object_of(tag_t t) { return session().get(t); }
+
+bool is_body(const Object& o) { return o.type == UF_solid_type && o.subtype == UF_solid_body_subtype && o.parent == NULL_TAG; }
+bool is_face(const Object& o) { return o.type == UF_solid_type && o.subtype == UF_solid_face_subtype; }
+bool is_edge(const Object& o) { return o.type == UF_solid_type && o.subtype == UF_solid_edge_subtype; }
+
+const BodyPayload& body_payload(tag_t body) {
+  const Object& o = object_of(body);
+  const BodyPayload* p = o.as<BodyPayload>();
+  if (!is_body(o) || !p) fail(UF_err_wrong_object_type, "not a body");
+  return *p;
+}
+
+tag_t body_of(tag_t t) {
+  const Object& o = object_of(t);
+  if (is_body(o)) return t;
+  if ((is_face(o) || is_edge(o)) && o.parent != NULL_TAG) return o.parent;
+  fail(UF_err_wrong_object_type, "not a body, face or edge");
+}
+
+TopoDS_Face face_shape(tag_t face) {
+  const Object& o = object_of(face);
+  if (!is_face(o)) fail(UF_err_wrong_object_type, "not a face");
+  const BodyPayload& b = body_payload(o.parent);
+  int i = b.face_index(face);
+  if (i < 0) fail(UF_err_object_deleted, "face no longer on its body");
+  return TopoDS::Face(b.face_map()(i + 1));
+}
+
+TopoDS_Edge edge_shape(tag_t edge) {
+  const Object& o = object_of(edge);
+  if (!is_edge(o)) fail(UF_err_wrong_object_type, "not an edge");
+  const BodyPayload& b = body_payload(o.parent);
+  int i = b.edge_index(edge);
+  if (i < 0) fail(UF_err_object_deleted, "edge no longer on its body");
+  return TopoDS::Edge(b.edge_map()(i + 1));
+}
+
+TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around) {
+  const Object& o = object_of(t);
+  if (is_body(o)) return body_payload(t).shape();
+  if (is_face(o)) return face_shape(t);
+  if (is_edge(o)) return edge_shape(t);
+  if (auto c = o.as<CurvePayload>()) return c->shape;
+  if (auto p = o.as<PlanePayload>()) {
+    double half = 5e4;
+    gp_Pnt centre = p->origin;
+    if (around && !around->IsNull()) {
+      Bnd_Box box;
+      BRepBndLib::Add(*around, box);
+      if (!box.IsVoid()) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        gp_Pnt mid((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+        double diag = std::sqrt(box.SquareExtent());
+        gp_Vec d(p->origin, mid);
+        gp_Vec n(p->normal);
+        centre = mid.Translated(-(d.Dot(n)) * n);   // the box centre put on the plane
+        half = diag + 10.0;
+      }
+    }
+    gp_Pln pln(centre, p->normal);
+    return BRepBuilderAPI_MakeFace(pln, -half, half, -half, half).Face();
+  }
+  fail(UF_err_wrong_object_type, "not a geometric object");
+}
+
+// ---- bodies
+
+namespace {
+
+Object sub_object(int subtype, tag_t body, const DisplayProps& disp) {
+  Object o;
+  o.tag = session().next_tag();
+  o.type = UF_solid_type;
+  o.subtype = subtype;
+  o.parent = body;
+  o.disp = disp;
+  return o;
+}
+
+}  // namespace
+
+tag_t add_body(Part& part, const TopoDS_Shape& shape) {
+  Session& s = session();
+  Object body;
+  body.tag = s.next_tag();
+  body.type = UF_solid_type;
+  body.subtype = UF_solid_body_subtype;
+  body.disp.layer = part.state.work_layer;
+  TopTools_IndexedMapOfShape fm, em;
+  TopExp::MapShapes(shape, TopAbs_FACE, fm);
+  TopExp::MapShapes(shape, TopAbs_EDGE, em);
+  std::vector<Object> subs;
+  std::vector<tag_t> faces, edges;
+  for (int i = 1; i <= fm.Extent(); ++i) {
+    subs.push_back(sub_object(UF_solid_face_subtype, body.tag, body.disp));
+    faces.push_back(subs.back().tag);
+  }
+  for (int i = 1; i <= em.Extent(); ++i) {
+    subs.push_back(sub_object(UF_solid_edge_subtype, body.tag, body.disp));
+    edges.push_back(subs.back().tag);
+  }
+  body.payload = std::make_shared<BodyPayload>(shape, faces, edges);
+  tag_t t = s.add(part, std::move(body));
+  for (auto& o : subs) s.add(part, std::move(o));
+  return t;
+}
+
+namespace {
+
+// One kind of sub-shape (faces or edges) traced from the inputs to the pieces.
+struct Tracing {
+  struct Old {
+    tag_t tag;
+    TopoDS_Shape shape;
+    bool may_give_tag;   // false for retained inputs: they keep their own
+  };
+  struct New {
+    int piece;
+    tag_t tag = NULL_TAG;
+    tag_t donor = NULL_TAG;   // whose attributes and display it takes
+    bool changed = true;
+  };
+  std::vector<New> fresh;            // every sub-shape of every piece, piece by piece
+  std::vector<tag_t> gone;           // old tags not kept
+};
+
+Tracing trace(const std::vector<Tracing::Old>& olds, const std::vector<TopoDS_Shape>& pieces,
+              const Handle(BRepTools_History)& history, TopAbs_ShapeEnum kind,
+              std::vector<TopTools_IndexedMapOfShape>& maps) {
+  Tracing tr;
+  TopTools_IndexedMapOfShape all;
+  maps.assign(pieces.size(), {});
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    TopExp::MapShapes(pieces[p], kind, maps[p]);
+    for (int i = 1; i <= maps[p].Extent(); ++i) {
+      all.Add(maps[p](i));
+      Tracing::New n;
+      n.piece = static_cast<int>(p);
+      tr.fresh.push_back(n);
+    }
+  }
+  // claims[i]: old ordinals whose images include new sub-shape i, in input order
+  std::vector<std::vector<int>> claims(tr.fresh.size());
+  std::vector<std::vector<bool>> same(tr.fresh.size());
+  for (size_t k = 0; k < olds.size(); ++k) {
+    const TopoDS_Shape& f = olds[k].shape;
+    TopTools_ListOfShape images;
+    bool modified = false;
+    // Offsets report a face's new face as generated from it; the kind of
+    // sub-shape keeps generated edges and faces of other kinds out.
+    if (!history.IsNull() && history->IsSupportedType(f) && !history->Modified(f).IsEmpty()) {
+      images = history->Modified(f);
+      modified = true;
+    } else if (!history.IsNull() && history->IsSupportedType(f) && !history->Generated(f).IsEmpty()) {
+      for (TopTools_ListIteratorOfListOfShape it(history->Generated(f)); it.More(); it.Next())
+        if (it.Value().ShapeType() == f.ShapeType()) images.Append(it.Value());
+      modified = true;
+    } else if (history.IsNull() || !history->IsRemoved(f)) {
+      images.Append(f);
+    }
+    for (TopTools_ListIteratorOfListOfShape it(images); it.More(); it.Next()) {
+      int idx = all.FindIndex(it.Value());
+      if (idx <= 0) continue;
+      claims[idx - 1].push_back(static_cast<int>(k));
+      same[idx - 1].push_back(!modified || it.Value().IsSame(f));
+    }
+  }
+  std::vector<bool> taken(olds.size(), false);
+  for (size_t i = 0; i < tr.fresh.size(); ++i) {
+    auto& n = tr.fresh[i];
+    if (claims[i].empty()) continue;
+    int first = claims[i].front();
+    n.donor = olds[first].tag;
+    n.changed = !same[i].front();
+    if (olds[first].may_give_tag && !taken[first]) {
+      n.tag = olds[first].tag;
+      taken[first] = true;
+    }
+  }
+  for (size_t k = 0; k < olds.size(); ++k)
+    if (olds[k].may_give_tag && !taken[k]) tr.gone.push_back(olds[k].tag);
+  return tr;
+}
+
+}  // namespace
+
+Applied apply(Part& part, const Outcome& out) {
+  Session& s = session();
+  std::vector<Tracing::Old> old_faces, old_edges;
+  std::vector<bool> keep = out.keep_input;
+  keep.resize(out.inputs.size(), false);
+  for (size_t i = 0; i < out.inputs.size(); ++i) {
+    const BodyPayload& b = body_payload(out.inputs[i]);
+    for (size_t k = 0; k < b.faces().size(); ++k)
+      old_faces.push_back({b.faces()[k], b.face_map()(static_cast<int>(k) + 1), !keep[i]});
+    for (size_t k = 0; k < b.edges().size(); ++k)
+      old_edges.push_back({b.edges()[k], b.edge_map()(static_cast<int>(k) + 1), !keep[i]});
+  }
+  std::vector<TopTools_IndexedMapOfShape> fmaps, emaps;
+  Tracing tf = trace(old_faces, out.pieces, out.history, TopAbs_FACE, fmaps);
+  Tracing te = trace(old_edges, out.pieces, out.history, TopAbs_EDGE, emaps);
+
+  // Tags of the pieces: the first keeps the target's unless the target stays.
+  const Object target_copy = s.get(out.inputs.at(0));
+  const tag_t target_tag = target_copy.tag;
+  std::vector<tag_t> piece_tags;
+  for (size_t p = 0; p < out.pieces.size(); ++p)
+    piece_tags.push_back(p == 0 && !keep[0] ? target_tag : s.next_tag());
+
+  Applied applied;
+  applied.bodies = piece_tags;
+  std::vector<Object> to_add;
+  std::vector<std::pair<tag_t, tag_t>> to_reparent;   // (sub tag, new parent)
+  auto settle = [&](Tracing& tr, int subtype, std::vector<tag_t>& made,
+                    std::vector<std::vector<tag_t>>& per_piece) {
+    per_piece.assign(out.pieces.size(), {});
+    for (auto& n : tr.fresh) {
+      tag_t body = piece_tags[n.piece];
+      if (n.tag != NULL_TAG) {
+        to_reparent.emplace_back(n.tag, body);
+      } else {
+        const Object* donor = n.donor ? s.find(n.donor) : nullptr;
+        Object o = sub_object(subtype, body, donor ? donor->disp : target_copy.disp);
+        if (donor) o.attrs = donor->attrs;
+        n.tag = o.tag;
+        to_add.push_back(std::move(o));
+      }
+      if (n.changed) made.push_back(n.tag);
+      per_piece[n.piece].push_back(n.tag);
+    }
+  };
+  std::vector<std::vector<tag_t>> faces_of, edges_of;
+  settle(tf, UF_solid_face_subtype, applied.new_faces, faces_of);
+  settle(te, UF_solid_edge_subtype, applied.new_edges, edges_of);
+
+  std::vector<std::shared_ptr<const Payload>> payloads;
+  for (size_t p = 0; p < out.pieces.size(); ++p)
+    payloads.push_back(std::make_shared<BodyPayload>(out.pieces[p], faces_of[p], edges_of[p]));
+
+  // From here on only the store changes.
+  for (tag_t t : tf.gone) s.erase(t);
+  for (tag_t t : te.gone) s.erase(t);
+  for (size_t i = 0; i < out.inputs.size(); ++i)
+    if (!keep[i] && !(i == 0 && !out.pieces.empty())) s.erase(out.inputs[i]);
+  if (out.pieces.empty() && !keep[0]) s.erase(out.inputs[0]);
+  for (size_t p = 0; p < out.pieces.size(); ++p) {
+    if (piece_tags[p] == target_tag && !keep[0]) {
+      s.set_payload(piece_tags[p], payloads[p]);
+    } else {
+      Object b = target_copy;
+      b.tag = piece_tags[p];
+      b.name.clear();
+      b.payload = payloads[p];
+      s.add(part, std::move(b));
+    }
+  }
+  for (auto& [t, parent] : to_reparent) {
+    if (s.get(t).parent != parent) s.edit(t).parent = parent;
+  }
+  for (auto& o : to_add) s.add(part, std::move(o));
+  return applied;
+}
+
+std::vector<std::shared_ptr<const Object>> snapshot(const std::vector<tag_t>& bodies) {
+  std::vector<std::shared_ptr<const Object>> out;
+  Session& s = session();
+  for (tag_t b : bodies) {
+    out.push_back(std::make_shared<Object>(s.get(b)));
+    const BodyPayload& p = body_payload(b);
+    for (tag_t f : p.faces()) out.push_back(std::make_shared<Object>(s.get(f)));
+    for (tag_t e : p.edges()) out.push_back(std::make_shared<Object>(s.get(e)));
+  }
+  return out;
+}
+
+tag_t add_feature(Part& part, const std::string& name, tag_t body, bool made_body, const Applied& applied,
+                  std::vector<std::shared_ptr<const Object>> before) {
+  auto f = std::make_shared<FeaturePayload>();
+  f->name = name;
+  f->body = body;
+  f->made_body = made_body;
+  f->faces = applied.new_faces;
+  f->edges = applied.new_edges;
+  f->before = std::move(before);
+  f->has_before = !made_body;
+  Object o;
+  o.type = UF_feature_type;
+  o.disp.layer = part.state.work_layer;
+  o.payload = f;
+  return session().add(part, std::move(o));
+}
+
+// ---- settings
+
+void wcs(double origin[3], double matrix[9]) {
+  static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (int i = 0; i < 3; ++i) origin[i] = 0;
+  for (int i = 0; i < 9; ++i) matrix[i] = identity[i];
+  if (!UF_CSYS_ask_wcs || !UF_CSYS_ask_csys_info || !UF_CSYS_ask_matrix_values) return;
+  tag_t w = NULL_TAG, m = NULL_TAG;
+  double o[3], v[9];
+  if (UF_CSYS_ask_wcs(&w) != 0 || w == NULL_TAG) return;
+  if (UF_CSYS_ask_csys_info(w, &m, o) != 0) return;
+  if (UF_CSYS_ask_matrix_values(m, v) != 0) return;
+  for (int i = 0; i < 3; ++i) origin[i] = o[i];
+  for (int i = 0; i < 9; ++i) matrix[i] = v[i];
+}
+
+double distance_tolerance() { return 0.01; }
+
+double parse_number(const char* text, int arg_code) {
+  if (!text) fail(arg_code, "no value");
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(p, &end);
+  if (end == p || errno == ERANGE || !std::isfinite(v)) fail(arg_code, std::string("not a number: ") + text);
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end) fail(arg_code, std::string("not a number: ") + text);
+  return v;
+}
+
+void silence_kernel() {
+  static bool done = [] {
+    const Handle(Message_Messenger)& m = Message::DefaultMessenger();
+    m->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace kx::geom

@@ -1,0 +1,275 @@
+// Clearance analysis: datasets of the display part holding object lists,
+// preferences and the results of the last run. A dataset is part data (an
+// extra of the part), so undo and the part file keep it.
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <Standard_Failure.hxx>
+
+#include <cstring>
+
+#include "geom.hpp"
+#include "uf_clear.h"
+
+using namespace kx;
+using namespace kx::geom;
+
+namespace {
+
+struct Pair {
+  tag_t a = NULL_TAG, b = NULL_TAG;
+  UF_CLEAR_interf_data_t data{};
+};
+
+struct Dataset {
+  tag_t tag = NULL_TAG;
+  std::string name;
+  std::vector<tag_t> lists[2];
+  int mode = UF_CLEAR_SOLID;
+  UF_CLEAR_preferences_t prefs{};
+  bool analysed = false;
+  UF_CLEAR_summary_t summary{};
+  std::vector<Pair> pairs;
+};
+
+class ClearPayload : public Payload {
+ public:
+  const char* kind() const override { return "kx.clearance"; }
+  void save(ByteWriter& out) const override {
+    out.u32(static_cast<uint32_t>(sets.size()));
+    for (auto& d : sets) {
+      out.u32(d.tag);
+      out.str(d.name);
+      for (auto& l : d.lists) {
+        out.u32(static_cast<uint32_t>(l.size()));
+        for (tag_t t : l) out.u32(t);
+      }
+      out.i32(d.mode);
+      out.raw(&d.prefs, sizeof d.prefs);
+    }
+  }
+  void remap_tags(const TagRemap& map) override {
+    for (auto& d : sets) {
+      for (auto& l : d.lists)
+        for (auto& t : l) t = map(t);
+      d.analysed = false;
+      d.pairs.clear();
+    }
+  }
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<ClearPayload>(*this); }
+  std::vector<Dataset> sets;
+};
+
+UF_CLEAR_preferences_t default_prefs() {
+  UF_CLEAR_preferences_t p{};
+  p.interf_geometry_layer = 1;
+  p.soft_interf_color = 6;
+  p.hard_interf_color = 186;
+  return p;
+}
+
+struct Registrar {
+  Registrar() {
+    register_payload_kind("kx.clearance", [](ByteReader& r) -> std::shared_ptr<Payload> {
+      auto p = std::make_shared<ClearPayload>();
+      uint32_t n = r.u32();
+      for (uint32_t i = 0; i < n; ++i) {
+        Dataset d;
+        d.tag = r.u32();
+        d.name = r.str();
+        for (auto& l : d.lists) {
+          uint32_t k = r.u32();
+          if (k > r.left() / 4) fail(UF_err_part_damaged, "clearance list runs past its record");
+          l.resize(k);
+          for (auto& t : l) t = r.u32();
+        }
+        d.mode = r.i32();
+        r.raw(&d.prefs, sizeof d.prefs);
+        p->sets.push_back(std::move(d));
+      }
+      return p;
+    });
+  }
+} registrar;
+
+const char* kKey = "kx.clearance";
+
+Part& display_part() {
+  Session& s = session();
+  Part* p = s.find_part(s.display_part);
+  if (!p) fail(UF_err_no_part, "no displayed part");
+  return *p;
+}
+
+ClearPayload current() {
+  Part& part = display_part();
+  const Payload* p = session().extra(part, kKey);
+  if (auto c = dynamic_cast<const ClearPayload*>(p)) return *c;
+  return ClearPayload();
+}
+
+void store(const ClearPayload& c) {
+  session().set_extra(display_part(), kKey, std::make_shared<ClearPayload>(c));
+}
+
+Dataset& find(ClearPayload& c, tag_t dataset) {
+  for (auto& d : c.sets)
+    if (d.tag == dataset) return d;
+  fail(dataset == NULL_TAG ? UF_err_invalid_tag : UF_err_wrong_object_type, "not a clearance dataset");
+}
+
+UF_CLEAR_interf_data_t check_pair(tag_t a, tag_t b, double zone) {
+  UF_CLEAR_interf_data_t r{};
+  TopoDS_Shape sa = body_payload(a).shape(), sb = body_payload(b).shape();
+  BRepExtrema_DistShapeShape d(sa, sb, Extrema_ExtFlag_MIN);
+  if (!d.IsDone() || d.NbSolution() == 0) fail(UF_err_modeling_failed, "no distance between the bodies");
+  r.distance = d.Value();
+  gp_Pnt p1 = d.PointOnShape1(1), p2 = d.PointOnShape2(1);
+  double tol = distance_tolerance() / 10;
+  if (r.distance > tol) {
+    r.type = r.distance <= zone ? UF_CLEAR_SOFT_INTERFERENCE : 0;
+  } else {
+    BRepAlgoAPI_Common common(sa, sb);
+    double vol = 0;
+    if (common.IsDone() && !common.HasErrors()) {
+      GProp_GProps g;
+      BRepGProp::VolumeProperties(common.Shape(), g);
+      vol = g.Mass();
+      if (vol > 1e-6) p1 = p2 = g.CentreOfMass();
+    }
+    r.type = vol > 1e-6 ? UF_CLEAR_HARD_INTERFERENCE : UF_CLEAR_TOUCH_INTERFERENCE;
+    r.volume = vol;
+  }
+  r.point1[0] = p1.X(); r.point1[1] = p1.Y(); r.point1[2] = p1.Z();
+  r.point2[0] = p2.X(); r.point2[1] = p2.Y(); r.point2[2] = p2.Z();
+  return r;
+}
+
+}  // namespace
+
+int UF_CLEAR_delete_all(void) {
+  return api("UF_CLEAR_delete_all", [&] { store(ClearPayload()); });
+}
+
+int UF_CLEAR_create_dataset(const char* name, tag_t* dataset) {
+  return api("UF_CLEAR_create_dataset", [&] {
+    if (!name || !*name) fail(UF_err_bad_parameter_number_1, "a dataset needs a name");
+    if (!dataset) fail(UF_err_bad_parameter_number_2);
+    ClearPayload c = current();
+    for (auto& d : c.sets)
+      if (iequals(d.name, name)) fail(UF_err_bad_parameter_number_1, "a dataset of that name exists");
+    Dataset d;
+    d.tag = session().next_tag();
+    d.name = name;
+    d.prefs = default_prefs();
+    c.sets.push_back(d);
+    store(c);
+    *dataset = d.tag;
+  });
+}
+
+int UF_CLEAR_set_obj_list(tag_t dataset, int list_num, UF_CLEAR_list_type_t, int n_objects, tag_t* objects) {
+  return api("UF_CLEAR_set_obj_list", [&] {
+    if (list_num != 1 && list_num != 2) fail(UF_err_bad_parameter_number_2, "list 1 or 2");
+    if (n_objects < 0 || (n_objects > 0 && !objects)) fail(UF_err_bad_parameter_number_5);
+    for (int i = 0; i < n_objects; ++i) body_payload(objects[i]);
+    ClearPayload c = current();
+    Dataset& d = find(c, dataset);
+    d.lists[list_num - 1].assign(objects, objects + n_objects);
+    d.analysed = false;
+    store(c);
+  });
+}
+
+int UF_CLEAR_set_analysis_mode(tag_t dataset, UF_CLEAR_analysis_mode_t mode) {
+  return api("UF_CLEAR_set_analysis_mode", [&] {
+    ClearPayload c = current();
+    find(c, dataset).mode = mode;
+    store(c);
+  });
+}
+
+int UF_CLEAR_ask_preferences(tag_t dataset, UF_CLEAR_preferences_t* prefs) {
+  return api("UF_CLEAR_ask_preferences", [&] {
+    if (!prefs) fail(UF_err_bad_parameter_number_2);
+    ClearPayload c = current();
+    *prefs = find(c, dataset).prefs;
+  });
+}
+
+int UF_CLEAR_set_preferences(tag_t dataset, const UF_CLEAR_preferences_t* prefs) {
+  return api("UF_CLEAR_set_preferences", [&] {
+    if (!prefs) fail(UF_err_bad_parameter_number_2);
+    if (prefs->clearance_zone < 0) fail(UF_err_bad_parameter_number_2, "negative clearance zone");
+    ClearPayload c = current();
+    find(c, dataset).prefs = *prefs;
+    store(c);
+  });
+}
+
+int UF_CLEAR_do_clearance_analysis(tag_t dataset) {
+  return api("UF_CLEAR_do_clearance_analysis", [&] {
+    ClearPayload c = current();
+    Dataset& d = find(c, dataset);
+    std::vector<std::pair<tag_t, tag_t>> todo;
+    const auto& l1 = d.lists[0];
+    const auto& l2 = d.lists[1];
+    if (l2.empty()) {
+      for (size_t i = 0; i < l1.size(); ++i)
+        for (size_t k = i + 1; k < l1.size(); ++k) todo.push_back({l1[i], l1[k]});
+    } else {
+      for (tag_t a : l1)
+        for (tag_t b : l2)
+          if (a != b) todo.push_back({a, b});
+    }
+    d.pairs.clear();
+    d.summary = UF_CLEAR_summary_t{};
+    for (auto& [a, b] : todo) {
+      Pair p;
+      p.a = a;
+      p.b = b;
+      try {
+        p.data = check_pair(a, b, d.prefs.clearance_zone);
+      } catch (const Standard_Failure&) {
+        fail(UF_err_modeling_failed, "the kernel could not compare two bodies");
+      }
+      ++d.summary.n_pairs_checked;
+      if (p.data.type == UF_CLEAR_SOFT_INTERFERENCE) ++d.summary.n_soft_interferences;
+      if (p.data.type == UF_CLEAR_TOUCH_INTERFERENCE) ++d.summary.n_touch_interferences;
+      if (p.data.type == UF_CLEAR_HARD_INTERFERENCE) ++d.summary.n_hard_interferences;
+      d.pairs.push_back(p);
+    }
+    d.analysed = true;
+    store(c);
+  });
+}
+
+int UF_CLEAR_ask_results(tag_t dataset, UF_CLEAR_summary_t* summary) {
+  return api("UF_CLEAR_ask_results", [&] {
+    if (!summary) fail(UF_err_bad_parameter_number_2);
+    ClearPayload c = current();
+    Dataset& d = find(c, dataset);
+    if (!d.analysed) fail(UF_err_bad_parameter_number_1, "the dataset has not been analysed");
+    *summary = d.summary;
+  });
+}
+
+int UF_CLEAR_ask_interf_data(tag_t dataset, tag_t object1, tag_t object2, UF_CLEAR_interf_data_t* data) {
+  return api("UF_CLEAR_ask_interf_data", [&] {
+    if (!data) fail(UF_err_bad_parameter_number_4);
+    ClearPayload c = current();
+    Dataset& d = find(c, dataset);
+    if (!d.analysed) fail(UF_err_bad_parameter_number_1, "the dataset has not been analysed");
+    for (auto& p : d.pairs) {
+      if ((p.a == object1 && p.b == object2) || (p.a == object2 && p.b == object1)) {
+        *data = p.data;
+        if (p.a == object2) {
+          std::swap(data->point1, data->point2);
+        }
+        return;
+      }
+    }
+    fail(UF_err_bad_parameter_number_2, "the pair was not analysed");
+  });
+}

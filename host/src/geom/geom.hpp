@@ -1,0 +1,158 @@
+// Geometry objects of a part on the B-rep kernel.
+//
+// A body is an object (UF_solid_type, subtype 0) whose payload holds the
+// kernel shape and the tags of its faces and edges, index for index with the
+// kernel's maps of the shape; faces and edges are objects of their own
+// (subtype 2 and 3) with the body as parent and no payload, so that their
+// names, attributes and colours live in the store like everything else.
+// Curves, points and planes carry their shape in a payload; a feature
+// carries what it made. All of it is in objects, so undo and the part file
+// take geometry along with the rest.
+#pragma once
+
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Edge.hxx>
+#include <BRepTools_History.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Dir.hxx>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/session.hpp"
+
+namespace kx::geom {
+
+// ---- payloads
+
+class BodyPayload : public Payload {
+ public:
+  BodyPayload(TopoDS_Shape shape, std::vector<tag_t> faces, std::vector<tag_t> edges);
+  const char* kind() const override { return "kx.body"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override;
+
+  const TopoDS_Shape& shape() const { return shape_; }
+  const std::vector<tag_t>& faces() const { return faces_; }
+  const std::vector<tag_t>& edges() const { return edges_; }
+  const TopTools_IndexedMapOfShape& face_map() const { return face_map_; }
+  const TopTools_IndexedMapOfShape& edge_map() const { return edge_map_; }
+  // 0-based index of a face or edge tag, or -1.
+  int face_index(tag_t t) const;
+  int edge_index(tag_t t) const;
+  bool is_solid() const;
+
+ private:
+  void index_tags();
+  TopoDS_Shape shape_;
+  std::vector<tag_t> faces_, edges_;
+  TopTools_IndexedMapOfShape face_map_, edge_map_;
+  std::unordered_map<tag_t, int> face_at_, edge_at_;
+};
+
+// Lines, arcs, splines, points: the kernel shape (an edge or a vertex) and
+// what the curve was made from.
+class CurvePayload : public Payload {
+ public:
+  const char* kind() const override { return "kx.curve"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<CurvePayload>(*this); }
+  TopoDS_Shape shape;
+  tag_t matrix = NULL_TAG;          // arcs: the matrix object they were given
+  std::vector<double> data;         // arcs: start, end, cx, cy, cz, r (matrix frame); splines: degree, then points
+};
+
+// Datum planes and planes: a point and a unit normal.
+class PlanePayload : public Payload {
+ public:
+  const char* kind() const override { return "kx.plane"; }
+  void save(ByteWriter& out) const override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<PlanePayload>(*this); }
+  gp_Pnt origin;
+  gp_Dir normal;
+};
+
+// A feature: its body and what it made. `before` holds the objects it
+// replaced (the target and tool bodies with their faces and edges, as they
+// were), so that deleting the body's last feature puts them back; it is
+// kept for the session only (a reopened part's features cannot be undone
+// that way).
+class FeaturePayload : public Payload {
+ public:
+  const char* kind() const override { return "kx.feature"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<FeaturePayload>(*this); }
+  std::string name;                 // "BLOCK", "EXTRUDE", "UNITE", ...
+  tag_t body = NULL_TAG;
+  bool made_body = false;
+  std::vector<tag_t> faces, edges;
+  std::vector<std::shared_ptr<const Object>> before;
+  bool has_before = false;
+};
+
+// ---- access by tag (throw kx::Error with the code on a bad tag)
+
+const Object& object_of(tag_t t);
+const BodyPayload& body_payload(tag_t body);       // a body (not a face)
+tag_t body_of(tag_t t);                            // a body, or the body of a face/edge
+TopoDS_Face face_shape(tag_t face);
+TopoDS_Edge edge_shape(tag_t edge);
+bool is_body(const Object& o);
+bool is_face(const Object& o);
+bool is_edge(const Object& o);
+// Any geometric object's kernel shape: body, face, edge, curve, point, plane
+// (a plane gives a face sized to `around` when given, else 1e5 across).
+TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr);
+
+// ---- making and changing bodies
+
+// Adds a body with fresh face and edge objects on the work layer.
+tag_t add_body(Part& part, const TopoDS_Shape& shape);
+
+// The outcome of a modelling operation on one or more input bodies: result
+// pieces in order, and the kernel's history from the inputs to them.
+struct Outcome {
+  std::vector<tag_t> inputs;                 // input bodies; inputs[0] is the target
+  std::vector<TopoDS_Shape> pieces;          // result bodies: piece 0 keeps inputs[0]'s tag
+  Handle(BRepTools_History) history;         // null: no history (all faces new)
+  std::vector<bool> keep_input;              // inputs that stay as they are (retained tools)
+};
+
+struct Applied {
+  std::vector<tag_t> bodies;                 // the tags of the pieces
+  std::vector<tag_t> new_faces, new_edges;   // made or changed by the operation
+};
+
+// Writes an outcome into the part: a face (edge) that the history traces to
+// an input face keeps that face's tag, attributes and display; pieces of a
+// split face all take its attributes and display, the first keeps its tag;
+// faces merged into one keep the tag of the first of them in input order
+// (target faces before tool faces, each body in face order) and the others
+// go. Inputs not kept and faces without an image go. Nothing can fail once
+// this starts (everything is worked out before the store changes).
+Applied apply(Part& part, const Outcome& out);
+
+// A feature object for what an operation did; returns its tag.
+tag_t add_feature(Part& part, const std::string& name, tag_t body, bool made_body, const Applied& applied,
+                  std::vector<std::shared_ptr<const Object>> before);
+// Snapshot of bodies with their faces and edges (for a feature's `before`).
+std::vector<std::shared_ptr<const Object>> snapshot(const std::vector<tag_t>& bodies);
+
+// ---- settings
+
+// The work coordinate system: origin and rows X, Y, Z (absolute).
+void wcs(double origin[3], double matrix[9]);
+double distance_tolerance();
+double parse_number(const char* text, int arg_code);
+
+// The kernel's console messages go nowhere (once per process).
+void silence_kernel();
+
+}  // namespace kx::geom

@@ -1,0 +1,23 @@
+// Modelling steps shared by the entry points, the transforms and the importers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geom.hpp"
+
+namespace kx::geom {
+
+Part& part_of(tag_t object);
+// A new body from a shape and its feature; returns the feature.
+tag_t new_body_feature(const std::string& feature_name, const TopoDS_Shape& shape, tag_t* body = nullptr);
+// Result pieces of a kernel result: its solids, else its shells, else its faces.
+std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& result);
+// The kernel's verdict on a shape; throws UF_err_modeling_failed when invalid.
+void require_valid(const TopoDS_Shape& s, const char* what);
+// Applies an outcome and records a feature on its first body.
+tag_t record(const std::string& feature_name, const Outcome& out);
+// Features of the outcome's used-up tools pass to its body.
+void adopt_features(Part& part, const Outcome& out, tag_t body);
+
+}  // namespace kx::geom

@@ -1,0 +1,135 @@
+// uf5947: moving or copying objects by a transformation matrix.
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <Standard_Failure.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+
+#include "geom.hpp"
+#include "modelling.hpp"
+#include "uf_object_types.h"
+#include "uf_trns.h"
+
+using namespace kx;
+using namespace kx::geom;
+
+namespace {
+
+// The matrix as a rigid motion (rotation or reflection, translation, uniform
+// scale); throws when it is none of these.
+gp_Trsf trsf_of(const double m[12]) {
+  gp_Trsf t;
+  try {
+    t.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
+  } catch (const Standard_Failure&) {
+    fail(UF_err_matrix_invalid, "not a rigid transformation");
+  }
+  return t;
+}
+
+int layer_for(const Object& o, int dest_layer, const Part& part) {
+  if (dest_layer == 0) return o.disp.layer;
+  if (dest_layer == -1) return part.state.work_layer;
+  return dest_layer;
+}
+
+// Everything about one object's transformation, worked out before any change.
+struct Plan {
+  tag_t tag;
+  Outcome body;                                // bodies
+  std::shared_ptr<Payload> payload;            // curves, points, planes
+};
+
+}  // namespace
+
+void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects, const int* move_or_copy,
+            const int* dest_layer, const int* trace_curves, tag_t copies[], tag_t* trace_curve_group, int* status) {
+  int rc = api("uf5947", [&] {
+    if (!matrix || !objects || !n_objects || !move_or_copy) fail(UF_err_bad_parameter_number_1);
+    int n = *n_objects;
+    bool copy = *move_or_copy == 2;
+    if (*move_or_copy != 1 && !copy) fail(UF_err_bad_parameter_number_4, "1 moves, 2 copies");
+    int layer = dest_layer ? *dest_layer : 0;
+    if (layer < -1 || layer > 256) fail(UF_err_layer_invalid);
+    if (copy && n > 0 && !copies) fail(UF_err_bad_parameter_number_7, "no room for the copies");
+    if (trace_curve_group) *trace_curve_group = NULL_TAG;
+    (void)trace_curves;   // trace curves are not drawn here
+    gp_Trsf t = trsf_of(matrix);
+    std::vector<Plan> plans;
+    for (int i = 0; i < n; ++i) {
+      const Object& o = object_of(objects[i]);
+      Plan p;
+      p.tag = objects[i];
+      try {
+        if (is_body(o)) {
+          BRepBuilderAPI_Transform tr(body_payload(p.tag).shape(), t, Standard_True);
+          if (!tr.IsDone()) fail(UF_err_modeling_failed, "the body cannot be transformed");
+          TopTools_ListOfShape args;
+          args.Append(body_payload(p.tag).shape());
+          p.body.inputs = {p.tag};
+          p.body.keep_input = {copy};
+          p.body.history = new BRepTools_History(args, tr);
+          p.body.pieces = {tr.Shape()};
+        } else if (auto c = o.as<CurvePayload>()) {
+          auto moved = std::make_shared<CurvePayload>(*c);
+          moved->shape = BRepBuilderAPI_Transform(c->shape, t, Standard_True).Shape();
+          if (o.type == UF_circle_type) {
+            // The arc's frame does not move with it here: keep it absolute.
+            moved->matrix = NULL_TAG;
+            if (moved->data.size() >= 6 && c->matrix == NULL_TAG) {
+              gp_Pnt ctr(c->data[2], c->data[3], c->data[4]);
+              ctr.Transform(t);
+              if (std::fabs(std::fabs(t.HVectorialPart().Determinant()) - 1) > 1e-9 ||
+                  std::fabs(t.HVectorialPart().Value(3, 3) - 1) > 1e-9)
+                fail(UF_err_not_supported, "an arc turned out of its plane");
+              double rot = std::atan2(t.HVectorialPart().Value(2, 1), t.HVectorialPart().Value(1, 1));
+              moved->data[0] += rot;
+              moved->data[1] += rot;
+              moved->data[2] = ctr.X(); moved->data[3] = ctr.Y(); moved->data[4] = ctr.Z();
+            } else {
+              fail(UF_err_not_supported, "an arc in its own frame");
+            }
+          }
+          p.payload = moved;
+        } else if (auto pl = o.as<PlanePayload>()) {
+          auto moved = std::make_shared<PlanePayload>(*pl);
+          moved->origin.Transform(t);
+          moved->normal.Transform(t);
+          p.payload = moved;
+        } else {
+          fail(UF_err_wrong_object_type, "this object cannot be transformed");
+        }
+      } catch (const Standard_Failure&) {
+        fail(UF_err_modeling_failed, "the kernel could not transform the object");
+      }
+      plans.push_back(std::move(p));
+    }
+    // Now change the store.
+    Session& s = session();
+    for (int i = 0; i < n; ++i) {
+      Plan& p = plans[i];
+      Part& part = part_of(p.tag);
+      const Object& o = s.get(p.tag);
+      tag_t result = p.tag;
+      if (!p.body.inputs.empty()) {
+        for (auto& piece : p.body.pieces) require_valid(piece, "transform");
+        Applied a = apply(part, p.body);
+        result = a.bodies.at(0);
+      } else if (copy) {
+        Object c = o;
+        c.tag = NULL_TAG;
+        c.name.clear();
+        c.payload = p.payload;
+        result = s.add(part, std::move(c));
+      } else {
+        s.set_payload(p.tag, p.payload);
+      }
+      int l = layer_for(s.get(p.tag), layer, part);
+      if (s.get(result).disp.layer != l) s.edit(result).disp.layer = l;
+      if (copy) copies[i] = result;
+    }
+  });
+  if (status) *status = rc == 0 ? 0 : UF_TRNS_STATUS_FAILED;
+}

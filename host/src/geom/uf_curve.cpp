@@ -1,0 +1,246 @@
+// Curves and points: lines, arcs, splines through points.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Tool.hxx>
+#include <GC_MakeCircle.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Standard_Failure.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "geom.hpp"
+#include "uf_curve.h"
+#include "uf_object_types.h"
+
+// Matrix objects belong to the coordinate-system module; without it arcs
+// lie in the absolute frame.
+extern "C" {
+int UF_CSYS_ask_matrix_values(tag_t matrix, double values[9]) __attribute__((weak));
+int UF_CSYS_create_matrix(const double values[9], tag_t* matrix) __attribute__((weak));
+}
+
+using namespace kx;
+using namespace kx::geom;
+
+namespace {
+
+void matrix_values(tag_t m, double v[9]) {
+  static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(v, identity, sizeof identity);
+  if (m == NULL_TAG) return;
+  if (!UF_CSYS_ask_matrix_values) fail(UF_err_not_supported, "no coordinate-system module");
+  int rc = UF_CSYS_ask_matrix_values(m, v);
+  if (rc) fail(rc, "not a matrix");
+}
+
+tag_t add_curve(int type, std::shared_ptr<CurvePayload> p) {
+  Part& part = session().require_work_part();
+  Object o;
+  o.type = type;
+  o.disp.layer = part.state.work_layer;
+  o.payload = std::move(p);
+  return session().add(part, std::move(o));
+}
+
+TopoDS_Edge line_edge(const UF_CURVE_line_t& l) {
+  gp_Pnt a(l.start_point[0], l.start_point[1], l.start_point[2]);
+  gp_Pnt b(l.end_point[0], l.end_point[1], l.end_point[2]);
+  if (a.Distance(b) < 1e-9) fail(UF_err_bad_parameter_number_1, "a line needs two distinct points");
+  return BRepBuilderAPI_MakeEdge(a, b).Edge();
+}
+
+// The edge of an arc given in its matrix's frame.
+TopoDS_Edge arc_edge(const UF_CURVE_arc_t& a) {
+  if (!(a.radius > 0)) fail(UF_err_bad_parameter_number_1, "radius must be above 0");
+  if (a.end_angle <= a.start_angle) fail(UF_err_bad_parameter_number_1, "end angle must follow the start");
+  double m[9];
+  matrix_values(a.matrix_tag, m);
+  gp_Vec X(m[0], m[1], m[2]), Y(m[3], m[4], m[5]), Z(m[6], m[7], m[8]);
+  gp_Pnt c(0, 0, 0);
+  c.Translate(a.arc_center[0] * X + a.arc_center[1] * Y + a.arc_center[2] * Z);
+  gp_Circ circ(gp_Ax2(c, gp_Dir(Z), gp_Dir(X)), a.radius);
+  if (a.end_angle - a.start_angle >= 2 * M_PI - 1e-9) {
+    // Full circle: its seam at the start angle.
+    gp_Ax2 ax = circ.Position();
+    ax.Rotate(ax.Axis(), a.start_angle);
+    return BRepBuilderAPI_MakeEdge(gp_Circ(ax, a.radius)).Edge();
+  }
+  return BRepBuilderAPI_MakeEdge(circ, a.start_angle, a.end_angle).Edge();
+}
+
+const CurvePayload& curve_of(tag_t t, int type) {
+  const Object& o = object_of(t);
+  const CurvePayload* c = o.as<CurvePayload>();
+  if (!c || o.type != type) fail(UF_err_wrong_object_type, "not the kind of curve asked for");
+  return *c;
+}
+
+}  // namespace
+
+int UF_CURVE_create_line(UF_CURVE_line_t* l, tag_t* line) {
+  return api("UF_CURVE_create_line", [&] {
+    if (!l) fail(UF_err_bad_parameter_number_1);
+    if (!line) fail(UF_err_bad_parameter_number_2);
+    auto p = std::make_shared<CurvePayload>();
+    p->shape = line_edge(*l);
+    *line = add_curve(UF_line_type, p);
+  });
+}
+
+int UF_CURVE_ask_line_data(tag_t line, UF_CURVE_line_t* l) {
+  return api("UF_CURVE_ask_line_data", [&] {
+    if (!l) fail(UF_err_bad_parameter_number_2);
+    const Object& o = object_of(line);
+    TopoDS_Edge e;
+    if (o.type == UF_line_type && o.as<CurvePayload>()) {
+      e = TopoDS::Edge(o.as<CurvePayload>()->shape);
+    } else if (is_edge(o)) {
+      e = edge_shape(line);
+      if (BRepAdaptor_Curve(e).GetType() != GeomAbs_Line) fail(UF_err_wrong_object_type, "not a linear edge");
+    } else {
+      fail(UF_err_wrong_object_type, "not a line");
+    }
+    TopoDS_Vertex a, b;
+    TopExp::Vertices(e, a, b, Standard_True);
+    gp_Pnt p = BRep_Tool::Pnt(a), q = BRep_Tool::Pnt(b);
+    l->start_point[0] = p.X(); l->start_point[1] = p.Y(); l->start_point[2] = p.Z();
+    l->end_point[0] = q.X(); l->end_point[1] = q.Y(); l->end_point[2] = q.Z();
+  });
+}
+
+int UF_CURVE_edit_line_data(tag_t line, UF_CURVE_line_t* l) {
+  return api("UF_CURVE_edit_line_data", [&] {
+    if (!l) fail(UF_err_bad_parameter_number_2);
+    curve_of(line, UF_line_type);
+    auto p = std::make_shared<CurvePayload>();
+    p->shape = line_edge(*l);
+    session().set_payload(line, p);
+  });
+}
+
+int UF_CURVE_create_arc(UF_CURVE_arc_t* a, tag_t* arc) {
+  return api("UF_CURVE_create_arc", [&] {
+    if (!a) fail(UF_err_bad_parameter_number_1);
+    if (!arc) fail(UF_err_bad_parameter_number_2);
+    auto p = std::make_shared<CurvePayload>();
+    p->shape = arc_edge(*a);
+    p->matrix = a->matrix_tag;
+    p->data = {a->start_angle, a->end_angle, a->arc_center[0], a->arc_center[1], a->arc_center[2], a->radius};
+    *arc = add_curve(UF_circle_type, p);
+  });
+}
+
+int UF_CURVE_ask_arc_data(tag_t arc, UF_CURVE_arc_t* a) {
+  return api("UF_CURVE_ask_arc_data", [&] {
+    if (!a) fail(UF_err_bad_parameter_number_2);
+    const Object& o = object_of(arc);
+    if (o.type == UF_circle_type && o.as<CurvePayload>()) {
+      const CurvePayload& c = *o.as<CurvePayload>();
+      a->matrix_tag = c.matrix;
+      a->start_angle = c.data.at(0);
+      a->end_angle = c.data.at(1);
+      for (int i = 0; i < 3; ++i) a->arc_center[i] = c.data.at(2 + i);
+      a->radius = c.data.at(5);
+      return;
+    }
+    if (!is_edge(o)) fail(UF_err_wrong_object_type, "not an arc");
+    TopoDS_Edge e = edge_shape(arc);
+    BRepAdaptor_Curve cv(e);
+    if (cv.GetType() != GeomAbs_Circle) fail(UF_err_wrong_object_type, "not a circular edge");
+    gp_Circ circ = cv.Circle();
+    const gp_Ax2& ax = circ.Position();
+    double m[9] = {ax.XDirection().X(), ax.XDirection().Y(), ax.XDirection().Z(),
+                   ax.YDirection().X(), ax.YDirection().Y(), ax.YDirection().Z(),
+                   ax.Direction().X(),  ax.Direction().Y(),  ax.Direction().Z()};
+    tag_t mtx = NULL_TAG;
+    if (UF_CSYS_create_matrix && UF_CSYS_create_matrix(m, &mtx) != 0) mtx = NULL_TAG;
+    if (mtx == NULL_TAG) {
+      // Without a matrix the centre is given absolute.
+      for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0 : 0.0;
+    }
+    gp_XYZ c = circ.Location().XYZ();
+    a->matrix_tag = mtx;
+    for (int i = 0; i < 3; ++i) a->arc_center[i] = m[3 * i] * c.X() + m[3 * i + 1] * c.Y() + m[3 * i + 2] * c.Z();
+    a->radius = circ.Radius();
+    double f = cv.FirstParameter(), l = cv.LastParameter();
+    // Angles run counter-clockwise about the circle's own axis, whichever
+    // way the edge runs in its face.
+    a->start_angle = f;
+    a->end_angle = l;
+  });
+}
+
+int UF_CURVE_create_point(double c[3], tag_t* point) {
+  return api("UF_CURVE_create_point", [&] {
+    if (!c) fail(UF_err_bad_parameter_number_1);
+    if (!point) fail(UF_err_bad_parameter_number_2);
+    auto p = std::make_shared<CurvePayload>();
+    p->shape = BRepBuilderAPI_MakeVertex(gp_Pnt(c[0], c[1], c[2])).Vertex();
+    *point = add_curve(UF_point_type, p);
+  });
+}
+
+int UF_CURVE_ask_point_data(tag_t point, double c[3]) {
+  return api("UF_CURVE_ask_point_data", [&] {
+    if (!c) fail(UF_err_bad_parameter_number_2);
+    const CurvePayload& p = curve_of(point, UF_point_type);
+    gp_Pnt q = BRep_Tool::Pnt(TopoDS::Vertex(p.shape));
+    c[0] = q.X(); c[1] = q.Y(); c[2] = q.Z();
+  });
+}
+
+int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int num_points, UF_CURVE_pt_slope_crvatr_t pts[],
+                                    double* parameters, int, tag_t* spline) {
+  return api("UF_CURVE_create_spline_thru_pts", [&] {
+    if (degree < 1 || degree > 24) fail(UF_err_bad_parameter_number_1, "degree 1 to 24");
+    if (num_points < 2 || !pts) fail(UF_err_bad_parameter_number_3, "at least two points");
+    if (!spline) fail(UF_err_bad_parameter_number_7);
+    Handle(TColgp_HArray1OfPnt) arr = new TColgp_HArray1OfPnt(1, num_points);
+    for (int i = 0; i < num_points; ++i) arr->SetValue(i + 1, gp_Pnt(pts[i].point[0], pts[i].point[1], pts[i].point[2]));
+    auto p = std::make_shared<CurvePayload>();
+    try {
+      GeomAPI_Interpolate in(arr, periodicity != 0, 1e-7);
+      (void)parameters;
+      in.Perform();
+      if (!in.IsDone()) fail(UF_err_modeling_failed, "no spline through the points");
+      p->shape = BRepBuilderAPI_MakeEdge(in.Curve()).Edge();
+    } catch (const Standard_Failure&) {
+      fail(UF_err_modeling_failed, "no spline through the points (repeated points?)");
+    }
+    p->data = {double(degree), double(periodicity)};
+    for (int i = 0; i < num_points; ++i)
+      for (int k = 0; k < 3; ++k) p->data.push_back(pts[i].point[k]);
+    *spline = add_curve(UF_spline_type, p);
+  });
+}
+
+int UF_CURVE_ask_spline_thru_pts(tag_t spline, int* degree, int* periodicity, int* num_points,
+                                 UF_CURVE_pt_slope_crvatr_t** point_data, double** parameters) {
+  return api("UF_CURVE_ask_spline_thru_pts", [&] {
+    const CurvePayload& c = curve_of(spline, UF_spline_type);
+    int n = static_cast<int>((c.data.size() - 2) / 3);
+    if (degree) *degree = static_cast<int>(c.data[0]);
+    if (periodicity) *periodicity = static_cast<int>(c.data[1]);
+    if (num_points) *num_points = n;
+    if (parameters) *parameters = nullptr;
+    if (point_data) {
+      auto* mem = static_cast<UF_CURVE_pt_slope_crvatr_t*>(std::calloc(n, sizeof(UF_CURVE_pt_slope_crvatr_t)));
+      if (!mem) fail(UF_err_memory);
+      for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) mem[i].point[k] = c.data[2 + 3 * i + k];
+        mem[i].slope_type = mem[i].crvatr_type = -1;
+      }
+      *point_data = mem;
+    }
+  });
+}

@@ -1,0 +1,789 @@
+// Modelling calls on small cases (volume, faces, validity), identity of
+// bodies and faces through them, features, undo and failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_clear.h"
+#include "uf_curve.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_trns.h"
+#include "uf_undo.h"
+
+namespace {
+
+using kxfix::block;
+using kxfix::face_facing;
+using kxfix::faces_of;
+using kxfix::volume_of;
+
+std::string num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%f", v);
+  return buf;
+}
+
+uf_list_p_t list_of(std::initializer_list<tag_t> tags) {
+  uf_list_p_t l;
+  UF_MODL_create_list(&l);
+  for (tag_t t : tags) UF_MODL_put_list_item(l, t);
+  return l;
+}
+
+tag_t feat_body(tag_t feat) {
+  tag_t b = NULL_TAG;
+  EXPECT_EQ(UF_MODL_ask_feat_body(feat, &b), 0);
+  return b;
+}
+
+int count_of(uf_list_p_t l) {
+  int n = 0;
+  UF_MODL_ask_list_count(l, &n);
+  return n;
+}
+
+void set_int(tag_t obj, const char* title, int v) {
+  UF_ATTR_value_t a;
+  a.type = UF_ATTR_integer;
+  a.value.integer = v;
+  ASSERT_EQ(UF_ATTR_assign(obj, title, a), 0);
+}
+
+int get_int(tag_t obj, const char* title) {
+  UF_ATTR_value_t a;
+  if (UF_ATTR_read_value(obj, title, UF_ATTR_integer, &a) != 0 || a.type != UF_ATTR_integer) return -1;
+  return a.value.integer;
+}
+
+int color_of(tag_t obj) {
+  UF_OBJ_disp_props_t p;
+  EXPECT_EQ(UF_OBJ_ask_display_properties(obj, &p), 0);
+  return p.color;
+}
+
+bool alive(tag_t t) { return UF_OBJ_ask_status(t) == UF_OBJ_ALIVE; }
+
+// ---- each modelling call on a small case
+
+struct ModelCase {
+  const char* what;
+  std::function<tag_t()> run;   // returns the body to check
+  double volume;                // mm3; < 0: a sheet
+  int faces;
+};
+
+tag_t extrude_list(uf_list_p_t objs, double a, double b, double dx, double dy, double dz) {
+  std::string s0 = num(a), s1 = num(b);
+  char taper[] = "0";
+  char* lim[2] = {s0.data(), s1.data()};
+  double pt[3] = {0, 0, 0}, dir[3] = {dx, dy, dz};
+  uf_list_p_t feats = nullptr;
+  EXPECT_EQ(UF_MODL_create_extruded(objs, taper, lim, pt, dir, UF_NULLSIGN, &feats), 0);
+  UF_MODL_delete_list(&objs);
+  tag_t f = NULL_TAG;
+  UF_MODL_ask_list_item(feats, 0, &f);
+  UF_MODL_delete_list(&feats);
+  return feat_body(f);
+}
+
+tag_t line(double x0, double y0, double x1, double y1) {
+  UF_CURVE_line_t l = {{x0, y0, 0}, {x1, y1, 0}};
+  tag_t t;
+  EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+  return t;
+}
+
+tag_t trim_by_dplane(double z, double nz, int flag) {
+  tag_t b = block(0, 0, 0, 10, 10, 10);
+  double p[3] = {0, 0, z}, n[3] = {0, 0, nz};
+  tag_t dp, feat;
+  EXPECT_EQ(UF_MODL_create_fixed_dplane(p, n, &dp), 0);
+  EXPECT_EQ(UF_MODL_trim_body(b, dp, flag, &feat), 0);
+  return b;
+}
+
+const double kPi = M_PI;
+
+TEST(Modelling, EachCallOnASmallCase) {
+  const ModelCase cases[] = {
+      {"block", [] { return block(0, 0, 0, 2, 3, 4); }, 24, 6},
+      {"cylinder", [] { return kxfix::cylinder(0, 0, 0, 10, 2); }, kPi * 25 * 2, 3},
+      {"cone",
+       [] {
+         double o[3] = {0, 0, 0}, d[3] = {0, 0, 1};
+         std::string a = num(10), b = num(4), h = num(6);
+         char* di[2] = {a.data(), b.data()};
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, o, h.data(), di, d, &f), 0);
+         return feat_body(f);
+       },
+       kPi * 6 / 3 * (25 + 10 + 4), 3},
+      {"sphere",
+       [] {
+         double c[3] = {1, 2, 3};
+         std::string d = num(6);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, c, d.data(), &f), 0);
+         return feat_body(f);
+       },
+       4.0 / 3 * kPi * 27, 1},
+      {"torus",
+       [] {
+         double c[3] = {0, 0, 0}, ax[3] = {0, 0, 1};
+         std::string R = num(10), r = num(2);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_torus(UF_NULLSIGN, c, ax, R.data(), r.data(), &f), 0);
+         return feat_body(f);
+       },
+       2 * kPi * kPi * 10 * 4, 1},
+      {"extrude a face",
+       [] { return extrude_list(list_of({face_facing(block(0, 0, 0, 2, 3, 4), 0, 0, 1)}), 0, 5, 0, 0, 1); }, 30, 6},
+      {"extrude a closed loop of lines from 1 to 3",
+       [] {
+         return extrude_list(list_of({line(0, 0, 4, 0), line(4, 0, 4, 5), line(4, 5, 0, 5), line(0, 5, 0, 0)}), 1, 3,
+                             0, 0, 1);
+       },
+       40, 6},
+      {"extrude an open chain: a sheet",
+       [] { return extrude_list(list_of({line(0, 0, 4, 0), line(4, 0, 4, 5)}), 0, 2, 0, 0, 1); }, -1, 2},
+      {"extrude a circle",
+       [] {
+         UF_CURVE_arc_t a{};
+         a.radius = 2;
+         a.end_angle = 2 * kPi;
+         tag_t c;
+         EXPECT_EQ(UF_CURVE_create_arc(&a, &c), 0);
+         return extrude_list(list_of({c}), 0, 3, 0, 0, -1);
+       },
+       kPi * 4 * 3, 3},
+      {"unite overlapping blocks",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         EXPECT_EQ(UF_MODL_unite_bodies(a, block(5, 5, 5, 10, 10, 10)), 0);
+         return a;
+       },
+       2000 - 125, 12},
+      {"unite side by side merges the coplanar faces",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         EXPECT_EQ(UF_MODL_unite_bodies(a, block(10, 0, 0, 10, 10, 10)), 0);
+         return a;
+       },
+       2000, 6},
+      {"subtract a pocket",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         EXPECT_EQ(UF_MODL_subtract_bodies(a, block(2, 2, 5, 3, 3, 6)), 0);
+         return a;
+       },
+       1000 - 45, 11},
+      {"intersect",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         EXPECT_EQ(UF_MODL_intersect_bodies(a, block(5, 5, 5, 10, 10, 10)), 0);
+         return a;
+       },
+       125, 6},
+      {"operations with the negative sign",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         EXPECT_EQ(UF_MODL_operations(a, block(0, 0, 8, 10, 10, 5), UF_NEGATIVE), 0);
+         return a;
+       },
+       800, 6},
+      {"signed cylinder cuts a hole",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         double o[3] = {5, 5, -1}, d[3] = {0, 0, 1};
+         std::string h = num(12), di = num(2);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_cylinder(UF_NEGATIVE, a, o, h.data(), di.data(), d, &f), 0);
+         EXPECT_EQ(feat_body(f), a);
+         return a;
+       },
+       1000 - kPi * 10, 7},
+      {"trim by a datum plane, flag 0 takes the normal's side", [] { return trim_by_dplane(4, 1, 0); }, 400, 6},
+      {"trim by a datum plane, flag 1 keeps it", [] { return trim_by_dplane(4, 1, 1); }, 600, 6},
+      {"trim by a face of another body",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         tag_t other = block(-5, -5, 3, 20, 20, 1);   // its top face at z = 4, normal up
+         tag_t feat;
+         EXPECT_EQ(UF_MODL_trim_body(b, face_facing(other, 0, 0, 1), 0, &feat), 0);
+         return b;
+       },
+       400, 6},
+      {"offset the top face up",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         std::string d = num(2.5);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_face_offset(d.data(), list_of({face_facing(b, 0, 0, 1)}), &f), 0);
+         return b;
+       },
+       1250, 6},
+      {"offset a pocket floor up",
+       [] {
+         kxfix::InsertSpec s;
+         s.size[0] = 20, s.size[1] = 20, s.size[2] = 10;
+         s.pockets = {{5, 5, 10, 10, 4}};
+         tag_t ins = kxfix::mould_insert(s);
+         tag_t floor = NULL_TAG;
+         for (tag_t f : faces_of(ins)) {
+           double box[6];
+           UF_MODL_ask_bounding_box(f, box);
+           if (std::fabs(box[2] - 6) < 1e-9 && std::fabs(box[5] - 6) < 1e-9) floor = f;
+         }
+         std::string d = num(1);
+         tag_t feat;
+         EXPECT_EQ(UF_MODL_create_face_offset(d.data(), list_of({floor}), &feat), 0);
+         return ins;
+       },
+       4000 - 300, 11},
+      {"replace the top face by a higher parallel face",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         tag_t other = block(20, 0, 0, 5, 5, 13);
+         tag_t top = face_facing(b, 0, 0, 1);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_replace_face(&top, 1, nullptr, 0, face_facing(other, 0, 0, 1), false, &f), 0);
+         return b;
+       },
+       1300, 6},
+      {"blend a vertical edge",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         tag_t edge = NULL_TAG;
+         for (tag_t e : kxfix::edges_of(b)) {
+           double p1[3], p2[3];
+           int n;
+           UF_MODL_ask_edge_verts(e, p1, p2, &n);
+           if (p1[0] == 0 && p1[1] == 0 && p2[0] == 0 && p2[1] == 0) edge = e;
+         }
+         std::string r = num(2);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_blend(r.data(), list_of({edge}), 0, 0, 0, 0.01, &f), 0);
+         return b;
+       },
+       1000 - (4 - kPi) * 10, 7},
+      {"chamfer a vertical edge",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         tag_t edge = NULL_TAG;
+         for (tag_t e : kxfix::edges_of(b)) {
+           double p1[3], p2[3];
+           int n;
+           UF_MODL_ask_edge_verts(e, p1, p2, &n);
+           if (p1[0] == 10 && p1[1] == 10 && p2[0] == 10 && p2[1] == 10) edge = e;
+         }
+         std::string d = num(2);
+         char angle[] = "45";
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_chamfer(1, d.data(), d.data(), angle, list_of({edge}), &f), 0);
+         return b;
+       },
+       1000 - 2 * 10, 7},
+      {"thicken a face's copy",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         tag_t sheet;
+         EXPECT_EQ(UF_MODL_surface_peel_copy(face_facing(b, 0, 0, 1), 0, &sheet), 0);
+         char a[] = "0.0";
+         std::string t = num(2);
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_thicken_sheet(sheet, a, t.data(), UF_NULLSIGN, &f), 0);
+         return feat_body(f);
+       },
+       200, 6},
+      {"enlarge a face by half each way",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         char p[] = "50";
+         char* pc[4] = {p, p, p, p};
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_enlarge(face_facing(b, 0, 0, 1), 1, pc, 0.005, &f), 0);
+         tag_t sheet = feat_body(f);
+         double box[6];
+         UF_MODL_ask_bounding_box(sheet, box);
+         EXPECT_NEAR(box[3] - box[0], 20, 1e-6);
+         return sheet;
+       },
+       -1, 1},
+      {"bounded plane from a circle",
+       [] {
+         UF_CURVE_arc_t a{};
+         a.radius = 3;
+         a.end_angle = 2 * kPi;
+         tag_t c;
+         EXPECT_EQ(UF_CURVE_create_arc(&a, &c), 0);
+         int one = 1;
+         UF_STRING_t s{1, &one, &one, &c};
+         double tol[3] = {0.001, 0.5, 0.02};
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_bplane(&s, tol, &f), 0);
+         return feat_body(f);
+       },
+       -1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t b = c.run();
+    ASSERT_NE(b, NULL_TAG);
+    int type;
+    ASSERT_EQ(UF_MODL_ask_body_type(b, &type), 0);
+    EXPECT_EQ(type, c.volume < 0 ? UF_MODL_SHEET_BODY : UF_MODL_SOLID_BODY);
+    EXPECT_EQ(faces_of(b).size(), static_cast<size_t>(c.faces));
+    if (c.volume >= 0) {
+      EXPECT_NEAR(volume_of(b), c.volume, c.volume * 1e-6);
+    }
+  }
+}
+
+TEST(Modelling, SplitGivesTwoBodiesTheFirstKeepingTheTag) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 10, 10, 10);
+  set_int(b, "ELEC", 7);
+  double p[3] = {3, 0, 0}, n[3] = {1, 0, 0};
+  tag_t plane;
+  ASSERT_EQ(UF_MODL_create_plane(p, n, &plane), 0);
+  int count = 0;
+  tag_t* pieces = nullptr;
+  ASSERT_EQ(UF_MODL_split_body(1, &b, plane, &count, &pieces), 0);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(pieces[0], b);
+  double total = volume_of(pieces[0]) + volume_of(pieces[1]);
+  EXPECT_NEAR(total, 1000, 1e-6);
+  EXPECT_EQ(get_int(pieces[1], "ELEC"), 7);
+  UF_free(pieces);
+}
+
+TEST(Modelling, IsoclinesOfASphereAlongZAreItsEquator) {
+  kxtest::fresh_session();
+  double c[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+  std::string d = num(20);
+  tag_t f;
+  ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, c, d.data(), &f), 0);
+  tag_t face = faces_of(feat_body(f)).at(0);
+  tag_t* curves = nullptr;
+  int n = 0;
+  ASSERT_EQ(UF_MODL_create_isocline_curves(face, z, 0, 0.005, &curves, &n), 0);
+  ASSERT_GE(n, 1);
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  for (int i = 0; i < n; ++i) {
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(curves[i], box), 0);
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], box[k]);
+      hi[k] = std::max(hi[k], box[k + 3]);
+    }
+  }
+  UF_free(curves);
+  EXPECT_NEAR(lo[0], -10, 0.01);
+  EXPECT_NEAR(hi[0], 10, 0.01);
+  EXPECT_NEAR(lo[1], -10, 0.01);
+  EXPECT_NEAR(hi[1], 10, 0.01);
+  EXPECT_NEAR(lo[2], 0, 1e-3);
+  EXPECT_NEAR(hi[2], 0, 1e-3);
+}
+
+TEST(Modelling, TransformMovesAndCopiesKeepingFaceAttributes) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 10, 10, 10);
+  tag_t top = face_facing(b, 0, 0, 1);
+  set_int(top, "MARK", 3);
+  double v[3] = {100, 0, 0}, m[12];
+  uf5943(v, m);
+  int n = 1, copy = 2, move = 1, layer = 0, trace = 2, st = -1;
+  tag_t copies[1] = {NULL_TAG};
+  uf5947(m, &b, &n, &copy, &layer, &trace, copies, nullptr, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_NE(copies[0], NULL_TAG);
+  ASSERT_NE(copies[0], b);
+  tag_t copied_top = face_facing(copies[0], 0, 0, 1);
+  EXPECT_NE(copied_top, top);
+  EXPECT_EQ(get_int(copied_top, "MARK"), 3);
+  double box[6];
+  UF_MODL_ask_bounding_box(copies[0], box);
+  EXPECT_NEAR(box[0], 100, 1e-9);
+  UF_MODL_ask_bounding_box(b, box);
+  EXPECT_NEAR(box[0], 0, 1e-9);
+
+  uf5947(m, &b, &n, &move, &layer, &trace, nullptr, nullptr, &st);
+  ASSERT_EQ(st, 0);
+  UF_MODL_ask_bounding_box(b, box);
+  EXPECT_NEAR(box[0], 100, 1e-9);
+  EXPECT_EQ(face_facing(b, 0, 0, 1), top) << "a moved face keeps its tag";
+  EXPECT_EQ(get_int(top, "MARK"), 3);
+
+  tag_t gone = block(0, 0, 0, 1, 1, 1);
+  UF_OBJ_delete_object(gone);
+  uf5947(m, &gone, &n, &move, &layer, &trace, nullptr, nullptr, &st);
+  EXPECT_EQ(st, UF_TRNS_STATUS_FAILED);
+}
+
+TEST(Modelling, ClearanceCountsInterferences) {
+  struct Case {
+    const char* what;
+    double second[3];   // corner of the second 10 mm cube
+    int soft, touch, hard;
+  } cases[] = {
+      {"apart", {20, 0, 0}, 0, 0, 0},
+      {"within the zone", {10.5, 0, 0}, 1, 0, 0},
+      {"touching", {10, 0, 0}, 0, 1, 0},
+      {"overlapping", {5, 5, 5}, 0, 0, 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t objs[2] = {block(0, 0, 0, 10, 10, 10), block(c.second[0], c.second[1], c.second[2], 10, 10, 10)};
+    ASSERT_EQ(UF_CLEAR_delete_all(), 0);
+    tag_t ds;
+    ASSERT_EQ(UF_CLEAR_create_dataset("kx_elel_interf", &ds), 0);
+    ASSERT_EQ(UF_CLEAR_set_obj_list(ds, 1, UF_CLEAR_FIXED_LIST, 2, objs), 0);
+    ASSERT_EQ(UF_CLEAR_set_analysis_mode(ds, UF_CLEAR_SOLID), 0);
+    UF_CLEAR_preferences_t p;
+    ASSERT_EQ(UF_CLEAR_ask_preferences(ds, &p), 0);
+    p.clearance_zone = 1.0;
+    ASSERT_EQ(UF_CLEAR_set_preferences(ds, &p), 0);
+    ASSERT_EQ(UF_CLEAR_do_clearance_analysis(ds), 0);
+    UF_CLEAR_summary_t s;
+    ASSERT_EQ(UF_CLEAR_ask_results(ds, &s), 0);
+    EXPECT_EQ(s.n_pairs_checked, 1);
+    EXPECT_EQ(s.n_soft_interferences, c.soft);
+    EXPECT_EQ(s.n_touch_interferences, c.touch);
+    EXPECT_EQ(s.n_hard_interferences, c.hard);
+    UF_CLEAR_interf_data_t d;
+    ASSERT_EQ(UF_CLEAR_ask_interf_data(ds, objs[0], objs[1], &d), 0);
+  }
+}
+
+// ---- identity through modelling
+
+struct Marked {
+  tag_t body, top, side, bottom;
+};
+
+// A 10 mm cube whose top, +X side and bottom faces carry marks and colours.
+Marked marked_cube(double x = 0) {
+  Marked m;
+  m.body = block(x, 0, 0, 10, 10, 10);
+  m.top = face_facing(m.body, 0, 0, 1);
+  m.side = face_facing(m.body, 1, 0, 0);
+  m.bottom = face_facing(m.body, 0, 0, -1);
+  set_int(m.top, "TOP", 1);
+  set_int(m.side, "SIDE", 2);
+  set_int(m.bottom, "BOTTOM", 3);
+  UF_OBJ_set_color(m.top, 186);
+  UF_OBJ_set_translucency(m.bottom, 100);
+  return m;
+}
+
+struct IdentityCase {
+  const char* what;
+  std::function<void(const Marked&)> op;
+  bool top_survives, side_survives;
+};
+
+TEST(Identity, BodiesAndSurvivingFacesKeepTagsAttributesAndDisplay) {
+  const IdentityCase cases[] = {
+      {"unite (the tool comes out through the side)",
+       [](const Marked& m) { ASSERT_EQ(UF_MODL_unite_bodies(m.body, block(5, 2, 2, 10, 6, 6)), 0); }, true, true},
+      {"unite covering the side",
+       [](const Marked& m) { ASSERT_EQ(UF_MODL_unite_bodies(m.body, block(5, -1, -1, 10, 12, 12)), 0); }, true,
+       false},
+      {"subtract", [](const Marked& m) { ASSERT_EQ(UF_MODL_subtract_bodies(m.body, block(2, 2, 5, 3, 3, 6)), 0); },
+       true, true},
+      {"trim off y > 7",
+       [](const Marked& m) {
+         double p[3] = {0, 7, 0}, n[3] = {0, 1, 0};
+         tag_t dp, feat;
+         ASSERT_EQ(UF_MODL_create_fixed_dplane(p, n, &dp), 0);
+         ASSERT_EQ(UF_MODL_trim_body(m.body, dp, 0, &feat), 0);
+         EXPECT_NEAR(volume_of(m.body), 700, 1e-6);
+       },
+       true, true},
+      {"offset the top",
+       [](const Marked& m) {
+         char d[] = "2";
+         tag_t f;
+         ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({m.top}), &f), 0);
+       },
+       true, true},
+      {"blend the top edges",
+       [](const Marked& m) {
+         uf_list_p_t edges;
+         ASSERT_EQ(UF_MODL_ask_face_edges(m.top, &edges), 0);
+         char r[] = "1";
+         tag_t f;
+         ASSERT_EQ(UF_MODL_create_blend(r, edges, 0, 0, 0, 0.01, &f), 0);
+         UF_MODL_delete_list(&edges);
+       },
+       true, true},
+      {"chamfer a bottom edge",
+       [](const Marked& m) {
+         uf_list_p_t edges;
+         ASSERT_EQ(UF_MODL_ask_shared_edges(m.bottom, m.side, &edges), 0);
+         char d[] = "1", a[] = "45";
+         tag_t f;
+         ASSERT_EQ(UF_MODL_create_chamfer(1, d, d, a, edges, &f), 0);
+         UF_MODL_delete_list(&edges);
+       },
+       true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    Marked m = marked_cube();
+    c.op(m);
+    ASSERT_TRUE(alive(m.body));
+    auto faces = faces_of(m.body);
+    auto has = [&](tag_t f) { return std::find(faces.begin(), faces.end(), f) != faces.end(); };
+    EXPECT_TRUE(has(m.bottom));
+    EXPECT_EQ(get_int(m.bottom, "BOTTOM"), 3);
+    int tr = 0;
+    UF_OBJ_ask_translucency(m.bottom, &tr);
+    EXPECT_EQ(tr, 100);
+    EXPECT_EQ(has(m.top), c.top_survives);
+    if (c.top_survives) {
+      EXPECT_EQ(get_int(m.top, "TOP"), 1);
+      EXPECT_EQ(color_of(m.top), 186);
+    }
+    EXPECT_EQ(has(m.side), c.side_survives);
+    if (c.side_survives) {
+      EXPECT_EQ(get_int(m.side, "SIDE"), 2);
+    }
+    // No face of the body is missing its object, and no object dangles.
+    for (tag_t f : faces) {
+      tag_t fb;
+      ASSERT_EQ(UF_MODL_ask_face_body(f, &fb), 0);
+      EXPECT_EQ(fb, m.body);
+    }
+  }
+}
+
+TEST(Identity, BothPiecesOfASplitFaceTakeItsAttributes) {
+  kxtest::fresh_session();
+  Marked m = marked_cube();
+  // A bar across the top cuts the top face in two.
+  ASSERT_EQ(UF_MODL_subtract_bodies(m.body, block(-1, 4, 8, 12, 2, 5)), 0);
+  int marked = 0, kept_tag = 0;
+  for (tag_t f : faces_of(m.body)) {
+    if (get_int(f, "TOP") == 1) {
+      ++marked;
+      EXPECT_EQ(color_of(f), 186);
+      if (f == m.top) ++kept_tag;
+    }
+  }
+  EXPECT_EQ(marked, 2);
+  EXPECT_EQ(kept_tag, 1);
+}
+
+TEST(Identity, MergedFacesKeepTheTargetFaceAndDropTheToolFace) {
+  kxtest::fresh_session();
+  Marked target = marked_cube(0);
+  Marked tool = marked_cube(10);
+  set_int(tool.top, "TOOL_TOP", 9);
+  ASSERT_EQ(UF_MODL_unite_bodies(target.body, tool.body), 0);
+  EXPECT_FALSE(alive(tool.body));
+  EXPECT_EQ(face_facing(target.body, 0, 0, 1), target.top);
+  EXPECT_EQ(get_int(target.top, "TOP"), 1);
+  EXPECT_EQ(get_int(target.top, "TOOL_TOP"), -1) << "the merged face is the target's, as it was";
+  EXPECT_FALSE(alive(tool.top));
+  // The tool's outer side face survives and moves to the target.
+  EXPECT_TRUE(alive(tool.side));
+  tag_t fb;
+  ASSERT_EQ(UF_MODL_ask_face_body(tool.side, &fb), 0);
+  EXPECT_EQ(fb, target.body);
+  EXPECT_EQ(get_int(tool.side, "SIDE"), 2);
+  EXPECT_FALSE(alive(target.side)) << "the shared side is inside the united body";
+}
+
+TEST(Identity, RetainedToolStaysAndTheResultIsANewBody) {
+  kxtest::fresh_session();
+  Marked target = marked_cube();
+  tag_t tool = block(2, 2, 5, 3, 3, 6);
+  tag_t feat;
+  ASSERT_EQ(UF_MODL_subtract_bodies_with_retained_options(target.body, tool, false, true, &feat), 0);
+  EXPECT_TRUE(alive(tool));
+  EXPECT_NEAR(volume_of(tool), 54, 1e-6);
+  EXPECT_EQ(feat_body(feat), target.body);
+  EXPECT_NEAR(volume_of(target.body), 955, 1e-6);
+}
+
+// ---- features
+
+TEST(Features, AnswerTheirBodyFacesAndEdgesAndGoAway) {
+  kxtest::fresh_session();
+  double corner[3] = {0, 0, 0};
+  char a[] = "10", b[] = "20", c[] = "30";
+  char* len[3] = {a, b, c};
+  tag_t blk;
+  ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &blk), 0);
+  tag_t body = feat_body(blk);
+  uf_list_p_t l;
+  ASSERT_EQ(UF_MODL_ask_feat_faces(blk, &l), 0);
+  EXPECT_EQ(count_of(l), 6);
+  UF_MODL_delete_list(&l);
+  ASSERT_EQ(UF_MODL_ask_feat_edges(blk, &l), 0);
+  EXPECT_EQ(count_of(l), 12);
+  UF_MODL_delete_list(&l);
+
+  char d[] = "2";
+  tag_t off;
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 0, 0, 1)}), &off), 0);
+  ASSERT_EQ(UF_MODL_ask_body_feats(body, &l), 0);
+  EXPECT_EQ(count_of(l), 2);
+  UF_MODL_delete_list(&l);
+  ASSERT_EQ(UF_MODL_ask_feat_faces(off, &l), 0);
+  EXPECT_GE(count_of(l), 1);
+  UF_MODL_delete_list(&l);
+
+  // The latest feature goes: the body is as it was before it.
+  tag_t top = face_facing(body, 0, 0, 1);
+  set_int(top, "KEEP", 1);
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({off})), 0);
+  EXPECT_NEAR(volume_of(body), 6000, 1e-6);
+  EXPECT_EQ(UF_OBJ_ask_status(off), UF_OBJ_DELETED);
+
+  // Dropping the parameters keeps the body.
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 0, 0, 1)}), &off), 0);
+  ASSERT_EQ(UF_MODL_delete_body_parms(list_of({body})), 0);
+  ASSERT_EQ(UF_MODL_ask_body_feats(body, &l), 0);
+  EXPECT_EQ(count_of(l), 0);
+  UF_MODL_delete_list(&l);
+  EXPECT_NEAR(volume_of(body), 6400, 1e-6);
+
+  // A feature that made a body takes it away.
+  tag_t ball;
+  double ctr[3] = {50, 0, 0};
+  char dia[] = "4";
+  ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, ctr, dia, &ball), 0);
+  tag_t ball_body = feat_body(ball);
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({ball})), 0);
+  EXPECT_FALSE(alive(ball_body));
+}
+
+TEST(Features, AnEarlierModifyingFeatureIsRefusedAndNothingChanges) {
+  kxtest::fresh_session();
+  tag_t body = block(0, 0, 0, 10, 10, 10);
+  char d[] = "1";
+  tag_t first, second;
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 0, 0, 1)}), &first), 0);
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 1, 0, 0)}), &second), 0);
+  EXPECT_EQ(UF_MODL_delete_feature(list_of({first})), UF_err_not_supported);
+  EXPECT_NEAR(volume_of(body), 1210, 1e-6);
+  // Both at once, in any order: the latest goes first.
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({first, second})), 0);
+  EXPECT_NEAR(volume_of(body), 1000, 1e-6);
+}
+
+// ---- failures leave the part as it was
+
+TEST(Failures, AFailedOperationChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<int(tag_t body)> call;
+    int code;
+  } cases[] = {
+      {"trim by a plane that misses",
+       [](tag_t b) {
+         double p[3] = {0, 0, 50}, n[3] = {0, 0, 1};
+         tag_t dp, f;
+         UF_MODL_create_fixed_dplane(p, n, &dp);
+         return UF_MODL_trim_body(b, dp, 0, &f);
+       },
+       UF_err_no_intersection},
+      {"trim by a face that does not reach across",
+       [](tag_t b) {
+         tag_t small = block(2, 2, 3, 2, 2, 1);
+         tag_t f;
+         return UF_MODL_trim_body(b, face_facing(small, 0, 0, 1), 0, &f);
+       },
+       UF_err_no_intersection},
+      {"unite with a distant body", [](tag_t b) { return UF_MODL_unite_bodies(b, block(50, 0, 0, 1, 1, 1)); },
+       UF_err_no_intersection},
+      {"subtract everything", [](tag_t b) { return UF_MODL_subtract_bodies(b, block(-1, -1, -1, 20, 20, 20)); },
+       UF_err_modeling_failed},
+      {"blend bigger than the body",
+       [](tag_t b) {
+         uf_list_p_t edges;
+         UF_MODL_ask_body_edges(b, &edges);
+         char r[] = "40";
+         tag_t f;
+         int rc = UF_MODL_create_blend(r, edges, 0, 0, 0, 0.01, &f);
+         UF_MODL_delete_list(&edges);
+         return rc;
+       },
+       UF_err_modeling_failed},
+      {"offset text that is not a number",
+       [](tag_t b) {
+         char d[] = "2mm";
+         tag_t f;
+         return UF_MODL_create_face_offset(d, list_of({face_facing(b, 0, 0, 1)}), &f);
+       },
+       UF_err_bad_parameter_number_1},
+      {"injected fault",
+       [](tag_t b) {
+         kx::session().faults.push_back({"UF_MODL_unite_bodies", 1, UF_err_fault_injected});
+         return UF_MODL_unite_bodies(b, block(5, 5, 5, 10, 10, 10));
+       },
+       UF_err_fault_injected},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t b = block(0, 0, 0, 10, 10, 10);
+    set_int(face_facing(b, 0, 0, 1), "TOP", 1);
+    kx::Part& part = kx::session().require_work_part();
+    // The body and its faces as they stand before the call.
+    auto before = part.state.objects;
+    size_t count_before = before.size();
+    int rc = c.call(b);
+    EXPECT_EQ(rc, c.code);
+    EXPECT_NEAR(volume_of(b), 1000, 1e-6);
+    for (auto& [t, o] : before) {
+      if (o->type != UF_solid_type || (t != b && o->parent != b)) continue;
+      auto it = part.state.objects.find(t);
+      ASSERT_NE(it, part.state.objects.end()) << "object " << t << " went";
+      EXPECT_EQ(it->second->payload.get(), o->payload.get()) << "object " << t << " changed";
+    }
+    EXPECT_GE(part.state.objects.size(), count_before);
+  }
+}
+
+// ---- undo
+
+TEST(Undo, RestoresGeometryFacesAndAttributes) {
+  kxtest::fresh_session();
+  Marked m = marked_cube();
+  tag_t tool = block(5, 2, 2, 10, 6, 6);
+  UF_UNDO_mark_id_t mark;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "before", &mark), 0);
+  ASSERT_EQ(UF_MODL_unite_bodies(m.body, tool), 0);
+  ASSERT_FALSE(alive(tool));
+  ASSERT_NEAR(volume_of(m.body), 1000 + 360 - 5 * 6 * 6, 1e-6);
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  EXPECT_TRUE(alive(tool));
+  EXPECT_TRUE(alive(m.side));
+  EXPECT_NEAR(volume_of(m.body), 1000, 1e-6);
+  EXPECT_NEAR(volume_of(tool), 360, 1e-6);
+  EXPECT_EQ(face_facing(m.body, 1, 0, 0), m.side);
+  EXPECT_EQ(get_int(m.side, "SIDE"), 2);
+  tag_t fb;
+  ASSERT_EQ(UF_MODL_ask_face_body(m.side, &fb), 0);
+  EXPECT_EQ(fb, m.body);
+  // And the operation can be done again on the restored bodies.
+  ASSERT_EQ(UF_MODL_unite_bodies(m.body, tool), 0);
+  EXPECT_NEAR(volume_of(m.body), 1000 + 360 - 5 * 6 * 6, 1e-6);
+}
+
+}  // namespace

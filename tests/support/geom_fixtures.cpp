@@ -1,0 +1,156 @@
+#include "geom_fixtures.hpp"
+
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "uf_attr.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+
+namespace kxfix {
+
+namespace {
+
+void check(int rc, const char* what) {
+  if (rc != 0) throw std::runtime_error(std::string(what) + " failed with " + std::to_string(rc));
+}
+
+std::string num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%f", v);
+  return buf;
+}
+
+tag_t body_of_feature(tag_t feat) {
+  tag_t body = NULL_TAG;
+  check(UF_MODL_ask_feat_body(feat, &body), "UF_MODL_ask_feat_body");
+  return body;
+}
+
+std::vector<tag_t> take(uf_list_p_t list) {
+  std::vector<tag_t> out;
+  int n = 0;
+  UF_MODL_ask_list_count(list, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t t;
+    UF_MODL_ask_list_item(list, i, &t);
+    out.push_back(t);
+  }
+  UF_MODL_delete_list(&list);
+  return out;
+}
+
+}  // namespace
+
+tag_t block(double x, double y, double z, double dx, double dy, double dz) {
+  double corner[3] = {x, y, z};
+  std::string a = num(dx), b = num(dy), c = num(dz);
+  char* len[3] = {a.data(), b.data(), c.data()};
+  tag_t feat;
+  check(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feat), "UF_MODL_create_block1");
+  return body_of_feature(feat);
+}
+
+tag_t cylinder(double x, double y, double z, double diameter, double height, double dz) {
+  double origin[3] = {x, y, z}, dir[3] = {0, 0, dz};
+  std::string h = num(height), d = num(diameter);
+  tag_t feat;
+  check(UF_MODL_create_cylinder(UF_NULLSIGN, NULL_TAG, origin, h.data(), d.data(), dir, &feat),
+        "UF_MODL_create_cylinder");
+  return body_of_feature(feat);
+}
+
+void mark(tag_t object, const Mark& m) {
+  UF_ATTR_value_t v;
+  if (m.is_int) {
+    v.type = UF_ATTR_integer;
+    v.value.integer = m.ivalue;
+  } else {
+    v.type = UF_ATTR_string;
+    v.value.string = const_cast<char*>(m.svalue.c_str());
+  }
+  check(UF_ATTR_assign(object, m.title.c_str(), v), "UF_ATTR_assign");
+}
+
+tag_t mould_insert(const InsertSpec& s) {
+  tag_t body = block(0, 0, 0, s.size[0], s.size[1], s.size[2]);
+  for (const Step& st : s.steps) {
+    tag_t tool = block(st.x0, -1, s.size[2] - st.depth, st.x1 - st.x0, s.size[1] + 2, st.depth + 1);
+    check(UF_MODL_subtract_bodies(body, tool), "step");
+  }
+  for (const Pocket& p : s.pockets) {
+    tag_t tool = block(p.x, p.y, s.size[2] - p.depth, p.width, p.length, p.depth + 1);
+    check(UF_MODL_subtract_bodies(body, tool), "pocket");
+  }
+  check(UF_OBJ_set_layer(body, s.layer), "UF_OBJ_set_layer");
+  for (const Mark& m : s.marks) mark(body, m);
+  return body;
+}
+
+Electrode electrode(const ElectrodeSpec& s) {
+  Electrode e;
+  e.body = block(s.x, s.y, 0, s.head[0], s.head[1], s.head[2]);
+  double bx = s.x + s.head[0] / 2 - s.base[0] / 2, by = s.y + s.head[1] / 2 - s.base[1] / 2;
+  tag_t base = block(bx, by, s.head[2], s.base[0], s.base[1], s.base[2]);
+  check(UF_MODL_unite_bodies(e.body, base), "unite base");
+  check(UF_OBJ_set_layer(e.body, s.layer), "UF_OBJ_set_layer");
+  if (!s.name.empty()) check(UF_OBJ_set_name(e.body, s.name.c_str()), "UF_OBJ_set_name");
+  e.tip = face_facing(e.body, 0, 0, -1);
+  e.base_top = face_facing(e.body, 0, 0, 1);
+  // The base's downward face is the other downward face.
+  for (tag_t f : faces_of(e.body)) {
+    if (f == e.tip) continue;
+    double uv[4], param[2], pt[3], n[3];
+    UF_MODL_ask_face_uv_minmax(f, uv);
+    param[0] = (uv[0] + uv[1]) / 2;
+    param[1] = (uv[2] + uv[3]) / 2;
+    UF_MODL_ask_face_props(f, param, pt, nullptr, nullptr, nullptr, nullptr, n, nullptr);
+    if (n[2] < -0.999) e.base_bottom = f;
+  }
+  for (const Mark& m : s.body_marks) mark(e.body, m);
+  for (const Mark& m : s.tip_marks) mark(e.tip, m);
+  for (const Mark& m : s.base_bottom_marks) mark(e.base_bottom, m);
+  return e;
+}
+
+std::vector<tag_t> faces_of(tag_t body) {
+  uf_list_p_t l = nullptr;
+  check(UF_MODL_ask_body_faces(body, &l), "UF_MODL_ask_body_faces");
+  return take(l);
+}
+
+std::vector<tag_t> edges_of(tag_t body) {
+  uf_list_p_t l = nullptr;
+  check(UF_MODL_ask_body_edges(body, &l), "UF_MODL_ask_body_edges");
+  return take(l);
+}
+
+tag_t face_facing(tag_t body, double dx, double dy, double dz) {
+  tag_t best = NULL_TAG;
+  double best_level = -1e300;
+  double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+  for (tag_t f : faces_of(body)) {
+    double uv[4], param[2], pt[3], n[3];
+    if (UF_MODL_ask_face_uv_minmax(f, uv) != 0) continue;
+    param[0] = (uv[0] + uv[1]) / 2;
+    param[1] = (uv[2] + uv[3]) / 2;
+    if (UF_MODL_ask_face_props(f, param, pt, nullptr, nullptr, nullptr, nullptr, n, nullptr) != 0) continue;
+    if ((n[0] * dx + n[1] * dy + n[2] * dz) / len < 0.9999) continue;
+    double level = (pt[0] * dx + pt[1] * dy + pt[2] * dz) / len;
+    if (level > best_level + 1e-9) {
+      best_level = level;
+      best = f;
+    }
+  }
+  return best;
+}
+
+double volume_of(tag_t body) {
+  double props[47], stats[13], acc[11] = {0.99};
+  check(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, acc, props, stats), "UF_MODL_ask_mass_props_3d");
+  return props[1] * 1000.0;   // cm3 to mm3
+}
+
+}  // namespace kxfix

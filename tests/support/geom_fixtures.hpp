@@ -1,0 +1,77 @@
+// Solids for tests, made through the host's C interface in a few lines:
+// blocks, a mould insert with pockets and steps, an electrode with its base
+// and marked faces, and picking a face by the way it faces.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "uf_defs.h"
+
+namespace kxfix {
+
+// An attribute to put on a body or face: integer when is_int, else string.
+struct Mark {
+  std::string title;
+  int ivalue = 1;
+  std::string svalue;
+  bool is_int = true;
+};
+inline Mark int_mark(const std::string& title, int value) { return Mark{title, value, "", true}; }
+inline Mark string_mark(const std::string& title, const std::string& value) { return Mark{title, 0, value, false}; }
+
+// An axis-aligned block from corner (x, y, z) with sizes (dx, dy, dz); its body.
+tag_t block(double x, double y, double z, double dx, double dy, double dz);
+tag_t cylinder(double x, double y, double z, double diameter, double height, double dz = 1.0);
+
+// A rectangular pocket sunk from the top of an insert: its corner on the top
+// face (x, y), its size and depth.
+struct Pocket {
+  double x, y, width, length, depth;
+};
+// A step cut along the whole width (Y) of the insert, from x0 to x1 in X,
+// down by depth from the top.
+struct Step {
+  double x0, x1, depth;
+};
+struct InsertSpec {
+  double size[3] = {100, 80, 40};   // from the origin
+  std::vector<Pocket> pockets;
+  std::vector<Step> steps;
+  int layer = 1;
+  std::vector<Mark> marks;          // on the body
+};
+tag_t mould_insert(const InsertSpec& spec);
+
+// An electrode: a head standing down from a base plate. The head spans
+// head[0] x head[1] from (x, y), from z = 0 up to head[2]; the base plate is
+// centred over it, base[0] x base[1], base[2] thick, on top of the head.
+struct ElectrodeSpec {
+  double x = 0, y = 0;
+  double head[3] = {10, 8, 12};
+  double base[3] = {30, 30, 8};
+  int layer = 1;
+  std::string name = "ELEC_1";
+  std::vector<Mark> body_marks;
+  std::vector<Mark> tip_marks;          // on the head's bottom face (EDM face)
+  std::vector<Mark> base_bottom_marks;  // on the base plate's face toward the head
+};
+struct Electrode {
+  tag_t body = NULL_TAG;
+  tag_t tip = NULL_TAG;          // the head's bottom face
+  tag_t base_bottom = NULL_TAG;  // the base's face around the head, facing down
+  tag_t base_top = NULL_TAG;
+};
+Electrode electrode(const ElectrodeSpec& spec);
+
+void mark(tag_t object, const Mark& m);
+
+// The face of the body whose outward normal (at the middle of its
+// parameters) is dir and that lies furthest along dir; NULL_TAG when none.
+tag_t face_facing(tag_t body, double dx, double dy, double dz);
+// All faces of the body, in body order.
+std::vector<tag_t> faces_of(tag_t body);
+std::vector<tag_t> edges_of(tag_t body);
+double volume_of(tag_t body);
+
+}  // namespace kxfix
