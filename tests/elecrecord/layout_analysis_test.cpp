@@ -274,6 +274,50 @@ TEST(LayoutAnalysis, LineOnAnotherSideGivesThatSidesCode) {
   EXPECT_EQ(rec.elec_dir, 3);
 }
 
+// The face of the body that lies flat at height z.
+tag_t flat_face_at(tag_t body, double z) {
+  uf_list_p_t faces = nullptr;
+  UF_MODL_ask_body_faces(body, &faces);
+  int n = 0;
+  UF_MODL_ask_list_count(faces, &n);
+  tag_t found = NULL_TAG;
+  for (int i = 0; i < n && found == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &f);
+    double box[6];
+    UF_MODL_ask_bounding_box(f, box);
+    if (std::fabs(box[2] - z) < 1e-6 && std::fabs(box[5] - z) < 1e-6) found = f;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+TEST(LayoutAnalysis, MarkedEdmDirectionFaceComesFirst) {
+  Conf conf;
+  tag_t elec = electrode();
+  UF_ATTR_value_t one{};
+  one.type = UF_ATTR_integer;
+  one.value.integer = 1;
+  ASSERT_EQ(UF_ATTR_assign(elec, "SOLID_HAVE_EDM_DIR_FACE", one), 0);
+  tag_t bottom = flat_face_at(elec, 0.0);
+  ASSERT_NE(bottom, NULL_TAG);
+  ASSERT_EQ(UF_ATTR_assign(bottom, "ELEC_EDM_DIR_FACE", one), 0);
+  tag_t face = NULL_TAG;
+  int dir = 0;
+  double centre[3];
+  ASSERT_EQ(MY_get_elec_edm_dir_face(elec, &face, &dir, centre), 1);
+
+  spark_layout_record rec;
+  ASSERT_EQ(MY_analy_elec_pw_data(elec, &rec, 1), 1);
+  EXPECT_EQ(rec.elec_dir, dir);
+  EXPECT_EQ(rec.abnormal_elec, 1);
+  EXPECT_EQ(rec.point_kind, LAYOUT_POINT_MARKS);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(rec.elec_point[k], centre[k], 1e-9);
+  EXPECT_NEAR(rec.elec_point[2], 0.0, 1e-6);
+  EXPECT_EQ(rec.elec_top_face, NULL_TAG);  // no face analysis on this road
+  EXPECT_EQ(rec.chamfer_corner, 0);
+}
+
 TEST(LayoutAnalysis, RefusesWhatIsNoSolidBody) {
   Conf conf;
   double p[3] = {0, 0, 0};
