@@ -366,6 +366,7 @@ int main(int argc, char** argv) {
     std::string failure = kx::driver_failure();
     if (!failure.empty()) die(4, failure);
   }
+  kx::finish_terminal();
   std::string left = kx::unused_answers();
   if (!left.empty()) die(4, left);
 

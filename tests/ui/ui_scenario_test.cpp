@@ -147,6 +147,13 @@ TEST_F(UiScenario, AnswersThatDoNotFitStopTheRunWithTheirLine) {
       << r.err;
 }
 
+TEST_F(UiScenario, ACommandThatAsksForEverAfterCancelIsStopped) {
+  kxtest::RunResult r = kxtest::run_kxrun({"--new", "x.prt", "--workdir", dir.file("work"), "--transcript",
+                                           dir.file("t.txt"), "ui_fixture:ufusr_nagging"});
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_TRUE(contains(r.err, "the command keeps asking after Cancel (a menu: choose); stopped")) << r.err;
+}
+
 // The terminal driver reads the same grammar at prompts. Without a
 // controlling terminal (setsid) it reads standard input and prompts on
 // standard error.
@@ -169,7 +176,8 @@ TEST_F(UiScenario, TerminalDriverPromptsAndReadsTheSameGrammar) {
                              "selectable: solid bodies", "that does not answer a selection",
                              "[picked] body \"E1\"", "== a dialog: ui_fixture_dlg.dlg \"测试对话框\"",
                              "REAL_2 (real) 偏置 = 1.5  (insensitive)", "OPTION_1 (option) 材料 = 1 \"紫铜\"",
-                             "== a dialog", "REAL_2 is insensitive: a person could not change it"}));
+                             "== a dialog", "REAL_2 is insensitive: a person could not change it",
+                             "[listing] dialog response Cancel"}));
   std::string t = kxtest::read_file(dir.file("t.txt"));
   EXPECT_TRUE(in_order(t, {"[answer] Cancel", "[dialog] closed ui_fixture_dlg.dlg: Cancel"})) << t;
 }

@@ -239,6 +239,11 @@ std::string unused_answers() {
 
 std::string driver_failure() { return state().failure; }
 
+void finish_terminal() {
+  DriverState& s = state();
+  if (s.tty_out) show_transcript(s);
+}
+
 namespace ui {
 
 Answer ask(const Request& r) {

@@ -30,6 +30,8 @@ KX_INTERNAL std::string unused_answers();
 // then on every question is answered Cancel and this is the reason; empty
 // if none.
 KX_INTERNAL std::string driver_failure();
+// At the end of a run: the terminal shows what came after the last question.
+KX_INTERNAL void finish_terminal();
 
 namespace ui {
 

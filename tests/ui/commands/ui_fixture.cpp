@@ -3,7 +3,8 @@
 // react to item changes and picks of faces, asks a question after OK, and
 // writes what each step saw to the listing window, so that the transcript
 // shows the order of events.
-// Entry points: ufusr, ufusr_ask_unload.
+// Entry points: ufusr, ufusr_nagging (asks again after every Cancel, as a
+// faulty command would), ufusr_ask_unload.
 #include <stdio.h>
 #include <string.h>
 
@@ -259,6 +260,15 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
     say(response == 1 ? "answer yes" : "answer not yes");
   }
   UF_terminate();
+}
+
+KX_EXPORT void ufusr_nagging(char *param, int *retcode, int param_len) {
+  char items[2][UF_UI_MENU_ITEM_BUFSIZE] = {"again", "stop"};
+  (void)param;
+  (void)param_len;
+  *retcode = 0;
+  while (uc1603("choose", 1, items, 2) != UF_UI_MENU_ITEM_1 + 1) {
+  }
 }
 
 KX_EXPORT int ufusr_ask_unload(void) { return 1; }
