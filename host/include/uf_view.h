@@ -64,8 +64,9 @@ KX_HOST_API int UF_VIEW_rotate_view(tag_t view, const double axis[3], double ang
 /* Turns the view about the absolute axis through point; the centre turns too. */
 KX_HOST_API int UF_VIEW_rotate_view_abs_csys(tag_t view, const double point[3], const double axis[3], double angle,
                                              int update);
-/* Cycles the display part's objects by what the view shows; start with
-   NULL_TAG, ends with NULL_TAG. */
+/* Cycles the display part's objects by what the view shows (blank status,
+   layer status, the view's own layers and erased objects); start with
+   NULL_TAG, ends with NULL_TAG. Any view object may be given. */
 KX_HOST_API int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t which, tag_t *object);
 
 /* ---- views and layouts by name */
@@ -101,6 +102,13 @@ KX_HOST_API int uc6466(char layout_name[UF_OBJ_NAME_BUFSIZE], char view_name[UF_
 KX_HOST_API int uc6468(const char *layout_name, int option, double scale);
 /* Deletes a layout other than the current one. */
 KX_HOST_API int uc6469(const char *layout_name);
+/* View-dependent display, for model and drawing member views alike: the
+   layers a view shows (entry i is layer i + 1; 1 shown, 0 hidden in this
+   view; a layer the part hides stays hidden), and objects erased from one
+   view only. */
+KX_HOST_API int uc6446(const char *view_name, int layer_visibility[256]);
+KX_HOST_API int uc6447(const char *view_name, const int layer_visibility[256]);
+KX_HOST_API int uc6400(const char *view_name, tag_t object);
 /* Cycles the views of a layout (empty: the current one): an empty view_name
    gives the first, a name the one after it; an empty result ends. */
 KX_HOST_API int uc6473(const char *layout_name, char view_name[UF_OBJ_NAME_BUFSIZE]);

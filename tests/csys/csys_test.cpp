@@ -228,6 +228,35 @@ TEST(Wcs, MovingTheOriginOfTheWcsMovesTheWcs) {
   EXPECT_EQ(UF_CSYS_edit_matrix_of_object(m, m), UF_err_wrong_object_type);
 }
 
+TEST(Wcs, OtherHostModulesReadAndPlaceTheWcsThroughFrames) {
+  kxtest::fresh_session();
+  kx::Part& part = kx::session().require_work_part();
+  make_wcs({1, 2, 3}, kQuarter);
+  kx::Frame f = kx::wcs_frame(part);
+  const double o[3] = {1, 2, 3};
+  expect_near(f.origin.data(), o, 3);
+  kx::Vec3 local = f.to_local({1, 3, 3});
+  const double x1[3] = {1, 0, 0};
+  expect_near(local.data(), x1, 3);
+
+  kx::Frame placed;
+  placed.origin = {0, 0, 9};
+  placed.axes = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+  tag_t t = kx::set_wcs_frame(part, placed);
+  tag_t wcs = NULL_TAG;
+  UF_CSYS_ask_wcs(&wcs);
+  EXPECT_EQ(wcs, t);
+  expect_wcs({0, 0, 9}, placed.axes);
+  placed.axes = {1, 0, 0, 0, 1, 0, 0, 0, -1};
+  try {
+    kx::set_wcs_frame(part, placed);
+    ADD_FAILURE() << "a left-handed frame was taken";
+  } catch (const kx::Error& e) {
+    EXPECT_EQ(e.code(), UF_err_matrix_invalid);
+  }
+  expect_wcs({0, 0, 9}, {0, 0, 1, 1, 0, 0, 0, 1, 0});
+}
+
 TEST(Wcs, UndoRestoresTheWcs) {
   kxtest::fresh_session();
   make_wcs({1, 1, 1}, kAbs);

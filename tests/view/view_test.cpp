@@ -3,6 +3,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -52,11 +53,20 @@ std::string layout_name() {
 struct BoxPayload : kx::Payload {
   kx::Box box;
   const char* kind() const override { return "test.box"; }
-  void save(kx::ByteWriter&) const override {}
+  void save(kx::ByteWriter& out) const override {
+    for (double d : box.first) out.f64(d);
+    for (double d : box.second) out.f64(d);
+  }
   std::shared_ptr<kx::Payload> clone() const override { return std::make_shared<BoxPayload>(*this); }
 };
 
 const bool box_source = [] {
+  kx::register_payload_kind("test.box", [](kx::ByteReader& in) {
+    auto p = std::make_shared<BoxPayload>();
+    for (double& d : p->box.first) d = in.f64();
+    for (double& d : p->box.second) d = in.f64();
+    return p;
+  });
   kx::register_extent_source([](const kx::Object& o) -> std::optional<kx::Box> {
     if (auto* b = o.as<BoxPayload>()) return b->box;
     return std::nullopt;
@@ -337,6 +347,59 @@ TEST(Views, FittingScalesTheVisibleObjectsIntoTheGraphicsArea) {
     invisible.push_back(t);
   EXPECT_EQ(visible.size(), 1u);
   EXPECT_EQ(invisible, (std::vector<tag_t>{hidden, off}));
+}
+
+TEST(Views, LayersHiddenAndObjectsErasedInOneViewOnly) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("dep.prt"));
+  tag_t a = add_box({0, 0, 0}, {10, 10, 10});
+  tag_t b = add_box({100, 0, 0}, {110, 10, 10});
+  tag_t c = add_box({0, 100, 0}, {10, 110, 10});
+  UF_OBJ_set_layer(c, 12);
+  int vis[256];
+  ASSERT_EQ(uc6446("TOP", vis), 0);
+  EXPECT_EQ(std::count(vis, vis + 256, 1), 256) << "a view shows every layer at first";
+  vis[11] = 0;   // layer 12
+  ASSERT_EQ(uc6447("TOP", vis), 0);
+  ASSERT_EQ(uc6400("TOP", b), 0);
+  ASSERT_EQ(uc6400("TOP", b), 0) << "erasing twice is harmless";
+
+  auto visible_in = [](const char* name) {
+    tag_t v = NULL_TAG;
+    UF_VIEW_ask_tag_of_view_name(name, &v);
+    std::vector<tag_t> out;
+    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, UF_VIEW_VISIBLE_OBJECTS, &t) == 0 && t != NULL_TAG;)
+      out.push_back(t);
+    return out;
+  };
+  EXPECT_EQ(visible_in("TOP"), (std::vector<tag_t>{a}));
+  EXPECT_EQ(visible_in("FRONT"), (std::vector<tag_t>{a, b, c}));
+  ASSERT_EQ(uc6446("top", vis), 0);
+  EXPECT_EQ(vis[11], 0);
+  EXPECT_EQ(vis[10], 1);
+
+  // Fitting TOP sees only what TOP shows: the 10 x 10 box.
+  ASSERT_EQ(uc6464("", "", "TOP"), 0);
+  ASSERT_EQ(UF_VIEW_fit_view(NULL_TAG, 1.0), 0);
+  double centre[3], s = 0;
+  uc6430("", centre, &s);
+  EXPECT_NEAR(s, 30.0, 1e-9);
+
+  ASSERT_EQ(UF_PART_save(), 0);
+  kxtest::fresh_session("other.prt");
+  tag_t reopened = NULL_TAG;
+  UF_PART_load_status_t st;
+  ASSERT_EQ(UF_PART_open(dir.file("dep.prt").c_str(), &reopened, &st), 0);
+  UF_PART_free_load_status(&st);
+  ASSERT_EQ(uc6446("TOP", vis), 0);
+  EXPECT_EQ(vis[11], 0) << "the part file keeps what a view hides";
+
+  EXPECT_EQ(uc6446("NO_SUCH_VIEW", vis), UF_err_view_not_found);
+  tag_t wcs = NULL_TAG;
+  UF_CSYS_ask_wcs(&wcs);
+  tag_t top = NULL_TAG;
+  UF_VIEW_ask_tag_of_view_name("TOP", &top);
+  EXPECT_EQ(uc6400("TOP", top), UF_err_wrong_object_type) << "a view is not erased from a view";
 }
 
 TEST(Views, TurningAboutAPointMovesTheCentre) {

@@ -163,6 +163,8 @@ void CsysPayload::remap_tags(const TagRemap& map) { matrix = map(matrix); }
 std::shared_ptr<Payload> CsysPayload::clone() const { return std::make_shared<CsysPayload>(*this); }
 
 tag_t make_matrix(Part& part, const Mat3& m) {
+  // Only rotations are stored: anything else could not be read back.
+  if (!is_rotation(m, 1e-9)) fail(UF_err_matrix_invalid, "not a rotation");
   Session& s = session();
   auto index = std::make_shared<MatrixIndex>();
   if (auto* old = dynamic_cast<const MatrixIndex*>(s.extra(part, kMatrixIndexKey))) {
@@ -249,7 +251,7 @@ void set_wcs(Part& part, tag_t csys) {
 }
 
 tag_t set_wcs_frame(Part& part, const Frame& frame) {
-  tag_t t = make_csys(part, frame, false);
+  tag_t t = make_csys(part, frame, false);   // refuses axes that are not a rotation
   session().edit(t).subtype = UF_csys_wcs_subtype;
   record_wcs(part, t, frame);
   return t;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "../core/describe.hpp"
 #include "uf_layer.h"
@@ -28,6 +30,42 @@ struct CurrentLayout : Payload {
   void remap_tags(const TagRemap& map) override { layout = map(layout); }
   std::shared_ptr<Payload> clone() const override { return std::make_shared<CurrentLayout>(*this); }
 };
+
+// What single views hide beyond what the part hides: layers made invisible
+// in a view, objects erased from a view.
+struct ViewDependent : Payload {
+  struct Entry {
+    std::array<uint8_t, UF_LAYER_MAX_LAYER> hidden_layers{};   // index 0 is layer 1
+    std::vector<tag_t> erased;                                   // sorted
+  };
+  std::map<tag_t, Entry> views;
+  const char* kind() const override { return "view.dependent"; }
+  void save(ByteWriter& out) const override {
+    out.u32(static_cast<uint32_t>(views.size()));
+    for (const auto& [v, e] : views) {
+      out.u32(v);
+      out.raw(e.hidden_layers.data(), e.hidden_layers.size());
+      out.u32(static_cast<uint32_t>(e.erased.size()));
+      for (tag_t t : e.erased) out.u32(t);
+    }
+  }
+  void remap_tags(const TagRemap& map) override {
+    std::map<tag_t, Entry> again;
+    for (auto& [v, e] : views) {
+      tag_t nv = map(v);
+      if (nv == NULL_TAG) continue;
+      Entry ne = e;
+      ne.erased.clear();
+      for (tag_t t : e.erased)
+        if (tag_t n = map(t)) ne.erased.push_back(n);
+      std::sort(ne.erased.begin(), ne.erased.end());
+      again[nv] = ne;
+    }
+    views = std::move(again);
+  }
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<ViewDependent>(*this); }
+};
+const char* const kViewDependentKey = "view.dependent";
 
 void save_state(ByteWriter& out, const ViewState& s) {
   for (double d : s.matrix) out.f64(d);
@@ -158,6 +196,21 @@ const bool registered = [] {
     l->work = in.i32();
     if (l->work < 0 || l->work >= static_cast<int>(n)) fail(UF_err_part_damaged, "a stored layout has no work view");
     return l;
+  });
+  register_payload_kind("view.dependent", [](ByteReader& in) {
+    auto d = std::make_shared<ViewDependent>();
+    uint32_t n = in.u32();
+    for (uint32_t i = 0; i < n; ++i) {
+      tag_t v = in.u32();
+      ViewDependent::Entry e;
+      in.raw(e.hidden_layers.data(), e.hidden_layers.size());
+      uint32_t m = in.u32();
+      if (m > in.left() / 4) fail(UF_err_part_damaged, "erased-object list runs past the end");
+      for (uint32_t k = 0; k < m; ++k) e.erased.push_back(in.u32());
+      std::sort(e.erased.begin(), e.erased.end());
+      d->views[v] = std::move(e);
+    }
+    return d;
   });
   register_payload_kind("view.layout", [](ByteReader& in) {
     auto c = std::make_shared<CurrentLayout>();
@@ -313,6 +366,27 @@ tag_t view_tagged(Part& part, tag_t view) {
   return view;
 }
 
+// Any view object (model or drawing member view) by tag, or the work view
+// for NULL_TAG: what a view hides applies to every kind of view.
+tag_t any_view_tagged(Part& part, tag_t view) {
+  ensure_views(part);
+  if (view == NULL_TAG) return work_view(part);
+  const Object& o = session().get(view);
+  if (o.type != UF_view_type) fail(UF_err_wrong_object_type, "not a view");
+  if (o.part != part.tag) fail(UF_err_object_not_in_part, "the view belongs to another part");
+  return view;
+}
+
+// Any view object by name (model views first), or the work view for an empty name.
+tag_t any_view_named(Part& part, const char* name) {
+  ensure_views(part);
+  if (!name || !*name) return work_view(part);
+  if (tag_t t = find_view(part, name)) return t;
+  for (const auto& [t, o] : part.state.objects)
+    if (o->type == UF_view_type && !o->name.empty() && iequals(o->name, name)) return t;
+  fail(UF_err_view_not_found, std::string("no view ") + name);
+}
+
 tag_t layout_named(Part& part, const char* name) {
   tag_t current = current_layout(part);
   if (!name || !*name) return current;
@@ -344,7 +418,23 @@ void set_view_state(Part& part, tag_t view, const ViewState& st) {
   session().set_payload(view, copy);
 }
 
-std::vector<tag_t> shown_objects(Part& part, bool visible) {
+const ViewDependent::Entry* dependent_of(Part& part, tag_t view) {
+  auto* d = dynamic_cast<const ViewDependent*>(session().extra(part, kViewDependentKey));
+  if (!d) return nullptr;
+  auto it = d->views.find(view);
+  return it == d->views.end() ? nullptr : &it->second;
+}
+
+void edit_dependent(Part& part, tag_t view, const std::function<void(ViewDependent::Entry&)>& change) {
+  auto copy = std::make_shared<ViewDependent>();
+  if (auto* d = dynamic_cast<const ViewDependent*>(session().extra(part, kViewDependentKey))) *copy = *d;
+  change(copy->views[view]);
+  session().set_extra(part, kViewDependentKey, copy);
+}
+
+// The part's displayable objects that the view shows (visible) or does not.
+std::vector<tag_t> shown_objects(Part& part, tag_t view, bool visible) {
+  const ViewDependent::Entry* dep = dependent_of(part, view);
   std::vector<tag_t> out;
   for (const auto& [t, o] : part.state.objects) {
     if (o->parent != NULL_TAG || o->type == UF_view_type || o->type == UF_layout_type || !UF_OBJ_is_displayable(t))
@@ -352,6 +442,10 @@ std::vector<tag_t> shown_objects(Part& part, bool visible) {
     int layer = o->disp.layer;
     bool seen = !o->disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER &&
                 part.state.layer_status[layer] != UF_LAYER_INACTIVE_LAYER;
+    if (seen && dep) {
+      if (dep->hidden_layers[layer - 1]) seen = false;
+      if (std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
+    }
     if (seen == visible) out.push_back(t);
   }
   return out;
@@ -359,10 +453,10 @@ std::vector<tag_t> shown_objects(Part& part, bool visible) {
 
 // Scales and centres the state so that the visible objects fill `fraction`
 // of the graphics area. Nothing measurable visible: the view stays as it is.
-void fit(Part& part, ViewState& st, double fraction) {
+void fit(Part& part, tag_t view, ViewState& st, double fraction) {
   bool any = false;
   Vec3 lo{}, hi{};
-  for (tag_t t : shown_objects(part, true)) {
+  for (tag_t t : shown_objects(part, view, true)) {
     const Object& o = session().get(t);
     for (auto& src : extent_sources()) {
       auto box = src(o);
@@ -398,7 +492,7 @@ void open_layout(Part& part, tag_t layout, int option, double scale_value) {
   auto copy = std::make_shared<LayoutPayload>(*layout_payload(layout));
   for (auto& s : copy->slots) {
     if (const ViewPayload* v = view_payload(s.view)) s.shown = v->state;
-    if (option == UF_VIEW_LAYOUT_FIT) fit(part, s.shown, 1.0);
+    if (option == UF_VIEW_LAYOUT_FIT) fit(part, s.view, s.shown, 1.0);
     if (option == UF_VIEW_LAYOUT_SCALE) s.shown.scale = scale_value;
   }
   session().set_payload(layout, copy);
@@ -443,7 +537,7 @@ int UF_VIEW_fit_view(tag_t view, double fit_fraction) {
     Part& p = display();
     tag_t v = view_tagged(p, view);
     ViewState st = view_state(p, v);
-    fit(p, st, fit_fraction);
+    fit(p, v, st, fit_fraction);
     set_view_state(p, v, st);
   });
 }
@@ -495,8 +589,7 @@ int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t which, tag_t* obje
     if (!object) fail(UF_err_bad_parameter_number_3);
     if (which != UF_VIEW_VISIBLE_OBJECTS && which != UF_VIEW_INVISIBLE_OBJECTS) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
-    view_tagged(p, view);
-    std::vector<tag_t> list = shown_objects(p, which == UF_VIEW_VISIBLE_OBJECTS);
+    std::vector<tag_t> list = shown_objects(p, any_view_tagged(p, view), which == UF_VIEW_VISIBLE_OBJECTS);
     auto it = *object == NULL_TAG ? list.begin() : std::upper_bound(list.begin(), list.end(), *object);
     *object = it == list.end() ? NULL_TAG : *it;
   });
@@ -532,7 +625,7 @@ int uc6432(const char* view_name, int option) {
     Part& p = display();
     tag_t v = view_named(p, view_name);
     ViewState st = view_state(p, v);
-    fit(p, st, 1.0);
+    fit(p, v, st, 1.0);
     set_view_state(p, v, st);
   });
 }
@@ -680,5 +773,39 @@ int uc6473(const char* layout_name, char view_name[UF_OBJ_NAME_BUFSIZE]) {
     }
     const Object* o = next < l->slots.size() ? session().find(l->slots[next].view) : nullptr;
     copy_name(o ? o->name : std::string(), view_name);
+  });
+}
+
+int uc6446(const char* view_name, int layer_visibility[UF_LAYER_MAX_LAYER]) {
+  return api("uc6446", [&] {
+    if (!layer_visibility) fail(UF_err_bad_parameter_number_2);
+    Part& p = display();
+    const ViewDependent::Entry* dep = dependent_of(p, any_view_named(p, view_name));
+    for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) layer_visibility[i] = dep && dep->hidden_layers[i] ? 0 : 1;
+  });
+}
+
+int uc6447(const char* view_name, const int layer_visibility[UF_LAYER_MAX_LAYER]) {
+  return api("uc6447", [&] {
+    if (!layer_visibility) fail(UF_err_bad_parameter_number_2);
+    Part& p = display();
+    edit_dependent(p, any_view_named(p, view_name), [&](ViewDependent::Entry& e) {
+      for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) e.hidden_layers[i] = layer_visibility[i] ? 0 : 1;
+    });
+  });
+}
+
+int uc6400(const char* view_name, tag_t object) {
+  return api("uc6400", [&] {
+    Part& p = display();
+    tag_t v = any_view_named(p, view_name);
+    const Object& o = session().get(object);
+    if (o.part != p.tag) fail(UF_err_object_not_in_part, "the object belongs to another part");
+    if (o.parent != NULL_TAG || o.type == UF_view_type || o.type == UF_layout_type || !UF_OBJ_is_displayable(object))
+      fail(UF_err_wrong_object_type, "the object is not shown in views");
+    edit_dependent(p, v, [&](ViewDependent::Entry& e) {
+      auto it = std::lower_bound(e.erased.begin(), e.erased.end(), object);
+      if (it == e.erased.end() || *it != object) e.erased.insert(it, object);
+    });
   });
 }
