@@ -21,6 +21,7 @@
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp.hxx>
@@ -106,6 +107,13 @@ Fixture& fixture(int pockets) {
   w.Transfer(f.shape, STEPControl_AsIs);
   w.Write(step.c_str());
   std::remove(path);
+  // Both sides work on the same geometry: the model as read back from the file.
+  {
+    STEPControl_Reader r;
+    r.ReadFile(step.c_str());
+    r.TransferRoots();
+    for (TopExp_Explorer ex(r.OneShape(), TopAbs_SOLID); ex.More(); ex.Next()) f.shape = ex.Current();
+  }
   tag_t part;
   UF_PART_load_status_t st;
   if (UF_PART_open(step.c_str(), &part, &st) != 0) {
@@ -184,7 +192,7 @@ void bare_props(benchmark::State& s) {
       double u0, u1, v0, v1;
       BRepTools::UVBounds(face, u0, u1, v0, v1);
       BRepAdaptor_Surface surf(face);
-      BRepLProp_SLProps p(surf, (u0 + u1) / 2, (v0 + v1) / 2, 2, 1e-9);
+      BRepLProp_SLProps p(surf, (u0 + u1) / 2, (v0 + v1) / 2, 1, 1e-9);
       gp_Dir n = p.Normal();
       if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
       benchmark::DoNotOptimize(n);

@@ -524,3 +524,55 @@ TEST(Lists, PutAskDelete) {
 }
 
 }  // namespace
+
+// ---- picks by geometric query and the block along the WCS
+
+#include "ui/pick_query.hpp"
+#include "uf_csys.h"
+
+namespace {
+
+TEST(Picks, FacesAndBodiesByHowTheyLie) {
+  kxtest::fresh_session();
+  kxfix::InsertSpec spec;
+  spec.steps = {{0, 30, 10}};
+  tag_t insert = kxfix::mould_insert(spec);
+  ASSERT_EQ(UF_OBJ_set_name(insert, "INSERT"), 0);
+  tag_t low = block(0, 0, -50, 5, 5, 5);
+  struct Case {
+    const char* query;
+    std::vector<tag_t> want;
+  } cases[] = {
+      {"face of=insert normal=-Z", {face_facing(insert, 0, 0, -1)}},
+      {"face of=INSERT max=Z", {face_facing(insert, 0, 0, 1)}},
+      {"body min=Z", {low}},
+      {"body max=X", {insert}},
+  };
+  for (auto& c : cases) EXPECT_EQ(kx::run_pick_queries(c.query), c.want) << c.query;
+  // Both upward faces of the stepped insert, in body order.
+  auto up = kx::run_pick_queries("face of=INSERT normal=+Z");
+  EXPECT_EQ(up.size(), 2u);
+  try {
+    kx::run_pick_queries("face of=INSERT normal=up");
+    ADD_FAILURE() << "a malformed direction was accepted";
+  } catch (const kx::Error& e) {
+    EXPECT_EQ(e.code(), UF_err_bad_parameter_number_1);
+  }
+}
+
+TEST(Primitives, BlockRunsAlongTheWorkCoordinateSystem) {
+  kxtest::fresh_session();
+  // WCS turned 90 degrees about Z: its X is the absolute Y.
+  double m[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
+  tag_t mtx, csys;
+  ASSERT_EQ(UF_CSYS_create_matrix(m, &mtx), 0);
+  ASSERT_EQ(UF_CSYS_create_temp_csys(origin, mtx, &csys), 0);
+  ASSERT_EQ(UF_CSYS_set_wcs(csys), 0);
+  tag_t b = block(0, 0, 0, 10, 20, 30);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(b, box), 0);
+  const double want[6] = {-20, 0, 0, 0, 10, 30};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], want[i], 1e-9) << i;
+}
+
+}  // namespace

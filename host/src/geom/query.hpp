@@ -26,7 +26,9 @@ struct FaceEval {
   gp_Dir normal;            // outward: turned for a reversed face
   double radii[2] = {0, 0};  // principal radii; positive convex seen from outside
 };
-FaceEval eval_face(const TopoDS_Face& f, double u, double v);
+// What to work out besides the point and normal (each costs kernel time).
+enum FaceEvalExtras { kEvalDerivatives = 1, kEvalRadii = 2 };
+FaceEval eval_face(const TopoDS_Face& f, double u, double v, int extras = kEvalDerivatives | kEvalRadii);
 
 // Tags of the faces among `shapes`, in the body's face order, without `skip`.
 std::vector<tag_t> faces_in_body_order(const BodyPayload& b, const TopTools_ListOfShape& shapes, tag_t skip);

@@ -74,7 +74,9 @@ std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& result) {
 
 void require_valid(const TopoDS_Shape& s, const char* what) {
   if (s.IsNull()) fail(UF_err_modeling_failed, std::string(what) + ": no result");
-  BRepCheck_Analyzer check(s);
+  // Topology and orientation only: the geometric checks cost more than the
+  // operations they would check.
+  BRepCheck_Analyzer check(s, Standard_False);
   if (!check.IsValid()) fail(UF_err_modeling_failed, std::string(what) + ": the result is not a valid body");
 }
 

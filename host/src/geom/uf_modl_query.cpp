@@ -103,20 +103,23 @@ int face_type_of(const TopoDS_Face& f) {
   }
 }
 
-FaceEval eval_face(const TopoDS_Face& f, double u, double v) {
+FaceEval eval_face(const TopoDS_Face& f, double u, double v, int extras) {
   BRepAdaptor_Surface s(f);
   FaceEval e;
-  gp_Pnt p;
-  gp_Vec du, dv, duu, dvv, duv;
-  s.D2(u, v, p, du, dv, duu, dvv, duv);
-  e.point = p;
-  e.du = du; e.dv = dv; e.duu = duu; e.dvv = dvv;
-  BRepLProp_SLProps props(s, u, v, 2, 1e-9);
+  BRepLProp_SLProps props(s, u, v, (extras & kEvalRadii) ? 2 : 1, 1e-9);
+  e.point = props.Value();
+  e.du = props.D1U();
+  e.dv = props.D1V();
+  if (extras & kEvalDerivatives) {
+    gp_Pnt p;
+    gp_Vec du, dv, duv;
+    s.D2(u, v, p, du, dv, e.duu, e.dvv, duv);
+  }
   if (!props.IsNormalDefined()) fail(UF_err_geometry_invalid, "the face has no normal there");
   gp_Dir n = props.Normal();
   bool reversed = f.Orientation() == TopAbs_REVERSED;
   e.normal = reversed ? n.Reversed() : n;
-  if (props.IsCurvatureDefined()) {
+  if ((extras & kEvalRadii) && props.IsCurvatureDefined()) {
     // Curvature is signed against the surface normal; seen from outside a
     // convex face bends away from its outward normal (negative curvature).
     double sign = reversed ? -1.0 : 1.0;
@@ -485,7 +488,8 @@ int UF_MODL_ask_face_props(tag_t face, double param[2], double point[3], double 
                            double v2[3], double unit_norm[3], double radii[2]) {
   return api("UF_MODL_ask_face_props", [&] {
     need(param, UF_err_bad_parameter_number_2);
-    FaceEval e = eval_face(face_shape(face), param[0], param[1]);
+    int extras = ((u2 || v2) ? kEvalDerivatives : 0) | (radii ? kEvalRadii : 0);
+    FaceEval e = eval_face(face_shape(face), param[0], param[1], extras);
     if (point) put3(point, e.point.XYZ());
     if (u1) put3(u1, e.du.XYZ());
     if (v1) put3(v1, e.dv.XYZ());

@@ -1,0 +1,169 @@
+// Geometric picks for answer scripts, and how the selection mask tells solid
+// from sheet bodies and linear edges.
+//
+//   face of=BODY normal=+Z          faces whose outward normal (at the middle
+//                                   of the face) is the direction: +X, -Y, ...
+//                                   or x,y,z; in body order
+//   face of=BODY max=Z | min=X      the face whose box centre lies furthest
+//                                   along (or against) the axis
+//   body max=Z | min=X              the body of the work part whose box
+//                                   reaches furthest along (or against) the axis
+// BODY is a name (any case) or a tag.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepTools.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "geom.hpp"
+#include "query.hpp"
+#include "ui/pick_query.hpp"
+#include "uf_ui.h"
+
+namespace kx::geom {
+
+namespace {
+
+[[noreturn]] void bad(const std::string& why) { fail(UF_err_bad_parameter_number_1, why); }
+
+gp_Vec parse_dir(const std::string& s) {
+  if (s.size() == 2 && (s[0] == '+' || s[0] == '-')) {
+    double sign = s[0] == '-' ? -1 : 1;
+    switch (s[1] | 0x20) {
+      case 'x': return gp_Vec(sign, 0, 0);
+      case 'y': return gp_Vec(0, sign, 0);
+      case 'z': return gp_Vec(0, 0, sign);
+      default: break;
+    }
+  }
+  double v[3];
+  const char* p = s.c_str();
+  for (int i = 0; i < 3; ++i) {
+    char* end;
+    v[i] = std::strtod(p, &end);
+    if (end == p) bad("a direction is +X, -Y, ... or x,y,z: " + s);
+    p = end;
+    if (i < 2) {
+      if (*p != ',') bad("a direction is +X, -Y, ... or x,y,z: " + s);
+      ++p;
+    }
+  }
+  gp_Vec d(v[0], v[1], v[2]);
+  if (d.Magnitude() < 1e-12) bad("zero direction");
+  return d.Normalized();
+}
+
+int parse_axis(const std::string& s) {
+  if (s.size() == 1) {
+    switch (s[0] | 0x20) {
+      case 'x': return 0;
+      case 'y': return 1;
+      case 'z': return 2;
+      default: break;
+    }
+  }
+  bad("an axis is X, Y or Z: " + s);
+}
+
+tag_t resolve_body(const std::string& s) {
+  std::vector<tag_t> found;
+  std::string digits = s[0] == '#' ? s.substr(1) : s;
+  if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
+    found.push_back(static_cast<tag_t>(std::strtoul(digits.c_str(), nullptr, 10)));
+  } else {
+    for (tag_t t : objects_named(s))
+      if (const Object* o = session().find(t); o && is_body(*o)) found.push_back(t);
+  }
+  if (found.size() != 1) bad("of= names no single body: " + s);
+  body_payload(found[0]);
+  return found[0];
+}
+
+std::vector<tag_t> query_face(const std::string& args) {
+  QueryArgs a = parse_query_args(args);
+  const std::string* of = a.get("of");
+  if (!of) bad("face needs of=BODY");
+  const BodyPayload& b = body_payload(resolve_body(*of));
+  std::vector<tag_t> out;
+  if (const std::string* n = a.get("normal")) {
+    gp_Vec want = parse_dir(*n);
+    for (size_t i = 0; i < b.faces().size(); ++i) {
+      const TopoDS_Face& f = TopoDS::Face(b.face_map()(static_cast<int>(i) + 1));
+      double u0, u1, v0, v1;
+      BRepTools::UVBounds(f, u0, u1, v0, v1);
+      try {
+        FaceEval e = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2);
+        if (gp_Vec(e.normal).Dot(want) > 1 - 1e-6) out.push_back(b.faces()[i]);
+      } catch (const Error&) {
+      }
+    }
+    return out;
+  }
+  const std::string* mx = a.get("max");
+  const std::string* mn = a.get("min");
+  if (!mx && !mn) bad("face needs normal=, max= or min=");
+  int axis = parse_axis(mx ? *mx : *mn);
+  double best = 0;
+  tag_t pick = NULL_TAG;
+  for (size_t i = 0; i < b.faces().size(); ++i) {
+    Box box = box_of(b.face_map()(static_cast<int>(i) + 1));
+    double c = (box.v[axis] + box.v[axis + 3]) / 2 * (mx ? 1 : -1);
+    if (pick == NULL_TAG || c > best + 1e-9) {
+      best = c;
+      pick = b.faces()[i];
+    }
+  }
+  if (pick != NULL_TAG) out.push_back(pick);
+  return out;
+}
+
+std::vector<tag_t> query_body(const std::string& args) {
+  QueryArgs a = parse_query_args(args);
+  const std::string* mx = a.get("max");
+  const std::string* mn = a.get("min");
+  if (!mx && !mn) bad("body needs max= or min=");
+  int axis = parse_axis(mx ? *mx : *mn);
+  double best = 0;
+  tag_t pick = NULL_TAG;
+  for (const Object* o : work_part_objects()) {
+    if (!is_body(*o) || !o->as<BodyPayload>()) continue;
+    Box box = box_of(o->as<BodyPayload>()->shape());
+    double c = mx ? box.v[axis + 3] : -box.v[axis];
+    if (pick == NULL_TAG || c > best + 1e-9) {
+      best = c;
+      pick = o->tag;
+    }
+  }
+  std::vector<tag_t> out;
+  if (pick != NULL_TAG) out.push_back(pick);
+  return out;
+}
+
+struct Registrar {
+  Registrar() {
+    register_pick_query("face", query_face,
+                        "of=BODY normal=+Z|-X|x,y,z | max=X|Y|Z | min=X|Y|Z   faces of a body by how they face");
+    register_pick_query("body", query_body, "max=X|Y|Z | min=X|Y|Z   the body reaching furthest along an axis");
+    register_mask_detail(UF_UI_SEL_FEATURE_SOLID_BODY, [](const Object& o) {
+      auto b = o.as<BodyPayload>();
+      return is_body(o) && (!b || b->is_solid());
+    });
+    register_mask_detail(UF_UI_SEL_FEATURE_SHEET_BODY, [](const Object& o) {
+      auto b = o.as<BodyPayload>();
+      return is_body(o) && b && !b->is_solid();
+    });
+    register_mask_detail(UF_UI_SEL_FEATURE_LINEAR_EDGE, [](const Object& o) {
+      if (!is_edge(o)) return false;
+      try {
+        return BRepAdaptor_Curve(edge_shape(o.tag)).GetType() == GeomAbs_Line;
+      } catch (...) {
+        return false;
+      }
+    });
+  }
+} registrar;
+
+}  // namespace
+
+}  // namespace kx::geom
