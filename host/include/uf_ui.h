@@ -99,12 +99,13 @@ KX_HOST_API int uc1609(const char *cue, char labels[][UF_UI_ENTRY_LABEL_BUFSIZE]
 /* ---- Points and positions */
 
 /* uc1615: a point given by screen position. uc1616: the point constructor;
-   mode[0] is the construction method and mode[1] the offset code, both in and
-   out; display 0 shows no marker. point is the proposed point in and the
-   given point out (absolute coordinates). Both return UF_UI_BACK,
-   UF_UI_CANCEL or UF_UI_POINT_GIVEN; a negative value for invalid arguments. */
+   *mode is the construction method in and out (the method used is the one
+   proposed: a headless session constructs by coordinates); display 0 shows
+   no marker. point is the proposed point in and the given point out
+   (absolute coordinates). Both return UF_UI_BACK, UF_UI_CANCEL or
+   UF_UI_POINT_GIVEN; a negative value for invalid arguments. */
 KX_HOST_API int uc1615(const char *cue, double point[3]);
-KX_HOST_API int uc1616(const char *cue, int mode[2], int display, double point[3]);
+KX_HOST_API int uc1616(const char *cue, int *mode, int display, double point[3]);
 
 typedef struct UF_UI_motion_cb_data_s {
   tag_t view;

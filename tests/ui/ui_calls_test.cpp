@@ -507,6 +507,16 @@ TEST_F(Selections, AnswersThatDoNotFitStopTheRunNamingTheLine) {
   }
 }
 
+TEST_F(UiCalls, AnswersFilesMayStartWithTheUtf8MarkAndEndLinesWithCrLf) {
+  script("\xEF\xBB\xBFmenu 2\r\n  # note\r\n\r\n   point 1 2 3  \r\n");
+  char items[2][UF_UI_MENU_ITEM_BUFSIZE] = {"a", "b"};
+  EXPECT_EQ(uc1603("m", 1, items, 2), UF_UI_MENU_ITEM_1 + 1);
+  double p[3] = {0, 0, 0};
+  EXPECT_EQ(uc1615("p", p), UF_UI_POINT_GIVEN);
+  EXPECT_DOUBLE_EQ(p[2], 3.0);
+  EXPECT_EQ(kx::driver_failure(), "");
+}
+
 TEST_F(UiCalls, AnswersLeftOverAreNamedByLine) {
   script("menu 1\n# done\nok\npoint 1 2 3\n");
   char items[1][UF_UI_MENU_ITEM_BUFSIZE] = {"x"};

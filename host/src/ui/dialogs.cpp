@@ -280,7 +280,7 @@ int uc1615(const char* cue, double point[3]) {
   return rc ? -1 : result;
 }
 
-int uc1616(const char* cue, int mode[2], int /*display*/, double point[3]) {
+int uc1616(const char* cue, int* mode, int /*display*/, double point[3]) {
   if (!point || !mode) return -1;
   int result = -1;
   int rc = api("uc1616", [&] { result = ask_point("a point", cue, point); });

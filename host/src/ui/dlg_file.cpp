@@ -224,7 +224,7 @@ DialogDef parse_dialog(const std::string& text, const std::string& file) {
   DialogDef d;
   d.file = file;
   bool header = false;
-  size_t pos = 0;
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;   // editors' UTF-8 mark
   int line_no = 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
