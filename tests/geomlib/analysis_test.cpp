@@ -316,4 +316,31 @@ TEST(AnalysisByLayer, OwnerNumbersLongerThanTheirFieldsAreCut) {
   EXPECT_STREQ(rec.elec_belong_mr_no, "");
 }
 
+// A slot across the base splits the EDM face in two coplanar pieces: only
+// their merged plane has the reference face's outline. The layer edition
+// merges planes and takes the larger piece; the distance edition does not
+// merge and, without stored values, ends with its message.
+TEST(AnalysisByLayer, AnEdmFaceSplitByASlotIsFoundByItsMergedPlane) {
+  kxtest::fresh_session();
+  tag_t base = geomfix::subtract(geomfix::block({-20, -15, 25}, {20, 15, 35}), geomfix::block({12, -16, 24}, {13, 16, 27}));
+  tag_t body = geomfix::unite(base, geomfix::block({-10, -5, 0}, {10, 5, 25}));
+  geomfix::set_layer(body, 9);
+  tag_t line = geomfix::line({-20, -15, 25}, {20, 15, 25}, 9);
+  tag_t larger = NULL_TAG;
+  for (tag_t f : geomfix::faces(body)) {
+    double min[3], max[3];
+    if (MY_face_box(f, min, max) == 1 && min[2] == 25 && max[2] == 25 && min[0] == -20) larger = f;
+  }
+  ASSERT_NE(larger, NULL_TAG);
+  elec_data_record rec;
+  char msg[256];
+  ASSERT_EQ(analy_elec_data_new(body, &rec, 9, 1, 1, 0, 1, 3, msg), 1);
+  EXPECT_EQ(rec.elec_edm_face, larger);
+  EXPECT_EQ(rec.touch_line_tag, line);
+  EXPECT_EQ(rec.elec_top_face, geomfix::planar_face(body, {0, 0, 1}, 35));
+  expect_point(rec.elec_point, {0, 0, 25});
+  EXPECT_EQ(analy_elec_data_new_dist(body, &rec, 9, 1, 1, 0, 1, 3, msg), 0);
+  EXPECT_EQ(std::string(msg), kxtest::gbk("图层 9 上的电极找不到与基准面平行的放电面*又没有单边碰数值 (s_x, s_y, s_z) 或无法确定方向!"));
+}
+
 }  // namespace
