@@ -51,7 +51,8 @@ typedef enum {
 
 /* ---- views by tag */
 KX_HOST_API int UF_VIEW_ask_work_view(tag_t *view);
-/* NULL_TAG and UF_err_view_not_found when no view has the name. */
+/* Model views first, then other views (drawing member views) of the name;
+   NULL_TAG and UF_err_view_not_found when no view has the name. */
 KX_HOST_API int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view);
 /* view NULL_TAG: the work view. fit_fraction in (0, 1]. */
 KX_HOST_API int UF_VIEW_fit_view(tag_t view, double fit_fraction);

@@ -402,6 +402,28 @@ TEST(Views, LayersHiddenAndObjectsErasedInOneViewOnly) {
   EXPECT_EQ(uc6400("TOP", top), UF_err_wrong_object_type) << "a view is not erased from a view";
 }
 
+TEST(Views, OtherKindsOfViewShareTheNameLookupAndTheViewDependentCalls) {
+  kxtest::fresh_session();
+  kx::Object member;   // as the drafting module makes a drawing's member view
+  member.type = UF_view_type;
+  member.subtype = UF_view_drawing_member_subtype;
+  member.name = "SHEET_TOP@1";
+  tag_t m = kx::session().add(kx::session().require_work_part(), member);
+  tag_t a = add_box({0, 0, 0}, {1, 1, 1});
+  tag_t found = NULL_TAG;
+  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("sheet_top@1", &found), 0);
+  EXPECT_EQ(found, m);
+  ASSERT_EQ(uc6400("SHEET_TOP@1", a), 0);
+  tag_t t = NULL_TAG;
+  ASSERT_EQ(UF_VIEW_cycle_objects(m, UF_VIEW_VISIBLE_OBJECTS, &t), 0);
+  EXPECT_EQ(t, NULL_TAG);
+  ASSERT_EQ(UF_VIEW_cycle_objects(m, UF_VIEW_INVISIBLE_OBJECTS, &t), 0);
+  EXPECT_EQ(t, a);
+  double mtx[9];
+  EXPECT_EQ(uc6433("SHEET_TOP@1", mtx), UF_err_view_not_found) << "orientation calls take model views";
+  EXPECT_EQ(UF_VIEW_fit_view(m, 1.0), UF_err_wrong_object_type);
+}
+
 TEST(Views, TurningAboutAPointMovesTheCentre) {
   kxtest::fresh_session();
   ASSERT_EQ(uc6464("", "", "TOP"), 0);

@@ -527,7 +527,7 @@ int UF_VIEW_ask_tag_of_view_name(const char* view_name, tag_t* view) {
   return api("UF_VIEW_ask_tag_of_view_name", [&] {
     if (!view) fail(UF_err_bad_parameter_number_2);
     *view = NULL_TAG;
-    *view = view_named(display(), view_name);
+    *view = any_view_named(display(), view_name);
   });
 }
 
