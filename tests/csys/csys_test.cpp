@@ -14,6 +14,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
+#include "uf_trns.h"
 #include "uf_undo.h"
 
 namespace {
@@ -148,6 +149,57 @@ TEST(Csys, ObjectsWithoutAnOrientationAnswerANullMatrix) {
   tag_t m = 99;
   EXPECT_EQ(UF_CSYS_ask_matrix_of_object(p, &m), 0);
   EXPECT_EQ(m, NULL_TAG);
+}
+
+// A plane the way the geometry module describes its planes to this one.
+struct PlanePayload : kx::Payload {
+  kx::Plane plane;
+  const char* kind() const override { return "test.plane"; }
+  void save(kx::ByteWriter&) const override {}
+  std::shared_ptr<kx::Payload> clone() const override { return std::make_shared<PlanePayload>(*this); }
+};
+const bool plane_source = [] {
+  kx::register_plane_source([](const kx::Object& o) -> std::optional<kx::Plane> {
+    if (auto* p = o.as<PlanePayload>()) return p->plane;
+    return std::nullopt;
+  });
+  return true;
+}();
+
+TEST(Transforms, FrameToFrameAndReflectionBuildersReadTheirObjects) {
+  kxtest::fresh_session();
+  tag_t mi = NULL_TAG, mq = NULL_TAG, from = NULL_TAG, to = NULL_TAG;
+  UF_CSYS_create_matrix(kAbs.data(), &mi);
+  UF_CSYS_create_matrix(kQuarter.data(), &mq);
+  const double o0[3] = {0, 0, 0}, o10[3] = {10, 0, 0};
+  UF_CSYS_create_csys(o0, mi, &from);
+  UF_CSYS_create_csys(o10, mq, &to);
+  double m[12];
+  int status = -1;
+  uf5940(&from, &to, m, &status);
+  ASSERT_EQ(status, 0);
+  // (1,0,0) is one along the first system's X: it lands one along the second's X, absolute Y.
+  kx::Vec3 p = kx::Affine::from12(m).point({1, 0, 0});
+  const double want[3] = {10, 1, 0};
+  expect_near(p.data(), want, 3);
+  uf5940(&from, &mq, m, &status);
+  EXPECT_EQ(status, UF_TRNS_STATUS_BAD_INPUT);
+
+  auto plane = std::make_shared<PlanePayload>();
+  plane->plane.point = {0, 0, 5};
+  plane->plane.normal = {0, 0, 2};
+  kx::Object po;
+  po.type = UF_plane_type;
+  po.payload = plane;
+  tag_t pl = kx::session().add(kx::session().require_work_part(), po);
+  uf5946(&pl, m, &status);
+  ASSERT_EQ(status, 0);
+  p = kx::Affine::from12(m).point({1, 2, 8});
+  const double mirrored[3] = {1, 2, 2};
+  expect_near(p.data(), mirrored, 3);
+  EXPECT_TRUE(kx::Affine::from12(m).is_reflection());
+  uf5946(&mi, m, &status);
+  EXPECT_EQ(status, UF_TRNS_STATUS_BAD_INPUT) << "a matrix is not a plane";
 }
 
 TEST(Wcs, ANewPartHasTheAbsoluteSystemAsWcs) {
