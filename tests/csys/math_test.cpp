@@ -317,6 +317,27 @@ TEST(Transforms, BuildersGiveTheHandComputedMatrices) {
   expect_near(p.data(), want_p, 3);
   expect_near(q.data(), want_q, 3);
 
+  struct Kind {
+    const char* what;
+    std::vector<double> m12;
+    bool rigid, reflection;
+  } kinds[] = {
+      {"turn", {both, both + 12}, true, false},
+      {"translation", {shift, shift + 12}, true, false},
+      {"mirror in x = 0", {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, true, true},
+      {"scale by 2", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0}, false, false},
+      {"shear", {1, 0.5, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, false, false},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    kx::Affine af = kx::Affine::from12(k.m12.data());
+    EXPECT_EQ(af.is_rigid(), k.rigid);
+    EXPECT_EQ(af.is_reflection(), k.reflection);
+    double back[12];
+    af.to12(back);
+    expect_near(back, k.m12.data(), 12, 0);
+  }
+
   // A 4x4 matrix of the UF_MTX4_ helpers is taken where 12 values are.
   double m4[16];
   UF_MTX4_rotation(zero, z, 90, m4);
