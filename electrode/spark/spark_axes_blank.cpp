@@ -449,7 +449,7 @@ void calc_elec_blank_size(int d) {
   } else {
     if (b->abs_max[0] == 0.0 && b->abs_min[0] == 0.0) {
       double mn[3], mx[3];
-      if (!MY_face_box_dist_method(body, mn, mx)) return;
+      if (!MY_solid_box_dist_method(body, mn, mx)) return;
       memcpy(b->abs_min, mn, sizeof mn);
       memcpy(b->abs_max, mx, sizeof mx);
       for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = mx[k] - mn[k];
