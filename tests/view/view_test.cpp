@@ -424,6 +424,51 @@ TEST(Views, OtherKindsOfViewShareTheNameLookupAndTheViewDependentCalls) {
   EXPECT_EQ(UF_VIEW_fit_view(m, 1.0), UF_err_wrong_object_type);
 }
 
+TEST(Views, MatricesSetByTagAreRefusedUnlessOrthonormal) {
+  kxtest::fresh_session();
+  ASSERT_EQ(uc6464("", "", "TOP"), 0);
+  ASSERT_EQ(uc6450("", "MINE", 0, 0), 0);
+  ASSERT_EQ(uc6464("", "", "TOP"), 0);   // MINE is no longer shown: its saved state changes
+  tag_t mine = NULL_TAG, front = NULL_TAG;
+  UF_VIEW_ask_tag_of_view_name("MINE", &mine);
+  UF_VIEW_ask_tag_of_view_name("FRONT", &front);
+  const M3 quarter = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    tag_t view;
+    M3 m;
+    int rc;
+  } cases[] = {
+      {"the work view", NULL_TAG, quarter, 0},
+      {"a view not shown", mine, quarter, 0},
+      {"left-handed", mine, {1, 0, 0, 0, 1, 0, 0, 0, -1}, UF_err_matrix_invalid},
+      {"not a view", NULL_TAG, quarter, 0},
+  };
+  kx::Object point;
+  point.type = UF_point_type;
+  cases[3].view = kx::session().add(kx::session().require_work_part(), point);
+  cases[3].rc = UF_err_wrong_object_type;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(UF_VIEW_set_view_matrix(c.view, c.m.data()), c.rc);
+    if (c.rc) continue;
+    double got[9];
+    ASSERT_EQ(UF_VIEW_ask_rotation(c.view, got), 0);
+    expect_near(got, c.m.data(), 9);
+  }
+  ASSERT_EQ(uc6464("", "", "MINE"), 0);
+  M3 saved = matrix_of("");
+  expect_near(saved.data(), quarter.data(), 9);
+  ASSERT_EQ(uc6464("", "", "TOP"), 0);
+  M3 top = matrix_of("");
+  const M3 identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  expect_near(top.data(), identity.data(), 9);   // TOP was changed only where it was shown
+  double f[9];
+  ASSERT_EQ(UF_VIEW_ask_rotation(front, f), 0);
+  const M3 want_front = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+  expect_near(f, want_front.data(), 9);
+}
+
 TEST(Views, TurningAboutAPointMovesTheCentre) {
   kxtest::fresh_session();
   ASSERT_EQ(uc6464("", "", "TOP"), 0);
