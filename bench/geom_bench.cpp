@@ -313,7 +313,7 @@ class Collector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (auto& r : runs)
-      if (!r.error_occurred && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (!r.error_occurred && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
   }
 };
 
@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Collector rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
+  // CPU time: a loaded machine stretches real time unevenly.
   std::printf("\n%-8s %8s %12s %12s %8s\n", "call", "pockets", "host us", "bare us", "ratio");
   for (const char* op : {"box", "props", "dist", "unite", "trim"}) {
     for (int n : {12, 70, 300}) {

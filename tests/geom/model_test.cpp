@@ -787,3 +787,76 @@ TEST(Undo, RestoresGeometryFacesAndAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cylinder body lying along Y over a 20 mm cube: axis at x = 10, z = 45,
+// radius 30, from y0 to y1. Its side face dips 5 mm into the cube's top.
+tag_t lying_cylinder(double y0, double y1) {
+  double o[3] = {10, y0, 45}, d[3] = {0, 1, 0};
+  std::string h = num(y1 - y0), di = num(60);
+  tag_t f;
+  EXPECT_EQ(UF_MODL_create_cylinder(UF_NULLSIGN, NULL_TAG, o, h.data(), di.data(), d, &f), 0);
+  return feat_body(f);
+}
+
+tag_t side_face(tag_t cyl) {
+  for (tag_t f : faces_of(cyl)) {
+    int type;
+    UF_MODL_ask_face_type(f, &type);
+    if (type == UF_MODL_CYLINDRICAL_FACE) return f;
+  }
+  return NULL_TAG;
+}
+
+// What is left of the cube below the cylinder: the cut across x is the
+// integral of sqrt(900 - t^2) - 25 for t from -10 to 10.
+double cube_below_cylinder() {
+  auto F = [](double t) { return t / 2 * std::sqrt(900 - t * t) + 450 * std::asin(t / 30); };
+  double cut = F(10) - F(-10) - 25 * 20;
+  return 8000 - cut * 20;
+}
+
+TEST(Trim, ByACurvedFaceOfAnotherBody) {
+  kxtest::fresh_session();
+  tag_t cube = block(0, 0, 0, 20, 20, 20);
+  tag_t cyl = lying_cylinder(-5, 25);
+  tag_t feat;
+  ASSERT_EQ(UF_MODL_trim_body(cube, side_face(cyl), 1, &feat), 0);
+  EXPECT_NEAR(volume_of(cube), cube_below_cylinder(), 1e-3);
+}
+
+TEST(Trim, AShortFaceFailsAndItsEnlargedSheetTrims) {
+  kxtest::fresh_session();
+  tag_t cube = block(0, 0, 0, 20, 20, 20);
+  tag_t cyl = lying_cylinder(5, 15);
+  tag_t face = side_face(cyl);
+  tag_t feat;
+  EXPECT_EQ(UF_MODL_trim_body(cube, face, 1, &feat), UF_err_no_intersection);
+  EXPECT_NEAR(volume_of(cube), 8000, 1e-6);
+  char p[] = "100";
+  char* pc[4] = {p, p, p, p};
+  tag_t enlarge;
+  ASSERT_EQ(UF_MODL_create_enlarge(face, 1, pc, 0.005, &enlarge), 0);
+  tag_t sheet = feat_body(enlarge);
+  tag_t sheet_face = faces_of(sheet).at(0);
+  // The thin tool of the enlarged sheet, with its face on the picked surface.
+  char zero[] = "0.0", thick[] = "-0.3";
+  tag_t thin_feat;
+  ASSERT_EQ(UF_MODL_create_thicken_sheet(sheet, zero, thick, UF_NULLSIGN, &thin_feat), 0);
+  tag_t thin = feat_body(thin_feat);
+  tag_t on_surface = NULL_TAG;
+  for (tag_t f : faces_of(thin)) {
+    double ref[3] = {10, 10, 15}, parm[2], pt[3];
+    if (UF_MODL_ask_face_parm(f, ref, parm, pt) == 0 && std::fabs(pt[0] - 10) < 0.01 &&
+        std::fabs(pt[1] - 10) < 0.01 && std::fabs(pt[2] - 15) < 0.01)
+      on_surface = f;
+  }
+  ASSERT_NE(on_surface, NULL_TAG);
+  tag_t rep;
+  ASSERT_EQ(UF_MODL_create_replace_face(&on_surface, 1, nullptr, 0, face, false, &rep), 0);
+  ASSERT_EQ(UF_MODL_trim_body(cube, sheet_face, 1, &feat), 0);
+  EXPECT_NEAR(volume_of(cube), cube_below_cylinder(), 1e-3);
+}
+
+}  // namespace

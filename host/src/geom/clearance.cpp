@@ -149,11 +149,11 @@ UF_CLEAR_interf_data_t check_pair(tag_t a, tag_t b, double zone) {
 }  // namespace
 
 int UF_CLEAR_delete_all(void) {
-  return api("UF_CLEAR_delete_all", [&] { store(ClearPayload()); });
+  return gapi("UF_CLEAR_delete_all", [&] { store(ClearPayload()); });
 }
 
 int UF_CLEAR_create_dataset(const char* name, tag_t* dataset) {
-  return api("UF_CLEAR_create_dataset", [&] {
+  return gapi("UF_CLEAR_create_dataset", [&] {
     if (!name || !*name) fail(UF_err_bad_parameter_number_1, "a dataset needs a name");
     if (!dataset) fail(UF_err_bad_parameter_number_2);
     ClearPayload c = current();
@@ -170,7 +170,7 @@ int UF_CLEAR_create_dataset(const char* name, tag_t* dataset) {
 }
 
 int UF_CLEAR_set_obj_list(tag_t dataset, int list_num, UF_CLEAR_list_type_t, int n_objects, tag_t* objects) {
-  return api("UF_CLEAR_set_obj_list", [&] {
+  return gapi("UF_CLEAR_set_obj_list", [&] {
     if (list_num != 1 && list_num != 2) fail(UF_err_bad_parameter_number_2, "list 1 or 2");
     if (n_objects < 0 || (n_objects > 0 && !objects)) fail(UF_err_bad_parameter_number_5);
     for (int i = 0; i < n_objects; ++i) body_payload(objects[i]);
@@ -183,7 +183,7 @@ int UF_CLEAR_set_obj_list(tag_t dataset, int list_num, UF_CLEAR_list_type_t, int
 }
 
 int UF_CLEAR_set_analysis_mode(tag_t dataset, UF_CLEAR_analysis_mode_t mode) {
-  return api("UF_CLEAR_set_analysis_mode", [&] {
+  return gapi("UF_CLEAR_set_analysis_mode", [&] {
     ClearPayload c = current();
     find(c, dataset).mode = mode;
     store(c);
@@ -191,7 +191,7 @@ int UF_CLEAR_set_analysis_mode(tag_t dataset, UF_CLEAR_analysis_mode_t mode) {
 }
 
 int UF_CLEAR_ask_preferences(tag_t dataset, UF_CLEAR_preferences_t* prefs) {
-  return api("UF_CLEAR_ask_preferences", [&] {
+  return gapi("UF_CLEAR_ask_preferences", [&] {
     if (!prefs) fail(UF_err_bad_parameter_number_2);
     ClearPayload c = current();
     *prefs = find(c, dataset).prefs;
@@ -199,7 +199,7 @@ int UF_CLEAR_ask_preferences(tag_t dataset, UF_CLEAR_preferences_t* prefs) {
 }
 
 int UF_CLEAR_set_preferences(tag_t dataset, const UF_CLEAR_preferences_t* prefs) {
-  return api("UF_CLEAR_set_preferences", [&] {
+  return gapi("UF_CLEAR_set_preferences", [&] {
     if (!prefs) fail(UF_err_bad_parameter_number_2);
     if (prefs->clearance_zone < 0) fail(UF_err_bad_parameter_number_2, "negative clearance zone");
     ClearPayload c = current();
@@ -209,7 +209,7 @@ int UF_CLEAR_set_preferences(tag_t dataset, const UF_CLEAR_preferences_t* prefs)
 }
 
 int UF_CLEAR_do_clearance_analysis(tag_t dataset) {
-  return api("UF_CLEAR_do_clearance_analysis", [&] {
+  return gapi("UF_CLEAR_do_clearance_analysis", [&] {
     ClearPayload c = current();
     Dataset& d = find(c, dataset);
     std::vector<std::pair<tag_t, tag_t>> todo;
@@ -246,7 +246,7 @@ int UF_CLEAR_do_clearance_analysis(tag_t dataset) {
 }
 
 int UF_CLEAR_ask_results(tag_t dataset, UF_CLEAR_summary_t* summary) {
-  return api("UF_CLEAR_ask_results", [&] {
+  return gapi("UF_CLEAR_ask_results", [&] {
     if (!summary) fail(UF_err_bad_parameter_number_2);
     ClearPayload c = current();
     Dataset& d = find(c, dataset);
@@ -256,7 +256,7 @@ int UF_CLEAR_ask_results(tag_t dataset, UF_CLEAR_summary_t* summary) {
 }
 
 int UF_CLEAR_ask_interf_data(tag_t dataset, tag_t object1, tag_t object2, UF_CLEAR_interf_data_t* data) {
-  return api("UF_CLEAR_ask_interf_data", [&] {
+  return gapi("UF_CLEAR_ask_interf_data", [&] {
     if (!data) fail(UF_err_bad_parameter_number_4);
     ClearPayload c = current();
     Dataset& d = find(c, dataset);

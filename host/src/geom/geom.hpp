@@ -17,6 +17,7 @@
 #include <BRepTools_History.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Dir.hxx>
+#include <Standard_Failure.hxx>
 
 #include <memory>
 #include <string>
@@ -26,6 +27,20 @@
 #include "core/session.hpp"
 
 namespace kx::geom {
+
+// A C entry point of this module: as kx::api, and a kernel exception (which
+// is no std::exception) becomes UF_err_modeling_failed instead of escaping.
+template <class F>
+int gapi(const char* call, F&& body) {
+  return api(call, [&] {
+    try {
+      body();
+    } catch (const Standard_Failure& e) {
+      const char* m = e.GetMessageString();
+      fail(UF_err_modeling_failed, std::string(call) + ": " + (m ? m : "kernel failure"));
+    }
+  });
+}
 
 // ---- payloads
 

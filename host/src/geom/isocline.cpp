@@ -54,7 +54,7 @@ using Key = std::pair<int, int>;   // grid segment: 2*(i*(N+1)+j) + (0 along u, 
 
 int UF_MODL_create_isocline_curves(tag_t face, double dir[3], double angle, double, tag_t** curves,
                                    int* num_curves) {
-  return api("UF_MODL_create_isocline_curves", [&] {
+  return gapi("UF_MODL_create_isocline_curves", [&] {
     if (!dir) fail(UF_err_bad_parameter_number_2);
     if (!curves || !num_curves) fail(UF_err_bad_parameter_number_5);
     *curves = nullptr;

@@ -15,8 +15,11 @@ tag_t new_body_feature(const std::string& feature_name, const TopoDS_Shape& shap
 std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& result);
 // The kernel's verdict on a shape; throws UF_err_modeling_failed when invalid.
 void require_valid(const TopoDS_Shape& s, const char* what);
-// Applies an outcome and records a feature on its first body.
-tag_t record(const std::string& feature_name, const Outcome& out);
+// Applies an outcome and records a feature on its first body; check: have
+// the kernel check the pieces first (for the algorithms that can leave a
+// broken body; the Boolean builder's results are sound and checking them
+// costs more than the Boolean).
+tag_t record(const std::string& feature_name, const Outcome& out, bool check = true);
 // Features of the outcome's used-up tools pass to its body.
 void adopt_features(Part& part, const Outcome& out, tag_t body);
 

@@ -140,11 +140,21 @@ std::vector<tag_t> query_body(const std::string& args) {
   return out;
 }
 
+// Kernel exceptions become a refused query.
+template <std::vector<tag_t> (*Q)(const std::string&)>
+std::vector<tag_t> guarded(const std::string& args) {
+  try {
+    return Q(args);
+  } catch (const Standard_Failure&) {
+    fail(UF_err_modeling_failed, "the kernel could not answer the query");
+  }
+}
+
 struct Registrar {
   Registrar() {
-    register_pick_query("face", query_face,
+    register_pick_query("face", guarded<query_face>,
                         "of=BODY normal=+Z|-X|x,y,z | max=X|Y|Z | min=X|Y|Z   faces of a body by how they face");
-    register_pick_query("body", query_body, "max=X|Y|Z | min=X|Y|Z   the body reaching furthest along an axis");
+    register_pick_query("body", guarded<query_body>, "max=X|Y|Z | min=X|Y|Z   the body reaching furthest along an axis");
     register_mask_detail(UF_UI_SEL_FEATURE_SOLID_BODY, [](const Object& o) {
       auto b = o.as<BodyPayload>();
       return is_body(o) && (!b || b->is_solid());
@@ -157,7 +167,9 @@ struct Registrar {
       if (!is_edge(o)) return false;
       try {
         return BRepAdaptor_Curve(edge_shape(o.tag)).GetType() == GeomAbs_Line;
-      } catch (...) {
+      } catch (const Standard_Failure&) {
+        return false;
+      } catch (const Error&) {
         return false;
       }
     });

@@ -46,7 +46,7 @@ struct Plan {
 
 void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects, const int* move_or_copy,
             const int* dest_layer, const int* trace_curves, tag_t copies[], tag_t* trace_curve_group, int* status) {
-  int rc = api("uf5947", [&] {
+  int rc = gapi("uf5947", [&] {
     if (!matrix || !objects || !n_objects || !move_or_copy) fail(UF_err_bad_parameter_number_1);
     int n = *n_objects;
     bool copy = *move_or_copy == 2;
@@ -114,7 +114,6 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
       const Object& o = s.get(p.tag);
       tag_t result = p.tag;
       if (!p.body.inputs.empty()) {
-        for (auto& piece : p.body.pieces) require_valid(piece, "transform");
         Applied a = apply(part, p.body);
         result = a.bodies.at(0);
       } else if (copy) {

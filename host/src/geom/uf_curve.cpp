@@ -88,7 +88,7 @@ const CurvePayload& curve_of(tag_t t, int type) {
 }  // namespace
 
 int UF_CURVE_create_line(UF_CURVE_line_t* l, tag_t* line) {
-  return api("UF_CURVE_create_line", [&] {
+  return gapi("UF_CURVE_create_line", [&] {
     if (!l) fail(UF_err_bad_parameter_number_1);
     if (!line) fail(UF_err_bad_parameter_number_2);
     auto p = std::make_shared<CurvePayload>();
@@ -98,7 +98,7 @@ int UF_CURVE_create_line(UF_CURVE_line_t* l, tag_t* line) {
 }
 
 int UF_CURVE_ask_line_data(tag_t line, UF_CURVE_line_t* l) {
-  return api("UF_CURVE_ask_line_data", [&] {
+  return gapi("UF_CURVE_ask_line_data", [&] {
     if (!l) fail(UF_err_bad_parameter_number_2);
     const Object& o = object_of(line);
     TopoDS_Edge e;
@@ -119,7 +119,7 @@ int UF_CURVE_ask_line_data(tag_t line, UF_CURVE_line_t* l) {
 }
 
 int UF_CURVE_edit_line_data(tag_t line, UF_CURVE_line_t* l) {
-  return api("UF_CURVE_edit_line_data", [&] {
+  return gapi("UF_CURVE_edit_line_data", [&] {
     if (!l) fail(UF_err_bad_parameter_number_2);
     curve_of(line, UF_line_type);
     auto p = std::make_shared<CurvePayload>();
@@ -129,7 +129,7 @@ int UF_CURVE_edit_line_data(tag_t line, UF_CURVE_line_t* l) {
 }
 
 int UF_CURVE_create_arc(UF_CURVE_arc_t* a, tag_t* arc) {
-  return api("UF_CURVE_create_arc", [&] {
+  return gapi("UF_CURVE_create_arc", [&] {
     if (!a) fail(UF_err_bad_parameter_number_1);
     if (!arc) fail(UF_err_bad_parameter_number_2);
     auto p = std::make_shared<CurvePayload>();
@@ -141,7 +141,7 @@ int UF_CURVE_create_arc(UF_CURVE_arc_t* a, tag_t* arc) {
 }
 
 int UF_CURVE_ask_arc_data(tag_t arc, UF_CURVE_arc_t* a) {
-  return api("UF_CURVE_ask_arc_data", [&] {
+  return gapi("UF_CURVE_ask_arc_data", [&] {
     if (!a) fail(UF_err_bad_parameter_number_2);
     const Object& o = object_of(arc);
     if (o.type == UF_circle_type && o.as<CurvePayload>()) {
@@ -181,7 +181,7 @@ int UF_CURVE_ask_arc_data(tag_t arc, UF_CURVE_arc_t* a) {
 }
 
 int UF_CURVE_create_point(double c[3], tag_t* point) {
-  return api("UF_CURVE_create_point", [&] {
+  return gapi("UF_CURVE_create_point", [&] {
     if (!c) fail(UF_err_bad_parameter_number_1);
     if (!point) fail(UF_err_bad_parameter_number_2);
     auto p = std::make_shared<CurvePayload>();
@@ -191,7 +191,7 @@ int UF_CURVE_create_point(double c[3], tag_t* point) {
 }
 
 int UF_CURVE_ask_point_data(tag_t point, double c[3]) {
-  return api("UF_CURVE_ask_point_data", [&] {
+  return gapi("UF_CURVE_ask_point_data", [&] {
     if (!c) fail(UF_err_bad_parameter_number_2);
     const CurvePayload& p = curve_of(point, UF_point_type);
     gp_Pnt q = BRep_Tool::Pnt(TopoDS::Vertex(p.shape));
@@ -201,7 +201,7 @@ int UF_CURVE_ask_point_data(tag_t point, double c[3]) {
 
 int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int num_points, UF_CURVE_pt_slope_crvatr_t pts[],
                                     double* parameters, int, tag_t* spline) {
-  return api("UF_CURVE_create_spline_thru_pts", [&] {
+  return gapi("UF_CURVE_create_spline_thru_pts", [&] {
     if (degree < 1 || degree > 24) fail(UF_err_bad_parameter_number_1, "degree 1 to 24");
     if (num_points < 2 || !pts) fail(UF_err_bad_parameter_number_3, "at least two points");
     if (!spline) fail(UF_err_bad_parameter_number_7);
@@ -226,7 +226,7 @@ int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int num_points,
 
 int UF_CURVE_ask_spline_thru_pts(tag_t spline, int* degree, int* periodicity, int* num_points,
                                  UF_CURVE_pt_slope_crvatr_t** point_data, double** parameters) {
-  return api("UF_CURVE_ask_spline_thru_pts", [&] {
+  return gapi("UF_CURVE_ask_spline_thru_pts", [&] {
     const CurvePayload& c = curve_of(spline, UF_spline_type);
     int n = static_cast<int>((c.data.size() - 2) / 3);
     if (degree) *degree = static_cast<int>(c.data[0]);

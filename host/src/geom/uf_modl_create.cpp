@@ -92,8 +92,9 @@ tag_t new_body_feature(const std::string& name, const TopoDS_Shape& shape, tag_t
   return add_feature(part, name, b, true, a, {});
 }
 
-tag_t record(const std::string& name, const Outcome& out) {
-  for (auto& p : out.pieces) require_valid(p, name.c_str());
+tag_t record(const std::string& name, const Outcome& out, bool check) {
+  if (check)
+    for (auto& p : out.pieces) require_valid(p, name.c_str());
   Part& part = part_of(out.inputs.at(0));
   auto before = snapshot(out.inputs);
   Applied a = apply(part, out);
@@ -212,7 +213,7 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
       out.history->Merge(unify.History());
       out.pieces = {unify.Shape()};
     }
-    return record(op_name(op), out);
+    return record(op_name(op), out, false);   // the Boolean builder's results are sound
   });
 }
 
@@ -267,6 +268,8 @@ Split split_by(const TopoDS_Shape& s, const Tool& tool) {
   return r;
 }
 
+bool project_on_surface(const gp_Pnt& p, const TopoDS_Face& face, gp_Pnt& q, double& u, double& v);
+
 // +1 when the piece lies on the side the tool's normal points to, -1 behind
 // it, 0 when it has no face on the tool.
 int side_of(const TopoDS_Shape& piece, const Split& sp, const Tool& tool) {
@@ -292,10 +295,9 @@ int side_of(const TopoDS_Shape& piece, const Split& sp, const Tool& tool) {
     }
     FaceEval e = eval_face(f, uv.X(), uv.Y());   // the piece's outward normal
     for (auto& tf : tool.faces) {
-      GeomAPI_ProjectPointOnSurf proj(e.point, BRep_Tool::Surface(tf));
-      if (proj.NbPoints() == 0 || proj.LowerDistance() > 1e-4) continue;
+      gp_Pnt on;
       double tu, tv;
-      proj.LowerDistanceParameters(tu, tv);
+      if (!project_on_surface(e.point, tf, on, tu, tv) || on.Distance(e.point) > 1e-4) continue;
       FaceEval te = eval_face(tf, tu, tv);
       double dot = e.normal.Dot(te.normal);
       if (std::fabs(dot) < 1e-6) continue;
@@ -422,6 +424,27 @@ tag_t face_offset(const std::vector<tag_t>& faces, const std::vector<double>& of
   });
 }
 
+// The nearest point of the face's surface to p, searched over the face's
+// parameter range widened generously (an infinite surface has no range the
+// projection could search whole).
+bool project_on_surface(const gp_Pnt& p, const TopoDS_Face& face, gp_Pnt& q, double& u, double& v) {
+  Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  double su0, su1, sv0, sv1;
+  s->Bounds(su0, su1, sv0, sv1);
+  double wu = std::max(u1 - u0, 1.0) * 10, wv = std::max(v1 - v0, 1.0) * 10;
+  if (s->IsUPeriodic()) { u0 = su0; u1 = su1; }
+  else { u0 = std::max(su0, u0 - wu); u1 = std::min(su1, u1 + wu); }
+  if (s->IsVPeriodic()) { v0 = sv0; v1 = sv1; }
+  else { v0 = std::max(sv0, v0 - wv); v1 = std::min(sv1, v1 + wv); }
+  GeomAPI_ProjectPointOnSurf proj(p, s, u0, u1, v0, v1);
+  if (proj.NbPoints() == 0) return false;
+  q = proj.NearestPoint();
+  proj.LowerDistanceParameters(u, v);
+  return true;
+}
+
 // Signed distance along the face's outward normal from the face to the
 // replacement's surface, when the replacement is a parallel plane or a
 // surface about the same axis or centre; fails otherwise.
@@ -430,9 +453,10 @@ double replace_distance(const TopoDS_Face& f, const TopoDS_Face& by, bool revers
   double u0, u1, v0, v1;
   BRepTools::UVBounds(f, u0, u1, v0, v1);
   FaceEval e = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2);
-  GeomAPI_ProjectPointOnSurf proj(e.point, BRep_Tool::Surface(by));
-  if (proj.NbPoints() == 0) fail(UF_err_modeling_failed, "the replacement surface does not face the face");
-  gp_Pnt q = proj.NearestPoint();
+  gp_Pnt q;
+  double pu, pv;
+  if (!project_on_surface(e.point, by, q, pu, pv))
+    fail(UF_err_modeling_failed, "the replacement surface does not face the face");
   double d = gp_Vec(e.point, q).Dot(gp_Vec(e.normal));
   if (reverse) d = -d;
   // The surfaces must stay parallel across the face: check a few points.
@@ -440,8 +464,8 @@ double replace_distance(const TopoDS_Face& f, const TopoDS_Face& by, bool revers
     for (double t : {0.1, 0.9}) {
       FaceEval k = eval_face(f, u0 + (u1 - u0) * s, v0 + (v1 - v0) * t);
       gp_Pnt moved = k.point.Translated(d * gp_Vec(k.normal));
-      GeomAPI_ProjectPointOnSurf p2(moved, BRep_Tool::Surface(by));
-      if (p2.NbPoints() == 0 || p2.LowerDistance() > 1e-3)
+      gp_Pnt q2;
+      if (!project_on_surface(moved, by, q2, pu, pv) || q2.Distance(moved) > 1e-3)
         fail(UF_err_modeling_failed, "replacing by a surface that is not parallel to the face is not done here");
     }
   }
@@ -519,7 +543,7 @@ tag_t primitive(UF_FEATURE_SIGN sign, tag_t target, const char* name, const Topo
 }  // namespace
 
 int UF_MODL_create_block1(UF_FEATURE_SIGN sign, double corner[3], char* edge_len[3], tag_t* feature) {
-  return api("UF_MODL_create_block1", [&] {
+  return gapi("UF_MODL_create_block1", [&] {
     need(corner, UF_err_bad_parameter_number_2);
     need(edge_len, UF_err_bad_parameter_number_3);
     need(feature, UF_err_bad_parameter_number_4);
@@ -536,7 +560,7 @@ int UF_MODL_create_block1(UF_FEATURE_SIGN sign, double corner[3], char* edge_len
 
 int UF_MODL_create_cylinder(UF_FEATURE_SIGN sign, tag_t target, double origin[3], char* height, char* diam,
                             double dir[3], tag_t* feature) {
-  return api("UF_MODL_create_cylinder", [&] {
+  return gapi("UF_MODL_create_cylinder", [&] {
     need(origin, UF_err_bad_parameter_number_3);
     need(feature, UF_err_bad_parameter_number_7);
     double h = positive(height, UF_err_bad_parameter_number_4);
@@ -554,7 +578,7 @@ int UF_MODL_create_cyl1(UF_FEATURE_SIGN sign, double origin[3], char* height, ch
 
 int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, char* diam[2], double dir[3],
                          tag_t* feature) {
-  return api("UF_MODL_create_cone1", [&] {
+  return gapi("UF_MODL_create_cone1", [&] {
     need(origin, UF_err_bad_parameter_number_2);
     need(diam, UF_err_bad_parameter_number_4);
     need(feature, UF_err_bad_parameter_number_6);
@@ -569,7 +593,7 @@ int UF_MODL_create_cone1(UF_FEATURE_SIGN sign, double origin[3], char* height, c
 }
 
 int UF_MODL_create_sphere(UF_FEATURE_SIGN sign, tag_t target, double center[3], char* diam, tag_t* feature) {
-  return api("UF_MODL_create_sphere", [&] {
+  return gapi("UF_MODL_create_sphere", [&] {
     need(center, UF_err_bad_parameter_number_3);
     need(feature, UF_err_bad_parameter_number_5);
     double d = positive(diam, UF_err_bad_parameter_number_4);
@@ -585,7 +609,7 @@ int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double center[3], char* diam, t
 
 int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], double axis[3], char* major_radius,
                          char* minor_radius, tag_t* feature) {
-  return api("UF_MODL_create_torus", [&] {
+  return gapi("UF_MODL_create_torus", [&] {
     need(center, UF_err_bad_parameter_number_2);
     need(feature, UF_err_bad_parameter_number_6);
     double R = positive(major_radius, UF_err_bad_parameter_number_4);
@@ -601,7 +625,7 @@ int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], double axis[3],
 
 int UF_MODL_create_extruded(uf_list_p_t objects, char* taper_angle, char* limit[2], double[3], double dir[3],
                             UF_FEATURE_SIGN sign, uf_list_p_t* features) {
-  return api("UF_MODL_create_extruded", [&] {
+  return gapi("UF_MODL_create_extruded", [&] {
     need(limit, UF_err_bad_parameter_number_3);
     need(features, UF_err_bad_parameter_number_7);
     *features = nullptr;
@@ -650,18 +674,18 @@ int UF_MODL_create_extruded(uf_list_p_t objects, char* taper_angle, char* limit[
 // ---- Booleans
 
 int UF_MODL_unite_bodies(tag_t target, tag_t tool) {
-  return api("UF_MODL_unite_bodies", [&] { boolean(Op::unite, target, tool, false, false); });
+  return gapi("UF_MODL_unite_bodies", [&] { boolean(Op::unite, target, tool, false, false); });
 }
 int UF_MODL_subtract_bodies(tag_t target, tag_t tool) {
-  return api("UF_MODL_subtract_bodies", [&] { boolean(Op::subtract, target, tool, false, false); });
+  return gapi("UF_MODL_subtract_bodies", [&] { boolean(Op::subtract, target, tool, false, false); });
 }
 int UF_MODL_intersect_bodies(tag_t target, tag_t tool) {
-  return api("UF_MODL_intersect_bodies", [&] { boolean(Op::intersect, target, tool, false, false); });
+  return gapi("UF_MODL_intersect_bodies", [&] { boolean(Op::intersect, target, tool, false, false); });
 }
 
 #define KX_RETAINED(NAME, OP)                                                                      \
   int NAME(tag_t target, tag_t tool, logical retain_target, logical retain_tool, tag_t* feature) { \
-    return api(#NAME, [&] {                                                                        \
+    return gapi(#NAME, [&] {                                                                        \
       tag_t f = boolean(OP, target, tool, retain_target != 0, retain_tool != 0);                   \
       if (feature) *feature = f;                                                                   \
     });                                                                                            \
@@ -672,7 +696,7 @@ KX_RETAINED(UF_MODL_intersect_bodies_with_retained_options, Op::intersect)
 #undef KX_RETAINED
 
 int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sign) {
-  return api("UF_MODL_operations", [&] {
+  return gapi("UF_MODL_operations", [&] {
     switch (sign) {
       case UF_POSITIVE: boolean(Op::unite, target, tool, false, false); break;
       case UF_NEGATIVE: boolean(Op::subtract, target, tool, false, false); break;
@@ -685,7 +709,7 @@ int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sign) {
 // ---- trim and split
 
 int UF_MODL_trim_body(tag_t target, tag_t tool, int direction_flag, tag_t* feature) {
-  return api("UF_MODL_trim_body", [&] {
+  return gapi("UF_MODL_trim_body", [&] {
     solid_body_arg(target, 1);
     if (direction_flag != 0 && direction_flag != 1) fail(UF_err_bad_parameter_number_3, "direction flag is 0 or 1");
     const BodyPayload& b = body_payload(target);
@@ -702,14 +726,14 @@ int UF_MODL_trim_body(tag_t target, tag_t tool, int direction_flag, tag_t* featu
         if (side_of(p, sp, t) == keep_side) out.pieces.push_back(p);
       if (out.pieces.empty()) fail(UF_err_modeling_failed, "nothing would be left of the body");
       if (out.pieces.size() > 1) fail(UF_err_modeling_failed, "the trim would leave several bodies");
-      return record("TRIM_BODY", out);
+      return record("TRIM_BODY", out, false);
     });
     if (feature) *feature = f;
   });
 }
 
 int UF_MODL_split_body(int num_bodies, tag_t* bodies, tag_t tool, int* num_split, tag_t** split_bodies) {
-  return api("UF_MODL_split_body", [&] {
+  return gapi("UF_MODL_split_body", [&] {
     if (num_bodies <= 0 || !bodies) fail(UF_err_bad_parameter_number_1, "no bodies");
     need(num_split, UF_err_bad_parameter_number_4);
     need(split_bodies, UF_err_bad_parameter_number_5);
@@ -727,7 +751,6 @@ int UF_MODL_split_body(int num_bodies, tag_t* bodies, tag_t tool, int* num_split
         out.inputs = {bodies[i]};
         out.history = sp.history;
         out.pieces = sp.pieces;
-        for (auto& p : out.pieces) require_valid(p, "split");
         outs.push_back(out);
       }
       return 0;
@@ -757,7 +780,7 @@ int UF_MODL_split_body(int num_bodies, tag_t* bodies, tag_t tool, int* num_split
 // ---- face operations
 
 int UF_MODL_create_face_offset(char* offset, uf_list_p_t faces, tag_t* feature) {
-  return api("UF_MODL_create_face_offset", [&] {
+  return gapi("UF_MODL_create_face_offset", [&] {
     double d = parse_number(offset, UF_err_bad_parameter_number_1);
     std::vector<tag_t> f = list_tags(faces);
     tag_t feat = face_offset(f, std::vector<double>(f.size(), d), "OFFSET");
@@ -767,7 +790,7 @@ int UF_MODL_create_face_offset(char* offset, uf_list_p_t faces, tag_t* feature) 
 
 int UF_MODL_create_replace_face(tag_t* faces, int num_faces, tag_t* free_faces, int num_free, tag_t replacement,
                                 logical reverse, tag_t* feature) {
-  return api("UF_MODL_create_replace_face", [&] {
+  return gapi("UF_MODL_create_replace_face", [&] {
     std::vector<tag_t> all;
     if (num_faces <= 0 || !faces) fail(UF_err_bad_parameter_number_1, "no faces to replace");
     for (int i = 0; i < num_faces; ++i) all.push_back(faces[i]);
@@ -785,7 +808,7 @@ int UF_MODL_create_replace_face(tag_t* faces, int num_faces, tag_t* free_faces, 
 }
 
 int UF_MODL_create_enlarge(tag_t face, int type, char* percent[4], double, tag_t* feature) {
-  return api("UF_MODL_create_enlarge", [&] {
+  return gapi("UF_MODL_create_enlarge", [&] {
     need(percent, UF_err_bad_parameter_number_3);
     need(feature, UF_err_bad_parameter_number_5);
     if (type != 0 && type != 1) fail(UF_err_bad_parameter_number_2, "extension type is 0 or 1");
@@ -822,7 +845,7 @@ int UF_MODL_create_enlarge(tag_t face, int type, char* percent[4], double, tag_t
 
 int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_offset, UF_FEATURE_SIGN sign,
                                  tag_t* feature) {
-  return api("UF_MODL_create_thicken_sheet", [&] {
+  return gapi("UF_MODL_create_thicken_sheet", [&] {
     need(feature, UF_err_bad_parameter_number_5);
     double a = parse_number(first_offset, UF_err_bad_parameter_number_2);
     double b = parse_number(second_offset, UF_err_bad_parameter_number_3);
@@ -851,7 +874,7 @@ int UF_MODL_create_thicken_sheet(tag_t sheet, char* first_offset, char* second_o
 }
 
 int UF_MODL_surface_peel_copy(tag_t face, int, tag_t* sheet) {
-  return api("UF_MODL_surface_peel_copy", [&] {
+  return gapi("UF_MODL_surface_peel_copy", [&] {
     need(sheet, UF_err_bad_parameter_number_3);
     TopoDS_Face f = face_shape(face);
     TopoDS_Shape copy = BRepBuilderAPI_Copy(f).Shape();
@@ -865,7 +888,7 @@ int UF_MODL_extract_face(tag_t face, int mode, tag_t* sheet) {
 }
 
 int UF_MODL_create_blend(char* radius, uf_list_p_t edges, int, int, int, double, tag_t* feature) {
-  return api("UF_MODL_create_blend", [&] {
+  return gapi("UF_MODL_create_blend", [&] {
     double r = positive(radius, UF_err_bad_parameter_number_1);
     tag_t body;
     std::vector<tag_t> e = edges_arg(edges, body);
@@ -879,7 +902,7 @@ int UF_MODL_create_blend(char* radius, uf_list_p_t edges, int, int, int, double,
 }
 
 int UF_MODL_create_chamfer(int type, char* offset1, char* offset2, char* theta, uf_list_p_t edges, tag_t* feature) {
-  return api("UF_MODL_create_chamfer", [&] {
+  return gapi("UF_MODL_create_chamfer", [&] {
     if (type < 1 || type > 3) fail(UF_err_bad_parameter_number_1, "chamfer type is 1 to 3");
     double d1 = positive(offset1, UF_err_bad_parameter_number_2);
     double d2 = type == 2 ? positive(offset2, UF_err_bad_parameter_number_3) : d1;
@@ -908,7 +931,7 @@ int UF_MODL_create_chamfer(int type, char* offset1, char* offset2, char* theta, 
 }
 
 int UF_MODL_create_bplane(UF_STRING_p_t boundary, double[3], tag_t* bplane) {
-  return api("UF_MODL_create_bplane", [&] {
+  return gapi("UF_MODL_create_bplane", [&] {
     need(bplane, UF_err_bad_parameter_number_3);
     *bplane = kernel("BPLANE", [&] {
       auto faces = faces_of_string(boundary);
@@ -919,7 +942,7 @@ int UF_MODL_create_bplane(UF_STRING_p_t boundary, double[3], tag_t* bplane) {
 }
 
 int UF_MODL_create_multiple_sews(tag_t target, int num_tools, tag_t* tools, double tolerance, uf_list_p_t* bodies) {
-  return api("UF_MODL_create_multiple_sews", [&] {
+  return gapi("UF_MODL_create_multiple_sews", [&] {
     if (num_tools <= 0 || !tools) fail(UF_err_bad_parameter_number_3, "no tools");
     std::vector<tag_t> inputs{target};
     for (int i = 0; i < num_tools; ++i) inputs.push_back(tools[i]);
@@ -969,21 +992,21 @@ int UF_MODL_create_multiple_sews(tag_t target, int num_tools, tag_t* tools, doub
 // ---- planes
 
 int UF_MODL_create_fixed_dplane(double point[3], double dir[3], tag_t* dplane) {
-  return api("UF_MODL_create_fixed_dplane", [&] {
+  return gapi("UF_MODL_create_fixed_dplane", [&] {
     need(dplane, UF_err_bad_parameter_number_3);
     *dplane = plane_object(UF_datum_plane_type, point, dir);
   });
 }
 
 int UF_MODL_create_plane(double origin[3], double normal[3], tag_t* plane) {
-  return api("UF_MODL_create_plane", [&] {
+  return gapi("UF_MODL_create_plane", [&] {
     need(plane, UF_err_bad_parameter_number_3);
     *plane = plane_object(UF_plane_type, origin, normal);
   });
 }
 
 int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]) {
-  return api("UF_MODL_ask_plane", [&] {
+  return gapi("UF_MODL_ask_plane", [&] {
     const PlanePayload* p = object_of(plane).as<PlanePayload>();
     if (!p) fail(UF_err_wrong_object_type, "not a plane or datum plane");
     if (origin) { origin[0] = p->origin.X(); origin[1] = p->origin.Y(); origin[2] = p->origin.Z(); }

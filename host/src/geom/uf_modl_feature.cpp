@@ -59,7 +59,7 @@ void drop_features(const std::vector<tag_t>& bodies) {
 }  // namespace
 
 int UF_MODL_ask_feat_body(tag_t feature, tag_t* body) {
-  return api("UF_MODL_ask_feat_body", [&] {
+  return gapi("UF_MODL_ask_feat_body", [&] {
     if (!body) fail(UF_err_bad_parameter_number_2);
     const FeaturePayload& f = feature_of(feature);
     if (!session().find(f.body)) fail(UF_err_object_deleted, "the feature's body is gone");
@@ -68,7 +68,7 @@ int UF_MODL_ask_feat_body(tag_t feature, tag_t* body) {
 }
 
 int UF_MODL_ask_feat_faces(tag_t feature, uf_list_p_t* faces) {
-  return api("UF_MODL_ask_feat_faces", [&] {
+  return gapi("UF_MODL_ask_feat_faces", [&] {
     if (!faces) fail(UF_err_bad_parameter_number_2);
     const FeaturePayload& f = feature_of(feature);
     std::vector<tag_t> alive = live(f.faces, f.body);
@@ -82,7 +82,7 @@ int UF_MODL_ask_feat_faces(tag_t feature, uf_list_p_t* faces) {
 }
 
 int UF_MODL_ask_feat_edges(tag_t feature, uf_list_p_t* edges) {
-  return api("UF_MODL_ask_feat_edges", [&] {
+  return gapi("UF_MODL_ask_feat_edges", [&] {
     if (!edges) fail(UF_err_bad_parameter_number_2);
     const FeaturePayload& f = feature_of(feature);
     std::vector<tag_t> alive = live(f.edges, f.body);
@@ -95,7 +95,7 @@ int UF_MODL_ask_feat_edges(tag_t feature, uf_list_p_t* edges) {
 }
 
 int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t* features) {
-  return api("UF_MODL_ask_body_feats", [&] {
+  return gapi("UF_MODL_ask_body_feats", [&] {
     if (!features) fail(UF_err_bad_parameter_number_2);
     body_payload(body);
     *features = make_list(features_of(body));
@@ -103,7 +103,7 @@ int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t* features) {
 }
 
 int UF_MODL_ask_feat_name(tag_t feature, char** name) {
-  return api("UF_MODL_ask_feat_name", [&] {
+  return gapi("UF_MODL_ask_feat_name", [&] {
     if (!name) fail(UF_err_bad_parameter_number_2);
     const FeaturePayload& f = feature_of(feature);
     *name = host_strdup(f.name + "(" + std::to_string(feature) + ")");
@@ -111,7 +111,7 @@ int UF_MODL_ask_feat_name(tag_t feature, char** name) {
 }
 
 int UF_MODL_delete_feature(uf_list_p_t features) {
-  return api("UF_MODL_delete_feature", [&] {
+  return gapi("UF_MODL_delete_feature", [&] {
     std::vector<tag_t> feats = list_tags(features);
     // Check them all before anything goes; the latest go first.
     std::sort(feats.begin(), feats.end(), std::greater<tag_t>());
@@ -143,7 +143,7 @@ int UF_MODL_delete_feature(uf_list_p_t features) {
 }
 
 int UF_MODL_delete_body_parms(uf_list_p_t bodies) {
-  return api("UF_MODL_delete_body_parms", [&] {
+  return gapi("UF_MODL_delete_body_parms", [&] {
     std::vector<tag_t> b = list_tags(bodies);
     for (tag_t t : b) body_payload(t);
     drop_features(b);
@@ -151,7 +151,7 @@ int UF_MODL_delete_body_parms(uf_list_p_t bodies) {
 }
 
 int UF_MODL_delete_object_parms(uf_list_p_t objects) {
-  return api("UF_MODL_delete_object_parms", [&] {
+  return gapi("UF_MODL_delete_object_parms", [&] {
     std::vector<tag_t> bodies;
     for (tag_t t : list_tags(objects)) {
       const Object& o = object_of(t);

@@ -204,14 +204,14 @@ using namespace kx::geom;
 // ---- lists
 
 int UF_MODL_create_list(uf_list_p_t* list) {
-  return api("UF_MODL_create_list", [&] {
+  return gapi("UF_MODL_create_list", [&] {
     need(list, UF_err_bad_parameter_number_1);
     *list = make_list({});
   });
 }
 
 int UF_MODL_put_list_item(uf_list_p_t list, tag_t object) {
-  return api("UF_MODL_put_list_item", [&] {
+  return gapi("UF_MODL_put_list_item", [&] {
     need(list, UF_err_bad_parameter_number_1);
     uf_list_p_t last = list;
     while (last->next) last = last->next;
@@ -223,14 +223,14 @@ int UF_MODL_put_list_item(uf_list_p_t list, tag_t object) {
 }
 
 int UF_MODL_ask_list_count(uf_list_p_t list, int* count) {
-  return api("UF_MODL_ask_list_count", [&] {
+  return gapi("UF_MODL_ask_list_count", [&] {
     need(count, UF_err_bad_parameter_number_2);
     *count = static_cast<int>(list_tags(list).size());
   });
 }
 
 int UF_MODL_ask_list_item(uf_list_p_t list, int index, tag_t* object) {
-  return api("UF_MODL_ask_list_item", [&] {
+  return gapi("UF_MODL_ask_list_item", [&] {
     need(object, UF_err_bad_parameter_number_3);
     *object = NULL_TAG;
     if (!list || index < 0) fail(UF_err_bad_parameter_number_2, "no such list item");
@@ -242,7 +242,7 @@ int UF_MODL_ask_list_item(uf_list_p_t list, int index, tag_t* object) {
 }
 
 int UF_MODL_delete_list_item(uf_list_p_t* list, tag_t object) {
-  return api("UF_MODL_delete_list_item", [&] {
+  return gapi("UF_MODL_delete_list_item", [&] {
     if (!list || !*list) fail(UF_err_bad_parameter_number_1);
     for (uf_list_p_t prev = *list; prev->next; prev = prev->next) {
       if (prev->next->eid == object) {
@@ -257,7 +257,7 @@ int UF_MODL_delete_list_item(uf_list_p_t* list, tag_t object) {
 }
 
 int UF_MODL_delete_list(uf_list_p_t* list) {
-  return api("UF_MODL_delete_list", [&] {
+  return gapi("UF_MODL_delete_list", [&] {
     if (!list) return;
     free_list(*list);
     *list = nullptr;
@@ -265,7 +265,7 @@ int UF_MODL_delete_list(uf_list_p_t* list) {
 }
 
 int UF_MODL_ask_loop_list_count(uf_loop_p_t loops, int* count) {
-  return api("UF_MODL_ask_loop_list_count", [&] {
+  return gapi("UF_MODL_ask_loop_list_count", [&] {
     need(count, UF_err_bad_parameter_number_2);
     int n = 0;
     for (uf_loop_p_t l = loops; l; l = l->next) ++n;
@@ -274,7 +274,7 @@ int UF_MODL_ask_loop_list_count(uf_loop_p_t loops, int* count) {
 }
 
 int UF_MODL_ask_loop_list_item(uf_loop_p_t loops, int index, int* type, uf_list_p_t* edges) {
-  return api("UF_MODL_ask_loop_list_item", [&] {
+  return gapi("UF_MODL_ask_loop_list_item", [&] {
     uf_loop_p_t l = loops;
     for (int i = 0; l && i < index; ++i) l = l->next;
     if (!l || index < 0) fail(UF_err_bad_parameter_number_2, "no such loop");
@@ -284,7 +284,7 @@ int UF_MODL_ask_loop_list_item(uf_loop_p_t loops, int index, int* type, uf_list_
 }
 
 int UF_MODL_delete_loop_list(uf_loop_p_t* loops) {
-  return api("UF_MODL_delete_loop_list", [&] {
+  return gapi("UF_MODL_delete_loop_list", [&] {
     if (!loops) return;
     uf_loop_p_t l = *loops;
     while (l) {
@@ -300,28 +300,28 @@ int UF_MODL_delete_loop_list(uf_loop_p_t* loops) {
 // ---- topology
 
 int UF_MODL_ask_body_type(tag_t body, int* type) {
-  return api("UF_MODL_ask_body_type", [&] {
+  return gapi("UF_MODL_ask_body_type", [&] {
     need(type, UF_err_bad_parameter_number_2);
     *type = body_payload(body).is_solid() ? UF_MODL_SOLID_BODY : UF_MODL_SHEET_BODY;
   });
 }
 
 int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t* faces) {
-  return api("UF_MODL_ask_body_faces", [&] {
+  return gapi("UF_MODL_ask_body_faces", [&] {
     need(faces, UF_err_bad_parameter_number_2);
     *faces = make_list(body_payload(body).faces());
   });
 }
 
 int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t* edges) {
-  return api("UF_MODL_ask_body_edges", [&] {
+  return gapi("UF_MODL_ask_body_edges", [&] {
     need(edges, UF_err_bad_parameter_number_2);
     *edges = make_list(body_payload(body).edges());
   });
 }
 
 int UF_MODL_ask_face_edges(tag_t face, uf_list_p_t* edges) {
-  return api("UF_MODL_ask_face_edges", [&] {
+  return gapi("UF_MODL_ask_face_edges", [&] {
     need(edges, UF_err_bad_parameter_number_2);
     std::vector<tag_t> all;
     for (auto& loop : face_loops(face)) all.insert(all.end(), loop.second.begin(), loop.second.end());
@@ -330,7 +330,7 @@ int UF_MODL_ask_face_edges(tag_t face, uf_list_p_t* edges) {
 }
 
 int UF_MODL_ask_edge_faces(tag_t edge, uf_list_p_t* faces) {
-  return api("UF_MODL_ask_edge_faces", [&] {
+  return gapi("UF_MODL_ask_edge_faces", [&] {
     need(faces, UF_err_bad_parameter_number_2);
     TopoDS_Edge e = edge_shape(edge);
     const BodyPayload& b = body_of_sub(edge);
@@ -339,7 +339,7 @@ int UF_MODL_ask_edge_faces(tag_t edge, uf_list_p_t* faces) {
 }
 
 int UF_MODL_ask_face_body(tag_t face, tag_t* body) {
-  return api("UF_MODL_ask_face_body", [&] {
+  return gapi("UF_MODL_ask_face_body", [&] {
     need(body, UF_err_bad_parameter_number_2);
     face_shape(face);
     *body = body_of(face);
@@ -347,7 +347,7 @@ int UF_MODL_ask_face_body(tag_t face, tag_t* body) {
 }
 
 int UF_MODL_ask_edge_body(tag_t edge, tag_t* body) {
-  return api("UF_MODL_ask_edge_body", [&] {
+  return gapi("UF_MODL_ask_edge_body", [&] {
     need(body, UF_err_bad_parameter_number_2);
     edge_shape(edge);
     *body = body_of(edge);
@@ -355,7 +355,7 @@ int UF_MODL_ask_edge_body(tag_t edge, tag_t* body) {
 }
 
 int UF_MODL_ask_face_loops(tag_t face, uf_loop_p_t* loops) {
-  return api("UF_MODL_ask_face_loops", [&] {
+  return gapi("UF_MODL_ask_face_loops", [&] {
     need(loops, UF_err_bad_parameter_number_2);
     *loops = nullptr;
     auto found = face_loops(face);
@@ -376,7 +376,7 @@ int UF_MODL_ask_face_loops(tag_t face, uf_loop_p_t* loops) {
 }
 
 int UF_MODL_ask_adjac_faces(tag_t face, uf_list_p_t* faces) {
-  return api("UF_MODL_ask_adjac_faces", [&] {
+  return gapi("UF_MODL_ask_adjac_faces", [&] {
     need(faces, UF_err_bad_parameter_number_2);
     TopoDS_Face f = face_shape(face);
     const BodyPayload& b = body_of_sub(face);
@@ -392,7 +392,7 @@ int UF_MODL_ask_adjac_faces(tag_t face, uf_list_p_t* faces) {
 }
 
 int UF_MODL_ask_shared_edges(tag_t face1, tag_t face2, uf_list_p_t* edges) {
-  return api("UF_MODL_ask_shared_edges", [&] {
+  return gapi("UF_MODL_ask_shared_edges", [&] {
     need(edges, UF_err_bad_parameter_number_3);
     TopoDS_Face f1 = face_shape(face1), f2 = face_shape(face2);
     const BodyPayload& b = body_of_sub(face1);
@@ -414,7 +414,7 @@ int UF_MODL_ask_shared_edges(tag_t face1, tag_t face2, uf_list_p_t* edges) {
 // ---- faces
 
 int UF_MODL_ask_face_type(tag_t face, int* type) {
-  return api("UF_MODL_ask_face_type", [&] {
+  return gapi("UF_MODL_ask_face_type", [&] {
     need(type, UF_err_bad_parameter_number_2);
     *type = face_type_of(face_shape(face));
   });
@@ -422,7 +422,7 @@ int UF_MODL_ask_face_type(tag_t face, int* type) {
 
 int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3], double box[6], double* radius,
                           double* rad_data, int* norm_dir) {
-  return api("UF_MODL_ask_face_data", [&] {
+  return gapi("UF_MODL_ask_face_data", [&] {
     TopoDS_Face f = face_shape(face);
     BRepAdaptor_Surface s(f);
     int t = face_type_of(f);
@@ -486,7 +486,7 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
 
 int UF_MODL_ask_face_props(tag_t face, double param[2], double point[3], double u1[3], double v1[3], double u2[3],
                            double v2[3], double unit_norm[3], double radii[2]) {
-  return api("UF_MODL_ask_face_props", [&] {
+  return gapi("UF_MODL_ask_face_props", [&] {
     need(param, UF_err_bad_parameter_number_2);
     int extras = ((u2 || v2) ? kEvalDerivatives : 0) | (radii ? kEvalRadii : 0);
     FaceEval e = eval_face(face_shape(face), param[0], param[1], extras);
@@ -504,14 +504,14 @@ int UF_MODL_ask_face_props(tag_t face, double param[2], double point[3], double 
 }
 
 int UF_MODL_ask_face_uv_minmax(tag_t face, double uv[4]) {
-  return api("UF_MODL_ask_face_uv_minmax", [&] {
+  return gapi("UF_MODL_ask_face_uv_minmax", [&] {
     need(uv, UF_err_bad_parameter_number_2);
     BRepTools::UVBounds(face_shape(face), uv[0], uv[1], uv[2], uv[3]);
   });
 }
 
 int UF_MODL_ask_face_parm(tag_t face, double ref[3], double parm[2], double face_pnt[3]) {
-  return api("UF_MODL_ask_face_parm", [&] {
+  return gapi("UF_MODL_ask_face_parm", [&] {
     need(ref, UF_err_bad_parameter_number_2);
     TopoDS_Face f = face_shape(face);
     gp_Pnt q(ref[0], ref[1], ref[2]);
@@ -538,7 +538,7 @@ int UF_MODL_ask_face_parm(tag_t face, double ref[3], double parm[2], double face
 }
 
 int UF_MODL_ask_face_min_radii(tag_t face, int* num_radii, double radii[2], double positions[6], double params[4]) {
-  return api("UF_MODL_ask_face_min_radii", [&] {
+  return gapi("UF_MODL_ask_face_min_radii", [&] {
     need(num_radii, UF_err_bad_parameter_number_2);
     TopoDS_Face f = face_shape(face);
     double u0, u1, v0, v1;
@@ -589,7 +589,7 @@ int UF_MODL_ask_face_min_radii(tag_t face, int* num_radii, double radii[2], doub
 }
 
 int UF_MODL_ask_face_torus_type(tag_t face, int* torus_type) {
-  return api("UF_MODL_ask_face_torus_type", [&] {
+  return gapi("UF_MODL_ask_face_torus_type", [&] {
     need(torus_type, UF_err_bad_parameter_number_2);
     BRepAdaptor_Surface s(face_shape(face));
     if (s.GetType() != GeomAbs_Torus) fail(UF_err_wrong_object_type, "not a toroidal face");
@@ -601,7 +601,7 @@ int UF_MODL_ask_face_torus_type(tag_t face, int* torus_type) {
 // ---- edges and curves
 
 int UF_MODL_ask_edge_type(tag_t edge, int* type) {
-  return api("UF_MODL_ask_edge_type", [&] {
+  return gapi("UF_MODL_ask_edge_type", [&] {
     need(type, UF_err_bad_parameter_number_2);
     BRepAdaptor_Curve c(edge_shape(edge));
     switch (c.GetType()) {
@@ -616,7 +616,7 @@ int UF_MODL_ask_edge_type(tag_t edge, int* type) {
 }
 
 int UF_MODL_ask_edge_verts(tag_t edge, double p1[3], double p2[3], int* count) {
-  return api("UF_MODL_ask_edge_verts", [&] {
+  return gapi("UF_MODL_ask_edge_verts", [&] {
     need(count, UF_err_bad_parameter_number_4);
     TopoDS_Edge e = edge_shape(edge);
     TopoDS_Vertex a, b;
@@ -633,7 +633,7 @@ int UF_MODL_ask_edge_verts(tag_t edge, double p1[3], double p2[3], int* count) {
 }
 
 int UF_MODL_ask_curve_points(tag_t curve, double ctol, double atol, double stol, int* numpts, double** pts) {
-  return api("UF_MODL_ask_curve_points", [&] {
+  return gapi("UF_MODL_ask_curve_points", [&] {
     need(numpts, UF_err_bad_parameter_number_5);
     need(pts, UF_err_bad_parameter_number_6);
     *numpts = 0;
@@ -666,7 +666,7 @@ int UF_MODL_ask_curve_points(tag_t curve, double ctol, double atol, double stol,
 // ---- measures
 
 int UF_MODL_ask_bounding_box(tag_t object, double box[6]) {
-  return api("UF_MODL_ask_bounding_box", [&] {
+  return gapi("UF_MODL_ask_bounding_box", [&] {
     need(box, UF_err_bad_parameter_number_2);
     const Object& o = object_of(object);
     if (auto p = o.as<PlanePayload>()) {
@@ -701,19 +701,19 @@ void min_dist(tag_t o1, tag_t o2, double* d, double p1[3], double p2[3]) {
 
 int UF_MODL_ask_minimum_dist(tag_t obj1, tag_t obj2, int, double*, int, double*, double* d, double p1[3],
                              double p2[3]) {
-  return api("UF_MODL_ask_minimum_dist", [&] { min_dist(obj1, obj2, d, p1, p2); });
+  return gapi("UF_MODL_ask_minimum_dist", [&] { min_dist(obj1, obj2, d, p1, p2); });
 }
 
 int UF_MODL_ask_minimum_dist_2(tag_t obj1, tag_t obj2, int, double*, int, double*, double* d, double p1[3],
                                double p2[3], double* accuracy) {
-  return api("UF_MODL_ask_minimum_dist_2", [&] {
+  return gapi("UF_MODL_ask_minimum_dist_2", [&] {
     min_dist(obj1, obj2, d, p1, p2);
     if (accuracy) *accuracy = 1e-7;
   });
 }
 
 int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
-  return api("UF_MODL_ask_point_containment", [&] {
+  return gapi("UF_MODL_ask_point_containment", [&] {
     need(point, UF_err_bad_parameter_number_1);
     need(status, UF_err_bad_parameter_number_3);
     const Object& o = object_of(object);
@@ -741,7 +741,7 @@ int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
 
 int UF_MODL_ask_mass_props_3d(tag_t* objects, int num_objs, int type, int units, double density, int,
                               double*, double mass_props[47], double statistics[13]) {
-  return api("UF_MODL_ask_mass_props_3d", [&] {
+  return gapi("UF_MODL_ask_mass_props_3d", [&] {
     if (!objects || num_objs <= 0) fail(UF_err_bad_parameter_number_1, "no objects");
     need(mass_props, UF_err_bad_parameter_number_7);   // the codes stop at 7
     if (type != 1 && type != 2) fail(UF_err_bad_parameter_number_3, "type is 1 (solids) or 2 (thin shells)");
@@ -789,7 +789,7 @@ int UF_MODL_ask_mass_props_3d(tag_t* objects, int num_objs, int type, int units,
 }
 
 int UF_MODL_ask_vector_angle(double vec1[3], double vec2[3], double* small_angle, double* large_angle) {
-  return api("UF_MODL_ask_vector_angle", [&] {
+  return gapi("UF_MODL_ask_vector_angle", [&] {
     need(vec1, UF_err_bad_parameter_number_1);
     need(vec2, UF_err_bad_parameter_number_2);
     gp_Vec a(vec1[0], vec1[1], vec1[2]), b(vec2[0], vec2[1], vec2[2]);
@@ -802,7 +802,7 @@ int UF_MODL_ask_vector_angle(double vec1[3], double vec2[3], double* small_angle
 }
 
 int UF_MODL_ask_distance_tolerance(double* tolerance) {
-  return api("UF_MODL_ask_distance_tolerance", [&] {
+  return gapi("UF_MODL_ask_distance_tolerance", [&] {
     need(tolerance, UF_err_bad_parameter_number_1);
     *tolerance = distance_tolerance();
   });
