@@ -180,10 +180,12 @@ static void read_base_items(int dialog_id, base_items *it) {
   it->dj_line_color = wf_ask_int(dialog_id, "CTOL_30");
 }
 
-/* Sorts the block's corner edges into the reference, big-radius and radius
+/* Sorts the body's corner edges into the reference, big-radius and radius
    slots; an edge takes the first empty slot whose box it matches. 0 when an
-   edge box could not be computed. */
-static int classify_corner_edges(tag_t feature, int direction, const base_block_geometry *g,
+   edge box could not be computed. The host gives the edges that a chamfer or
+   blend touched new tags, so the build sorts again after each of them; the
+   corner edges still to be finished keep their boxes. */
+static int classify_corner_edges(tag_t body, int direction, const base_block_geometry *g,
                                  int chamfer_corner, int big_radius_on, int big_in_len_side,
                                  double length, double width, tag_t *ref_edge, tag_t *big_edge,
                                  tag_t radius_edges[3]) {
@@ -204,7 +206,7 @@ static int classify_corner_edges(tag_t feature, int direction, const base_block_
   radius_edges[0] = radius_edges[1] = radius_edges[2] = NULL_TAG;
   uf_list_p_t edges = NULL;
   int count = 0;
-  if (UF_CALL(UF_MODL_ask_feat_edges(feature, &edges)) != 0) return 1;
+  if (UF_CALL(UF_MODL_ask_body_edges(body, &edges)) != 0) return 1;
   UF_CALL(UF_MODL_ask_list_count(edges, &count));
   int ok = 1;
   for (int i = 0; i < count; ++i) {
@@ -296,7 +298,7 @@ int create_bas(int dialog_id, double px, double py, double pz, double length, do
     if (found == 0) uc1601(s_create_bas_text, 1);
   }
   tag_t ref_edge, big_edge, radius_edges[3];
-  if (!classify_corner_edges(feature, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
+  if (!classify_corner_edges(g_run.base_tag, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
                              it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges))
     return 0;
   if (g_run.chamfer_size > 0) {
@@ -312,8 +314,17 @@ int create_bas(int dialog_id, double px, double py, double pz, double length, do
     UF_CALL(UF_MODL_create_chamfer(1, size, size, (char *)"45", list, &chamfer));
     UF_MODL_delete_list(&list);
   }
-  if (g_run.corner_radius > 0) blend_edges(radius_edges, 3, g_run.corner_radius);
-  if (it.big_radius > 0 && big_edge != NULL_TAG) blend_edges(&big_edge, 1, it.big_radius);
+  if (g_run.corner_radius > 0) {
+    if (g_run.chamfer_size > 0)
+      classify_corner_edges(g_run.base_tag, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
+                            it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
+    blend_edges(radius_edges, 3, g_run.corner_radius);
+  }
+  if (it.big_radius > 0 && it.big_radius_on) {
+    classify_corner_edges(g_run.base_tag, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
+                          it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
+    if (big_edge != NULL_TAG) blend_edges(&big_edge, 1, it.big_radius);
+  }
   UF_CALL(UF_MODL_ask_feat_body(feature, &g_run.base_tag));
   if (it.require_base_color) colour_base(g_run.base_tag, it.base_color, it.face_shading);
   tag_t edm_face = NULL_TAG;

@@ -438,3 +438,56 @@ TEST(WorkflowBase, ADestructorAfterAnIncompleteConstructorKeepsTheRememberedSett
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the main job: the sample insert and its answers -------------------------------
+
+double volume_of(tag_t body) {
+  double acc[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  EXPECT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, acc, props, stats), 0);
+  return props[1];
+}
+
+TEST(WorkflowMainJob, TheSampleInsertGivesOneElectrodeWithItsBase) {
+  kxtest::TempDir dir;
+  const std::string sample = kxtest::source_dir() + "/samples/insert.prt";
+  kxtest::RunResult r = kxtest::run_kxrun(
+      {"--commands", kxtest::build_dir() + "/commands", "--part", sample, "--answers",
+       kxtest::source_dir() + "/samples/make-electrode.answers", "--save", dir.file("result.prt"),
+       "workflow_step_driver"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  tag_t part = open_part(dir.file("result.prt"));
+  ASSERT_EQ(solid_bodies(part).size(), 2u);
+  tag_t elec = named("E1");
+  ASSERT_NE(elec, NULL_TAG);
+  // Pocket A (25 x 30, floor at z 15) with the face box's +Z margin of 1, and
+  // a base 27 x 32 x 6 on its top at z 26.
+  expect_box(box_of(elec), Box{{34.5, 24, 15}, {61.5, 56, 32}}, "electrode");
+  EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_EDM_FACE", "1"), 1);
+  EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_BOTTOM_FACE", "1"), 1);
+  UF_ATTR_value_t v;
+  std::memset(&v, 0, sizeof v);
+  EXPECT_EQ(UF_ATTR_read_value(elec, "ELEC_MAT_NAME", UF_ATTR_string, &v), 0) << "spark-gap data";
+  if (v.value.string) UF_free(v.value.string);
+}
+
+TEST(WorkflowMainJob, TheGeneratorRemakesTheSampleInsert) {
+  kxtest::TempDir dir;
+  kxtest::RunResult r = kxtest::run_kxrun({"--new", "insert.prt", "--save", dir.file("insert.prt"), "make_sample_insert"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  open_part(dir.file("insert.prt"));
+  tag_t made = named("INSERT");
+  ASSERT_NE(made, NULL_TAG);
+  double made_volume = volume_of(made);
+  int pocket_faces = 0;
+  for (tag_t f : faces_of(made)) {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (UF_OBJ_ask_name(f, name) == 0 && std::strcmp(name, "POCKET_A") == 0) ++pocket_faces;
+  }
+  EXPECT_EQ(pocket_faces, 9);  // floor, four walls, four fillets
+  open_part(kxtest::source_dir() + "/samples/insert.prt");
+  EXPECT_NEAR(volume_of(named("INSERT")), made_volume, 1e-3);
+}
+
+}  // namespace
