@@ -1,0 +1,97 @@
+// The spark-gap dialog in this process: a failed attribute write is not
+// reported as success (the user is told, OK keeps the dialog open, and a
+// Cancel then leaves the electrode as it was), and the count checks refuse
+// before anything is written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "kxtest.hpp"
+#include "spark_gap_module.h"
+#include "ui/driver.hpp"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+tag_t block(double x0, double y0, double z0, double x1, double y1, double z1) {
+  char l[3][64];
+  char* len[3];
+  const double size[3] = {x1 - x0, y1 - y0, z1 - z0};
+  for (int i = 0; i < 3; i++) {
+    std::snprintf(l[i], sizeof l[i], "%f", size[i]);
+    len[i] = l[i];
+  }
+  double corner[3] = {x0, y0, z0};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+int attr_count(tag_t object) {
+  int n = 0;
+  UF_ATTR_count_attributes(object, UF_ATTR_any, &n);
+  return n;
+}
+
+struct WriterFixture : ::testing::Test {
+  kxtest::TempDir conf;
+  tag_t electrode = NULL_TAG;
+  void SetUp() override {
+    fs::copy(kxtest::source_dir() + "/conf", conf.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    kxtest::fresh_session("insert.prt", conf.path);
+    electrode = block(-20, -15, 20, 20, 15, 30);
+    tag_t head = block(-10, -7.5, 0, 10, 7.5, 20);
+    UF_MODL_unite_bodies(electrode, head);
+    UF_OBJ_set_name(electrode, "E1");
+  }
+  std::string transcript(const char* kind) { return kx::session().transcript.text_of(kind); }
+};
+
+TEST_F(WriterFixture, OutcomeOfTheApplyStep) {
+  // answers, injected fault (call, nth; none when empty), how the dialog
+  // closes, whether the electrode carries the set afterwards, message expected
+  struct Case {
+    const char* what;
+    const char* answers;
+    const char* fault;
+    int nth;
+    const char* closed;
+    bool written;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"plain OK", "set STR_13 x\nok\n", "", 0, "OK", true, ""},
+      {"failed write keeps the dialog open, Cancel restores", "set STR_13 x\nok\ncancel\n", "UF_ATTR_assign", 3,
+       "Cancel", false, "电极属性写入失败"},
+      {"no electrode wanted", "set TOGGLE_3 off\nset TOGGLE_7 off\nset TOGGLE_13 off\nok\ncancel\n", "", 0, "Cancel",
+       false, "至少要有一个电极"},
+      {"negative rough count", "set TOGGLE_3 on\nset INT_4 -1\nok\ncancel\n", "", 0, "Cancel", false,
+       "粗公数量不能小于0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    kx::use_answers_text(c.answers);
+    if (c.fault[0]) kx::session().faults.push_back({c.fault, c.nth, 9000, 0});
+    run_spark_gap_module(&electrode, 1);
+    kx::session().faults.clear();
+    EXPECT_NE(transcript("dialog").find(std::string("closed spark_gap_count_editor_dlg_kx.dlg: ") + c.closed),
+              std::string::npos)
+        << transcript("dialog");
+    EXPECT_EQ(attr_count(electrode) > 0, c.written);
+    if (c.message[0]) {
+      EXPECT_NE(transcript("message").find(c.message), std::string::npos) << transcript("message");
+    }
+    EXPECT_EQ(kx::unused_answers(), "");
+  }
+}
+
+}  // namespace
