@@ -53,7 +53,8 @@ struct Picks : frametest::FrameTest {
 TEST_F(Picks, SingleSolidTellsOnlyAPickFromTheRest) {
   tag_t b1 = block("B1", 0, 0, 0, 10, 10, 10);
   struct Case { const char* answer; int result; tag_t solid; };
-  const Case cases[] = {{"pick name=B1\n", 1, b1}, {"back\n", 0, NULL_TAG}, {"cancel\n", 0, NULL_TAG}};
+  const Case cases[] = {
+      {"pick name=B1\n", 1, b1}, {"back\n", 0, NULL_TAG}, {"cancel\n", 0, NULL_TAG}, {"ok\n", 0, NULL_TAG}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     answers(c.answer);
@@ -311,6 +312,13 @@ TEST_F(Picks, ViewFamilyIsMadeOnceAndKeepsExistingViews) {
   for (int i = 0; i < 9; ++i) differs = differs || std::fabs(iso[i] - top[i]) > 1e-6;
   EXPECT_TRUE(differs);
 
+  EXPECT_EQ(MY_create_std_view_family(), 1);
+  EXPECT_EQ(family_views_in_part(), 6);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Picks, ViewFamilyInDrafting) {
+  kx::session().config.application = UF_APP_DRAFTING;
   EXPECT_EQ(MY_create_std_view_family(), 1);
   EXPECT_EQ(family_views_in_part(), 6);
   EXPECT_TRUE(messages().empty());

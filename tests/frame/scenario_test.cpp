@@ -42,7 +42,7 @@ struct Scenario : ::testing::Test {
 };
 
 TEST_F(Scenario, PickAttributeBlockAndBridgeName) {
-  kxtest::write_file(dir.file("answers.txt"), "pick name=INSERT\nok\n");
+  kxtest::write_file(dir.file("answers.txt"), "pick name=INSERT\n");
   auto r = run({"--part", dir.file("insert.prt"), "--answers", dir.file("answers.txt"), "--save",
                 dir.file("out.prt"), "frame_probe"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
