@@ -219,6 +219,15 @@ TEST(WorkflowOrder, LettersAndConfigurationErrors) {
       {"Cancel in the box selection moves on; c ends", "workflow_step_driver:bc\nE", "cancel\ncancel\n", "", 2},
       {"c first never reaches b", "workflow_step_driver: c b E", "cancel\n", "", 2},
       {"Back in the first step ends the run", "workflow_step_driver: o b E", "back\n", "", 2},
+      {"Back in the face box selection", "workflow_step_driver: b c E", "back\n", "", 2},
+      {"Back in the extrude selection", "workflow_step_driver: e b E", "back\n", "", 2},
+      {"Back in the replace selection", "workflow_step_driver: r b E", "back\n", "", 2},
+      {"Back in the trim selection", "workflow_step_driver: t b E", "back\n", "", 2},
+      {"Back in the split selection", "workflow_step_driver: s b E", "back\n", "", 2},
+      {"Back in the view menu of the point trim", "workflow_step_driver: a b E", "back\n", "", 2},
+      {"Cancel in every small step moves on to q", "workflow_step_driver: a e o r s t q E",
+       "cancel\ncancel\ncancel\ncancel\ncancel\ncancel\n", "", 2},
+      {"Back in the base selection", "workflow_step_driver: c E", "back\n", "", 2},
       {"key inside a longer word", "my_workflow_step_driver: b E", "", "找不到 workflow_step_driver:", 2},
       {"a digit in the order", "workflow_step_driver: b1 E", "", "步骤顺序中的字符 1 不是步骤字母", 2},
       {"empty order", "workflow_step_driver: E", "", "步骤顺序为空", 2},
@@ -328,7 +337,8 @@ TEST(WorkflowSmallSteps, CancelInTheDistanceInputMovesOnAndBackThereEndsTheWorkf
 
 TEST(WorkflowBase, BaseOnTheElectrodeTopWithChamferMarksLineCategoryAndState) {
   kxtest::TempDir dir;
-  std::string part = make_fixture_part(dir.path);
+  const double wcs_origin[3] = {5, 5, 0};
+  std::string part = make_fixture_part(dir.path, 10, 0, wcs_origin);
   WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
                          "pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\nok\n");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
@@ -370,6 +380,12 @@ TEST(WorkflowBase, BaseOnTheElectrodeTopWithChamferMarksLineCategoryAndState) {
   UF_LAYER_category_info_t info;
   ASSERT_EQ(UF_LAYER_ask_category_info(category, &info), 0);
   EXPECT_TRUE(info.layer_mask[0]);
+  // The WCS is as before the step.
+  tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+  double at[3];
+  ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
+  ASSERT_EQ(UF_CSYS_ask_csys_info(wcs, &matrix, at), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], wcs_origin[i], 1e-9);
   std::string state = kxtest::read_file(run.conf + "/temp/sinker_plinth_setup.dat");
   ASSERT_EQ(state.size(), 400u);
   EXPECT_STREQ(state.data() + 164, "E1");
