@@ -3,6 +3,7 @@
 // both lettering sources work, and refused texts leave the part as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "double_line_letters.h"
 #include "engrave_module.h"
 #include "kxtest.hpp"
 #include "spark_state.h"
@@ -216,6 +218,99 @@ TEST_F(EngraveFixture, PlainBoxHasNoBaseAndIsRefused) {
   run_side_engrave_module(&e, 1, 0);
   EXPECT_NEAR(volume(e), before, 1e-6);
   EXPECT_NE(messages().find("两个以上的面"), std::string::npos) << messages();
+}
+
+}  // namespace
+
+namespace {
+
+struct LettersFixture : EngraveFixture {
+  struct Made {
+    int ok = 0;
+    int count = 0;
+    double volume = 0;
+    double box[6] = {1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
+  };
+  Made letters(const char* text, int plane, double height) {
+    Made m;
+    tag_t* solids = nullptr;
+    const double origin[3] = {0, 0, 0};
+    m.ok = create_double_line_wor(text, plane, height, 0.8, origin, 0.0, nullptr, 1, 1, 0.1, &solids, &m.count);
+    for (int i = 0; i < m.count; i++) {
+      m.volume += volume(solids[i]);
+      double b[6];
+      UF_MODL_ask_bounding_box(solids[i], b);
+      for (int k = 0; k < 3; k++) {
+        m.box[k] = std::min(m.box[k], b[k]);
+        m.box[3 + k] = std::max(m.box[3 + k], b[3 + k]);
+      }
+    }
+    UF_free(solids);
+    return m;
+  }
+};
+
+TEST_F(LettersFixture, DoubleLineLettersFromTheTemplate) {
+  // text, plane code, bodies (one per outline; holes are cut, not counted)
+  struct Case { const char* text; int plane; int ok; int bodies; };
+  const Case cases[] = {
+      {"E10-8", 1, 1, 5},
+      {"", 1, 1, 0},
+      {"E 1", 1, 0, 0},      // a blank has no glyph: nothing is left behind
+      {"\xB4\xD6" "2", 3, 1, 5},  // a two-byte glyph of four outlines and a digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kxtest::fresh_session("insert.prt", conf.path);
+    Made m = letters(c.text, c.plane, 5);
+    EXPECT_EQ(m.ok, c.ok);
+    EXPECT_EQ(m.count, c.bodies);
+    if (c.bodies == 0) {
+      EXPECT_EQ(solid_bodies_in_work_part(), 0);
+    }
+  }
+}
+
+TEST_F(LettersFixture, LettersAreCentredThinAndCaseBlind) {
+  Made upper = letters("A1", 1, 5);
+  Made lower = letters("a1", 1, 5);
+  ASSERT_EQ(upper.count, 2);
+  EXPECT_NEAR(upper.volume, lower.volume, 1e-6);
+  EXPECT_NEAR(upper.box[2], -0.1, 1e-6);  // 2 x depth thick about the text plane
+  EXPECT_NEAR(upper.box[5], 0.1, 1e-6);
+  EXPECT_NEAR(upper.box[0] + upper.box[3], 0.0, 0.8);  // centred on the origin along the reading direction
+  Made side = letters("A1", 3, 5);  // plane code +3: extruded along X, reading along +Y
+  EXPECT_NEAR(side.box[0], -0.1, 1e-6);
+  EXPECT_NEAR(side.box[3], 0.1, 1e-6);
+  EXPECT_GT(side.box[4] - side.box[1], side.box[5] - side.box[2]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngraveOrder, ElectrodesAreEngravedInLayerOrder) {
+  kxtest::fresh_session("insert.prt");
+  // layers as picked, then as engraved; equal layers keep their pick order
+  struct Case { std::vector<int> picked, sorted; };
+  const Case cases[] = {{{5, 3, 4}, {3, 4, 5}}, {{2, 1, 2, 1}, {1, 1, 2, 2}}, {{7}, {7}}};
+  for (const Case& c : cases) {
+    std::vector<tag_t> e;
+    for (int layer : c.picked) e.push_back(electrode("E", layer));
+    std::vector<tag_t> original = e;
+    engrave_sort_by_layer(e.data(), (int)e.size());
+    std::vector<int> layers;
+    for (tag_t t : e) {
+      UF_OBJ_disp_props_t p;
+      UF_OBJ_ask_display_properties(t, &p);
+      layers.push_back(p.layer);
+    }
+    EXPECT_EQ(layers, c.sorted);
+    if (c.picked.size() == 4) {
+      EXPECT_EQ(e[0], original[1]);  // stable among equal layers
+      EXPECT_EQ(e[1], original[3]);
+    }
+  }
 }
 
 }  // namespace
