@@ -9,6 +9,7 @@
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
+#include "uf_modl.h"
 
 using geomfix::Box;
 using geomfix::Vec;
@@ -341,6 +342,31 @@ TEST(AnalysisByLayer, AnEdmFaceSplitByASlotIsFoundByItsMergedPlane) {
   expect_point(rec.elec_point, {0, 0, 25});
   EXPECT_EQ(analy_elec_data_new_dist(body, &rec, 9, 1, 1, 0, 1, 3, msg), 0);
   EXPECT_EQ(std::string(msg), kxtest::gbk("图层 9 上的电极找不到与基准面平行的放电面*又没有单边碰数值 (s_x, s_y, s_z) 或无法确定方向!"));
+}
+
+// An electrode with a round working end: its box reaches the end's pole in
+// both editions, whatever the method.
+TEST(AnalysisByLayer, ARoundWorkingEndGetsItsExactExtent) {
+  for (const auto& ed : kEditions) {
+    for (int method : {1, 2}) {
+      SCOPED_TRACE(std::string(ed.name) + " method " + std::to_string(method));
+      kxtest::fresh_session();
+      tag_t base = geomfix::block({-20, -15, 25}, {20, 15, 35});
+      double centre[3] = {0, 0, 25};
+      char diameter[] = "20";
+      tag_t feature = NULL_TAG, ball = NULL_TAG;
+      ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+      ASSERT_EQ(UF_MODL_ask_feat_body(feature, &ball), 0);
+      tag_t e = geomfix::unite(base, ball);
+      geomfix::set_layer(e, 3);
+      geomfix::line({-20, -15, 35}, {20, 15, 35}, 3);
+      elec_data_record rec;
+      char msg[256];
+      ASSERT_EQ(ed.fn(e, &rec, 3, 1, 1, 0, 1, method, msg), 1);
+      EXPECT_EQ(rec.elec_dir, 1);
+      expect_box(rec.elec_box_min, rec.elec_box_max, Box{{-20, -15, 15}, {20, 15, 35}});
+    }
+  }
 }
 
 }  // namespace

@@ -304,4 +304,34 @@ TEST(TickMark, TwoLinesThroughThePointScaledBySize) {
   EXPECT_EQ(n, 2);
 }
 
+// Base faces of an electrode built on the work coordinate system: found when
+// the body is so marked and at least one face is; no code is made.
+TEST(BaseFacesWcs, TheMarkedFacesOfAWorkFrameBase) {
+  kxtest::fresh_session();
+  auto e = geomfix::electrode(-3);
+  tag_t edm = 5, bottom = 5;
+  geomfix::set_string(e.base_edm, "ELEC_BASE_EDM_FACE_WCS", "1");
+  EXPECT_EQ(MY_ask_elec_base_faces_wcs(e.body, &edm, &bottom), 0);
+  EXPECT_EQ(edm, NULL_TAG);
+  geomfix::set_string(e.body, "IS_WCS_BASE_ELEC", "1");
+  ASSERT_EQ(MY_ask_elec_base_faces_wcs(e.body, &edm, &bottom), 1);
+  EXPECT_EQ(edm, e.base_edm);
+  EXPECT_EQ(bottom, NULL_TAG);
+  geomfix::set_string(e.base_bottom, "ELEC_BASE_BOTTOM_FACE_WCS", "1");
+  ASSERT_EQ(MY_ask_elec_base_faces_wcs(e.body, &edm, &bottom), 1);
+  EXPECT_EQ(bottom, e.base_bottom);
+}
+
+// The round-bottom test settles on the planar face whose box is the line's.
+TEST(RoundBottom, TheFaceUnderTheMarkerLineIsTested) {
+  kxtest::fresh_session();
+  tag_t c = geomfix::cylinder({0, 0, 0}, 20, 12, {0, 0, 1});
+  tag_t line = geomfix::line({-6, -6, 20}, {6, 6, 20}, 1);
+  const double min[3] = {-6, -6, 0}, max[3] = {6, 6, 20};
+  double d = 0;
+  tag_t wrong = geomfix::faces(c)[0];
+  EXPECT_TRUE(MY_check_elec_edm_face_arc(c, 0, min, max, line, NULL_TAG, wrong, &d));
+  EXPECT_NEAR(d, 12, 1e-6);
+}
+
 }  // namespace
