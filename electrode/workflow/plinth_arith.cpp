@@ -6,45 +6,34 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const double kHalfUnits[5] = {0.5, 0.05, 0.005, 0.0005, 0.00005};
+#include "my_func.h"
 
-/* The printed, cut text of a rounding; the whole printed number stays in
-   "%f" form, so the text is never longer than the buffer below. */
-static void rounded_text(double value, int n, char *text, size_t size) {
-  if (n < 0) n = 0;
-  if (n > 4) n = 4;
-  if (value > 0) value += kHalfUnits[n];
-  else if (value < 0) value -= kHalfUnits[n];
-  snprintf(text, size, "%f", value);
-  char *point = strchr(text, '.');
-  if (point == NULL) return;
-  if (n == 0) *point = '\0';
-  else if (strlen(point + 1) > (size_t)n) point[n + 1] = '\0';
+/* Sized copy of a number text (plain ASCII). */
+static void copy_number_text(char *buffer, size_t size, const char *text) {
+  if (size == 0) return;
+  size_t n = strlen(text);
+  if (n > size - 1) n = size - 1;
+  memcpy(buffer, text, n);
+  buffer[n] = '\0';
 }
 
+/* The suite's rounding is the frame's; these keep the sized-buffer form the
+   base module's callers use. */
 double wf_round_decimals(double value, int n) {
-  char text[512];
-  rounded_text(value, n, text, sizeof text);
-  return atof(text);
+  return MY_round_to_decimals(value, n < 0 ? 0u : (unsigned int)n);
 }
 
 char *wf_format_decimals(double value, int n, char *buffer, size_t size) {
-  char text[512];
-  rounded_text(value, n, text, sizeof text);
-  snprintf(buffer, size, "%s", text);
+  char text[FRAME_NUMBER_TEXT_BUFSIZE];
+  MY_format_decimals(value, n < 0 ? 0u : (unsigned int)n, text);
+  copy_number_text(buffer, size, text);
   return buffer;
 }
 
 char *wf_format_decimals_trim(double value, int n, char *buffer, size_t size) {
-  char text[512];
-  rounded_text(value, n, text, sizeof text);
-  if (n > 0 && strchr(text, '.') != NULL) {
-    size_t len = strlen(text);
-    while (len > 0 && text[len - 1] == '0') text[--len] = '\0';
-    if (len > 0 && text[len - 1] == '.') text[--len] = '\0';
-  }
-  if (text[0] == '\0' || strcmp(text, "-") == 0 || strcmp(text, "-0") == 0) strcpy(text, "0");
-  snprintf(buffer, size, "%s", text);
+  char text[FRAME_NUMBER_TEXT_BUFSIZE];
+  MY_format_decimals_trim(value, n < 0 ? 0u : (unsigned int)n, text);
+  copy_number_text(buffer, size, text);
   return buffer;
 }
 
