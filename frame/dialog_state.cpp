@@ -9,6 +9,23 @@
 #include "my_func.h"
 #include "kx_win.h"
 
+char *MY_dialog_state_path(const char *name, int per_release, char path[FRAME_PATH_BUFSIZE]) {
+  if (!name || !path) return nullptr;
+  int n;
+  if (per_release) {
+    double whole = 0.0;
+    MY_ask_nx_release_int(&whole);
+    n = std::snprintf(path, FRAME_PATH_BUFSIZE, "%s\\%s_%d.dat", FRAME_TEMP_DIR, name, static_cast<int>(whole));
+  } else {
+    n = std::snprintf(path, FRAME_PATH_BUFSIZE, "%s\\%s.dat", FRAME_TEMP_DIR, name);
+  }
+  if (n < 0 || n >= FRAME_PATH_BUFSIZE) {
+    path[0] = '\0';
+    return nullptr;
+  }
+  return path;
+}
+
 int MY_read_dialog_state(const char *path, void *record, size_t size) {
   if (!path || !record || size == 0) return 0;
   FILE *f = kx_fopen(path, "rb");

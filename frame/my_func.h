@@ -101,6 +101,10 @@ typedef void (*region_pull_shim_fn)(tag_t face, double direction[3], double ref_
 
 /* ---- Dialog-state files ----------------------------------------------- */
 
+/* D:\kx_conf\temp\<name>.dat, or <name>_<whole release>.dat for a command
+   that keeps one state per release; returns path (256 bytes), or NULL when
+   the name does not fit. */
+char *MY_dialog_state_path(const char *name, int per_release, char path[FRAME_PATH_BUFSIZE]);
 /* 1 when the file holds a whole record (copied into record); 0 when it is
    missing or short, record untouched: the command then uses its defaults. */
 int MY_read_dialog_state(const char *path, void *record, size_t size);

@@ -199,7 +199,9 @@ TEST(DisplayPartShortName, FromTheFileNameOrTheDatabaseAttribute) {
   };
   for (const Case& c : cases) {
     tag_t part = kxtest::fresh_session(c.part);
-    if (c.db_name) ASSERT_EQ(set_obj_string_att(part, "DB_PART_NAME", c.db_name), 1);
+    if (c.db_name) {
+      ASSERT_EQ(set_obj_string_att(part, "DB_PART_NAME", c.db_name), 1);
+    }
     char out[FRAME_TEXT_BUFSIZE] = "junk";
     EXPECT_STREQ(MY_ask_display_part_short_name(out), c.expected) << c.part;
   }

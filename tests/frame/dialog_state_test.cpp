@@ -85,4 +85,13 @@ TEST_F(DialogState, WritingRoundTripsAndReportsAFailedWrite) {
   EXPECT_EQ(messages()[0], "写默认值错误!");
 }
 
+TEST_F(DialogState, PathPerCommandOrPerRelease) {
+  kx::session().config.release = "NX V12.0.2.9";
+  char out[FRAME_PATH_BUFSIZE];
+  EXPECT_STREQ(MY_dialog_state_path("outline_pull_solid", 0, out), "D:\\kx_conf\\temp\\outline_pull_solid.dat");
+  EXPECT_STREQ(MY_dialog_state_path("sinker_plinth_setup", 1, out), "D:\\kx_conf\\temp\\sinker_plinth_setup_12.dat");
+  EXPECT_EQ(MY_dialog_state_path(std::string(300, 'n').c_str(), 0, out), nullptr);
+  EXPECT_STREQ(out, "");
+}
+
 }  // namespace
