@@ -27,6 +27,27 @@ void expect_box(const double* min, const double* max, const Box& want, double to
   }
 }
 
+// Positions are compared after rounding half away from zero through the
+// six-decimal text: 3 decimals for boxes, 2 for edge extremes and chamfers.
+struct RoundCase {
+  double value;
+  int decimals;
+  double rounded;
+};
+
+const RoundCase kRoundCases[] = {
+    {10.0004, 3, 10.0},  {10.0006, 3, 10.001}, {-10.0005, 3, -10.001}, {12.345, 2, 12.35},
+    {2.675, 2, 2.68},    {-3.456, 2, -3.46},   {12.344, 2, 12.34},      {1.2349996, 2, 1.24},
+    {1.2349994, 2, 1.23}, {0.0, 2, 0.0},
+};
+
+TEST(Rounding, HalfAwayFromZeroThroughTheText) {
+  for (const auto& c : kRoundCases) {
+    SCOPED_TRACE(std::to_string(c.value) + " to " + std::to_string(c.decimals));
+    EXPECT_DOUBLE_EQ(geom_round(c.value, c.decimals), c.rounded);
+  }
+}
+
 // The code of a unit vector, by the two test orders the routines use.
 struct CodeCase {
   Vec v;
