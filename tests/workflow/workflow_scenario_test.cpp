@@ -507,3 +507,31 @@ TEST(WorkflowMainJob, TheGeneratorRemakesTheSampleInsert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowBase, AFailedBuildAtOkHandsNothingToTheModules) {
+  kxtest::TempDir dir;
+  std::string part = make_fixture_part(dir.path);
+  std::string conf = make_conf(dir.path, "workflow_step_driver: c E");
+  // Without the build's catalogue text every build fails before it makes
+  // anything, the one at OK included.
+  std::string catalogue = kxtest::read_file(conf + "/lang/sinker_plinth_setup.txt");
+  size_t at = catalogue.find("create_bas_01:");
+  ASSERT_NE(at, std::string::npos);
+  catalogue.replace(at, std::strlen("create_bas_01:"), "removed_key_01:");
+  kxtest::write_file(conf + "/lang/sinker_plinth_setup.txt", catalogue);
+  // The spark-gap module is on (the default): had it been run it would ask a
+  // question this script does not answer.
+  kxtest::write_file(dir.file("answers.txt"), "pick name=ELEC_TOP\nset STR_0 E2\nok\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           part, "--answers", dir.file("answers.txt"), "--save",
+                                           dir.file("result.prt"), "workflow_step_driver"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_FALSE(contains(r.out, "spark_gap_count_editor")) << r.out;
+  tag_t saved = open_part(dir.file("result.prt"));
+  EXPECT_EQ(solid_bodies(saved).size(), 2u);
+  EXPECT_EQ(named("E2"), NULL_TAG);
+}
+
+}  // namespace
