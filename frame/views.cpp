@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "my_func.h"
 #include "uf.h"
@@ -15,6 +16,10 @@
 #endif
 
 namespace {
+
+// The one argument type of a host function.
+template <class F> struct ArgOf;
+template <class R, class A> struct ArgOf<R (*)(A)> { using type = A; };
 
 // The view family: each view is a standard view put into the work view,
 // turned about an absolute axis through the origin, turned again about the
@@ -80,10 +85,14 @@ int MY_create_std_view_family(void) {
   bool back_to_drawing = false;
   if (module == UF_APP_DRAFTING) {
 #ifdef FRAME_HAS_DRAWINGS
-    int draw_state = 0;
+    // The drawing layer may give its display states a type of their own.
+    using StateOut = ArgOf<decltype(&UF_DRAW_ask_display_state)>::type;
+    using StateIn = ArgOf<decltype(&UF_DRAW_set_display_state)>::type;
+    std::remove_pointer_t<StateOut> draw_state{};
     UF_CALL(UF_DRAW_ask_display_state ( &draw_state ));
-    if (draw_state == 2) {
-      UF_CALL(UF_DRAW_set_display_state( 1 ));
+    if (static_cast<int>(draw_state) == 2) {
+      report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_DRAW_set_display_state( 1 )",
+                           UF_DRAW_set_display_state(static_cast<StateIn>(1)));
       back_to_drawing = true;
     }
 #endif
@@ -98,7 +107,7 @@ int MY_create_std_view_family(void) {
     if (!model_view_exists(v.name)) create_family_view(v);
   uc6464(ori_layout_name, "", ori_view_name);
 #ifdef FRAME_HAS_DRAWINGS
-  if (back_to_drawing) UF_DRAW_set_display_state(2);
+  if (back_to_drawing) UF_DRAW_set_display_state(static_cast<ArgOf<decltype(&UF_DRAW_set_display_state)>::type>(2));
 #else
   (void)back_to_drawing;
 #endif
