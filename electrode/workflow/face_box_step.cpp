@@ -18,9 +18,11 @@
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_disp.h"
+#include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
+#include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -326,25 +328,76 @@ static void colour_cut_faces(tag_t block, tag_t feature, const face_box_state *s
   if (cut != NULL) UF_MODL_delete_list(&cut);
 }
 
+/* The solid bodies of the work part, for telling the pieces of a cut. */
+static int work_part_bodies(tag_t **bodies, int *count) {
+  int room = 0;
+  *bodies = NULL;
+  *count = 0;
+  tag_t part = UF_ASSEM_ask_work_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || subtype != UF_solid_body_subtype) continue;
+    if (!append_tag(bodies, count, &room, o)) return 0;
+  }
+  return 1;
+}
+
+/* After a subtraction that cut the block apart: every piece goes to the work
+   layer and the user is told how many there are. */
+static void report_block_pieces(tag_t block, const tag_t *before, int before_count) {
+  tag_t *after = NULL;
+  int after_count = 0;
+  if (!work_part_bodies(&after, &after_count)) {
+    free(after);
+    return;
+  }
+  int layer = 0, pieces = 1;
+  UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  for (int i = 0; i < after_count; ++i) {
+    int known = 0;
+    for (int k = 0; k < before_count && !known; ++k) known = before[k] == after[i];
+    if (known || after[i] == block) continue;
+    UF_CALL(UF_OBJ_set_layer(after[i], layer));
+    ++pieces;
+  }
+  free(after);
+  if (pieces < 2) return;
+  UF_CALL(UF_OBJ_set_layer(block, layer));
+  if (!box_text(2) || !box_text(3)) return;
+  char message[2 * WF_TEXT_BUFSIZE + 16];
+  snprintf(message, sizeof message, "%s %d %s", s_box_texts[2], pieces, s_box_texts[3]);
+  uc1601(message, 1);
+}
+
 /* Subtracts one insert body keeping it; falls back to a copy of it. */
 static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s) {
+  tag_t *before = NULL;
+  int before_count = 0;
+  work_part_bodies(&before, &before_count);
   tag_t feature = NULL_TAG;
   if (UF_MODL_subtract_bodies_with_retained_options(block, insert, FALSE, TRUE, &feature) == 0) {
     colour_cut_faces(block, feature, s);
+    report_block_pieces(block, before, before_count);
+    free(before);
     return 1;
   }
   tag_t copy = NULL_TAG;
   const double zero[3] = {0, 0, 0};
   if (!elec_pw_tran_more_solid(&insert, &copy, zero, 1, 2) || copy == NULL_TAG) {
+    free(before);
     if (box_text(1)) uc1601(s_box_texts[1], 1);
     return 0;
   }
   UF_CALL(UF_OBJ_set_layer(copy, 254));
   if (UF_MODL_subtract_bodies(block, copy) != 0) {
     UF_OBJ_delete_object(copy);
+    free(before);
     if (box_text(1)) uc1601(s_box_texts[1], 1);
     return 0;
   }
+  report_block_pieces(block, before, before_count);
+  free(before);
   return 1;
 }
 

@@ -535,3 +535,25 @@ TEST(WorkflowBase, AFailedBuildAtOkHandsNothingToTheModules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowFaceBox, ASubtractionThatCutsTheBlockInTwoReportsBothPieces) {
+  kxtest::TempDir dir;
+  // Around both inner pockets of the sample without the +Z margin, the rib
+  // of the main pocket's floor between them cuts the block in two.
+  WorkflowRun run = run_workflow(dir, kxtest::source_dir() + "/samples/insert.prt", "workflow_step_driver: b q E",
+                                 "pick name=POCKET_A; name=POCKET_B\nset TOGGLE_4 off\nset SCALE_REAL_11 0\nok\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  EXPECT_TRUE(contains(run.result.out, "方块减去镶件后得到 2 个实体")) << run.result.out;
+  tag_t saved = open_part(run.saved);
+  std::vector<tag_t> bodies = solid_bodies(saved);
+  ASSERT_EQ(bodies.size(), 3u);
+  for (tag_t b : bodies) {
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(b, &props), 0);
+    EXPECT_EQ(props.layer, 1);
+  }
+}
+
+}  // namespace
