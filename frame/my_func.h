@@ -207,6 +207,10 @@ int MY_file_exists(const char *path);
 void MY_set_grid_off(void);
 void MY_disp_temp_point(const double point[3]);
 int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const double max_corner[3]);
+#if __has_include("uf_drf.h")
+/* A note (with the host's drafting interface), width code 2; 1. */
+int MY_create_note(int num_lines_text, char *text_string[], double origin_3d[3], int h_or_v, tag_t *note_tag);
+#endif
 
 KX_END_C
 
