@@ -83,9 +83,12 @@ An answer of another kind than the question, a question after the last
 answer, or answers left over stop the run (exit status 4) with the line.
 
   ok                     OK: a dialog's OK button, a selection confirmed as
-                         it is, an entry or menu or file box as proposed; in
-                         front of a message box that waits for OK it
-                         acknowledges it (optional: such boxes need no answer)
+                         it is, an entry or menu or file box as proposed
+  message [TEXT]         acknowledges a message box that waits for OK, which
+                         must show TEXT when given (optional: such boxes need
+                         no answer; the line is taken only by a message box).
+                         Outside dialogs "ok" acknowledges such a box too;
+                         inside a dialog "ok" is always the dialog's
   back | cancel          the Back or Cancel button of whatever is asked
   apply                  a dialog's Apply button
   pick QUERY [; QUERY ...] [at X Y Z]

@@ -200,15 +200,23 @@ TEST_F(UiCalls, QuestionAnswersByLabelOrNumber) {
   }
 }
 
-TEST_F(UiCalls, MessageBoxTakesAnOptionalOk) {
-  script("ok\nmenu 1\n");
-  uc1601("first", 1);    // acknowledged by the ok
-  uc1601("second", 1);   // the next answer is for the menu: not taken
-  uc1601("third", 0);
+TEST_F(UiCalls, MessageBoxesTakeTheirOptionalAnswer) {
+  script("message\nmessage 偏置\nok\nmenu 1\n");
+  uc1601("first", 1);                          // acknowledged by the first line
+  uc1601(gbk("偏置必须大于0!").c_str(), 1);    // by the second, which it shows
+  uc1601("third", 1);                          // by the ok (no dialog runs)
+  uc1601("fourth", 1);                         // the next answer is the menu's: not taken
   char items[1][UF_UI_MENU_ITEM_BUFSIZE] = {"only"};
   EXPECT_EQ(uc1603("m", 1, items, 1), UF_UI_MENU_ITEM_1);
   EXPECT_EQ(kx::unused_answers(), "");
-  EXPECT_EQ(kx::session().transcript.text_of("message"), "firstsecondthird");
+  EXPECT_EQ(kx::driver_failure(), "");
+  EXPECT_EQ(kx::session().transcript.text_of("message"), "first偏置必须大于0!thirdfourth");
+}
+
+TEST_F(UiCalls, MessageAnswerWithAnotherTextFailsTheRun) {
+  script("message other text\n");
+  uc1601("the box", 1);
+  EXPECT_EQ(kx::driver_failure(), "answers.txt:1: the message box shows \"the box\", not: message other text");
 }
 
 TEST_F(UiCalls, TranscriptShowsCodePage936TextsAsUtf8) {

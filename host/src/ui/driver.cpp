@@ -13,6 +13,7 @@
 
 #include "../win/paths.hpp"
 #include "display.hpp"
+#include "styler.hpp"
 
 namespace kx {
 
@@ -285,11 +286,18 @@ void acknowledge(const std::string& prompt) {
   DriverState& s = state();
   if (!s.failure.empty()) return;
   if (s.next < s.answers.size()) {
+    // Its own keyword anywhere; "ok" only outside UIStyler dialogs, where an
+    // "ok" meant for the dialog behind the box must not be taken by a box the
+    // script did not foresee.
     FileAnswer& fa = s.answers[s.next];
-    if (parse_line(fa.text, "").keyword == "ok") {
-      fa.used = true;
-      ++s.next;
-    }
+    ui::Answer a = parse_line(fa.text, s.file + ":" + std::to_string(fa.line));
+    if (a.keyword != "message" && (a.keyword != "ok" || ui::dialog_running())) return;
+    fa.used = true;
+    ++s.next;
+    std::string want = a.rest;
+    if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
+    if (!want.empty() && prompt.find(want) == std::string::npos)
+      set_failure(s, a.where + ": the message box shows \"" + prompt + "\", not: " + fa.text);
     return;
   }
   if (terminal_usable(s)) {

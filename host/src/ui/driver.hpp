@@ -65,8 +65,10 @@ KX_INTERNAL Answer ask(const Request& request);
 // true is returned (ask again).
 KX_INTERNAL bool reject(const Answer& answer, const std::string& why_utf8);
 
-// A message box that waits for OK: an answers file may acknowledge it with
-// "ok" (consumed when it is the next answer); the terminal waits for Enter.
+// A message box that waits for OK needs no answer; an answers file may
+// acknowledge it with "message [TEXT]" (taken when it is the next answer;
+// with TEXT the box must show it, else the run fails), or with "ok" while no
+// UIStyler dialog runs. The terminal waits for Enter.
 KX_INTERNAL void acknowledge(const std::string& prompt_utf8);
 
 // True when a person or a file answers (the transcript then shows answers

@@ -12,6 +12,7 @@
 #include "dlg_file.hpp"
 #include "driver.hpp"
 #include "selection.hpp"
+#include "styler.hpp"
 #include "uf_styler.h"
 
 using namespace kx;
@@ -587,6 +588,8 @@ void delete_row(DialogItem& item, const UF_STYLER_item_value_type_t& data) {
 }
 
 }  // namespace
+
+bool kx::ui::dialog_running() { return !open_dialogs().empty(); }
 
 int UF_STYLER_create_dialog(const char* dialog_name, UF_STYLER_callback_info_p_t callbacks, int count,
                             void* client_data, int* response) {
