@@ -91,7 +91,7 @@ tag_t face_at(tag_t body, int axis, double level) {
 // INSERT_TOP, ELEC, ELEC_TOP. The WCS is left at wcs_origin, turned by
 // wcs_degrees about Z.
 std::string make_fixture_part(const std::string& dir, double pocket_x0 = 10, double wcs_degrees = 0,
-                              const double wcs_origin[3] = nullptr) {
+                              const double wcs_origin[3] = nullptr, bool undercut_notch = false) {
   kxtest::fresh_session("fixture.prt");
   tag_t insert = make_block(Box{{0, 0, 0}, {60, 40, 20}});
   tag_t pocket = make_block(Box{{pocket_x0, 5, 10}, {60 - pocket_x0, 35, 21}});
@@ -101,6 +101,10 @@ std::string make_fixture_part(const std::string& dir, double pocket_x0 = 10, dou
   UF_OBJ_set_name(face_at(insert, 2, 10), "POCKET_FLOOR");
   UF_OBJ_set_name(face_at(insert, 2, 20), "INSERT_TOP");
   tag_t elec = make_block(Box{{20, 10, 10}, {40, 30, 16}});
+  if (undercut_notch) {
+    // A notch in the side whose floor faces the base: an undercut.
+    EXPECT_EQ(UF_MODL_subtract_bodies(elec, make_block(Box{{19, 9, 12}, {25, 31, 14}})), 0);
+  }
   UF_OBJ_set_name(elec, "ELEC");
   UF_OBJ_set_name(face_at(elec, 2, 16), "ELEC_TOP");
   uf_list_p_t bodies = nullptr;
@@ -553,6 +557,27 @@ TEST(WorkflowFaceBox, ASubtractionThatCutsTheBlockInTwoReportsBothPieces) {
     UF_OBJ_disp_props_t props;
     ASSERT_EQ(UF_OBJ_ask_display_properties(b, &props), 0);
     EXPECT_EQ(props.layer, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkflowBase, UndercutFacesWarnAtOpeningAndAskAtOk) {
+  struct Case { const char* what; const char* answer; int solid_count; };
+  const Case cases[] = {{"no keeps the dialog open", "button no\ncancel\n", 2}, {"yes builds", "button yes\n", 2}};
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path, 10, 0, nullptr, true);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   std::string("pick name=ELEC_TOP\nset STR_0 E3\nset TOGGLE_19 off\nok\n") + c.answer);
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    EXPECT_TRUE(contains(run.result.out, "电极有倒扣面, 已高亮显示")) << c.what << "\n" << run.result.out;
+    EXPECT_TRUE(contains(run.result.out, "仍然建立基准台吗")) << c.what << "\n" << run.result.out;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), static_cast<size_t>(c.solid_count)) << c.what;
+    EXPECT_EQ(named("E3") != NULL_TAG, std::string(c.answer) == "button yes\n") << c.what;
   }
 }
 
