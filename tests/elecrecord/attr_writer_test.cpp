@@ -231,4 +231,22 @@ TEST(AttrWriter, EdgeCases) {
   }
 }
 
+TEST(AttrWriter, AFailedHostCallIsReportedAndTheRestIsWritten) {
+  kxtest::fresh_session();
+  tag_t source = new_body(), target = new_body();
+  give_full_record(source);
+  spark_attr_record rec{};
+  MY_read_elec_attr_record(source, &rec);
+  // The first assignment (elec_rough_space) fails.
+  kx::session().faults.push_back({"UF_ATTR_assign", 1, 9000, 0});
+  ASSERT_EQ(MY_write_elec_attr_record(target, &rec), 1);
+  std::string listing = kx::session().transcript.text_of("listing");
+  EXPECT_NE(listing.find("my_func1"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("UF_ATTR_assign"), std::string::npos) << listing;
+  auto got = attrs_of(target);
+  EXPECT_EQ(got.count("ELEC_ROUGH_SPACE"), 0u);
+  EXPECT_EQ(got.count("ELEC_FINISH_SPACE"), 1u);
+  EXPECT_EQ(got.count("ELEC_F_MAT_NAME"), 1u);
+}
+
 }  // namespace

@@ -213,6 +213,18 @@ TEST(FontSolids, OutlineModeDrawsLinesOnly) {
   UF_MODL_delete_list(&lines);
 }
 
+TEST(FontSolids, FailedExtrusionIsShownAndNothingHandedOut) {
+  Conf conf(true);
+  kx::session().faults.push_back({"UF_MODL_create_extruded", 1, 9000, 0});
+  const double origin[3] = {0, 0, 0};
+  tag_t *solids = nullptr;
+  int count = -1;
+  EXPECT_EQ(MY_create_font_word_solids("o", 1, 10, 1, origin, 0, nullptr, 0, 1, 1.0, &solids, &count), 0);
+  EXPECT_EQ(solids, nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_NE(kx::session().transcript.text_of("message").find("尺寸链公差值"), std::string::npos);
+}
+
 TEST(FontSolids, MissingCatalogueTextMakesNothing) {
   Conf conf(false);
   const double origin[3] = {0, 0, 0};

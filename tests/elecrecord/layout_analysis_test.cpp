@@ -318,6 +318,102 @@ TEST(LayoutAnalysis, MarkedEdmDirectionFaceComesFirst) {
   EXPECT_EQ(rec.chamfer_corner, 0);
 }
 
+void put_text(tag_t o, const char *title) {
+  UF_ATTR_value_t v{};
+  v.type = UF_ATTR_string;
+  char one[] = "1";
+  v.value.string = one;
+  ASSERT_EQ(UF_ATTR_assign(o, title, v), 0);
+}
+
+struct BaseCase {
+  const char *name;
+  double overhang;  // how far a side boss reaches past the marked EDM face
+  int dir;          // 1: from the base faces; -3: from the face search
+};
+
+TEST(LayoutAnalysis, BaseFacesWhoseEdmFaceSpansTheBox) {
+  const BaseCase cases[] = {
+      // name                  overhang dir
+      {"spans exactly", 0.0, 1},
+      {"missed by 0.009", 0.009, 1},
+      // the face search takes over: the one covering face is the x = 0 side
+      {"missed by 0.011", 0.011, -3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Conf conf;
+    tag_t b = block(0, 0, 0, 10, 20, 30);
+    if (c.overhang > 0) {
+      tag_t boss = block(5, 5, 10, 5 + c.overhang, 10, 10);
+      ASSERT_EQ(UF_MODL_unite_bodies(b, boss), 0);
+    }
+    put_text(flat_face_at(b, 0.0), "ELEC_BASE_EDM_FACE");
+    put_text(flat_face_at(b, 30.0), "ELEC_BASE_BOTTOM_FACE");
+    spark_layout_record rec;
+    ASSERT_EQ(MY_analy_elec_pw_data(b, &rec, 1), 1);
+    EXPECT_EQ(rec.elec_dir, c.dir);
+    EXPECT_EQ(rec.point_kind, LAYOUT_POINT_EDM_FACE);
+    EXPECT_EQ(rec.abnormal_elec, 0);
+    if (c.dir == -3) {
+      EXPECT_NE(rec.elec_edm_face, flat_face_at(b, 0.0));
+      EXPECT_NEAR(rec.elec_point[0], 10, 1e-9);
+    } else {
+      EXPECT_EQ(rec.elec_edm_face, flat_face_at(b, 0.0));
+      EXPECT_EQ(rec.elec_top_face, flat_face_at(b, 30.0));
+      EXPECT_NEAR(rec.elec_point[0], 5, 1e-9);
+      EXPECT_NEAR(rec.elec_point[1], 10, 1e-9);
+      EXPECT_NEAR(rec.elec_point[2], 0, 1e-9);
+    }
+  }
+}
+
+TEST(LayoutAnalysis, NoEdmFaceOnlyMethodThreeGoesOn) {
+  // The base underside loses width to a chamfer along one of its edges, so
+  // no face has the top face's extents.
+  for (int method : {1, 2, 4, 3}) {
+    SCOPED_TRACE(method);
+    Conf conf;
+    tag_t elec = electrode(false, false);
+    uf_list_p_t edges = nullptr;
+    UF_MODL_ask_body_edges(elec, &edges);
+    int n = 0;
+    UF_MODL_ask_list_count(edges, &n);
+    tag_t low_edge = NULL_TAG;
+    for (int i = 0; i < n; ++i) {
+      tag_t e = NULL_TAG;
+      double p[3], q[3];
+      int verts = 0;
+      UF_MODL_ask_list_item(edges, i, &e);
+      UF_MODL_ask_edge_verts(e, p, q, &verts);
+      if (std::fabs(p[1] + 15) < 1e-6 && std::fabs(q[1] + 15) < 1e-6 && std::fabs(p[2] - 20) < 1e-6 &&
+          std::fabs(q[2] - 20) < 1e-6)
+        low_edge = e;
+    }
+    UF_MODL_delete_list(&edges);
+    ASSERT_NE(low_edge, NULL_TAG);
+    chamfer_edge(low_edge, 3, 3);
+    UF_OBJ_set_name(elec, "E9");
+    spark_layout_record rec;
+    int result = MY_analy_elec_pw_data(elec, &rec, method);
+    UF_OBJ_disp_props_t props{};
+    UF_OBJ_ask_display_properties(elec, &props);
+    std::string listing = kx::session().transcript.text_of("listing");
+    if (method != 3) {
+      EXPECT_EQ(result, 0);
+      EXPECT_FALSE(props.highlight_status);
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(rec.elec_dir, 1);
+    EXPECT_EQ(rec.abnormal_elec, 1);
+    EXPECT_EQ(rec.point_kind, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(rec.elec_point[k], 0.0);
+    EXPECT_TRUE(props.highlight_status);
+    EXPECT_NE(listing.find("E9找不到放电面"), std::string::npos) << listing;
+  }
+}
+
 TEST(LayoutAnalysis, RefusesWhatIsNoSolidBody) {
   Conf conf;
   double p[3] = {0, 0, 0};
