@@ -582,3 +582,39 @@ TEST(WorkflowBase, UndercutFacesWarnAtOpeningAndAskAtOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowDialogs, CancelKeepsTheFaceBoxPreviewAndUndoesTheExtrusions) {
+  struct Case {
+    const char* what;
+    std::string order_line;
+    std::string answers;
+    int solid_count;
+    const char* state_file;
+    size_t state_size;  // 0: not written
+  };
+  const std::vector<Case> cases = {
+      {"face box: the preview stays, the settings are saved", "workflow_step_driver: b q E",
+       "pick name=POCKET\nset REAL_1 2\ncancel\n", 3, "surface_bound_block_workflow_step_driver.dat", 48},
+      {"extrude: every rebuild goes, nothing is saved", "workflow_step_driver: e q E",
+       "pick name=ELEC_TOP\nset REAL_1 3\npress ACTION_2\nset TOGGLE_4 off\ncancel\n", 2, "outline_pull_solid.dat", 0},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, c.order_line, c.answers);
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), static_cast<size_t>(c.solid_count)) << c.what;
+    expect_box(box_of(named("ELEC")), Box{{20, 10, 10}, {40, 30, 16}}, c.what);
+    std::string state = run.conf + "/temp/" + c.state_file;
+    if (c.state_size == 0) {
+      EXPECT_FALSE(fs::exists(state)) << c.what;
+    } else {
+      EXPECT_EQ(kxtest::read_file(state).size(), c.state_size) << c.what;
+    }
+  }
+}
+
+}  // namespace
