@@ -618,3 +618,56 @@ TEST(WorkflowDialogs, CancelKeepsTheFaceBoxPreviewAndUndoesTheExtrusions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowBase, NameRulesAndSaveLayerRefuseAtOk) {
+  struct Case { const char* what; std::string items; const char* message; };
+  const std::vector<Case> cases = {
+      {"name without a trailing digit", "set STR_0 E1A\n", "电极名称必须以数字结尾"},
+      {"name with a space", "set STR_0 E 1\n", "电极名称不能含有空格"},
+      {"name with a character outside the rule", "set STR_0 E#1\n", "电极名称只能包含字母"},
+      {"save layer 0", "set TOGGLE_17 on\nset INT_18 0\n", "电极存放层必须在1到255之间"},
+      {"save layer 256", "set TOGGLE_17 on\nset INT_18 256\n", "电极存放层必须在1到255之间"},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   "pick name=ELEC_TOP\nset TOGGLE_19 off\n" + c.items + "ok\ncancel\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    EXPECT_TRUE(contains(run.result.out, c.message)) << c.what << "\n" << run.result.out;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), 2u) << c.what;
+    expect_box(box_of(named("ELEC")), Box{{20, 10, 10}, {40, 30, 16}}, c.what);
+  }
+}
+
+TEST(WorkflowBase, SaveLayerAndNextWorkLayerAfterOk) {
+  kxtest::TempDir dir;
+  std::string part = make_fixture_part(dir.path);
+  WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                 "pick name=ELEC_TOP\nset STR_0 E4\nset TOGGLE_19 off\nset TOGGLE_17 on\n"
+                                 "set INT_18 12\nset TOGGLE_52 on\nok\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  tag_t saved = open_part(run.saved);
+  tag_t elec = named("E4");
+  ASSERT_NE(elec, NULL_TAG);
+  UF_OBJ_disp_props_t props;
+  ASSERT_EQ(UF_OBJ_ask_display_properties(elec, &props), 0);
+  EXPECT_EQ(props.layer, 12);
+  tag_t line = UF_OBJ_cycle_objs_in_part(saved, UF_line_type, NULL_TAG);
+  ASSERT_NE(line, NULL_TAG);
+  ASSERT_EQ(UF_OBJ_ask_display_properties(line, &props), 0);
+  EXPECT_EQ(props.layer, 12);
+  int work = 0;
+  ASSERT_EQ(UF_LAYER_ask_work_layer(&work), 0);
+  EXPECT_EQ(work, 2);
+  std::string state = kxtest::read_file(run.conf + "/temp/sinker_plinth_setup.dat");
+  ASSERT_EQ(state.size(), 400u);
+  int next_layer = 0;
+  std::memcpy(&next_layer, state.data() + 348, 4);
+  EXPECT_EQ(next_layer, 13);
+}
+
+}  // namespace
