@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -278,6 +279,11 @@ TEST(GlyphCrossings, SegmentPairs) {
     SCOPED_TRACE(c.name);
     double point[3] = {-1, -1, -1};
     ASSERT_EQ(MY_glyph_segments_cross(c.p1, c.p2, c.q1, c.q2, point), c.crosses);
+    double ray_point[3];
+    int vertex = 0;
+    if (c.crosses) {
+      EXPECT_EQ(MY_segment_cross_point(c.p1, c.p2, c.q1, c.q2, ray_point, &vertex), 1);  // a ray reaches it too
+    }
     EXPECT_EQ(MY_segment_pair_cross(c.p1, c.p2, c.q1, c.q2, point), c.crosses);
     if (c.crosses) {
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(point[i], c.point[i], 1e-9);
@@ -357,6 +363,53 @@ TEST(GlyphContours, RayThroughAVertexIsDroppedForTheNext) {
   EXPECT_EQ(MY_glyph_loop_inside(a.first(), b.first()), 1);
 }
 
+TEST(GlyphContours, DirectChildrenOfANestedGlyph) {
+  // Contours 0 (outer) > 1 (hole) > 2 (island) > 3 (island's hole).
+  glyph_contour contours[4] = {};
+  for (int i = 0; i < 3; ++i) contours[i].next = &contours[i + 1];
+  std::vector<glyph_nest_record> records(4);
+  std::vector<std::vector<glyph_contour_ref>> inside(4);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = i + 1; j < 4; ++j) inside[i].push_back(glyph_contour_ref{&contours[j], nullptr});
+    for (size_t k = 0; k + 1 < inside[i].size(); ++k) inside[i][k].next = &inside[i][k + 1];
+    records[i] = glyph_nest_record{&contours[i], static_cast<int>(inside[i].size()),
+                                   inside[i].empty() ? nullptr : &inside[i][0], nullptr};
+    if (i > 0) records[i - 1].next = &records[i];
+  }
+  struct Case {
+    const char *name;
+    std::vector<int> built;
+    int of;                     // whose contained list
+    std::vector<int> children;  // expected direct children
+  };
+  const Case cases[] = {
+      // name                        built         of  children
+      {"outer's holes", {0}, 0, {1}},
+      {"hole's islands", {0, 1}, 1, {2}},
+      {"island's holes", {0, 1, 2}, 2, {3}},
+      {"innermost has none", {0, 1, 2, 3}, 3, {}},
+      {"nothing built: no child", {}, 0, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    glyph_contour_ref *built = nullptr;
+    for (int i : c.built) {
+      auto *node = static_cast<glyph_contour_ref *>(calloc(1, sizeof(glyph_contour_ref)));
+      node->contour = &contours[i];
+      MY_glyph_list_append(&built, node);
+    }
+    glyph_contour_ref *children = nullptr;
+    int any = MY_glyph_collect_sub_loops(built, records[c.of].inside, &records[0], &children);
+    EXPECT_EQ(any, c.children.empty() ? 0 : 1);
+    std::vector<int> got;
+    for (glyph_contour_ref *r = children; r; r = r->next) got.push_back(static_cast<int>(r->contour - contours));
+    EXPECT_EQ(got, c.children);
+    MY_glyph_list_free(&children);
+    MY_glyph_list_free(&built);
+    EXPECT_EQ(built, nullptr);
+  }
+}
+
 TEST(GlyphContours, ListPrev) {
   Contour c({{0, 0}, {1, 0}, {1, 1}});
   glyph_point *prev = nullptr;
@@ -392,7 +445,7 @@ TEST(GlyphContours, VertexPokingThroughIsPulledBack) {
     ASSERT_EQ(MY_glyph_segments_cross(s1, s2, q1, q2, crossing), 1);
     double r = std::hypot(crossing[0] - anchor.x, crossing[1] - anchor.y);
     double g = r > 0.1 ? r - 0.05 : r / 2;
-    MY_glyph_loop_untwist(&contour);
+    MY_glyph_insert_crossings(&contour);
     const glyph_point &moved = ct.pts[c.moved];
     double len = std::hypot(b1.x - anchor.x, b1.y - anchor.y);
     EXPECT_NEAR(moved.x, anchor.x + g * (b1.x - anchor.x) / len, 1e-9);

@@ -157,6 +157,18 @@ TEST(MoveOrCopy, ModesAsTheCommandsUseThem) {
     }
   }
   {
+    SCOPED_TRACE("transform status 11 is shown with its number");
+    Conf conf;
+    tag_t b[1] = {block_at(0)};
+    tag_t copies[1] = {NULL_TAG};
+    const double v[3] = {5, 0, 0};
+    kx::session().faults.push_back({"uf5947", 1, 9000, 0});
+    EXPECT_EQ(elec_pw_tran_more_solid(b, copies, v, 1, 2), 0);
+    std::string shown = kx::session().transcript.text_of("message");
+    EXPECT_NE(shown.find("移动失败"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("11"), std::string::npos) << shown;
+  }
+  {
     SCOPED_TRACE("mode 3 refused");
     Conf conf;
     tag_t b[1] = {block_at(0)};
