@@ -671,3 +671,26 @@ TEST(WorkflowBase, SaveLayerAndNextWorkLayerAfterOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowFaceBox, CurvedFaceTrimsFollowTheFilletsAndLeaveNoToolsBehind) {
+  kxtest::TempDir dir;
+  WorkflowRun run = run_workflow(dir, kxtest::source_dir() + "/samples/insert.prt", "workflow_step_driver: b q E",
+                                 "pick name=POCKET_A\nset TOGGLE_26 on\nok\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  tag_t saved = open_part(run.saved);
+  // Only the insert and the blank: every enlarged sheet and thin tool is gone.
+  std::vector<tag_t> bodies = solid_bodies(saved);
+  ASSERT_EQ(bodies.size(), 2u);
+  tag_t blank = bodies[0] == named("INSERT") ? bodies[1] : bodies[0];
+  expect_box(box_of(blank), Box{{35, 25, 15}, {60, 55, 26}}, "blank");
+  // The fillets' surfaces, carried up through the +Z margin, round the
+  // blank's corners there too: less than the straight margin would leave.
+  double acc[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  ASSERT_EQ(UF_MODL_ask_mass_props_3d(&blank, 1, 1, 3, 1.0, 1, acc, props, stats), 0);
+  EXPECT_LT(props[1], 8.215);  // cm3
+  EXPECT_GT(props[1], 8.200);
+}
+
+}  // namespace
