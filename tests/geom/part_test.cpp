@@ -181,6 +181,37 @@ TEST(Import, ADamagedModelIsRefusedAndNoPartIsLeft) {
   EXPECT_EQ(UF_PART_ask_part_tag(bad.c_str()), NULL_TAG);
 }
 
+TEST(Runner, ACommandOffsetsFacesPickedByHowTheyLie) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session();
+  kxfix::InsertSpec spec;
+  spec.size[0] = 40, spec.size[1] = 30, spec.size[2] = 20;
+  spec.steps = {{0, 10, 5}};
+  tag_t insert = kxfix::mould_insert(spec);
+  ASSERT_EQ(UF_OBJ_set_name(insert, "INSERT"), 0);
+  tag_t top = kxfix::face_facing(insert, 0, 0, 1);
+  kxfix::mark(top, kxfix::int_mark("TOP_MARK", 4));
+  std::string in = dir.file("insert.prt"), out = dir.file("out.prt"), answers = dir.file("answers.txt");
+  ASSERT_EQ(UF_PART_save_as(in.c_str()), 0);
+  // Both upward faces (the top and the step) go up by 2 mm.
+  kxtest::write_file(answers, "pick face of=INSERT normal=+Z\n");
+  auto r = kxtest::run_kxrun({"--part", in, "--answers", answers, "--save", out, "face_offset_probe"});
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("before: volume 22500.000 faces 8"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("after: volume 24900.000 faces 8"), std::string::npos) << r.out;
+  auto dump = kxtest::run_kxrun({"--dump", out});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  EXPECT_NE(dump.out.find("solid body volume=24900.000"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("attr TOP_MARK = 4"), std::string::npos) << "the offset face kept its mark";
+
+  // Cancel leaves the part as it was.
+  kxtest::write_file(answers, "cancel\n");
+  r = kxtest::run_kxrun({"--part", in, "--answers", answers, "--save", out, "face_offset_probe"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  dump = kxtest::run_kxrun({"--dump", out});
+  EXPECT_NE(dump.out.find("solid body volume=22500.000"), std::string::npos) << dump.out;
+}
+
 TEST(Runner, DumpShowsBodyMeasuresOfAStepModel) {
   std::string path = models_dir() + "/screw.step";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no model " << path;
