@@ -76,19 +76,19 @@ double leading_number(const std::string &w) {
 }
 
 // One box of catalogue texts and the given words joined by single blanks:
-// pieces naming a key ("...:") are read from my_func.txt, the others stand as
+// items naming a key ("...:") are read from my_func.txt, the others stand as
 // they are. Nothing is shown when a text cannot be read.
-void show_joined(std::initializer_list<std::pair<bool, const char *>> pieces) {
+void show_joined(std::initializer_list<std::pair<bool, const char *>> items) {
   std::string message;
   char text[FRAME_TEXT_BUFSIZE];
-  for (const auto &p : pieces) {
-    const char *piece = p.second;
+  for (const auto &p : items) {
+    const char *item = p.second;
     if (p.first) {
       if (!read_lang_text(p.second, text, MY_FUNC_CATALOGUE)) return;
-      piece = text;
+      item = text;
     }
     if (!message.empty()) message += ' ';
-    message += piece;
+    message += item;
   }
   MY_show_message(message.c_str());
 }
