@@ -694,3 +694,49 @@ TEST(WorkflowFaceBox, CurvedFaceTrimsFollowTheFilletsAndLeaveNoToolsBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Planar faces of the body whose outward normal lies in the XY plane at 45
+// degrees to the axes.
+int diagonal_faces(tag_t body) {
+  int n = 0;
+  for (tag_t f : faces_of(body)) {
+    double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], normal[3], r[2];
+    if (UF_MODL_ask_face_uv_minmax(f, uv) != 0) continue;
+    param[0] = (uv[0] + uv[1]) / 2;
+    param[1] = (uv[2] + uv[3]) / 2;
+    if (UF_MODL_ask_face_props(f, param, p, u1, v1, u2, v2, normal, r) != 0) continue;
+    if (std::fabs(std::fabs(normal[0]) - M_SQRT1_2) < 1e-3 && std::fabs(std::fabs(normal[1]) - M_SQRT1_2) < 1e-3 &&
+        std::fabs(normal[2]) < 1e-3)
+      ++n;
+  }
+  return n;
+}
+
+TEST(WorkflowBase, TwoAngleBaseIsTheOverlapWithTheTurnedBlock) {
+  struct Case { const char* what; const char* two_angle; int diagonals; };
+  // Plain base: the chamfer is its only diagonal face. Two-angle at 45
+  // degrees: the turned block's four sides cut the corners as well.
+  const Case cases[] = {{"plain", "", 1}, {"two-angle", "set TOGGLE_26 on\n", 4}};
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   std::string("pick name=ELEC_TOP\nset STR_0 E6\nset TOGGLE_19 off\n") + c.two_angle +
+                                       "ok\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), 2u) << c.what;
+    tag_t elec = named("E6");
+    ASSERT_NE(elec, NULL_TAG) << c.what;
+    expect_box(box_of(elec), Box{{19, 9, 10}, {41, 31, 22}}, c.what);
+    if (c.diagonals == 1) {
+      EXPECT_EQ(diagonal_faces(elec), 1) << c.what;
+    } else {
+      EXPECT_GE(diagonal_faces(elec), c.diagonals) << c.what;
+    }
+  }
+}
+
+}  // namespace
