@@ -403,13 +403,10 @@ TEST(DialogFormat, EveryDefinitionOfTheRepositoryReads) {
   // The build copies them into install/application; each must load.
   std::string dir = kxtest::build_dir() + "/install/application";
   kxtest::fresh_session();
-  int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".dlg") continue;
-    ++seen;
     EXPECT_NO_THROW(kx::ui::load_dialog(entry.path().filename().string())) << entry.path();
   }
-  (void)seen;
 }
 
 }  // namespace

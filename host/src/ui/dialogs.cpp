@@ -127,10 +127,15 @@ int ask_entry(const char* cue, char labels[][UF_UI_ENTRY_LABEL_BUFSIZE], int cou
       bool ok = !w.empty() && static_cast<int>(w.size()) <= count;
       for (size_t i = 0; ok && i < w.size(); ++i) {
         if (w[i] == "-") continue;   // keeps the proposed value
-        double d = 0;
-        int n = 0;
-        if constexpr (std::is_same_v<T, int>) ok = ui::parse_int(w[i], n), entered[i] = n;
-        else ok = ui::parse_real(w[i], d) && std::isfinite(d), entered[i] = d;
+        if constexpr (std::is_same_v<T, int>) {
+          int n = 0;
+          ok = ui::parse_int(w[i], n);
+          entered[i] = n;
+        } else {
+          double d = 0;
+          ok = ui::parse_real(w[i], d) && std::isfinite(d);
+          entered[i] = d;
+        }
       }
       if (!ok) {
         std::string why = std::string("the entry takes ") + std::to_string(count) +
