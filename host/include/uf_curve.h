@@ -45,4 +45,10 @@ KX_HOST_API int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int
 KX_HOST_API int UF_CURVE_ask_spline_thru_pts(tag_t spline, int *degree, int *periodicity, int *num_points,
                                              UF_CURVE_pt_slope_crvatr_t **point_data, double **parameters);
 
+/* Intersection curves of two sets of objects (faces, bodies, planes, datum
+   planes): int_object stands for the curves made; ask them with
+   UF_CURVE_ask_int_curves (curves: host memory, UF_free). */
+KX_HOST_API int UF_CURVE_create_int_object(int n_set1, tag_t *set1, int n_set2, tag_t *set2, tag_t *int_object);
+KX_HOST_API int UF_CURVE_ask_int_curves(tag_t int_object, int *n_curves, tag_t **curves);
+
 #endif

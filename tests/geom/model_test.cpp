@@ -860,3 +860,88 @@ TEST(Trim, AShortFaceFailsAndItsEnlargedSheetTrims) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Curves, APlaneCutsAFaceInCurves) {
+  kxtest::fresh_session();
+  tag_t cyl = kxfix::cylinder(0, 0, 0, 10, 20);
+  tag_t side = NULL_TAG;
+  for (tag_t f : faces_of(cyl)) {
+    int type;
+    UF_MODL_ask_face_type(f, &type);
+    if (type == UF_MODL_CYLINDRICAL_FACE) side = f;
+  }
+  double p[3] = {0, 0, 7}, n[3] = {0, 0, 1};
+  tag_t dp, io;
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(p, n, &dp), 0);
+  ASSERT_EQ(UF_CURVE_create_int_object(1, &side, 1, &dp, &io), 0);
+  int count = 0;
+  tag_t* curves = nullptr;
+  ASSERT_EQ(UF_CURVE_ask_int_curves(io, &count, &curves), 0);
+  ASSERT_GE(count, 1);
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  for (int i = 0; i < count; ++i) {
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(curves[i], box), 0);
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], box[k]);
+      hi[k] = std::max(hi[k], box[k + 3]);
+    }
+  }
+  UF_free(curves);
+  const double want_lo[3] = {-5, -5, 7}, want_hi[3] = {5, 5, 7};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(lo[k], want_lo[k], 1e-6);
+    EXPECT_NEAR(hi[k], want_hi[k], 1e-6);
+  }
+  // A plane above the cylinder meets nothing.
+  double p2[3] = {0, 0, 50};
+  tag_t dp2, io2;
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(p2, n, &dp2), 0);
+  ASSERT_EQ(UF_CURVE_create_int_object(1, &side, 1, &dp2, &io2), 0);
+  ASSERT_EQ(UF_CURVE_ask_int_curves(io2, &count, &curves), 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST(Curves, LinesArcsAndPointsAnswerTheirData) {
+  kxtest::fresh_session();
+  UF_CURVE_line_t l = {{1, 2, 3}, {4, 6, 3}};
+  tag_t line;
+  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CURVE_line_t back;
+  ASSERT_EQ(UF_CURVE_ask_line_data(line, &back), 0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(back.start_point[k], l.start_point[k]);
+    EXPECT_DOUBLE_EQ(back.end_point[k], l.end_point[k]);
+  }
+  UF_CURVE_line_t zero = {{1, 1, 1}, {1, 1, 1}};
+  tag_t bad;
+  EXPECT_EQ(UF_CURVE_create_line(&zero, &bad), UF_err_bad_parameter_number_1);
+  double pc[3] = {7, 8, 9}, pq[3];
+  tag_t pt;
+  ASSERT_EQ(UF_CURVE_create_point(pc, &pt), 0);
+  ASSERT_EQ(UF_CURVE_ask_point_data(pt, pq), 0);
+  EXPECT_DOUBLE_EQ(pq[1], 8);
+  EXPECT_EQ(UF_CURVE_ask_point_data(line, pq), UF_err_wrong_object_type);
+  UF_CURVE_arc_t a{};
+  a.radius = 2;
+  a.start_angle = 0.5;
+  a.end_angle = 2.0;
+  a.arc_center[0] = 3;
+  tag_t arc;
+  ASSERT_EQ(UF_CURVE_create_arc(&a, &arc), 0);
+  UF_CURVE_arc_t ab;
+  ASSERT_EQ(UF_CURVE_ask_arc_data(arc, &ab), 0);
+  EXPECT_DOUBLE_EQ(ab.radius, 2);
+  EXPECT_DOUBLE_EQ(ab.start_angle, 0.5);
+  EXPECT_DOUBLE_EQ(ab.arc_center[0], 3);
+  int np;
+  double* pts;
+  ASSERT_EQ(UF_MODL_ask_curve_points(arc, 0.001, 0, 0, &np, &pts), 0);
+  EXPECT_NEAR(pts[0], 3 + 2 * std::cos(0.5), 1e-9);
+  EXPECT_NEAR(pts[3 * np - 2], 2 * std::sin(2.0), 1e-9);
+  UF_free(pts);
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 // Curves and points: lines, arcs, splines through points.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRep_Tool.hxx>
@@ -19,6 +23,7 @@
 #include <cstring>
 
 #include "geom.hpp"
+#include "modelling.hpp"
 #include "uf_curve.h"
 #include "uf_object_types.h"
 
@@ -242,5 +247,91 @@ int UF_CURVE_ask_spline_thru_pts(tag_t spline, int* degree, int* periodicity, in
       }
       *point_data = mem;
     }
+  });
+}
+
+namespace {
+
+TopoDS_Shape set_shape(int n, const tag_t* set, const TopoDS_Shape* around, int code) {
+  if (n <= 0 || !set) fail(code, "an empty set");
+  TopoDS_Compound c;
+  BRep_Builder b;
+  b.MakeCompound(c);
+  for (int i = 0; i < n; ++i) b.Add(c, shape_of(set[i], around));
+  return c;
+}
+
+bool has_plane(int n, const tag_t* set) {
+  for (int i = 0; i < n; ++i)
+    if (object_of(set[i]).as<PlanePayload>()) return true;
+  return false;
+}
+
+}  // namespace
+
+int UF_CURVE_create_int_object(int n1, tag_t* set1, int n2, tag_t* set2, tag_t* int_object) {
+  return gapi("UF_CURVE_create_int_object", [&] {
+    if (!int_object) fail(UF_err_bad_parameter_number_5);
+    // A plane is sized to the other set.
+    bool p1 = set1 && n1 > 0 && has_plane(n1, set1), p2 = set2 && n2 > 0 && has_plane(n2, set2);
+    if (p1 && p2) fail(UF_err_wrong_object_type, "two planes");
+    TopoDS_Shape a, b;
+    if (p1) {
+      b = set_shape(n2, set2, nullptr, UF_err_bad_parameter_number_3);
+      a = set_shape(n1, set1, &b, UF_err_bad_parameter_number_1);
+    } else {
+      a = set_shape(n1, set1, nullptr, UF_err_bad_parameter_number_1);
+      b = set_shape(n2, set2, &a, UF_err_bad_parameter_number_3);
+    }
+    BRepAlgoAPI_Section sec(a, b, Standard_False);
+    sec.Approximation(Standard_True);
+    sec.ComputePCurveOn1(Standard_False);
+    sec.Build();
+    if (!sec.IsDone() || sec.HasErrors()) fail(UF_err_modeling_failed, "the sets cannot be intersected");
+    Part& part = session().require_work_part();
+    std::vector<tag_t> curves;
+    for (TopExp_Explorer ex(sec.Shape(), TopAbs_EDGE); ex.More(); ex.Next()) {
+      auto c = std::make_shared<CurvePayload>();
+      c->shape = ex.Current();
+      BRepAdaptor_Curve cv(TopoDS::Edge(ex.Current()));
+      int type = cv.GetType() == GeomAbs_Line ? UF_line_type : UF_spline_type;
+      if (cv.GetType() == GeomAbs_Circle) {
+        // Arcs answer their data in the absolute frame.
+        gp_Circ circ = cv.Circle();
+        gp_Ax2 ax = circ.Position();
+        double f = cv.FirstParameter(), l = cv.LastParameter();
+        if (std::fabs(ax.Direction().Z() - 1) < 1e-12 && std::fabs(ax.XDirection().X() - 1) < 1e-12) {
+          type = UF_circle_type;
+          c->data = {f, l, circ.Location().X(), circ.Location().Y(), circ.Location().Z(), circ.Radius()};
+        }
+      }
+      Object o;
+      o.type = type;
+      o.disp.layer = part.state.work_layer;
+      o.payload = c;
+      curves.push_back(session().add(part, std::move(o)));
+    }
+    Applied none;
+    none.new_edges = curves;
+    *int_object = add_feature(part, "INTERSECTION_CURVES", NULL_TAG, false, none, {});
+  });
+}
+
+int UF_CURVE_ask_int_curves(tag_t int_object, int* n_curves, tag_t** curves) {
+  return gapi("UF_CURVE_ask_int_curves", [&] {
+    if (!n_curves || !curves) fail(UF_err_bad_parameter_number_2);
+    *n_curves = 0;
+    *curves = nullptr;
+    const FeaturePayload* f = object_of(int_object).as<FeaturePayload>();
+    if (!f || f->name != "INTERSECTION_CURVES") fail(UF_err_wrong_object_type, "not an intersection object");
+    std::vector<tag_t> alive;
+    for (tag_t t : f->edges)
+      if (session().find(t)) alive.push_back(t);
+    if (alive.empty()) return;
+    auto* mem = static_cast<tag_t*>(std::malloc(alive.size() * sizeof(tag_t)));
+    if (!mem) fail(UF_err_memory);
+    std::copy(alive.begin(), alive.end(), mem);
+    *n_curves = static_cast<int>(alive.size());
+    *curves = mem;
   });
 }
