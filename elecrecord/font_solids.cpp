@@ -413,6 +413,7 @@ int MY_create_font_word_solids(const char *text, int dir, double height, double 
     MY_glyph_outline_lines(glyphs, colour, total_2d_line_list);
     MY_glyph_words_free(&glyphs);
     if (line_list) *line_list = total_2d_line_list;
+    else UF_MODL_delete_list(&total_2d_line_list); /* the lines stay; nobody takes the list */
     return 1;
   }
 
