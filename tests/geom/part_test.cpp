@@ -11,6 +11,7 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
+#include "uf_ps.h"
 
 namespace {
 
@@ -219,6 +220,42 @@ TEST(Runner, DumpShowsBodyMeasuresOfAStepModel) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("solid body volume=3788.271"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("faces=10"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Transmit, BodiesGoOutAndComeBackWhole) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session();
+  tag_t a = kxfix::block(0, 0, 0, 10, 10, 10);
+  tag_t b = kxfix::cylinder(30, 0, 0, 10, 5);
+  std::string file = dir.file("out.x_t");
+  tag_t both[2] = {a, b};
+  int left = -1;
+  ASSERT_EQ(UF_PS_export_linked_data(both, 2, file.c_str(), 70, nullptr, &left), 0);
+  EXPECT_EQ(left, 0);
+  kxtest::fresh_session();
+  uf_list_p_t got;
+  UF_MODL_create_list(&got);
+  ASSERT_EQ(UF_PS_import_data(file.c_str(), got), 0);
+  int n = 0;
+  UF_MODL_ask_list_count(got, &n);
+  ASSERT_EQ(n, 2);
+  tag_t t0, t1;
+  UF_MODL_ask_list_item(got, 0, &t0);
+  UF_MODL_ask_list_item(got, 1, &t1);
+  EXPECT_NEAR(kxfix::volume_of(t0), 1000, 1e-6);
+  EXPECT_NEAR(kxfix::volume_of(t1), M_PI * 25 * 5, 1e-6);
+  UF_MODL_delete_list(&got);
+  // Something else under that name is refused and adds nothing.
+  kxtest::write_file(file, "**PARASOLID !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~0123456789**\n");
+  UF_MODL_create_list(&got);
+  EXPECT_EQ(UF_PS_import_data(file.c_str(), got), UF_err_import_failed);
+  UF_MODL_ask_list_count(got, &n);
+  EXPECT_EQ(n, 0);
+  UF_MODL_delete_list(&got);
 }
 
 }  // namespace
