@@ -703,6 +703,8 @@ int diagonal_faces(tag_t body) {
   int n = 0;
   for (tag_t f : faces_of(body)) {
     double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], normal[3], r[2];
+    int type = 0;
+    if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     if (UF_MODL_ask_face_uv_minmax(f, uv) != 0) continue;
     param[0] = (uv[0] + uv[1]) / 2;
     param[1] = (uv[2] + uv[3]) / 2;
