@@ -37,7 +37,10 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
@@ -171,6 +174,38 @@ const char* op_name(Op op) {
   return op == Op::unite ? "UNITE" : op == Op::subtract ? "SUBTRACT" : "INTERSECT";
 }
 
+// Edges of a result whose two faces come from the same input (1 target,
+// 2 tool, 3 both), so that merging faces across them is not wanted.
+TopTools_MapOfShape seams_within_inputs(const TopoDS_Shape& result, const TopoDS_Shape& a, const TopoDS_Shape& b,
+                                        const BRepTools_History& h) {
+  TopTools_DataMapOfShapeInteger origin;
+  auto mark = [&](const TopoDS_Shape& input, int bit) {
+    for (TopExp_Explorer ex(input, TopAbs_FACE); ex.More(); ex.Next()) {
+      const TopTools_ListOfShape& m = h.Modified(ex.Current());
+      TopTools_ListOfShape images = m;
+      if (m.IsEmpty() && !h.IsRemoved(ex.Current())) images.Append(ex.Current());
+      for (TopTools_ListIteratorOfListOfShape it(images); it.More(); it.Next()) {
+        if (origin.IsBound(it.Value())) origin.ChangeFind(it.Value()) |= bit;
+        else origin.Bind(it.Value(), bit);
+      }
+    }
+  };
+  mark(a, 1);
+  mark(b, 2);
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(result, TopAbs_EDGE, TopAbs_FACE, anc);
+  TopTools_MapOfShape keep;
+  for (int i = 1; i <= anc.Extent(); ++i) {
+    const TopTools_ListOfShape& faces = anc(i);
+    if (faces.Extent() != 2) continue;
+    const TopoDS_Shape& f1 = faces.First();
+    const TopoDS_Shape& f2 = faces.Last();
+    int o1 = origin.IsBound(f1) ? origin(f1) : 0, o2 = origin.IsBound(f2) ? origin(f2) : 0;
+    if (o1 != 0 && o1 == o2 && o1 != 3) keep.Add(anc.FindKey(i));
+  }
+  return keep;
+}
+
 tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool) {
   solid_body_arg(target, 1);
   solid_body_arg(tool, 2);
@@ -206,9 +241,11 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
     if (!touched) fail(UF_err_no_intersection, "the tool does not meet the target");
     if (op == Op::unite && out.pieces.size() > 1) fail(UF_err_no_intersection, "the tool does not meet the target");
     if (op == Op::unite) {
-      // A united body has no seams between faces on one surface: coplanar
-      // faces of target and tool become one face.
+      // A united body has no seams between faces on one surface where the
+      // target meets the tool: such faces become one. Faces that both come
+      // from the target (or both from the tool) stay as they were.
       ShapeUpgrade_UnifySameDomain unify(out.pieces[0], Standard_True, Standard_True, Standard_False);
+      unify.KeepShapes(seams_within_inputs(out.pieces[0], a, b, *out.history));
       unify.Build();
       out.history->Merge(unify.History());
       out.pieces = {unify.Shape()};
