@@ -200,6 +200,21 @@ KX_HOST_API int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], dou
 KX_HOST_API int UF_MODL_create_extruded(uf_list_p_t objects, char *taper_angle, char *limit[2], double point[3],
                                         double direction[3], UF_FEATURE_SIGN sign, uf_list_p_t *features);
 
+/* ---- Identity through modelling (Booleans, trims, splits, offsets,
+   replacements, blends, chamfers, sewing, moves):
+   - the target body keeps its tag; a used-up tool body goes, and its
+     features pass to the result;
+   - a face or edge that survives keeps its tag, name, attributes, colour and
+     translucency, also when its geometry changed (an offset face) or when it
+     came from the tool (it then belongs to the target);
+   - a face cut in pieces gives every piece its attributes and display; the
+     first piece in body order keeps its tag;
+   - faces merged into one (a unite joining coplanar faces of target and
+     tool) keep the tag, attributes and display of the first of them: target
+     faces before tool faces, each body in its face order; the others go;
+   - faces the operation made anew take the body's display and no attributes.
+   A failed operation changes nothing. */
+
 /* ---- Booleans: the target keeps its tag; the tool is used up. */
 KX_HOST_API int UF_MODL_unite_bodies(tag_t target, tag_t tool);
 KX_HOST_API int UF_MODL_subtract_bodies(tag_t target, tag_t tool);

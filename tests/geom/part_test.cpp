@@ -259,3 +259,28 @@ TEST(Transmit, BodiesGoOutAndComeBackWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PartFile, AnExportedBodyImportsIntoAnotherPartWithItsFaces) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session();
+  tag_t a = kxfix::block(0, 0, 0, 10, 10, 10);
+  tag_t top = kxfix::face_facing(a, 0, 0, 1);
+  kxfix::mark(top, kxfix::int_mark("PICKED", 8));
+  std::string file = dir.file("one.prt");
+  ASSERT_EQ(UF_PART_export(file.c_str(), 1, &a), 0);
+  kxtest::fresh_session("other.prt");
+  tag_t group;
+  ASSERT_EQ(UF_PART_import(file.c_str(), nullptr, nullptr, nullptr, 1.0, &group), 0);
+  auto bodies = bodies_of_work_part();
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_NEAR(kxfix::volume_of(bodies[0]), 1000, 1e-6);
+  tag_t new_top = kxfix::face_facing(bodies[0], 0, 0, 1);
+  EXPECT_EQ(get_int(new_top, "PICKED"), 8);
+  tag_t fb;
+  ASSERT_EQ(UF_MODL_ask_face_body(new_top, &fb), 0);
+  EXPECT_EQ(fb, bodies[0]);
+}
+
+}  // namespace
