@@ -327,6 +327,41 @@ TEST_F(Styler, OptionEntriesListRowsAndSubItemSensitivity) {
   EXPECT_TRUE(contains(kx::driver_failure(), "answers.txt:4: button 1 of BLO_4 is insensitive")) << kx::driver_failure();
 }
 
+std::vector<std::string> g_picked;
+
+int log_picks(int n, tag_p_t selected, int, tag_p_t, void*, UF_UI_selection_p_t) {
+  for (int i = 0; i < n; ++i) g_picked.push_back(uitest::name_of(selected[i]));
+  return g_picked.size() >= 2 ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int set_up_selection_item(int id, void*, UF_STYLER_item_value_type_p_t) {
+  UF_STYLER_item_value_type_t v{};
+  v.item_id = "SEL_1";
+  v.item_attr = UF_STYLER_SELECTION;
+  if (UF_STYLER_ask_value(id, &v) != 0) return UF_UI_CB_CONTINUE_DIALOG;
+  UF_UI_mask_t bodies{UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
+  UF_UI_set_sel_mask(v.value.selection, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &bodies);
+  UF_UI_set_sel_procs(v.value.selection, nullptr, log_picks, nullptr);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+TEST_F(Styler, PicksGoToTheSelectionItemTheCommandSetUpAndItsCallbackMayClose) {
+  kxtest::write_file(dir.file("sel.dlg"), "dialog title=\"pick\"\nselection SEL_1\n");
+  uitest::add_body("B1");
+  tag_t b2 = uitest::add_body("B2");
+  uitest::add_face("F", b2);
+  g_picked.clear();
+  UF_STYLER_callback_info_t table[] = {{UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, set_up_selection_item},
+                                       {nullptr, 0, nullptr}};
+  kx::use_answers_text("pick name=B1\npick name=F\npick name=B2\n", "answers.txt");
+  int response = 0;
+  ASSERT_EQ(UF_STYLER_create_dialog("sel.dlg", table, 2, nullptr, &response), 0);
+  EXPECT_EQ(response, UF_UI_DIALOG_OK) << "the selection callback closed the dialog";
+  EXPECT_EQ(g_picked, (std::vector<std::string>{"B1", "B2"}));
+  EXPECT_TRUE(contains(uitest::transcript(), "only solid bodies can be selected here"));
+  EXPECT_EQ(kx::driver_failure(), "");
+}
+
 TEST_F(Styler, DialogsThatCannotOpenRunNothing) {
   Log log;
   int response = 0;

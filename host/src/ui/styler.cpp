@@ -416,6 +416,17 @@ void press_dialog_button(OpenDialog& d, const ui::Answer& a) {
   }
 }
 
+bool configured(const ui::Selection& s) { return s.enabled || s.filter || s.sel_cb || !s.disabled.empty(); }
+
+// Where a click in the graphics window goes: the dialog's own selection, or
+// a selection item when only that one was set up by the command.
+ui::Selection& pick_target(OpenDialog& d) {
+  if (configured(d.selection)) return d.selection;
+  for (auto& [id, s] : d.item_selections)
+    if (configured(*s)) return *s;
+  return d.selection;
+}
+
 void run_dialog(OpenDialog& d) {
   std::string title = cp936_to_utf8(d.def.title);
   ui::Request r;
@@ -426,7 +437,7 @@ void run_dialog(OpenDialog& d) {
   if (d.def.apply) r.accepts.push_back("apply");
   if (d.def.back) r.accepts.push_back("back");
   r.accepts.push_back("cancel");   // closing the window is always possible
-  r.details = [&d] { return items_text(d) + "   selectable: " + ui::mask_text(d.selection) + "\n"; };
+  r.details = [&d] { return items_text(d) + "   selectable: " + ui::mask_text(pick_target(d)) + "\n"; };
   while (!d.closed) {
     ui::Answer a = ui::ask(r);
     bool again = false;
@@ -434,8 +445,9 @@ void run_dialog(OpenDialog& d) {
       answer_item(d, a, again);
     } else if (a.keyword == "pick" || a.keyword == "unpick") {
       ui::PickOutcome out;
-      bool done = a.keyword == "pick" ? ui::apply_pick(d.selection, a, false, out, again)
-                                      : ui::apply_unpick(d.selection, a, out, again);
+      ui::Selection& target = pick_target(d);
+      bool done = a.keyword == "pick" ? ui::apply_pick(target, a, false, out, again)
+                                      : ui::apply_unpick(target, a, out, again);
       // The [picked] lines have said what the pick did.
       if (done && out.exit_requested) close(d, UF_UI_DIALOG_OK);
     } else {
