@@ -280,3 +280,36 @@ TEST_F(SparkScenario, TopEngravingCommandPicksAndCutsAndCancelCutsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SparkScenario, DialogItemsBehaveAsTheShopExpects) {
+  // a preset line without a slash in its group, at the end of the presets
+  std::string presets = kxtest::read_file(conf + "/other_def/spark_default.def");
+  kxtest::write_file(conf + "/other_def/spark_default.def", presets + kxtest::gbk("坏的=0.2\n"));
+  std::string out = run(
+      "press BLO_22 0\n"      // previous layer on layer 1: refused
+      "set OPTION_1 坏的=0.2\n"
+      "set OPTION_18 1\n"
+      "set OPTION_18 1\n"     // the same remark twice is added once
+      "set OPTION_18 2\n"
+      "set TOGGLE_62 on\n"
+      "set TOGGLE_68 on\n"    // colour by material switches colour by count off
+      "ok\n",
+      {"spark_probe:ufusr_first"});
+  EXPECT_NE(out.find("当前已是第1层"), std::string::npos) << out;
+  EXPECT_NE(out.find("没有反斜杠(0.2)"), std::string::npos) << out;
+  const std::string state = kxtest::read_file(conf + "/temp/spark_gap_count_editor.dat");
+  ASSERT_EQ(state.size(), 760u);
+  EXPECT_EQ(state[708], 0);  // TOGGLE_62
+  EXPECT_EQ(state[720], 1);  // TOGGLE_68
+  open_result();
+  char note[256] = "";
+  read_obj_string_att(body("E1"), "ELEC_NOTE", note);
+  EXPECT_EQ(std::string(note), kxtest::gbk("注意清角;镜像电极;"));
+  UF_OBJ_disp_props_t props;
+  UF_OBJ_ask_display_properties(body("E1"), &props);
+  EXPECT_EQ(props.color, 78);  // copper
+}
+
+}  // namespace
