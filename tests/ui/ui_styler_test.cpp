@@ -370,6 +370,12 @@ TEST_F(Styler, DialogsThatCannotOpenRunNothing) {
   EXPECT_EQ(UF_STYLER_create_dialog("fixture.dlg", bad, 2, &log, &response), UF_err_dialog);
   EXPECT_TRUE(log.events.empty());
   EXPECT_TRUE(contains(uitest::transcript(), "the callback table names TOGGLE_99, which fixture.dlg does not have"));
+  // An injected failure of the host: nothing runs, no answer is taken.
+  kx::session().faults.push_back({"UF_STYLER_create_dialog", 1, UF_err_dialog, 0});
+  kx::use_answers_text("ok\n", "answers.txt");
+  EXPECT_EQ(UF_STYLER_create_dialog("fixture.dlg", kTable, 13, &log, &response), UF_err_dialog);
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_EQ(kx::unused_answers(), "answers.txt:1: answer not used: ok");
 }
 
 TEST_F(Styler, ValuesOfAClosedDialogAreRefused) {
