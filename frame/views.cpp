@@ -41,8 +41,6 @@ const FamilyView kFamily[] = {
     {"reve_f_r", "BACK", {0, 1, 0}, -45, -45},
 };
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
-
 // Whether a model view of the name is in the part.
 bool model_view_exists(const char *view_name) {
   tag_t cycle_tag = NULL_TAG;
@@ -60,8 +58,8 @@ void create_family_view(const FamilyView &v) {
   uc6464("", "", v.standard);
   tag_t work = NULL_TAG;
   UF_VIEW_ask_work_view(&work);
-  UF_VIEW_rotate_view_abs_csys(work, origin, v.first_axis, v.first_angle * kDegree, 1);
-  UF_VIEW_rotate_view(work, screen_x, v.second_angle * kDegree, 1);
+  UF_VIEW_rotate_view_abs_csys(work, origin, v.first_axis, v.first_angle, 1);
+  UF_VIEW_rotate_view(work, screen_x, v.second_angle, 1);
   uc6450("", v.name, 0, 0);
 }
 

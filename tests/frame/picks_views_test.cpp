@@ -311,6 +311,11 @@ TEST_F(Picks, ViewFamilyIsMadeOnceAndKeepsExistingViews) {
   bool differs = false;
   for (int i = 0; i < 9; ++i) differs = differs || std::fabs(iso[i] - top[i]) > 1e-6;
   EXPECT_TRUE(differs);
+  // Turned by degrees, not radians: -45 then -55 lands within a degree of the
+  // standard isometric view (whose tilt is 54.74 degrees).
+  double tfr_iso[9];
+  ASSERT_EQ(uc6433("TFR-ISO", tfr_iso), 0);
+  for (int i = 0; i < 9; ++i) EXPECT_NEAR(iso[i], tfr_iso[i], 0.02) << i;
 
   EXPECT_EQ(MY_create_std_view_family(), 1);
   EXPECT_EQ(family_views_in_part(), 6);
