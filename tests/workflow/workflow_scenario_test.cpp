@@ -742,3 +742,36 @@ TEST(WorkflowBase, TwoAngleBaseIsTheOverlapWithTheTurnedBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowBase, TheChosenCamSchemeIsRecordedOnTheBase) {
+  struct Case { const char* what; std::string items; std::string scheme; };
+  const std::vector<Case> cases = {
+      {"a scheme of the list", "set TOGGLE_22 on\nset OPTION_21 石墨粗精加工\n", "石墨粗精加工"},
+      {"the empty entry", "set TOGGLE_22 on\nset OPTION_21 0\n", ""},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   "pick name=ELEC_TOP\nset STR_0 E8\nset TOGGLE_19 off\n" + c.items + "ok\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    open_part(run.saved);
+    tag_t elec = named("E8");
+    ASSERT_NE(elec, NULL_TAG) << c.what;
+    UF_ATTR_value_t v;
+    std::memset(&v, 0, sizeof v);
+    int found = UF_ATTR_read_value(elec, "ELEC_DEFA_LIST_CAM_TEMPLATE", UF_ATTR_string, &v) == 0 &&
+                v.type == UF_ATTR_string && v.value.string != nullptr;
+    if (c.scheme.empty()) {
+      EXPECT_FALSE(found) << c.what;
+    } else {
+      ASSERT_TRUE(found) << c.what;
+      EXPECT_EQ(std::string(v.value.string), kxtest::gbk(c.scheme)) << c.what;
+    }
+    if (found) UF_free(v.value.string);
+  }
+}
+
+}  // namespace
