@@ -775,3 +775,27 @@ TEST(WorkflowBase, TheChosenCamSchemeIsRecordedOnTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowBase, TheInterferenceDistancesGrowTheBaseForTheCheck) {
+  struct Case { const char* what; const char* items; const char* message; };
+  const Case cases[] = {
+      {"side distance 10 reaches the pocket walls", "set REAL_67 10\npress ACTION_17\n",
+       "高亮显示的实体(1个)与基准台(深度:0.00,侧边:10.00的距离内)有干涉!"},
+      {"depth distance 7 reaches the pocket floor", "set REAL_66 7\npress ACTION_17\n",
+       "高亮显示的实体(1个)与基准台(深度:7.00,侧边:0.00的距离内)有干涉!"},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   std::string("pick name=ELEC_TOP\n") + c.items + "cancel\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    EXPECT_TRUE(contains(run.result.out, c.message)) << c.what << "\n" << run.result.out;
+    // Without the distances the same base clears the insert.
+    EXPECT_FALSE(contains(run.result.out, "与基准台有干涉")) << c.what;
+  }
+}
+
+}  // namespace
