@@ -799,3 +799,39 @@ TEST(WorkflowBase, TheInterferenceDistancesGrowTheBaseForTheCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowBase, TheBigRadiusCornerIsTheReferenceCornersNeighbour) {
+  struct Case { const char* what; const char* items; double x, y; };
+  // Reference corner (min X, max Y); a square base: along the length side the
+  // neighbour across X, else the one across Y.
+  const Case cases[] = {
+      {"on the length side", "set TOGGLE_24 on\n", 41, 31},
+      {"on the width side", "set TOGGLE_24 on\nset TOGGLE_25 off\n", 19, 9},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   std::string("pick name=ELEC_TOP\nset STR_0 E9\nset TOGGLE_19 off\n") + c.items + "ok\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    open_part(run.saved);
+    tag_t elec = named("E9");
+    ASSERT_NE(elec, NULL_TAG) << c.what;
+    int big = 0;
+    for (tag_t f : faces_of(elec)) {
+      int type = 0, norm_dir = 0;
+      double point[3], dir3[3], box[6], radius = 0, rad_data = 0;
+      if (UF_MODL_ask_face_data(f, &type, point, dir3, box, &radius, &rad_data, &norm_dir) != 0) continue;
+      if (type != UF_MODL_CYLINDRICAL_FACE || std::fabs(radius - 2.5) > 1e-6) continue;
+      ++big;
+      Box b = box_of(f);
+      EXPECT_TRUE(std::fabs(b.min[0] - c.x) < 2.6 || std::fabs(b.max[0] - c.x) < 2.6) << c.what;
+      EXPECT_TRUE(std::fabs(b.min[1] - c.y) < 2.6 || std::fabs(b.max[1] - c.y) < 2.6) << c.what;
+    }
+    EXPECT_EQ(big, 1) << c.what;
+  }
+}
+
+}  // namespace
