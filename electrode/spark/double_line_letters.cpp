@@ -21,7 +21,6 @@
 #include "uf_obj.h"
 #include "uf_part.h"
 
-#define MY_FUNC_CATALOGUE "D:\\kx_conf\\lang\\my_func.txt"
 #define OUTLINE_SLOTS 100
 
 int glyph_template_layer(unsigned char c) {

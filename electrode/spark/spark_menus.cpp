@@ -58,9 +58,12 @@ static void menu_put(int dialog_id, const char *item, const menu_entries *m) {
 static int read_def_lines(const char *path, menu_entries *m, int max_after_first, int strip_all_blanks) {
   FILE *fp = kx_fopen(path, "r");
   if (fp == NULL) {
-    char text[FRAME_TEXT_BUFSIZE + 64];
-    snprintf(text, sizeof text, "无法打开文件 %s, 请检查!", path);
-    MY_show_message(text);
+    char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "", text[3 * FRAME_TEXT_BUFSIZE];
+    if (read_lang_text("MY_read_def_file_ro_01:", a, MY_FUNC_CATALOGUE) &&
+        read_lang_text("MY_read_def_file_ro_02:", b, MY_FUNC_CATALOGUE)) {
+      snprintf(text, sizeof text, "%s %s %s", a, path, b);
+      MY_show_message(text);
+    }
     return 0;
   }
   char line[500];
@@ -158,8 +161,8 @@ static int read_template_names(menu_entries *m) {
   FILE *fp = kx_fopen(TEMPLATE_SET_FILE, "r");
   if (fp == NULL) {
     char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "", text[3 * FRAME_TEXT_BUFSIZE];
-    read_lang_text("MY_read_kx_cam_template_de_01:", a, MY_FUNC_CATALOGUE);
-    read_lang_text("MY_read_kx_cam_template_de_02:", b, MY_FUNC_CATALOGUE);
+    read_lang_text("MY_read_kx_cam_template_de_01:", a, MY_FUNC_CAM_CATALOGUE);
+    read_lang_text("MY_read_kx_cam_template_de_02:", b, MY_FUNC_CAM_CATALOGUE);
     snprintf(text, sizeof text, "%s: \xA1\xB0%s\xA1\xB1, %s", a, TEMPLATE_SET_FILE, b);
     MY_show_message(text);
     return 0;
