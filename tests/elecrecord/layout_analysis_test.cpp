@@ -263,6 +263,43 @@ TEST(LayoutAnalysis, TouchLineOnTheElectrodeLayer) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(rec.elec_point[k], values[k]);
 }
 
+TEST(LayoutAnalysis, TiltedElectrodeTakesItsTouchPoint) {
+  Conf conf;
+  tag_t b = block(0, 0, 0, 10, 20, 30);
+  UF_CURVE_line_t diag = {{0, 0, 30}, {10, 20, 30}};
+  tag_t line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&diag, &line), 0);
+  UF_ATTR_value_t one{};
+  one.type = UF_ATTR_integer;
+  one.value.integer = 1;
+  ASSERT_EQ(UF_ATTR_assign(b, "HAVE_SLANTED_TOUCH_PLANE", one), 0);
+  uf_list_p_t faces = nullptr;
+  UF_MODL_ask_body_faces(b, &faces);
+  int n = 0;
+  UF_MODL_ask_list_count(faces, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &f);
+    double box[6];
+    UF_MODL_ask_bounding_box(f, box);
+    // the three faces through the corner (10, 20, 30)
+    if (box[0] == 10 && box[3] == 10) UF_ATTR_assign(f, "TILT_ELEC_EDM_FACE", one);
+    if (box[1] == 20 && box[4] == 20) UF_ATTR_assign(f, "TILT_ELEC_EDM_FACE", one);
+    if (box[2] == 30 && box[5] == 30) UF_ATTR_assign(f, "TILT_ELEC_EDM_FACE", one);
+  }
+  UF_MODL_delete_list(&faces);
+  tag_t tilt[GEOM_TILT_FACE_MAX];
+  int count = 0;
+  double expected[3];
+  ASSERT_EQ(MY_get_tilt_elec_edm_face(b, tilt, &count), 1);
+  ASSERT_EQ(MY_get_tilt_elec_edm_poin(tilt, count, expected, 0), 1);
+
+  spark_layout_record rec;
+  ASSERT_EQ(MY_analy_elec_pw_data(b, &rec, 1), 1);
+  EXPECT_EQ(rec.point_kind, LAYOUT_POINT_TILT);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(rec.elec_point[k], expected[k]);
+}
+
 TEST(LayoutAnalysis, LineOnAnotherSideGivesThatSidesCode) {
   Conf conf;
   tag_t b = block(0, 0, 0, 10, 20, 30);
