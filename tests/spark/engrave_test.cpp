@@ -314,3 +314,41 @@ TEST(EngraveOrder, ElectrodesAreEngravedInLayerOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlyphTemplate, EveryCharacterHasClosedOutlinesOnItsLayer) {
+  kxtest::fresh_session("insert.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t st{};
+  ASSERT_EQ(UF_PART_open_quiet("D:\\kx_conf\\temp\\kx_part.prt", &part, &st), 0);
+  UF_PART_free_load_status(&st);
+  std::vector<int> lines(256, 0), outlines(256, 0);
+  for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
+    int type = 0, sub = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &sub);
+    if (type != UF_line_type) continue;
+    UF_OBJ_disp_props_t p;
+    UF_OBJ_ask_display_properties(t, &p);
+    ASSERT_GE(p.layer, 1);
+    ASSERT_LE(p.layer, 255);
+    lines[p.layer]++;
+    UF_ATTR_value_t v;
+    if (UF_ATTR_read_value(t, "BORD", UF_ATTR_integer, &v) == 0 && v.type && v.value.integer > 0) outlines[p.layer]++;
+  }
+  std::vector<int> layers;
+  for (int l = 1; l <= 57; l++) layers.push_back(l);
+  for (int l = 201; l <= 203; l++) layers.push_back(l);
+  for (int l : layers) {
+    EXPECT_GE(lines[l], 3) << "layer " << l;
+    EXPECT_GE(outlines[l], 3) << "layer " << l;
+  }
+  for (int l = 58; l <= 200; l++) EXPECT_EQ(lines[l], 0) << "layer " << l;
+  // each character's layer as the lettering looks it up
+  EXPECT_EQ(glyph_template_layer('0'), 10);
+  EXPECT_EQ(glyph_template_layer('z'), 36);
+  EXPECT_EQ(glyph_template_layer('?'), 57);
+  EXPECT_EQ(glyph_template_layer(' '), 0);
+}
+
+}  // namespace
