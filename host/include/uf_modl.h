@@ -170,8 +170,10 @@ KX_HOST_API int UF_MODL_ask_feat_edges(tag_t feature, uf_list_p_t *edges);
 KX_HOST_API int UF_MODL_ask_body_feats(tag_t body, uf_list_p_t *features);
 KX_HOST_API int UF_MODL_ask_feat_name(tag_t feature, char **name);
 /* Removes the features' effect: a feature that made a body takes the body
-   away; the last feature of a body puts the body back as it was before it.
-   An earlier modifying feature cannot be removed (UF_err_not_supported). */
+   away; a feature that changed a body puts it back as it was before it, and
+   the body's later features are made again when they are face offsets or
+   replacements (any other later feature: UF_err_not_supported). All or
+   nothing; features of a reopened part cannot be taken back this way. */
 KX_HOST_API int UF_MODL_delete_feature(uf_list_p_t features);
 /* Drop the history: the bodies stay as they are, without features. */
 KX_HOST_API int UF_MODL_delete_body_parms(uf_list_p_t bodies);

@@ -672,17 +672,52 @@ TEST(Features, AnswerTheirBodyFacesAndEdgesAndGoAway) {
   EXPECT_FALSE(alive(ball_body));
 }
 
-TEST(Features, AnEarlierModifyingFeatureIsRefusedAndNothingChanges) {
+TEST(Features, AnEarlierOffsetGoesAndTheLaterOnesAreMadeAgain) {
   kxtest::fresh_session();
   tag_t body = block(0, 0, 0, 10, 10, 10);
+  tag_t top = face_facing(body, 0, 0, 1), side = face_facing(body, 1, 0, 0);
+  set_int(side, "SIDE", 2);
   char d[] = "1";
-  tag_t first, second;
-  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 0, 0, 1)}), &first), 0);
-  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 1, 0, 0)}), &second), 0);
-  EXPECT_EQ(UF_MODL_delete_feature(list_of({first})), UF_err_not_supported);
-  EXPECT_NEAR(volume_of(body), 1210, 1e-6);
+  tag_t first, second, third;
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({top}), &first), 0);
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({side}), &second), 0);
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 0, 1, 0)}), &third), 0);
+  EXPECT_NEAR(volume_of(body), 1000 + 100 + 110 + 121, 1e-6);
+  // As the offsets toward a base are taken back one by one, oldest first.
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({first})), 0);
+  EXPECT_NEAR(volume_of(body), 1000 + 100 + 110, 1e-6);
+  double box[6];
+  UF_MODL_ask_bounding_box(body, box);
+  EXPECT_NEAR(box[5], 10, 1e-9);
+  EXPECT_EQ(face_facing(body, 1, 0, 0), side);
+  EXPECT_EQ(get_int(side, "SIDE"), 2);
+  uf_list_p_t l;
+  ASSERT_EQ(UF_MODL_ask_body_feats(body, &l), 0);
+  EXPECT_EQ(count_of(l), 3);   // the block and the two offsets left
+  UF_MODL_delete_list(&l);
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({second})), 0);
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({third})), 0);
+  EXPECT_NEAR(volume_of(body), 1000, 1e-6);
+}
+
+TEST(Features, AnEarlierFeatureBeforeABlendIsRefusedAndNothingChanges) {
+  kxtest::fresh_session();
+  tag_t body = block(0, 0, 0, 10, 10, 10);
+  char d[] = "1", r[] = "1";
+  tag_t off, blend;
+  ASSERT_EQ(UF_MODL_create_face_offset(d, list_of({face_facing(body, 0, 0, 1)}), &off), 0);
+  uf_list_p_t edges;
+  ASSERT_EQ(UF_MODL_ask_face_edges(face_facing(body, 0, 0, 1), &edges), 0);
+  ASSERT_EQ(UF_MODL_create_blend(r, edges, 0, 0, 0, 0.01, &blend), 0);
+  UF_MODL_delete_list(&edges);
+  double v = volume_of(body);
+  size_t faces = faces_of(body).size();
+  EXPECT_EQ(UF_MODL_delete_feature(list_of({off})), UF_err_not_supported);
+  EXPECT_NEAR(volume_of(body), v, 1e-9);
+  EXPECT_EQ(faces_of(body).size(), faces);
+  EXPECT_TRUE(alive(off));
   // Both at once, in any order: the latest goes first.
-  ASSERT_EQ(UF_MODL_delete_feature(list_of({first, second})), 0);
+  ASSERT_EQ(UF_MODL_delete_feature(list_of({off, blend})), 0);
   EXPECT_NEAR(volume_of(body), 1000, 1e-6);
 }
 

@@ -109,6 +109,9 @@ struct Registrar {
       p->made_body = r.u8() != 0;
       p->faces = read_tags(r);
       p->edges = read_tags(r);
+      p->recipe_faces = read_tags(r);
+      if (r.u32() != p->recipe_faces.size()) fail(UF_err_part_damaged, "a feature's offsets do not match its faces");
+      for (size_t i = 0; i < p->recipe_faces.size(); ++i) p->recipe_offsets.push_back(r.f64());
       return p;
     });
   }
@@ -181,12 +184,16 @@ void FeaturePayload::save(ByteWriter& out) const {
   out.u8(made_body ? 1 : 0);
   write_tags(out, faces);
   write_tags(out, edges);
+  write_tags(out, recipe_faces);
+  out.u32(static_cast<uint32_t>(recipe_offsets.size()));
+  for (double d : recipe_offsets) out.f64(d);
 }
 
 void FeaturePayload::remap_tags(const TagRemap& map) {
   body = map(body);
   remap_all(faces, map);
   remap_all(edges, map);
+  remap_all(recipe_faces, map);
   before.clear();   // saved tags of another session mean nothing here
   has_before = false;
 }

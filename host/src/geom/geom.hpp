@@ -110,6 +110,10 @@ class FeaturePayload : public Payload {
   std::vector<tag_t> faces, edges;
   std::vector<std::shared_ptr<const Object>> before;
   bool has_before = false;
+  // Face offsets (and replacements done as offsets): the faces and their
+  // distances, to make the feature again after an earlier one goes.
+  std::vector<tag_t> recipe_faces;
+  std::vector<double> recipe_offsets;
 };
 
 // ---- access by tag (throw kx::Error with the code on a bad tag)

@@ -20,6 +20,8 @@ void require_valid(const TopoDS_Shape& s, const char* what);
 // broken body; the Boolean builder's results are sound and checking them
 // costs more than the Boolean).
 tag_t record(const std::string& feature_name, const Outcome& out, bool check = true);
+// Faces of one body moved along their normals by their offsets.
+Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double>& offsets);
 // Features of the outcome's used-up tools pass to its body.
 void adopt_features(Part& part, const Outcome& out, tag_t body);
 

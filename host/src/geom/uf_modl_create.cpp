@@ -106,6 +106,41 @@ tag_t record(const std::string& name, const Outcome& out, bool check) {
   return add_feature(part, name, body, false, a, std::move(before));
 }
 
+Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double>& offsets) {
+  if (faces.empty()) fail(UF_err_bad_parameter_number_2, "no faces");
+  tag_t body = NULL_TAG;
+  for (tag_t f : faces) {
+    face_shape(f);
+    tag_t b = body_of(f);
+    if (body != NULL_TAG && b != body) fail(UF_err_bad_parameter_number_2, "faces of several bodies");
+    body = b;
+  }
+  const BodyPayload& bp = body_payload(body);
+  bool all_zero = std::all_of(offsets.begin(), offsets.end(), [](double d) { return std::fabs(d) < 1e-9; });
+  Outcome out;
+  out.inputs = {body};
+  if (all_zero) {
+    out.pieces = {bp.shape()};   // nothing moves: the faces and their tags stay
+    return out;
+  }
+  try {
+    BRepOffset_MakeOffset mo;
+    mo.Initialize(bp.shape(), 0.0, 1e-6, BRepOffset_Skin, Standard_True, Standard_False, GeomAbs_Intersection);
+    for (size_t i = 0; i < faces.size(); ++i) mo.SetOffsetOnFace(face_shape(faces[i]), offsets[i]);
+    mo.MakeOffsetShape();
+    if (!mo.IsDone()) fail(UF_err_modeling_failed, "the faces cannot be offset");
+    TopTools_ListOfShape args;
+    args.Append(bp.shape());
+    out.history = new BRepTools_History(args, mo);
+    out.pieces = pieces_of(mo.Shape());
+  } catch (const Standard_Failure&) {
+    fail(UF_err_modeling_failed, "the faces cannot be offset");
+  }
+  if (out.pieces.size() != 1) fail(UF_err_modeling_failed, "the offset breaks the body");
+  for (auto& p : out.pieces) require_valid(p, "offset");
+  return out;
+}
+
 void adopt_features(Part& part, const Outcome& out, tag_t body) {
   // The features of a used-up tool now describe the result; they can no
   // longer be taken away on their own.
@@ -430,35 +465,15 @@ TopoDS_Shape sheet_shape(tag_t t) {
 }
 
 tag_t face_offset(const std::vector<tag_t>& faces, const std::vector<double>& offsets, const char* name) {
-  if (faces.empty()) fail(UF_err_bad_parameter_number_2, "no faces");
-  tag_t body = NULL_TAG;
-  for (tag_t f : faces) {
-    face_shape(f);
-    tag_t b = body_of(f);
-    if (body != NULL_TAG && b != body) fail(UF_err_bad_parameter_number_2, "faces of several bodies");
-    body = b;
-  }
-  const BodyPayload& bp = body_payload(body);
-  bool all_zero = std::all_of(offsets.begin(), offsets.end(), [](double d) { return std::fabs(d) < 1e-9; });
-  return kernel(name, [&] {
-    Outcome out;
-    out.inputs = {body};
-    if (all_zero) {
-      out.pieces = {bp.shape()};   // nothing moves: the faces and their tags stay
-    } else {
-      BRepOffset_MakeOffset mo;
-      mo.Initialize(bp.shape(), 0.0, 1e-6, BRepOffset_Skin, Standard_True, Standard_False, GeomAbs_Intersection);
-      for (size_t i = 0; i < faces.size(); ++i) mo.SetOffsetOnFace(face_shape(faces[i]), offsets[i]);
-      mo.MakeOffsetShape();
-      if (!mo.IsDone()) fail(UF_err_modeling_failed, "the faces cannot be offset");
-      TopTools_ListOfShape args;
-      args.Append(bp.shape());
-      out.history = new BRepTools_History(args, mo);
-      out.pieces = pieces_of(mo.Shape());
-      if (out.pieces.size() != 1) fail(UF_err_modeling_failed, "the offset breaks the body");
-    }
-    return record(name, out);
-  });
+  Outcome out = offset_outcome(faces, offsets);
+  tag_t feat = kernel(name, [&] { return record(name, out, false); });   // checked when worked out
+  // Kept so that an earlier feature of the body can be taken away and this
+  // one made again on what is left.
+  auto f = std::make_shared<FeaturePayload>(*session().get(feat).as<FeaturePayload>());
+  f->recipe_faces = faces;
+  f->recipe_offsets = offsets;
+  session().set_payload(feat, f);
+  return feat;
 }
 
 // The nearest point of the face's surface to p, searched over the face's

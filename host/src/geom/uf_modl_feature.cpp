@@ -3,6 +3,7 @@
 
 #include "geom.hpp"
 #include "lists.hpp"
+#include "modelling.hpp"
 #include "uf_modl.h"
 #include "uf_object_types.h"
 
@@ -110,35 +111,82 @@ int UF_MODL_ask_feat_name(tag_t feature, char** name) {
   });
 }
 
+namespace {
+
+// The body goes back to what it was before the feature; the feature goes.
+void take_away(tag_t t) {
+  Session& s = session();
+  auto fp = std::static_pointer_cast<const FeaturePayload>(s.get(t).payload);
+  Part& part = *s.owner_of(t);
+  if (s.find(fp->body)) {
+    // Features made by later steps on this body go with it.
+    if (fp->made_body) drop_features({fp->body});
+    erase_body(fp->body);
+  }
+  for (auto& o : fp->before) {
+    if (s.find(o->tag)) s.erase(o->tag);
+    s.add(part, *o);
+  }
+  if (s.find(t)) s.erase(t);
+}
+
+// The later features made again, in order, from their recipes.
+void make_again(const std::vector<tag_t>& later) {
+  Session& s = session();
+  for (tag_t g : later) {
+    auto gp = std::static_pointer_cast<const FeaturePayload>(s.get(g).payload);
+    Outcome out = offset_outcome(gp->recipe_faces, gp->recipe_offsets);
+    if (out.inputs.at(0) != gp->body) fail(UF_err_not_supported, "a later feature's faces moved to another body");
+    Part& part = part_of(gp->body);
+    auto before = snapshot(out.inputs);
+    Applied a = apply(part, out);
+    auto np = std::make_shared<FeaturePayload>(*gp);
+    np->faces = a.new_faces;
+    np->edges = a.new_edges;
+    np->before = std::move(before);
+    np->has_before = true;
+    s.set_payload(g, np);
+  }
+}
+
+}  // namespace
+
 int UF_MODL_delete_feature(uf_list_p_t features) {
   return gapi("UF_MODL_delete_feature", [&] {
     std::vector<tag_t> feats = list_tags(features);
     // Check them all before anything goes; the latest go first.
     std::sort(feats.begin(), feats.end(), std::greater<tag_t>());
     feats.erase(std::unique(feats.begin(), feats.end()), feats.end());
-    for (tag_t t : feats) {
+    std::vector<std::vector<tag_t>> later(feats.size());
+    for (size_t i = 0; i < feats.size(); ++i) {
+      tag_t t = feats[i];
       const FeaturePayload& f = feature_of(t);
       if (f.made_body) continue;
       if (!f.has_before) fail(UF_err_not_supported, "this feature's earlier body is not known (part reopened)");
-      for (tag_t g : features_of(f.body))
-        if (g > t && std::find(feats.begin(), feats.end(), g) == feats.end())
-          fail(UF_err_not_supported, "only a body's latest features can be taken away");
+      for (tag_t g : features_of(f.body)) {
+        if (g <= t || std::find(feats.begin(), feats.end(), g) != feats.end()) continue;
+        // A later feature stays: it is made again after this one goes,
+        // which only offsets and replacements know how to do.
+        if (feature_of(g).recipe_faces.empty())
+          fail(UF_err_not_supported, "only a body's latest features, or those followed by offsets, can go");
+        later[i].push_back(g);
+      }
     }
+    // All or nothing: a hidden mark puts the part back when a step fails.
     Session& s = session();
-    for (tag_t t : feats) {
-      auto fp = std::static_pointer_cast<const FeaturePayload>(s.get(t).payload);
-      Part& part = *s.owner_of(t);
-      if (s.find(fp->body)) {
-        // Features made by later steps on this body go with it.
-        if (fp->made_body) drop_features({fp->body});
-        erase_body(fp->body);
+    s.set_mark(false, "");
+    size_t mark = s.marks.size() - 1;
+    try {
+      for (size_t i = 0; i < feats.size(); ++i) {
+        take_away(feats[i]);
+        make_again(later[i]);
       }
-      for (auto& o : fp->before) {
-        if (s.find(o->tag)) s.erase(o->tag);
-        s.add(part, *o);
-      }
-      if (s.find(t)) s.erase(t);
+    } catch (...) {
+      s.undo_to(mark);
+      s.delete_mark(mark);
+      throw;
     }
+    s.delete_mark(mark);
   });
 }
 
