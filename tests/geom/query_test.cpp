@@ -576,3 +576,38 @@ TEST(Primitives, BlockRunsAlongTheWorkCoordinateSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoordinateSystems, FacesGiveTheirMatrixAndPlanesMirror) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 10, 10, 10);
+  struct Case {
+    double dir[3];
+  } cases[] = {{{0, 0, -1}}, {{1, 0, 0}}, {{0, 1, 0}}};
+  for (auto& c : cases) {
+    tag_t f = face_facing(b, c.dir[0], c.dir[1], c.dir[2]);
+    tag_t mtx = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_matrix_of_object(f, &mtx), 0);
+    double m[9];
+    ASSERT_EQ(UF_CSYS_ask_matrix_values(mtx, m), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(m[6 + k], c.dir[k], 1e-12) << "Z is the outward normal";
+  }
+  // Mirror a copy in the datum plane x = 20.
+  double p[3] = {20, 0, 0}, n[3] = {1, 0, 0}, mat[12];
+  tag_t dp;
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(p, n, &dp), 0);
+  int st = -1, one = 1, copy = 2, layer = 0, trace = 2;
+  uf5946(&dp, mat, &st);
+  ASSERT_EQ(st, 0);
+  tag_t mirrored = NULL_TAG;
+  uf5947(mat, &b, &one, &copy, &layer, &trace, &mirrored, nullptr, &st);
+  ASSERT_EQ(st, 0);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(mirrored, box), 0);
+  EXPECT_NEAR(box[0], 30, 1e-9);
+  EXPECT_NEAR(box[3], 40, 1e-9);
+  EXPECT_NEAR(kxfix::volume_of(mirrored), 1000, 1e-6) << "a mirrored solid is not inside out";
+}
+
+}  // namespace
