@@ -1,6 +1,7 @@
-// What the coordinate-system module asks of geometry: the plane of a plane,
-// datum plane or planar face (for reflections), and the orientation of a
-// planar face, an arc or a circular edge (UF_CSYS_ask_matrix_of_object).
+// What the coordinate-system and view modules ask of geometry: the plane of
+// a plane, datum plane or planar face (for reflections), the orientation of
+// a planar face, an arc or a circular edge (UF_CSYS_ask_matrix_of_object),
+// and the extents of bodies, faces, edges and curves (for fitting views).
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
@@ -9,6 +10,7 @@
 #include <gp_Pln.hxx>
 
 #include "csys/csys.hpp"
+#include "view/view.hpp"
 #include "geom.hpp"
 #include "query.hpp"
 #include "uf_object_types.h"
@@ -73,10 +75,23 @@ std::optional<Mat3> matrix_source(const Object& o) {
   return std::nullopt;
 }
 
+std::optional<kx::Box> extent_source(const Object& o) {
+  try {
+    if (o.as<PlanePayload>()) return std::nullopt;   // unbounded
+    if (!is_body(o) && !is_face(o) && !is_edge(o) && !o.as<CurvePayload>()) return std::nullopt;
+    geom::Box b = box_of(shape_of(o.tag));
+    return kx::Box{{b.v[0], b.v[1], b.v[2]}, {b.v[3], b.v[4], b.v[5]}};
+  } catch (const Standard_Failure&) {
+  } catch (const Error&) {
+  }
+  return std::nullopt;
+}
+
 struct Registrar {
   Registrar() {
     register_plane_source(plane_source);
     register_matrix_source(matrix_source);
+    register_extent_source(extent_source);
   }
 } registrar;
 
