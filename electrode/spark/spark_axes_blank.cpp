@@ -24,6 +24,7 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
+#include "uf_view.h"
 
 static const char *const face_markers[6] = {"INPUT_POS_Z_DIR_FACE", "INPUT_NEG_Z_DIR_FACE",
                                             "INPUT_POS_X_DIR_FACE", "INPUT_POS_Y_DIR_FACE",
@@ -177,21 +178,23 @@ static void write_axis_markers(void) {
   MY_set_obj_int_attr(body, "HAVE_SET_SOLID_FACE_AXIS", 1);
 }
 
-static void show_axis_label(const char *text, const double point[3]) {
-  UF_OBJ_disp_props_t props;
-  memset(&props, 0, sizeof props);
-  props.color = 7;
-  double p[3] = {point[0], point[1], point[2]};
-  UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_ACTIVE_PLUS, text, p, UF_DISP_TOPCENTER, &props, 5.0, 1);
+/* The label in the view named "top", in the display properties of the
+   first electrode with colour 7. */
+static void show_axis_label(const char *text, const double point[3], const UF_OBJ_disp_props_t *props) {
+  tag_t view = NULL_TAG;
+  UF_VIEW_ask_tag_of_view_name("top", &view);
+  UF_OBJ_disp_props_t p = *props;
+  double at[3] = {point[0], point[1], point[2]};
+  UF_DISP_display_temporary_text(view, UF_DISP_USE_ACTIVE_PLUS, text, at, UF_DISP_TOPCENTER, &p, 5.0, 1);
 }
 
-static void show_one_axis(tag_t face, const char *label) {
+static void show_one_axis(tag_t face, const char *label, const UF_OBJ_disp_props_t *props) {
   int type = 0;
   double dir[3], point[3];
   if (!face || !face_direction(face, &type, dir, point)) return;
   UF_DISP_conehead(-3, point, dir, 0);
   double at[3] = {point[0] + 10 * dir[0], point[1] + 10 * dir[1], point[2] + 10 * dir[2]};
-  show_axis_label(label, at);
+  show_axis_label(label, at, props);
 }
 
 void show_solid_axis_faces(const tag_t *electrodes, int count) {
@@ -219,17 +222,21 @@ void show_solid_axis_faces(const tag_t *electrodes, int count) {
       UF_MODL_delete_list(&faces);
     }
   }
+  UF_OBJ_disp_props_t props;
+  memset(&props, 0, sizeof props);
+  if (count > 0) UF_OBJ_ask_display_properties(electrodes[0], &props);
+  props.color = 7;
   if (s.pos_z_cyl) {
-    show_one_axis(s.pos_z_cyl, "+Z");
+    show_one_axis(s.pos_z_cyl, "+Z", &props);
   } else if (s.neg_z_cyl) {
-    show_one_axis(s.neg_z_cyl, "-Z");
+    show_one_axis(s.neg_z_cyl, "-Z", &props);
   } else if (s.pos_z || s.neg_z) {
-    show_one_axis(s.pos_z ? s.pos_z : s.neg_z, s.pos_z ? "+Z" : "-Z");
-    if (s.pos_x) show_one_axis(s.pos_x, "+X");
-    else if (s.pos_y) show_one_axis(s.pos_y, "+Y");
+    show_one_axis(s.pos_z ? s.pos_z : s.neg_z, s.pos_z ? "+Z" : "-Z", &props);
+    if (s.pos_x) show_one_axis(s.pos_x, "+X", &props);
+    else if (s.pos_y) show_one_axis(s.pos_y, "+Y", &props);
   } else if (s.pos_x && s.pos_y) {
-    show_one_axis(s.pos_x, "+X");
-    show_one_axis(s.pos_y, "+Y");
+    show_one_axis(s.pos_x, "+X", &props);
+    show_one_axis(s.pos_y, "+Y", &props);
   }
 }
 
