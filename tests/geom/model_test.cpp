@@ -980,3 +980,72 @@ TEST(Curves, LinesArcsAndPointsAnswerTheirData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Modelling, ExtrudingAFacesEdgesGivesTheSameSolidAsTheFace) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 4, 6, 2);
+  tag_t top = face_facing(b, 0, 0, 1);
+  uf_list_p_t edges;
+  ASSERT_EQ(UF_MODL_ask_face_edges(top, &edges), 0);
+  tag_t body = extrude_list(edges, 0, 5, 0, 0, 1);
+  EXPECT_NEAR(volume_of(body), 120, 1e-6);
+  double box[6];
+  UF_MODL_ask_bounding_box(body, box);
+  EXPECT_NEAR(box[2], 2, 1e-9);
+  EXPECT_NEAR(box[5], 7, 1e-9);
+}
+
+TEST(Modelling, SewingTwoSheetsMakesOneAndAClosedSetMakesASolid) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 10, 10, 10);
+  // The top and a side first (they meet), then the rest.
+  std::vector<tag_t> order{face_facing(b, 0, 0, 1), face_facing(b, 1, 0, 0)};
+  for (tag_t f : faces_of(b))
+    if (f != order[0] && f != order[1]) order.push_back(f);
+  std::vector<tag_t> sheets;
+  for (tag_t f : order) {
+    tag_t s;
+    ASSERT_EQ(UF_MODL_surface_peel_copy(f, 0, &s), 0);
+    sheets.push_back(s);
+  }
+  uf_list_p_t result = nullptr;
+  ASSERT_EQ(UF_MODL_create_multiple_sews(sheets[0], 1, &sheets[1], 0.01, &result), 0);
+  tag_t first;
+  UF_MODL_ask_list_item(result, 0, &first);
+  UF_MODL_delete_list(&result);
+  EXPECT_EQ(first, sheets[0]);
+  EXPECT_FALSE(alive(sheets[1]));
+  int type;
+  ASSERT_EQ(UF_MODL_ask_body_type(first, &type), 0);
+  EXPECT_EQ(type, UF_MODL_SHEET_BODY);
+  EXPECT_EQ(faces_of(first).size(), 2u);
+  ASSERT_EQ(UF_MODL_create_multiple_sews(first, 4, &sheets[2], 0.01, &result), 0);
+  UF_MODL_delete_list(&result);
+  ASSERT_EQ(UF_MODL_ask_body_type(first, &type), 0);
+  EXPECT_EQ(type, UF_MODL_SOLID_BODY);
+  EXPECT_NEAR(volume_of(first), 1000, 1e-6);
+}
+
+TEST(Faces, TorusFaceData) {
+  kxtest::fresh_session();
+  double c[3] = {0, 0, 0}, ax[3] = {0, 0, 1};
+  char R[] = "10", r[] = "2";
+  tag_t f;
+  ASSERT_EQ(UF_MODL_create_torus(UF_NULLSIGN, c, ax, R, r, &f), 0);
+  tag_t face = faces_of(feat_body(f)).at(0);
+  int type, norm_dir, torus;
+  double p[3], d[3], box[6], rad, rd;
+  ASSERT_EQ(UF_MODL_ask_face_data(face, &type, p, d, box, &rad, &rd, &norm_dir), 0);
+  EXPECT_EQ(type, UF_MODL_TOROIDAL_FACE);
+  EXPECT_NEAR(rad, 10, 1e-12);
+  EXPECT_NEAR(rd, 2, 1e-12);
+  EXPECT_NEAR(box[3], 12, 1e-6);
+  EXPECT_NEAR(box[5], 2, 1e-6);
+  ASSERT_EQ(UF_MODL_ask_face_torus_type(face, &torus), 0);
+  EXPECT_EQ(torus, UF_MODL_TORUS_DOUGHNUT);
+  EXPECT_EQ(UF_MODL_ask_face_torus_type(faces_of(block(0, 0, 0, 1, 1, 1)).at(0), &torus), UF_err_wrong_object_type);
+}
+
+}  // namespace
