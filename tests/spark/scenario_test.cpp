@@ -313,3 +313,29 @@ TEST_F(SparkScenario, DialogItemsBehaveAsTheShopExpects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SparkScenario, EngravingEntriesRunAsCommandsOfTheWorkflowDeliverable) {
+  const std::string commands = kxtest::build_dir() + "/commands";
+  if (!fs::exists(commands + "/workflow_step_driver.so")) GTEST_SKIP() << "the workflow deliverable is not built";
+  run("", {});  // the three electrodes, saved
+  fs::copy_file(dir.file("out.prt"), dir.file("built.prt"));
+  // side entry on E1, top entry on E3 (layer 2 is selectable)
+  struct Case { const char* entry; const char* name; const char* marker; };
+  const Case cases[] = {{"workflow_step_driver:ufusr___", "E1", "ELEC_SIDE_KZ_FACE"},
+                        {"workflow_step_driver:ufusr______", "E3", "ELEC_TOP_KZ_FACE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    kxtest::write_file(dir.file("answers.txt"), std::string("pick name=") + c.name + "\nok\n");
+    auto r = kxtest::run_kxrun({"--part", dir.file("built.prt"), "--conf", conf, "--commands", commands, "--answers",
+                                dir.file("answers.txt"), "--save", dir.file("out.prt"), "--workdir", dir.file("w2"),
+                                c.entry});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    open_result();
+    EXPECT_EQ(marked_faces(body(c.name), UF_ATTR_string, c.marker), 1) << r.out;
+    EXPECT_LT(volume(body(c.name)), 40 * 30 * 10 + 20 * 15 * 20 - 0.5);
+  }
+}
+
+}  // namespace
