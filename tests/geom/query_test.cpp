@@ -547,6 +547,8 @@ TEST(Picks, FacesAndBodiesByHowTheyLie) {
       {"face of=INSERT max=Z", {face_facing(insert, 0, 0, 1)}},
       {"body min=Z", {low}},
       {"body max=X", {insert}},
+      {"body newest", {low}},
+      {"face of=newest max=Z", {face_facing(low, 0, 0, 1)}},
   };
   for (auto& c : cases) EXPECT_EQ(kx::run_pick_queries(c.query), c.want) << c.query;
   // Both upward faces of the stepped insert, in body order.

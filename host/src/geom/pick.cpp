@@ -8,7 +8,9 @@
 //                                   along (or against) the axis
 //   body max=Z | min=X              the body of the work part whose box
 //                                   reaches furthest along (or against) the axis
-// BODY is a name (any case) or a tag.
+//   body newest                     the body the work part got last
+// BODY is a name (any case), a tag, or "newest": a script can then name a body
+// that a command has just made without knowing its tag.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepTools.hxx>
 #include <TopoDS.hxx>
@@ -66,7 +68,21 @@ int parse_axis(const std::string& s) {
   bad("an axis is X, Y or Z: " + s);
 }
 
+// The body made last: tags grow with creation (and a loaded part keeps the
+// order in which its objects were made).
+tag_t newest_body() {
+  tag_t newest = NULL_TAG;
+  for (const Object* o : work_part_objects())
+    if (is_body(*o) && o->tag > newest) newest = o->tag;
+  return newest;
+}
+
 tag_t resolve_body(const std::string& s) {
+  if (iequals(s, "newest")) {
+    tag_t t = newest_body();
+    if (t == NULL_TAG) bad("of=newest: the work part has no body");
+    return t;
+  }
   std::vector<tag_t> found;
   std::string digits = s[0] == '#' ? s.substr(1) : s;
   if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
@@ -120,9 +136,13 @@ std::vector<tag_t> query_face(const std::string& args) {
 
 std::vector<tag_t> query_body(const std::string& args) {
   QueryArgs a = parse_query_args(args);
+  if (a.plain.size() == 1 && iequals(a.plain[0], "newest")) {
+    tag_t t = newest_body();
+    return t == NULL_TAG ? std::vector<tag_t>{} : std::vector<tag_t>{t};
+  }
   const std::string* mx = a.get("max");
   const std::string* mn = a.get("min");
-  if (!mx && !mn) bad("body needs max= or min=");
+  if (!mx && !mn) bad("body needs max=, min= or newest");
   int axis = parse_axis(mx ? *mx : *mn);
   double best = 0;
   tag_t pick = NULL_TAG;
@@ -153,8 +173,10 @@ std::vector<tag_t> guarded(const std::string& args) {
 struct Registrar {
   Registrar() {
     register_pick_query("face", guarded<query_face>,
-                        "of=BODY normal=+Z|-X|x,y,z | max=X|Y|Z | min=X|Y|Z   faces of a body by how they face");
-    register_pick_query("body", guarded<query_body>, "max=X|Y|Z | min=X|Y|Z   the body reaching furthest along an axis");
+                        "of=BODY normal=+Z|-X|x,y,z | max=X|Y|Z | min=X|Y|Z   faces of a body by how they face\n"
+                        "                              (BODY: a name, #TAG, or newest: the body made last)");
+    register_pick_query("body", guarded<query_body>,
+                        "max=X|Y|Z | min=X|Y|Z | newest   the body reaching furthest along an axis, or made last");
     register_mask_detail(UF_UI_SEL_FEATURE_SOLID_BODY, [](const Object& o) {
       auto b = o.as<BodyPayload>();
       return is_body(o) && (!b || b->is_solid());
