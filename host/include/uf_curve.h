@@ -51,4 +51,22 @@ KX_HOST_API int UF_CURVE_ask_spline_thru_pts(tag_t spline, int *degree, int *per
 KX_HOST_API int UF_CURVE_create_int_object(int n_set1, tag_t *set1, int n_set2, tag_t *set2, tag_t *int_object);
 KX_HOST_API int UF_CURVE_ask_int_curves(tag_t int_object, int *n_curves, tag_t **curves);
 
+/* Where a curve (line, arc, spline or edge) meets another curve, an edge, a
+   face or a (datum) plane. Of several points the one nearest ref_point is
+   given; no meeting point is not an error: type_of_intersection is then
+   UF_CURVE_INTERSECT_NONE. curve_parm runs from 0 at the curve's start to 1
+   at its end; entity_parms are the face's (u, v) or the other curve's own
+   parameter (in [0]). */
+#define UF_CURVE_INTERSECT_NONE 0
+#define UF_CURVE_INTERSECT_POINT 1
+typedef struct UF_CURVE_intersect_info_s {
+  int type_of_intersection;
+  double curve_point[3];
+  double curve_parm;
+  double entity_parms[2];
+} UF_CURVE_intersect_info_t;
+
+KX_HOST_API int UF_CURVE_intersect(tag_t curve, tag_t entity, double ref_point[3],
+                                   UF_CURVE_intersect_info_t *out_info);
+
 #endif

@@ -198,7 +198,11 @@ KX_HOST_API int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], dou
 
 /* Extrusion of faces, edges, or curves forming closed loops (a closed loop
    gives a solid, an open chain a sheet) along direction between limit[0]
-   and limit[1]; taper "0" only. One feature per body made. */
+   and limit[1], distances from the profile that may be negative or given
+   in either order. taper_angle is in degrees: the profile's own plane keeps
+   the section as drawn, a positive taper draws the sides in along the
+   direction (holes open up), a negative one lets them out; only closed
+   profiles take a taper. One feature per body made. */
 KX_HOST_API int UF_MODL_create_extruded(uf_list_p_t objects, char *taper_angle, char *limit[2], double point[3],
                                         double direction[3], UF_FEATURE_SIGN sign, uf_list_p_t *features);
 

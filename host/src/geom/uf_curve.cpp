@@ -1,6 +1,10 @@
-// Curves and points: lines, arcs, splines through points.
+// Curves and points: lines, arcs, splines through points, where curves meet.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis_Curve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRep_Builder.hxx>
@@ -333,5 +337,54 @@ int UF_CURVE_ask_int_curves(tag_t int_object, int* n_curves, tag_t** curves) {
     std::copy(alive.begin(), alive.end(), mem);
     *n_curves = static_cast<int>(alive.size());
     *curves = mem;
+  });
+}
+
+// ---- a curve meeting another object
+
+namespace {
+
+// Where a point lies along an edge: 0 at its start, 1 at its end.
+double fraction_along(const TopoDS_Edge& e, const gp_Pnt& p) {
+  BRepAdaptor_Curve c(e);
+  gp_Pnt on;
+  double t = c.FirstParameter();
+  ShapeAnalysis_Curve().Project(c, p, Precision::Confusion(), on, t, Standard_False);
+  double span = c.LastParameter() - c.FirstParameter();
+  double f = span > 0 ? (t - c.FirstParameter()) / span : 0.0;
+  return e.Orientation() == TopAbs_REVERSED ? 1.0 - f : f;
+}
+
+}  // namespace
+
+int UF_CURVE_intersect(tag_t curve, tag_t entity, double ref_point[3], UF_CURVE_intersect_info_t* info) {
+  return gapi("UF_CURVE_intersect", [&] {
+    if (!ref_point) fail(UF_err_bad_parameter_number_3);
+    if (!info) fail(UF_err_bad_parameter_number_4);
+    *info = UF_CURVE_intersect_info_t{};
+    TopoDS_Shape c = shape_of(curve);
+    if (c.ShapeType() != TopAbs_EDGE) fail(UF_err_bad_parameter_number_1, "not a curve or an edge");
+    if (is_body(object_of(entity))) fail(UF_err_bad_parameter_number_2, "meet a face, an edge, a curve or a plane");
+    // A plane is met as a face reaching well past the curve.
+    TopoDS_Shape other = shape_of(entity, &c);
+    BRepExtrema_DistShapeShape ext(c, other, Extrema_ExtFlag_MIN);
+    if (!ext.IsDone()) fail(UF_err_modeling_failed, "the meeting points cannot be found");
+    if (ext.NbSolution() == 0 || ext.Value() > distance_tolerance()) return;
+    gp_Pnt ref(ref_point[0], ref_point[1], ref_point[2]);
+    int best = 1;
+    for (int i = 2; i <= ext.NbSolution(); ++i)
+      if (ext.PointOnShape1(i).Distance(ref) < ext.PointOnShape1(best).Distance(ref)) best = i;
+    gp_Pnt p = ext.PointOnShape1(best);
+    info->type_of_intersection = UF_CURVE_INTERSECT_POINT;
+    info->curve_point[0] = p.X();
+    info->curve_point[1] = p.Y();
+    info->curve_point[2] = p.Z();
+    info->curve_parm = fraction_along(TopoDS::Edge(c), p);
+    if (other.ShapeType() == TopAbs_FACE) {
+      GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(TopoDS::Face(other)));
+      if (proj.NbPoints() > 0) proj.LowerDistanceParameters(info->entity_parms[0], info->entity_parms[1]);
+    } else if (other.ShapeType() == TopAbs_EDGE) {
+      info->entity_parms[0] = fraction_along(TopoDS::Edge(other), p);
+    }
   });
 }

@@ -18,6 +18,7 @@
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
+#include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -675,6 +676,34 @@ int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], double axis[3],
 
 // ---- extrusion
 
+namespace {
+
+// The side faces of a prism drawn in by the taper (degrees): the profile's
+// own plane is where the section stays as drawn, so a positive taper makes
+// the section smaller along the direction and larger against it, holes
+// growing as the outline shrinks.
+TopoDS_Shape drafted_sides(BRepPrimAPI_MakePrism& prism, const TopoDS_Shape& profile, const gp_Dir& dir,
+                           double taper_degrees) {
+  TopExp_Explorer first_vertex(profile, TopAbs_VERTEX);
+  if (!first_vertex.More()) fail(UF_err_geometry_invalid, "the profile has no vertices");
+  gp_Pln neutral(BRep_Tool::Pnt(TopoDS::Vertex(first_vertex.Current())), dir);
+  TopTools_MapOfShape caps;
+  for (TopExp_Explorer ex(prism.FirstShape(), TopAbs_FACE); ex.More(); ex.Next()) caps.Add(ex.Current());
+  for (TopExp_Explorer ex(prism.LastShape(), TopAbs_FACE); ex.More(); ex.Next()) caps.Add(ex.Current());
+  BRepOffsetAPI_DraftAngle draft(prism.Shape());
+  double angle = taper_degrees * M_PI / 180.0;
+  for (TopExp_Explorer ex(prism.Shape(), TopAbs_FACE); ex.More(); ex.Next()) {
+    if (caps.Contains(ex.Current())) continue;
+    draft.Add(TopoDS::Face(ex.Current()), dir, angle, neutral);
+    if (!draft.AddDone()) fail(UF_err_modeling_failed, "a side of the profile cannot be tapered");
+  }
+  draft.Build();
+  if (!draft.IsDone()) fail(UF_err_modeling_failed, "the taper closes the section or cannot be made");
+  return draft.Shape();
+}
+
+}  // namespace
+
 int UF_MODL_create_extruded(uf_list_p_t objects, char* taper_angle, char* limit[2], double[3], double dir[3],
                             UF_FEATURE_SIGN sign, uf_list_p_t* features) {
   return gapi("UF_MODL_create_extruded", [&] {
@@ -684,7 +713,8 @@ int UF_MODL_create_extruded(uf_list_p_t objects, char* taper_angle, char* limit[
     std::vector<tag_t> tags = list_tags(objects);
     if (tags.empty()) fail(UF_err_bad_parameter_number_1, "nothing to extrude");
     double taper = taper_angle ? parse_number(taper_angle, UF_err_bad_parameter_number_2) : 0.0;
-    if (std::fabs(taper) > 1e-9) fail(UF_err_not_supported, "tapered extrusions are not done here");
+    if (std::fabs(taper) < 1e-9) taper = 0.0;
+    if (std::fabs(taper) >= 89.0) fail(UF_err_bad_parameter_number_2, "the taper angle must stay below 89 degrees");
     double a = parse_number(limit[0], UF_err_bad_parameter_number_3);
     double b = parse_number(limit[1], UF_err_bad_parameter_number_3);
     if (std::fabs(b - a) < 1e-9) fail(UF_err_bad_parameter_number_3, "the limits are equal");
@@ -713,8 +743,13 @@ int UF_MODL_create_extruded(uf_list_p_t objects, char* taper_angle, char* limit[
         TopoDS_Shape base = BRepBuilderAPI_Transform(p, move, Standard_True).Shape();
         BRepPrimAPI_MakePrism prism(base, span, Standard_True);
         if (!prism.IsDone()) fail(UF_err_modeling_failed, "the profile cannot be extruded");
-        require_valid(prism.Shape(), "extrude");
-        bodies.push_back(prism.Shape());
+        TopoDS_Shape body = prism.Shape();
+        if (taper != 0.0) {
+          if (p.ShapeType() != TopAbs_FACE) fail(UF_err_not_supported, "only a closed profile can be tapered");
+          body = drafted_sides(prism, p, d, taper);
+        }
+        require_valid(body, "extrude");
+        bodies.push_back(body);
       }
       for (auto& s : bodies) made.push_back(new_body_feature("EXTRUDE", s));
       *features = make_list(made);
