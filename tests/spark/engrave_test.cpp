@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "double_line_letters.h"
+#include "glyph_frame.h"
 #include "engrave_module.h"
 #include "kxtest.hpp"
 #include "spark_state.h"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_curve.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -285,6 +287,140 @@ TEST_F(LettersFixture, LettersAreCentredThinAndCaseBlind) {
   EXPECT_GT(side.box[4] - side.box[1], side.box[5] - side.box[2]);
 }
 
+int curves_in_work_part() {
+  int n = 0;
+  tag_t part = UF_ASSEM_ask_work_part();
+  for (int type : {UF_line_type, UF_spline_type})
+    for (tag_t t = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); t != NULL_TAG;
+         t = UF_OBJ_cycle_objs_in_part(part, type, t))
+      n++;
+  return n;
+}
+
+// Every defining point of a placed line or spline.
+std::vector<std::vector<double>> curve_points(tag_t curve) {
+  int type = 0, sub = 0;
+  UF_OBJ_ask_type_and_subtype(curve, &type, &sub);
+  std::vector<std::vector<double>> out;
+  if (type == UF_line_type) {
+    UF_CURVE_line_t l;
+    EXPECT_EQ(UF_CURVE_ask_line_data(curve, &l), 0);
+    out.push_back({l.start_point[0], l.start_point[1], l.start_point[2]});
+    out.push_back({l.end_point[0], l.end_point[1], l.end_point[2]});
+    return out;
+  }
+  int degree = 0, periodic = 0, n = 0;
+  UF_CURVE_pt_slope_crvatr_t* pts = nullptr;
+  double* params = nullptr;
+  EXPECT_EQ(UF_CURVE_ask_spline_thru_pts(curve, &degree, &periodic, &n, &pts, &params), 0);
+  for (int i = 0; i < n; i++) out.push_back({pts[i].point[0], pts[i].point[1], pts[i].point[2]});
+  UF_free(pts);
+  UF_free(params);
+  return out;
+}
+
+TEST_F(LettersFixture, EveryGlyphOfTheTemplateExtrudesIntoLetters) {
+  std::vector<std::string> characters;
+  for (const char* c = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ_-#.*+/\\!@$%^&()=|<>?"; *c; c++)
+    characters.push_back(std::string(1, *c));
+  for (const char* two : {"\xB4\xD6", "\xD6\xD0", "\xBE\xAB"}) characters.push_back(two);
+  for (const std::string& c : characters) {
+    SCOPED_TRACE(c);
+    Made m = letters(c.c_str(), 1, 5);
+    EXPECT_EQ(m.ok, 1);
+    EXPECT_GE(m.count, 1);
+    EXPECT_GT(m.volume, 0.0);
+    EXPECT_LT(m.volume, 5.0 * 5.0 * 0.2 * 1.2);  // within its cell, 0.2 thick
+  }
+}
+
+TEST_F(LettersFixture, CurveModeLaysTheColouredOutlinesIntoThePlane) {
+  // text, plane code, axis that stays 0 in the plane, ok
+  struct Case { const char* text; int plane; int flat_axis; int ok; };
+  const Case cases[] = {
+      {"O8", 1, 2, 1},   // curved glyphs: splines
+      {"H1", 3, 0, 1},   // straight glyphs: lines, in the YZ plane
+      {"S", -2, 1, 1},
+      {"", 1, 2, 1},
+      {"O 8", 1, 2, 0},  // a blank has no glyph: no curve is left behind
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kxtest::fresh_session("insert.prt", conf.path);
+    uf_list_p_t list = nullptr;
+    tag_t* solids = nullptr;
+    int count = -1;
+    const double origin[3] = {0, 0, 0};
+    const int colour = 186;
+    const int ok = create_double_line_wor(c.text, c.plane, 5, 0.8, origin, 0.0, &list, colour, 0, 0.1, &solids, &count);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(solid_bodies_in_work_part(), 0);
+    if (!c.ok) {
+      EXPECT_EQ(curves_in_work_part(), 0);
+      continue;
+    }
+    int n = 0, splines = 0;
+    ASSERT_NE(list, nullptr);
+    UF_MODL_ask_list_count(list, &n);
+    EXPECT_EQ(n, curves_in_work_part());
+    EXPECT_EQ(n > 0, c.text[0] != 0);
+    for (int i = 0; i < n; i++) {
+      tag_t t = NULL_TAG;
+      UF_MODL_ask_list_item(list, i, &t);
+      int type = 0, sub = 0;
+      UF_OBJ_ask_type_and_subtype(t, &type, &sub);
+      splines += type == UF_spline_type;
+      UF_OBJ_disp_props_t p;
+      UF_OBJ_ask_display_properties(t, &p);
+      EXPECT_EQ(p.color, colour);
+      for (const auto& q : curve_points(t)) {
+        EXPECT_NEAR(q[c.flat_axis], 0.0, 1e-9);
+        for (int k = 0; k < 3; k++) EXPECT_LE(std::fabs(q[k]), 5.0 * 0.8 * 2);  // within the text's cells
+      }
+    }
+    EXPECT_EQ(splines > 0, std::string(c.text).find_first_of("OS8") != std::string::npos);
+    UF_MODL_delete_list(&list);
+  }
+}
+
+TEST_F(LettersFixture, SplineCopyMapsItsPointsAndKeepsItsForm) {
+  UF_CURVE_pt_slope_crvatr_t src[3] = {};
+  const double at[3][3] = {{0, 0, 0}, {0.25, 0.5, 0}, {0.5, 0, 0}};
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 3; k++) src[i].point[k] = at[i][k];
+  tag_t spline = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_spline_thru_pts(3, 0, 3, src, nullptr, 0, &spline), 0);
+  const double origin[3] = {10, 20, 30};
+  // plane code, angle, ok
+  struct Case { int plane; double angle; int ok; };
+  const Case cases[] = {{1, 0, 1}, {-1, 0, 1}, {2, 30, 1}, {-2, 0, 1}, {3, 0, 1}, {-3, 90, 1}, {4, 0, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    tag_t copy = NULL_TAG;
+    EXPECT_EQ(MY_transform_text_spline(spline, &copy, 2.0, c.plane, 5, 0.8, origin, c.angle), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(copy, NULL_TAG);
+      EXPECT_NE(messages().find("dir err!"), std::string::npos);
+      continue;
+    }
+    int degree = 0, periodic = -1, n = 0;
+    UF_CURVE_pt_slope_crvatr_t* pts = nullptr;
+    double* params = nullptr;
+    ASSERT_EQ(UF_CURVE_ask_spline_thru_pts(copy, &degree, &periodic, &n, &pts, &params), 0);
+    EXPECT_EQ(degree, 3);
+    EXPECT_EQ(periodic, 0);
+    ASSERT_EQ(n, 3);
+    for (int i = 0; i < 3; i++) {
+      double want[3];
+      ASSERT_EQ(glyph_map_point(at[i], 2.0, c.plane, 5, 0.8, origin, c.angle, want), 1);
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(pts[i].point[k], want[k], 1e-9);
+    }
+    UF_free(pts);
+    UF_free(params);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -323,27 +459,36 @@ TEST(GlyphTemplate, EveryCharacterHasClosedOutlinesOnItsLayer) {
   UF_PART_load_status_t st{};
   ASSERT_EQ(UF_PART_open_quiet("D:\\kx_conf\\temp\\kx_part.prt", &part, &st), 0);
   UF_PART_free_load_status(&st);
-  std::vector<int> lines(256, 0), outlines(256, 0);
+  std::vector<int> lines(256, 0), splines(256, 0), outlines(256, 0);
   for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
     int type = 0, sub = 0;
     UF_OBJ_ask_type_and_subtype(t, &type, &sub);
-    if (type != UF_line_type) continue;
+    if (type != UF_line_type && type != UF_spline_type) continue;
     UF_OBJ_disp_props_t p;
     UF_OBJ_ask_display_properties(t, &p);
     ASSERT_GE(p.layer, 1);
     ASSERT_LE(p.layer, 255);
-    lines[p.layer]++;
+    (type == UF_line_type ? lines : splines)[p.layer]++;
     UF_ATTR_value_t v;
     if (UF_ATTR_read_value(t, "BORD", UF_ATTR_integer, &v) == 0 && v.type && v.value.integer > 0) outlines[p.layer]++;
+  }
+  // curved glyphs are drawn with splines, straight ones with lines only
+  struct Shape { char character; bool curved; };
+  const Shape shapes[] = {{'O', true}, {'0', true}, {'S', true}, {'8', true}, {'(', true},
+                          {'H', false}, {'E', false}, {'1', false}, {'-', false}, {'#', false}};
+  for (const Shape& sh : shapes) {
+    const int l = glyph_template_layer((unsigned char)sh.character);
+    if (sh.curved) EXPECT_GT(splines[l], 0) << sh.character;
+    else EXPECT_EQ(splines[l], 0) << sh.character;
   }
   std::vector<int> layers;
   for (int l = 1; l <= 57; l++) layers.push_back(l);
   for (int l = 201; l <= 203; l++) layers.push_back(l);
   for (int l : layers) {
-    EXPECT_GE(lines[l], 3) << "layer " << l;
-    EXPECT_GE(outlines[l], 3) << "layer " << l;
+    EXPECT_GE(lines[l] + splines[l], 2) << "layer " << l;
+    EXPECT_GE(outlines[l], 2) << "layer " << l;
   }
-  for (int l = 58; l <= 200; l++) EXPECT_EQ(lines[l], 0) << "layer " << l;
+  for (int l = 58; l <= 200; l++) EXPECT_EQ(lines[l] + splines[l], 0) << "layer " << l;
   // each character's layer as the lettering looks it up
   EXPECT_EQ(glyph_template_layer('0'), 10);
   EXPECT_EQ(glyph_template_layer('z'), 36);

@@ -339,3 +339,30 @@ TEST_F(SparkScenario, EngravingEntriesRunAsCommandsOfTheWorkflowDeliverable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SparkScenario, PickOtherElectrodesMovesTheDialogToThePickedOnes) {
+  // answers after the dialog opened on E1; who carries the remark afterwards
+  struct Case { const char* answers; std::vector<const char*> written, untouched; };
+  const Case cases[] = {
+      // the picked bodies replace the selection; E3 lies on another layer
+      {"set TOGGLE_24 on\npress BLO_22 2\npick name=E2; name=E3\nset STR_13 另选\nok\n", {"E2", "E3"}, {"E1"}},
+      // a cancelled pick keeps the electrode the dialog was opened for
+      {"press BLO_22 2\ncancel\nset STR_13 另选\nok\n", {"E1"}, {"E2", "E3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    std::string out = run(c.answers, {"spark_probe:ufusr_first"});
+    EXPECT_NE(out.find("请选择"), std::string::npos) << out;  // the catalogue's prompt
+    open_result();
+    for (const char* name : c.written) {
+      char note[256] = "";
+      ASSERT_EQ(read_obj_string_att(body(name), "ELEC_NOTE", note), 1) << name << "\n" << out;
+      EXPECT_EQ(std::string(note), kxtest::gbk("另选")) << name;
+    }
+    for (const char* name : c.untouched) EXPECT_EQ(attr_count(body(name)), 0) << name;
+  }
+}
+
+}  // namespace

@@ -2,10 +2,12 @@
 //   build/bin/make_glyph_template conf/temp/kx_part.prt
 // One glyph per layer (1-9 the digits 1-9, 10 the digit 0, 11-36 A-Z, 37-57
 // the signs _-#.*+/\!@$%^&()=|<>?, 201-203 the two-byte characters of the
-// catalogue keys create_double_line_wor_01: to _03:), drawn with lines one
-// unit high round the template origin. Outlines carry BORD = 1, 2, ...;
+// catalogue keys create_double_line_wor_01: to _03:), drawn one unit high
+// round the template origin: straight stretches of an outline as lines, its
+// curved stretches as splines through points. Outlines carry BORD = 1, 2, ...;
 // holes carry CHILD_BORD (their number), PARENT_BORD_NO (the BORD of the
 // outline round them) and BORD = 0.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,60 +48,103 @@ std::vector<GlyphSlot> glyph_slots() {
   return slots;
 }
 
-double seg_dist(const Pt& p, const Pt& a, const Pt& b) {
-  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
-  t = t < 0 ? 0 : t > 1 ? 1 : t;
-  double qx = a.x + t * dx - p.x, qy = a.y + t * dy - p.y;
-  return std::sqrt(qx * qx + qy * qy);
-}
-
-// Douglas-Peucker on an open run of points (ends kept).
-void simplify(const Contour& in, size_t i, size_t j, double tol, std::vector<bool>& keep) {
-  if (j <= i + 1) return;
-  double worst = -1;
-  size_t at = i;
-  for (size_t k = i + 1; k < j; k++) {
-    double d = seg_dist(in[k], in[i], in[j]);
-    if (d > worst) {
-      worst = d;
-      at = k;
-    }
-  }
-  if (worst > tol) {
-    keep[at] = true;
-    simplify(in, i, at, tol, keep);
-    simplify(in, at, j, tol, keep);
-  }
-}
-
-Contour clean(const Contour& raw, double tol) {
+// The font's points without repeats; the closing point is not repeated.
+Contour dedupe(const Contour& raw) {
   Contour c;
   for (const Pt& p : raw)
     if (c.empty() || std::hypot(p.x - c.back().x, p.y - c.back().y) > 1e-6) c.push_back(p);
   while (c.size() > 1 && std::hypot(c.front().x - c.back().x, c.front().y - c.back().y) <= 1e-6) c.pop_back();
-  if (c.size() < 3) return {};
-  Contour open = c;
-  open.push_back(c.front());
-  std::vector<bool> keep(open.size(), false);
-  keep.front() = keep.back() = true;
-  // split at the point farthest from the start so both halves are simplified
-  size_t far = 0;
-  double best = -1;
-  for (size_t k = 0; k < c.size(); k++) {
-    double d = std::hypot(c[k].x - c[0].x, c[k].y - c[0].y);
-    if (d > best) {
-      best = d;
-      far = k;
-    }
+  return c.size() >= 3 ? c : Contour{};
+}
+
+// One curve of an outline: a line between two points, or a spline through
+// the points of a curved stretch.
+struct Stretch {
+  bool curved;
+  Contour points;
+};
+
+// The font flattens a curve into chords that each turn a little from the
+// one before; a chord with a corner or no turn at either end is a straight
+// edge of the glyph. Stretches end at corners and where straight meets curved.
+constexpr double kCornerTurn = 0.5;         // radians
+constexpr double kNoTurn = 1e-3;            // radians
+constexpr double kSplinePointSpacing = 0.03;  // of the unit height
+
+double turn_at(const Contour& c, size_t i) {
+  const size_t n = c.size();
+  const Pt& a = c[(i + n - 1) % n];
+  const Pt& b = c[i];
+  const Pt& d = c[(i + 1) % n];
+  double t = std::atan2(d.y - b.y, d.x - b.x) - std::atan2(b.y - a.y, b.x - a.x);
+  while (t > M_PI) t -= 2 * M_PI;
+  while (t < -M_PI) t += 2 * M_PI;
+  return std::fabs(t);
+}
+
+// Fewer points on a curved stretch keep the spline smooth; its ends stay.
+Contour thin_out(const Contour& run) {
+  Contour kept{run.front()};
+  for (size_t k = 1; k + 1 < run.size(); k++)
+    if (std::hypot(run[k].x - kept.back().x, run[k].y - kept.back().y) >= kSplinePointSpacing &&
+        std::hypot(run.back().x - run[k].x, run.back().y - run[k].y) >= kSplinePointSpacing / 2)
+      kept.push_back(run[k]);
+  kept.push_back(run.back());
+  return kept;
+}
+
+std::vector<Stretch> stretches_of(const Contour& c) {
+  const size_t n = c.size();
+  std::vector<bool> cut(n, false);
+  std::vector<bool> bends(n);
+  for (size_t i = 0; i < n; i++) {
+    const double t = turn_at(c, i);
+    bends[i] = t > kNoTurn && t <= kCornerTurn;
   }
-  keep[far] = true;
-  simplify(open, 0, far, tol, keep);
-  simplify(open, far, open.size() - 1, tol, keep);
-  Contour out;
-  for (size_t k = 0; k + 1 < open.size(); k++)
-    if (keep[k]) out.push_back(open[k]);
-  return out.size() >= 3 ? out : Contour{};
+  for (size_t i = 0; i < n; i++) {
+    const size_t prev = (i + n - 1) % n, next = (i + 1) % n;
+    const bool straight_before = !(bends[prev] && bends[i]);
+    const bool straight_after = !(bends[i] && bends[next]);
+    cut[i] = !bends[i] || straight_before || straight_after;
+  }
+  std::vector<size_t> cuts;
+  for (size_t i = 0; i < n; i++)
+    if (cut[i]) cuts.push_back(i);
+  if (cuts.empty()) cuts = {0, n / 2};  // a smooth ring: two splines
+  else if (cuts.size() == 1) cuts.push_back((cuts[0] + n / 2) % n);
+  std::sort(cuts.begin(), cuts.end());
+  std::vector<Stretch> out;
+  for (size_t k = 0; k < cuts.size(); k++) {
+    const size_t from = cuts[k], to = cuts[(k + 1) % cuts.size()];
+    Contour run;
+    for (size_t i = from;; i = (i + 1) % n) {
+      run.push_back(c[i]);
+      if (i == to && run.size() > 1) break;
+    }
+    if (run.size() == 2) {
+      out.push_back({false, run});
+      continue;
+    }
+    Contour thin = thin_out(run);
+    if (thin.size() == 2) out.push_back({false, thin});
+    else out.push_back({true, thin});
+  }
+  return out;
+}
+
+tag_t draw_stretch(const Stretch& s) {
+  tag_t t = NULL_TAG;
+  if (!s.curved) {
+    UF_CURVE_line_t line = {{s.points[0].x, s.points[0].y, 0}, {s.points[1].x, s.points[1].y, 0}};
+    return UF_CURVE_create_line(&line, &t) == 0 ? t : NULL_TAG;
+  }
+  std::vector<UF_CURVE_pt_slope_crvatr_t> pts(s.points.size());
+  for (size_t k = 0; k < pts.size(); k++) {
+    std::memset(&pts[k], 0, sizeof pts[k]);
+    pts[k].point[0] = s.points[k].x;
+    pts[k].point[1] = s.points[k].y;
+  }
+  return UF_CURVE_create_spline_thru_pts(3, 0, int(pts.size()), pts.data(), nullptr, 0, &t) == 0 ? t : NULL_TAG;
 }
 
 bool inside(const Pt& p, const Contour& c) {
@@ -150,7 +195,7 @@ int draw_glyph(const GlyphSlot& slot) {
   for (auto& c : raw) {
     Contour moved;
     for (auto& p : c) moved.push_back({(p.x + dx) * scale, (p.y + dy) * scale});
-    Contour k = clean(moved, 0.004);
+    Contour k = dedupe(moved);
     if (!k.empty()) contours.push_back(k);
   }
   // nesting depth: even depth is an outline, odd a hole of the outline round it
@@ -170,13 +215,9 @@ int draw_glyph(const GlyphSlot& slot) {
   for (size_t i = 0; i < m; i++) {
     const bool hole = depth[i] % 2 == 1;
     const int hole_no = hole ? ++holes : 0;
-    const Contour& c = contours[i];
-    for (size_t k = 0; k < c.size(); k++) {
-      const Pt& a = c[k];
-      const Pt& b = c[(k + 1) % c.size()];
-      UF_CURVE_line_t line = {{a.x, a.y, 0}, {b.x, b.y, 0}};
-      tag_t t = NULL_TAG;
-      if (UF_CURVE_create_line(&line, &t) != 0) return 0;
+    for (const Stretch& piece : stretches_of(contours[i])) {
+      tag_t t = draw_stretch(piece);
+      if (t == NULL_TAG) return 0;
       UF_OBJ_set_layer(t, slot.layer);
       if (hole) {
         set_int(t, "BORD", 0);
