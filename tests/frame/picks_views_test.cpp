@@ -12,6 +12,7 @@
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_disp.h"
+#include "uf_draw.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -327,6 +328,50 @@ TEST_F(Picks, ViewFamilyInDrafting) {
   EXPECT_EQ(MY_create_std_view_family(), 1);
   EXPECT_EQ(family_views_in_part(), 6);
   EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Picks, ViewFamilyInDraftingSwitchesAShownDrawingToTheModelAndBack) {
+  // The switches are counted by a fault on UF_DRAW_set_display_state that
+  // fires at the given call (0: never); a failed switch back leaves the
+  // model shown, which shows that the first switch did happen.
+  struct Case {
+    const char* name;
+    int shown;
+    int set_fails_at;
+    bool ask_fails;
+    int sets;              // calls of UF_DRAW_set_display_state
+    int shown_after;
+    const char* reported;  // in the listing, or nullptr for an empty listing
+  } cases[] = {
+      {"drawing shown", UF_DRAW_DRAWING_DISPLAY, 0, false, 2, UF_DRAW_DRAWING_DISPLAY, nullptr},
+      {"model shown", UF_DRAW_MODEL_DISPLAY, 0, false, 0, UF_DRAW_MODEL_DISPLAY, nullptr},
+      {"switch to the model fails", UF_DRAW_DRAWING_DISPLAY, 1, false, 2, UF_DRAW_DRAWING_DISPLAY,
+       "UF_DRAW_set_display_state( 1 )"},
+      {"switch back fails", UF_DRAW_DRAWING_DISPLAY, 2, false, 2, UF_DRAW_MODEL_DISPLAY, nullptr},
+      {"state not known", UF_DRAW_DRAWING_DISPLAY, 0, true, 0, UF_DRAW_DRAWING_DISPLAY,
+       "UF_DRAW_ask_display_state ( &draw_state )"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    kx::session().config.application = UF_APP_DRAFTING;
+    ASSERT_EQ(UF_DRAW_set_display_state(c.shown), 0) << c.name;
+    auto& faults = kx::session().faults;
+    faults.push_back({"UF_DRAW_set_display_state", c.set_fails_at, UF_err_fault_injected, 0});
+    if (c.ask_fails) faults.push_back({"UF_DRAW_ask_display_state", 1, UF_err_fault_injected, 0});
+
+    EXPECT_EQ(MY_create_std_view_family(), 1) << c.name;
+    EXPECT_EQ(family_views_in_part(), 6) << c.name;
+    EXPECT_EQ(faults[0].seen, c.sets) << c.name;
+    faults.clear();
+    int state = 0;
+    ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
+    EXPECT_EQ(state, c.shown_after) << c.name;
+    if (c.reported)
+      EXPECT_NE(listing().find(c.reported), std::string::npos) << c.name << "\n" << listing();
+    else
+      EXPECT_EQ(listing(), "") << c.name;
+    EXPECT_TRUE(messages().empty()) << c.name;
+  }
 }
 
 TEST_F(Picks, ViewFamilyOnlyInModellingOrDrafting) {
