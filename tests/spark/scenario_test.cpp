@@ -343,13 +343,16 @@ TEST_F(SparkScenario, EngravingEntriesRunAsCommandsOfTheWorkflowDeliverable) {
 namespace {
 
 TEST_F(SparkScenario, PickOtherElectrodesMovesTheDialogToThePickedOnes) {
-  // answers after the dialog opened on E1; who carries the remark afterwards
-  struct Case { const char* answers; std::vector<const char*> written, untouched; };
+  // answers after the dialog opened on E1; who carries the remark afterwards;
+  // the blank length written on them (-9999: none, the blank is not used)
+  struct Case { const char* answers; std::vector<const char*> written, untouched; double blank_len; };
   const Case cases[] = {
       // the picked bodies replace the selection; E3 lies on another layer
-      {"set TOGGLE_24 on\npress BLO_22 2\npick name=E2; name=E3\nset STR_13 另选\nok\n", {"E2", "E3"}, {"E1"}},
+      {"set TOGGLE_24 on\npress BLO_22 2\npick name=E2; name=E3\nset STR_13 另选\nok\n", {"E2", "E3"}, {"E1"}, 40.0},
       // a cancelled pick keeps the electrode the dialog was opened for
-      {"press BLO_22 2\ncancel\nset STR_13 另选\nok\n", {"E1"}, {"E2", "E3"}},
+      {"press BLO_22 2\ncancel\nset STR_13 另选\nok\n", {"E1"}, {"E2", "E3"}, -9999},
+      // the dialog is not filled again from the new pick: the remark stays
+      {"set STR_13 另选\npress BLO_22 2\npick name=E2\nok\n", {"E2"}, {"E1", "E3"}, -9999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
@@ -360,6 +363,7 @@ TEST_F(SparkScenario, PickOtherElectrodesMovesTheDialogToThePickedOnes) {
       char note[256] = "";
       ASSERT_EQ(read_obj_string_att(body(name), "ELEC_NOTE", note), 1) << name << "\n" << out;
       EXPECT_EQ(std::string(note), kxtest::gbk("另选")) << name;
+      EXPECT_NEAR(real(body(name), "INPUT_KL_REAL_SIZE_LEN"), c.blank_len, 1e-3) << name;
     }
     for (const char* name : c.untouched) EXPECT_EQ(attr_count(body(name)), 0) << name;
   }
