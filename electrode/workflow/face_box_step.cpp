@@ -41,6 +41,9 @@ static int s_face_count = 0;
 static tag_t *s_others = NULL;
 static int s_other_count = 0;
 static double s_box_min[3], s_box_max[3];
+/* The axes the kept face box was measured along: a box kept from the other
+   axes would put the block off by the WCS origin. */
+static int s_box_along_wcs = 0;
 static tag_t s_preview = NULL_TAG;
 static tag_t s_insert = NULL_TAG;
 
@@ -240,10 +243,12 @@ static void read_face_box_items(int dialog_id, face_box_items *items) {
 
 static int compute_face_box(const face_box_items *items) {
   if (items->state.box_from_shared_edges) {
+    s_box_along_wcs = items->along_wcs;
     int result = ask_face_set_edge_box_wcs(s_faces, s_face_count, s_box_min, s_box_max, items->along_wcs);
     if (result == 0) return 0;
     if (result == 1) return 1;
   }
+  s_box_along_wcs = items->along_wcs;
   int ok = items->along_wcs ? MY_face_list_box_wcs(s_faces, s_face_count, s_box_min, s_box_max)
                             : MY_face_list_box(s_faces, s_face_count, s_box_min, s_box_max);
   if (ok && items->state.box_from_shared_edges) uc1601("共边数目为0, 将以面计算box.", 1);
@@ -437,6 +442,7 @@ int create_box(int dialog_id, int final_build) {
   face_box_items items;
   read_face_box_items(dialog_id, &items);
   const face_box_state *s = &items.state;
+  if (face_box_known() && s_box_along_wcs != items.along_wcs) forget_face_box();
   if (!face_box_known() && !compute_face_box(&items)) return 0;
   double min[3], max[3];
   for (int a = 0; a < 3; ++a) {

@@ -104,13 +104,23 @@ void create_append_offse(void) {
   }
   const tag_t *faces = g_base.extrude_top_count > 0 ? g_base.extrude_top_face : g_base.static_sel_face_p;
   int count = g_base.extrude_top_count > 0 ? g_base.extrude_top_count : g_base.sel_face_count;
+  /* Faces of one body usually follow each other: the body's distance is
+     measured again only after an offset may have moved it. */
+  tag_t measured_body = NULL_TAG;
+  int measured_failed = 0;
+  double measured_distance = 0;
   for (int i = 0; i < count && i < WF_MAX_BASE_FACES; ++i) {
     tag_t body = NULL_TAG;
-    double distance = 0, p1[3], p2[3], accuracy = 0;
     if (UF_CALL(UF_MODL_ask_face_body(faces[i], &body)) != 0) continue;
-    if (UF_MODL_ask_minimum_dist_2(g_run.base_tag, body, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0 ||
-        distance <= 0.0004)
-      continue;
+    if (body != measured_body) {
+      double p1[3], p2[3], accuracy = 0;
+      measured_body = body;
+      measured_failed = UF_MODL_ask_minimum_dist_2(g_run.base_tag, body, 0, NULL, 0, NULL, &measured_distance, p1,
+                                                   p2, &accuracy) != 0;
+    }
+    double distance = measured_distance;
+    if (measured_failed || distance <= 0.0004) continue;
+    measured_body = NULL_TAG;
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
     char text[64];

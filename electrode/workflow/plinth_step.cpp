@@ -126,13 +126,14 @@ int run_elec_base_step(void) {
     free_picked_faces();
     return 0;
   }
-  /* The extrusion and offset tables hold 500 faces: the rest is not used. */
-  if (g_base.sel_face_count > WF_MAX_BASE_FACES) g_base.sel_face_count = WF_MAX_BASE_FACES;
   double all_min[3], all_max[3];
   if (!MY_face_list_box(g_base.static_sel_face_p, g_base.sel_face_count, all_min, all_max)) {
     free_picked_faces();
     return 0;
   }
+  /* Every picked face sizes the base; past that the extrusion and offset
+     tables hold 500 faces, and the rest is not used. */
+  if (g_base.sel_face_count > WF_MAX_BASE_FACES) g_base.sel_face_count = WF_MAX_BASE_FACES;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t wcs = NULL_TAG;

@@ -835,3 +835,180 @@ TEST(WorkflowBase, TheBigRadiusCornerIsTheReferenceCornersNeighbour) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- a pick of more than 500 faces -------------------------------------------------------
+
+// The fixture insert with an L-shaped electrode: the blank ELEC (top face
+// ELEC_TOP at z 16) with a ledge X 40..46 at z 10..12 (top face LEDGE_TOP),
+// and a grid of 121 dimples 0.5 deep in its bottom whose faces are named
+// DIMPLE (605 faces).
+std::string make_many_faces_part(const std::string& dir) {
+  std::string base_part = make_fixture_part(dir);
+  tag_t part = open_part(base_part);
+  (void)part;
+  tag_t elec = named("ELEC");
+  EXPECT_EQ(UF_MODL_unite_bodies(elec, make_block(Box{{40, 10, 10}, {46, 30, 12}})), 0);
+  for (int i = 0; i < 11; ++i) {
+    for (int j = 0; j < 11; ++j) {
+      double x = 21.0 + 1.7 * i, y = 11.0 + 1.7 * j;
+      EXPECT_EQ(UF_MODL_subtract_bodies(elec, make_block(Box{{x, y, 9.5}, {x + 0.6, y + 0.6, 10.5}})), 0);
+    }
+  }
+  name_faces_within(elec, Box{{20.5, 10.5, 10}, {39.5, 29.5, 10.5}}, "DIMPLE");
+  UF_OBJ_set_name(face_at(elec, 2, 12), "LEDGE_TOP");
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, elec);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  std::string path = dir + "/many_faces.prt";
+  EXPECT_EQ(UF_PART_save_as(path.c_str()), 0);
+  return path;
+}
+
+int faces_named(tag_t body, const char* name) {
+  int n = 0;
+  for (tag_t f : faces_of(body)) {
+    char text[UF_OBJ_NAME_BUFSIZE];
+    if (UF_OBJ_ask_name(f, text) == 0 && std::strcmp(text, name) == 0) ++n;
+  }
+  return n;
+}
+
+TEST(WorkflowBase, APickOfMoreThan500FacesBuildsOverTheBoxOfEveryPickedFace) {
+  kxtest::TempDir dir;
+  std::string part = make_many_faces_part(dir.path);
+  open_part(part);
+  ASSERT_GT(faces_named(named("ELEC"), "DIMPLE"), 500);
+  kxtest::TempDir run_dir;
+  // The ledge comes after 600 faces: it still widens the base.
+  WorkflowRun run = run_workflow(run_dir, part, "workflow_step_driver: c E",
+                                 "pick name=ELEC_TOP; name=DIMPLE; name=LEDGE_TOP\n"
+                                 "set STR_0 E1\nset TOGGLE_19 off\nok\nbutton yes\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  // The ledge top looks at the base from below it: an undercut.
+  EXPECT_TRUE(contains(run.result.out, "仍然建立基准台吗")) << run.result.out;
+  tag_t saved = open_part(run.saved);
+  EXPECT_EQ(solid_bodies(saved).size(), 2u);
+  tag_t elec = named("E1");
+  ASSERT_NE(elec, NULL_TAG) << run.result.out;
+  // The pick box spans X 20..46 and Y 10..30; 1 more per side; the level
+  // is that of the first face, z 16.
+  expect_box(box_of(elec), Box{{19, 9, 10}, {47, 31, 22}}, "electrode with base");
+  EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_EDM_FACE", "1"), 1);
+  EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_BOTTOM_FACE", "1"), 1);
+}
+
+// ---- uniting by pick ---------------------------------------------------------------------
+
+TEST(WorkflowBase, TheUniteByPickTakesOnlyThePickedSolidsAndNeverTheBaseItself) {
+  struct Case {
+    const char* what;
+    std::string picks;   // answers to the solid selection after OK
+    bool elec_united;
+    bool other_united;
+    int solid_count;
+  };
+  const std::vector<Case> cases = {
+      {"the electrode blank", "pick name=ELEC\n", true, false, 3},
+      {"the base picked first, then the blank", "pick name=E1; name=ELEC\n", true, false, 3},
+      {"the blank and the neighbour", "pick name=ELEC; name=OTHER\n", true, true, 2},
+      {"cancel unites nothing", "cancel\n", false, false, 4},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string fixture = make_fixture_part(dir.path);
+    open_part(fixture);
+    // A neighbour that the base overlaps at X 40..41.
+    tag_t other = make_block(Box{{40, 12, 16}, {45, 28, 20}});
+    UF_OBJ_set_name(other, "OTHER");
+    std::string part = dir.file("with_other.prt");
+    ASSERT_EQ(UF_PART_save_as(part.c_str()), 0);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   "pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\nset RADIO_11 手动合并\nok\n" +
+                                       c.picks);
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    EXPECT_TRUE(contains(run.result.out, "请选择要与基准台合并的实体")) << c.what << "\n" << run.result.out;
+    EXPECT_FALSE(contains(run.result.out, "个所选实体没有与基准台合并")) << c.what << "\n" << run.result.out;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), static_cast<size_t>(c.solid_count)) << c.what;
+    tag_t elec = named("E1");
+    ASSERT_NE(elec, NULL_TAG) << c.what;
+    EXPECT_EQ(named("ELEC") == NULL_TAG, c.elec_united) << c.what;
+    EXPECT_EQ(named("OTHER") == NULL_TAG, c.other_united) << c.what;
+    Box want{{19, 9, c.elec_united ? 10.0 : 16.0}, {c.other_united ? 45.0 : 41.0, 31, 22}};
+    expect_box(box_of(elec), want, c.what);
+    if (!c.other_united) expect_box(box_of(named("OTHER")), Box{{40, 12, 16}, {45, 28, 20}}, c.what);
+  }
+}
+
+// ---- the engraving modules after the base ------------------------------------------------
+
+TEST(WorkflowBase, TheEngravingModulesCutTheNumberIntoTheNewElectrode) {
+  struct Case { const char* what; const char* items; const char* marker; };
+  const Case cases[] = {
+      {"no engraving", "", nullptr},
+      {"side engraving with the stored settings", "set TOGGLE_42 on\nset TOGGLE_45 off\n", "ELEC_SIDE_KZ_FACE"},
+      {"top engraving with the stored settings", "set TOGGLE_43 on\nset TOGGLE_47 off\n", "ELEC_TOP_KZ_FACE"},
+  };
+  double plain_volume = 0;
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: c E",
+                                   std::string("pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\n") + c.items +
+                                       "ok\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    EXPECT_EQ(solid_bodies(saved).size(), 2u) << c.what;
+    tag_t elec = named("E1");
+    ASSERT_NE(elec, NULL_TAG) << c.what << "\n" << run.result.out;
+    double acc[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+    ASSERT_EQ(UF_MODL_ask_mass_props_3d(&elec, 1, 1, 3, 1.0, 1, acc, props, stats), 0);
+    const char* markers[2] = {"ELEC_SIDE_KZ_FACE", "ELEC_TOP_KZ_FACE"};
+    if (c.marker == nullptr) {
+      plain_volume = props[1];
+      for (const char* m : markers) EXPECT_EQ(faces_with_string_attr(elec, m, "1"), 0) << c.what << " " << m;
+      continue;
+    }
+    // 0.1 mm deep letters: less material, but not much less.
+    EXPECT_LT(props[1], plain_volume - 1e-6) << c.what << "\n" << run.result.out;
+    EXPECT_GT(props[1], plain_volume * 0.99) << c.what;
+    for (const char* m : markers)
+      EXPECT_EQ(faces_with_string_attr(elec, m, "1"), std::strcmp(m, c.marker) == 0 ? 1 : 0) << c.what << " " << m;
+    // The electrode keeps its base markers through the engraving.
+    EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_EDM_FACE", "1"), 1) << c.what;
+    EXPECT_EQ(faces_with_string_attr(elec, "ELEC_BASE_BOTTOM_FACE", "1"), 1) << c.what;
+  }
+}
+
+// ---- the face box along the WCS --------------------------------------------------------
+
+TEST(WorkflowFaceBox, AlongTheWcsTheBlockFollowsTheAlignedWcsAtItsOrigin) {
+  // The driver turns the WCS parallel to the absolute axes before any step,
+  // so along the WCS a turned WCS gives the block along the absolute axes;
+  // the WCS origin must not shift it.
+  struct Case { const char* what; double degrees; double origin[3]; };
+  const Case cases[] = {
+      {"WCS at the absolute origin", 0, {0, 0, 0}},
+      {"WCS moved", 0, {5, 7, 3}},
+      {"WCS moved and turned 30 degrees", 30, {5, 7, 3}},
+  };
+  for (const auto& c : cases) {
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path, 10, c.degrees, c.origin);
+    WorkflowRun run = run_workflow(dir, part, "workflow_step_driver: b q E",
+                                   "pick name=POCKET\nset TOGGLE_18 on\nok\n");
+    ASSERT_EQ(run.result.exit_code, 0) << c.what << "\n" << run.result.out << run.result.err;
+    tag_t saved = open_part(run.saved);
+    tag_t block = NULL_TAG;
+    for (tag_t b : solid_bodies(saved))
+      if (b != named("INSERT") && b != named("ELEC")) block = b;
+    ASSERT_NE(block, NULL_TAG) << c.what;
+    expect_box(box_of(block), Box{{10, 5, 10}, {50, 35, 21}}, c.what);
+  }
+}
+
+}  // namespace
