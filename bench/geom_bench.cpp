@@ -1,7 +1,8 @@
 // Host geometry calls against the bare kernel on a mould insert of
 // 200 x 150 x 60 mm with 12, 70 and 300 pockets: bounding box, face
 // properties, minimum distance, a unite with history and a trim. Each pair
-// runs the same kernel work; the program prints host/bare ratios at the end.
+// runs the same kernel work; the program prints host/bare ratios (medians of
+// interleaved repetitions) at the end.
 //
 //   geom_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -306,14 +308,24 @@ BENCHMARK(bare_unite)->Apply(pockets)->Iterations(5);
 BENCHMARK(host_trim)->Apply(pockets)->Iterations(5);
 BENCHMARK(bare_trim)->Apply(pockets)->Iterations(5);
 
-// Collects each run's time per iteration to print the ratios.
+// Collects each run's time per iteration; a call's time is the median of
+// its repetitions, which a shared machine's bursts of load do not move.
 class Collector : public benchmark::ConsoleReporter {
  public:
+  std::map<std::string, std::vector<double>> runs_of;
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (auto& r : runs)
-      if (!r.error_occurred && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
+        runs_of[r.benchmark_name()].push_back(r.GetAdjustedCPUTime());
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [name, v] : runs_of) {
+      std::sort(v.begin(), v.end());
+      times[name] = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
   }
 };
 
@@ -324,7 +336,19 @@ int main(int argc, char** argv) {
   UF_initialize();
   tag_t part;
   UF_PART_new("bench.prt", 1, &part);
-  benchmark::Initialize(&argc, argv);
+  // Host and bare runs are interleaved in a random order and repeated, so
+  // that a burst of load or the order of the runs falls on both sides alike;
+  // flags given on the command line come later and win.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repeat[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, {interleave, repeat});
+  int nargs = static_cast<int>(args.size());
+  benchmark::Initialize(&nargs, args.data());
+  // The inserts are made before any timing, so that no run follows straight
+  // on the model reading of its own insert (which left the first run of
+  // each size slower, host or bare alike).
+  for (int n : {12, 70, 300}) fixture(n);
   Collector rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   // CPU time: a loaded machine stretches real time unevenly.
