@@ -16,7 +16,7 @@ KX_HOST_API int uc4519(char name[MAX_FSPEC_SIZE + 1]);
 /* Ends the listing. */
 KX_HOST_API int uc4548(void);
 
-/* Splits a file specification. option 1: the folder (without a trailing
+/* Splits a file path. option 1: the folder (without a trailing
    separator), 2: the file name without its extension, 3: the file name with
    it, 4: the extension without its point. */
 KX_HOST_API int uc4574(const char *file_spec, int option, char *out);
