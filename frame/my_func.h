@@ -207,6 +207,25 @@ int MY_file_exists(const char *path);
 void MY_set_grid_off(void);
 void MY_disp_temp_point(const double point[3]);
 int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const double max_corner[3]);
+
+/* ---- UIStyler dialog items ---------------------------------------------- */
+/* One value of a dialog item at a time. A failed host call is reported under
+   the caller's source name and reads as 0 (a text as empty); texts are cut to
+   size - 1 bytes. Sensitivity applies to the whole item, button rows too. */
+int MY_dlg_ask_int(const char *source, int dialog_id, const char *item);
+double MY_dlg_ask_real(const char *source, int dialog_id, const char *item);
+void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *text, size_t size);
+/* Entries of an option menu or list: their count, and the one at index
+   ("" outside them). */
+int MY_dlg_entry_count(const char *source, int dialog_id, const char *item);
+void MY_dlg_entry_text(const char *source, int dialog_id, const char *item, int index, char *text, size_t size);
+void MY_dlg_set_int(const char *source, int dialog_id, const char *item, int value);
+void MY_dlg_set_real(const char *source, int dialog_id, const char *item, double value);
+void MY_dlg_set_text(const char *source, int dialog_id, const char *item, const char *text);
+void MY_dlg_set_label(const char *source, int dialog_id, const char *item, const char *label);
+void MY_dlg_set_sensitive(const char *source, int dialog_id, const char *item, int sensitive);
+void MY_dlg_set_entries(const char *source, int dialog_id, const char *item, const char *const *entries,
+                        int count);
 #if __has_include("uf_drf.h")
 /* A note (with the host's drafting interface), width code 2; 1. */
 int MY_create_note(int num_lines_text, char *text_string[], double origin_3d[3], int h_or_v, tag_t *note_tag);

@@ -1,0 +1,108 @@
+/* Reading and setting single UIStyler dialog items, shared by the commands'
+   dialogs. Each call reports under the source name the caller passes, so the
+   listing still names the command whose dialog failed. */
+#include <stdio.h>
+#include <string.h>
+
+#include "my_func.h"
+#include "uf_styler.h"
+
+static UF_STYLER_item_value_type_t item_request(const char *item, int attr) {
+  UF_STYLER_item_value_type_t data;
+  memset(&data, 0, sizeof data);
+  data.item_id = item;
+  data.item_attr = attr;
+  data.subitem_index = -1; /* the whole item, not one button of a row */
+  return data;
+}
+
+int MY_dlg_ask_int(const char *source, int dialog_id, const char *item) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
+  int value = data.value.integer;
+  UF_STYLER_free_value(&data);
+  return value;
+}
+
+double MY_dlg_ask_real(const char *source, int dialog_id, const char *item) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0.0;
+  double value = data.value.real;
+  UF_STYLER_free_value(&data);
+  return value;
+}
+
+void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *text, size_t size) {
+  if (size == 0) return;
+  text[0] = '\0';
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  if (data.value.string) snprintf(text, size, "%s", data.value.string);
+  UF_STYLER_free_value(&data);
+}
+
+int MY_dlg_entry_count(const char *source, int dialog_id, const char *item) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
+  int count = data.count;
+  UF_STYLER_free_value(&data);
+  return count;
+}
+
+void MY_dlg_entry_text(const char *source, int dialog_id, const char *item, int index, char *text, size_t size) {
+  if (size == 0) return;
+  text[0] = '\0';
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  if (index >= 0 && index < data.count && data.value.strings && data.value.strings[index])
+    snprintf(text, size, "%s", data.value.strings[index]);
+  UF_STYLER_free_value(&data);
+}
+
+static void set_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t *data) {
+  UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, data));
+}
+
+void MY_dlg_set_int(const char *source, int dialog_id, const char *item, int value) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
+  data.indicator = UF_STYLER_INTEGER_VALUE;
+  data.value.integer = value;
+  set_item(source, dialog_id, &data);
+}
+
+void MY_dlg_set_real(const char *source, int dialog_id, const char *item, double value) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
+  data.indicator = UF_STYLER_REAL_VALUE;
+  data.value.real = value;
+  set_item(source, dialog_id, &data);
+}
+
+void MY_dlg_set_text(const char *source, int dialog_id, const char *item, const char *text) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
+  data.indicator = UF_STYLER_STRING_VALUE;
+  data.value.string = (char *)text;
+  set_item(source, dialog_id, &data);
+}
+
+void MY_dlg_set_label(const char *source, int dialog_id, const char *item, const char *label) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_LABEL);
+  data.indicator = UF_STYLER_STRING_VALUE;
+  data.value.string = (char *)label;
+  set_item(source, dialog_id, &data);
+}
+
+void MY_dlg_set_sensitive(const char *source, int dialog_id, const char *item, int sensitive) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SENSITIVITY);
+  data.indicator = UF_STYLER_INTEGER_VALUE;
+  data.value.integer = sensitive ? 1 : 0;
+  set_item(source, dialog_id, &data);
+}
+
+void MY_dlg_set_entries(const char *source, int dialog_id, const char *item, const char *const *entries,
+                        int count) {
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
+  data.indicator = UF_STYLER_STRING_PTR_VALUE;
+  data.count = count;
+  data.value.strings = (char **)entries;
+  set_item(source, dialog_id, &data);
+}

@@ -1,0 +1,83 @@
+// The frame's dialog-item routines on a real dialog: values, texts cut to
+// their buffer, option entries, whole-item sensitivity of a button row, and a
+// failure reported under the caller's source name.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame_fixture.hpp"
+#include "my_func.h"
+#include "ui/driver.hpp"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+namespace {
+
+const char* kDialog = R"(dialog title="items" buttons=ok,cancel
+real     REAL_1    value=1.5
+string   STR_2     value="abcdef"
+option   OPTION_3  entries="copper|graphite" value=1
+buttons  BLO_4     entries="one|two"
+)";
+
+const char* const kSource = "call\\items_probe";
+
+struct Seen {
+  std::vector<std::string> notes;
+};
+
+int sensitivity_of(int id, const char* item) {
+  UF_STYLER_item_value_type_t v;
+  std::memset(&v, 0, sizeof v);
+  v.item_id = item;
+  v.item_attr = UF_STYLER_SENSITIVITY;
+  v.subitem_index = -1;
+  UF_STYLER_ask_value(id, &v);
+  return v.value.integer;
+}
+
+int probe(int id, void* client, UF_STYLER_item_value_type_p_t) {
+  auto* seen = static_cast<Seen*>(client);
+  char text[4];
+  MY_dlg_set_real(kSource, id, "REAL_1", 2.25);
+  seen->notes.push_back("real " + std::to_string(MY_dlg_ask_real(kSource, id, "REAL_1")));
+  MY_dlg_ask_text(kSource, id, "STR_2", text, sizeof text);
+  seen->notes.push_back(std::string("text ") + text);
+  const char* const entries[] = {"red copper", "graphite", "tungsten"};
+  MY_dlg_set_entries(kSource, id, "OPTION_3", entries, 3);
+  char entry[32];
+  MY_dlg_entry_text(kSource, id, "OPTION_3", 2, entry, sizeof entry);
+  seen->notes.push_back("entries " + std::to_string(MY_dlg_entry_count(kSource, id, "OPTION_3")) + " " + entry);
+  MY_dlg_entry_text(kSource, id, "OPTION_3", 7, entry, sizeof entry);
+  seen->notes.push_back(std::string("outside '") + entry + "'");
+  MY_dlg_set_sensitive(kSource, id, "BLO_4", 0);
+  seen->notes.push_back("row sensitive " + std::to_string(sensitivity_of(id, "BLO_4")));
+  seen->notes.push_back("missing " + std::to_string(MY_dlg_ask_int(kSource, id, "NO_SUCH_9")));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+UF_STYLER_callback_info_t kTable[] = {{UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, probe},
+                                      {nullptr, 0, nullptr}};
+
+struct DialogItems : frametest::FrameTest {
+  kxtest::TempDir dialogs;
+  void SetUp() override {
+    FrameTest::SetUp();
+    kxtest::write_file(dialogs.file("items.dlg"), kDialog);
+    kx::session().config.dialog_dirs = {dialogs.path};
+  }
+};
+
+TEST_F(DialogItems, ReadAndSetOneItemAtATime) {
+  kx::use_answers_text("cancel\n", "answers.txt");
+  Seen seen;
+  int response = 0;
+  ASSERT_EQ(UF_STYLER_create_dialog("items.dlg", kTable, 2, &seen, &response), 0);
+  EXPECT_EQ(seen.notes, (std::vector<std::string>{"real 2.250000", "text abc", "entries 3 tungsten", "outside ''",
+                                                  "row sensitive 0", "missing 0"}));
+  // The unknown item is reported under the caller's source name.
+  EXPECT_NE(listing().find("call\\items_probe, line "), std::string::npos) << listing();
+  EXPECT_NE(listing().find("UF_STYLER_ask_value(dialog_id, &data)"), std::string::npos) << listing();
+}
+
+}  // namespace
