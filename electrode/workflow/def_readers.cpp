@@ -12,7 +12,7 @@
 #include "uf.h"
 #include "uf_cfi.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 /* Shows "first middle last" from two catalogue texts around a middle text. */

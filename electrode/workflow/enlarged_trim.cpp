@@ -15,7 +15,7 @@
 #include "uf_obj.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 #define FIRST_EXTENSION 50

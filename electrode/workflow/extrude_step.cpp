@@ -19,7 +19,7 @@
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 #define EXTRUDE_DIALOG "outline_pull_solid_dlg_kx.dlg"

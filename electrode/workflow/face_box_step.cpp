@@ -26,7 +26,7 @@
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 #define FACE_BOX_DIALOG "surface_bound_block_dlg_kx.dlg"
@@ -46,6 +46,7 @@ static double s_box_min[3], s_box_max[3];
 static int s_box_along_wcs = 0;
 static tag_t s_preview = NULL_TAG;
 static tag_t s_insert = NULL_TAG;
+static const face_box_params *s_params = &kWorkflowFaceBox;
 
 static int s_texts_loaded = 0;
 static char s_texts[2][WF_TEXT_BUFSIZE];
@@ -536,7 +537,7 @@ static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   face_box_state state;
-  if (!load_state_record(WF_FACE_BOX_STATE_FILE, &state, sizeof state)) {
+  if (!load_state_record(s_params->state_file, &state, sizeof state)) {
     int block = 0, cut = 0;
     int have_block = config_colour("surface_bound_block_color:", &block);
     int have_cut = config_colour("face_box_elec_body_inter_color:", &cut);
@@ -562,7 +563,7 @@ static int write_face_box_state(int dialog_id, void *client_data, UF_STYLER_item
   UF_initialize();
   face_box_items items;
   read_face_box_items(dialog_id, &items);
-  if (save_state_record(WF_FACE_BOX_STATE_FILE, &items.state, sizeof items.state) < 0)
+  if (save_state_record(s_params->state_file, &items.state, sizeof items.state) < 0)
     uc1601(WF_STATE_WRITE_FAILED, 1);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -712,8 +713,11 @@ static UF_STYLER_callback_info_t s_face_box_callbacks[] = {
     {NULL, 0, NULL},
 };
 
-int run_face_box_step(face_box_result *result) {
+const face_box_params kWorkflowFaceBox = {WF_FACE_BOX_STATE_FILE};
+
+int run_face_box_step(const face_box_params *params, face_box_result *result) {
   clear_module_state();
+  s_params = params;
   if (!s_texts_loaded) {
     if (!read_lang_text("ufusr_01:", s_texts[0], WF_FACE_BOX_CATALOGUE) ||
         !read_lang_text("ufusr_02_sel_face:", s_texts[1], WF_FACE_BOX_CATALOGUE))

@@ -3,7 +3,7 @@
    tells whether the face runs against it; the steps trim, extrude and pick
    base directions by the face's outward side, so the flag is applied here. */
 #include "uf_modl.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 
 int wf_ask_face_direction(tag_t face, int *type, double point[3], double dir[3], double *radius,
                           double *rad_data) {

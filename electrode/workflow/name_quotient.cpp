@@ -7,7 +7,7 @@
 #include "my_func.h"
 #include "plinth_arith.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 
 /* prefix must hold the whole name. */
 int divide_elec_name_keep_zeros(const char *name, char *prefix, int *number) {

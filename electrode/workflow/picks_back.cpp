@@ -8,7 +8,7 @@
 #include "uf_disp.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 
 #define PICK_SOURCE "my_func"
 

@@ -20,7 +20,7 @@
 #include "uf_object_types.h"
 #include "uf_trns.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 static const char *const kTwoAngleKeys[6] = {
@@ -38,7 +38,7 @@ static int two_angle_text(int index) {
                            WF_BASE_CATALOGUE);
 }
 
-int calcul_dir_and_hig(tag_t face, int *direction, double min[3], double max[3]) {
+int calcul_dir_and_hig(elec_base_module *m, tag_t face, int *direction, double min[3], double max[3]) {
   if (face == NULL_TAG) {
     uc1601(" face is null_tag ", 1);
     return 0;
@@ -52,7 +52,7 @@ int calcul_dir_and_hig(tag_t face, int *direction, double min[3], double max[3])
   int face_type = 0;
   double point[3], dir[3] = {0, 0, 1}, radius = 0, rad_data = 0;
   UF_CALL(wf_ask_face_direction(face, &face_type, point, dir, &radius, &rad_data));
-  memcpy(g_base.pick_face_normal, dir, sizeof dir);
+  memcpy(m->pick_face_normal, dir, sizeof dir);
   if (face_type != UF_MODL_PLANAR_FACE) {
     if (wf_lang_text_once("calcul_dir_and_hig_01:", s_dir_text, &s_dir_text_loaded, WF_BASE_CATALOGUE))
       uc1601(s_dir_text, 1);
@@ -268,90 +268,91 @@ static void colour_base(tag_t body, int colour, int face_by_face) {
 }
 
 /* The point of the dialog in absolute coordinates. */
-static void base_point_absolute(double px, double py, double pz, double out[3]) {
+static void base_point_absolute(const elec_base_module *m, double px, double py, double pz, double out[3]) {
   double in[3] = {px, py, pz};
   memcpy(out, in, sizeof in);
-  if (g_run.use_wcs_coords) UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out));
+  if (m->run.use_wcs_coords) UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out));
 }
 
-int create_bas(int dialog_id, double px, double py, double pz, double length, double width,
-               const plinth_pick_box *box) {
+int create_bas(elec_base_module *m, int dialog_id, double px, double py, double pz, double length, double width) {
+  const plinth_pick_box *box = &m->box;
   base_items it;
   read_base_items(dialog_id, &it);
-  if (g_run.base_tag != NULL_TAG) UF_OBJ_delete_object(g_run.base_tag);
-  if (g_run.line_tag != NULL_TAG) UF_OBJ_delete_object(g_run.line_tag);
-  g_run.base_tag = g_run.line_tag = NULL_TAG;
+  if (m->run.base_tag != NULL_TAG) UF_OBJ_delete_object(m->run.base_tag);
+  if (m->run.line_tag != NULL_TAG) UF_OBJ_delete_object(m->run.line_tag);
+  m->run.base_tag = m->run.line_tag = NULL_TAG;
   if (!wf_lang_text_once("create_bas_01:", s_create_bas_text, &s_create_bas_loaded, WF_BASE_CATALOGUE)) return 0;
   const double given[3] = {px, py, pz};
   double point[3];
-  base_point_absolute(px, py, pz, point);
+  base_point_absolute(m, px, py, pz, point);
   base_block_geometry g;
-  if (!base_block(box->direction, point, length, width, g_run.base_height, &g)) return 0;
+  if (!base_block(box->direction, point, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
-  g_run.base_tag = build_block(&g, &feature);
-  if (g_run.base_tag == NULL_TAG) return 0;
-  if (g_run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(g_run.base_tag, g_run.base_translucency));
-  if (it.create_dj_line) g_run.line_tag = create_diagonal_line(&g, it.dj_line_color);
-  if (g_run.translucent_face) {
+  m->run.base_tag = build_block(&g, &feature);
+  if (m->run.base_tag == NULL_TAG) return 0;
+  if (m->run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(m->run.base_tag, m->run.base_translucency));
+  if (it.create_dj_line) m->run.line_tag = create_diagonal_line(&g, it.dj_line_color);
+  if (m->run.translucent_face) {
     int found = make_back_face_translucent(feature, &g);
     if (found < 0) return 0;
     if (found == 0) uc1601(s_create_bas_text, 1);
   }
   tag_t ref_edge, big_edge, radius_edges[3];
-  if (!classify_corner_edges(g_run.base_tag, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
+  if (!classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
                              it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges))
     return 0;
-  if (g_run.chamfer_size > 0) {
+  if (m->run.chamfer_size > 0) {
     if (ref_edge == NULL_TAG) {
       uc1601("chamfer_edge_tag is null ", 1);
       return 0;
     }
     char size[64];
-    snprintf(size, sizeof size, "%f", g_run.chamfer_size);
+    snprintf(size, sizeof size, "%f", m->run.chamfer_size);
     uf_list_p_t list = NULL;
     list_of(&list, &ref_edge, 1);
     tag_t chamfer = NULL_TAG;
     UF_CALL(UF_MODL_create_chamfer(1, size, size, (char *)"45", list, &chamfer));
     UF_MODL_delete_list(&list);
   }
-  if (g_run.corner_radius > 0) {
-    if (g_run.chamfer_size > 0)
-      classify_corner_edges(g_run.base_tag, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
+  if (m->run.corner_radius > 0) {
+    if (m->run.chamfer_size > 0)
+      classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
                             it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
-    blend_edges(radius_edges, 3, g_run.corner_radius);
+    blend_edges(radius_edges, 3, m->run.corner_radius);
   }
   if (it.big_radius > 0 && it.big_radius_on) {
-    classify_corner_edges(g_run.base_tag, box->direction, &g, g_run.chamfer_corner, it.big_radius_on,
+    classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
                           it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
     if (big_edge != NULL_TAG) blend_edges(&big_edge, 1, it.big_radius);
   }
-  UF_CALL(UF_MODL_ask_feat_body(feature, &g_run.base_tag));
-  if (it.require_base_color) colour_base(g_run.base_tag, it.base_color, it.face_shading);
+  UF_CALL(UF_MODL_ask_feat_body(feature, &m->run.base_tag));
+  if (it.require_base_color) colour_base(m->run.base_tag, it.base_color, it.face_shading);
   tag_t edm_face = NULL_TAG;
-  if (it.require_edm_face_color && find_block_face_facing_dir(g_run.base_tag, g_base.pick_face_normal, &edm_face))
+  if (it.require_edm_face_color && find_block_face_facing_dir(m->run.base_tag, m->pick_face_normal, &edm_face))
     UF_CALL(UF_OBJ_set_color(edm_face, it.edm_face_color));
-  mark_base_faces(box->direction, g_run.base_tag);
-  if (it.base_mr_interference) check_base_interference(dialog_id, box->direction, g_run.base_tag);
-  delete_obj_string_att(g_run.base_tag, "CYLINDERELEC_ELEC_BASE");
-  if (g_run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(g_run.static_two_angle_base_body);
-  g_run.static_two_angle_base_body = NULL_TAG;
+  mark_base_faces(box->direction, m->run.base_tag);
+  if (it.base_mr_interference) check_base_interference(m, dialog_id, box->direction, m->run.base_tag);
+  delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE");
+  if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
+  m->run.static_two_angle_base_body = NULL_TAG;
   if (it.use_two_angle) {
     tag_t block = NULL_TAG;
-    int made = create_base_two_angl(dialog_id, given, box, &block);
-    g_run.static_two_angle_base_body = block;
+    int made = create_base_two_angl(m, dialog_id, given, &block);
+    m->run.static_two_angle_base_body = block;
     if (made && it.two_preview_unite) {
-      UF_CALL(UF_MODL_operations(g_run.base_tag, block, UF_UNSIGNED));
-      g_run.static_two_angle_base_body = NULL_TAG;
+      UF_CALL(UF_MODL_operations(m->run.base_tag, block, UF_UNSIGNED));
+      m->run.static_two_angle_base_body = NULL_TAG;
     }
   }
   return 1;
 }
 
-int create_base_two_angl(int dialog_id, const double point[3], const plinth_pick_box *box, tag_t *body) {
+int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[3], tag_t *body) {
+  const plinth_pick_box *box = &m->box;
   *body = NULL_TAG;
   double origin[3] = {point[0], point[1], point[2]};
-  if (g_run.use_wcs_coords)
-    MY_map_point_csys_to_abs(g_base.start_wcs_origin, g_base.start_wcs_matrix, point, origin);
+  if (m->run.use_wcs_coords)
+    MY_map_point_csys_to_abs(m->start_wcs_origin, m->start_wcs_matrix, point, origin);
   double rotation = wf_ask_real(dialog_id, "REAL_27");
   if (rotation < -360.0 || rotation > 360.0) {
     if (two_angle_text(0)) uc1601(s_two_angle_texts[0], 1);
@@ -369,15 +370,15 @@ int create_base_two_angl(int dialog_id, const double point[3], const plinth_pick
   }
   if (!wf_lang_text_once("create_bas_01:", s_create_bas_text, &s_create_bas_loaded, WF_BASE_CATALOGUE)) return 0;
   double at[3];
-  base_point_absolute(point[0], point[1], point[2], at);
+  base_point_absolute(m, point[0], point[1], point[2], at);
   base_block_geometry g;
-  if (!base_block(box->direction, at, length, width, g_run.base_height, &g)) return 0;
+  if (!base_block(box->direction, at, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
   tag_t block = build_block(&g, &feature);
   if (block == NULL_TAG) return 0;
-  UF_CALL(UF_OBJ_set_color(block, g_run.base_color));
-  if (g_run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, g_run.base_translucency));
-  if (g_run.translucent_face && make_back_face_translucent(feature, &g) == 0 && two_angle_text(3))
+  UF_CALL(UF_OBJ_set_color(block, m->run.base_color));
+  if (m->run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, m->run.base_translucency));
+  if (m->run.translucent_face && make_back_face_translucent(feature, &g) == 0 && two_angle_text(3))
     uc1601(s_two_angle_texts[3], 1);
   *body = block;
   double axis[3];

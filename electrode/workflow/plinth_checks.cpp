@@ -21,7 +21,7 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 static const char *const kUniteKeys[6] = {"auto_boolea_01:", "auto_boolea_02:", "auto_boolea_03:",
@@ -153,7 +153,7 @@ static int highlight_interfering(const tag_t *solids, int count, const tag_t *ex
   return n;
 }
 
-int check_base_interference(int dialog_id, int direction, tag_t base) {
+int check_base_interference(elec_base_module *m, int dialog_id, int direction, tag_t base) {
   tag_t *solids = NULL;
   int count = 0;
   MY_select_screen_view_soli(&solids, &count);
@@ -171,11 +171,11 @@ int check_base_interference(int dialog_id, int direction, tag_t base) {
   }
   tag_t excluded[WF_MAX_INTERFERENCE_BODIES + 1];
   int excluded_count = 0;
-  for (int i = 0; i < g_base.sel_face_count && excluded_count < WF_MAX_INTERFERENCE_BODIES; ++i)
-    if (UF_MODL_ask_face_body(g_base.static_sel_face_p[i], &excluded[excluded_count]) == 0) ++excluded_count;
-  for (int i = 0; i < g_base.extrude_top_count && excluded_count < WF_MAX_INTERFERENCE_BODIES; ++i)
-    if (UF_MODL_ask_face_body(g_base.extrude_top_face[i], &excluded[excluded_count]) == 0) ++excluded_count;
-  if (g_run.static_two_angle_base_body != NULL_TAG) excluded[excluded_count++] = g_run.static_two_angle_base_body;
+  for (int i = 0; i < m->sel_face_count && excluded_count < WF_MAX_INTERFERENCE_BODIES; ++i)
+    if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &excluded[excluded_count]) == 0) ++excluded_count;
+  for (int i = 0; i < m->extrude_top_count && excluded_count < WF_MAX_INTERFERENCE_BODIES; ++i)
+    if (UF_MODL_ask_face_body(m->extrude_top_face[i], &excluded[excluded_count]) == 0) ++excluded_count;
+  if (m->run.static_two_angle_base_body != NULL_TAG) excluded[excluded_count++] = m->run.static_two_angle_base_body;
   tag_t found[WF_MAX_INTERFERENCE_BODIES];
   int n = highlight_interfering(solids, count, excluded, excluded_count, base, test, found);
   if (n > 0) {
@@ -215,8 +215,8 @@ typedef struct unite_node {
   struct unite_node *next;
 } unite_node;
 
-static int add_distinct(tag_t **bodies, int *count, int *room, tag_t body) {
-  if (body == NULL_TAG || body == g_run.base_tag || in_list(*bodies, *count, body)) return 1;
+static int add_distinct(tag_t **bodies, int *count, int *room, tag_t base, tag_t body) {
+  if (body == NULL_TAG || body == base || in_list(*bodies, *count, body)) return 1;
   if (*count == *room) {
     int grown = *room == 0 ? 16 : *room * 2;
     tag_t *bigger = (tag_t *)realloc(*bodies, grown * sizeof(tag_t));
@@ -247,9 +247,9 @@ static void free_unite_list(unite_node *head) {
 
 /* Unites the base with the bodies in order; at the first failure one message
    with the number of bodies left over. */
-static void unite_in_order(const tag_t *bodies, int count, int first_text) {
+static void unite_in_order(tag_t base, const tag_t *bodies, int count, int first_text) {
   for (int i = 0; i < count; ++i) {
-    if (UF_CALL(UF_MODL_unite_bodies(g_run.base_tag, bodies[i])) != 0) {
+    if (UF_CALL(UF_MODL_unite_bodies(base, bodies[i])) != 0) {
       char message[2 * WF_TEXT_BUFSIZE + 16];
       snprintf(message, sizeof message, "%s %d %s", s_unite_texts[first_text], count - i,
                s_unite_texts[first_text + 1]);
@@ -259,35 +259,35 @@ static void unite_in_order(const tag_t *bodies, int count, int first_text) {
   }
 }
 
-static void remove_parms_if_named(void) {
+static void remove_parms_if_named(tag_t base) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(g_run.base_tag, name) == 0) remove_elec_body_parms(g_run.base_tag, name);
+  if (UF_OBJ_ask_name(base, name) == 0) remove_elec_body_parms(base, name);
 }
 
-int auto_boolea(void) {
+int auto_boolea(elec_base_module *m) {
   for (int i = 0; i < 3; ++i)
     if (!unite_text(i)) return 0;
   tag_t *bodies = NULL;
   int count = 0, room = 0, ok = 1;
-  for (int i = 0; i < g_base.extrude_top_count && ok; ++i) {
+  for (int i = 0; i < m->extrude_top_count && ok; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_MODL_ask_face_body(g_base.extrude_top_face[i], &body) == 0) ok = add_distinct(&bodies, &count, &room, body);
+    if (UF_MODL_ask_face_body(m->extrude_top_face[i], &body) == 0) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, body);
   }
-  for (int i = 0; i < g_base.sel_face_count && ok; ++i) {
+  for (int i = 0; i < m->sel_face_count && ok; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_MODL_ask_face_body(g_base.static_sel_face_p[i], &body) == 0) ok = add_distinct(&bodies, &count, &room, body);
+    if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &body) == 0) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, body);
   }
-  if (ok && !g_run.auto_merge_only_sel_face_solid) {
+  if (ok && !m->run.auto_merge_only_sel_face_solid) {
     int layer = 0;
     UF_CALL(UF_LAYER_ask_work_layer(&layer));
     tag_t object = NULL_TAG;
     while (ok && UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
-      if (is_shown_solid_body(object)) ok = add_distinct(&bodies, &count, &room, object);
+      if (is_shown_solid_body(object)) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, object);
   }
   unite_node *head = NULL;
   for (int i = 0; i < count && ok; ++i) {
     double distance = 0, p1[3], p2[3], accuracy = 0;
-    if (UF_MODL_ask_minimum_dist_2(bodies[i], g_run.base_tag, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0)
+    if (UF_MODL_ask_minimum_dist_2(bodies[i], m->run.base_tag, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0)
       continue;
     unite_node *node = (unite_node *)malloc(sizeof *node);
     if (node == NULL) {
@@ -309,22 +309,22 @@ int auto_boolea(void) {
   }
   int n = 0;
   for (unite_node *node = head; node != NULL; node = node->next) bodies[n++] = node->body;
-  unite_in_order(bodies, n, 1);
-  remove_parms_if_named();
+  unite_in_order(m->run.base_tag, bodies, n, 1);
+  remove_parms_if_named(m->run.base_tag);
   free_unite_list(head);
   free(bodies);
   return 1;
 }
 
-int manual_boolea(void) {
+int manual_boolea(elec_base_module *m) {
   for (int i = 3; i < 6; ++i)
     if (!unite_text(i)) return 0;
   UF_CALL(UF_PART_cleanup(1));
-  UF_CALL(UF_DISP_set_highlight(g_run.base_tag, 1));
+  UF_CALL(UF_DISP_set_highlight(m->run.base_tag, 1));
   tag_t *solids = NULL;
   int count = 0;
   int confirmed = MY_select_solids(&solids, &count, s_unite_texts[5]);
-  UF_CALL(UF_DISP_set_highlight(g_run.base_tag, 0));
+  UF_CALL(UF_DISP_set_highlight(m->run.base_tag, 0));
   if (!confirmed) {
     if (solids != NULL) UF_free(solids);
     return 0;
@@ -332,10 +332,10 @@ int manual_boolea(void) {
   /* The base itself among the picks would be united with itself. */
   int kept = 0;
   for (int i = 0; i < count; ++i)
-    if (solids[i] != g_run.base_tag) solids[kept++] = solids[i];
-  unite_in_order(solids, kept, 3);
+    if (solids[i] != m->run.base_tag) solids[kept++] = solids[i];
+  unite_in_order(m->run.base_tag, solids, kept, 3);
   if (solids != NULL) UF_free(solids);
-  remove_parms_if_named();
+  remove_parms_if_named(m->run.base_tag);
   return 1;
 }
 

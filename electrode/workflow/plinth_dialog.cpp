@@ -24,22 +24,13 @@
 #include "uf_object_types.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
-
-plinth_dialog_state g_state;
-plinth_run_values g_run;
 
 static int s_texts_loaded = 0;
 static char s_dlg_texts[12][WF_TEXT_BUFSIZE];
 static int s_ok_loaded[5];
 static char s_ok_texts[5][WF_TEXT_BUFSIZE];
-static cam_scheme_node *s_schemes = NULL;
-static int s_menu_index = -1;
-static char s_remembered_name[WF_STATE_NAME_BUFSIZE];
-/* Set once the constructor has put the remembered values into the items:
-   only then do the items hold settings worth remembering. */
-static int s_items_loaded = 0;
 
 static const char *const kEmptyScheme = "空的";
 
@@ -70,16 +61,16 @@ static int next_elec_name(const char *name, char *proposal, size_t size) {
   return result == NEXT_NAME_MADE;
 }
 
-static void propose_elec_name(int dialog_id) {
+static void propose_elec_name(const elec_base_module *m, int dialog_id) {
   char shown[WF_RUN_NAME_BUFSIZE] = "";
-  if (g_state.elec_name[0] != '\0') {
+  if (m->state.elec_name[0] != '\0') {
     char proposal[WF_RUN_NAME_BUFSIZE];
-    if (!next_elec_name(g_state.elec_name, proposal, sizeof proposal))
-      copy_name(proposal, sizeof proposal, g_state.elec_name);
+    if (!next_elec_name(m->state.elec_name, proposal, sizeof proposal))
+      copy_name(proposal, sizeof proposal, m->state.elec_name);
     int layer = 0;
     UF_CALL(UF_LAYER_ask_work_layer(&layer));
-    if (g_state.work_layer_not_same_elec_name_add_1 && layer == g_state.work_layer)
-      copy_name(shown, sizeof shown, g_state.elec_name);
+    if (m->state.work_layer_not_same_elec_name_add_1 && layer == m->state.work_layer)
+      copy_name(shown, sizeof shown, m->state.elec_name);
     else
       copy_name(shown, sizeof shown, proposal);
   }
@@ -120,13 +111,13 @@ static int list_cam_list_templates(cam_scheme_node **head) {
   return 1;
 }
 
-static void fill_cam_template_option_menu(int dialog_id, int wanted) {
-  if (s_schemes == NULL) {
-    list_cam_list_templates(&s_schemes);
+static void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wanted) {
+  if (m->schemes == NULL) {
+    list_cam_list_templates(&m->schemes);
     char *entries[WF_CAM_MENU_MAX];
     int count = 0;
     entries[count++] = (char *)kEmptyScheme;
-    for (cam_scheme_node *n = s_schemes; n != NULL && count < WF_CAM_MENU_MAX; n = n->next)
+    for (cam_scheme_node *n = m->schemes; n != NULL && count < WF_CAM_MENU_MAX; n = n->next)
       entries[count++] = n->name;
     UF_STYLER_item_value_type_t data;
     memset(&data, 0, sizeof data);
@@ -149,12 +140,12 @@ static void fill_cam_template_option_menu(int dialog_id, int wanted) {
 }
 
 static int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
   (void)cb;
   UF_initialize();
-  if (s_menu_index == -1) s_menu_index = g_state.list_cam_template_item;
-  if (wf_ask_int(dialog_id, "TOGGLE_22")) fill_cam_template_option_menu(dialog_id, s_menu_index);
-  else s_menu_index = wf_ask_int(dialog_id, "OPTION_21");
+  elec_base_module *m = (elec_base_module *)client_data;
+  if (m->menu_index == -1) m->menu_index = m->state.list_cam_template_item;
+  if (wf_ask_int(dialog_id, "TOGGLE_22")) fill_cam_template_option_menu(m, dialog_id, m->menu_index);
+  else m->menu_index = wf_ask_int(dialog_id, "OPTION_21");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -252,35 +243,35 @@ static int nothing_to_do(int dialog_id, void *client_data, UF_STYLER_item_value_
 
 static int height_label_then_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
-  update_base_height_label(dialog_id, (const plinth_pick_box *)client_data);
+  update_base_height_label((elec_base_module *)client_data, dialog_id);
   UF_terminate();
   return update_base_preview(dialog_id, client_data, cb);
 }
 
 static int size_labels_then_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
-  update_base_size_labels(dialog_id, (const plinth_pick_box *)client_data);
+  update_base_size_labels((elec_base_module *)client_data, dialog_id);
   UF_terminate();
   return update_base_preview(dialog_id, client_data, cb);
 }
 
 /* ---- constructor ---- */
 
-static int load_plinth_state(void) {
-  if (load_state_record(WF_BASE_STATE_FILE, &g_state, sizeof g_state)) {
-    g_state.elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
+static int load_plinth_state(elec_base_module *m) {
+  if (load_state_record(m->params->state_file, &m->state, sizeof m->state)) {
+    m->state.elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
     return 1;
   }
   double height = 0, allowance = 0, colour = 0;
   int have_height = read_config_value("base_default_high_value:", &height, WF_CONFIG_FILE);
   if (!read_config_value("base_x_and_y_wide_offset:", &allowance, WF_CONFIG_FILE)) return 0;
   int have_colour = read_config_value("create_base_color:", &colour, WF_CONFIG_FILE);
-  plinth_state_defaults(&g_state, have_height, height, allowance, have_colour, (int)colour);
+  plinth_state_defaults(&m->state, have_height, height, allowance, have_colour, (int)colour);
   return 1;
 }
 
-static void set_items_from_state(int dialog_id, double length, double width) {
-  const plinth_dialog_state *s = &g_state;
+static void set_items_from_state(const elec_base_module *m, int dialog_id, double length, double width) {
+  const plinth_dialog_state *s = &m->state;
   wf_set_real(dialog_id, "REAL_6", s->centre_offset_1);
   wf_set_real(dialog_id, "REAL_9", s->centre_offset_2);
   wf_set_real(dialog_id, "REAL_3", length);
@@ -348,8 +339,8 @@ static void set_items_from_state(int dialog_id, double length, double width) {
 
 static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
-  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
-  s_items_loaded = 0;
+  elec_base_module *m = (elec_base_module *)client_data;
+  m->items_loaded = 0;
   if (!s_texts_loaded) {
     for (int i = 0; i < 12; ++i) {
       char key[32];
@@ -361,28 +352,28 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
     }
     s_texts_loaded = 1;
   }
-  if (!load_plinth_state()) {
+  if (!load_plinth_state(m)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  plinth_state_clamp(&g_state);
-  copy_name(s_remembered_name, sizeof s_remembered_name, g_state.elec_name);
-  plinth_run_values_seed(&g_run, &g_state);
-  g_side_allowance = g_state.single_add_number;
-  g_side_allowance_y = g_state.single_add_number_y;
+  plinth_state_clamp(&m->state);
+  copy_name(m->remembered_name, sizeof m->remembered_name, m->state.elec_name);
+  plinth_run_values_seed(&m->run, &m->state);
+  m->side_allowance = m->state.single_add_number;
+  m->side_allowance_y = m->state.single_add_number_y;
   double length = 0, width = 0;
-  if (!plinth_start_size(dialog_id, box, &length, &width)) {
+  if (!plinth_start_size(m, dialog_id, &length, &width)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  propose_elec_name(dialog_id);
-  set_items_from_state(dialog_id, length, width);
-  s_items_loaded = 1;
-  if (g_state.set_list_cam_template) fill_cam_template_option_menu(dialog_id, g_state.list_cam_template_item);
-  g_position_wcs = g_run.use_wcs_coords;
-  g_position_exact = g_run.exact_centre;
-  update_base_size_labels(dialog_id, box);
-  if (g_state.dk_face_warning) check_dk_fac(box, g_state.dk_face_tol, 0);
+  propose_elec_name(m, dialog_id);
+  set_items_from_state(m, dialog_id, length, width);
+  m->items_loaded = 1;
+  if (m->state.set_list_cam_template) fill_cam_template_option_menu(m, dialog_id, m->state.list_cam_template_item);
+  m->position_wcs = m->run.use_wcs_coords;
+  m->position_exact = m->run.exact_centre;
+  update_base_size_labels(m, dialog_id);
+  if (m->state.dk_face_warning) check_dk_fac(m, m->state.dk_face_tol, 0);
   UF_UI_set_prompt("设置电极基准台的大小, 位置和选项, 按确定建立基准台");
   on_side_kz_toggle(dialog_id, client_data, cb);
   on_top_kz_toggle(dialog_id, client_data, cb);
@@ -390,8 +381,8 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
   on_base_colour_toggle(dialog_id, client_data, cb);
   on_edm_face_colour_toggle(dialog_id, client_data, cb);
   on_base_interference_toggle(dialog_id, client_data, cb);
-  update_base_height_label(dialog_id, box);
-  if (g_state.add_extrude) on_add_extrude_toggle(dialog_id, client_data, cb);
+  update_base_height_label(m, dialog_id);
+  if (m->state.add_extrude) on_add_extrude_toggle(dialog_id, client_data, cb);
   else update_base_preview(dialog_id, client_data, cb);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -432,15 +423,15 @@ static int same_name_bodies_accepted(const char *name) {
 }
 
 /* Files the layer into the category named after the size (and the name). */
-static void file_layer_category(int dialog_id) {
+static void file_layer_category(const elec_base_module *m, int dialog_id) {
   char category[WF_RUN_NAME_BUFSIZE + 80];
   double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
-  if (!layer_category_name(length, width, g_state.size_layer_category, g_state.name_layer_category, g_run.elec_name,
+  if (!layer_category_name(length, width, m->state.size_layer_category, m->state.name_layer_category, m->run.elec_name,
                            category, sizeof category))
     return;
   int layer = 0;
-  if (g_state.use_elec_save_layer && g_state.elec_save_layer >= 1 && g_state.elec_save_layer <= 255)
-    layer = g_state.elec_save_layer;
+  if (m->state.use_elec_save_layer && m->state.elec_save_layer >= 1 && m->state.elec_save_layer <= 255)
+    layer = m->state.elec_save_layer;
   else
     UF_CALL(UF_LAYER_ask_work_layer(&layer));
   /* The host keeps 30 bytes of a category name; a longer one is cut so that
@@ -475,13 +466,13 @@ static int close_without_ok(void) {
 static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   UF_initialize();
-  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
-  plinth_dialog_state *s = &g_state;
+  elec_base_module *m = (elec_base_module *)client_data;
+  plinth_dialog_state *s = &m->state;
   s->check_elec_name = wf_ask_int(dialog_id, "TOGGLE_50");
   char name[WF_RUN_NAME_BUFSIZE];
   ask_string(dialog_id, "STR_0", name, sizeof name);
   copy_name(s->elec_name, sizeof s->elec_name, name);
-  copy_name(g_run.elec_name, sizeof g_run.elec_name, name);
+  copy_name(m->run.elec_name, sizeof m->run.elec_name, name);
   UF_CALL(UF_LAYER_ask_work_layer(&s->work_layer));
   if (name[0] != '\0') {
     int rule = check_elec_name(name, s->check_elec_name);
@@ -498,27 +489,27 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
       return UF_UI_CB_CONTINUE_DIALOG;
     }
   }
-  if (!plinth_value_checks(dialog_id, 1)) {
+  if (!plinth_value_checks(m, dialog_id, 1)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   s->centre_offset_1 = wf_ask_real(dialog_id, "REAL_6");
   s->centre_offset_2 = wf_ask_real(dialog_id, "REAL_9");
-  g_run.chamfer_corner = s->chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
-  g_run.unite_mode = s->unite_mode = wf_ask_int(dialog_id, "RADIO_11");
-  g_run.use_wcs_coords = s->use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
+  m->run.chamfer_corner = s->chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
+  m->run.unite_mode = s->unite_mode = wf_ask_int(dialog_id, "RADIO_11");
+  m->run.use_wcs_coords = s->use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
   s->create_dj_line = wf_ask_int(dialog_id, "TOGGLE_27");
-  g_run.translucent_face = s->translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
-  g_run.size_layer_category = s->size_layer_category = wf_ask_int(dialog_id, "TOGGLE_13");
-  g_run.name_layer_category = s->name_layer_category = wf_ask_int(dialog_id, "TOGGLE_14");
-  g_run.exact_centre = s->exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
-  g_run.run_spark_gap = s->run_spark_gap = wf_ask_int(dialog_id, "TOGGLE_19");
-  g_run.base_translucency = s->base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
+  m->run.translucent_face = s->translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
+  m->run.size_layer_category = s->size_layer_category = wf_ask_int(dialog_id, "TOGGLE_13");
+  m->run.name_layer_category = s->name_layer_category = wf_ask_int(dialog_id, "TOGGLE_14");
+  m->run.exact_centre = s->exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
+  m->run.run_spark_gap = s->run_spark_gap = wf_ask_int(dialog_id, "TOGGLE_19");
+  m->run.base_translucency = s->base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
   s->two_preview_unite = wf_ask_int(dialog_id, "TOGGLE_32");
-  if (g_run.use_wcs_coords != g_position_wcs || g_run.exact_centre != g_position_exact) {
-    update_base_size_labels(dialog_id, box);
-    g_position_wcs = g_run.use_wcs_coords;
-    g_position_exact = g_run.exact_centre;
+  if (m->run.use_wcs_coords != m->position_wcs || m->run.exact_centre != m->position_exact) {
+    update_base_size_labels(m, dialog_id);
+    m->position_wcs = m->run.use_wcs_coords;
+    m->position_exact = m->run.exact_centre;
   }
   double x = wf_ask_real(dialog_id, "REAL_0"), y = wf_ask_real(dialog_id, "REAL_1");
   double z = wf_ask_real(dialog_id, "REAL_2");
@@ -528,79 +519,79 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
   s->grid_margin = wf_ask_real(dialog_id, "REAL_37");
   s->dk_face_warning = wf_ask_int(dialog_id, "TOGGLE_40");
   s->dk_face_tol = wf_ask_real(dialog_id, "REAL_41");
-  g_run.elec_side_kz = s->elec_side_kz = wf_ask_int(dialog_id, "TOGGLE_42");
-  g_run.elec_top_kz = s->elec_top_kz = wf_ask_int(dialog_id, "TOGGLE_43");
-  g_run.side_kz_disp_dlg = s->side_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_45");
-  g_run.top_kz_disp_dlg = s->top_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_47");
+  m->run.elec_side_kz = s->elec_side_kz = wf_ask_int(dialog_id, "TOGGLE_42");
+  m->run.elec_top_kz = s->elec_top_kz = wf_ask_int(dialog_id, "TOGGLE_43");
+  m->run.side_kz_disp_dlg = s->side_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_45");
+  m->run.top_kz_disp_dlg = s->top_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_47");
   s->require_base_color = wf_ask_int(dialog_id, "TOGGLE_44");
-  g_run.base_color = s->base_color = wf_ask_int(dialog_id, "CTOL_40");
-  g_run.set_next_layer_work_layer = s->set_next_layer_work_layer = wf_ask_int(dialog_id, "TOGGLE_52");
-  g_run.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid = wf_ask_int(dialog_id, "TOGGLE_51");
-  g_run.use_elec_save_layer = s->use_elec_save_layer = wf_ask_int(dialog_id, "TOGGLE_17");
-  g_run.elec_save_layer = s->elec_save_layer = wf_ask_int(dialog_id, "INT_18");
+  m->run.base_color = s->base_color = wf_ask_int(dialog_id, "CTOL_40");
+  m->run.set_next_layer_work_layer = s->set_next_layer_work_layer = wf_ask_int(dialog_id, "TOGGLE_52");
+  m->run.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid = wf_ask_int(dialog_id, "TOGGLE_51");
+  m->run.use_elec_save_layer = s->use_elec_save_layer = wf_ask_int(dialog_id, "TOGGLE_17");
+  m->run.elec_save_layer = s->elec_save_layer = wf_ask_int(dialog_id, "INT_18");
   if (s->use_elec_save_layer && (s->elec_save_layer < 1 || s->elec_save_layer > 255)) {
     if (!ok_text(4)) return close_without_ok();
     return refuse(s_ok_texts[4]);
   }
   s->elec_save_layer_auto_add_1 = wf_ask_int(dialog_id, "TOGGLE_20");
-  g_run.elec_save_layer_off = s->elec_save_layer_off = wf_ask_int(dialog_id, "TOGGLE_21");
+  m->run.elec_save_layer_off = s->elec_save_layer_off = wf_ask_int(dialog_id, "TOGGLE_21");
   s->require_edm_face_color = wf_ask_int(dialog_id, "TOGGLE_46");
   s->edm_face_color = wf_ask_int(dialog_id, "CTOL_44");
   s->elec_mr_interference = wf_ask_int(dialog_id, "TOGGLE_66");
   s->base_mr_interference = wf_ask_int(dialog_id, "TOGGLE_48");
-  if (s->dk_face_warning && !check_dk_fac(box, s->dk_face_tol, 1)) {
+  if (s->dk_face_warning && !check_dk_fac(m, s->dk_face_tol, 1)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
-  if (!create_bas(dialog_id, x, y, z, length, width, box)) return close_without_ok();
-  create_append_offse();
+  if (!create_bas(m, dialog_id, x, y, z, length, width)) return close_without_ok();
+  create_append_offse(m);
   if (name[0] != '\0') {
     if (strlen(name) <= WF_OBJ_NAME_MAX) {
-      UF_CALL(UF_OBJ_set_name(g_run.base_tag, name));
-      remove_elec_body_parms(g_run.base_tag, name);
+      UF_CALL(UF_OBJ_set_name(m->run.base_tag, name));
+      remove_elec_body_parms(m->run.base_tag, name);
     } else {
       if (!ok_text(3)) return close_without_ok();
       uc1601(s_ok_texts[3], 1);
     }
   }
-  file_layer_category(dialog_id);
+  file_layer_category(m, dialog_id);
   char scheme[WF_CAM_NAME_BUFSIZE];
   if (wf_ask_int(dialog_id, "TOGGLE_22") && wf_ask_int(dialog_id, "OPTION_21") != 0) {
     chosen_cam_scheme(dialog_id, scheme, sizeof scheme);
-    set_obj_string_att(g_run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
+    set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
   } else {
-    delete_obj_string_att(g_run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
+    delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
   }
-  g_run.ok_done = 1;
+  m->run.ok_done = 1;
   UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
 /* ---- back, cancel, destructor ---- */
 
-static void delete_preview_objects(void) {
-  if (g_run.base_tag != NULL_TAG) UF_OBJ_delete_object(g_run.base_tag);
-  if (g_run.line_tag != NULL_TAG) UF_OBJ_delete_object(g_run.line_tag);
-  if (g_run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(g_run.static_two_angle_base_body);
+static void delete_preview_objects(elec_base_module *m) {
+  if (m->run.base_tag != NULL_TAG) UF_OBJ_delete_object(m->run.base_tag);
+  if (m->run.line_tag != NULL_TAG) UF_OBJ_delete_object(m->run.line_tag);
+  if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
 }
 
 static int plinth_dialog_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
-  (void)client_data;
   (void)cb;
   UF_initialize();
-  delete_preview_objects();
+  elec_base_module *m = (elec_base_module *)client_data;
+  delete_preview_objects(m);
   UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
 static int plinth_dialog_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
   (void)cb;
   UF_initialize();
-  delete_preview_objects();
-  wf_set_string(dialog_id, "STR_0", s_remembered_name);
+  elec_base_module *m = (elec_base_module *)client_data;
+  delete_preview_objects(m);
+  wf_set_string(dialog_id, "STR_0", m->remembered_name);
   UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -665,17 +656,17 @@ static void read_saved_items(int dialog_id, plinth_dialog_state *s) {
 }
 
 static int plinth_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
   (void)cb;
   UF_initialize();
-  if (s_items_loaded) {
-    read_saved_items(dialog_id, &g_state);
-    if (g_state.use_elec_save_layer && g_state.elec_save_layer_auto_add_1 && g_run.ok_done &&
-        g_state.elec_save_layer < 255)
-      g_state.elec_save_layer += 1;
-    if (save_state_record(WF_BASE_STATE_FILE, &g_state, sizeof g_state) < 0) uc1601(WF_STATE_WRITE_FAILED, 1);
+  elec_base_module *m = (elec_base_module *)client_data;
+  if (m->items_loaded) {
+    read_saved_items(dialog_id, &m->state);
+    if (m->state.use_elec_save_layer && m->state.elec_save_layer_auto_add_1 && m->run.ok_done &&
+        m->state.elec_save_layer < 255)
+      m->state.elec_save_layer += 1;
+    if (save_state_record(m->params->state_file, &m->state, sizeof m->state) < 0) uc1601(WF_STATE_WRITE_FAILED, 1);
   }
-  free_cam_schemes(&s_schemes);
+  free_cam_schemes(&m->schemes);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }

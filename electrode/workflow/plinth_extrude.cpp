@@ -16,7 +16,7 @@
 #include "uf_obj.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 static int s_offset_text_loaded = 0;
@@ -55,11 +55,11 @@ static tag_t extrude_objects(uf_list_p_t objects, char *limits[2], double dir[3]
   return feature;
 }
 
-int add_face_extrusions(const tag_t *faces, int count, double distance) {
+int add_face_extrusions(elec_base_module *m, const tag_t *faces, int count, double distance) {
   char text[64];
   snprintf(text, sizeof text, "%f", distance);
   char *limits[2] = {(char *)"0", text};
-  double dir[3] = {g_base.pick_face_normal[0], g_base.pick_face_normal[1], g_base.pick_face_normal[2]};
+  double dir[3] = {m->pick_face_normal[0], m->pick_face_normal[1], m->pick_face_normal[2]};
   double origin[3] = {0, 0, 0};
   /* The top-face table holds 500 faces: later faces get no extrusion. */
   if (count > WF_MAX_BASE_FACES) count = WF_MAX_BASE_FACES;
@@ -83,27 +83,27 @@ int add_face_extrusions(const tag_t *faces, int count, double distance) {
     }
     tag_t body = NULL_TAG, top = NULL_TAG;
     UF_CALL(UF_MODL_ask_feat_body(feature, &body));
-    if (find_ext_top_face(body, g_base.pick_face_normal, &top) && g_base.extrude_top_count < WF_MAX_BASE_FACES)
-      g_base.extrude_top_face[g_base.extrude_top_count++] = top;
+    if (find_ext_top_face(body, m->pick_face_normal, &top) && m->extrude_top_count < WF_MAX_BASE_FACES)
+      m->extrude_top_face[m->extrude_top_count++] = top;
   }
   return 1;
 }
 
-void create_append_offse(void) {
+void create_append_offse(elec_base_module *m) {
   if (!wf_lang_text_once("create_append_offse_01:", s_offset_text, &s_offset_text_loaded, WF_BASE_CATALOGUE))
     return;
-  if (g_base.sel_face_count > WF_MAX_BASE_FACES) g_base.sel_face_count = WF_MAX_BASE_FACES;
+  if (m->sel_face_count > WF_MAX_BASE_FACES) m->sel_face_count = WF_MAX_BASE_FACES;
   for (int i = 0; i < WF_MAX_BASE_FACES; ++i) {
-    if (g_base.append_offset_feat[i] == NULL_TAG) continue;
+    if (m->append_offset_feat[i] == NULL_TAG) continue;
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
-    UF_CALL(UF_MODL_put_list_item(list, g_base.append_offset_feat[i]));
+    UF_CALL(UF_MODL_put_list_item(list, m->append_offset_feat[i]));
     UF_CALL(UF_MODL_delete_feature(list));
     UF_MODL_delete_list(&list);
-    g_base.append_offset_feat[i] = NULL_TAG;
+    m->append_offset_feat[i] = NULL_TAG;
   }
-  const tag_t *faces = g_base.extrude_top_count > 0 ? g_base.extrude_top_face : g_base.static_sel_face_p;
-  int count = g_base.extrude_top_count > 0 ? g_base.extrude_top_count : g_base.sel_face_count;
+  const tag_t *faces = m->extrude_top_count > 0 ? m->extrude_top_face : m->static_sel_face_p;
+  int count = m->extrude_top_count > 0 ? m->extrude_top_count : m->sel_face_count;
   /* Faces of one body usually follow each other: the body's distance is
      measured again only after an offset may have moved it. */
   tag_t measured_body = NULL_TAG;
@@ -115,7 +115,7 @@ void create_append_offse(void) {
     if (body != measured_body) {
       double p1[3], p2[3], accuracy = 0;
       measured_body = body;
-      measured_failed = UF_MODL_ask_minimum_dist_2(g_run.base_tag, body, 0, NULL, 0, NULL, &measured_distance, p1,
+      measured_failed = UF_MODL_ask_minimum_dist_2(m->run.base_tag, body, 0, NULL, 0, NULL, &measured_distance, p1,
                                                    p2, &accuracy) != 0;
     }
     double distance = measured_distance;
@@ -133,14 +133,14 @@ void create_append_offse(void) {
       uc1601(s_offset_text, 1);
       UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     } else {
-      g_base.append_offset_feat[i] = feature;
+      m->append_offset_feat[i] = feature;
     }
     UF_MODL_delete_list(&list);
   }
 }
 
-void calc_elec_disp_height(const tag_t *faces, int count, int direction) {
-  g_base.elec_tip_level = WF_TIP_NOT_MEASURED;
+void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction) {
+  m->elec_tip_level = WF_TIP_NOT_MEASURED;
   double switch_on = 0;
   char text[FRAME_TEXT_BUFSIZE];
   if (read_config_value_char_quiet("require_create_base_dlg_disp_height:", text, WF_CONFIG_FILE))
@@ -169,6 +169,6 @@ void calc_elec_disp_height(const tag_t *faces, int count, int direction) {
     if (!found || d < best) best = d;
     found = 1;
   }
-  if (found) g_base.elec_tip_level = direction > 0 ? level + best : level - best;
+  if (found) m->elec_tip_level = direction > 0 ? level + best : level - best;
   UF_OBJ_delete_object(plane);
 }

@@ -14,11 +14,8 @@
 #include "uf_obj.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
-
-int g_position_wcs = 0;
-int g_position_exact = 0;
 
 static int s_check_loaded[7];
 static char s_check_texts[7][WF_TEXT_BUFSIZE];
@@ -32,7 +29,7 @@ static int check_text(int key) {
   return wf_lang_text_once(name, s_check_texts[key - 5], &s_check_loaded[key - 5], WF_BASE_CATALOGUE);
 }
 
-int plinth_value_checks(int dialog_id, int store_in_state) {
+int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state) {
   double length = wf_ask_real(dialog_id, "REAL_3");
   double width = wf_ask_real(dialog_id, "REAL_4");
   double height = wf_ask_real(dialog_id, "REAL_5");
@@ -40,13 +37,13 @@ int plinth_value_checks(int dialog_id, int store_in_state) {
   double chamfer = wf_ask_real(dialog_id, "REAL_8");
   int failing = plinth_value_check(length, width, height, radius, chamfer);
   /* What passed before the failing check is taken, as the checks go in order. */
-  if (failing == 0 || failing > 7) g_run.base_height = height;
-  if (failing == 0 || failing > 8) g_run.corner_radius = radius;
-  if (failing == 0 || failing > 9) g_run.chamfer_size = chamfer;
+  if (failing == 0 || failing > 7) m->run.base_height = height;
+  if (failing == 0 || failing > 8) m->run.corner_radius = radius;
+  if (failing == 0 || failing > 9) m->run.chamfer_size = chamfer;
   if (store_in_state) {
-    g_state.base_height = g_run.base_height;
-    g_state.corner_radius = g_run.corner_radius;
-    g_state.chamfer_size = g_run.chamfer_size;
+    m->state.base_height = m->run.base_height;
+    m->state.corner_radius = m->run.corner_radius;
+    m->state.chamfer_size = m->run.chamfer_size;
   }
   if (failing == 0) return 1;
   if (check_text(failing)) uc1601(s_check_texts[failing - 5], 1);
@@ -55,60 +52,60 @@ int plinth_value_checks(int dialog_id, int store_in_state) {
 
 /* Recomputes the position when TOGGLE_15 or TOGGLE_18 changed since the last
    computation, TOGGLE_15 first. */
-static void follow_position_options(int dialog_id, const plinth_pick_box *box) {
-  if (g_run.use_wcs_coords != g_position_wcs) {
-    update_base_size_labels(dialog_id, box);
-    g_position_wcs = g_run.use_wcs_coords;
+static void follow_position_options(elec_base_module *m, int dialog_id) {
+  if (m->run.use_wcs_coords != m->position_wcs) {
+    update_base_size_labels(m, dialog_id);
+    m->position_wcs = m->run.use_wcs_coords;
   }
-  if (g_run.exact_centre != g_position_exact) {
-    update_base_size_labels(dialog_id, box);
-    g_position_exact = g_run.exact_centre;
+  if (m->run.exact_centre != m->position_exact) {
+    update_base_size_labels(m, dialog_id);
+    m->position_exact = m->run.exact_centre;
   }
 }
 
 int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   UF_initialize();
-  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
-  if (plinth_value_checks(dialog_id, 0)) {
-    g_run.chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
-    g_run.use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
-    g_run.translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
-    g_run.exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
-    follow_position_options(dialog_id, box);
+  elec_base_module *m = (elec_base_module *)client_data;
+  if (plinth_value_checks(m, dialog_id, 0)) {
+    m->run.chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
+    m->run.use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
+    m->run.translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
+    m->run.exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
+    follow_position_options(m, dialog_id);
     double x = wf_ask_real(dialog_id, "REAL_0"), y = wf_ask_real(dialog_id, "REAL_1");
     double z = wf_ask_real(dialog_id, "REAL_2");
-    g_run.base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
+    m->run.base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
     double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
-    if (create_bas(dialog_id, x, y, z, length, width, box)) create_append_offse();
+    if (create_bas(m, dialog_id, x, y, z, length, width)) create_append_offse(m);
   }
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* Takes away the extrusions of the last add-extrusion call. */
-static void remove_face_extrusions(void) {
-  for (int i = 0; i < WF_MAX_BASE_FACES && g_base.append_offset_feat[i] != NULL_TAG; ++i) {
-    UF_OBJ_delete_object(g_base.append_offset_feat[i]);
-    g_base.append_offset_feat[i] = NULL_TAG;
+static void remove_face_extrusions(elec_base_module *m) {
+  for (int i = 0; i < WF_MAX_BASE_FACES && m->append_offset_feat[i] != NULL_TAG; ++i) {
+    UF_OBJ_delete_object(m->append_offset_feat[i]);
+    m->append_offset_feat[i] = NULL_TAG;
   }
-  for (int i = 0; i < g_base.extrude_top_count; ++i) {
+  for (int i = 0; i < m->extrude_top_count; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_MODL_ask_face_body(g_base.extrude_top_face[i], &body) != 0) continue;
+    if (UF_MODL_ask_face_body(m->extrude_top_face[i], &body) != 0) continue;
     UF_OBJ_delete_object(body);
   }
-  g_base.extrude_top_count = 0;
+  m->extrude_top_count = 0;
 }
 
 int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
-  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
+  elec_base_module *m = (elec_base_module *)client_data;
   int on = wf_ask_int(dialog_id, "TOGGLE_16");
   wf_set_sensitive(dialog_id, "REAL_14", on);
   double distance = wf_ask_real(dialog_id, "REAL_14");
-  remove_face_extrusions();
-  if (on) add_face_extrusions(g_base.static_sel_face_p, g_base.sel_face_count, distance);
-  update_base_axis_level(dialog_id, box);
+  remove_face_extrusions(m);
+  if (on) add_face_extrusions(m, m->static_sel_face_p, m->sel_face_count, distance);
+  update_base_axis_level(m, dialog_id);
   update_base_preview(dialog_id, client_data, cb);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -142,12 +139,13 @@ static int highlight_undercuts_of(tag_t picked, int direction, const double d[3]
   return found;
 }
 
-int check_dk_fac(const plinth_pick_box *box, double tol_degrees, int asking) {
+int check_dk_fac(elec_base_module *m, double tol_degrees, int asking) {
+  const plinth_pick_box *box = &m->box;
   double d[3];
   if (!base_direction_vector(box->direction, d)) return 1;
   int found = 0;
-  for (int i = 0; i < g_base.sel_face_count; ++i)
-    found |= highlight_undercuts_of(g_base.static_sel_face_p[i], box->direction, d, tol_degrees);
+  for (int i = 0; i < m->sel_face_count; ++i)
+    found |= highlight_undercuts_of(m->static_sel_face_p[i], box->direction, d, tol_degrees);
   if (!asking) {
     if (found) {
       if (!dk_text(1)) return 0;

@@ -13,14 +13,11 @@
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_styler.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 static const char *const kPositionItems[3] = {"REAL_0", "REAL_1", "REAL_2"};
 static const char kAxisLetters[3] = {'x', 'y', 'z'};
-
-double g_side_allowance = 0.0;
-double g_side_allowance_y = 0.0;
 
 static int s_labels_loaded[2];
 static char s_label_texts[2][WF_TEXT_BUFSIZE];
@@ -41,15 +38,16 @@ static void pick_box_in(const plinth_pick_box *box, int to_wcs, double min[3], d
 
 /* The box the position is taken from: the extrusion tops when there are
    any (falling back to the pick box when one fails), else the pick box. */
-static void position_box(const plinth_pick_box *box, double min[3], double max[3]) {
+static void position_box(const elec_base_module *m, double min[3], double max[3]) {
+  const plinth_pick_box *box = &m->box;
   memcpy(min, box->min, 3 * sizeof(double));
   memcpy(max, box->max, 3 * sizeof(double));
-  if (g_base.extrude_top_count > 0) {
+  if (m->extrude_top_count > 0) {
     double umin[3], umax[3];
     int ok = 1;
-    for (int i = 0; i < g_base.extrude_top_count && ok; ++i) {
+    for (int i = 0; i < m->extrude_top_count && ok; ++i) {
       double fmin[3], fmax[3];
-      ok = MY_face_box_dist_method(g_base.extrude_top_face[i], fmin, fmax);
+      ok = MY_face_box_dist_method(m->extrude_top_face[i], fmin, fmax);
       for (int a = 0; a < 3 && ok; ++a) {
         if (i == 0 || fmin[a] < umin[a]) umin[a] = fmin[a];
         if (i == 0 || fmax[a] > umax[a]) umax[a] = fmax[a];
@@ -60,7 +58,7 @@ static void position_box(const plinth_pick_box *box, double min[3], double max[3
       memcpy(max, umax, sizeof umax);
     }
   }
-  if (g_run.use_wcs_coords) {
+  if (m->run.use_wcs_coords) {
     double a[3], b[3];
     UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, min, UF_CSYS_ROOT_WCS_COORDS, a));
     UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, max, UF_CSYS_ROOT_WCS_COORDS, b));
@@ -69,16 +67,17 @@ static void position_box(const plinth_pick_box *box, double min[3], double max[3
   }
 }
 
-int plinth_start_size(int dialog_id, const plinth_pick_box *box, double *length, double *width) {
+int plinth_start_size(elec_base_module *m, int dialog_id, double *length, double *width) {
+  const plinth_pick_box *box = &m->box;
   double min[3], max[3];
-  pick_box_in(box, g_state.use_wcs_coords, min, max);
+  pick_box_in(box, m->state.use_wcs_coords, min, max);
   int first, second, axis;
   if (!base_axes(box->direction, &first, &second, &axis)) return 0;
   double e1 = max[first] - min[first], e2 = max[second] - min[second];
-  if (!base_start_size(e1, e2, g_state.single_add_number, g_state.single_add_number_y, g_state.base_min_width, 0,
+  if (!base_start_size(e1, e2, m->state.single_add_number, m->state.single_add_number_y, m->state.base_min_width, 0,
                        0, length, width))
     return 0;
-  if (g_state.round_size_to_grid && !round_base_size_to_grid_shown(length, width, g_state.grid_margin)) return 0;
+  if (m->state.round_size_to_grid && !round_base_size_to_grid_shown(length, width, m->state.grid_margin)) return 0;
   if (!label_text(1)) return 1;
   char extent[64], label[WF_TEXT_BUFSIZE + 96];
   snprintf(label, sizeof label, "x %s    ( %s )", s_label_texts[1], wf_format_decimals(e1, 1, extent, sizeof extent));
@@ -90,24 +89,26 @@ int plinth_start_size(int dialog_id, const plinth_pick_box *box, double *length,
 
 /* L and W from the box's extents and the current side allowance, on the
    grid when asked. 0 when the grid rounding failed. */
-static int recomputed_size(const double min[3], const double max[3], int direction, int grid, double margin,
-                           double *length, double *width) {
+static int recomputed_size(const double min[3], const double max[3], int direction, double allowance, int grid,
+                           double margin, double *length, double *width) {
   int first, second, axis;
   if (!base_axes(direction, &first, &second, &axis)) return 0;
-  *length = wf_round_decimals(max[first] - min[first], 0) + 2.0 * g_side_allowance;
-  *width = wf_round_decimals(max[second] - min[second], 0) + 2.0 * g_side_allowance;
+  *length = wf_round_decimals(max[first] - min[first], 0) + 2.0 * allowance;
+  *width = wf_round_decimals(max[second] - min[second], 0) + 2.0 * allowance;
   return !grid || round_base_size_to_grid_shown(length, width, margin);
 }
 
 int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   UF_initialize();
-  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
+  elec_base_module *m = (elec_base_module *)client_data;
+  const plinth_pick_box *box = &m->box;
+  double allowance = m->params->grid_reads_margin ? wf_ask_real(dialog_id, "REAL_31") : m->side_allowance;
   int grid = wf_ask_int(dialog_id, "TOGGLE_36");
   double margin = wf_ask_real(dialog_id, "REAL_37");
   wf_set_sensitive(dialog_id, "REAL_37", grid);
   double length = 0, width = 0;
-  if (recomputed_size(box->min, box->max, box->direction, grid, margin, &length, &width)) {
+  if (recomputed_size(box->min, box->max, box->direction, allowance, grid, margin, &length, &width)) {
     wf_set_real(dialog_id, "REAL_3", length);
     wf_set_real(dialog_id, "REAL_4", width);
     update_base_preview(dialog_id, client_data, NULL);
@@ -134,22 +135,23 @@ static void set_position_labels(int dialog_id, const double values[3], int only_
 int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   UF_initialize();
-  const plinth_pick_box *box = (const plinth_pick_box *)client_data;
+  elec_base_module *m = (elec_base_module *)client_data;
+  const plinth_pick_box *box = &m->box;
   base_position_input in;
   memset(&in, 0, sizeof in);
   in.offset_first = wf_ask_real(dialog_id, "REAL_6");
   in.offset_second = wf_ask_real(dialog_id, "REAL_9");
-  g_side_allowance = wf_ask_real(dialog_id, "REAL_31");
+  m->side_allowance = wf_ask_real(dialog_id, "REAL_31");
   int grid = wf_ask_int(dialog_id, "TOGGLE_36");
   double margin = wf_ask_real(dialog_id, "REAL_37");
-  pick_box_in(box, g_run.use_wcs_coords, in.min, in.max);
+  pick_box_in(box, m->run.use_wcs_coords, in.min, in.max);
   double length = 0, width = 0;
-  if (recomputed_size(in.min, in.max, box->direction, grid, margin, &length, &width)) {
+  if (recomputed_size(in.min, in.max, box->direction, m->side_allowance, grid, margin, &length, &width)) {
     in.direction = box->direction;
     in.length = length;
     in.width = width;
-    in.allowance = g_side_allowance;
-    in.exact_centre = g_run.exact_centre;
+    in.allowance = m->side_allowance;
+    in.exact_centre = m->run.exact_centre;
     in.snap_closed = 1;
     double position[3], labels[3];
     if (base_position(&in, position, labels)) set_position_items(dialog_id, position);
@@ -161,7 +163,8 @@ int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_v
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int update_base_size_labels(int dialog_id, const plinth_pick_box *box) {
+int update_base_size_labels(elec_base_module *m, int dialog_id) {
+  const plinth_pick_box *box = &m->box;
   base_position_input in;
   memset(&in, 0, sizeof in);
   in.direction = box->direction;
@@ -169,10 +172,10 @@ int update_base_size_labels(int dialog_id, const plinth_pick_box *box) {
   in.offset_second = wf_ask_real(dialog_id, "REAL_9");
   in.length = wf_ask_real(dialog_id, "REAL_3");
   in.width = wf_ask_real(dialog_id, "REAL_4");
-  g_side_allowance = wf_ask_real(dialog_id, "REAL_31");
-  in.allowance = g_side_allowance;
-  in.exact_centre = g_run.exact_centre;
-  position_box(box, in.min, in.max);
+  m->side_allowance = wf_ask_real(dialog_id, "REAL_31");
+  in.allowance = m->side_allowance;
+  in.exact_centre = m->run.exact_centre;
+  position_box(m, in.min, in.max);
   double position[3], labels[3];
   if (!base_position(&in, position, labels)) return 1;
   for (int i = 0; i < 3; ++i) {
@@ -182,9 +185,10 @@ int update_base_size_labels(int dialog_id, const plinth_pick_box *box) {
   return 1;
 }
 
-int update_base_axis_level(int dialog_id, const plinth_pick_box *box) {
+int update_base_axis_level(elec_base_module *m, int dialog_id) {
+  const plinth_pick_box *box = &m->box;
   double min[3], max[3], level = 0, bound = 0;
-  position_box(box, min, max);
+  position_box(m, min, max);
   int first, second, axis;
   if (!base_axes(box->direction, &first, &second, &axis)) return 1;
   base_level(box->direction, min, max, &level, &bound);
@@ -195,14 +199,15 @@ int update_base_axis_level(int dialog_id, const plinth_pick_box *box) {
   return 1;
 }
 
-void update_base_height_label(int dialog_id, const plinth_pick_box *box) {
-  if (g_base.elec_tip_level == WF_TIP_NOT_MEASURED) return;
+void update_base_height_label(elec_base_module *m, int dialog_id) {
+  const plinth_pick_box *box = &m->box;
+  if (m->elec_tip_level == WF_TIP_NOT_MEASURED) return;
   int first, second, axis;
   if (!base_axes(box->direction, &first, &second, &axis)) return;
   double height = wf_ask_real(dialog_id, "REAL_5");
   double position = wf_ask_real(dialog_id, kPositionItems[axis]);
   double total = 0;
-  if (!base_total_height(box->direction, position, height, g_base.elec_tip_level, &total)) return;
+  if (!base_total_height(box->direction, position, height, m->elec_tip_level, &total)) return;
   char number[64], label[128];
   snprintf(label, sizeof label, "基准台高  (总高:%s)", wf_format_decimals_trim(total, 2, number, sizeof number));
   wf_set_label(dialog_id, "REAL_5", label);

@@ -24,12 +24,10 @@
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 #define BASE_DIALOG "sinker_plinth_setup_dlg_kx.dlg"
-
-base_module_state g_base;
 
 static char s_step_texts[3][WF_TEXT_BUFSIZE];
 
@@ -66,19 +64,20 @@ static void restore_wcs(tag_t wcs) {
   if (wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(wcs));
 }
 
-static void free_picked_faces(void) {
-  if (g_base.static_sel_face_p != NULL) UF_free(g_base.static_sel_face_p);
-  g_base.static_sel_face_p = NULL;
-  g_base.sel_face_count = 0;
+static void free_picked_faces(elec_base_module *m) {
+  if (m->static_sel_face_p != NULL) UF_free(m->static_sel_face_p);
+  m->static_sel_face_p = NULL;
+  m->sel_face_count = 0;
 }
 
-static void run_modules_after_ok(void) {
-  tag_t electrodes[1] = {g_run.base_tag};
-  if (g_run.run_spark_gap) run_spark_gap_module(electrodes, 1);
-  if (g_run.elec_side_kz && g_run.elec_name[0] != '\0')
-    run_side_engrave_module(electrodes, 1, g_run.side_kz_disp_dlg);
-  if (g_run.elec_top_kz && g_run.elec_name[0] != '\0')
-    run_top_engrave_module(electrodes, 1, g_run.top_kz_disp_dlg);
+static void run_modules_after_ok(elec_base_module *m) {
+  tag_t electrodes[1] = {m->run.base_tag};
+  if (m->run.run_spark_gap) run_spark_gap_module(electrodes, 1);
+  if (!m->params->engrave_after_ok || m->run.elec_name[0] == '\0') return;
+  if (m->run.elec_side_kz)
+    run_side_engrave_module(electrodes, 1, m->run.side_kz_disp_dlg);
+  if (m->run.elec_top_kz)
+    run_top_engrave_module(electrodes, 1, m->run.top_kz_disp_dlg);
 }
 
 static void advance_work_layer(void) {
@@ -92,22 +91,22 @@ static void advance_work_layer(void) {
   UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
 }
 
-static void file_on_save_layer(void) {
-  int layer = g_run.elec_save_layer;
+static void file_on_save_layer(const elec_base_module *m) {
+  int layer = m->run.elec_save_layer;
   if (layer >= 1 && layer <= 255) {
     determine_layer_have_soli(layer);
-    UF_CALL(UF_OBJ_set_layer(g_run.base_tag, layer));
-    if (g_run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_set_layer(g_run.line_tag, layer));
+    UF_CALL(UF_OBJ_set_layer(m->run.base_tag, layer));
+    if (m->run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_set_layer(m->run.line_tag, layer));
   }
   int status = 0;
   if (layer < 1 || layer > 255 || UF_CALL(UF_LAYER_ask_status(layer, &status)) != 0) return;
-  if (g_run.elec_save_layer_off && status == UF_LAYER_ACTIVE_LAYER)
+  if (m->run.elec_save_layer_off && status == UF_LAYER_ACTIVE_LAYER)
     UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-  else if (!g_run.elec_save_layer_off && status == UF_LAYER_INACTIVE_LAYER)
+  else if (!m->run.elec_save_layer_off && status == UF_LAYER_INACTIVE_LAYER)
     UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
 }
 
-int run_elec_base_step(void) {
+int run_elec_base_step_with(elec_base_module *m) {
   for (int i = 0; i < 3; ++i) {
     char key[16];
     snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
@@ -119,21 +118,20 @@ int run_elec_base_step(void) {
   }
   MY_check_apple_ug_ve();
   if (!restrict_nx_versio()) return 0;
-  memset(&g_base, 0, sizeof g_base);
-  g_base.elec_tip_level = WF_TIP_NOT_MEASURED;
-  if (MY_select_faces(&g_base.static_sel_face_p, &g_base.sel_face_count, s_step_texts[1]) != 1 ||
-      g_base.sel_face_count <= 0) {
-    free_picked_faces();
+  elec_base_module_init(m, m->params);
+  if (MY_select_faces(&m->static_sel_face_p, &m->sel_face_count, s_step_texts[1]) != 1 ||
+      m->sel_face_count <= 0) {
+    free_picked_faces(m);
     return 0;
   }
   double all_min[3], all_max[3];
-  if (!MY_face_list_box(g_base.static_sel_face_p, g_base.sel_face_count, all_min, all_max)) {
-    free_picked_faces();
+  if (!MY_face_list_box(m->static_sel_face_p, m->sel_face_count, all_min, all_max)) {
+    free_picked_faces(m);
     return 0;
   }
   /* Every picked face sizes the base; past that the extrusion and offset
      tables hold 500 faces, and the rest is not used. */
-  if (g_base.sel_face_count > WF_MAX_BASE_FACES) g_base.sel_face_count = WF_MAX_BASE_FACES;
+  if (m->sel_face_count > WF_MAX_BASE_FACES) m->sel_face_count = WF_MAX_BASE_FACES;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t wcs = NULL_TAG;
@@ -141,25 +139,23 @@ int run_elec_base_step(void) {
   math_csys_record start;
   if (!align_wcs_axes() || !get_wcs_math_csys_dat(wcs, &start)) {
     restore_wcs(wcs);
-    free_picked_faces();
+    free_picked_faces(m);
     return 0;
   }
-  memcpy(g_base.start_wcs_origin, start.origin, sizeof start.origin);
-  memcpy(g_base.start_wcs_matrix, start.matrix, sizeof start.matrix);
+  memcpy(m->start_wcs_origin, start.origin, sizeof start.origin);
+  memcpy(m->start_wcs_matrix, start.matrix, sizeof start.matrix);
   int direction = 1;
   double first_min[3], first_max[3];
-  if (!calcul_dir_and_hig(g_base.static_sel_face_p[0], &direction, first_min, first_max)) {
+  if (!calcul_dir_and_hig(m, m->static_sel_face_p[0], &direction, first_min, first_max)) {
     restore_wcs(wcs);
-    free_picked_faces();
+    free_picked_faces(m);
     return 0;
   }
-  plinth_pick_box box;
-  build_pick_box(direction, all_min, all_max, first_min, first_max, &box);
-  memset(&g_run, 0, sizeof g_run);
-  calc_elec_disp_height(g_base.static_sel_face_p, g_base.sel_face_count, direction);
-  g_run.ok_done = 0;
+  build_pick_box(direction, all_min, all_max, first_min, first_max, &m->box);
+  calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
+  m->run.ok_done = 0;
   int response = 0;
-  int code = UF_STYLER_create_dialog(BASE_DIALOG, g_plinth_callbacks, WF_PLINTH_CALLBACK_COUNT, &box, &response);
+  int code = UF_STYLER_create_dialog(BASE_DIALOG, g_plinth_callbacks, WF_PLINTH_CALLBACK_COUNT, m, &response);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
@@ -167,24 +163,40 @@ int run_elec_base_step(void) {
     printf("%s\n", message);
   }
   restore_wcs(wcs);
-  if (g_run.ok_done && g_run.static_two_angle_base_body != NULL_TAG) {
-    UF_CALL(UF_MODL_operations(g_run.base_tag, g_run.static_two_angle_base_body, UF_UNSIGNED));
-    g_run.static_two_angle_base_body = NULL_TAG;
+  if (m->run.ok_done && m->run.static_two_angle_base_body != NULL_TAG) {
+    UF_CALL(UF_MODL_operations(m->run.base_tag, m->run.static_two_angle_base_body, UF_UNSIGNED));
+    m->run.static_two_angle_base_body = NULL_TAG;
   }
-  if (g_run.ok_done) {
-    if (g_run.unite_mode == 1) manual_boolea();
-    else if (g_run.unite_mode == 2) auto_boolea();
-    if (g_state.elec_mr_interference) check_elec_interference(g_run.base_tag);
+  if (m->run.ok_done) {
+    if (m->run.unite_mode == 1) manual_boolea(m);
+    else if (m->run.unite_mode == 2) auto_boolea(m);
+    if (m->state.elec_mr_interference) check_elec_interference(m->run.base_tag);
   }
   if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) {
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
-  } else if (g_run.ok_done) {
+  } else if (m->run.ok_done) {
     /* Only a base that OK finished goes to the modules: a failed build
        would hand them a half-made electrode. */
-    run_modules_after_ok();
+    run_modules_after_ok(m);
   }
-  if (g_run.set_next_layer_work_layer && g_run.ok_done) advance_work_layer();
-  if (g_run.use_elec_save_layer && g_run.ok_done) file_on_save_layer();
-  free_picked_faces();
+  if (m->run.set_next_layer_work_layer && m->run.ok_done) advance_work_layer();
+  if (m->run.use_elec_save_layer && m->run.ok_done) file_on_save_layer(m);
+  free_picked_faces(m);
   return 1;
+}
+
+const elec_base_params kWorkflowElecBase = {WF_BASE_STATE_FILE, 0, 1};
+
+void elec_base_module_init(elec_base_module *m, const elec_base_params *params) {
+  memset(m, 0, sizeof *m);
+  m->params = params;
+  m->elec_tip_level = WF_TIP_NOT_MEASURED;
+  m->menu_index = -1;
+}
+
+int run_elec_base_step(void) {
+  /* The dialog is modal: the record outlives it on this stack frame. */
+  elec_base_module module;
+  elec_base_module_init(&module, &kWorkflowElecBase);
+  return run_elec_base_step_with(&module);
 }

@@ -1,7 +1,7 @@
 /* Reading and setting single dialog items of the workflow's dialogs: the
    frame's item routines, reporting under the base step's source name. */
 #include "my_func.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 
 int wf_ask_int(int dialog_id, const char *item) { return MY_dlg_ask_int(WF_SOURCE_BASE, dialog_id, item); }
 

@@ -15,7 +15,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
-#include "workflow_module.h"
+#include "elec_base_module.h"
 #include "call_report.h"
 
 /* Widens the box by a point; the first point starts it. */

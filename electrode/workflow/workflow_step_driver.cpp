@@ -32,25 +32,6 @@ static char s_order_texts[7][WF_TEXT_BUFSIZE];
 /* Cleared at the start of every run; the face box step writes its block. */
 static face_box_result s_face_box_result;
 
-static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
-/* Turns the WCS parallel to the absolute axes at its origin.
-   1 when the WCS is (now) aligned, 0 when it could not be read or set. */
-int align_wcs_axes(void) {
-  tag_t wcs = NULL_TAG, matrix = NULL_TAG;
-  double origin[3] = {0, 0, 0}, values[9];
-  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0) return 0;
-  if (UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0) return 0;
-  if (UF_CALL(UF_CSYS_ask_matrix_values(matrix, values)) != 0) return 0;
-  if (memcmp(values, kIdentity, sizeof values) == 0) return 1;
-  tag_t identity = NULL_TAG, temp = NULL_TAG;
-  if (UF_CALL(UF_CSYS_create_matrix(kIdentity, &identity)) != 0) return 0;
-  if (UF_CALL(UF_CSYS_create_temp_csys(origin, identity, &temp)) != 0) return 0;
-  int set = UF_CALL(UF_CSYS_set_wcs(temp));
-  UF_OBJ_delete_object(temp);
-  return set == 0;
-}
-
 /* Reads and checks the step order into order.
    1 with the order; 0 after a message (or the catalogue reader's). */
 int read_order_cha(char order[WF_STEP_ORDER_BUFSIZE]) {
@@ -85,7 +66,7 @@ int read_order_cha(char order[WF_STEP_ORDER_BUFSIZE]) {
 static int run_step(char letter) {
   switch (letter) {
     case 'a': return trim_solid_via_plane_poin();
-    case 'b': return run_face_box_step(&s_face_box_result);
+    case 'b': return run_face_box_step(&kWorkflowFaceBox, &s_face_box_result);
     case 'e': return run_extrude_step();
     case 'o': return create_face_offse();
     case 'r': return create_replac();

@@ -1,0 +1,341 @@
+/* The electrode modules that several commands link: the face box, the face
+   extrusions and the electrode base with its dialog, checks and unions, and
+   the picks and work-frame boxes they share. The base module keeps the whole
+   state of one run in an elec_base_module record that the caller owns and
+   every routine receives by pointer; a command differs from another by its
+   elec_base_params, never by a copy of the code.
+   Every routine answers 1 for success and 0 for failure unless it says
+   otherwise; "shows" means a message box the user closes. */
+#ifndef KX_ELEC_BASE_MODULE_H
+#define KX_ELEC_BASE_MODULE_H
+
+#include <stddef.h>
+
+#include "def_rows.h"
+#include "plinth_records.h"
+#include "uf_defs.h"
+#include "uf_modl.h"
+#include "uf_styler.h"
+#include "workflow_limits.h"
+
+/* Catalogues, configuration and dialog-state files of the modules. */
+#define WF_DRIVER_CATALOGUE "D:\\kx_conf\\lang\\workflow_step_driver.txt"
+#define WF_FACE_BOX_CATALOGUE "D:\\kx_conf\\lang\\surface_bound_block.txt"
+#define WF_EXTRUDE_CATALOGUE "D:\\kx_conf\\lang\\outline_pull_solid.txt"
+#define WF_BASE_CATALOGUE "D:\\kx_conf\\lang\\sinker_plinth_setup.txt"
+#define WF_CONFIG_FILE "D:\\kx_conf\\config.def"
+#define WF_FACE_BOX_STATE_FILE "D:\\kx_conf\\temp\\surface_bound_block_workflow_step_driver.dat"
+#define WF_EXTRUDE_STATE_FILE "D:\\kx_conf\\temp\\outline_pull_solid.dat"
+#define WF_BASE_STATE_FILE "D:\\kx_conf\\temp\\sinker_plinth_setup.dat"
+#define WF_CAM_LIST_FOLDER "D:\\kx_conf\\cam_kx\\cam_list"
+
+/* Source names in the call error report. */
+#define WF_SOURCE_DRIVER "workflow_step_driver"
+#define WF_SOURCE_FACE_BOX "call\\surface_bound_block_call"
+#define WF_SOURCE_BASE "call\\sinker_plinth_setup_call"
+
+/* The fixed text shown when a dialog-state record cannot be written whole. */
+#define WF_STATE_WRITE_FAILED "写默认值错误!"
+
+/* Tip level of an electrode that was not measured (no total-height label). */
+#define WF_TIP_NOT_MEASURED (-5000.0)
+
+/* ================= the face box ================= */
+
+/* What a command changes in the face box: the file its 48-byte settings
+   record is remembered in. */
+typedef struct face_box_params {
+  const char *state_file;
+} face_box_params;
+
+/* The workflow's face box: its own state file. */
+extern const face_box_params kWorkflowFaceBox;
+
+typedef struct face_box_result {
+  tag_t block;   /* the last block built, null when none */
+} face_box_result;
+
+/* Picks faces (Back allowed), opens the face box dialog and builds the block
+   around them. 0 when the user went Back in the pick or the texts are
+   missing; else 1 with the block of the last build in result. */
+int run_face_box_step(const face_box_params *params, face_box_result *result);
+
+/* Box of the edges that two of the faces share, each edge once, in work
+   coordinates when along_wcs. 1; 2 when no edge is shared; 0 for an empty
+   list or no memory (after its message). */
+int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], double max[3], int along_wcs);
+
+/* Sets translucency 100 on the block face chosen by option (1 +Z, 2 -Z,
+   3 +Y, 4 -Y, 5 +X, 6 -X; along the WCS axes when along_wcs). */
+void set_axis_face_translucent(tag_t block, int along_wcs, int option);
+
+/* Trims the block by the face's surface grown into sheets until they cross
+   the block; shows why when no sheet can trim it. */
+void trim_body_by_enlarged_sheets(tag_t block, tag_t face);
+/* A thin solid from the sheet made of face, for trimming with, and its face
+   on the sheet's side; 0 when it cannot be made (nothing left behind). */
+int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face);
+/* Picks faces together with edges, points and lines for the face box: the
+   faces and the other objects in host memory the caller frees. 0 unless OK. */
+int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, int *other_count,
+                               const char *prompt);
+
+/* ================= the face extrusions ================= */
+
+/* Picks faces (Back allowed) and opens the extrusion dialog; OK keeps the
+   extrusions, Back and Cancel undo them. 0 for Back in the pick or missing
+   texts, else 1. */
+int run_extrude_step(void);
+
+/* Every face of the feature's body whose face-data direction equals dir
+   within 0.01 per component gets translucency 100. */
+void hide_extrude_faces_along_dir(const double dir[3], tag_t feature);
+/* (Re)builds the extrusions of the picked faces with the dialog's values;
+   0 when one failed. */
+int build_face_extrusions(void);
+/* Unites each extrusion with the body of its face; a failure count is shown.
+   0 when the texts cannot be loaded, else 1. */
+int create_boolean_unit(void);
+
+/* ================= picks (Back: -1, Cancel or nothing: 0, picked: 1) ================= */
+
+/* One face, unhighlighted. */
+int MY_select_single_face_back(tag_t *face, const char *prompt);
+/* Faces in host memory that the caller frees; count 0 unless 1 is returned. */
+int MY_select_faces(tag_t **faces, int *count, const char *prompt);
+int MY_select_faces_back(tag_t **faces, int *count, const char *prompt);
+/* One solid body, unhighlighted. */
+int MY_select_single_solid_back(tag_t *solid, const char *prompt);
+/* Solid bodies without clamps and base blocks (IS_CLAMP, IS_ELEC_BOT_BLOCK),
+   in host memory the caller frees; 1 on OK, else 0. */
+int MY_select_solids_skip_clamps(tag_t **solids, int *count, const char *prompt);
+
+/* ================= boxes in the work frame ================= */
+
+/* Box of the face's edges sampled by chord, in work coordinates; a null
+   face shows its message and gives 0. */
+int MY_face_box_edge_chord(tag_t face, double min[3], double max[3]);
+/* Common absolute box of the faces; 0 after a message for a null tag or a
+   non-face. */
+int MY_face_list_box(const tag_t *faces, int count, double min[3], double max[3]);
+/* Common absolute box of the solids; 0 after a message for a non-solid. */
+int MY_solid_list_box(const tag_t *solids, int count, double min[3], double max[3]);
+/* Exact box of one solid or face in work coordinates; 0 for a null tag or
+   a failed measurement. */
+int MY_solid_box_dist_method_wcs(tag_t solid, double min[3], double max[3]);
+int MY_face_box_dist_method_wcs(tag_t face, double min[3], double max[3]);
+/* Box in work coordinates over all faces; count 0 leaves min and max as
+   they are; 0 when a face fails. */
+int MY_face_list_box_wcs(const tag_t *faces, int count, double min[3], double max[3]);
+/* A block from two corners in work coordinates (lines extruded, then
+   deleted); the body has no parameters. 0 after a message. */
+int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[3]);
+
+/* Outward normal at the middle of the face's parameters (and the point
+   there); 0 when the face cannot be evaluated. */
+int ask_face_centre_normal(tag_t face, double normal[3]);
+int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]);
+
+/* UF_MODL_ask_face_data with a planar face's outward normal in dir; the
+   host's code. */
+int wf_ask_face_direction(tag_t face, int *type, double point[3], double dir[3], double *radius,
+                          double *rad_data);
+
+/* Turns the WCS parallel to the absolute axes at its origin (a temporary
+   csys); 1 when it is (now) aligned, 0 when the WCS could not be read or
+   set. The caller sets its old WCS back. */
+int align_wcs_axes(void);
+int align_wcs_with_absolute(void);
+
+/* ================= names, numbers and texts ================= */
+
+/* Prefix and trailing number of name with its leading zeros kept in the
+   prefix; prefix must hold the whole name. 0 after a message. */
+int divide_elec_name_keep_zeros(const char *name, char *prefix, int *number);
+/* Whole quotient and remainder of a / b; a < b shows its message, 0. */
+int MY_split_quotient(double a, double b, double *whole, double *remainder);
+/* The 5 mm grid rule on both sizes; 0 after the quotient's message. */
+int round_base_size_to_grid_shown(double *length, double *width, double margin);
+/* Copies text into out (size bytes), cut at a character boundary of code
+   page 936 when it does not fit: a cut never leaves half a character. */
+void wf_copy_text(char *out, size_t size, const char *text);
+/* Reads a catalogue text once per load; loaded is the caller's flag. 1 when
+   the text is there, 0 after the catalogue reader's message. */
+int wf_lang_text_once(const char *key, char text[WF_TEXT_BUFSIZE], int *loaded, const char *catalogue);
+
+/* Dialog items read and set under the base module's source name; a failed
+   read gives 0. */
+int wf_ask_int(int dialog_id, const char *item);
+double wf_ask_real(int dialog_id, const char *item);
+void wf_set_int(int dialog_id, const char *item, int value);
+void wf_set_real(int dialog_id, const char *item, double value);
+void wf_set_label(int dialog_id, const char *item, const char *label);
+void wf_set_sensitive(int dialog_id, const char *item, int on);
+void wf_set_string(int dialog_id, const char *item, const char *text);
+
+/* ================= definition files ================= */
+
+/* Rows of a text file ('#' lines skipped, blanks cut) into head; the caller
+   frees them with MY_free_def_file_rows. */
+void MY_read_def_file_ro(def_file_row **head, const char *path);
+void MY_free_def_file_rows(def_file_row **head);
+/* Default spark set 1 to 4 of config.def as six texts; 0 after a message
+   when a key is missing. */
+int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set);
+/* Descriptions of the CAM templates of folder; 0 after a message. */
+int MY_read_kx_cam_template_de(cam_template_entry **head, const char *folder, const char *description_file);
+
+/* ================= the electrode base ================= */
+
+/* What a command changes in the base module. */
+typedef struct elec_base_params {
+  const char *state_file;   /* the 400-byte settings record */
+  /* TOGGLE_36 reads the margin REAL_31 afresh; else it takes the margin last
+     entered in REAL_31 or set by the constructor. */
+  int grid_reads_margin;
+  /* After OK the side and top engravings may follow (TOGGLE_42, TOGGLE_43). */
+  int engrave_after_ok;
+} elec_base_params;
+
+/* The workflow's base step: the shared state file, the stored margin, engraving. */
+extern const elec_base_params kWorkflowElecBase;
+
+/* The last interference check of a previewed base and what it found, so that
+   OK does not repeat the analysis when neither the base nor its
+   surroundings changed since the preview. */
+typedef struct base_clearance_memo {
+  int valid;
+  double key[16];                       /* the base build and the distances */
+  tag_t solids[WF_MAX_INTERFERENCE_BODIES];  /* the bodies checked, in order */
+  int solid_count;
+  int truncated;                        /* more bodies were shown than kept */
+  tag_t found[WF_MAX_INTERFERENCE_BODIES];
+  int found_count;
+} base_clearance_memo;
+
+/* One run of the base module: what the step picked and measured, the
+   dialog's record and run values, the preview's objects and the extrusions.
+   The command owns it for the dialog's life and passes it as the dialog's
+   client data. */
+typedef struct elec_base_module {
+  const elec_base_params *params;
+  plinth_pick_box box;                  /* direction and box of the picked faces */
+  double pick_face_normal[3];           /* outward normal of the first picked face */
+  double start_wcs_origin[3];           /* the WCS the user had */
+  double start_wcs_matrix[9];
+  tag_t *static_sel_face_p;             /* host memory, freed by the step */
+  int sel_face_count;
+  tag_t extrude_top_face[WF_MAX_BASE_FACES];
+  int extrude_top_count;
+  tag_t append_offset_feat[WF_MAX_BASE_FACES];
+  double elec_tip_level;                /* WF_TIP_NOT_MEASURED: no label */
+  plinth_dialog_state state;            /* the remembered settings */
+  plinth_run_values run;                /* the values of this run and its objects */
+  double side_allowance;                /* REAL_31 as last entered */
+  double side_allowance_y;
+  int position_wcs;                     /* TOGGLE_15, TOGGLE_18 of the last position */
+  int position_exact;
+  int items_loaded;                     /* the constructor set the items */
+  char remembered_name[WF_STATE_NAME_BUFSIZE];
+  int menu_index;                       /* OPTION_21 while TOGGLE_22 is off; -1 unset */
+  cam_scheme_node *schemes;             /* the CAM template titles, once listed */
+  base_clearance_memo clearance;
+} elec_base_module;
+
+/* Clears the record for a new run of the command with these parameters. */
+void elec_base_module_init(elec_base_module *m, const elec_base_params *params);
+
+/* The workflow's base step: pick, dialog, unions, spark gaps, engravings and
+   layers, all on the caller's record. 0 when it cannot start, else 1. */
+int run_elec_base_step_with(elec_base_module *m);
+/* The same with the workflow's parameters on a record of its own. */
+int run_elec_base_step(void);
+
+/* The base dialog's callbacks (client data: the module record). */
+extern UF_STYLER_callback_info_t g_plinth_callbacks[];
+#define WF_PLINTH_CALLBACK_COUNT 47
+
+/* Shows "%s layer %s" of determine_layer_have_soli_01/_02 when the layer
+   holds a solid body; the caller goes on. */
+void determine_layer_have_soli(int layer);
+
+/* ---- size, position and labels ---- */
+/* Start size (extent + 2 margins, at least REAL_32, on the grid with
+   TOGGLE_36) from the record, labels of REAL_3 and REAL_4. 0 on a bad
+   direction or a failed grid rule. */
+int plinth_start_size(elec_base_module *m, int dialog_id, double *length, double *width);
+/* Writes the base centre and level into REAL_0..REAL_2 with their labels. */
+int update_base_size_labels(elec_base_module *m, int dialog_id);
+/* Writes the level item and its label from the extrusion tops or the picks. */
+int update_base_axis_level(elec_base_module *m, int dialog_id);
+/* The total-height label of REAL_5 when the tip level was measured. */
+void update_base_height_label(elec_base_module *m, int dialog_id);
+int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+
+/* ---- preview and checks ---- */
+/* The size checks of REAL_3, REAL_4, REAL_5, REAL_7, REAL_8 in order; what
+   passed goes into the run values (and the record when store_in_state).
+   0 after the first failing check's message. */
+int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state);
+int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* Highlights the undercut faces of the picked faces' bodies. Asking: 1 when
+   none or the user says yes; warning: shows and gives 1. */
+int check_dk_fac(elec_base_module *m, double tol_degrees, int asking);
+
+/* ---- build ---- */
+/* Direction code of the face (+1 for a non-planar face, after a message)
+   and its edge box in work coordinates; the normal is kept in the record. */
+int calcul_dir_and_hig(elec_base_module *m, tag_t face, int *direction, double min[3], double max[3]);
+/* Replaces the preview base and line by a new build at (px, py, pz) of the
+   given sizes with the dialog's options; 0 after its messages. */
+int create_bas(elec_base_module *m, int dialog_id, double px, double py, double pz, double length, double width);
+/* The rotated block of a two-angle base, or 0 with body null after a message. */
+int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[3], tag_t *body);
+/* ELEC_BASE_BOTTOM_FACE and ELEC_BASE_EDM_FACE on the one planar face
+   facing along and against the direction; none when not exactly one. */
+void mark_base_faces(int direction, tag_t body);
+/* The planar face whose normal lies nearest -v; 0 when there is none. */
+int find_block_face_facing_dir(tag_t body, const double v[3], tag_t *face);
+
+/* ---- checks and unions ---- */
+/* Clearance analysis of two bodies: 1 when clear, 0 on any hard, touching
+   or containing interference or a null tag. */
+int count_body_interference(tag_t body1, tag_t body2);
+/* A blanked copy of the base grown by the side and depth distances; null
+   after a message. The caller deletes it. */
+tag_t make_inter_base(int direction, tag_t base, double depth, double side);
+/* Highlights and reports the shown solids that interfere with the base
+   (grown by REAL_66, REAL_67); the picked electrodes are not counted. A
+   check of an unchanged base among unchanged bodies reuses the last result. */
+int check_base_interference(elec_base_module *m, int dialog_id, int direction, tag_t base);
+/* Highlights and reports the shown solids that interfere with the electrode. */
+int check_elec_interference(tag_t body);
+/* 1 for a body that may be united into an electrode: not a mould insert,
+   clamp, base block, probe or other marked auxiliary body, nor another
+   electrode (by their attributes). */
+int body_may_join_electrode(tag_t body);
+/* Unites the picked bodies (and, unless TOGGLE_51, the other shown solids of
+   the work layer that may join) with the base, nearest first. */
+int auto_boolea(elec_base_module *m);
+/* Unites the solids the user picks with the base. */
+int manual_boolea(elec_base_module *m);
+/* With elec_set_name_remove_para: on, removes the body's parameters and
+   names its features after the electrode. */
+void remove_elec_body_parms(tag_t body, const char *name);
+
+/* ---- extrusions and offsets toward the base ---- */
+/* Extrudes each face along the picked face's normal by distance and records
+   the extrusions' top faces. */
+int add_face_extrusions(elec_base_module *m, const tag_t *faces, int count, double distance);
+/* The face of the body whose normal lies nearest v; 0 when none. */
+int find_ext_top_face(tag_t body, const double v[3], tag_t *face);
+/* Offsets the extrusion tops (or picked faces) into the base, replacing the
+   offsets of the previous call. */
+void create_append_offse(elec_base_module *m);
+/* Measures the electrode's far level for the total-height label when
+   config.def asks for it. */
+void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction);
+
+#endif
