@@ -2,13 +2,15 @@
 // main pocket 15 deep with rounded corners, and in its floor two deeper
 // pockets of their own depths with smaller fillets. The faces of each inner
 // pocket carry its name (POCKET_A, POCKET_B) so that scripts can pick them;
-// the body is named INSERT. Run by kxrun on a new part:
+// the body is named INSERT and carries the mould-insert marker IS_MR. Run by
+// kxrun on a new part:
 //   kxrun --commands build/test-commands --new insert.prt --save samples/insert.prt make_sample_insert
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_defs.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -124,6 +126,12 @@ int make_insert() {
   UF_MODL_delete_list(&bodies);
   UF_OBJ_set_name(insert, "INSERT");
   UF_OBJ_set_color(insert, 87);
+  // The mould-insert marker a shop's insert carries: the electrode commands
+  // never take such a body for part of an electrode.
+  UF_ATTR_value_t marker;
+  marker.type = UF_ATTR_string;
+  marker.value.string = (char *)"1";
+  if (UF_ATTR_assign(insert, "IS_MR", marker) != 0) return 6;
   name_pocket_faces(insert, kPocketA, "POCKET_A");
   name_pocket_faces(insert, kPocketB, "POCKET_B");
   return 0;

@@ -205,11 +205,10 @@ extern const elec_base_params kWorkflowElecBase;
    surroundings changed since the preview. */
 typedef struct base_clearance_memo {
   int valid;
-  double key[16];                       /* the base build and the distances */
-  tag_t solids[WF_MAX_INTERFERENCE_BODIES];  /* the bodies checked, in order */
+  double key[16];                       /* the base's box, corners and the distances */
+  tag_t solids[WF_MAX_INTERFERENCE_BODIES];    /* the bodies checked, in order */
   int solid_count;
-  int truncated;                        /* more bodies were shown than kept */
-  tag_t found[WF_MAX_INTERFERENCE_BODIES];
+  tag_t found[WF_MAX_INTERFERENCE_BODIES];     /* what interfered */
   int found_count;
 } base_clearance_memo;
 

@@ -13,6 +13,7 @@
 #include "elecrecord.h"
 #include "my_func.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_clear.h"
 #include "uf_disp.h"
 #include "uf_layer.h"
@@ -138,19 +139,78 @@ static int in_list(const tag_t *tags, int count, tag_t tag) {
   return 0;
 }
 
-/* Highlights and counts (200 at most) the solids that interfere with body;
-   the highlighted ones are returned for the caller to clear. */
-static int highlight_interfering(const tag_t *solids, int count, const tag_t *excluded, int excluded_count,
-                                 tag_t skip, tag_t body, tag_t found[WF_MAX_INTERFERENCE_BODIES]) {
+/* The shown solids that a check of body looks at: all but the skipped,
+   the body and the excluded ones, in order. */
+static int check_candidates(const tag_t *solids, int count, const tag_t *excluded, int excluded_count, tag_t skip,
+                            tag_t body, tag_t *out, int room) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (solids[i] == skip || solids[i] == body || in_list(excluded, excluded_count, solids[i])) continue;
+    if (n == room) return -1;
+    out[n++] = solids[i];
+  }
+  return n;
+}
+
+/* Highlights and counts (200 at most) the candidates that interfere with
+   body; the highlighted ones are returned for the caller to clear. */
+static int highlight_interfering(const tag_t *candidates, int count, tag_t body,
+                                 tag_t found[WF_MAX_INTERFERENCE_BODIES]) {
   int n = 0;
   for (int i = 0; i < count && n < WF_MAX_INTERFERENCE_BODIES; ++i) {
-    if (solids[i] == skip || solids[i] == body || in_list(excluded, excluded_count, solids[i])) continue;
-    if (count_body_interference(body, solids[i]) == 0) {
-      UF_CALL(UF_DISP_set_highlight(solids[i], 1));
-      found[n++] = solids[i];
+    if (count_body_interference(body, candidates[i]) == 0) {
+      UF_CALL(UF_DISP_set_highlight(candidates[i], 1));
+      found[n++] = candidates[i];
     }
   }
   return n;
+}
+
+/* What decides the base's clearance besides the bodies around it: its box
+   (place, size, height and direction), its corners and the two distances. */
+static int base_check_key(const elec_base_module *m, int dialog_id, tag_t base, double depth, double side,
+                          double key[16]) {
+  double box[6];
+  if (UF_MODL_ask_bounding_box(base, box) != 0) return 0;
+  for (int i = 0; i < 6; ++i) key[i] = box[i];
+  key[6] = m->box.direction;
+  key[7] = m->run.chamfer_size;
+  key[8] = m->run.corner_radius;
+  key[9] = m->run.chamfer_corner;
+  key[10] = wf_ask_int(dialog_id, "TOGGLE_24");
+  key[11] = wf_ask_int(dialog_id, "TOGGLE_25");
+  key[12] = wf_ask_real(dialog_id, "REAL_20");
+  key[13] = depth;
+  key[14] = side;
+  key[15] = 0;
+  return 1;
+}
+
+/* 1 when the memo holds the result for this key and these candidates. */
+static int memo_answers(const base_clearance_memo *memo, const double key[16], const tag_t *candidates, int count) {
+  return memo->valid && memcmp(memo->key, key, sizeof memo->key) == 0 && memo->solid_count == count &&
+         memcmp(memo->solids, candidates, (size_t)count * sizeof(tag_t)) == 0;
+}
+
+static void remember_check(base_clearance_memo *memo, const double key[16], const tag_t *candidates, int count,
+                           const tag_t *found, int found_count) {
+  memcpy(memo->key, key, sizeof memo->key);
+  memcpy(memo->solids, candidates, (size_t)count * sizeof(tag_t));
+  memo->solid_count = count;
+  memcpy(memo->found, found, (size_t)found_count * sizeof(tag_t));
+  memo->found_count = found_count;
+  memo->valid = 1;
+}
+
+static void report_base_interference(int n, int grown, double depth, double side) {
+  if (n <= 0) return;
+  char message[256];
+  if (grown)
+    snprintf(message, sizeof message, "高亮显示的实体(%d个)与基准台(深度:%.2f,侧边:%0.2f的距离内)有干涉!", n, depth,
+             side);
+  else
+    snprintf(message, sizeof message, "高亮显示的实体(%d个)与基准台有干涉!", n);
+  uc1601(message, 1);
 }
 
 int check_base_interference(elec_base_module *m, int dialog_id, int direction, tag_t base) {
@@ -159,16 +219,7 @@ int check_base_interference(elec_base_module *m, int dialog_id, int direction, t
   MY_select_screen_view_soli(&solids, &count);
   double depth = wf_ask_real(dialog_id, "REAL_66");
   double side = wf_ask_real(dialog_id, "REAL_67");
-  tag_t test = base, copy = NULL_TAG;
-  if (depth > 0.005 || side > 0.005) {
-    copy = make_inter_base(direction, base, depth, side);
-    if (copy == NULL_TAG) {
-      uc1601("建立干涉距离的条件失败, 没有做干涉检查!", 1);
-      if (solids != NULL) UF_free(solids);
-      return 1;
-    }
-    test = copy;
-  }
+  int grown = depth > 0.005 || side > 0.005;
   tag_t excluded[WF_MAX_INTERFERENCE_BODIES + 1];
   int excluded_count = 0;
   for (int i = 0; i < m->sel_face_count && excluded_count < WF_MAX_INTERFERENCE_BODIES; ++i)
@@ -176,20 +227,40 @@ int check_base_interference(elec_base_module *m, int dialog_id, int direction, t
   for (int i = 0; i < m->extrude_top_count && excluded_count < WF_MAX_INTERFERENCE_BODIES; ++i)
     if (UF_MODL_ask_face_body(m->extrude_top_face[i], &excluded[excluded_count]) == 0) ++excluded_count;
   if (m->run.static_two_angle_base_body != NULL_TAG) excluded[excluded_count++] = m->run.static_two_angle_base_body;
-  tag_t found[WF_MAX_INTERFERENCE_BODIES];
-  int n = highlight_interfering(solids, count, excluded, excluded_count, base, test, found);
-  if (n > 0) {
-    char message[256];
-    if (copy != NULL_TAG)
-      snprintf(message, sizeof message, "高亮显示的实体(%d个)与基准台(深度:%.2f,侧边:%0.2f的距离内)有干涉!", n,
-               depth, side);
-    else
-      snprintf(message, sizeof message, "高亮显示的实体(%d个)与基准台有干涉!", n);
-    uc1601(message, 1);
-  }
-  if (copy != NULL_TAG) UF_OBJ_delete_object(copy);
-  for (int i = 0; i < n; ++i) UF_DISP_set_highlight(found[i], 0);
+  tag_t *candidates = count > 0 ? (tag_t *)malloc((size_t)count * sizeof(tag_t)) : NULL;
+  int candidate_count =
+      candidates != NULL ? check_candidates(solids, count, excluded, excluded_count, base, NULL_TAG, candidates, count)
+                         : 0;
   if (solids != NULL) UF_free(solids);
+  double key[16];
+  int keyed = candidate_count <= WF_MAX_INTERFERENCE_BODIES && base_check_key(m, dialog_id, base, depth, side, key);
+  tag_t found[WF_MAX_INTERFERENCE_BODIES];
+  int n = 0;
+  if (keyed && memo_answers(&m->clearance, key, candidates, candidate_count)) {
+    /* Neither the base nor the bodies around it changed since the last
+       check: its result stands, and is shown again as the check shows it. */
+    n = m->clearance.found_count;
+    memcpy(found, m->clearance.found, (size_t)n * sizeof(tag_t));
+    for (int i = 0; i < n; ++i) UF_CALL(UF_DISP_set_highlight(found[i], 1));
+  } else {
+    m->clearance.valid = 0;
+    tag_t test = base, copy = NULL_TAG;
+    if (grown) {
+      copy = make_inter_base(direction, base, depth, side);
+      if (copy == NULL_TAG) {
+        uc1601("建立干涉距离的条件失败, 没有做干涉检查!", 1);
+        free(candidates);
+        return 1;
+      }
+      test = copy;
+    }
+    n = highlight_interfering(candidates, candidate_count, test, found);
+    if (copy != NULL_TAG) UF_OBJ_delete_object(copy);
+    if (keyed) remember_check(&m->clearance, key, candidates, candidate_count, found, n);
+  }
+  report_base_interference(n, grown, depth, side);
+  for (int i = 0; i < n; ++i) UF_DISP_set_highlight(found[i], 0);
+  free(candidates);
   return 1;
 }
 
@@ -197,8 +268,11 @@ int check_elec_interference(tag_t body) {
   tag_t *solids = NULL;
   int count = 0;
   MY_select_screen_view_soli(&solids, &count);
+  tag_t *candidates = count > 0 ? (tag_t *)malloc((size_t)count * sizeof(tag_t)) : NULL;
+  int candidate_count = candidates != NULL ? check_candidates(solids, count, NULL, 0, body, body, candidates, count) : 0;
   tag_t found[WF_MAX_INTERFERENCE_BODIES];
-  int n = highlight_interfering(solids, count, NULL, 0, body, body, found);
+  int n = highlight_interfering(candidates, candidate_count, body, found);
+  free(candidates);
   if (n > 0) {
     char message[128];
     snprintf(message, sizeof message, "高亮显示的实体(%d个)与电极有干涉, 请注意安全!", n);
@@ -235,6 +309,44 @@ static int is_shown_solid_body(tag_t object) {
   if (UF_MODL_ask_body_type(object, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) return 0;
   UF_OBJ_disp_props_t props;
   return UF_OBJ_ask_display_properties(object, &props) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED;
+}
+
+/* Markers that make a body something other than part of a new electrode:
+   mould inserts, clamps and their bottom blocks, and electrodes already made
+   (a base of either kind, a mirror or gear electrode, spark data, axis
+   faces). Any type of attribute counts; its value does not matter. */
+static const char *const kForeignBodyMarkers[] = {
+    "IS_MR",            "IS_CLAMP",          "IS_ELEC_BOT_BLOCK",  "IS_WCS_BASE_ELEC",
+    "IS_MIRROR_ELEC",   "IS_MORE_GEAR_ELEC", "CYLINDERELEC_ELEC_BASE", "HAVE_SET_SOLID_FACE_AXIS",
+    "elec_rough_number", "elec_finish_number", "t_elec_rough_number", "elec_rough_space",
+    "elec_finish_space"};
+/* Face markers that only an electrode's base carries. */
+static const char *const kElectrodeFaceMarkers[] = {"ELEC_BASE_BOTTOM_FACE", "ELEC_BASE_EDM_FACE",
+                                                    "ELEC_BASE_BOTTOM_FACE_WCS", "ELEC_BASE_EDM_FACE_WCS"};
+
+static int has_any_attribute(tag_t object, const char *const *titles, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(object, UF_ATTR_any, titles[i], &found) == 0 && found != 0) return 1;
+  }
+  return 0;
+}
+
+int body_may_join_electrode(tag_t body) {
+  if (has_any_attribute(body, kForeignBodyMarkers, sizeof kForeignBodyMarkers / sizeof kForeignBodyMarkers[0]))
+    return 0;
+  uf_list_p_t faces = NULL;
+  int count = 0, joins = 1;
+  if (UF_MODL_ask_body_faces(body, &faces) != 0) return 1;
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && joins; ++i) {
+    tag_t face = NULL_TAG;
+    if (UF_MODL_ask_list_item(faces, i, &face) != 0) continue;
+    if (has_any_attribute(face, kElectrodeFaceMarkers, sizeof kElectrodeFaceMarkers / sizeof kElectrodeFaceMarkers[0]))
+      joins = 0;
+  }
+  UF_MODL_delete_list(&faces);
+  return joins;
 }
 
 static void free_unite_list(unite_node *head) {
@@ -282,7 +394,7 @@ int auto_boolea(elec_base_module *m) {
     UF_CALL(UF_LAYER_ask_work_layer(&layer));
     tag_t object = NULL_TAG;
     while (ok && UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
-      if (is_shown_solid_body(object)) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, object);
+      if (is_shown_solid_body(object) && body_may_join_electrode(object)) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, object);
   }
   unite_node *head = NULL;
   for (int i = 0; i < count && ok; ++i) {

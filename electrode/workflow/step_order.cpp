@@ -11,7 +11,10 @@ int is_step_letter(int c) {
   return c != '\0' && strchr("abceoqrst", c) != NULL;
 }
 
-static int is_separator(int c) { return c == ' ' || c == ',' || c == '\n' || c == '\r'; }
+/* The file is read in text mode, which drops a CR only before LF: a CR that
+   reaches the scanner stands alone and is part of a word like any other
+   character (a bad letter in the order). */
+static int is_separator(int c) { return c == ' ' || c == ',' || c == '\n'; }
 
 /* Reads up to and including the key; 0 when the file ends first. */
 static int find_order_key(FILE *file) {

@@ -20,7 +20,9 @@ enum {
 
 /* 1 for the nine step letters a b c e o q r s t. */
 int is_step_letter(int c);
-/* Scans an open text file; on ORDER_OK the order is in order[80]. */
+/* Scans a file opened in text mode (a CR before LF already dropped); blanks,
+   commas and line ends separate the letters. On ORDER_OK the order is in
+   order[80]; on ORDER_BAD_LETTER *bad holds the first bad character. */
 int scan_step_order(FILE *file, char order[WF_STEP_ORDER_BUFSIZE], char *bad);
 
 #endif

@@ -10,6 +10,7 @@
 
 #include "def_rows.h"
 #include "elec_name_rules.h"
+#include "kx_win.h"
 #include "kxtest.hpp"
 #include "plinth_arith.h"
 #include "plinth_records.h"
@@ -33,6 +34,21 @@ struct TextStream {
 
 // ---- step order ----------------------------------------------------------
 
+// The configuration text written to a file and opened as the driver opens
+// config.def: the host's text mode, where only a CR before LF is dropped.
+struct TextModeFile {
+  explicit TextModeFile(const std::string& text) {
+    kxtest::fresh_session();
+    kxtest::write_file(dir.file("config.def"), text);
+    file = kx_fopen(dir.file("config.def").c_str(), "r");
+  }
+  ~TextModeFile() {
+    if (file) fclose(file);
+  }
+  kxtest::TempDir dir;
+  FILE* file = nullptr;
+};
+
 struct OrderCase {
   const char* what;
   std::string config;
@@ -47,6 +63,12 @@ TEST(StepOrder, ScansTheLettersAfterTheKeyUpToTheEndMark) {
       {"commas and blanks", "x: 1\nworkflow_step_driver: b, e ,c E\nEOF\n", ORDER_OK, "bec", 0},
       {"letters after the colon", "workflow_step_driver:bec E", ORDER_OK, "bec", 0},
       {"several lines", "workflow_step_driver:\n b\n e\r\n c\nE\n", ORDER_OK, "bec", 0},
+      {"CR LF after the key", "x: 1\r\nworkflow_step_driver:\r\nb c\r\nE\r\n", ORDER_OK, "bc", 0},
+      {"a lone CR between letters", "workflow_step_driver: b\rc E", ORDER_BAD_LETTER, "", '\r'},
+      {"CR CR LF keeps one CR", "workflow_step_driver: bc\r\r\nE", ORDER_BAD_LETTER, "", '\r'},
+      {"a lone CR joins the key to the word before", "x:\rworkflow_step_driver: b E", ORDER_KEY_MISSING, "", 0},
+      {"a lone CR after the key belongs to the order", "workflow_step_driver:\rb E", ORDER_BAD_LETTER, "",
+       '\r'},
       {"first key wins", "workflow_step_driver: bq E workflow_step_driver: c E", ORDER_OK, "bq", 0},
       {"key inside a longer word", "my_workflow_step_driver: bec E", ORDER_KEY_MISSING, "", 0},
       {"key missing", "other: 1 EOF", ORDER_KEY_MISSING, "", 0},
@@ -62,7 +84,8 @@ TEST(StepOrder, ScansTheLettersAfterTheKeyUpToTheEndMark) {
       {"every letter", "workflow_step_driver: abceoqrst E", ORDER_OK, "abceoqrst", 0},
   };
   for (const auto& c : cases) {
-    TextStream in(c.config);
+    TextModeFile in(c.config);
+    ASSERT_NE(in.file, nullptr) << c.what;
     char order[WF_STEP_ORDER_BUFSIZE] = "unchanged";
     char bad = 0;
     EXPECT_EQ(scan_step_order(in.file, order, &bad), c.status) << c.what;
