@@ -169,8 +169,8 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
     if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_data(f, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0)
       continue;
-    /* the outward direction, so that the text faces out of the electrode */
-    double d[3] = {round3(dir[0] * norm_dir), round3(dir[1] * norm_dir), round3(dir[2] * norm_dir)};
+    /* a plane's outward normal: the text faces out of the electrode */
+    double d[3] = {round3(dir[0]), round3(dir[1]), round3(dir[2])};
     int cls = side_face_class(t->direction_code, d);
     if (cls == 0) continue;
     face_of[cls] = f; /* the last face of a class counts */

@@ -50,14 +50,11 @@ int set_wcs_by_direction_code(int code) {
   return set_wcs_axes(a);
 }
 
-/* Face type and outward direction (a plane's normal, a cylinder's axis). */
+/* Face type and direction (a plane's outward normal, a cylinder's axis). */
 static int face_direction(tag_t face, int *type, double dir[3], double point[3]) {
   double box[6], radius = 0, rad_data = 0;
   int norm_dir = 1;
-  if (UF_CALL(UF_MODL_ask_face_data(face, type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 0;
-  if (*type == UF_MODL_PLANAR_FACE)
-    for (int k = 0; k < 3; k++) dir[k] *= norm_dir;
-  return 1;
+  return UF_CALL(UF_MODL_ask_face_data(face, type, point, dir, box, &radius, &rad_data, &norm_dir)) == 0;
 }
 
 static int frame_face_type(int type) {

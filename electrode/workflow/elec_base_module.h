@@ -136,8 +136,8 @@ int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[
 int ask_face_centre_normal(tag_t face, double normal[3]);
 int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]);
 
-/* UF_MODL_ask_face_data with a planar face's outward normal in dir; the
-   host's code. */
+/* UF_MODL_ask_face_data without the box and the flag (a plane's dir is its
+   outward normal); the host's code. */
 int wf_ask_face_direction(tag_t face, int *type, double point[3], double dir[3], double *radius,
                           double *rad_data);
 

@@ -90,12 +90,15 @@ KX_HOST_API int UF_MODL_delete_loop_list(uf_loop_p_t *loops);
 KX_HOST_API int UF_MODL_ask_body_type(tag_t body, int *type);
 KX_HOST_API int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t *faces);
 KX_HOST_API int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t *edges);
-/* The face's edges, loop by loop (outer loop first), each edge once. */
+/* The face's edges, loop by loop as UF_MODL_ask_face_loops gives them. */
 KX_HOST_API int UF_MODL_ask_face_edges(tag_t face, uf_list_p_t *edges);
 KX_HOST_API int UF_MODL_ask_edge_faces(tag_t edge, uf_list_p_t *faces);
 KX_HOST_API int UF_MODL_ask_face_body(tag_t face, tag_t *body);
 KX_HOST_API int UF_MODL_ask_edge_body(tag_t edge, tag_t *body);
-/* The outer loop first (type 1), then the holes (type 2). */
+/* The outer loop first (type 1), then the holes (type 2). Each loop lists
+   its edges in connected order: every edge shares a vertex with the next
+   and the last with the first (a loop of one closed edge is that edge);
+   every edge of the face appears once (a seam, met twice, once). */
 KX_HOST_API int UF_MODL_ask_face_loops(tag_t face, uf_loop_p_t *loops);
 /* Faces sharing an edge with the face, in body order, the face itself excluded. */
 KX_HOST_API int UF_MODL_ask_adjac_faces(tag_t face, uf_list_p_t *faces);
@@ -104,12 +107,14 @@ KX_HOST_API int UF_MODL_ask_shared_edges(tag_t face1, tag_t face2, uf_list_p_t *
 /* ---- faces */
 KX_HOST_API int UF_MODL_ask_face_type(tag_t face, int *type);
 /* point: for a plane a point of the face, for surfaces of revolution a point
-   on the axis (the centre of a sphere or torus); dir: the plane's normal or
-   the axis, as the surface has it (not turned for a reversed face);
-   box: xmin ymin zmin xmax ymax zmax; radius: of a cylinder, sphere, the
-   major radius of a torus, a cone's radius at point; rad_data: the minor
-   radius of a torus, a cone's half angle in radians; norm_dir: 1 when the
-   face's outward normal is the surface's normal, -1 when reversed. */
+   on the axis (the centre of a sphere or torus); dir: for a planar face its
+   OUTWARD unit normal (away from the body's material), always with norm_dir
+   1, so that dir can be read without the flag; for the other faces the axis
+   or normal as the surface has it, with norm_dir 1 when the face's outward
+   normal is the surface's normal and -1 when the face runs against it (a
+   hole's cylinder: -1). box: xmin ymin zmin xmax ymax zmax; radius: of a
+   cylinder, sphere, the major radius of a torus, a cone's radius at point;
+   rad_data: the minor radius of a torus, a cone's half angle in radians. */
 KX_HOST_API int UF_MODL_ask_face_data(tag_t face, int *type, double point[3], double dir[3], double box[6],
                                       double *radius, double *rad_data, int *norm_dir);
 /* At face parameters (u, v): the point, first and second derivatives, the

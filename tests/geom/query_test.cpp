@@ -193,25 +193,30 @@ TEST(Faces, TypeDataAndNormalsOfABossAndAHole) {
   }
 }
 
-TEST(Faces, ReversedPlanarFaceReportsItsSurfaceNormalAndItsSense) {
+TEST(Faces, PlanarFacesOfAPocketGiveTheirOutwardNormalWhicheverWayTheSurfaceRuns) {
   kxtest::fresh_session();
-  // The floor of a pocket faces up; the same plane's surface may point either
-  // way, and the sense says which.
+  // The floor of a pocket faces up, its walls face into the pocket; the
+  // kernel's planes under them may point either way, the face data may not.
   kxfix::InsertSpec spec;
   spec.pockets = {{20, 20, 10, 10, 5}};
   tag_t insert = kxfix::mould_insert(spec);
-  int checked = 0;
   for (tag_t f : kxfix::faces_of(insert)) {
     int type, norm_dir;
     double p[3], d[3], box[6], r, rd;
     ASSERT_EQ(UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &norm_dir), 0);
     ASSERT_EQ(type, UF_MODL_PLANAR_FACE);
+    EXPECT_EQ(norm_dir, 1);
     double pt[3], n[3];
     mid_props(f, pt, n);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], norm_dir * d[i], 1e-9);
-    if (norm_dir == -1) ++checked;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], d[i], 1e-9);
+    // The pocket floor (z 35) faces up, the bottom of the insert down.
+    if (std::fabs(box[2] - 35) < kTol && std::fabs(box[5] - 35) < kTol) {
+      EXPECT_NEAR(d[2], 1, 1e-9);
+    }
+    if (std::fabs(box[5]) < kTol) {
+      EXPECT_NEAR(d[2], -1, 1e-9);
+    }
   }
-  EXPECT_GT(checked, 0) << "no reversed face on the insert: the case was not exercised";
 }
 
 TEST(Faces, PropsGiveSignedRadiiAndParmProjectsOntoTheFace) {

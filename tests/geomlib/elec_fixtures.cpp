@@ -87,7 +87,7 @@ tag_t planar_face(tag_t body, const Vec& normal, double level) {
     int type = 0, norm_dir = 0;
     double point[3], dir[3], box[6], r, rd;
     if (UF_MODL_ask_face_data(f, &type, point, dir, box, &r, &rd, &norm_dir) != 0 || type != 22) continue;
-    double n[3] = {dir[0] * norm_dir, dir[1] * norm_dir, dir[2] * norm_dir};
+    const double* n = dir;   // a plane's outward normal
     if (!near(n[0], normal[0]) || !near(n[1], normal[1]) || !near(n[2], normal[2])) continue;
     double along = point[0] * normal[0] + point[1] * normal[1] + point[2] * normal[2];
     double want = level * (normal[0] + normal[1] + normal[2]);

@@ -356,3 +356,74 @@ TEST(RoundBottom, TheFaceUnderTheMarkerLineIsTested) {
 }
 
 }  // namespace
+
+namespace {
+
+// A marked planar face gives the code of its outward normal: every face of
+// a pocketed block, marked in turn, as the EDM-direction face and as the
+// negative Z axis face (its direction as it is) and the positive one
+// (negated). The -Z bottom gives -1, not the code of the plane's surface.
+TEST(MarkedFaceCodes, EachFaceOfABlockGivesItsOutwardCode) {
+  struct Case {
+    const char* what;
+    Vec normal;
+    double level;
+    int code;   // of the outward normal, z then x then y
+  };
+  const Case cases[] = {
+      {"bottom", {0, 0, -1}, 0, -1},   {"top", {0, 0, 1}, 50, 1},         {"-X side", {-1, 0, 0}, 0, -3},
+      {"+X side", {1, 0, 0}, 20, 3},  {"-Y side", {0, -1, 0}, 0, 2},     {"+Y side", {0, 1, 0}, 30, -2},
+      {"pocket floor", {0, 0, 1}, 40, 1}, {"pocket wall facing -X", {-1, 0, 0}, 15, -3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t b = geomfix::block({0, 0, 0}, {20, 30, 50});
+    geomfix::subtract(b, geomfix::block({5, 5, 40}, {15, 25, 51}));
+    tag_t f = geomfix::planar_face(b, c.normal, c.level);
+    ASSERT_NE(f, NULL_TAG);
+    geomfix::set_int(b, "SOLID_HAVE_EDM_DIR_FACE", 1);
+    geomfix::set_int(f, "ELEC_EDM_DIR_FACE", 1);
+    tag_t face = NULL_TAG;
+    int code = 0;
+    double point[3];
+    ASSERT_EQ(MY_get_elec_edm_dir_face(b, &face, &code, point), 1);
+    EXPECT_EQ(face, f);
+    EXPECT_EQ(code, c.code);
+    geomfix::set_int(b, "HAVE_SET_SOLID_FACE_AXIS", 1);
+    geomfix::set_int(f, "INPUT_NEG_Z_DIR_FACE", 1);
+    ASSERT_EQ(MY_get_solid_face_axis(b, &code), 1);
+    EXPECT_EQ(code, c.code) << "negative Z face";
+    UF_ATTR_delete(f, UF_ATTR_integer, "INPUT_NEG_Z_DIR_FACE");
+    geomfix::set_int(f, "INPUT_POS_Z_DIR_FACE", 1);
+    ASSERT_EQ(MY_get_solid_face_axis(b, &code), 1);
+    EXPECT_EQ(code, -c.code) << "positive Z face";
+  }
+}
+
+// Marked X and Y faces: the burn code is that of -(X x Y) with the faces'
+// outward normals; a face on the far side turns the result over.
+TEST(MarkedFaceCodes, XAndYFacesOnEitherSide) {
+  struct Case {
+    Vec x, y;
+    double x_level, y_level;
+    int code;
+  };
+  const Case cases[] = {
+      {{1, 0, 0}, {0, 1, 0}, 20, 30, -1},
+      {{-1, 0, 0}, {0, 1, 0}, 0, 30, 1},
+      {{-1, 0, 0}, {0, -1, 0}, 0, 0, -1},
+  };
+  for (const auto& c : cases) {
+    kxtest::fresh_session();
+    tag_t b = geomfix::block({0, 0, 0}, {20, 30, 50});
+    geomfix::set_int(b, "HAVE_SET_SOLID_FACE_AXIS", 1);
+    geomfix::set_int(geomfix::planar_face(b, c.x, c.x_level), "INPUT_POS_X_DIR_FACE", 1);
+    geomfix::set_int(geomfix::planar_face(b, c.y, c.y_level), "INPUT_POS_Y_DIR_FACE", 1);
+    int code = 0;
+    ASSERT_EQ(MY_get_solid_face_axis(b, &code), 1);
+    EXPECT_EQ(code, c.code) << c.x[0] << " " << c.y[1];
+  }
+}
+
+}  // namespace

@@ -94,7 +94,6 @@ void face_normal(tag_t face, double n[3]) {
   int type = 0, norm_dir = 1;
   double p[3], box[6], r = 0, rd = 0;
   ASSERT_EQ(UF_MODL_ask_face_data(face, &type, p, n, box, &r, &rd, &norm_dir), 0);
-  for (int k = 0; k < 3; k++) n[k] *= norm_dir;
 }
 
 void set_config(const std::string& conf, const std::string& key, const std::string& value) {

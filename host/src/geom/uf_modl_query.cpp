@@ -9,6 +9,7 @@
 #include <BRepGProp.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -154,12 +155,23 @@ void put3(double out[3], const gp_XYZ& v) {
 
 const BodyPayload& body_of_sub(tag_t sub) { return body_payload(body_of(sub)); }
 
-// The edges of a wire in their order, each once, as tags of the body.
-void wire_edges(const BodyPayload& b, const TopoDS_Wire& w, std::vector<tag_t>& out, std::set<int>& seen) {
-  for (TopExp_Explorer ex(w, TopAbs_EDGE); ex.More(); ex.Next()) {
-    int i = b.edge_map().FindIndex(ex.Current());
+// The edges of a wire in connected order (each edge meets the next, the
+// last meets the first), each once, as tags of the body. The wire explorer
+// walks the wire on its face; a wire it cannot walk through (one that
+// branches) gives the rest of its edges afterwards in the wire's own order,
+// so that no edge is ever left out. A seam, met twice, is listed once.
+void wire_edges(const BodyPayload& b, const TopoDS_Face& f, const TopoDS_Wire& w, std::vector<tag_t>& out,
+                std::set<int>& seen) {
+  auto add = [&](const TopoDS_Shape& e) {
+    int i = b.edge_map().FindIndex(e);
     if (i > 0 && seen.insert(i).second) out.push_back(b.edges()[i - 1]);
+  };
+  try {
+    for (BRepTools_WireExplorer ex(w, f); ex.More(); ex.Next()) add(ex.Current());
+  } catch (const Standard_Failure&) {
+    // fall through: the plain order below completes the list
   }
+  for (TopExp_Explorer ex(w, TopAbs_EDGE); ex.More(); ex.Next()) add(ex.Current());
 }
 
 // The loops of a face, outer first, as (type, edges).
@@ -171,12 +183,12 @@ std::vector<std::pair<int, std::vector<tag_t>>> face_loops(tag_t face) {
   std::set<int> seen;
   if (!outer.IsNull()) {
     loops.push_back({UF_MODL_LOOP_PERIPHERAL, {}});
-    wire_edges(b, outer, loops.back().second, seen);
+    wire_edges(b, f, outer, loops.back().second, seen);
   }
   for (TopExp_Explorer ex(f, TopAbs_WIRE); ex.More(); ex.Next()) {
     if (ex.Current().IsSame(outer)) continue;
     loops.push_back({UF_MODL_LOOP_HOLE, {}});
-    wire_edges(b, TopoDS::Wire(ex.Current()), loops.back().second, seen);
+    wire_edges(b, f, TopoDS::Wire(ex.Current()), loops.back().second, seen);
   }
   return loops;
 }
@@ -429,12 +441,17 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
     gp_Pnt p;
     gp_Dir d(0, 0, 1);
     double r = 0, rd = 0;
+    bool outward = false;   // dir is already the outward normal
     double u0, u1, v0, v1;
     BRepTools::UVBounds(f, u0, u1, v0, v1);
     switch (s.GetType()) {
       case GeomAbs_Plane:
+        // A plane reports the face's outward normal, whichever way the
+        // kernel's surface runs: callers read dir without the flag.
         p = s.Value((u0 + u1) / 2, (v0 + v1) / 2);
         d = s.Plane().Axis().Direction();
+        if (f.Orientation() == TopAbs_REVERSED) d.Reverse();
+        outward = true;
         break;
       case GeomAbs_Cylinder:
         p = s.Cylinder().Location();
@@ -480,7 +497,7 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
     }
     if (radius) *radius = r;
     if (rad_data) *rad_data = rd;
-    if (norm_dir) *norm_dir = f.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    if (norm_dir) *norm_dir = outward || f.Orientation() != TopAbs_REVERSED ? 1 : -1;
   });
 }
 
