@@ -401,7 +401,7 @@ int elec_k(int kind, const engrave_target *t, double max_work_height, int add_co
   return 1;
 }
 
-void engrave_run(int kind, const engrave_settings *s) {
+int engrave_run(int kind, const engrave_settings *s) {
   engrave_cache *c = cache_of(kind);
   tag_t template_part = UF_PART_ask_part_tag(GLYPH_TEMPLATE_PART);
   if (template_part == NULL_TAG) {
@@ -416,7 +416,7 @@ void engrave_run(int kind, const engrave_settings *s) {
   }
   if (template_part == NULL_TAG) {
     MY_show_message("open text_file err");
-    return;
+    return 0;
   }
   for (int i = 0; i < c->count; i++) {
     engrave_target t;
@@ -429,12 +429,13 @@ void engrave_run(int kind, const engrave_settings *s) {
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
   }
   UF_CALL_AS(source_of(kind), UF_PART_close(template_part, 0, 1));
+  return 1;
 }
 
-void engrave_with_stored_settings(int kind) {
+int engrave_with_stored_settings(int kind) {
   engrave_settings s;
   engrave_settings_read_file(engrave_state_path(kind), &s);
-  engrave_run(kind, &s);
+  return engrave_run(kind, &s);
 }
 
 void engrave_sort_by_layer(tag_t *e, int n) {

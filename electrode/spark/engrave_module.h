@@ -49,10 +49,11 @@ int engrave_read_entry_texts(int kind);
 /* The text of ufusr_01..04 read by engrave_read_entry_texts. */
 const char *engrave_entry_text(int kind, int number);
 
-/* The engraving run over the module's electrode list with these settings. */
-void engrave_run(int kind, const engrave_settings *settings);
-/* The run with the settings of the state file. */
-void engrave_with_stored_settings(int kind);
+/* The engraving run over the module's electrode list with these settings;
+   0 when the letter template part cannot be opened (after its message). */
+int engrave_run(int kind, const engrave_settings *settings);
+/* The run with the settings of the state file; 0 as engrave_run. */
+int engrave_with_stored_settings(int kind);
 const char *engrave_state_path(int kind);
 
 /* The module's electrode list for the current run. */
@@ -64,5 +65,22 @@ int engrave_open_dialog(int kind);
 
 /* Electrodes in ascending layer order (stable). */
 void engrave_sort_by_layer(tag_t *electrodes, int count);
+
+/* ---- the module's routines under the names other commands call them by ---- */
+
+/* The top (side) analysis of one electrode into target: analy_elec_text_dat
+   of that kind. */
+int analyse_top_engrave_target(tag_t electrode, engrave_target *target);
+int analyse_side_engrave_target(tag_t electrode, engrave_target *target);
+/* Moves ELEC_TOP_KZ_FACE (ELEC_SIDE_KZ_FACE) of the solid's faces onto face;
+   a null face changes nothing. */
+void mark_elec_top_kz_face(tag_t solid, tag_t face);
+void mark_elec_side_kz_face(tag_t solid, tag_t face);
+/* The first face of the solid carrying ELEC_SIDE_KZ_FACE, or null. */
+tag_t find_elec_side_kz_face(tag_t solid);
+/* The run without dialog over the module's list with the stored settings;
+   0 when the letter template part cannot be opened. */
+int load_side_engrave_inputs(void);
+int load_top_engrave_inputs(void);
 
 #endif

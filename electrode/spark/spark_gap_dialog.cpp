@@ -149,7 +149,7 @@ static void replace_selection(tag_t *solids, int count) {
 
 /* The displayed electrode solids of the work layer, without mould inserts;
    1, or 0 after the catalogue message when memory runs out. */
-static int get_work_layer_disp_ele(tag_t **out, int *count) {
+int get_work_layer_disp_ele(tag_t **out, int *count) {
   *out = NULL;
   *count = 0;
   int layer = 1;
@@ -351,4 +351,18 @@ void run_spark_gap_module(tag_t *electrodes, int count) {
   g_spark.selection.solid_p = NULL;
   g_spark.selection.solid_count = 0;
   g_spark.selection.owned = 0;
+}
+
+/* ---- the dialog's routines under the names other commands call them by ---- */
+
+int on_remark_option_pick(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return on_remark_option(dialog_id, client_data, cb);
+}
+
+int open_def_file_in_editor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return edit_option_def_file(dialog_id, client_data, cb);
+}
+
+void set_solid_list_highlight(const spark_selection *selection, int on) {
+  for (int i = 0; i < selection->solid_count; i++) UF_DISP_set_highlight(selection->solid_p[i], on);
 }

@@ -92,6 +92,22 @@ int ask_face_area_by_sheet(tag_t face, double *area);
 int init_spark_dialog(int dialog_id, const spark_selection *sel, int first);
 void save_spark_dialog_state(int dialog_id);
 
+/* ---- the module's routines under the names other commands call them by ---- */
+/* OPTION_18: entry 0 empties STR_13, another entry is appended to it once. */
+int on_remark_option_pick(int, void *, UF_STYLER_item_value_type_p_t);
+/* BLO_100: buttons 0..2 open the material, remark and technology lists in
+   the configured editor. */
+int open_def_file_in_editor(int, void *, UF_STYLER_item_value_type_p_t);
+/* Highlights (on 1) or unhighlights every body of the selection. */
+void set_solid_list_highlight(const spark_selection *selection, int on);
+/* The shown solid bodies of the work layer without mould inserts (IS_MR), in
+   host memory the caller frees; 0 after its message when memory runs out. */
+int get_work_layer_disp_ele(tag_t **out, int *count);
+/* The dialog's items written to the 760-byte state file (save_spark_dialog_state). */
+void write_spark_dialog_state(int dialog_id);
+/* The WCS turned for a base direction code (set_wcs_by_direction_code). */
+int set_wcs_by_base_dir(int direction_code);
+
 /* axis faces */
 int set_zx_axis_c(int, void *, UF_STYLER_item_value_type_p_t);
 void show_solid_axis_faces(const tag_t *electrodes, int count);

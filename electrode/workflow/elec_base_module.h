@@ -254,6 +254,41 @@ int run_elec_base_step(void);
 extern UF_STYLER_callback_info_t g_plinth_callbacks[];
 #define WF_PLINTH_CALLBACK_COUNT 47
 
+/* The dialog's routines by name, for commands that build a callback table of
+   their own; each takes the module record as client data. Constructor: the
+   remembered record (or the configured defaults), start size, proposed name,
+   items and first preview. Destructor: the items into the record and its
+   file, once the constructor set them. OK: the name rules, size checks and
+   final build; Back and Cancel delete the preview (Cancel also puts back the
+   remembered name). */
+int elec_base_dlg_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int elec_base_dlg_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int elec_base_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_dlg_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_dlg_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* ACTION_2: STR_0 becomes the display part's short name. */
+int on_part_name_action(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* Sensitivity followers: TOGGLE_27 (CTOL_30, then the preview), TOGGLE_44
+   (CTOL_40, TOGGLE_53), TOGGLE_46 (CTOL_44), TOGGLE_42 (TOGGLE_45),
+   TOGGLE_43 (TOGGLE_47), TOGGLE_17 (INT_18, TOGGLE_20, TOGGLE_21). */
+int on_diag_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* TOGGLE_22: on fills OPTION_21 with the remembered index, off remembers it. */
+int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* OPTION_21 gets "空的" and the CAM template titles (listed once per run into
+   the record), then the wanted index when the menu has it. */
+void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wanted);
+/* Titles of the *.template files of the CAM list folder in byte order
+   (the first 100 files); 1, 0 when the folder cannot be scanned. */
+int list_cam_list_templates(cam_scheme_node **head);
+/* The name with its trailing number raised by one, its digits kept
+   (leading zeros); 0 after a message for more than 7 digits or no room. */
+int next_elec_name(const char *name, char *proposal, size_t size);
+
 /* Shows "%s layer %s" of determine_layer_have_soli_01/_02 when the layer
    holds a solid body; the caller goes on. */
 void determine_layer_have_soli(int layer);
@@ -269,15 +304,25 @@ int update_base_size_labels(elec_base_module *m, int dialog_id);
 int update_base_axis_level(elec_base_module *m, int dialog_id);
 /* The total-height label of REAL_5 when the tip level was measured. */
 void update_base_height_label(elec_base_module *m, int dialog_id);
+/* TOGGLE_36 and REAL_37: sizes from the pick box and the margin, on the grid
+   when on, then the preview. */
 int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* REAL_31: sizes and centre from the new margin, then the preview. */
 int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_margin_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* The level item from the extrusion tops (update_base_axis_level). */
+int update_base_level_from_extrusions(elec_base_module *m, int dialog_id);
 
 /* ---- preview and checks ---- */
 /* The size checks of REAL_3, REAL_4, REAL_5, REAL_7, REAL_8 in order; what
    passed goes into the run values (and the record when store_in_state).
    0 after the first failing check's message. */
 int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state);
+/* The size checks, then a new preview base and its offsets (when TOGGLE_15
+   or TOGGLE_18 changed, the position first). */
 int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* TOGGLE_16 and REAL_14: the extrusions of the picked faces made again (or
+   taken away), then the level and the preview. */
 int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
 /* Highlights the undercut faces of the picked faces' bodies. Asking: 1 when
    none or the user says yes; warning: shows and gives 1. */
@@ -311,6 +356,7 @@ tag_t make_inter_base(int direction, tag_t base, double depth, double side);
 int check_base_interference(elec_base_module *m, int dialog_id, int direction, tag_t base);
 /* Highlights and reports the shown solids that interfere with the electrode. */
 int check_elec_interference(tag_t body);
+int report_elec_interference(tag_t base);
 /* 1 for a body that may be united into an electrode: not a mould insert,
    clamp, base block, probe or other marked auxiliary body, nor another
    electrode (by their attributes). */

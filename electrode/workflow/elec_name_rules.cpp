@@ -129,3 +129,7 @@ int split_by_char(const char *text, char separator, char fields[][WF_SPLIT_FIELD
   }
   return 1;
 }
+
+int MY_split_by_char(const char *text, char separator, char fields[][WF_SPLIT_FIELD_BUFSIZE], int *count) {
+  return split_by_char(text, separator, fields, count);
+}

@@ -33,5 +33,6 @@ int check_elec_name(const char *name, int check_characters);
    fields[100][512]; fields longer than 511 bytes are cut to 510. Always 1. */
 int split_by_char(const char *text, char separator, char fields[][WF_SPLIT_FIELD_BUFSIZE],
                   int *count);
+int MY_split_by_char(const char *text, char separator, char fields[][WF_SPLIT_FIELD_BUFSIZE], int *count);
 
 #endif

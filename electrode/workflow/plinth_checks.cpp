@@ -283,6 +283,8 @@ int check_elec_interference(tag_t body) {
   return 1;
 }
 
+int report_elec_interference(tag_t base) { return check_elec_interference(base); }
+
 typedef struct unite_node {
   tag_t body;
   double distance;

@@ -55,7 +55,7 @@ static void ask_string(int dialog_id, const char *item, char *out, size_t size) 
 
 /* ---- names ---- */
 
-static int next_elec_name(const char *name, char *proposal, size_t size) {
+int next_elec_name(const char *name, char *proposal, size_t size) {
   int result = next_elec_name_proposal(name, proposal, size);
   if (result == NEXT_NAME_TOO_MANY_DIGITS) uc1601("电极名称后缀最多只能是6个0位, 即7位数!", 1);
   return result == NEXT_NAME_MADE;
@@ -90,7 +90,7 @@ static int use_part_name_as_elec_name(int dialog_id, void *client_data, UF_STYLE
 
 /* ---- CAM schemes ---- */
 
-static int list_cam_list_templates(cam_scheme_node **head) {
+int list_cam_list_templates(cam_scheme_node **head) {
   if (uc4508(WF_CAM_LIST_FOLDER, 10240, 2, "*.template") != 0) return 0;
   int files = 0;
   while (files < WF_CAM_SCAN_MAX_FILES && uc4518() == 0) {
@@ -111,7 +111,7 @@ static int list_cam_list_templates(cam_scheme_node **head) {
   return 1;
 }
 
-static void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wanted) {
+void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wanted) {
   if (m->schemes == NULL) {
     list_cam_list_templates(&m->schemes);
     char *entries[WF_CAM_MENU_MAX];
@@ -139,7 +139,7 @@ static void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, in
   if (wanted >= 0 && wanted < entries) wf_set_int(dialog_id, "OPTION_21", wanted);
 }
 
-static int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
@@ -174,7 +174,7 @@ static int sensitive_as(int dialog_id, const char *toggle, const char *const *it
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
   static const char *const items[] = {"INT_18", "TOGGLE_20", "TOGGLE_21"};
@@ -193,14 +193,14 @@ static int on_big_radius_toggle(int dialog_id, void *client_data, UF_STYLER_item
   return update_base_preview(dialog_id, client_data, cb);
 }
 
-static int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
   static const char *const items[] = {"CTOL_40", "TOGGLE_53"};
   return sensitive_as(dialog_id, "TOGGLE_44", items, 2);
 }
 
-static int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
   static const char *const items[] = {"CTOL_44"};
@@ -214,14 +214,14 @@ static int on_base_interference_toggle(int dialog_id, void *client_data, UF_STYL
   return sensitive_as(dialog_id, "TOGGLE_48", items, 2);
 }
 
-static int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
   static const char *const items[] = {"TOGGLE_45"};
   return sensitive_as(dialog_id, "TOGGLE_42", items, 1);
 }
 
-static int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
   static const char *const items[] = {"TOGGLE_47"};
@@ -721,3 +721,33 @@ UF_STYLER_callback_info_t g_plinth_callbacks[WF_PLINTH_CALLBACK_COUNT] = {
     {"ACTION_69", UF_STYLER_ACTIVATE_CB, update_base_preview},
     {NULL, 0, NULL},
 };
+
+/* ---- the dialog's routines under the names other commands call them by ---- */
+
+int elec_base_dlg_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return plinth_dialog_constructor(dialog_id, client_data, cb);
+}
+
+int elec_base_dlg_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return plinth_dialog_destructor(dialog_id, client_data, cb);
+}
+
+int elec_base_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return plinth_dialog_ok(dialog_id, client_data, cb);
+}
+
+int on_base_dlg_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return plinth_dialog_back(dialog_id, client_data, cb);
+}
+
+int on_base_dlg_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return plinth_dialog_cancel(dialog_id, client_data, cb);
+}
+
+int on_part_name_action(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return use_part_name_as_elec_name(dialog_id, client_data, cb);
+}
+
+int on_diag_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return on_corner_line_toggle(dialog_id, client_data, cb);
+}

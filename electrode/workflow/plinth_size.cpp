@@ -212,3 +212,9 @@ void update_base_height_label(elec_base_module *m, int dialog_id) {
   snprintf(label, sizeof label, "基准台高  (总高:%s)", wf_format_decimals_trim(total, 2, number, sizeof number));
   wf_set_label(dialog_id, "REAL_5", label);
 }
+
+int on_base_margin_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return on_side_allowance_entered(dialog_id, client_data, cb);
+}
+
+int update_base_level_from_extrusions(elec_base_module *m, int dialog_id) { return update_base_axis_level(m, dialog_id); }

@@ -13,6 +13,7 @@
 
 #include "core/session.hpp"
 #include "elec_base_module.h"
+#include "engrave_module.h"
 #include "kxtest.hpp"
 #include "ui/driver.hpp"
 #include "uf.h"
@@ -284,6 +285,43 @@ TEST(BaseInterference, OkReusesTheCheckOfTheUnchangedPreviewAndRepeatsItsReport)
     EXPECT_EQ(kx::unused_answers(), "") << c.what;
     EXPECT_NE(named("E3"), NULL_TAG) << c.what;
   }
+}
+
+// ---- engraving markers under the names other commands use ---------------
+
+int faces_marked(tag_t body, const char* title) {
+  int n = 0;
+  for (tag_t f : faces_of(body)) {
+    int type = 0;
+    if (UF_ATTR_find_attribute(f, UF_ATTR_string, title, &type) == 0 && type != 0) ++n;
+  }
+  return n;
+}
+
+TEST(EngraveMarkers, EachMarkerMovesToTheLastFaceGivenAndStaysOnOneFace) {
+  struct Case {
+    const char* title;
+    void (*mark)(tag_t, tag_t);
+  };
+  const Case cases[] = {{"ELEC_TOP_KZ_FACE", mark_elec_top_kz_face}, {"ELEC_SIDE_KZ_FACE", mark_elec_side_kz_face}};
+  for (const auto& c : cases) {
+    kxtest::fresh_session();
+    tag_t body = make_block(Box{{0, 0, 0}, {20, 10, 5}});
+    tag_t top = face_at(body, 2, 5), side = face_at(body, 0, 20);
+    c.mark(body, top);
+    c.mark(body, side);
+    EXPECT_EQ(faces_marked(body, c.title), 1) << c.title;
+    int type = 0;
+    EXPECT_EQ(UF_ATTR_find_attribute(side, UF_ATTR_string, c.title, &type), 0);
+    EXPECT_NE(type, 0) << c.title;
+    c.mark(body, NULL_TAG);
+    EXPECT_EQ(faces_marked(body, c.title), 1) << c.title << ": a null face changed the marker";
+  }
+  kxtest::fresh_session();
+  tag_t body = make_block(Box{{0, 0, 0}, {20, 10, 5}});
+  EXPECT_EQ(find_elec_side_kz_face(body), NULL_TAG);
+  mark_elec_side_kz_face(body, face_at(body, 1, 0));
+  EXPECT_EQ(find_elec_side_kz_face(body), face_at(body, 1, 0));
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+/* The engraving module's routines under the names that other commands call:
+   each is the shared routine of the module with its kind. */
+#include "engrave_module.h"
+#include "uf_attr.h"
+#include "uf_modl.h"
+
+int analyse_top_engrave_target(tag_t electrode, engrave_target *target) {
+  return analy_elec_text_dat(ENGRAVE_TOP, electrode, target);
+}
+
+int analyse_side_engrave_target(tag_t electrode, engrave_target *target) {
+  return analy_elec_text_dat(ENGRAVE_SIDE, electrode, target);
+}
+
+void mark_elec_top_kz_face(tag_t solid, tag_t face) { mark_elec_kz_face(ENGRAVE_TOP, solid, face); }
+
+void mark_elec_side_kz_face(tag_t solid, tag_t face) { mark_elec_kz_face(ENGRAVE_SIDE, solid, face); }
+
+tag_t find_elec_side_kz_face(tag_t solid) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  tag_t found = NULL_TAG;
+  if (UF_MODL_ask_body_faces(solid, &faces) != 0) return NULL_TAG;
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && found == NULL_TAG; ++i) {
+    tag_t face = NULL_TAG;
+    int type = 0;
+    if (UF_MODL_ask_list_item(faces, i, &face) == 0 &&
+        UF_ATTR_find_attribute(face, UF_ATTR_string, "ELEC_SIDE_KZ_FACE", &type) == 0 && type != 0)
+      found = face;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+int load_side_engrave_inputs(void) { return engrave_with_stored_settings(ENGRAVE_SIDE); }
+
+int load_top_engrave_inputs(void) { return engrave_with_stored_settings(ENGRAVE_TOP); }
