@@ -28,3 +28,36 @@ foreach(top ${kx_top_dirs})
     configure_file(${dlg} ${KX_DIALOG_INSTALL_DIR}/${dlg_name} COPYONLY)
   endforeach()
 endforeach()
+
+# Item names as constants: for every dialog definition above, the build writes
+# NAME_items.h into KX_DIALOG_ITEMS_DIR (cmake/KxDialogItems.cmake), which every
+# system library, command and bridge sees; the target kx_dialog_items makes
+# them before anything compiles.
+set(KX_DIALOG_ITEMS_DIR ${CMAKE_BINARY_DIR}/generated/dialog_items)
+file(MAKE_DIRECTORY ${KX_DIALOG_ITEMS_DIR})
+set(kx_item_headers)
+foreach(top ${kx_top_dirs})
+  get_filename_component(top_name ${top} NAME)
+  if(NOT IS_DIRECTORY ${top} OR top_name MATCHES "^(build|\\.)" OR top STREQUAL CMAKE_BINARY_DIR)
+    continue()
+  endif()
+  file(GLOB_RECURSE kx_dlgs CONFIGURE_DEPENDS ${top}/*.dlg)
+  foreach(dlg ${kx_dlgs})
+    get_filename_component(folder ${dlg} DIRECTORY)
+    get_filename_component(folder_name ${folder} NAME)
+    if(NOT folder_name STREQUAL "dialogs")
+      continue()
+    endif()
+    get_filename_component(dlg_base ${dlg} NAME_WE)
+    set(header ${KX_DIALOG_ITEMS_DIR}/${dlg_base}_items.h)
+    if(header IN_LIST kx_item_headers)
+      continue()
+    endif()
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -DDLG=${dlg} -DOUT=${header} -P ${CMAKE_SOURCE_DIR}/cmake/KxDialogItems.cmake
+      DEPENDS ${dlg} ${CMAKE_SOURCE_DIR}/cmake/KxDialogItems.cmake
+      COMMENT "Dialog item names of ${dlg_base}.dlg")
+    list(APPEND kx_item_headers ${header})
+  endforeach()
+endforeach()
+add_custom_target(kx_dialog_items DEPENDS ${kx_item_headers})

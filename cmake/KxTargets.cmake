@@ -5,6 +5,13 @@ set(KX_WARNINGS -Wall -Wextra -Wshadow)
 # The system's own sources: texts are code page 936 at run time.
 set(KX_SYSTEM_FLAGS -fexec-charset=GBK -finput-charset=UTF-8)
 
+# Every system target sees the generated dialog item names (cmake/KxDialogs.cmake)
+# and is compiled after them.
+function(kx_use_dialog_items target)
+  target_include_directories(${target} PRIVATE ${KX_DIALOG_ITEMS_DIR})
+  add_dependencies(${target} kx_dialog_items)
+endfunction()
+
 # kx_static_library(NAME SOURCES ... [LINKS ...])
 # A static library of the system (frame, geomlib, elecrecord, a subsystem's
 # shared routines). Sees only the host's C headers.
@@ -14,6 +21,7 @@ function(kx_static_library name)
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC kxhost ${A_LINKS})
+  kx_use_dialog_items(${name})
 endfunction()
 
 # kx_command(NAME SOURCES ... [LINKS ...])
@@ -30,6 +38,7 @@ function(kx_command name)
   target_link_libraries(${name} PRIVATE kxhost ${A_LINKS} frame)
   # The frame's unload answer joins every command that has none of its own.
   target_link_options(${name} PRIVATE "LINKER:-u,ufusr_ask_unload")
+  kx_use_dialog_items(${name})
   set_property(GLOBAL APPEND PROPERTY KX_COMMANDS ${name})
 endfunction()
 
@@ -52,6 +61,7 @@ function(kx_bridge name)
     target_compile_options(${target} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
     target_compile_definitions(${target} PRIVATE KX_BRIDGE_RELEASE="${rel}")
     target_link_libraries(${target} PRIVATE kxhost ${A_LINKS} frame)
+    kx_use_dialog_items(${target})
   endforeach()
 endfunction()
 
@@ -62,6 +72,7 @@ function(kx_test name)
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport ${A_LINKS} GTest::gtest GTest::gtest_main)
+  kx_use_dialog_items(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

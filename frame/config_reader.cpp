@@ -1,6 +1,7 @@
 // Readers of the configuration files: a loose sequence of words in which a key
 // word ending in a colon is followed by its value word. Every call scans the
 // file from its start; nothing is cached.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,4 +169,54 @@ int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], cons
 
 int read_config_value_char_quiet(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {
   return read_text_value(key, value, path, true);
+}
+
+namespace {
+
+enum class Bounded { missing, end_word, in_range, out_of_range };
+
+// read_config_value, then the range: an out-of-range value (or one too large
+// to be a number at all) is said once, naming the file, the key, the value,
+// the range and the default the command goes on with.
+Bounded read_bounded(const char *key, double *read, const char *path, double lo, double hi, double fallback) {
+  // The end word leaves the value as it was: a NaN tells it from a number.
+  *read = std::nan("");
+  if (!read_config_value(key, read, path)) return Bounded::missing;
+  if (std::isnan(*read)) return Bounded::end_word;
+  if (*read >= lo && *read <= hi) return Bounded::in_range;
+  MY_show_config_range_message(path, key, frame::format("%g", *read).c_str(), lo, hi, fallback);
+  return Bounded::out_of_range;
+}
+
+}  // namespace
+
+void MY_show_config_range_message(const char *path, const char *key, const char *value, double lo, double hi,
+                                  double fallback) {
+  show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
+               {W, key ? key : ""}, {W, value ? value : ""}, {K, "read_config_value_12:"},
+               {W, frame::format("%g ~ %g", lo, hi).c_str()}, {K, "read_config_value_13:"},
+               {W, frame::format("%g", fallback).c_str()}});
+}
+
+int MY_read_config_value_in(const char *key, double *value, const char *path, double lo, double hi,
+                            double fallback) {
+  double read;
+  switch (read_bounded(key, &read, path, lo, hi, fallback)) {
+    case Bounded::missing: return 0;
+    case Bounded::end_word: return 1;
+    case Bounded::in_range: *value = read; return 1;
+    case Bounded::out_of_range: *value = fallback; return 1;
+  }
+  return 0;
+}
+
+int MY_read_config_int_in(const char *key, int *value, const char *path, int lo, int hi, int fallback) {
+  double read;
+  switch (read_bounded(key, &read, path, lo, hi, fallback)) {
+    case Bounded::missing: return 0;
+    case Bounded::end_word: return 1;
+    case Bounded::in_range: *value = static_cast<int>(read); return 1;
+    case Bounded::out_of_range: *value = fallback; return 1;
+  }
+  return 0;
 }

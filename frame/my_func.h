@@ -117,6 +117,115 @@ int MY_state_text_is_terminated(const char *field, size_t size);
 int MY_state_int_or_default(int value, int lo, int hi, int default_value);
 double MY_state_real_or_default(double value, double lo, double hi, double default_value);
 
+/* ---- Dialog records as tables ----------------------------------------- */
+/* A command's remembered dialog record, described once: one row per field
+   with its dialog item, kind, place and range. The record's struct is laid
+   out as its file (each module pins the offsets with static_assert); the
+   routines below read and write the file, check the values and move them
+   between the record and the dialog, so constructor, OK, Apply and
+   destructor share the one table. Item names come from the generated
+   <dialog>_items.h (a misspelt item does not compile). */
+enum { MY_FIELD_INT = 1, MY_FIELD_REAL = 2, MY_FIELD_TEXT = 3 };
+/* Row flag: stored and read back from the dialog, but the constructor sets
+   the item by rules of its own, so MY_dlg_record_to_dialog leaves it. */
+#define MY_FIELD_SET_BY_COMMAND 1
+
+typedef struct MY_dlg_field {
+  const char *item; /* the dialog item; NULL for a value the file holds alone */
+  int kind;         /* MY_FIELD_INT (32-bit), MY_FIELD_REAL (double), MY_FIELD_TEXT */
+  size_t offset;    /* of the field, in the record and in its file */
+  size_t size;      /* bytes of the field (a text's includes its terminator) */
+  double lo, hi;    /* numbers: the range a stored value must lie in */
+  double fallback;  /* takes the place of a stored number outside lo..hi */
+  int flags;        /* MY_FIELD_SET_BY_COMMAND or 0 */
+} MY_dlg_field;
+
+/* Rows: item | record type, member | range lo, hi | fallback | flags. */
+#define MY_INT_FIELD(item, type, member, lo, hi, fallback, flags) \
+  { item, MY_FIELD_INT, offsetof(type, member), sizeof(int), (lo), (hi), (fallback), (flags) }
+#define MY_REAL_FIELD(item, type, member, lo, hi, fallback, flags) \
+  { item, MY_FIELD_REAL, offsetof(type, member), sizeof(double), (lo), (hi), (fallback), (flags) }
+#define MY_TEXT_FIELD(item, type, member, flags) \
+  { item, MY_FIELD_TEXT, offsetof(type, member), sizeof(((type *)0)->member), 0.0, 0.0, 0.0, (flags) }
+/* Toggles: 0 or 1, else the fallback. */
+#define MY_TOGGLE_FIELD(item, type, member, fallback, flags) MY_INT_FIELD(item, type, member, 0, 1, fallback, flags)
+
+/* One dialog's record: its table, the record in memory, and whether the
+   dialog's items were filled from it. */
+typedef struct MY_dlg_record {
+  const char *source;          /* failures of item calls are reported under it */
+  const MY_dlg_field *fields;
+  int field_count;
+  void *data;                  /* the record */
+  size_t size;                 /* bytes of the record and of its file */
+  int filled;                  /* 1 once MY_dlg_record_to_dialog has run */
+} MY_dlg_record;
+
+/* 1 when the file held a whole record: decoded into data and checked
+   (MY_dlg_record_check). 0 for a missing or short file, data untouched. */
+int MY_dlg_record_read_file(const char *path, MY_dlg_record *rec);
+/* Encodes the record and writes it whole: as MY_write_dialog_state. */
+int MY_dlg_record_write_file(const char *path, const MY_dlg_record *rec, const char *fail_text);
+/* Replaces every number outside its row's range by the row's fallback and
+   ends every unterminated text; the count of fields changed. */
+int MY_dlg_record_check(MY_dlg_record *rec);
+/* Sets every item of the table (rows with MY_FIELD_SET_BY_COMMAND aside)
+   from the record, and marks the dialog filled. */
+void MY_dlg_record_to_dialog(int dialog_id, MY_dlg_record *rec);
+/* Reads every item of the table into the record; 0 and nothing read while
+   the dialog was never filled (a constructor that stopped early). */
+int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec);
+/* Destructor's routine: from the dialog, then the file; 1 when written. Does
+   nothing (0) for a dialog never filled; afterwards the dialog counts as not
+   filled, so a second call writes nothing. */
+int MY_dlg_record_save(int dialog_id, MY_dlg_record *rec, const char *path, const char *fail_text);
+/* The dialog counts as not filled (call it first in a constructor). */
+void MY_dlg_record_forget(MY_dlg_record *rec);
+/* The row of an item, or NULL. */
+const MY_dlg_field *MY_dlg_record_field(const MY_dlg_record *rec, const char *item);
+/* The record's file bytes (size bytes, little-endian numbers, zero where no
+   row lies) and back; decode zeroes the record first and cuts unterminated
+   texts. */
+void MY_dlg_record_encode(const MY_dlg_record *rec, unsigned char *bytes);
+void MY_dlg_record_decode(MY_dlg_record *rec, const unsigned char *bytes);
+
+/* ---- Catalogue text blocks ---------------------------------------------- */
+/* The catalogue texts a command needs, read together on first use and kept
+   for the rest of the load. */
+typedef struct MY_lang_block {
+  const char *catalogue;
+  const char *const *keys;
+  int count;
+  char (*texts)[FRAME_TEXT_BUFSIZE]; /* count texts, the caller's */
+  int loaded;
+} MY_lang_block;
+/* 1 when every text is there (read at the first call only); 0 after the
+   catalogue reader's box for the first missing key, and the next call tries
+   again. */
+int MY_lang_block_read(MY_lang_block *block);
+/* The text at index; "" before the block was read or outside it. */
+const char *MY_lang_block_text(const MY_lang_block *block, int index);
+
+/* ---- Bounded numbers ---------------------------------------------------- */
+/* read_config_value with a range. 1 and the value when it lies in lo..hi;
+   1 and fallback after a message naming file, key, value, range and default
+   when it does not; 1 with *value unchanged for the end word "EOF"; 0 as
+   read_config_value (its message), *value unchanged. */
+int MY_read_config_value_in(const char *key, double *value, const char *path, double lo, double hi,
+                            double fallback);
+/* The same for a whole number: never converts a value outside lo..hi. */
+int MY_read_config_int_in(const char *key, int *value, const char *path, int lo, int hi, int fallback);
+/* The message of an out-of-range configuration value: file, key, value as
+   read, the range and the default the command goes on with. */
+void MY_show_config_range_message(const char *path, const char *key, const char *value, double lo, double hi,
+                                  double fallback);
+/* value as an int when it lies in lo..hi (NaN never does), else fallback. */
+int MY_real_to_int_in(double value, int lo, int hi, int fallback);
+/* The leading number of a text when it lies in lo..hi: 1 and *value; else 0
+   and *value untouched. */
+int MY_text_to_int_in(const char *text, int lo, int hi, int *value);
+int MY_text_to_real_in(const char *text, double lo, double hi, double *value);
+
 /* ---- Object attributes ------------------------------------------------- */
 
 /* text: a field of FRAME_ATTR_TEXT_BUFSIZE bytes; a longer value is cut. */

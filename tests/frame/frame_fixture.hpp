@@ -20,7 +20,8 @@ inline std::string test_catalogue() {
   static const char* const keys[] = {
       "read_config_value_01", "read_config_value_02", "read_config_value_03", "read_config_value_04",
       "read_config_value_05", "read_config_value_06", "read_config_value_07", "read_config_value_08",
-      "read_config_value_09", "read_config_value_char_01", "read_config_value_char_02",
+      "read_config_value_09", "read_config_value_10", "read_config_value_11",
+      "read_config_value_12", "read_config_value_13", "read_config_value_char_01", "read_config_value_char_02",
       "read_config_value_char_03", "read_config_value_char_04", "read_config_value_char_05",
       "read_config_value_char_06", "read_config_value_char_07", "read_config_value_char_08",
       "read_config_value_char_09", "restrict_nx_versio_01", "restrict_nx_versio_02", "MY_check_apple_ug_ve_01",
