@@ -6,6 +6,8 @@
 
 #include "engrave_module.h"
 #include "my_func.h"
+#include "sinker_crown_engrave_dlg_items.h"
+#include "sinker_flank_engrave_dlg_items.h"
 #include "uf.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -14,56 +16,19 @@
 
 static int kind_of_dialog(void *client_data) { return client_data ? *(const int *)client_data : ENGRAVE_SIDE; }
 
-static int ask_integer(int dialog_id, const char *item) {
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_VALUE;
-  if (UF_STYLER_ask_value(dialog_id, &v) != 0) return 0;
-  int value = v.value.integer;
-  UF_STYLER_free_value(&v);
-  return value;
-}
-
-static double ask_real(int dialog_id, const char *item) {
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_VALUE;
-  if (UF_STYLER_ask_value(dialog_id, &v) != 0) return 0.0;
-  double value = v.value.real;
-  UF_STYLER_free_value(&v);
-  return value;
-}
-
-static void set_integer(int dialog_id, const char *item, int value) {
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_VALUE;
-  v.indicator = UF_STYLER_INTEGER_VALUE;
-  v.value.integer = value;
-  UF_STYLER_set_value(dialog_id, &v);
-}
-
-static void set_real(int dialog_id, const char *item, double value) {
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_VALUE;
-  v.indicator = UF_STYLER_REAL_VALUE;
-  v.value.real = value;
-  UF_STYLER_set_value(dialog_id, &v);
-}
+/* The settings of the open dialog and their table (spark_state.cpp). */
+static engrave_settings s_settings;
+static MY_dlg_record s_record;
 
 /* Constructor: the stored settings into the dialog. */
 static int engrave_init_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  engrave_settings s;
-  engrave_settings_read_file(engrave_state_path(kind_of_dialog(client_data)), &s);
-  set_real(dialog_id, "REAL_0", s.max_work_height);
-  set_integer(dialog_id, "TOGGLE_1", s.add_elec_count);
-  set_integer(dialog_id, "TOGGLE_2", s.add_elec_space);
+  int kind = kind_of_dialog(client_data);
+  engrave_settings_record(&s_settings, &s_record);
+  s_record.source = kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
+                                        : "sinker_flank_engrave_call\\sinker_flank_engrave_call";
+  engrave_settings_read_file(engrave_state_path(kind), &s_settings);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -72,17 +37,18 @@ static int engrave_init_cb(int dialog_id, void *client_data, UF_STYLER_item_valu
 static int engrave_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   int kind = kind_of_dialog(client_data);
-  engrave_settings s;
-  s.max_work_height = ask_real(dialog_id, "REAL_0");
-  if (s.max_work_height <= 0.0) {
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) {
+    UF_terminate();
+    return UF_UI_CB_EXIT_DIALOG;
+  }
+  if (s_settings.max_work_height <= 0.0) {
     MY_show_message("最大字体必需大于0!");
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  s.add_elec_count = ask_integer(dialog_id, "TOGGLE_1");
-  s.add_elec_space = ask_integer(dialog_id, "TOGGLE_2");
-  if (!engrave_settings_write_file(engrave_state_path(kind), &s)) MY_show_message(ENGRAVE_STATE_WRITE_FAILED);
-  engrave_run(kind, &s);
+  MY_dlg_record_write_file(engrave_state_path(kind), &s_record, ENGRAVE_STATE_WRITE_FAILED);
+  engrave_settings run = s_settings;
+  engrave_run(kind, &run);
   UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }

@@ -260,10 +260,10 @@ int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps
     static const char *const count_keys[3] = {"elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
     static const char *const gap_keys[3] = {"elec_rough_space:", "elec_middle_space:", "elec_finish_space:"};
     for (int i = 0; i < 3; i++) {
-      double v = 0;
-      if (!read_config_value(count_keys[i], &v, ENGRAVE_CONFIG)) return 0;
-      c->counts[i] = (int)v;
-      if (!read_config_value(gap_keys[i], &c->gaps[i], ENGRAVE_CONFIG)) return 0;
+      if (!MY_read_config_int_in(count_keys[i], &c->counts[i], ENGRAVE_CONFIG, 0, SPARK_COUNT_LIMIT, 0)) return 0;
+      if (!MY_read_config_value_in(gap_keys[i], &c->gaps[i], ENGRAVE_CONFIG, -SPARK_LENGTH_LIMIT, SPARK_LENGTH_LIMIT,
+                                   0.0))
+        return 0;
     }
     c->defaults_read = 1;
   }

@@ -4,6 +4,7 @@
    count or by material. A failed write is reported in the listing window,
    the writer goes on with the rest, and the apply answers 0 so that the
    user is told and OK keeps the dialog open. */
+#include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -93,31 +94,31 @@ typedef struct spark_values {
 /* option item whose entry text is read, in the order of spark_values.text */
 enum { T_AGAIN, T_MACH, T_R_SMOOTH, T_M_SMOOTH, T_F_SMOOTH, T_SHAPE, T_SWING, T_WORK_MAT, T_TEMPLATE,
        T_MODEL, T_TECH, T_MAT, T_R_MAT, T_M_MAT, T_F_MAT, T_EXTRA_1 };
-static const char *const option_items[16] = {"OPTION_14", "OPTION_15", "OPTION_32", "OPTION_36",
-                                             "OPTION_37", "OPTION_33", "OPTION_38", "OPTION_34",
-                                             "OPTION_23", "OPTION_17", "OPTION_19", "OPTION_16",
-                                             "OPTION_5",  "OPTION_8",  "OPTION_11", "OPTION_50"};
+static const char *const option_items[16] = {SPARK_ITEM(OPTION_14), SPARK_ITEM(OPTION_15), SPARK_ITEM(OPTION_32), SPARK_ITEM(OPTION_36),
+                                             SPARK_ITEM(OPTION_37), SPARK_ITEM(OPTION_33), SPARK_ITEM(OPTION_38), SPARK_ITEM(OPTION_34),
+                                             SPARK_ITEM(OPTION_23), SPARK_ITEM(OPTION_17), SPARK_ITEM(OPTION_19), SPARK_ITEM(OPTION_16),
+                                             SPARK_ITEM(OPTION_5),  SPARK_ITEM(OPTION_8),  SPARK_ITEM(OPTION_11), SPARK_ITEM(OPTION_50)};
 
 static void read_values(int d, spark_values *v, char extra2[SPARK_TEXT_SIZE]) {
   for (int i = 0; i < 16; i++) dlg_ask_option_text(d, option_items[i], v->text[i], SPARK_TEXT_SIZE);
-  dlg_ask_option_text(d, "OPTION_51", extra2, SPARK_TEXT_SIZE);
-  v->mat_index = dlg_ask_int(d, "OPTION_16");
-  v->wcut = dlg_ask_int(d, "TOGGLE_12");
-  v->jk = dlg_ask_int(d, "TOGGLE_21");
-  v->avoid = dlg_ask_int(d, "TOGGLE_23");
-  v->add_inlay = dlg_ask_int(d, "TOGGLE_9");
+  dlg_ask_option_text(d, SPARK_ITEM(OPTION_51), extra2, SPARK_TEXT_SIZE);
+  v->mat_index = dlg_ask_int(d, SPARK_ITEM(OPTION_16));
+  v->wcut = dlg_ask_int(d, SPARK_ITEM(TOGGLE_12));
+  v->jk = dlg_ask_int(d, SPARK_ITEM(TOGGLE_21));
+  v->avoid = dlg_ask_int(d, SPARK_ITEM(TOGGLE_23));
+  v->add_inlay = dlg_ask_int(d, SPARK_ITEM(TOGGLE_9));
   v->add_inlay_text[0] = v->sub_inlay_text[0] = '\0';
-  if (v->add_inlay) dlg_ask_text(d, "STR_10", v->add_inlay_text, SPARK_TEXT_SIZE);
-  v->sub_inlay = dlg_ask_int(d, "TOGGLE_11");
-  if (v->sub_inlay) dlg_ask_text(d, "STR_12", v->sub_inlay_text, SPARK_TEXT_SIZE);
-  dlg_ask_text(d, "STR_13", v->note, sizeof v->note);
-  v->mirror = dlg_ask_int(d, "TOGGLE_19");
-  v->use_blank = dlg_ask_int(d, "TOGGLE_24");
-  v->extra_add = dlg_ask_int(d, "TOGGLE_36");
-  v->blank[0] = dlg_ask_real(d, "REAL_25");
-  v->blank[1] = dlg_ask_real(d, "REAL_26");
-  v->blank[2] = dlg_ask_real(d, "REAL_27");
-  v->edm_area = dlg_ask_real(d, "REAL_35");
+  if (v->add_inlay) dlg_ask_text(d, SPARK_ITEM(STR_10), v->add_inlay_text, SPARK_TEXT_SIZE);
+  v->sub_inlay = dlg_ask_int(d, SPARK_ITEM(TOGGLE_11));
+  if (v->sub_inlay) dlg_ask_text(d, SPARK_ITEM(STR_12), v->sub_inlay_text, SPARK_TEXT_SIZE);
+  dlg_ask_text(d, SPARK_ITEM(STR_13), v->note, sizeof v->note);
+  v->mirror = dlg_ask_int(d, SPARK_ITEM(TOGGLE_19));
+  v->use_blank = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
+  v->extra_add = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
+  v->blank[0] = dlg_ask_real(d, SPARK_ITEM(REAL_25));
+  v->blank[1] = dlg_ask_real(d, SPARK_ITEM(REAL_26));
+  v->blank[2] = dlg_ask_real(d, SPARK_ITEM(REAL_27));
+  v->edm_area = dlg_ask_real(d, SPARK_ITEM(REAL_35));
 }
 
 /* Presence rule of a stage: assigned, or both removed under the count rule. */
@@ -202,17 +203,17 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   MY_split_semicolon_list(names_word, names, &name_count);
   const char *name_ptrs[FRAME_OPTION_FIELDS];
   for (int i = 0; i < name_count; i++) name_ptrs[i] = names[i];
-  double keep_counts = 0;
-  if (!read_config_value("require_attr_not_rf_count:", &keep_counts, SPARK_CONFIG)) return 0;
+  int keep_counts = 0;
+  if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_counts, SPARK_CONFIG, INT_MIN, INT_MAX, 0)) return 0;
 
   static spark_values v;
   memset(&v, 0, sizeof v);
-  v.gap[0] = dlg_ask_real(d, "REAL_2");
-  v.gap[1] = dlg_ask_real(d, "REAL_4");
-  v.gap[2] = dlg_ask_real(d, "REAL_3");
-  v.count[0] = dlg_ask_int(d, "TOGGLE_3") ? dlg_ask_int(d, "INT_4") : 0;
-  v.count[2] = dlg_ask_int(d, "TOGGLE_13") ? dlg_ask_int(d, "INT_5") : 0;
-  v.count[1] = dlg_ask_int(d, "TOGGLE_7") ? dlg_ask_int(d, "INT_6") : 0;
+  v.gap[0] = dlg_ask_real(d, SPARK_ITEM(REAL_2));
+  v.gap[1] = dlg_ask_real(d, SPARK_ITEM(REAL_4));
+  v.gap[2] = dlg_ask_real(d, SPARK_ITEM(REAL_3));
+  v.count[0] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SPARK_ITEM(INT_4)) : 0;
+  v.count[2] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SPARK_ITEM(INT_5)) : 0;
+  v.count[1] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SPARK_ITEM(INT_6)) : 0;
   /* count checks, in this order */
   if (v.count[0] < 0) return spark_show_catalogue("set_inf_01:"), 0;
   if (v.count[2] < 0) return spark_show_catalogue("set_inf_02:"), 0;
@@ -222,24 +223,24 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   char extra2[SPARK_TEXT_SIZE];
   read_values(d, &v, extra2);
   g_failures = 0;
-  for (int i = 0; i < sel->solid_count; i++) write_body(sel->solid_p[i], &v, extra2, (int)keep_counts != 0);
+  for (int i = 0; i < sel->solid_count; i++) write_body(sel->solid_p[i], &v, extra2, keep_counts != 0);
 
-  int faces = dlg_ask_int(d, "TOGGLE_79");
-  if (dlg_ask_int(d, "TOGGLE_62")) {
-    int both = dlg_ask_int(d, "CTOL_64"), finish_only = dlg_ask_int(d, "CTOL_66");
+  int faces = dlg_ask_int(d, SPARK_ITEM(TOGGLE_79));
+  if (dlg_ask_int(d, SPARK_ITEM(TOGGLE_62))) {
+    int both = dlg_ask_int(d, SPARK_ITEM(CTOL_64)), finish_only = dlg_ask_int(d, SPARK_ITEM(CTOL_66));
     for (int i = 0; i < sel->solid_count; i++) {
       if (v.count[0] > 0 && v.count[2] > 0) colour_body(sel->solid_p[i], both, faces);
       else if (v.count[0] == 0 && v.count[2] > 0) colour_body(sel->solid_p[i], finish_only, faces);
     }
   }
-  if (dlg_ask_int(d, "TOGGLE_68")) {
-    int copper = dlg_ask_int(d, "CTOL_70"), graphite = dlg_ask_int(d, "CTOL_72");
+  if (dlg_ask_int(d, SPARK_ITEM(TOGGLE_68))) {
+    int copper = dlg_ask_int(d, SPARK_ITEM(CTOL_70)), graphite = dlg_ask_int(d, SPARK_ITEM(CTOL_72));
     int is_graphite = electrode_is_graphite(v.text[T_R_MAT], v.text[T_M_MAT], v.text[T_F_MAT], v.text[T_MAT],
                                             name_ptrs, name_count);
     for (int i = 0; i < sel->solid_count; i++) colour_body(sel->solid_p[i], is_graphite ? graphite : copper, faces);
   }
-  int tolerances = dlg_ask_int(d, "TOGGLE_63");
-  double plus = tolerances ? dlg_ask_real(d, "REAL_64") : 0, minus = tolerances ? dlg_ask_real(d, "REAL_65") : 0;
+  int tolerances = dlg_ask_int(d, SPARK_ITEM(TOGGLE_63));
+  double plus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_64)) : 0, minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
   for (int i = 0; i < sel->solid_count; i++) {
     note(delete_obj_real_att(sel->solid_p[i], "ELEC_PLUS_TOL"));
     note(delete_obj_real_att(sel->solid_p[i], "ELEC_MINUS_TOL"));

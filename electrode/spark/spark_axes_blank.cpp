@@ -302,7 +302,7 @@ int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  int value = cb ? cb->value.integer : dlg_ask_int(d, "BLO_47");
+  int value = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_47));
   axis_face_slots *s = &g_spark.axes;
   if (value == 6) {
     reset_axes(d);
@@ -428,13 +428,13 @@ static int box_in_wcs(tag_t body, double mn[3], double mx[3]) {
 
 void calc_elec_blank_size(int d) {
   blank_options o;
-  o.extra_add = dlg_ask_int(d, "TOGGLE_36");
-  o.add[0] = dlg_ask_real(d, "REAL_38");
-  o.add[1] = dlg_ask_real(d, "REAL_39");
-  o.add[2] = dlg_ask_real(d, "REAL_40");
-  o.round[0] = dlg_ask_int(d, "TOGGLE_43");
-  o.round[1] = dlg_ask_int(d, "TOGGLE_44");
-  o.round[2] = dlg_ask_int(d, "TOGGLE_45");
+  o.extra_add = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
+  o.add[0] = dlg_ask_real(d, SPARK_ITEM(REAL_38));
+  o.add[1] = dlg_ask_real(d, SPARK_ITEM(REAL_39));
+  o.add[2] = dlg_ask_real(d, SPARK_ITEM(REAL_40));
+  o.round[0] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_43));
+  o.round[1] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_44));
+  o.round[2] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_45));
   if (g_spark.selection.solid_count < 1) return;
   tag_t body = g_spark.selection.solid_p[0];
   blank_box_state *b = &g_spark.blank;
@@ -484,16 +484,16 @@ void calc_elec_blank_size(int d) {
   b->have_box = 1;
   b->axis_frame = axis_frame;
   double size[3] = {box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]};
-  dlg_set_real(d, "REAL_25", size[0]);
-  dlg_set_real(d, "REAL_26", size[1]);
-  dlg_set_real(d, "REAL_27", size[2]);
+  dlg_set_real(d, SPARK_ITEM(REAL_25), size[0]);
+  dlg_set_real(d, SPARK_ITEM(REAL_26), size[1]);
+  dlg_set_real(d, SPARK_ITEM(REAL_27), size[2]);
   tag_t main_body = main_axis_body();
   if (main_body != NULL_TAG) {
-    if (!dlg_ask_int(d, "TOGGLE_24")) {
-      dlg_set_int(d, "TOGGLE_24", 1);
-      dlg_set_sensitive(d, "REAL_25", 1);
-      dlg_set_sensitive(d, "REAL_26", 1);
-      dlg_set_sensitive(d, "REAL_27", 1);
+    if (!dlg_ask_int(d, SPARK_ITEM(TOGGLE_24))) {
+      dlg_set_int(d, SPARK_ITEM(TOGGLE_24), 1);
+      dlg_set_sensitive(d, SPARK_ITEM(REAL_25), 1);
+      dlg_set_sensitive(d, SPARK_ITEM(REAL_26), 1);
+      dlg_set_sensitive(d, SPARK_ITEM(REAL_27), 1);
     }
     static const char *const size_titles[3] = {"INPUT_KL_SIZE_LEN", "INPUT_KL_SIZE_WIDTH", "INPUT_KL_SIZE_HEIGHT"};
     static const char *const real_titles[3] = {"INPUT_KL_REAL_SIZE_LEN", "INPUT_KL_REAL_SIZE_WIDTH",
@@ -509,18 +509,18 @@ void calc_elec_blank_size(int d) {
 }
 
 static void follow_blank_toggles(int d) {
-  int v = dlg_ask_int(d, "TOGGLE_24");
-  static const char *const sizes[4] = {"REAL_25", "REAL_26", "REAL_27", "TOGGLE_36"};
+  int v = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
+  static const char *const sizes[4] = {SPARK_ITEM(REAL_25), SPARK_ITEM(REAL_26), SPARK_ITEM(REAL_27), SPARK_ITEM(TOGGLE_36)};
   for (const char *item : sizes) dlg_set_sensitive(d, item, v);
-  int w = v && dlg_ask_int(d, "TOGGLE_36");
-  static const char *const extras[6] = {"REAL_38", "REAL_39", "REAL_40", "TOGGLE_43", "TOGGLE_44", "TOGGLE_45"};
+  int w = v && dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
+  static const char *const extras[6] = {SPARK_ITEM(REAL_38), SPARK_ITEM(REAL_39), SPARK_ITEM(REAL_40), SPARK_ITEM(TOGGLE_43), SPARK_ITEM(TOGGLE_44), SPARK_ITEM(TOGGLE_45)};
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
 }
 
 int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   follow_blank_toggles(d);
-  int v = dlg_ask_int(d, "TOGGLE_24");
+  int v = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
   if (g_spark.just_opened || !v) {
     delete_blank_box_lines();
   } else {
@@ -549,8 +549,8 @@ int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
 
 int kl_lwh_extra_add_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  int w = dlg_ask_int(d, "TOGGLE_36");
-  static const char *const extras[6] = {"REAL_38", "REAL_39", "REAL_40", "TOGGLE_43", "TOGGLE_44", "TOGGLE_45"};
+  int w = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
+  static const char *const extras[6] = {SPARK_ITEM(REAL_38), SPARK_ITEM(REAL_39), SPARK_ITEM(REAL_40), SPARK_ITEM(TOGGLE_43), SPARK_ITEM(TOGGLE_44), SPARK_ITEM(TOGGLE_45)};
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
   calc_elec_blank_size(d);
   UF_terminate();

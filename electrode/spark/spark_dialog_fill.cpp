@@ -3,6 +3,7 @@
    configured default, as the dialog's "from the last use" toggles choose.
    The state file temp\spark_gap_count_editor.dat is written whenever the
    dialog goes away. */
+#include <limits.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -19,13 +20,23 @@
 static double g_want_rough = -100, g_want_finish = 1, g_want_middle = 1;
 static double g_plus_tol = 0.02, g_minus_tol = -0.02;
 
+/* A stage flag of config.def: its whole number (any int; 0 is off). */
+static int read_stage_flag(const char *key, double *flag) {
+  int value = (int)*flag;
+  if (!MY_read_config_int_in(key, &value, SPARK_CONFIG, INT_MIN, INT_MAX, 0)) return 0;
+  *flag = value;
+  return 1;
+}
+
 static void read_configured_values(void) {
-  double v = 0;
-  g_want_rough = read_config_value("require_elec_rough:", &v, SPARK_CONFIG) ? (double)(int)v : -100;
-  if (read_config_value("require_elec_finish:", &v, SPARK_CONFIG)) g_want_finish = (int)v;
-  if (read_config_value("require_elec_middle:", &v, SPARK_CONFIG)) g_want_middle = (int)v;
-  if (read_config_value("plus_tol_default_value:", &v, SPARK_CONFIG)) g_plus_tol = v;
-  if (read_config_value("minus_tol_default_value:", &v, SPARK_CONFIG)) g_minus_tol = v;
+  g_want_rough = 0;
+  if (!read_stage_flag("require_elec_rough:", &g_want_rough)) g_want_rough = -100;
+  read_stage_flag("require_elec_finish:", &g_want_finish);
+  read_stage_flag("require_elec_middle:", &g_want_middle);
+  MY_read_config_value_in("plus_tol_default_value:", &g_plus_tol, SPARK_CONFIG, -SPARK_LENGTH_LIMIT,
+                          SPARK_LENGTH_LIMIT, 0.02);
+  MY_read_config_value_in("minus_tol_default_value:", &g_minus_tol, SPARK_CONFIG, -SPARK_LENGTH_LIMIT,
+                          SPARK_LENGTH_LIMIT, -0.02);
 }
 
 /* The first body carrying the attribute of the type decides. */
@@ -92,14 +103,18 @@ static spark_state_defaults defaults_of(const spark_default_set *set) {
   return def;
 }
 
+/* The kept record of the open dialog and its table (spark_state.cpp). */
+static spark_dialog_state st;
+static MY_dlg_record s_record;
+
 int init_spark_dialog(int d, const spark_selection *sel, int first) {
+  /* A new record (not filled) when the dialog opens; a layer step keeps it. */
+  if (first || s_record.fields == NULL) spark_state_record(&st, &s_record);
   spark_default_set set;
   if (!read_spark_default_set(1, &set)) return 1;
   if (g_want_rough == -100) read_configured_values();
-  static spark_dialog_state st;
   spark_state_defaults def = defaults_of(&set);
   spark_state_read_file(SPARK_STATE_FILE, &def, &st);
-  spark_state_check_colours(&st);
   if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return 1;
 
   /* gaps: item, attribute, kept value, default-set stage */
@@ -107,9 +122,9 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
     const char *item, *title;
     double kept;
     int stage;
-  } gaps[] = {{"REAL_2", "ELEC_ROUGH_SPACE", st.rough_gap, 0},
-              {"REAL_3", "ELEC_FINISH_SPACE", st.finish_gap, 2},
-              {"REAL_4", "ELEC_MIDDLE_SPACE", st.middle_gap, 1}};
+  } gaps[] = {{SPARK_ITEM(REAL_2), "ELEC_ROUGH_SPACE", st.rough_gap, 0},
+              {SPARK_ITEM(REAL_3), "ELEC_FINISH_SPACE", st.finish_gap, 2},
+              {SPARK_ITEM(REAL_4), "ELEC_MIDDLE_SPACE", st.middle_gap, 1}};
   for (const auto &g : gaps) {
     double value = 0;
     if (!first_real(sel, g.title, &value)) value = st.counts_from_last == 1 ? g.kept : set.gap[g.stage];
@@ -139,28 +154,28 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
       wanted[s] = st.wanted_from_last == 1 ? kept_wanted[s] : config_wanted[s];
     }
   }
-  static const char *const count_item[3] = {"INT_4", "INT_6", "INT_5"};
-  static const char *const want_item[3] = {"TOGGLE_3", "TOGGLE_7", "TOGGLE_13"};
+  static const char *const count_item[3] = {SPARK_ITEM(INT_4), SPARK_ITEM(INT_6), SPARK_ITEM(INT_5)};
+  static const char *const want_item[3] = {SPARK_ITEM(TOGGLE_3), SPARK_ITEM(TOGGLE_7), SPARK_ITEM(TOGGLE_13)};
   for (int s = 0; s < 3; s++) {
     dlg_set_int(d, count_item[s], counts[s]);
     dlg_set_int(d, want_item[s], counts[s] != 0 ? (wanted[s] != 0) : 0);
   }
 
   int flag = 0;
-  dlg_set_int(d, "TOGGLE_12", first_int(sel, "require_wcut", &flag) ? flag : 0);
-  dlg_set_int(d, "TOGGLE_21", first_int(sel, "REQUIRE_JK", &flag) ? flag : 0);
-  dlg_set_int(d, "TOGGLE_23", first_int(sel, "REQUIRE_AVOID", &flag) ? flag : 0);
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_12), first_int(sel, "require_wcut", &flag) ? flag : 0);
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_21), first_int(sel, "REQUIRE_JK", &flag) ? flag : 0);
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_23), first_int(sel, "REQUIRE_AVOID", &flag) ? flag : 0);
   char text[SPARK_REMARK_SIZE];
-  dlg_set_text(d, "STR_13", first_text(sel, "ELEC_NOTE", text, sizeof text) ? text : "");
+  dlg_set_text(d, SPARK_ITEM(STR_13), first_text(sel, "ELEC_NOTE", text, sizeof text) ? text : "");
 
-  dlg_set_int(d, "TOGGLE_20", st.inlay_from_last);
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_20), st.inlay_from_last);
   /* inlay toggle, its text, attribute, kept toggle, kept text */
   const struct {
     const char *toggle, *item, *title;
     int kept;
     const char *kept_text;
-  } inlays[] = {{"TOGGLE_9", "STR_10", "ELEC_ADD_INLAY_CHAR", st.add_inlay, st.add_inlay_text},
-                {"TOGGLE_11", "STR_12", "ELEC_SUB_INLAY_CHAR", st.sub_inlay, st.sub_inlay_text}};
+  } inlays[] = {{SPARK_ITEM(TOGGLE_9), SPARK_ITEM(STR_10), "ELEC_ADD_INLAY_CHAR", st.add_inlay, st.add_inlay_text},
+                {SPARK_ITEM(TOGGLE_11), SPARK_ITEM(STR_12), "ELEC_SUB_INLAY_CHAR", st.sub_inlay, st.sub_inlay_text}};
   for (const auto &in : inlays) {
     if (first_text(sel, in.title, text, SPARK_TEXT_SIZE)) {
       dlg_set_int(d, in.toggle, 1);
@@ -171,42 +186,25 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
     }
   }
 
-  dlg_set_int(d, "TOGGLE_19", any_carries(sel, UF_ATTR_integer, "IS_MIRROR_ELEC"));
-  dlg_set_int(d, "TOGGLE_24", any_carries(sel, UF_ATTR_integer, "USE_INPUT_KL_SIZE"));
-  dlg_set_int(d, "TOGGLE_36",
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_19), any_carries(sel, UF_ATTR_integer, "IS_MIRROR_ELEC"));
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_24), any_carries(sel, UF_ATTR_integer, "USE_INPUT_KL_SIZE"));
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_36),
               any_carries(sel, UF_ATTR_integer, "INPUT_KL_SIZE_LWH_EXTRA_ADD") ? 1 : st.blank_extra_add);
   const struct {
     const char *item, *title;
-  } reals[] = {{"REAL_25", "INPUT_KL_SIZE_LEN"},
-               {"REAL_26", "INPUT_KL_SIZE_WIDTH"},
-               {"REAL_27", "INPUT_KL_SIZE_HEIGHT"},
-               {"REAL_35", "ELEC_EDM_AREA"}};
+  } reals[] = {{SPARK_ITEM(REAL_25), "INPUT_KL_SIZE_LEN"},
+               {SPARK_ITEM(REAL_26), "INPUT_KL_SIZE_WIDTH"},
+               {SPARK_ITEM(REAL_27), "INPUT_KL_SIZE_HEIGHT"},
+               {SPARK_ITEM(REAL_35), "ELEC_EDM_AREA"}};
   for (const auto &r : reals) {
     double value = 0;
     dlg_set_real(d, r.item, first_real(sel, r.title, &value) ? value : 0.0);
   }
 
-  /* straight from the record */
-  dlg_set_int(d, "CTOL_37", st.edm_face_colour);
-  dlg_set_int(d, "TOGGLE_40", st.projected_area);
-  dlg_set_real(d, "REAL_38", st.add_len);
-  dlg_set_real(d, "REAL_39", st.add_width);
-  dlg_set_real(d, "REAL_40", st.add_height);
-  dlg_set_int(d, "TOGGLE_43", st.round_len);
-  dlg_set_int(d, "TOGGLE_44", st.round_width);
-  dlg_set_int(d, "TOGGLE_45", st.round_height);
-  dlg_set_int(d, "TOGGLE_78", st.kept_toggle_78);
-  dlg_set_int(d, "RADIO_2", st.default_set);
-  dlg_set_int(d, "TOGGLE_74", st.counts_from_last);
-  dlg_set_int(d, "TOGGLE_77", st.wanted_from_last);
-  dlg_set_int(d, "TOGGLE_62", st.colour_by_count);
-  dlg_set_int(d, "CTOL_64", st.colour_rough_finish);
-  dlg_set_int(d, "CTOL_66", st.colour_finish_only);
-  dlg_set_int(d, "CTOL_70", st.colour_copper);
-  dlg_set_int(d, "CTOL_72", st.colour_graphite);
-  dlg_set_int(d, "TOGGLE_79", st.colour_faces);
-  dlg_set_int(d, "TOGGLE_64", st.tol_from_last);
-  dlg_set_int(d, "TOGGLE_68", st.colour_by_count == 1 ? 0 : st.colour_by_material);
+  /* the items the table carries straight from the record; the dialog now
+     holds values worth keeping */
+  MY_dlg_record_to_dialog(d, &s_record);
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_68), st.colour_by_count == 1 ? 0 : st.colour_by_material);
 
   double plus = 0, minus = 0;
   int have_tol = 0;
@@ -221,14 +219,14 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
     }
   }
   if (have_tol) {
-    dlg_set_int(d, "TOGGLE_63", 1);
+    dlg_set_int(d, SPARK_ITEM(TOGGLE_63), 1);
   } else {
-    dlg_set_int(d, "TOGGLE_63", st.want_tol);
+    dlg_set_int(d, SPARK_ITEM(TOGGLE_63), st.want_tol);
     plus = st.tol_from_last == 1 ? st.plus_tol : g_plus_tol;
     minus = st.tol_from_last == 1 ? st.minus_tol : g_minus_tol;
   }
-  dlg_set_real(d, "REAL_64", plus);
-  dlg_set_real(d, "REAL_65", minus);
+  dlg_set_real(d, SPARK_ITEM(REAL_64), plus);
+  dlg_set_real(d, SPARK_ITEM(REAL_65), minus);
 
   fill_spark_option_menus(d, sel, &st, first);
   set_again_option_menu(d, sel, &st, first);
@@ -240,16 +238,6 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
 
 void save_spark_dialog_state(int d) {
   delete_blank_box_lines();
-  static spark_dialog_state st;
-  memset(&st, 0, sizeof st);
-  int n = 0;
-  const spark_state_field *layout = spark_state_layout(&n);
-  char *base = (char *)&st;
-  for (int i = 0; i < n; i++) {
-    char *member = base + layout[i].member_offset;
-    if (layout[i].kind == SPARK_FIELD_INT) *(int *)member = dlg_ask_int(d, layout[i].item_id);
-    else if (layout[i].kind == SPARK_FIELD_REAL) *(double *)member = dlg_ask_real(d, layout[i].item_id);
-    else dlg_ask_text(d, layout[i].item_id, member, SPARK_TEXT_SIZE);
-  }
-  if (spark_state_write_file(SPARK_STATE_FILE, &st) < 0) MY_show_message("写默认值错误!");
+  /* Nothing is written when the dialog was never filled from the record. */
+  MY_dlg_record_save(d, &s_record, SPARK_STATE_FILE, "写默认值错误!");
 }

@@ -40,9 +40,9 @@ static const struct {
   const char *toggle;
   const char *items[3];
 } sensitivity_family[] = {
-    {"TOGGLE_3", {"REAL_2", "INT_4", NULL}},   {"TOGGLE_7", {"REAL_4", "INT_6", NULL}},
-    {"TOGGLE_13", {"REAL_3", "INT_5", NULL}},  {"TOGGLE_9", {"STR_10", NULL, NULL}},
-    {"TOGGLE_11", {"STR_12", NULL, NULL}},     {"TOGGLE_63", {"REAL_64", "REAL_65", NULL}},
+    {SPARK_ITEM(TOGGLE_3), {SPARK_ITEM(REAL_2), SPARK_ITEM(INT_4), NULL}},   {SPARK_ITEM(TOGGLE_7), {SPARK_ITEM(REAL_4), SPARK_ITEM(INT_6), NULL}},
+    {SPARK_ITEM(TOGGLE_13), {SPARK_ITEM(REAL_3), SPARK_ITEM(INT_5), NULL}},  {SPARK_ITEM(TOGGLE_9), {SPARK_ITEM(STR_10), NULL, NULL}},
+    {SPARK_ITEM(TOGGLE_11), {SPARK_ITEM(STR_12), NULL, NULL}},     {SPARK_ITEM(TOGGLE_63), {SPARK_ITEM(REAL_64), SPARK_ITEM(REAL_65), NULL}},
 };
 
 static int follow_toggle(int dialog_id, int row) {
@@ -64,28 +64,28 @@ int on_plus_minus_tol_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { ret
 /* The two colour toggles exclude each other; TOGGLE_79 goes with either. */
 int on_count_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  int by_count = dlg_ask_int(d, "TOGGLE_62");
-  dlg_set_sensitive(d, "CTOL_64", by_count);
-  dlg_set_sensitive(d, "CTOL_66", by_count);
-  if (by_count && dlg_ask_int(d, "TOGGLE_68")) {
-    dlg_set_int(d, "TOGGLE_68", 0);
+  int by_count = dlg_ask_int(d, SPARK_ITEM(TOGGLE_62));
+  dlg_set_sensitive(d, SPARK_ITEM(CTOL_64), by_count);
+  dlg_set_sensitive(d, SPARK_ITEM(CTOL_66), by_count);
+  if (by_count && dlg_ask_int(d, SPARK_ITEM(TOGGLE_68))) {
+    dlg_set_int(d, SPARK_ITEM(TOGGLE_68), 0);
     on_material_colour_toggle(d, NULL, NULL);
   }
-  dlg_set_sensitive(d, "TOGGLE_79", dlg_ask_int(d, "TOGGLE_62") || dlg_ask_int(d, "TOGGLE_68"));
+  dlg_set_sensitive(d, SPARK_ITEM(TOGGLE_79), dlg_ask_int(d, SPARK_ITEM(TOGGLE_62)) || dlg_ask_int(d, SPARK_ITEM(TOGGLE_68)));
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 int on_material_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  int by_material = dlg_ask_int(d, "TOGGLE_68");
-  dlg_set_sensitive(d, "CTOL_70", by_material);
-  dlg_set_sensitive(d, "CTOL_72", by_material);
-  if (by_material && dlg_ask_int(d, "TOGGLE_62")) {
-    dlg_set_int(d, "TOGGLE_62", 0);
+  int by_material = dlg_ask_int(d, SPARK_ITEM(TOGGLE_68));
+  dlg_set_sensitive(d, SPARK_ITEM(CTOL_70), by_material);
+  dlg_set_sensitive(d, SPARK_ITEM(CTOL_72), by_material);
+  if (by_material && dlg_ask_int(d, SPARK_ITEM(TOGGLE_62))) {
+    dlg_set_int(d, SPARK_ITEM(TOGGLE_62), 0);
     on_count_colour_toggle(d, NULL, NULL);
   }
-  dlg_set_sensitive(d, "TOGGLE_79", dlg_ask_int(d, "TOGGLE_62") || dlg_ask_int(d, "TOGGLE_68"));
+  dlg_set_sensitive(d, SPARK_ITEM(TOGGLE_79), dlg_ask_int(d, SPARK_ITEM(TOGGLE_62)) || dlg_ask_int(d, SPARK_ITEM(TOGGLE_68)));
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -95,12 +95,12 @@ int on_material_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
 static int on_remark_option(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   char entry[SPARK_TEXT_SIZE], remark[SPARK_REMARK_SIZE], joined[SPARK_REMARK_SIZE];
-  if (dlg_ask_option_text(d, "OPTION_18", entry, sizeof entry) == 0) {
-    dlg_set_text(d, "STR_13", "");
+  if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_18), entry, sizeof entry) == 0) {
+    dlg_set_text(d, SPARK_ITEM(STR_13), "");
   } else {
-    dlg_ask_text(d, "STR_13", remark, sizeof remark);
+    dlg_ask_text(d, SPARK_ITEM(STR_13), remark, sizeof remark);
     remark_join(remark, entry, joined, sizeof joined);
-    if (strcmp(joined, remark) != 0) dlg_set_text(d, "STR_13", joined);
+    if (strcmp(joined, remark) != 0) dlg_set_text(d, SPARK_ITEM(STR_13), joined);
   }
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -128,7 +128,7 @@ static int edit_option_def_file(int d, void *, UF_STYLER_item_value_type_p_t cb)
                                        "D:\\kx_conf\\other_def\\remark_add_item.def",
                                        "D:\\kx_conf\\other_def\\technology_type.def"};
   UF_initialize();
-  int button = cb ? cb->value.integer : dlg_ask_int(d, "BLO_100");
+  int button = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_100));
   if (button >= 0 && button < 3) open_in_editor(files[button]);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -241,7 +241,7 @@ static void pick_other_electrodes(int dialog_id) {
 
 static int on_spark_layer_buttons(int d, void *, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
-  int button = cb ? cb->value.integer : dlg_ask_int(d, "BLO_22");
+  int button = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_22));
   if (button == 0 || button == 1) step_layer(d, button == 0);
   else if (button == 2) pick_other_electrodes(d);
   UF_terminate();
@@ -302,31 +302,31 @@ static UF_STYLER_callback_info_t spark_callbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_spark_dialog_ok},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_spark_dialog_apply},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_spark_dialog_cancel},
-    {"OPTION_1", UF_STYLER_ACTIVATE_CB, apply_spark_preset},
-    {"ACTION_2", UF_STYLER_ACTIVATE_CB, edit_spark_default_def},
-    {"RADIO_2", UF_STYLER_VALUE_CHANGED_CB, on_default_set_radio},
-    {"TOGGLE_3", UF_STYLER_VALUE_CHANGED_CB, on_require_rough_toggle},
-    {"TOGGLE_7", UF_STYLER_VALUE_CHANGED_CB, on_require_middle_toggle},
-    {"TOGGLE_13", UF_STYLER_VALUE_CHANGED_CB, on_require_finish_toggle},
-    {"TOGGLE_9", UF_STYLER_VALUE_CHANGED_CB, on_add_inlay_toggle},
-    {"TOGGLE_11", UF_STYLER_VALUE_CHANGED_CB, toggle_enables_string_cb},
-    {"OPTION_14", UF_STYLER_ACTIVATE_CB, on_again_mach_option},
-    {"OPTION_18", UF_STYLER_ACTIVATE_CB, on_remark_option},
-    {"BLO_22", UF_STYLER_ACTIVATE_CB, on_spark_layer_buttons},
-    {"TOGGLE_24", UF_STYLER_VALUE_CHANGED_CB, use_input_kl_size_c},
-    {"TOGGLE_36", UF_STYLER_VALUE_CHANGED_CB, kl_lwh_extra_add_cb},
-    {"REAL_38", UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
-    {"REAL_39", UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
-    {"REAL_40", UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
-    {"TOGGLE_43", UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
-    {"TOGGLE_44", UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
-    {"TOGGLE_45", UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
-    {"BLO_47", UF_STYLER_ACTIVATE_CB, set_zx_axis_c},
-    {"TOGGLE_63", UF_STYLER_VALUE_CHANGED_CB, on_plus_minus_tol_toggle},
-    {"TOGGLE_62", UF_STYLER_VALUE_CHANGED_CB, on_count_colour_toggle},
-    {"TOGGLE_68", UF_STYLER_VALUE_CHANGED_CB, on_material_colour_toggle},
-    {"ACTION_36", UF_STYLER_ACTIVATE_CB, on_edm_area_action},
-    {"BLO_100", UF_STYLER_ACTIVATE_CB, edit_option_def_file},
+    {SPARK_ITEM(OPTION_1), UF_STYLER_ACTIVATE_CB, apply_spark_preset},
+    {SPARK_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, edit_spark_default_def},
+    {SPARK_ITEM(RADIO_2), UF_STYLER_VALUE_CHANGED_CB, on_default_set_radio},
+    {SPARK_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_require_rough_toggle},
+    {SPARK_ITEM(TOGGLE_7), UF_STYLER_VALUE_CHANGED_CB, on_require_middle_toggle},
+    {SPARK_ITEM(TOGGLE_13), UF_STYLER_VALUE_CHANGED_CB, on_require_finish_toggle},
+    {SPARK_ITEM(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, on_add_inlay_toggle},
+    {SPARK_ITEM(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, toggle_enables_string_cb},
+    {SPARK_ITEM(OPTION_14), UF_STYLER_ACTIVATE_CB, on_again_mach_option},
+    {SPARK_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option},
+    {SPARK_ITEM(BLO_22), UF_STYLER_ACTIVATE_CB, on_spark_layer_buttons},
+    {SPARK_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, use_input_kl_size_c},
+    {SPARK_ITEM(TOGGLE_36), UF_STYLER_VALUE_CHANGED_CB, kl_lwh_extra_add_cb},
+    {SPARK_ITEM(REAL_38), UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
+    {SPARK_ITEM(REAL_39), UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
+    {SPARK_ITEM(REAL_40), UF_STYLER_ACTIVATE_CB, recompute_blank_size_cb},
+    {SPARK_ITEM(TOGGLE_43), UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
+    {SPARK_ITEM(TOGGLE_44), UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
+    {SPARK_ITEM(TOGGLE_45), UF_STYLER_VALUE_CHANGED_CB, recompute_blank_size_cb},
+    {SPARK_ITEM(BLO_47), UF_STYLER_ACTIVATE_CB, set_zx_axis_c},
+    {SPARK_ITEM(TOGGLE_63), UF_STYLER_VALUE_CHANGED_CB, on_plus_minus_tol_toggle},
+    {SPARK_ITEM(TOGGLE_62), UF_STYLER_VALUE_CHANGED_CB, on_count_colour_toggle},
+    {SPARK_ITEM(TOGGLE_68), UF_STYLER_VALUE_CHANGED_CB, on_material_colour_toggle},
+    {SPARK_ITEM(ACTION_36), UF_STYLER_ACTIVATE_CB, on_edm_area_action},
+    {SPARK_ITEM(BLO_100), UF_STYLER_ACTIVATE_CB, edit_option_def_file},
     {NULL, 0, NULL},
 };
 

@@ -4,6 +4,7 @@
 #ifndef SPARK_GAP_MODULE_H
 #define SPARK_GAP_MODULE_H
 
+#include "spark_gap_count_editor_dlg_kx_items.h"
 #include "spark_state.h"
 #include "uf_defs.h"
 #include "uf_styler.h"
@@ -17,7 +18,10 @@ KX_END_C
 #define SPARK_CATALOGUE "D:\\kx_conf\\lang\\spark_gap_count_editor.txt"
 #define SPARK_CONFIG "D:\\kx_conf\\config.def"
 #define SPARK_STATE_FILE "D:\\kx_conf\\temp\\spark_gap_count_editor.dat"
-#define SPARK_DIALOG_FILE "spark_gap_count_editor_dlg_kx.dlg"
+#define SPARK_DIALOG_FILE SPARK_GAP_COUNT_EDITOR_DIALOG
+/* An item of the dialog by its id: SPARK_ITEM(REAL_2) is "REAL_2", and an id
+   the dialog file does not define does not compile. */
+#define SPARK_ITEM(id) SPARK_GAP_COUNT_EDITOR_##id
 #define SPARK_SOURCE "call\\spark_gap_count_editor"
 
 /* The dialog's electrodes. owned: the array is the module's (host memory). */

@@ -19,6 +19,11 @@
 /* Graphite names of the configuration: one word split at ";". */
 #define SPARK_GRAPHITE_NAMES_MAX 100
 
+/* Gaps, allowances and tolerances are millimetres: a value read from a file
+   beyond a metre is damage, not a setting. Electrode counts likewise. */
+#define SPARK_LENGTH_LIMIT 1000.0
+#define SPARK_COUNT_LIMIT 9999
+
 /* Size of the dialog-state records on disk. */
 #define SPARK_DIALOG_STATE_BYTES 760
 #define ENGRAVE_SETTINGS_BYTES 16

@@ -7,6 +7,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "def_readers.h"
 #include "elecrecord.h"
 #include "kx_win.h"
 #include "spark_dialog_io.h"
@@ -53,37 +54,20 @@ static void menu_put(int dialog_id, const char *item, const menu_entries *m) {
   dlg_set_entries(dialog_id, item, ptrs, m->count);
 }
 
-/* The clean lines of a definition file: "#" lines and empty lines skipped,
-   blanks at both ends cut. 0 (after a message) when it cannot be opened. */
+/* The rows of a definition file (MY_read_def_file_ro: "#" lines and empty
+   lines skipped, blanks at the ends cut), with every blank removed when
+   strip_all_blanks. 0 when the file cannot be read (the reader's message). */
 static int read_def_lines(const char *path, menu_entries *m, int max_after_first, int strip_all_blanks) {
-  FILE *fp = kx_fopen(path, "r");
-  if (fp == NULL) {
-    char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "", text[3 * FRAME_TEXT_BUFSIZE];
-    if (read_lang_text("MY_read_def_file_ro_01:", a, MY_FUNC_CATALOGUE) &&
-        read_lang_text("MY_read_def_file_ro_02:", b, MY_FUNC_CATALOGUE)) {
-      snprintf(text, sizeof text, "%s %s %s", a, path, b);
-      MY_show_message(text);
-    }
-    return 0;
+  def_file_row *rows = NULL;
+  MY_read_def_file_ro(&rows, path);
+  if (rows == NULL) return 0;
+  for (def_file_row *r = rows; r != NULL; r = r->next) {
+    char line[SPARK_TEXT_SIZE];
+    copy_entry(line, r->text);
+    if (strip_all_blanks) preset_strip_blanks(line);
+    if (line[0] != '\0') menu_add(m, line, max_after_first);
   }
-  char line[500];
-  while (fgets(line, sizeof line, fp)) {
-    size_t n = strlen(line);
-    if (n == sizeof line - 1 && line[n - 1] != '\n') {
-      int ch;
-      while ((ch = fgetc(fp)) != EOF && ch != '\n') {
-      } /* the rest of an over-long line is dropped */
-    }
-    if (strchr(line, '#')) continue;
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || line[n - 1] == ' ' || line[n - 1] == '\t'))
-      line[--n] = '\0';
-    char *start = line;
-    while (*start == ' ' || *start == '\t') start++;
-    if (strip_all_blanks) preset_strip_blanks(start);
-    if (*start == '\0') continue;
-    menu_add(m, start, max_after_first);
-  }
-  fclose(fp);
+  MY_free_def_file_rows(&rows);
   return 1;
 }
 
@@ -136,14 +120,14 @@ typedef struct word_menu {
 } word_menu;
 
 static const word_menu later_word_menus[] = {
-    {"OPTION_32", "R_ELEC_SMOOTH", "r_elec_smooth_type:", &spark_dialog_state::rough_smooth_index},
-    {"OPTION_36", "M_ELEC_SMOOTH", "m_elec_smooth_type:", &spark_dialog_state::middle_smooth_index},
-    {"OPTION_37", "F_ELEC_SMOOTH", "f_elec_smooth_type:", &spark_dialog_state::finish_smooth_index},
-    {"OPTION_33", "ELEC_SHAPE", "elec_edm_shape:", &spark_dialog_state::edm_shape_index},
-    {"OPTION_34", "EDM_CORRESPONDING_MATER", "edm_corresponding_mater:", &spark_dialog_state::work_mat_index},
-    {"OPTION_38", "EDM_SWING_TYPE", "edm_swing_type:", &spark_dialog_state::swing_type_index},
-    {"OPTION_50", "EXTRA_ADD_ATTR_1", "extra_add_attr_1:", &spark_dialog_state::extra_attr1_index},
-    {"OPTION_51", "EXTRA_ADD_ATTR_2", "extra_add_attr_2:", &spark_dialog_state::extra_attr2_index},
+    {SPARK_ITEM(OPTION_32), "R_ELEC_SMOOTH", "r_elec_smooth_type:", &spark_dialog_state::rough_smooth_index},
+    {SPARK_ITEM(OPTION_36), "M_ELEC_SMOOTH", "m_elec_smooth_type:", &spark_dialog_state::middle_smooth_index},
+    {SPARK_ITEM(OPTION_37), "F_ELEC_SMOOTH", "f_elec_smooth_type:", &spark_dialog_state::finish_smooth_index},
+    {SPARK_ITEM(OPTION_33), "ELEC_SHAPE", "elec_edm_shape:", &spark_dialog_state::edm_shape_index},
+    {SPARK_ITEM(OPTION_34), "EDM_CORRESPONDING_MATER", "edm_corresponding_mater:", &spark_dialog_state::work_mat_index},
+    {SPARK_ITEM(OPTION_38), "EDM_SWING_TYPE", "edm_swing_type:", &spark_dialog_state::swing_type_index},
+    {SPARK_ITEM(OPTION_50), "EXTRA_ADD_ATTR_1", "extra_add_attr_1:", &spark_dialog_state::extra_attr1_index},
+    {SPARK_ITEM(OPTION_51), "EXTRA_ADD_ATTR_2", "extra_add_attr_2:", &spark_dialog_state::extra_attr2_index},
 };
 
 /* A word-list menu; 0 when its key cannot be read (the chain stops). */
@@ -156,41 +140,15 @@ static int fill_word_menu(int d, const word_menu *w, const char *first_entry, co
   return 1;
 }
 
-/* Template names of the CAM template set and of the folder's parts. */
+/* Template names of the CAM template set and of the folder's parts, as the
+   template list gives them; entries without a part name are left out. 0 when
+   the set file cannot be read (the reader's message). */
 static int read_template_names(menu_entries *m) {
-  FILE *fp = kx_fopen(TEMPLATE_SET_FILE, "r");
-  if (fp == NULL) {
-    char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "", text[3 * FRAME_TEXT_BUFSIZE];
-    read_lang_text("MY_read_kx_cam_template_de_01:", a, MY_FUNC_CAM_CATALOGUE);
-    read_lang_text("MY_read_kx_cam_template_de_02:", b, MY_FUNC_CAM_CATALOGUE);
-    snprintf(text, sizeof text, "%s: \xA1\xB0%s\xA1\xB1, %s", a, TEMPLATE_SET_FILE, b);
-    MY_show_message(text);
-    return 0;
-  }
-  char line[500];
-  while (fgets(line, sizeof line, fp)) {
-    if (strchr(line, '#')) continue;
-    line[strcspn(line, "\r\n")] = '\0';
-    char *first = strchr(line, ';');
-    if (first == NULL) continue;
-    char *name = first + 1;
-    name[strcspn(name, ";")] = '\0';
-    while (*name == ' ' || *name == '\t') name++;
-    size_t n = strlen(name);
-    while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) name[--n] = '\0';
-    if (*name) menu_add(m, name, SPARK_MENU_WORDS_MAX);
-  }
-  fclose(fp);
-  if (uc4508(TEMPLATE_FOLDER, 0, 0, "*.prt") == 0) {
-    char path[MAX_FSPEC_SIZE + 1], file[MAX_FSPEC_SIZE + 1];
-    while (uc4518() == 0) {
-      if (uc4519(path) != 0 || uc4574(path, 3, file) != 0) continue;
-      int listed = 0;
-      for (int i = 1; i < m->count && !listed; i++) listed = strcasecmp(m->text[i], file) == 0;
-      if (!listed) menu_add(m, file, SPARK_MENU_WORDS_MAX);
-    }
-    uc4548();
-  }
+  cam_template_entry *head = NULL;
+  if (!MY_read_kx_cam_template_de(&head, TEMPLATE_FOLDER, TEMPLATE_SET_FILE)) return 0;
+  for (cam_template_entry *e = head; e != NULL; e = e->next)
+    if (e->part_file[0] != '\0') menu_add(m, e->part_file, SPARK_MENU_WORDS_MAX);
+  free_cam_templates(&head);
   return 1;
 }
 
@@ -201,22 +159,22 @@ void fill_spark_option_menus(int d, const spark_selection *sel, const spark_dial
   menu_start(&m, empty);
   if (!read_word_list("again_mach_option_value:", &m)) return;
   if (m.count > 1) {
-    menu_put(d, "OPTION_14", &m);
+    menu_put(d, SPARK_ITEM(OPTION_14), &m);
     int index = 0;
-    if (entry_of_electrodes(sel, "ELEC_AGAIN_MACH", &m, &index)) dlg_set_int(d, "OPTION_14", index);
+    if (entry_of_electrodes(sel, "ELEC_AGAIN_MACH", &m, &index)) dlg_set_int(d, SPARK_ITEM(OPTION_14), index);
   }
-  const word_menu mach = {"OPTION_15", "ELEC_MACH_TYPE", "elec_type_option_value:",
+  const word_menu mach = {SPARK_ITEM(OPTION_15), "ELEC_MACH_TYPE", "elec_type_option_value:",
                           &spark_dialog_state::mach_type_index};
   if (!fill_word_menu(d, &mach, empty, sel, st, first)) return;
   menu_start(&m, empty);
   if (!read_template_names(&m)) return;
-  if (m.count > 1) settle_menu(d, "OPTION_23", "MACH_TEMPLATE", &m, sel, st->template_index, first, 0);
-  const word_menu model = {"OPTION_17", "NEW_OR_MODIFY_MODL", "new_or_modify_modl:",
+  if (m.count > 1) settle_menu(d, SPARK_ITEM(OPTION_23), "MACH_TEMPLATE", &m, sel, st->template_index, first, 0);
+  const word_menu model = {SPARK_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL", "new_or_modify_modl:",
                            &spark_dialog_state::new_or_modify_index};
   if (!fill_word_menu(d, &model, empty, sel, st, first)) return;
   menu_start(&m, empty);
   if (read_def_lines("D:\\kx_conf\\other_def\\technology_type.def", &m, SPARK_MENU_WORDS_MAX, 0) && m.count > 1)
-    settle_menu(d, "OPTION_19", "TECHNOLOGY_TYPE", &m, sel, st->technology_index, first, 0);
+    settle_menu(d, SPARK_ITEM(OPTION_19), "TECHNOLOGY_TYPE", &m, sel, st->technology_index, first, 0);
   for (const word_menu &w : later_word_menus)
     if (!fill_word_menu(d, &w, empty, sel, st, first)) return;
 }
@@ -253,10 +211,10 @@ void set_again_option_menu(int d, const spark_selection *sel, const spark_dialog
   const struct {
     const char *item, *title;
     int kept;
-  } menus[] = {{"OPTION_16", "ELEC_MAT_NAME", st->elec_mat_index},
-               {"OPTION_5", "ELEC_R_MAT_NAME", st->rough_mat_index},
-               {"OPTION_8", "ELEC_M_MAT_NAME", st->middle_mat_index},
-               {"OPTION_11", "ELEC_F_MAT_NAME", st->finish_mat_index}};
+  } menus[] = {{SPARK_ITEM(OPTION_16), "ELEC_MAT_NAME", st->elec_mat_index},
+               {SPARK_ITEM(OPTION_5), "ELEC_R_MAT_NAME", st->rough_mat_index},
+               {SPARK_ITEM(OPTION_8), "ELEC_M_MAT_NAME", st->middle_mat_index},
+               {SPARK_ITEM(OPTION_11), "ELEC_F_MAT_NAME", st->finish_mat_index}};
   for (const auto &menu : menus) settle_menu(d, menu.item, menu.title, &m, sel, menu.kept, first, 1);
 }
 
@@ -264,18 +222,18 @@ void fill_spark_default_option_menu(int d) {
   static menu_entries m;
   menu_start(&m, SPARK_EMPTY_ENTRY);
   read_def_lines("D:\\kx_conf\\other_def\\spark_default.def", &m, SPARK_MENU_MATERIALS_MAX, 1);
-  int keep = dlg_ask_int(d, "OPTION_1");
-  menu_put(d, "OPTION_1", &m);
-  if (keep > 0 && keep < m.count) dlg_set_int(d, "OPTION_1", keep);
+  int keep = dlg_ask_int(d, SPARK_ITEM(OPTION_1));
+  menu_put(d, SPARK_ITEM(OPTION_1), &m);
+  if (keep > 0 && keep < m.count) dlg_set_int(d, SPARK_ITEM(OPTION_1), keep);
 }
 
 void fill_remark_option_menu(int d) {
   static menu_entries m;
   menu_start(&m, SPARK_EMPTY_ENTRY);
   read_def_lines("D:\\kx_conf\\other_def\\remark_add_item.def", &m, SPARK_MENU_MATERIALS_MAX, 0);
-  int keep = dlg_ask_int(d, "OPTION_18");
-  menu_put(d, "OPTION_18", &m);
-  if (keep > 0 && keep < m.count) dlg_set_int(d, "OPTION_18", keep);
+  int keep = dlg_ask_int(d, SPARK_ITEM(OPTION_18));
+  menu_put(d, SPARK_ITEM(OPTION_18), &m);
+  if (keep > 0 && keep < m.count) dlg_set_int(d, SPARK_ITEM(OPTION_18), keep);
 }
 
 static void follow_wanted_toggles(int d) {
@@ -287,7 +245,7 @@ static void follow_wanted_toggles(int d) {
 int apply_spark_preset(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   char entry[SPARK_TEXT_SIZE], bad[SPARK_TEXT_SIZE] = "";
-  if (dlg_ask_option_text(d, "OPTION_1", entry, sizeof entry) > 0) {
+  if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_1), entry, sizeof entry) > 0) {
     spark_preset p;
     int err = preset_parse_line(entry, &p, bad, sizeof bad);
     /* error, message format */
@@ -309,9 +267,9 @@ int apply_spark_preset(int d, void *, UF_STYLER_item_value_type_p_t) {
     }
     if (err == PRESET_OK) {
       /* stage items by group count: rough, middle, finish */
-      static const char *const gap_item[3] = {"REAL_2", "REAL_4", "REAL_3"};
-      static const char *const count_item[3] = {"INT_4", "INT_6", "INT_5"};
-      static const char *const want_item[3] = {"TOGGLE_3", "TOGGLE_7", "TOGGLE_13"};
+      static const char *const gap_item[3] = {SPARK_ITEM(REAL_2), SPARK_ITEM(REAL_4), SPARK_ITEM(REAL_3)};
+      static const char *const count_item[3] = {SPARK_ITEM(INT_4), SPARK_ITEM(INT_6), SPARK_ITEM(INT_5)};
+      static const char *const want_item[3] = {SPARK_ITEM(TOGGLE_3), SPARK_ITEM(TOGGLE_7), SPARK_ITEM(TOGGLE_13)};
       static const int stage_of[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 1, 2}};
       static const int wanted[4][3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}};
       for (int g = 0; g < p.group_count; g++) {
@@ -327,19 +285,25 @@ int apply_spark_preset(int d, void *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* A text of a default set as a number in lo..hi; outside, the range message
+   and 0. An empty text (the end word in config.def) reads as 0. */
+static double set_number(const char *text, int set, int field, double lo, double hi) {
+  double value = 0.0;
+  if (text[0] == '\0' || MY_text_to_real_in(text, lo, hi, &value)) return value;
+  char keys[6][48];
+  /* field order of the texts; key order of the set */
+  static const int key_of_field[6] = {0, 4, 1, 2, 5, 3};
+  if (spark_gap_set_keys(set, keys))
+    MY_show_config_range_message(SPARK_CONFIG, keys[key_of_field[field]], text, lo, hi, 0.0);
+  return 0.0;
+}
+
 int read_spark_default_set(int set, spark_default_set *out) {
-  if (set < 1 || set > 4) return 0;
-  char prefix[16] = "";
-  if (set > 1) snprintf(prefix, sizeof prefix, "defa_%d_", set);
-  static const char *const stage[3] = {"rough", "middle", "finish"};
+  char fields[6][WF_SPARK_TEXT_BUFSIZE];
+  if (!read_config_edm_descr(fields, set)) return 0;
   for (int s = 0; s < 3; s++) {
-    char key[64];
-    double count = 0;
-    snprintf(key, sizeof key, "%selec_%s_space:", prefix, stage[s]);
-    if (!read_config_value(key, &out->gap[s], SPARK_CONFIG)) return 0;
-    snprintf(key, sizeof key, "%selec_%s_number:", prefix, stage[s]);
-    if (!read_config_value(key, &count, SPARK_CONFIG)) return 0;
-    out->count[s] = (int)count;
+    out->gap[s] = set_number(fields[s], set, s, -SPARK_LENGTH_LIMIT, SPARK_LENGTH_LIMIT);
+    out->count[s] = (int)set_number(fields[3 + s], set, 3 + s, 0, SPARK_COUNT_LIMIT);
   }
   return 1;
 }
@@ -347,10 +311,10 @@ int read_spark_default_set(int set, spark_default_set *out) {
 int on_default_set_radio(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   spark_default_set set;
-  if (read_spark_default_set(dlg_ask_int(d, "RADIO_2") + 1, &set)) {
-    static const char *const gap_item[3] = {"REAL_2", "REAL_4", "REAL_3"};
-    static const char *const count_item[3] = {"INT_4", "INT_6", "INT_5"};
-    static const char *const want_item[3] = {"TOGGLE_3", "TOGGLE_7", "TOGGLE_13"};
+  if (read_spark_default_set(dlg_ask_int(d, SPARK_ITEM(RADIO_2)) + 1, &set)) {
+    static const char *const gap_item[3] = {SPARK_ITEM(REAL_2), SPARK_ITEM(REAL_4), SPARK_ITEM(REAL_3)};
+    static const char *const count_item[3] = {SPARK_ITEM(INT_4), SPARK_ITEM(INT_6), SPARK_ITEM(INT_5)};
+    static const char *const want_item[3] = {SPARK_ITEM(TOGGLE_3), SPARK_ITEM(TOGGLE_7), SPARK_ITEM(TOGGLE_13)};
     for (int s = 0; s < 3; s++) {
       dlg_set_real(d, gap_item[s], set.gap[s]);
       dlg_set_int(d, count_item[s], set.count[s]);

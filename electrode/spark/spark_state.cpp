@@ -1,137 +1,132 @@
-/* Records of the spark-gap and engraving dialogs on disk. The layout table is
-   the one place that knows the offsets; the dialog code walks it too, so the
-   file and the dialog can never disagree about a field. */
+/* Records of the spark-gap and engraving dialogs on disk. The tables below
+   are the one place that knows the fields: the frame's dialog-record
+   routines read and write the files, check the values and move them to and
+   from the dialogs with them, so the file and the dialog can never disagree
+   about a field. */
 #include "spark_state.h"
 
+#include <limits.h>
 #include <stddef.h>
-#include <stdint.h>
 #include <string.h>
 
-#include "kx_win.h"
+#include "sinker_crown_engrave_dlg_items.h"
+#include "sinker_flank_engrave_dlg_items.h"
+#include "spark_gap_count_editor_dlg_kx_items.h"
+#include "my_func.h"
 #include "uf_obj.h"
 
-#define F(off, kind, item, member) {off, kind, item, (int)offsetof(spark_dialog_state, member)}
+/* The record is laid out as its file: the words at 604 and 676 are the
+   padding before the doubles that follow them. */
+static_assert(sizeof(spark_dialog_state) == SPARK_DIALOG_STATE_BYTES, "spark record is 760 bytes");
+static_assert(offsetof(spark_dialog_state, add_inlay_text) == 32, "STR_10 at 32");
+static_assert(offsetof(spark_dialog_state, sub_inlay_text) == 288, "STR_12 at 288");
+static_assert(offsetof(spark_dialog_state, projected_area) == 544, "TOGGLE_40 at 544");
+static_assert(offsetof(spark_dialog_state, round_height) == 600, "TOGGLE_45 at 600");
+static_assert(offsetof(spark_dialog_state, add_len) == 608, "REAL_38 at 608");
+static_assert(offsetof(spark_dialog_state, finish_count) == 672, "INT_5 at 672");
+static_assert(offsetof(spark_dialog_state, rough_gap) == 680, "REAL_2 at 680");
+static_assert(offsetof(spark_dialog_state, default_set) == 704, "RADIO_2 at 704");
+static_assert(offsetof(spark_dialog_state, minus_tol) == 752, "REAL_65 at 752");
 
-/* file offset, kind, dialog item, field of spark_dialog_state */
-static const spark_state_field state_layout[] = {
-    F(0, SPARK_FIELD_INT, "TOGGLE_20", inlay_from_last),
-    F(4, SPARK_FIELD_INT, "TOGGLE_9", add_inlay),
-    F(8, SPARK_FIELD_INT, "TOGGLE_11", sub_inlay),
-    F(12, SPARK_FIELD_INT, "OPTION_15", mach_type_index),
-    F(16, SPARK_FIELD_INT, "OPTION_16", elec_mat_index),
-    F(20, SPARK_FIELD_INT, "OPTION_5", rough_mat_index),
-    F(24, SPARK_FIELD_INT, "OPTION_8", middle_mat_index),
-    F(28, SPARK_FIELD_INT, "OPTION_11", finish_mat_index),
-    F(32, SPARK_FIELD_TEXT, "STR_10", add_inlay_text),
-    F(288, SPARK_FIELD_TEXT, "STR_12", sub_inlay_text),
-    F(544, SPARK_FIELD_INT, "TOGGLE_40", projected_area),
-    F(548, SPARK_FIELD_INT, "CTOL_37", edm_face_colour),
-    F(552, SPARK_FIELD_INT, "OPTION_32", rough_smooth_index),
-    F(556, SPARK_FIELD_INT, "OPTION_36", middle_smooth_index),
-    F(560, SPARK_FIELD_INT, "OPTION_37", finish_smooth_index),
-    F(564, SPARK_FIELD_INT, "OPTION_33", edm_shape_index),
-    F(568, SPARK_FIELD_INT, "OPTION_38", swing_type_index),
-    F(572, SPARK_FIELD_INT, "OPTION_34", work_mat_index),
-    F(576, SPARK_FIELD_INT, "OPTION_17", new_or_modify_index),
-    F(580, SPARK_FIELD_INT, "OPTION_19", technology_index),
-    F(584, SPARK_FIELD_INT, "OPTION_23", template_index),
-    F(588, SPARK_FIELD_INT, "TOGGLE_36", blank_extra_add),
-    F(592, SPARK_FIELD_INT, "TOGGLE_43", round_len),
-    F(596, SPARK_FIELD_INT, "TOGGLE_44", round_width),
-    F(600, SPARK_FIELD_INT, "TOGGLE_45", round_height),
-    F(608, SPARK_FIELD_REAL, "REAL_38", add_len),
-    F(616, SPARK_FIELD_REAL, "REAL_39", add_width),
-    F(624, SPARK_FIELD_REAL, "REAL_40", add_height),
-    F(632, SPARK_FIELD_INT, "OPTION_50", extra_attr1_index),
-    F(636, SPARK_FIELD_INT, "OPTION_51", extra_attr2_index),
-    F(640, SPARK_FIELD_INT, "TOGGLE_78", kept_toggle_78),
-    F(644, SPARK_FIELD_INT, "TOGGLE_74", counts_from_last),
-    F(648, SPARK_FIELD_INT, "TOGGLE_77", wanted_from_last),
-    F(652, SPARK_FIELD_INT, "TOGGLE_3", want_rough),
-    F(656, SPARK_FIELD_INT, "TOGGLE_7", want_middle),
-    F(660, SPARK_FIELD_INT, "TOGGLE_13", want_finish),
-    F(664, SPARK_FIELD_INT, "INT_4", rough_count),
-    F(668, SPARK_FIELD_INT, "INT_6", middle_count),
-    F(672, SPARK_FIELD_INT, "INT_5", finish_count),
-    F(680, SPARK_FIELD_REAL, "REAL_2", rough_gap),
-    F(688, SPARK_FIELD_REAL, "REAL_4", middle_gap),
-    F(696, SPARK_FIELD_REAL, "REAL_3", finish_gap),
-    F(704, SPARK_FIELD_INT, "RADIO_2", default_set),
-    F(708, SPARK_FIELD_INT, "TOGGLE_62", colour_by_count),
-    F(712, SPARK_FIELD_INT, "CTOL_64", colour_rough_finish),
-    F(716, SPARK_FIELD_INT, "CTOL_66", colour_finish_only),
-    F(720, SPARK_FIELD_INT, "TOGGLE_68", colour_by_material),
-    F(724, SPARK_FIELD_INT, "CTOL_70", colour_copper),
-    F(728, SPARK_FIELD_INT, "CTOL_72", colour_graphite),
-    F(732, SPARK_FIELD_INT, "TOGGLE_79", colour_faces),
-    F(736, SPARK_FIELD_INT, "TOGGLE_64", tol_from_last),
-    F(740, SPARK_FIELD_INT, "TOGGLE_63", want_tol),
-    F(744, SPARK_FIELD_REAL, "REAL_64", plus_tol),
-    F(752, SPARK_FIELD_REAL, "REAL_65", minus_tol),
+#define S spark_dialog_state
+#define ITEM(id) SPARK_GAP_COUNT_EDITOR_##id
+/* Set by init_spark_dialog from the electrodes or the configuration. */
+#define OWN MY_FIELD_SET_BY_COMMAND
+/* An option menu's index: at most the menu's entries. */
+#define MENU(id, member, fallback, flags) MY_INT_FIELD(ITEM(id), S, member, 0, SPARK_MENU_WORDS_MAX, fallback, flags)
+#define COLOUR(id, member, fallback) MY_INT_FIELD(ITEM(id), S, member, UF_OBJ_MIN_COLOR, UF_OBJ_MAX_COLOR, fallback, 0)
+/* Lengths and gaps in millimetres; a stored value beyond a metre is damage. */
+#define LENGTH(id, member, fallback, flags) MY_REAL_FIELD(ITEM(id), S, member, -SPARK_LENGTH_LIMIT, SPARK_LENGTH_LIMIT, fallback, flags)
+#define COUNT(id, member) MY_INT_FIELD(ITEM(id), S, member, 0, SPARK_COUNT_LIMIT, 0, OWN)
+
+/* item | record, member | range | fallback | flags, in file order */
+static const MY_dlg_field spark_fields[] = {
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_20), S, inlay_from_last, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_9), S, add_inlay, 0, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_11), S, sub_inlay, 0, OWN),
+    MENU(OPTION_15, mach_type_index, 0, OWN),
+    MENU(OPTION_16, elec_mat_index, 1, OWN),
+    MENU(OPTION_5, rough_mat_index, 0, OWN),
+    MENU(OPTION_8, middle_mat_index, 0, OWN),
+    MENU(OPTION_11, finish_mat_index, 0, OWN),
+    MY_TEXT_FIELD(ITEM(STR_10), S, add_inlay_text, OWN),
+    MY_TEXT_FIELD(ITEM(STR_12), S, sub_inlay_text, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_40), S, projected_area, 0, 0),
+    /* the EDM face colour is taken as the file holds it */
+    MY_INT_FIELD(ITEM(CTOL_37), S, edm_face_colour, INT_MIN, INT_MAX, SPARK_COLOUR_EDM_FACE_DEFAULT, 0),
+    MENU(OPTION_32, rough_smooth_index, 0, OWN),
+    MENU(OPTION_36, middle_smooth_index, 0, OWN),
+    MENU(OPTION_37, finish_smooth_index, 0, OWN),
+    MENU(OPTION_33, edm_shape_index, 0, OWN),
+    MENU(OPTION_38, swing_type_index, 0, OWN),
+    MENU(OPTION_34, work_mat_index, 0, OWN),
+    MENU(OPTION_17, new_or_modify_index, 0, OWN),
+    MENU(OPTION_19, technology_index, 0, OWN),
+    MENU(OPTION_23, template_index, 0, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_36), S, blank_extra_add, 0, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_43), S, round_len, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_44), S, round_width, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_45), S, round_height, 0, 0),
+    LENGTH(REAL_38, add_len, 0.0, 0),
+    LENGTH(REAL_39, add_width, 0.0, 0),
+    LENGTH(REAL_40, add_height, 0.0, 0),
+    MENU(OPTION_50, extra_attr1_index, 0, OWN),
+    MENU(OPTION_51, extra_attr2_index, 0, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_78), S, kept_toggle_78, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_74), S, counts_from_last, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_77), S, wanted_from_last, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_3), S, want_rough, 0, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_7), S, want_middle, 0, OWN),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_13), S, want_finish, 0, OWN),
+    COUNT(INT_4, rough_count),
+    COUNT(INT_6, middle_count),
+    COUNT(INT_5, finish_count),
+    LENGTH(REAL_2, rough_gap, 0.0, OWN),
+    LENGTH(REAL_4, middle_gap, 0.0, OWN),
+    LENGTH(REAL_3, finish_gap, 0.0, OWN),
+    MY_INT_FIELD(ITEM(RADIO_2), S, default_set, 0, 3, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_62), S, colour_by_count, 0, 0),
+    COLOUR(CTOL_64, colour_rough_finish, SPARK_COLOUR_ROUGH_FINISH_DEFAULT),
+    COLOUR(CTOL_66, colour_finish_only, SPARK_COLOUR_FINISH_ONLY_DEFAULT),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_68), S, colour_by_material, 0, OWN),
+    COLOUR(CTOL_70, colour_copper, SPARK_COLOUR_COPPER_DEFAULT),
+    COLOUR(CTOL_72, colour_graphite, SPARK_COLOUR_GRAPHITE_DEFAULT),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_79), S, colour_faces, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_64), S, tol_from_last, 0, 0),
+    MY_TOGGLE_FIELD(ITEM(TOGGLE_63), S, want_tol, 0, OWN),
+    LENGTH(REAL_64, plus_tol, 0.02, OWN),
+    LENGTH(REAL_65, minus_tol, -0.02, OWN),
 };
-#undef F
+#undef S
+#undef ITEM
+#undef OWN
+#undef MENU
+#undef COLOUR
+#undef LENGTH
+#undef COUNT
 
-const spark_state_field *spark_state_layout(int *count) {
-  *count = (int)(sizeof state_layout / sizeof state_layout[0]);
-  return state_layout;
+#define SPARK_FIELD_COUNT ((int)(sizeof spark_fields / sizeof spark_fields[0]))
+
+const MY_dlg_field *spark_state_fields(int *count) {
+  *count = SPARK_FIELD_COUNT;
+  return spark_fields;
 }
 
-/* Little-endian words whatever the machine. */
-static void put_i32(unsigned char *p, int v) {
-  uint32_t u = (uint32_t)v;
-  for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
-}
-static int get_i32(const unsigned char *p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; i++) u |= (uint32_t)p[i] << (8 * i);
-  return (int)u;
-}
-static void put_f64(unsigned char *p, double v) {
-  uint64_t u;
-  memcpy(&u, &v, 8);
-  for (int i = 0; i < 8; i++) p[i] = (unsigned char)(u >> (8 * i));
-}
-static double get_f64(const unsigned char *p) {
-  uint64_t u = 0;
-  for (int i = 0; i < 8; i++) u |= (uint64_t)p[i] << (8 * i);
-  double v;
-  memcpy(&v, &u, 8);
-  return v;
+void spark_state_record(spark_dialog_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"call\\spark_gap_count_editor", spark_fields, SPARK_FIELD_COUNT, state, sizeof *state, 0};
+  *rec = made;
 }
 
 void spark_state_encode(const spark_dialog_state *state, unsigned char bytes[SPARK_DIALOG_STATE_BYTES]) {
-  memset(bytes, 0, SPARK_DIALOG_STATE_BYTES);
-  const char *base = (const char *)state;
-  for (const spark_state_field &f : state_layout) {
-    unsigned char *at = bytes + f.file_offset;
-    const char *member = base + f.member_offset;
-    if (f.kind == SPARK_FIELD_INT) {
-      put_i32(at, *(const int *)member);
-    } else if (f.kind == SPARK_FIELD_REAL) {
-      put_f64(at, *(const double *)member);
-    } else {
-      size_t n = strnlen(member, SPARK_TEXT_SIZE - 1);
-      memcpy(at, member, n); /* the rest of the field stays zero */
-    }
-  }
+  MY_dlg_record rec;
+  spark_state_record((spark_dialog_state *)state, &rec);
+  MY_dlg_record_encode(&rec, bytes);
 }
 
 void spark_state_decode(const unsigned char bytes[SPARK_DIALOG_STATE_BYTES], spark_dialog_state *state) {
-  memset(state, 0, sizeof *state);
-  char *base = (char *)state;
-  for (const spark_state_field &f : state_layout) {
-    const unsigned char *at = bytes + f.file_offset;
-    char *member = base + f.member_offset;
-    if (f.kind == SPARK_FIELD_INT) {
-      *(int *)member = get_i32(at);
-    } else if (f.kind == SPARK_FIELD_REAL) {
-      *(double *)member = get_f64(at);
-    } else {
-      /* a field without its terminator is cut at 255 bytes */
-      memcpy(member, at, SPARK_TEXT_SIZE - 1);
-      member[SPARK_TEXT_SIZE - 1] = '\0';
-    }
-  }
+  MY_dlg_record rec;
+  spark_state_record(state, &rec);
+  MY_dlg_record_decode(&rec, bytes);
 }
 
 void spark_state_make_default(const spark_state_defaults *d, spark_dialog_state *state) {
@@ -155,49 +150,48 @@ void spark_state_make_default(const spark_state_defaults *d, spark_dialog_state 
   state->minus_tol = d->minus_tol;
 }
 
-static void keep_colour_in_range(int *colour, int fallback) {
-  if (*colour < UF_OBJ_MIN_COLOR || *colour > UF_OBJ_MAX_COLOR) *colour = fallback;
-}
-
-void spark_state_check_colours(spark_dialog_state *state) {
-  keep_colour_in_range(&state->colour_rough_finish, SPARK_COLOUR_ROUGH_FINISH_DEFAULT);
-  keep_colour_in_range(&state->colour_finish_only, SPARK_COLOUR_FINISH_ONLY_DEFAULT);
-  keep_colour_in_range(&state->colour_copper, SPARK_COLOUR_COPPER_DEFAULT);
-  keep_colour_in_range(&state->colour_graphite, SPARK_COLOUR_GRAPHITE_DEFAULT);
-}
-
-/* Reads exactly n bytes; 0 on a short file. */
-static int read_whole_record(const char *path, unsigned char *bytes, size_t n) {
-  FILE *fp = kx_fopen(path, "rb");
-  if (fp == NULL) return 0;
-  size_t got = fread(bytes, 1, n, fp);
-  fclose(fp);
-  return got == n;
-}
-
-/* 1 written, 0 not opened, -1 short write (also a failed close). */
-static int write_whole_record(const char *path, const unsigned char *bytes, size_t n) {
-  FILE *fp = kx_fopen(path, "wb");
-  if (fp == NULL) return 0;
-  size_t put = fwrite(bytes, 1, n, fp);
-  int closed = fclose(fp) == 0;
-  return (put == n && closed) ? 1 : -1;
+void spark_state_check(spark_dialog_state *state) {
+  MY_dlg_record rec;
+  spark_state_record(state, &rec);
+  MY_dlg_record_check(&rec);
 }
 
 int spark_state_read_file(const char *path, const spark_state_defaults *defaults, spark_dialog_state *state) {
-  unsigned char bytes[SPARK_DIALOG_STATE_BYTES];
-  if (!read_whole_record(path, bytes, sizeof bytes)) {
+  MY_dlg_record rec;
+  spark_state_record(state, &rec);
+  if (!MY_dlg_record_read_file(path, &rec)) {
     spark_state_make_default(defaults, state);
     return 0;
   }
-  spark_state_decode(bytes, state);
   return 1;
 }
 
-int spark_state_write_file(const char *path, const spark_dialog_state *state) {
-  unsigned char bytes[SPARK_DIALOG_STATE_BYTES];
-  spark_state_encode(state, bytes);
-  return write_whole_record(path, bytes, sizeof bytes);
+int spark_state_write_file(const char *path, const spark_dialog_state *state, const char *fail_text) {
+  MY_dlg_record rec;
+  spark_state_record((spark_dialog_state *)state, &rec);
+  return MY_dlg_record_write_file(path, &rec, fail_text);
+}
+
+/* The two engraving dialogs share their callbacks and so their items: the
+   top dialog's names are checked against the side dialog's here, so a change
+   to one dialog file alone does not compile. */
+static_assert(sizeof(SINKER_CROWN_ENGRAVE_REAL_0) == sizeof(SINKER_FLANK_ENGRAVE_REAL_0) &&
+                  sizeof(SINKER_CROWN_ENGRAVE_TOGGLE_1) == sizeof(SINKER_FLANK_ENGRAVE_TOGGLE_1) &&
+                  sizeof(SINKER_CROWN_ENGRAVE_TOGGLE_2) == sizeof(SINKER_FLANK_ENGRAVE_TOGGLE_2),
+              "both engraving dialogs carry REAL_0, TOGGLE_1 and TOGGLE_2");
+static_assert(sizeof(engrave_settings) == ENGRAVE_SETTINGS_BYTES, "engraving record is 16 bytes");
+static_assert(offsetof(engrave_settings, max_work_height) == 8, "REAL_0 at 8");
+
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field engrave_fields[] = {
+    MY_TOGGLE_FIELD(SINKER_FLANK_ENGRAVE_TOGGLE_1, engrave_settings, add_elec_count, 0, 0),
+    MY_TOGGLE_FIELD(SINKER_FLANK_ENGRAVE_TOGGLE_2, engrave_settings, add_elec_space, 0, 0),
+    MY_REAL_FIELD(SINKER_FLANK_ENGRAVE_REAL_0, engrave_settings, max_work_height, 0.001, 1000.0, 10.0, 0),
+};
+
+void engrave_settings_record(engrave_settings *settings, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"call\\sinker_engrave", engrave_fields, 3, settings, sizeof *settings, 0};
+  *rec = made;
 }
 
 void engrave_settings_default(engrave_settings *settings) {
@@ -207,29 +201,29 @@ void engrave_settings_default(engrave_settings *settings) {
 }
 
 void engrave_settings_encode(const engrave_settings *s, unsigned char bytes[ENGRAVE_SETTINGS_BYTES]) {
-  put_i32(bytes, s->add_elec_count);
-  put_i32(bytes + 4, s->add_elec_space);
-  put_f64(bytes + 8, s->max_work_height);
+  MY_dlg_record rec;
+  engrave_settings_record((engrave_settings *)s, &rec);
+  MY_dlg_record_encode(&rec, bytes);
 }
 
 void engrave_settings_decode(const unsigned char bytes[ENGRAVE_SETTINGS_BYTES], engrave_settings *s) {
-  s->add_elec_count = get_i32(bytes);
-  s->add_elec_space = get_i32(bytes + 4);
-  s->max_work_height = get_f64(bytes + 8);
+  MY_dlg_record rec;
+  engrave_settings_record(s, &rec);
+  MY_dlg_record_decode(&rec, bytes);
 }
 
 int engrave_settings_read_file(const char *path, engrave_settings *settings) {
-  unsigned char bytes[ENGRAVE_SETTINGS_BYTES];
-  if (!read_whole_record(path, bytes, sizeof bytes)) {
+  MY_dlg_record rec;
+  engrave_settings_record(settings, &rec);
+  if (!MY_dlg_record_read_file(path, &rec)) {
     engrave_settings_default(settings);
     return 0;
   }
-  engrave_settings_decode(bytes, settings);
   return 1;
 }
 
 int engrave_settings_write_file(const char *path, const engrave_settings *settings) {
-  unsigned char bytes[ENGRAVE_SETTINGS_BYTES];
-  engrave_settings_encode(settings, bytes);
-  return write_whole_record(path, bytes, sizeof bytes) == 1;
+  MY_dlg_record rec;
+  engrave_settings_record((engrave_settings *)settings, &rec);
+  return MY_dlg_record_write_file(path, &rec, NULL);
 }

@@ -6,6 +6,10 @@
 
 #include "spark_limits.h"
 
+/* The frame's dialog records (my_func.h). */
+struct MY_dlg_field;
+struct MY_dlg_record;
+
 /* Values of the spark-gap dialog kept from one use to the next. Toggles hold
    0 or 1, option menus and the radio box an index, colours a colour number. */
 typedef struct spark_dialog_state {
@@ -65,19 +69,12 @@ typedef struct spark_dialog_state {
   double minus_tol;           /* REAL_65 */
 } spark_dialog_state;
 
-/* One field of the record: where it stands in the file, what it is, which
-   dialog item carries it and where it lives in spark_dialog_state. */
-enum spark_field_kind { SPARK_FIELD_INT = 0, SPARK_FIELD_REAL = 1, SPARK_FIELD_TEXT = 2 };
-
-typedef struct spark_state_field {
-  int file_offset;
-  int kind;            /* spark_field_kind */
-  const char *item_id; /* dialog item */
-  int member_offset;   /* offsetof(spark_dialog_state, ...) */
-} spark_state_field;
-
-/* The layout table, in file order; *count receives its length. */
-const spark_state_field *spark_state_layout(int *count);
+/* The record's table (frame dialog records): one row per field with its
+   dialog item, offset in the record and in the file, and the range a stored
+   value must lie in; *count receives its length. */
+const struct MY_dlg_field *spark_state_fields(int *count);
+/* The record as the frame's dialog record over state (not filled). */
+void spark_state_record(spark_dialog_state *state, struct MY_dlg_record *rec);
 
 /* The built-in colours, used when the file is missing and for out-of-range
    colours read from it. */
@@ -102,16 +99,19 @@ typedef struct spark_state_defaults {
 
 void spark_state_make_default(const spark_state_defaults *defaults, spark_dialog_state *state);
 
-/* A colour outside 1 to 216 in the four body colours becomes its default;
-   the EDM face colour is taken as it stands. */
-void spark_state_check_colours(spark_dialog_state *state);
+/* The table's ranges on a record: a colour outside 1 to 216 in the four
+   body colours becomes its default (the EDM face colour is taken as it
+   stands); toggles outside 0..1, indices, counts and lengths outside their
+   ranges take their fallback, so a damaged file never reaches the dialog. */
+void spark_state_check(spark_dialog_state *state);
 
-/* Reads the record from a file (Windows path); a missing file or one shorter
-   than the record gives the default record. Returns 1 when the file gave it. */
+/* Reads the record from a file (Windows path) and checks it; a missing file
+   or one shorter than the record gives the default record. Returns 1 when
+   the file gave it. */
 int spark_state_read_file(const char *path, const spark_state_defaults *defaults, spark_dialog_state *state);
-/* Writes the whole record; 1 when every byte was written, 0 when the file
-   could not be opened (-1: opened but the write did not complete). */
-int spark_state_write_file(const char *path, const spark_dialog_state *state);
+/* Writes the whole record; 1 when every byte reached the disk, else 0
+   (fail_text, when given, is shown for a write that did not complete). */
+int spark_state_write_file(const char *path, const spark_dialog_state *state, const char *fail_text);
 
 /* Kept values of the side and top engraving dialogs (16 bytes). */
 typedef struct engrave_settings {
@@ -121,9 +121,14 @@ typedef struct engrave_settings {
 } engrave_settings;
 
 void engrave_settings_default(engrave_settings *settings);
+/* The engraving record as the frame's dialog record over settings; the
+   items are those of both engraving dialogs. */
+void engrave_settings_record(engrave_settings *settings, struct MY_dlg_record *rec);
 void engrave_settings_encode(const engrave_settings *settings, unsigned char bytes[ENGRAVE_SETTINGS_BYTES]);
 void engrave_settings_decode(const unsigned char bytes[ENGRAVE_SETTINGS_BYTES], engrave_settings *settings);
-/* Missing file or short read: 0, 0 and 10.0; returns 1 when the file gave it. */
+/* Missing file or short read: 0, 0 and 10.0; returns 1 when the file gave it
+   (a stored height outside 0.001..1000 reads as 10.0, a toggle outside 0..1
+   as 0). */
 int engrave_settings_read_file(const char *path, engrave_settings *settings);
 /* 1 when the 16 bytes were written, 0 otherwise. */
 int engrave_settings_write_file(const char *path, const engrave_settings *settings);

@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "def_rows.h"
+#include "def_readers.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"

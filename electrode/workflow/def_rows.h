@@ -11,6 +11,10 @@
 
 #include "workflow_limits.h"
 
+/* Copies text into out (size bytes), cut at a character boundary of code
+   page 936 when it does not fit: a cut never leaves half a character. */
+void wf_copy_text(char *out, size_t size, const char *text);
+
 typedef struct def_file_row {
   char text[WF_DEF_ROW_BUFSIZE];
   struct def_file_row *next;

@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "my_func.h"
+#include "outline_pull_solid_dlg_kx_items.h"
 #include "plinth_arith.h"
 #include "uf.h"
 #include "uf_modl.h"
@@ -22,7 +23,9 @@
 #include "elec_base_module.h"
 #include "call_report.h"
 
-#define EXTRUDE_DIALOG "outline_pull_solid_dlg_kx.dlg"
+#define EXTRUDE_DIALOG OUTLINE_PULL_SOLID_DIALOG
+/* An item of the extrude dialog by its id (a misspelt id does not compile). */
+#define EX_ITEM(id) OUTLINE_PULL_SOLID_##id
 
 static tag_t *s_faces = NULL;
 static int s_face_count = 0;
@@ -150,12 +153,17 @@ int create_boolean_unit(void) {
   return 1;
 }
 
-static void read_extrude_items(int dialog_id, extrude_state *state) {
-  state->height = wf_ask_real(dialog_id, "REAL_1");
-  state->along_axis = wf_ask_int(dialog_id, "TOGGLE_2");
-  state->unite = wf_ask_int(dialog_id, "TOGGLE_3");
-  state->hide_end_faces = wf_ask_int(dialog_id, "TOGGLE_4");
-  state->reserved = 0;
+/* The remembered settings and their table (plinth_records.cpp). */
+static extrude_state s_state;
+static MY_dlg_record s_record;
+
+/* The dialog's values through the record's table; 0 when the constructor
+   never filled the dialog. */
+static int read_extrude_items(int dialog_id, extrude_state *state) {
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
+  s_state.reserved = 0;
+  *state = s_state;
+  return 1;
 }
 
 /* Stores the dialog's values as the last-build values; 1 when a rebuild is due. */
@@ -172,16 +180,13 @@ static int init_extrude_dialog(int dialog_id, void *client_data, UF_STYLER_item_
   (void)client_data;
   (void)cb;
   UF_initialize();
-  extrude_state state;
-  if (!load_state_record(WF_EXTRUDE_STATE_FILE, &state, sizeof state)) extrude_state_defaults(&state);
-  state.reserved = 0;
-  wf_set_real(dialog_id, "REAL_1", state.height);
-  wf_set_int(dialog_id, "TOGGLE_2", state.along_axis);
-  wf_set_int(dialog_id, "TOGGLE_3", state.unite);
-  wf_set_int(dialog_id, "TOGGLE_4", state.hide_end_faces);
-  s_height = state.height;
-  s_along_axis = state.along_axis;
-  s_hide_faces = state.hide_end_faces;
+  extrude_state_record(&s_state, &s_record);
+  if (!MY_dlg_record_read_file(WF_EXTRUDE_STATE_FILE, &s_record)) extrude_state_defaults(&s_state);
+  s_state.reserved = 0;
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  s_height = s_state.height;
+  s_along_axis = s_state.along_axis;
+  s_hide_faces = s_state.hide_end_faces;
   build_face_extrusions();
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
@@ -199,13 +204,12 @@ static int on_extrude_ok(int dialog_id, void *client_data, UF_STYLER_item_value_
   (void)cb;
   UF_initialize();
   extrude_state state;
-  read_extrude_items(dialog_id, &state);
-  if (take_build_values(&state, 0) && !build_face_extrusions()) {
+  if (!read_extrude_items(dialog_id, &state) || (take_build_values(&state, 0) && !build_face_extrusions())) {
     UF_terminate();
     return UF_UI_CB_EXIT_DIALOG;
   }
   if (state.unite && s_extrusion_count > 0) create_boolean_unit();
-  if (save_state_record(WF_EXTRUDE_STATE_FILE, &state, sizeof state) < 0) uc1601(WF_STATE_WRITE_FAILED, 1);
+  MY_dlg_record_write_file(WF_EXTRUDE_STATE_FILE, &s_record, WF_STATE_WRITE_FAILED);
   UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -226,8 +230,7 @@ static int on_extrude_apply(int dialog_id, void *client_data, UF_STYLER_item_val
   (void)cb;
   UF_initialize();
   extrude_state state;
-  read_extrude_items(dialog_id, &state);
-  if (take_build_values(&state, 1)) build_face_extrusions();
+  if (read_extrude_items(dialog_id, &state) && take_build_values(&state, 1)) build_face_extrusions();
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -238,10 +241,10 @@ static UF_STYLER_callback_info_t s_extrude_callbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
-    {"ACTION_2", UF_STYLER_ACTIVATE_CB, on_extrude_apply},
-    {"TOGGLE_2", UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {"TOGGLE_3", UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {"TOGGLE_4", UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
     {NULL, 0, NULL},
 };
 
@@ -263,6 +266,7 @@ int run_extrude_step(void) {
   s_extrusion_count = 0;
   if (s_extrusions != NULL) {
     int response = 0;
+    MY_dlg_record_forget(&s_record);
     int code = UF_STYLER_create_dialog(EXTRUDE_DIALOG, s_extrude_callbacks, 9, NULL, &response);
     if (code != 0) {
       char message[133] = "";

@@ -15,6 +15,7 @@
 #include "elecrecord.h"
 #include "my_func.h"
 #include "plinth_arith.h"
+#include "surface_bound_block_dlg_kx_items.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_disp.h"
@@ -29,11 +30,12 @@
 #include "elec_base_module.h"
 #include "call_report.h"
 
-#define FACE_BOX_DIALOG "surface_bound_block_dlg_kx.dlg"
+/* An item of the face box dialog by its id (a misspelt id does not compile). */
+#define FB_ITEM(id) SURFACE_BOUND_BLOCK_##id
 
 /* Extent items: +X, -X, +Y, -Y, +Z, -Z. */
-static const char *const kExtentItems[6] = {"SCALE_REAL_3", "SCALE_REAL_5", "SCALE_REAL_7",
-                                            "SCALE_REAL_9", "SCALE_REAL_11", "SCALE_REAL_13"};
+static const char *const kExtentItems[6] = {FB_ITEM(SCALE_REAL_3), FB_ITEM(SCALE_REAL_5), FB_ITEM(SCALE_REAL_7),
+                                            FB_ITEM(SCALE_REAL_9), FB_ITEM(SCALE_REAL_11), FB_ITEM(SCALE_REAL_13)};
 
 /* Module state of one run of the step. */
 static tag_t *s_faces = NULL;
@@ -48,19 +50,26 @@ static tag_t s_preview = NULL_TAG;
 static tag_t s_insert = NULL_TAG;
 static const face_box_params *s_params = &kWorkflowFaceBox;
 
-static int s_texts_loaded = 0;
-static char s_texts[2][WF_TEXT_BUFSIZE];
-static int s_dlg_text_loaded = 0;
-static char s_dlg_text[WF_TEXT_BUFSIZE];
-static int s_box_texts_loaded[4] = {0, 0, 0, 0};
-static char s_box_texts[4][WF_TEXT_BUFSIZE];
-static const char *const kBoxKeys[4] = {"create_box_01:", "create_box_03:", "create_box_05:",
-                                        "create_box_06:"};
+/* The step's texts, read before the pick. */
+static const char *const kStepKeys[2] = {"ufusr_01:", "ufusr_02_sel_face:"};
+static char s_step_texts[2][WF_TEXT_BUFSIZE];
+static MY_lang_block s_step_block = {WF_FACE_BOX_CATALOGUE, kStepKeys, 2, s_step_texts, 0};
 
-static int box_text(int index) {
-  return wf_lang_text_once(kBoxKeys[index], s_box_texts[index], &s_box_texts_loaded[index],
-                           WF_FACE_BOX_CATALOGUE);
+/* The dialog's texts, read by its constructor: the cue, then the messages
+   of the build (no faces, subtraction failed, pieces "%s %d %s"). */
+enum { TEXT_CUE, TEXT_NO_FACES, TEXT_NOT_SUBTRACTED, TEXT_PIECES_BEFORE, TEXT_PIECES_AFTER };
+static const char *const kDialogKeys[5] = {"face_box_dlg_01:", "create_box_01:", "create_box_03:", "create_box_05:",
+                                           "create_box_06:"};
+static char s_dialog_texts[5][WF_TEXT_BUFSIZE];
+static MY_lang_block s_dialog_block = {WF_FACE_BOX_CATALOGUE, kDialogKeys, 5, s_dialog_texts, 0};
+
+static void show_dialog_text(int index) {
+  if (MY_lang_block_read(&s_dialog_block)) uc1601(MY_lang_block_text(&s_dialog_block, index), 1);
 }
+
+/* The remembered settings and their table (plinth_records.cpp). */
+static face_box_state s_state;
+static MY_dlg_record s_record;
 
 static void free_tags(tag_t **tags, int *count) {
   if (*tags != NULL) UF_free(*tags);
@@ -225,21 +234,15 @@ typedef struct face_box_items {
   int along_wcs;
 } face_box_items;
 
-static void read_face_box_items(int dialog_id, face_box_items *items) {
-  face_box_state *s = &items->state;
-  s->margin = wf_ask_real(dialog_id, "REAL_1");
-  s->subtract_insert = wf_ask_int(dialog_id, "TOGGLE_2");
-  s->blank_insert = wf_ask_int(dialog_id, "TOGGLE_3");
-  s->box_from_shared_edges = wf_ask_int(dialog_id, "TOGGLE_24");
-  s->trim_by_planes = wf_ask_int(dialog_id, "TOGGLE_4");
-  s->trim_by_curved_faces = wf_ask_int(dialog_id, "TOGGLE_26");
-  s->translucency = wf_ask_int(dialog_id, "SCALE_INT_2");
-  s->block_color = wf_ask_int(dialog_id, "CTOL_20");
-  s->cut_face_color = wf_ask_int(dialog_id, "CTOL_22");
-  s->hide_free_faces = wf_ask_int(dialog_id, "TOGGLE_8");
-  s->translucent_axis_face = wf_ask_int(dialog_id, "OPTION_9");
+/* The dialog's values: the stored ones through the record's table, the
+   extents and the axes beside them. 0 when the constructor never filled the
+   dialog (it stopped early): nothing is built from the dialog file's values. */
+static int read_face_box_items(int dialog_id, face_box_items *items) {
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
+  items->state = s_state;
   for (int i = 0; i < 6; ++i) items->extents[i] = wf_ask_real(dialog_id, kExtentItems[i]);
-  items->along_wcs = wf_ask_int(dialog_id, "TOGGLE_18");
+  items->along_wcs = wf_ask_int(dialog_id, FB_ITEM(TOGGLE_18));
+  return 1;
 }
 
 static int compute_face_box(const face_box_items *items) {
@@ -370,9 +373,10 @@ static void report_block_pieces(tag_t block, const tag_t *before, int before_cou
   free(after);
   if (pieces < 2) return;
   UF_CALL(UF_OBJ_set_layer(block, layer));
-  if (!box_text(2) || !box_text(3)) return;
+  if (!MY_lang_block_read(&s_dialog_block)) return;
   char message[2 * WF_TEXT_BUFSIZE + 16];
-  snprintf(message, sizeof message, "%s %d %s", s_box_texts[2], pieces, s_box_texts[3]);
+  snprintf(message, sizeof message, "%s %d %s", MY_lang_block_text(&s_dialog_block, TEXT_PIECES_BEFORE), pieces,
+           MY_lang_block_text(&s_dialog_block, TEXT_PIECES_AFTER));
   uc1601(message, 1);
 }
 
@@ -392,14 +396,14 @@ static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s) {
   const double zero[3] = {0, 0, 0};
   if (!elec_pw_tran_more_solid(&insert, &copy, zero, 1, 2) || copy == NULL_TAG) {
     free(before);
-    if (box_text(1)) uc1601(s_box_texts[1], 1);
+    show_dialog_text(TEXT_NOT_SUBTRACTED);
     return 0;
   }
   UF_CALL(UF_OBJ_set_layer(copy, 254));
   if (UF_MODL_subtract_bodies(block, copy) != 0) {
     UF_OBJ_delete_object(copy);
     free(before);
-    if (box_text(1)) uc1601(s_box_texts[1], 1);
+    show_dialog_text(TEXT_NOT_SUBTRACTED);
     return 0;
   }
   report_block_pieces(block, before, before_count);
@@ -436,12 +440,12 @@ static void trim_by_picked_curved_faces(tag_t block) {
 
 /* Builds the preview block, or with final on the finished block. */
 int create_box(int dialog_id, int final_build) {
+  face_box_items items;
+  if (!read_face_box_items(dialog_id, &items)) return 0;
   if (s_face_count <= 0) {
-    if (box_text(0)) uc1601(s_box_texts[0], 1);
+    show_dialog_text(TEXT_NO_FACES);
     return 0;
   }
-  face_box_items items;
-  read_face_box_items(dialog_id, &items);
   const face_box_state *s = &items.state;
   if (face_box_known() && s_box_along_wcs != items.along_wcs) forget_face_box();
   if (!face_box_known() && !compute_face_box(&items)) return 0;
@@ -493,7 +497,7 @@ int create_box(int dialog_id, int final_build) {
 }
 
 static void copy_margin_to_extents(int dialog_id) {
-  double margin = wf_ask_real(dialog_id, "REAL_1");
+  double margin = wf_ask_real(dialog_id, FB_ITEM(REAL_1));
   for (int i = 0; i < 6; ++i) wf_set_real(dialog_id, kExtentItems[i], margin);
 }
 
@@ -507,20 +511,6 @@ static int on_face_box_offset_changed(int dialog_id, void *client_data, UF_STYLE
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static void apply_face_box_state(int dialog_id, const face_box_state *s) {
-  wf_set_real(dialog_id, "REAL_1", s->margin);
-  wf_set_int(dialog_id, "TOGGLE_2", s->subtract_insert);
-  wf_set_int(dialog_id, "TOGGLE_3", s->blank_insert);
-  wf_set_int(dialog_id, "TOGGLE_24", s->box_from_shared_edges);
-  wf_set_int(dialog_id, "TOGGLE_4", s->trim_by_planes);
-  wf_set_int(dialog_id, "TOGGLE_26", s->trim_by_curved_faces);
-  wf_set_int(dialog_id, "SCALE_INT_2", s->translucency);
-  wf_set_int(dialog_id, "TOGGLE_8", s->hide_free_faces);
-  wf_set_int(dialog_id, "OPTION_9", s->translucent_axis_face);
-  wf_set_int(dialog_id, "CTOL_20", s->block_color);
-  wf_set_int(dialog_id, "CTOL_22", s->cut_face_color);
-}
-
 /* The colour keys of config.def, read quietly: a missing key keeps the default. */
 static int config_colour(const char *key, int *colour) {
   char text[FRAME_TEXT_BUFSIZE];
@@ -532,39 +522,39 @@ static int config_colour(const char *key, int *colour) {
 static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   UF_initialize();
-  if (!wf_lang_text_once("face_box_dlg_01:", s_dlg_text, &s_dlg_text_loaded, WF_FACE_BOX_CATALOGUE)) {
+  face_box_state_record(&s_state, &s_record);
+  /* Until the items are filled from the record below, the dialog holds
+     nothing worth remembering: a stop here leaves the state file alone. */
+  if (!MY_lang_block_read(&s_dialog_block)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  face_box_state state;
-  if (!load_state_record(s_params->state_file, &state, sizeof state)) {
+  if (!MY_dlg_record_read_file(s_params->state_file, &s_record)) {
     int block = 0, cut = 0;
     int have_block = config_colour("surface_bound_block_color:", &block);
     int have_cut = config_colour("face_box_elec_body_inter_color:", &cut);
-    face_box_state_defaults(&state, have_block, block, have_cut, cut);
+    face_box_state_defaults(&s_state, have_block, block, have_cut, cut);
   }
-  face_box_state_clamp(&state);
-  apply_face_box_state(dialog_id, &state);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
   on_face_box_offset_changed(dialog_id, client_data, cb);
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
   cue.item_id = UF_STYLER_DIALOG_INDEX;
   cue.item_attr = UF_STYLER_CUE;
   cue.indicator = UF_STYLER_STRING_VALUE;
-  cue.value.string = s_dlg_text;
+  cue.value.string = s_dialog_texts[TEXT_CUE];
   UF_STYLER_set_value(dialog_id, &cue);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* Destructor: the stored items to the file, only when the constructor filled
+   them. */
 static int write_face_box_state(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
   UF_initialize();
-  face_box_items items;
-  read_face_box_items(dialog_id, &items);
-  if (save_state_record(s_params->state_file, &items.state, sizeof items.state) < 0)
-    uc1601(WF_STATE_WRITE_FAILED, 1);
+  MY_dlg_record_save(dialog_id, &s_record, s_params->state_file, WF_STATE_WRITE_FAILED);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -600,7 +590,7 @@ static int on_face_box_translucency_drag(int dialog_id, void *client_data, UF_ST
   (void)client_data;
   (void)cb;
   UF_initialize();
-  int value = wf_ask_int(dialog_id, "SCALE_INT_2");
+  int value = wf_ask_int(dialog_id, FB_ITEM(SCALE_INT_2));
   if (value != 0 && s_preview != NULL_TAG) UF_CALL(UF_OBJ_set_translucency(s_preview, value));
   UF_DISP_refresh();
   UF_terminate();
@@ -700,16 +690,16 @@ static UF_STYLER_callback_info_t s_face_box_callbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, write_face_box_state},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_face_box_ok},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_face_box_apply},
-    {"REAL_1", UF_STYLER_ACTIVATE_CB, on_face_box_offset_changed},
-    {"SCALE_REAL_3", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {"SCALE_REAL_5", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {"SCALE_REAL_7", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {"SCALE_REAL_9", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {"SCALE_REAL_11", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {"SCALE_REAL_13", UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {"SCALE_INT_2", UF_STYLER_DRAG_CB, on_face_box_translucency_drag},
-    {"BLO_18", UF_STYLER_ACTIVATE_CB, on_face_box_buttons},
-    {"TOGGLE_24", UF_STYLER_VALUE_CHANGED_CB, on_face_box_edge_toggle},
+    {FB_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_face_box_offset_changed},
+    {FB_ITEM(SCALE_REAL_3), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_5), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_7), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_9), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_11), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_13), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_INT_2), UF_STYLER_DRAG_CB, on_face_box_translucency_drag},
+    {FB_ITEM(BLO_18), UF_STYLER_ACTIVATE_CB, on_face_box_buttons},
+    {FB_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, on_face_box_edge_toggle},
     {NULL, 0, NULL},
 };
 
@@ -718,13 +708,8 @@ const face_box_params kWorkflowFaceBox = {WF_FACE_BOX_STATE_FILE};
 int run_face_box_step(const face_box_params *params, face_box_result *result) {
   clear_module_state();
   s_params = params;
-  if (!s_texts_loaded) {
-    if (!read_lang_text("ufusr_01:", s_texts[0], WF_FACE_BOX_CATALOGUE) ||
-        !read_lang_text("ufusr_02_sel_face:", s_texts[1], WF_FACE_BOX_CATALOGUE))
-      return 0;
-    s_texts_loaded = 1;
-  }
-  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_texts[1]);
+  if (!MY_lang_block_read(&s_step_block)) return 0;
+  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_step_texts[1]);
   if (pick != 1) {
     free_tags(&s_faces, &s_face_count);
     return pick < 0 ? 0 : 1;
@@ -732,7 +717,8 @@ int run_face_box_step(const face_box_params *params, face_box_result *result) {
   forget_face_box();
   if (s_face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
   int response = 0;
-  int code = UF_STYLER_create_dialog(FACE_BOX_DIALOG, s_face_box_callbacks, 15, NULL, &response);
+  MY_dlg_record_forget(&s_record);
+  int code = UF_STYLER_create_dialog(SURFACE_BOUND_BLOCK_DIALOG, s_face_box_callbacks, 15, NULL, &response);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);

@@ -35,16 +35,3 @@ int wf_lang_text_once(const char *key, char text[WF_TEXT_BUFSIZE], int *loaded, 
   *loaded = 1;
   return 1;
 }
-
-void wf_copy_text(char *out, size_t size, const char *text) {
-  if (size == 0) return;
-  size_t n = 0;
-  while (text[n] != '\0') {
-    /* A lead byte of a double-byte character takes its trail byte along. */
-    size_t step = ((unsigned char)text[n] >= 0x81 && text[n + 1] != '\0') ? 2 : 1;
-    if (n + step > size - 1) break;
-    n += step;
-  }
-  memcpy(out, text, n);
-  out[n] = '\0';
-}

@@ -8,6 +8,9 @@
 #include <string.h>
 
 #include "kx_win.h"
+#include "my_func.h"
+#include "outline_pull_solid_dlg_kx_items.h"
+#include "surface_bound_block_dlg_kx_items.h"
 
 static_assert(sizeof(face_box_state) == FACE_BOX_STATE_SIZE, "face box record is 48 bytes");
 static_assert(offsetof(face_box_state, subtract_insert) == 8, "TOGGLE_2 at 8");
@@ -29,6 +32,47 @@ static_assert(offsetof(plinth_dialog_state, list_cam_template_item) == 384, "OPT
 static_assert(offsetof(plinth_dialog_state, base_big_radius_in_len_side) == 392, "TOGGLE_25 at 392");
 static_assert(offsetof(plinth_dialog_state, padding) == 396, "padding at 396");
 
+#define FB(id) SURFACE_BOUND_BLOCK_##id
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field face_box_fields[] = {
+    /* the extents' scales run 0 to 100: a margin beyond them is damage */
+    MY_REAL_FIELD(FB(REAL_1), face_box_state, margin, 0.0, 100.0, 1.0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_2), face_box_state, subtract_insert, 1, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_3), face_box_state, blank_insert, 0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_24), face_box_state, box_from_shared_edges, 0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_4), face_box_state, trim_by_planes, 1, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_26), face_box_state, trim_by_curved_faces, 0, 0),
+    MY_INT_FIELD(FB(SCALE_INT_2), face_box_state, translucency, 0, 100, 85, 0),
+    MY_INT_FIELD(FB(CTOL_20), face_box_state, block_color, 0, 255, FACE_BOX_DEFAULT_BLOCK_COLOR, 0),
+    MY_INT_FIELD(FB(CTOL_22), face_box_state, cut_face_color, 0, 255, FACE_BOX_DEFAULT_CUT_FACE_COLOR, 0),
+    MY_INT_FIELD(FB(TOGGLE_8), face_box_state, hide_free_faces, 0, 100, 0, 0),
+    MY_INT_FIELD(FB(OPTION_9), face_box_state, translucent_axis_face, 0, 6, 0, 0),
+};
+#undef FB
+
+void face_box_state_record(face_box_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"call\\surface_bound_block_call", face_box_fields,
+                              (int)(sizeof face_box_fields / sizeof face_box_fields[0]), state, sizeof *state, 0};
+  *rec = made;
+}
+
+#define EX(id) OUTLINE_PULL_SOLID_##id
+/* item | record, member | range | fallback | flags; the reserved word is
+   written as zero */
+static const MY_dlg_field extrude_fields[] = {
+    MY_TOGGLE_FIELD(EX(TOGGLE_2), extrude_state, along_axis, 1, 0),
+    MY_TOGGLE_FIELD(EX(TOGGLE_3), extrude_state, unite, 1, 0),
+    MY_TOGGLE_FIELD(EX(TOGGLE_4), extrude_state, hide_end_faces, 1, 0),
+    MY_REAL_FIELD(EX(REAL_1), extrude_state, height, -1000.0, 1000.0, 2.0, 0),
+};
+#undef EX
+
+void extrude_state_record(extrude_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"workflow_step_driver", extrude_fields,
+                              (int)(sizeof extrude_fields / sizeof extrude_fields[0]), state, sizeof *state, 0};
+  *rec = made;
+}
+
 void face_box_state_defaults(face_box_state *state, int have_block_color, int block_color,
                              int have_cut_face_color, int cut_face_color) {
   memset(state, 0, sizeof *state);
@@ -48,16 +92,9 @@ void face_box_state_defaults(face_box_state *state, int have_block_color, int bl
 }
 
 void face_box_state_clamp(face_box_state *state) {
-  if (state->hide_free_faces < 0 || state->hide_free_faces > 100) state->hide_free_faces = 0;
-  if (state->block_color < 0 || state->block_color > 255)
-    state->block_color = FACE_BOX_DEFAULT_BLOCK_COLOR;
-  if (state->cut_face_color < 0 || state->cut_face_color > 255)
-    state->cut_face_color = FACE_BOX_DEFAULT_CUT_FACE_COLOR;
-  /* A translucency outside the scale or an unknown axis would be refused by
-     the dialog items; keep them in range instead. */
-  state->translucency = clamp_translucency(state->translucency);
-  if (state->translucent_axis_face < 0 || state->translucent_axis_face > 6)
-    state->translucent_axis_face = 0;
+  MY_dlg_record rec;
+  face_box_state_record(state, &rec);
+  MY_dlg_record_check(&rec);
 }
 
 void extrude_state_defaults(extrude_state *state) {

@@ -28,11 +28,22 @@ typedef struct face_box_state {
 #define FACE_BOX_DEFAULT_BLOCK_COLOR 78
 #define FACE_BOX_DEFAULT_CUT_FACE_COLOR 106
 
+/* The frame's dialog records (my_func.h). */
+struct MY_dlg_record;
+
+/* The face box record as a dialog record over state (its table: items,
+   offsets and the ranges a stored value must lie in; not filled). */
+void face_box_state_record(face_box_state *state, struct MY_dlg_record *rec);
+
 /* Defaults for a missing or short file; the colours come from config.def
    when the keys were read (have_* not 0), else the built-in ones. */
 void face_box_state_defaults(face_box_state *state, int have_block_color, int block_color,
                              int have_cut_face_color, int cut_face_color);
-/* Range rules applied after every load. */
+/* Range rules applied after every load (the table's): a margin outside 0 to
+   100 (the extents' scale) becomes 1.0, a colour outside 0 to 255 78 or 106,
+   TOGGLE_8 outside 0 to 100 becomes 0, a translucency outside 0 to 100
+   becomes 85, an axis face outside 0 to 6 becomes 0, other toggles outside
+   0..1 their defaults. */
 void face_box_state_clamp(face_box_state *state);
 
 /* ---- extrude dialog: D:\kx_conf\temp\outline_pull_solid.dat */
@@ -46,6 +57,9 @@ typedef struct extrude_state {
 
 #define EXTRUDE_STATE_SIZE 24
 void extrude_state_defaults(extrude_state *state);
+/* The extrude record as a dialog record over state (height within 1000 mm
+   either way, else 2.0; toggles 0..1, else 1; not filled). */
+void extrude_state_record(extrude_state *state, struct MY_dlg_record *rec);
 
 /* ---- base dialog: D:\kx_conf\temp\sinker_plinth_setup.dat */
 typedef struct plinth_dialog_state {

@@ -2,11 +2,13 @@
 // missing or short files, colours kept in range, texts cut at 255 bytes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "kxtest.hpp"
+#include "my_func.h"
 #include "spark_state.h"
 
 namespace {
@@ -62,17 +64,18 @@ TEST(SparkDialogState, EveryItemStandsAtItsOffset) {
       {752, "REAL_65", -0.01, true},
   };
   int n = 0;
-  const spark_state_field* layout = spark_state_layout(&n);
+  const MY_dlg_field* layout = spark_state_fields(&n);
   ASSERT_EQ(n, (int)(sizeof cases / sizeof cases[0]) + 2);  // and the two texts
 
   spark_dialog_state st{};
   for (const Case& c : cases) {
-    const spark_state_field* f = nullptr;
+    const MY_dlg_field* f = nullptr;
     for (int i = 0; i < n; i++)
-      if (std::string(layout[i].item_id) == c.item) f = &layout[i];
+      if (std::string(layout[i].item) == c.item) f = &layout[i];
     ASSERT_NE(f, nullptr) << c.item;
-    EXPECT_EQ(f->file_offset, c.offset) << c.item;
-    char* member = (char*)&st + f->member_offset;
+    EXPECT_EQ((int)f->offset, c.offset) << c.item;
+    EXPECT_EQ(f->kind, c.real ? MY_FIELD_REAL : MY_FIELD_INT) << c.item;
+    char* member = (char*)&st + f->offset;
     if (c.real) *(double*)member = c.value; else *(int*)member = (int)c.value;
   }
   std::strcpy(st.add_inlay_text, "A1");
@@ -140,7 +143,13 @@ TEST(SparkDialogState, MissingOrShortFileGivesTheDefaultRecord) {
       EXPECT_DOUBLE_EQ(st.minus_tol, -0.02);
       EXPECT_EQ(st.default_set, 0);
     } else {
-      EXPECT_EQ(st.inlay_from_last, 0x07070707) << c.what;
+      // A file of 0x07 bytes holds no valid toggle or colour: each takes its
+      // fallback; the EDM face colour is taken as it stands.
+      EXPECT_EQ(st.inlay_from_last, 0) << c.what;
+      EXPECT_EQ(st.elec_mat_index, 1) << c.what;
+      EXPECT_EQ(st.colour_copper, 78) << c.what;
+      EXPECT_EQ(st.edm_face_colour, 0x07070707) << c.what;
+      EXPECT_EQ(st.rough_count, 0) << c.what << ": a count beyond 9999";
     }
   }
 }
@@ -155,7 +164,7 @@ TEST(SparkDialogState, WriteThenReadKeepsEveryField) {
   st.default_set = 2;
   st.add_len = 3.25;
   std::strcpy(st.sub_inlay_text, kxtest::gbk("镶件A").c_str());
-  ASSERT_EQ(spark_state_write_file("D:\\kx_conf\\temp\\spark_gap_count_editor.dat", &st), 1);
+  ASSERT_EQ(spark_state_write_file("D:\\kx_conf\\temp\\spark_gap_count_editor.dat", &st, nullptr), 1);
   EXPECT_EQ(std::filesystem::file_size(dir.path + "/temp/spark_gap_count_editor.dat"), 760u);
   spark_dialog_state back{};
   ASSERT_EQ(spark_state_read_file("D:\\kx_conf\\temp\\spark_gap_count_editor.dat", &d, &back), 1);
@@ -179,12 +188,42 @@ TEST(SparkDialogState, BodyColoursOutOfRangeFallBackToTheirDefaults) {
     st.colour_copper = c.in[2];
     st.colour_graphite = c.in[3];
     st.edm_face_colour = 999;  // taken as the file holds it
-    spark_state_check_colours(&st);
+    spark_state_check(&st);
     EXPECT_EQ(st.colour_rough_finish, c.out[0]);
     EXPECT_EQ(st.colour_finish_only, c.out[1]);
     EXPECT_EQ(st.colour_copper, c.out[2]);
     EXPECT_EQ(st.colour_graphite, c.out[3]);
     EXPECT_EQ(st.edm_face_colour, 999);
+  }
+}
+
+TEST(SparkDialogState, DamagedNumbersNeverReachTheDialog) {
+  // field, value as stored, value after the check
+  struct Case { const char* what; double spark_dialog_state::*real; int spark_dialog_state::*integer; double in, out; };
+  const double huge = 2261634.5;  // a double of eight 'A' bytes
+  const Case cases[] = {
+      {"allowance of 'A' bytes", &spark_dialog_state::add_len, nullptr, huge, 0.0},
+      {"rough gap NaN", &spark_dialog_state::rough_gap, nullptr, std::nan(""), 0.0},
+      {"plus tolerance 1e308", &spark_dialog_state::plus_tol, nullptr, 1e308, 0.02},
+      {"minus tolerance -1e308", &spark_dialog_state::minus_tol, nullptr, -1e308, -0.02},
+      {"gap in range", &spark_dialog_state::finish_gap, nullptr, -0.05, -0.05},
+      {"default set 4", nullptr, &spark_dialog_state::default_set, 4, 0},
+      {"default set 3", nullptr, &spark_dialog_state::default_set, 3, 3},
+      {"toggle 2", nullptr, &spark_dialog_state::counts_from_last, 2, 0},
+      {"menu index beyond the menu", nullptr, &spark_dialog_state::elec_mat_index, 5000, 1},
+      {"count 2^31-1", nullptr, &spark_dialog_state::rough_count, 2147483647, 0},
+      {"count 3", nullptr, &spark_dialog_state::rough_count, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spark_dialog_state st{};
+    st.colour_rough_finish = 78;
+    st.colour_finish_only = 89;
+    st.colour_copper = 78;
+    st.colour_graphite = 87;
+    if (c.real) st.*c.real = c.in; else st.*c.integer = (int)c.in;
+    spark_state_check(&st);
+    if (c.real) EXPECT_EQ(st.*c.real, c.out); else EXPECT_EQ(st.*c.integer, (int)c.out);
   }
 }
 

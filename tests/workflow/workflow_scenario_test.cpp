@@ -1012,3 +1012,98 @@ TEST(WorkflowFaceBox, AlongTheWcsTheBlockFollowsTheAlignedWcsAtItsOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The face box settings file as the dialog stores it: margin, the six
+// switches, translucency, the two colours, the free-face switch and the axis
+// face, 48 bytes.
+std::string face_box_state_bytes(double margin, int block_colour, int cut_colour) {
+  std::string b(48, '\0');
+  std::memcpy(&b[0], &margin, 8);
+  const int ints[10] = {1, 0, 0, 1, 0, 85, block_colour, cut_colour, 0, 1};
+  std::memcpy(&b[8], ints, sizeof ints);
+  return b;
+}
+
+// The solid that is neither the insert nor the electrode: the face box block.
+tag_t face_box_block(tag_t part) {
+  for (tag_t body : solid_bodies(part)) {
+    Box b = box_of(body);
+    bool insert = std::fabs(b.max[0] - b.min[0] - 60) < 1e-6 && std::fabs(b.max[1] - b.min[1] - 40) < 1e-6;
+    if (body != named("ELEC") && !insert) return body;
+  }
+  return NULL_TAG;
+}
+
+TEST(WorkflowDialogs, AFaceBoxDialogThatStoppedEarlyKeepsTheRememberedSettings) {
+  kxtest::TempDir dir;
+  std::string part = make_fixture_part(dir.path);
+  std::string conf = make_conf(dir.path, "workflow_step_driver: b q E");
+  const std::string remembered = face_box_state_bytes(2.5, 11, 22);
+  kxtest::write_file(conf + "/temp/surface_bound_block_workflow_step_driver.dat", remembered);
+  // The dialog's cue text is missing: its constructor stops before it fills
+  // the items, which then hold the dialog file's start values.
+  std::string catalogue = kxtest::read_file(conf + "/lang/surface_bound_block.txt");
+  size_t at = catalogue.find("face_box_dlg_01:");
+  ASSERT_NE(at, std::string::npos);
+  catalogue.replace(at, std::strlen("face_box_dlg_01:"), "removed_dlg_01:");
+  kxtest::write_file(conf + "/lang/surface_bound_block.txt", catalogue);
+  kxtest::write_file(dir.file("answers.txt"), "pick name=POCKET\nok\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           part, "--answers", dir.file("answers.txt"), "--save",
+                                           dir.file("result.prt"), "workflow_step_driver"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "face_box_dlg_01:")) << "the catalogue reader says what is missing\n" << r.out;
+  EXPECT_EQ(kxtest::read_file(conf + "/temp/surface_bound_block_workflow_step_driver.dat"), remembered)
+      << "margin 2.5 and colours 11 and 22 stay";
+  tag_t saved = open_part(dir.file("result.prt"));
+  EXPECT_EQ(solid_bodies(saved).size(), 2u) << "an unfilled dialog builds nothing at OK";
+}
+
+TEST(WorkflowDialogs, ADamagedFaceBoxStateFileOpensWithTheDefaults) {
+  // file content, margin stored back, block colour stored back
+  struct Case {
+    const char* what;
+    std::string content;
+    double margin;
+    int block_colour;
+  };
+  const double nan = std::nan("");
+  const std::vector<Case> cases = {
+      {"48 bytes of 'A'", std::string(48, 'A'), 1.0, 78},
+      {"margin not a number", face_box_state_bytes(nan, 12, 22), 1.0, 12},
+      {"negative margin, colour 256", face_box_state_bytes(-4.0, 256, 22), 1.0, 78},
+      {"margin beyond the extents' scale", face_box_state_bytes(1e308, 12, 22), 1.0, 12},
+      {"a good file", face_box_state_bytes(2.5, 12, 22), 2.5, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    std::string conf = make_conf(dir.path, "workflow_step_driver: b q E");
+    const std::string state = conf + "/temp/surface_bound_block_workflow_step_driver.dat";
+    kxtest::write_file(state, c.content);
+    kxtest::write_file(dir.file("answers.txt"), "pick name=POCKET\ncancel\n");
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf,
+                                             "--part", part, "--answers", dir.file("answers.txt"), "--save",
+                                             dir.file("result.prt"), "workflow_step_driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    tag_t saved = open_part(dir.file("result.prt"));
+    tag_t block = face_box_block(saved);
+    ASSERT_NE(block, NULL_TAG);
+    // The pocket spans 10..50, 5..35, 10..20; the preview adds the margin.
+    const double m = c.margin;
+    expect_box(box_of(block), Box{{10 - m, 5 - m, 10 - m}, {50 + m, 35 + m, 20 + m}}, c.what);
+    const std::string stored = kxtest::read_file(state);
+    ASSERT_EQ(stored.size(), 48u);
+    double margin = 0;
+    int colour = 0;
+    std::memcpy(&margin, stored.data(), 8);
+    std::memcpy(&colour, stored.data() + 32, 4);
+    EXPECT_EQ(margin, c.margin);
+    EXPECT_EQ(colour, c.block_colour);
+  }
+}
+
+}  // namespace
