@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "ui/driver.hpp"
 #include "ui/pick_query.hpp"
 #include "uf.h"
+#include "uf_errors.h"
 #include "uf_part.h"
 #include "win/paths.hpp"
 
@@ -56,7 +58,9 @@ options:
   --install DIR       the host install folder (bridge libraries below
                       kx/application/ugNN). Default: the build's install/
   --commands DIR      where the command libraries are. Default: the build's commands/
-  --workdir DIR       the run's work folder (default: a new folder in /tmp)
+  --workdir DIR       the run's work folder, kept after the run (default: a
+                      new folder in $TMPDIR or /tmp, removed when the run ends)
+  --keep              keep the new work folder (the transcript names it)
   --drives DIR        other drive letters map to DIR/<letter>/...
   --release TEXT      the host release text (default "NX V12.0.2.9")
   --app NAME          modeling (default), drafting, cam, or a module number
@@ -65,6 +69,11 @@ options:
   --transcript FILE   write the transcript here instead of standard output
   --record-programs   record programs the commands start instead of running them
   --time SECONDS      fix the clock (seconds since 1970), for repeatable output
+  --fail CALL:N       the Nth call (from 1) of the host function CALL fails
+                      with "Injected failure" (repeatable), to test how the
+                      commands handle failures
+  --count-calls FILE  write each host function the run called, with how many
+                      times, in the order of their first calls
   --dump PART         print a part's objects, names, layers, colours,
                       attributes and body measures, then exit
   --help              this text
@@ -130,7 +139,9 @@ struct Options {
   std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
   std::string release, app;
   std::vector<std::string> dialogs;
-  bool terminal = false, record_programs = false;
+  bool terminal = false, record_programs = false, keep = false;
+  std::vector<std::pair<std::string, int>> fail;
+  std::string count_calls;
   long long time = 0;
   std::vector<std::string> run;
   std::string dump;
@@ -147,6 +158,16 @@ std::string exe_dir() {
   if (n <= 0) return ".";
   buf[n] = '\0';
   return fs::path(buf).parent_path().string();
+}
+
+// CALL:N of --fail.
+std::pair<std::string, int> fault_of(const std::string& text) {
+  size_t colon = text.rfind(':');
+  char* end = nullptr;
+  long n = colon == std::string::npos ? 0 : std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (colon == 0 || colon == std::string::npos || !end || *end != '\0' || n < 1 || n > INT_MAX)
+    die(2, "--fail wants CALL:N with N a call count from 1, not " + text);
+  return {text.substr(0, colon), static_cast<int>(n)};
 }
 
 Options parse(int argc, char** argv) {
@@ -178,6 +199,9 @@ Options parse(int argc, char** argv) {
     else if (a == "--dialogs") o.dialogs.push_back(value(i));
     else if (a == "--record-programs") o.record_programs = true;
     else if (a == "--time") o.time = std::atoll(value(i).c_str());
+    else if (a == "--keep") o.keep = true;
+    else if (a == "--count-calls") o.count_calls = value(i);
+    else if (a == "--fail") o.fail.push_back(fault_of(value(i)));
     else if (a == "--dump") o.dump = value(i);
     else if (!a.empty() && a[0] == '-') die(2, "unknown option " + a + " (see --help)");
     else o.run.push_back(a);
@@ -211,6 +235,23 @@ std::string source_conf_dir() {
 #else
   return exe_dir() + "/../../conf";
 #endif
+}
+
+// What the run leaves behind when it ends, however it ends.
+std::string made_workdir;   // removed at the end (empty: kept)
+std::string calls_file;     // --count-calls
+
+void at_end() {
+  if (!calls_file.empty()) {
+    std::ofstream out(calls_file);
+    for (const auto& c : kx::session().call_counts) out << c.first << " " << c.second << "\n";
+    calls_file.clear();
+  }
+  if (!made_workdir.empty()) {
+    std::error_code ec;
+    fs::remove_all(made_workdir, ec);
+    made_workdir.clear();
+  }
 }
 
 struct LoadedCommand {
@@ -293,14 +334,32 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // The work folder and the configuration the run uses.
+  // The work folder and the configuration the run uses. A folder the run
+  // makes itself goes when the run ends (also when it stops early).
   std::string workdir = o.workdir;
   if (workdir.empty()) {
-    char tmpl[] = "/tmp/kxrun-XXXXXX";
-    if (!::mkdtemp(tmpl)) die(3, "cannot make a work folder in /tmp");
-    workdir = tmpl;
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/kxrun-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) die(3, "cannot make a work folder in " + tmpl.substr(0, tmpl.size() - 13) + ": " + std::strerror(errno));
+    workdir = buf.data();
+    if (!o.keep) made_workdir = workdir;
+  } else {
+    std::error_code ec;
+    fs::create_directories(workdir, ec);
+    if (ec || !fs::is_directory(workdir)) die(3, "cannot use the work folder " + workdir + ": " + (ec ? ec.message() : "not a folder"));
   }
-  fs::create_directories(workdir);
+  std::atexit(at_end);
+  calls_file = o.count_calls;
+  for (const auto& f : o.fail) {
+    kx::Fault fault;
+    fault.call = f.first;
+    fault.nth = f.second;
+    fault.code = UF_err_fault_injected;
+    s.faults.push_back(fault);
+  }
+  s.calls_counted = !o.count_calls.empty();
   std::string conf = o.conf;
   if (conf.empty()) {
     conf = workdir + "/conf";
@@ -342,6 +401,8 @@ int main(int argc, char** argv) {
     }
     out.flush();
   });
+
+  s.transcript.add_utf8("work", workdir + (made_workdir.empty() ? "" : " (removed at the end; --keep keeps it)"));
 
   try {
     if (!o.answers.empty()) kx::use_answers_file(o.answers);

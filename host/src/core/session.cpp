@@ -208,9 +208,18 @@ void Session::delete_mark(size_t index) {
 // ---- faults
 
 void Session::check_fault(const char* call) {
+  if (calls_counted) {
+    auto it = std::find_if(call_counts.begin(), call_counts.end(),
+                           [call](const std::pair<std::string, long>& c) { return c.first == call; });
+    if (it == call_counts.end()) call_counts.emplace_back(call, 1);
+    else ++it->second;
+  }
   for (auto& f : faults) {
     if (f.call != call) continue;
-    if (++f.seen == f.nth) fail(f.code, std::string("injected fault in ") + call);
+    if (++f.seen == f.nth) {
+      transcript.add_utf8("fault", std::string(call) + " fails (call " + std::to_string(f.nth) + ")");
+      fail(f.code, std::string("injected fault in ") + call);
+    }
   }
 }
 
@@ -220,6 +229,7 @@ void Session::reset() {
   marks.clear();
   transcript.clear();
   faults.clear();
+  call_counts.clear();
   display_part = work_part = NULL_TAG;
   init_depth = 0;
   listing_open = false;

@@ -202,8 +202,12 @@ class KX_INTERNAL Session {
   void undo_to(size_t mark_index);   // restores the mark's snapshot; the mark stays
   void delete_mark(size_t mark_index);
 
-  // Fault injection (tests)
+  // Fault injection (tests). When calls_counted, every checked entry point
+  // is counted, in the order of its first call, so that a sweep can make
+  // each of them fail in turn.
   std::vector<Fault> faults;
+  bool calls_counted = false;
+  std::vector<std::pair<std::string, long>> call_counts;
   void check_fault(const char* call);
 
   // Reset everything: parts, marks, transcript (not the config).

@@ -1,0 +1,58 @@
+# Scenario cases as data: every folder tests/scenarios/DELIVERABLE/CASE/ with
+# a `command` file is one CTest test run by tests/scenarios/run-case.sh, and a
+# case with a `sweep` file also gets its fault sweep, split into shards that
+# run in parallel. The format is in tests/scenarios/README.md.
+
+set(KX_SCENARIO_DRIVER ${CMAKE_SOURCE_DIR}/tests/scenarios/run-case.sh)
+
+# Everything the cases run is built before them: `scenario_binaries` gathers
+# kxrun, the commands and the fixtures, and the test `scenario_binaries_current`
+# builds it first whenever CTest runs a case, so a case never runs a stale
+# command.
+add_custom_target(scenario_binaries ALL)
+add_dependencies(scenario_binaries kxrun)
+add_test(NAME scenario_binaries_current
+         COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target scenario_binaries)
+set_tests_properties(scenario_binaries_current PROPERTIES FIXTURES_SETUP kx_scenario_binaries)
+
+# kx_scenario_cases(DELIVERABLE [NEEDS target ...])
+# Adds the cases of tests/scenarios/DELIVERABLE as tests
+# "scenario/DELIVERABLE/CASE" (labels: scenario, DELIVERABLE) and their sweeps
+# as "sweep/DELIVERABLE/CASE/K" (labels: sweep, DELIVERABLE). DELIVERABLE is
+# the command target the cases run (or kxrun for the runner's own cases);
+# NEEDS names further targets they run (fixture commands, other commands).
+function(kx_scenario_cases deliverable)
+  cmake_parse_arguments(A "" "" "NEEDS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/tests/scenarios/${deliverable})
+  file(GLOB commands CONFIGURE_DEPENDS ${dir}/*/command)
+  if(NOT commands)
+    message(FATAL_ERROR "kx_scenario_cases(${deliverable}): no case folder with a command file in ${dir}")
+  endif()
+  add_dependencies(scenario_binaries ${deliverable} ${A_NEEDS})
+  set(env "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  foreach(command ${commands})
+    get_filename_component(case_dir ${command} DIRECTORY)
+    get_filename_component(case ${case_dir} NAME)
+    set(test scenario/${deliverable}/${case})
+    add_test(NAME ${test} COMMAND bash ${KX_SCENARIO_DRIVER} ${case_dir})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "${env}" LABELS "scenario;${deliverable}"
+      FIXTURES_REQUIRED kx_scenario_binaries)
+    if(EXISTS ${case_dir}/sweep)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${case_dir}/sweep)
+      file(STRINGS ${case_dir}/sweep shard_line REGEX "^shards +[0-9]+")
+      set(shards 4)
+      if(shard_line)
+        string(REGEX REPLACE "^shards +([0-9]+).*" "\\1" shards "${shard_line}")
+      endif()
+      math(EXPR last "${shards} - 1")
+      foreach(k RANGE ${last})
+        set(test sweep/${deliverable}/${case}/${k})
+        add_test(NAME ${test} COMMAND bash ${KX_SCENARIO_DRIVER} --sweep ${k}/${shards} ${case_dir})
+        set_tests_properties(${test} PROPERTIES
+          ENVIRONMENT "${env}" LABELS "sweep;${deliverable}"
+          FIXTURES_REQUIRED kx_scenario_binaries)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()

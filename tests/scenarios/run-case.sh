@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# Runs one scenario case folder through kxrun and compares what the run did
+# with the case's expected files (format: tests/scenarios/README.md).
+#
+#   run-case.sh [--update] CASE_DIR          the case itself
+#   run-case.sh --sweep K/N CASE_DIR         shard K of N of its fault sweep
+#
+# Environment: KX_BUILD_DIR (the build folder), KX_SOURCE_DIR (the
+# repository); KX_UPDATE_SCENARIOS=1 is the same as --update.
+# Exit status: 0 passed, 1 failed.
+set -uo pipefail
+
+update=${KX_UPDATE_SCENARIOS:-0}
+sweep=""
+while [ $# -gt 1 ]; do
+  case "$1" in
+    --update) update=1; shift ;;
+    --sweep) sweep=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] CASE_DIR" >&2; exit 1; }
+case_dir=$(cd "$1" && pwd) || exit 1
+src=${KX_SOURCE_DIR:?KX_SOURCE_DIR is not set}
+build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
+src=$(cd "$src" && pwd); build=$(cd "$build" && pwd)
+kxrun=$build/bin/kxrun
+name=${case_dir#"$src"/tests/scenarios/}
+
+# Cases run at a fixed clock so that dates in parts and texts repeat.
+fixed_time=1700000000
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kxcase-XXXXXX") || exit 1
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAILED $name: $*"; exit 1; }
+
+# The run's texts with what varies from run to run replaced by names.
+normalise() {
+  local t=${TMPDIR:-/tmp}
+  sed -e "s#$tmp#@TMP@#g" -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
+      -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g"
+}
+
+# Replaces @TMP@, @BUILD@ and @SOURCE@ in a word of the case's command line.
+expand() {
+  local w=$1
+  w=${w//@TMP@/$tmp}; w=${w//@BUILD@/$build}; w=${w//@SOURCE@/$src}
+  printf '%s' "$w"
+}
+
+# Case files without their comment lines (# at the start) and blank lines.
+case_lines() { [ -f "$case_dir/$1" ] && grep -v -e '^#' -e '^[[:space:]]*$' "$case_dir/$1"; }
+
+# ---- the part: a repository file, a fixture command's part, or a new part
+part_args=()
+prepare_part() {
+  if [ -f "$case_dir/part" ]; then
+    local rel; rel=$(case_lines part | head -n 1)
+    local ext=${rel##*.}
+    [ -f "$src/$rel" ] || fail "the part $rel is not in the repository"
+    cp "$src/$rel" "$tmp/in.$ext"
+    part_args=(--part "$tmp/in.$ext")
+  elif [ -f "$case_dir/fixture" ]; then
+    local words; read -r -a words <<<"$(case_lines fixture | head -n 1)"
+    if ! "$kxrun" --commands "$build/test-commands" --workdir "$tmp/fixture-work" --new fixture.prt \
+         --save "$tmp/in.prt" --time $fixed_time "${words[@]}" >"$tmp/fixture.txt" 2>&1; then
+      cat "$tmp/fixture.txt"
+      fail "the fixture ${words[*]} did not make its part"
+    fi
+    rm -rf "$tmp/fixture-work"
+    part_args=(--part "$tmp/in.prt")
+  else
+    part_args=(--new case.prt)
+  fi
+  [ "${part_args[0]}" = --part ] && cp -p "${part_args[1]}" "$tmp/in.before"
+}
+
+# ---- the configuration: a fresh copy of conf/ with the case's overlay
+prepare_conf() {
+  local conf=$1
+  rm -rf "$conf"
+  cp -R "$src/conf" "$conf"
+  [ -d "$case_dir/conf" ] && cp -R "$case_dir/conf/." "$conf/"
+  if [ -f "$case_dir/config.def.lines" ]; then
+    # Each line replaces the line of config.def with the same key (the text
+    # up to the first colon), or is added when there is none.
+    while IFS= read -r line; do
+      local key=${line%%:*}
+      LC_ALL=C awk -v key="$key" -v line="$line" '
+        index($0, key ":") == 1 && !done { print line; done = 1; next } { print }
+        END { if (!done) print line }' "$conf/config.def" >"$conf/config.def.new"
+      mv "$conf/config.def.new" "$conf/config.def"
+    done < <(case_lines config.def.lines)
+  fi
+}
+
+# ---- one run: kxrun with the case's answers and command line
+command_words=()
+read_command() {
+  [ -f "$case_dir/command" ] || fail "no command file"
+  local raw; read -r -a raw <<<"$(case_lines command | head -n 1)"
+  for w in "${raw[@]}"; do command_words+=("$(expand "$w")"); done
+}
+
+# run_kxrun OUT_PREFIX [extra kxrun options...]: leaves OUT_PREFIX.out/.err/.rc
+run_kxrun() {
+  local prefix=$1; shift
+  local answers=()
+  [ -f "$case_dir/answers" ] && answers=(--answers "$case_dir/answers")
+  prepare_conf "$tmp/conf"
+  (cd "$tmp" && "$kxrun" --commands "$build/commands" --conf "$tmp/conf" --drives "$tmp/drives" \
+      "${part_args[@]}" "${answers[@]}" --save "$tmp/out.prt" --time $fixed_time "$@" \
+      "${command_words[@]}") >"$prefix.out" 2>"$prefix.err" </dev/null
+  echo $? >"$prefix.rc"
+}
+
+# A crash or a sanitizer report fails the case whatever was expected.
+check_sound() {
+  local prefix=$1 what=$2 rc; rc=$(cat "$prefix.rc")
+  if [ "$rc" -ge 128 ]; then
+    cat "$prefix.err"; fail "$what: kxrun ended by signal $((rc - 128))"
+  fi
+  if grep -q -e 'Sanitizer' -e 'runtime error:' "$prefix.err"; then
+    cat "$prefix.err"; fail "$what: sanitizer report"
+  fi
+}
+
+dump_of() {
+  if [ -f "$1" ]; then "$kxrun" --dump "$1" 2>&1 | normalise; else echo "(nothing saved)"; fi
+}
+
+# compare EXPECTED_FILE ACTUAL_FILE: diff, or take the actual one when updating.
+mismatch=0
+compare() {
+  local expected=$case_dir/$1 actual=$2
+  if [ "$update" = 1 ]; then
+    if [ ! -f "$expected" ]; then
+      echo "new $name/$1"; cp "$actual" "$expected"
+    elif ! diff -u --label "$name/$1 (was)" --label "$name/$1 (now)" "$expected" "$actual"; then
+      cp "$actual" "$expected"
+    fi
+    return
+  fi
+  if [ ! -f "$expected" ]; then
+    echo "$name: no $1 (make it with scripts/update-scenarios.sh $name)"; mismatch=1; return
+  fi
+  if ! diff -u --label "$name/$1 (expected)" --label "$name/$1 (this run)" "$expected" "$actual"; then
+    mismatch=1
+  fi
+}
+
+run_case() {
+  run_kxrun "$tmp/run"
+  check_sound "$tmp/run" "the run"
+  { normalise <"$tmp/run.out"
+    normalise <"$tmp/run.err" | sed 's/^/[stderr] /'
+    echo "[exit] $(cat "$tmp/run.rc")"; } >"$tmp/actual.transcript"
+  dump_of "$tmp/out.prt" >"$tmp/actual.dump"
+  compare expected.transcript "$tmp/actual.transcript"
+  if [ ! -f "$case_dir/unchanged" ]; then
+    compare expected.dump "$tmp/actual.dump"
+  else
+    # The saved part is the part the run started from, object for object.
+    if [ "${#part_args[@]}" -eq 2 ] && [ "${part_args[0]}" = --part ]; then
+      dump_of "${part_args[1]}" | tail -n +2 >"$tmp/before.dump"
+    else
+      "$kxrun" --new case.prt --save "$tmp/empty.prt" >/dev/null 2>&1
+      dump_of "$tmp/empty.prt" | tail -n +2 >"$tmp/before.dump"
+    fi
+    tail -n +2 "$tmp/actual.dump" >"$tmp/after.dump"
+    if ! diff -u --label "part before the run" --label "part after the run" "$tmp/before.dump" "$tmp/after.dump"; then
+      echo "$name: the run changed the part"; mismatch=1
+    fi
+  fi
+  [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
+  [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
+}
+
+# ---- the fault sweep: each distinct host call of the run fails in turn
+# The lines of a transcript that report a failure: messages, errors in the
+# listing window, and what kxrun said on standard error.
+reports() {
+  grep -e '^\[message\]' -e '^\[listing\].*error' "$1.out"
+  sed 's/^/[stderr] /' "$1.err"
+}
+
+run_sweep() {
+  local shard=${sweep%/*} shards=${sweep#*/} max=200 skips=() quiet=() unreported=()
+  while read -r key value _; do
+    case "$key" in
+      max) max=$value ;;
+      skip) skips+=("$value") ;;
+      quiet) quiet+=("$value") ;;
+      unreported) unreported+=("$value") ;;
+      shards) ;;
+      *) fail "sweep: unknown line $key" ;;
+    esac
+  done < <(case_lines sweep)
+  run_kxrun "$tmp/record" --count-calls "$tmp/calls.txt"
+  check_sound "$tmp/record" "the recording run"
+  [ "$(cat "$tmp/record.rc")" = 0 ] || { cat "$tmp/record.out" "$tmp/record.err"; fail "the recording run failed"; }
+  reports "$tmp/record" | sort -u >"$tmp/record.reports"
+  local calls=() call count i=0 failures=0
+  while read -r call count; do
+    local skip=0
+    for s in "${skips[@]}"; do [ "$s" = "$call" ] && skip=1; done
+    [ $skip = 1 ] || calls+=("$call")
+  done <"$tmp/calls.txt"
+  [ "${#calls[@]}" -le "$max" ] || calls=("${calls[@]:0:$max}")
+  for call in "${calls[@]}"; do
+    i=$((i + 1))
+    [ $(((i - 1) % shards)) = "$shard" ] || continue
+    rm -f "$tmp/out.prt"
+    [ -f "$tmp/in.before" ] && cp -p "$tmp/in.before" "${part_args[1]}"
+    run_kxrun "$tmp/fault" --fail "$call:1"
+    check_sound "$tmp/fault" "$call failing"
+    local rc why="" may_be_quiet=0 known=0
+    rc=$(cat "$tmp/fault.rc")
+    for q in "${quiet[@]}"; do [ "$q" = "$call" ] && may_be_quiet=1; done
+    for q in "${unreported[@]}"; do [ "$q" = "$call" ] && may_be_quiet=1 && known=1; done
+    if [ -f "$tmp/in.before" ] && ! cmp -s "$tmp/in.before" "${part_args[1]}"; then
+      why="the part the run started from was changed"
+    elif [ "$rc" != 0 ] && [ -f "$tmp/out.prt" ]; then
+      why="a run that failed (exit $rc) saved its part"
+    elif ! grep -q '^\[fault\]' "$tmp/fault.out"; then
+      why="the fault never fired"
+    elif [ $may_be_quiet = 0 ] && [ "$rc" = 0 ] &&
+         [ -z "$(reports "$tmp/fault" | sort -u | comm -13 "$tmp/record.reports" -)" ]; then
+      why="the run went on as if nothing had failed (no message, no error)"
+    fi
+    if [ -n "$why" ]; then
+      echo "---- $call failing: $why"
+      sed -n '/^\[fault\]/,$p' "$tmp/fault.out" | head -n 12; head -n 5 "$tmp/fault.err"
+      failures=$((failures + 1))
+    elif [ $known = 1 ] && [ -z "$(reports "$tmp/fault" | sort -u | comm -13 "$tmp/record.reports" -)" ]; then
+      echo "KNOWN $call failing goes unreported (exit $rc)"
+    else
+      echo "ok   $call failing (exit $rc)"
+    fi
+  done
+  [ "$failures" = 0 ] || fail "$failures of the host calls failing were not handled (see above)"
+  echo "passed $name sweep $sweep"
+}
+
+read_command
+prepare_part
+if [ -n "$sweep" ]; then run_sweep; else run_case; fi
