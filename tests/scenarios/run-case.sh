@@ -39,7 +39,7 @@ fail() { echo "FAILED $name: $*"; exit 1; }
 normalise() {
   local t=${TMPDIR:-/tmp}
   sed -e "s#$tmp#@TMP@#g" -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
-      -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g"
+      -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g" -e "s#, line [0-9][0-9]*:#, line N:#g"
 }
 
 # Replaces @TMP@, @BUILD@ and @SOURCE@ in a word of the case's command line.
