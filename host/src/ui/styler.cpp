@@ -315,7 +315,10 @@ void answer_item(OpenDialog& d, const ui::Answer& a, bool& again) {
   }
   DialogItem* item = d.def.find(w[0]);
   if (!item) {
-    again = ui::reject(a, "the dialog has no item " + w[0]);
+    std::string ids;
+    for (const DialogItem& i : d.def.items)
+      if (!i.id.empty()) ids += (ids.empty() ? "" : ", ") + i.id;
+    again = ui::reject(a, "the dialog has no item " + w[0] + " (its items: " + ids + ")");
     return;
   }
   std::string rest;
