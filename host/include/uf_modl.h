@@ -220,9 +220,20 @@ KX_HOST_API int UF_MODL_create_extruded(uf_list_p_t objects, char *taper_angle, 
      came from the tool (it then belongs to the target);
    - a face cut in pieces gives every piece its attributes and display; the
      first piece in body order keeps its tag;
+   - except the markers that name one face of a body, which stay on exactly
+     one face: ELEC_BASE_BOTTOM_FACE, ELEC_BASE_EDM_FACE, their _WCS forms,
+     ELEC_EDM_DIR_FACE, ELEC_TOP_KZ_FACE, ELEC_SIDE_KZ_FACE, the
+     INPUT_{POS,NEG}_Z_DIR_FACE, INPUT_{POS,NEG}_Z_DIR_CYLINDER_FACE,
+     INPUT_POS_X_DIR_FACE and INPUT_POS_Y_DIR_FACE axis markers and
+     TILT_ELEC_EDM_FACE (titles without regard to case). Of a face cut in
+     pieces only the piece that keeps its outer loop takes them (the most
+     length of the old outer loop on its own outer loop, then the larger
+     area, then the first in body order): islands cut off inside it, such as
+     the inside of an engraved letter, do not;
    - faces merged into one (a unite joining coplanar faces of target and
      tool) keep the tag, attributes and display of the first of them: target
-     faces before tool faces, each body in its face order; the others go;
+     faces before tool faces, each body in its face order; the others go,
+     but their single-face markers pass to the merged face;
    - faces the operation made anew take the body's display and no attributes.
    A failed operation changes nothing. */
 

@@ -1,18 +1,25 @@
 #include "geom.hpp"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GProp_GProps.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListIteratorOfListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -309,6 +316,27 @@ tag_t add_body(Part& part, const TopoDS_Shape& shape) {
   return t;
 }
 
+// Face markers that name one face of a body: the electrode base's bottom
+// and EDM faces (also of a base built on the work coordinate system), the
+// EDM-direction face, the engraving faces, the picked axis faces and the
+// tilted touch-off faces (each marks one picked face). Compared without
+// regard to case, as attribute titles are.
+static const char* const kSingleFaceMarkers[] = {
+    "ELEC_BASE_BOTTOM_FACE",         "ELEC_BASE_EDM_FACE",
+    "ELEC_BASE_BOTTOM_FACE_WCS",     "ELEC_BASE_EDM_FACE_WCS",
+    "ELEC_EDM_DIR_FACE",             "ELEC_TOP_KZ_FACE",
+    "ELEC_SIDE_KZ_FACE",             "INPUT_POS_Z_DIR_CYLINDER_FACE",
+    "INPUT_NEG_Z_DIR_CYLINDER_FACE", "INPUT_POS_Z_DIR_FACE",
+    "INPUT_NEG_Z_DIR_FACE",          "INPUT_POS_X_DIR_FACE",
+    "INPUT_POS_Y_DIR_FACE",          "TILT_ELEC_EDM_FACE",
+};
+
+bool is_single_face_marker(const std::string& title) {
+  for (const char* m : kSingleFaceMarkers)
+    if (iequals(title, m)) return true;
+  return false;
+}
+
 namespace {
 
 // One kind of sub-shape (faces or edges) traced from the inputs to the pieces.
@@ -323,10 +351,65 @@ struct Tracing {
     tag_t tag = NULL_TAG;
     tag_t donor = NULL_TAG;   // whose attributes and display it takes
     bool changed = true;
+    int donor_at = -1;         // the donor's ordinal among the old sub-shapes
+    std::vector<int> heir_of;  // old ordinals whose single-face markers it takes
   };
   std::vector<New> fresh;            // every sub-shape of every piece, piece by piece
   std::vector<tag_t> gone;           // old tags not kept
 };
+
+double edge_length(const TopoDS_Shape& e) {
+  try {
+    BRepAdaptor_Curve c(TopoDS::Edge(e));
+    return GCPnts_AbscissaPoint::Length(c);
+  } catch (const Standard_Failure&) {
+    return 0.0;
+  }
+}
+
+double face_area(const TopoDS_Shape& f) {
+  GProp_GProps g;
+  BRepGProp::SurfaceProperties(f, g);
+  return g.Mass();
+}
+
+// Of the faces an old face became (indexes into `images`), the one that keeps
+// its outer loop: the most length of outer-loop edges that descend from the
+// old face's outer loop, then the larger area, then the first. Islands cut
+// off inside the face (the inside of an engraved letter) share none of it.
+size_t outer_loop_heir(const TopoDS_Face& old, const std::vector<TopoDS_Face>& images,
+                       const Handle(BRepTools_History)& history) {
+  TopTools_IndexedMapOfShape descendants;
+  TopoDS_Wire outer = BRepTools::OuterWire(old);
+  if (!outer.IsNull()) {
+    for (TopExp_Explorer ex(outer, TopAbs_EDGE); ex.More(); ex.Next()) {
+      const TopoDS_Shape& e = ex.Current();
+      if (!history.IsNull() && history->IsSupportedType(e) && !history->Modified(e).IsEmpty()) {
+        for (TopTools_ListIteratorOfListOfShape it(history->Modified(e)); it.More(); it.Next())
+          descendants.Add(it.Value());
+      } else if (history.IsNull() || !history->IsRemoved(e)) {
+        descendants.Add(e);
+      }
+    }
+  }
+  size_t best = 0;
+  double best_shared = -1.0, best_area = -1.0;
+  for (size_t i = 0; i < images.size(); ++i) {
+    double shared = 0.0;
+    TopoDS_Wire w = BRepTools::OuterWire(images[i]);
+    if (!w.IsNull())
+      for (TopExp_Explorer ex(w, TopAbs_EDGE); ex.More(); ex.Next())
+        if (descendants.Contains(ex.Current())) shared += edge_length(ex.Current());
+    double area = face_area(images[i]);
+    const double tol = 1e-7;
+    if (shared > best_shared + tol || (std::fabs(shared - best_shared) <= tol && area > best_area + tol)) {
+      best = i;
+      best_shared = shared;
+      best_area = area;
+    }
+  }
+  return best;
+}
 
 Tracing trace(const std::vector<Tracing::Old>& olds, const std::vector<TopoDS_Shape>& pieces,
               const Handle(BRepTools_History)& history, TopAbs_ShapeEnum kind,
@@ -369,12 +452,29 @@ Tracing trace(const std::vector<Tracing::Old>& olds, const std::vector<TopoDS_Sh
       same[idx - 1].push_back(!modified || it.Value().IsSame(f));
     }
   }
+  // Where each old sub-shape's single-face markers go: its only image, or
+  // for a face cut in pieces the piece that keeps its outer loop.
+  std::vector<std::vector<size_t>> images_of(olds.size());
+  for (size_t i = 0; i < tr.fresh.size(); ++i)
+    for (int k : claims[i]) images_of[k].push_back(i);
+  for (size_t k = 0; k < olds.size(); ++k) {
+    const auto& im = images_of[k];
+    if (im.empty()) continue;
+    size_t heir = im.front();
+    if (im.size() > 1 && kind == TopAbs_FACE) {
+      std::vector<TopoDS_Face> faces;
+      for (size_t i : im) faces.push_back(TopoDS::Face(all(static_cast<int>(i) + 1)));
+      heir = im[outer_loop_heir(TopoDS::Face(olds[k].shape), faces, history)];
+    }
+    tr.fresh[heir].heir_of.push_back(static_cast<int>(k));
+  }
   std::vector<bool> taken(olds.size(), false);
   for (size_t i = 0; i < tr.fresh.size(); ++i) {
     auto& n = tr.fresh[i];
     if (claims[i].empty()) continue;
     int first = claims[i].front();
     n.donor = olds[first].tag;
+    n.donor_at = first;
     n.changed = !same[i].front();
     if (olds[first].may_give_tag && !taken[first]) {
       n.tag = olds[first].tag;
@@ -415,17 +515,49 @@ Applied apply(Part& part, const Outcome& out) {
   applied.bodies = piece_tags;
   std::vector<Object> to_add;
   std::vector<std::pair<tag_t, tag_t>> to_reparent;   // (sub tag, new parent)
-  auto settle = [&](Tracing& tr, int subtype, std::vector<tag_t>& made,
+  std::vector<std::pair<tag_t, std::vector<Attribute>>> to_mark;   // (kept tag, its attributes)
+  // The donor's attributes in their order, its single-face markers only when
+  // this is their heir; then the markers of the other old sub-shapes whose
+  // heir this is (the first of a title stays). `same`: the donor's as they are.
+  auto attrs_for = [&](const std::vector<Tracing::Old>& olds, const Tracing::New& n, const Object* donor,
+                       bool& same) {
+    std::vector<Attribute> a;
+    bool donor_heir = std::find(n.heir_of.begin(), n.heir_of.end(), n.donor_at) != n.heir_of.end();
+    if (donor)
+      for (const auto& x : donor->attrs)
+        if (donor_heir || !is_single_face_marker(x.title)) a.push_back(x);
+    for (int k : n.heir_of) {
+      if (k == n.donor_at) continue;
+      const Object* from = s.find(olds[k].tag);
+      if (!from) continue;
+      for (const auto& x : from->attrs) {
+        if (!is_single_face_marker(x.title)) continue;
+        bool have = false;
+        for (const auto& y : a) have = have || iequals(y.title, x.title);
+        if (!have) a.push_back(x);
+      }
+    }
+    same = donor && a.size() == donor->attrs.size();
+    if (same)
+      for (size_t i = 0; i < a.size() && same; ++i)
+        same = iequals(a[i].title, donor->attrs[i].title) && a[i].type == donor->attrs[i].type &&
+               a[i].ival == donor->attrs[i].ival && a[i].rval == donor->attrs[i].rval && a[i].sval == donor->attrs[i].sval;
+    return a;
+  };
+  auto settle = [&](Tracing& tr, const std::vector<Tracing::Old>& olds, int subtype, std::vector<tag_t>& made,
                     std::vector<std::vector<tag_t>>& per_piece) {
     per_piece.assign(out.pieces.size(), {});
     for (auto& n : tr.fresh) {
       tag_t body = piece_tags[n.piece];
+      const Object* donor = n.donor ? s.find(n.donor) : nullptr;
+      bool same = false;
+      std::vector<Attribute> attrs = attrs_for(olds, n, donor, same);
       if (n.tag != NULL_TAG) {
         to_reparent.emplace_back(n.tag, body);
+        if (!same) to_mark.emplace_back(n.tag, std::move(attrs));
       } else {
-        const Object* donor = n.donor ? s.find(n.donor) : nullptr;
         Object o = sub_object(subtype, body, donor ? donor->disp : target_copy.disp);
-        if (donor) o.attrs = donor->attrs;
+        o.attrs = std::move(attrs);
         n.tag = o.tag;
         to_add.push_back(std::move(o));
       }
@@ -434,8 +566,8 @@ Applied apply(Part& part, const Outcome& out) {
     }
   };
   std::vector<std::vector<tag_t>> faces_of, edges_of;
-  settle(tf, UF_solid_face_subtype, applied.new_faces, faces_of);
-  settle(te, UF_solid_edge_subtype, applied.new_edges, edges_of);
+  settle(tf, old_faces, UF_solid_face_subtype, applied.new_faces, faces_of);
+  settle(te, old_edges, UF_solid_edge_subtype, applied.new_edges, edges_of);
 
   std::vector<std::shared_ptr<const Payload>> payloads;
   for (size_t p = 0; p < out.pieces.size(); ++p)
@@ -461,6 +593,7 @@ Applied apply(Part& part, const Outcome& out) {
   for (auto& [t, parent] : to_reparent) {
     if (s.get(t).parent != parent) s.edit(t).parent = parent;
   }
+  for (auto& [t, attrs] : to_mark) s.edit(t).attrs = std::move(attrs);
   for (auto& o : to_add) s.add(part, std::move(o));
   return applied;
 }

@@ -151,12 +151,18 @@ struct Applied {
 
 // Writes an outcome into the part: a face (edge) that the history traces to
 // an input face keeps that face's tag, attributes and display; pieces of a
-// split face all take its attributes and display, the first keeps its tag;
-// faces merged into one keep the tag of the first of them in input order
-// (target faces before tool faces, each body in face order) and the others
-// go. Inputs not kept and faces without an image go. Nothing can fail once
-// this starts (everything is worked out before the store changes).
+// split face all take its attributes and display, the first keeps its tag,
+// except the single-face markers, which only the piece that keeps the
+// face's outer loop takes; faces merged into one keep the tag of the first
+// of them in input order (target faces before tool faces, each body in face
+// order) and the others go, their single-face markers passing to it. Inputs
+// not kept and faces without an image go. Nothing can fail once this starts
+// (everything is worked out before the store changes).
 Applied apply(Part& part, const Outcome& out);
+
+// Whether an attribute title is a marker that names exactly one face of a
+// body (the electrode base's faces, engraving faces, axis faces, ...).
+bool is_single_face_marker(const std::string& title);
 
 // A feature object for what an operation did; returns its tag.
 tag_t add_feature(Part& part, const std::string& name, tag_t body, bool made_body, const Applied& applied,
