@@ -325,6 +325,12 @@ int MY_get_tilt_elec_edm_poin(const tag_t *faces, int count, double point[3], in
 static double lesser(double a, double b) { return a < b ? a : b; }
 static double greater(double a, double b) { return a < b ? b : a; }
 
+// Rounded positions compare by value: a -0.0 from rounding a small
+// negative number equals 0.0 (their bytes differ).
+static int same_values(const double a[3], const double b[3]) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 static int rounded_face_box(tag_t face, double min[3], double max[3]) {
   if (!MY_face_box_dist_method(face, min, max)) return 0;
   geom_round_box(min, max, 3);
@@ -359,7 +365,7 @@ logical MY_check_elec_edm_face_arc(tag_t solid, int unused, const double box_min
         failed = 1;
         break;
       }
-      if (memcmp(fmin, lmin, sizeof fmin) == 0 && memcmp(fmax, lmax, sizeof fmax) == 0) {
+      if (same_values(fmin, lmin) && same_values(fmax, lmax)) {
         bottom = faces[i];
         break;
       }

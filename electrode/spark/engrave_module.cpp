@@ -152,7 +152,39 @@ static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], t
   return found == 1;
 }
 
-/* The side face for the text among the faces next to the base top face. */
+/* Whether the face meets the base top face along the top face's outer loop:
+   a side of the base, not the wall of a letter engraved into the top. */
+static int across_outer_loop(int kind, tag_t top, tag_t face) {
+  uf_loop_p_t loops = NULL;
+  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_loops(top, &loops)) != 0) return 0;
+  int count = 0, across = 0;
+  UF_MODL_ask_loop_list_count(loops, &count);
+  for (int l = 0; l < count && !across; l++) {
+    int type = 0;
+    uf_list_p_t edges = NULL;
+    if (UF_MODL_ask_loop_list_item(loops, l, &type, &edges) != 0 || type != UF_MODL_LOOP_PERIPHERAL) continue;
+    uf_list_p_t shared = NULL;
+    if (UF_CALL_AS(source_of(kind), UF_MODL_ask_shared_edges(top, face, &shared)) != 0) break;
+    int n_shared = 0, n_loop = 0;
+    UF_MODL_ask_list_count(shared, &n_shared);
+    UF_MODL_ask_list_count(edges, &n_loop);
+    for (int i = 0; i < n_shared && !across; i++) {
+      tag_t e = NULL_TAG;
+      UF_MODL_ask_list_item(shared, i, &e);
+      for (int k = 0; k < n_loop && !across; k++) {
+        tag_t le = NULL_TAG;
+        UF_MODL_ask_list_item(edges, k, &le);
+        across = le == e;
+      }
+    }
+    UF_MODL_delete_list(&shared);
+  }
+  UF_MODL_delete_loop_list(&loops);
+  return across;
+}
+
+/* The side face for the text among the faces next to the base top face,
+   across its outer loop (a top engraving's letters are next to it too). */
 static int choose_engrave_side_face(int kind, engrave_target *t) {
   uf_list_p_t adj = NULL;
   if (UF_CALL_AS(source_of(kind), UF_MODL_ask_adjac_faces(t->base_top_face, &adj)) != 0) return 0;
@@ -165,6 +197,7 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
   for (int i = 0; i < n; i++) {
     tag_t f = NULL_TAG;
     UF_MODL_ask_list_item(adj, i, &f);
+    if (!across_outer_loop(kind, t->base_top_face, f)) continue;
     int type = 0, norm_dir = 1;
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
     if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_data(f, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0)

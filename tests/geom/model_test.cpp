@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
@@ -585,6 +586,86 @@ TEST(Identity, BothPiecesOfASplitFaceTakeItsAttributes) {
   }
   EXPECT_EQ(marked, 2);
   EXPECT_EQ(kept_tag, 1);
+}
+
+// The face of the body carrying an integer attribute, in body order.
+std::vector<tag_t> faces_marked(tag_t body, const char* title) {
+  std::vector<tag_t> out;
+  for (tag_t f : faces_of(body))
+    if (get_int(f, title) != -1) out.push_back(f);
+  return out;
+}
+
+double face_area(tag_t face) {
+  double acc[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  EXPECT_EQ(UF_MODL_ask_mass_props_3d(&face, 1, 2, 3, 1.0, 1, acc, props, stats), 0);
+  return props[0] * 100;   // cm2 to mm2
+}
+
+// A marker that names one face stays on one face when the face is cut: the
+// piece that keeps the outer loop; other attributes go to every piece.
+TEST(Identity, SingleFaceMarkersStayOnThePieceThatKeepsTheOuterLoop) {
+  struct Case {
+    const char* what;
+    std::function<void(tag_t body)> cut;   // cuts the top face of the 20 x 20 x 10 block
+    int pieces;                            // of the top face
+    double marked_area;                    // of the piece with the marker
+  };
+  const Case cases[] = {
+      // A square ring 1 deep leaves an island 6 x 6 inside it (a letter O).
+      {"a ring leaves an island",
+       [](tag_t b) {
+         tag_t ring = block(4, 4, 9, 12, 12, 2);
+         ASSERT_EQ(UF_MODL_subtract_bodies(ring, block(7, 7, 8, 6, 6, 4)), 0);
+         ASSERT_EQ(UF_MODL_subtract_bodies(b, ring), 0);
+       },
+       2, 400 - 144},
+      // A groove across the top at x 14..16: the larger piece keeps more of
+      // the outline.
+      {"a groove across", [](tag_t b) { ASSERT_EQ(UF_MODL_subtract_bodies(b, block(14, -1, 9, 2, 22, 2)), 0); }, 2,
+       14 * 20},
+      {"two islands",
+       [](tag_t b) {
+         for (double x : {3.0, 11.0}) {
+           tag_t ring = block(x, 3, 9, 6, 6, 2);
+           ASSERT_EQ(UF_MODL_subtract_bodies(ring, block(x + 1, 4, 8, 4, 4, 4)), 0);
+           ASSERT_EQ(UF_MODL_subtract_bodies(b, ring), 0);
+         }
+       },
+       3, 400 - 72},
+  };
+  const char* markers[] = {"ELEC_BASE_BOTTOM_FACE", "elec_top_kz_face", "INPUT_NEG_Z_DIR_FACE"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t b = block(0, 0, 0, 20, 20, 10);
+    tag_t top = face_facing(b, 0, 0, 1);
+    for (const char* m : markers) set_int(top, m, 1);
+    set_int(top, "PLAIN", 5);
+    c.cut(b);
+    EXPECT_EQ(static_cast<int>(faces_marked(b, "PLAIN").size()), c.pieces) << "plain attributes on every piece";
+    for (const char* m : markers) {
+      std::vector<tag_t> marked = faces_marked(b, m);
+      ASSERT_EQ(marked.size(), 1u) << m;
+      EXPECT_NEAR(face_area(marked[0]), c.marked_area, 1e-3) << m;
+      EXPECT_EQ(get_int(marked[0], "PLAIN"), 5);
+    }
+  }
+}
+
+// Faces merged into one: the merged face takes the single-face markers of
+// every face it was made of, also those of the tool's face.
+TEST(Identity, AMergedFaceTakesTheSingleFaceMarkersOfTheToolsFace) {
+  kxtest::fresh_session();
+  Marked target = marked_cube(0);
+  Marked tool = marked_cube(10);
+  set_int(tool.top, "ELEC_BASE_BOTTOM_FACE", 1);
+  set_int(tool.top, "TOOL_TOP", 9);
+  ASSERT_EQ(UF_MODL_unite_bodies(target.body, tool.body), 0);
+  EXPECT_EQ(face_facing(target.body, 0, 0, 1), target.top);
+  EXPECT_EQ(get_int(target.top, "ELEC_BASE_BOTTOM_FACE"), 1);
+  EXPECT_EQ(get_int(target.top, "TOOL_TOP"), -1) << "other attributes stay the target face's";
+  EXPECT_EQ(faces_marked(target.body, "ELEC_BASE_BOTTOM_FACE").size(), 1u);
 }
 
 TEST(Identity, MergedFacesKeepTheTargetFaceAndDropTheToolFace) {

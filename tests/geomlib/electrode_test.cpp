@@ -355,6 +355,32 @@ TEST(RoundBottom, TheFaceUnderTheMarkerLineIsTested) {
   EXPECT_NEAR(d, 12, 1e-6);
 }
 
+// The line's box and the face's are compared as rounded values: a line end
+// at z -0.0002 rounds to -0.0, which equals the bottom face's 0.0.
+TEST(RoundBottom, ALineEndRoundingToMinusZeroStillFindsTheFace) {
+  struct Case {
+    const char* what;
+    double z0, z1;
+    bool found;
+  };
+  const Case cases[] = {
+      {"both ends at 0", 0.0, 0.0, true},
+      {"one end rounds to -0.0", -0.0002, 0.0002, true},
+      {"both round to -0.0", -0.0004, -0.0001, true},
+      {"one end off by a rounding step", -0.0006, 0.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t cyl = geomfix::cylinder({0, 0, 0}, 20, 12, {0, 0, 1});
+    tag_t line = geomfix::line({-6, -6, c.z0}, {6, 6, c.z1}, 1);
+    const double min[3] = {-6, -6, 0}, max[3] = {6, 6, 20};
+    double d = 0;
+    EXPECT_EQ(MY_check_elec_edm_face_arc(cyl, 0, min, max, line, NULL_TAG, NULL_TAG, &d), c.found ? TRUE : FALSE);
+    EXPECT_NEAR(d, c.found ? 12 : 0, 1e-6);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -36,21 +36,24 @@ std::string run(const kxtest::TempDir& dir, const std::string& part, const std::
   return dir.file(out);
 }
 
-// The main job's answers, with base items added before the dialog's OK.
-std::string electrode_answers(const std::string& base_items) {
+// The main job's answers with the electrode's name, and base items added
+// before the dialog's OK.
+std::string electrode_answers(const std::string& name, const std::string& base_items) {
   std::string a = kxtest::read_file(kxtest::source_dir() + "/samples/make-electrode.answers");
-  size_t at = a.find("set STR_0 E1\n");
+  const std::string named_line = "set STR_0 E1\n";
+  size_t at = a.find(named_line);
   EXPECT_NE(at, std::string::npos);
-  a.insert(at + std::strlen("set STR_0 E1\n"), base_items);
+  a.replace(at, named_line.size(), "set STR_0 " + name + "\n" + base_items);
   return a;
 }
 
 // The electrode made, then engraved on top, then on its side.
-std::vector<Stage> make_stages(const kxtest::TempDir& dir, const std::string& base_items) {
+std::vector<Stage> make_stages(const kxtest::TempDir& dir, const std::string& name, const std::string& base_items) {
   const std::string sample = kxtest::source_dir() + "/samples/insert.prt";
-  std::string made = run(dir, sample, electrode_answers(base_items), "workflow_step_driver", "made.prt");
-  std::string top = run(dir, made, "pick name=E1\nok\n", "workflow_step_driver:ufusr______", "top.prt");
-  std::string side = run(dir, top, "pick name=E1\nok\n", "workflow_step_driver:ufusr___", "side.prt");
+  const std::string pick = "pick name=" + name + "\nok\n";
+  std::string made = run(dir, sample, electrode_answers(name, base_items), "workflow_step_driver", "made.prt");
+  std::string top = run(dir, made, pick, "workflow_step_driver:ufusr______", "top.prt");
+  std::string side = run(dir, top, pick, "workflow_step_driver:ufusr___", "side.prt");
   return {{"as made", made}, {"after the top engraving", top}, {"after the top and side engravings", side}};
 }
 
@@ -129,10 +132,10 @@ void expect_base_faces(tag_t elec, tag_t bottom, tag_t edm, const Base& base) {
   EXPECT_EQ(body, elec);
 }
 
-void check_stage(const Stage& s, const Base& base) {
+void check_stage(const Stage& s, const char* name, const Base& base) {
   SCOPED_TRACE(s.what);
   open_part(s.part);
-  tag_t elec = named("E1");
+  tag_t elec = named(name);
   ASSERT_NE(elec, NULL_TAG);
   for (const char* marker : {"ELEC_BASE_BOTTOM_FACE", "ELEC_BASE_EDM_FACE", "ELEC_TOP_KZ_FACE", "ELEC_SIDE_KZ_FACE"})
     EXPECT_LE(faces_with(elec, marker).size(), 1u) << marker;
@@ -182,10 +185,10 @@ void check_stage(const Stage& s, const Base& base) {
 
 // The engravings marked faces of the base: the top text on the base's top,
 // the side text on one of its four outer sides (not on a letter's wall).
-void check_engraving_faces(const Stage& s, const Base& base, bool side_expected) {
+void check_engraving_faces(const Stage& s, const char* name, const Base& base, bool side_expected) {
   SCOPED_TRACE(s.what);
   open_part(s.part);
-  tag_t elec = named("E1");
+  tag_t elec = named(name);
   ASSERT_NE(elec, NULL_TAG);
   std::vector<tag_t> top = faces_with(elec, "ELEC_TOP_KZ_FACE");
   ASSERT_EQ(top.size(), 1u);
@@ -211,6 +214,7 @@ void check_engraving_faces(const Stage& s, const Base& base, bool side_expected)
 
 struct BaseCase {
   const char* what;
+  const char* name;
   std::string base_items;
   Base base;
 };
@@ -219,18 +223,19 @@ TEST(WorkflowElectrode, AnalysesFindTheBaseFacesBeforeAndAfterBothEngravings) {
   // The main job's electrode: pocket A's blank 25 x 30 (X 35..60, Y 25..55)
   // with a base one wider on each side, whose 3 mm chamfer at the reference
   // corner cuts across the blank's corner (35, 55) in plan; and the same
-  // electrode on a 40 x 44 base, centred on the rounded middle (48, 40).
+  // electrode on a 40 x 44 base, centred on the rounded middle (48, 40),
+  // named so that the top engraving cuts islands off inside the 8.
   const BaseCase cases[] = {
-      {"the main job's base", "", {34.5, 24, 61.5, 56, false}},
-      {"a 40 x 44 base", "set REAL_3 40\nset REAL_4 44\n", {28, 18, 68, 62, true}},
+      {"the main job's base", "E1", "", {34.5, 24, 61.5, 56, false}},
+      {"a 40 x 44 base", "E8", "set REAL_3 40\nset REAL_4 44\n", {28, 18, 68, 62, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     kxtest::TempDir dir;
-    std::vector<Stage> stages = make_stages(dir, c.base_items);
+    std::vector<Stage> stages = make_stages(dir, c.name, c.base_items);
     for (size_t i = 0; i < stages.size(); ++i) {
-      check_stage(stages[i], c.base);
-      if (i > 0) check_engraving_faces(stages[i], c.base, i == 2);
+      check_stage(stages[i], c.name, c.base);
+      if (i > 0) check_engraving_faces(stages[i], c.name, c.base, i == 2);
     }
   }
 }
