@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "my_func.h"
+#include "frame_text.hpp"
 #include "uf.h"
 #include "uf_attr.h"
 
@@ -28,20 +29,6 @@ bool has_attribute(tag_t object, int type, const char *title) {
   int type_found = 0;
   if (UF_ATTR_find_attribute(object, type, title, &type_found) != 0) return false;
   return type_found != 0;
-}
-
-// Copies at most size - 1 bytes, never splitting a two-byte character of code
-// page 936 (a lead byte 0x81..0xFE takes the byte after it along).
-void copy_bounded(char *out, size_t size, const char *text) {
-  if (!out || size == 0) return;
-  size_t n = 0, len = std::strlen(text);
-  while (n < len) {
-    size_t step = (static_cast<unsigned char>(text[n]) >= 0x81 && n + 1 < len) ? 2 : 1;
-    if (n + step > size - 1) break;
-    n += step;
-  }
-  std::memcpy(out, text, n);
-  out[n] = '\0';
 }
 
 // Reads the attribute found with the routine's type. The read asks for any
@@ -74,7 +61,7 @@ int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_
   if (!has_attribute(object, UF_ATTR_string, title)) return 0;
   UF_ATTR_value_t value;
   if (!read_value(object, title, UF_ATTR_string, &value)) return 0;
-  copy_bounded(text, size, value.value.string ? value.value.string : "");
+  frame::copy_bounded(text, size, value.value.string ? value.value.string : "");
   if (value.value.string) UF_free(value.value.string);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "my_func.h"
+#include "frame_text.hpp"
 
 namespace {
 
@@ -174,7 +175,10 @@ int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec) {
       const double v = MY_dlg_ask_real(rec->source, dialog_id, f.item);
       std::memcpy(member, &v, sizeof v);
     } else {
-      MY_dlg_ask_text(rec->source, dialog_id, f.item, member, f.size);
+      // Cut at a character boundary: a field never ends in half a character.
+      char text[FRAME_DIALOG_TEXT_MAX + 1];
+      MY_dlg_ask_text(rec->source, dialog_id, f.item, text, sizeof text);
+      frame::copy_bounded(member, f.size, text);
     }
   }
   return 1;

@@ -16,6 +16,10 @@
 #define FRAME_NUMBER_VALUE_MAX 256
 #define FRAME_TEXT_VALUE_MAX 255
 
+/* A dialog text item read into a record field is read whole up to this many
+   bytes, then cut to the field at a character boundary. */
+#define FRAME_DIALOG_TEXT_MAX 4096
+
 /* Attribute titles: 1 to 150 bytes, the host's own limit. */
 #define FRAME_ATTR_TITLE_MAX 150
 /* A string attribute read into a caller's field: callers declare char[256];

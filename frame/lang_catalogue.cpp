@@ -84,6 +84,21 @@ int read_lang_text(const char *key, char text[FRAME_TEXT_BUFSIZE], const char *c
 
 namespace frame {
 
+// Copies at most size - 1 bytes, never splitting a two-byte character of code
+// page 936 (a lead byte 0x81..0xFE takes the byte after it along).
+void copy_bounded(char *out, size_t size, const char *text) {
+  if (!out || size == 0) return;
+  size_t n = 0, len = std::strlen(text);
+  while (n < len) {
+    size_t step = (static_cast<unsigned char>(text[n]) >= 0x81 && n + 1 < len) ? 2 : 1;
+    if (n + step > size - 1) break;
+    n += step;
+  }
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+
 bool read_texts(const char *catalogue, const char *const *keys, int n, std::string *texts) {
   char text[FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < n; ++i) {

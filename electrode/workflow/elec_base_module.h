@@ -12,7 +12,9 @@
 #include <stddef.h>
 
 #include "def_rows.h"
+#include "my_func.h"
 #include "plinth_records.h"
+#include "sinker_plinth_setup_dlg_kx_items.h"
 #include "uf_defs.h"
 #include "uf_modl.h"
 #include "uf_styler.h"
@@ -36,6 +38,10 @@
 
 /* The fixed text shown when a dialog-state record cannot be written whole. */
 #define WF_STATE_WRITE_FAILED "写默认值错误!"
+
+/* An item of the base dialog by its id: BASE_ITEM(REAL_5) is "REAL_5", and
+   an id the dialog file does not define does not compile. */
+#define BASE_ITEM(id) SINKER_PLINTH_SETUP_##id
 
 /* Tip level of an electrode that was not measured (no total-height label). */
 #define WF_TIP_NOT_MEASURED (-5000.0)
@@ -234,7 +240,8 @@ typedef struct elec_base_module {
   double side_allowance_y;
   int position_wcs;                     /* TOGGLE_15, TOGGLE_18 of the last position */
   int position_exact;
-  int items_loaded;                     /* the constructor set the items */
+  MY_dlg_record record;                  /* state and its table; filled once the
+                                           constructor set the items */
   char remembered_name[WF_STATE_NAME_BUFSIZE];
   int menu_index;                       /* OPTION_21 while TOGGLE_22 is off; -1 unset */
   cam_scheme_node *schemes;             /* the CAM template titles, once listed */

@@ -165,19 +165,19 @@ typedef struct base_items {
 } base_items;
 
 static void read_base_items(int dialog_id, base_items *it) {
-  it->use_two_angle = wf_ask_int(dialog_id, "TOGGLE_26");
-  it->two_preview_unite = wf_ask_int(dialog_id, "TOGGLE_32");
-  it->require_base_color = wf_ask_int(dialog_id, "TOGGLE_44");
-  it->base_color = wf_ask_int(dialog_id, "CTOL_40");
-  it->face_shading = wf_ask_int(dialog_id, "TOGGLE_53");
-  it->require_edm_face_color = wf_ask_int(dialog_id, "TOGGLE_46");
-  it->edm_face_color = wf_ask_int(dialog_id, "CTOL_44");
-  it->base_mr_interference = wf_ask_int(dialog_id, "TOGGLE_48");
-  it->big_radius_on = wf_ask_int(dialog_id, "TOGGLE_24");
-  it->big_in_len_side = wf_ask_int(dialog_id, "TOGGLE_25");
-  it->big_radius = wf_ask_real(dialog_id, "REAL_20");
-  it->create_dj_line = wf_ask_int(dialog_id, "TOGGLE_27");
-  it->dj_line_color = wf_ask_int(dialog_id, "CTOL_30");
+  it->use_two_angle = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_26));
+  it->two_preview_unite = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_32));
+  it->require_base_color = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_44));
+  it->base_color = wf_ask_int(dialog_id, BASE_ITEM(CTOL_40));
+  it->face_shading = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_53));
+  it->require_edm_face_color = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_46));
+  it->edm_face_color = wf_ask_int(dialog_id, BASE_ITEM(CTOL_44));
+  it->base_mr_interference = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_48));
+  it->big_radius_on = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_24));
+  it->big_in_len_side = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_25));
+  it->big_radius = wf_ask_real(dialog_id, BASE_ITEM(REAL_20));
+  it->create_dj_line = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_27));
+  it->dj_line_color = wf_ask_int(dialog_id, BASE_ITEM(CTOL_30));
 }
 
 /* Sorts the body's corner edges into the reference, big-radius and radius
@@ -353,17 +353,17 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
   double origin[3] = {point[0], point[1], point[2]};
   if (m->run.use_wcs_coords)
     MY_map_point_csys_to_abs(m->start_wcs_origin, m->start_wcs_matrix, point, origin);
-  double rotation = wf_ask_real(dialog_id, "REAL_27");
+  double rotation = wf_ask_real(dialog_id, BASE_ITEM(REAL_27));
   if (rotation < -360.0 || rotation > 360.0) {
     if (two_angle_text(0)) uc1601(s_two_angle_texts[0], 1);
     return 0;
   }
-  double length = wf_ask_real(dialog_id, "REAL_29");
+  double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_29));
   if (length <= 0) {
     if (two_angle_text(1)) uc1601(s_two_angle_texts[1], 1);
     return 0;
   }
-  double width = wf_ask_real(dialog_id, "REAL_30");
+  double width = wf_ask_real(dialog_id, BASE_ITEM(REAL_30));
   if (width <= 0) {
     if (two_angle_text(2)) uc1601(s_two_angle_texts[2], 1);
     return 0;

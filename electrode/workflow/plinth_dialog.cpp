@@ -27,17 +27,22 @@
 #include "elec_base_module.h"
 #include "call_report.h"
 
-static int s_texts_loaded = 0;
+/* The dialog's texts, read by its constructor. */
+static const char *const kDialogKeys[12] = {"base_dlg_01:", "base_dlg_02:", "base_dlg_03:", "base_dlg_04:",
+                                            "base_dlg_05:", "base_dlg_06:", "base_dlg_07:", "base_dlg_08:",
+                                            "base_dlg_09:", "base_dlg_10:", "base_dlg_11:", "base_dlg_12:"};
 static char s_dlg_texts[12][WF_TEXT_BUFSIZE];
-static int s_ok_loaded[5];
+static MY_lang_block s_dialog_block = {WF_BASE_CATALOGUE, kDialogKeys, 12, s_dlg_texts, 0};
+/* The refusals and the question of OK, read when OK first needs one. */
+static const char *const kOkKeys[5] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:", "ok_cb_05:"};
 static char s_ok_texts[5][WF_TEXT_BUFSIZE];
+static MY_lang_block s_ok_block = {WF_BASE_CATALOGUE, kOkKeys, 5, s_ok_texts, 0};
 
 static const char *const kEmptyScheme = "空的";
 
 static int ok_text(int index) {
-  char key[16];
-  snprintf(key, sizeof key, "ok_cb_%02d:", index + 1);
-  return wf_lang_text_once(key, s_ok_texts[index], &s_ok_loaded[index], WF_BASE_CATALOGUE);
+  (void)index;
+  return MY_lang_block_read(&s_ok_block);
 }
 
 static void copy_name(char *out, size_t size, const char *name) { wf_copy_text(out, size, name); }
@@ -74,7 +79,7 @@ static void propose_elec_name(const elec_base_module *m, int dialog_id) {
     else
       copy_name(shown, sizeof shown, proposal);
   }
-  wf_set_string(dialog_id, "STR_0", shown);
+  wf_set_string(dialog_id, BASE_ITEM(STR_0), shown);
 }
 
 static int use_part_name_as_elec_name(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
@@ -83,7 +88,7 @@ static int use_part_name_as_elec_name(int dialog_id, void *client_data, UF_STYLE
   UF_initialize();
   char name[FRAME_PATH_BUFSIZE];
   MY_ask_display_part_short_name(name);
-  wf_set_string(dialog_id, "STR_0", name);
+  wf_set_string(dialog_id, BASE_ITEM(STR_0), name);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -121,7 +126,7 @@ void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wante
       entries[count++] = n->name;
     UF_STYLER_item_value_type_t data;
     memset(&data, 0, sizeof data);
-    data.item_id = "OPTION_21";
+    data.item_id = BASE_ITEM(OPTION_21);
     data.item_attr = UF_STYLER_SUBITEM_VALUES;
     data.count = count;
     data.value.strings = entries;
@@ -129,14 +134,14 @@ void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wante
   }
   UF_STYLER_item_value_type_t ask;
   memset(&ask, 0, sizeof ask);
-  ask.item_id = "OPTION_21";
+  ask.item_id = BASE_ITEM(OPTION_21);
   ask.item_attr = UF_STYLER_SUBITEM_VALUES;
   int entries = 0;
   if (UF_CALL(UF_STYLER_ask_value(dialog_id, &ask)) == 0) {
     entries = ask.count;
     UF_STYLER_free_value(&ask);
   }
-  if (wanted >= 0 && wanted < entries) wf_set_int(dialog_id, "OPTION_21", wanted);
+  if (wanted >= 0 && wanted < entries) wf_set_int(dialog_id, BASE_ITEM(OPTION_21), wanted);
 }
 
 int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
@@ -144,8 +149,8 @@ int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_valu
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
   if (m->menu_index == -1) m->menu_index = m->state.list_cam_template_item;
-  if (wf_ask_int(dialog_id, "TOGGLE_22")) fill_cam_template_option_menu(m, dialog_id, m->menu_index);
-  else m->menu_index = wf_ask_int(dialog_id, "OPTION_21");
+  if (wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_22))) fill_cam_template_option_menu(m, dialog_id, m->menu_index);
+  else m->menu_index = wf_ask_int(dialog_id, BASE_ITEM(OPTION_21));
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -153,11 +158,11 @@ int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_valu
 /* The chosen scheme's name, or empty for none. */
 static void chosen_cam_scheme(int dialog_id, char *out, size_t size) {
   out[0] = '\0';
-  int index = wf_ask_int(dialog_id, "OPTION_21");
+  int index = wf_ask_int(dialog_id, BASE_ITEM(OPTION_21));
   if (index <= 0) return;
   UF_STYLER_item_value_type_t ask;
   memset(&ask, 0, sizeof ask);
-  ask.item_id = "OPTION_21";
+  ask.item_id = BASE_ITEM(OPTION_21);
   ask.item_attr = UF_STYLER_SUBITEM_VALUES;
   if (UF_CALL(UF_STYLER_ask_value(dialog_id, &ask)) != 0) return;
   if (index < ask.count && ask.value.strings != NULL) copy_name(out, size, ask.value.strings[index]);
@@ -177,60 +182,60 @@ static int sensitive_as(int dialog_id, const char *toggle, const char *const *it
 int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
-  static const char *const items[] = {"INT_18", "TOGGLE_20", "TOGGLE_21"};
-  return sensitive_as(dialog_id, "TOGGLE_17", items, 3);
+  static const char *const items[] = {BASE_ITEM(INT_18), BASE_ITEM(TOGGLE_20), BASE_ITEM(TOGGLE_21)};
+  return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_17), items, 3);
 }
 
 static int on_corner_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  static const char *const items[] = {"CTOL_30"};
-  sensitive_as(dialog_id, "TOGGLE_27", items, 1);
+  static const char *const items[] = {BASE_ITEM(CTOL_30)};
+  sensitive_as(dialog_id, BASE_ITEM(TOGGLE_27), items, 1);
   return update_base_preview(dialog_id, client_data, cb);
 }
 
 static int on_big_radius_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  static const char *const items[] = {"TOGGLE_25", "REAL_20"};
-  sensitive_as(dialog_id, "TOGGLE_24", items, 2);
+  static const char *const items[] = {BASE_ITEM(TOGGLE_25), BASE_ITEM(REAL_20)};
+  sensitive_as(dialog_id, BASE_ITEM(TOGGLE_24), items, 2);
   return update_base_preview(dialog_id, client_data, cb);
 }
 
 int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
-  static const char *const items[] = {"CTOL_40", "TOGGLE_53"};
-  return sensitive_as(dialog_id, "TOGGLE_44", items, 2);
+  static const char *const items[] = {BASE_ITEM(CTOL_40), BASE_ITEM(TOGGLE_53)};
+  return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_44), items, 2);
 }
 
 int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
-  static const char *const items[] = {"CTOL_44"};
-  return sensitive_as(dialog_id, "TOGGLE_46", items, 1);
+  static const char *const items[] = {BASE_ITEM(CTOL_44)};
+  return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_46), items, 1);
 }
 
 static int on_base_interference_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
-  static const char *const items[] = {"REAL_66", "REAL_67"};
-  return sensitive_as(dialog_id, "TOGGLE_48", items, 2);
+  static const char *const items[] = {BASE_ITEM(REAL_66), BASE_ITEM(REAL_67)};
+  return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_48), items, 2);
 }
 
 int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
-  static const char *const items[] = {"TOGGLE_45"};
-  return sensitive_as(dialog_id, "TOGGLE_42", items, 1);
+  static const char *const items[] = {BASE_ITEM(TOGGLE_45)};
+  return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_42), items, 1);
 }
 
 int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   (void)cb;
-  static const char *const items[] = {"TOGGLE_47"};
-  return sensitive_as(dialog_id, "TOGGLE_43", items, 1);
+  static const char *const items[] = {BASE_ITEM(TOGGLE_47)};
+  return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_43), items, 1);
 }
 
 static int on_two_angle_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  static const char *const items[] = {"REAL_27", "REAL_29", "REAL_30", "TOGGLE_32"};
-  sensitive_as(dialog_id, "TOGGLE_26", items, 4);
+  static const char *const items[] = {BASE_ITEM(REAL_27), BASE_ITEM(REAL_29), BASE_ITEM(REAL_30), BASE_ITEM(TOGGLE_32)};
+  sensitive_as(dialog_id, BASE_ITEM(TOGGLE_26), items, 4);
   return update_base_preview(dialog_id, client_data, cb);
 }
 
@@ -257,106 +262,54 @@ static int size_labels_then_preview(int dialog_id, void *client_data, UF_STYLER_
 
 /* ---- constructor ---- */
 
+/* The remembered record, or the defaults with the configured height, side
+   allowance and colour; 0 when the side allowance cannot be read. Numbers
+   from config.def outside their range give the reader's message and the
+   built-in value. */
 static int load_plinth_state(elec_base_module *m) {
-  if (load_state_record(m->params->state_file, &m->state, sizeof m->state)) {
-    m->state.elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
-    return 1;
-  }
-  double height = 0, allowance = 0, colour = 0;
-  int have_height = read_config_value("base_default_high_value:", &height, WF_CONFIG_FILE);
-  if (!read_config_value("base_x_and_y_wide_offset:", &allowance, WF_CONFIG_FILE)) return 0;
-  int have_colour = read_config_value("create_base_color:", &colour, WF_CONFIG_FILE);
-  plinth_state_defaults(&m->state, have_height, height, allowance, have_colour, (int)colour);
+  if (MY_dlg_record_read_file(m->params->state_file, &m->record)) return 1;
+  double height = PLINTH_DEFAULT_HEIGHT, allowance = 1.0;
+  int colour = PLINTH_DEFAULT_BASE_COLOR;
+  int have_height = MY_read_config_value_in("base_default_high_value:", &height, WF_CONFIG_FILE, 0.0, 1000.0,
+                                            PLINTH_DEFAULT_HEIGHT);
+  if (!MY_read_config_value_in("base_x_and_y_wide_offset:", &allowance, WF_CONFIG_FILE, -1000.0, 1000.0, 1.0))
+    return 0;
+  int have_colour = MY_read_config_int_in("create_base_color:", &colour, WF_CONFIG_FILE, 1, 216,
+                                          PLINTH_DEFAULT_BASE_COLOR);
+  plinth_state_defaults(&m->state, have_height, height, allowance, have_colour, colour);
   return 1;
 }
 
-static void set_items_from_state(const elec_base_module *m, int dialog_id, double length, double width) {
+/* The record into the dialog through its table, then the items the record
+   does not hold (size, two-angle values) and the sensitivities. */
+static void set_items_from_state(elec_base_module *m, int dialog_id, double length, double width) {
   const plinth_dialog_state *s = &m->state;
-  wf_set_real(dialog_id, "REAL_6", s->centre_offset_1);
-  wf_set_real(dialog_id, "REAL_9", s->centre_offset_2);
-  wf_set_real(dialog_id, "REAL_3", length);
-  wf_set_real(dialog_id, "REAL_4", width);
-  wf_set_real(dialog_id, "REAL_5", s->base_height);
-  wf_set_real(dialog_id, "REAL_7", s->corner_radius);
-  wf_set_real(dialog_id, "REAL_8", s->chamfer_size);
-  wf_set_int(dialog_id, "RADIO_9", s->chamfer_corner);
-  wf_set_int(dialog_id, "RADIO_11", s->unite_mode);
-  wf_set_int(dialog_id, "TOGGLE_15", s->use_wcs_coords);
-  wf_set_int(dialog_id, "TOGGLE_27", s->create_dj_line);
-  wf_set_int(dialog_id, "CTOL_30", s->dj_line_color);
-  wf_set_sensitive(dialog_id, "CTOL_30", s->create_dj_line);
-  wf_set_int(dialog_id, "TOGGLE_12", s->translucent_face);
-  wf_set_int(dialog_id, "TOGGLE_13", s->size_layer_category);
-  wf_set_int(dialog_id, "TOGGLE_14", s->name_layer_category);
-  wf_set_int(dialog_id, "TOGGLE_18", s->exact_centre);
-  wf_set_int(dialog_id, "TOGGLE_19", s->run_spark_gap);
-  wf_set_int(dialog_id, "SCALE_INT_13", clamp_translucency(s->base_translucency));
-  wf_set_real(dialog_id, "REAL_31", s->single_add_number);
-  wf_set_real(dialog_id, "REAL_39", s->single_add_number_y);
-  wf_set_real(dialog_id, "REAL_32", s->base_min_width);
-  wf_set_real(dialog_id, "REAL_27", 45.0);
-  wf_set_real(dialog_id, "REAL_29", length);
-  wf_set_real(dialog_id, "REAL_30", width);
-  wf_set_int(dialog_id, "TOGGLE_32", s->two_preview_unite);
-  wf_set_int(dialog_id, "TOGGLE_36", s->round_size_to_grid);
-  wf_set_real(dialog_id, "REAL_37", s->grid_margin);
-  wf_set_sensitive(dialog_id, "REAL_37", s->round_size_to_grid);
-  static const char *const two_angle_items[] = {"REAL_27", "REAL_29", "REAL_30", "TOGGLE_32"};
+  MY_dlg_record_to_dialog(dialog_id, &m->record);
+  wf_set_real(dialog_id, BASE_ITEM(REAL_3), length);
+  wf_set_real(dialog_id, BASE_ITEM(REAL_4), width);
+  wf_set_real(dialog_id, BASE_ITEM(REAL_27), 45.0);
+  wf_set_real(dialog_id, BASE_ITEM(REAL_29), length);
+  wf_set_real(dialog_id, BASE_ITEM(REAL_30), width);
+  wf_set_sensitive(dialog_id, BASE_ITEM(CTOL_30), s->create_dj_line);
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_37), s->round_size_to_grid);
+  static const char *const two_angle_items[] = {BASE_ITEM(REAL_27), BASE_ITEM(REAL_29), BASE_ITEM(REAL_30),
+                                                BASE_ITEM(TOGGLE_32)};
   for (int i = 0; i < 4; ++i) wf_set_sensitive(dialog_id, two_angle_items[i], 0);
-  wf_set_int(dialog_id, "TOGGLE_40", s->dk_face_warning);
-  wf_set_real(dialog_id, "REAL_41", s->dk_face_tol);
-  wf_set_int(dialog_id, "TOGGLE_42", s->elec_side_kz);
-  wf_set_int(dialog_id, "TOGGLE_43", s->elec_top_kz);
-  wf_set_int(dialog_id, "TOGGLE_45", s->side_kz_disp_dlg);
-  wf_set_int(dialog_id, "TOGGLE_47", s->top_kz_disp_dlg);
-  wf_set_int(dialog_id, "TOGGLE_50", s->check_elec_name);
-  wf_set_int(dialog_id, "TOGGLE_56", s->work_layer_not_same_elec_name_add_1);
-  wf_set_int(dialog_id, "TOGGLE_52", s->set_next_layer_work_layer);
-  wf_set_int(dialog_id, "TOGGLE_51", s->auto_merge_only_sel_face_solid);
-  wf_set_int(dialog_id, "TOGGLE_44", s->require_base_color);
-  wf_set_int(dialog_id, "CTOL_40", s->base_color);
-  wf_set_int(dialog_id, "TOGGLE_53", s->base_with_face_shading);
-  wf_set_int(dialog_id, "TOGGLE_17", s->use_elec_save_layer);
-  wf_set_int(dialog_id, "INT_18", s->elec_save_layer);
-  wf_set_int(dialog_id, "TOGGLE_20", s->elec_save_layer_auto_add_1);
-  wf_set_int(dialog_id, "TOGGLE_21", s->elec_save_layer_off);
-  wf_set_int(dialog_id, "TOGGLE_46", s->require_edm_face_color);
-  wf_set_int(dialog_id, "CTOL_44", s->edm_face_color);
-  wf_set_int(dialog_id, "TOGGLE_66", s->elec_mr_interference);
-  wf_set_int(dialog_id, "TOGGLE_48", s->base_mr_interference);
-  wf_set_real(dialog_id, "REAL_66", s->interference_depth_dist);
-  wf_set_real(dialog_id, "REAL_67", s->interference_side_dist);
-  wf_set_int(dialog_id, "TOGGLE_16", s->add_extrude);
-  wf_set_real(dialog_id, "REAL_14", s->extrude_dist);
-  wf_set_sensitive(dialog_id, "REAL_14", s->add_extrude);
-  wf_set_int(dialog_id, "TOGGLE_24", s->base_add_big_radius);
-  wf_set_int(dialog_id, "TOGGLE_25", s->base_big_radius_in_len_side);
-  wf_set_real(dialog_id, "REAL_20", s->base_big_radius);
-  wf_set_sensitive(dialog_id, "TOGGLE_25", s->base_add_big_radius);
-  wf_set_sensitive(dialog_id, "REAL_20", s->base_add_big_radius);
-  wf_set_int(dialog_id, "TOGGLE_22", s->set_list_cam_template);
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_14), s->add_extrude);
+  wf_set_sensitive(dialog_id, BASE_ITEM(TOGGLE_25), s->base_add_big_radius);
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_20), s->base_add_big_radius);
 }
 
 static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
-  m->items_loaded = 0;
-  if (!s_texts_loaded) {
-    for (int i = 0; i < 12; ++i) {
-      char key[32];
-      snprintf(key, sizeof key, "base_dlg_%02d:", i + 1);
-      if (!read_lang_text(key, s_dlg_texts[i], WF_BASE_CATALOGUE)) {
-        UF_terminate();
-        return UF_UI_CB_CONTINUE_DIALOG;
-      }
-    }
-    s_texts_loaded = 1;
-  }
-  if (!load_plinth_state(m)) {
+  /* Until set_items_from_state has run, the dialog holds nothing worth
+     remembering: a stop before it leaves the state file alone. */
+  plinth_state_record(&m->state, &m->record);
+  if (!MY_lang_block_read(&s_dialog_block) || !load_plinth_state(m)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  plinth_state_clamp(&m->state);
   copy_name(m->remembered_name, sizeof m->remembered_name, m->state.elec_name);
   plinth_run_values_seed(&m->run, &m->state);
   m->side_allowance = m->state.single_add_number;
@@ -368,7 +321,6 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
   }
   propose_elec_name(m, dialog_id);
   set_items_from_state(m, dialog_id, length, width);
-  m->items_loaded = 1;
   if (m->state.set_list_cam_template) fill_cam_template_option_menu(m, dialog_id, m->state.list_cam_template_item);
   m->position_wcs = m->run.use_wcs_coords;
   m->position_exact = m->run.exact_centre;
@@ -425,7 +377,7 @@ static int same_name_bodies_accepted(const char *name) {
 /* Files the layer into the category named after the size (and the name). */
 static void file_layer_category(const elec_base_module *m, int dialog_id) {
   char category[WF_RUN_NAME_BUFSIZE + 80];
-  double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
+  double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3)), width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
   if (!layer_category_name(length, width, m->state.size_layer_category, m->state.name_layer_category, m->run.elec_name,
                            category, sizeof category))
     return;
@@ -468,9 +420,10 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
   plinth_dialog_state *s = &m->state;
-  s->check_elec_name = wf_ask_int(dialog_id, "TOGGLE_50");
+  /* Every stored item into the record at once, through its table. */
+  if (!MY_dlg_record_from_dialog(dialog_id, &m->record)) return close_without_ok();
   char name[WF_RUN_NAME_BUFSIZE];
-  ask_string(dialog_id, "STR_0", name, sizeof name);
+  ask_string(dialog_id, BASE_ITEM(STR_0), name, sizeof name);
   copy_name(s->elec_name, sizeof s->elec_name, name);
   copy_name(m->run.elec_name, sizeof m->run.elec_name, name);
   UF_CALL(UF_LAYER_ask_work_layer(&s->work_layer));
@@ -493,57 +446,41 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  s->centre_offset_1 = wf_ask_real(dialog_id, "REAL_6");
-  s->centre_offset_2 = wf_ask_real(dialog_id, "REAL_9");
-  m->run.chamfer_corner = s->chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
-  m->run.unite_mode = s->unite_mode = wf_ask_int(dialog_id, "RADIO_11");
-  m->run.use_wcs_coords = s->use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
-  s->create_dj_line = wf_ask_int(dialog_id, "TOGGLE_27");
-  m->run.translucent_face = s->translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
-  m->run.size_layer_category = s->size_layer_category = wf_ask_int(dialog_id, "TOGGLE_13");
-  m->run.name_layer_category = s->name_layer_category = wf_ask_int(dialog_id, "TOGGLE_14");
-  m->run.exact_centre = s->exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
-  m->run.run_spark_gap = s->run_spark_gap = wf_ask_int(dialog_id, "TOGGLE_19");
-  m->run.base_translucency = s->base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
-  s->two_preview_unite = wf_ask_int(dialog_id, "TOGGLE_32");
+  m->run.chamfer_corner = s->chamfer_corner;
+  m->run.unite_mode = s->unite_mode;
+  m->run.use_wcs_coords = s->use_wcs_coords;
+  m->run.translucent_face = s->translucent_face;
+  m->run.size_layer_category = s->size_layer_category;
+  m->run.name_layer_category = s->name_layer_category;
+  m->run.exact_centre = s->exact_centre;
+  m->run.run_spark_gap = s->run_spark_gap;
+  m->run.base_translucency = s->base_translucency;
   if (m->run.use_wcs_coords != m->position_wcs || m->run.exact_centre != m->position_exact) {
     update_base_size_labels(m, dialog_id);
     m->position_wcs = m->run.use_wcs_coords;
     m->position_exact = m->run.exact_centre;
   }
-  double x = wf_ask_real(dialog_id, "REAL_0"), y = wf_ask_real(dialog_id, "REAL_1");
-  double z = wf_ask_real(dialog_id, "REAL_2");
-  s->single_add_number = wf_ask_real(dialog_id, "REAL_31");
-  s->base_min_width = wf_ask_real(dialog_id, "REAL_32");
-  s->round_size_to_grid = wf_ask_int(dialog_id, "TOGGLE_36");
-  s->grid_margin = wf_ask_real(dialog_id, "REAL_37");
-  s->dk_face_warning = wf_ask_int(dialog_id, "TOGGLE_40");
-  s->dk_face_tol = wf_ask_real(dialog_id, "REAL_41");
-  m->run.elec_side_kz = s->elec_side_kz = wf_ask_int(dialog_id, "TOGGLE_42");
-  m->run.elec_top_kz = s->elec_top_kz = wf_ask_int(dialog_id, "TOGGLE_43");
-  m->run.side_kz_disp_dlg = s->side_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_45");
-  m->run.top_kz_disp_dlg = s->top_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_47");
-  s->require_base_color = wf_ask_int(dialog_id, "TOGGLE_44");
-  m->run.base_color = s->base_color = wf_ask_int(dialog_id, "CTOL_40");
-  m->run.set_next_layer_work_layer = s->set_next_layer_work_layer = wf_ask_int(dialog_id, "TOGGLE_52");
-  m->run.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid = wf_ask_int(dialog_id, "TOGGLE_51");
-  m->run.use_elec_save_layer = s->use_elec_save_layer = wf_ask_int(dialog_id, "TOGGLE_17");
-  m->run.elec_save_layer = s->elec_save_layer = wf_ask_int(dialog_id, "INT_18");
+  double x = wf_ask_real(dialog_id, BASE_ITEM(REAL_0)), y = wf_ask_real(dialog_id, BASE_ITEM(REAL_1));
+  double z = wf_ask_real(dialog_id, BASE_ITEM(REAL_2));
+  m->run.elec_side_kz = s->elec_side_kz;
+  m->run.elec_top_kz = s->elec_top_kz;
+  m->run.side_kz_disp_dlg = s->side_kz_disp_dlg;
+  m->run.top_kz_disp_dlg = s->top_kz_disp_dlg;
+  m->run.base_color = s->base_color;
+  m->run.set_next_layer_work_layer = s->set_next_layer_work_layer;
+  m->run.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid;
+  m->run.use_elec_save_layer = s->use_elec_save_layer;
+  m->run.elec_save_layer = s->elec_save_layer;
   if (s->use_elec_save_layer && (s->elec_save_layer < 1 || s->elec_save_layer > 255)) {
     if (!ok_text(4)) return close_without_ok();
     return refuse(s_ok_texts[4]);
   }
-  s->elec_save_layer_auto_add_1 = wf_ask_int(dialog_id, "TOGGLE_20");
-  m->run.elec_save_layer_off = s->elec_save_layer_off = wf_ask_int(dialog_id, "TOGGLE_21");
-  s->require_edm_face_color = wf_ask_int(dialog_id, "TOGGLE_46");
-  s->edm_face_color = wf_ask_int(dialog_id, "CTOL_44");
-  s->elec_mr_interference = wf_ask_int(dialog_id, "TOGGLE_66");
-  s->base_mr_interference = wf_ask_int(dialog_id, "TOGGLE_48");
+  m->run.elec_save_layer_off = s->elec_save_layer_off;
   if (s->dk_face_warning && !check_dk_fac(m, s->dk_face_tol, 1)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
+  double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3)), width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
   if (!create_bas(m, dialog_id, x, y, z, length, width)) return close_without_ok();
   create_append_offse(m);
   if (name[0] != '\0') {
@@ -557,7 +494,7 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
   }
   file_layer_category(m, dialog_id);
   char scheme[WF_CAM_NAME_BUFSIZE];
-  if (wf_ask_int(dialog_id, "TOGGLE_22") && wf_ask_int(dialog_id, "OPTION_21") != 0) {
+  if (wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_22)) && wf_ask_int(dialog_id, BASE_ITEM(OPTION_21)) != 0) {
     chosen_cam_scheme(dialog_id, scheme, sizeof scheme);
     set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
   } else {
@@ -591,81 +528,23 @@ static int plinth_dialog_cancel(int dialog_id, void *client_data, UF_STYLER_item
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
   delete_preview_objects(m);
-  wf_set_string(dialog_id, "STR_0", m->remembered_name);
+  wf_set_string(dialog_id, BASE_ITEM(STR_0), m->remembered_name);
   UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
-}
-
-static void read_saved_items(int dialog_id, plinth_dialog_state *s) {
-  s->base_height = wf_ask_real(dialog_id, "REAL_5");
-  s->corner_radius = wf_ask_real(dialog_id, "REAL_7");
-  s->chamfer_size = wf_ask_real(dialog_id, "REAL_8");
-  s->grid_margin = wf_ask_real(dialog_id, "REAL_37");
-  s->dk_face_tol = wf_ask_real(dialog_id, "REAL_41");
-  s->centre_offset_1 = wf_ask_real(dialog_id, "REAL_6");
-  s->centre_offset_2 = wf_ask_real(dialog_id, "REAL_9");
-  s->single_add_number = wf_ask_real(dialog_id, "REAL_31");
-  s->single_add_number_y = wf_ask_real(dialog_id, "REAL_39");
-  s->base_min_width = wf_ask_real(dialog_id, "REAL_32");
-  s->extrude_dist = wf_ask_real(dialog_id, "REAL_14");
-  s->base_big_radius = wf_ask_real(dialog_id, "REAL_20");
-  s->interference_depth_dist = wf_ask_real(dialog_id, "REAL_66");
-  s->interference_side_dist = wf_ask_real(dialog_id, "REAL_67");
-  s->chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
-  s->unite_mode = wf_ask_int(dialog_id, "RADIO_11");
-  s->use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
-  s->translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
-  s->size_layer_category = wf_ask_int(dialog_id, "TOGGLE_13");
-  s->name_layer_category = wf_ask_int(dialog_id, "TOGGLE_14");
-  s->exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
-  s->create_dj_line = wf_ask_int(dialog_id, "TOGGLE_27");
-  s->dj_line_color = wf_ask_int(dialog_id, "CTOL_30");
-  s->run_spark_gap = wf_ask_int(dialog_id, "TOGGLE_19");
-  s->base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
-  s->two_preview_unite = wf_ask_int(dialog_id, "TOGGLE_32");
-  s->round_size_to_grid = wf_ask_int(dialog_id, "TOGGLE_36");
-  char name[WF_RUN_NAME_BUFSIZE];
-  ask_string(dialog_id, "STR_0", name, sizeof name);
-  copy_name(s->elec_name, sizeof s->elec_name, name);
-  s->work_layer_not_same_elec_name_add_1 = wf_ask_int(dialog_id, "TOGGLE_56");
-  s->dk_face_warning = wf_ask_int(dialog_id, "TOGGLE_40");
-  s->elec_side_kz = wf_ask_int(dialog_id, "TOGGLE_42");
-  s->elec_top_kz = wf_ask_int(dialog_id, "TOGGLE_43");
-  s->require_base_color = wf_ask_int(dialog_id, "TOGGLE_44");
-  s->base_color = wf_ask_int(dialog_id, "CTOL_40");
-  s->base_with_face_shading = wf_ask_int(dialog_id, "TOGGLE_53");
-  s->side_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_45");
-  s->top_kz_disp_dlg = wf_ask_int(dialog_id, "TOGGLE_47");
-  s->check_elec_name = wf_ask_int(dialog_id, "TOGGLE_50");
-  s->set_next_layer_work_layer = wf_ask_int(dialog_id, "TOGGLE_52");
-  s->auto_merge_only_sel_face_solid = wf_ask_int(dialog_id, "TOGGLE_51");
-  s->use_elec_save_layer = wf_ask_int(dialog_id, "TOGGLE_17");
-  s->elec_save_layer = wf_ask_int(dialog_id, "INT_18");
-  s->elec_save_layer_auto_add_1 = wf_ask_int(dialog_id, "TOGGLE_20");
-  s->elec_save_layer_off = wf_ask_int(dialog_id, "TOGGLE_21");
-  s->require_edm_face_color = wf_ask_int(dialog_id, "TOGGLE_46");
-  s->edm_face_color = wf_ask_int(dialog_id, "CTOL_44");
-  s->elec_mr_interference = wf_ask_int(dialog_id, "TOGGLE_66");
-  s->base_mr_interference = wf_ask_int(dialog_id, "TOGGLE_48");
-  s->add_extrude = wf_ask_int(dialog_id, "TOGGLE_16");
-  s->set_list_cam_template = wf_ask_int(dialog_id, "TOGGLE_22");
-  s->list_cam_template_item = wf_ask_int(dialog_id, "OPTION_21");
-  s->base_add_big_radius = wf_ask_int(dialog_id, "TOGGLE_24");
-  s->base_big_radius_in_len_side = wf_ask_int(dialog_id, "TOGGLE_25");
-  s->padding = 0;
 }
 
 static int plinth_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
-  if (m->items_loaded) {
-    read_saved_items(dialog_id, &m->state);
+  /* Nothing is read or written when the constructor never filled the items. */
+  if (MY_dlg_record_from_dialog(dialog_id, &m->record)) {
     if (m->state.use_elec_save_layer && m->state.elec_save_layer_auto_add_1 && m->run.ok_done &&
         m->state.elec_save_layer < 255)
       m->state.elec_save_layer += 1;
-    if (save_state_record(m->params->state_file, &m->state, sizeof m->state) < 0) uc1601(WF_STATE_WRITE_FAILED, 1);
+    MY_dlg_record_write_file(m->params->state_file, &m->record, WF_STATE_WRITE_FAILED);
   }
+  MY_dlg_record_forget(&m->record);
   free_cam_schemes(&m->schemes);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -678,47 +557,47 @@ UF_STYLER_callback_info_t g_plinth_callbacks[WF_PLINTH_CALLBACK_COUNT] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, plinth_dialog_ok},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, plinth_dialog_back},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, plinth_dialog_cancel},
-    {"ACTION_2", UF_STYLER_ACTIVATE_CB, use_part_name_as_elec_name},
-    {"REAL_0", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {"REAL_1", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {"REAL_2", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {"REAL_6", UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
-    {"REAL_9", UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
-    {"REAL_3", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"REAL_4", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"REAL_5", UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {"TOGGLE_16", UF_STYLER_VALUE_CHANGED_CB, on_add_extrude_toggle},
-    {"REAL_14", UF_STYLER_ACTIVATE_CB, on_add_extrude_toggle},
-    {"REAL_7", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"REAL_8", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"RADIO_9", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"TOGGLE_17", UF_STYLER_VALUE_CHANGED_CB, on_elec_save_layer_toggle},
-    {"TOGGLE_15", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"TOGGLE_18", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"TOGGLE_27", UF_STYLER_VALUE_CHANGED_CB, on_corner_line_toggle},
-    {"ACTION_17", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"SCALE_INT_13", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"REAL_31", UF_STYLER_ACTIVATE_CB, on_side_allowance_entered},
-    {"REAL_32", UF_STYLER_ACTIVATE_CB, nothing_to_do},
-    {"TOGGLE_24", UF_STYLER_VALUE_CHANGED_CB, on_big_radius_toggle},
-    {"REAL_20", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"TOGGLE_25", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"TOGGLE_36", UF_STYLER_VALUE_CHANGED_CB, on_base_size_grid_toggle},
-    {"REAL_37", UF_STYLER_ACTIVATE_CB, on_base_size_grid_toggle},
-    {"TOGGLE_44", UF_STYLER_VALUE_CHANGED_CB, on_base_colour_toggle},
-    {"TOGGLE_46", UF_STYLER_VALUE_CHANGED_CB, on_edm_face_colour_toggle},
-    {"TOGGLE_12", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"TOGGLE_48", UF_STYLER_VALUE_CHANGED_CB, on_base_interference_toggle},
-    {"ACTION_32", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"TOGGLE_22", UF_STYLER_VALUE_CHANGED_CB, on_cam_template_toggle},
-    {"TOGGLE_42", UF_STYLER_VALUE_CHANGED_CB, on_side_kz_toggle},
-    {"TOGGLE_43", UF_STYLER_VALUE_CHANGED_CB, on_top_kz_toggle},
-    {"TOGGLE_26", UF_STYLER_VALUE_CHANGED_CB, on_two_angle_toggle},
-    {"REAL_27", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"REAL_29", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"REAL_30", UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {"TOGGLE_32", UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {"ACTION_69", UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, use_part_name_as_elec_name},
+    {BASE_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {BASE_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {BASE_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {BASE_ITEM(REAL_6), UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
+    {BASE_ITEM(REAL_9), UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
+    {BASE_ITEM(REAL_3), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(REAL_4), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(REAL_5), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {BASE_ITEM(TOGGLE_16), UF_STYLER_VALUE_CHANGED_CB, on_add_extrude_toggle},
+    {BASE_ITEM(REAL_14), UF_STYLER_ACTIVATE_CB, on_add_extrude_toggle},
+    {BASE_ITEM(REAL_7), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(REAL_8), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(RADIO_9), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_17), UF_STYLER_VALUE_CHANGED_CB, on_elec_save_layer_toggle},
+    {BASE_ITEM(TOGGLE_15), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_18), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_27), UF_STYLER_VALUE_CHANGED_CB, on_corner_line_toggle},
+    {BASE_ITEM(ACTION_17), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(SCALE_INT_13), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(REAL_31), UF_STYLER_ACTIVATE_CB, on_side_allowance_entered},
+    {BASE_ITEM(REAL_32), UF_STYLER_ACTIVATE_CB, nothing_to_do},
+    {BASE_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, on_big_radius_toggle},
+    {BASE_ITEM(REAL_20), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_25), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_36), UF_STYLER_VALUE_CHANGED_CB, on_base_size_grid_toggle},
+    {BASE_ITEM(REAL_37), UF_STYLER_ACTIVATE_CB, on_base_size_grid_toggle},
+    {BASE_ITEM(TOGGLE_44), UF_STYLER_VALUE_CHANGED_CB, on_base_colour_toggle},
+    {BASE_ITEM(TOGGLE_46), UF_STYLER_VALUE_CHANGED_CB, on_edm_face_colour_toggle},
+    {BASE_ITEM(TOGGLE_12), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_48), UF_STYLER_VALUE_CHANGED_CB, on_base_interference_toggle},
+    {BASE_ITEM(ACTION_32), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_22), UF_STYLER_VALUE_CHANGED_CB, on_cam_template_toggle},
+    {BASE_ITEM(TOGGLE_42), UF_STYLER_VALUE_CHANGED_CB, on_side_kz_toggle},
+    {BASE_ITEM(TOGGLE_43), UF_STYLER_VALUE_CHANGED_CB, on_top_kz_toggle},
+    {BASE_ITEM(TOGGLE_26), UF_STYLER_VALUE_CHANGED_CB, on_two_angle_toggle},
+    {BASE_ITEM(REAL_27), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(REAL_29), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(REAL_30), UF_STYLER_ACTIVATE_CB, update_base_preview},
+    {BASE_ITEM(TOGGLE_32), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
+    {BASE_ITEM(ACTION_69), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {NULL, 0, NULL},
 };
 

@@ -30,11 +30,11 @@ static int check_text(int key) {
 }
 
 int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state) {
-  double length = wf_ask_real(dialog_id, "REAL_3");
-  double width = wf_ask_real(dialog_id, "REAL_4");
-  double height = wf_ask_real(dialog_id, "REAL_5");
-  double radius = wf_ask_real(dialog_id, "REAL_7");
-  double chamfer = wf_ask_real(dialog_id, "REAL_8");
+  double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3));
+  double width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
+  double height = wf_ask_real(dialog_id, BASE_ITEM(REAL_5));
+  double radius = wf_ask_real(dialog_id, BASE_ITEM(REAL_7));
+  double chamfer = wf_ask_real(dialog_id, BASE_ITEM(REAL_8));
   int failing = plinth_value_check(length, width, height, radius, chamfer);
   /* What passed before the failing check is taken, as the checks go in order. */
   if (failing == 0 || failing > 7) m->run.base_height = height;
@@ -68,15 +68,15 @@ int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_t
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
   if (plinth_value_checks(m, dialog_id, 0)) {
-    m->run.chamfer_corner = wf_ask_int(dialog_id, "RADIO_9");
-    m->run.use_wcs_coords = wf_ask_int(dialog_id, "TOGGLE_15");
-    m->run.translucent_face = wf_ask_int(dialog_id, "TOGGLE_12");
-    m->run.exact_centre = wf_ask_int(dialog_id, "TOGGLE_18");
+    m->run.chamfer_corner = wf_ask_int(dialog_id, BASE_ITEM(RADIO_9));
+    m->run.use_wcs_coords = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_15));
+    m->run.translucent_face = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_12));
+    m->run.exact_centre = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_18));
     follow_position_options(m, dialog_id);
-    double x = wf_ask_real(dialog_id, "REAL_0"), y = wf_ask_real(dialog_id, "REAL_1");
-    double z = wf_ask_real(dialog_id, "REAL_2");
-    m->run.base_translucency = wf_ask_int(dialog_id, "SCALE_INT_13");
-    double length = wf_ask_real(dialog_id, "REAL_3"), width = wf_ask_real(dialog_id, "REAL_4");
+    double x = wf_ask_real(dialog_id, BASE_ITEM(REAL_0)), y = wf_ask_real(dialog_id, BASE_ITEM(REAL_1));
+    double z = wf_ask_real(dialog_id, BASE_ITEM(REAL_2));
+    m->run.base_translucency = wf_ask_int(dialog_id, BASE_ITEM(SCALE_INT_13));
+    double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3)), width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
     if (create_bas(m, dialog_id, x, y, z, length, width)) create_append_offse(m);
   }
   UF_terminate();
@@ -100,9 +100,9 @@ static void remove_face_extrusions(elec_base_module *m) {
 int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
-  int on = wf_ask_int(dialog_id, "TOGGLE_16");
-  wf_set_sensitive(dialog_id, "REAL_14", on);
-  double distance = wf_ask_real(dialog_id, "REAL_14");
+  int on = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_16));
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_14), on);
+  double distance = wf_ask_real(dialog_id, BASE_ITEM(REAL_14));
   remove_face_extrusions(m);
   if (on) add_face_extrusions(m, m->static_sel_face_p, m->sel_face_count, distance);
   update_base_axis_level(m, dialog_id);

@@ -10,6 +10,7 @@
 #include "kx_win.h"
 #include "my_func.h"
 #include "outline_pull_solid_dlg_kx_items.h"
+#include "sinker_plinth_setup_dlg_kx_items.h"
 #include "surface_bound_block_dlg_kx_items.h"
 
 static_assert(sizeof(face_box_state) == FACE_BOX_STATE_SIZE, "face box record is 48 bytes");
@@ -105,6 +106,86 @@ void extrude_state_defaults(extrude_state *state) {
   state->height = 2.0;
 }
 
+#define B(id) SINKER_PLINTH_SETUP_##id
+#define P plinth_dialog_state
+/* Set by the constructor by rules of its own (name proposal, CAM menu). */
+#define OWN MY_FIELD_SET_BY_COMMAND
+/* Sizes and distances in millimetres: a stored value beyond a metre is
+   damage, never a base. */
+#define SIZE(id, member, fallback) MY_REAL_FIELD(B(id), P, member, 0.0, 1000.0, fallback, 0)
+#define OFFSET(id, member, fallback) MY_REAL_FIELD(B(id), P, member, -1000.0, 1000.0, fallback, 0)
+#define COLOUR(id, member, fallback) MY_INT_FIELD(B(id), P, member, 1, 216, fallback, 0)
+/* item | record, member | range | fallback | flags, in file order */
+static const MY_dlg_field plinth_fields[] = {
+    SIZE(REAL_5, base_height, PLINTH_DEFAULT_HEIGHT),
+    SIZE(REAL_7, corner_radius, 1.0),
+    SIZE(REAL_8, chamfer_size, 3.0),
+    SIZE(REAL_37, grid_margin, 1.0),
+    MY_REAL_FIELD(B(REAL_41), P, dk_face_tol, 0.0, 90.0, 0.01, 0),
+    OFFSET(REAL_6, centre_offset_1, 0.0),
+    OFFSET(REAL_9, centre_offset_2, 0.0),
+    OFFSET(REAL_31, single_add_number, 1.0),
+    OFFSET(REAL_39, single_add_number_y, 1.0),
+    SIZE(REAL_32, base_min_width, 12.0),
+    OFFSET(REAL_14, extrude_dist, 2.0),
+    SIZE(REAL_20, base_big_radius, 2.5),
+    OFFSET(REAL_66, interference_depth_dist, 0.0),
+    OFFSET(REAL_67, interference_side_dist, 0.0),
+    MY_INT_FIELD(B(RADIO_9), P, chamfer_corner, 0, 3, 1, 0),
+    MY_INT_FIELD(B(RADIO_11), P, unite_mode, 0, 2, 2, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_15), P, use_wcs_coords, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_12), P, translucent_face, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_13), P, size_layer_category, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_14), P, name_layer_category, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_18), P, exact_centre, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_27), P, create_dj_line, 1, 0),
+    COLOUR(CTOL_30, dj_line_color, PLINTH_DEFAULT_LINE_COLOR),
+    MY_TOGGLE_FIELD(B(TOGGLE_19), P, run_spark_gap, 1, 0),
+    MY_INT_FIELD(B(SCALE_INT_13), P, base_translucency, 0, 100, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_32), P, two_preview_unite, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_36), P, round_size_to_grid, 0, 0),
+    MY_TEXT_FIELD(B(STR_0), P, elec_name, OWN),
+    /* the work layer at the last OK: the file holds it alone */
+    MY_INT_FIELD(NULL, P, work_layer, 0, 256, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_56), P, work_layer_not_same_elec_name_add_1, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_40), P, dk_face_warning, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_42), P, elec_side_kz, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_43), P, elec_top_kz, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_44), P, require_base_color, 1, 0),
+    COLOUR(CTOL_40, base_color, PLINTH_DEFAULT_BASE_COLOR),
+    MY_TOGGLE_FIELD(B(TOGGLE_53), P, base_with_face_shading, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_45), P, side_kz_disp_dlg, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_47), P, top_kz_disp_dlg, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_50), P, check_elec_name, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_52), P, set_next_layer_work_layer, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_51), P, auto_merge_only_sel_face_solid, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_17), P, use_elec_save_layer, 0, 0),
+    MY_INT_FIELD(B(INT_18), P, elec_save_layer, 1, 255, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_20), P, elec_save_layer_auto_add_1, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_21), P, elec_save_layer_off, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_46), P, require_edm_face_color, 0, 0),
+    COLOUR(CTOL_44, edm_face_color, PLINTH_DEFAULT_EDM_FACE_COLOR),
+    MY_TOGGLE_FIELD(B(TOGGLE_66), P, elec_mr_interference, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_48), P, base_mr_interference, 1, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_16), P, add_extrude, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_22), P, set_list_cam_template, 0, 0),
+    MY_INT_FIELD(B(OPTION_21), P, list_cam_template_item, 0, WF_CAM_MENU_MAX - 1, 0, OWN),
+    MY_TOGGLE_FIELD(B(TOGGLE_24), P, base_add_big_radius, 0, 0),
+    MY_TOGGLE_FIELD(B(TOGGLE_25), P, base_big_radius_in_len_side, 1, 0),
+};
+#undef B
+#undef P
+#undef OWN
+#undef SIZE
+#undef OFFSET
+#undef COLOUR
+
+void plinth_state_record(plinth_dialog_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"call\\sinker_plinth_setup_call", plinth_fields,
+                              (int)(sizeof plinth_fields / sizeof plinth_fields[0]), state, sizeof *state, 0};
+  *rec = made;
+}
+
 void plinth_state_defaults(plinth_dialog_state *state, int have_height, double height,
                            double side_allowance, int have_color, int base_color) {
   memset(state, 0, sizeof *state);
@@ -166,17 +247,10 @@ void plinth_state_defaults(plinth_dialog_state *state, int have_height, double h
   state->padding = 0;
 }
 
-static int colour_or(int value, int fallback) {
-  return (value >= 1 && value <= 216) ? value : fallback;
-}
-
 void plinth_state_clamp(plinth_dialog_state *state) {
-  state->edm_face_color = colour_or(state->edm_face_color, PLINTH_DEFAULT_EDM_FACE_COLOR);
-  state->base_color = colour_or(state->base_color, PLINTH_DEFAULT_BASE_COLOR);
-  state->dj_line_color = colour_or(state->dj_line_color, PLINTH_DEFAULT_LINE_COLOR);
-  /* A damaged file may hold 128 name bytes without a terminator: every later
-     copy of the name would run past the field. */
-  state->elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
+  MY_dlg_record rec;
+  plinth_state_record(state, &rec);
+  MY_dlg_record_check(&rec);
 }
 
 int clamp_translucency(int value) {
@@ -205,29 +279,6 @@ int plinth_state_from_bytes(plinth_dialog_state *state, const void *bytes, size_
   if (!record_from_bytes(state, sizeof *state, bytes, size)) return 0;
   state->elec_name[WF_STATE_NAME_BUFSIZE - 1] = '\0';
   return 1;
-}
-
-int load_state_record(const char *path, void *record, size_t size) {
-  FILE *file = kx_fopen(path, "rb");
-  if (file == NULL) return 0;
-  /* Read into a scratch copy so that a short file leaves the record as the
-     caller had it. */
-  unsigned char scratch[PLINTH_DIALOG_STATE_SIZE];
-  int whole = 0;
-  if (size <= sizeof scratch && fread(scratch, 1, size, file) == size) {
-    memcpy(record, scratch, size);
-    whole = 1;
-  }
-  fclose(file);
-  return whole;
-}
-
-int save_state_record(const char *path, const void *record, size_t size) {
-  FILE *file = kx_fopen(path, "wb");
-  if (file == NULL) return 0;
-  size_t written = fwrite(record, 1, size, file);
-  int closed = fclose(file);
-  return (written == size && closed == 0) ? 1 : -1;
 }
 
 void plinth_run_values_seed(plinth_run_values *run, const plinth_dialog_state *state) {

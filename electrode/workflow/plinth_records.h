@@ -130,7 +130,13 @@ typedef struct plinth_dialog_state {
    config.def when read (have_* not 0); the side allowance is required. */
 void plinth_state_defaults(plinth_dialog_state *state, int have_height, double height,
                            double side_allowance, int have_color, int base_color);
-/* Colour rules after loading (1..216), and a terminator the file may lack. */
+/* The base record as a dialog record over state (its table: items, offsets
+   and ranges; the name and the CAM menu index are set by the constructor;
+   not filled). */
+void plinth_state_record(plinth_dialog_state *state, struct MY_dlg_record *rec);
+/* The table's range rules on a record: colours outside 1..216 take their
+   defaults, sizes beyond a metre, toggles outside 0..1 and the like take
+   theirs, a name without its terminator is cut. */
 void plinth_state_clamp(plinth_dialog_state *state);
 int clamp_translucency(int value);
 
@@ -139,11 +145,6 @@ int clamp_translucency(int value);
 int face_box_state_from_bytes(face_box_state *state, const void *bytes, size_t size);
 int extrude_state_from_bytes(extrude_state *state, const void *bytes, size_t size);
 int plinth_state_from_bytes(plinth_dialog_state *state, const void *bytes, size_t size);
-
-/* Whole-record file access by Windows path. Load: 1 when a whole record was
-   read. Save: 1 written, 0 not opened (callers stay silent), -1 short write. */
-int load_state_record(const char *path, void *record, size_t size);
-int save_state_record(const char *path, const void *record, size_t size);
 
 /* ---- shared by the base dialog, build and step ---- */
 

@@ -16,7 +16,7 @@
 #include "elec_base_module.h"
 #include "call_report.h"
 
-static const char *const kPositionItems[3] = {"REAL_0", "REAL_1", "REAL_2"};
+static const char *const kPositionItems[3] = {BASE_ITEM(REAL_0), BASE_ITEM(REAL_1), BASE_ITEM(REAL_2)};
 static const char kAxisLetters[3] = {'x', 'y', 'z'};
 
 static int s_labels_loaded[2];
@@ -81,9 +81,9 @@ int plinth_start_size(elec_base_module *m, int dialog_id, double *length, double
   if (!label_text(1)) return 1;
   char extent[64], label[WF_TEXT_BUFSIZE + 96];
   snprintf(label, sizeof label, "x %s    ( %s )", s_label_texts[1], wf_format_decimals(e1, 1, extent, sizeof extent));
-  wf_set_label(dialog_id, "REAL_3", label);
+  wf_set_label(dialog_id, BASE_ITEM(REAL_3), label);
   snprintf(label, sizeof label, "y %s    ( %s )", s_label_texts[1], wf_format_decimals(e2, 1, extent, sizeof extent));
-  wf_set_label(dialog_id, "REAL_4", label);
+  wf_set_label(dialog_id, BASE_ITEM(REAL_4), label);
   return 1;
 }
 
@@ -103,14 +103,14 @@ int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_va
   UF_initialize();
   elec_base_module *m = (elec_base_module *)client_data;
   const plinth_pick_box *box = &m->box;
-  double allowance = m->params->grid_reads_margin ? wf_ask_real(dialog_id, "REAL_31") : m->side_allowance;
-  int grid = wf_ask_int(dialog_id, "TOGGLE_36");
-  double margin = wf_ask_real(dialog_id, "REAL_37");
-  wf_set_sensitive(dialog_id, "REAL_37", grid);
+  double allowance = m->params->grid_reads_margin ? wf_ask_real(dialog_id, BASE_ITEM(REAL_31)) : m->side_allowance;
+  int grid = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_36));
+  double margin = wf_ask_real(dialog_id, BASE_ITEM(REAL_37));
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_37), grid);
   double length = 0, width = 0;
   if (recomputed_size(box->min, box->max, box->direction, allowance, grid, margin, &length, &width)) {
-    wf_set_real(dialog_id, "REAL_3", length);
-    wf_set_real(dialog_id, "REAL_4", width);
+    wf_set_real(dialog_id, BASE_ITEM(REAL_3), length);
+    wf_set_real(dialog_id, BASE_ITEM(REAL_4), width);
     update_base_preview(dialog_id, client_data, NULL);
   }
   UF_terminate();
@@ -139,11 +139,11 @@ int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_v
   const plinth_pick_box *box = &m->box;
   base_position_input in;
   memset(&in, 0, sizeof in);
-  in.offset_first = wf_ask_real(dialog_id, "REAL_6");
-  in.offset_second = wf_ask_real(dialog_id, "REAL_9");
-  m->side_allowance = wf_ask_real(dialog_id, "REAL_31");
-  int grid = wf_ask_int(dialog_id, "TOGGLE_36");
-  double margin = wf_ask_real(dialog_id, "REAL_37");
+  in.offset_first = wf_ask_real(dialog_id, BASE_ITEM(REAL_6));
+  in.offset_second = wf_ask_real(dialog_id, BASE_ITEM(REAL_9));
+  m->side_allowance = wf_ask_real(dialog_id, BASE_ITEM(REAL_31));
+  int grid = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_36));
+  double margin = wf_ask_real(dialog_id, BASE_ITEM(REAL_37));
   pick_box_in(box, m->run.use_wcs_coords, in.min, in.max);
   double length = 0, width = 0;
   if (recomputed_size(in.min, in.max, box->direction, m->side_allowance, grid, margin, &length, &width)) {
@@ -155,8 +155,8 @@ int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_v
     in.snap_closed = 1;
     double position[3], labels[3];
     if (base_position(&in, position, labels)) set_position_items(dialog_id, position);
-    wf_set_real(dialog_id, "REAL_3", length);
-    wf_set_real(dialog_id, "REAL_4", width);
+    wf_set_real(dialog_id, BASE_ITEM(REAL_3), length);
+    wf_set_real(dialog_id, BASE_ITEM(REAL_4), width);
     update_base_preview(dialog_id, client_data, NULL);
   }
   UF_terminate();
@@ -168,11 +168,11 @@ int update_base_size_labels(elec_base_module *m, int dialog_id) {
   base_position_input in;
   memset(&in, 0, sizeof in);
   in.direction = box->direction;
-  in.offset_first = wf_ask_real(dialog_id, "REAL_6");
-  in.offset_second = wf_ask_real(dialog_id, "REAL_9");
-  in.length = wf_ask_real(dialog_id, "REAL_3");
-  in.width = wf_ask_real(dialog_id, "REAL_4");
-  m->side_allowance = wf_ask_real(dialog_id, "REAL_31");
+  in.offset_first = wf_ask_real(dialog_id, BASE_ITEM(REAL_6));
+  in.offset_second = wf_ask_real(dialog_id, BASE_ITEM(REAL_9));
+  in.length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3));
+  in.width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
+  m->side_allowance = wf_ask_real(dialog_id, BASE_ITEM(REAL_31));
   in.allowance = m->side_allowance;
   in.exact_centre = m->run.exact_centre;
   position_box(m, in.min, in.max);
@@ -204,13 +204,13 @@ void update_base_height_label(elec_base_module *m, int dialog_id) {
   if (m->elec_tip_level == WF_TIP_NOT_MEASURED) return;
   int first, second, axis;
   if (!base_axes(box->direction, &first, &second, &axis)) return;
-  double height = wf_ask_real(dialog_id, "REAL_5");
+  double height = wf_ask_real(dialog_id, BASE_ITEM(REAL_5));
   double position = wf_ask_real(dialog_id, kPositionItems[axis]);
   double total = 0;
   if (!base_total_height(box->direction, position, height, m->elec_tip_level, &total)) return;
   char number[64], label[128];
   snprintf(label, sizeof label, "基准台高  (总高:%s)", wf_format_decimals_trim(total, 2, number, sizeof number));
-  wf_set_label(dialog_id, "REAL_5", label);
+  wf_set_label(dialog_id, BASE_ITEM(REAL_5), label);
 }
 
 int on_base_margin_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {

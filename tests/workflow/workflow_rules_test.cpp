@@ -12,6 +12,7 @@
 #include "elec_name_rules.h"
 #include "kx_win.h"
 #include "kxtest.hpp"
+#include "my_func.h"
 #include "plinth_arith.h"
 #include "plinth_records.h"
 #include "step_order.h"
@@ -553,7 +554,9 @@ TEST(PlinthState, DefaultsFromConfigAndRangeRules) {
   EXPECT_EQ(s.base_color, 78);
   EXPECT_EQ(s.edm_face_color, 134);
   EXPECT_EQ(s.dj_line_color, 212);
+  EXPECT_EQ(s.base_translucency, 0) << "outside the scale: the default";
   EXPECT_EQ(std::strlen(s.elec_name), 127u);
+  s.base_translucency = 150;
   plinth_run_values run{};
   plinth_run_values_seed(&run, &s);
   EXPECT_EQ(run.base_translucency, 100);
@@ -567,7 +570,9 @@ TEST(PlinthState, WholeRecordsOnlyAndTheNameComesBackInFull) {
   std::memset(s.elec_name, 'K', 127);
   s.elec_save_layer = 8;
   const std::string path = dir.file("state.dat");
-  ASSERT_EQ(save_state_record(path.c_str(), &s, sizeof s), 1);
+  MY_dlg_record rec;
+  plinth_state_record(&s, &rec);
+  ASSERT_EQ(MY_dlg_record_write_file(path.c_str(), &rec, nullptr), 1);
   std::string bytes = kxtest::read_file(path);
   ASSERT_EQ(bytes.size(), 400u);
   int layer = 0;
@@ -576,17 +581,63 @@ TEST(PlinthState, WholeRecordsOnlyAndTheNameComesBackInFull) {
 
   plinth_dialog_state back;
   plinth_state_defaults(&back, 0, 0, 0, 0, 0);
-  ASSERT_EQ(load_state_record(path.c_str(), &back, sizeof back), 1);
+  MY_dlg_record back_rec;
+  plinth_state_record(&back, &back_rec);
+  ASSERT_EQ(MY_dlg_record_read_file(path.c_str(), &back_rec), 1);
   EXPECT_EQ(std::string(back.elec_name), std::string(127, 'K'));
   EXPECT_DOUBLE_EQ(back.base_height, 7.0);
 
   kxtest::write_file(path, bytes.substr(0, 399));
   plinth_dialog_state untouched;
   plinth_state_defaults(&untouched, 0, 0, 3.0, 0, 0);
-  EXPECT_EQ(load_state_record(path.c_str(), &untouched, sizeof untouched), 0);
+  MY_dlg_record untouched_rec;
+  plinth_state_record(&untouched, &untouched_rec);
+  EXPECT_EQ(MY_dlg_record_read_file(path.c_str(), &untouched_rec), 0);
   EXPECT_DOUBLE_EQ(untouched.single_add_number, 3.0);
-  EXPECT_EQ(load_state_record(dir.file("missing.dat").c_str(), &untouched, sizeof untouched), 0);
-  EXPECT_EQ(save_state_record(dir.file("no/such/folder/x.dat").c_str(), &s, sizeof s), 0);
+  EXPECT_EQ(MY_dlg_record_read_file(dir.file("missing.dat").c_str(), &untouched_rec), 0);
+  EXPECT_EQ(MY_dlg_record_write_file(dir.file("no/such/folder/x.dat").c_str(), &rec, nullptr), 0);
+}
+
+TEST(PlinthState, TheFileKeepsItsLayoutThroughTheTable) {
+  // Every field of the record that has a row comes back from the file; the
+  // padding word is written as zero whatever the record held.
+  kxtest::TempDir dir;
+  plinth_dialog_state s;
+  plinth_state_defaults(&s, 1, 7.5, 1.5, 1, 90);
+  s.interference_side_dist = -2.5;
+  s.chamfer_corner = 3;
+  s.round_size_to_grid = 1;
+  s.work_layer = 17;
+  s.elec_save_layer = 200;
+  s.list_cam_template_item = 4;
+  s.base_big_radius_in_len_side = 0;
+  s.padding = 0x5A5A5A5A;
+  std::strcpy(s.elec_name, "E12");
+  MY_dlg_record rec;
+  plinth_state_record(&s, &rec);
+  const std::string path = dir.file("state.dat");
+  ASSERT_EQ(MY_dlg_record_write_file(path.c_str(), &rec, nullptr), 1);
+  const std::string bytes = kxtest::read_file(path);
+  ASSERT_EQ(bytes.size(), 400u);
+  // offset, value
+  struct IntAt { size_t offset; int value; };
+  for (const IntAt& c : {IntAt{112, 3}, IntAt{160, 1}, IntAt{292, 17}, IntAt{316, 90}, IntAt{348, 200},
+                         IntAt{384, 4}, IntAt{392, 0}, IntAt{396, 0}}) {
+    int v = -1;
+    std::memcpy(&v, bytes.data() + c.offset, 4);
+    EXPECT_EQ(v, c.value) << "at " << c.offset;
+  }
+  double side = 0;
+  std::memcpy(&side, bytes.data() + 104, 8);
+  EXPECT_EQ(side, -2.5);
+  EXPECT_STREQ(bytes.data() + 164, "E12");
+  plinth_dialog_state back;
+  std::memset(&back, 0x11, sizeof back);
+  MY_dlg_record back_rec;
+  plinth_state_record(&back, &back_rec);
+  ASSERT_EQ(MY_dlg_record_read_file(path.c_str(), &back_rec), 1);
+  s.padding = 0;
+  EXPECT_EQ(std::memcmp(&back, &s, sizeof s), 0);
 }
 
 TEST(FaceBoxState, DefaultsColoursFromConfigOnlyInRange) {

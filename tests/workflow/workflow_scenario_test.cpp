@@ -1107,3 +1107,68 @@ TEST(WorkflowDialogs, ADamagedFaceBoxStateFileOpensWithTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces the value of a key of config.def.
+void set_config_value(const std::string& conf, const std::string& key, const std::string& value) {
+  std::string def = kxtest::read_file(conf + "/config.def");
+  size_t at = def.find(key);
+  ASSERT_NE(at, std::string::npos) << key;
+  size_t end = def.find('\n', at);
+  def.replace(at, end - at, key + " " + value);
+  kxtest::write_file(conf + "/config.def", def);
+}
+
+TEST(WorkflowBase, NumbersOutOfRangeFromConfigurationOrStateGiveTheDefaults) {
+  // key and value set in config.def (or none), state file content (or none),
+  // whether the range message is shown
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* value;
+    std::string state;
+    bool message;
+  };
+  const std::vector<Case> cases = {
+      {"base height 1e308", "base_default_high_value:", "1e308", "", true},
+      {"base height beyond a double", "base_default_high_value:", "1e999", "", true},
+      {"base colour 2^32", "create_base_color:", "4294967296", "", true},
+      {"side allowance -1e300", "base_x_and_y_wide_offset:", "-1e300", "", true},
+      {"a state file of 400 'A' bytes", nullptr, nullptr, std::string(400, 'A'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    std::string conf = make_conf(dir.path, "workflow_step_driver: c E");
+    if (c.key) set_config_value(conf, c.key, c.value);
+    if (!c.state.empty()) kxtest::write_file(conf + "/temp/sinker_plinth_setup.dat", c.state);
+    kxtest::write_file(dir.file("answers.txt"), "pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\nok\n");
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf,
+                                             "--part", part, "--answers", dir.file("answers.txt"), "--save",
+                                             dir.file("result.prt"), "workflow_step_driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(contains(r.out, "的数值超出范围"), c.message) << r.out;
+    if (c.key) {
+      EXPECT_EQ(contains(r.out, c.key), c.message) << r.out;
+    }
+    open_part(dir.file("result.prt"));
+    tag_t elec = named("E1");
+    ASSERT_NE(elec, NULL_TAG) << r.out;
+    // The built-in height 6 and side allowance 1 on the 20 x 20 electrode.
+    expect_box(box_of(elec), Box{{19, 9, 10}, {41, 31, 22}}, c.what);
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(elec, &props), 0);
+    EXPECT_GE(props.color, 1);
+    EXPECT_LE(props.color, 216);
+    // The record written back holds the defaults, not the damage.
+    const std::string stored = kxtest::read_file(conf + "/temp/sinker_plinth_setup.dat");
+    ASSERT_EQ(stored.size(), 400u);
+    double height = 0;
+    std::memcpy(&height, stored.data(), 8);
+    EXPECT_EQ(height, 6.0);
+  }
+}
+
+}  // namespace
