@@ -165,9 +165,6 @@ int round_base_size_to_grid_shown(double *length, double *width, double margin);
 /* Copies text into out (size bytes), cut at a character boundary of code
    page 936 when it does not fit: a cut never leaves half a character. */
 void wf_copy_text(char *out, size_t size, const char *text);
-/* Reads a catalogue text once per load; loaded is the caller's flag. 1 when
-   the text is there, 0 after the catalogue reader's message. */
-int wf_lang_text_once(const char *key, char text[WF_TEXT_BUFSIZE], int *loaded, const char *catalogue);
 
 /* Dialog items read and set under the base module's source name; a failed
    read gives 0. */
@@ -256,6 +253,12 @@ void elec_base_module_init(elec_base_module *m, const elec_base_params *params);
 int run_elec_base_step_with(elec_base_module *m);
 /* The same with the workflow's parameters on a record of its own. */
 int run_elec_base_step(void);
+
+/* The base dialog's texts base_dlg_01: to base_dlg_12:, read together on
+   first use: 1 when they are there (else 0 after the catalogue's box). */
+int base_dialog_texts_read(void);
+/* The text of base_dlg_NN: for number NN; "" before they were read. */
+const char *base_dialog_text(int number);
 
 /* The base dialog's callbacks (client data: the module record). */
 extern UF_STYLER_callback_info_t g_plinth_callbacks[];

@@ -38,8 +38,9 @@ static int s_hide_faces = 1;
 static UF_UNDO_mark_id_t s_mark = 0;
 
 static char s_texts[3][WF_TEXT_BUFSIZE];
-static int s_extrude_text_loaded = 0;
-static char s_extrude_text[WF_TEXT_BUFSIZE];
+static const char *const kExtrudeKeys[1] = {"create_extrud_01:"};
+static char s_extrude_text[1][WF_TEXT_BUFSIZE];
+static MY_lang_block s_extrude_block = {WF_EXTRUDE_CATALOGUE, kExtrudeKeys, 1, s_extrude_text, 0};
 static int s_unite_texts_loaded = 0;
 static char s_unite_texts[2][WF_TEXT_BUFSIZE];
 
@@ -107,7 +108,7 @@ static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
 /* Rebuilds every extrusion with the last-build values. 0 when its message
    text cannot be read. */
 int build_face_extrusions(void) {
-  if (!wf_lang_text_once("create_extrud_01:", s_extrude_text, &s_extrude_text_loaded, WF_EXTRUDE_CATALOGUE))
+  if (!MY_lang_block_read(&s_extrude_block))
     return 0;
   delete_extrusions();
   char height[64];
@@ -121,7 +122,7 @@ int build_face_extrusions(void) {
     tag_t feature = extrude_face(s_faces[i], height, along);
     s_extrusions[s_extrusion_count++] = feature;
     if (feature == NULL_TAG) {
-      uc1601(s_extrude_text, 1);
+      uc1601(s_extrude_text[0], 1);
       continue;
     }
     if (s_hide_faces) hide_extrude_faces_along_dir(dir, feature);

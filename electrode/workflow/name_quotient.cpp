@@ -28,10 +28,3 @@ int round_base_size_to_grid_shown(double *length, double *width, double margin) 
   uc1601("ori_number < dou_number, err!", 1);
   return 0;
 }
-
-int wf_lang_text_once(const char *key, char text[WF_TEXT_BUFSIZE], int *loaded, const char *catalogue) {
-  if (*loaded) return 1;
-  if (!read_lang_text(key, text, catalogue)) return 0;
-  *loaded = 1;
-  return 1;
-}

@@ -26,16 +26,18 @@
 static const char *const kTwoAngleKeys[6] = {
     "create_base_two_angl_01:", "create_base_two_angl_02:", "create_base_two_angl_03:",
     "create_base_two_angl_04:", "create_base_two_angl_05:", "create_base_two_angl_06:"};
-static int s_two_angle_loaded[6];
 static char s_two_angle_texts[6][WF_TEXT_BUFSIZE];
-static int s_create_bas_loaded = 0;
-static char s_create_bas_text[WF_TEXT_BUFSIZE];
-static int s_dir_text_loaded = 0;
-static char s_dir_text[WF_TEXT_BUFSIZE];
+static MY_lang_block s_two_angle_block = {WF_BASE_CATALOGUE, kTwoAngleKeys, 6, s_two_angle_texts, 0};
+static const char *const kCreateBasKeys[1] = {"create_bas_01:"};
+static char s_create_bas_text[1][WF_TEXT_BUFSIZE];
+static MY_lang_block s_create_bas_block = {WF_BASE_CATALOGUE, kCreateBasKeys, 1, s_create_bas_text, 0};
+static const char *const kDirKeys[1] = {"calcul_dir_and_hig_01:"};
+static char s_dir_text[1][WF_TEXT_BUFSIZE];
+static MY_lang_block s_dir_block = {WF_BASE_CATALOGUE, kDirKeys, 1, s_dir_text, 0};
 
 static int two_angle_text(int index) {
-  return wf_lang_text_once(kTwoAngleKeys[index], s_two_angle_texts[index], &s_two_angle_loaded[index],
-                           WF_BASE_CATALOGUE);
+  (void)index;
+  return MY_lang_block_read(&s_two_angle_block);
 }
 
 int calcul_dir_and_hig(elec_base_module *m, tag_t face, int *direction, double min[3], double max[3]) {
@@ -54,8 +56,7 @@ int calcul_dir_and_hig(elec_base_module *m, tag_t face, int *direction, double m
   UF_CALL(wf_ask_face_direction(face, &face_type, point, dir, &radius, &rad_data));
   memcpy(m->pick_face_normal, dir, sizeof dir);
   if (face_type != UF_MODL_PLANAR_FACE) {
-    if (wf_lang_text_once("calcul_dir_and_hig_01:", s_dir_text, &s_dir_text_loaded, WF_BASE_CATALOGUE))
-      uc1601(s_dir_text, 1);
+    if (MY_lang_block_read(&s_dir_block)) uc1601(s_dir_text[0], 1);
     *direction = 1;
   } else {
     *direction = base_direction_from_normal(dir);
@@ -281,7 +282,7 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   if (m->run.base_tag != NULL_TAG) UF_OBJ_delete_object(m->run.base_tag);
   if (m->run.line_tag != NULL_TAG) UF_OBJ_delete_object(m->run.line_tag);
   m->run.base_tag = m->run.line_tag = NULL_TAG;
-  if (!wf_lang_text_once("create_bas_01:", s_create_bas_text, &s_create_bas_loaded, WF_BASE_CATALOGUE)) return 0;
+  if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   const double given[3] = {px, py, pz};
   double point[3];
   base_point_absolute(m, px, py, pz, point);
@@ -295,7 +296,7 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   if (m->run.translucent_face) {
     int found = make_back_face_translucent(feature, &g);
     if (found < 0) return 0;
-    if (found == 0) uc1601(s_create_bas_text, 1);
+    if (found == 0) uc1601(s_create_bas_text[0], 1);
   }
   tag_t ref_edge, big_edge, radius_edges[3];
   if (!classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
@@ -368,7 +369,7 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
     if (two_angle_text(2)) uc1601(s_two_angle_texts[2], 1);
     return 0;
   }
-  if (!wf_lang_text_once("create_bas_01:", s_create_bas_text, &s_create_bas_loaded, WF_BASE_CATALOGUE)) return 0;
+  if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   double at[3];
   base_point_absolute(m, point[0], point[1], point[2], at);
   base_block_geometry g;

@@ -6,6 +6,7 @@
    parameters with its features named after it. */
 #define UF_CALL_SOURCE WF_SOURCE_BASE
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,13 +28,14 @@
 
 static const char *const kUniteKeys[6] = {"auto_boolea_01:", "auto_boolea_02:", "auto_boolea_03:",
                                           "manual_boolea_01:", "manual_boolea_02:", "manual_boolea_03:"};
-static int s_unite_loaded[6];
 static char s_unite_texts[6][WF_TEXT_BUFSIZE];
+static MY_lang_block s_unite_block = {WF_BASE_CATALOGUE, kUniteKeys, 6, s_unite_texts, 0};
 /* elec_set_name_remove_para: of config.def; -999 until read. */
 static int s_remove_parms = -999;
 
 static int unite_text(int index) {
-  return wf_lang_text_once(kUniteKeys[index], s_unite_texts[index], &s_unite_loaded[index], WF_BASE_CATALOGUE);
+  (void)index;
+  return MY_lang_block_read(&s_unite_block);
 }
 
 int count_body_interference(tag_t body1, tag_t body2) {
@@ -455,9 +457,10 @@ int manual_boolea(elec_base_module *m) {
 
 void remove_elec_body_parms(tag_t body, const char *name) {
   if (s_remove_parms == -999) {
-    double value = 0;
-    if (!read_config_value("elec_set_name_remove_para:", &value, WF_CONFIG_FILE)) return;
-    s_remove_parms = (int)value;
+    /* a whole number: one beyond int gives the reader's message and 0 */
+    int value = 0;
+    if (!MY_read_config_int_in("elec_set_name_remove_para:", &value, WF_CONFIG_FILE, INT_MIN, INT_MAX, 0)) return;
+    s_remove_parms = value;
   }
   if (s_remove_parms == 0) return;
   uf_list_p_t features = NULL;

@@ -40,6 +40,10 @@ static MY_lang_block s_ok_block = {WF_BASE_CATALOGUE, kOkKeys, 5, s_ok_texts, 0}
 
 static const char *const kEmptyScheme = "空的";
 
+int base_dialog_texts_read(void) { return MY_lang_block_read(&s_dialog_block); }
+
+const char *base_dialog_text(int number) { return MY_lang_block_text(&s_dialog_block, number - 1); }
+
 static int ok_text(int index) {
   (void)index;
   return MY_lang_block_read(&s_ok_block);

@@ -19,8 +19,9 @@
 #include "elec_base_module.h"
 #include "call_report.h"
 
-static int s_offset_text_loaded = 0;
-static char s_offset_text[WF_TEXT_BUFSIZE];
+static const char *const kOffsetKeys[1] = {"create_append_offse_01:"};
+static char s_offset_text[1][WF_TEXT_BUFSIZE];
+static MY_lang_block s_offset_block = {WF_BASE_CATALOGUE, kOffsetKeys, 1, s_offset_text, 0};
 
 int find_ext_top_face(tag_t body, const double v[3], tag_t *face) {
   uf_list_p_t faces = NULL;
@@ -90,7 +91,7 @@ int add_face_extrusions(elec_base_module *m, const tag_t *faces, int count, doub
 }
 
 void create_append_offse(elec_base_module *m) {
-  if (!wf_lang_text_once("create_append_offse_01:", s_offset_text, &s_offset_text_loaded, WF_BASE_CATALOGUE))
+  if (!MY_lang_block_read(&s_offset_block))
     return;
   if (m->sel_face_count > WF_MAX_BASE_FACES) m->sel_face_count = WF_MAX_BASE_FACES;
   for (int i = 0; i < WF_MAX_BASE_FACES; ++i) {
@@ -130,7 +131,7 @@ void create_append_offse(elec_base_module *m) {
     UF_CALL(UF_MODL_put_list_item(list, faces[i]));
     tag_t feature = NULL_TAG;
     if (UF_CALL(UF_MODL_create_face_offset(text, list, &feature)) != 0) {
-      uc1601(s_offset_text, 1);
+      uc1601(s_offset_text[0], 1);
       UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     } else {
       m->append_offset_feat[i] = feature;

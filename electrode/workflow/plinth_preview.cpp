@@ -17,16 +17,14 @@
 #include "elec_base_module.h"
 #include "call_report.h"
 
-static int s_check_loaded[7];
-static char s_check_texts[7][WF_TEXT_BUFSIZE];
-static int s_dk_loaded[2];
+static const char *const kDkKeys[2] = {"check_dk_fac_01:", "check_dk_fac_02:"};
 static char s_dk_texts[2][WF_TEXT_BUFSIZE];
+static MY_lang_block s_dk_block = {WF_BASE_CATALOGUE, kDkKeys, 2, s_dk_texts, 0};
 
-/* base_dlg_05 .. base_dlg_11 */
+/* base_dlg_05 .. base_dlg_11 of the dialog's texts */
 static int check_text(int key) {
-  char name[32];
-  snprintf(name, sizeof name, "base_dlg_%02d:", key);
-  return wf_lang_text_once(name, s_check_texts[key - 5], &s_check_loaded[key - 5], WF_BASE_CATALOGUE);
+  (void)key;
+  return base_dialog_texts_read();
 }
 
 int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state) {
@@ -46,7 +44,7 @@ int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state) 
     m->state.chamfer_size = m->run.chamfer_size;
   }
   if (failing == 0) return 1;
-  if (check_text(failing)) uc1601(s_check_texts[failing - 5], 1);
+  if (check_text(failing)) uc1601(base_dialog_text(failing), 1);
   return 0;
 }
 
@@ -112,8 +110,8 @@ int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value
 }
 
 static int dk_text(int index) {
-  static const char *const keys[2] = {"check_dk_fac_01:", "check_dk_fac_02:"};
-  return wf_lang_text_once(keys[index], s_dk_texts[index], &s_dk_loaded[index], WF_BASE_CATALOGUE);
+  (void)index;
+  return MY_lang_block_read(&s_dk_block);
 }
 
 /* Highlights the undercut faces of one picked face's body; 1 when any. */

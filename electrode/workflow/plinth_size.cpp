@@ -19,12 +19,10 @@
 static const char *const kPositionItems[3] = {BASE_ITEM(REAL_0), BASE_ITEM(REAL_1), BASE_ITEM(REAL_2)};
 static const char kAxisLetters[3] = {'x', 'y', 'z'};
 
-static int s_labels_loaded[2];
-static char s_label_texts[2][WF_TEXT_BUFSIZE];
-
+/* base_dlg_01: (position) and base_dlg_02: (size) of the dialog's texts. */
 static int label_text(int index) {
-  static const char *const keys[2] = {"base_dlg_01:", "base_dlg_02:"};
-  return wf_lang_text_once(keys[index], s_label_texts[index], &s_labels_loaded[index], WF_BASE_CATALOGUE);
+  (void)index;
+  return base_dialog_texts_read();
 }
 
 /* The pick box, mapped corner by corner into WCS coordinates when asked. */
@@ -80,9 +78,9 @@ int plinth_start_size(elec_base_module *m, int dialog_id, double *length, double
   if (m->state.round_size_to_grid && !round_base_size_to_grid_shown(length, width, m->state.grid_margin)) return 0;
   if (!label_text(1)) return 1;
   char extent[64], label[WF_TEXT_BUFSIZE + 96];
-  snprintf(label, sizeof label, "x %s    ( %s )", s_label_texts[1], wf_format_decimals(e1, 1, extent, sizeof extent));
+  snprintf(label, sizeof label, "x %s    ( %s )", base_dialog_text(2), wf_format_decimals(e1, 1, extent, sizeof extent));
   wf_set_label(dialog_id, BASE_ITEM(REAL_3), label);
-  snprintf(label, sizeof label, "y %s    ( %s )", s_label_texts[1], wf_format_decimals(e2, 1, extent, sizeof extent));
+  snprintf(label, sizeof label, "y %s    ( %s )", base_dialog_text(2), wf_format_decimals(e2, 1, extent, sizeof extent));
   wf_set_label(dialog_id, BASE_ITEM(REAL_4), label);
   return 1;
 }
@@ -126,7 +124,7 @@ static void set_position_labels(int dialog_id, const double values[3], int only_
   for (int i = 0; i < 3; ++i) {
     if (only_axis >= 0 && i != only_axis) continue;
     char number[64], label[WF_TEXT_BUFSIZE + 96];
-    snprintf(label, sizeof label, "%s %c  ( %s )", s_label_texts[0], kAxisLetters[i],
+    snprintf(label, sizeof label, "%s %c  ( %s )", base_dialog_text(1), kAxisLetters[i],
              wf_format_decimals(values[i], 2, number, sizeof number));
     wf_set_label(dialog_id, kPositionItems[i], label);
   }
