@@ -511,12 +511,15 @@ static int on_face_box_offset_changed(int dialog_id, void *client_data, UF_STYLE
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* The colour keys of config.def, read quietly: a missing key keeps the default. */
-static int config_colour(const char *key, int *colour) {
+/* The colour keys of config.def, read quietly: a missing key keeps the
+   default. A value that is no colour number 0..255 is said once and keeps
+   the default too. */
+static int config_colour(const char *key, int *colour, int fallback) {
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, text, WF_CONFIG_FILE)) return 0;
-  *colour = atoi(text);
-  return 1;
+  if (MY_text_to_int_in(text, 0, 255, colour)) return 1;
+  MY_show_config_range_message(WF_CONFIG_FILE, key, text, 0, 255, fallback);
+  return 0;
 }
 
 static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
@@ -531,8 +534,8 @@ static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item
   }
   if (!MY_dlg_record_read_file(s_params->state_file, &s_record)) {
     int block = 0, cut = 0;
-    int have_block = config_colour("surface_bound_block_color:", &block);
-    int have_cut = config_colour("face_box_elec_body_inter_color:", &cut);
+    int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR);
+    int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR);
     face_box_state_defaults(&s_state, have_block, block, have_cut, cut);
   }
   MY_dlg_record_to_dialog(dialog_id, &s_record);

@@ -1172,3 +1172,35 @@ TEST(WorkflowBase, NumbersOutOfRangeFromConfigurationOrStateGiveTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowDialogs, FaceBoxColoursFromConfigurationOnlyWithinTheirRange) {
+  // configured block colour, colour stored after the run, message shown
+  struct Case {
+    const char* value;
+    int stored;
+    bool message;
+  };
+  const Case cases[] = {{"12", 12, false}, {"99999999999", 78, true}, {"256", 78, true}, {"-1", 78, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    kxtest::TempDir dir;
+    std::string part = make_fixture_part(dir.path);
+    std::string conf = make_conf(dir.path, "workflow_step_driver: b q E");
+    set_config_value(conf, "surface_bound_block_color:", c.value);
+    kxtest::write_file(dir.file("answers.txt"), "pick name=POCKET\ncancel\n");
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf,
+                                             "--part", part, "--answers", dir.file("answers.txt"), "--save",
+                                             dir.file("result.prt"), "workflow_step_driver"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(contains(r.out, "的数值超出范围"), c.message) << r.out;
+    const std::string stored = kxtest::read_file(conf + "/temp/surface_bound_block_workflow_step_driver.dat");
+    ASSERT_EQ(stored.size(), 48u);
+    int colour = 0;
+    std::memcpy(&colour, stored.data() + 32, 4);
+    EXPECT_EQ(colour, c.stored);
+  }
+}
+
+}  // namespace
