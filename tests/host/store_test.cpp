@@ -1,8 +1,12 @@
 // Objects, names, display properties, attributes, layers, categories, undo.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "core/describe.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_attr.h"
@@ -224,6 +228,29 @@ TEST(Layers, CategoriesHaveUniqueNamesAndEditableMasks) {
   EXPECT_FALSE(back.layer_mask[9]);
   EXPECT_TRUE(back.layer_mask[20]);
   EXPECT_STREQ(back.descr, "electrodes");
+}
+
+TEST(Layers, TheDumpShowsACategorysLayersAsRanges) {
+  const struct {
+    std::vector<int> layers;
+    const char* shown;
+  } cases[] = {
+      {{5}, "layers=5\n"},
+      {{3, 5, 6, 7}, "layers=3,5-7\n"},
+      {{}, "layers=none\n"},
+      {{1, 256}, "layers=1,256\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    kxtest::fresh_session();
+    UF_LAYER_category_info_t info{};
+    std::snprintf(info.name, sizeof info.name, "C%d", ++n);
+    for (int layer : c.layers) info.layer_mask[layer - 1] = TRUE;
+    tag_t cat = NULL_TAG;
+    ASSERT_EQ(UF_LAYER_create_category(&info, &cat), 0);
+    std::string dump = kx::dump_part(kx::session().part(UF_PART_ask_display_part()));
+    EXPECT_NE(dump.find(std::string("    category ") + c.shown), std::string::npos) << dump;
+  }
 }
 
 TEST(Undo, RestoresObjectsAttributesNamesLayersAndDeletions) {

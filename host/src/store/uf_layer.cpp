@@ -1,6 +1,7 @@
 // Layer entry points: status, work layer, cycling by layer, categories.
 #include <cstring>
 
+#include "../core/describe.hpp"
 #include "../core/session.hpp"
 #include "uf_layer.h"
 #include "uf_obj.h"
@@ -43,6 +44,29 @@ static const bool category_registered = [] {
     for (int i = 0; i < 256; ++i) c->layers[i] = in.u8() != 0;
     return c;
   });
+  return true;
+}();
+
+// The dump shows a category's layers as ranges ("5", "1-256", "3,5-7").
+static std::string describe_category(const Object& o) {
+  if (o.type != UF_layer_category_type) return "";
+  const auto* c = o.as<CategoryPayload>();
+  if (!c) return "";
+  std::string ranges;
+  for (int i = 0; i < 256; ++i) {
+    if (!c->layers[i]) continue;
+    int end = i;
+    while (end + 1 < 256 && c->layers[end + 1]) ++end;
+    if (!ranges.empty()) ranges += ",";
+    ranges += std::to_string(i + 1);
+    if (end > i) ranges += "-" + std::to_string(end + 1);
+    i = end;
+  }
+  return "    category layers=" + (ranges.empty() ? std::string("none") : ranges) + "\n";
+}
+
+static const bool category_described = [] {
+  register_describer(describe_category);
   return true;
 }();
 

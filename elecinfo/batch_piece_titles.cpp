@@ -1,0 +1,177 @@
+/* Serial names: picked solids get a base name with a running number, in
+   pick order, skipping names that a solid body of the part already carries.
+
+   Entry points: ufusr, ufusr_ask_unload (unload at once).
+   Reads: D:\kx_conf\lang\batch_piece_titles.txt. Writes no file. */
+#define UF_CALL_SOURCE "batch_piece_titles"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "elec_name_rules.h"
+#include "elec_naming.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+#define SOURCE UF_CALL_SOURCE
+#define CATALOGUE FRAME_LANG_DIR "\\batch_piece_titles.txt"
+#define DIALOG_FILE "batch_piece_titles_dlg.dlg"
+
+/* Texts read at the start, in this order. */
+static const char *const kTextKeys[] = {"ufusr_02:",          "sel_solid_c_01:",    "set_part_name_01:",
+                                        "set_part_name_02:",  "set_part_name_03:",  "set_part_name_04:"};
+enum { TEXT_PICK, TEXT_REPICK, TEXT_EMPTY, TEXT_BLANK, TEXT_NO_PICK, TEXT_TOO_WIDE, TEXT_COUNT };
+
+/* The run: the pick (host memory, freed by the destructor or a new pick). */
+static struct {
+  tag_t *picked;
+  int count;
+  char texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
+} g_run;
+
+static void keep_pick(tag_t *solids, int count) {
+  if (g_run.picked != NULL) UF_free(g_run.picked);
+  g_run.picked = solids;
+  g_run.count = count;
+}
+
+/* The base name the dialog opens with: the first named picked body's name,
+   else the part's short name with "-1" (empty when that is too long). */
+static void initial_base_name(char *base, size_t size) {
+  for (int i = 0; i < g_run.count; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (ask_object_name(g_run.picked[i], name)) {
+      snprintf(base, size, "%s", name);
+      return;
+    }
+  }
+  char short_name[FRAME_PATH_BUFSIZE];
+  MY_ask_display_part_short_name(short_name);
+  base[0] = '\0';
+  if (strlen(short_name) <= 27) snprintf(base, size, "%s-1", short_name);
+}
+
+/* The naming step; 1 when the bodies were named, 0 after a refusal. */
+static int set_part_name(int dialog_id) {
+  int skip_named = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_1");
+  char base[ELECINFO_RUN_NAME_BUFSIZE];
+  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", base, sizeof base);
+  if (base[0] == '\0') return MY_show_message(g_run.texts[TEXT_EMPTY]), 0;
+  if (name_has_blank(base)) return MY_show_message(g_run.texts[TEXT_BLANK]), 0;
+  if (g_run.count == 0) return MY_show_message(g_run.texts[TEXT_NO_PICK]), 0;
+  if (strlen(base) > ELECINFO_NAME_MAX) {
+    char text[FRAME_TEXT_BUFSIZE];
+    snprintf(text, sizeof text,
+             "此版本的UG的限制名称的长度为 %d 个字符, 现已超过了这个字符数, 请修改名称字符长度!",
+             ELECINFO_NAME_MAX);
+    return MY_show_message(text), 0;
+  }
+  char head[ELECINFO_RUN_NAME_BUFSIZE];
+  int base_number = 0, width = 0;
+  divide_elec_name(base, head, sizeof head, &base_number, &width);
+  if (width > ELECINFO_MAX_NUMBER_WIDTH) return MY_show_message(g_run.texts[TEXT_TOO_WIDE]), 0;
+  long long number = base_number == 0 ? 1 : base_number;
+  for (int i = 0; i < g_run.count; ++i) {
+    tag_t body = g_run.picked[i];
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (skip_named && ask_object_name(body, name)) continue;
+    char candidate[ELECINFO_RUN_NAME_BUFSIZE + 32];
+    do {
+      format_numbered_name(head, number++, width, candidate, sizeof candidate);
+    } while (!solid_name_free(SOURCE, candidate));
+    UF_CALL(UF_OBJ_set_name(body, candidate));
+    disp_solid_name_temp_text(SOURCE, &body, 1, 2.0);
+  }
+  return 1;
+}
+
+/* ---- dialog callbacks ---- */
+
+static int load_piece_titles_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  char base[ELECINFO_RUN_NAME_BUFSIZE];
+  initial_base_name(base, sizeof base);
+  MY_dlg_set_int(SOURCE, dialog_id, "TOGGLE_1", 1);
+  MY_dlg_set_text(SOURCE, dialog_id, "STR_0", base);
+  UF_UI_set_prompt("输入基本名称, 所选实体按选择顺序依次命名");
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int free_pick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+  keep_pick(NULL, 0);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int set_part_name_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int done = set_part_name(dialog_id);
+  UF_terminate();
+  return done ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int set_part_name_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  set_part_name(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int reselect_pieces_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  tag_t *solids = NULL;
+  int count = 0;
+  if (MY_select_solids(&solids, &count, g_run.texts[TEXT_REPICK])) keep_pick(solids, count);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item, reason, callback */
+static UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_piece_titles_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, free_pick_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, set_part_name_ok_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, set_part_name_apply_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
+    {"BLO_2", UF_STYLER_ACTIVATE_CB, reselect_pieces_cb},
+    {NULL, 0, NULL},
+};
+
+/* 1 when the texts are read, a part is displayed and the release accepted. */
+static int titles_may_start(void) {
+  for (int i = 0; i < TEXT_COUNT; ++i)
+    if (!read_lang_text(kTextKeys[i], g_run.texts[i], CATALOGUE)) return 0;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    MY_show_catalogue_text("ufusr_01:", CATALOGUE);
+    return 0;
+  }
+  return restrict_nx_versio();
+}
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  tag_t *solids = NULL;
+  int count = 0;
+  if (titles_may_start() && MY_select_solids(&solids, &count, g_run.texts[TEXT_PICK])) {
+    keep_pick(solids, count);
+    int response = 0;
+    int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 6, NULL, &response);
+    if (rc != 0) report_dialog_failure(rc);
+  }
+  keep_pick(NULL, 0);
+  show_fail_status(UF_terminate());
+}

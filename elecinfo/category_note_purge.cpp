@@ -1,0 +1,174 @@
+/* Layer categories named after solids: a dialog lists the part's layer
+   categories (all but "ALL") and deletes the chosen ones or all listed,
+   adds or extends the categories of picked solids, or lists only the
+   categories of picked solids.
+
+   Entry points: ufusr, ufusr_ask_unload (unload at once).
+   Reads and writes no file; its texts are fixed. */
+#define UF_CALL_SOURCE "category_note_purge"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "elec_naming.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+#define SOURCE UF_CALL_SOURCE
+#define DIALOG_FILE "category_note_purge_dlg.dlg"
+#define LIST_ITEM "MULTI_LIST_0"
+
+/* The rows the list shows now. */
+static struct {
+  char names[ELECINFO_MAX_CATEGORIES][ELECINFO_CATEGORY_NAME_BUFSIZE];
+  int count;
+} g_list;
+
+static int compare_names(const void *a, const void *b) { return strcmp((const char *)a, (const char *)b); }
+
+/* Shows the rows of g_list in the dialog. */
+static void show_rows(int dialog_id) {
+  const char *rows[ELECINFO_MAX_CATEGORIES];
+  for (int i = 0; i < g_list.count; ++i) rows[i] = g_list.names[i];
+  MY_dlg_set_entries(SOURCE, dialog_id, LIST_ITEM, rows, g_list.count);
+}
+
+/* Every layer category of the display part but "ALL", in byte order. */
+static void fill_category_list(int dialog_id) {
+  g_list.count = 0;
+  tag_t part = UF_PART_ask_display_part();
+  tag_t category = NULL_TAG;
+  while ((category = UF_OBJ_cycle_objs_in_part(part, UF_layer_category_type, category)) != NULL_TAG &&
+         g_list.count < ELECINFO_MAX_CATEGORIES) {
+    UF_LAYER_category_info_t info;
+    if (UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) continue;
+    if (strcmp(info.name, "ALL") == 0) continue;
+    snprintf(g_list.names[g_list.count++], ELECINFO_CATEGORY_NAME_BUFSIZE, "%s", info.name);
+  }
+  qsort(g_list.names, (size_t)g_list.count, ELECINFO_CATEGORY_NAME_BUFSIZE, compare_names);
+  show_rows(dialog_id);
+}
+
+/* Deletes the category of that name when there is one. */
+static void delete_category_named(const char *name) {
+  tag_t category = NULL_TAG;
+  if (UF_CALL(UF_LAYER_ask_category_tag(name, &category)) != 0 || category == NULL_TAG) return;
+  UF_CALL(UF_OBJ_delete_object(category));
+}
+
+static void delete_selected(int dialog_id) {
+  UF_STYLER_item_value_type_t data;
+  memset(&data, 0, sizeof data);
+  data.item_id = LIST_ITEM;
+  data.item_attr = UF_STYLER_VALUE;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  for (int i = 0; i < data.count; ++i) delete_category_named(data.value.strings[i]);
+  UF_STYLER_free_value(&data);
+}
+
+static void delete_listed(void) {
+  for (int i = 0; i < g_list.count; ++i) delete_category_named(g_list.names[i]);
+}
+
+/* The named picked solids' categories gain their layers. */
+static void add_categories_for_solids(void) {
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, "请选择要加图层备注的实体")) return;
+  for (int i = 0; i < count; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (ask_object_name(solids[i], name)) set_elec_layer_category(SOURCE, name, object_layer(SOURCE, solids[i]));
+  }
+  if (solids != NULL) UF_free(solids);
+}
+
+/* The list shows the categories of the picked solids, in pick order. */
+static void list_categories_of_solids(int dialog_id) {
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, "请选择实体")) return;
+  if (count > 0) {
+    g_list.count = 0;
+    for (int i = 0; i < count && g_list.count < ELECINFO_MAX_CATEGORIES; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE];
+      tag_t category = NULL_TAG;
+      if (!ask_object_name(solids[i], name)) continue;
+      if (UF_CALL(UF_LAYER_ask_category_tag(name, &category)) != 0 || category == NULL_TAG) continue;
+      snprintf(g_list.names[g_list.count++], ELECINFO_CATEGORY_NAME_BUFSIZE, "%s", name);
+    }
+    show_rows(dialog_id);
+  }
+  if (solids != NULL) UF_free(solids);
+}
+
+/* ---- dialog callbacks ---- */
+
+static int fill_list_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  fill_category_list(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int no_work_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
+static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int category_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+  UF_initialize();
+  switch (data->value.integer) {
+    case 0:
+      delete_selected(dialog_id);
+      fill_category_list(dialog_id);
+      break;
+    case 1:
+      delete_listed();
+      fill_category_list(dialog_id);
+      break;
+    case 2:
+      add_categories_for_solids();
+      fill_category_list(dialog_id);
+      break;
+    case 3:
+      list_categories_of_solids(dialog_id);
+      break;
+    default:
+      break;
+  }
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item, reason, callback */
+static UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, fill_list_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, no_work_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, no_work_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
+    {"BLO_3", UF_STYLER_ACTIVATE_CB, category_buttons_cb},
+    {NULL, 0, NULL},
+};
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  if (UF_CALL(UF_initialize()) != 0) return;
+  MY_check_apple_ug_ve();
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    MY_show_message("没有显示部件, 请先打开部件!");
+  } else if (restrict_nx_versio()) {
+    int response = 0;
+    int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 5, NULL, &response);
+    if (rc != 0) report_dialog_failure(rc);
+  }
+  UF_terminate();
+}

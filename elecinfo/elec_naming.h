@@ -1,0 +1,119 @@
+/* Electrode names shared by the naming, listing and part-information
+   commands: numbered names and their width, the name characters, splitting a
+   name into sections and joining them again, which bodies count as
+   electrodes, the clash of one name on two layers, the layer category named
+   after an electrode, and the temporary text that shows names.
+   Routines that call the host take the calling deliverable's name first, so
+   a failed call is reported under the command that made it. */
+#ifndef KX_ELEC_NAMING_H
+#define KX_ELEC_NAMING_H
+
+#include <stddef.h>
+
+#include "elecinfo_limits.h"
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+/* ---- Numbered names (no host calls) ------------------------------------ */
+
+/* Results of format_numbered_name. */
+enum {
+  NUMBERED_OK = 1,
+  NUMBERED_TOO_WIDE = 2, /* width above 7: written without zeros */
+  NUMBERED_NO_ROOM = 0   /* the name does not fit into out; out is empty */
+};
+/* Writes head, the zeros that bring number to width (widths 2 to 7; none
+   for 0 and 1 or when the number has the digits already), then number.
+   number may be up to the largest 64-bit value; out holds size bytes. */
+int format_numbered_name(const char *head, long long number, int width, char *out, size_t size);
+
+/* 1 when the name holds a blank. */
+int name_has_blank(const char *name);
+/* 1 when every byte is an ASCII letter or digit or one of "-", "_", ".". */
+int name_chars_allowed(const char *name);
+
+/* ---- Sections of a name (no host calls) --------------------------------- */
+
+typedef struct name_sections {
+  int count;                                        /* 0 to 8 */
+  char section[ELECINFO_MAX_SECTIONS][ELECINFO_SECTION_BUFSIZE];
+} name_sections;
+
+/* Cuts name at every separator: each piece before a separator is a section
+   (empty ones too), the piece after the last one only when not empty; at
+   most eight, pieces after the eighth dropped. 0 when a section does not fit
+   its field (the record is then empty). */
+int split_name_sections(const char *name, char separator, name_sections *out);
+
+/* What build_spliced_name is to join. take[i] chooses section i + 1. */
+typedef struct splice_rule {
+  int all_sections;    /* the whole old name instead of chosen sections */
+  int take[ELECINFO_MAX_SECTIONS];
+  char separator;
+  const char *head;    /* NULL: none */
+  const char *tail;    /* NULL: none */
+} splice_rule;
+/* Results of build_spliced_name. */
+enum { SPLICE_OK = 1, SPLICE_MISSING_SECTION = 2, SPLICE_NO_ROOM = 0 };
+/* The new name from the old name's sections by the rule. On
+   SPLICE_MISSING_SECTION *missing is the 1-based ticked section the name
+   lacks. out holds size bytes. */
+int build_spliced_name(const char *old_name, const name_sections *sections, const splice_rule *rule, char *out,
+                       size_t size, int *missing);
+
+/* Among count names with their layers, the first pair (by the earlier index,
+   then the later) with equal names on different layers: 1 and their
+   indexes; 0 when there is none. The names are compared as bytes. */
+int find_name_on_two_layers(const char *const *names, const int *layers, int count, int *first, int *second);
+
+/* 1 when the three sizes of b equal those of a in one of the six orders,
+   each within tol, ends included. */
+int sizes_match_any_order(const double a[3], const double b[3], double tol);
+
+/* ---- Electrodes, names and categories (host) ---------------------------- */
+
+/* A solid body (not a sheet), not blanked, without the text attributes
+   IS_CLAMP and IS_ELEC_BOT_BLOCK: what the naming commands name. */
+int is_namable_electrode(const char *source, tag_t object);
+/* A solid body (not a sheet), not blanked: what the listings list. */
+int is_listed_electrode(const char *source, tag_t object);
+/* A solid body whose body type is solid, blanked or not. */
+int is_solid_body(const char *source, tag_t object);
+/* The object's layer, or -1 when it cannot be asked. */
+int object_layer(const char *source, tag_t object);
+/* 1 and the name when the object has one; else 0 and an empty text.
+   name holds UF_OBJ_NAME_BUFSIZE bytes. */
+int ask_object_name(tag_t object, char *name);
+
+/* The next solid body of the work part after *cursor (NULL_TAG: from the
+   start) that bears the name on a layer other than layer: 1 with *cursor
+   and *other_layer set; 0 at the end. */
+int next_solid_named_elsewhere(const char *source, const char *name, int layer, tag_t *cursor, int *other_layer);
+/* 1 when no solid body of the work part bears the name. */
+int solid_name_free(const char *source, const char *name);
+
+/* The layer category named exactly like the electrode gains the layer (one
+   is made with that layer alone when missing). An empty name shows the box
+   "have not elec name". 1 when the category holds the layer afterwards. */
+int set_elec_layer_category(const char *source, const char *name, int layer);
+/* Deletes every named layer category of the display part, except "ALL",
+   whose layer set holds any layer from first to last; answers how many went.
+   At most ELECINFO_MAX_CATEGORIES are looked at. */
+int delete_layer_categories_in_range(const char *source, int first, int last);
+
+/* Shows each solid body's name as temporary text in the view "top", lift mm
+   above the top of its box, in colour 7 with the first object's display
+   properties. Sheet bodies are skipped; an unnamed solid shows nothing. */
+void disp_solid_name_temp_text(const char *source, const tag_t *solids, int count, double lift);
+
+/* A warning question with two buttons; 1 only when the first is pressed. */
+int ask_warning_two_buttons(const char *question, const char *yes_label, const char *no_label);
+
+/* A dialog that could not be made: the host's message for the code on the
+   status line and, with a line end, on the standard output. */
+void report_dialog_failure(int code);
+
+KX_END_C
+
+#endif
