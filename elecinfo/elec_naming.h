@@ -28,6 +28,12 @@ enum {
    number may be up to the largest 64-bit value; out holds size bytes. */
 int format_numbered_name(const char *head, long long number, int width, char *out, size_t size);
 
+/* The part name after (step +1) or before (step -1) name: the head keeps the
+   number's leading zeros (A009 gives A0010) and is cut to 27 bytes. 1 and
+   next; 0 when the name does not end in a digit, or the number would fall
+   below 1 (next untouched). */
+int step_part_name(const char *name, int step, char *next, size_t size);
+
 /* 1 when the name holds a blank. */
 int name_has_blank(const char *name);
 /* 1 when every byte is an ASCII letter or digit or one of "-", "_", ".". */

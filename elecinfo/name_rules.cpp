@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "elec_name_rules.h"
 #include "elec_naming.h"
 
 static_assert(ELECINFO_NAME_MAX <= ELECINFO_STATE_NAME_BUFSIZE - 1, "a name must fit the state record");
@@ -139,4 +140,17 @@ int sizes_match_any_order(const double a[3], const double b[3], double tol) {
     if (within(a[0], b[order[0]], tol) && within(a[1], b[order[1]], tol) && within(a[2], b[order[2]], tol))
       return 1;
   return 0;
+}
+
+int step_part_name(const char *name, int step, char *next, size_t size) {
+  size_t length = strlen(name);
+  if (length == 0 || name[length - 1] < '0' || name[length - 1] > '9') return 0;
+  char head[ELECINFO_RUN_NAME_BUFSIZE];
+  int number = 0;
+  if (length >= sizeof head || !split_name_keep_zeros(name, head, sizeof head, &number)) return 0;
+  long long stepped = (long long)number + step;
+  if (stepped < 1) return 0;
+  head[ELECINFO_PART_NAME_HEAD_MAX] = '\0';
+  int written = snprintf(next, size, "%s%lld", head, stepped);
+  return written >= 0 && (size_t)written < size;
 }

@@ -1,0 +1,418 @@
+/* Mould-part information: what a shop needs to know about each component
+   of a mould (project, part name, material, count, shape, finishes, heat
+   treatment, unit, extra machining, remarks, stock size) as attributes on
+   its solid body. One menu offers set (through the dialog), view (listing
+   window) and delete, and comes back after each until Back or Cancel.
+
+   Entry points: ufusr, ufusr_ask_unload (unload at once).
+   Reads: D:\kx_conf\lang\workpiece_data_tags.txt,
+   D:\kx_conf\part\config_part.def, D:\kx_conf\temp\workpiece_data_tags.dat.
+   Writes: the state file when the dialog closes. */
+#define UF_CALL_SOURCE WP_SOURCE
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "elec_name_rules.h"
+#include "elec_naming.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "spark_gap_module.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "workpiece_data.h"
+
+#define SOURCE UF_CALL_SOURCE
+#define SEPARATOR "\n-----------------\n"
+
+/* The six face markers and the body marker of the machining axes. */
+static const char *const kFaceMarkers[6] = {"INPUT_POS_Z_DIR_CYLINDER_FACE", "INPUT_NEG_Z_DIR_CYLINDER_FACE",
+                                            "INPUT_POS_Z_DIR_FACE",          "INPUT_NEG_Z_DIR_FACE",
+                                            "INPUT_POS_X_DIR_FACE",          "INPUT_POS_Y_DIR_FACE"};
+#define BODY_AXIS_MARKER "HAVE_SET_SOLID_FACE_AXIS"
+
+/* The string attributes written from option menus, in writing order:
+   attribute, option menu. */
+static const struct {
+  const char *title;
+  const char *menu;
+} kOptionAttributes[] = {
+    {"PART_SHAPE", "OPTION_9"},          {"PART_PART_TYPE", "OPTION_3"},        {"PART_PART_MAT", NULL},
+    {"PART_RULED_SURFACE", "OPTION_5"},  {"PART_AGAIN_MACH", "OPTION_8"},       {"PART_IS_STANDARD_PARTS", "OPTION_12"},
+    {"PART_IS_QUENCH", "OPTION_13"},     {"MAT_HARDNESS", "OPTION_14"},         {"PART_UNIT", "OPTION_11"},
+    {"PART_ADDITIONAL_1", "OPTION_6"},   {"PART_ADDITIONAL_2", "OPTION_7"},
+};
+#define OPTION_ATTRIBUTE_COUNT ((int)(sizeof kOptionAttributes / sizeof kOptionAttributes[0]))
+
+/* Every string attribute of the set, for deletion. */
+static const char *const kStringTitles[] = {
+    "PART_PROJECT_NO",   "PART_MAT_CODE",      "PART_SHAPE",        "PART_PART_TYPE",    "PART_PART_MAT",
+    "PART_RULED_SURFACE", "PART_AGAIN_MACH",   "PART_IS_STANDARD_PARTS", "PART_IS_QUENCH", "MAT_HARDNESS",
+    "PART_UNIT",         "PART_ADDITIONAL_1",  "PART_ADDITIONAL_2", "PART_REMARKS",
+};
+static const char *const kRealTitles[] = {"PART_LEN", "PART_WIDTH", "PART_HEIGHT"};
+
+static void show_catalogue(const char *key) { MY_show_catalogue_text(key, WP_CATALOGUE); }
+
+/* ---- the part name ---- */
+
+int part_name_free(const char *name) { return solid_name_free(SOURCE, name); }
+
+/* Names of the picked solids: one row each. */
+typedef char part_name_row[ELECINFO_PART_TEXT_BUFSIZE];
+
+/* Checks the typed name against the solid bodies of the part. Each picked
+   solid gets the next free number from the typed one on, so that solids of
+   different parts never share one name; one solid whose candidate is free
+   keeps the typed name as it stands. A taken candidate moves on to the next
+   free one after a question. 1 with a name per solid; 0 after a refusal. */
+static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row *names) {
+  char typed[ELECINFO_PART_TEXT_BUFSIZE];
+  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", typed, sizeof typed);
+  if (typed[0] == '\0') return show_catalogue("check_part_nam_01:"), 0;
+  if (name_has_blank(typed)) return show_catalogue("check_part_nam_02:"), 0;
+  if (run->count == 0) return show_catalogue("check_part_nam_03:"), 0;
+  char head[ELECINFO_PART_TEXT_BUFSIZE];
+  int number = 0, width = 0;
+  divide_elec_name(typed, head, sizeof head, &number, &width);
+  if (width > ELECINFO_MAX_NUMBER_WIDTH) return show_catalogue("check_part_nam_04:"), 0;
+  long long n = number == 0 ? 1 : number;
+  int changed = 0;
+  for (int i = 0; i < run->count; ++i) {
+    char candidate[ELECINFO_PART_TEXT_BUFSIZE + 32];
+    format_numbered_name(head, n, width, candidate, sizeof candidate);
+    while (!part_name_free(candidate)) {
+      format_numbered_name(head, ++n, width, candidate, sizeof candidate);
+      changed = 1;
+    }
+    if (strlen(candidate) > ELECINFO_PART_NAME_MAX) return show_catalogue("set_inf_01:"), 0;
+    if (changed) {
+      char texts[4][FRAME_TEXT_BUFSIZE];
+      static const char *const keys[4] = {"check_part_nam_05:", "check_part_nam_06:", "check_part_nam_07:",
+                                          "check_part_nam_08:"};
+      for (int k = 0; k < 4; ++k)
+        if (!read_lang_text(keys[k], texts[k], WP_CATALOGUE)) return 0;
+      char question[4 * FRAME_TEXT_BUFSIZE + 2 * sizeof candidate + 32];
+      snprintf(question, sizeof question, "%s“%s”%s, %s“%s”%s", texts[0], typed, texts[1], texts[2], candidate,
+               texts[3]);
+      if (!MY_ask_yes_back_no(question)) return 0;
+      MY_dlg_set_text(SOURCE, dialog_id, "STR_0", candidate);
+    }
+    snprintf(names[i], sizeof names[i], "%s", (run->count == 1 && !changed) ? typed : candidate);
+    ++n;
+  }
+  return 1;
+}
+
+/* The names the picked solids get (empty rows: leave their names). 1 when
+   they may be used; 0 after a refusal. */
+static int part_names_to_write(int dialog_id, const part_info_run *run, part_name_row *names) {
+  char typed[ELECINFO_PART_TEXT_BUFSIZE];
+  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", typed, sizeof typed);
+  for (int i = 0; i < run->count; ++i) names[i][0] = '\0';
+  if (typed[0] == '\0') return 1;
+  /* The name of one of the picked solids: copies of that part, one name. */
+  for (int i = 0; i < run->count; ++i) {
+    char own[UF_OBJ_NAME_BUFSIZE];
+    if (ask_object_name(run->solids[i], own) && strcasecmp(own, typed) == 0) {
+      for (int k = 0; k < run->count; ++k) snprintf(names[k], sizeof names[k], "%s", own);
+      return 1;
+    }
+  }
+  if (strlen(typed) > ELECINFO_PART_NAME_MAX) return show_catalogue("set_inf_01:"), 0;
+  if (name_has_blank(typed)) return show_catalogue("set_inf_02:"), 0;
+  return check_part_nam(dialog_id, run, names);
+}
+
+/* ---- axis face markers ---- */
+
+static tag_t body_of_face(tag_t face) {
+  tag_t body = NULL_TAG;
+  if (face == NULL_TAG || UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0) return NULL_TAG;
+  return body;
+}
+
+/* The face that carries the body flag of the picked axis faces (NULL_TAG
+   for a lone planar face or none), and the pair partner written with it. */
+static tag_t chosen_axis_face(const axis_face_slots *s, tag_t *partner) {
+  *partner = NULL_TAG;
+  if (s->pos_z_cyl) return s->pos_z_cyl;
+  if (s->neg_z_cyl) return s->neg_z_cyl;
+  tag_t z = s->pos_z ? s->pos_z : s->neg_z;
+  if (z && (s->pos_x || s->pos_y)) {
+    *partner = s->pos_x ? s->pos_x : s->pos_y;
+    return z;
+  }
+  if (s->pos_x && s->pos_y) {
+    *partner = s->pos_y;
+    return s->pos_x;
+  }
+  return NULL_TAG;
+}
+
+/* Removes the body flag of a picked solid, and its six face markers when
+   the flag was 1. */
+static void clear_axis_markers(tag_t solid) {
+  int flag = 0;
+  if (!read_obj_int_att(solid, BODY_AXIS_MARKER, &flag)) return;
+  if (flag == 1) {
+    uf_list_p_t faces = NULL;
+    if (UF_CALL(UF_MODL_ask_body_faces(solid, &faces)) == 0) {
+      int n = 0;
+      UF_CALL(UF_MODL_ask_list_count(faces, &n));
+      for (int i = 0; i < n; ++i) {
+        tag_t face = NULL_TAG;
+        UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+        for (const char *title : kFaceMarkers) delete_obj_int_att(face, title);
+      }
+      UF_MODL_delete_list(&faces);
+    }
+  }
+  delete_obj_int_att(solid, BODY_AXIS_MARKER);
+}
+
+/* Records the picked axis faces as markers on their faces and body. */
+static void write_axis_markers(const part_info_run *run) {
+  const axis_face_slots *s = &g_spark.axes;
+  tag_t partner = NULL_TAG;
+  tag_t chosen = chosen_axis_face(s, &partner);
+  if (chosen == NULL_TAG) return;
+  for (int i = 0; i < run->count; ++i) clear_axis_markers(run->solids[i]);
+  if (s->pos_z_cyl) {
+    MY_set_obj_int_attr(s->pos_z_cyl, kFaceMarkers[0], 1);
+  } else if (s->neg_z_cyl) {
+    MY_set_obj_int_attr(s->neg_z_cyl, kFaceMarkers[1], 1);
+  } else {
+    /* A pair on two bodies gives no frame: nothing is written. */
+    if (body_of_face(chosen) != body_of_face(partner)) return;
+    const char *first = chosen == s->pos_z ? kFaceMarkers[2] : chosen == s->neg_z ? kFaceMarkers[3] : kFaceMarkers[4];
+    const char *second = partner == s->pos_x ? kFaceMarkers[4] : kFaceMarkers[5];
+    MY_set_obj_int_attr(chosen, first, 1);
+    MY_set_obj_int_attr(partner, second, 1);
+  }
+  MY_set_obj_int_attr(body_of_face(chosen), BODY_AXIS_MARKER, 1);
+}
+
+/* ---- writing the attribute set ---- */
+
+/* The chosen entry's text of an option menu; empty for entry 0. */
+static void option_text(int dialog_id, const char *menu, char *text, size_t size) {
+  int index = MY_dlg_ask_int(SOURCE, dialog_id, menu);
+  text[0] = '\0';
+  if (index > 0) MY_dlg_entry_text(SOURCE, dialog_id, menu, index, text, size);
+}
+
+/* Everything the dialog gives to write, read once. */
+typedef struct part_info_values {
+  char project[ELECINFO_PART_TEXT_BUFSIZE];
+  char mat_code[ELECINFO_PART_TEXT_BUFSIZE];
+  char remarks[ELECINFO_REMARKS_BUFSIZE];
+  char options[OPTION_ATTRIBUTE_COUNT][ELECINFO_PART_TEXT_BUFSIZE];
+  int count;
+  int use_sizes;
+  double sizes[3];
+} part_info_values;
+
+static void read_part_info_values(int dialog_id, part_info_values *v) {
+  memset(v, 0, sizeof *v);
+  MY_dlg_ask_text(SOURCE, dialog_id, "STR_2", v->project, sizeof v->project);
+  MY_dlg_ask_text(SOURCE, dialog_id, "STR_1", v->mat_code, sizeof v->mat_code);
+  MY_dlg_ask_text(SOURCE, dialog_id, "WIDE_S_12", v->remarks, sizeof v->remarks);
+  v->count = MY_dlg_ask_int(SOURCE, dialog_id, "INT_2");
+  v->use_sizes = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_13");
+  v->sizes[0] = MY_dlg_ask_real(SOURCE, dialog_id, "REAL_14");
+  v->sizes[1] = MY_dlg_ask_real(SOURCE, dialog_id, "REAL_15");
+  v->sizes[2] = MY_dlg_ask_real(SOURCE, dialog_id, "REAL_16");
+  for (int i = 0; i < OPTION_ATTRIBUTE_COUNT; ++i) {
+    if (kOptionAttributes[i].menu != NULL)
+      option_text(dialog_id, kOptionAttributes[i].menu, v->options[i], sizeof v->options[i]);
+    else
+      MY_dlg_ask_text(SOURCE, dialog_id, "STR_10", v->options[i], sizeof v->options[i]);
+  }
+}
+
+/* Writes the values on one solid; an empty value leaves the solid's own. */
+static void write_one_solid(tag_t solid, const part_info_values *v, const char *name) {
+  if (v->project[0]) set_obj_string_att(solid, "PART_PROJECT_NO", v->project);
+  if (name[0]) {
+    UF_CALL(UF_OBJ_set_name(solid, name));
+    disp_solid_name_temp_text(SOURCE, &solid, 1, 2.0);
+  }
+  if (v->mat_code[0]) set_obj_string_att(solid, "PART_MAT_CODE", v->mat_code);
+  if (v->count > 0) MY_set_obj_int_attr(solid, "PART_COUNT", v->count);
+  if (v->use_sizes)
+    for (int k = 0; k < 3; ++k)
+      if (v->sizes[k] > 0) set_obj_real_attr(solid, kRealTitles[k], v->sizes[k]);
+  if (v->remarks[0]) set_obj_string_att(solid, "PART_REMARKS", v->remarks);
+  for (int i = 0; i < OPTION_ATTRIBUTE_COUNT; ++i)
+    if (v->options[i][0]) set_obj_string_att(solid, kOptionAttributes[i].title, v->options[i]);
+}
+
+int write_part_info_att(int dialog_id, part_info_run *run) {
+  part_name_row *names = (part_name_row *)calloc((size_t)(run->count > 0 ? run->count : 1), sizeof(part_name_row));
+  if (names == NULL) return 0;
+  if (!part_names_to_write(dialog_id, run, names)) {
+    free(names);
+    return 0;
+  }
+  part_info_values values;
+  read_part_info_values(dialog_id, &values);
+  write_axis_markers(run);
+  for (int i = 0; i < run->count; ++i) write_one_solid(run->solids[i], &values, names[i]);
+  free(names);
+  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_5"))
+    for (int i = 0; i < run->count; ++i) UF_CALL(UF_OBJ_set_blank_status(run->solids[i], UF_OBJ_BLANKED));
+  return 1;
+}
+
+/* ---- the three menu functions ---- */
+
+static void set_part_info_att(void) {
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("set_part_info_att_01:", prompt, WP_CATALOGUE)) return;
+  part_info_run run;
+  memset(&run, 0, sizeof run);
+  if (!MY_select_solids(&run.solids, &run.count, prompt)) return;
+  if (run.count == 0) {
+    if (run.solids != NULL) UF_free(run.solids);
+    return;
+  }
+  int rc = open_part_info_dialog(&run);
+  if (rc != 0) report_dialog_failure(rc);
+  if (run.solids != NULL) UF_free(run.solids);
+}
+
+/* Writes "\n<label>: <value>\n". */
+static void list_line(const char *label, const char *value) {
+  char line[2 * FRAME_TEXT_BUFSIZE + ELECINFO_REMARKS_BUFSIZE];
+  snprintf(line, sizeof line, "\n%s: %s\n", label, value);
+  MY_write_listing_window(line);
+}
+
+/* The listing of one solid's part attributes. */
+static void list_one_solid(tag_t solid, char texts[21][FRAME_TEXT_BUFSIZE]) {
+  char value[ELECINFO_REMARKS_BUFSIZE];
+  list_line(texts[1], read_obj_string_att_sized(solid, "PART_PROJECT_NO", value, sizeof value) ? value : texts[2]);
+  char name[UF_OBJ_NAME_BUFSIZE];
+  list_line(texts[3], ask_object_name(solid, name) ? name : texts[2]);
+  if (read_obj_string_att_sized(solid, "PART_MAT_CODE", value, sizeof value)) list_line(texts[4], value);
+  int count = 0;
+  if (read_obj_int_att(solid, "PART_COUNT", &count)) {
+    char line[FRAME_TEXT_BUFSIZE + 32];
+    snprintf(line, sizeof line, "\n%s: %d\n", texts[5], count);
+    MY_write_listing_window(line);
+  }
+  /* label key (1-based), attribute; 0 writes the separator */
+  static const struct {
+    int key;
+    const char *title;
+  } rows[] = {{0, NULL},
+              {17, "PART_SHAPE"},
+              {7, "PART_PART_TYPE"},
+              {8, "PART_PART_MAT"},
+              {9, "PART_RULED_SURFACE"},
+              {10, "PART_AGAIN_MACH"},
+              {0, NULL},
+              {18, "PART_IS_STANDARD_PARTS"},
+              {19, "PART_IS_QUENCH"},
+              {21, "MAT_HARDNESS"},
+              {20, "PART_UNIT"},
+              {0, NULL},
+              {11, "PART_ADDITIONAL_1"},
+              {12, "PART_ADDITIONAL_2"},
+              {13, "PART_REMARKS"}};
+  for (const auto &row : rows) {
+    if (row.key == 0)
+      MY_write_listing_window(SEPARATOR);
+    else if (read_obj_string_att_sized(solid, row.title, value, sizeof value))
+      list_line(texts[row.key - 1], value);
+  }
+  for (int k = 0; k < 3; ++k) {
+    double size = 0;
+    if (!read_obj_real_att(solid, kRealTitles[k], &size)) continue;
+    char number[FRAME_NUMBER_TEXT_BUFSIZE];
+    list_line(texts[13 + k], MY_format_decimals_trim(size, 2, number));
+  }
+  MY_write_listing_window("\n---------------------------------------------------\n");
+}
+
+static void look_part_info_att(void) {
+  char texts[21][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 21; ++i) {
+    char key[32];
+    snprintf(key, sizeof key, "look_part_info_att_%02d:", i + 1);
+    if (!read_lang_text(key, texts[i], WP_CATALOGUE)) return;
+  }
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, texts[0])) return;
+  show_solid_axis_faces(solids, count);
+  for (int i = 0; i < count; ++i) list_one_solid(solids[i], texts);
+  if (solids != NULL) UF_free(solids);
+}
+
+static void delete_part_info_att(void) {
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("delete_part_info_att_01:", prompt, WP_CATALOGUE)) return;
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, prompt)) return;
+  for (int i = 0; i < count; ++i) {
+    for (const char *title : kStringTitles) delete_obj_string_att(solids[i], title);
+    delete_obj_int_att(solids[i], "PART_COUNT");
+    for (const char *title : kRealTitles) delete_obj_real_att(solids[i], title);
+  }
+  if (solids != NULL) UF_free(solids);
+}
+
+/* ---- entry ---- */
+
+/* menu item, its function */
+static void (*const kMenuFunctions[3])(void) = {set_part_info_att, look_part_info_att, delete_part_info_att};
+
+/* The menu until Back or Cancel, the chosen item preselected each time. */
+static void run_menu(void) {
+  char items[3][UF_UI_MENU_ITEM_BUFSIZE];
+  char title[FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 3; ++i) {
+    char key[16], text[FRAME_TEXT_BUFSIZE];
+    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
+    if (!read_lang_text(key, text, WP_CATALOGUE)) return;
+    size_t length = strnlen(text, UF_UI_MENU_ITEM_BUFSIZE - 1);
+    memcpy(items[i], text, length);
+    items[i][length] = '\0';
+  }
+  if (!read_lang_text("ufusr_04:", title, WP_CATALOGUE)) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    show_catalogue("ufusr_05:");
+    return;
+  }
+  if (!restrict_nx_versio()) return;
+  int chosen = 1;
+  for (;;) {
+    int answer = uc1603(title, chosen, items, 3);
+    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) return;
+    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
+    kMenuFunctions[chosen - 1]();
+  }
+}
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  run_menu();
+  UF_terminate();
+}
