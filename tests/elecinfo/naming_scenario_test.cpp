@@ -212,6 +212,40 @@ TEST(OneElectrode, FeaturesKeepTheirNamesWhenTheKeyIsOff) {
   EXPECT_EQ(category_layers("E7"), Layers{5});
 }
 
+TEST(OneElectrode, RenamesAnElectrodeTheWorkflowMade) {
+  kxtest::TempDir dir;
+  std::string steps = kxtest::read_file(kxtest::source_dir() + "/samples/make-electrode.answers");
+  CommandRun run = run_on(dir, kxtest::source_dir() + "/samples/insert.prt",
+                          steps + "pick name E1\nbutton yes\nset STR_0 E5\napply\ncancel\n",
+                          {"workflow_step_driver", "one_spark_titling"});
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
+  open_part(run.saved);
+  tag_t body = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_cycle_by_name("E5", &body), 0);
+  ASSERT_NE(body, NULL_TAG);
+  tag_t old = NULL_TAG;
+  UF_OBJ_cycle_by_name("E1", &old);
+  EXPECT_EQ(old, NULL_TAG);
+  // The electrode's parameters are gone; its one feature carries the name.
+  uf_list_p_t features = nullptr;
+  ASSERT_EQ(UF_MODL_ask_body_feats(body, &features), 0);
+  int count = 0;
+  UF_MODL_ask_list_count(features, &count);
+  EXPECT_EQ(count, 1);
+  for (int i = 0; i < count; ++i) {
+    tag_t f = NULL_TAG;
+    UF_MODL_ask_list_item(features, i, &f);
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(f, name);
+    EXPECT_STREQ(name, "E5");
+  }
+  UF_MODL_delete_list(&features);
+  UF_OBJ_disp_props_t props;
+  UF_OBJ_ask_display_properties(body, &props);
+  EXPECT_EQ(category_layers("E5"), Layers{props.layer});
+  EXPECT_EQ(category_layers("E1"), Layers{-1});
+}
+
 struct RefusalCase {
   const char* what;
   std::string answers;
