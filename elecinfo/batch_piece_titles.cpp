@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "batch_piece_titles_dlg_items.h"
 #include "elec_name_rules.h"
 #include "elec_naming.h"
 #include "kx_win.h"
@@ -20,7 +21,6 @@
 
 #define SOURCE UF_CALL_SOURCE
 #define CATALOGUE FRAME_LANG_DIR "\\batch_piece_titles.txt"
-#define DIALOG_FILE "batch_piece_titles_dlg.dlg"
 
 /* Texts read at the start, in this order. */
 static const char *const kTextKeys[] = {"ufusr_02:",          "sel_solid_c_01:",    "set_part_name_01:",
@@ -58,9 +58,9 @@ static void initial_base_name(char *base, size_t size) {
 
 /* The naming step; 1 when the bodies were named, 0 after a refusal. */
 static int set_part_name(int dialog_id) {
-  int skip_named = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_1");
+  int skip_named = MY_dlg_ask_int(SOURCE, dialog_id, BATCH_PIECE_TITLES_TOGGLE_1);
   char base[ELECINFO_RUN_NAME_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", base, sizeof base);
+  MY_dlg_ask_text(SOURCE, dialog_id, BATCH_PIECE_TITLES_STR_0, base, sizeof base);
   if (base[0] == '\0') return MY_show_message(g_run.texts[TEXT_EMPTY]), 0;
   if (name_has_blank(base)) return MY_show_message(g_run.texts[TEXT_BLANK]), 0;
   if (g_run.count == 0) return MY_show_message(g_run.texts[TEXT_NO_PICK]), 0;
@@ -96,8 +96,8 @@ static int load_piece_titles_dialog(int dialog_id, void *, UF_STYLER_item_value_
   UF_initialize();
   char base[ELECINFO_RUN_NAME_BUFSIZE];
   initial_base_name(base, sizeof base);
-  MY_dlg_set_int(SOURCE, dialog_id, "TOGGLE_1", 1);
-  MY_dlg_set_text(SOURCE, dialog_id, "STR_0", base);
+  MY_dlg_set_int(SOURCE, dialog_id, BATCH_PIECE_TITLES_TOGGLE_1, 1);
+  MY_dlg_set_text(SOURCE, dialog_id, BATCH_PIECE_TITLES_STR_0, base);
   UF_UI_set_prompt("输入基本名称, 所选实体按选择顺序依次命名");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -140,7 +140,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, set_part_name_ok_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, set_part_name_apply_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {"BLO_2", UF_STYLER_ACTIVATE_CB, reselect_pieces_cb},
+    {BATCH_PIECE_TITLES_BLO_2, UF_STYLER_ACTIVATE_CB, reselect_pieces_cb},
     {NULL, 0, NULL},
 };
 
@@ -169,7 +169,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (titles_may_start() && MY_select_solids(&solids, &count, g_run.texts[TEXT_PICK])) {
     keep_pick(solids, count);
     int response = 0;
-    int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 6, NULL, &response);
+    int rc = UF_STYLER_create_dialog(BATCH_PIECE_TITLES_DIALOG, kCallbacks, 6, NULL, &response);
     if (rc != 0) report_dialog_failure(rc);
   }
   keep_pick(NULL, 0);

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "category_note_purge_dlg_items.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -23,8 +24,7 @@
 #include "uf_ui.h"
 
 #define SOURCE UF_CALL_SOURCE
-#define DIALOG_FILE "category_note_purge_dlg.dlg"
-#define LIST_ITEM "MULTI_LIST_0"
+#define LIST_ITEM CATEGORY_NOTE_PURGE_MULTI_LIST_0
 
 /* The rows the list shows now. */
 static struct {
@@ -153,7 +153,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, no_work_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, no_work_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {"BLO_3", UF_STYLER_ACTIVATE_CB, category_buttons_cb},
+    {CATEGORY_NOTE_PURGE_BLO_3, UF_STYLER_ACTIVATE_CB, category_buttons_cb},
     {NULL, 0, NULL},
 };
 
@@ -167,7 +167,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     MY_show_message("没有显示部件, 请先打开部件!");
   } else if (restrict_nx_versio()) {
     int response = 0;
-    int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 5, NULL, &response);
+    int rc = UF_STYLER_create_dialog(CATEGORY_NOTE_PURGE_DIALOG, kCallbacks, 5, NULL, &response);
     if (rc != 0) report_dialog_failure(rc);
   }
   UF_terminate();

@@ -14,13 +14,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "layer_spark_titling_dlg_kx_items.h"
 #include "elec_base_module.h"
 #include "elec_name_rules.h"
 #include "elec_naming.h"
 #include "geomlib.h"
 #include "kx_win.h"
 #include "my_func.h"
-#include "record_fields.h"
 #include "uf.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
@@ -31,7 +31,6 @@
 
 #define SOURCE UF_CALL_SOURCE
 #define CATALOGUE FRAME_LANG_DIR "\\layer_spark_titling.txt"
-#define DIALOG_FILE "layer_spark_titling_dlg_kx.dlg"
 
 /* The dialog-state record, 40 bytes as stored. */
 typedef struct layer_naming_state {
@@ -48,20 +47,23 @@ typedef struct layer_naming_state {
 } layer_naming_state;
 static_assert(sizeof(layer_naming_state) == 40, "the stored record is 40 bytes");
 
-/* item, kind, field */
-static const record_field kStateFields[] = {
-    RECORD_FIELD("INT_2", FIELD_INT, layer_naming_state, first_layer),
-    RECORD_FIELD("INT_3", FIELD_INT, layer_naming_state, last_layer),
-    RECORD_FIELD("TOGGLE_5", FIELD_INT, layer_naming_state, keep_layer_names),
-    RECORD_FIELD("TOGGLE_6", FIELD_INT, layer_naming_state, count_empty_layers),
-    RECORD_FIELD("TOGGLE_7", FIELD_INT, layer_naming_state, skip_used_names),
-    RECORD_FIELD("TOGGLE_8", FIELD_INT, layer_naming_state, check_shapes),
-    RECORD_FIELD("TOGGLE_0", FIELD_INT, layer_naming_state, layer_add_name),
-    RECORD_FIELD("TOGGLE_12", FIELD_INT, layer_naming_state, delete_old_layer_note),
-    RECORD_FIELD("TOGGLE_10", FIELD_INT, layer_naming_state, show_name_text),
-    RECORD_FIELD("TOGGLE_11", FIELD_INT, layer_naming_state, check_name_chars),
+/* item | record, member | range | fallback | flags. The three toggles the
+   dialog always opens with on are set by the constructor. */
+static const MY_dlg_field kStateFields[] = {
+    MY_INT_FIELD(LAYER_SPARK_TITLING_INT_2, layer_naming_state, first_layer, -100000, 100000, 1, 0),
+    MY_INT_FIELD(LAYER_SPARK_TITLING_INT_3, layer_naming_state, last_layer, -100000, 100000, 1, 0),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_5, layer_naming_state, keep_layer_names, 1, MY_FIELD_SET_BY_COMMAND),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_6, layer_naming_state, count_empty_layers, 1, 0),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_7, layer_naming_state, skip_used_names, 1, MY_FIELD_SET_BY_COMMAND),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_8, layer_naming_state, check_shapes, 1, MY_FIELD_SET_BY_COMMAND),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_0, layer_naming_state, layer_add_name, 1, 0),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_12, layer_naming_state, delete_old_layer_note, 1, 0),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_10, layer_naming_state, show_name_text, 1, 0),
+    MY_TOGGLE_FIELD(LAYER_SPARK_TITLING_TOGGLE_11, layer_naming_state, check_name_chars, 1, 0),
 };
-static const int kStateFieldCount = (int)(sizeof kStateFields / sizeof kStateFields[0]);
+static layer_naming_state s_state;
+static MY_dlg_record s_record = {SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]), &s_state,
+                                 sizeof s_state, 0};
 
 /* How a layer was named: its electrodes kept their name, got the
    candidate, or there were none. */
@@ -214,8 +216,8 @@ static int layer_input_acceptable(int dialog_id, char *base, size_t base_size) {
     snprintf(key, sizeof key, "ok_cb_%02d:", i);
     if (!read_lang_text(key, unused, CATALOGUE)) return -1;
   }
-  int check_chars = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_11");
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", base, base_size);
+  int check_chars = MY_dlg_ask_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_11);
+  MY_dlg_ask_text(SOURCE, dialog_id, LAYER_SPARK_TITLING_STR_0, base, base_size);
   if (name_has_blank(base)) return show_catalogue("ok_cb_05:"), 0;
   if (check_chars && !name_chars_allowed(base)) return show_catalogue("ok_cb_07:"), 0;
   if (strlen(base) > ELECINFO_NAME_MAX) {
@@ -226,8 +228,8 @@ static int layer_input_acceptable(int dialog_id, char *base, size_t base_size) {
     MY_show_message(text);
     return 0;
   }
-  int first = MY_dlg_ask_int(SOURCE, dialog_id, "INT_2");
-  int last = MY_dlg_ask_int(SOURCE, dialog_id, "INT_3");
+  int first = MY_dlg_ask_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_INT_2);
+  int last = MY_dlg_ask_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_INT_3);
   if (first < 1 || first > ELECINFO_MAX_LAYER) return show_catalogue("ok_cb_02:"), 0;
   if (last < 1 || last > ELECINFO_MAX_LAYER) return show_catalogue("ok_cb_03:"), 0;
   if (first > last) return show_catalogue("ok_cb_04:"), 0;
@@ -240,8 +242,8 @@ static int name_layers_step(int dialog_id) {
   int acceptable = layer_input_acceptable(dialog_id, base, sizeof base);
   if (acceptable < 0) return UF_UI_CB_EXIT_DIALOG;
   if (acceptable == 0) return UF_UI_CB_CONTINUE_DIALOG;
-  layer_naming_state state;
-  read_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return UF_UI_CB_EXIT_DIALOG;
+  layer_naming_state state = s_state;
   char head[ELECINFO_RUN_NAME_BUFSIZE];
   int number = 0, width = 0;
   divide_elec_name(base, head, sizeof head, &number, &width);
@@ -257,7 +259,7 @@ static int name_layers_step(int dialog_id) {
   name_layer_range(head, number == 0 ? 1 : number, width, &state);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_write_dialog_state(path, &state, sizeof state, "写默认值错误!");
+  MY_dlg_record_write_file(path, &s_record, "写默认值错误!");
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -265,21 +267,21 @@ static int name_layers_step(int dialog_id) {
 
 static int load_layer_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  layer_naming_state state;
+  MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  if (!MY_read_dialog_state(path, &state, sizeof state)) {
-    int *fields = (int *)&state;
+  if (!MY_dlg_record_read_file(path, &s_record)) {
+    int *fields = (int *)&s_state;
     for (int i = 0; i < 10; ++i) fields[i] = 1;
   }
-  state.keep_layer_names = 1;
-  state.skip_used_names = 1;
-  state.check_shapes = 1;
   char short_name[FRAME_PATH_BUFSIZE], base[FRAME_PATH_BUFSIZE + 2] = "";
   MY_ask_display_part_short_name(short_name);
   if (strlen(short_name) < 25) snprintf(base, sizeof base, "%s-1", short_name);
-  MY_dlg_set_text(SOURCE, dialog_id, "STR_0", base);
-  load_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
+  MY_dlg_set_text(SOURCE, dialog_id, LAYER_SPARK_TITLING_STR_0, base);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_5, 1);
+  MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_7, 1);
+  MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_8, 1);
   UF_UI_set_prompt("输入基本名称和图层范围, 按确定逐层命名电极");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -320,7 +322,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
       UF_UNDO_mark_id_t mark = 0;
       UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "layer_spark_titling", &mark));
       int response = 0;
-      int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 4, NULL, &response);
+      int rc = UF_STYLER_create_dialog(LAYER_SPARK_TITLING_DIALOG, kCallbacks, 4, NULL, &response);
       if (rc != 0) report_dialog_failure(rc);
     }
   }

@@ -13,12 +13,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "one_spark_titling_dlg_kx_items.h"
 #include "elec_base_module.h"
 #include "elec_name_rules.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
-#include "record_fields.h"
 #include "uf.h"
 #include "uf_disp.h"
 #include "uf_layer.h"
@@ -30,7 +30,6 @@
 
 #define SOURCE UF_CALL_SOURCE
 #define CATALOGUE FRAME_LANG_DIR "\\one_spark_titling.txt"
-#define DIALOG_FILE "one_spark_titling_dlg_kx.dlg"
 #define TEXT_COUNT 9
 
 /* The dialog-state record, 160 bytes as stored. */
@@ -47,19 +46,21 @@ typedef struct single_naming_state {
 } single_naming_state;
 static_assert(sizeof(single_naming_state) == 160, "the stored record is 160 bytes");
 
-/* item, kind, field */
-static const record_field kStateFields[] = {
-    RECORD_FIELD("TOGGLE_0", FIELD_INT, single_naming_state, layer_add_name),
-    RECORD_FIELD("TOGGLE_4", FIELD_INT, single_naming_state, delete_old_layer_note),
-    RECORD_FIELD("TOGGLE_3", FIELD_INT, single_naming_state, check_name_chars),
-    RECORD_FIELD("TOGGLE_6", FIELD_INT, single_naming_state, name_auto_add_1),
-    RECORD_FIELD("TOGGLE_7", FIELD_INT, single_naming_state, elec_move_layer),
-    RECORD_FIELD("TOGGLE_8", FIELD_INT, single_naming_state, layer_auto_add_1),
-    RECORD_FIELD("INT_8", FIELD_INT, single_naming_state, move_layer_no),
-    RECORD_FIELD("TOGGLE_9", FIELD_INT, single_naming_state, close_move_layer),
-    RECORD_FIELD("STR_0", FIELD_TEXT, single_naming_state, elec_name),
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kStateFields[] = {
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_0, single_naming_state, layer_add_name, 1, 0),
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_4, single_naming_state, delete_old_layer_note, 1, 0),
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_3, single_naming_state, check_name_chars, 1, 0),
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_6, single_naming_state, name_auto_add_1, 0, 0),
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_7, single_naming_state, elec_move_layer, 0, 0),
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_8, single_naming_state, layer_auto_add_1, 1, 0),
+    MY_INT_FIELD(ONE_SPARK_TITLING_INT_8, single_naming_state, move_layer_no, -100000, 100000, 1, 0),
+    MY_TOGGLE_FIELD(ONE_SPARK_TITLING_TOGGLE_9, single_naming_state, close_move_layer, 0, 0),
+    MY_TEXT_FIELD(ONE_SPARK_TITLING_STR_0, single_naming_state, elec_name, 0),
 };
-static const int kStateFieldCount = (int)(sizeof kStateFields / sizeof kStateFields[0]);
+static single_naming_state s_state;
+static MY_dlg_record s_record = {SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]), &s_state,
+                                 sizeof s_state, 0};
 
 /* The run: from the entry to the end of the dialog. */
 static struct {
@@ -103,26 +104,6 @@ static void default_state(single_naming_state *state) {
 
 static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("one_spark_titling", 0, path); }
 
-/* The stored record when the file holds a whole, sound one; else the defaults. */
-static void load_state(single_naming_state *state) {
-  single_naming_state stored;
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  default_state(state);
-  if (!MY_read_dialog_state(path, &stored, sizeof stored)) return;
-  if (!record_texts_terminated(kStateFields, kStateFieldCount, &stored)) return;
-  state->layer_add_name = MY_state_int_or_default(stored.layer_add_name, 0, 1, state->layer_add_name);
-  state->delete_old_layer_note =
-      MY_state_int_or_default(stored.delete_old_layer_note, 0, 1, state->delete_old_layer_note);
-  state->check_name_chars = MY_state_int_or_default(stored.check_name_chars, 0, 1, state->check_name_chars);
-  state->name_auto_add_1 = MY_state_int_or_default(stored.name_auto_add_1, 0, 1, state->name_auto_add_1);
-  state->elec_move_layer = MY_state_int_or_default(stored.elec_move_layer, 0, 1, state->elec_move_layer);
-  state->layer_auto_add_1 = MY_state_int_or_default(stored.layer_auto_add_1, 0, 1, state->layer_auto_add_1);
-  state->move_layer_no = MY_state_int_or_default(stored.move_layer_no, -100000, 100000, state->move_layer_no);
-  state->close_move_layer = MY_state_int_or_default(stored.close_move_layer, 0, 1, state->close_move_layer);
-  memcpy(state->elec_name, stored.elec_name, sizeof state->elec_name);
-}
-
 /* Replaces the run's pick (the old one is freed). */
 static void keep_pick(tag_t *solids, int count) {
   if (g_run.picked != NULL) UF_free(g_run.picked);
@@ -157,10 +138,10 @@ static int pick_electrodes_to_name(void) {
 
 /* TOGGLE_8, INT_8 and TOGGLE_9 follow TOGGLE_7. */
 static void set_move_layer_sensitivity(int dialog_id) {
-  int move = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_7");
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "TOGGLE_8", move);
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "INT_8", move);
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "TOGGLE_9", move);
+  int move = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_7);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_8, move);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8, move);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_9, move);
 }
 
 /* 1 when the name passes the checks of the step; else 0 after its box. */
@@ -214,7 +195,7 @@ static void name_picked_bodies(const char *name) {
 /* Moves the picked bodies to INT_8's layer with the category, the next
    layer and the closing of the layer the dialog asks for. */
 static void move_to_layer(int dialog_id, const char *name, int add_category) {
-  int destination = MY_dlg_ask_int(SOURCE, dialog_id, "INT_8");
+  int destination = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8);
   if (destination < 1 || destination > ELECINFO_MAX_MOVE_LAYER) {
     char text[FRAME_TEXT_BUFSIZE];
     snprintf(text, sizeof text, "移动到的层只能是1-%d层!", ELECINFO_MAX_MOVE_LAYER);
@@ -223,9 +204,9 @@ static void move_to_layer(int dialog_id, const char *name, int add_category) {
   }
   for (int i = 0; i < g_run.count; ++i) UF_CALL(UF_OBJ_set_layer(g_run.picked[i], destination));
   if (add_category) set_elec_layer_category(SOURCE, name, destination);
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_8")) MY_dlg_set_int(SOURCE, dialog_id, "INT_8", destination + 1);
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_9")) {
-    int layer = MY_dlg_ask_int(SOURCE, dialog_id, "INT_8");
+  if (MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_8)) MY_dlg_set_int(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8, destination + 1);
+  if (MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_9)) {
+    int layer = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8);
     int work = 0, status = 0;
     UF_CALL(UF_LAYER_ask_work_layer(&work));
     if (layer != work && UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status != UF_LAYER_INACTIVE_LAYER)
@@ -241,19 +222,19 @@ static void propose_next_name(int dialog_id, const char *name) {
   char next[ELECINFO_RUN_NAME_BUFSIZE + 32];
   int result = format_numbered_name(head, (long long)number + 1, width, next, sizeof next);
   if (result == NUMBERED_TOO_WIDE) MY_show_message("电极名称后缀最多只能是6个0位, 即7位数。");
-  if (result != NUMBERED_NO_ROOM) MY_dlg_set_text(SOURCE, dialog_id, "STR_0", next);
+  if (result != NUMBERED_NO_ROOM) MY_dlg_set_text(SOURCE, dialog_id, ONE_SPARK_TITLING_STR_0, next);
 }
 
 /* The Apply step: checks, names, categories, the move and the next name. */
 static void name_one_elec_step(int dialog_id) {
   if (g_run.count == 0) return;
-  int check_chars = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_3");
-  int delete_old = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_4");
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", g_run.name, sizeof g_run.name);
-  int next_name = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_6");
-  int move = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_7");
+  int check_chars = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_3);
+  int delete_old = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_4);
+  MY_dlg_ask_text(SOURCE, dialog_id, ONE_SPARK_TITLING_STR_0, g_run.name, sizeof g_run.name);
+  int next_name = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_6);
+  int move = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_7);
   if (!name_may_be_used(g_run.name, check_chars)) return;
-  int add_category = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_0");
+  int add_category = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_0);
   int reference_layer = object_layer(SOURCE, g_run.picked[0]);
   if (!confirm_clashes(g_run.name, reference_layer)) return;
   name_picked_bodies(g_run.name);
@@ -267,9 +248,11 @@ static void name_one_elec_step(int dialog_id) {
 
 static int load_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  single_naming_state state;
-  load_state(&state);
-  load_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
+  MY_dlg_record_forget(&s_record);
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
   set_move_layer_sensitivity(dialog_id);
   UF_UI_set_prompt("选择电极后输入名称, 按应用命名, 可连续命名多个电极");
   UF_terminate();
@@ -278,12 +261,9 @@ static int load_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value
 
 static int save_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  single_naming_state state;
-  memset(&state, 0, sizeof state);
-  read_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_write_dialog_state(path, &state, sizeof state, "写默认值错误!");
+  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -325,8 +305,8 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, name_one_elec_ok_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, name_one_elec_apply_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {"TOGGLE_7", UF_STYLER_VALUE_CHANGED_CB, set_move_layer_sensitivity_cb},
-    {"BLO_5", UF_STYLER_ACTIVATE_CB, reselect_electrodes_cb},
+    {ONE_SPARK_TITLING_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, set_move_layer_sensitivity_cb},
+    {ONE_SPARK_TITLING_BLO_5, UF_STYLER_ACTIVATE_CB, reselect_electrodes_cb},
     {NULL, 0, NULL},
 };
 
@@ -355,7 +335,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_CALL(UF_DISP_refresh());
     if (pick_electrodes_to_name()) {
       int response = 0;
-      int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 7, NULL, &response);
+      int rc = UF_STYLER_create_dialog(ONE_SPARK_TITLING_DIALOG, kCallbacks, 7, NULL, &response);
       if (rc != 0) report_dialog_failure(rc);
     }
   }

@@ -12,10 +12,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "spark_label_splice_dlg_items.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
-#include "record_fields.h"
 #include "uf.h"
 #include "uf_disp.h"
 #include "uf_obj.h"
@@ -25,7 +25,6 @@
 #include "uf_undo.h"
 
 #define SOURCE UF_CALL_SOURCE
-#define DIALOG_FILE "spark_label_splice_dlg.dlg"
 #define NO_SEPARATOR_TEXT "请输入分割字符!"
 
 /* The dialog-state record, 252 bytes as stored. */
@@ -39,16 +38,18 @@ typedef struct splice_naming_state {
 } splice_naming_state;
 static_assert(sizeof(splice_naming_state) == 252, "the stored record is 252 bytes");
 
-/* item, kind, field */
-static const record_field kStateFields[] = {
-    RECORD_FIELD("STR_0", FIELD_TEXT, splice_naming_state, split_char),
-    RECORD_FIELD("TOGGLE_1", FIELD_INT, splice_naming_state, head_add),
-    RECORD_FIELD("STR_2", FIELD_TEXT, splice_naming_state, head_add_char),
-    RECORD_FIELD("TOGGLE_3", FIELD_INT, splice_naming_state, tail_add),
-    RECORD_FIELD("STR_4", FIELD_TEXT, splice_naming_state, tail_add_char),
-    RECORD_FIELD("TOGGLE_6", FIELD_INT, splice_naming_state, all_section),
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kStateFields[] = {
+    MY_TEXT_FIELD(SPARK_LABEL_SPLICE_STR_0, splice_naming_state, split_char, 0),
+    MY_TOGGLE_FIELD(SPARK_LABEL_SPLICE_TOGGLE_1, splice_naming_state, head_add, 0, 0),
+    MY_TEXT_FIELD(SPARK_LABEL_SPLICE_STR_2, splice_naming_state, head_add_char, 0),
+    MY_TOGGLE_FIELD(SPARK_LABEL_SPLICE_TOGGLE_3, splice_naming_state, tail_add, 0, 0),
+    MY_TEXT_FIELD(SPARK_LABEL_SPLICE_STR_4, splice_naming_state, tail_add_char, 0),
+    MY_TOGGLE_FIELD(SPARK_LABEL_SPLICE_TOGGLE_6, splice_naming_state, all_section, 0, 0),
 };
-static const int kStateFieldCount = (int)(sizeof kStateFields / sizeof kStateFields[0]);
+static splice_naming_state s_state;
+static MY_dlg_record s_record = {SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]), &s_state,
+                                 sizeof s_state, 0};
 
 /* section, its toggle, its text */
 static const struct {
@@ -56,9 +57,9 @@ static const struct {
   const char *text;
   const char *ordinal;
 } kSectionItems[ELECINFO_MAX_SECTIONS] = {
-    {"TOGGLE_7", "STR_8", "第一段"},   {"TOGGLE_9", "STR_10", "第二段"},  {"TOGGLE_11", "STR_12", "第三段"},
-    {"TOGGLE_13", "STR_14", "第四段"}, {"TOGGLE_15", "STR_16", "第五段"}, {"TOGGLE_17", "STR_18", "第六段"},
-    {"TOGGLE_19", "STR_20", "第七段"}, {"TOGGLE_21", "STR_22", "第八段"},
+    {SPARK_LABEL_SPLICE_TOGGLE_7, SPARK_LABEL_SPLICE_STR_8, "第一段"},   {SPARK_LABEL_SPLICE_TOGGLE_9, SPARK_LABEL_SPLICE_STR_10, "第二段"},  {SPARK_LABEL_SPLICE_TOGGLE_11, SPARK_LABEL_SPLICE_STR_12, "第三段"},
+    {SPARK_LABEL_SPLICE_TOGGLE_13, SPARK_LABEL_SPLICE_STR_14, "第四段"}, {SPARK_LABEL_SPLICE_TOGGLE_15, SPARK_LABEL_SPLICE_STR_16, "第五段"}, {SPARK_LABEL_SPLICE_TOGGLE_17, SPARK_LABEL_SPLICE_STR_18, "第六段"},
+    {SPARK_LABEL_SPLICE_TOGGLE_19, SPARK_LABEL_SPLICE_STR_20, "第七段"}, {SPARK_LABEL_SPLICE_TOGGLE_21, SPARK_LABEL_SPLICE_STR_22, "第八段"},
 };
 
 /* One picked electrode that has a name. */
@@ -96,7 +97,7 @@ static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("sp
    when there is none. */
 static char dialog_separator(int dialog_id) {
   char text[ELECINFO_SPLICE_TEXT_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", text, sizeof text);
+  MY_dlg_ask_text(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_0, text, sizeof text);
   for (const char *p = text; *p; ++p)
     if (*p != ' ') return *p;
   return '\0';
@@ -105,7 +106,7 @@ static char dialog_separator(int dialog_id) {
 /* With TOGGLE_6 on the sections are out of play; else each toggle is
    sensitive and each text follows its toggle. */
 static void set_all_sections_sensitivity(int dialog_id) {
-  int whole = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_6");
+  int whole = MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_6);
   for (const auto &item : kSectionItems) {
     MY_dlg_set_sensitive(SOURCE, dialog_id, item.toggle, !whole);
     int on = MY_dlg_ask_int(SOURCE, dialog_id, item.toggle);
@@ -153,17 +154,17 @@ static void split_picked_name_sections(int dialog_id) {
    is empty or the separator is missing. texts holds head and tail. */
 static int read_splice_rule(int dialog_id, splice_rule *rule, char texts[2][ELECINFO_SPLICE_TEXT_BUFSIZE]) {
   memset(rule, 0, sizeof *rule);
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_2", texts[0], ELECINFO_SPLICE_TEXT_BUFSIZE);
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_4", texts[1], ELECINFO_SPLICE_TEXT_BUFSIZE);
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_1")) {
+  MY_dlg_ask_text(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, texts[0], ELECINFO_SPLICE_TEXT_BUFSIZE);
+  MY_dlg_ask_text(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, texts[1], ELECINFO_SPLICE_TEXT_BUFSIZE);
+  if (MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_1)) {
     if (texts[0][0] == '\0') return MY_show_message("当勾选“头部增加”时，增加的字符不能为空的!"), 0;
     rule->head = texts[0];
   }
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_3")) {
+  if (MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_3)) {
     if (texts[1][0] == '\0') return MY_show_message("当勾选“尾部增加”时，增加的字符不能为空的!"), 0;
     rule->tail = texts[1];
   }
-  rule->all_sections = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_6");
+  rule->all_sections = MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_6);
   if (!rule->all_sections) {
     rule->separator = dialog_separator(dialog_id);
     if (rule->separator == '\0') return MY_show_message(NO_SEPARATOR_TEXT), 0;
@@ -263,17 +264,16 @@ static int rename_by_sections(int dialog_id) {
 
 static int load_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  splice_naming_state state;
+  MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  if (!MY_read_dialog_state(path, &state, sizeof state) ||
-      !record_texts_terminated(kStateFields, kStateFieldCount, &state)) {
-    memset(&state, 0, sizeof state);
-    strcpy(state.split_char, "-");
+  if (!MY_dlg_record_read_file(path, &s_record)) {
+    memset(&s_state, 0, sizeof s_state);
+    strcpy(s_state.split_char, "-");
   }
-  load_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "STR_2", state.head_add != 0);
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "STR_4", state.tail_add != 0);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, s_state.head_add != 0);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, s_state.tail_add != 0);
   set_all_sections_sensitivity(dialog_id);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -281,12 +281,9 @@ static int load_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p
 
 static int save_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  splice_naming_state state;
-  memset(&state, 0, sizeof state);
-  read_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_write_dialog_state(path, &state, sizeof state, "写默认值错误!");
+  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   free_nodes();
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -310,14 +307,14 @@ static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return 
 
 static int head_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "STR_2", MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_1"));
+  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_1));
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int tail_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  MY_dlg_set_sensitive(SOURCE, dialog_id, "STR_4", MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_3"));
+  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_3));
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -343,18 +340,18 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, rename_by_sections_ok_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, rename_by_sections_apply_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {"TOGGLE_1", UF_STYLER_VALUE_CHANGED_CB, head_toggle_cb},
-    {"TOGGLE_3", UF_STYLER_VALUE_CHANGED_CB, tail_toggle_cb},
-    {"TOGGLE_6", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_7", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_9", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_11", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_13", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_15", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_17", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_19", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"TOGGLE_21", UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {"BLO_24", UF_STYLER_ACTIVATE_CB, split_picked_name_sections_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_1, UF_STYLER_VALUE_CHANGED_CB, head_toggle_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_3, UF_STYLER_VALUE_CHANGED_CB, tail_toggle_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_9, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_11, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_15, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_17, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_19, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_TOGGLE_21, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
+    {SPARK_LABEL_SPLICE_BLO_24, UF_STYLER_ACTIVATE_CB, split_picked_name_sections_cb},
     {NULL, 0, NULL},
 };
 
@@ -368,7 +365,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     MY_show_message("没有显示部件, 请先打开部件!");
   } else if (restrict_nx_versio()) {
     int response = 0;
-    int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 17, NULL, &response);
+    int rc = UF_STYLER_create_dialog(SPARK_LABEL_SPLICE_DIALOG, kCallbacks, 17, NULL, &response);
     if (rc != 0) report_dialog_failure(rc);
   }
   free_nodes();

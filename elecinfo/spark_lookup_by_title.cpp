@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "spark_lookup_by_title_dlg_kx_items.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -22,7 +23,6 @@
 
 #define SOURCE UF_CALL_SOURCE
 #define CATALOGUE FRAME_LANG_DIR "\\spark_lookup_by_title.txt"
-#define DIALOG_FILE "spark_lookup_by_title_dlg_kx.dlg"
 #define TEXT_COUNT 7
 
 /* What the dialog found: the dialog's client data. */
@@ -49,7 +49,7 @@ static int collect_bodies_by_name(int dialog_id, void *client_data, UF_STYLER_it
   UF_initialize();
   found_bodies *found = (found_bodies *)client_data;
   char name[ELECINFO_RUN_NAME_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", name, sizeof name);
+  MY_dlg_ask_text(SOURCE, dialog_id, SPARK_LOOKUP_BY_TITLE_STR_0, name, sizeof name);
   tag_t object = NULL_TAG;
   while (found->count < ELECINFO_MAX_FOUND_BODIES) {
     if (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) != 0 || object == NULL_TAG) break;
@@ -113,7 +113,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
       found_bodies found;
       found.count = 0;
       int response = 0;
-      int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 3, &found, &response);
+      int rc = UF_STYLER_create_dialog(SPARK_LOOKUP_BY_TITLE_DIALOG, kCallbacks, 3, &found, &response);
       if (rc != 0)
         report_dialog_failure(rc);
       else if (response == UF_UI_DIALOG_OK)

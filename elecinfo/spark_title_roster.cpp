@@ -10,10 +10,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "spark_title_roster_dlg_items.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
-#include "record_fields.h"
 #include "uf.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
@@ -23,7 +23,6 @@
 
 #define SOURCE UF_CALL_SOURCE
 #define CATALOGUE FRAME_LANG_DIR "\\spark_title_roster.txt"
-#define DIALOG_FILE "spark_title_roster_dlg.dlg"
 #define TEXT_COUNT 14
 
 /* The dialog-state record, 8 bytes as stored. */
@@ -33,11 +32,13 @@ typedef struct roster_state {
 } roster_state;
 static_assert(sizeof(roster_state) == 8, "the stored record is 8 bytes");
 
-/* item, kind, field */
-static const record_field kStateFields[] = {
-    RECORD_FIELD("INT_0", FIELD_INT, roster_state, from_layer),
-    RECORD_FIELD("INT_1", FIELD_INT, roster_state, to_layer),
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kStateFields[] = {
+    MY_INT_FIELD(SPARK_TITLE_ROSTER_INT_0, roster_state, from_layer, -100000, 100000, 1, 0),
+    MY_INT_FIELD(SPARK_TITLE_ROSTER_INT_1, roster_state, to_layer, -100000, 100000, 1, 0),
 };
+static roster_state s_state;
+static MY_dlg_record s_record = {SOURCE, kStateFields, 2, &s_state, sizeof s_state, 0};
 
 static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("spark_title_roster", 0, path); }
 
@@ -100,10 +101,9 @@ static void list_layer_electrode_names(int first, int last) {
 
 /* OK and Apply: 1 when the range was listed. */
 static int roster_step(int dialog_id) {
-  roster_state state;
-  read_record_fields(SOURCE, dialog_id, kStateFields, 2, &state);
-  if (!range_acceptable(state.from_layer, state.to_layer)) return 0;
-  list_layer_electrode_names(state.from_layer, state.to_layer);
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
+  if (!range_acceptable(s_state.from_layer, s_state.to_layer)) return 0;
+  list_layer_electrode_names(s_state.from_layer, s_state.to_layer);
   return 1;
 }
 
@@ -111,22 +111,20 @@ static int roster_step(int dialog_id) {
 
 static int load_roster_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  roster_state state = {1, 1};
+  MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_read_dialog_state(path, &state, sizeof state);
-  load_record_fields(SOURCE, dialog_id, kStateFields, 2, &state);
+  if (!MY_dlg_record_read_file(path, &s_record)) s_state.from_layer = s_state.to_layer = 1;
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int save_roster_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  roster_state state;
-  read_record_fields(SOURCE, dialog_id, kStateFields, 2, &state);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_write_dialog_state(path, &state, sizeof state, "写默认值错误!");
+  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -171,7 +169,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
       MY_show_catalogue_text("ufusr_01:", CATALOGUE);
     } else {
       int response = 0;
-      int rc = UF_STYLER_create_dialog(DIALOG_FILE, kCallbacks, 5, NULL, &response);
+      int rc = UF_STYLER_create_dialog(SPARK_TITLE_ROSTER_DIALOG, kCallbacks, 5, NULL, &response);
       if (rc != 0) report_dialog_failure(rc);
     }
   }

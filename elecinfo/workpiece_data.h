@@ -10,7 +10,6 @@
 
 #define WP_SOURCE "workpiece_data_tags"
 #define WP_CATALOGUE FRAME_LANG_DIR "\\workpiece_data_tags.txt"
-#define WP_DIALOG_FILE "workpiece_data_tags_dlg.dlg"
 
 /* The run of the set function: the picked solids (host memory, freed by
    the dialog's destructor) and the box lines of the last measurement. The

@@ -9,12 +9,12 @@
 #include <string.h>
 #include <strings.h>
 
+#include "workpiece_data_tags_dlg_items.h"
 #include "elec_base_module.h"
 #include "elec_naming.h"
 #include "geomlib.h"
 #include "kx_win.h"
 #include "my_func.h"
-#include "record_fields.h"
 #include "spark_gap_module.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -56,21 +56,34 @@ typedef struct part_info_dlg_state {
 } part_info_dlg_state;
 static_assert(sizeof(part_info_dlg_state) == 1088, "the stored record is 1088 bytes");
 
-/* item, kind, field: what is stored and set as it stands (the option
-   indices go through their menus). */
-static const record_field kStateFields[] = {
-    RECORD_FIELD("INT_2", FIELD_INT, part_info_dlg_state, count),
-    RECORD_FIELD("TOGGLE_13", FIELD_INT, part_info_dlg_state, use_sizes),
-    RECORD_FIELD("TOGGLE_17", FIELD_INT, part_info_dlg_state, auto_fill),
-    RECORD_FIELD("TOGGLE_18", FIELD_INT, part_info_dlg_state, in_wcs),
-    RECORD_FIELD("TOGGLE_4", FIELD_INT, part_info_dlg_state, next_name),
-    RECORD_FIELD("TOGGLE_5", FIELD_INT, part_info_dlg_state, hide_after),
-    RECORD_FIELD("STR_2", FIELD_TEXT, part_info_dlg_state, project),
-    RECORD_FIELD("STR_0", FIELD_TEXT, part_info_dlg_state, name),
-    RECORD_FIELD("STR_1", FIELD_TEXT, part_info_dlg_state, mat_code),
-    RECORD_FIELD("STR_10", FIELD_TEXT, part_info_dlg_state, part_mat),
+/* item | record, member | range | fallback | flags. The option indices go
+   through their menus (set_option_men), so the constructor sets them. */
+#define OPTION_FIELD(item, member) MY_INT_FIELD(item, part_info_dlg_state, member, 0, 102, 0, MY_FIELD_SET_BY_COMMAND)
+static const MY_dlg_field kStateFields[] = {
+    MY_INT_FIELD(WORKPIECE_DATA_TAGS_INT_2, part_info_dlg_state, count, -1000000, 1000000, 1, 0),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_3, part_type),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_5, ruled_surface),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_8, again_mach),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_6, additional_1),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_7, additional_2),
+    MY_TOGGLE_FIELD(WORKPIECE_DATA_TAGS_TOGGLE_13, part_info_dlg_state, use_sizes, 0, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_DATA_TAGS_TOGGLE_17, part_info_dlg_state, auto_fill, 1, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_DATA_TAGS_TOGGLE_18, part_info_dlg_state, in_wcs, 0, 0),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_9, shape),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_12, standard_part),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_13, quench),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_14, hardness),
+    OPTION_FIELD(WORKPIECE_DATA_TAGS_OPTION_11, unit),
+    MY_TOGGLE_FIELD(WORKPIECE_DATA_TAGS_TOGGLE_4, part_info_dlg_state, next_name, 0, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_DATA_TAGS_TOGGLE_5, part_info_dlg_state, hide_after, 0, 0),
+    MY_TEXT_FIELD(WORKPIECE_DATA_TAGS_STR_2, part_info_dlg_state, project, 0),
+    MY_TEXT_FIELD(WORKPIECE_DATA_TAGS_STR_0, part_info_dlg_state, name, 0),
+    MY_TEXT_FIELD(WORKPIECE_DATA_TAGS_STR_1, part_info_dlg_state, mat_code, 0),
+    MY_TEXT_FIELD(WORKPIECE_DATA_TAGS_STR_10, part_info_dlg_state, part_mat, 0),
 };
-static const int kStateFieldCount = (int)(sizeof kStateFields / sizeof kStateFields[0]);
+static part_info_dlg_state s_state;
+static MY_dlg_record s_record = {SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]), &s_state,
+                                 sizeof s_state, 0};
 
 /* config_part.def key, its option menu, the attribute that preselects an
    entry (NULL: a pick list only), the saved index's field (-1: none). */
@@ -80,40 +93,38 @@ static const struct {
   const char *title;
   long field;
 } kOptionMenus[] = {
-    {"part_type_option_value:", "OPTION_3", "PART_PART_TYPE", (long)offsetof(part_info_dlg_state, part_type)},
-    {"part_mat_option_value:", "OPTION_4", NULL, -1},
-    {"part_ruled_surface_option_value:", "OPTION_5", "PART_RULED_SURFACE",
+    {"part_type_option_value:", WORKPIECE_DATA_TAGS_OPTION_3, "PART_PART_TYPE", (long)offsetof(part_info_dlg_state, part_type)},
+    {"part_mat_option_value:", WORKPIECE_DATA_TAGS_OPTION_4, NULL, -1},
+    {"part_ruled_surface_option_value:", WORKPIECE_DATA_TAGS_OPTION_5, "PART_RULED_SURFACE",
      (long)offsetof(part_info_dlg_state, ruled_surface)},
-    {"again_mach_option_value:", "OPTION_8", "PART_AGAIN_MACH", (long)offsetof(part_info_dlg_state, again_mach)},
-    {"part_shape_option_value:", "OPTION_9", "PART_SHAPE", (long)offsetof(part_info_dlg_state, shape)},
-    {"is_standard_parts_option_value:", "OPTION_12", "PART_IS_STANDARD_PARTS",
+    {"again_mach_option_value:", WORKPIECE_DATA_TAGS_OPTION_8, "PART_AGAIN_MACH", (long)offsetof(part_info_dlg_state, again_mach)},
+    {"part_shape_option_value:", WORKPIECE_DATA_TAGS_OPTION_9, "PART_SHAPE", (long)offsetof(part_info_dlg_state, shape)},
+    {"is_standard_parts_option_value:", WORKPIECE_DATA_TAGS_OPTION_12, "PART_IS_STANDARD_PARTS",
      (long)offsetof(part_info_dlg_state, standard_part)},
-    {"is_quench_option_value:", "OPTION_13", "PART_IS_QUENCH", (long)offsetof(part_info_dlg_state, quench)},
-    {"mat_hardness_option_value:", "OPTION_14", "MAT_HARDNESS", (long)offsetof(part_info_dlg_state, hardness)},
-    {"part_unit_option_value:", "OPTION_11", "PART_UNIT", (long)offsetof(part_info_dlg_state, unit)},
-    {"again_add1_option_value:", "OPTION_6", "PART_ADDITIONAL_1", (long)offsetof(part_info_dlg_state, additional_1)},
-    {"again_add2_option_value:", "OPTION_7", "PART_ADDITIONAL_2", (long)offsetof(part_info_dlg_state, additional_2)},
-    {"remark_add_item_option_value:", "OPTION_10", NULL, -1},
+    {"is_quench_option_value:", WORKPIECE_DATA_TAGS_OPTION_13, "PART_IS_QUENCH", (long)offsetof(part_info_dlg_state, quench)},
+    {"mat_hardness_option_value:", WORKPIECE_DATA_TAGS_OPTION_14, "MAT_HARDNESS", (long)offsetof(part_info_dlg_state, hardness)},
+    {"part_unit_option_value:", WORKPIECE_DATA_TAGS_OPTION_11, "PART_UNIT", (long)offsetof(part_info_dlg_state, unit)},
+    {"again_add1_option_value:", WORKPIECE_DATA_TAGS_OPTION_6, "PART_ADDITIONAL_1", (long)offsetof(part_info_dlg_state, additional_1)},
+    {"again_add2_option_value:", WORKPIECE_DATA_TAGS_OPTION_7, "PART_ADDITIONAL_2", (long)offsetof(part_info_dlg_state, additional_2)},
+    {"remark_add_item_option_value:", WORKPIECE_DATA_TAGS_OPTION_10, NULL, -1},
 };
 
 /* The items that follow TOGGLE_13. */
-static const char *const kSizeItems[] = {"TOGGLE_17", "TOGGLE_18", "REAL_14", "REAL_15", "REAL_16", "BLO_20"};
+static const char *const kSizeItems[] = {WORKPIECE_DATA_TAGS_TOGGLE_17, WORKPIECE_DATA_TAGS_TOGGLE_18, WORKPIECE_DATA_TAGS_REAL_14, WORKPIECE_DATA_TAGS_REAL_15, WORKPIECE_DATA_TAGS_REAL_16, WORKPIECE_DATA_TAGS_BLO_20};
 
 static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("workpiece_data_tags", 0, path); }
 
 static int *state_int(part_info_dlg_state *state, long field) { return (int *)((char *)state + field); }
 
-/* The stored record when whole and sound; else count 1, auto-fill on, the
-   rest 0 or empty. */
-static void load_state(part_info_dlg_state *state) {
+/* The stored record when whole; else count 1, auto-fill on, the rest 0 or
+   empty. */
+static void load_state(void) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  if (MY_read_dialog_state(path, state, sizeof *state) &&
-      record_texts_terminated(kStateFields, kStateFieldCount, state))
-    return;
-  memset(state, 0, sizeof *state);
-  state->count = 1;
-  state->auto_fill = 1;
+  if (MY_dlg_record_read_file(path, &s_record)) return;
+  memset(&s_state, 0, sizeof s_state);
+  s_state.count = 1;
+  s_state.auto_fill = 1;
 }
 
 static void set_size_sensitivity(int dialog_id, int on) {
@@ -141,7 +152,7 @@ static void set_option_men(int dialog_id, part_info_dlg_state *state, const part
     if (count == 0) continue;
     int n = 0;
     entries[n++] = empty;
-    if (strcmp(menu.menu, "OPTION_9") == 0) {
+    if (strcmp(menu.menu, WORKPIECE_DATA_TAGS_OPTION_9) == 0) {
       entries[n++] = circular;
       entries[n++] = square;
     }
@@ -204,8 +215,8 @@ static int has_planar_face(void) {
 /* Measures the first picked solid and fills length, width and height. */
 static void fill_part_lwh_auto(int dialog_id, part_info_run *run) {
   if (run->count == 0) return;
-  int shape = MY_dlg_ask_int(SOURCE, dialog_id, "OPTION_9");
-  int in_wcs = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_18");
+  int shape = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_9);
+  int in_wcs = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_18);
   tag_t kept_wcs = NULL_TAG;
   UF_CALL(UF_CSYS_ask_wcs(&kept_wcs));
   double min[3], max[3];
@@ -222,9 +233,9 @@ static void fill_part_lwh_auto(int dialog_id, part_info_run *run) {
     measured = MY_solid_box_dist_method(run->solids[0], min, max);
   }
   if (measured) {
-    MY_dlg_set_real(SOURCE, dialog_id, "REAL_14", max[0] - min[0]);
-    MY_dlg_set_real(SOURCE, dialog_id, "REAL_15", max[1] - min[1]);
-    MY_dlg_set_real(SOURCE, dialog_id, "REAL_16", max[2] - min[2]);
+    MY_dlg_set_real(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_REAL_14, max[0] - min[0]);
+    MY_dlg_set_real(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_REAL_15, max[1] - min[1]);
+    MY_dlg_set_real(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_REAL_16, max[2] - min[2]);
     draw_box_lines(run, min, max, wcs_box);
   }
   UF_CALL(UF_CSYS_set_wcs(kept_wcs));
@@ -283,7 +294,7 @@ static void pick_axis_faces_for(int dialog_id, int button) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("set_zx_axis_c_01:", prompt, WP_CATALOGUE)) return;
   axis_face_slots *s = &g_spark.axes;
-  int circular = MY_dlg_ask_int(SOURCE, dialog_id, "OPTION_9") == 1;
+  int circular = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_9) == 1;
   tag_t face = NULL_TAG;
   for (;;) {
     if (!pick_axis_face(prompt, &face)) return;
@@ -342,8 +353,9 @@ static int first_solid_text(const part_info_run *run, const char *title, char *v
 static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   part_info_run *run = (part_info_run *)client_data;
-  part_info_dlg_state state;
-  load_state(&state);
+  MY_dlg_record_forget(&s_record);
+  load_state();
+  part_info_dlg_state &state = s_state;
   memset(&g_spark.axes, 0, sizeof g_spark.axes);
   first_solid_text(run, "PART_PROJECT_NO", state.project, sizeof state.project);
   first_solid_text(run, "PART_MAT_CODE", state.mat_code, sizeof state.mat_code);
@@ -367,9 +379,9 @@ static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_v
     char next[ELECINFO_PART_TEXT_BUFSIZE];
     if (step_part_name(state.name, 1, next, sizeof next)) snprintf(state.name, sizeof state.name, "%s", next);
   }
-  load_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
   static const char *const kSizeTitles[3] = {"PART_LEN", "PART_WIDTH", "PART_HEIGHT"};
-  static const char *const kSizeReals[3] = {"REAL_14", "REAL_15", "REAL_16"};
+  static const char *const kSizeReals[3] = {WORKPIECE_DATA_TAGS_REAL_14, WORKPIECE_DATA_TAGS_REAL_15, WORKPIECE_DATA_TAGS_REAL_16};
   for (int k = 0; k < 3; ++k) {
     double size = 0;
     for (int i = 0; i < run->count; ++i)
@@ -378,7 +390,7 @@ static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_v
   }
   char remarks[ELECINFO_REMARKS_BUFSIZE] = "";
   first_solid_text(run, "PART_REMARKS", remarks, sizeof remarks);
-  MY_dlg_set_text(SOURCE, dialog_id, "WIDE_S_12", remarks);
+  MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_WIDE_S_12, remarks);
   set_size_sensitivity(dialog_id, state.use_sizes);
   set_option_men(dialog_id, &state, run);
   if (state.use_sizes && state.auto_fill) fill_part_lwh_auto(dialog_id, run);
@@ -390,14 +402,9 @@ static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_v
 static int save_part_info_dlg_state(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   part_info_run *run = (part_info_run *)client_data;
-  part_info_dlg_state state;
-  memset(&state, 0, sizeof state);
-  read_record_fields(SOURCE, dialog_id, kStateFields, kStateFieldCount, &state);
-  for (const auto &menu : kOptionMenus)
-    if (menu.field >= 0) *state_int(&state, menu.field) = MY_dlg_ask_int(SOURCE, dialog_id, menu.menu);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_write_dialog_state(path, &state, sizeof state, "写默认值错误!");
+  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   delete_box_lines(run);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -433,15 +440,15 @@ static void step_work_layer(int step) {
 static int name_add_1_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
   UF_initialize();
   char name[ELECINFO_PART_TEXT_BUFSIZE], next[ELECINFO_PART_TEXT_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", name, sizeof name);
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, name, sizeof name);
   switch (data->value.integer) {
     case 0:
-      if (name[0] != '\0' && step_part_name(name, 1, next, sizeof next)) MY_dlg_set_text(SOURCE, dialog_id, "STR_0", next);
+      if (name[0] != '\0' && step_part_name(name, 1, next, sizeof next)) MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, next);
       break;
     case 1:
       if (name[0] == '\0') break;
       if (step_part_name(name, -1, next, sizeof next))
-        MY_dlg_set_text(SOURCE, dialog_id, "STR_0", next);
+        MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, next);
       else if (name[strlen(name) - 1] >= '0' && name[strlen(name) - 1] <= '9')  /* it would fall below 1 */
         MY_show_catalogue_text("dlg_name_subtract_01:", WP_CATALOGUE);
       break;
@@ -461,24 +468,24 @@ static int name_add_1_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t dat
 static int part_mat_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   char text[ELECINFO_PART_TEXT_BUFSIZE] = "";
-  int index = MY_dlg_ask_int(SOURCE, dialog_id, "OPTION_4");
-  if (index > 0) MY_dlg_entry_text(SOURCE, dialog_id, "OPTION_4", index, text, sizeof text);
-  MY_dlg_set_text(SOURCE, dialog_id, "STR_10", text);
+  int index = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_4);
+  if (index > 0) MY_dlg_entry_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_4, index, text, sizeof text);
+  MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_10, text);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int remark_item_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  int index = MY_dlg_ask_int(SOURCE, dialog_id, "OPTION_10");
+  int index = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_10);
   if (index > 0) {
     char entry[ELECINFO_PART_TEXT_BUFSIZE], remarks[ELECINFO_REMARKS_BUFSIZE];
-    MY_dlg_entry_text(SOURCE, dialog_id, "OPTION_10", index, entry, sizeof entry);
-    MY_dlg_ask_text(SOURCE, dialog_id, "WIDE_S_12", remarks, sizeof remarks);
+    MY_dlg_entry_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_10, index, entry, sizeof entry);
+    MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_WIDE_S_12, remarks, sizeof remarks);
     /* An entry that would not fit the 511 bytes whole is not added in part. */
     if (strstr(remarks, entry) == NULL && strlen(remarks) + strlen(entry) < sizeof remarks) {
       strcat(remarks, entry);
-      MY_dlg_set_text(SOURCE, dialog_id, "WIDE_S_12", remarks);
+      MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_WIDE_S_12, remarks);
     }
   }
   UF_terminate();
@@ -487,16 +494,16 @@ static int remark_item_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_
 
 static int use_input_mat_size_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  int on = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_13");
+  int on = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13);
   set_size_sensitivity(dialog_id, on);
-  if (on && MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_17")) fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
+  if (on && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17)) fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int lwh_auto_fill_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_13") && MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_17"))
+  if (MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13) && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17))
     fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -513,28 +520,28 @@ static int in_wcs_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type
 static void repick_solids(int dialog_id, part_info_run *run) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("calc_mat_size_c_02:", prompt, WP_CATALOGUE)) return;
-  int next_name = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_4");
+  int next_name = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_4);
   int had_pick = run->count > 0;
   if (run->solids != NULL) UF_free(run->solids);
   run->solids = NULL;
   run->count = 0;
   MY_select_solids(&run->solids, &run->count, prompt);
   char name[ELECINFO_PART_TEXT_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", name, sizeof name);
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, name, sizeof name);
   if (run->count > 0 && name[0] != '\0') {
     int named = 0;
     for (int i = 0; i < run->count && !named; ++i) {
       char own[UF_OBJ_NAME_BUFSIZE];
       if (ask_object_name(run->solids[i], own)) {
-        MY_dlg_set_text(SOURCE, dialog_id, "STR_0", own);
+        MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, own);
         named = 1;
       }
     }
     char next[ELECINFO_PART_TEXT_BUFSIZE];
     if (!named && next_name && had_pick && step_part_name(name, 1, next, sizeof next))
-      MY_dlg_set_text(SOURCE, dialog_id, "STR_0", next);
+      MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, next);
   }
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_13") && MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_17"))
+  if (MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13) && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17))
     fill_part_lwh_auto(dialog_id, run);
 }
 
@@ -568,18 +575,18 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, part_info_ok_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, part_info_apply_cb},
     {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {"BLO_5", UF_STYLER_ACTIVATE_CB, name_add_1_c},
-    {"OPTION_4", UF_STYLER_ACTIVATE_CB, part_mat_pick_cb},
-    {"OPTION_10", UF_STYLER_ACTIVATE_CB, remark_item_pick_cb},
-    {"TOGGLE_13", UF_STYLER_VALUE_CHANGED_CB, use_input_mat_size_cb},
-    {"BLO_20", UF_STYLER_ACTIVATE_CB, calc_mat_size_c},
-    {"BLO_22", UF_STYLER_ACTIVATE_CB, set_part_zx_axis_c},
-    {"TOGGLE_17", UF_STYLER_VALUE_CHANGED_CB, lwh_auto_fill_cb},
-    {"TOGGLE_18", UF_STYLER_VALUE_CHANGED_CB, in_wcs_cb},
+    {WORKPIECE_DATA_TAGS_BLO_5, UF_STYLER_ACTIVATE_CB, name_add_1_c},
+    {WORKPIECE_DATA_TAGS_OPTION_4, UF_STYLER_ACTIVATE_CB, part_mat_pick_cb},
+    {WORKPIECE_DATA_TAGS_OPTION_10, UF_STYLER_ACTIVATE_CB, remark_item_pick_cb},
+    {WORKPIECE_DATA_TAGS_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, use_input_mat_size_cb},
+    {WORKPIECE_DATA_TAGS_BLO_20, UF_STYLER_ACTIVATE_CB, calc_mat_size_c},
+    {WORKPIECE_DATA_TAGS_BLO_22, UF_STYLER_ACTIVATE_CB, set_part_zx_axis_c},
+    {WORKPIECE_DATA_TAGS_TOGGLE_17, UF_STYLER_VALUE_CHANGED_CB, lwh_auto_fill_cb},
+    {WORKPIECE_DATA_TAGS_TOGGLE_18, UF_STYLER_VALUE_CHANGED_CB, in_wcs_cb},
     {NULL, 0, NULL},
 };
 
 int open_part_info_dialog(part_info_run *run) {
   int response = 0;
-  return UF_STYLER_create_dialog(WP_DIALOG_FILE, kCallbacks, 13, run, &response);
+  return UF_STYLER_create_dialog(WORKPIECE_DATA_TAGS_DIALOG, kCallbacks, 13, run, &response);
 }

@@ -15,6 +15,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "workpiece_data_tags_dlg_items.h"
 #include "elec_name_rules.h"
 #include "elec_naming.h"
 #include "kx_win.h"
@@ -44,10 +45,10 @@ static const struct {
   const char *title;
   const char *menu;
 } kOptionAttributes[] = {
-    {"PART_SHAPE", "OPTION_9"},          {"PART_PART_TYPE", "OPTION_3"},        {"PART_PART_MAT", NULL},
-    {"PART_RULED_SURFACE", "OPTION_5"},  {"PART_AGAIN_MACH", "OPTION_8"},       {"PART_IS_STANDARD_PARTS", "OPTION_12"},
-    {"PART_IS_QUENCH", "OPTION_13"},     {"MAT_HARDNESS", "OPTION_14"},         {"PART_UNIT", "OPTION_11"},
-    {"PART_ADDITIONAL_1", "OPTION_6"},   {"PART_ADDITIONAL_2", "OPTION_7"},
+    {"PART_SHAPE", WORKPIECE_DATA_TAGS_OPTION_9},          {"PART_PART_TYPE", WORKPIECE_DATA_TAGS_OPTION_3},        {"PART_PART_MAT", NULL},
+    {"PART_RULED_SURFACE", WORKPIECE_DATA_TAGS_OPTION_5},  {"PART_AGAIN_MACH", WORKPIECE_DATA_TAGS_OPTION_8},       {"PART_IS_STANDARD_PARTS", WORKPIECE_DATA_TAGS_OPTION_12},
+    {"PART_IS_QUENCH", WORKPIECE_DATA_TAGS_OPTION_13},     {"MAT_HARDNESS", WORKPIECE_DATA_TAGS_OPTION_14},         {"PART_UNIT", WORKPIECE_DATA_TAGS_OPTION_11},
+    {"PART_ADDITIONAL_1", WORKPIECE_DATA_TAGS_OPTION_6},   {"PART_ADDITIONAL_2", WORKPIECE_DATA_TAGS_OPTION_7},
 };
 #define OPTION_ATTRIBUTE_COUNT ((int)(sizeof kOptionAttributes / sizeof kOptionAttributes[0]))
 
@@ -75,7 +76,7 @@ typedef char part_name_row[ELECINFO_PART_TEXT_BUFSIZE];
    free one after a question. 1 with a name per solid; 0 after a refusal. */
 static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row *names) {
   char typed[ELECINFO_PART_TEXT_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", typed, sizeof typed);
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, typed, sizeof typed);
   if (typed[0] == '\0') return show_catalogue("check_part_nam_01:"), 0;
   if (name_has_blank(typed)) return show_catalogue("check_part_nam_02:"), 0;
   if (run->count == 0) return show_catalogue("check_part_nam_03:"), 0;
@@ -103,7 +104,7 @@ static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row
       snprintf(question, sizeof question, "%s“%s”%s, %s“%s”%s", texts[0], typed, texts[1], texts[2], candidate,
                texts[3]);
       if (!MY_ask_yes_back_no(question)) return 0;
-      MY_dlg_set_text(SOURCE, dialog_id, "STR_0", candidate);
+      MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, candidate);
     }
     snprintf(names[i], sizeof names[i], "%s", (run->count == 1 && !changed) ? typed : candidate);
     ++n;
@@ -115,7 +116,7 @@ static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row
    they may be used; 0 after a refusal. */
 static int part_names_to_write(int dialog_id, const part_info_run *run, part_name_row *names) {
   char typed[ELECINFO_PART_TEXT_BUFSIZE];
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_0", typed, sizeof typed);
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, typed, sizeof typed);
   for (int i = 0; i < run->count; ++i) names[i][0] = '\0';
   if (typed[0] == '\0') return 1;
   /* The name of one of the picked solids: copies of that part, one name. */
@@ -222,19 +223,19 @@ typedef struct part_info_values {
 
 static void read_part_info_values(int dialog_id, part_info_values *v) {
   memset(v, 0, sizeof *v);
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_2", v->project, sizeof v->project);
-  MY_dlg_ask_text(SOURCE, dialog_id, "STR_1", v->mat_code, sizeof v->mat_code);
-  MY_dlg_ask_text(SOURCE, dialog_id, "WIDE_S_12", v->remarks, sizeof v->remarks);
-  v->count = MY_dlg_ask_int(SOURCE, dialog_id, "INT_2");
-  v->use_sizes = MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_13");
-  v->sizes[0] = MY_dlg_ask_real(SOURCE, dialog_id, "REAL_14");
-  v->sizes[1] = MY_dlg_ask_real(SOURCE, dialog_id, "REAL_15");
-  v->sizes[2] = MY_dlg_ask_real(SOURCE, dialog_id, "REAL_16");
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_2, v->project, sizeof v->project);
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_1, v->mat_code, sizeof v->mat_code);
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_WIDE_S_12, v->remarks, sizeof v->remarks);
+  v->count = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_INT_2);
+  v->use_sizes = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13);
+  v->sizes[0] = MY_dlg_ask_real(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_REAL_14);
+  v->sizes[1] = MY_dlg_ask_real(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_REAL_15);
+  v->sizes[2] = MY_dlg_ask_real(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_REAL_16);
   for (int i = 0; i < OPTION_ATTRIBUTE_COUNT; ++i) {
     if (kOptionAttributes[i].menu != NULL)
       option_text(dialog_id, kOptionAttributes[i].menu, v->options[i], sizeof v->options[i]);
     else
-      MY_dlg_ask_text(SOURCE, dialog_id, "STR_10", v->options[i], sizeof v->options[i]);
+      MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_10, v->options[i], sizeof v->options[i]);
   }
 }
 
@@ -267,7 +268,7 @@ int write_part_info_att(int dialog_id, part_info_run *run) {
   write_axis_markers(run);
   for (int i = 0; i < run->count; ++i) write_one_solid(run->solids[i], &values, names[i]);
   free(names);
-  if (MY_dlg_ask_int(SOURCE, dialog_id, "TOGGLE_5"))
+  if (MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_5))
     for (int i = 0; i < run->count; ++i) UF_CALL(UF_OBJ_set_blank_status(run->solids[i], UF_OBJ_BLANKED));
   return 1;
 }
