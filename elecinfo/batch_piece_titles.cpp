@@ -93,13 +93,13 @@ static int set_part_name(int dialog_id) {
 /* ---- dialog callbacks ---- */
 
 static int load_piece_titles_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   char base[ELECINFO_RUN_NAME_BUFSIZE];
   initial_base_name(base, sizeof base);
   MY_dlg_set_int(SOURCE, dialog_id, BATCH_PIECE_TITLES_TOGGLE_1, 1);
   MY_dlg_set_text(SOURCE, dialog_id, BATCH_PIECE_TITLES_STR_0, base);
   UF_UI_set_prompt("输入基本名称, 所选实体按选择顺序依次命名");
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -109,27 +109,27 @@ static int free_pick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
 }
 
 static int set_part_name_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int done = set_part_name(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return done ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int set_part_name_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   set_part_name(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 static int reselect_pieces_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   tag_t *solids = NULL;
   int count = 0;
   if (MY_select_solids(&solids, &count, g_run.texts[TEXT_REPICK])) keep_pick(solids, count);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

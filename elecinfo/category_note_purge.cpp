@@ -112,9 +112,9 @@ static void list_categories_of_solids(int dialog_id) {
 /* ---- dialog callbacks ---- */
 
 static int fill_list_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   fill_category_list(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -123,7 +123,7 @@ static int no_work_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI
 static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 static int category_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   switch (data->value.integer) {
     case 0:
       delete_selected(dialog_id);
@@ -143,7 +143,7 @@ static int category_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_
     default:
       break;
   }
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -170,5 +170,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     int rc = UF_STYLER_create_dialog(CATEGORY_NOTE_PURGE_DIALOG, kCallbacks, 5, NULL, &response);
     if (rc != 0) report_dialog_failure(rc);
   }
-  UF_terminate();
+  UF_CALL(UF_terminate());
 }

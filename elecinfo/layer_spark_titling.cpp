@@ -266,7 +266,7 @@ static int name_layers_step(int dialog_id) {
 /* ---- dialog callbacks ---- */
 
 static int load_layer_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
@@ -283,14 +283,14 @@ static int load_layer_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_
   MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_7, 1);
   MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_8, 1);
   UF_UI_set_prompt("输入基本名称和图层范围, 按确定逐层命名电极");
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int name_layers_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int answer = name_layers_step(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return answer;
 }
 
@@ -326,5 +326,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
       if (rc != 0) report_dialog_failure(rc);
     }
   }
-  UF_terminate();
+  UF_CALL(UF_terminate());
 }

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#define UF_CALL_SOURCE "elec_naming"
+
 #include "elec_naming.h"
 #include "my_func.h"
 #include "uf.h"
@@ -168,7 +170,7 @@ int ask_warning_two_buttons(const char *question, const char *yes_label, const c
   buttons.response3 = 3;
   char *lines[1] = {const_cast<char *>(question)};
   int response = 0;
-  if (UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &buttons, &response) != 0) return 0;
+  if (UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &buttons, &response)) != 0) return 0;
   return response == 1;
 }
 

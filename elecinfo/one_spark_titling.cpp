@@ -247,7 +247,7 @@ static void name_one_elec_step(int dialog_id) {
 /* ---- dialog callbacks ---- */
 
 static int load_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
@@ -255,46 +255,46 @@ static int load_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value
   MY_dlg_record_to_dialog(dialog_id, &s_record);
   set_move_layer_sensitivity(dialog_id);
   UF_UI_set_prompt("选择电极后输入名称, 按应用命名, 可连续命名多个电极");
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int save_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int name_one_elec_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   name_one_elec_step(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
 
 static int name_one_elec_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   name_one_elec_step(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 static int set_move_layer_sensitivity_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   set_move_layer_sensitivity(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int reselect_electrodes_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   pick_electrodes_to_name();
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

@@ -263,7 +263,7 @@ static int rename_by_sections(int dialog_id) {
 /* ---- dialog callbacks ---- */
 
 static int load_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
@@ -275,61 +275,61 @@ static int load_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, s_state.head_add != 0);
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, s_state.tail_add != 0);
   set_all_sections_sensitivity(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int save_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   free_nodes();
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int rename_by_sections_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int done = rename_by_sections(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return done ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int rename_by_sections_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   rename_by_sections(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 static int head_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_1));
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int tail_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_3));
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int sections_sensitivity_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   set_all_sections_sensitivity(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int split_picked_name_sections_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   split_picked_name_sections(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

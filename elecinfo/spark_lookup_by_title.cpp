@@ -46,7 +46,7 @@ static int read_texts(void) {
 
 /* OK: every solid body of the typed name, blanked or not, up to the limit. */
 static int collect_bodies_by_name(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   found_bodies *found = (found_bodies *)client_data;
   char name[ELECINFO_RUN_NAME_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_LOOKUP_BY_TITLE_STR_0, name, sizeof name);
@@ -55,7 +55,7 @@ static int collect_bodies_by_name(int dialog_id, void *client_data, UF_STYLER_it
     if (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) != 0 || object == NULL_TAG) break;
     if (is_solid_body(SOURCE, object)) found->bodies[found->count++] = object;
   }
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
 

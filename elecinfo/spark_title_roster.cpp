@@ -110,36 +110,36 @@ static int roster_step(int dialog_id) {
 /* ---- dialog callbacks ---- */
 
 static int load_roster_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   if (!MY_dlg_record_read_file(path, &s_record)) s_state.from_layer = s_state.to_layer = 1;
   MY_dlg_record_to_dialog(dialog_id, &s_record);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int save_roster_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int roster_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int listed = roster_step(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return listed ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int roster_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   roster_step(dialog_id);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

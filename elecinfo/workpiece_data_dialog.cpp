@@ -351,7 +351,7 @@ static int first_solid_text(const part_info_run *run, const char *title, char *v
 }
 
 static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   part_info_run *run = (part_info_run *)client_data;
   MY_dlg_record_forget(&s_record);
   load_state();
@@ -395,32 +395,32 @@ static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_v
   set_option_men(dialog_id, &state, run);
   if (state.use_sizes && state.auto_fill) fill_part_lwh_auto(dialog_id, run);
   UF_UI_set_prompt("填写零件信息, 按确定或应用写入所选实体");
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int save_part_info_dlg_state(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   part_info_run *run = (part_info_run *)client_data;
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   delete_box_lines(run);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int part_info_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int written = write_part_info_att(dialog_id, (part_info_run *)client_data);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int part_info_apply_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   write_part_info_att(dialog_id, (part_info_run *)client_data);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -438,7 +438,7 @@ static void step_work_layer(int step) {
 }
 
 static int name_add_1_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   char name[ELECINFO_PART_TEXT_BUFSIZE], next[ELECINFO_PART_TEXT_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, name, sizeof name);
   switch (data->value.integer) {
@@ -461,22 +461,22 @@ static int name_add_1_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t dat
     default:
       break;
   }
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int part_mat_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   char text[ELECINFO_PART_TEXT_BUFSIZE] = "";
   int index = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_4);
   if (index > 0) MY_dlg_entry_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_4, index, text, sizeof text);
   MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_10, text);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int remark_item_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int index = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_10);
   if (index > 0) {
     char entry[ELECINFO_PART_TEXT_BUFSIZE], remarks[ELECINFO_REMARKS_BUFSIZE];
@@ -488,31 +488,31 @@ static int remark_item_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_
       MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_WIDE_S_12, remarks);
     }
   }
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int use_input_mat_size_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   int on = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13);
   set_size_sensitivity(dialog_id, on);
   if (on && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17)) fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int lwh_auto_fill_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   if (MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13) && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17))
     fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int in_wcs_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -546,16 +546,16 @@ static void repick_solids(int dialog_id, part_info_run *run) {
 }
 
 static int calc_mat_size_c(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   part_info_run *run = (part_info_run *)client_data;
   if (data->value.integer == 0) fill_part_lwh_auto(dialog_id, run);
   else if (data->value.integer == 1) repick_solids(dialog_id, run);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int set_part_zx_axis_c(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+  UF_CALL(UF_initialize());
   part_info_run *run = (part_info_run *)client_data;
   int button = data->value.integer;
   if (button >= 0) {
@@ -564,7 +564,7 @@ static int set_part_zx_axis_c(int dialog_id, void *client_data, UF_STYLER_item_v
     fill_part_lwh_auto(dialog_id, run);
   }
   show_solid_axis_faces(run->solids, run->count);
-  UF_terminate();
+  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

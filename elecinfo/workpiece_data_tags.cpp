@@ -415,5 +415,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   run_menu();
-  UF_terminate();
+  UF_CALL(UF_terminate());
 }
