@@ -84,6 +84,26 @@ TEST(NumberedName, TheNextNameKeepsTheWidthOfTheSplit) {
   }
 }
 
+TEST(PartName, StepsKeepTheLeadingZerosInTheHead) {
+  const struct {
+    const char* name;
+    int step;
+    int result;
+    const char* next;
+  } cases[] = {
+      {"A009", 1, 1, "A0010"}, {"A19", 1, 1, "A20"},  {"CORE", 1, 0, ""}, {"A1", -1, 0, ""},
+      {"A10", -1, 1, "A9"},    {"7", 1, 1, "8"},      {"", 1, 0, ""},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0124"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01235"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZab01234", 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZa1235"},
+  };
+  for (const auto& c : cases) {
+    char next[64] = "";
+    EXPECT_EQ(step_part_name(c.name, c.step, next, sizeof next), c.result) << c.name;
+    EXPECT_STREQ(next, c.next) << c.name;
+  }
+}
+
 // ---- name characters ------------------------------------------------------
 
 TEST(NameCharacters, LettersDigitsAndThreeMarksOnly) {
