@@ -25,6 +25,7 @@
 #include "core/describe.hpp"
 #include "core/session.hpp"
 #include "part/parts.hpp"
+#include "render/render.hpp"
 #include "ui/driver.hpp"
 #include "ui/pick_query.hpp"
 #include "uf.h"
@@ -50,6 +51,13 @@ options:
   --new NAME          start from a new empty part of this name (default when
                       no --part is given: "untitled.prt")
   --save FILE         after the commands, save the display part here
+  --picture FILE      after the commands, write a picture of the graphics
+                      window: the work view with hidden lines removed, or the
+                      current drawing when the part shows one; the format
+                      by the extension (.png .bmp .jpg .tif .gif at 1024 x 768
+                      pixels, .svg, .pdf)
+  --sheets FILE.pdf   after the commands, write every drawing of the display
+                      part into one PDF, a page each
   --answers FILE      answer the commands' questions from this file
   --terminal          ask the questions at the terminal
   --conf DIR          the configuration folder (D:\kx_conf); it is used and
@@ -137,7 +145,7 @@ Example (a face box step: faces, then its dialog, then a question):
 
 struct Options {
   std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
-  std::string release, app;
+  std::string release, app, picture, sheets;
   std::vector<std::string> dialogs;
   bool terminal = false, record_programs = false, keep = false;
   std::vector<std::pair<std::string, int>> fail;
@@ -203,10 +211,13 @@ Options parse(int argc, char** argv) {
     else if (a == "--count-calls") o.count_calls = value(i);
     else if (a == "--fail") o.fail.push_back(fault_of(value(i)));
     else if (a == "--dump") o.dump = value(i);
+    else if (a == "--picture") o.picture = value(i);
+    else if (a == "--sheets") o.sheets = value(i);
     else if (!a.empty() && a[0] == '-') die(2, "unknown option " + a + " (see --help)");
     else o.run.push_back(a);
   }
-  if (o.dump.empty() && o.run.empty()) die(2, "no command given (see --help)");
+  if (o.dump.empty() && o.run.empty() && o.picture.empty() && o.sheets.empty())
+    die(2, "no command given (see --help)");
   if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
   return o;
 }
@@ -444,5 +455,19 @@ int main(int argc, char** argv) {
     }
     s.transcript.add_utf8("saved", o.save);
   }
+  // Pictures and sheets show the part as the commands left it.
+  auto write_output = [&](const std::string& file, const char* what, auto write) {
+    if (file.empty()) return;
+    kx::Part* p = s.find_part(s.display_part);
+    if (!p) die(3, "no part to draw");
+    try {
+      write(*p, file);
+    } catch (const kx::Error& e) {
+      die(3, std::string("cannot write the ") + what + " " + file + ": " + e.what());
+    }
+    s.transcript.add_utf8("wrote", file);
+  };
+  write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::render::write_window_file(f); });
+  write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::render::write_sheets_pdf(p, f); });
   return 0;
 }

@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/sample-result.prt
 if [ -f build/commands/workflow_step_driver.so ] && [ -f samples/insert.prt ] && [ -f samples/make-electrode.answers ]; then
-  build/bin/kxrun --part samples/insert.prt --answers samples/make-electrode.answers --save "$out" workflow_step_driver
+  build/bin/kxrun --part samples/insert.prt --answers samples/make-electrode.answers --save "$out" \
+    --picture build/sample-result.png workflow_step_driver
 else
   build/bin/kxrun --commands build/test-commands --new sample.prt --save "$out" store_probe
 fi
 build/bin/kxrun --dump "$out"
+if [ -f build/sample-result.png ]; then echo "picture of the result: build/sample-result.png"; fi

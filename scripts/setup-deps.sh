@@ -8,6 +8,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-liberation2
+  libcairo2-dev libfreeimage-dev poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -105,16 +105,31 @@ typedef struct UF_DISP_system_params_s {
 KX_HOST_API int UF_DISP_ask_system_parameters(UF_DISP_system_params_t *params);
 KX_HOST_API int UF_DISP_set_system_parameters(const UF_DISP_system_params_t *params);
 
-/* Pictures of the graphics window */
-typedef enum { UF_DISP_BMP = 1, UF_DISP_PNG = 2, UF_DISP_JPEG = 3 } UF_DISP_image_format_t;
+/* Pictures of the graphics window. The format values are the host's own
+   image format numbers. */
+typedef enum {
+  UF_DISP_PNG = 0,
+  UF_DISP_JPEG = 1,
+  UF_DISP_TIFF = 2,
+  UF_DISP_GIF = 4,
+  UF_DISP_BMP = 6
+} UF_DISP_image_format_t;
+/* ORIGINAL: the window's own background (light grey for the model, the
+   drawing background colour for a drawing); WHITE: white. */
 typedef enum { UF_DISP_ORIGINAL = 0, UF_DISP_WHITE = 1 } UF_DISP_background_color_t;
 
-/* The graphics window of a headless session, in pixels. */
+/* The graphics window of a headless session, in pixels; it shows the
+   UF_VIEW_AREA_WIDTH x UF_VIEW_AREA_HEIGHT screen millimetres of the work
+   view, or the current drawing fitted into it. */
 #define UF_DISP_WINDOW_WIDTH 1024
 #define UF_DISP_WINDOW_HEIGHT 768
 
-/* Writes the part of the window from upper_left (x, y) of width x height
-   pixels (0: up to the window's edge) as a BMP file. */
+/* Writes a picture of what the window shows now (hidden lines removed,
+   blanked objects absent, colours, translucency and highlight applied,
+   temporary marks drawn): the frame from upper_left (x, y) of width x height
+   pixels (0, or a size reaching past the window: up to the window's edge),
+   in the format given, whatever the file's extension. The file is written
+   whole or not at all. */
 KX_HOST_API int UF_DISP_create_framed_image(const char *file_name, UF_DISP_image_format_t format,
                                             UF_DISP_background_color_t background, int upper_left[2], int width,
                                             int height);

@@ -119,7 +119,7 @@ class FeaturePayload : public Payload {
 // ---- access by tag (throw kx::Error with the code on a bad tag)
 
 const Object& object_of(tag_t t);
-const BodyPayload& body_payload(tag_t body);       // a body (not a face)
+KX_INTERNAL const BodyPayload& body_payload(tag_t body);     // a body (not a face)
 tag_t body_of(tag_t t);                            // a body, or the body of a face/edge
 TopoDS_Face face_shape(tag_t face);
 TopoDS_Edge edge_shape(tag_t edge);
@@ -133,7 +133,7 @@ TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr);
 // ---- making and changing bodies
 
 // Adds a body with fresh face and edge objects on the work layer.
-tag_t add_body(Part& part, const TopoDS_Shape& shape);
+KX_INTERNAL tag_t add_body(Part& part, const TopoDS_Shape& shape);
 
 // The outcome of a modelling operation on one or more input bodies: result
 // pieces in order, and the kernel's history from the inputs to them.

@@ -7,6 +7,7 @@
 
 #include "../win/paths.hpp"
 #include "selection.hpp"
+#include "render/picture.hpp"
 
 using namespace kx;
 
@@ -56,46 +57,6 @@ void add_mark(ui::TemporaryMark m, const std::string& shown) {
 }
 
 bool finite3(const double* p) { return p && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
-
-void put_u16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xff);
-  s += static_cast<char>((v >> 8) & 0xff);
-}
-
-void put_u32(std::string& s, unsigned long v) {
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-
-// A 24-bit BMP of one colour, bottom-up rows padded to four bytes.
-std::string bmp(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-  unsigned long row = (static_cast<unsigned long>(w) * 3 + 3) & ~3UL;
-  unsigned long pixels = row * static_cast<unsigned long>(h);
-  std::string s;
-  s.reserve(54 + pixels);
-  s += "BM";
-  put_u32(s, 54 + pixels);
-  put_u32(s, 0);
-  put_u32(s, 54);
-  put_u32(s, 40);
-  put_u32(s, static_cast<unsigned long>(w));
-  put_u32(s, static_cast<unsigned long>(h));
-  put_u16(s, 1);
-  put_u16(s, 24);
-  put_u32(s, 0);
-  put_u32(s, pixels);
-  put_u32(s, 2835);
-  put_u32(s, 2835);
-  put_u32(s, 0);
-  put_u32(s, 0);
-  std::string line(row, '\0');
-  for (int x = 0; x < w; ++x) {
-    line[static_cast<size_t>(3 * x)] = static_cast<char>(b);
-    line[static_cast<size_t>(3 * x + 1)] = static_cast<char>(g);
-    line[static_cast<size_t>(3 * x + 2)] = static_cast<char>(r);
-  }
-  for (int y = 0; y < h; ++y) s += line;
-  return s;
-}
 
 }  // namespace
 
@@ -273,7 +234,14 @@ int UF_DISP_create_framed_image(const char* file_name, UF_DISP_image_format_t fo
                                 UF_DISP_background_color_t background, int upper_left[2], int width, int height) {
   return api("UF_DISP_create_framed_image", [&] {
     if (!file_name || !*file_name) fail(UF_err_bad_parameter_number_1);
-    if (format != UF_DISP_BMP) fail(UF_err_not_supported, "only BMP pictures are written");
+    render::FileKind kind = format == UF_DISP_BMP    ? render::FileKind::bmp
+                            : format == UF_DISP_PNG  ? render::FileKind::png
+                            : format == UF_DISP_JPEG ? render::FileKind::jpg
+                            : format == UF_DISP_TIFF ? render::FileKind::tif
+                            : format == UF_DISP_GIF  ? render::FileKind::gif
+                                                     : render::FileKind::unknown;
+    if (kind == render::FileKind::unknown) fail(UF_err_bad_parameter_number_2, "unknown image format");
+    if (background != UF_DISP_ORIGINAL && background != UF_DISP_WHITE) fail(UF_err_bad_parameter_number_3);
     int x = upper_left ? upper_left[0] : 0, y = upper_left ? upper_left[1] : 0;
     if (x < 0 || y < 0 || x >= UF_DISP_WINDOW_WIDTH || y >= UF_DISP_WINDOW_HEIGHT) fail(UF_err_bad_parameter_number_4);
     if (width < 0) fail(UF_err_bad_parameter_number_5);
@@ -281,8 +249,7 @@ int UF_DISP_create_framed_image(const char* file_name, UF_DISP_image_format_t fo
     // 0, or a frame reaching past the window, ends at the window's edge.
     int w = width == 0 || x + width > UF_DISP_WINDOW_WIDTH ? UF_DISP_WINDOW_WIDTH - x : width;
     int h = height == 0 || y + height > UF_DISP_WINDOW_HEIGHT ? UF_DISP_WINDOW_HEIGHT - y : height;
-    bool white = background == UF_DISP_WHITE;
-    write_file_atomic(map_path(file_name), bmp(w, h, white ? 255 : 48, white ? 255 : 48, white ? 255 : 64));
+    render::write_window_picture(map_path(file_name), kind, background == UF_DISP_WHITE, x, y, w, h);
     session().transcript.add_utf8("display", "picture " + std::to_string(w) + "x" + std::to_string(h) + " saved to " +
                                                  cp936_to_utf8(file_name));
   });

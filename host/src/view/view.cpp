@@ -516,6 +516,8 @@ const int kStyleViews[] = {0, 1, 2, 2, 4, 0, 6};
 
 }  // namespace
 
+std::vector<tag_t> kx::visible_in_view(Part& part, tag_t view) { return shown_objects(part, view, true); }
+
 int UF_VIEW_ask_work_view(tag_t* view) {
   return api("UF_VIEW_ask_work_view", [&] {
     if (!view) fail(UF_err_bad_parameter_number_1);

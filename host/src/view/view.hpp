@@ -61,6 +61,11 @@ KX_INTERNAL tag_t work_view(Part& part);
 // the view, else the saved state.
 KX_INTERNAL ViewState view_state(Part& part, tag_t view);
 
+// The part's top-level displayable objects that the view shows: not blank,
+// on a layer that is not inactive, not hidden or erased in that view; in tag
+// order.
+KX_INTERNAL std::vector<tag_t> visible_in_view(Part& part, tag_t view);
+
 // The extent of an object in absolute coordinates (min, max), for fitting
 // views. Geometry registers one for what it knows how to measure.
 using Box = std::pair<Vec3, Vec3>;

@@ -1,0 +1,256 @@
+// The renderer against the bare kernel: hidden-line projection of the sample
+// insert and of inserts with 12, 70 and 300 pockets in the isometric view,
+// through the host (objects to edges, with the algorithm the host picks by
+// face count) and through the kernel's own algorithm alone; and a picture of
+// the work view, first (projection made) and again (projection cached).
+// Prints host/bare ratios (medians of interleaved repetitions) at the end.
+//
+//   render_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <HLRBRep_PolyAlgo.hxx>
+#include <HLRBRep_PolyHLRToShape.hxx>
+#include <Message.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "geom/geom.hpp"
+#include "render/picture.hpp"
+#include "render/projection.hpp"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_view.h"
+#include "view/view.hpp"
+
+namespace {
+
+// Size 0 is the sample insert.
+const std::vector<int> kSizes = {0, 12, 70, 300};
+
+TopoDS_Shape make_insert(int pockets) {
+  TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 200, 150, 60).Shape();
+  TopoDS_Compound tools;
+  BRep_Builder b;
+  b.MakeCompound(tools);
+  int cols = static_cast<int>(std::ceil(std::sqrt(pockets * 200.0 / 150.0)));
+  int rows = (pockets + cols - 1) / cols;
+  double cw = 190.0 / cols, ch = 140.0 / rows;
+  for (int k = 0; k < pockets; ++k) {
+    int i = k % cols, j = k / cols;
+    double depth = 5 + (k % 7) * 3;
+    b.Add(tools, BRepPrimAPI_MakeBox(gp_Pnt(5 + i * cw + cw * 0.2, 5 + j * ch + ch * 0.2, 60 - depth), cw * 0.6,
+                                     ch * 0.6, depth + 1)
+                     .Shape());
+  }
+  BRepAlgoAPI_Cut cut(box, tools);
+  return cut.Shape();
+}
+
+struct Fixture {
+  tag_t part = NULL_TAG;
+  tag_t body = NULL_TAG;
+  TopoDS_Shape shape;
+  int faces = 0;
+};
+
+std::map<int, Fixture> fixtures;
+kx::Mat3 iso;
+
+Fixture& fixture(int size) { return fixtures.at(size); }
+
+void make_fixtures() {
+  for (int size : kSizes) {
+    Fixture f;
+    tag_t part;
+    if (size == 0) {
+      UF_PART_load_status_t st;
+      if (UF_PART_open(KX_SAMPLE_PART, &part, &st) != 0) {
+        std::fprintf(stderr, "cannot open %s\n", KX_SAMPLE_PART);
+        std::exit(1);
+      }
+      tag_t t = NULL_TAG;
+      while ((t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) != NULL_TAG) {
+        int type, sub;
+        UF_OBJ_ask_type_and_subtype(t, &type, &sub);
+        if (sub == UF_solid_body_subtype) {
+          f.body = t;
+          break;
+        }
+      }
+    } else {
+      UF_PART_new(("bench" + std::to_string(size) + ".prt").c_str(), UF_PART_METRIC, &part);
+      f.body = kx::geom::add_body(kx::session().part(part), make_insert(size));
+    }
+    f.part = part;
+    f.shape = kx::geom::body_payload(f.body).shape();
+    for (TopExp_Explorer ex(f.shape, TopAbs_FACE); ex.More(); ex.Next()) ++f.faces;
+    fixtures[size] = f;
+  }
+  for (const auto& v : kx::standard_views())
+    if (std::string(v.name) == "TFR-ISO") iso = v.matrix;
+}
+
+HLRAlgo_Projector projector() {
+  return HLRAlgo_Projector(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(iso[6], iso[7], iso[8]), gp_Dir(iso[0], iso[1], iso[2])));
+}
+
+// ---- the projection
+
+void host_project(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  for (auto _ : s) {
+    kx::render::clear_projection_cache();
+    auto p = kx::render::cached_projection({f.body}, iso);
+    benchmark::DoNotOptimize(p->edges.size());
+  }
+  s.counters["faces"] = f.faces;
+}
+
+// The kernel's algorithm as the host would pick it, with the same six kinds
+// of edges taken out.
+void bare_project(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  bool exact = f.faces <= kx::render::kExactFaceLimit;
+  for (auto _ : s) {
+    TopoDS_Shape out[6];
+    if (exact) {
+      Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+      algo->Add(f.shape);
+      algo->Projector(projector());
+      algo->Update();
+      algo->Hide();
+      HLRBRep_HLRToShape ext(algo);
+      out[0] = ext.VCompound(f.shape);
+      out[1] = ext.Rg1LineVCompound(f.shape);
+      out[2] = ext.OutLineVCompound(f.shape);
+      out[3] = ext.HCompound(f.shape);
+      out[4] = ext.Rg1LineHCompound(f.shape);
+      out[5] = ext.OutLineHCompound(f.shape);
+    } else {
+      // The kernel meshes the body it is given; a copy keeps the next run
+      // from finding the mesh made.
+      TopoDS_Shape shape = BRepBuilderAPI_Copy(f.shape, false, false).Shape();
+      BRepMesh_IncrementalMesh mesh(shape, 0.13, false, 0.35, false);
+      Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
+      algo->Load(shape);
+      algo->Projector(projector());
+      algo->Update();
+      HLRBRep_PolyHLRToShape ext;
+      ext.Update(algo);
+      out[0] = ext.VCompound(shape);
+      out[1] = ext.Rg1LineVCompound(shape);
+      out[2] = ext.OutLineVCompound(shape);
+      out[3] = ext.HCompound(shape);
+      out[4] = ext.Rg1LineHCompound(shape);
+      out[5] = ext.OutLineHCompound(shape);
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  s.counters["faces"] = f.faces;
+}
+
+// ---- pictures of the work view
+
+void show(Fixture& f) {
+  kx::session().display_part = kx::session().work_part = f.part;
+  UF_VIEW_fit_view(NULL_TAG, 1.0);
+}
+
+void picture_first(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  show(f);
+  int corner[2] = {0, 0};
+  for (auto _ : s) {
+    kx::render::clear_projection_cache();
+    UF_DISP_create_framed_image("/tmp/kx_render_bench.bmp", UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0);
+  }
+}
+
+void picture_again(benchmark::State& s) {
+  Fixture& f = fixture(static_cast<int>(s.range(0)));
+  show(f);
+  int corner[2] = {0, 0};
+  UF_DISP_create_framed_image("/tmp/kx_render_bench.bmp", UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0);
+  for (auto _ : s) UF_DISP_create_framed_image("/tmp/kx_render_bench.bmp", UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  for (int n : kSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(host_project)->Apply(sizes);
+BENCHMARK(bare_project)->Apply(sizes);
+BENCHMARK(picture_first)->Apply(sizes);
+BENCHMARK(picture_again)->Apply(sizes);
+
+// Collects each run's time per iteration; a call's time is the median of
+// its repetitions.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, std::vector<double>> runs_of;
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (auto& r : runs)
+      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
+        runs_of[r.benchmark_name()].push_back(r.GetAdjustedCPUTime());
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [name, v] : runs_of) {
+      std::sort(v.begin(), v.end());
+      times[name] = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+  }
+};
+
+void print_ratio(const Collector& rep, const std::string& what, const std::string& a, const std::string& b, int n) {
+  std::string suffix = "/" + std::to_string(n);
+  auto x = rep.times.find(a + suffix), y = rep.times.find(b + suffix);
+  if (x == rep.times.end() || y == rep.times.end()) return;
+  std::printf("%-22s %8s %8d %12.2f %12.2f %8.2f\n", what.c_str(), n ? std::to_string(n).c_str() : "sample",
+              fixture(n).faces, x->second, y->second, x->second / y->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  UF_initialize();
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repeat[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, {interleave, repeat});
+  int nargs = static_cast<int>(args.size());
+  benchmark::Initialize(&nargs, args.data());
+  make_fixtures();
+  Collector rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  std::printf("\n%-22s %8s %8s %12s %12s %8s\n", "", "pockets", "faces", "A ms", "B ms", "A/B");
+  for (int n : kSizes) print_ratio(rep, "projection host/bare", "host_project", "bare_project", n);
+  for (int n : kSizes) print_ratio(rep, "picture again/first", "picture_again", "picture_first", n);
+  std::printf("(exact hidden-line removal up to %d faces, polygonal above)\n", kx::render::kExactFaceLimit);
+  UF_terminate();
+  return 0;
+}

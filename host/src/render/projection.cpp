@@ -1,0 +1,305 @@
+// Hidden-line projection on the kernel's exact and polygonal algorithms.
+#include "projection.hpp"
+
+#include "geom/geom.hpp"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepBndLib.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <HLRBRep_PolyAlgo.hxx>
+#include <HLRBRep_PolyHLRToShape.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Ax2.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <mutex>
+
+namespace kx::render {
+
+namespace {
+
+// What to project: an object and its kernel shape. `hides` false: the body
+// hides nothing behind it, though it is hidden itself.
+struct ProjectionInput {
+  tag_t source = NULL_TAG;
+  TopoDS_Shape shape;
+  bool is_body = true;
+  bool hides = true;
+};
+
+// Chordal tolerance of drawn curves: a fraction of the model's size, so
+// that a small electrode and a large insert look equally smooth.
+double chord_tolerance(const std::vector<ProjectionInput>& inputs) {
+  Bnd_Box box;
+  for (const auto& in : inputs)
+    if (!in.shape.IsNull()) BRepBndLib::Add(in.shape, box, false);
+  if (box.IsVoid()) return 0.01;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  double diag = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+  return std::max(1e-4, diag * 5e-4);
+}
+
+// The points of an edge as a polyline, mapped by `map` (identity for edges
+// that already lie in the view plane).
+template <class Map>
+std::vector<Pt2> polyline_of(const TopoDS_Edge& edge, double tolerance, Map map) {
+  std::vector<Pt2> pts;
+  if (BRep_Tool::Degenerated(edge)) return pts;
+  BRepAdaptor_Curve c(edge);
+  if (c.GetType() == GeomAbs_Line) {
+    pts.push_back(map(c.Value(c.FirstParameter())));
+    pts.push_back(map(c.Value(c.LastParameter())));
+    return pts;
+  }
+  GCPnts_TangentialDeflection d(c, 0.2, tolerance, 2);
+  for (int i = 1; i <= d.NbPoints(); ++i) pts.push_back(map(d.Value(i)));
+  return pts;
+}
+
+Pt2 planar(const gp_Pnt& p) { return {p.X(), p.Y()}; }
+
+void add_compound(Projection& out, const TopoDS_Shape& compound, tag_t source, EdgeKind kind, bool visible,
+                  double tolerance) {
+  if (compound.IsNull()) return;
+  for (TopExp_Explorer ex(compound, TopAbs_EDGE); ex.More(); ex.Next()) {
+    ProjectedEdge e;
+    e.source = source;
+    e.kind = kind;
+    e.visible = visible;
+    e.points = polyline_of(TopoDS::Edge(ex.Current()), tolerance, planar);
+    if (e.points.size() >= 2) out.edges.push_back(std::move(e));
+  }
+}
+
+HLRAlgo_Projector projector_of(const Mat3& view) {
+  gp_Dir z(view[6], view[7], view[8]), x(view[0], view[1], view[2]);
+  return HLRAlgo_Projector(gp_Ax2(gp_Pnt(0, 0, 0), z, x));
+}
+
+struct Body {
+  tag_t source;
+  TopoDS_Shape shape;
+};
+
+// One run of the exact algorithm over `hiders`; the edges of `drawn` (a
+// subset) go to out.
+void run_exact(Projection& out, const std::vector<Body>& hiders, const std::vector<Body>& drawn, const Mat3& view,
+               double tolerance) {
+  Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+  for (const Body& b : hiders) algo->Add(b.shape);
+  algo->Projector(projector_of(view));
+  algo->Update();
+  algo->Hide();
+  HLRBRep_HLRToShape ext(algo);
+  for (const Body& b : drawn) {
+    add_compound(out, ext.VCompound(b.shape), b.source, EdgeKind::sharp, true, tolerance);
+    add_compound(out, ext.Rg1LineVCompound(b.shape), b.source, EdgeKind::smooth, true, tolerance);
+    add_compound(out, ext.OutLineVCompound(b.shape), b.source, EdgeKind::outline, true, tolerance);
+    add_compound(out, ext.HCompound(b.shape), b.source, EdgeKind::sharp, false, tolerance);
+    add_compound(out, ext.Rg1LineHCompound(b.shape), b.source, EdgeKind::smooth, false, tolerance);
+    add_compound(out, ext.OutLineHCompound(b.shape), b.source, EdgeKind::outline, false, tolerance);
+  }
+}
+
+// The polygonal algorithm works on a mesh; the bodies are copied first so
+// that the part's own shapes never carry one.
+void run_polygonal(Projection& out, const std::vector<Body>& hiders, const std::vector<Body>& drawn,
+                   const Mat3& view, double tolerance) {
+  Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
+  std::vector<TopoDS_Shape> copies;
+  for (const Body& b : hiders) {
+    BRepBuilderAPI_Copy copy(b.shape, false, false);
+    TopoDS_Shape s = copy.Shape();
+    BRepMesh_IncrementalMesh mesh(s, tolerance * 4, false, 0.35, false);
+    copies.push_back(s);
+    algo->Load(s);
+  }
+  algo->Projector(projector_of(view));
+  algo->Update();
+  HLRBRep_PolyHLRToShape ext;
+  ext.Update(algo);
+  for (const Body& b : drawn) {
+    size_t i = 0;
+    while (i < hiders.size() && hiders[i].source != b.source) ++i;
+    const TopoDS_Shape& s = copies[i];
+    add_compound(out, ext.VCompound(s), b.source, EdgeKind::sharp, true, tolerance);
+    add_compound(out, ext.Rg1LineVCompound(s), b.source, EdgeKind::smooth, true, tolerance);
+    add_compound(out, ext.OutLineVCompound(s), b.source, EdgeKind::outline, true, tolerance);
+    add_compound(out, ext.HCompound(s), b.source, EdgeKind::sharp, false, tolerance);
+    add_compound(out, ext.Rg1LineHCompound(s), b.source, EdgeKind::smooth, false, tolerance);
+    add_compound(out, ext.OutLineHCompound(s), b.source, EdgeKind::outline, false, tolerance);
+  }
+}
+
+int face_count(const TopoDS_Shape& s) {
+  int n = 0;
+  for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) ++n;
+  return n;
+}
+
+void add_wire(Projection& out, const ProjectionInput& in, const Mat3& view, double tolerance) {
+  auto to_view = [&](const gp_Pnt& p) {
+    Vec3 v = mul(view, Vec3{p.X(), p.Y(), p.Z()});
+    return Pt2{v[0], v[1]};
+  };
+  if (in.shape.ShapeType() == TopAbs_VERTEX) {
+    ProjectedEdge e;
+    e.source = in.source;
+    e.kind = EdgeKind::wire;
+    e.points.push_back(to_view(BRep_Tool::Pnt(TopoDS::Vertex(in.shape))));
+    out.edges.push_back(std::move(e));
+    return;
+  }
+  for (TopExp_Explorer ex(in.shape, TopAbs_EDGE); ex.More(); ex.Next()) {
+    ProjectedEdge e;
+    e.source = in.source;
+    e.kind = EdgeKind::wire;
+    e.points = polyline_of(TopoDS::Edge(ex.Current()), tolerance, to_view);
+    if (e.points.size() >= 2) out.edges.push_back(std::move(e));
+  }
+}
+
+// ---- the cache
+
+struct CacheEntry {
+  std::vector<std::pair<tag_t, std::shared_ptr<const Payload>>> inputs;   // held, so no address is reused
+  std::vector<int> translucency;
+  Mat3 view;
+  std::shared_ptr<const Projection> result;
+};
+
+struct Cache {
+  std::mutex mutex;
+  std::list<CacheEntry> entries;   // most recent first
+  CacheCounters counters;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+constexpr size_t kCacheEntries = 8;
+
+// The inputs of the objects, and the cache key that says what they are now.
+std::vector<ProjectionInput> inputs_of(const std::vector<tag_t>& objects, CacheEntry& key) {
+  std::vector<ProjectionInput> inputs;
+  for (tag_t t : objects) {
+    const Object* o = session().find(t);
+    if (!o || !o->payload) continue;
+    bool body = geom::is_body(*o);
+    auto* curve = o->as<geom::CurvePayload>();
+    if (!body && !curve) continue;
+    ProjectionInput in;
+    in.source = t;
+    in.shape = body ? o->as<geom::BodyPayload>()->shape() : curve->shape;
+    in.is_body = body;
+    in.hides = o->disp.translucency == 0;
+    inputs.push_back(in);
+    key.inputs.emplace_back(t, o->payload);
+    key.translucency.push_back(in.hides ? 0 : 1);
+  }
+  return inputs;
+}
+
+}  // namespace
+
+Projection project_inputs(const std::vector<ProjectionInput>& inputs, const Mat3& view, Algorithm algorithm);
+
+int Projection::visible_count() const {
+  return static_cast<int>(std::count_if(edges.begin(), edges.end(), [](const ProjectedEdge& e) { return e.visible; }));
+}
+
+int Projection::hidden_count() const { return static_cast<int>(edges.size()) - visible_count(); }
+
+bool Projection::bounds(Pt2& lo, Pt2& hi) const {
+  bool any = false;
+  for (const auto& e : edges)
+    for (const Pt2& p : e.points) {
+      if (!any) lo = hi = p;
+      lo.x = std::min(lo.x, p.x);
+      lo.y = std::min(lo.y, p.y);
+      hi.x = std::max(hi.x, p.x);
+      hi.y = std::max(hi.y, p.y);
+      any = true;
+    }
+  return any;
+}
+
+Projection project_inputs(const std::vector<ProjectionInput>& inputs, const Mat3& view, Algorithm algorithm) {
+  Projection out;
+  try {
+    double tolerance = chord_tolerance(inputs);
+    std::vector<Body> all, hiders, see_through;
+    for (const auto& in : inputs) {
+      if (in.shape.IsNull()) continue;
+      if (!in.is_body) {
+        add_wire(out, in, view, tolerance);
+        continue;
+      }
+      out.faces += face_count(in.shape);
+      all.push_back({in.source, in.shape});
+      (in.hides ? hiders : see_through).push_back({in.source, in.shape});
+    }
+    if (all.empty()) return out;
+    out.exact = algorithm == Algorithm::by_face_count ? out.faces <= kExactFaceLimit : algorithm == Algorithm::exact;
+    auto run = out.exact ? run_exact : run_polygonal;
+    // Bodies that hide are hidden by those alone; see-through bodies are
+    // hidden by everything.
+    if (!hiders.empty()) run(out, hiders, hiders, view, tolerance);
+    if (!see_through.empty()) run(out, all, see_through, view, tolerance);
+  } catch (const Standard_Failure& e) {
+    const char* m = e.GetMessageString();
+    fail(UF_err_modeling_failed, std::string("hidden-line projection: ") + (m ? m : "kernel failure"));
+  }
+  return out;
+}
+
+Projection project_objects(const std::vector<tag_t>& objects, const Mat3& view, Algorithm algorithm) {
+  CacheEntry key;
+  return project_inputs(inputs_of(objects, key), view, algorithm);
+}
+
+std::shared_ptr<const Projection> cached_projection(const std::vector<tag_t>& objects, const Mat3& view) {
+  CacheEntry key;
+  key.view = view;
+  std::vector<ProjectionInput> inputs = inputs_of(objects, key);
+  Cache& c = cache();
+  {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+      if (it->view == key.view && it->inputs == key.inputs && it->translucency == key.translucency) {
+        c.entries.splice(c.entries.begin(), c.entries, it);
+        ++c.counters.hits;
+        return it->result;
+      }
+    ++c.counters.misses;
+  }
+  key.result = std::make_shared<const Projection>(project_inputs(inputs, view, Algorithm::by_face_count));
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.entries.push_front(key);
+  if (c.entries.size() > kCacheEntries) c.entries.pop_back();
+  return key.result;
+}
+
+CacheCounters& projection_cache_counters() { return cache().counters; }
+
+void clear_projection_cache() {
+  std::lock_guard<std::mutex> lock(cache().mutex);
+  cache().entries.clear();
+}
+
+}  // namespace kx::render
