@@ -330,13 +330,25 @@ static UF_STYLER_callback_info_t spark_callbacks[] = {
     {NULL, 0, NULL},
 };
 
+const spark_edition kWorkflowSparkEdition = {"空的", 0, 0};
+
 void run_spark_gap_module(tag_t *electrodes, int count) {
+  run_spark_gap_module_as(electrodes, count, &kWorkflowSparkEdition);
+}
+
+void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *edition) {
+  g_spark.edition = edition;
   g_spark.selection.solid_count = electrodes ? count : 0;
   g_spark.selection.solid_p = electrodes;
   g_spark.selection.owned = 0;
   memset(&g_spark.axes, 0, sizeof g_spark.axes);
   clear_blank_state();
   g_spark.just_opened = 0;
+  if (edition->preset_blank_from_attrs) {
+    memset(g_spark.measured_blank_size, 0, sizeof g_spark.measured_blank_size);
+    read_measured_blank_size();
+  }
+  if (edition->highlight_electrodes) highlight_selection(1);
   set_undo_mark();
   int response = 0;
   int rc = UF_STYLER_create_dialog(SPARK_DIALOG_FILE, spark_callbacks, 30, &g_spark.selection, &response);
@@ -351,6 +363,7 @@ void run_spark_gap_module(tag_t *electrodes, int count) {
   g_spark.selection.solid_p = NULL;
   g_spark.selection.solid_count = 0;
   g_spark.selection.owned = 0;
+  g_spark.edition = &kWorkflowSparkEdition;
 }
 
 /* ---- the dialog's routines under the names other commands call them by ---- */

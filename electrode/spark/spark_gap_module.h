@@ -9,11 +9,25 @@
 #include "uf_defs.h"
 #include "uf_styler.h"
 
+/* What a command changes in the spark-gap dialog; the workflow's edition is
+   kWorkflowSparkEdition. */
+typedef struct spark_edition {
+  const char *remark_empty_entry;  /* the first entry of OPTION_18, which empties the note */
+  int preset_blank_from_attrs;     /* the measured blank size starts from the electrodes'
+                                      INPUT_KL_REAL_SIZE_* (first one carrying all three) */
+  int highlight_electrodes;        /* the electrodes stay highlighted while the dialog is open */
+} spark_edition;
+
+extern const spark_edition kWorkflowSparkEdition;
+
 KX_BEGIN_C
 /* Opens the dialog for the bodies and returns when it is closed; everything
    applied is written to the bodies. The array stays the caller's. */
 void run_spark_gap_module(tag_t *electrodes, int count);
 KX_END_C
+/* The same with a command's edition of the dialog; the electrodes end
+   unhighlighted. */
+void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *edition);
 
 #define SPARK_CATALOGUE "D:\\kx_conf\\lang\\spark_gap_count_editor.txt"
 #define SPARK_CONFIG "D:\\kx_conf\\config.def"
@@ -53,6 +67,7 @@ typedef struct spark_module_state {
   int just_opened;
   int undo_mark;           /* set at opening and after each apply */
   int have_undo_mark;
+  const spark_edition *edition;   /* never null while the dialog is open */
 } spark_module_state;
 
 extern spark_module_state g_spark;

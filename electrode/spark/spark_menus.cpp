@@ -229,7 +229,7 @@ void fill_spark_default_option_menu(int d) {
 
 void fill_remark_option_menu(int d) {
   static menu_entries m;
-  menu_start(&m, SPARK_EMPTY_ENTRY);
+  menu_start(&m, g_spark.edition != NULL ? g_spark.edition->remark_empty_entry : SPARK_EMPTY_ENTRY);
   read_def_lines("D:\\kx_conf\\other_def\\remark_add_item.def", &m, SPARK_MENU_MATERIALS_MAX, 0);
   int keep = dlg_ask_int(d, SPARK_ITEM(OPTION_18));
   menu_put(d, SPARK_ITEM(OPTION_18), &m);

@@ -198,6 +198,12 @@ typedef struct elec_base_params {
   int grid_reads_margin;
   /* After OK the side and top engravings may follow (TOGGLE_42, TOGGLE_43). */
   int engrave_after_ok;
+  /* The edition of the spark-gap dialog opened after OK (TOGGLE_19). */
+  const struct spark_edition *spark_edition;
+  /* Run after TOGGLE_16 or REAL_14 made the extrusions again: the command's
+     own level labels and preview (client data: the module record). Null:
+     the block base's (update_base_axis_level, then update_base_preview). */
+  void (*after_extrusions)(int dialog_id, void *client_data);
 } elec_base_params;
 
 /* The workflow's base step: the shared state file, the stored margin, engraving. */
@@ -302,6 +308,14 @@ int next_elec_name(const char *name, char *proposal, size_t size);
 /* Shows "%s layer %s" of determine_layer_have_soli_01/_02 when the layer
    holds a solid body; the caller goes on. */
 void determine_layer_have_soli(int layer);
+
+/* The same-name question of OK for each solid body named name on another
+   layer than the work layer: 1 goes on, 0 the user said no, -1 the texts
+   ok_cb_02:/ok_cb_03: are missing. */
+int same_name_bodies_accepted(const char *name);
+/* The layer goes into the category of that name (made with that layer alone
+   when missing; the host keeps 30 bytes of the name). */
+void add_layer_to_category(const char *category, int layer);
 
 /* ---- size, position and labels ---- */
 /* Start size (extent + 2 margins, at least REAL_32, on the grid with

@@ -34,9 +34,9 @@ static const char *const kDialogKeys[12] = {"base_dlg_01:", "base_dlg_02:", "bas
 static char s_dlg_texts[12][WF_TEXT_BUFSIZE];
 static MY_lang_block s_dialog_block = {WF_BASE_CATALOGUE, kDialogKeys, 12, s_dlg_texts, 0};
 /* The refusals and the question of OK, read when OK first needs one. */
-static const char *const kOkKeys[5] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:", "ok_cb_05:"};
-static char s_ok_texts[5][WF_TEXT_BUFSIZE];
-static MY_lang_block s_ok_block = {WF_BASE_CATALOGUE, kOkKeys, 5, s_ok_texts, 0};
+static const char *const kOkKeys[6] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:", "ok_cb_05:", "ok_cb_06:"};
+static char s_ok_texts[6][WF_TEXT_BUFSIZE];
+static MY_lang_block s_ok_block = {WF_BASE_CATALOGUE, kOkKeys, 6, s_ok_texts, 0};
 
 static const char *const kEmptyScheme = "空的";
 
@@ -348,7 +348,7 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
 
 /* The same-name question for each solid body of that name on another layer.
    1 goes on, 0 refused (no), -1 the question's texts are missing. */
-static int same_name_bodies_accepted(const char *name) {
+int same_name_bodies_accepted(const char *name) {
   int work_layer = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&work_layer));
   tag_t object = NULL_TAG;
@@ -390,6 +390,12 @@ static void file_layer_category(const elec_base_module *m, int dialog_id) {
     layer = m->state.elec_save_layer;
   else
     UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  add_layer_to_category(category, layer);
+}
+
+void add_layer_to_category(const char *name, int layer) {
+  char category[WF_RUN_NAME_BUFSIZE + 80];
+  wf_copy_text(category, sizeof category, name);
   /* The host keeps 30 bytes of a category name; a longer one is cut so that
      the same name finds the same category next time. */
   category[UF_LAYER_MAX_CATEGORY_NAME] = '\0';
@@ -428,6 +434,14 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
   if (!MY_dlg_record_from_dialog(dialog_id, &m->record)) return close_without_ok();
   char name[WF_RUN_NAME_BUFSIZE];
   ask_string(dialog_id, BASE_ITEM(STR_0), name, sizeof name);
+  /* A name the remembered record cannot hold whole is refused: cutting it
+     would store another name than the one the base gets. */
+  if (strlen(name) >= sizeof s->elec_name) {
+    if (!ok_text(5)) return close_without_ok();
+    char message[WF_TEXT_BUFSIZE + 16];
+    snprintf(message, sizeof message, "%s %d", s_ok_texts[5], (int)sizeof s->elec_name - 1);
+    return refuse(message);
+  }
   copy_name(s->elec_name, sizeof s->elec_name, name);
   copy_name(m->run.elec_name, sizeof m->run.elec_name, name);
   UF_CALL(UF_LAYER_ask_work_layer(&s->work_layer));

@@ -103,8 +103,12 @@ int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value
   double distance = wf_ask_real(dialog_id, BASE_ITEM(REAL_14));
   remove_face_extrusions(m);
   if (on) add_face_extrusions(m, m->static_sel_face_p, m->sel_face_count, distance);
-  update_base_axis_level(m, dialog_id);
-  update_base_preview(dialog_id, client_data, cb);
+  if (m->params->after_extrusions != NULL) {
+    m->params->after_extrusions(dialog_id, client_data);
+  } else {
+    update_base_axis_level(m, dialog_id);
+    update_base_preview(dialog_id, client_data, cb);
+  }
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }

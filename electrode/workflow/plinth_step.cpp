@@ -72,7 +72,7 @@ static void free_picked_faces(elec_base_module *m) {
 
 static void run_modules_after_ok(elec_base_module *m) {
   tag_t electrodes[1] = {m->run.base_tag};
-  if (m->run.run_spark_gap) run_spark_gap_module(electrodes, 1);
+  if (m->run.run_spark_gap) run_spark_gap_module_as(electrodes, 1, m->params->spark_edition);
   if (!m->params->engrave_after_ok || m->run.elec_name[0] == '\0') return;
   if (m->run.elec_side_kz)
     run_side_engrave_module(electrodes, 1, m->run.side_kz_disp_dlg);
@@ -185,7 +185,7 @@ int run_elec_base_step_with(elec_base_module *m) {
   return 1;
 }
 
-const elec_base_params kWorkflowElecBase = {WF_BASE_STATE_FILE, 0, 1};
+const elec_base_params kWorkflowElecBase = {WF_BASE_STATE_FILE, 0, 1, &kWorkflowSparkEdition, NULL};
 
 void elec_base_module_init(elec_base_module *m, const elec_base_params *params) {
   memset(m, 0, sizeof *m);

@@ -1,0 +1,581 @@
+/* spark_gap_solo_editor: changes chosen groups of the electrode attribute set
+   on electrodes that already carry it and leaves the rest alone. The user
+   picks electrodes; the dialog shows their current values in fifteen groups,
+   each behind a SET_ toggle, and OK or Apply writes only the ticked groups.
+   A refused count keeps the dialog open, so nothing the user entered is lost.
+   Entries: ufusr, ufusr_ask_unload (unload at once).
+   Reads: config.def (default gaps and counts, option lists, stage and
+   tolerance defaults, require_attr_not_rf_count:), other_def\technology_type.def,
+   material_lib.def, spark_default.def, remark_add_item.def. No state file. */
+#define UF_CALL_SOURCE "spark_gap_solo_editor"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "def_readers.h"
+#include "elecrecord.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "spark_dialog_io.h"
+#include "spark_gap_module.h"
+#include "spark_gap_solo_editor_dlg_items.h"
+#include "uf.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+#define SOLO_ITEM(id) SPARK_GAP_SOLO_EDITOR_##id
+#define SOLO_CONFIG "D:\\kx_conf\\config.def"
+#define SOLO_TECHNOLOGY_FILE "D:\\kx_conf\\other_def\\technology_type.def"
+#define SOLO_EMPTY_ENTRY "空的"
+/* "空的" and at most 100 entries of a configuration list or file. */
+#define SOLO_MENU_ENTRIES (FRAME_OPTION_FIELDS + 1)
+
+/* The picked electrodes, the dialog's client data. */
+typedef struct solo_selection {
+  int count;
+  tag_t *solids;
+} solo_selection;
+
+/* ---- the groups ---- */
+
+typedef int (*group_writer)(int dialog_id, const solo_selection *sel, int keep_empty_stages);
+
+static int write_counts_and_gaps(int d, const solo_selection *sel, int keep_empty_stages);
+static int write_elec_material(int d, const solo_selection *sel, int);
+static int write_inlays(int d, const solo_selection *sel, int);
+static int write_new_or_modify(int d, const solo_selection *sel, int);
+static int write_again_mach(int d, const solo_selection *sel, int);
+static int write_mach_type(int d, const solo_selection *sel, int);
+static int write_technology(int d, const solo_selection *sel, int);
+static int write_wire_cut(int d, const solo_selection *sel, int);
+static int write_corner_clearing(int d, const solo_selection *sel, int);
+static int write_avoidance(int d, const solo_selection *sel, int);
+static int write_mirror(int d, const solo_selection *sel, int);
+static int write_note(int d, const solo_selection *sel, int);
+static int write_tolerances(int d, const solo_selection *sel, int);
+static int write_finish_smoothness(int d, const solo_selection *sel, int);
+static int write_edm_shape(int d, const solo_selection *sel, int);
+
+typedef struct gated_item {
+  const char *item;
+  const char *gate;   /* the toggle that must be on as well */
+} gated_item;
+
+/* SET toggle | items that follow it | items that also need a toggle | writer */
+static const struct attr_group {
+  const char *set;
+  const char *items[3];
+  gated_item gated[9];
+  group_writer write;
+} kGroups[] = {
+    {SOLO_ITEM(SET_COUNT_AND_SPACE),
+     {SOLO_ITEM(TOGGLE_3), SOLO_ITEM(TOGGLE_7), SOLO_ITEM(TOGGLE_13)},
+     {{SOLO_ITEM(REAL_2), SOLO_ITEM(TOGGLE_3)},
+      {SOLO_ITEM(INT_4), SOLO_ITEM(TOGGLE_3)},
+      {SOLO_ITEM(OPTION_5), SOLO_ITEM(TOGGLE_3)},
+      {SOLO_ITEM(REAL_4), SOLO_ITEM(TOGGLE_7)},
+      {SOLO_ITEM(INT_6), SOLO_ITEM(TOGGLE_7)},
+      {SOLO_ITEM(OPTION_8), SOLO_ITEM(TOGGLE_7)},
+      {SOLO_ITEM(REAL_3), SOLO_ITEM(TOGGLE_13)},
+      {SOLO_ITEM(INT_5), SOLO_ITEM(TOGGLE_13)},
+      {SOLO_ITEM(OPTION_11), SOLO_ITEM(TOGGLE_13)}},
+     write_counts_and_gaps},
+    {SOLO_ITEM(SET_ELEC_MAT), {SOLO_ITEM(OPTION_16)}, {}, write_elec_material},
+    {SOLO_ITEM(SET_ADD_SUB_INLAY),
+     {SOLO_ITEM(TOGGLE_9), SOLO_ITEM(TOGGLE_11)},
+     {{SOLO_ITEM(STR_10), SOLO_ITEM(TOGGLE_9)}, {SOLO_ITEM(STR_12), SOLO_ITEM(TOGGLE_11)}},
+     write_inlays},
+    {SOLO_ITEM(SET_NEW_OR_MODIFY_MODL), {SOLO_ITEM(OPTION_17)}, {}, write_new_or_modify},
+    {SOLO_ITEM(SET_AGAIN_MACH), {SOLO_ITEM(OPTION_14)}, {}, write_again_mach},
+    {SOLO_ITEM(SET_ELEC_MACH_TYPE), {SOLO_ITEM(OPTION_15)}, {}, write_mach_type},
+    {SOLO_ITEM(SET_TECHNOLOGY_TYPE), {SOLO_ITEM(OPTION_19)}, {}, write_technology},
+    {SOLO_ITEM(SET_REQUIRE_WCUT), {SOLO_ITEM(TOGGLE_12)}, {}, write_wire_cut},
+    {SOLO_ITEM(SET_REQUIRE_JK), {SOLO_ITEM(TOGGLE_21)}, {}, write_corner_clearing},
+    {SOLO_ITEM(SET_REQUIRE_AVOID), {SOLO_ITEM(TOGGLE_23)}, {}, write_avoidance},
+    {SOLO_ITEM(SET_IS_MIRROR_ELEC), {SOLO_ITEM(TOGGLE_19)}, {}, write_mirror},
+    {SOLO_ITEM(SET_ELEC_NOTE), {SOLO_ITEM(STR_13), SOLO_ITEM(OPTION_18)}, {}, write_note},
+    {SOLO_ITEM(SET_PLUS_MINUS_TOL),
+     {SOLO_ITEM(TOGGLE_63)},
+     {{SOLO_ITEM(REAL_64), SOLO_ITEM(TOGGLE_63)}, {SOLO_ITEM(REAL_65), SOLO_ITEM(TOGGLE_63)}},
+     write_tolerances},
+    {SOLO_ITEM(SET_F_ELEC_SMOOTH), {SOLO_ITEM(OPTION_37)}, {}, write_finish_smoothness},
+    {SOLO_ITEM(SET_ELEC_SHAPE), {SOLO_ITEM(OPTION_61)}, {}, write_edm_shape},
+};
+#define GROUP_COUNT ((int)(sizeof kGroups / sizeof kGroups[0]))
+
+/* Every item follows its SET toggle (and its own toggle where it has one). */
+static void refresh_group_sensitivity(int d) {
+  for (const auto &g : kGroups) {
+    int on = dlg_ask_int(d, g.set);
+    for (const char *item : g.items)
+      if (item != NULL) dlg_set_sensitive(d, item, on);
+    for (const gated_item &gi : g.gated)
+      if (gi.item != NULL) dlg_set_sensitive(d, gi.item, on && dlg_ask_int(d, gi.gate));
+  }
+}
+
+/* ---- writing ---- */
+
+/* The chosen entry's text of a menu, "" for entry 0. */
+static void chosen_text(int d, const char *menu, char *text, size_t size) { dlg_ask_option_text(d, menu, text, size); }
+
+static void set_or_delete_string(tag_t body, const char *title, const char *text) {
+  if (text[0] != '\0') set_obj_string_att(body, title, text);
+  else delete_obj_string_att(body, title);
+}
+
+static int write_counts_and_gaps(int d, const solo_selection *sel, int keep_empty_stages) {
+  int rough = dlg_ask_int(d, SOLO_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SOLO_ITEM(INT_4)) : 0;
+  int middle = dlg_ask_int(d, SOLO_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SOLO_ITEM(INT_6)) : 0;
+  int finish = dlg_ask_int(d, SOLO_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SOLO_ITEM(INT_5)) : 0;
+  double gap[3] = {dlg_ask_real(d, SOLO_ITEM(REAL_2)), dlg_ask_real(d, SOLO_ITEM(REAL_4)), dlg_ask_real(d, SOLO_ITEM(REAL_3))};
+  if (rough < 0) return MY_show_message("粗公数目小于0, 不可以设定信息!"), 0;
+  if (finish < 0) return MY_show_message("精公数目小于0, 不可以设定信息!"), 0;
+  if (middle < 0) return MY_show_message("中公数目小于0, 不可以设定信息!"), 0;
+  if (rough == 0 && middle == 0 && finish == 0) return MY_show_message("粗中精数目全为0, 不可以设定!"), 0;
+  char materials[3][FRAME_TEXT_BUFSIZE];
+  chosen_text(d, SOLO_ITEM(OPTION_5), materials[0], sizeof materials[0]);
+  chosen_text(d, SOLO_ITEM(OPTION_8), materials[1], sizeof materials[1]);
+  chosen_text(d, SOLO_ITEM(OPTION_11), materials[2], sizeof materials[2]);
+  /* stage: gap title, count title, material title */
+  static const char *const titles[3][3] = {{"elec_rough_space", "elec_rough_number", "ELEC_R_MAT_NAME"},
+                                           {"ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", "ELEC_M_MAT_NAME"},
+                                           {"elec_finish_space", "elec_finish_number", "ELEC_F_MAT_NAME"}};
+  int counts[3] = {rough, middle, finish};
+  for (int i = 0; i < sel->count; ++i) {
+    tag_t b = sel->solids[i];
+    for (int s = 0; s < 3; ++s) {
+      set_obj_real_attr(b, titles[s][0], gap[s]);
+      MY_set_obj_int_attr(b, titles[s][1], counts[s]);
+    }
+    if (!keep_empty_stages) {
+      for (int s = 0; s < 3; ++s) {
+        if (counts[s] > 0) continue;
+        delete_obj_real_att(b, titles[s][0]);
+        delete_obj_int_att(b, titles[s][1]);
+      }
+    }
+    for (int s = 0; s < 3; ++s) set_or_delete_string(b, titles[s][2], materials[s]);
+  }
+  return 1;
+}
+
+static int write_elec_material(int d, const solo_selection *sel, int) {
+  char text[FRAME_TEXT_BUFSIZE];
+  chosen_text(d, SOLO_ITEM(OPTION_16), text, sizeof text);
+  for (int i = 0; i < sel->count; ++i) set_or_delete_string(sel->solids[i], "ELEC_MAT_NAME", text);
+  return 1;
+}
+
+static int write_inlays(int d, const solo_selection *sel, int) {
+  char add[FRAME_TEXT_BUFSIZE], sub[FRAME_TEXT_BUFSIZE];
+  int with_add = dlg_ask_int(d, SOLO_ITEM(TOGGLE_9)), with_sub = dlg_ask_int(d, SOLO_ITEM(TOGGLE_11));
+  dlg_ask_text(d, SOLO_ITEM(STR_10), add, sizeof add);
+  dlg_ask_text(d, SOLO_ITEM(STR_12), sub, sizeof sub);
+  for (int i = 0; i < sel->count; ++i) {
+    delete_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR");
+    delete_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR");
+    if (with_add) set_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR", add);
+    if (with_sub) set_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR", sub);
+  }
+  return 1;
+}
+
+/* The chosen entry of a menu as a string attribute; entry 0 writes "". */
+static int write_menu_string(int d, const solo_selection *sel, const char *menu, const char *title) {
+  char text[FRAME_TEXT_BUFSIZE];
+  chosen_text(d, menu, text, sizeof text);
+  for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], title, text);
+  return 1;
+}
+
+static int write_new_or_modify(int d, const solo_selection *sel, int) {
+  return write_menu_string(d, sel, SOLO_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL");
+}
+static int write_again_mach(int d, const solo_selection *sel, int) {
+  return write_menu_string(d, sel, SOLO_ITEM(OPTION_14), "ELEC_AGAIN_MACH");
+}
+static int write_mach_type(int d, const solo_selection *sel, int) {
+  return write_menu_string(d, sel, SOLO_ITEM(OPTION_15), "ELEC_MACH_TYPE");
+}
+static int write_technology(int d, const solo_selection *sel, int) {
+  return write_menu_string(d, sel, SOLO_ITEM(OPTION_19), "TECHNOLOGY_TYPE");
+}
+static int write_finish_smoothness(int d, const solo_selection *sel, int) {
+  return write_menu_string(d, sel, SOLO_ITEM(OPTION_37), "F_ELEC_SMOOTH");
+}
+static int write_edm_shape(int d, const solo_selection *sel, int) {
+  return write_menu_string(d, sel, SOLO_ITEM(OPTION_61), "ELEC_SHAPE");
+}
+
+/* A toggle's value as an integer attribute. */
+static int write_toggle_int(int d, const solo_selection *sel, const char *toggle, const char *title) {
+  int value = dlg_ask_int(d, toggle) ? 1 : 0;
+  for (int i = 0; i < sel->count; ++i) MY_set_obj_int_attr(sel->solids[i], title, value);
+  return 1;
+}
+
+static int write_wire_cut(int d, const solo_selection *sel, int) {
+  return write_toggle_int(d, sel, SOLO_ITEM(TOGGLE_12), "require_wcut");
+}
+static int write_corner_clearing(int d, const solo_selection *sel, int) {
+  return write_toggle_int(d, sel, SOLO_ITEM(TOGGLE_21), "REQUIRE_JK");
+}
+static int write_avoidance(int d, const solo_selection *sel, int) {
+  return write_toggle_int(d, sel, SOLO_ITEM(TOGGLE_23), "REQUIRE_AVOID");
+}
+
+static int write_mirror(int d, const solo_selection *sel, int) {
+  int mirror = dlg_ask_int(d, SOLO_ITEM(TOGGLE_19));
+  for (int i = 0; i < sel->count; ++i) {
+    if (mirror) MY_set_obj_int_attr(sel->solids[i], "IS_MIRROR_ELEC", 1);
+    else delete_obj_int_att(sel->solids[i], "IS_MIRROR_ELEC");
+  }
+  return 1;
+}
+
+static int write_note(int d, const solo_selection *sel, int) {
+  char note[FRAME_TEXT_BUFSIZE];
+  dlg_ask_text(d, SOLO_ITEM(STR_13), note, sizeof note);
+  for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], "ELEC_NOTE", note);
+  return 1;
+}
+
+static int write_tolerances(int d, const solo_selection *sel, int) {
+  int with = dlg_ask_int(d, SOLO_ITEM(TOGGLE_63));
+  double plus = dlg_ask_real(d, SOLO_ITEM(REAL_64)), minus = dlg_ask_real(d, SOLO_ITEM(REAL_65));
+  for (int i = 0; i < sel->count; ++i) {
+    delete_obj_real_att(sel->solids[i], "ELEC_PLUS_TOL");
+    delete_obj_real_att(sel->solids[i], "ELEC_MINUS_TOL");
+    if (!with) continue;
+    set_obj_real_attr(sel->solids[i], "ELEC_PLUS_TOL", plus);
+    set_obj_real_attr(sel->solids[i], "ELEC_MINUS_TOL", minus);
+  }
+  return 1;
+}
+
+/* Writes the ticked groups in table order; 1 when it ran to the end, 0 when
+   the configuration or a refused count stopped it (nothing after that). */
+int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
+  int keep_empty_stages = 0;
+  if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
+  for (const auto &g : kGroups) {
+    if (!dlg_ask_int(dialog_id, g.set)) continue;
+    if (!g.write(dialog_id, sel, keep_empty_stages)) return 0;
+  }
+  return 1;
+}
+
+/* ---- initial values ---- */
+
+/* The first electrode carrying the attribute gives it: 1 and the value. */
+static int first_real(const solo_selection *sel, const char *title, double *value) {
+  for (int i = 0; i < sel->count; ++i)
+    if (read_obj_real_att(sel->solids[i], title, value)) return 1;
+  return 0;
+}
+static int first_int(const solo_selection *sel, const char *title, int *value) {
+  for (int i = 0; i < sel->count; ++i)
+    if (read_obj_int_att(sel->solids[i], title, value)) return 1;
+  return 0;
+}
+static int first_text(const solo_selection *sel, const char *title, char *text) {
+  for (int i = 0; i < sel->count; ++i)
+    if (read_obj_string_att(sel->solids[i], title, text)) return 1;
+  text[0] = '\0';
+  return 0;
+}
+
+/* An option menu of "空的" and the entries, set to the entry that matches the
+   first electrode's attribute (without regard to case); with no match the
+   menu goes to entry 0 when zero_without_match, else keeps its value. */
+static void fill_matched_menu(int d, const solo_selection *sel, const char *menu, const char *const *entries,
+                              int count, const char *title, int zero_without_match) {
+  const char *all[SOLO_MENU_ENTRIES];
+  all[0] = SOLO_EMPTY_ENTRY;
+  int n = 1;
+  for (int i = 0; i < count && n < SOLO_MENU_ENTRIES; ++i) all[n++] = entries[i];
+  dlg_set_entries(d, menu, all, n);
+  char value[FRAME_ATTR_TEXT_BUFSIZE];
+  int match = -1;
+  if (title != NULL && first_text(sel, title, value))
+    for (int i = 0; i < n && match < 0; ++i)
+      if (strcasecmp(all[i], value) == 0) match = i;
+  if (match >= 0) dlg_set_int(d, menu, match);
+  else if (zero_without_match) dlg_set_int(d, menu, 0);
+}
+
+/* A menu from a ';' list of config.def; 0 when the key cannot be read. */
+static int fill_menu_from_config(int d, const solo_selection *sel, const char *key, const char *menu, const char *title,
+                                 int zero_without_match) {
+  char word[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char(key, word, SOLO_CONFIG)) return 0;
+  static char fields[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
+  int count = 0;
+  MY_split_semicolon_list(word, fields, &count);
+  if (count == 0) return 1;
+  const char *entries[FRAME_OPTION_FIELDS];
+  for (int i = 0; i < count; ++i) entries[i] = fields[i];
+  fill_matched_menu(d, sel, menu, entries, count, title, zero_without_match);
+  return 1;
+}
+
+static void fill_technology_menu(int d, const solo_selection *sel) {
+  def_file_row *rows = NULL;
+  MY_read_def_file_ro(&rows, SOLO_TECHNOLOGY_FILE);
+  const char *entries[FRAME_OPTION_FIELDS];
+  int count = 0;
+  for (def_file_row *r = rows; r != NULL && count < FRAME_OPTION_FIELDS; r = r->next) {
+    if (strlen(r->text) >= FRAME_OPTION_FIELD_BUFSIZE) r->text[FRAME_OPTION_FIELD_BUFSIZE - 1] = '\0';
+    entries[count++] = r->text;
+  }
+  fill_matched_menu(d, sel, SOLO_ITEM(OPTION_19), entries, count, "TECHNOLOGY_TYPE", 1);
+  MY_free_def_file_rows(&rows);
+}
+
+void fill_solo_editor_option_menus(int d, const solo_selection *sel) {
+  if (!fill_menu_from_config(d, sel, "again_mach_option_value:", SOLO_ITEM(OPTION_14), "ELEC_AGAIN_MACH", 0)) return;
+  if (!fill_menu_from_config(d, sel, "elec_type_option_value:", SOLO_ITEM(OPTION_15), "ELEC_MACH_TYPE", 1)) return;
+  if (!fill_menu_from_config(d, sel, "remark_add_item_option_value:", SOLO_ITEM(OPTION_18), NULL, 0)) return;
+  if (!fill_menu_from_config(d, sel, "new_or_modify_modl:", SOLO_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL", 1)) return;
+  fill_technology_menu(d, sel);
+  if (!fill_menu_from_config(d, sel, "f_elec_smooth_type:", SOLO_ITEM(OPTION_37), "F_ELEC_SMOOTH", 1)) return;
+  fill_menu_from_config(d, sel, "elec_edm_shape:", SOLO_ITEM(OPTION_61), "ELEC_SHAPE", 1);
+}
+
+static void fill_material_menus(int d, const solo_selection *sel) {
+  material_entry *head = NULL;
+  if (!read_mat_densit(&head)) return;
+  const char *names[FRAME_OPTION_FIELDS];
+  int count = 0;
+  for (material_entry *m = head; m != NULL && count < FRAME_OPTION_FIELDS; m = m->next) names[count++] = m->name;
+  /* menu, attribute of the first electrode */
+  static const struct {
+    const char *menu, *title;
+  } menus[] = {{SOLO_ITEM(OPTION_16), "ELEC_MAT_NAME"},
+               {SOLO_ITEM(OPTION_5), "ELEC_R_MAT_NAME"},
+               {SOLO_ITEM(OPTION_8), "ELEC_M_MAT_NAME"},
+               {SOLO_ITEM(OPTION_11), "ELEC_F_MAT_NAME"}};
+  for (const auto &m : menus) fill_matched_menu(d, sel, m.menu, names, count, m.title, 1);
+  while (head != NULL) {
+    material_entry *next = head->next;
+    free(head);
+    head = next;
+  }
+}
+
+/* The stage defaults of config.def; a missing key keeps its default. */
+static int config_flag(const char *key, double fallback) {
+  double value = fallback;
+  read_config_value(key, &value, SOLO_CONFIG);
+  return value != 0;
+}
+
+void load_solo_editor_values(int d, const solo_selection *sel) {
+  char defaults[6][WF_SPARK_TEXT_BUFSIZE];
+  if (!read_config_edm_descr(defaults, 1)) return;
+  int want_rough = config_flag("require_elec_rough:", -100);
+  int want_finish = config_flag("require_elec_finish:", 1);
+  int want_middle = config_flag("require_elec_middle:", 1);
+  double plus_default = 0.02, minus_default = -0.02;
+  read_config_value("plus_tol_default_value:", &plus_default, SOLO_CONFIG);
+  read_config_value("minus_tol_default_value:", &minus_default, SOLO_CONFIG);
+
+  /* gap item, attribute, default text index */
+  static const struct {
+    const char *item, *title;
+    int field;
+  } gaps[] = {{SOLO_ITEM(REAL_2), "ELEC_ROUGH_SPACE", 0},
+              {SOLO_ITEM(REAL_3), "ELEC_FINISH_SPACE", 2},
+              {SOLO_ITEM(REAL_4), "ELEC_MIDDLE_SPACE", 1}};
+  for (const auto &g : gaps) {
+    double value = 0;
+    if (!first_real(sel, g.title, &value)) value = atof(defaults[g.field]);
+    dlg_set_real(d, g.item, value);
+  }
+  int counts[3] = {0, 0, 0};
+  int found = 0;
+  for (int i = 0; i < sel->count && !found; ++i) {
+    int c[3] = {0, 0, 0};
+    read_obj_int_att(sel->solids[i], "elec_rough_number", &c[0]);
+    read_obj_int_att(sel->solids[i], "ELEC_MIDDLE_NUMBER", &c[1]);
+    read_obj_int_att(sel->solids[i], "elec_finish_number", &c[2]);
+    if (c[0] != 0 || c[1] != 0 || c[2] != 0) {
+      memcpy(counts, c, sizeof c);
+      found = 1;
+    }
+  }
+  int wanted[3];
+  if (found) {
+    for (int s = 0; s < 3; ++s) wanted[s] = counts[s] > 0;
+  } else {
+    for (int s = 0; s < 3; ++s) counts[s] = atoi(defaults[3 + s]);
+    wanted[0] = want_rough && counts[0] != 0;
+    wanted[1] = want_middle && counts[1] != 0;
+    wanted[2] = want_finish && counts[2] != 0;
+  }
+  dlg_set_int(d, SOLO_ITEM(INT_4), counts[0]);
+  dlg_set_int(d, SOLO_ITEM(INT_6), counts[1]);
+  dlg_set_int(d, SOLO_ITEM(INT_5), counts[2]);
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_3), wanted[0]);
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_7), wanted[1]);
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_13), wanted[2]);
+
+  /* toggle, integer attribute */
+  static const struct {
+    const char *item, *title;
+  } flags[] = {{SOLO_ITEM(TOGGLE_12), "require_wcut"}, {SOLO_ITEM(TOGGLE_21), "REQUIRE_JK"}, {SOLO_ITEM(TOGGLE_23), "REQUIRE_AVOID"}};
+  for (const auto &f : flags) {
+    int value = 0;
+    first_int(sel, f.title, &value);
+    dlg_set_int(d, f.item, value != 0);
+  }
+  char text[FRAME_ATTR_TEXT_BUFSIZE];
+  first_text(sel, "ELEC_NOTE", text);
+  dlg_set_text(d, SOLO_ITEM(STR_13), text);
+  int add = first_text(sel, "ELEC_ADD_INLAY_CHAR", text);
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_9), add);
+  dlg_set_text(d, SOLO_ITEM(STR_10), text);
+  int sub = first_text(sel, "ELEC_SUB_INLAY_CHAR", text);
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_11), sub);
+  dlg_set_text(d, SOLO_ITEM(STR_12), text);
+  int mirror = 0, mirror_value = 0;
+  for (int i = 0; i < sel->count && !mirror; ++i) mirror = read_obj_int_att(sel->solids[i], "IS_MIRROR_ELEC", &mirror_value);
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_19), mirror);
+  int tolerances = 0;
+  double plus = plus_default, minus = minus_default;
+  for (int i = 0; i < sel->count && !tolerances; ++i) {
+    double p = 0, m = 0;
+    if (read_obj_real_att(sel->solids[i], "ELEC_PLUS_TOL", &p) && read_obj_real_att(sel->solids[i], "ELEC_MINUS_TOL", &m)) {
+      tolerances = 1;
+      plus = p;
+      minus = m;
+    }
+  }
+  dlg_set_int(d, SOLO_ITEM(TOGGLE_63), tolerances);
+  dlg_set_real(d, SOLO_ITEM(REAL_64), plus);
+  dlg_set_real(d, SOLO_ITEM(REAL_65), minus);
+
+  fill_solo_editor_option_menus(d, sel);
+  fill_material_menus(d, sel);
+  fill_spark_default_option_menu(d);
+  fill_remark_option_menu(d);
+}
+
+/* ---- callbacks ---- */
+
+static int init_solo_editor_dialog(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  load_solo_editor_values(d, (const solo_selection *)client_data);
+  refresh_group_sensitivity(d);
+  UF_UI_set_prompt("勾选要设定的项目, 按确定或应用写入所选电极");
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int nothing_to_do(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
+static int on_solo_ok(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int written = apply_ticked_spark_attrs(d, (const solo_selection *)client_data);
+  UF_terminate();
+  /* A refused input keeps the dialog, and what the user entered, open. */
+  return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_solo_apply(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  apply_ticked_spark_attrs(d, (const solo_selection *)client_data);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_solo_cancel(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int on_group_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  refresh_group_sensitivity(d);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The module's preset and default-set choices, then this dialog's stages. */
+static int on_preset_option(int d, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  apply_spark_preset(d, client_data, cb);
+  return on_group_toggle(d, client_data, cb);
+}
+
+static int on_default_set(int d, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  on_default_set_radio(d, client_data, cb);
+  return on_group_toggle(d, client_data, cb);
+}
+
+/* item | reason | routine */
+static UF_STYLER_callback_info_t kSoloCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_solo_editor_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_to_do},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_solo_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_solo_apply},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_solo_cancel},
+    {SOLO_ITEM(SET_COUNT_AND_SPACE), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(RADIO_2), UF_STYLER_VALUE_CHANGED_CB, on_default_set},
+    {SOLO_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(TOGGLE_7), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(TOGGLE_13), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_ELEC_MAT), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_ADD_SUB_INLAY), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_NEW_OR_MODIFY_MODL), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_AGAIN_MACH), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_ELEC_MACH_TYPE), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_TECHNOLOGY_TYPE), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_REQUIRE_WCUT), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_REQUIRE_JK), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_REQUIRE_AVOID), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_IS_MIRROR_ELEC), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_ELEC_NOTE), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_PLUS_MINUS_TOL), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_F_ELEC_SMOOTH), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(SET_ELEC_SHAPE), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(TOGGLE_63), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
+    {SOLO_ITEM(OPTION_1), UF_STYLER_ACTIVATE_CB, on_preset_option},
+    {SOLO_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option_pick},
+    {NULL, 0, NULL},
+};
+#define SOLO_CALLBACK_COUNT ((int)(sizeof kSoloCallbacks / sizeof kSoloCallbacks[0]))
+
+/* ---- entry ---- */
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  MY_check_apple_ug_ve();
+  if (!restrict_nx_versio()) {
+    UF_terminate();
+    return;
+  }
+  solo_selection sel = {0, NULL};
+  if (!MY_select_solids(&sel.solids, &sel.count, "请选择要设定单项信息的电极.")) {
+    UF_terminate();
+    return;
+  }
+  int response = 0;
+  int rc = UF_STYLER_create_dialog(SPARK_GAP_SOLO_EDITOR_DIALOG, kSoloCallbacks, SOLO_CALLBACK_COUNT, &sel, &response);
+  if (rc != 0) {
+    char message[133] = "";
+    UF_get_fail_message(rc, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  if (sel.solids != NULL) UF_free(sel.solids);
+  UF_terminate();
+}

@@ -1,0 +1,64 @@
+/* A test-only command that builds the scene of the electrode editions into
+   the work part, all on layer 1 (the work layer):
+     INSERT: a mould plate 120 x 80 x 20 (z 0..20), string IS_MR = "1";
+     ELEC_BLOCK: an electrode block 40 x 20 x 15 at x 40..80, y 30..50,
+       z 30..45, above the plate;
+     ELEC_ROD: a round electrode, diameter 18.4, axis (20, 60), z 30..45.
+   Entry ufusr______ turns the WCS 30 degrees about Z at (60, 40, 0) on the
+   same scene. */
+#include <math.h>
+#include <stdio.h>
+
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+
+static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
+  char sizes[3][32];
+  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
+  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
+  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
+  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
+  double corner[3] = {x, y, z};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
+  UF_MODL_ask_feat_body(feature, &body);
+  UF_OBJ_set_name(body, name);
+  return body;
+}
+
+static void build_scene(void) {
+  tag_t insert = block_at(0, 0, 0, 120, 80, 20, "INSERT");
+  set_obj_string_att(insert, "IS_MR", "1");
+  block_at(40, 30, 30, 40, 20, 15, "ELEC_BLOCK");
+  double origin[3] = {20, 60, 30}, axis[3] = {0, 0, 1};
+  char height[] = "15", diameter[] = "18.4";
+  tag_t feature = NULL_TAG, rod = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, axis, &feature);
+  UF_MODL_ask_feat_body(feature, &rod);
+  UF_OBJ_set_name(rod, "ELEC_ROD");
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+}
+
+KX_EXPORT void ufusr(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr______(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  double c = cos(M_PI / 6.0), s = sin(M_PI / 6.0);
+  double matrix[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
+  double origin[3] = {60, 40, 0};
+  tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(matrix, &matrix_tag);
+  UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
+  UF_CSYS_set_wcs(csys);
+  UF_terminate();
+}
