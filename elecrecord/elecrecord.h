@@ -151,11 +151,15 @@ int MY_build_glyph_contours(const char *text, const char *font_name, double heig
 /* Frees every glyph with its contours and points; *glyphs becomes NULL. */
 void MY_glyph_words_free(glyph_outline_list **glyphs);
 
-/* Pulls back vertices that poke through another segment of their contour. */
+/* Pulls back vertices that poke through another segment of their contour,
+   for every glyph (for every contour of the list); a contour that cannot be
+   mended stops the walk. MY_glyph_insert_crossings is the same routine under
+   the name the lettering commands use. */
 void MY_glyph_loops_orient(glyph_outline_list *glyphs);
 void MY_glyph_loop_untwist(glyph_contour *contours);
 void MY_glyph_insert_crossings(glyph_contour *contours);
-/* 1 with the middle of the closest points when the segments cross. */
+/* 1 with the middle of the closest points when the segments cross (both
+   names). */
 int MY_glyph_segments_cross(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
                             double point[3]);
 int MY_segment_pair_cross(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
@@ -189,25 +193,36 @@ void MY_glyph_list_free(glyph_contour_ref **head);
 int MY_create_font_word_solids(const char *text, int dir, double height, double width_ratio,
                                const double origin[3], double angle, uf_list_p_t *line_list, int colour,
                                char mode, double depth, tag_t **solids, int *count);
+/* The letter solids of every glyph (MY_glyph_nest_records per glyph), from
+   depth below the text plane to above over it along normal, put into the
+   list; 0 after a message when one cannot be made. */
 int MY_extrude_glyph_list(glyph_outline_list *glyphs, const double normal[3], double depth, double above,
                           uf_list_p_t solid_list);
+/* The solids of one glyph's contours: each contour with the contours inside
+   it, outermost first, handed to MY_true_font_word_solids (both names). 0
+   after a message when memory runs out or a solid fails. */
 int MY_glyph_nest_records(glyph_contour *contours, const double normal[3], double depth, double above,
                           uf_list_p_t solid_list);
 int MY_glyph_word_nesting(glyph_contour *contours, const double normal[3], double depth, double above,
                           uf_list_p_t solid_list);
 /* 1 when contour b lies inside contour a (points of each). */
 int MY_glyph_loop_inside(const glyph_point *a, const glyph_point *b);
-/* Ray from r through r_through against segment (a, b). */
+/* Ray from r through r_through against segment (a, b): 1 with the crossing
+   point, at_vertex 1 when it is an end of the segment (both names). */
 int MY_glyph_ray_cross(const double r[3], const double r_through[3], const double a[3], const double b[3],
                        double point[3], int *at_vertex);
 int MY_segment_cross_point(const double r[3], const double r_through[3], const double a[3], const double b[3],
                            double point[3], int *at_vertex);
+/* Extrudes each outer contour, cuts its holes and builds the islands inside
+   them, the solids put into the list; 0 when a solid cannot be made. */
 int MY_true_font_word_solids(glyph_nest_record *records, const double normal[3], double depth, double above,
                              uf_list_p_t solid_list);
 /* 1 when the contained list holds at least one direct child (in *children,
    freed by the caller with MY_glyph_list_free). */
 int MY_glyph_collect_sub_loops(glyph_contour_ref *built, glyph_contour_ref *contained,
                                glyph_nest_record *records, glyph_contour_ref **children);
+/* One closed contour as lines extruded along normal from -depth to above
+   into a solid body (the lines deleted after); 0 with body null on failure. */
 int MY_extrude_glyph_loop(glyph_point *points, const double normal[3], double depth, double above,
                           tag_t *body);
 

@@ -53,7 +53,8 @@ int restrict_nx_versio(void);
 int MY_check_apple_ug_ve(void);
 /* The integer part of the first run of digits and points of the release text. */
 int MY_ask_nx_release_int(double *release);
-/* The release text from its first digit or point on, read as a number. */
+/* The release text from its first digit or point on, read as a number (both
+   names); 0 when the text holds no digit. */
 int MY_ask_nx_release_real(double *release);
 int MY_ask_nx_release_number(double *release);
 
@@ -62,6 +63,8 @@ typedef struct bridge_binding_record {
   double release;
   char path[FRAME_PATH_BUFSIZE];
 } bridge_binding_record;
+/* The running release into the record's release field; 0 for a null record
+   or a release text without digits. */
 int MY_ask_nx_release_value(bridge_binding_record *record);
 
 /* Byte offsets of the settings in the host's view display record that the
@@ -228,36 +231,51 @@ int MY_text_to_real_in(const char *text, double lo, double hi, double *value);
 
 /* ---- Object attributes ------------------------------------------------- */
 
-/* text: a field of FRAME_ATTR_TEXT_BUFSIZE bytes; a longer value is cut. */
+/* Titles are matched without regard to case. An empty title or one over 150
+   bytes shows its catalogue message and gives 0.
+   Readers: 1 and the value when the object carries an attribute of that
+   title and type; 0 quietly when it does not, the output untouched.
+   text: a field of FRAME_ATTR_TEXT_BUFSIZE bytes; a longer value is cut. */
 int read_obj_string_att(tag_t object, const char *title, char *text);
 /* The same into a field of the given size. */
 int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_t size);
 int read_obj_int_att(tag_t object, const char *title, int *value);
 int read_obj_real_att(tag_t object, const char *title, double *value);
+/* Writers: an attribute of the title and type is replaced; 1 when the host
+   took the value. */
 int MY_set_obj_int_attr(tag_t object, const char *title, int value);
 int set_obj_real_attr(tag_t object, const char *title, double value);
 int set_obj_string_att(tag_t object, const char *title, const char *text);
+/* Removers: the attribute of the title and type goes when present; 1 also
+   when there was none. */
 int delete_obj_string_att(tag_t object, const char *title);
 int delete_obj_int_att(tag_t object, const char *title);
 int delete_obj_real_att(tag_t object, const char *title);
 
 /* ---- Numbers, points and vectors --------------------------------------- */
 
-/* matrix: nine doubles in rows, the X, Y and Z axes. */
+/* Points and vectors between absolute coordinates and a system of origin and
+   matrix (nine doubles in rows, the X, Y and Z axes); out may not be the
+   input. Always 1. */
 int MY_map_point_abs_to_csys(const double origin[3], const double matrix[9], const double point[3], double out[3]);
 int MY_map_point_csys_to_abs(const double origin[3], const double matrix[9], const double point[3], double out[3]);
 int MY_map_point_csys_to_csys(const double origin1[3], const double matrix1[9], const double point[3],
                               const double origin2[3], const double matrix2[9], double out[3]);
 int MY_map_vector_abs_to_csys(const double matrix[9], const double vector[3], double out[3]);
+/* 1 when b lies within tol of a (each coordinate for points). */
 int MY_equal_in_tol(double a, double b, double tol);
 int MY_same_point_in_tol(const double p[3], const double q[3], double tol);
 double MY_double_abs(double x);
 double MY_point_dist(const double p[3], const double q[3]);
 void MY_cross_product(const double a[3], const double b[3], double out[3]);
-/* out may be the input. */
+/* The vector scaled to length 1; 0 for a vector too short to scale, out
+   untouched. out may be the input. */
 int MY_unit_vector(const double vector[3], double out[3]);
 int MY_unit_vector_2d(const double vector[2], double out[2]);
+/* 1 when p and q project to the same place (within tol) on direction. */
 int MY_same_projection(const double p[3], const double direction[3], const double q[3], double tol);
+/* The middle of the closest points of two lines (each through two points)
+   when they come within tol; 0 for parallel lines or a wider gap. */
 int MY_line_line_closest(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
                          double tol, double out[3]);
 
@@ -285,17 +303,25 @@ char *MY_format_decimals_trim(double value, unsigned int n, char *out);
 
 /* ---- Faces (geometry of the host) -------------------------------------- */
 
+/* The face's area in square millimetres; 0 when the host cannot measure it
+   or it is not above 0. */
 int MY_ask_face_area(tag_t face, double *area);
+/* Point and unit normal at the middle of the face's parameter box; 0 when
+   the host cannot evaluate the face. */
 int MY_ask_face_mid_point_normal(tag_t face, double point[3], double normal[3]);
 
 /* ---- Coordinate systems ------------------------------------------------ */
 
+/* An absolute point in the coordinates of the csys; 0 after the catalogue
+   message when the csys cannot be read. */
 int abs_to_wcsr(tag_t csys, const double abs_point[3], double out[3]);
 /* Origin, then the nine matrix values in rows. */
 typedef struct math_csys_record {
   double origin[3];
   double matrix[9];
 } math_csys_record;
+/* The csys's origin and matrix; 0 after the catalogue message when it cannot
+   be read. */
 int get_wcs_math_csys_dat(tag_t csys, math_csys_record *out);
 
 /* ---- Parts -------------------------------------------------------------- */
@@ -306,15 +332,31 @@ char *MY_ask_display_part_short_name(char *out);
 
 /* ---- Picks, views and small dialogs ------------------------------------ */
 
+/* One solid body picked with the prompt; 0 on Back, Cancel or no pick. */
 int MY_select_single_solid(tag_t *solid, const char *prompt);
+/* Solid bodies picked with the prompt, in host memory the caller frees; 0
+   with nothing handed over unless the pick was confirmed. */
 int MY_select_solids(tag_t **solids, int *count, const char *prompt);
+/* The display part's unblanked solid bodies on the work or a selectable
+   layer, in host memory the caller frees; 0 after the catalogue message
+   when memory runs out. */
 int MY_select_screen_view_soli(tag_t **solids, int *count);
+/* Opens the layout L1 unless it is already the current one. */
 void MY_open_layout_L1(void);
+/* The standard views made where missing (in modelling, or drafting with the
+   model shown); 0 after a message in another application. */
 int MY_create_std_view_family(void);
+/* The question with "yes" and "no": 1 only for yes. */
 int MY_ask_yes_back_no(const char *question);
+/* 1 when the file (Windows path) can be opened for reading. */
 int MY_file_exists(const char *path);
+/* Hides the work view's grid when it is shown. */
 void MY_set_grid_off(void);
+/* A temporary marker (not an object of the part) at the point in the work view. */
 void MY_disp_temp_point(const double point[3]);
+/* A block between two absolute corners with its edges along the absolute
+   axes whatever the WCS (set back after); 0 after a message unless each
+   minimum lies below its maximum. */
 int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const double max_corner[3]);
 
 /* ---- UIStyler dialog items ---------------------------------------------- */

@@ -183,25 +183,61 @@ typedef view_edge_extremes extreme_edge_set;
 
 /* ---- Extents of edges, faces and solids (absolute) --------------------- */
 
+/* The box variants differ by what they measure, from loose and cheap to exact
+   and dear:
+   - plain (MY_face_box, MY_obj_box): the host's bounding box of the object;
+   - _edge_box: the union of the host boxes of the edges;
+   - _edge (and MY_edge_box_verts): edge vertices, with points along curved
+     edges (chord 0.02 or step points): tight for straight edges, a sampled
+     approximation where curves bulge;
+   - _iso: edge vertices (an edge's host box when it has none) widened by the
+     isocline curves of curved faces, so a face bulging beyond its edges
+     counts;
+   - _dist_method: exact: the _edge_box box tightened on each side by the
+     minimum distance from a plane beyond that side (the _iso box when a
+     distance cannot be had);
+   - _wcs_math (below): the distance method along a given coordinate system.
+   Each shows its own message and gives 0 for a null tag or a wrong kind of
+   object. */
+
+/* A straight edge: the box of its two vertices; other edges: the host box. */
 int MY_edge_box_verts(tag_t edge, double min[3], double max[3]);
+/* The host's bounding box of a face (MY_obj_box: of any object). */
 int MY_face_box(tag_t face, double min[3], double max[3]);
 int MY_obj_box(tag_t object, double min[3], double max[3]);
+/* The union of the host boxes of the face's (solid's) edges. */
 int MY_face_box_edge_box(tag_t face, double min[3], double max[3]);
+/* The box of the face's edge vertices and chord points of its vertex-less
+   edges (tolerance 0.02). */
 int MY_face_box_edge(tag_t face, double min[3], double max[3]);
+/* Edge vertices widened by the isoclines of a curved face (deleted after). */
 int MY_face_box_iso(tag_t face, double min[3], double max[3]);
+/* The exact box of a face (or any object the host measures distances to). */
 int MY_face_box_dist_method(tag_t face, double min[3], double max[3]);
 int MY_solid_box_edge_box(tag_t solid, double min[3], double max[3]);
+/* The box of the solid's edge vertices, with step or chord points of its
+   curved edges. */
 int MY_solid_box_edge(tag_t solid, double min[3], double max[3]);
+/* Edge vertices widened by the isoclines of every curved face. */
 int MY_solid_box_iso(tag_t solid, double min[3], double max[3]);
+/* The exact box of a solid body by the distance method. */
 int MY_solid_box_dist_method(tag_t solid, double min[3], double max[3]);
+/* The exact box over the faces marked IS_BOX_MAX_FACE (highlighted when
+   asked); 0 without a message when no face carries the mark. */
 int MY_solid_box_max_faces(tag_t solid, double min[3], double max[3], char highlight);
+/* The union of the solids' exact (edge) boxes; 0 after a message for a null
+   tag or an object that is not a solid body, or when one solid fails. */
 int MY_solid_list_box_dist(const tag_t *solids, int count, double min[3], double max[3]);
 int MY_solid_list_box_edge(const tag_t *solids, int count, double min[3], double max[3]);
-/* Tightens the side of the box that faces against the direction code. */
+/* Tightens the one side of the box that faces against the direction code by
+   the distance method; the box is unchanged when it fails (0). */
 int MY_box_side_min_dist(tag_t object, int dir, double min[3], double max[3]);
 
 /* ---- Extents along a coordinate system (origin, 3x3 rows X, Y, Z) ------ */
 
+/* The exact box of the edge (face, solid) in the coordinate system of origin
+   and matrix, by the distance method with planes of that system; the corners
+   are in its coordinates. 0 after a message. */
 int MY_edge_box_dist_method_wcs_math(tag_t edge, const double origin[3], const double matrix[9],
                                      double min[3], double max[3]);
 int MY_face_box_dist_method_wcs_math(tag_t face, const double origin[3], const double matrix[9],
@@ -211,18 +247,38 @@ int MY_solid_box_dist_method_wcs_math(tag_t solid, const double origin[3], const
 
 /* ---- Marker faces and reference points -------------------------------- */
 
+/* The face marked ELEC_EDM_DIR_FACE of a solid marked SOLID_HAVE_EDM_DIR_FACE,
+   its direction code and a point; 0 when the solid has none. */
 int MY_get_elec_edm_dir_face(tag_t solid, tag_t *face, int *dir, double point[3]);
+/* The burn direction code from the axis-face markers of a solid marked
+   HAVE_SET_SOLID_FACE_AXIS (a Z face, else the X and Y faces together); 0
+   when the solid is not marked or has neither. */
 int MY_get_solid_face_axis(tag_t solid, int *dir);
+/* The one face marked ELEC_BASE_EDM_FACE and the one marked
+   ELEC_BASE_BOTTOM_FACE with the bottom's direction code; 0 unless exactly
+   one of each (a marker spread onto a small piece is moved back first). */
 int MY_ask_elec_base_faces(tag_t solid, tag_t *edm_face, tag_t *bottom_face, int *dir);
+/* The same with the _WCS markers of a base built on the work frame. */
 int MY_ask_elec_base_faces_wcs(tag_t solid, tag_t *edm_face, tag_t *bottom_face);
+/* The first vertex of the face's longest two-vertex edge; 0 when it has none
+   (a message for a null tag or a non-face). */
 int MY_face_len_edge_one_point(tag_t face, double point[3]);
-/* show_messages 0: the silent edition of the export commands. */
+/* The EDM point of a tilted electrode from its touch faces (mean of the kept
+   face levels per axis); show_messages 0: the silent edition of the export
+   commands. */
 int MY_get_tilt_elec_edm_poin(const tag_t *faces, int count, double point[3], int show_messages);
-/* faces: room for at least five tags. Count 0 unless the result is 1. */
+/* The touch faces marked on a tilted electrode; faces: room for at least
+   five tags. Count 0 unless the result is 1. */
 int MY_get_tilt_elec_edm_face(tag_t solid, tag_t faces[GEOM_TILT_FACE_MAX], int *count);
+/* TRUE when the electrode's bottom is round: the bottom face (found by the
+   line's box, or the EDM-direction face, or the one given) covers a side of
+   the box and its outer loops are arcs about one centre; the largest
+   diameter out (0 otherwise). */
 logical MY_check_elec_edm_face_arc(tag_t solid, int unused, const double box_min[3],
                                    const double box_max[3], tag_t line, tag_t edm_dir_face,
                                    tag_t bottom_face, double *diameter);
+/* 1 when the solid's layer holds an arc centred on the record's touch point
+   (3 decimals); otherwise a message box with the layer and 0. */
 int check_elec_side_have_arc(tag_t solid, const elec_data_record *elec);
 /* The sheet pre-check edition: the message goes to the listing window and
    *pass is set to 0 on failure. */
@@ -230,23 +286,35 @@ int check_elec_side_have_arc_list(tag_t solid, const elec_data_record *elec, cha
 
 /* ---- Simple electrode analysis ---------------------------------------- */
 
+/* The quick analysis: the box (method 1 _edge, 2 _edge_box, 3 _iso boxes,
+   rounded to 3 decimals), the side face and direction code, the base faces;
+   0 for another method or when the electrode cannot be analysed so. */
 int MY_analy_elec_data_simple(tag_t solid, elec_simple_record *rec, int method);
+/* The single planar face covering a side of the solid's edge box and its
+   direction code; 0 with face null when none or more than one does. */
 int MY_get_solid_box_side_plane_face(tag_t solid, tag_t *face, int *dir);
+/* The electrode's body box below its base (faces at the base level left
+   out) and the chamfered reference corner with its edge; 0 on failure. */
 int MY_analy_elec_top_face_edges(tag_t solid, const double point[3], int dir,
                                  const double box_min[3], const double box_max[3],
                                  double body_min[3], double body_max[3],
                                  int *corner, tag_t *corner_edge);
+/* Two crossing lines of the size at a drawing point. */
 int MY_create_tick_mark(const double point[2], double size);
 
 /* ---- Edge extremes per view ------------------------------------------- */
 
+/* The straight edges of the electrodes at the sides of the box seen from the
+   top (front, right); 0 after the catalogue message for an empty list. */
 int analy_elec_top(const tag_t *solids, int count, const double low[3], const double high[3],
                    view_edge_extremes *out);
 int analy_elec_front(const tag_t *solids, int count, const double low[3], const double high[3],
                      view_edge_extremes *out);
 int analy_elec_right(const tag_t *solids, int count, const double low[3], const double high[3],
                      view_edge_extremes *out);
-/* layers: ended by 0, at most 50 read; the box is rounded in place. */
+/* The same for the insert solids on the layers (or in the list, or one face):
+   the straight insert edges at the limits of its box per view.
+   layers: ended by 0, at most 50 read; the box is rounded in place. */
 int analy_mr_top(const int *layers, double low[3], double high[3], view_edge_extremes *out);
 int analy_mr_front(const int *layers, double low[3], double high[3], view_edge_extremes *out);
 int analy_mr_right(const int *layers, double low[3], double high[3], view_edge_extremes *out);
@@ -265,12 +333,18 @@ int analy_mr_face_right(const tag_t *faces, int count, const double low[3], cons
 
 /* ---- Electrode attribute record --------------------------------------- */
 
+/* Fills the record from the solid's attributes (reset first); always 1. */
 int MY_read_elec_attr_record(tag_t solid, spark_attr_record *rec);
+/* The ten gap and count texts ready for sheet notes (gaps 3 decimals,
+   trailing zeros cut; counts "%d"); always 1. */
 int MY_read_elec_spark_text(tag_t solid, spark_text_set *texts);
 
 /* ---- Electrode analyses for the EDM sheets ----------------------------- */
 
-/* msg: at least 256 bytes; a problem text is composed only with method 3. */
+/* One electrode analysed for the EDM sheets into the record (layer, count
+   and index stored in it; boxes by the box method, or by the distance
+   method in the _dist form); 0 with the reason in msg.
+   msg: at least 256 bytes; a problem text is composed only with method 3. */
 int analy_elec_data_new(tag_t elec_tag, elec_data_record *elec_rec, int layer,
                         int layer_elec_count, int elec_index, int auto_edm_dir,
                         int default_dir, int box_method, char *msg);
@@ -283,12 +357,19 @@ int analy_elec_data_new_dist(tag_t elec_tag, elec_data_record *elec_rec, int lay
 /* Result: 0 not a solid body, 1 both faces, 2 no bottom face, 3 no EDM face. */
 int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm_face,
                                      int *candidate_count);
+/* The bottom face's frame: Z its normal, X along its long straight edges,
+   Y = Z x X; 0 after a message when no frame can be formed. */
 int MY_get_elec_bot_face_matrix(tag_t solid, tag_t bottom_face, double matrix[9]);
-/* reference: origin (3 doubles) then axes (9 doubles); only the axes count. */
+/* The same, the X axis chosen nearest the reference frame's.
+   reference: origin (3 doubles) then axes (9 doubles); only the axes count. */
 int MY_get_elec_bot_face_matrix_ref(tag_t solid, tag_t bottom_face, double matrix[9],
                                     const double reference[12]);
+/* The point where two lines (each through two points) come within tol of
+   each other; 0 when they are parallel or pass further apart. */
 int MY_line_line_closest_node(const double a1[3], const double a2[3], const double b1[3],
                               const double b2[3], double tol, double point[3]);
+/* One electrode in its own axes (from its bottom face, else the reference
+   frame's) with exact boxes; 0 after a message. */
 int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *rec, int layer,
                                 int layer_elec_count, int elec_index, const double reference[12]);
 

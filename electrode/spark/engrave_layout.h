@@ -56,6 +56,8 @@ int top_long_axis_flag(int direction_code, const double box_min[3], const double
 /* Along and across axes of the top face. */
 void top_text_axes(int direction_code, int long_axis_flag, int *along_axis, int *across_axis);
 
+/* The top letter height from the face extents (0.9 of across for one line,
+   0.7 of it shared by more, (along - 1) / longest line), capped by max_height. */
 double limit_top_height(double along, double across, size_t longest_len, int line_count, double max_height);
 
 /* The reading and up directions of a text in a plane code at an angle in

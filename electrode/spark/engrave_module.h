@@ -54,6 +54,7 @@ const char *engrave_entry_text(int kind, int number);
 int engrave_run(int kind, const engrave_settings *settings);
 /* The run with the settings of the state file; 0 as engrave_run. */
 int engrave_with_stored_settings(int kind);
+/* The Windows path of the kind's 16-byte settings file. */
 const char *engrave_state_path(int kind);
 
 /* The module's electrode list for the current run. */

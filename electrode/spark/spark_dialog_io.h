@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 
+/* The item's integer (real) value; 0 when the host refuses. */
 int dlg_ask_int(int dialog_id, const char *item);
 double dlg_ask_real(int dialog_id, const char *item);
 /* The text cut to size - 1 bytes. */
@@ -14,6 +15,7 @@ void dlg_ask_text(int dialog_id, const char *item, char *text, size_t size);
    index outside the entries), cut to size - 1 bytes. */
 int dlg_ask_option_text(int dialog_id, const char *item, char *text, size_t size);
 
+/* Sets the item's value (its sensitivity, for the whole item). */
 void dlg_set_int(int dialog_id, const char *item, int value);
 void dlg_set_real(int dialog_id, const char *item, double value);
 void dlg_set_text(int dialog_id, const char *item, const char *text);

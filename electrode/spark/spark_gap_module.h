@@ -82,33 +82,56 @@ typedef struct spark_default_set {
 int read_spark_default_set(int set, spark_default_set *out);
 
 /* ---- callbacks and steps ---- */
+/* Sensitivity followers: TOGGLE_3 (REAL_2, INT_4), TOGGLE_7 (REAL_4, INT_6),
+   TOGGLE_13 (REAL_3, INT_5), TOGGLE_9 (STR_10), TOGGLE_11 (STR_12),
+   TOGGLE_63 (REAL_64, REAL_65). */
 int on_require_rough_toggle(int, void *, UF_STYLER_item_value_type_p_t);
 int on_require_middle_toggle(int, void *, UF_STYLER_item_value_type_p_t);
 int on_require_finish_toggle(int, void *, UF_STYLER_item_value_type_p_t);
 int on_add_inlay_toggle(int, void *, UF_STYLER_item_value_type_p_t);
 int toggle_enables_string_cb(int, void *, UF_STYLER_item_value_type_p_t);
 int on_plus_minus_tol_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+/* Colour by count (TOGGLE_62: CTOL_64, CTOL_66) and by material (TOGGLE_68:
+   CTOL_70, CTOL_72) exclude each other; TOGGLE_79 is sensitive with either. */
 int on_count_colour_toggle(int, void *, UF_STYLER_item_value_type_p_t);
 int on_material_colour_toggle(int, void *, UF_STYLER_item_value_type_p_t);
 
 /* presets and menus */
+/* OPTION_1 (a preset of spark_default.def) and RADIO_2 (default set N of
+   config.def) fill the gaps, counts and stage toggles; a malformed preset
+   shows its message and changes nothing. */
 int apply_spark_preset(int, void *, UF_STYLER_item_value_type_p_t);
 int on_default_set_radio(int, void *, UF_STYLER_item_value_type_p_t);
+/* The machining, template, model and later option menus ("空的" first),
+   each set to the electrodes' common value, else (first opening) the kept
+   index. */
 void fill_spark_option_menus(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first);
+/* The four material menus from the material list, set the same way. */
 void set_again_option_menu(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first);
+/* OPTION_1 refilled from spark_default.def, its choice kept when it still fits. */
 void fill_spark_default_option_menu(int dialog_id);
+/* OPTION_18: "空的" and the rows of remark_add_item.def (99 at most). */
 void fill_remark_option_menu(int dialog_id);
 
 /* attribute writer: 1 written, 0 nothing written or a write failed */
 int write_spark_attr_set(int dialog_id, const spark_selection *sel);
+/* Every face of the solid gets the colour. */
 void set_solid_faces_color(tag_t solid, int colour);
 
 /* EDM area */
+/* ACTION_36: REAL_35 becomes the area of the first electrode's faces of the
+   CTOL_37 colour (projected with TOGGLE_40), 0 when none. */
 int on_edm_area_action(int, void *, UF_STYLER_item_value_type_p_t);
+/* The face's area in square millimetres through a sheet copy (deleted);
+   0 and area 0 when it is not above 0. */
 int ask_face_area_by_sheet(tag_t face, double *area);
 
 /* dialog state */
+/* Fills the dialog from the state file and the configuration (first: the
+   opening, else a new pick); stops early after the reader's message when a
+   default spark set cannot be read. Always 1. */
 int init_spark_dialog(int dialog_id, const spark_selection *sel, int first);
+/* The items into the 760-byte state file; "写默认值错误!" when it is short. */
 void save_spark_dialog_state(int dialog_id);
 
 /* ---- the module's routines under the names other commands call them by ---- */
@@ -128,26 +151,45 @@ void write_spark_dialog_state(int dialog_id);
 int set_wcs_by_base_dir(int direction_code);
 
 /* axis faces */
+/* BLO_47 buttons 0..7: pick and record an axis face (+X, +Y, +Z, -Z, the
+   cylinder faces), clear (6) or show (7) the marks; the marks are written
+   on the faces at once. */
 int set_zx_axis_c(int, void *, UF_STYLER_item_value_type_p_t);
+/* Temporary arrows with their labels at the marked axis faces. */
 void show_solid_axis_faces(const tag_t *electrodes, int count);
+/* The WCS from the recorded planar (cylinder) axis faces; 1 when nothing is
+   recorded, 0 after a message when they give no frame. */
 int with_sel_axis_set_wc(void);
 int with_sel_cylinder_set_wc(void);
+/* The WCS turned for a base direction code at its origin; 0 for another code. */
 int set_wcs_by_direction_code(int direction_code);
+/* The WCS with these axes at its origin (a temporary csys). */
 int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3]);
+/* 1 when the face belongs to the body. */
 int solid_has_face(tag_t body, tag_t face);
 /* The body of the main axis face, or NULL_TAG without a complete frame. */
 tag_t main_axis_body(void);
 
 /* blank size */
+/* The first electrode measured in its axis frame (or by base direction),
+   the extras added and fitted to 5 mm as asked, into REAL_25..REAL_27 with
+   the preview lines; the WCS set back. */
 void calc_elec_blank_size(int dialog_id);
+/* The twelve edges of the measured box as lines (the old ones deleted). */
 void draw_blank_box_lines(void);
 void delete_blank_box_lines(void);
+/* TOGGLE_24: the blank size measured (the direction found first) or its
+   lines taken away. TOGGLE_36: the extras sensitive, then measured again.
+   Other extras: measured again. */
 int use_input_kl_size_c(int, void *, UF_STYLER_item_value_type_p_t);
 int kl_lwh_extra_add_cb(int, void *, UF_STYLER_item_value_type_p_t);
 int recompute_blank_size_cb(int, void *, UF_STYLER_item_value_type_p_t);
+/* Forgets the measured box (its lines stay until delete_blank_box_lines). */
 void clear_blank_state(void);
 
 /* shared helpers */
+/* The key's text of the module's catalogue shown (read: into text of
+   FRAME_TEXT_BUFSIZE bytes; 0 after the reader's message). */
 void spark_show_catalogue(const char *key);
 int spark_read_catalogue(const char *key, char *text);
 

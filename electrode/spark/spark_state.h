@@ -97,6 +97,8 @@ typedef struct spark_state_defaults {
   double plus_tol, minus_tol;
 } spark_state_defaults;
 
+/* The record a missing state file gives: the configured stages, counts,
+   gaps and tolerances, the default colours, everything else 0. */
 void spark_state_make_default(const spark_state_defaults *defaults, spark_dialog_state *state);
 
 /* The table's ranges on a record: a colour outside 1 to 216 in the four
@@ -120,10 +122,12 @@ typedef struct engrave_settings {
   double max_work_height; /* REAL_0 */
 } engrave_settings;
 
+/* No counts, no gaps, largest letter height 10.0. */
 void engrave_settings_default(engrave_settings *settings);
 /* The engraving record as the frame's dialog record over settings; the
    items are those of both engraving dialogs. */
 void engrave_settings_record(engrave_settings *settings, struct MY_dlg_record *rec);
+/* The 16 bytes of the record, little-endian. */
 void engrave_settings_encode(const engrave_settings *settings, unsigned char bytes[ENGRAVE_SETTINGS_BYTES]);
 void engrave_settings_decode(const unsigned char bytes[ENGRAVE_SETTINGS_BYTES], engrave_settings *settings);
 /* Missing file or short read: 0, 0 and 10.0; returns 1 when the file gave it
