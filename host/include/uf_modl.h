@@ -253,8 +253,13 @@ KX_HOST_API int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sig
 /* ---- trims and splits
    trim_body: tool is a datum plane, plane or face; direction_flag 0 takes
    away the material on the side the tool's normal points to, 1 the other
-   side. Fails (UF_err_no_intersection) when the tool does not cut the body
-   through. */
+   side. A planar tool that only touches the body (lies on one of its faces)
+   with all the material on the side kept leaves the body as it is and
+   succeeds: there is nothing to take away. Fails with
+   UF_err_trim_misses_body when the tool does not meet the body at all,
+   UF_err_no_intersection when it meets it but does not cut it through,
+   UF_err_trim_several_bodies when the trim would leave several pieces, and
+   UF_err_modeling_failed when nothing would be left. */
 KX_HOST_API int UF_MODL_trim_body(tag_t target, tag_t tool, int direction_flag, tag_t *feature);
 /* Each body is cut by the tool (plane, datum plane, face or sheet); the first
    piece keeps the body's tag. split_bodies (host memory, UF_free) lists every

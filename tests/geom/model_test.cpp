@@ -817,7 +817,15 @@ TEST(Failures, AFailedOperationChangesNothing) {
          UF_MODL_create_fixed_dplane(p, n, &dp);
          return UF_MODL_trim_body(b, dp, 0, &f);
        },
-       UF_err_no_intersection},
+       UF_err_trim_misses_body},
+      {"trim by a plane against the top taking the side the body is on",
+       [](tag_t b) {
+         double p[3] = {0, 0, 10}, n[3] = {0, 0, -1};
+         tag_t dp, f;
+         UF_MODL_create_fixed_dplane(p, n, &dp);
+         return UF_MODL_trim_body(b, dp, 0, &f);
+       },
+       UF_err_modeling_failed},
       {"trim by a face that does not reach across",
        [](tag_t b) {
          tag_t small = block(2, 2, 3, 2, 2, 1);
@@ -940,6 +948,58 @@ TEST(Trim, ByACurvedFaceOfAnotherBody) {
   tag_t feat;
   ASSERT_EQ(UF_MODL_trim_body(cube, side_face(cyl), 1, &feat), 0);
   EXPECT_NEAR(volume_of(cube), cube_below_cylinder(), 1e-3);
+}
+
+// A plane that only touches the body, with all of it on the side kept,
+// leaves the body as it is: the face box trims its block by every picked
+// pocket face, and the floor's plane lies against the block's bottom.
+TEST(Trim, APlaneAgainstTheBodyOnTheKeptSideLeavesItAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<tag_t()> body;
+    double point[3], normal[3];
+    int flag;
+  };
+  const Case cases[] = {
+      {"the bottom face's plane, normal into the body, flag 1",
+       [] { return block(0, 0, 0, 10, 10, 10); }, {0, 0, 0}, {0, 0, 1}, 1},
+      {"the top face's plane, normal out of the body, flag 0",
+       [] { return block(0, 0, 0, 10, 10, 10); }, {5, 5, 10}, {0, 0, 1}, 0},
+      {"a plane tangent to a lying cylinder", [] { return lying_cylinder(-5, 25); }, {10, 0, 75}, {0, 0, 1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t b = c.body();
+    std::vector<tag_t> faces = faces_of(b);
+    set_int(faces[0], "MARK", 4);
+    double volume = volume_of(b);
+    double p[3] = {c.point[0], c.point[1], c.point[2]}, n[3] = {c.normal[0], c.normal[1], c.normal[2]};
+    tag_t dp = NULL_TAG, feat = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_fixed_dplane(p, n, &dp), 0);
+    ASSERT_EQ(UF_MODL_trim_body(b, dp, c.flag, &feat), 0);
+    EXPECT_NE(feat, NULL_TAG);
+    EXPECT_NEAR(volume_of(b), volume, 1e-6);
+    EXPECT_EQ(faces_of(b), faces);
+    EXPECT_EQ(get_int(faces[0], "MARK"), 4);
+  }
+}
+
+// A trim that would cut a U into its two legs is refused with its own code.
+TEST(Trim, ACutThatLeavesTwoPiecesIsRefused) {
+  kxtest::fresh_session();
+  tag_t u = block(0, 0, 0, 30, 10, 5);
+  ASSERT_EQ(UF_MODL_unite_bodies(u, block(0, 0, 5, 5, 10, 10)), 0);
+  ASSERT_EQ(UF_MODL_unite_bodies(u, block(25, 0, 5, 5, 10, 10)), 0);
+  double volume = volume_of(u);
+  double p[3] = {0, 0, 8}, n[3] = {0, 0, 1};
+  tag_t dp = NULL_TAG, feat = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(p, n, &dp), 0);
+  // Flag 1 keeps what lies above z 8: the tops of both legs.
+  EXPECT_EQ(UF_MODL_trim_body(u, dp, 1, &feat), UF_err_trim_several_bodies);
+  EXPECT_NEAR(volume_of(u), volume, 1e-6);
+  EXPECT_EQ(UF_MODL_trim_body(u, dp, 0, &feat), 0);
+  EXPECT_NEAR(volume_of(u), volume - 2 * 5 * 10 * 7, 1e-6);
 }
 
 TEST(Trim, AShortFaceFailsAndItsEnlargedSheetTrims) {

@@ -58,6 +58,8 @@ const CodeText kMessages[] = {
     {UF_err_modeling_failed, "The modeling operation failed"},
     {UF_err_geometry_invalid, "Invalid geometry"},
     {UF_err_no_intersection, "The tool does not intersect the body"},
+    {UF_err_trim_misses_body, "The trimming tool does not meet the body"},
+    {UF_err_trim_several_bodies, "The trim would leave several bodies"},
     {UF_err_view_not_found, "View not found"},
     {UF_err_layout_not_found, "Layout not found"},
     {UF_err_view_name_in_use, "The view or layout name is in use"},

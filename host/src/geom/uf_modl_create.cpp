@@ -14,6 +14,9 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <GCPnts_UniformAbscissa.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
@@ -379,6 +382,57 @@ int side_of(const TopoDS_Shape& piece, const Split& sp, const Tool& tool) {
     }
   }
   return 0;
+}
+
+// For a tool that did not split the body: +1 when the whole body lies on the
+// side the tool's normal points to, -1 when it lies wholly behind, 0 when
+// the tool is not one plane or the body reaches to both sides (a face that
+// cuts into it without cutting it through). Vertices and points along every
+// edge are tested, so that an arc bulging across the plane counts.
+int whole_side_of(const TopoDS_Shape& body, const Tool& tool) {
+  if (tool.faces.empty()) return 0;
+  gp_Pnt origin;
+  gp_Dir normal;
+  for (size_t i = 0; i < tool.faces.size(); ++i) {
+    BRepAdaptor_Surface s(tool.faces[i], Standard_False);
+    if (s.GetType() != GeomAbs_Plane) return 0;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(tool.faces[i], u0, u1, v0, v1);
+    FaceEval e = eval_face(tool.faces[i], (u0 + u1) / 2, (v0 + v1) / 2, 0);
+    if (i == 0) {
+      origin = e.point;
+      normal = e.normal;
+    } else if (!e.normal.IsParallel(normal, 1e-9) || std::fabs(gp_Vec(origin, e.point).Dot(gp_Vec(normal))) > 1e-6) {
+      return 0;   // a sheet of several planes
+    }
+  }
+  const double tol = 1e-4;
+  bool ahead = false, behind = false;
+  auto take = [&](const gp_Pnt& p) {
+    double d = gp_Vec(origin, p).Dot(gp_Vec(normal));
+    if (d > tol) ahead = true;
+    if (d < -tol) behind = true;
+  };
+  for (TopExp_Explorer ex(body, TopAbs_VERTEX); ex.More(); ex.Next()) take(BRep_Tool::Pnt(TopoDS::Vertex(ex.Current())));
+  for (TopExp_Explorer ex(body, TopAbs_EDGE); ex.More(); ex.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+    if (BRep_Tool::Degenerated(edge)) continue;
+    BRepAdaptor_Curve c(edge);
+    GCPnts_UniformAbscissa ua(c, 17, c.FirstParameter(), c.LastParameter());
+    if (!ua.IsDone()) continue;
+    for (int i = 1; i <= ua.NbPoints(); ++i) take(c.Value(ua.Parameter(i)));
+  }
+  if (ahead == behind) return 0;
+  return ahead ? 1 : -1;
+}
+
+// Whether the tool meets the body (touches or enters it).
+bool tool_meets(const TopoDS_Shape& body, const Tool& tool) {
+  for (auto& f : tool.faces) {
+    BRepExtrema_DistShapeShape d(body, f, Extrema_ExtFlag_MIN);
+    if (d.IsDone() && d.NbSolution() > 0 && d.Value() <= 1e-4) return true;
+  }
+  return false;
 }
 
 // ---- extrusion inputs
@@ -803,16 +857,25 @@ int UF_MODL_trim_body(tag_t target, tag_t tool, int direction_flag, tag_t* featu
     Tool t = tool_for(tool, b.shape());
     tag_t f = kernel("TRIM", [&] {
       Split sp = split_by(b.shape(), t);
-      if (sp.pieces.size() < 2) fail(UF_err_no_intersection, "the tool does not cut the body through");
       // Flag 0 takes away what lies on the normal's side.
       int keep_side = direction_flag == 0 ? -1 : 1;
       Outcome out;
       out.inputs = {target};
+      if (sp.pieces.size() < 2) {
+        if (!tool_meets(b.shape(), t)) fail(UF_err_trim_misses_body, "the tool does not meet the body");
+        int side = whole_side_of(b.shape(), t);
+        if (side == 0) fail(UF_err_no_intersection, "the tool does not cut the body through");
+        if (side != keep_side) fail(UF_err_modeling_failed, "nothing would be left of the body");
+        // The plane lies against the body on the side taken away: nothing
+        // to take, the body stays as it is (every face keeps its tag).
+        out.pieces = {b.shape()};
+        return record("TRIM_BODY", out, false);
+      }
       out.history = sp.history;
       for (auto& p : sp.pieces)
         if (side_of(p, sp, t) == keep_side) out.pieces.push_back(p);
       if (out.pieces.empty()) fail(UF_err_modeling_failed, "nothing would be left of the body");
-      if (out.pieces.size() > 1) fail(UF_err_modeling_failed, "the trim would leave several bodies");
+      if (out.pieces.size() > 1) fail(UF_err_trim_several_bodies, "the trim would leave several bodies");
       return record("TRIM_BODY", out, false);
     });
     if (feature) *feature = f;
