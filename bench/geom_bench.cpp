@@ -1,10 +1,15 @@
 // Host geometry calls against the bare kernel on a mould insert of
 // 200 x 150 x 60 mm with 12, 70 and 300 pockets: bounding box, face
 // properties, minimum distance, a unite with history and a trim. Each pair
-// runs the same kernel work; the program prints host/bare ratios (medians of
-// interleaved repetitions) at the end.
+// runs the same kernel work. By default the program runs host and bare
+// batches back to back, in alternating order, many times over, and prints
+// the median and quartiles of the paired host/bare ratios (a burst of load
+// falls on both sides of a pair alike), with the time of undoing the
+// modelling calls, which the host records and the bare kernel does not.
+// With Google Benchmark flags it runs the calls one by one instead.
 //
-//   geom_bench [--benchmark_filter=...]
+//   geom_bench [--reps N]
+//   geom_bench --benchmark_filter=... [other --benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -36,6 +41,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <time.h>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -308,26 +317,207 @@ BENCHMARK(bare_unite)->Apply(pockets)->Iterations(5);
 BENCHMARK(host_trim)->Apply(pockets)->Iterations(5);
 BENCHMARK(bare_trim)->Apply(pockets)->Iterations(5);
 
-// Collects each run's time per iteration; a call's time is the median of
-// its repetitions, which a shared machine's bursts of load do not move.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> runs_of;
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (auto& r : runs)
-      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration)
-        runs_of[r.benchmark_name()].push_back(r.GetAdjustedCPUTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (auto& [name, v] : runs_of) {
-      std::sort(v.begin(), v.end());
-      times[name] = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+// ---- paired runs
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Quartiles {
+  double median = 0, q1 = 0, q3 = 0;
+};
+
+Quartiles quartiles(std::vector<double> v) {
+  Quartiles q;
+  if (v.empty()) return q;
+  std::sort(v.begin(), v.end());
+  auto at = [&](double f) { return v[static_cast<size_t>(f * static_cast<double>(v.size() - 1) + 0.5)]; };
+  q.median = at(0.5);
+  q.q1 = at(0.25);
+  q.q3 = at(0.75);
+  return q;
+}
+
+// One call as both sides run it: `host` and `bare` do one iteration each;
+// `undo` (when set) puts the host's part back after an iteration and is
+// timed on its own.
+struct PairedCall {
+  const char* name;
+  std::function<void(Fixture&)> host, bare, undo;
+};
+
+struct Batch {
+  double host = 0, bare = 0, undo = 0;   // seconds per iteration
+};
+
+// Enough iterations for a batch of about 20 ms on the bare side, at most 200.
+int iterations_for(const PairedCall& c, Fixture& f) {
+  double t0 = cpu_seconds();
+  c.bare(f);
+  double one = std::max(cpu_seconds() - t0, 1e-7);
+  return std::clamp(static_cast<int>(0.02 / one), 1, 200);
+}
+
+double run_host(const PairedCall& c, Fixture& f, int iters, double& undo) {
+  double spent = 0;
+  undo = 0;
+  for (int i = 0; i < iters; ++i) {
+    double t0 = cpu_seconds();
+    c.host(f);
+    spent += cpu_seconds() - t0;
+    if (c.undo) {
+      double u0 = cpu_seconds();
+      c.undo(f);
+      undo += cpu_seconds() - u0;
     }
   }
-};
+  undo /= iters;
+  return spent / iters;
+}
+
+double run_bare(const PairedCall& c, Fixture& f, int iters) {
+  double t0 = cpu_seconds();
+  for (int i = 0; i < iters; ++i) c.bare(f);
+  return (cpu_seconds() - t0) / iters;
+}
+
+Batch paired_batch(const PairedCall& c, Fixture& f, int iters, bool bare_first) {
+  Batch b;
+  if (bare_first) b.bare = run_bare(c, f, iters);
+  b.host = run_host(c, f, iters, b.undo);
+  if (!bare_first) b.bare = run_bare(c, f, iters);
+  return b;
+}
+
+std::vector<PairedCall> paired_calls() {
+  auto mark = std::make_shared<UF_UNDO_mark_id_t>(0);
+  auto undo = [mark](Fixture&) { UF_UNDO_undo_to_mark(*mark, nullptr); };
+  return {
+      {"box",
+       [](Fixture& f) {
+         double box[6];
+         UF_MODL_ask_bounding_box(f.body, box);
+       },
+       [](Fixture& f) {
+         Bnd_Box b;
+         BRepBndLib::AddOptimal(f.shape, b, Standard_False, Standard_False);
+       },
+       nullptr},
+      {"props",
+       [](Fixture& f) {
+         for (tag_t face : f.faces) {
+           double uv[4], param[2], pt[3], n[3];
+           UF_MODL_ask_face_uv_minmax(face, uv);
+           param[0] = (uv[0] + uv[1]) / 2;
+           param[1] = (uv[2] + uv[3]) / 2;
+           UF_MODL_ask_face_props(face, param, pt, nullptr, nullptr, nullptr, nullptr, n, nullptr);
+         }
+       },
+       [](Fixture& f) {
+         TopTools_IndexedMapOfShape faces;
+         TopExp::MapShapes(f.shape, TopAbs_FACE, faces);
+         for (int i = 1; i <= faces.Extent(); ++i) {
+           const TopoDS_Face& face = TopoDS::Face(faces(i));
+           double u0, u1, v0, v1;
+           BRepTools::UVBounds(face, u0, u1, v0, v1);
+           BRepAdaptor_Surface surf(face);
+           BRepLProp_SLProps p(surf, (u0 + u1) / 2, (v0 + v1) / 2, 1, 1e-9);
+           gp_Dir n = p.Normal();
+           if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+         }
+       },
+       nullptr},
+      {"dist",
+       [](Fixture& f) {
+         double d, p1[3], p2[3];
+         UF_MODL_ask_minimum_dist(f.body, f.probe, 0, nullptr, 0, nullptr, &d, p1, p2);
+       },
+       [](Fixture& f) {
+         BRepExtrema_DistShapeShape d(f.shape, f.probe_shape, Extrema_ExtFlag_MIN);
+         benchmark::DoNotOptimize(d.Value());
+       },
+       nullptr},
+      {"unite",
+       [mark](Fixture& f) {
+         UF_UNDO_set_mark(UF_UNDO_invisible, "bench", mark.get());
+         if (UF_MODL_unite_bodies(f.body, f.tool_body) != 0) std::fprintf(stderr, "unite failed\n");
+       },
+       [](Fixture& f) {
+         BRepAlgoAPI_Fuse fuse;
+         TopTools_ListOfShape a, t;
+         a.Append(f.shape);
+         t.Append(f.tool);
+         fuse.SetArguments(a);
+         fuse.SetTools(t);
+         fuse.SetRunParallel(Standard_False);
+         fuse.Build();
+         ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
+         unify.Build();
+         fuse.History()->Merge(unify.History());
+       },
+       [mark, undo](Fixture& f) {
+         undo(f);
+         UF_UNDO_delete_mark(*mark, nullptr);
+       }},
+      {"trim",
+       [mark](Fixture& f) {
+         UF_UNDO_set_mark(UF_UNDO_invisible, "bench", mark.get());
+         tag_t feat;
+         if (UF_MODL_trim_body(f.body, f.plane, 0, &feat) != 0) std::fprintf(stderr, "trim failed\n");
+       },
+       [](Fixture& f) {
+         Bnd_Box box;
+         BRepBndLib::Add(f.shape, box);
+         double half = std::sqrt(box.SquareExtent()) + 10;
+         TopoDS_Face plane =
+             BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(100, 75, 30), gp_Dir(0, 0, 1)), -half, half, -half, half);
+         BRepAlgoAPI_Splitter sp;
+         TopTools_ListOfShape a, t;
+         a.Append(f.shape);
+         t.Append(plane);
+         sp.SetArguments(a);
+         sp.SetTools(t);
+         sp.SetRunParallel(Standard_False);
+         sp.Build();
+         for (TopExp_Explorer ex(sp.Shape(), TopAbs_SOLID); ex.More(); ex.Next()) {
+           Bnd_Box pb;
+           BRepBndLib::Add(ex.Current(), pb);
+         }
+       },
+       [mark, undo](Fixture& f) {
+         undo(f);
+         UF_UNDO_delete_mark(*mark, nullptr);
+       }},
+  };
+}
+
+// Every call on every insert, `reps` pairs each; prints the table.
+void run_paired(int reps) {
+  std::printf("%-6s %7s %5s %5s %12s %12s %12s %26s\n", "call", "pockets", "iters", "pairs", "host us",
+              "bare us", "undo us", "host/bare median [q1, q3]");
+  for (const PairedCall& c : paired_calls()) {
+    for (int n : {12, 70, 300}) {
+      Fixture& f = fixture(n);
+      int iters = iterations_for(c, f);
+      std::vector<double> host, bare, undo, ratio;
+      for (int r = 0; r < reps; ++r) {
+        Batch b = paired_batch(c, f, iters, r % 2 == 1);
+        host.push_back(b.host * 1e6);
+        bare.push_back(b.bare * 1e6);
+        undo.push_back(b.undo * 1e6);
+        ratio.push_back(b.host / b.bare);
+      }
+      Quartiles h = quartiles(host), b = quartiles(bare), u = quartiles(undo), q = quartiles(ratio);
+      char undo_text[32] = "-";
+      if (c.undo) std::snprintf(undo_text, sizeof undo_text, "%.1f", u.median);
+      std::printf("%-6s %7d %5d %5d %12.1f %12.1f %12s %10.2f [%5.2f, %5.2f]\n", c.name, n, iters, reps, h.median,
+                  b.median, undo_text, q.median, q.q1, q.q3);
+      std::fflush(stdout);
+    }
+  }
+}
 
 }  // namespace
 
@@ -336,37 +526,26 @@ int main(int argc, char** argv) {
   UF_initialize();
   tag_t part;
   UF_PART_new("bench.prt", 1, &part);
-  // Host and bare runs are interleaved in a random order and repeated, so
-  // that a burst of load or the order of the runs falls on both sides alike;
-  // flags given on the command line come later and win.
+  bool gbench = false;
+  int reps = 31;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strncmp(argv[i], "--benchmark", 11)) gbench = true;
+    if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(5, std::atoi(argv[i + 1]));
+  }
+  // The inserts are made before any timing, so that no run follows straight
+  // on the model reading of its own insert.
+  for (int n : {12, 70, 300}) fixture(n);
+  if (!gbench) {
+    run_paired(reps);
+    UF_terminate();
+    return 0;
+  }
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
-  char repeat[] = "--benchmark_repetitions=5";
-  args.insert(args.begin() + 1, {interleave, repeat});
+  args.insert(args.begin() + 1, interleave);
   int nargs = static_cast<int>(args.size());
   benchmark::Initialize(&nargs, args.data());
-  // The inserts are made before any timing, so that no run follows straight
-  // on the model reading of its own insert (which left the first run of
-  // each size slower, host or bare alike).
-  for (int n : {12, 70, 300}) fixture(n);
-  Collector rep;
-  benchmark::RunSpecifiedBenchmarks(&rep);
-  // CPU time: a loaded machine stretches real time unevenly.
-  std::printf("\n%-8s %8s %12s %12s %8s\n", "call", "pockets", "host us", "bare us", "ratio");
-  for (const char* op : {"box", "props", "dist", "unite", "trim"}) {
-    for (int n : {12, 70, 300}) {
-      std::string suffix = "/" + std::to_string(n);
-      auto h = rep.times.find(std::string("host_") + op + suffix);
-      auto b = rep.times.find(std::string("bare_") + op + suffix);
-      if (h == rep.times.end()) {
-        // Runs with a fixed iteration count carry it in their name.
-        h = rep.times.find(std::string("host_") + op + suffix + "/iterations:5");
-        b = rep.times.find(std::string("bare_") + op + suffix + "/iterations:5");
-      }
-      if (h == rep.times.end() || b == rep.times.end()) continue;
-      std::printf("%-8s %8d %12.1f %12.1f %8.2f\n", op, n, h->second, b->second, h->second / b->second);
-    }
-  }
+  benchmark::RunSpecifiedBenchmarks();
   UF_terminate();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "geom_internal.h"
+#include "kx_geom.h"
 
 #define SRC GEOM_SRC_FUNC
 
@@ -255,17 +256,11 @@ int MY_solid_box_iso(tag_t solid, double min[3], double max[3]) {
 
 // --- distance method ------------------------------------------------------
 
-// Distance from the object to a plane through origin with the normal; the
-// plane lives for this one query.
+// Distance from the object to a plane through origin with the normal. The
+// host answers for a plane that is no object: six such questions per box
+// leave no scratch planes (and spend no tags) in the part.
 static int plane_distance(tag_t object, const double origin[3], const double normal[3], double *dist) {
-  double o[3] = {origin[0], origin[1], origin[2]};
-  double n[3] = {normal[0], normal[1], normal[2]};
-  double g[3] = {0, 0, 0}, p1[3], p2[3];
-  tag_t plane = NULL_TAG;
-  if (GEOM_CALL(SRC, UF_MODL_create_plane(o, n, &plane)) != 0 || plane == NULL_TAG) return 0;
-  int rc = UF_MODL_ask_minimum_dist(object, plane, 0, g, 0, g, dist, p1, p2);
-  UF_OBJ_delete_object(plane);
-  return rc == 0;
+  return kx_ask_plane_distance(object, origin, normal, dist) == 0;
 }
 
 // One side of the box, 0..5 = min x, max x, min y, max y, min z, max z.

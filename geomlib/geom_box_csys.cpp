@@ -1,6 +1,7 @@
 // Extents measured along a given coordinate system by the distance method;
 // the result is in the system's coordinates.
 #include "geom_internal.h"
+#include "kx_geom.h"
 
 #define SRC GEOM_SRC_FUNC
 
@@ -8,15 +9,10 @@
    the object along every axis of a turned system. */
 static const double kPlaneOffset = 5000.0;
 
+// The host answers for a plane that is no object, so measuring leaves no
+// scratch planes in the part.
 static int plane_distance(tag_t object, const double origin[3], const double normal[3], double *dist) {
-  double o[3] = {origin[0], origin[1], origin[2]};
-  double n[3] = {normal[0], normal[1], normal[2]};
-  double g[3] = {0, 0, 0}, p1[3], p2[3];
-  tag_t plane = NULL_TAG;
-  if (GEOM_CALL(SRC, UF_MODL_create_plane(o, n, &plane)) != 0 || plane == NULL_TAG) return 0;
-  int rc = UF_MODL_ask_minimum_dist(object, plane, 0, g, 0, g, dist, p1, p2);
-  UF_OBJ_delete_object(plane);
-  return rc == 0;
+  return kx_ask_plane_distance(object, origin, normal, dist) == 0;
 }
 
 static void map_in(const double origin[3], const double matrix[9], const double p[3], double out[3]) {

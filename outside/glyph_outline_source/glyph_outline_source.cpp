@@ -2,6 +2,8 @@
 //
 // One process-wide font cache: the FreeType library, the faces opened so
 // far (by file and face index) and the family -> file answers of fontconfig.
+// The library stays loaded when the commands that use it are unloaded, so
+// that fonts are read once per session and released once, at its end.
 // A mutex guards it, since the provider may be called from any thread.
 
 #include "glyph_outline_source.h"
@@ -89,9 +91,12 @@ bool code_point_of(const char *character, char32_t &cp) {
 
 class FontCache {
 public:
+  // Runs once, at the end of the process: the library is never unloaded
+  // before (linked -z nodelete), so the fonts outlive every command run.
   ~FontCache() {
     for (auto &entry : faces_) FT_Done_Face(entry.second.face);
     if (library_) FT_Done_FreeType(library_);
+    if (fc_ready_) FcFini();
   }
 
   std::mutex mutex;

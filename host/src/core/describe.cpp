@@ -37,7 +37,9 @@ std::string dump_part(const Part& part) {
     int st = part.state.layer_status[l];
     if (st == UF_LAYER_ACTIVE_LAYER) continue;
     static const char* names[] = {"work", "selectable", "visible-only", "invisible"};
-    layers += " " + std::to_string(l) + ":" + names[st];
+    // The part file refuses other statuses; a number keeps the dump whole if one slips through.
+    bool known = st >= 0 && st < static_cast<int>(sizeof names / sizeof names[0]);
+    layers += " " + std::to_string(l) + ":" + (known ? names[st] : "status-" + std::to_string(st));
   }
   if (!layers.empty()) out += "layers" + layers + "\n";
   for (const auto& [tag, op] : part.state.objects) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "uf_layer.h"
+#include "uf_object_types.h"
 
 namespace kx {
 
@@ -134,6 +135,7 @@ Object& Session::edit(tag_t tag) {
   if (it == p->state.objects.end()) fail(UF_err_object_deleted);
   if (it->second.use_count() > 1) it->second = std::make_shared<Object>(*it->second);
   p->modified = true;
+  p->index.stale.insert(tag);   // the caller may change its layer, parent, type or name
   return *it->second;
 }
 
@@ -142,7 +144,9 @@ tag_t Session::add(Part& part, Object obj) {
   obj.part = part.tag;
   tag_t tag = obj.tag;
   owner_[tag] = part.tag;
-  part.state.objects[tag] = std::make_shared<Object>(std::move(obj));
+  auto& slot = part.state.objects[tag];
+  slot = std::make_shared<Object>(std::move(obj));
+  file(part, *slot);
   part.modified = true;
   return tag;
 }
@@ -150,9 +154,145 @@ tag_t Session::add(Part& part, Object obj) {
 void Session::erase(tag_t tag) {
   if (Part* p = owner_of(tag)) {
     p->state.objects.erase(tag);
+    unfile(*p, tag);
     p->modified = true;
   }
   owner_.erase(tag);   // also for parts built aside (import, export)
+}
+
+// ---- the index
+
+bool displayable_type(int type) {
+  switch (type) {
+    case UF_layer_category_type:
+    case UF_matrix_type:
+    case UF_view_type:
+    case UF_layout_type:
+    case UF_feature_type:
+    case UF_machining_operation_type:
+    case UF_machining_geometry_grp_type:
+    case UF_machining_tool_type:
+    case UF_machining_task_type:
+    case UF_font_table_type:
+      return false;
+    default:
+      return true;
+  }
+}
+
+namespace {
+
+// Names match without regard to the case of ASCII letters (as iequals).
+std::string name_key(const std::string& name) {
+  std::string k = name;
+  for (char& c : k)
+    if (static_cast<unsigned char>(c) < 128) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return k;
+}
+
+StoreIndex::Keys keys_of(const Object& o) {
+  StoreIndex::Keys k;
+  k.parent = o.parent;
+  k.type = o.type;
+  k.name = name_key(o.name);
+  if (o.parent == NULL_TAG && displayable_type(o.type) && o.disp.layer >= 1 && o.disp.layer <= 256)
+    k.layer = o.disp.layer;
+  return k;
+}
+
+template <class Map, class Key>
+void drop_from(Map& m, const Key& key, tag_t tag) {
+  auto it = m.find(key);
+  if (it == m.end()) return;
+  it->second.erase(tag);
+  if (it->second.empty()) m.erase(it);
+}
+
+tag_t next_in(const std::set<tag_t>& tags, tag_t after) {
+  auto it = after == NULL_TAG ? tags.begin() : tags.upper_bound(after);
+  return it == tags.end() ? NULL_TAG : *it;
+}
+
+}  // namespace
+
+void Session::unfile(Part& part, tag_t tag) {
+  StoreIndex& ix = part.index;
+  ix.stale.erase(tag);
+  auto it = ix.keys.find(tag);
+  if (it == ix.keys.end()) return;
+  const StoreIndex::Keys& k = it->second;
+  if (k.layer) {
+    ix.by_layer[static_cast<size_t>(k.layer)].erase(tag);
+    ix.by_layer[0].erase(tag);
+  }
+  if (k.parent != NULL_TAG) drop_from(ix.children, k.parent, tag);
+  drop_from(ix.by_type, k.type, tag);
+  if (!k.name.empty()) drop_from(ix.by_name, k.name, tag);
+  ix.keys.erase(it);
+}
+
+void Session::file(Part& part, const Object& obj) {
+  unfile(part, obj.tag);
+  StoreIndex& ix = part.index;
+  StoreIndex::Keys k = keys_of(obj);
+  if (k.layer) {
+    ix.by_layer[static_cast<size_t>(k.layer)].insert(obj.tag);
+    ix.by_layer[0].insert(obj.tag);
+  }
+  if (k.parent != NULL_TAG) ix.children[k.parent].insert(obj.tag);
+  ix.by_type[k.type].insert(obj.tag);
+  if (!k.name.empty()) ix.by_name[k.name].insert(obj.tag);
+  ix.keys.emplace(obj.tag, std::move(k));
+}
+
+void Session::refile_stale(Part& part) {
+  if (part.index.stale.empty()) return;
+  std::vector<tag_t> stale(part.index.stale.begin(), part.index.stale.end());
+  part.index.stale.clear();
+  for (tag_t t : stale) {
+    auto it = part.state.objects.find(t);
+    if (it == part.state.objects.end()) {
+      unfile(part, t);
+      continue;
+    }
+    auto k = part.index.keys.find(t);
+    StoreIndex::Keys now = keys_of(*it->second);
+    if (k != part.index.keys.end() && k->second.layer == now.layer && k->second.parent == now.parent &&
+        k->second.type == now.type && k->second.name == now.name)
+      continue;
+    file(part, *it->second);
+  }
+}
+
+void Session::reindex(Part& part) {
+  part.index = StoreIndex();
+  for (auto& [t, o] : part.state.objects) file(part, *o);
+}
+
+tag_t Session::next_on_layer(Part& part, int layer, tag_t after) {
+  if (layer < 0 || layer > 256) return NULL_TAG;
+  refile_stale(part);
+  return next_in(part.index.by_layer[static_cast<size_t>(layer)], after);
+}
+
+tag_t Session::next_of_type(Part& part, int type, tag_t after) {
+  refile_stale(part);
+  auto it = part.index.by_type.find(type);
+  return it == part.index.by_type.end() ? NULL_TAG : next_in(it->second, after);
+}
+
+tag_t Session::next_named(Part& part, const std::string& name, tag_t after) {
+  if (name.empty()) return NULL_TAG;
+  refile_stale(part);
+  auto it = part.index.by_name.find(name_key(name));
+  return it == part.index.by_name.end() ? NULL_TAG : next_in(it->second, after);
+}
+
+std::vector<tag_t> Session::children_of(Part& part, tag_t parent) {
+  refile_stale(part);
+  auto it = part.index.children.find(parent);
+  if (it == part.index.children.end()) return {};
+  return std::vector<tag_t>(it->second.begin(), it->second.end());
 }
 
 void Session::set_payload(tag_t tag, std::shared_ptr<const Payload> payload) {
@@ -193,6 +333,7 @@ void Session::undo_to(size_t index) {
     for (auto& [t, o] : p->state.objects) owner_.erase(t);
     p->state = it->second;
     for (auto& [t, o] : p->state.objects) owner_[t] = p->tag;
+    reindex(*p);
     p->modified = true;
   }
   if (find_part(m.display)) display_part = m.display;

@@ -13,8 +13,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "uf_defs.h"
@@ -98,12 +100,34 @@ struct PartState {
   PartState();
 };
 
+// A part's objects filed by the keys the store is asked for, each list in tag
+// (creation) order, so that cycling a layer, a type or a name and finding a
+// body's children cost what they return. It sits beside the part's state, not
+// in it: undo marks copy the state cheaply and the index is filed again when
+// a mark is restored. Objects handed out by Session::edit are marked stale and
+// filed again before the next question, since the caller changes them after.
+struct StoreIndex {
+  struct Keys {
+    int layer = 0;            // 0: not on a layer (a child, or not displayable)
+    tag_t parent = NULL_TAG;
+    int type = 0;
+    std::string name;         // folded to lower case; empty: unnamed
+  };
+  std::unordered_map<tag_t, Keys> keys;                // what each object is filed under
+  std::array<std::set<tag_t>, 257> by_layer;           // [0]: on any layer
+  std::unordered_map<tag_t, std::set<tag_t>> children;
+  std::unordered_map<int, std::set<tag_t>> by_type;
+  std::unordered_map<std::string, std::set<tag_t>> by_name;
+  std::unordered_set<tag_t> stale;
+};
+
 struct Part {
   tag_t tag = NULL_TAG;
   std::string file_name;     // as the system names it
   int units = 1;             // UF_PART_METRIC
   PartState state;
   bool modified = false;
+  StoreIndex index;          // kept by the session; never edited directly
 };
 
 struct UndoMark {
@@ -192,6 +216,18 @@ class KX_INTERNAL Session {
   Part* owner_of(tag_t tag);
   void set_payload(tag_t tag, std::shared_ptr<const Payload> payload);
 
+  // Cycling through the part's index: the first object after `after`
+  // (NULL_TAG: from the start) in tag order, NULL_TAG past the last one.
+  // On a layer: top-level displayable objects; layer 0 takes every layer.
+  tag_t next_on_layer(Part& part, int layer, tag_t after);
+  tag_t next_of_type(Part& part, int type, tag_t after);
+  // Named so, without regard to case.
+  tag_t next_named(Part& part, const std::string& name, tag_t after);
+  // The objects whose parent is `parent` (a body's faces and edges), in tag order.
+  std::vector<tag_t> children_of(Part& part, tag_t parent);
+  // Files every object of the part again; after its state was replaced whole.
+  void reindex(Part& part);
+
   // Part-wide module data
   const Payload* extra(Part& part, const std::string& key) const;
   void set_extra(Part& part, const std::string& key, std::shared_ptr<const Payload> value);
@@ -216,7 +252,14 @@ class KX_INTERNAL Session {
  private:
   tag_t tag_counter_ = 1;
   std::unordered_map<tag_t, tag_t> owner_;   // live object -> part
+
+  void file(Part& part, const Object& obj);
+  void unfile(Part& part, tag_t tag);
+  void refile_stale(Part& part);
 };
+
+// Whether objects of the type are displayed, and so live on a layer.
+KX_INTERNAL bool displayable_type(int type);
 
 KX_INTERNAL Session& session();
 

@@ -24,9 +24,9 @@ std::vector<tag_t> features_of(tag_t body) {
   std::vector<tag_t> out;
   Part* p = session().owner_of(body);
   if (!p) return out;
-  for (auto& [t, o] : p->state.objects)
-    if (o->type == UF_feature_type)
-      if (auto f = o->as<FeaturePayload>(); f && f->body == body) out.push_back(t);
+  Session& s = session();
+  for (tag_t t = s.next_of_type(*p, UF_feature_type, NULL_TAG); t != NULL_TAG; t = s.next_of_type(*p, UF_feature_type, t))
+    if (auto f = s.get(t).as<FeaturePayload>(); f && f->body == body) out.push_back(t);
   return out;
 }
 

@@ -1,7 +1,14 @@
 #include "partfile.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
+
+#include "uf_attr.h"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
 
 namespace kx {
 
@@ -18,6 +25,13 @@ void save_attribute(ByteWriter& w, const Attribute& a) {
   w.str(a.sval);
 }
 
+// A decoded value outside what the system ever writes: the file is refused,
+// since the checksum only says the bytes are the ones written, not that the
+// writer was this system.
+void expect(bool in_range, const char* what) {
+  if (!in_range) fail(UF_err_part_damaged, std::string(what) + " out of range");
+}
+
 Attribute load_attribute(ByteReader& r) {
   Attribute a;
   a.type = r.i32();
@@ -25,7 +39,37 @@ Attribute load_attribute(ByteReader& r) {
   a.ival = r.i32();
   a.rval = r.f64();
   a.sval = r.str();
+  expect(a.type == UF_ATTR_integer || a.type == UF_ATTR_real || a.type == UF_ATTR_string, "attribute type");
+  expect(!a.title.empty() && a.title.size() <= UF_ATTR_MAX_TITLE_LEN && a.title.find('\0') == std::string::npos,
+         "attribute title");
+  expect(std::isfinite(a.rval), "attribute real value");
   return a;
+}
+
+// The display properties the store's setters accept.
+void check_display(const DisplayProps& d) {
+  expect(d.layer >= UF_LAYER_MIN_LAYER && d.layer <= UF_LAYER_MAX_LAYER, "object layer");
+  expect(d.color >= UF_OBJ_MIN_COLOR && d.color <= UF_OBJ_MAX_COLOR, "object colour");
+  expect(d.blank == UF_OBJ_NOT_BLANKED || d.blank == UF_OBJ_BLANKED, "object blank status");
+  expect(d.width >= -1 && d.width <= 13, "object line width");
+  expect(d.font >= 0 && d.font <= 20, "object line font");
+  expect(d.translucency >= 0 && d.translucency <= 100, "object translucency");
+}
+
+void check_object(const Object& o) {
+  expect(o.type > 0 && o.type <= 255 && o.type != UF_part_type, "object type");
+  expect(o.subtype >= 0 && o.subtype <= 255, "object subtype");
+  expect(o.name.size() < UF_OBJ_NAME_BUFSIZE && o.name.find('\0') == std::string::npos, "object name");
+  check_display(o.disp);
+}
+
+// Layer statuses in range, and the work layer the only one with that status.
+void check_layers(const PartState& st) {
+  for (int l = 1; l <= UF_LAYER_MAX_LAYER; ++l) {
+    int v = st.layer_status[static_cast<size_t>(l)];
+    expect(v >= UF_LAYER_WORK_LAYER && v <= UF_LAYER_INACTIVE_LAYER, "layer status");
+    expect((v == UF_LAYER_WORK_LAYER) == (l == st.work_layer), "work layer status");
+  }
 }
 
 std::vector<Attribute> load_attributes(ByteReader& r) {
@@ -147,17 +191,21 @@ void decode_part(const std::string& bytes, Part& part) {
   ByteReader r(body);
   PartState state;
   int units = r.i32();
+  expect(units == UF_PART_METRIC || units == UF_PART_ENGLISH, "part units");
   state.work_layer = r.i32();
   if (state.work_layer < 1 || state.work_layer > 256) fail(UF_err_part_damaged, "bad work layer");
   for (int l = 1; l <= 256; ++l) state.layer_status[l] = r.u8();
+  check_layers(state);
 
   std::string self_name = r.str();
   std::vector<Attribute> self_attrs = load_attributes(r);
+  expect(self_name.find('\0') == std::string::npos, "part name");
   uint32_t n_extras = r.u32();
   std::vector<std::pair<std::string, std::shared_ptr<Payload>>> extras;
   for (uint32_t i = 0; i < n_extras; ++i) {
     std::string key = r.str();
     std::string kind = r.str();
+    for (auto& [k, p] : extras) expect(k != key, "part data key");
     extras.emplace_back(key, load_payload(kind, r.str()));
   }
 
@@ -175,6 +223,7 @@ void decode_part(const std::string& bytes, Part& part) {
     o.name = r.str();
     DisplayProps& d = o.disp;
     for (int* v : {&d.layer, &d.color, &d.blank, &d.width, &d.font, &d.translucency}) *v = r.i32();
+    check_object(o);
     o.attrs = load_attributes(r);
     std::string kind = r.str();
     payloads.push_back(kind.empty() ? nullptr : load_payload(kind, r.str()));
@@ -189,6 +238,15 @@ void decode_part(const std::string& bytes, Part& part) {
     if (o.tag == NULL_TAG || remap.count(o.tag)) fail(UF_err_part_damaged, "duplicate object tag");
     remap[o.tag] = NULL_TAG;
   }
+  // A child hangs from a top-level object of the same file, never from
+  // itself, another child or nothing.
+  std::unordered_map<tag_t, tag_t> parent_of;
+  for (const Object& o : objects) parent_of[o.tag] = o.parent;
+  for (const Object& o : objects) {
+    if (o.parent == NULL_TAG) continue;
+    auto p = parent_of.find(o.parent);
+    expect(o.parent != o.tag && p != parent_of.end() && p->second == NULL_TAG, "object parent");
+  }
   for (const Object& o : objects) remap[o.tag] = s.next_tag();
   MapRemap map(remap);
   for (auto& p : payloads)
@@ -198,6 +256,7 @@ void decode_part(const std::string& bytes, Part& part) {
   part.units = units;
   std::shared_ptr<Object> self = part.state.self ? part.state.self : std::make_shared<Object>();
   part.state = PartState();
+  s.reindex(part);
   self = std::make_shared<Object>(*self);
   self->tag = self->part = part.tag;
   self->type = 125;

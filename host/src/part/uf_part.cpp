@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -88,15 +89,22 @@ void save_part(Part& part, const std::string& name) {
 std::vector<tag_t> copy_objects(Part& from, const std::vector<tag_t>& tags, Part& to) {
   Session& s = session();
   // The objects and their children, in creation order.
-  std::unordered_set<tag_t> wanted(tags.begin(), tags.end());
-  for (auto& [t, o] : from.state.objects)
-    if (o->parent != NULL_TAG && wanted.count(o->parent)) wanted.insert(t);
+  std::set<tag_t> wanted(tags.begin(), tags.end());
+  for (std::vector<tag_t> level = tags; !level.empty();) {
+    std::vector<tag_t> next;
+    for (tag_t t : level)
+      for (tag_t c : s.children_of(from, t))
+        if (wanted.insert(c).second) next.push_back(c);
+    level = std::move(next);
+  }
   std::unordered_map<tag_t, tag_t> remap;
-  for (auto& [t, o] : from.state.objects)
-    if (wanted.count(t)) remap[t] = s.next_tag();
+  for (tag_t t : wanted)
+    if (from.state.objects.count(t)) remap[t] = s.next_tag();
   MapRemap map(remap);
-  for (auto& [t, o] : from.state.objects) {
-    if (!wanted.count(t)) continue;
+  for (tag_t t : wanted) {
+    auto it = from.state.objects.find(t);
+    if (it == from.state.objects.end()) continue;
+    const std::shared_ptr<Object>& o = it->second;
     Object copy = *o;
     copy.tag = remap[t];
     copy.parent = map(o->parent);

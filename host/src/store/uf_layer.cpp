@@ -132,25 +132,17 @@ int UF_LAYER_cycle_by_layer(int layer, tag_t* object) {
   return api("UF_LAYER_cycle_by_layer", [&] {
     if (layer < 0 || layer > UF_LAYER_MAX_LAYER) fail(UF_err_layer_invalid);
     if (!object) fail(UF_err_bad_parameter_number_2);
-    const ObjectMap& m = work().state.objects;
-    auto it = *object == NULL_TAG ? m.begin() : m.upper_bound(*object);
-    for (; it != m.end(); ++it) {
-      const Object& o = *it->second;
-      // Layer 0 walks every object that lives on a layer.
-      if (o.parent != NULL_TAG || !UF_OBJ_is_displayable(o.tag)) continue;
-      if (layer == 0 || o.disp.layer == layer) {
-        *object = o.tag;
-        return;
-      }
-    }
-    *object = NULL_TAG;
+    // Layer 0 walks every object that lives on a layer.
+    *object = session().next_on_layer(work(), layer, *object);
   });
 }
 
 static tag_t category_named(Part& p, const std::string& name) {
-  for (auto& [t, o] : p.state.objects)
-    if (o->type == UF_layer_category_type && iequals(o->name, name)) return t;
-  return NULL_TAG;
+  Session& s = session();
+  tag_t t = NULL_TAG;
+  do t = s.next_named(p, name, t);
+  while (t != NULL_TAG && s.get(t).type != UF_layer_category_type);
+  return t;
 }
 
 int UF_LAYER_create_category(const UF_LAYER_category_info_t* info, tag_t* category) {

@@ -19,16 +19,6 @@ void check_name(const char* name) {
   if (std::strlen(name) > UF_OBJ_NAME_BUFSIZE - 1) fail(UF_err_name_too_long);
 }
 
-// Next object of the part after `after` that satisfies keep; NULL_TAG at the end.
-template <class Keep>
-tag_t next_in(const Part& part, tag_t after, Keep keep) {
-  const ObjectMap& m = part.state.objects;
-  auto it = after == NULL_TAG ? m.begin() : m.upper_bound(after);
-  for (; it != m.end(); ++it)
-    if (keep(*it->second)) return it->first;
-  return NULL_TAG;
-}
-
 }  // namespace
 
 int UF_OBJ_ask_type_and_subtype(tag_t object, int* type, int* subtype) {
@@ -62,22 +52,7 @@ int UF_OBJ_ask_owning_part(tag_t object, tag_t* owning_part) {
 
 logical UF_OBJ_is_displayable(tag_t object) {
   const Object* o = session().find(object);
-  if (!o) return FALSE;
-  switch (o->type) {
-    case UF_layer_category_type:
-    case UF_matrix_type:
-    case UF_view_type:
-    case UF_layout_type:
-    case UF_feature_type:
-    case UF_machining_operation_type:
-    case UF_machining_geometry_grp_type:
-    case UF_machining_tool_type:
-    case UF_machining_task_type:
-    case UF_font_table_type:
-      return FALSE;
-    default:
-      return TRUE;
-  }
+  return o && displayable_type(o->type) ? TRUE : FALSE;
 }
 
 int UF_OBJ_set_name(tag_t object, const char* name) {
@@ -104,9 +79,8 @@ int UF_OBJ_cycle_by_name(const char* name, tag_t* object) {
   return api("UF_OBJ_cycle_by_name", [&] {
     if (!name) fail(UF_err_bad_parameter_number_1);
     if (!object) fail(UF_err_bad_parameter_number_2);
-    Part& part = session().require_work_part();
-    std::string wanted = name;
-    *object = next_in(part, *object, [&](const Object& o) { return !o.name.empty() && iequals(o.name, wanted); });
+    Session& s = session();
+    *object = s.next_named(s.require_work_part(), name, *object);
   });
 }
 
@@ -115,23 +89,27 @@ int UF_OBJ_cycle_by_name_and_type(tag_t part_tag, const char* name, int type, lo
   return api("UF_OBJ_cycle_by_name_and_type", [&] {
     if (!name) fail(UF_err_bad_parameter_number_2);
     if (!object) fail(UF_err_bad_parameter_number_5);
-    Part& part = session().part(part_tag);
-    std::string wanted = name;
-    *object = next_in(part, *object,
-                      [&](const Object& o) { return o.type == type && !o.name.empty() && iequals(o.name, wanted); });
+    Session& s = session();
+    Part& part = s.part(part_tag);
+    tag_t t = *object;
+    do t = s.next_named(part, name, t);
+    while (t != NULL_TAG && s.get(t).type != type);
+    *object = t;
   });
 }
 
 tag_t UF_OBJ_cycle_objs_in_part(tag_t part_tag, int type, tag_t object) {
   Part* part = session().find_part(part_tag);
   if (!part) return NULL_TAG;
-  return next_in(*part, object, [&](const Object& o) { return o.type == type; });
+  return session().next_of_type(*part, type, object);
 }
 
 tag_t UF_OBJ_cycle_all(tag_t part_tag, tag_t object) {
   Part* part = session().find_part(part_tag);
   if (!part) return NULL_TAG;
-  return next_in(*part, object, [](const Object&) { return true; });
+  const ObjectMap& m = part->state.objects;
+  auto it = object == NULL_TAG ? m.begin() : m.upper_bound(object);
+  return it == m.end() ? NULL_TAG : it->first;
 }
 
 static void delete_with_children(tag_t tag) {
@@ -140,10 +118,7 @@ static void delete_with_children(tag_t tag) {
   if (o.parent != NULL_TAG && s.find(o.parent))
     fail(UF_err_wrong_object_type, "a face or edge goes only with its body");
   Part* part = s.owner_of(tag);
-  std::vector<tag_t> children;
-  for (auto& [t, obj] : part->state.objects)
-    if (obj->parent == tag) children.push_back(t);
-  for (tag_t c : children) s.erase(c);
+  for (tag_t c : s.children_of(*part, tag)) s.erase(c);
   s.erase(tag);
 }
 

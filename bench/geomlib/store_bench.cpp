@@ -1,0 +1,250 @@
+// The store's walks on parts of 50, 200 and 1,000 electrodes, per electrode
+// as the sheets and lists call them: cycling the electrode's layer, finding
+// it by name, deleting it (and undoing the deletions), and its box by the
+// distance method. Each indexed call is paired with a plain walk over every
+// object of the part (what a store without indexes does), run back to back
+// in alternating order; the program prints per-electrode times and the
+// median and quartiles of the paired ratios. Flat per-electrode times from
+// 50 to 1,000 electrodes are linear growth of the whole.
+//
+//   store_bench [--reps N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include "elec_fixtures.hpp"
+#include "geomlib.h"
+#include "kxtest.hpp"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_undo.h"
+
+namespace {
+
+constexpr int kFirstLayer = 2;
+constexpr int kLayers = 250;
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double timed(const std::function<void()>& f) {
+  double t0 = cpu_seconds();
+  f();
+  return cpu_seconds() - t0;
+}
+
+struct Stats {
+  double median = 0, q1 = 0, q3 = 0;
+};
+
+Stats stats_of(std::vector<double> v) {
+  Stats s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  auto at = [&](double f) { return v[static_cast<size_t>(f * static_cast<double>(v.size() - 1) + 0.5)]; };
+  s.median = at(0.5);
+  s.q1 = at(0.25);
+  s.q3 = at(0.75);
+  return s;
+}
+
+struct Scene {
+  std::vector<tag_t> bodies;
+  std::vector<std::string> names;
+  size_t objects = 0;
+};
+
+// Electrodes in a grid, burning in the six directions in turn, each named
+// and on one of 250 layers (four to a layer at 1,000).
+Scene make_scene(int electrodes) {
+  Scene s;
+  kxtest::fresh_session();
+  static const int codes[6] = {1, -1, 2, -2, 3, -3};
+  for (int i = 0; i < electrodes; i++) {
+    geomfix::Vec off{100.0 * (i % 40), 120.0 * (i / 40), 300};
+    auto e = geomfix::electrode(codes[i % 6], off);
+    geomfix::mark_base(e);
+    geomfix::set_layer(e.body, kFirstLayer + i % kLayers);
+    std::string name = "E" + std::to_string(i + 1);
+    geomfix::set_name(e.body, name.c_str());
+    s.bodies.push_back(e.body);
+    s.names.push_back(name);
+  }
+  s.objects = kx::session().require_work_part().state.objects.size();
+  return s;
+}
+
+const kx::ObjectMap& objects() { return kx::session().require_work_part().state.objects; }
+
+// ---- the walks, indexed (through the host's calls) and plain
+
+int layer_of(int i) { return kFirstLayer + i % kLayers; }
+
+size_t host_layers(const Scene& s) {
+  size_t seen = 0;
+  for (size_t i = 0; i < s.bodies.size(); ++i) {
+    tag_t t = NULL_TAG;
+    while (UF_LAYER_cycle_by_layer(layer_of(static_cast<int>(i)), &t) == 0 && t != NULL_TAG) ++seen;
+  }
+  return seen;
+}
+
+size_t plain_layers(const Scene& s) {
+  size_t seen = 0;
+  for (size_t i = 0; i < s.bodies.size(); ++i) {
+    int layer = layer_of(static_cast<int>(i));
+    for (const auto& [t, o] : objects())
+      if (o->parent == NULL_TAG && kx::displayable_type(o->type) && o->disp.layer == layer) ++seen;
+  }
+  return seen;
+}
+
+size_t host_names(const Scene& s) {
+  size_t found = 0;
+  for (const std::string& n : s.names) {
+    tag_t t = NULL_TAG;
+    if (UF_OBJ_cycle_by_name(n.c_str(), &t) == 0 && t != NULL_TAG) ++found;
+  }
+  return found;
+}
+
+size_t plain_names(const Scene& s) {
+  size_t found = 0;
+  for (const std::string& n : s.names)
+    for (const auto& [t, o] : objects())
+      if (kx::iequals(o->name, n)) {
+        ++found;
+        break;
+      }
+  return found;
+}
+
+// Deletes every electrode under an undo mark, then undoes; the two timed apart.
+void host_delete(const Scene& s, double& deleting, double& undoing) {
+  UF_UNDO_mark_id_t mark;
+  UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
+  deleting = timed([&] {
+    for (tag_t b : s.bodies)
+      if (UF_OBJ_delete_object(b) != 0) std::abort();
+  });
+  undoing = timed([&] { UF_UNDO_undo_to_mark(mark, nullptr); });
+  UF_UNDO_delete_mark(mark, nullptr);
+}
+
+// What deletion costs a store without an owner index: a walk for the children.
+size_t plain_children(const Scene& s) {
+  size_t children = 0;
+  for (tag_t b : s.bodies)
+    for (const auto& [t, o] : objects())
+      if (o->parent == b) ++children;
+  return children;
+}
+
+size_t host_boxes(const Scene& s) {
+  size_t ok = 0;
+  for (tag_t b : s.bodies) {
+    double lo[3], hi[3];
+    ok += MY_solid_box_dist_method(b, lo, hi) ? 1 : 0;
+  }
+  return ok;
+}
+
+struct Row {
+  std::string walk;
+  int electrodes;
+  size_t objects;
+  Stats host, plain, ratio;   // host and plain in microseconds per electrode
+};
+
+void pair_up(std::vector<Row>& rows, const char* walk, const Scene& s, int reps, const std::function<void()>& host,
+             const std::function<void()>& plain) {
+  std::vector<double> h, p, r;
+  double n = static_cast<double>(s.bodies.size());
+  for (int k = 0; k < reps; ++k) {
+    double th, tp;
+    if (k % 2) {
+      tp = timed(plain);
+      th = timed(host);
+    } else {
+      th = timed(host);
+      tp = timed(plain);
+    }
+    h.push_back(th / n * 1e6);
+    p.push_back(tp / n * 1e6);
+    r.push_back(th / tp);
+  }
+  rows.push_back({walk, static_cast<int>(s.bodies.size()), s.objects, stats_of(h), stats_of(p), stats_of(r)});
+}
+
+void alone(std::vector<Row>& rows, const char* walk, const Scene& s, const std::vector<double>& seconds) {
+  std::vector<double> h;
+  for (double t : seconds) h.push_back(t / static_cast<double>(s.bodies.size()) * 1e6);
+  rows.push_back({walk, static_cast<int>(s.bodies.size()), s.objects, stats_of(h), {}, {}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int reps = 15;
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(3, std::atoi(argv[++i]));
+  std::vector<Row> rows;
+  for (int n : {50, 200, 1000}) {
+    Scene s = make_scene(n);
+    size_t sink = 0;
+    pair_up(rows, "layer", s, reps, [&] { sink += host_layers(s); }, [&] { sink += plain_layers(s); });
+    pair_up(rows, "name", s, reps, [&] { sink += host_names(s); }, [&] { sink += plain_names(s); });
+    // Deletion pairs with the walk a store without an owner index makes
+    // for each body's children, back to back in alternating order.
+    std::vector<double> del, undo, plain;
+    for (int k = 0; k < reps; ++k) {
+      double d = 0, u = 0, p = 0;
+      if (k % 2) p = timed([&] { sink += plain_children(s); });
+      host_delete(s, d, u);
+      if (!(k % 2)) p = timed([&] { sink += plain_children(s); });
+      del.push_back(d);
+      undo.push_back(u);
+      plain.push_back(p);
+    }
+    alone(rows, "delete", s, del);
+    {
+      std::vector<double> per, ratio;
+      for (size_t k = 0; k < plain.size(); ++k) {
+        per.push_back(plain[k] / n * 1e6);
+        ratio.push_back(del[k] / plain[k]);
+      }
+      rows.back().plain = stats_of(per);
+      rows.back().ratio = stats_of(ratio);
+    }
+    alone(rows, "undo", s, undo);
+    size_t before = objects().size();
+    std::vector<double> box;
+    for (int k = 0; k < std::max(3, reps / 3); ++k) box.push_back(timed([&] { sink += host_boxes(s); }));
+    alone(rows, "dist box", s, box);
+    if (objects().size() != before) std::fprintf(stderr, "the distance method left objects behind\n");
+    if (sink == 0) std::fprintf(stderr, "nothing was found\n");
+  }
+  std::printf("%-9s %6s %8s %22s %22s %24s\n", "walk", "elecs", "objects", "host us/elec [q1,q3]",
+              "plain us/elec [q1,q3]", "host/plain [q1,q3]");
+  for (const Row& r : rows) {
+    char h[64], p[64] = "-", q[64] = "-";
+    std::snprintf(h, sizeof h, "%.2f [%.2f,%.2f]", r.host.median, r.host.q1, r.host.q3);
+    if (r.plain.median > 0) std::snprintf(p, sizeof p, "%.2f [%.2f,%.2f]", r.plain.median, r.plain.q1, r.plain.q3);
+    if (r.ratio.median > 0) std::snprintf(q, sizeof q, "%.4f [%.4f,%.4f]", r.ratio.median, r.ratio.q1, r.ratio.q3);
+    std::printf("%-9s %6d %8zu %22s %22s %24s\n", r.walk.c_str(), r.electrodes, r.objects, h, p, q);
+  }
+  std::printf("\nPer-electrode times that stay flat from 50 to 1,000 electrodes mean the walk grows linearly;\n"
+              "the plain walk's grow with the part (its whole grows with the square). 'delete' pairs with the\n"
+              "walk for each body's children; 'undo' restores all the deletions at once.\n");
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Distances to planes that exist only for the question: the distance
+// methods of the box routines ask six of them per object, and making and
+// deleting a plane object for each would spend tags and undo-able store
+// changes on scratch geometry.
+#include "geom.hpp"
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <Bnd_Box.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+#include "kx_geom.h"
+
+using namespace kx;
+using namespace kx::geom;
+
+int kx_ask_plane_distance(tag_t object, const double origin[3], const double normal[3], double* distance) {
+  return gapi("kx_ask_plane_distance", [&] {
+    if (!origin) fail(UF_err_bad_parameter_number_2);
+    if (!normal) fail(UF_err_bad_parameter_number_3);
+    if (!distance) fail(UF_err_bad_parameter_number_4);
+    gp_Vec n(normal[0], normal[1], normal[2]);
+    if (n.Magnitude() < 1e-12) fail(UF_err_bad_parameter_number_3, "a plane needs a normal");
+    TopoDS_Shape shape = shape_of(object);
+    // The plane is cut to a square around the object's box (the box centre
+    // put on the plane), as a plane object would be for this question.
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    gp_Dir dir(n);
+    gp_Pnt o(origin[0], origin[1], origin[2]);
+    gp_Pnt centre = o;
+    double half = 5e4;
+    if (!box.IsVoid()) {
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      gp_Pnt mid((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2);
+      gp_Vec d(o, mid);
+      centre = mid.Translated(-(d.Dot(gp_Vec(dir))) * gp_Vec(dir));
+      half = std::sqrt(box.SquareExtent()) + 10.0;
+    }
+    TopoDS_Shape plane = BRepBuilderAPI_MakeFace(gp_Pln(centre, dir), -half, half, -half, half).Face();
+    BRepExtrema_DistShapeShape ext(shape, plane, Extrema_ExtFlag_MIN);
+    if (!ext.IsDone() || ext.NbSolution() == 0) fail(UF_err_modeling_failed, "no distance to the plane");
+    *distance = ext.Value();
+  });
+}

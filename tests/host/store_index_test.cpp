@@ -1,0 +1,184 @@
+// The store's index (layer, type, name, children) against a plain walk of the
+// part's objects, through every way the objects change: creation, layer and
+// name changes, unite, deletion, undo marks, undo, save and reopen (the tags
+// are renumbered) and import of a part file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_undo.h"
+
+namespace {
+
+using Tags = std::vector<tag_t>;
+
+Tags cycle_layer(int layer) {
+  Tags out;
+  tag_t t = NULL_TAG;
+  while (UF_LAYER_cycle_by_layer(layer, &t) == 0 && t != NULL_TAG) out.push_back(t);
+  return out;
+}
+
+Tags cycle_type(tag_t part, int type) {
+  Tags out;
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, type, t))
+    out.push_back(t);
+  return out;
+}
+
+Tags cycle_name(const char* name) {
+  Tags out;
+  tag_t t = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG) out.push_back(t);
+  return out;
+}
+
+Tags walk(const kx::Part& part, const std::function<bool(const kx::Object&)>& keep) {
+  Tags out;
+  for (const auto& [t, o] : part.state.objects)
+    if (keep(*o)) out.push_back(t);
+  return out;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Every question the index answers, asked both ways, for the work part.
+void expect_index_matches_walk(const std::string& when) {
+  SCOPED_TRACE(when);
+  kx::Session& s = kx::session();
+  kx::Part& part = s.require_work_part();
+  std::set<int> layers{0}, types;
+  std::set<std::string> names;
+  std::set<tag_t> parents;
+  for (const auto& [t, o] : part.state.objects) {
+    layers.insert(o->disp.layer);
+    types.insert(o->type);
+    if (!o->name.empty()) names.insert(o->name);
+    if (o->parent != NULL_TAG) parents.insert(o->parent);
+  }
+  for (int layer : layers)
+    EXPECT_EQ(cycle_layer(layer), walk(part, [&](const kx::Object& o) {
+                return o.parent == NULL_TAG && kx::displayable_type(o.type) && (layer == 0 || o.disp.layer == layer);
+              })) << "layer " << layer;
+  for (int type : types)
+    EXPECT_EQ(cycle_type(part.tag, type), walk(part, [&](const kx::Object& o) { return o.type == type; }))
+        << "type " << type;
+  for (const std::string& name : names) {
+    EXPECT_EQ(cycle_name(lower(name).c_str()),
+              walk(part, [&](const kx::Object& o) { return lower(o.name) == lower(name); }))
+        << "name " << name;
+  }
+  for (tag_t parent : parents)
+    EXPECT_EQ(s.children_of(part, parent), walk(part, [&](const kx::Object& o) { return o.parent == parent; }))
+        << "children of " << parent;
+}
+
+tag_t named_block(double x, int layer, const char* name) {
+  tag_t body = kxfix::block(x, 0, 0, 10, 10, 10);
+  UF_OBJ_set_layer(body, layer);
+  UF_OBJ_set_name(body, name);
+  return body;
+}
+
+TEST(StoreIndex, AnswersAsAWalkThroughEditsDeletionAndUndo) {
+  kxtest::fresh_session();
+  tag_t a = named_block(0, 10, "ELEC_A");
+  tag_t b = named_block(20, 10, "elec_b");
+  tag_t c = named_block(40, 11, "Elec_A");
+  expect_index_matches_walk("made");
+
+  UF_UNDO_mark_id_t mark;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "before", &mark), 0);
+  UF_OBJ_set_layer(a, 12);
+  UF_OBJ_set_name(b, "ELEC_A");
+  UF_OBJ_delete_name(c);
+  expect_index_matches_walk("moved and renamed");
+
+  // A unite takes the tool body and its faces; the target's faces change.
+  tag_t d = named_block(5, 10, "TOOL");
+  ASSERT_EQ(UF_MODL_unite_bodies(a, d), 0);
+  expect_index_matches_walk("united");
+  EXPECT_EQ(UF_OBJ_ask_status(d), UF_OBJ_DELETED);
+
+  ASSERT_EQ(UF_OBJ_delete_object(b), 0);
+  EXPECT_TRUE(kx::session().children_of(kx::session().require_work_part(), b).empty());
+  expect_index_matches_walk("deleted");
+
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  expect_index_matches_walk("undone");
+  EXPECT_EQ(cycle_layer(10), (Tags{a, b}));
+  EXPECT_EQ(cycle_name("elec_a"), (Tags{a, c}));
+
+  // Changes after the undo are filed on the restored state, and a second
+  // undo to the same mark puts it back again.
+  UF_OBJ_set_layer(b, 200);
+  ASSERT_EQ(UF_OBJ_delete_object(c), 0);
+  expect_index_matches_walk("changed after undo");
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  expect_index_matches_walk("undone twice");
+  EXPECT_EQ(cycle_layer(200), Tags{});
+}
+
+TEST(StoreIndex, CyclingGoesOnPastAnObjectThatLeftTheLayer) {
+  kxtest::fresh_session();
+  tag_t a = named_block(0, 30, "A");
+  tag_t b = named_block(20, 30, "B");
+  tag_t c = named_block(40, 30, "C");
+  tag_t t = NULL_TAG;
+  ASSERT_EQ(UF_LAYER_cycle_by_layer(30, &t), 0);
+  ASSERT_EQ(t, a);
+  // The caller moves (or deletes) what it was given, then asks for the next.
+  UF_OBJ_set_layer(a, 31);
+  ASSERT_EQ(UF_LAYER_cycle_by_layer(30, &t), 0);
+  EXPECT_EQ(t, b);
+  UF_OBJ_delete_object(b);
+  ASSERT_EQ(UF_LAYER_cycle_by_layer(30, &t), 0);
+  EXPECT_EQ(t, c);
+  ASSERT_EQ(UF_LAYER_cycle_by_layer(30, &t), 0);
+  EXPECT_EQ(t, NULL_TAG);
+}
+
+TEST(StoreIndex, SavedPartReopenedAndImportedIsFiledUnderItsNewTags) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session();
+  tag_t a = named_block(0, 40, "ONE");
+  named_block(20, 41, "TWO");
+  ASSERT_EQ(UF_OBJ_delete_object(a), 0);   // leaves a gap in the saved tags
+  std::string path = dir.file("indexed.prt");
+  ASSERT_EQ(UF_PART_save_as(path.c_str()), 0);
+
+  kxtest::fresh_session("other.prt");
+  named_block(0, 40, "HERE");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t st{};
+  ASSERT_EQ(UF_PART_open(path.c_str(), &part, &st), 0);
+  ASSERT_EQ(UF_PART_set_display_part(part), 0);
+  ASSERT_EQ(UF_ASSEM_set_work_part(part), 0);
+  expect_index_matches_walk("reopened");
+  EXPECT_EQ(cycle_layer(40), Tags{});
+  EXPECT_EQ(cycle_layer(41).size(), 1u);
+
+  UF_import_part_modes_t modes{};
+  tag_t group = NULL_TAG;
+  double origin[3] = {0, 0, 0}, csys[6] = {1, 0, 0, 0, 1, 0};
+  ASSERT_EQ(UF_PART_import(path.c_str(), &modes, csys, origin, 1.0, &group), 0);
+  expect_index_matches_walk("imported");
+  EXPECT_EQ(cycle_name("two").size(), 2u);
+}
+
+}  // namespace
