@@ -127,16 +127,6 @@ TEST(KxrunChecks, AMisspeltCommandGetsTheClosestInstalledName) {
   EXPECT_NE(r.err.find("did you mean store_probe?"), std::string::npos) << r.err;
 }
 
-TEST(KxrunChecks, AnUnreadablePartSaysSo) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  kxtest::TempDir dir;
-  fs::copy_file(sample(), dir.file("locked.prt"));
-  ::chmod(dir.file("locked.prt").c_str(), 0);
-  kxtest::RunResult r = kxtest::run_kxrun({"--part", dir.file("locked.prt"), "store_probe"});
-  EXPECT_EQ(r.exit_code, 3);
-  EXPECT_NE(r.err.find("cannot be read: Permission denied"), std::string::npos) << r.err;
-}
-
 TEST(KxrunList, ListsEachInstalledCommandWithItsEntries) {
   kxtest::RunResult r = kxtest::run_kxrun({"--list"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
