@@ -65,14 +65,22 @@ function(kx_bridge name)
   endforeach()
 endfunction()
 
-# kx_test(NAME SOURCES ... [LINKS ...])
-# A GoogleTest program registered with CTest.
+# kx_test(NAME SOURCES ... [LINKS ...] [RUNS target ...])
+# A GoogleTest program registered with CTest. RUNS names the commands the
+# program runs through kxrun (kxrun itself is then built first too), so that
+# it never runs stale binaries. A program in which a test skipped
+# (GTEST_SKIP) and none failed shows as Skipped, never as passed.
 function(kx_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/kxtest_main.cpp)
   target_compile_options(${name} PRIVATE ${KX_WARNINGS})
-  target_link_libraries(${name} PRIVATE kxhost kxtestsupport ${A_LINKS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE kxhost kxtestsupport ${A_LINKS} GTest::gtest)
   kx_use_dialog_items(${name})
+  if(A_RUNS)
+    add_dependencies(${name} kxrun ${A_RUNS})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    SKIP_RETURN_CODE 77)
 endfunction()

@@ -7,10 +7,12 @@
 // kept it), calls its entry, answers its questions from an answers file or the
 // terminal, prints what it showed, and saves the part when told to.
 #include <dlfcn.h>
+#include <elf.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 
 #include "core/describe.hpp"
 #include "core/session.hpp"
+#include "part/partfile.hpp"
 #include "part/parts.hpp"
 #include "render/render.hpp"
 #include "ui/driver.hpp"
@@ -40,7 +43,8 @@ namespace {
 const char* kUsage = R"(usage: kxrun [options] COMMAND[:ENTRY] [COMMAND[:ENTRY] ...]
        kxrun --dump PART
 
-Runs commands of the suite in a headless session. Each COMMAND is a
+Runs commands of the suite in a headless session. With --part and --save and
+no command, converts a model to a part file or copies a part. Each COMMAND is a
 deliverable's name (its library COMMAND.so in the commands folder); ENTRY is
 the exported entry to call (default ufusr, or ufsta when the library has only
 that). Commands run in turn on the same session and part.
@@ -82,13 +86,15 @@ options:
                       commands handle failures
   --count-calls FILE  write each host function the run called, with how many
                       times, in the order of their first calls
+  --list              list the installed commands with their entries, then exit
   --dump PART         print a part's objects, names, layers, colours,
                       attributes and body measures, then exit
   --help              this text
 
 exit status: 0 the commands ran (whatever they showed); 2 bad usage;
 3 a command could not be run (library or entry missing, part unreadable,
-answers file malformed); 4 the answers did not fit the questions.
+answers file malformed, a folder or the save place unusable: all checked
+before any command runs); 4 the answers did not fit the questions.
 Nothing is saved unless every command ran.
 
 The answers file holds one answer a line, in the order the questions come;
@@ -147,7 +153,7 @@ struct Options {
   std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
   std::string release, app, picture, sheets;
   std::vector<std::string> dialogs;
-  bool terminal = false, record_programs = false, keep = false;
+  bool terminal = false, record_programs = false, keep = false, list = false;
   std::vector<std::pair<std::string, int>> fail;
   std::string count_calls;
   long long time = 0;
@@ -208,6 +214,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--record-programs") o.record_programs = true;
     else if (a == "--time") o.time = std::atoll(value(i).c_str());
     else if (a == "--keep") o.keep = true;
+    else if (a == "--list") o.list = true;
     else if (a == "--count-calls") o.count_calls = value(i);
     else if (a == "--fail") o.fail.push_back(fault_of(value(i)));
     else if (a == "--dump") o.dump = value(i);
@@ -216,8 +223,9 @@ Options parse(int argc, char** argv) {
     else if (!a.empty() && a[0] == '-') die(2, "unknown option " + a + " (see --help)");
     else o.run.push_back(a);
   }
-  if (o.dump.empty() && o.run.empty() && o.picture.empty() && o.sheets.empty())
-    die(2, "no command given (see --help)");
+  if (o.dump.empty() && o.run.empty() && !o.list && o.picture.empty() && o.sheets.empty() &&
+      (o.part.empty() || o.save.empty()))
+    die(2, "no command given (see --help; --part FILE --save OUT alone converts or copies a part)");
   if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
   return o;
 }
@@ -327,13 +335,161 @@ std::string run_command(const std::string& spec, const std::string& commands_dir
   return "";
 }
 
+
+// ---- the user's paths, checked before any command runs
+
+std::string errno_text(int e) { return std::strerror(e); }
+
+// A file the run reads: it exists, is a file, and can be read.
+void check_readable_file(const std::string& what, const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) die(3, what + " " + path + ": " + errno_text(errno));
+  if (S_ISDIR(st.st_mode)) die(3, what + " " + path + " is a folder, not a file");
+  if (::access(path.c_str(), R_OK) != 0) die(3, what + " " + path + " cannot be read: " + errno_text(errno));
+}
+
+// The place a file is to be written: its folder exists and takes files, and
+// it is not itself a folder.
+void check_writable_place(const std::string& what, const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) die(3, "cannot save " + path + ": it is a folder");
+  std::string folder = fs::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::stat(folder.c_str(), &st) != 0) die(3, "cannot save " + path + ": the folder " + folder + " does not exist");
+  if (!S_ISDIR(st.st_mode)) die(3, "cannot save " + path + ": " + folder + " is not a folder");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    die(3, "cannot save " + path + ": the folder " + folder + " cannot be written (" + errno_text(errno) + ")");
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    die(3, "cannot save " + path + ": the file cannot be written (" + errno_text(errno) + ")");
+  (void)what;
+}
+
+void check_folder(const std::string& what, const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) die(3, what + " " + path + " does not exist");
+  if (!S_ISDIR(st.st_mode)) die(3, what + " " + path + " is not a folder");
+}
+
+// ---- the installed commands
+
+// The entries a command library exports: its defined global functions named
+// ufusr... or ufsta... (not the unload answer and clean-up), read from the
+// ELF dynamic symbol table.
+std::vector<std::string> entries_of(const std::string& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < sizeof(Elf64_Ehdr) || bytes.compare(0, 4, ELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64)
+    return out;
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, bytes.data(), sizeof eh);
+  if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) ||
+      eh.e_shoff + static_cast<uint64_t>(eh.e_shnum) * sizeof(Elf64_Shdr) > bytes.size())
+    return out;
+  auto section = [&](size_t i) {
+    Elf64_Shdr sh;
+    std::memcpy(&sh, bytes.data() + eh.e_shoff + i * sizeof sh, sizeof sh);
+    return sh;
+  };
+  for (size_t i = 0; i < eh.e_shnum; ++i) {
+    Elf64_Shdr sh = section(i);
+    if (sh.sh_type != SHT_DYNSYM || sh.sh_link >= eh.e_shnum) continue;
+    Elf64_Shdr str = section(sh.sh_link);
+    if (sh.sh_offset + sh.sh_size > bytes.size() || str.sh_offset + str.sh_size > bytes.size()) continue;
+    for (uint64_t off = 0; off + sizeof(Elf64_Sym) <= sh.sh_size; off += sizeof(Elf64_Sym)) {
+      Elf64_Sym sym;
+      std::memcpy(&sym, bytes.data() + sh.sh_offset + off, sizeof sym);
+      if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_FUNC ||
+          ELF64_ST_BIND(sym.st_info) == STB_LOCAL || sym.st_name >= str.sh_size)
+        continue;
+      std::string name(bytes.data() + str.sh_offset + sym.st_name);
+      bool entry = (name.compare(0, 5, "ufusr") == 0 || name.compare(0, 5, "ufsta") == 0) &&
+                   name != "ufusr_ask_unload" && name != "ufusr_cleanup";
+      if (entry) out.push_back(name);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  return out;
+}
+
+std::vector<std::string> installed_commands(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".so") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t edit_distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// Every COMMAND[:ENTRY] names an installed library with that entry; a
+// misspelt name gets the closest installed one as a suggestion.
+void check_commands(const std::vector<std::string>& specs, const std::string& dir) {
+  check_folder("the commands folder", dir);
+  std::vector<std::string> names = installed_commands(dir);
+  for (const std::string& spec : specs) {
+    size_t colon = spec.find(':');
+    std::string name = spec.substr(0, colon);
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      std::string best;
+      size_t best_d = std::string::npos;
+      for (const std::string& n : names) {
+        size_t d = edit_distance(name, n);
+        if (d < best_d) best_d = d, best = n;
+      }
+      std::string hint = !best.empty() && best_d <= std::max<size_t>(2, name.size() / 3)
+                             ? " (did you mean " + best + "?)" : " (kxrun --list shows the installed commands)";
+      die(3, "no command " + name + " in " + dir + hint);
+    }
+    if (colon == std::string::npos) continue;
+    std::string entry = spec.substr(colon + 1);
+    std::vector<std::string> entries = entries_of(dir + "/" + name + ".so");
+    if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+      std::string have;
+      for (const std::string& e : entries) have += (have.empty() ? "" : ", ") + e;
+      die(3, "command " + name + " has no entry " + entry + " (its entries: " + have + ")");
+    }
+  }
+}
+
+void list_commands(const std::string& dir) {
+  check_folder("the commands folder", dir);
+  for (const std::string& name : installed_commands(dir)) {
+    std::string line = name;
+    for (const std::string& e : entries_of(dir + "/" + name + ".so")) line += " " + e;
+    std::printf("%s\n", line.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o = parse(argc, argv);
   kx::Session& s = kx::session();
 
+  std::string commands_dir = o.commands.empty() ? exe_dir() + "/../commands" : o.commands;
+  if (o.list) {
+    list_commands(commands_dir);
+    return 0;
+  }
   if (!o.dump.empty()) {
+    check_readable_file("the part", o.dump);
     s.config.conf_dir = o.conf;
     try {
       kx::Part& p = kx::open_part(o.dump);
@@ -344,6 +500,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+
+  // Everything the user named is checked before the work folder is made and
+  // any command runs, so that a bad path costs nothing and says why.
+  if (!o.conf.empty()) check_folder("the configuration folder", o.conf);
+  if (!o.part.empty()) check_readable_file("the part", o.part);
+  if (!o.answers.empty()) check_readable_file("the answers file", o.answers);
+  if (!o.save.empty()) check_writable_place("the part", o.save);
+  if (!o.transcript.empty()) check_writable_place("the transcript", o.transcript);
+  check_commands(o.run, commands_dir);
 
   // The work folder and the configuration the run uses. A folder the run
   // makes itself goes when the run ends (also when it stops early).
@@ -384,7 +549,6 @@ int main(int argc, char** argv) {
   s.config.application = application_of(o.app);
   s.config.record_programs = o.record_programs;
   s.config.fixed_time = o.time;
-  std::string commands_dir = o.commands.empty() ? exe_dir() + "/../commands" : o.commands;
 
   // Transcript: UTF-8 lines "[kind] text".
   std::ofstream transcript_file;
@@ -448,10 +612,12 @@ int main(int argc, char** argv) {
   if (!o.save.empty()) {
     kx::Part* p = s.find_part(s.display_part);
     if (!p) die(3, "no part to save");
+    // The user's own path, as it is: none of the system's Windows path rules.
     try {
-      kx::save_part(*p, o.save);
+      kx::write_file_atomic(o.save, kx::encode_part(*p));
     } catch (const kx::Error& e) {
-      die(3, "cannot save " + o.save);
+      int why = errno;
+      die(3, "cannot save " + o.save + ": " + (why ? errno_text(why) : std::string(e.what())));
     }
     s.transcript.add_utf8("saved", o.save);
   }

@@ -1,9 +1,41 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Exit status is CTest's.
+# Builds everything and runs every test (what CI runs), then builds again with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
+# the host's tests, the library tests and the scenario cases and fault sweeps
+# there (not the benchmarks, nor the C++ scenario programs of the workflow and
+# spark modules, whose cases the scenario folders cover).
+#
+#   scripts/test.sh              both
+#   scripts/test.sh --plain      the plain build only
+#   scripts/test.sh --sanitize   the sanitizer build only
+# Exit status: non-zero when a build or a test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-cd build
-ctest --output-on-failure -j "$jobs" --timeout 900
+what=${1:-all}
+
+plain() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs"
+  (cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
+}
+
+# What runs under the sanitizers (a CTest name pattern).
+sanitized='^(host_|geom_|ui_|view_|csys_|drafting_|frame_|elecrecord_|geomlib_|glyph_|spark_rules|spark_writer|workflow_rules|scenario|sweep/)'
+
+sanitize() {
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_SANITIZE=ON >/dev/null
+  cmake --build build-sanitize -j "$jobs"
+  # Leaks are not checked: the kernel keeps its statics to the end.
+  (cd build-sanitize &&
+   ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1 \
+   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+   ctest --output-on-failure -j "$jobs" --timeout 900 -R "$sanitized")
+}
+
+case "$what" in
+  --plain) plain ;;
+  --sanitize) sanitize ;;
+  all) plain; sanitize ;;
+  *) echo "usage: scripts/test.sh [--plain|--sanitize]" >&2; exit 2 ;;
+esac

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string models_dir() { return kxtest::source_dir() + "/../shared/models"; }
+std::string models_dir() { return kxtest::source_dir() + "/tests/data/models"; }
 
 int get_int(tag_t obj, const char* title) {
   UF_ATTR_value_t a;
@@ -121,7 +121,7 @@ TEST(Import, StepAndIgesModelsOpenAsParts) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::string path = models_dir() + "/" + c.file;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no model " << path;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "no model " << path;
     kxtest::fresh_session();
     tag_t part;
     UF_PART_load_status_t st;
@@ -150,7 +150,7 @@ TEST(Import, StepAndIgesModelsOpenAsParts) {
 
 TEST(Import, AStepModelRoundTripsThroughThePartFile) {
   std::string path = models_dir() + "/screw.step";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no model " << path;
+  ASSERT_TRUE(std::filesystem::exists(path)) << "no model " << path;
   kxtest::TempDir dir;
   kxtest::fresh_session();
   tag_t part;
@@ -215,7 +215,7 @@ TEST(Runner, ACommandOffsetsFacesPickedByHowTheyLie) {
 
 TEST(Runner, DumpShowsBodyMeasuresOfAStepModel) {
   std::string path = models_dir() + "/screw.step";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no model " << path;
+  ASSERT_TRUE(std::filesystem::exists(path)) << "no model " << path;
   auto r = kxtest::run_kxrun({"--dump", path});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("solid body volume=3788.271"), std::string::npos) << r.out;

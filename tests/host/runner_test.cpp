@@ -1,10 +1,19 @@
-// kxrun as a person runs it: commands on a part, transcript, save, dump, errors.
+// kxrun as a person runs it: commands on a part, transcript, save, dump,
+// errors. Each bad path or name the user gives gets its own message and exit
+// status 3 before any command runs; the user's paths are used as they are.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kxtest.hpp"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,10 +55,10 @@ TEST(Runner, RefusesWhatItCannotRunWithOneLineAndWritesNothing) {
   kxtest::write_file(dir.file("bad.prt"), "not a part");
   struct Case { std::vector<std::string> args; int code; std::string says; };
   const std::vector<Case> cases = {
-      {{"--save", dir.file("o1.prt"), "no_such_command"}, 3, "no command library"},
+      {{"--save", dir.file("o1.prt"), "no_such_command"}, 3, "no command no_such_command"},
       {{"--save", dir.file("o2.prt"), "store_probe:no_entry"}, 3, "has no entry no_entry"},
       {{"--part", dir.file("bad.prt"), "--save", dir.file("o3.prt"), "store_probe"}, 3, "not a part file"},
-      {{"--part", dir.file("none.prt"), "store_probe"}, 3, "cannot open"},
+      {{"--part", dir.file("none.prt"), "store_probe"}, 3, "the part " + dir.file("none.prt") + ": No such file"},
       {{"--answers", dir.file("none.txt"), "store_probe"}, 3, "answers"},
       {{"--bogus"}, 2, "unknown option"},
       {{}, 2, "no command"},
@@ -76,6 +85,92 @@ TEST(Runner, HelpDocumentsTheOptions) {
   EXPECT_EQ(r.exit_code, 0);
   for (const char* opt : {"--part", "--save", "--answers", "--conf", "--install", "--dump", "--release", "--app"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+std::string sample() { return kxtest::source_dir() + "/samples/insert.prt"; }
+
+TEST(KxrunChecks, BadPathsAndNamesAreRefusedBeforeAnyCommandRuns) {
+  kxtest::TempDir dir;
+  fs::create_directories(dir.file("afolder"));
+  kxtest::write_file(dir.file("answers.txt"), "ok\n");
+  kxtest::write_file(dir.file("file"), "x");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--part", dir.file("afolder"), "store_probe"}, "is a folder, not a file"},
+      {{"--part", dir.file("missing.prt"), "store_probe"}, "No such file or directory"},
+      {{"--answers", dir.file("afolder"), "store_probe"}, "the answers file " + dir.file("afolder") + " is a folder"},
+      {{"--conf", dir.file("noconf"), "store_probe"}, "the configuration folder " + dir.file("noconf") + " does not exist"},
+      {{"--save", dir.file("nofolder/out.prt"), "store_probe"}, "the folder " + dir.file("nofolder") + " does not exist"},
+      {{"--save", dir.file("afolder"), "store_probe"}, "it is a folder"},
+      {{"--save", dir.file("file/out.prt"), "store_probe"}, "is not a folder"},
+      {{"--workdir", dir.file("file"), "store_probe"}, "cannot use the work folder " + dir.file("file")},
+      {{"store_prob"}, "no command store_prob in"},
+      {{"store_probe:ufusr__"}, "command store_probe has no entry ufusr__ (its entries: ufusr, ufusr_second)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--transcript", dir.file("transcript.txt")});
+    kxtest::RunResult r = kxtest::run_kxrun(args);
+    EXPECT_EQ(r.exit_code, 3) << c.says << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    // Refused before the session started: nothing ran, nothing was shown.
+    EXPECT_EQ(kxtest::read_file(dir.file("transcript.txt")), "") << c.says;
+  }
+}
+
+TEST(KxrunChecks, AMisspeltCommandGetsTheClosestInstalledName) {
+  kxtest::RunResult r = kxtest::run_kxrun({"stor_probe"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.err.find("did you mean store_probe?"), std::string::npos) << r.err;
+}
+
+TEST(KxrunList, ListsEachInstalledCommandWithItsEntries) {
+  kxtest::RunResult r = kxtest::run_kxrun({"--list"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("store_probe ufusr ufusr_second\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ufusr_ask_unload"), std::string::npos) << r.out;
+}
+
+TEST(KxrunPaths, SaveUsesTheUsersPathAsItIs) {
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("Result.prt"), "someone else's file");
+  kxtest::RunResult r = kxtest::run_kxrun({"--part", sample(), "--save", dir.file("result.prt")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(kxtest::read_file(dir.file("Result.prt")), "someone else's file");
+  kxtest::RunResult dump = kxtest::run_kxrun({"--dump", dir.file("result.prt")});
+  EXPECT_EQ(dump.exit_code, 0) << dump.err;
+  EXPECT_NE(dump.out.find("name=INSERT"), std::string::npos);
+}
+
+TEST(KxrunPaths, PartAndSaveWithoutACommandCopyThePart) {
+  kxtest::TempDir dir;
+  kxtest::RunResult r = kxtest::run_kxrun({"--part", sample(), "--save", dir.file("copy.prt")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  kxtest::RunResult a = kxtest::run_kxrun({"--dump", sample()});
+  kxtest::RunResult b = kxtest::run_kxrun({"--dump", dir.file("copy.prt")});
+  // The same objects; only the first line (the file's path) differs.
+  EXPECT_EQ(a.out.substr(a.out.find('\n')), b.out.substr(b.out.find('\n')));
+}
+
+TEST(KxrunWorkFolder, MadeUnderTmpdirNamedAndRemovedUnlessKept) {
+  kxtest::TempDir dir;
+  std::string tmpdir = dir.file("tmp");
+  fs::create_directories(tmpdir);
+  for (bool keep : {false, true}) {
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    std::vector<std::string> args = {"--new", "a.prt", "store_probe"};
+    if (keep) args.push_back("--keep");
+    kxtest::RunResult r = kxtest::run_kxrun(args);
+    ::unsetenv("TMPDIR");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    size_t at = r.out.find("[work] " + tmpdir + "/kxrun-");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    std::string work = r.out.substr(at + 7, tmpdir.size() + 13);
+    EXPECT_EQ(fs::exists(work), keep) << work;
+  }
 }
 
 }  // namespace

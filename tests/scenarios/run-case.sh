@@ -178,10 +178,10 @@ run_case() {
 }
 
 # ---- the fault sweep: each distinct host call of the run fails in turn
-# The lines of a transcript that report a failure: messages, errors in the
+# The lines of a transcript that may report a failure: messages, the
 # listing window, and what kxrun said on standard error.
 reports() {
-  grep -e '^\[message\]' -e '^\[listing\].*error' "$1.out"
+  grep -e '^\[message\]' -e '^\[listing\]' "$1.out"
   sed 's/^/[stderr] /' "$1.err"
 }
 

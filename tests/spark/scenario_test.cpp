@@ -318,7 +318,6 @@ namespace {
 
 TEST_F(SparkScenario, EngravingEntriesRunAsCommandsOfTheWorkflowDeliverable) {
   const std::string commands = kxtest::build_dir() + "/commands";
-  if (!fs::exists(commands + "/workflow_step_driver.so")) GTEST_SKIP() << "the workflow deliverable is not built";
   run("", {});  // the three electrodes, saved
   fs::copy_file(dir.file("out.prt"), dir.file("built.prt"));
   // side entry on E1, top entry on E3 (layer 2 is selectable)

@@ -170,6 +170,19 @@ int UF_translate_variable(const char* variable, char** translation) {
   return api("UF_translate_variable", [&] {
     if (!variable) fail(UF_err_bad_parameter_number_1);
     if (!translation) fail(UF_err_bad_parameter_number_2);
+    // The host's own folders come from the session, as the host sets them
+    // for its processes: the install folder and the folder above it.
+    std::string root = session().config.install_win;
+    while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+    if (std::strcmp(variable, "UGII_ROOT_DIR") == 0) {
+      *translation = host_strdup(root);
+      return;
+    }
+    if (std::strcmp(variable, "UGII_BASE_DIR") == 0) {
+      size_t cut = root.find_last_of("\\/");
+      *translation = host_strdup(cut == std::string::npos ? root : root.substr(0, cut));
+      return;
+    }
     const char* v = std::getenv(variable);
     *translation = v ? host_strdup(v) : nullptr;
   });
