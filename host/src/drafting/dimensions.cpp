@@ -7,7 +7,9 @@
 #include <TopoDS_Vertex.hxx>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "../geom/geom.hpp"
 #include "../view/view.hpp"
@@ -200,12 +202,17 @@ int UF_DRF_create_angular_dim(int angle_type, UF_DRF_object_t* object1, UF_DRF_o
     double d[2] = {l2[0][0] - l1[0][0], l2[0][1] - l1[0][1]};
     double t = (d[0] * w[1] - d[1] * w[0]) / cross;
     double c[2] = {l1[0][0] + t * u[0], l1[0][1] + t * u[1]};
-    // Each ray points to the side of the text position.
-    double to_text[2] = {a->origin[0] - c[0], a->origin[1] - c[1]};
-    double su = (u[0] * to_text[0] + u[1] * to_text[1]) < 0 ? -1 : 1;
-    double sw = (w[0] * to_text[0] + w[1] * to_text[1]) < 0 ? -1 : 1;
-    double cosine = su * sw * (u[0] * w[0] + u[1] * w[1]) / (lu * lw);
-    double minor = std::acos(std::max(-1.0, std::min(1.0, cosine))) * 180.0 / M_PI;
+    // The four rays from the crossing cut the plane into sectors; the angle
+    // is the sector the text position lies in.
+    double t_angle = std::atan2(a->origin[1] - c[1], a->origin[0] - c[0]) * 180.0 / M_PI;
+    double ru = std::atan2(u[1], u[0]) * 180.0 / M_PI, rw = std::atan2(w[1], w[0]) * 180.0 / M_PI;
+    std::vector<double> rays;
+    for (double r : {ru, ru + 180, rw, rw + 180}) rays.push_back(std::fmod(r + 720.0, 360.0));
+    std::sort(rays.begin(), rays.end());
+    double tt = std::fmod(t_angle + 720.0, 360.0);
+    double minor = rays[0] + 360.0 - rays[3];   // the sector across 0 degrees
+    for (size_t i = 0; i + 1 < rays.size(); ++i)
+      if (tt >= rays[i] && tt < rays[i + 1]) minor = rays[i + 1] - rays[i];
     a->value = angle_type == UF_DRF_angle_minor ? minor : 360.0 - minor;
     a->prefs = settings_of(part).prefs;
     a->text = shown_text(*a);

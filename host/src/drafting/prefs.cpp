@@ -272,9 +272,12 @@ std::string format_value(double value, const DraftPrefs& prefs, bool angle) {
   int decimals = prefs.mpi[3];
   if (decimals < 0) decimals = 0;
   if (decimals > 6) decimals = 6;
-  // Halves away from zero, as the sheet code rounds; -0 is written as 0.
+  // Halves away from zero, as the sheet code rounds; a measured value a hair
+  // below a half (the sheet mapping's rounding) counts as the half; -0 is
+  // written as 0.
   double factor = std::pow(10.0, decimals);
-  double rounded = std::round(value * factor) / factor;
+  double nudged = value + std::copysign(1e-9, value);
+  double rounded = std::round(nudged * factor) / factor;
   if (rounded == 0) rounded = 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
