@@ -16,9 +16,11 @@
    member view named in their object records: both ends are mapped to the
    sheet and the distance there is divided by the view's scale, so the value
    is in model millimetres (angles in degrees). The shown text is the value
-   written by the preferences in force (decimals mpi[3] or, for angles,
-   mpi[15]; trailing zeros by mpi[90]), followed by the appended lines when
-   mpi[7] is 2. The object records' user text and appended lines are kept
+   written by the preferences in force (decimals mpi[3], trailing zeros
+   mpi[90], angles in decimal degrees with the degree sign), followed by the
+   appended lines when mpi[7] is 2. A value within 1e-9 below a half rounds
+   as the half (away from zero), so that the sheet mapping's last-bit errors
+   do not turn 47.345 into 47.34. The object records' user text and appended lines are kept
    with the dimension.
 
    Failures return a code and change nothing: UF_err_invalid_tag or
@@ -44,12 +46,13 @@
    meanings this host gives (and the renderer draws by):
 
    mpi[1]   leader side of labels: 1 text right of the leader end, 2 left
-   mpi[3]   decimal places of linear values, 0..6
+   mpi[3]   decimal places of measured values (lengths and angles), 0..6
    mpi[6]   value frame: 1 plain, 8 boxed
    mpi[7]   appended text: 1 kept but not shown, 2 shown after the value
    mpi[9]   dimension text orientation: 1 horizontal, 2 aligned, 3 above the line
    mpi[13]  extension lines: 1 both shown
-   mpi[15]  decimal places of angles, 0..6
+   mpi[15]  angle format: 1 decimal degrees (the one this host writes;
+            other values are kept)
    mpi[16]  linear units: 1 millimetres
    mpi[27], mpi[28]  dimension and extension line widths (width codes)
    mpi[29]  first arrowhead: 1 filled, 4 open

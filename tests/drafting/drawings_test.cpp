@@ -10,6 +10,7 @@
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
+#include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
@@ -413,6 +414,34 @@ TEST_F(DrawingTest, TheSheetSurvivesThePartFileAndUndo) {
   build_sheet();
   ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
   EXPECT_EQ(sheet_state(), empty);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines drawn while the sheet is shown are sheet geometry: they do not widen
+// the views' pictures, and they go with their drawing.
+TEST_F(DrawingTest, CurvesMadeOnAShownSheetStandOnIt) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  tag_t drawing = make_drawing("SHEET1");
+  UF_CURVE_line_t frame{{0, 0, 0}, {420, 297, 0}};
+  tag_t on_sheet = NULL_TAG, in_model = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&frame, &on_sheet), 0);
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
+  UF_CURVE_line_t edge{{0, 0, 0}, {0, 0, 40}};
+  ASSERT_EQ(UF_CURVE_create_line(&edge, &in_model), 0);
+  ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
+  tag_t view = import(drawing, "TOP", 200, 150, 1);
+  double bounds[4];
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+  EXPECT_DOUBLE_EQ(bounds[0], 150);
+  EXPECT_DOUBLE_EQ(bounds[2], 250) << "the sheet frame is not part of the picture";
+  EXPECT_NE(kx::describe(*kx::session().find(on_sheet)).find("on sheet SHEET1"), std::string::npos);
+  EXPECT_EQ(kx::describe(*kx::session().find(in_model)).find("on sheet"), std::string::npos);
+  ASSERT_EQ(UF_DRAW_delete_drawing(drawing), 0);
+  EXPECT_EQ(UF_OBJ_ask_status(on_sheet), UF_OBJ_DELETED);
+  EXPECT_NE(UF_OBJ_ask_status(in_model), UF_OBJ_DELETED);
 }
 
 }  // namespace

@@ -109,6 +109,12 @@ KX_INTERNAL UF_DRAW_view_prfs_t default_view_display();
 // drawing is shown, else NULL_TAG (the model).
 KX_INTERNAL tag_t sheet_for_new_objects(Part& part);
 
+// Curves and points made while a drawing is shown stand on it.
+KX_INTERNAL void place_on_sheet(Part& part, tag_t object);
+// The drawing an object stands on as sheet geometry, else NULL_TAG.
+KX_INTERNAL tag_t sheet_of_object(Part& part, tag_t object);
+KX_INTERNAL std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing);
+
 // ---- annotations
 
 enum class AnnKind : int {

@@ -150,6 +150,7 @@ std::optional<Vec3> shown_centre(Part& part, tag_t model_view) {
   bool any = false;
   Vec3 lo{}, hi{};
   for (tag_t t : objects_shown(part, model_view)) {
+    if (sheet_of_object(part, t) != NULL_TAG) continue;   // sheet geometry is not in the model
     auto box = extent_of(session().get(t));
     if (!box) continue;
     for (int i = 0; i < 3; ++i) {
@@ -288,6 +289,7 @@ std::array<double, 4> view_bounds(Part& part, tag_t view) {
   bool any = false;
   std::array<double, 4> r{m.ref[0], m.ref[1], m.ref[0], m.ref[1]};
   for (tag_t t : objects_shown(part, view)) {
+    if (sheet_of_object(part, t) != NULL_TAG) continue;
     auto box = extent_of(session().get(t));
     if (!box) continue;
     for (int k = 0; k < 8; ++k) {
@@ -438,6 +440,7 @@ int UF_DRAW_delete_drawing(tag_t drawing) {
     Part& part = drafting_part();
     drawing_in(part, drawing);
     std::vector<tag_t> doomed = views_on(part, drawing);
+    for (tag_t t : objects_on_sheet(part, drawing)) doomed.push_back(t);
     for (const auto& [t, o] : part.state.objects)
       if (const AnnotationPayload* a = o->as<AnnotationPayload>())
         if (a->drawing == drawing) doomed.push_back(t);
