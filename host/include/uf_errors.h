@@ -13,6 +13,8 @@ enum {
   UF_err_bad_parameter_number_5 = 1015,
   UF_err_bad_parameter_number_6 = 1016,
   UF_err_bad_parameter_number_7 = 1017,
+  UF_err_bad_parameter_number_8 = 1018,
+  UF_err_bad_parameter_number_9 = 1019,
   UF_err_invalid_tag = 1101,          /* null or never-created tag */
   UF_err_object_deleted = 1102,       /* the tag's object was deleted */
   UF_err_wrong_object_type = 1103,    /* the object is not of the kind the call needs */
@@ -49,6 +51,11 @@ enum {
   UF_err_view_not_found = 2100,
   UF_err_layout_not_found = 2101,
   UF_err_view_name_in_use = 2102,     /* a standard view, a shown view or an existing layout */
+  UF_err_drawing_name_in_use = 2110,  /* another drawing of the part has the name */
+  UF_err_view_not_on_drawing = 2111,  /* the view stands on another drawing */
+  UF_err_not_a_member_view = 2112,    /* a drawing member view is needed */
+  UF_err_object_not_in_view = 2113,   /* the object is erased from or blanked in the view */
+  UF_err_no_drawing = 2114,           /* no current drawing */
   UF_err_matrix_invalid = 2200,       /* not orthonormal or degenerate */
   UF_err_fault_injected = 9000        /* made by a test's fault injection */
 };

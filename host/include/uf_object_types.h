@@ -49,6 +49,18 @@
 /* Subtypes of UF_drafting_entity_type */
 #define UF_draft_note_subtype 1
 #define UF_draft_label_subtype 2
+#define UF_draft_id_symbol_subtype 3
+#define UF_draft_ord_origin_subtype 4
+#define UF_draft_ord_margin_subtype 5
+
+/* Subtypes of UF_dimension_type */
+#define UF_dim_horizontal_subtype 1
+#define UF_dim_vertical_subtype 2
+#define UF_dim_angular_subtype 4
+#define UF_dim_ordinate_subtype 10
+
+/* Subtype of UF_drawing_type */
+#define UF_drawing_sheet_subtype 0
 
 /* Subtypes of UF_machining_task_type */
 #define UF_mach_order_task_subtype 160

@@ -70,6 +70,15 @@ KX_HOST_API int UF_VIEW_rotate_view_abs_csys(tag_t view, const double point[3], 
    NULL_TAG, ends with NULL_TAG. Any view object may be given. */
 KX_HOST_API int UF_VIEW_cycle_objects(tag_t view, UF_VIEW_cycle_objects_t which, tag_t *object);
 
+/* The sheet point (millimetres) of a model point seen through a drawing
+   member view: ref + scale * (X . (p - centre), Y . (p - centre)), with the
+   view's reference point, scale, model centre and first two orientation
+   rows (uf_draw.h). A model view gives UF_err_not_a_member_view. */
+KX_HOST_API int UF_VIEW_map_model_to_drawing(tag_t view, const double model_pt[3], double map_pt[2]);
+/* The inverse: the model point on the plane through the view's centre,
+   normal to the view, that the sheet point shows. */
+KX_HOST_API int UF_VIEW_map_drawing_to_model(tag_t view, const double drawing_pt[2], double model_pt[3]);
+
 /* ---- views and layouts by name */
 /* The centre and scale of a view. */
 KX_HOST_API int uc6430(const char *view_name, double center[3], double *scale);

@@ -1,31 +1,220 @@
-// Drafting inside the host: notes and the drawing display state.
+// Drafting inside the host: drawings, member views, annotations and the
+// drafting preferences, all kept in the part's state so that undo and the
+// part file carry them like everything else.
 //
-// A note's text, origin and direction are its payload; the display state is
-// part-wide data of the displayed part. Both live in the part's state, so
-// undo and the part file keep them like everything else.
+// Drawings and member views are objects with a payload; annotations share
+// one payload type whose kind tells what it is. Part-wide drafting data (the
+// preferences, the font table, border display, the current drawing, the
+// display state) are part extras. The renderer reads these records.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../core/session.hpp"
+#include "../csys/csys.hpp"
+#include "uf_draw.h"
+#include "uf_drf.h"
 
 namespace kx {
 
-struct KX_INTERNAL NotePayload : Payload {
-  std::vector<std::string> lines;   // code page 936
-  double origin[3] = {0, 0, 0};
-  int direction = 0;                // UF_DRF_NOTE_HORIZONTAL or UF_DRF_NOTE_VERTICAL
-  const char* kind() const override { return "drafting.note"; }
+// ---- preferences
+
+struct KX_INTERNAL DraftPrefs {
+  std::array<int, UF_DRF_NUM_INT_PREFS> mpi{};
+  std::array<double, UF_DRF_NUM_REAL_PREFS> mpr{};
+  std::string radius_text = "R";
+  std::string diameter_text = "\xa6\xd5";   // the diameter sign, code page 936
+  UF_DRF_lettering_preferences_t lettering{};   // fields mirrored in mpi/mpr are read from there
+  DraftPrefs();   // the host's defaults
+};
+KX_INTERNAL bool operator==(const DraftPrefs& a, const DraftPrefs& b);
+KX_INTERNAL void save_prefs(ByteWriter& out, const DraftPrefs& p);
+KX_INTERNAL DraftPrefs load_prefs(ByteReader& in);
+
+// Part-wide drafting settings.
+struct KX_INTERNAL DraftSettings : Payload {
+  std::shared_ptr<const DraftPrefs> prefs = std::make_shared<DraftPrefs>();
+  std::vector<std::string> fonts{"blockfont", "chinesef", "chineset"};   // font 1 is fonts[0]
+  bool border_display = true;
+  bool suppress_view_update = false;
+  tag_t current_drawing = NULL_TAG;
+  int member_views_made = 0;   // numbers member view names
+  const char* kind() const override { return "drafting.settings"; }
   void save(ByteWriter& out) const override;
-  std::shared_ptr<Payload> clone() const override;
+  void remap_tags(const TagRemap& map) override { current_drawing = map(current_drawing); }
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<DraftSettings>(*this); }
 };
 
-// The note of the tag; throws when the tag is not a live note.
-KX_INTERNAL const NotePayload& note_of(tag_t tag);
+// The part's settings (defaults when never set); set_settings replaces them.
+KX_INTERNAL const DraftSettings& settings_of(Part& part);
+KX_INTERNAL void set_settings(Part& part, std::shared_ptr<DraftSettings> s);
+// A copy of the part's settings to change and set.
+KX_INTERNAL std::shared_ptr<DraftSettings> settings_copy(Part& part);
+
+// ---- drawings and member views
+
+struct KX_INTERNAL DrawingPayload : Payload {
+  int size_state = UF_DRAW_CUSTOM_SIZE;
+  int metric_size_code = UF_DRAW_A3;
+  double height = 297, width = 420;
+  double scale = 1.0;
+  int units = UF_DRAW_METRIC;
+  int projection = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  const char* kind() const override { return "drafting.drawing"; }
+  void save(ByteWriter& out) const override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<DrawingPayload>(*this); }
+};
+
+struct KX_INTERNAL MemberViewPayload : Payload {
+  tag_t drawing = NULL_TAG;
+  std::string model_view;        // the model view it was taken from
+  Mat3 matrix = kIdentity3;      // rows: sheet right, sheet up, towards the viewer
+  Vec3 centre{0, 0, 0};          // model point shown at the reference point
+  double scale = 1.0;
+  double ref[2] = {0, 0};
+  bool manual_bounds = false;
+  double bounds[4] = {0, 0, 0, 0};   // manual bounds relative to ref
+  UF_DRAW_view_prfs_t display{};
+  bool auto_update = true;
+  int updates = 0;
+  tag_t parent = NULL_TAG;       // the view it was projected from
+  int projection = 0;            // UF_DRAW_project_ direction, 0 when imported
+  const char* kind() const override { return "drafting.member_view"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<MemberViewPayload>(*this); }
+};
+
+// The sheet point of a model point through a member view, and back.
+KX_INTERNAL std::array<double, 2> map_to_sheet(const MemberViewPayload& v, const Vec3& p);
+KX_INTERNAL Vec3 map_to_model(const MemberViewPayload& v, double x, double y);
+
+// The drawing of the tag; throws unless it is a live drawing.
+KX_INTERNAL const DrawingPayload& drawing_of(tag_t drawing);
+// The member view of the tag; throws UF_err_not_a_member_view for other views.
+KX_INTERNAL const MemberViewPayload& member_view_of(tag_t view);
+// The part's drawings and a drawing's views, in creation order.
+KX_INTERNAL std::vector<tag_t> drawings_of(Part& part);
+KX_INTERNAL std::vector<tag_t> views_on(Part& part, tag_t drawing);
+// The view's bounds on the sheet now: manual, or what it shows mapped.
+KX_INTERNAL std::array<double, 4> view_bounds(Part& part, tag_t view);
+// The default display record of a new member view.
+KX_INTERNAL UF_DRAW_view_prfs_t default_view_display();
+
+// The drawing that objects made now stand on: the current drawing while the
+// drawing is shown, else NULL_TAG (the model).
+KX_INTERNAL tag_t sheet_for_new_objects(Part& part);
+
+// Curves and points made while a drawing is shown stand on it.
+KX_INTERNAL void place_on_sheet(Part& part, tag_t object);
+// The drawing an object stands on as sheet geometry, else NULL_TAG.
+KX_INTERNAL tag_t sheet_of_object(Part& part, tag_t object);
+KX_INTERNAL std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing);
+
+// ---- annotations
+
+enum class AnnKind : int {
+  note = 1,
+  label = 2,
+  id_symbol = 3,
+  horizontal = 4,
+  vertical = 5,
+  angular = 6,
+  ordinate = 7,
+  ord_origin = 8,
+  ord_margin = 9,
+};
+
+// An object record as kept: the object, its view, which of its points, and
+// that point in the model and on the sheet when it was measured.
+struct KX_INTERNAL AnnObject {
+  tag_t object = NULL_TAG;
+  tag_t view = NULL_TAG;
+  int assoc_type = UF_DRF_end_point;
+  int modifier = UF_DRF_first_end_point;
+  Vec3 model{0, 0, 0};
+  double sheet[2] = {0, 0};
+};
+
+struct KX_INTERNAL AnnotationPayload : Payload {
+  AnnKind ann = AnnKind::note;
+  tag_t drawing = NULL_TAG;                 // the sheet it stands on; NULL_TAG: the model
+  std::vector<std::string> lines;           // note and label lines; symbol: upper, lower
+  Vec3 origin{0, 0, 0};                     // text origin (sheet mm on a drawing)
+  int direction = UF_DRF_NOTE_HORIZONTAL;
+  std::shared_ptr<const DraftPrefs> prefs;  // object preferences
+  // leaders (labels, symbols)
+  bool has_leader = false;
+  int attach_type = 0;
+  AnnObject leader_object;
+  Vec3 leader_end{0, 0, 0};
+  // symbols
+  int shape = 0;
+  double size = 0;
+  // dimensions, ordinate origins and margins
+  AnnObject obj1, obj2;
+  std::string user_text;
+  std::vector<std::string> appended;
+  int dim_type = 0;           // ordinate x/y; margin type; angle type
+  tag_t ord_origin = NULL_TAG;
+  tag_t margin = NULL_TAG;
+  int flags[3] = {0, 0, 0};   // ordinate origin: symbol, name, alignment
+  double offset = 0;          // margin offset
+  double line_at = 0;         // margin: the sheet x (vertical) or y (horizontal) of its line
+  Vec3 margin_point{0, 0, 0}, margin_dir{0, 0, 0};
+  double dogleg_angle = 0, dogleg_dist = 0;
+  double value = 0;           // measured: model mm or degrees
+  std::string text;           // the shown value text
+
+  const char* kind() const override { return "drafting.annotation"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<AnnotationPayload>(*this); }
+};
+
+// Adds an annotation to the part: it stands on the sheet objects made now
+// stand on, takes the preferences in force and the work layer.
+KX_INTERNAL tag_t add_annotation(Part& part, int type, int subtype, std::shared_ptr<AnnotationPayload> a);
+
+// Resolves an object record: its member view (of the part), its object
+// shown there, and the point the record names, in the model and on the
+// sheet. Throws the codes of uf_drf.h.
+KX_INTERNAL AnnObject resolve_object(Part& part, const UF_DRF_object_t& record);
+// A member view of the part named by a record (UF_err_not_a_member_view when none).
+KX_INTERNAL const MemberViewPayload& record_view(Part& part, tag_t view);
+
+// The annotation of the tag; throws unless it is one.
+KX_INTERNAL const AnnotationPayload& annotation_of(tag_t tag);
+// The note or label of the tag (throws otherwise). Kept for older callers.
+KX_INTERNAL const AnnotationPayload& note_of(tag_t tag);
+
+// A measured value written by the preferences (decimals, trailing zeros).
+KX_INTERNAL std::string format_value(double value, const DraftPrefs& prefs, bool angle);
 
 // The drawing display state of the part (UF_DRAW_MODEL_DISPLAY when never set).
 KX_INTERNAL int display_state_of(Part& part);
 KX_INTERNAL void set_display_state(Part& part, int state);
+
+// Imported objects of a template: while the drawing is shown, annotations
+// land on the current sheet and the template's own drawings and member views
+// are dropped. Returns the objects kept. Called by the part import.
+KX_INTERNAL std::vector<tag_t> place_imported_annotations(Part& part, const std::vector<tag_t>& objects);
+
+// Groups: a group object's members (UF_PART_import's group mode).
+struct KX_INTERNAL GroupPayload : Payload {
+  std::vector<tag_t> members;
+  const char* kind() const override { return "group"; }
+  void save(ByteWriter& out) const override;
+  void remap_tags(const TagRemap& map) override;
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<GroupPayload>(*this); }
+};
+
+// The part that C calls work on: the work part, the display part for the
+// display state and the current drawing. Throws UF_err_no_part.
+KX_INTERNAL Part& drafting_part();
 
 }  // namespace kx

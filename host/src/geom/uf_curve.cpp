@@ -27,6 +27,7 @@
 #include <cstring>
 
 #include "geom.hpp"
+#include "../drafting/drafting.hpp"
 #include "modelling.hpp"
 #include "uf_curve.h"
 #include "uf_object_types.h"
@@ -58,7 +59,9 @@ tag_t add_curve(int type, std::shared_ptr<CurvePayload> p) {
   o.type = type;
   o.disp.layer = part.state.work_layer;
   o.payload = std::move(p);
-  return session().add(part, std::move(o));
+  tag_t t = session().add(part, std::move(o));
+  place_on_sheet(part, t);   // made while a drawing is shown: sheet geometry
+  return t;
 }
 
 TopoDS_Edge line_edge(const UF_CURVE_line_t& l) {

@@ -9,6 +9,7 @@
 #include "../core/session.hpp"
 #include "../win/paths.hpp"
 #include "partfile.hpp"
+#include "../drafting/drafting.hpp"
 #include "parts.hpp"
 #include "uf_obj.h"
 #include "uf.h"
@@ -340,9 +341,14 @@ int UF_PART_import(const char* file_name, UF_import_part_modes_t* modes, double 
         o.disp.layer = to.state.work_layer;
       }
     }
+    // Annotations of a template land on the sheet shown.
+    fresh = place_imported_annotations(to, fresh);
     if (modes && modes->group_mode == 1 && group) {
+      auto members = std::make_shared<GroupPayload>();
+      members->members = fresh;
       Object g;
       g.type = UF_group_type;
+      g.payload = members;
       *group = s.add(to, std::move(g));
     }
   });

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "../core/describe.hpp"
+#include "../drafting/drafting.hpp"
 #include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -517,6 +518,18 @@ const int kStyleViews[] = {0, 1, 2, 2, 4, 0, 6};
 }  // namespace
 
 std::vector<tag_t> kx::visible_in_view(Part& part, tag_t view) { return shown_objects(part, view, true); }
+std::optional<kx::Box> kx::extent_of(const Object& o) {
+  for (auto& src : extent_sources())
+    if (auto box = src(o)) return box;
+  return std::nullopt;
+}
+
+std::vector<tag_t> kx::objects_shown(Part& part, tag_t view) { return shown_objects(part, view, true); }
+
+bool kx::erased_in_view(Part& part, tag_t view, tag_t object) {
+  const ViewDependent::Entry* dep = dependent_of(part, view);
+  return dep && std::binary_search(dep->erased.begin(), dep->erased.end(), object);
+}
 
 int UF_VIEW_ask_work_view(tag_t* view) {
   return api("UF_VIEW_ask_work_view", [&] {
@@ -548,6 +561,12 @@ int UF_VIEW_ask_rotation(tag_t view, double matrix[9]) {
   return api("UF_VIEW_ask_rotation", [&] {
     if (!matrix) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
+    // A drawing member view answers the orientation it was given.
+    if (const Object* o = session().find(view))
+      if (const MemberViewPayload* mv = o->as<MemberViewPayload>()) {
+        std::copy(mv->matrix.begin(), mv->matrix.end(), matrix);
+        return;
+      }
     Mat3 m = view_state(p, view_tagged(p, view)).matrix;
     std::copy(m.begin(), m.end(), matrix);
   });

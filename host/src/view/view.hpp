@@ -71,5 +71,12 @@ KX_INTERNAL std::vector<tag_t> visible_in_view(Part& part, tag_t view);
 using Box = std::pair<Vec3, Vec3>;
 using ExtentSource = std::function<std::optional<Box>(const Object&)>;
 KX_INTERNAL void register_extent_source(ExtentSource source);
+// The extent of an object by the first source that measures it.
+KX_INTERNAL std::optional<Box> extent_of(const Object& o);
+// The part's objects that a view (model or drawing member view) shows, by
+// blank status, layer status, the view's own layers and its erased objects.
+KX_INTERNAL std::vector<tag_t> objects_shown(Part& part, tag_t view);
+// Whether an object was erased from one view only (uc6400).
+KX_INTERNAL bool erased_in_view(Part& part, tag_t view, tag_t object);
 
 }  // namespace kx

@@ -1,0 +1,86 @@
+// Curves and points made while a drawing is shown belong to that sheet: they
+// are sheet geometry (frames, table lines), in sheet millimetres, not model
+// geometry that member views show.
+#include <map>
+
+#include "../core/describe.hpp"
+#include "drafting.hpp"
+
+namespace kx {
+
+namespace {
+
+const char* const kSheetObjectsKey = "drafting.sheet_objects";
+
+struct SheetObjects : Payload {
+  std::map<tag_t, tag_t> drawing_of;   // object -> drawing
+  const char* kind() const override { return kSheetObjectsKey; }
+  void save(ByteWriter& out) const override {
+    out.u32(static_cast<uint32_t>(drawing_of.size()));
+    for (const auto& [o, d] : drawing_of) {
+      out.u32(o);
+      out.u32(d);
+    }
+  }
+  void remap_tags(const TagRemap& map) override {
+    std::map<tag_t, tag_t> again;
+    for (const auto& [o, d] : drawing_of)
+      if (tag_t no = map(o))
+        if (tag_t nd = map(d)) again[no] = nd;
+    drawing_of = std::move(again);
+  }
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<SheetObjects>(*this); }
+};
+
+const SheetObjects* sheet_objects(Part& part) {
+  return dynamic_cast<const SheetObjects*>(session().extra(part, kSheetObjectsKey));
+}
+
+const bool registered = [] {
+  register_payload_kind(kSheetObjectsKey, [](ByteReader& in) {
+    auto s = std::make_shared<SheetObjects>();
+    uint32_t n = in.u32();
+    if (n > in.left() / 8) fail(UF_err_part_damaged, "sheet object count");
+    for (uint32_t i = 0; i < n; ++i) {
+      tag_t o = in.u32();
+      s->drawing_of[o] = in.u32();
+    }
+    return s;
+  });
+  register_describer([](const Object& o) -> std::string {
+    Part* part = session().owner_of(o.tag);
+    tag_t d = part ? sheet_of_object(*part, o.tag) : NULL_TAG;
+    const Object* drawing = d ? session().find(d) : nullptr;
+    return drawing ? "    on sheet " + cp936_to_utf8(drawing->name) + "\n" : std::string();
+  });
+  return true;
+}();
+
+}  // namespace
+
+void place_on_sheet(Part& part, tag_t object) {
+  tag_t sheet = sheet_for_new_objects(part);
+  if (sheet == NULL_TAG) return;
+  auto s = std::make_shared<SheetObjects>();
+  if (const SheetObjects* cur = sheet_objects(part)) *s = *cur;
+  s->drawing_of[object] = sheet;
+  session().set_extra(part, kSheetObjectsKey, s);
+}
+
+tag_t sheet_of_object(Part& part, tag_t object) {
+  const SheetObjects* s = sheet_objects(part);
+  if (!s) return NULL_TAG;
+  auto it = s->drawing_of.find(object);
+  if (it == s->drawing_of.end() || !session().find(it->second)) return NULL_TAG;
+  return it->second;
+}
+
+std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing) {
+  std::vector<tag_t> out;
+  if (const SheetObjects* s = sheet_objects(part))
+    for (const auto& [o, d] : s->drawing_of)
+      if (d == drawing && session().find(o)) out.push_back(o);
+  return out;
+}
+
+}  // namespace kx

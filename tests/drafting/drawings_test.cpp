@@ -1,0 +1,447 @@
+// Drawings and member views: the model-to-sheet map and its inverse, views
+// projected from others, the life of a drawing, and the codes of refused calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/describe.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_undo.h"
+#include "uf_view.h"
+
+namespace {
+
+using V3 = std::array<double, 3>;
+
+double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+tag_t make_drawing(const char* name, double width = 420, double height = 297) {
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = height;
+  info.size.custom_size.width = width;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  tag_t d = NULL_TAG;
+  EXPECT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0);
+  return d;
+}
+
+tag_t model_view(const char* name) {
+  tag_t v = NULL_TAG;
+  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(name, &v), 0) << name;
+  return v;
+}
+
+tag_t import(tag_t drawing, const char* view_name, double x, double y, double scale) {
+  UF_DRAW_view_info_t info;
+  EXPECT_EQ(UF_DRAW_initialize_view_info(&info), 0);
+  info.view_scale = scale;
+  double ref[2] = {x, y};
+  tag_t v = NULL_TAG;
+  EXPECT_EQ(UF_DRAW_import_view(drawing, model_view(view_name), ref, &info, &v), 0) << view_name;
+  return v;
+}
+
+struct Orientation {
+  const char* view;
+  V3 x, y;   // the sheet's right and up in model axes, written out by hand
+};
+
+const Orientation kStandard[] = {
+    {"TOP", {1, 0, 0}, {0, 1, 0}},    {"FRONT", {1, 0, 0}, {0, 0, 1}},  {"RIGHT", {0, 1, 0}, {0, 0, 1}},
+    {"BACK", {-1, 0, 0}, {0, 0, 1}},  {"BOTTOM", {1, 0, 0}, {0, -1, 0}}, {"LEFT", {0, -1, 0}, {0, 0, 1}},
+};
+
+const V3 kSamples[] = {{0, 0, 0}, {100, 80, 40}, {12.5, -7, 33}, {50, 40, 20}, {-250, 0.001, 1e3}};
+
+struct DrawingTest : ::testing::Test {
+  void SetUp() override { kxtest::fresh_session("sheet.prt"); }
+};
+
+// Every standard orientation at three scales: sheet = ref + s * (X.(p - c), Y.(p - c))
+// with c the centre of the block the view shows; the inverse gives back the
+// point moved onto the view's plane through c.
+TEST_F(DrawingTest, MapsStandardViewsExactlyBothWays) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  const V3 centre{50, 40, 20};
+  tag_t drawing = make_drawing("SHEET1");
+  for (const Orientation& o : kStandard)
+    for (double s : {0.5, 1.0, 2.5}) {
+      SCOPED_TRACE(std::string(o.view) + " scale " + std::to_string(s));
+      tag_t view = import(drawing, o.view, 210, 148.5, s);
+      V3 z{o.x[1] * o.y[2] - o.x[2] * o.y[1], o.x[2] * o.y[0] - o.x[0] * o.y[2], o.x[0] * o.y[1] - o.x[1] * o.y[0]};
+      for (const V3& p : kSamples) {
+        V3 d{p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+        double sheet[2];
+        ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, p.data(), sheet), 0);
+        EXPECT_NEAR(sheet[0], 210 + s * dot(o.x, d), 1e-9);
+        EXPECT_NEAR(sheet[1], 148.5 + s * dot(o.y, d), 1e-9);
+        double back[3];
+        ASSERT_EQ(UF_VIEW_map_drawing_to_model(view, sheet, back), 0);
+        double depth = dot(z, d);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], p[i] - depth * z[i], 1e-9);
+      }
+    }
+}
+
+// A view turned by hand: 30 degrees about Z, then tilted 40 degrees.
+TEST_F(DrawingTest, MapsATiltedViewAtSeveralScales) {
+  kxfix::block(-10, -10, -10, 20, 20, 20);
+  const double a = 30 * M_PI / 180, b = 40 * M_PI / 180;
+  const V3 x{std::cos(a), std::sin(a), 0};
+  const V3 y{-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)};
+  const V3 z{std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b), std::cos(b)};
+  double m[9] = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
+  ASSERT_EQ(uc6450("TOP", "TILT", 0, 0), 0);
+  ASSERT_EQ(uc6434("TILT", UF_VIEW_ORIENT_BY_MATRIX, NULL_TAG, m), 0);
+  tag_t drawing = make_drawing("SHEET1");
+  for (double s : {0.2, 1.0, 4.0}) {
+    SCOPED_TRACE(s);
+    tag_t view = import(drawing, "TILT", 100, 50, s);
+    double rot[9];
+    ASSERT_EQ(UF_VIEW_ask_rotation(view, rot), 0) << "a member view answers its orientation too";
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(rot[i], m[i], 1e-12);
+    for (const V3& p : kSamples) {
+      double sheet[2], back[3];
+      ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, p.data(), sheet), 0);
+      EXPECT_NEAR(sheet[0], 100 + s * dot(x, p), 1e-9);
+      EXPECT_NEAR(sheet[1], 50 + s * dot(y, p), 1e-9);
+      ASSERT_EQ(UF_VIEW_map_drawing_to_model(view, sheet, back), 0);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], p[i] - dot(z, p) * z[i], 1e-9);
+    }
+  }
+}
+
+// Moving a view moves its whole picture; scaling keeps the reference point.
+TEST_F(DrawingTest, MovingAndScalingAViewMovesItsPicture) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  tag_t drawing = make_drawing("SHEET1");
+  tag_t view = import(drawing, "TOP", 210, 148.5, 1.0);
+  const double corner[3] = {100, 80, 40};
+  double before[2], after[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, corner, before), 0);
+  EXPECT_DOUBLE_EQ(before[0], 260);
+  EXPECT_DOUBLE_EQ(before[1], 188.5);
+  double to[2] = {100, 60};
+  ASSERT_EQ(UF_DRAW_set_drawing_ref_pt(drawing, view, to), 0);
+  ASSERT_EQ(UF_DRAW_set_view_scale(view, 2.0), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, corner, after), 0);
+  EXPECT_DOUBLE_EQ(after[0], 200);
+  EXPECT_DOUBLE_EQ(after[1], 140);
+  double bounds[4];
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+  EXPECT_DOUBLE_EQ(bounds[0], 0);
+  EXPECT_DOUBLE_EQ(bounds[1], -20);
+  EXPECT_DOUBLE_EQ(bounds[2], 200);
+  EXPECT_DOUBLE_EQ(bounds[3], 140);
+  double rect[4] = {-5, -25, 205, 145};
+  ASSERT_EQ(UF_DRAW_define_view_manual_rect(view, rect), 0);
+  double to2[2] = {110, 70};
+  ASSERT_EQ(UF_DRAW_set_drawing_ref_pt(NULL_TAG, view, to2), 0);
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+  EXPECT_DOUBLE_EQ(bounds[0], 5) << "manual bounds move with the view";
+  EXPECT_DOUBLE_EQ(bounds[3], 155);
+}
+
+TEST_F(DrawingTest, ProjectedViewsTurnAQuarterAboutTheParent) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  tag_t drawing = make_drawing("SHEET1");
+  tag_t top = import(drawing, "TOP", 150, 200, 0.5);
+  tag_t front = import(drawing, "FRONT", 150, 100, 0.5);
+  struct Case {
+    tag_t parent;
+    int direction;
+    const char* expected;   // the standard view of the same orientation
+  } cases[] = {{top, UF_DRAW_project_below, "FRONT"},
+               {front, UF_DRAW_project_above, "TOP"},
+               {front, UF_DRAW_project_right, "RIGHT"},
+               {front, UF_DRAW_project_left, "LEFT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    double ref[2] = {300, 100};
+    tag_t v = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_add_orthographic_view(drawing, c.parent, c.direction, ref, &v), 0);
+    double got[9], want[9];
+    ASSERT_EQ(UF_VIEW_ask_rotation(v, got), 0);
+    ASSERT_EQ(uc6433(c.expected, want), 0);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(got[i], want[i], 1e-12);
+    double s = 0;
+    ASSERT_EQ(UF_DRAW_ask_view_scale(v, &s), 0);
+    EXPECT_EQ(s, 0.5);
+    char name[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(UF_OBJ_ask_name(v, name), 0);
+    EXPECT_EQ(std::string(name).rfind(c.expected, 0), 0u) << name;
+    // The projected view lines up with its parent across the fold.
+    const double p[3] = {100, 80, 40};
+    double a[2], b[2];
+    ASSERT_EQ(UF_VIEW_map_model_to_drawing(c.parent, p, a), 0);
+    ASSERT_EQ(UF_VIEW_map_model_to_drawing(v, p, b), 0);
+    if (c.direction == UF_DRAW_project_below || c.direction == UF_DRAW_project_above) {
+      EXPECT_NEAR(b[0] - 300, a[0] - 150, 1e-9);
+    }
+  }
+  double ref[2] = {1, 1};
+  tag_t v = 77;
+  EXPECT_EQ(UF_DRAW_add_orthographic_view(drawing, top, 5, ref, &v), UF_err_bad_parameter_number_3);
+  EXPECT_EQ(v, NULL_TAG);
+}
+
+TEST_F(DrawingTest, DrawingsAreListedOpenedRenamedAndDeletedWithWhatStandsOnThem) {
+  kxfix::block(0, 0, 0, 10, 10, 10);
+  tag_t first = make_drawing("E001");
+  tag_t second = make_drawing("e002");
+  tag_t current = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&current), 0);
+  EXPECT_EQ(current, second) << "a new drawing is current";
+  int state = 0;
+  ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
+  EXPECT_EQ(state, UF_DRAW_DRAWING_DISPLAY);
+
+  int n = 0;
+  tag_t* list = nullptr;
+  ASSERT_EQ(UF_DRAW_ask_drawings(&n, &list), 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(list[0], first);
+  EXPECT_EQ(list[1], second);
+  UF_free(list);
+
+  tag_t d = NULL_TAG;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_METRIC_SIZE;
+  info.size.metric_size_code = UF_DRAW_A3;
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  EXPECT_EQ(UF_DRAW_create_drawing("E001", &info, &d), UF_err_drawing_name_in_use);
+  EXPECT_EQ(UF_DRAW_create_drawing("e001", &info, &d), UF_err_drawing_name_in_use) << "names ignore case";
+  EXPECT_EQ(d, NULL_TAG);
+  EXPECT_EQ(UF_DRAW_rename_drawing(second, "E001"), UF_err_drawing_name_in_use);
+  EXPECT_EQ(UF_DRAW_rename_drawing(second, "E003"), 0);
+
+  ASSERT_EQ(UF_DRAW_open_drawing(first), 0);
+  tag_t view = import(first, "TOP", 100, 100, 1);
+  std::string text = "A";
+  char* lines[] = {&text[0]};
+  double origin[3] = {20, 20, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+  ASSERT_EQ(UF_DRAW_delete_drawing(first), 0);
+  EXPECT_EQ(UF_OBJ_ask_status(view), UF_OBJ_DELETED);
+  EXPECT_EQ(UF_OBJ_ask_status(note), UF_OBJ_DELETED);
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&current), 0);
+  EXPECT_EQ(current, NULL_TAG);
+  ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
+  EXPECT_EQ(state, UF_DRAW_MODEL_DISPLAY);
+}
+
+// Each refused call answers its own code and leaves no result behind.
+TEST_F(DrawingTest, RefusedCallsAnswerClearCodes) {
+  tag_t block = kxfix::block(0, 0, 0, 10, 10, 10);
+  tag_t one = make_drawing("ONE");
+  tag_t two = make_drawing("TWO");
+  tag_t view = import(one, "TOP", 50, 50, 1);
+  tag_t gone = make_drawing("GONE");
+  ASSERT_EQ(UF_DRAW_delete_drawing(gone), 0);
+  double ref[2] = {10, 10};
+  double nan_ref[2] = {std::nan(""), 1};
+  double p[3] = {0, 0, 0}, out[2];
+  tag_t made = NULL_TAG;
+  struct Case {
+    const char* name;
+    int got;
+    int code;
+  } cases[] = {
+      {"import onto a body", UF_DRAW_import_view(block, model_view("TOP"), ref, nullptr, &made), UF_err_wrong_object_type},
+      {"import onto no drawing", UF_DRAW_import_view(NULL_TAG, model_view("TOP"), ref, nullptr, &made), UF_err_invalid_tag},
+      {"import onto a deleted drawing", UF_DRAW_import_view(gone, model_view("TOP"), ref, nullptr, &made),
+       UF_err_object_deleted},
+      {"import a member view", UF_DRAW_import_view(two, view, ref, nullptr, &made), UF_err_wrong_object_type},
+      {"import at no point", UF_DRAW_import_view(two, model_view("TOP"), nan_ref, nullptr, &made),
+       UF_err_bad_parameter_number_3},
+      {"move with another drawing", UF_DRAW_set_drawing_ref_pt(two, view, ref), UF_err_view_not_on_drawing},
+      {"update with another drawing", UF_DRAW_update_one_view(two, view), UF_err_view_not_on_drawing},
+      {"map through a model view", UF_VIEW_map_model_to_drawing(model_view("TOP"), p, out), UF_err_not_a_member_view},
+      {"map through a body", UF_VIEW_map_model_to_drawing(block, p, out), UF_err_wrong_object_type},
+      {"scale zero", UF_DRAW_set_view_scale(view, 0), UF_err_bad_parameter_number_2},
+      {"open a view", UF_DRAW_open_drawing(view), UF_err_wrong_object_type},
+      {"empty name", UF_DRAW_rename_drawing(one, ""), UF_err_bad_parameter_number_2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.code) << c.name;
+  EXPECT_EQ(made, NULL_TAG) << "a refused import leaves no view";
+  double bad_rect[4] = {10, 10, 5, 20};
+  EXPECT_EQ(UF_DRAW_define_view_manual_rect(view, bad_rect), UF_err_bad_parameter_number_2);
+  double s = 0;
+  ASSERT_EQ(UF_DRAW_ask_view_scale(view, &s), 0);
+  EXPECT_EQ(s, 1.0) << "a refused call changes nothing";
+  tag_t d = 5;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = -1;
+  info.size.custom_size.width = 10;
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  EXPECT_EQ(UF_DRAW_create_drawing("BAD", &info, &d), UF_err_bad_parameter_number_2);
+  EXPECT_EQ(d, NULL_TAG);
+}
+
+TEST_F(DrawingTest, ViewDisplayRecordUpdatesAndBorders) {
+  kxfix::block(0, 0, 0, 10, 10, 10);
+  tag_t drawing = make_drawing("SHEET1");
+  tag_t view = import(drawing, "TOP", 50, 50, 1);
+  UF_DRAW_view_prfs_t d;
+  ASSERT_EQ(UF_DRAW_ask_view_display(view, &d), 0);
+  // Written by byte position, as the sheet code does.
+  auto at = [&](int offset) -> int& { return *reinterpret_cast<int*>(reinterpret_cast<char*>(&d) + offset); };
+  at(0) = 1;
+  at(8) = 2;
+  at(12) = 2;
+  at(104) = 1;
+  at(108) = -1;
+  reinterpret_cast<char*>(&d)[117] = 1;
+  ASSERT_EQ(UF_DRAW_set_view_display(view, &d), 0);
+  UF_DRAW_view_prfs_t back;
+  ASSERT_EQ(UF_DRAW_ask_view_display(view, &back), 0);
+  EXPECT_EQ(back.hidden_line_font, 2);
+  EXPECT_EQ(back.hidden_line_width, 2);
+  EXPECT_EQ(back.visible_line_width, -1);
+  EXPECT_EQ(back.edges_hidden_by_own_solid, 1);
+  d.hidden_line_font = 42;
+  EXPECT_EQ(UF_DRAW_set_view_display(view, &d), UF_err_bad_parameter_number_2);
+
+  ASSERT_EQ(UF_DRAW_set_auto_update(view, FALSE), 0);
+  ASSERT_EQ(UF_DRAW_update_one_view(drawing, view), 0);
+  ASSERT_EQ(UF_DRAW_update_one_view(NULL_TAG, view), 0);
+  logical on = TRUE;
+  ASSERT_EQ(UF_DRAW_ask_auto_update(view, &on), 0);
+  EXPECT_FALSE(on);
+  tag_t of = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_drawing_of_view(view, &of), 0);
+  EXPECT_EQ(of, drawing);
+  ASSERT_EQ(UF_DRAW_set_border_display(FALSE), 0);
+  logical border = TRUE;
+  ASSERT_EQ(UF_DRAW_ask_border_display(&border), 0);
+  EXPECT_FALSE(border);
+  std::string dump = kx::dump_part(kx::session().require_work_part());
+  EXPECT_NE(dump.find("no auto update updates 2"), std::string::npos) << dump;
+}
+
+}  // namespace
+
+namespace {
+
+// A small sheet: a drawing with a view of a block, a second projected view,
+// a note and changed preferences.
+void build_sheet() {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  mpi[3] = 3;
+  mpr[44] = 4.5;
+  ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+  tag_t drawing = make_drawing("SHEET1");
+  tag_t top = import(drawing, "TOP", 150, 200, 0.5);
+  double ref[2] = {150, 100};
+  tag_t front = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_add_orthographic_view(drawing, top, UF_DRAW_project_below, ref, &front), 0);
+  double rect[4] = {90, 80, 210, 120};
+  ASSERT_EQ(UF_DRAW_define_view_manual_rect(front, rect), 0);
+  std::string text = kxtest::gbk("放电间隙");
+  char* lines[] = {&text[0]};
+  double at[3] = {300, 30, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+}
+
+// The dump lines of the drafting objects and the preferences asked.
+std::string sheet_state() {
+  std::string dump = kx::dump_part(kx::session().require_work_part()), out;
+  size_t pos = 0;
+  while (pos < dump.size()) {
+    size_t end = dump.find('\n', pos);
+    std::string line = dump.substr(pos, end - pos);
+    if (line.find("drawing ") != std::string::npos || line.find("view ") != std::string::npos ||
+        line.find("note ") != std::string::npos)
+      out += line + "\n";
+    pos = end == std::string::npos ? dump.size() : end + 1;
+  }
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  EXPECT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  return out + "decimals " + std::to_string(mpi[3]) + " note size " + std::to_string(mpr[44]) + "\n";
+}
+
+TEST_F(DrawingTest, TheSheetSurvivesThePartFileAndUndo) {
+  UF_UNDO_mark_id_t mark = 0;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "sheet", &mark), 0);
+  const std::string empty = sheet_state();
+  build_sheet();
+  const std::string built = sheet_state();
+  EXPECT_NE(built.find("drawing \"SHEET1\" 420 x 297 scale 1 metric current"), std::string::npos) << built;
+  EXPECT_NE(built.find("view FRONT@2 of FRONT scale 0.5 ref (150, 100) bounds (90, 80, 210, 120) manual"),
+            std::string::npos)
+      << built;
+  EXPECT_NE(built.find("view TOP@1 of TOP scale 0.5 ref (150, 200) bounds (125, 180, 175, 220)"), std::string::npos)
+      << built;
+
+  kxtest::TempDir dir;
+  ASSERT_EQ(UF_PART_save_as(dir.file("sheet.prt").c_str()), 0);
+  kxtest::fresh_session("other.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status{};
+  ASSERT_EQ(UF_PART_open(dir.file("sheet.prt").c_str(), &part, &status), 0);
+  UF_PART_free_load_status(&status);
+  ASSERT_EQ(UF_PART_set_display_part(part), 0);
+  EXPECT_EQ(sheet_state(), built);
+  tag_t current = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&current), 0);
+  EXPECT_NE(current, NULL_TAG) << "the current drawing is remembered";
+
+  kxtest::fresh_session("again.prt");
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "sheet", &mark), 0);
+  build_sheet();
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  EXPECT_EQ(sheet_state(), empty);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines drawn while the sheet is shown are sheet geometry: they do not widen
+// the views' pictures, and they go with their drawing.
+TEST_F(DrawingTest, CurvesMadeOnAShownSheetStandOnIt) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  tag_t drawing = make_drawing("SHEET1");
+  UF_CURVE_line_t frame{{0, 0, 0}, {420, 297, 0}};
+  tag_t on_sheet = NULL_TAG, in_model = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&frame, &on_sheet), 0);
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
+  UF_CURVE_line_t edge{{0, 0, 0}, {0, 0, 40}};
+  ASSERT_EQ(UF_CURVE_create_line(&edge, &in_model), 0);
+  ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
+  tag_t view = import(drawing, "TOP", 200, 150, 1);
+  double bounds[4];
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+  EXPECT_DOUBLE_EQ(bounds[0], 150);
+  EXPECT_DOUBLE_EQ(bounds[2], 250) << "the sheet frame is not part of the picture";
+  EXPECT_NE(kx::describe(*kx::session().find(on_sheet)).find("on sheet SHEET1"), std::string::npos);
+  EXPECT_EQ(kx::describe(*kx::session().find(in_model)).find("on sheet"), std::string::npos);
+  ASSERT_EQ(UF_DRAW_delete_drawing(drawing), 0);
+  EXPECT_EQ(UF_OBJ_ask_status(on_sheet), UF_OBJ_DELETED);
+  EXPECT_NE(UF_OBJ_ask_status(in_model), UF_OBJ_DELETED);
+}
+
+}  // namespace
