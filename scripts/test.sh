@@ -5,14 +5,16 @@
 # there (not the benchmarks, nor the C++ scenario programs of the workflow and
 # spark modules, whose cases the scenario folders cover).
 #
-#   scripts/test.sh              both
-#   scripts/test.sh --plain      the plain build only
+#   scripts/test.sh              the plain build (what CI runs today)
 #   scripts/test.sh --sanitize   the sanitizer build only
+#   scripts/test.sh --all        both
+# The sanitizer run is not yet part of CI: its findings and its time on two
+# cores have still to be seen.
 # Exit status: non-zero when a build or a test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-what=${1:-all}
+what=${1:---plain}
 
 plain() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -36,6 +38,6 @@ sanitize() {
 case "$what" in
   --plain) plain ;;
   --sanitize) sanitize ;;
-  all) plain; sanitize ;;
-  *) echo "usage: scripts/test.sh [--plain|--sanitize]" >&2; exit 2 ;;
+  --all) plain; sanitize ;;
+  *) echo "usage: scripts/test.sh [--plain|--sanitize|--all]" >&2; exit 2 ;;
 esac
