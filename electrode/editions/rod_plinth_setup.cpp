@@ -171,7 +171,8 @@ static void rod_after_extrusions(int dialog_id, void *client_data);
 /* The base module as this command runs it: its own state file, the margin
    read afresh, no side engraving, the workflow's spark-gap dialog, and its
    own labels and preview after the extrusions. */
-static const elec_base_params kRodBase = {ROD_STATE_FILE, 1, 0, &kWorkflowSparkEdition, rod_after_extrusions};
+static const elec_base_params kRodBase = {ROD_STATE_FILE, 1, 0, &kWorkflowSparkEdition, rod_after_extrusions,
+                                           0, NULL, NULL, 0, NULL};
 
 /* ---- the circle and the direction of the picked face ---- */
 

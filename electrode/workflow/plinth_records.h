@@ -117,7 +117,7 @@ typedef struct plinth_dialog_state {
   int list_cam_template_item;      /* OPTION_21 index */
   int base_add_big_radius;         /* TOGGLE_24 */
   int base_big_radius_in_len_side; /* TOGGLE_25 */
-  int padding;                     /* written as 0 */
+  int padding;                     /* written as 0 (kept by the work-frame table) */
 } plinth_dialog_state;
 
 #define PLINTH_DIALOG_STATE_SIZE 400
@@ -134,6 +134,9 @@ void plinth_state_defaults(plinth_dialog_state *state, int have_height, double h
    and ranges; the name and the CAM menu index are set by the constructor;
    not filled). */
 void plinth_state_record(plinth_dialog_state *state, struct MY_dlg_record *rec);
+/* The same record for the work-frame base dialog: its own items (TOGGLE_29
+   is the diagonal line), and the words it does not show kept as read. */
+void plinth_wcs_state_record(plinth_dialog_state *state, struct MY_dlg_record *rec);
 /* The table's range rules on a record: colours outside 1..216 take their
    defaults, sizes beyond a metre, toggles outside 0..1 and the like take
    theirs, a name without its terminator is cut. */
