@@ -52,6 +52,11 @@
    record is remembered in. */
 typedef struct face_box_params {
   const char *state_file;
+  /* The face box command: its record is the 56-byte one with the WCS option
+     TOGGLE_18 (colours outside 1..216 become 78), OPTION_9 and TOGGLE_18
+     rebuild the preview, and Apply builds and closes the dialog so that the
+     next faces can be picked. */
+  int command_edition;
 } face_box_params;
 
 /* The workflow's face box: its own state file. */
@@ -65,6 +70,10 @@ typedef struct face_box_result {
    around them. 0 when the user went Back in the pick or the texts are
    missing; else 1 with the block of the last build in result. */
 int run_face_box_step(const face_box_params *params, face_box_result *result);
+
+/* The face box command's pick loop: faces, the dialog, and again after each
+   Apply; each pass has its own undo mark. Ends at a cancelled pick. */
+void run_face_box_command(const face_box_params *params);
 
 /* Box of the edges that two of the faces share, each edge once, in work
    coordinates when along_wcs. 1; 2 when no edge is shared; 0 for an empty

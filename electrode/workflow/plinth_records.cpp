@@ -52,6 +52,73 @@ static const MY_dlg_field face_box_fields[] = {
 };
 #undef FB
 
+static_assert(sizeof(face_box_wcs_state) == FACE_BOX_WCS_STATE_SIZE, "face box command record is 56 bytes");
+static_assert(offsetof(face_box_wcs_state, along_wcs) == 40, "TOGGLE_18 at 40");
+static_assert(offsetof(face_box_wcs_state, translucent_axis_face) == 48, "OPTION_9 at 48");
+
+#define FB(id) SURFACE_BOUND_BLOCK_##id
+#define W face_box_wcs_state
+/* item | record, member | range | fallback | flags: the face box rows, the
+   WCS option beside them; the last word is written as 0 */
+static const MY_dlg_field face_box_wcs_fields[] = {
+    MY_REAL_FIELD(FB(REAL_1), W, margin, 0.0, 100.0, 1.0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_2), W, subtract_insert, 1, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_3), W, blank_insert, 0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_24), W, box_from_shared_edges, 0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_4), W, trim_by_planes, 1, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_26), W, trim_by_curved_faces, 0, 0),
+    MY_INT_FIELD(FB(SCALE_INT_2), W, translucency, 0, 100, 85, 0),
+    /* a colour outside 1..216, stored or configured, is the block colour 78 */
+    MY_INT_FIELD(FB(CTOL_20), W, block_color, 1, 216, FACE_BOX_DEFAULT_BLOCK_COLOR, 0),
+    MY_INT_FIELD(FB(CTOL_22), W, cut_face_color, 1, 216, FACE_BOX_DEFAULT_BLOCK_COLOR, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_18), W, along_wcs, 0, 0),
+    MY_INT_FIELD(FB(TOGGLE_8), W, hide_free_faces, 0, 100, 0, 0),
+    MY_INT_FIELD(FB(OPTION_9), W, translucent_axis_face, 0, 6, 0, 0),
+};
+#undef W
+#undef FB
+
+void face_box_wcs_state_record(face_box_wcs_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"surface_bound_block", face_box_wcs_fields,
+                              (int)(sizeof face_box_wcs_fields / sizeof face_box_wcs_fields[0]), state, sizeof *state,
+                              0};
+  *rec = made;
+}
+
+void face_box_wcs_state_defaults(face_box_wcs_state *state, int have_block_color, int block_color,
+                                 int have_cut_face_color, int cut_face_color) {
+  face_box_state plain;
+  face_box_state_defaults(&plain, have_block_color, block_color, have_cut_face_color, cut_face_color);
+  memset(state, 0, sizeof *state);
+  state->margin = plain.margin;
+  state->subtract_insert = plain.subtract_insert;
+  state->blank_insert = plain.blank_insert;
+  state->box_from_shared_edges = plain.box_from_shared_edges;
+  state->trim_by_planes = plain.trim_by_planes;
+  state->trim_by_curved_faces = plain.trim_by_curved_faces;
+  state->translucency = plain.translucency;
+  state->block_color = plain.block_color;
+  state->cut_face_color = plain.cut_face_color;
+  state->along_wcs = 0;
+  state->hide_free_faces = plain.hide_free_faces;
+  state->translucent_axis_face = plain.translucent_axis_face;
+}
+
+void face_box_state_from_wcs(face_box_state *state, const face_box_wcs_state *w) {
+  memset(state, 0, sizeof *state);
+  state->margin = w->margin;
+  state->subtract_insert = w->subtract_insert;
+  state->blank_insert = w->blank_insert;
+  state->box_from_shared_edges = w->box_from_shared_edges;
+  state->trim_by_planes = w->trim_by_planes;
+  state->trim_by_curved_faces = w->trim_by_curved_faces;
+  state->translucency = w->translucency;
+  state->block_color = w->block_color;
+  state->cut_face_color = w->cut_face_color;
+  state->hide_free_faces = w->hide_free_faces;
+  state->translucent_axis_face = w->translucent_axis_face;
+}
+
 void face_box_state_record(face_box_state *state, MY_dlg_record *rec) {
   const MY_dlg_record made = {"call\\surface_bound_block_call", face_box_fields,
                               (int)(sizeof face_box_fields / sizeof face_box_fields[0]), state, sizeof *state, 0};

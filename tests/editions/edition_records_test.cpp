@@ -1,7 +1,9 @@
-// The work-frame base's 400-byte record: the items of its own dialog at the
-// file's offsets, and the words it does not show carried through a read and
-// a write unchanged (another edition of the record may hold values there),
-// where the block base's table writes zeros.
+// Records of the editions. The work-frame base's 400 bytes: the items of its
+// own dialog at the file's offsets, and the words it does not show carried
+// through a read and a write unchanged (another edition of the record may
+// hold values there), where the block base's table writes zeros. The face
+// box command's 56 bytes: the WCS option among the face box's items, and
+// colours outside 1..216 taken as the block colour.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,6 +100,35 @@ TEST(WorkFrameRecord, ColoursOutsideTheTableTakeTheirDefaultsOnRead) {
   EXPECT_EQ(back.base_color, 78);
   EXPECT_EQ(back.dj_line_color, 212);
   EXPECT_DOUBLE_EQ(back.base_big_radius, 7.25);
+}
+
+TEST(FaceBoxCommandRecord, LayoutAndColourRule) {
+  face_box_wcs_state s;
+  face_box_wcs_state_defaults(&s, 1, 300, 1, 0);
+  MY_dlg_record rec;
+  face_box_wcs_state_record(&s, &rec);
+  ASSERT_EQ(rec.size, 56u);
+  struct Row { const char *item; size_t offset; };
+  const Row rows[] = {{"REAL_1", 0}, {"SCALE_INT_2", 28}, {"CTOL_22", 36}, {"TOGGLE_18", 40}, {"OPTION_9", 48}};
+  for (const Row &r : rows) {
+    const MY_dlg_field *f = MY_dlg_record_field(&rec, r.item);
+    ASSERT_NE(f, nullptr) << r.item;
+    EXPECT_EQ(f->offset, r.offset) << r.item;
+  }
+  // Configured colours outside 0..255 take the face box's own defaults;
+  // then any colour outside 1..216, the cut-face colour 0 included, is 78.
+  EXPECT_EQ(s.block_color, 78);
+  EXPECT_EQ(s.cut_face_color, 0);
+  EXPECT_EQ(s.translucent_axis_face, 1);
+  MY_dlg_record_check(&rec);
+  EXPECT_EQ(s.block_color, 78);
+  EXPECT_EQ(s.cut_face_color, 78);
+  s.along_wcs = 1;
+  s.reserved = 7;
+  std::vector<unsigned char> bytes(rec.size);
+  MY_dlg_record_encode(&rec, bytes.data());
+  EXPECT_EQ(at<int>(bytes, 40), 1);
+  EXPECT_EQ(at<int>(bytes, 52), 0);
 }
 
 }  // namespace
