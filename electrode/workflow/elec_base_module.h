@@ -102,6 +102,11 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
    texts, else 1. */
 int run_extrude_step(void);
 
+/* The extrusion command: its texts, the part and release checks, the face
+   pick (a cancelled pick ends it) and the dialog; only planar faces along a
+   face's direction are hidden. */
+void run_extrude_command(void);
+
 /* Every face of the feature's body whose face-data direction equals dir
    within 0.01 per component gets translucency 100. */
 void hide_extrude_faces_along_dir(const double dir[3], tag_t feature);
