@@ -11,6 +11,7 @@
 #include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_view.h"
 #include "view/view.hpp"
 
@@ -92,6 +93,23 @@ void draw_marks(Page& page, const Mat3& view, const ViewMapping& at) {
   }
 }
 
+// The work view and what it shows. A part that has no views yet (one made
+// outside a session) shows the default view, as a new part would: a
+// picture never adds the standard views to the part.
+ViewState shown_view(Part& part, tag_t& view) {
+  bool has_layout = false;
+  for (const auto& entry : part.state.objects) has_layout = has_layout || entry.second->type == UF_layout_type;
+  if (has_layout) {
+    view = work_view(part);
+    return view_state(part, view);
+  }
+  view = NULL_TAG;
+  ViewState st;
+  for (const StandardView& sv : standard_views())
+    if (std::string(sv.name) == "TFR-TRI") st.matrix = sv.matrix;
+  return st;
+}
+
 // The model objects the view shows: sheet curves stand on their drawing.
 std::vector<tag_t> model_objects(Part& part, tag_t view) {
   std::vector<tag_t> out;
@@ -108,8 +126,8 @@ Page model_window(Part& part, bool white, bool fitted) {
   page.width = kWindowWidth;
   page.height = kWindowHeight;
   page.background = white ? Rgb{1, 1, 1} : kWindowBackground;
-  tag_t view = work_view(part);
-  ViewState st = view_state(part, view);
+  tag_t view = NULL_TAG;
+  ViewState st = shown_view(part, view);
   auto projection = cached_projection(model_objects(part, view), st.matrix);
   Vec3 c = mul(st.matrix, st.centre);
   ViewMapping at;

@@ -193,7 +193,7 @@ void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   }
   auto b = view_bounds(part, view);
   // A hair of slack: automatic bounds are the mapped box of what is shown.
-  const double slack = 1e-6 * (1 + std::fabs(b[0]) + std::fabs(b[2]));
+  const double slack = 1e-9 * (1 + std::fabs(b[0]) + std::fabs(b[2]) + std::fabs(b[1]) + std::fabs(b[3]));
   Rect r{b[0] - slack, b[1] - slack, b[2] + slack, b[3] + slack};
   for (PageLine& l : drawn.lines)
     for (std::vector<Pt2>& piece : clipped(l.points, r)) page.lines.push_back({std::move(piece), l.stroke, false, false});
