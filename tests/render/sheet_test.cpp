@@ -259,6 +259,31 @@ TEST_F(Sheet, NoteLinesStandByTheirAlignment) {
   }
 }
 
+TEST_F(Sheet, AspectRatioNarrowsNoteTextsAndRightAlignmentFollows) {
+  tag_t d = drawing("ASPECT", 297, 210);
+  view(d, "TOP", 150, 100);
+  double widths[2] = {0, 0};
+  const double aspects[2] = {1.0, 0.5};
+  for (int i = 0; i < 2; ++i) {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    mpr[45] = aspects[i];
+    mpi[30] = 3;   // top right
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+    std::string text = "WIDTH " + std::to_string(i);
+    char* lines[] = {text.data()};
+    double at[3] = {250, 50 + 20.0 * i, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+    const auto* t = text_of(page(d), text);
+    ASSERT_NE(t, nullptr);
+    widths[i] = kx::render::text_width(*t);
+    EXPECT_EQ(t->anchor, kx::render::Anchor::bottom_right);
+  }
+  EXPECT_NEAR(widths[1], widths[0] / 2, widths[0] * 0.01);
+}
+
 TEST_F(Sheet, ChineseNotesInTheTableFontsHaveEveryGlyph) {
   tag_t d = drawing("CN", 297, 210);
   view(d, "TOP", 150, 100);

@@ -226,6 +226,8 @@ void draw_text(cairo_t* cr, const PageText& t, const Placement& at) {
     cairo_text_extents(cr, r.utf8.c_str(), &ext);
     width += ext.x_advance;
   }
+  double f = t.width_factor > 0 ? t.width_factor : 1.0;
+  width *= f;
   int a = static_cast<int>(t.anchor);
   double dx = a >= 6 ? -width : a >= 3 ? -width / 2 : 0;
   int row = a % 3;   // 0 bottom, 1 middle, 2 top
@@ -233,8 +235,9 @@ void draw_text(cairo_t* cr, const PageText& t, const Placement& at) {
   cairo_save(cr);
   cairo_translate(cr, at.x(t.origin), at.y(t.origin));
   cairo_rotate(cr, -t.angle * M_PI / 180.0);
+  cairo_scale(cr, f, 1);
   cairo_set_source_rgb(cr, t.colour.r, t.colour.g, t.colour.b);
-  cairo_move_to(cr, dx, dy);
+  cairo_move_to(cr, dx / f, dy);
   for (const Run& r : runs) {
     cairo_set_font_face(cr, r.font->cairo_face);
     cairo_set_font_size(cr, size * r.font->em_per_cap);
@@ -436,7 +439,7 @@ double text_width(const PageText& text) {
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  return width * text.height / size;
+  return width * text.height / size * (text.width_factor > 0 ? text.width_factor : 1.0);
 }
 
 std::string missing_glyphs(const std::string& utf8, const std::string& family) {

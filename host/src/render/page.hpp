@@ -43,6 +43,7 @@ struct PageText {
   Pt2 origin;
   double height = 3.5;           // capital height, page units
   double angle = 0;              // degrees, counter-clockwise
+  double width_factor = 1.0;     // characters narrowed (< 1) or widened against the font's own
   std::string family = "Liberation Sans";
   Rgb colour;
   Anchor anchor = Anchor::bottom_left;

@@ -229,6 +229,7 @@ struct TextStyle {
   double height = 3.5;
   double angle = 0;          // degrees
   double line_space = 1.0;   // space between lines, times the height
+  double aspect = 1.0;       // the preferences' width / height, 1 the font's own proportions
   std::string family;        // UTF-8
   Rgb colour;
 };
@@ -262,6 +263,7 @@ Block add_text_block(Page& page, const std::vector<std::string>& cp936_lines, Pt
     t.utf8 = cp936_to_utf8(line);
     t.height = h;
     t.angle = style.angle;
+    t.width_factor = style.aspect > 0 ? style.aspect : 1.0;
     t.family = style.family;
     t.colour = style.colour;
     widest = std::max(widest, text_width(t));
@@ -290,6 +292,7 @@ TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) 
   s.height = p.mpr[44] > 0 ? p.mpr[44] : 3.5;
   s.angle = p.lettering.general_text.angle;
   s.line_space = p.lettering.general_text.line_space_factor;
+  s.aspect = p.mpr[45];
   s.family = family_of(part, p.mpi[88]);
   s.colour = sheet_colour(p.mpi[87] > 0 ? p.mpi[87] : o.disp.color);
   if (a.direction == UF_DRF_NOTE_VERTICAL) s.angle += 90;
@@ -412,6 +415,7 @@ Pt2 record_point(const AnnObject& r) {
 TextStyle dimension_text(Part& part, const Object& o, const DraftPrefs& p) {
   TextStyle s;
   s.height = p.mpr[32] > 0 ? p.mpr[32] : 3.5;
+  s.aspect = p.mpr[33];
   s.family = family_of(part, p.lettering.dimension_text.font);
   s.colour = sheet_colour(o.disp.color);
   return s;
