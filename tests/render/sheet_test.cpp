@@ -276,7 +276,8 @@ TEST_F(Sheet, AspectRatioNarrowsNoteTextsAndRightAlignmentFollows) {
     double at[3] = {250, 50 + 20.0 * i, 0};
     tag_t note = NULL_TAG;
     ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
-    const auto* t = text_of(page(d), text);
+    Page p = page(d);
+    const auto* t = text_of(p, text);
     ASSERT_NE(t, nullptr);
     widths[i] = kx::render::text_width(*t);
     EXPECT_EQ(t->anchor, kx::render::Anchor::bottom_right);
