@@ -102,6 +102,12 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
    texts, else 1. */
 int run_extrude_step(void);
 
+/* Extrudes one face by height along its own direction, or (along_axis 1)
+   the principal axis nearest it; a face NX refuses is extruded by its edges,
+   then by the region-extrude component. With hide, the faces of the
+   extrusion looking along the face's direction (planar ones only when
+   planar_only) become transparent. The feature, or null (no message). */
+tag_t extrude_one_face(tag_t face, double height, int along_axis, int hide, int planar_only);
 /* The extrusion command: its texts, the part and release checks, the face
    pick (a cancelled pick ends it) and the dialog; only planar faces along a
    face's direction are hidden. */
