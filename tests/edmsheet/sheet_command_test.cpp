@@ -223,4 +223,26 @@ TEST_F(SheetCommand, CancelLeavesAPartWithItsViewsAsItWas) {
   EXPECT_EQ(r.out.find("[message]"), std::string::npos) << r.out;
 }
 
+TEST(SheetTemplate, TheShippedTemplateIsWhatItsGeneratorMakes) {
+  kxtest::TempDir dir;
+  auto made = kxtest::run_kxrun({"--new", "my_edm_A4_a.prt", "--save", dir.file("made.prt"), "make_edm_sheet_template"});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+  EXPECT_EQ(made.out.find("[message]"), std::string::npos) << made.out;
+  auto body = [](const std::string& part) {
+    std::string d = kxtest::run_kxrun({"--dump", part}).out;
+    return d.substr(d.find('\n'));
+  };
+  const std::string shipped = body(kxtest::source_dir() + "/conf/my_edm_A4_a.prt");
+  EXPECT_EQ(shipped, body(dir.file("made.prt"))) << "remake it with edmsheet/template/make-template.sh";
+  // The roles the sheet run looks for, each once.
+  for (const char* role : {"M_NAME_CODEBAR", "ELEC_NAME_CODEBAR", "R_COUNT_CODEBAR", "M_COUNT_CODEBAR",
+                           "F_COUNT_CODEBAR"}) {
+    size_t at = shipped.find(std::string("attr ") + role + " ");
+    ASSERT_NE(at, std::string::npos) << role;
+    EXPECT_EQ(shipped.find(std::string("attr ") + role + " ", at + 1), std::string::npos) << role;
+  }
+  EXPECT_NE(shipped.find("attr PART_CODE_BAR_WORD"), std::string::npos);
+  EXPECT_NE(shipped.find("type=45/"), std::string::npos);
+}
+
 }  // namespace
