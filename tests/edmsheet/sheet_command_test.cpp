@@ -223,6 +223,22 @@ TEST_F(SheetCommand, CancelLeavesAPartWithItsViewsAsItWas) {
   EXPECT_EQ(r.out.find("[message]"), std::string::npos) << r.out;
 }
 
+TEST_F(SheetCommand, AnEarlierWorkbookStaysUntilANewOneIsComplete) {
+  const std::string old_book = conf + "/temp/A1_edm_list.xlsx";
+  kxtest::write_file(old_book, "last run's list");
+  const std::string set_target = "set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\A1_edm_list.xlsx\n";
+  // Not YES: the dialog stays open; YES: the run goes on, and the old
+  // workbook is still there after a run that made none.
+  auto r = run(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\nok\nbutton NO\nok\nbutton YES\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("OK refused"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("没有生成任何图纸"), std::string::npos) << r.out;
+  EXPECT_EQ(kxtest::read_file(old_book), "last run's list");
+  EXPECT_TRUE(fs::directory_iterator(conf + "/temp") != fs::directory_iterator());
+  for (const auto& e : fs::directory_iterator(conf + "/temp"))
+    EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
+}
+
 TEST(SheetTemplate, TheShippedTemplateIsWhatItsGeneratorMakes) {
   kxtest::TempDir dir;
   auto made = kxtest::run_kxrun({"--new", "my_edm_A4_a.prt", "--save", dir.file("made.prt"), "make_edm_sheet_template"});
