@@ -129,13 +129,16 @@ static int fill_dlg_mold_no(const char *config_path, const char *saved, char *ou
   return 1;
 }
 
-/* The insert number by the shop's fill type; 0 when the key is missing. */
-static int fill_dlg_part_no(const char *config_path, const char *saved, int first_layer, char *out, size_t size) {
+/* The insert number by the shop's fill type (type 4: the category of the
+   first layer of layer_text); 0 when the key is missing. */
+static int fill_dlg_part_no(const char *config_path, const char *saved, const char *layer_text, char *out,
+                            size_t size) {
   int type = 0;
   if (!fill_type("dlg_part_no_filling_in_type:", config_path, &type)) return 0;
   char short_name[FRAME_TEXT_BUFSIZE];
   MY_ask_display_part_short_name(short_name);
-  sheet_fill_part_no(type, saved, short_name, type == 4 ? category_of_layer(first_layer).c_str() : "", out, size);
+  std::string category = type == 4 ? category_of_layer(first_insert_layer(layer_text)) : "";
+  sheet_fill_part_no(type, saved, short_name, category.c_str(), out, size);
   return 1;
 }
 
@@ -608,7 +611,7 @@ static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_
   char text[FRAME_TEXT_BUFSIZE];
   if (fill_dlg_mold_no(SHEET_CONFIG_EDM_SHEET, s->mold_no, text, sizeof text))
     MY_copy_text(s->mold_no, sizeof s->mold_no, text);
-  if (fill_dlg_part_no(SHEET_CONFIG_EDM_SHEET, s->mr_no, first_insert_layer(s->char_mr_layer), text, sizeof text))
+  if (fill_dlg_part_no(SHEET_CONFIG_EDM_SHEET, s->mr_no, s->char_mr_layer, text, sizeof text))
     MY_copy_text(s->mr_no, sizeof s->mr_no, text);
 
   set_entries(dialog_id, I(OPTION_9), s_part_types);

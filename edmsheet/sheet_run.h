@@ -75,7 +75,8 @@ typedef struct mr_fz_record {
   char workbook_path[MAX_FSPEC_SIZE];
 } mr_fz_record;
 
-/* One row of the EDM list (filled by the driver). */
+/* One row of the EDM list (filled by the driver; made with new, freed with
+   delete by sheet_run_free_lists). */
 typedef struct edm_list_row {
   struct edm_list_row *next;
 } edm_list_row;
