@@ -93,6 +93,15 @@ void MY_translator_logs_add(translator_log_list *list, const char *output_base);
 /* Deletes every recorded log (a missing one is no error) and empties the list. */
 void MY_translator_logs_delete(translator_log_list *list);
 
+/* The warning box with the buttons "YES" and "NO"; 1 only for YES. */
+int MY_export_ask_yes_no(const char *title, const char *message);
+/* 1 when a loaded part has the file name of the path (without folder,
+   without regard to case). */
+int MY_export_part_name_is_loaded(const char *path);
+/* The displayed part's folder with its closing backslash ("D:\" when its
+   name holds none). */
+void MY_export_display_part_dir(char out[EXPORT_PATH_BUFSIZE]);
+
 /* ---- The run's saved state ------------------------------------------------ */
 
 /* What an export changes in the part while it runs: the work coordinate

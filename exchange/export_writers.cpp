@@ -17,6 +17,7 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_std.h"
+#include "uf_ui.h"
 
 namespace {
 
@@ -204,4 +205,40 @@ void MY_translator_logs_delete(translator_log_list *list) {
     kx_remove(path);
   }
   list->count = 0;
+}
+
+int MY_export_ask_yes_no(const char *title, const char *message) {
+  char *lines[1] = {const_cast<char *>(message)};
+  UF_UI_message_buttons_t buttons;
+  memset(&buttons, 0, sizeof buttons);
+  buttons.button1 = true;
+  buttons.button2 = true;
+  buttons.label1 = "YES";
+  buttons.label2 = "NO";
+  buttons.response1 = 1;
+  buttons.response2 = 2;
+  int response = 0;
+  if (UF_CALL(UF_UI_message_dialog(title, UF_UI_MESSAGE_WARNING, lines, 1, false, &buttons, &response)) != 0) return 0;
+  return response == 1;
+}
+
+int MY_export_part_name_is_loaded(const char *path) {
+  const char *file = strrchr(path, '\\');
+  file = file ? file + 1 : path;
+  int n = UF_PART_ask_num_parts();
+  for (int i = 0; i < n; ++i) {
+    char name[MAX_FSPEC_SIZE + 1] = "";
+    if (UF_PART_ask_part_name(UF_PART_ask_nth_part(i), name) != 0) continue;
+    const char *other = strrchr(name, '\\');
+    if (!other) other = strrchr(name, '/');
+    other = other ? other + 1 : name;
+    if (strcasecmp(other, file) == 0) return 1;
+  }
+  return 0;
+}
+
+void MY_export_display_part_dir(char out[EXPORT_PATH_BUFSIZE]) {
+  char name[MAX_FSPEC_SIZE + 1] = "";
+  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name));
+  if (!MY_folder_of_chosen_path(name, out)) snprintf(out, EXPORT_PATH_BUFSIZE, "D:\\");
 }

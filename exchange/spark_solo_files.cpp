@@ -163,22 +163,6 @@ static void show_key(const char *key) {
   if (read_lang_text(key, text, CATALOGUE)) MY_show_message(text);
 }
 
-/* The two-button warning box; 1 only for YES. */
-static int ask_yes_no(const char *title, const char *message) {
-  char *lines[1] = {const_cast<char *>(message)};
-  UF_UI_message_buttons_t buttons;
-  memset(&buttons, 0, sizeof buttons);
-  buttons.button1 = true;
-  buttons.button2 = true;
-  buttons.label1 = "YES";
-  buttons.label2 = "NO";
-  buttons.response1 = 1;
-  buttons.response2 = 2;
-  int response = 0;
-  if (UF_CALL(UF_UI_message_dialog(title, UF_UI_MESSAGE_WARNING, lines, 1, false, &buttons, &response)) != 0) return 0;
-  return response == 1;
-}
-
 static int layer_of(tag_t object) {
   UF_OBJ_disp_props_t props;
   if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
@@ -189,14 +173,6 @@ static int layer_of(tag_t object) {
 static int name_of(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
   return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
-}
-
-/* The displayed part's folder with its closing backslash ("D:\" when its
-   name holds none). */
-static void display_part_dir(char out[EXPORT_PATH_BUFSIZE]) {
-  char name[MAX_FSPEC_SIZE + 1] = "";
-  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name));
-  if (!MY_folder_of_chosen_path(name, out)) snprintf(out, EXPORT_PATH_BUFSIZE, "D:\\");
 }
 
 /* ---- dialog callbacks ---- */
@@ -436,22 +412,6 @@ static int is_mirror(tag_t electrode) {
   return mirror != 0;
 }
 
-/* 1 when a part of the path's file name is loaded. */
-static int part_name_is_loaded(const char *path) {
-  const char *file = strrchr(path, '\\');
-  file = file ? file + 1 : path;
-  int n = UF_PART_ask_num_parts();
-  for (int i = 0; i < n; ++i) {
-    char name[MAX_FSPEC_SIZE + 1] = "";
-    if (UF_PART_ask_part_name(UF_PART_ask_nth_part(i), name) != 0) continue;
-    const char *other = strrchr(name, '\\');
-    if (!other) other = strrchr(name, '/');
-    other = other ? other + 1 : name;
-    if (strcasecmp(other, file) == 0) return 1;
-  }
-  return 0;
-}
-
 /* The questions before anything is written: existing files of each
    electrode, and part files loaded in the session. 0 ends the run. */
 static int pre_pass(const tag_t *electrodes, int count) {
@@ -473,9 +433,9 @@ static int pre_pass(const tag_t *electrodes, int count) {
         if (variant > 0) {
           char question[2 * EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
           snprintf(question, sizeof question, "%.511s  %.255s\n%.511s%.255s", name, txt(5), free_name, txt(6));
-          if (!ask_yes_no("", question)) return 0;
+          if (!MY_export_ask_yes_no("", question)) return 0;
         }
-        if (f == 0 && part_name_is_loaded(free_name)) {
+        if (f == 0 && MY_export_part_name_is_loaded(free_name)) {
           const char *file = strrchr(free_name, '\\');
           char message[EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
           snprintf(message, sizeof message, "%.255s: %.511s %.255s", txt(12), file ? file + 1 : free_name, txt(13));
@@ -787,7 +747,7 @@ static int open_list_file(void) {
   if (MY_file_exists(s_run.list_path)) {
     char question[EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
     snprintf(question, sizeof question, "%.255s %.511s %.255s", txt(14), s_run.list_path, txt(15));
-    if (!ask_yes_no(txt(16), question)) return 0;
+    if (!MY_export_ask_yes_no(txt(16), question)) return 0;
   }
   s_run.list_file = MY_list_file_open(s_run.list_path, s_run.list_temp);
   if (!s_run.list_file) {
@@ -866,7 +826,7 @@ static void export_electrodes(void) {
     electrodes = sorted;
   }
   char dir[EXPORT_PATH_BUFSIZE], short_name[FRAME_TEXT_BUFSIZE];
-  display_part_dir(dir);
+  MY_export_display_part_dir(dir);
   snprintf(s_run.display_part_file, sizeof s_run.display_part_file, "%.250s%.250s.PRT", dir,
            MY_ask_display_part_short_name(short_name));
   char prompt[FRAME_TEXT_BUFSIZE + 64], default_name[EXPORT_PATH_BUFSIZE + 8], chosen[MAX_FSPEC_SIZE + 1] = "";

@@ -35,7 +35,7 @@ struct Export {
 
 // Runs the commands on the scene with the answers; E:\out is made first.
 Export run_export(const kxtest::TempDir& dir, const std::string& answers, const std::vector<std::string>& extra = {},
-                  const std::string& command = "spark_solo_files") {
+                  const std::string& command = "spark_solo_files", const std::string& part = scene()) {
   Export e;
   e.conf = dir.file("conf");
   if (!fs::exists(e.conf)) fs::copy(kxtest::source_dir() + "/conf", e.conf, fs::copy_options::recursive);
@@ -45,7 +45,7 @@ Export run_export(const kxtest::TempDir& dir, const std::string& answers, const 
   e.saved = dir.file("result.prt");
   fs::remove(e.saved);
   std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--conf", e.conf, "--drives",
-                                   dir.file("drives"), "--part", scene(), "--answers", dir.file("answers.txt"),
+                                   dir.file("drives"), "--part", part, "--answers", dir.file("answers.txt"),
                                    "--save", e.saved};
   args.insert(args.end(), extra.begin(), extra.end());
   args.push_back(command);
@@ -261,6 +261,75 @@ TEST(ElectrodeExport, AFailureMidRunLeavesThePartAndTheListTrue) {
     EXPECT_NE(e.result.out.find(c.shown), std::string::npos) << e.result.out;
     EXPECT_EQ(dump_body(e.saved), dump_body(scene())) << "the part is as before";
   }
+}
+
+// The string attribute of a solid body of the part file, "" when none.
+std::string part_text(const std::string& path, const char* title) {
+  std::string dump = kxtest::run_kxrun({"--dump", path}).out;
+  std::string key = std::string("attr ") + title + " = \"";
+  size_t at = dump.find(key);
+  if (at == std::string::npos) return "";
+  at += key.size();
+  return dump.substr(at, dump.find('"', at) - at);
+}
+
+TEST(MouldPartExport, TurnsOntoTheMarkedAxisAndCarriesThePartInformation) {
+  kxtest::TempDir dir;
+  Export e = run_export(dir, "set TOGGLE_11 on\nset TOGGLE_8 on\nok\npick name=INSERT\nfile E:\\out\\1.prt\n", {},
+                        "workpiece_solo_files");
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  EXPECT_EQ(names_in(e.out), (std::vector<std::string>{"INSERT.prt", "INSERT.stl", "INSERT.stp"}));
+  // The side facing -Y is the machining +Z, the top the +X: 120 x 80 x 40
+  // becomes 40 x 120 x 80, centred, its top at Z = 0.
+  for (const char* ext : {".stp", ".prt"}) {
+    SCOPED_TRACE(ext);
+    Measure m = measure_file(e.out + "/INSERT" + ext);
+    ASSERT_EQ(m.bodies, 1);
+    EXPECT_NEAR(m.volume, 313964.389, 1.0);
+    const double want[6] = {-20, -60, -80, 20, 60, 0};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(m.box[k], want[k], 1e-3) << k;
+  }
+  Measure stl = measure_stl(e.out + "/INSERT.stl");
+  EXPECT_NEAR(stl.volume, 313964.389, 313964.389 * 0.02);
+  EXPECT_EQ(part_text(e.out + "/INSERT.prt", "PART_MAT_CODE"), "M-718");
+  EXPECT_EQ(part_text(e.out + "/INSERT.prt", "PART_PART_MAT"), "718H");
+  EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
+}
+
+TEST(MouldPartExport, TheSolidItselfWrittenKeepsItsNameAndInformation) {
+  kxtest::TempDir dir;
+  Export e = run_export(dir, "set TOGGLE_9 off\nset TOGGLE_11 on\nset OPTION_4 2\nset REAL_3 5\nok\npick name=INSERT\nfile E:\\out\\1.prt\n",
+                        {}, "workpiece_solo_files");
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  std::string dump = kxtest::run_kxrun({"--dump", e.out + "/INSERT.prt"}).out;
+  EXPECT_NE(dump.find("name=INSERT"), std::string::npos);
+  EXPECT_EQ(part_text(e.out + "/INSERT.prt", "PART_MAT_CODE"), "M-718");
+  EXPECT_EQ(part_text(e.out + "/INSERT.prt", "PART_PART_MAT"), "718H");
+  Measure m = measure_file(e.out + "/INSERT.stp");
+  EXPECT_NEAR(m.box[2], 5.0, 1e-3) << "the bottom at Z = REAL_3";
+  EXPECT_EQ(dump_body(e.saved), dump_body(scene())) << "the picked solid is not changed";
+}
+
+TEST(MouldPartExport, ARealModelLandsWithItsCornerAtTheOrigin) {
+  kxtest::TempDir dir;
+  std::string screw = kxtest::source_dir() + "/tests/data/models/screw.step";
+  Export e = run_export(dir,
+                        "set RADIO_0 1\nset STR_1 SCREW_01\nset OPTION_4 5\nset REAL_3 10\nset TOGGLE_11 on\n"
+                        "set TOGGLE_8 on\nok\npick type=body\nfile E:\\out\\1.prt\n",
+                        {}, "workpiece_solo_files", screw);
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  for (const char* ext : {".stp", ".prt"}) {
+    SCOPED_TRACE(ext);
+    Measure m = measure_file(e.out + "/SCREW_01" + ext);
+    ASSERT_EQ(m.bodies, 1);
+    EXPECT_NEAR(m.volume, 3788.271, 0.5);
+    EXPECT_NEAR(m.box[0], 0.0, 1e-3);
+    EXPECT_NEAR(m.box[1], 0.0, 1e-3);
+    EXPECT_NEAR(m.box[5], 10.0, 1e-3);
+  }
+  Measure stl = measure_stl(e.out + "/SCREW_01.stl");
+  EXPECT_NEAR(stl.volume, 3788.271, 3788.271 * 0.03);
+  EXPECT_NEAR(stl.box[5], 10.0, 0.05);
 }
 
 }  // namespace

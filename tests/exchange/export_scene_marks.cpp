@@ -4,7 +4,10 @@
      over E1, both with CLAMP_NAME KX-C1 and CLAMP_DE_ID 1, as E1 has;
      E2 in graphite (ELEC_MAT_NAME), with its burn-direction face marked: the
      face of its EDM end (ELEC_EDM_DIR_FACE on the face, SOLID_HAVE_EDM_DIR_FACE
-     on the body). */
+     on the body);
+     the insert INSERT with part information (PART_ attributes) and its
+     machining axis marked: +Z on its outer face towards -Y, +X on its top
+     face (HAVE_SET_SOLID_FACE_AXIS on the body). */
 #include <stdio.h>
 #include <string.h>
 
@@ -36,6 +39,32 @@ static tag_t block_at(const double corner[3], double dx, double dy, double dz, c
   UF_MODL_ask_feat_body(feature, &body);
   UF_OBJ_set_name(body, name);
   return body;
+}
+
+/* The planar face of the body facing along the axis direction (0 X, 1 Y,
+   2 Z; sign +1 or -1) that lies furthest that way. */
+static tag_t outer_face(tag_t body, int axis, double sign) {
+  uf_list_p_t faces = NULL;
+  UF_MODL_ask_body_faces(body, &faces);
+  int count = 0;
+  UF_MODL_ask_list_count(faces, &count);
+  tag_t best = NULL_TAG;
+  double best_at = -1e30;
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &face);
+    int type = 0, norm_dir = 0;
+    double point[3], dir[3], box[6], r1 = 0, r2 = 0;
+    if (UF_MODL_ask_face_data(face, &type, point, dir, box, &r1, &r2, &norm_dir) != 0) continue;
+    if (type != UF_MODL_PLANAR_FACE || dir[axis] * sign < 0.99) continue;
+    double at = sign > 0 ? box[axis + 3] : -box[axis];
+    if (at > best_at) {
+      best_at = at;
+      best = face;
+    }
+  }
+  UF_MODL_delete_list(&faces);
+  return best;
 }
 
 /* The planar face of the body whose normal is nearest -Z and lowest. */
@@ -86,6 +115,21 @@ KX_EXPORT void ufusr(char *, int *, int) {
     if (face != NULL_TAG) {
       MY_set_obj_int_attr(face, "ELEC_EDM_DIR_FACE", 1);
       MY_set_obj_int_attr(e2, "SOLID_HAVE_EDM_DIR_FACE", 1);
+    }
+  }
+  tag_t insert = body_named("INSERT");
+  if (insert != NULL_TAG) {
+    set_obj_string_att(insert, "PART_PROJECT_NO", "P-2024-17");
+    set_obj_string_att(insert, "PART_MAT_CODE", "M-718");
+    set_obj_string_att(insert, "PART_PART_MAT", "718H");
+    set_obj_string_att(insert, "MAT_HARDNESS", "HRC33");
+    MY_set_obj_int_attr(insert, "PART_COUNT", 2);
+    set_obj_real_attr(insert, "PART_LEN", 120.0);
+    tag_t side = outer_face(insert, 1, -1.0), top = outer_face(insert, 2, 1.0);
+    if (side != NULL_TAG && top != NULL_TAG) {
+      MY_set_obj_int_attr(side, "INPUT_POS_Z_DIR_FACE", 1);
+      MY_set_obj_int_attr(top, "INPUT_POS_X_DIR_FACE", 1);
+      MY_set_obj_int_attr(insert, "HAVE_SET_SOLID_FACE_AXIS", 1);
     }
   }
   UF_terminate();
