@@ -423,3 +423,16 @@ int remove_same_nam_plain(tag_t **solids, int *count, const char *prompt, const 
   *count = k;
   return 1;
 }
+
+int MY_y_strip_starts(const double *sorted_y, int count, double tol, double *starts, int max_starts) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    int near_one = 0;
+    for (int j = 0; j < n && !near_one; ++j) near_one = MY_equal_in_tol(starts[j], sorted_y[i], tol);
+    if (!near_one) {
+      if (n == max_starts) return n;
+      starts[n++] = sorted_y[i];
+    }
+  }
+  return n;
+}

@@ -102,6 +102,10 @@ int MY_export_part_name_is_loaded(const char *path);
    name holds none). */
 void MY_export_display_part_dir(char out[EXPORT_PATH_BUFSIZE]);
 
+/* Opens each written part file once more and saves it, so that it carries
+   a preview; parts loaded in the session are left alone. */
+void MY_resave_parts_with_preview(char (*paths)[EXPORT_PATH_BUFSIZE], int count);
+
 /* ---- The run's saved state ------------------------------------------------ */
 
 /* What an export changes in the part while it runs: the work coordinate
@@ -176,6 +180,9 @@ void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clam
    (without case, first appearance first) and trailing number; 0 after a
    message when one has no name. */
 int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, const char *catalogue);
+/* Strip centres from Y values in ascending order: a value farther than tol
+   from every centre so far starts a new one (at most max_starts); the count. */
+int MY_y_strip_starts(const double *sorted_y, int count, double tol, double *starts, int max_starts);
 /* The text part (leading zeros of the number kept) and trailing number. */
 void split_name_trailing_number(const char *name, char *text, size_t text_size, long *number);
 /* Whether the electrode's material names hold the copper or a graphite word. */

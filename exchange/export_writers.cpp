@@ -242,3 +242,18 @@ void MY_export_display_part_dir(char out[EXPORT_PATH_BUFSIZE]) {
   UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name));
   if (!MY_folder_of_chosen_path(name, out)) snprintf(out, EXPORT_PATH_BUFSIZE, "D:\\");
 }
+
+void MY_resave_parts_with_preview(char (*paths)[EXPORT_PATH_BUFSIZE], int count) {
+  tag_t shown = UF_PART_ask_display_part();
+  for (int i = 0; i < count; ++i) {
+    if (UF_PART_is_loaded(paths[i]) != 0) continue;
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    if (UF_CALL(UF_PART_open(paths[i], &part, &status)) == 0 && part != NULL_TAG) {
+      UF_CALL(UF_PART_save());
+      UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
+    }
+    UF_PART_free_load_status(&status);
+  }
+  if (shown != NULL_TAG) UF_CALL(UF_PART_set_display_part(shown));
+}

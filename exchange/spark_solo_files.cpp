@@ -771,23 +771,6 @@ static void end_run(void) {
   MY_free_redirected_list(&s_run.redirected);
 }
 
-/* Opens each written part once more and saves it, so that it carries a
-   preview of its fitted view. */
-static void resave_parts_with_preview(void) {
-  tag_t shown = UF_PART_ask_display_part();
-  for (int i = 0; i < s_run.preview_count; ++i) {
-    if (UF_PART_is_loaded(s_run.preview[i]) != 0) continue;
-    tag_t part = NULL_TAG;
-    UF_PART_load_status_t status;
-    if (UF_CALL(UF_PART_open(s_run.preview[i], &part, &status)) == 0 && part != NULL_TAG) {
-      UF_CALL(UF_PART_save());
-      UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
-    }
-    UF_PART_free_load_status(&status);
-  }
-  if (shown != NULL_TAG) UF_CALL(UF_PART_set_display_part(shown));
-}
-
 /* The run after OK: picks, folder, files. */
 static void export_electrodes(void) {
   if (!read_texts(12, 19)) return;
@@ -882,7 +865,7 @@ static void export_electrodes(void) {
   }
   UF_free(electrodes);
   end_run();
-  if (s_run.s.write_part && s_run.s.part_preview) resave_parts_with_preview();
+  if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
   MY_show_message(txt(11));
 }
 

@@ -240,4 +240,27 @@ TEST(WriterRelease, TheBuildOfEachRelease) {
   }
 }
 
+TEST(Strips, StartsByYPosition) {
+  struct Row {
+    const char* what;
+    std::vector<double> y;
+    double tol;
+    std::vector<double> starts;
+  } rows[] = {
+      {"0, 2.5, 5 within 3: two strips, 2.5 in both", {0, 2.5, 5}, 3, {0, 5}},
+      {"ends of the tolerance count as within", {0, 3, 6}, 3, {0, 6}},
+      {"one row", {1, 1, 1.5}, 3, {1}},
+      {"apart", {0, 10, 20}, 3, {0, 10, 20}},
+      {"none", {}, 3, {}},
+  };
+  for (const Row& r : rows) {
+    double starts[8];
+    int n = MY_y_strip_starts(r.y.data(), int(r.y.size()), r.tol, starts, 8);
+    EXPECT_EQ(std::vector<double>(starts, starts + n), r.starts) << r.what;
+  }
+  double one[1];
+  const double many[3] = {0, 10, 20};
+  EXPECT_EQ(MY_y_strip_starts(many, 3, 1, one, 1), 1) << "no more starts than room";
+}
+
 }  // namespace

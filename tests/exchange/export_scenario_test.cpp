@@ -332,4 +332,30 @@ TEST(MouldPartExport, ARealModelLandsWithItsCornerAtTheOrigin) {
   EXPECT_NEAR(stl.box[5], 10.0, 0.05);
 }
 
+TEST(StripExport, EachStripIsCentredWithItsTopAtTheHeight) {
+  kxtest::TempDir dir;
+  Export e = run_export(dir,
+                        "set OPTION_1 0\nset STR_1 S_09\nset TOGGLE_11 on\nset REAL_2 -2\nok\npick name=E1\n"
+                        "pick name=E2; name=CLAMP_1\ncancel\nfile E:\\out\\1.prt\n",
+                        {}, "spark_strip_files");
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  // The number keeps its width: S_09 is followed by S_010.
+  EXPECT_EQ(names_in(e.out), (std::vector<std::string>{"S_010.prt", "S_010.stp", "S_09.prt", "S_09.stp"}));
+  struct Case {
+    const char* file;
+    int bodies;
+    double volume;
+  } cases[] = {{"S_09.stp", 1, kE1Volume}, {"S_010.stp", 2, kE2Volume + 31080.0}, {"S_010.prt", 2, kE2Volume + 31080.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Measure m = measure_file(e.out + "/" + c.file);
+    EXPECT_EQ(m.bodies, c.bodies);
+    EXPECT_NEAR(m.volume, c.volume, c.volume * 1e-4);
+    EXPECT_NEAR((m.box[0] + m.box[3]) / 2, 0.0, 1e-3);
+    EXPECT_NEAR((m.box[1] + m.box[4]) / 2, 0.0, 1e-3);
+    EXPECT_NEAR(m.box[5], -2.0, 1e-3);
+  }
+  EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
+}
+
 }  // namespace
