@@ -851,7 +851,7 @@ static void export_electrodes(void) {
     if (!build_record(electrodes[i], "无")) return UF_free(electrodes), end_run();
   if (s_run.s.naming == 1 && !divide_elec_name_keep_zeros(s_run.start_name, s_run.prefix, &s_run.start_number))
     return UF_free(electrodes), end_run();
-  if (s_run.s.export_mr) MY_export_guard_keep_layers(&s_run.guard);
+  if (s_run.s.export_mr || s_run.s.move_layer) MY_export_guard_keep_layers(&s_run.guard);
   int any_format = s_run.s.write_part || s_run.s.write_iges || s_run.s.write_step || s_run.s.write_stl;
   if (any_format) {
     if (!pre_pass(electrodes, count)) return UF_free(electrodes), end_run();
