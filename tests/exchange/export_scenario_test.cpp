@@ -66,7 +66,7 @@ struct Measure {
 };
 
 // The solid bodies of a part or model file, measured in this process.
-Measure measure_file(const std::string& path) {
+Measure measure_file(const std::string& path, bool with_volume = true) {
   Measure m;
   kxtest::fresh_session("probe.prt");
   tag_t part = NULL_TAG;
@@ -80,7 +80,7 @@ Measure measure_file(const std::string& path) {
     if (subtype != UF_solid_body_subtype) continue;
     double box[6];
     EXPECT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
-    m.volume += kxfix::volume_of(body);
+    if (with_volume) m.volume += kxfix::volume_of(body);
     for (int k = 0; k < 3; ++k) {
       m.box[k] = std::min(m.box[k], box[k]);
       m.box[k + 3] = std::max(m.box[k + 3], box[k + 3]);
@@ -355,6 +355,22 @@ TEST(StripExport, EachStripIsCentredWithItsTopAtTheHeight) {
     EXPECT_NEAR((m.box[1] + m.box[4]) / 2, 0.0, 1e-3);
     EXPECT_NEAR(m.box[5], -2.0, 1e-3);
   }
+  EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
+}
+
+TEST(ElectrodeExport, BelowTheBridgesReleasesTheTranslationRunsInTheSession) {
+  // Release 5: no writer bridge. The part file the older translators read
+  // is written and removed again, the batch file is never left behind and
+  // nothing is started.
+  kxtest::TempDir dir;
+  Export e = run_export(dir, "set TOGGLE_5 off\nset TOGGLE_10 on\nok\npick name=E1\nfile E:\\out\\1.prt\n",
+                        {"--release", "NX V5.0.1", "--record-programs"});
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  EXPECT_EQ(names_in(e.out), (std::vector<std::string>{"E1.igs"}));
+  EXPECT_FALSE(fs::exists(e.conf + "/temp/kx_igs.bat"));
+  EXPECT_EQ(e.result.out.find("[program]"), std::string::npos) << "no command interpreter is started";
+  Measure m = measure_file(e.out + "/E1.igs", false);   // IGES faces come back as sheets
+  EXPECT_NEAR(m.box[5], 0.0, 1e-3);
   EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
 }
 
