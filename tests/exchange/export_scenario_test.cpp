@@ -374,4 +374,57 @@ TEST(ElectrodeExport, BelowTheBridgesReleasesTheTranslationRunsInTheSession) {
   EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
 }
 
+// The dialog-state file after a run answered Cancel, from a prepared file.
+std::string state_after_cancel(const kxtest::TempDir& dir, const std::string& prepared) {
+  std::string conf = dir.file("conf");
+  if (!fs::exists(conf)) fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+  std::string state = conf + "/temp/spark_solo_files.dat";
+  kxtest::write_file(state, prepared);
+  kxtest::write_file(dir.file("cancel.txt"), "cancel\n");
+  auto r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene(),
+                              "--answers", dir.file("cancel.txt"), "spark_solo_files"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return kxtest::read_file(state);
+}
+
+int32_t int_at(const std::string& b, size_t offset) {
+  int32_t v;
+  std::memcpy(&v, b.data() + offset, 4);
+  return v;
+}
+
+TEST(ElectrodeExportState, CancelStoresTheRecordWithItsValuesChecked) {
+  kxtest::TempDir dir;
+  std::string prepared(112, '\0');
+  auto put_int = [&](size_t at, int32_t v) { std::memcpy(&prepared[at], &v, 4); };
+  put_int(4, 3);             // RADIO_4: box bottom
+  put_int(28, 1);            // TOGGLE_13: STL
+  put_int(44, 0);            // CTOL_7 out of range: opens as 1, not the default
+  put_int(76, 999);          // INT_23 out of range: 240
+  put_int(96, 0);            // INT_36 out of range: 1
+  put_int(100, 0x12345678);  // the unused word travels as it is
+  const double z = 7.5;
+  std::memcpy(&prepared[104], &z, 8);
+  std::string stored = state_after_cancel(dir, prepared);
+  ASSERT_EQ(stored.size(), 112u);
+  EXPECT_EQ(int_at(stored, 4), 3);
+  EXPECT_EQ(int_at(stored, 28), 1);
+  EXPECT_EQ(int_at(stored, 44), 1);
+  EXPECT_EQ(int_at(stored, 76), 240);
+  EXPECT_EQ(int_at(stored, 96), 1);
+  EXPECT_EQ(int_at(stored, 100), 0x12345678);
+  double stored_z;
+  std::memcpy(&stored_z, stored.data() + 104, 8);
+  EXPECT_EQ(stored_z, 7.5);
+
+  // A short file opens with the defaults.
+  stored = state_after_cancel(dir, std::string(111, '\x01'));
+  ASSERT_EQ(stored.size(), 112u);
+  const struct {
+    size_t offset;
+    int32_t value;
+  } defaults[] = {{0, 0}, {4, 1}, {12, 1}, {32, 1}, {40, 1}, {44, 134}, {52, 1}, {64, 1}, {76, 240}, {96, 1}};
+  for (const auto& d : defaults) EXPECT_EQ(int_at(stored, d.offset), d.value) << "offset " << d.offset;
+}
+
 }  // namespace
