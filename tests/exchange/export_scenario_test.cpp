@@ -294,6 +294,7 @@ TEST(MouldPartExport, TurnsOntoTheMarkedAxisAndCarriesThePartInformation) {
   EXPECT_EQ(part_text(e.out + "/INSERT.prt", "PART_MAT_CODE"), "M-718");
   EXPECT_EQ(part_text(e.out + "/INSERT.prt", "PART_PART_MAT"), "718H");
   EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
+  EXPECT_EQ(fs::file_size(e.conf + "/temp/workpiece_solo_files.dat"), 56u);
 }
 
 TEST(MouldPartExport, TheSolidItselfWrittenKeepsItsNameAndInformation) {
@@ -356,6 +357,7 @@ TEST(StripExport, EachStripIsCentredWithItsTopAtTheHeight) {
     EXPECT_NEAR(m.box[5], -2.0, 1e-3);
   }
   EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
+  EXPECT_EQ(fs::file_size(e.conf + "/temp/spark_strip_files.dat"), 64u);
 }
 
 TEST(ElectrodeExport, BelowTheBridgesReleasesTheTranslationRunsInTheSession) {
