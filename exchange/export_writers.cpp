@@ -18,6 +18,7 @@
 #include "uf_part.h"
 #include "uf_std.h"
 #include "uf_ui.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -250,6 +251,7 @@ void MY_resave_parts_with_preview(char (*paths)[EXPORT_PATH_BUFSIZE], int count)
     tag_t part = NULL_TAG;
     UF_PART_load_status_t status;
     if (UF_CALL(UF_PART_open(paths[i], &part, &status)) == 0 && part != NULL_TAG) {
+      UF_CALL(uc6432("", 2));   // the preview shows the whole of it
       UF_CALL(UF_PART_save());
       UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
     }
