@@ -12,6 +12,7 @@ set(KX_FOLDERS
   electrode
   elecinfo
   edmsheet
+  exchange
   bridges
   tests
   bench
