@@ -201,6 +201,11 @@ KX_HOST_API int UF_MODL_create_sphere(UF_FEATURE_SIGN sign, tag_t target, double
 KX_HOST_API int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], double axis[3], char *major_radius,
                                      char *minor_radius, tag_t *feature);
 
+/* A whole torus body about the axis through centre with the two radii
+   (major above minor); 0 and the body, or the code of the failure. */
+KX_HOST_API int uf6503(const double centre[3], const double *major_radius, const double *minor_radius,
+                       const double axis[3], tag_t *body);
+
 /* Extrusion of faces, edges, or curves forming closed loops (a closed loop
    gives a solid, an open chain a sheet) along direction between limit[0]
    and limit[1], distances from the profile that may be negative or given

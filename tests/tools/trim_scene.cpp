@@ -1,0 +1,137 @@
+/* A test-only command that builds the scene of the trim and split commands
+   in the work part, on layer 1:
+     BLOCK: 100 x 60 x 40 (z 0..40) with a blind bore of diameter 20 at
+       (30, 30) from the top down to z 15; the bore's wall is the face BORE,
+       the block's top TOP_FACE;
+     PLATE: a separate plate x 80..130, y -10..70, z -5..50 beside the
+       block; its face at x 80 (normal -X) is PLATE_FACE;
+     WAVE: a sheet whose face WAVE runs across the block in x as a wave
+       (z 15..28) but only over y 10..50, so it does not cut the block
+       through until it is enlarged;
+     BALL: a separate sphere of radius 15 at (50, 30, 40); its face BALL_FACE.
+   Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0). */
+#include <math.h>
+#include <stdio.h>
+
+#include "kx_win.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+
+static tag_t body_of(tag_t feature) {
+  tag_t body = NULL_TAG;
+  UF_MODL_ask_feat_body(feature, &body);
+  return body;
+}
+
+static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
+  char sizes[3][32];
+  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
+  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
+  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
+  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
+  double corner[3] = {x, y, z};
+  tag_t feature = NULL_TAG;
+  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
+  tag_t body = body_of(feature);
+  UF_OBJ_set_name(body, name);
+  return body;
+}
+
+/* The face of the body whose type matches and whose middle normal is n (or
+   any face of the type when n is NULL). */
+static tag_t face_of(tag_t body, int type, const double *n) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  tag_t found = NULL_TAG;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && found == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0, nd = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+    if (t != type) continue;
+    if (n == NULL || (fabs(d[0] - n[0]) < 1e-6 && fabs(d[1] - n[1]) < 1e-6 && fabs(d[2] - n[2]) < 1e-6)) found = f;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+static void build_scene(void) {
+  tag_t block = block_at(0, 0, 0, 100, 60, 40, "BLOCK");
+  double up[3] = {0, 0, 1}, minus_x[3] = {-1, 0, 0};
+  UF_OBJ_set_name(face_of(block, UF_MODL_PLANAR_FACE, up), "TOP_FACE");
+  double bore_origin[3] = {30, 30, 15};
+  char height[] = "30", diameter[] = "20";
+  tag_t feature = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, bore_origin, height, diameter, up, &feature);
+  UF_MODL_subtract_bodies(block, body_of(feature));
+  UF_OBJ_set_name(face_of(block, UF_MODL_CYLINDRICAL_FACE, NULL), "BORE");
+
+  tag_t plate = block_at(80, -10, -5, 50, 80, 55, "PLATE");
+  UF_OBJ_set_name(face_of(plate, UF_MODL_PLANAR_FACE, minus_x), "PLATE_FACE");
+
+  UF_CURVE_pt_slope_crvatr_t points[5];
+  static const double xz[5][2] = {{-10, 20}, {20, 28}, {50, 15}, {80, 26}, {110, 20}};
+  for (int i = 0; i < 5; ++i) {
+    points[i].point[0] = xz[i][0];
+    points[i].point[1] = 10;
+    points[i].point[2] = xz[i][1];
+    points[i].slope_type = 0;
+    points[i].crvatr_type = 0;
+  }
+  tag_t spline = NULL_TAG;
+  UF_CURVE_create_spline_thru_pts(3, 0, 5, points, NULL, 0, &spline);
+  uf_list_p_t profile = NULL;
+  UF_MODL_create_list(&profile);
+  UF_MODL_put_list_item(profile, spline);
+  char low[] = "0", high[] = "40";
+  char *limits[2] = {low, high};
+  double origin[3] = {0, 0, 0}, along_y[3] = {0, 1, 0};
+  uf_list_p_t features = NULL;
+  UF_MODL_create_extruded(profile, (char *)"0", limits, origin, along_y, UF_NULLSIGN, &features);
+  UF_MODL_ask_list_item(features, 0, &feature);
+  tag_t wave = body_of(feature);
+  UF_OBJ_set_name(wave, "WAVE_SHEET");
+  uf_list_p_t wave_faces = NULL;
+  tag_t wave_face = NULL_TAG;
+  UF_MODL_ask_body_faces(wave, &wave_faces);
+  UF_MODL_ask_list_item(wave_faces, 0, &wave_face);
+  UF_OBJ_set_name(wave_face, "WAVE");
+  UF_MODL_delete_list(&wave_faces);
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&profile);
+  UF_OBJ_delete_object(spline);
+
+  double centre[3] = {50, 30, 40};
+  char ball[] = "30";
+  UF_MODL_create_sphere1(UF_NULLSIGN, centre, ball, &feature);
+  tag_t sphere = body_of(feature);
+  UF_OBJ_set_name(sphere, "BALL");
+  UF_OBJ_set_name(face_of(sphere, UF_MODL_SPHERICAL_FACE, NULL), "BALL_FACE");
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+}
+
+KX_EXPORT void ufusr(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr______(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  double c = cos(M_PI / 6.0), s = sin(M_PI / 6.0);
+  double matrix[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
+  double origin[3] = {50, 30, 0};
+  tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(matrix, &matrix_tag);
+  UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
+  UF_CSYS_set_wcs(csys);
+  UF_terminate();
+}
