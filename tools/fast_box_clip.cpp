@@ -61,9 +61,10 @@ static void run(void) {
   if (!MY_select_single_body(&solid, SOLID_PROMPT)) return;
   s_outline.count = 0;
   s_outline.polygon = 0;
+  s_outline.screen_csys = NULL_TAG;
   outline_solid_box(solid, &s_outline);
   if (outline_screen_wcs(&s_outline, VIEW_FAILED)) cut_rectangles(solid);
-  UF_CALL(UF_CSYS_set_wcs(user_wcs));
+  outline_restore_wcs(&s_outline, user_wcs);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -108,7 +108,14 @@ int outline_screen_wcs(outline_state *state, const char *view_failed) {
   tag_t matrix = NULL_TAG, csys = NULL_TAG;
   if (UF_CALL(UF_CSYS_create_matrix(view, &matrix)) != 0) return 0;
   if (UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0) return 0;
+  state->screen_csys = csys;
   return UF_CALL(UF_CSYS_set_wcs(csys)) == 0;
+}
+
+void outline_restore_wcs(outline_state *state, tag_t user_wcs) {
+  UF_CALL(UF_CSYS_set_wcs(user_wcs));
+  if (state->screen_csys != NULL_TAG) UF_CALL(UF_OBJ_delete_object(state->screen_csys));
+  state->screen_csys = NULL_TAG;
 }
 
 int outline_add_point(outline_state *state, const double point[3]) {

@@ -308,7 +308,10 @@ int replace_solid_face_same_thicken_fac(tag_t face, tag_t sheet, tag_t *body, ta
     else if (type == UF_MODL_TOROIDAL_FACE && fabs(radius) > fabs(x) && fabs(rad_data) > fabs(x)) x = -x;
   }
   double normal[3], centre[3];
-  if (!ask_face_centre_point_normal(face, normal, centre)) return 0;
+  if (!ask_face_centre_point_normal(face, normal, centre)) {
+    MY_show_catalogue_text("replace_solid_face_same_thicken_fac_01:", catalogue);
+    return 0;
+  }
   char second[64];
   snprintf(second, sizeof second, "%f", x);
   tag_t feature = NULL_TAG;

@@ -227,7 +227,7 @@ int curved_tool_split(tag_t solid, tag_t face, trim_face_kind kind, const char *
   if (built < 0) MY_show_catalogue_text(replace_failed, catalogue);
   if (built <= 0) return 0;
   tag_t sheet = NULL_TAG;
-  if (UF_MODL_extract_face(tool, 0, &sheet) != 0) UF_CALL(UF_MODL_extract_face(tool, 2, &sheet));
+  if (UF_CALL(UF_MODL_extract_face(tool, 0, &sheet)) != 0) UF_CALL(UF_MODL_extract_face(tool, 2, &sheet));
   if (sheet == NULL_TAG) {
     UF_CALL(UF_OBJ_delete_object(aux));
     return 0;

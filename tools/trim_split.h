@@ -128,8 +128,9 @@ int build_curved_tool(tag_t face, trim_face_kind kind, tag_t *aux, tag_t *tool);
    larger; inwards for curved faces as the face's kind asks), blanked, with
    its face at the picked face's middle replaced by the picked face.
    1 with the thin body and that face. 0 after the catalogue text
-   replace_solid_face_same_thicken_fac_01: of catalogue (a failed thickening
-   or replacement), nothing left behind. */
+   replace_solid_face_same_thicken_fac_01: of catalogue (the face cannot be
+   evaluated, the thickening or the replacement failed), nothing left behind;
+   0 without a message when no face of the thin body lies on the face. */
 int replace_solid_face_same_thicken_fac(tag_t face, tag_t sheet, tag_t *body, tag_t *tool_face,
                                         const char *catalogue);
 /* The sheet body of an enlargement of the face by percent on all four sides
@@ -237,6 +238,7 @@ typedef struct outline_state {
   int polygon;                               /* 0 rectangle, 1 polygon */
   double box_min[3], box_max[3];             /* the solid's box */
   double view_dir[3];                        /* the viewing direction */
+  tag_t screen_csys;                         /* the temporary screen-aligned csys, or null */
 } outline_state;
 
 /* The solid's box into the state: the plain box, else the edge box, else the
@@ -246,8 +248,11 @@ void outline_solid_box(tag_t solid, outline_state *state);
    its origin moved along the viewing direction level with the box centre;
    the viewing direction into the state. 0 (after view_failed when the view
    cannot be read) leaves the work coordinate system as it was. The caller
-   remembers and restores the user's. */
+   remembers the user's and gives it back with outline_restore_wcs. */
 int outline_screen_wcs(outline_state *state, const char *view_failed);
+/* Makes the csys the work coordinate system again and deletes the
+   temporary screen-aligned one, so that none stays in the part. */
+void outline_restore_wcs(outline_state *state, tag_t user_wcs);
 /* Appends a position; 0 after a message when the table is full. */
 int outline_add_point(outline_state *state, const double point[3]);
 /* Motion callback: the outline so far with the cursor as its next point
