@@ -7,8 +7,10 @@
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_errors.h"
+#include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -83,4 +85,36 @@ int axis_command_start(void) {
   if (!restrict_nx_versio()) return 0;
   MY_check_apple_ug_ve_axis();
   return 1;
+}
+
+void strip_history_of_bodies(int shown_only) {
+  tag_t part = UF_PART_ask_display_part();
+  uf_list_p_t list = NULL;
+  UF_UNDO_mark_id_t mark = 0;
+  // The full strip makes its list before the mark, the shown-only one after.
+  if (!shown_only && UF_CALL(UF_MODL_create_list(&list)) != 0) return;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (shown_only && UF_CALL(UF_MODL_create_list(&list)) != 0) return;
+  int count = 0;
+  for (tag_t body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); body != NULL_TAG;
+       body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) {
+    int type = 0, subtype = -1;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(body, &type, &subtype)) != 0 || subtype != 0) continue;
+    if (shown_only) {
+      UF_OBJ_disp_props_t props;
+      int status = 0;
+      if (UF_CALL(UF_OBJ_ask_display_properties(body, &props)) != 0) continue;
+      if (props.blank_status != UF_OBJ_NOT_BLANKED) continue;
+      if (UF_CALL(UF_LAYER_ask_status(props.layer, &status)) != 0) continue;
+      // Shown: the work layer too, not only the selectable and visible-only ones.
+      if (status == UF_LAYER_INACTIVE_LAYER) continue;
+    }
+    UF_CALL(UF_MODL_put_list_item(list, body));
+    ++count;
+  }
+  if (count > 0) {
+    if (!shown_only) UF_CALL(UF_MODL_delete_object_parms(list));
+    UF_CALL(UF_MODL_delete_body_parms(list));
+  }
+  UF_MODL_delete_list(&list);
 }

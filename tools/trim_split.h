@@ -229,6 +229,12 @@ void wcs_plane_cut(tag_t solid, int row, int split, int delete_after_split);
    release guard and the release warning; 0 ends the command. */
 int axis_command_start(void);
 
+/* Behind one visible undo mark, removes the feature history of the bodies
+   of the displayed part: shown_only 1 those not blanked on a shown layer
+   (work, selectable or visible only; body parameters), 0 every body (object
+   and body parameters). */
+void strip_history_of_bodies(int shown_only);
+
 /* ---- Screen outlines ----------------------------------------------------- */
 
 /* The outline drawn on the screen and what the tool is sized by. */

@@ -9,7 +9,9 @@
        (z 15..28) but only over y 10..50, so it does not cut the block
        through until it is enlarged;
      BALL: a separate sphere of radius 15 at (50, 30, 40); its face BALL_FACE.
-   Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0). */
+   Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0); entry
+   ufusr_hidden blanks BALL and puts PLATE on layer 20, made invisible;
+   entry ufusr_plain leaves every body without features. */
 #include <math.h>
 #include <stdio.h>
 
@@ -20,6 +22,8 @@
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
 
 static tag_t body_of(tag_t feature) {
   tag_t body = NULL_TAG;
@@ -133,5 +137,37 @@ KX_EXPORT void ufusr______(char *, int *, int) {
   UF_CSYS_create_matrix(matrix, &matrix_tag);
   UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
   UF_CSYS_set_wcs(csys);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_hidden(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  tag_t ball = NULL_TAG, plate = NULL_TAG;
+  UF_OBJ_cycle_by_name("BALL", &ball);
+  UF_OBJ_cycle_by_name("PLATE", &plate);
+  UF_OBJ_set_blank_status(ball, UF_OBJ_BLANKED);
+  UF_OBJ_set_layer(plate, 20);
+  UF_LAYER_set_status(20, UF_LAYER_INACTIVE_LAYER);
+  UF_terminate();
+}
+
+/* The scene with every body plain, without features: nothing is left for a
+   parameter removal to do. */
+KX_EXPORT void ufusr_plain(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  uf_list_p_t bodies = NULL;
+  UF_MODL_create_list(&bodies);
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
+    int type = 0, subtype = -1;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (subtype == 0) UF_MODL_put_list_item(bodies, t);
+  }
+  UF_MODL_delete_object_parms(bodies);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
   UF_terminate();
 }
