@@ -136,6 +136,9 @@ int replace_solid_face_same_thicken_fac(tag_t face, tag_t sheet, tag_t *body, ta
 /* The sheet body of an enlargement of the face by percent on all four sides
    (type 1, tolerance 0.005), or null when the host refuses. */
 tag_t enlarge_face_sheet(tag_t face, int percent);
+/* The middle of a straight edge, or the middle one of its chord points
+   (chord tolerance from 0.85 down to 0.01). */
+int ask_edge_mid_point(tag_t edge, double point[3]);
 /* The first face of a body, or null. */
 tag_t first_face_of_body(tag_t body);
 /* Moves the object to layer 255 and blanks it: a construction object a

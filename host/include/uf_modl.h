@@ -311,6 +311,28 @@ KX_HOST_API int UF_MODL_create_bplane(UF_STRING_p_t boundary, double tol[3], tag
 KX_HOST_API int UF_MODL_create_multiple_sews(tag_t target, int num_tools, tag_t *tools, double tolerance,
                                              uf_list_p_t *bodies);
 
+/* How curves are carried onto a sheet to trim it: along the normal of the
+   face named (defined_by UF_MODL_VECTOR_FACE_NORMAL), or along direction
+   (UF_MODL_VECTOR_DIRECTION); reversed when asked. */
+#define UF_MODL_VECTOR_DIRECTION 1
+#define UF_MODL_VECTOR_FACE_NORMAL 5
+typedef struct UF_MODL_vector_s {
+  logical reverse_vector;
+  int defined_by;
+  tag_t face;
+  double direction[3];
+  double magnitude;
+} UF_MODL_vector_t, *UF_MODL_vector_p_t;
+/* Trims the sheet by closed loops of curves or edges lying on its surface:
+   the sheet is cut along them, and the regions that hold the points go
+   (region_choice 1) or alone stay (0). The sheet keeps its tag. Fails with
+   UF_err_no_intersection when the curves cut nothing off, and
+   UF_err_modeling_failed when nothing would be left. Curves off the sheet's
+   surface (projection) are not trimmed by here: UF_err_not_supported. */
+KX_HOST_API int UF_MODL_create_trimmed_sheet(tag_t sheet, int num_curves, tag_t *curves,
+                                             UF_MODL_vector_p_t projection, int region_choice, int num_points,
+                                             double *points, double tolerance, tag_t *feature);
+
 /* ---- planes */
 KX_HOST_API int UF_MODL_create_fixed_dplane(double point[3], double direction[3], tag_t *dplane);
 KX_HOST_API int UF_MODL_create_plane(double origin[3], double normal[3], tag_t *plane);
