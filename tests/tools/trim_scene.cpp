@@ -9,6 +9,11 @@
        (z 15..28) but only over y 10..50, so it does not cut the block
        through until it is enlarged;
      BALL: a separate sphere of radius 15 at (50, 30, 40); its face BALL_FACE.
+   Entry ufusr_cavity adds
+     CAVITY: a block x 150..190, y 0..40, z 0..20 with a pocket x 160..180,
+       y 10..30 from the top down to z 10; the pocket's vertical corner
+       edges at (160, 10) and (180, 30) are CORNER_A and CORNER_B, its floor
+       POCKET_FLOOR.
    Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0); entry
    ufusr_hidden blanks BALL and puts PLATE on layer 20, made invisible;
    entry ufusr_plain leaves every body without features. */
@@ -61,6 +66,44 @@ static tag_t face_of(tag_t body, int type, const double *n) {
     UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
     if (t != type) continue;
     if (n == NULL || (fabs(d[0] - n[0]) < 1e-6 && fabs(d[1] - n[1]) < 1e-6 && fabs(d[2] - n[2]) < 1e-6)) found = f;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+/* Names the body's vertical edge at (x, y). */
+static void name_vertical_edge(tag_t body, double x, double y, const char *name) {
+  uf_list_p_t edges = NULL;
+  int count = 0;
+  UF_MODL_ask_body_edges(body, &edges);
+  UF_MODL_ask_list_count(edges, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t e = NULL_TAG;
+    double a[3], b[3];
+    int n = 0;
+    UF_MODL_ask_list_item(edges, i, &e);
+    UF_MODL_ask_edge_verts(e, a, b, &n);
+    if (n == 2 && fabs(a[0] - x) < 1e-6 && fabs(b[0] - x) < 1e-6 && fabs(a[1] - y) < 1e-6 &&
+        fabs(b[1] - y) < 1e-6)
+      UF_OBJ_set_name(e, name);
+  }
+  UF_MODL_delete_list(&edges);
+}
+
+/* The body's planar face facing +Z at height z. */
+static tag_t face_at_level(tag_t body, double z) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  tag_t found = NULL_TAG;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && found == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0, nd = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+    if (t == UF_MODL_PLANAR_FACE && d[2] > 0.99 && fabs(p[2] - z) < 1e-6) found = f;
   }
   UF_MODL_delete_list(&faces);
   return found;
@@ -121,6 +164,15 @@ static void build_scene(void) {
   UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
 }
 
+static void build_cavity(void) {
+  tag_t cavity = block_at(150, 0, 0, 40, 40, 20, "CAVITY");
+  tag_t pocket = block_at(160, 10, 10, 20, 20, 20, "POCKET_TOOL");
+  UF_MODL_subtract_bodies(cavity, pocket);
+  name_vertical_edge(cavity, 160, 10, "CORNER_A");
+  name_vertical_edge(cavity, 180, 30, "CORNER_B");
+  UF_OBJ_set_name(face_at_level(cavity, 10), "POCKET_FLOOR");
+}
+
 KX_EXPORT void ufusr(char *, int *, int) {
   UF_initialize();
   build_scene();
@@ -169,5 +221,12 @@ KX_EXPORT void ufusr_plain(char *, int *, int) {
   UF_MODL_delete_object_parms(bodies);
   UF_MODL_delete_body_parms(bodies);
   UF_MODL_delete_list(&bodies);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_cavity(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  build_cavity();
   UF_terminate();
 }
