@@ -15,6 +15,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
+#include "uf_undo.h"
 
 namespace {
 
@@ -274,6 +275,40 @@ TEST(Roads, APlaneOfTheSolidCutsAwayWhatLiesBeyondIt) {
     EXPECT_EQ(plane_tool_trim(l, face, "D:\\kx_conf\\lang\\none.txt", "x:", c.keep), 1);
     EXPECT_NEAR(volume_of(l), c.volume, 1e-6);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each face's trim sits behind its own visible mark, so undo steps back one
+// face at a time: the last mark takes back the plane's trim and leaves the
+// bore's, and the bore's own mark takes the bore's back.
+TEST(Roads, UndoTakesBackOneFaceAtATime) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  kxtest::fresh_session();
+  tag_t solid = block_with_bore();
+  const double start = volume_of(solid);
+  ASSERT_EQ(curved_tool_trim(solid, face_of_type(solid, UF_MODL_CYLINDRICAL_FACE), TRIM_FACE_CYLINDER, &texts,
+                             keep_always),
+            1);
+  const double after_bore = volume_of(solid);
+  EXPECT_LT(after_bore, start);
+  tag_t other = block(30, -5, -5, 20, 50, 50);
+  ASSERT_EQ(plane_tool_trim(solid, kxfix::face_facing(other, -1, 0, 0), "D:\\kx_conf\\lang\\none.txt", "x:",
+                            keep_always),
+            1);
+  EXPECT_NEAR(volume_of(solid), 30 * 40 * 40 - kPi * 25 * 40, 1e-2) << "what overlaps the other block goes";
+  ASSERT_EQ(UF_UNDO_undo_to_last_mark(), 0);
+  EXPECT_NEAR(volume_of(solid), after_bore, 1e-2);
+
+  kxtest::fresh_session();
+  solid = block_with_bore();
+  ASSERT_EQ(curved_tool_trim(solid, face_of_type(solid, UF_MODL_CYLINDRICAL_FACE), TRIM_FACE_CYLINDER, &texts,
+                             keep_always),
+            1);
+  ASSERT_EQ(UF_UNDO_undo_to_last_mark(), 0);
+  EXPECT_NEAR(volume_of(solid), start, 1e-2);
 }
 
 }  // namespace
