@@ -14,6 +14,9 @@
        y 10..30 from the top down to z 10; the pocket's vertical corner
        edges at (160, 10) and (180, 30) are CORNER_A and CORNER_B, its floor
        POCKET_FLOOR.
+   Entry ufusr_rib adds
+     RIBBED: a plate x 200..320, y 0..30, z 0..5 with a rib 100 x 3 x 10
+       along X on it (x 210..310, y 13.5..16.5); the rib's top is RIB_TOP.
    Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0); entry
    ufusr_hidden blanks BALL and puts PLATE on layer 20, made invisible;
    entry ufusr_plain leaves every body without features. */
@@ -228,5 +231,14 @@ KX_EXPORT void ufusr_cavity(char *, int *, int) {
   UF_initialize();
   build_scene();
   build_cavity();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_rib(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  tag_t plate = block_at(200, 0, 0, 120, 30, 5, "RIBBED");
+  UF_MODL_unite_bodies(plate, block_at(210, 13.5, 5, 100, 3, 10, "RIB"));
+  UF_OBJ_set_name(face_at_level(plate, 15), "RIB_TOP");
   UF_terminate();
 }
