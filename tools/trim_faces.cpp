@@ -93,6 +93,9 @@ bool level_torus_centre(tag_t face, const double axis[3], double centre[3]) {
     if (UF_CALL(UF_MODL_ask_edge_verts(edge, e1, e2, &vertices)) != 0 || vertices != 2) continue;
     if (!MY_equal_in_tol(dot3(axis, e1), dot3(axis, e2), 0.02)) continue;
     for (int k = 0; k < 3; ++k) mid[k] = (e1[k] + e2[k]) / 2.0;
+    // A half circle's ends have the centre between them: its middle point
+    // gives the radial direction instead.
+    if (MY_same_point_in_tol(mid, centre, 1e-6) && !ask_edge_mid_point(edge, mid)) continue;
     level = true;
   }
   UF_MODL_delete_list(&edges);

@@ -312,3 +312,26 @@ TEST(Roads, UndoTakesBackOneFaceAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A half ring's toroidal face: its level edge sets the tool torus at the
+// tube's height, and the whole ring's inside goes from the plate it lies in.
+TEST(Roads, AHalfRingTrimsByItsWholeTorus) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  kxtest::fresh_session();
+  double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, major = 20, minor = 5;
+  tag_t ring = NULL_TAG, plane = NULL_TAG, feature = NULL_TAG;
+  ASSERT_EQ(uf6503(centre, &major, &minor, axis, &ring), 0);
+  double origin[3] = {0, 0, 0}, normal[3] = {0, 1, 0};
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(origin, normal, &plane), 0);
+  ASSERT_EQ(UF_MODL_trim_body(ring, plane, 1, &feature), 0);
+  tag_t face = face_of_type(ring, UF_MODL_TOROIDAL_FACE);
+  ASSERT_NE(face, NULL_TAG);
+  ASSERT_EQ(ask_trim_face_kind(face), TRIM_FACE_TORUS);
+  tag_t plate = block(-50, -50, -10, 100, 100, 20);
+  EXPECT_EQ(curved_tool_trim(plate, face, TRIM_FACE_TORUS, &texts, keep_always), 1);
+  EXPECT_NEAR(volume_of(plate), 200000 - 2 * kPi * kPi * major * minor * minor, 1e-1);
+}
+
+}  // namespace
