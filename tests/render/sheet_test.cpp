@@ -20,6 +20,7 @@
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_layer.h"
+#include "uf_tabnot.h"
 #include "uf_obj.h"
 #include "uf_view.h"
 
@@ -451,9 +452,88 @@ TEST_F(Sheet, LabelLeaderEndsInAnArrowAtItsPoint) {
   EXPECT_TRUE(leader);
 }
 
+// ---- tables
+
+TEST_F(Sheet, TableCellsDrawTheirFramesTextsAndFills) {
+  tag_t d = drawing("TAB", 297, 210);
+  view(d, "TOP", 150, 100);
+  UF_TABNOT_section_prefs_t sections{};
+  ASSERT_EQ(UF_TABNOT_ask_default_section_prefs(&sections), 0);
+  sections.num_rows = 2;
+  sections.num_columns = 3;
+  sections.row_height = 8;
+  sections.column_width = 30;
+  double origin[3] = {20, 200, 0};
+  tag_t table = NULL_TAG;
+  ASSERT_EQ(UF_TABNOT_create(&sections, origin, &table), 0);
+  tag_t row[2], col[3];
+  for (int r = 0; r < 2; ++r) ASSERT_EQ(UF_TABNOT_ask_nth_row(table, r, &row[r]), 0);
+  for (int c = 0; c < 3; ++c) ASSERT_EQ(UF_TABNOT_ask_nth_column(table, c, &col[c]), 0);
+  // Header row: left, centred and right texts; a filled cell; a long text
+  // that must fit; a cell of two lines; a cell without its frame.
+  struct Cell {
+    int r, c;
+    const char* text;
+    int horiz;
+    bool fit, fill, no_frame;
+  } cells[] = {
+      {0, 0, "NO.", UF_TABNOT_just_left, false, false, false},
+      {0, 1, "\xb5\xe7\xbc\xab", UF_TABNOT_just_center, false, true, false},   // 电极
+      {0, 2, "GAP", UF_TABNOT_just_right, false, false, false},
+      {1, 0, "A VERY LONG ELECTRODE NAME", UF_TABNOT_just_left, true, false, false},
+      {1, 1, "ONE\nTWO", UF_TABNOT_just_center, false, false, false},
+      {1, 2, "", UF_TABNOT_just_center, false, false, true},
+  };
+  for (const Cell& c : cells) {
+    UF_TABNOT_cell_prefs_t p{};
+    ASSERT_EQ(UF_TABNOT_ask_cell_prefs(row[c.r], col[c.c], &p), 0);
+    p.horiz_just = c.horiz;
+    p.fit_text = c.fit;
+    p.fill_color = c.fill ? 6 : 0;
+    if (c.no_frame) p.border_top = p.border_bottom = p.border_left = p.border_right = 0;
+    ASSERT_EQ(UF_TABNOT_set_cell_prefs(row[c.r], col[c.c], &p), 0);
+    ASSERT_EQ(UF_TABNOT_set_cell_text(row[c.r], col[c.c], c.text), 0);
+  }
+  Page p = page(d);
+  // Texts by justification inside the margins (1 mm left and right by default).
+  const auto* no = text_of(p, "NO.");
+  const auto* cn = text_of(p, "电极");
+  const auto* gap = text_of(p, "GAP");
+  ASSERT_TRUE(no && cn && gap);
+  EXPECT_EQ(no->anchor, kx::render::Anchor::bottom_left);
+  EXPECT_NEAR(no->origin.x, 21, 1e-9);
+  EXPECT_EQ(cn->anchor, kx::render::Anchor::bottom_centre);
+  EXPECT_NEAR(cn->origin.x, 65, 1e-9);
+  EXPECT_EQ(gap->anchor, kx::render::Anchor::bottom_right);
+  EXPECT_NEAR(gap->origin.x, 109, 1e-9);
+  EXPECT_NEAR(no->origin.y, 196 - no->height / 2, 1e-9) << "middle of the 192..200 row";
+  EXPECT_EQ(kx::render::missing_glyphs(cn->utf8, cn->family), "");
+  // The long text is narrowed into its cell's room, 28 mm.
+  const auto* name = text_of(p, "A VERY LONG ELECTRODE NAME");
+  ASSERT_NE(name, nullptr);
+  EXPECT_LT(name->width_factor, 1.0);
+  EXPECT_NEAR(kx::render::text_width(*name), 28, 0.05);
+  // Two lines, one above the other about the cell's middle (184..192).
+  const auto* one = text_of(p, "ONE");
+  const auto* two = text_of(p, "TWO");
+  ASSERT_TRUE(one && two);
+  EXPECT_NEAR((one->origin.y + one->height + two->origin.y) / 2, 188, 1e-9);
+  // One fill, 5 framed cells of 4 sides each, and the outer frame.
+  int fills = 0, sides = 0, closed = 0;
+  for (const PageLine& l : p.lines) {
+    if (l.points.empty() || l.points[0].y < 180) continue;   // the view's lines stand lower
+    if (l.filled) ++fills;
+    else if (l.closed) ++closed;
+    else ++sides;
+  }
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(sides, 20);
+  EXPECT_EQ(closed, 1);
+}
+
 // ---- files
 
-TEST_F(Sheet, PdfOfTwoDrawingsHasTheirPagesAndNoteTexts) {
+TEST_F(Sheet, PdfOfTwoDrawingsHasTheirPagesAndTheirTexts) {
   UF_DRAW_info_t a3{};
   a3.size_state = UF_DRAW_METRIC_SIZE;
   a3.size.metric_size_code = UF_DRAW_A3;
@@ -475,6 +555,14 @@ TEST_F(Sheet, PdfOfTwoDrawingsHasTheirPagesAndNoteTexts) {
   char* l2[] = {chinese};
   double at2[3] = {30, 260, 0};
   ASSERT_EQ(UF_DRF_create_note(1, l2, at2, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  UF_TABNOT_section_prefs_t sections{};
+  ASSERT_EQ(UF_TABNOT_ask_default_section_prefs(&sections), 0);
+  double table_at[3] = {20, 60, 0};
+  tag_t table = NULL_TAG, row = NULL_TAG, column = NULL_TAG;
+  ASSERT_EQ(UF_TABNOT_create(&sections, table_at, &table), 0);
+  ASSERT_EQ(UF_TABNOT_ask_nth_row(table, 1, &row), 0);
+  ASSERT_EQ(UF_TABNOT_ask_nth_column(table, 2, &column), 0);
+  ASSERT_EQ(UF_TABNOT_set_cell_text(row, column, "\xcd\xad E-07"), 0);   // 铜 E-07
 
   std::string file = dir.file("sheets.pdf");
   kx::render::write_sheets_pdf(part(), file);
@@ -487,7 +575,34 @@ TEST_F(Sheet, PdfOfTwoDrawingsHasTheirPagesAndNoteTexts) {
   EXPECT_NE(page1.find("ELECTRODE E-01 ROUGH x 2"), std::string::npos) << page1;
   EXPECT_NE(page2.find("粗公"), std::string::npos) << page2;
   EXPECT_NE(page2.find("精公"), std::string::npos) << page2;
+  EXPECT_NE(page2.find("铜 E-07"), std::string::npos) << "a table's cell text: " << page2;
   EXPECT_EQ(page1.find("粗公"), std::string::npos) << "each note on its own drawing";
+}
+
+TEST_F(Sheet, WindowShowingADrawingPicturesItWholeAndAnEmptyOneBlank) {
+  tag_t d = drawing("SHOWN", 420, 297);
+  view(d, "TOP", 210, 150);
+  char text[] = "SHOWN NOTE";
+  char* lines[] = {text};
+  double at[3] = {20, 20, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  Page sheet = page(d), window = kx::render::window_page(true);
+  EXPECT_EQ(window.lines.size(), sheet.lines.size());
+  ASSERT_EQ(window.texts.size(), 1u);
+  EXPECT_EQ(window.texts[0].utf8, "SHOWN NOTE");
+  for (const PageLine& l : window.lines)
+    for (Pt2 q : l.points) {
+      EXPECT_GE(q.x, 0);
+      EXPECT_LE(q.x, window.width);
+      EXPECT_GE(q.y, 0);
+      EXPECT_LE(q.y, window.height);
+    }
+  // Showing the drawing with no current drawing: a blank window, no error.
+  ASSERT_EQ(UF_DRAW_delete_drawing(d), 0);
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY), 0);
+  Page blank = kx::render::window_page(true);
+  EXPECT_TRUE(blank.lines.empty() && blank.texts.empty());
 }
 
 TEST_F(Sheet, DrawingWithoutViewsIsRefusedAndNothingIsWritten) {

@@ -1,7 +1,7 @@
 // Drawings as pages in sheet millimetres: each drawing's member views with
 // hidden lines removed and clipped to their bounds, their borders, the
-// drawing's sheet curves and its annotations (notes, labels, ID symbols,
-// dimensions), in the styles of the views' display records and of the
+// drawing's sheet curves, its annotations (notes, labels, ID symbols,
+// dimensions) and its tables, in the styles of the views' display records and of the
 // annotations' own preferences.
 #include <BRepAdaptor_Curve.hxx>
 #include <TopoDS.hxx>
@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "drafting/drafting.hpp"
+#include "drafting/tables.hpp"
 #include "geom/geom.hpp"
 #include "picture.hpp"
 #include "uf_layer.h"
@@ -295,6 +296,7 @@ TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) 
   s.aspect = p.mpr[45];
   s.family = family_of(part, p.mpi[88]);
   s.colour = sheet_colour(p.mpi[87] > 0 ? p.mpi[87] : o.disp.color);
+  // A vertical note reads upwards, turned a quarter as vertical dimension texts are.
   if (a.direction == UF_DRF_NOTE_VERTICAL) s.angle += 90;
   return s;
 }
@@ -615,6 +617,73 @@ void draw_ordinate_origin(Page& page, Part& part, const Object& o, const Annotat
   }
 }
 
+// ---- tables
+
+// A tabular note: each cell's fill, the sides of its frame its preferences
+// switch on, and its text lines inside the margins at its justification
+// (narrowed to the cell when it asks to fit); then the outer frame.
+void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload& t) {
+  const size_t rows = t.rows.size(), columns = t.columns.size();
+  if (rows == 0 || columns == 0 || t.cells.size() != rows * columns) return;
+  auto colour = [&](int index) { return sheet_colour(index > 0 ? index : o.disp.color); };
+  // Fills go first so that frames and texts lie over them.
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < columns; ++c) {
+      const UF_TABNOT_cell_prefs_t& p = t.cell(r, c).prefs;
+      if (p.fill_color <= 0) continue;
+      auto b = table_cell_box(t, r, c);
+      Stroke s;
+      s.colour = sheet_colour(p.fill_color);
+      page.lines.push_back({{{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}}, s, true, true});
+    }
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < columns; ++c) {
+      const TableCell& cell = t.cell(r, c);
+      const UF_TABNOT_cell_prefs_t& p = cell.prefs;
+      auto b = table_cell_box(t, r, c);
+      Stroke frame;
+      frame.colour = colour(p.border_color);
+      frame.width = width_mm(p.border_width);
+      frame.dashes = dashes_mm(p.border_font);
+      if (p.border_top) add_line(page, {{b[0], b[3]}, {b[2], b[3]}}, frame);
+      if (p.border_bottom) add_line(page, {{b[0], b[1]}, {b[2], b[1]}}, frame);
+      if (p.border_left) add_line(page, {{b[0], b[1]}, {b[0], b[3]}}, frame);
+      if (p.border_right) add_line(page, {{b[2], b[1]}, {b[2], b[3]}}, frame);
+      if (cell.text.empty()) continue;
+      std::vector<std::string> lines;
+      for (size_t start = 0;;) {
+        size_t nl = cell.text.find('\n', start);
+        lines.push_back(cell.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+      }
+      TextStyle style;
+      style.height = p.text_height;
+      style.angle = p.text_angle;
+      style.line_space = p.line_space_factor;
+      style.aspect = p.text_aspect_ratio;
+      style.family = family_of(part, p.text_font);
+      style.colour = colour(p.text_color);
+      int col = std::clamp(p.horiz_just, 1, 3) - 1, row = std::clamp(p.vert_just, 1, 3) - 1;
+      double x = col == 0 ? b[0] + p.left_margin : col == 1 ? (b[0] + b[2]) / 2 : b[2] - p.right_margin;
+      double y = row == 0 ? b[3] - p.top_margin : row == 1 ? (b[1] + b[3]) / 2 : b[1] + p.bottom_margin;
+      if (p.fit_text && style.angle == 0) {
+        // Measure first: a text wider than the room between the margins is narrowed.
+        Page scratch;
+        Block wide = add_text_block(scratch, lines, {x, y}, row * 3 + col + 1, style);
+        double room = b[2] - b[0] - p.left_margin - p.right_margin;
+        if (wide.u1 - wide.u0 > room && room > 0) style.aspect *= room / (wide.u1 - wide.u0);
+      }
+      add_text_block(page, lines, {x, y}, row * 3 + col + 1, style);
+    }
+  // The outer frame.
+  auto first = table_cell_box(t, 0, 0), last = table_cell_box(t, rows - 1, columns - 1);
+  Stroke outer;
+  outer.colour = colour(t.border_color);
+  outer.width = width_mm(t.border_width);
+  add_line(page, {{first[0], last[1]}, {last[2], last[1]}, {last[2], first[3]}, {first[0], first[3]}}, outer, true);
+}
+
 void draw_annotation(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
   switch (a.ann) {
     case AnnKind::note: draw_note(page, part, o, a); break;
@@ -643,6 +712,10 @@ Page drawing_page(Part& part, tag_t drawing) {
     const AnnotationPayload* a = o->as<AnnotationPayload>();
     if (!a || a->drawing != drawing || !shown_on_sheet(part, *o)) continue;
     draw_annotation(page, part, *o, *a);
+  }
+  for (tag_t t : tables_on(part, drawing)) {
+    const Object& o = session().get(t);
+    if (shown_on_sheet(part, o)) draw_table(page, part, o, *o.as<TableNotePayload>());
   }
   return page;
 }
