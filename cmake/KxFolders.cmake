@@ -13,6 +13,7 @@ set(KX_FOLDERS
   elecinfo
   edmsheet
   exchange
+  tools
   bridges
   tests
   bench
