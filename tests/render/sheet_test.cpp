@@ -22,6 +22,7 @@
 #include "uf_layer.h"
 #include "uf_tabnot.h"
 #include "uf_obj.h"
+#include "uf_trns.h"
 #include "uf_view.h"
 
 namespace {
@@ -427,6 +428,28 @@ TEST_F(Sheet, DimensionsHaveArrowsExtensionLinesAndTheirTextAndFollowTheirView) 
     SCOPED_TRACE("the view moved: the feet move with it, the texts stay");
     check(10, -5);
   }
+}
+
+TEST_F(Sheet, DimensionTextsShowTheModelAsItIsNow) {
+  Corners pts = corner_points();
+  tag_t d = drawing("DIM", 297, 210);
+  tag_t v = view(d, "TOP", 150, 100);
+  UF_DRF_object_t a = record(pts.low, v), b = record(pts.high, v);
+  double at[3] = {150, 60, 0};
+  tag_t h = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &h), 0);
+  ASSERT_NE(text_of(page(d), "100.00"), nullptr);
+
+  // The far corner moves 20 along X with no view update between: the sheet shows 120.
+  double shift[3] = {20, 0, 0}, matrix[12];
+  uf5943(shift, matrix);
+  int one = 1, move = 1, keep_layer = 0, no_trace = 2, status = -1;
+  tag_t trace = NULL_TAG;
+  uf5947(matrix, &pts.high, &one, &move, &keep_layer, &no_trace, nullptr, &trace, &status);
+  ASSERT_EQ(status, 0);
+  Page p = page(d);
+  EXPECT_NE(text_of(p, "120.00"), nullptr);
+  EXPECT_EQ(text_of(p, "100.00"), nullptr);
 }
 
 TEST_F(Sheet, LabelLeaderEndsInAnArrowAtItsPoint) {

@@ -709,7 +709,11 @@ Page drawing_page(Part& part, tag_t drawing) {
   for (const auto& [t, o] : part.state.objects) {
     const AnnotationPayload* a = o->as<AnnotationPayload>();
     if (!a || a->drawing != drawing || !shown_on_sheet(part, *o)) continue;
-    draw_annotation(page, part, *o, *a);
+    // A dimension shows its model as it is now, not as it was at the last view update.
+    if (is_dimension(*a))
+      draw_annotation(page, part, *o, measured_again(part, *a));
+    else
+      draw_annotation(page, part, *o, *a);
   }
   for (tag_t t : tables_on(part, drawing)) {
     const Object& o = session().get(t);
