@@ -436,11 +436,14 @@ TEST(Modelling, ClearanceCountsInterferences) {
     const char* what;
     double second[3];   // corner of the second 10 mm cube
     int soft, touch, hard;
+    double distance;    // -1: not checked (inside each other)
   } cases[] = {
-      {"apart", {20, 0, 0}, 0, 0, 0},
-      {"within the zone", {10.5, 0, 0}, 1, 0, 0},
-      {"touching", {10, 0, 0}, 0, 1, 0},
-      {"overlapping", {5, 5, 5}, 0, 0, 1},
+      {"apart", {20, 0, 0}, 0, 0, 0, 10},
+      {"apart on a diagonal", {30, 30, 0}, 0, 0, 0, 20 * std::sqrt(2.0)},
+      {"just beyond the zone", {11.25, 0, 0}, 0, 0, 0, 1.25},
+      {"within the zone", {10.5, 0, 0}, 1, 0, 0, 0.5},
+      {"touching", {10, 0, 0}, 0, 1, 0, 0},
+      {"overlapping", {5, 5, 5}, 0, 0, 1, -1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -462,8 +465,19 @@ TEST(Modelling, ClearanceCountsInterferences) {
     EXPECT_EQ(s.n_soft_interferences, c.soft);
     EXPECT_EQ(s.n_touch_interferences, c.touch);
     EXPECT_EQ(s.n_hard_interferences, c.hard);
-    UF_CLEAR_interf_data_t d;
+    // Pairs cleared by their boxes still answer their exact distance and
+    // points, in the order asked.
+    UF_CLEAR_interf_data_t d, swapped;
     ASSERT_EQ(UF_CLEAR_ask_interf_data(ds, objs[0], objs[1], &d), 0);
+    ASSERT_EQ(UF_CLEAR_ask_interf_data(ds, objs[1], objs[0], &swapped), 0);
+    if (c.distance < 0) continue;
+    EXPECT_NEAR(d.distance, c.distance, 1e-6);
+    double gap = std::sqrt(std::pow(d.point2[0] - d.point1[0], 2) + std::pow(d.point2[1] - d.point1[1], 2) +
+                           std::pow(d.point2[2] - d.point1[2], 2));
+    EXPECT_NEAR(gap, c.distance, 1e-6);
+    EXPECT_LE(d.point1[0], 10 + 1e-9) << "point1 lies on the first cube";
+    EXPECT_GE(d.point2[0], c.second[0] - 1e-9) << "point2 lies on the second cube";
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(swapped.point1[i], d.point2[i]);
   }
 }
 

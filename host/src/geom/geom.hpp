@@ -10,6 +10,7 @@
 // take geometry along with the rest.
 #pragma once
 
+#include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Face.hxx>
@@ -61,9 +62,16 @@ class BodyPayload : public Payload {
   int face_index(tag_t t) const;
   int edge_index(tag_t t) const;
   bool is_solid() const;
+  // A box holding each face (face_map order, from the geometry) and one
+  // holding them all; worked out at the first question, since the shape
+  // never changes.
+  const std::vector<Bnd_Box>& face_boxes() const;
+  const Bnd_Box& box() const;
 
  private:
   void index_tags();
+  void find_boxes() const;
+  mutable std::shared_ptr<const std::pair<std::vector<Bnd_Box>, Bnd_Box>> boxes_;
   TopoDS_Shape shape_;
   std::vector<tag_t> faces_, edges_;
   TopTools_IndexedMapOfShape face_map_, edge_map_;
