@@ -12,8 +12,8 @@ extern "C" {
 #endif
 
 /* Makes the nth call (from 1) of the entry point named `call` from now on
-   return `code` without doing anything. 0, or UF_err_bad_parameter_number_1
-   (no name) or _2 (nth below 1). */
+   return `code` without doing anything; nth 0 fails no call and only counts
+   them. 0, or UF_err_bad_parameter_number_1 (no name) or _2 (nth below 0). */
 KX_HOST_API int kx_fail_call(const char *call, int nth, int code);
 
 /* How many calls of `call` the first fault set on it has counted, the failing

@@ -9,7 +9,7 @@ using namespace kx;
 
 int kx_fail_call(const char* call, int nth, int code) {
   if (!call || !*call) return UF_err_bad_parameter_number_1;
-  if (nth < 1) return UF_err_bad_parameter_number_2;
+  if (nth < 0) return UF_err_bad_parameter_number_2;
   Fault f;
   f.call = call;
   f.nth = nth;
