@@ -29,6 +29,21 @@ int abs_to_wcsr(tag_t csys, const double abs_point[3], double out[3]) {
   return MY_map_point_abs_to_csys(origin, matrix, abs_point, out);
 }
 
+int abs_to_wcsr_vec(tag_t csys, const double abs_vector[3], double out[3]) {
+  int type = 0, subtype = 0;
+  // Quiet host calls: a vector is asked in loops where the point mapping
+  // beside it has already reported a failing system.
+  if (UF_OBJ_ask_type_and_subtype(csys, &type, &subtype) != 0 || type != UF_coordinate_system_type) {
+    MY_show_catalogue_text("abs_to_wcsr_01:", MY_FUNC_CATALOGUE);
+    return 0;
+  }
+  tag_t matrix_tag = NULL_TAG;
+  double origin[3] = {0, 0, 0}, matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (UF_CSYS_ask_csys_info(csys, &matrix_tag, origin) != 0 || UF_CSYS_ask_matrix_values(matrix_tag, matrix) != 0)
+    return 0;
+  return MY_map_vector_abs_to_csys(matrix, abs_vector, out);
+}
+
 int get_wcs_math_csys_dat(tag_t csys, math_csys_record *out) {
   double origin[3] = {0, 0, 0}, matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   if (!out || !csys_data(csys, "get_wcs_math_csys_dat_01:", origin, matrix)) return 0;

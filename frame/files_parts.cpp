@@ -14,6 +14,42 @@ int MY_file_exists(const char *path) {
   return 1;
 }
 
+namespace {
+
+// The display part's file name; false without one.
+bool display_part_name(char name[MAX_FSPEC_SIZE + 1]) {
+  name[0] = '\0';
+  tag_t part = UF_PART_ask_display_part();
+  return part != NULL_TAG && UF_PART_ask_part_name(part, name) == 0;
+}
+
+// The last folder separator of a part name (a name given in machine form,
+// such as a part opened by the runner from a POSIX path, has forward slashes).
+const char *last_separator(const char *name) {
+  const char *slash = std::strrchr(name, '\\');
+  const char *fwd = std::strrchr(name, '/');
+  return fwd && (!slash || fwd > slash) ? fwd : slash;
+}
+
+}  // namespace
+
+char *MY_ask_display_part_dir(char *out) {
+  if (!out) return out;
+  out[0] = '\0';
+  char name[MAX_FSPEC_SIZE + 1];
+  if (!display_part_name(name)) return out;
+  const char *sep = last_separator(name);
+  if (!sep) {
+    MY_copy_text(out, FRAME_TEXT_BUFSIZE, "D:\\");
+    return out;
+  }
+  size_t len = static_cast<size_t>(sep - name) + 1;
+  if (len > FRAME_TEXT_BUFSIZE - 1) return out;   // a folder that does not fit is no folder
+  std::memcpy(out, name, len);
+  out[len] = '\0';
+  return out;
+}
+
 char *MY_ask_display_part_short_name(char *out) {
   if (!out) return out;
   out[0] = '\0';

@@ -98,6 +98,16 @@ void copy_bounded(char *out, size_t size, const char *text) {
   out[n] = '\0';
 }
 
+}  // namespace frame
+
+int MY_copy_text(char *out, size_t size, const char *text) {
+  if (!out || size == 0) return 0;
+  if (!text) text = "";
+  frame::copy_bounded(out, size, text);
+  return std::strcmp(out, text) == 0;
+}
+
+namespace frame {
 
 bool read_texts(const char *catalogue, const char *const *keys, int n, std::string *texts) {
   char text[FRAME_TEXT_BUFSIZE];

@@ -315,6 +315,9 @@ int MY_ask_face_mid_point_normal(tag_t face, double point[3], double normal[3]);
 /* An absolute point in the coordinates of the csys; 0 after the catalogue
    message when the csys cannot be read. */
 int abs_to_wcsr(tag_t csys, const double abs_point[3], double out[3]);
+/* An absolute vector in the axes of the csys (no origin); 0 after the same
+   message when the object is no csys, 0 quietly when the host cannot read it. */
+int abs_to_wcsr_vec(tag_t csys, const double abs_vector[3], double out[3]);
 /* Origin, then the nine matrix values in rows. */
 typedef struct math_csys_record {
   double origin[3];
@@ -329,6 +332,17 @@ int get_wcs_math_csys_dat(tag_t csys, math_csys_record *out);
 /* The display part's file name without folder and extension (or its
    DB_PART_NAME attribute); empty when neither exists. out: 256 bytes. */
 char *MY_ask_display_part_short_name(char *out);
+/* The folder of the display part's file with its closing backslash ("D:\\"
+   for a part of a managed database, whose name holds no folder); empty
+   without a display part. out: 256 bytes. Returns out. */
+char *MY_ask_display_part_dir(char *out);
+
+/* ---- Texts ---------------------------------------------------------------- */
+
+/* Copies at most size - 1 bytes of text into out and ends it, never cutting
+   a two-byte character of code page 936 in half; 1 when the text fitted
+   whole, 0 when it was cut. */
+int MY_copy_text(char *out, size_t size, const char *text);
 
 /* ---- Picks, views and small dialogs ------------------------------------ */
 

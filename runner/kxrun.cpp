@@ -56,12 +56,14 @@ options:
                       no --part is given: "untitled.prt")
   --save FILE         after the commands, save the display part here
   --picture FILE      after the commands, write a picture of the graphics
-                      window: the work view with hidden lines removed, or the
-                      current drawing when the part shows one; the format
+                      window: the work view with hidden lines removed, fitted
+                      to what it shows (the view itself is not changed), or
+                      the current drawing when the part shows one; the format
                       by the extension (.png .bmp .jpg .tif .gif at 1024 x 768
                       pixels, .svg, .pdf)
   --sheets FILE.pdf   after the commands, write every drawing of the display
-                      part into one PDF, a page each
+                      part into one PDF, a page each at its size; a drawing
+                      without a view is refused (nothing is written or saved)
   --answers FILE      answer the commands' questions from this file
   --terminal          ask the questions at the terminal
   --conf DIR          the configuration folder (D:\kx_conf); it is used and
@@ -364,6 +366,16 @@ void check_writable_place(const std::string& what, const std::string& path) {
   (void)what;
 }
 
+// A picture or sheets file: a format the renderer writes, in a folder that exists.
+void check_output(const char* what, const std::string& path, bool sheets) {
+  if (path.empty()) return;
+  try {
+    kx::render::check_output_path(path, sheets);
+  } catch (const kx::Error& e) {
+    die(3, std::string("cannot write the ") + what + " " + path + ": " + e.what());
+  }
+}
+
 void check_folder(const std::string& what, const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) die(3, what + " " + path + " does not exist");
@@ -508,6 +520,8 @@ int main(int argc, char** argv) {
   if (!o.answers.empty()) check_readable_file("the answers file", o.answers);
   if (!o.save.empty()) check_writable_place("the part", o.save);
   if (!o.transcript.empty()) check_writable_place("the transcript", o.transcript);
+  check_output("picture", o.picture, false);
+  check_output("sheets", o.sheets, true);
   check_commands(o.run, commands_dir);
 
   // The work folder and the configuration the run uses. A folder the run
@@ -609,19 +623,8 @@ int main(int argc, char** argv) {
   std::string left = kx::unused_answers();
   if (!left.empty()) die(4, left);
 
-  if (!o.save.empty()) {
-    kx::Part* p = s.find_part(s.display_part);
-    if (!p) die(3, "no part to save");
-    // The user's own path, as it is: none of the system's Windows path rules.
-    try {
-      kx::write_file_atomic(o.save, kx::encode_part(*p));
-    } catch (const kx::Error& e) {
-      int why = errno;
-      die(3, "cannot save " + o.save + ": " + (why ? errno_text(why) : std::string(e.what())));
-    }
-    s.transcript.add_utf8("saved", o.save);
-  }
-  // Pictures and sheets show the part as the commands left it.
+  // Pictures and sheets show the part as the commands left it; they are
+  // written before the part is saved, so that a run that fails saves nothing.
   auto write_output = [&](const std::string& file, const char* what, auto write) {
     if (file.empty()) return;
     kx::Part* p = s.find_part(s.display_part);
@@ -635,5 +638,17 @@ int main(int argc, char** argv) {
   };
   write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::render::write_window_file(f); });
   write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::render::write_sheets_pdf(p, f); });
+  if (!o.save.empty()) {
+    kx::Part* p = s.find_part(s.display_part);
+    if (!p) die(3, "no part to save");
+    // The user's own path, as it is: none of the system's Windows path rules.
+    try {
+      kx::write_file_atomic(o.save, kx::encode_part(*p));
+    } catch (const kx::Error& e) {
+      int why = errno;
+      die(3, "cannot save " + o.save + ": " + (why ? errno_text(why) : std::string(e.what())));
+    }
+    s.transcript.add_utf8("saved", o.save);
+  }
   return 0;
 }

@@ -2,7 +2,9 @@
 // insert and of inserts with 12, 70 and 300 pockets in the isometric view,
 // through the host (objects to edges, with the algorithm the host picks by
 // face count) and through the kernel's own algorithm alone; and a picture of
-// the work view, first (projection made) and again (projection cached).
+// the work view, first (projection made) and again (projection cached); and
+// an A3 sheet of a 12-pocket insert with 4 member views and 200 annotations
+// written as PDF, first and again.
 // Prints host/bare ratios (medians of interleaved repetitions) at the end.
 //
 //   render_bench [--benchmark_filter=...]
@@ -34,8 +36,12 @@
 #include "geom/geom.hpp"
 #include "render/picture.hpp"
 #include "render/projection.hpp"
+#include "render/render.hpp"
 #include "uf.h"
+#include "uf_curve.h"
 #include "uf_disp.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
@@ -194,6 +200,80 @@ void picture_again(benchmark::State& s) {
   for (auto _ : s) UF_DISP_create_framed_image("/tmp/kx_render_bench.bmp", UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0);
 }
 
+// ---- a sheet to PDF
+
+tag_t sheet_part = NULL_TAG;
+
+// A3 with the top, front, right and isometric views of a 12-pocket insert at
+// half size, and 200 annotations: notes in Chinese and Latin, labels, ID
+// symbols, horizontal and vertical dimensions between corner points.
+void make_sheet() {
+  UF_PART_new("bench-sheet.prt", UF_PART_METRIC, &sheet_part);
+  kx::session().display_part = kx::session().work_part = sheet_part;
+  kx::geom::add_body(kx::session().part(sheet_part), make_insert(12));
+  tag_t corners[4];
+  double at[4][3] = {{0, 0, 60}, {200, 150, 60}, {0, 0, 0}, {200, 0, 60}};
+  for (int i = 0; i < 4; ++i) UF_CURVE_create_point(at[i], &corners[i]);
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_METRIC_SIZE;
+  info.size.metric_size_code = UF_DRAW_A3;
+  info.drawing_scale = 0.5;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  tag_t drawing = NULL_TAG, views[4];
+  UF_DRAW_create_drawing("BENCH", &info, &drawing);
+  const char* names[4] = {"TOP", "FRONT", "RIGHT", "TFR-ISO"};
+  double refs[4][2] = {{110, 200}, {110, 80}, {260, 80}, {320, 210}};
+  for (int i = 0; i < 4; ++i) {
+    tag_t model_view = NULL_TAG;
+    UF_VIEW_ask_tag_of_view_name(names[i], &model_view);
+    UF_DRAW_import_view(drawing, model_view, refs[i], nullptr, &views[i]);
+  }
+  char latin[] = "E-01 ROUGH x 2", chinese[] = "\xb7\xc5\xb5\xe7\xbc\xe4\xcf\xb6 0.15";
+  char* note_lines[] = {latin, chinese};
+  char upper[] = "A", lower[] = "1";
+  for (int k = 0; k < 200; ++k) {
+    double x = 20 + (k % 20) * 19, y = 20 + (k / 20) * 6, p[3] = {x, y, 0}, end[3] = {x + 5, y + 20, 0};
+    tag_t t = NULL_TAG;
+    UF_DRF_object_t a, b;
+    switch (k % 5) {
+      case 0: UF_DRF_create_note(2, note_lines, p, UF_DRF_NOTE_HORIZONTAL, &t); break;
+      case 1: UF_DRF_create_label(1, note_lines, p, UF_DRF_leader_attach_screen, nullptr, end, &t); break;
+      case 2:
+        UF_DRF_create_id_symbol(1 + k % 8, upper, lower, p, UF_DRF_with_leader, UF_DRF_leader_attach_screen, nullptr,
+                                end, &t);
+        break;
+      default:
+        UF_DRF_init_object_structure(&a);
+        UF_DRF_init_object_structure(&b);
+        a.object_tag = corners[0];
+        b.object_tag = corners[k % 5 == 3 ? 1 : 3];
+        a.object_view_tag = b.object_view_tag = views[0];
+        if (k % 5 == 3)
+          UF_DRF_create_vertical_dim(&a, &b, nullptr, p, &t);
+        else
+          UF_DRF_create_horizontal_dim(&a, &b, nullptr, p, &t);
+    }
+  }
+}
+
+void sheet_pdf_first(benchmark::State& s) {
+  kx::Part& part = kx::session().part(sheet_part);
+  for (auto _ : s) {
+    kx::render::clear_projection_cache();
+    kx::render::write_sheets_pdf(part, "/tmp/kx_render_bench.pdf");
+  }
+}
+
+void sheet_pdf_again(benchmark::State& s) {
+  kx::Part& part = kx::session().part(sheet_part);
+  kx::render::write_sheets_pdf(part, "/tmp/kx_render_bench.pdf");
+  for (auto _ : s) kx::render::write_sheets_pdf(part, "/tmp/kx_render_bench.pdf");
+}
+
+BENCHMARK(sheet_pdf_first)->Unit(benchmark::kMillisecond);
+BENCHMARK(sheet_pdf_again)->Unit(benchmark::kMillisecond);
+
 void sizes(benchmark::internal::Benchmark* b) {
   for (int n : kSizes) b->Arg(n);
   b->Unit(benchmark::kMillisecond);
@@ -245,11 +325,16 @@ int main(int argc, char** argv) {
   int nargs = static_cast<int>(args.size());
   benchmark::Initialize(&nargs, args.data());
   make_fixtures();
+  make_sheet();
   Collector rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   std::printf("\n%-22s %8s %8s %12s %12s %8s\n", "", "pockets", "faces", "A ms", "B ms", "A/B");
   for (int n : kSizes) print_ratio(rep, "projection host/bare", "host_project", "bare_project", n);
   for (int n : kSizes) print_ratio(rep, "picture again/first", "picture_again", "picture_first", n);
+  auto first = rep.times.find("sheet_pdf_first"), again = rep.times.find("sheet_pdf_again");
+  if (first != rep.times.end() && again != rep.times.end())
+    std::printf("%-22s %8s %8s %12.2f %12.2f %8.2f\n", "sheet PDF again/first", "12", "4 views", again->second,
+                first->second, again->second / first->second);
   std::printf("(exact hidden-line removal up to %d faces, polygonal above)\n", kx::render::kExactFaceLimit);
   UF_terminate();
   return 0;

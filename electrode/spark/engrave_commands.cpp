@@ -73,10 +73,14 @@ static void run_engrave_command(int kind) {
   show_fail_status(status);
 }
 
+/* A deliverable without the side engraving entry defines
+   KX_TOP_ENGRAVE_ENTRY_ONLY. */
+#ifndef KX_TOP_ENGRAVE_ENTRY_ONLY
 KX_EXPORT void ufusr___(char *, int *retcode, int) {
   if (retcode) *retcode = 0;
   run_engrave_command(ENGRAVE_SIDE);
 }
+#endif
 
 KX_EXPORT void ufusr______(char *, int *retcode, int) {
   if (retcode) *retcode = 0;

@@ -369,3 +369,41 @@ int layer_category_name(double length, double width, int size_category, int name
     return 0;
   return 1;
 }
+
+int rod_base_diameter(double measured, double addition, int use_grid, double rim, double *diameter) {
+  double d = wf_round_decimals(measured, 0) + 2.0 * addition;
+  if (use_grid) {
+    double length = d, width = d;
+    if (!round_base_size_to_grid(&length, &width, rim)) return 0;
+    d = length;
+  }
+  *diameter = d;
+  return 1;
+}
+
+char *format_real_3dp(double value, char *out, size_t size) {
+  double shifted = value < 0 ? value - 0.0005 : value + 0.0005;
+  char text[400];
+  snprintf(text, sizeof text, "%f", shifted);
+  char *point = strchr(text, '.');
+  if (point != NULL && strlen(point) > 4) point[4] = '\0';
+  if (strcmp(text, "-0.000") == 0) snprintf(text, sizeof text, "0.000");
+  snprintf(out, size, "%s", text);
+  return out;
+}
+
+int rod_category_name(double diameter, int diameter_category, int name_category, const char *elec_name, char *out,
+                      size_t size) {
+  char number[64], diameter_text[80];
+  snprintf(diameter_text, sizeof diameter_text, "D%s", wf_format_decimals_trim(diameter, 2, number, sizeof number));
+  int has_name = elec_name != NULL && elec_name[0] != '\0';
+  if (diameter_category && name_category && has_name)
+    snprintf(out, size, "%s,%s", diameter_text, elec_name);
+  else if (diameter_category)
+    snprintf(out, size, "%s", diameter_text);
+  else if (name_category && has_name)
+    snprintf(out, size, "%s", elec_name);
+  else
+    return 0;
+  return 1;
+}

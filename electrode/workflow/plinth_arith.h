@@ -115,4 +115,18 @@ int plinth_value_check(double length, double width, double height, double corner
 int layer_category_name(double length, double width, int size_category, int name_category,
                         const char *elec_name, char *out, size_t size);
 
+/* The round base's diameter: the measured diameter rounded to whole
+   millimetres plus the addition on both sides, then on the 5 mm grid with
+   the rim when use_grid (the one grid rule of the base sizes). 1, or 0 when
+   the grid rule failed (a value below 5; *diameter untouched). */
+int rod_base_diameter(double measured, double addition, int use_grid, double rim, double *diameter);
+/* The value with exactly 3 decimals, 0.0005 added away from zero and the
+   rest cut: 18.4 -> "18.400", -1.23456 -> "-1.235". */
+char *format_real_3dp(double value, char *out, size_t size);
+/* Layer category of a round base: "D" and the diameter (2 decimals, trailing
+   zeros and point removed), with "," and the name as the toggles say; 0 when
+   no category is made. */
+int rod_category_name(double diameter, int diameter_category, int name_category, const char *elec_name, char *out,
+                      size_t size);
+
 #endif

@@ -59,6 +59,11 @@
 #define UF_dim_angular_subtype 4
 #define UF_dim_ordinate_subtype 10
 
+/* Subtypes of UF_tabular_note_type */
+#define UF_tabular_note_subtype 0
+#define UF_tabular_note_row_subtype 1
+#define UF_tabular_note_column_subtype 2
+
 /* Subtype of UF_drawing_type */
 #define UF_drawing_sheet_subtype 0
 

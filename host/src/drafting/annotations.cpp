@@ -8,6 +8,7 @@
 
 #include "../core/describe.hpp"
 #include "drafting.hpp"
+#include "tables.hpp"
 #include "uf.h"
 #include "uf_object_types.h"
 
@@ -359,6 +360,12 @@ std::vector<tag_t> place_imported_annotations(Part& part, const std::vector<tag_
       continue;
     }
     kept.push_back(t);
+    if (const TableNotePayload* table = o->as<TableNotePayload>()) {
+      auto copy = std::make_shared<TableNotePayload>(*table);
+      copy->drawing = sheet;
+      session().set_payload(t, copy);
+      continue;
+    }
     const AnnotationPayload* a = o->as<AnnotationPayload>();
     if (!a || a->drawing == sheet) continue;
     auto copy = std::make_shared<AnnotationPayload>(*a);

@@ -10,6 +10,7 @@
 #include "../core/describe.hpp"
 #include "../view/view.hpp"
 #include "drafting.hpp"
+#include "tables.hpp"
 #include "uf.h"
 #include "uf_object_types.h"
 #include "uf_view.h"
@@ -444,6 +445,10 @@ int UF_DRAW_delete_drawing(tag_t drawing) {
     for (const auto& [t, o] : part.state.objects)
       if (const AnnotationPayload* a = o->as<AnnotationPayload>())
         if (a->drawing == drawing) doomed.push_back(t);
+    for (tag_t t : tables_on(part, drawing)) {
+      for (tag_t c : session().children_of(part, t)) doomed.push_back(c);
+      doomed.push_back(t);
+    }
     for (tag_t t : doomed) session().erase(t);
     session().erase(drawing);
     if (settings_of(part).current_drawing == drawing) {

@@ -226,6 +226,8 @@ void draw_text(cairo_t* cr, const PageText& t, const Placement& at) {
     cairo_text_extents(cr, r.utf8.c_str(), &ext);
     width += ext.x_advance;
   }
+  double f = t.width_factor > 0 ? t.width_factor : 1.0;
+  width *= f;
   int a = static_cast<int>(t.anchor);
   double dx = a >= 6 ? -width : a >= 3 ? -width / 2 : 0;
   int row = a % 3;   // 0 bottom, 1 middle, 2 top
@@ -233,8 +235,9 @@ void draw_text(cairo_t* cr, const PageText& t, const Placement& at) {
   cairo_save(cr);
   cairo_translate(cr, at.x(t.origin), at.y(t.origin));
   cairo_rotate(cr, -t.angle * M_PI / 180.0);
+  cairo_scale(cr, f, 1);
   cairo_set_source_rgb(cr, t.colour.r, t.colour.g, t.colour.b);
-  cairo_move_to(cr, dx, dy);
+  cairo_move_to(cr, dx / f, dy);
   for (const Run& r : runs) {
     cairo_set_font_face(cr, r.font->cairo_face);
     cairo_set_font_size(cr, size * r.font->em_per_cap);
@@ -263,13 +266,6 @@ void check_cairo(cairo_status_t status, const char* what) {
     fail(UF_err_part_write, std::string(what) + ": " + cairo_status_to_string(status));
 }
 
-// The folder must exist: a picture is never the reason a folder appears.
-void check_target(const std::string& path) {
-  if (path.empty()) fail(UF_err_bad_parameter_number_1, "no file name");
-  std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
-  if (folder.empty()) folder = "/";
-  if (access(folder.c_str(), W_OK) != 0) fail(UF_err_part_write, "folder does not exist or is not writable: " + folder);
-}
 
 // Image library: saves a 32-bit top-down pixel buffer in a format, in memory.
 std::string encode_pixels(unsigned char* pixels, int width, int height, int stride, FileKind kind) {
@@ -301,6 +297,14 @@ std::string encode_pixels(unsigned char* pixels, int width, int height, int stri
 }
 
 }  // namespace
+
+// The folder must exist: a picture is never the reason a folder appears.
+void check_target(const std::string& path) {
+  if (path.empty()) fail(UF_err_bad_parameter_number_1, "no file name");
+  std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/'));
+  if (folder.empty()) folder = "/";
+  if (access(folder.c_str(), W_OK) != 0) fail(UF_err_part_write, "folder does not exist or is not writable: " + folder);
+}
 
 FileKind kind_of_file(const std::string& path) {
   size_t dot = path.rfind('.');
@@ -411,6 +415,31 @@ void write_page_file(const std::string& machine_path, const Page& page, bool pag
                     static_cast<int>(std::lround(page.height * per_unit)));
     }
   }
+}
+
+double text_width(const PageText& text) {
+  std::lock_guard<std::mutex> lock(font_book().mutex);
+  std::vector<Run> runs = runs_of(text.utf8, text.family);
+  if (runs.empty()) return 0;
+  // A scratch surface only for measuring, unhinted as on the vector pages.
+  const double size = 100.0;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  double width = 0;
+  for (const Run& r : runs) {
+    cairo_set_font_face(cr, r.font->cairo_face);
+    cairo_set_font_size(cr, size * r.font->em_per_cap);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, r.utf8.c_str(), &ext);
+    width += ext.x_advance;
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return width * text.height / size * (text.width_factor > 0 ? text.width_factor : 1.0);
 }
 
 std::string missing_glyphs(const std::string& utf8, const std::string& family) {

@@ -43,6 +43,7 @@ struct PageText {
   Pt2 origin;
   double height = 3.5;           // capital height, page units
   double angle = 0;              // degrees, counter-clockwise
+  double width_factor = 1.0;     // characters narrowed (< 1) or widened against the font's own
   std::string family = "Liberation Sans";
   Rgb colour;
   Anchor anchor = Anchor::bottom_left;
@@ -61,6 +62,10 @@ enum class FileKind { pdf, svg, bmp, png, jpg, tif, gif, unknown };
 KX_INTERNAL FileKind kind_of_file(const std::string& path);
 KX_INTERNAL bool is_picture(FileKind kind);
 
+// Throws unless the file's folder exists and can be written (a picture is
+// never the reason a folder appears).
+KX_INTERNAL void check_target(const std::string& machine_path);
+
 // Writes pages as one PDF, one page each; page units are millimetres.
 KX_INTERNAL void write_pdf(const std::string& machine_path, const std::vector<Page>& pages);
 // Writes a page as SVG; page units become the SVG's user units, with the
@@ -73,6 +78,9 @@ KX_INTERNAL void write_picture(const std::string& machine_path, FileKind kind, c
 // Writes any kind by extension: vectors at page size (millimetres), pictures
 // at the page's size taken as pixels.
 KX_INTERNAL void write_page_file(const std::string& machine_path, const Page& page, bool page_in_mm);
+
+// The advance width of a text as draw_text sets it, in page units.
+KX_INTERNAL double text_width(const PageText& text);
 
 // The characters of a text that no installed font can draw in the family
 // (after the fallback to other fonts that have them), as UTF-8.

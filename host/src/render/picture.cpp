@@ -11,6 +11,7 @@
 #include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_view.h"
 #include "view/view.hpp"
 
@@ -92,19 +93,57 @@ void draw_marks(Page& page, const Mat3& view, const ViewMapping& at) {
   }
 }
 
-Page model_window(Part& part, bool white) {
+// The work view and what it shows. A part that has no views yet (one made
+// outside a session) shows the default view, as a new part would: a
+// picture never adds the standard views to the part.
+ViewState shown_view(Part& part, tag_t& view) {
+  bool has_layout = false;
+  for (const auto& entry : part.state.objects) has_layout = has_layout || entry.second->type == UF_layout_type;
+  if (has_layout) {
+    view = work_view(part);
+    return view_state(part, view);
+  }
+  view = NULL_TAG;
+  ViewState st;
+  for (const StandardView& sv : standard_views())
+    if (std::string(sv.name) == "TFR-TRI") st.matrix = sv.matrix;
+  return st;
+}
+
+// The model objects the view shows: sheet curves stand on their drawing.
+std::vector<tag_t> model_objects(Part& part, tag_t view) {
+  std::vector<tag_t> out;
+  for (tag_t t : visible_in_view(part, view))
+    if (sheet_of_object(part, t) == NULL_TAG) out.push_back(t);
+  return out;
+}
+
+// The work view as the window shows it; `fitted`: as it shows after the
+// user fits it (what it shows filling 90 % of the window), leaving the view
+// itself as it is.
+Page model_window(Part& part, bool white, bool fitted) {
   Page page;
   page.width = kWindowWidth;
   page.height = kWindowHeight;
   page.background = white ? Rgb{1, 1, 1} : kWindowBackground;
-  tag_t view = work_view(part);
-  ViewState st = view_state(part, view);
-  auto projection = cached_projection(visible_in_view(part, view), st.matrix);
+  tag_t view = NULL_TAG;
+  ViewState st = shown_view(part, view);
+  auto projection = cached_projection(model_objects(part, view), st.matrix);
   Vec3 c = mul(st.matrix, st.centre);
   ViewMapping at;
   at.k = st.scale * kPixelsPerScreenMm;
   at.x0 = kWindowWidth / 2 - at.k * c[0];
   at.y0 = kWindowHeight / 2 - at.k * c[1];
+  Pt2 lo, hi;
+  if (fitted && projection->bounds(lo, hi)) {
+    double w = hi.x - lo.x, h = hi.y - lo.y;
+    double k = std::min(w > 1e-9 ? kWindowWidth / w : HUGE_VAL, h > 1e-9 ? kWindowHeight / h : HUGE_VAL);
+    if (std::isfinite(k)) {
+      at.k = 0.9 * k;
+      at.x0 = kWindowWidth / 2 - at.k * (lo.x + hi.x) / 2;
+      at.y0 = kWindowHeight / 2 - at.k * (lo.y + hi.y) / 2;
+    }
+  }
   draw_projection(page, *projection, at, window_style);
   draw_marks(page, st.matrix, at);
   return page;
@@ -112,13 +151,14 @@ Page model_window(Part& part, bool white) {
 
 // The current drawing fitted into the window, on the drawing background.
 Page drawing_window(Part& part, bool white) {
-  DrawingPages drawings = drawing_pages(part);
-  if (drawings.current < 0) fail(UF_err_bad_parameter_number_1, "the part shows a drawing but has no current drawing");
-  const Page& sheet = drawings.pages[drawings.current];
   Page page;
   page.width = kWindowWidth;
   page.height = kWindowHeight;
   page.background = white ? Rgb{1, 1, 1} : colour_of_index(ui::display().drawing.background_color);
+  // The drawing shown without a current drawing: nothing is on it.
+  tag_t current = sheet_for_new_objects(part);
+  if (current == NULL_TAG) return page;
+  const Page sheet = drawing_page(part, current);
   double k = 0.95 * std::min(kWindowWidth / sheet.width, kWindowHeight / sheet.height);
   double x0 = (kWindowWidth - sheet.width * k) / 2, y0 = (kWindowHeight - sheet.height * k) / 2;
   auto place = [&](Pt2 p) { return Pt2{x0 + k * p.x, y0 + k * p.y}; };
@@ -134,6 +174,13 @@ Page drawing_window(Part& part, bool white) {
     page.texts.push_back(std::move(t));
   }
   return page;
+}
+
+// A drawing to print must show something: one without a view is refused.
+void check_has_views(Part& part, tag_t drawing) {
+  if (views_on(part, drawing).empty())
+    fail(UF_err_bad_parameter_number_1,
+         "the drawing \"" + cp936_to_utf8(session().get(drawing).name) + "\" has no views");
 }
 
 Part& displayed_part() {
@@ -168,7 +215,7 @@ void draw_projection(Page& page, const Projection& projection, const ViewMapping
 Page window_page(bool white_background) {
   Part& part = displayed_part();
   if (display_state_of(part) == UF_DRAW_DRAWING_DISPLAY) return drawing_window(part, white_background);
-  return model_window(part, white_background);
+  return model_window(part, white_background, false);
 }
 
 void write_window_picture(const std::string& machine_path, FileKind kind, bool white_background, int x, int y,
@@ -191,7 +238,14 @@ void write_window_file(const std::string& machine_path) {
   if (kind == FileKind::unknown)
     fail(UF_err_bad_parameter_number_1,
          "unknown picture format (use .pdf, .svg, .bmp, .png, .jpg, .tif or .gif): " + machine_path);
-  Page page = window_page(false);
+  Part& part = displayed_part();
+  Page page;
+  if (display_state_of(part) == UF_DRAW_DRAWING_DISPLAY) {
+    if (tag_t shown = sheet_for_new_objects(part)) check_has_views(part, shown);
+    page = drawing_window(part, false);
+  } else {
+    page = model_window(part, false, true);
+  }
   if (kind == FileKind::svg) return write_svg(machine_path, page, false);
   if (kind != FileKind::pdf) return write_picture(machine_path, kind, page, page.width, page.height);
   // PDF pages are in millimetres: 96 pixels to the inch.
@@ -210,12 +264,22 @@ void write_window_file(const std::string& machine_path) {
   write_pdf(machine_path, {page});
 }
 
-void write_sheets_pdf(Part& part, const std::string& machine_path) {
-  if (kind_of_file(machine_path) != FileKind::pdf)
+void check_output_path(const std::string& machine_path, bool sheets) {
+  FileKind kind = kind_of_file(machine_path);
+  if (sheets && kind != FileKind::pdf)
     fail(UF_err_bad_parameter_number_1, "sheets are written as PDF (.pdf): " + machine_path);
-  DrawingPages drawings = drawing_pages(part);
-  if (drawings.pages.empty()) fail(UF_err_bad_parameter_number_1, "the part has no drawing");
-  write_pdf(machine_path, drawings.pages);
+  if (kind == FileKind::unknown)
+    fail(UF_err_bad_parameter_number_1,
+         "unknown picture format (use .pdf, .svg, .bmp, .png, .jpg, .tif or .gif): " + machine_path);
+  check_target(machine_path);
+}
+
+void write_sheets_pdf(Part& part, const std::string& machine_path) {
+  check_output_path(machine_path, true);
+  std::vector<tag_t> drawings = drawings_of(part);
+  if (drawings.empty()) fail(UF_err_bad_parameter_number_1, "the part has no drawing");
+  for (tag_t d : drawings) check_has_views(part, d);
+  write_pdf(machine_path, drawing_pages(part).pages);
 }
 
 }  // namespace kx::render

@@ -43,6 +43,9 @@ KX_INTERNAL Page window_page(bool white_background);
 KX_INTERNAL void write_window_picture(const std::string& machine_path, FileKind kind, bool white_background, int x,
                                       int y, int width, int height);
 
+// A drawing of the part as a page in sheet millimetres, at its size.
+KX_INTERNAL Page drawing_page(Part& part, tag_t drawing);
+
 // The part's drawings as pages in sheet millimetres, in the order they were
 // made, and which one is current (-1: none).
 struct DrawingPages {

@@ -1,8 +1,733 @@
-// Drawings as pages in sheet millimetres.
+// Drawings as pages in sheet millimetres: each drawing's member views with
+// hidden lines removed and clipped to their bounds, their borders, the
+// drawing's sheet curves, its annotations (notes, labels, ID symbols,
+// dimensions) and its tables, in the styles of the views' display records and of the
+// annotations' own preferences.
+#include <BRepAdaptor_Curve.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "drafting/drafting.hpp"
+#include "drafting/tables.hpp"
+#include "geom/geom.hpp"
 #include "picture.hpp"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "view/view.hpp"
 
 namespace kx::render {
 
-DrawingPages drawing_pages(Part&) { return {}; }
+namespace {
+
+// ---- line styles in sheet millimetres
+
+// Line widths by the host's width codes: thin, normal, thick, then the nine
+// numbered widths of the ISO series.
+double width_mm(int code) {
+  static const double numbered[] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0};
+  if (code == UF_OBJ_WIDTH_THIN) return 0.18;
+  if (code == UF_OBJ_WIDTH_THICK) return 0.7;
+  if (code >= UF_OBJ_WIDTH_1 && code <= UF_OBJ_WIDTH_9) return numbered[code - UF_OBJ_WIDTH_1];
+  return 0.35;
+}
+
+// A display record's width: -1 the object's own, 1 normal, 2 thin, 3 thick.
+double view_width_mm(int code, int own) {
+  switch (code) {
+    case -1: return width_mm(own);
+    case 2: return 0.18;
+    case 3: return 0.7;
+    default: return 0.35;
+  }
+}
+
+// Dash patterns by line font, in millimetres (solid and unknown fonts: none).
+std::vector<double> dashes_mm(int font) {
+  switch (font) {
+    case UF_OBJ_FONT_DASHED: return {3, 1.5};
+    case UF_OBJ_FONT_PHANTOM: return {6, 1.5, 1, 1.5, 1, 1.5};
+    case UF_OBJ_FONT_CENTERLINE: return {6, 1.5, 1, 1.5};
+    case UF_OBJ_FONT_DOTTED: return {0.5, 1};
+    default: return {};
+  }
+}
+
+// An object's colour on a white sheet: white would vanish, so it prints black.
+Rgb sheet_colour(int index) {
+  Rgb c = colour_of_index(index);
+  return c == Rgb{1, 1, 1} ? Rgb{0, 0, 0} : c;
+}
+
+// Whether an object of the sheet (a curve or annotation) is shown: not
+// blank, on a layer that is not inactive.
+bool shown_on_sheet(Part& part, const Object& o) {
+  int layer = o.disp.layer;
+  return !o.disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER &&
+         part.state.layer_status[layer] != UF_LAYER_INACTIVE_LAYER;
+}
+
+// ---- plane helpers
+
+Pt2 operator+(Pt2 a, Pt2 b) { return {a.x + b.x, a.y + b.y}; }
+Pt2 operator-(Pt2 a, Pt2 b) { return {a.x - b.x, a.y - b.y}; }
+Pt2 operator*(double k, Pt2 a) { return {k * a.x, k * a.y}; }
+double norm(Pt2 a) { return std::hypot(a.x, a.y); }
+Pt2 unit(Pt2 a) {
+  double n = norm(a);
+  return n > 1e-12 ? Pt2{a.x / n, a.y / n} : Pt2{1, 0};
+}
+Pt2 turned(Pt2 a, double degrees) {
+  double r = degrees * M_PI / 180.0, c = std::cos(r), s = std::sin(r);
+  return {c * a.x - s * a.y, s * a.x + c * a.y};
+}
+
+void add_line(Page& page, std::vector<Pt2> pts, const Stroke& s, bool closed = false) {
+  page.lines.push_back({std::move(pts), s, closed, false});
+}
+
+// An arrowhead with its tip at `tip`, pointing along `dir`: filled, or open
+// (two strokes).
+void add_arrow(Page& page, Pt2 tip, Pt2 dir, double length, double angle_factor, bool filled, const Stroke& s) {
+  if (length <= 0) return;
+  Pt2 d = unit(dir), n{-d.y, d.x};
+  double half = length * std::tan(15.0 * M_PI / 180.0) * (angle_factor > 0 ? angle_factor : 1.0);
+  Pt2 back = tip - length * d;
+  Pt2 a = back + half * n, b = back - half * n;
+  if (filled)
+    page.lines.push_back({{tip, a, b}, s, true, true});
+  else
+    add_line(page, {a, tip, b}, s);
+}
+
+// ---- clipping to a view's bounds
+
+struct Rect {
+  double x0, y0, x1, y1;
+};
+
+// The parts of a polyline inside the rectangle (Liang-Barsky on each segment).
+std::vector<std::vector<Pt2>> clipped(const std::vector<Pt2>& pts, const Rect& r) {
+  std::vector<std::vector<Pt2>> out;
+  if (pts.size() == 1) {
+    if (pts[0].x >= r.x0 && pts[0].x <= r.x1 && pts[0].y >= r.y0 && pts[0].y <= r.y1) out.push_back(pts);
+    return out;
+  }
+  std::vector<Pt2> run;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    Pt2 a = pts[i - 1], b = pts[i];
+    double t0 = 0, t1 = 1, dx = b.x - a.x, dy = b.y - a.y;
+    bool inside = true;
+    auto edge = [&](double p, double q) {
+      if (std::fabs(p) < 1e-15) {
+        if (q < 0) inside = false;
+        return;
+      }
+      double t = q / p;
+      if (p < 0)
+        t0 = std::max(t0, t);
+      else
+        t1 = std::min(t1, t);
+    };
+    edge(-dx, a.x - r.x0);
+    edge(dx, r.x1 - a.x);
+    edge(-dy, a.y - r.y0);
+    edge(dy, r.y1 - a.y);
+    if (!inside || t0 > t1) {
+      if (run.size() >= 2) out.push_back(run);
+      run.clear();
+      continue;
+    }
+    Pt2 p{a.x + t0 * dx, a.y + t0 * dy}, q{a.x + t1 * dx, a.y + t1 * dy};
+    if (run.empty() || t0 > 0) {
+      if (run.size() >= 2) out.push_back(run);
+      run = {p};
+    }
+    run.push_back(q);
+    if (t1 < 1) {
+      out.push_back(run);
+      run.clear();
+    }
+  }
+  if (run.size() >= 2) out.push_back(run);
+  return out;
+}
+
+// ---- member views
+
+// How a member view draws an edge, by its display record: visible edges in
+// the visible font, width and colour; hidden ones in the hidden settings
+// (font 0: left out), or as visible ones when hidden lines are not removed;
+// smooth edges only when the record shows them.
+std::optional<Stroke> member_style(const UF_DRAW_view_prfs_t& d, const ProjectedEdge& e) {
+  const Object* o = session().find(e.source);
+  if (!o) return std::nullopt;
+  bool hidden = !e.visible && d.hidden_line_removal == 1;
+  if (e.kind == EdgeKind::smooth && d.smooth_edges != 1) return std::nullopt;
+  int font = hidden ? d.hidden_line_font : e.kind == EdgeKind::smooth ? d.smooth_edge_font : d.visible_line_font;
+  if (font == 0) return std::nullopt;
+  int width = hidden ? d.hidden_line_width : e.kind == EdgeKind::smooth ? d.smooth_edge_width : d.visible_line_width;
+  int colour = hidden ? d.hidden_line_color : d.visible_line_color;
+  Stroke s;
+  s.width = view_width_mm(width, o->disp.width);
+  s.dashes = dashes_mm(font);
+  s.colour = sheet_colour(colour > 0 ? colour : o->disp.color);
+  return s;
+}
+
+void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
+  const MemberViewPayload& m = member_view_of(view);
+  std::vector<tag_t> objects;
+  for (tag_t t : objects_shown(part, view))
+    if (sheet_of_object(part, t) == NULL_TAG) objects.push_back(t);
+  // View coordinates are about the absolute origin: the centre's go to the
+  // reference point.
+  Vec3 c = mul(m.matrix, m.centre);
+  ViewMapping at{m.scale, m.ref[0] - m.scale * c[0], m.ref[1] - m.scale * c[1]};
+  Page drawn;
+  if (!objects.empty()) {
+    auto projection = cached_projection(objects, m.matrix);
+    const UF_DRAW_view_prfs_t display = m.display;
+    draw_projection(drawn, *projection, at, [&](const ProjectedEdge& e) { return member_style(display, e); });
+  }
+  auto b = view_bounds(part, view);
+  // A hair of slack: automatic bounds are the mapped box of what is shown.
+  const double slack = 1e-9 * (1 + std::fabs(b[0]) + std::fabs(b[2]) + std::fabs(b[1]) + std::fabs(b[3]));
+  Rect r{b[0] - slack, b[1] - slack, b[2] + slack, b[3] + slack};
+  for (PageLine& l : drawn.lines)
+    for (std::vector<Pt2>& piece : clipped(l.points, r)) page.lines.push_back({std::move(piece), l.stroke, false, false});
+  if (border) {
+    Stroke s;
+    s.width = 0.18;
+    s.colour = {0.5, 0.5, 0.5};
+    add_line(page, {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}}, s, true);
+  }
+}
+
+// Curves and points drawn on the sheet itself, in sheet millimetres.
+void draw_sheet_curves(Page& page, Part& part, tag_t drawing) {
+  std::vector<tag_t> curves;
+  for (tag_t t : objects_on_sheet(part, drawing))
+    if (shown_on_sheet(part, session().get(t))) curves.push_back(t);
+  if (curves.empty()) return;
+  auto projection = cached_projection(curves, kIdentity3);
+  draw_projection(page, *projection, ViewMapping{}, [](const ProjectedEdge& e) -> std::optional<Stroke> {
+    const Object* o = session().find(e.source);
+    if (!o) return std::nullopt;
+    Stroke s;
+    s.width = width_mm(o->disp.width);
+    s.dashes = dashes_mm(o->disp.font);
+    s.colour = sheet_colour(o->disp.color);
+    return s;
+  });
+}
+
+// ---- texts
+
+struct TextStyle {
+  double height = 3.5;
+  double angle = 0;          // degrees
+  double line_space = 1.0;   // space between lines, times the height
+  double aspect = 1.0;       // the preferences' width / height, 1 the font's own proportions
+  std::string family;        // UTF-8
+  Rgb colour;
+};
+
+// The family of a font number of the part's font table (1-based).
+std::string family_of(Part& part, int font) {
+  const std::vector<std::string>& fonts = settings_of(part).fonts;
+  if (font < 1 || font > static_cast<int>(fonts.size())) font = 1;
+  return fonts.empty() ? std::string("blockfont") : cp936_to_utf8(fonts[static_cast<size_t>(font - 1)]);
+}
+
+// Where a block of text lines stands: its corners in its own frame (u along
+// the text, v up, the origin at 0).
+struct Block {
+  double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+// Adds lines of text as a block placed by alignment (1 top left .. 9 bottom
+// right, row by row) at origin, turned by the style's angle; returns the
+// block in its own frame.
+Block add_text_block(Page& page, const std::vector<std::string>& cp936_lines, Pt2 origin, int alignment,
+                     const TextStyle& style) {
+  Block box;
+  size_t n = cp936_lines.size();
+  if (n == 0) return box;
+  double h = style.height, pitch = h * (1 + style.line_space);
+  std::vector<PageText> texts;
+  double widest = 0;
+  for (const std::string& line : cp936_lines) {
+    PageText t;
+    t.utf8 = cp936_to_utf8(line);
+    t.height = h;
+    t.angle = style.angle;
+    t.width_factor = style.aspect > 0 ? style.aspect : 1.0;
+    t.family = style.family;
+    t.colour = style.colour;
+    widest = std::max(widest, text_width(t));
+    texts.push_back(std::move(t));
+  }
+  int a = std::clamp(alignment, 1, 9) - 1, row = a / 3, col = a % 3;
+  double height = h + (n - 1) * pitch;
+  double top = row == 0 ? 0 : row == 1 ? height / 2 : height;
+  double left = col == 0 ? 0 : col == 1 ? -widest / 2 : -widest;
+  box = {left, top - height, left + widest, top};
+  static const Anchor anchors[] = {Anchor::bottom_left, Anchor::bottom_centre, Anchor::bottom_right};
+  for (size_t i = 0; i < n; ++i) {
+    PageText& t = texts[i];
+    t.anchor = anchors[col];
+    t.origin = origin + turned({0, top - h - i * pitch}, style.angle);
+    page.texts.push_back(std::move(t));
+  }
+  return box;
+}
+
+Pt2 sheet_point(const Vec3& v) { return {v[0], v[1]}; }
+
+TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  TextStyle s;
+  s.height = p.mpr[44] > 0 ? p.mpr[44] : 3.5;
+  s.angle = p.lettering.general_text.angle;
+  s.line_space = p.lettering.general_text.line_space_factor;
+  s.aspect = p.mpr[45];
+  s.family = family_of(part, p.mpi[88]);
+  s.colour = sheet_colour(p.mpi[87] > 0 ? p.mpi[87] : o.disp.color);
+  if (a.direction == UF_DRF_NOTE_VERTICAL) s.angle += 90;
+  return s;
+}
+
+Stroke annotation_stroke(const Object& o, int width_code) {
+  Stroke s;
+  s.width = width_mm(width_code);
+  s.colour = sheet_colour(o.disp.color);
+  return s;
+}
+
+// ---- notes, labels and ID symbols
+
+void draw_note(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  add_text_block(page, a.lines, sheet_point(a.origin), a.prefs->mpi[30], general_text(part, o, a));
+}
+
+// A leader from `from` (where it leaves the text or symbol) to its end,
+// with an arrowhead there.
+void add_leader(Page& page, const std::vector<Pt2>& path, const DraftPrefs& p, const Stroke& s) {
+  if (path.size() < 2 || norm(path.back() - path[path.size() - 2]) < 1e-9) {
+    if (path.size() >= 2) add_line(page, path, s);
+    return;
+  }
+  add_line(page, path, s);
+  Stroke filled = s;
+  add_arrow(page, path.back(), path.back() - path[path.size() - 2], p.mpr[5], p.mpr[28], p.mpi[29] != 4, filled);
+}
+
+void draw_label(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  TextStyle style = general_text(part, o, a);
+  Pt2 origin = sheet_point(a.origin);
+  Block b = add_text_block(page, a.lines, origin, p.mpi[30], style);
+  // The leader leaves the block at the middle of its first line, on the
+  // side the preferences give, through a horizontal stub.
+  bool text_right = p.mpi[1] != 2;
+  double gap = p.lettering.leader_text_gap;
+  double v = b.v1 - style.height / 2;
+  Pt2 attach = origin + turned({text_right ? b.u0 - gap : b.u1 + gap, v}, style.angle);
+  Pt2 elbow = origin + turned({text_right ? b.u0 - gap - p.mpr[27] : b.u1 + gap + p.mpr[27], v}, style.angle);
+  add_leader(page, {attach, elbow, sheet_point(a.leader_end)}, p, annotation_stroke(o, p.mpi[89]));
+}
+
+// The outline of an ID symbol of a shape and size about its centre: the
+// circle and hexagon through size / 2, the square of side size, the
+// triangles in the circle of diameter size.
+std::vector<Pt2> symbol_outline(int shape, Pt2 c, double size) {
+  std::vector<Pt2> pts;
+  double r = size / 2;
+  auto polygon = [&](int n, double start) {
+    for (int i = 0; i < n; ++i) pts.push_back(c + turned({r, 0}, start + 360.0 * i / n));
+  };
+  switch (shape) {
+    case UF_DRF_sym_circle:
+    case UF_DRF_sym_divided_circle: polygon(72, 0); break;
+    case UF_DRF_sym_square:
+    case UF_DRF_sym_divided_square: pts = {c + Pt2{-r, -r}, c + Pt2{r, -r}, c + Pt2{r, r}, c + Pt2{-r, r}}; break;
+    case UF_DRF_sym_hexagon:
+    case UF_DRF_sym_divided_hexagon: polygon(6, 0); break;
+    case UF_DRF_sym_triangle_up: polygon(3, 90); break;
+    default: polygon(3, 270); break;
+  }
+  return pts;
+}
+
+bool divided(int shape) {
+  return shape == UF_DRF_sym_divided_circle || shape == UF_DRF_sym_divided_square ||
+         shape == UF_DRF_sym_divided_hexagon;
+}
+
+void draw_id_symbol(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  double size = a.size > 0 ? a.size : 10.0;
+  Pt2 c = sheet_point(a.origin);
+  Stroke s = annotation_stroke(o, p.mpi[89]);
+  std::vector<Pt2> outline = symbol_outline(a.shape, c, size);
+  add_line(page, outline, s, true);
+  TextStyle style = general_text(part, o, a);
+  style.angle = 0;
+  const std::string upper = a.lines.empty() ? std::string() : a.lines[0];
+  const std::string lower = a.lines.size() > 1 ? a.lines[1] : std::string();
+  if (divided(a.shape)) {
+    // Across the middle: the hexagon has its corners on this line.
+    add_line(page, {c + Pt2{-size / 2, 0}, c + Pt2{size / 2, 0}}, s);
+    style.height = size * 0.28;
+    add_text_block(page, {upper}, c + Pt2{0, size / 4}, 5, style);
+    add_text_block(page, {lower}, c + Pt2{0, -size / 4}, 5, style);
+  } else {
+    bool triangle = a.shape == UF_DRF_sym_triangle_up || a.shape == UF_DRF_sym_triangle_down;
+    style.height = size * (triangle ? 0.25 : 0.4);
+    add_text_block(page, {upper}, c, 5, style);
+  }
+  if (a.has_leader) {
+    Pt2 end = sheet_point(a.leader_end);
+    Pt2 start = c + (size / 2) * unit(end - c);
+    add_leader(page, {start, end}, p, s);
+  }
+}
+
+// ---- dimensions
+
+// Dimension lines and their texts.
+constexpr double kExtensionOvershoot = 2.0;   // extension lines run past the dimension line
+constexpr double kTextGap = 1.0;              // between a dimension line and its text
+
+// An object record's point on the sheet now: through its view while the
+// view is there (a moved view takes its dimensions along), else as measured.
+Pt2 record_point(const AnnObject& r) {
+  const Object* v = session().find(r.view);
+  if (const MemberViewPayload* m = v ? v->as<MemberViewPayload>() : nullptr) {
+    auto s = map_to_sheet(*m, r.model);
+    return {s[0], s[1]};
+  }
+  return {r.sheet[0], r.sheet[1]};
+}
+
+TextStyle dimension_text(Part& part, const Object& o, const DraftPrefs& p) {
+  TextStyle s;
+  s.height = p.mpr[32] > 0 ? p.mpr[32] : 3.5;
+  s.aspect = p.mpr[33];
+  s.family = family_of(part, p.lettering.dimension_text.font);
+  s.colour = sheet_colour(o.disp.color);
+  return s;
+}
+
+// The value text at a point, along a direction (degrees), standing above a
+// line when `above`, else centred on the point; boxed when the preferences
+// say so. Returns its length along the text.
+double add_dimension_text(Page& page, const std::string& text, Pt2 at, double angle, bool above, const TextStyle& st,
+                          const DraftPrefs& p, const Stroke& line) {
+  TextStyle s = st;
+  s.angle = angle;
+  Block b = add_text_block(page, {text}, above ? at + turned({0, kTextGap}, angle) : at, above ? 8 : 5, s);
+  if (p.mpi[6] == 8) {
+    Pt2 base = above ? at + turned({0, kTextGap}, angle) : at;
+    double g = 0.5;
+    std::vector<Pt2> frame;
+    for (Pt2 q : {Pt2{b.u0 - g, b.v0 - g}, Pt2{b.u1 + g, b.v0 - g}, Pt2{b.u1 + g, b.v1 + g}, Pt2{b.u0 - g, b.v1 + g}})
+      frame.push_back(base + turned(q, angle));
+    add_line(page, frame, line, true);
+  }
+  return b.u1 - b.u0;
+}
+
+// The dimension line between two feet along a direction, with arrowheads
+// at both ends pointing out to the extension lines; broken round a text
+// centred on it, and carried on to a text standing outside.
+void add_dimension_line(Page& page, Pt2 a, Pt2 b, Pt2 text_at, double text_length, bool text_on_line,
+                        const DraftPrefs& p, const Stroke& s) {
+  Pt2 d = unit(b - a);
+  double length = norm(b - a), t = (text_at.x - a.x) * d.x + (text_at.y - a.y) * d.y;
+  double lo = std::min(0.0, t - text_length / 2), hi = std::max(length, t + text_length / 2);
+  if (text_on_line) {
+    double g0 = t - text_length / 2 - kTextGap, g1 = t + text_length / 2 + kTextGap;
+    if (g0 > lo) add_line(page, {a + lo * d, a + std::min(g0, hi) * d}, s);
+    if (g1 < hi) add_line(page, {a + std::max(g1, lo) * d, a + hi * d}, s);
+  } else {
+    add_line(page, {a + lo * d, a + hi * d}, s);
+  }
+  bool first_filled = p.mpi[29] != 4, second_filled = p.mpi[39] == 2 || (p.mpi[39] != 2 && first_filled);
+  add_arrow(page, a, a - b, p.mpr[5], p.mpr[28], first_filled, s);
+  add_arrow(page, b, b - a, p.mpr[5], p.mpr[28], second_filled, s);
+}
+
+// An extension line from a foot to the dimension line, leaving the gap at
+// the foot and running past the line.
+void add_extension(Page& page, Pt2 foot, Pt2 on_line, const DraftPrefs& p, const Stroke& s) {
+  Pt2 d = on_line - foot;
+  double l = norm(d);
+  if (l < 1e-9) return;
+  Pt2 u = unit(d);
+  double gap = std::min(p.mpr[9], l);
+  add_line(page, {foot + gap * u, on_line + kExtensionOvershoot * u}, s);
+}
+
+void draw_linear(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  bool horizontal = a.ann == AnnKind::horizontal;
+  Pt2 f1 = record_point(a.obj1), f2 = record_point(a.obj2), at = sheet_point(a.origin);
+  Pt2 d1 = horizontal ? Pt2{f1.x, at.y} : Pt2{at.x, f1.y};
+  Pt2 d2 = horizontal ? Pt2{f2.x, at.y} : Pt2{at.x, f2.y};
+  Stroke line = annotation_stroke(o, p.mpi[27]), ext = annotation_stroke(o, p.mpi[28]);
+  if (p.mpi[13] != 0) {
+    add_extension(page, f1, d1, p, ext);
+    add_extension(page, f2, d2, p, ext);
+  }
+  // Horizontal texts (1) stand centred on the line; aligned ones (2) too,
+  // turned with it; 3 stands above it, turned with it.
+  int orient = p.mpi[9];
+  double angle = horizontal || orient == 1 ? 0 : 90;
+  bool above = orient == 3;
+  TextStyle st = dimension_text(part, o, p);
+  double length = add_dimension_text(page, a.text, at, angle, above, st, p, line);
+  // A horizontal text across a vertical line breaks it by its height.
+  double across = !horizontal && angle == 0 ? st.height : length;
+  add_dimension_line(page, d1, d2, at, across, !above, p, line);
+}
+
+// The two lines of an angular dimension on the sheet, from its objects'
+// geometry through the view; false when an object is gone or not a line.
+bool sheet_line(const AnnObject& r, Pt2& a, Pt2& b) {
+  const Object* o = session().find(r.object);
+  const Object* v = session().find(r.view);
+  const MemberViewPayload* m = v ? v->as<MemberViewPayload>() : nullptr;
+  if (!o || !m) return false;
+  TopoDS_Shape shape = geom::shape_of(o->tag);
+  if (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE) return false;
+  BRepAdaptor_Curve c(TopoDS::Edge(shape));
+  if (c.GetType() != GeomAbs_Line) return false;
+  gp_Pnt p = c.Value(c.FirstParameter()), q = c.Value(c.LastParameter());
+  auto s = map_to_sheet(*m, Vec3{p.X(), p.Y(), p.Z()}), t = map_to_sheet(*m, Vec3{q.X(), q.Y(), q.Z()});
+  a = {s[0], s[1]};
+  b = {t[0], t[1]};
+  return norm(b - a) > 1e-9;
+}
+
+void draw_angular(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  Stroke line = annotation_stroke(o, p.mpi[27]), ext = annotation_stroke(o, p.mpi[28]);
+  Pt2 at = sheet_point(a.origin);
+  TextStyle st = dimension_text(part, o, p);
+  Pt2 a1, a2, b1, b2;
+  bool lines = false;
+  try {
+    lines = sheet_line(a.obj1, a1, a2) && sheet_line(a.obj2, b1, b2);
+  } catch (const Error&) {
+    lines = false;   // geometry gone: the text alone
+  }
+  double cross = 0;
+  Pt2 u = a2 - a1, w = b2 - b1;
+  if (lines) cross = u.x * w.y - u.y * w.x;
+  if (!lines || std::fabs(cross) < 1e-9 * norm(u) * norm(w)) {
+    add_dimension_text(page, a.text, at, 0, false, st, p, line);
+    return;
+  }
+  Pt2 dd = b1 - a1;
+  double t = (dd.x * w.y - dd.y * w.x) / cross;
+  Pt2 c = a1 + t * u;
+  double radius = norm(at - c);
+  // The four rays from the crossing; the arc spans the sector of the text
+  // (minor), or all but it (major).
+  auto deg = [](Pt2 v) { return std::fmod(std::atan2(v.y, v.x) * 180.0 / M_PI + 720.0, 360.0); };
+  std::vector<double> rays;
+  for (double r : {deg(u), deg(u) + 180, deg(w), deg(w) + 180}) rays.push_back(std::fmod(r, 360.0));
+  std::sort(rays.begin(), rays.end());
+  double ta = deg(at - c), from = rays[3], to = rays[0] + 360;
+  for (size_t i = 0; i + 1 < rays.size(); ++i)
+    if (ta >= rays[i] && ta < rays[i + 1]) from = rays[i], to = rays[i + 1];
+  if (a.dim_type == UF_DRF_angle_major) {
+    double f = to, e = from + 360;
+    from = f;
+    to = e;
+  }
+  std::vector<Pt2> arc;
+  int steps = std::max(8, static_cast<int>((to - from) / 3));
+  for (int i = 0; i <= steps; ++i) arc.push_back(c + turned({radius, 0}, from + (to - from) * i / steps));
+  add_line(page, arc, line);
+  bool filled = p.mpi[29] != 4;
+  add_arrow(page, arc.front(), turned({0, -1}, from), p.mpr[5], p.mpr[28], filled, line);
+  add_arrow(page, arc.back(), turned({0, 1}, to), p.mpr[5], p.mpr[28], filled, line);
+  // Extension lines from the end of a line short of the arc, along its ray.
+  for (double ray : {from, to}) {
+    Pt2 dir = turned({1, 0}, ray);
+    double reach = 0;
+    for (Pt2 q : {a1, a2, b1, b2}) {
+      Pt2 v = q - c;
+      if (std::fabs(v.x * dir.y - v.y * dir.x) < 1e-6 * (1 + norm(v))) reach = std::max(reach, v.x * dir.x + v.y * dir.y);
+    }
+    if (reach + p.mpr[9] < radius) add_line(page, {c + (reach + p.mpr[9]) * dir, c + (radius + kExtensionOvershoot) * dir}, ext);
+  }
+  add_dimension_text(page, a.text, at, 0, true, st, p, line);
+}
+
+void draw_ordinate(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  Stroke ext = annotation_stroke(o, p.mpi[28]);
+  TextStyle st = dimension_text(part, o, p);
+  Pt2 foot = record_point(a.obj1), at = sheet_point(a.origin);
+  bool y_kind = a.dim_type == UF_DRF_ordinate_y;   // on a vertical margin: runs along x
+  // Feet and text run across to the margin; a dogleg takes the line from
+  // the foot's level to the text's.
+  Pt2 on_margin = y_kind ? Pt2{at.x, foot.y} : Pt2{foot.x, at.y};
+  Pt2 dir = unit(on_margin - foot);
+  double length = norm(on_margin - foot);
+  std::vector<Pt2> path{foot + std::min(p.mpr[9], length) * dir};
+  if (norm(at - on_margin) > 1e-6) {
+    double leg = std::min(std::max(a.dogleg_dist, 2.0), length);
+    path.push_back(on_margin - leg * dir);
+  }
+  path.push_back(at);
+  if (length > 1e-9 || path.size() > 2) add_line(page, path, ext);
+  Pt2 out = length > 1e-9 ? dir : Pt2{1, 0};
+  double angle = y_kind ? 0 : 90;
+  // The text beyond the margin, reading away from the foot.
+  TextStyle s = st;
+  s.angle = angle;
+  bool forward = y_kind ? out.x >= 0 : out.y >= 0;
+  Pt2 text_at = at + kTextGap * out;
+  add_text_block(page, {a.text}, text_at, forward ? 4 : 6, s);
+}
+
+void draw_ordinate_origin(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  const DraftPrefs& p = *a.prefs;
+  Pt2 c = record_point(a.obj1);
+  Stroke s = annotation_stroke(o, p.mpi[28]);
+  if (a.flags[0]) {
+    std::vector<Pt2> ring;
+    for (int i = 0; i < 36; ++i) ring.push_back(c + turned({1.5, 0}, i * 10.0));
+    add_line(page, ring, s, true);
+    add_line(page, {c + Pt2{-3, 0}, c + Pt2{3, 0}}, s);
+    add_line(page, {c + Pt2{0, -3}, c + Pt2{0, 3}}, s);
+  }
+  if (a.flags[1] && !a.lines.empty() && !a.lines[0].empty()) {
+    static const int alignment[] = {7, 7, 8, 9};   // left, centred, right: above the origin
+    add_text_block(page, {a.lines[0]}, c + Pt2{0, 3.5}, alignment[std::clamp(a.flags[2], 1, 3)],
+                   dimension_text(part, o, p));
+  }
+}
+
+// ---- tables
+
+// A tabular note: each cell's fill, the sides of its frame its preferences
+// switch on, and its text lines inside the margins at its justification
+// (narrowed to the cell when it asks to fit); then the outer frame.
+void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload& t) {
+  const size_t rows = t.rows.size(), columns = t.columns.size();
+  if (rows == 0 || columns == 0 || t.cells.size() != rows * columns) return;
+  auto colour = [&](int index) { return sheet_colour(index > 0 ? index : o.disp.color); };
+  // Fills go first so that frames and texts lie over them.
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < columns; ++c) {
+      const UF_TABNOT_cell_prefs_t& p = t.cell(r, c).prefs;
+      if (p.fill_color <= 0) continue;
+      auto b = table_cell_box(t, r, c);
+      Stroke s;
+      s.colour = sheet_colour(p.fill_color);
+      page.lines.push_back({{{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}}, s, true, true});
+    }
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < columns; ++c) {
+      const TableCell& cell = t.cell(r, c);
+      const UF_TABNOT_cell_prefs_t& p = cell.prefs;
+      auto b = table_cell_box(t, r, c);
+      Stroke frame;
+      frame.colour = colour(p.border_color);
+      frame.width = width_mm(p.border_width);
+      frame.dashes = dashes_mm(p.border_font);
+      if (p.border_top) add_line(page, {{b[0], b[3]}, {b[2], b[3]}}, frame);
+      if (p.border_bottom) add_line(page, {{b[0], b[1]}, {b[2], b[1]}}, frame);
+      if (p.border_left) add_line(page, {{b[0], b[1]}, {b[0], b[3]}}, frame);
+      if (p.border_right) add_line(page, {{b[2], b[1]}, {b[2], b[3]}}, frame);
+      if (cell.text.empty()) continue;
+      std::vector<std::string> lines;
+      for (size_t start = 0;;) {
+        size_t nl = cell.text.find('\n', start);
+        lines.push_back(cell.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+      }
+      TextStyle style;
+      style.height = p.text_height;
+      style.angle = p.text_angle;
+      style.line_space = p.line_space_factor;
+      style.aspect = p.text_aspect_ratio;
+      style.family = family_of(part, p.text_font);
+      style.colour = colour(p.text_color);
+      int col = std::clamp(p.horiz_just, 1, 3) - 1, row = std::clamp(p.vert_just, 1, 3) - 1;
+      double x = col == 0 ? b[0] + p.left_margin : col == 1 ? (b[0] + b[2]) / 2 : b[2] - p.right_margin;
+      double y = row == 0 ? b[3] - p.top_margin : row == 1 ? (b[1] + b[3]) / 2 : b[1] + p.bottom_margin;
+      if (p.fit_text && style.angle == 0) {
+        // Measure first: a text wider than the room between the margins is narrowed.
+        Page scratch;
+        Block wide = add_text_block(scratch, lines, {x, y}, row * 3 + col + 1, style);
+        double room = b[2] - b[0] - p.left_margin - p.right_margin;
+        if (wide.u1 - wide.u0 > room && room > 0) style.aspect *= room / (wide.u1 - wide.u0);
+      }
+      add_text_block(page, lines, {x, y}, row * 3 + col + 1, style);
+    }
+  // The outer frame.
+  auto first = table_cell_box(t, 0, 0), last = table_cell_box(t, rows - 1, columns - 1);
+  Stroke outer;
+  outer.colour = colour(t.border_color);
+  outer.width = width_mm(t.border_width);
+  add_line(page, {{first[0], last[1]}, {last[2], last[1]}, {last[2], first[3]}, {first[0], first[3]}}, outer, true);
+}
+
+void draw_annotation(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
+  switch (a.ann) {
+    case AnnKind::note: draw_note(page, part, o, a); break;
+    case AnnKind::label: draw_label(page, part, o, a); break;
+    case AnnKind::id_symbol: draw_id_symbol(page, part, o, a); break;
+    case AnnKind::horizontal:
+    case AnnKind::vertical: draw_linear(page, part, o, a); break;
+    case AnnKind::angular: draw_angular(page, part, o, a); break;
+    case AnnKind::ordinate: draw_ordinate(page, part, o, a); break;
+    case AnnKind::ord_origin: draw_ordinate_origin(page, part, o, a); break;
+    case AnnKind::ord_margin: break;   // a construction line: not drawn
+  }
+}
+
+}  // namespace
+
+Page drawing_page(Part& part, tag_t drawing) {
+  const DrawingPayload& d = drawing_of(drawing);
+  Page page;
+  page.width = d.width;
+  page.height = d.height;
+  bool borders = settings_of(part).border_display;
+  for (tag_t v : views_on(part, drawing)) draw_member_view(page, part, v, borders);
+  draw_sheet_curves(page, part, drawing);
+  for (const auto& [t, o] : part.state.objects) {
+    const AnnotationPayload* a = o->as<AnnotationPayload>();
+    if (!a || a->drawing != drawing || !shown_on_sheet(part, *o)) continue;
+    draw_annotation(page, part, *o, *a);
+  }
+  for (tag_t t : tables_on(part, drawing)) {
+    const Object& o = session().get(t);
+    if (shown_on_sheet(part, o)) draw_table(page, part, o, *o.as<TableNotePayload>());
+  }
+  return page;
+}
+
+DrawingPages drawing_pages(Part& part) {
+  DrawingPages out;
+  tag_t current = settings_of(part).current_drawing;
+  for (tag_t d : drawings_of(part)) {
+    if (d == current) out.current = static_cast<int>(out.pages.size());
+    out.pages.push_back(drawing_page(part, d));
+    out.names.push_back(cp936_to_utf8(session().get(d).name));
+  }
+  return out;
+}
 
 }  // namespace kx::render

@@ -1,0 +1,67 @@
+// neutral_cad_writer: writes bodies of a part to one IGES or one STEP file
+// (AP203 or AP214) through the host's data exchange translator. Loaded by
+// path for one call by the exports; its one function checks the caller
+// guard first. Nothing it meets crosses back into the calling command: host
+// codes are only looked at, and anything thrown is caught here.
+#include <stdio.h>
+#include <string.h>
+
+#include "kx_dex.h"
+#include "my_func.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+namespace {
+
+const int kPathSize = 512;
+
+// The translator's settings, in the order the writer applies them.
+void write_with(int kind, const tag_t *objects, int count, const char *output, const char *input,
+                const char *settings) {
+  kx_dex_creator_t creator = nullptr;
+  if (kx_dex_create_creator(kind, &creator) != 0) return;
+  if (kind == KX_DEX_STEP203) kx_dex_set_solids_only(creator, 1);
+  kx_dex_set_settings_file(creator, settings ? settings : "");
+  kx_dex_set_input_file(creator, input ? input : "");
+  kx_dex_set_output_file(creator, output);
+  for (int i = 0; i < count; ++i) {
+    int added = 0;
+    if (kx_dex_add_object(creator, objects[i], &added) != 0 || !added) uc1601("增加实体导出失败!", 1);
+  }
+  kx_dex_set_layer_mask(creator, "1-256");
+  kx_dex_commit(creator);
+  kx_dex_destroy(creator);
+}
+
+}  // namespace
+
+/* objects, count: the bodies; output_base: the file without extension;
+   input_part: the part file they come from; settings: the translator's .def
+   file; format 1 STEP, 0 IGES; step_protocol non-zero AP214, 0 AP203. */
+KX_EXPORT void export_igs_stp_file(tag_t *objects, int count, const char *output_base, const char *input_part,
+                                   const char *settings, int format, int step_protocol, int guard) {
+  if (guard != KX_CALLER_GUARD) return;
+  if (count < 1 || !objects || !output_base) return;
+  if (format != 0 && format != 1) return;
+  try {
+    char path[kPathSize];
+    size_t n = strlen(output_base);
+    if (n > 0 && output_base[n - 1] == '\\') --n;
+    const char *extension = format == 1 ? ".stp" : ".igs";
+    if (n + strlen(extension) >= sizeof path) {
+      uc1601("导出文件的路径太长, 没有导出!", 1);
+      return;
+    }
+    memcpy(path, output_base, n);
+    strcpy(path + n, extension);
+    if (format == 1) {
+      UF_UNDO_mark_id_t mark = 0;
+      UF_UNDO_set_mark(UF_UNDO_visible, "Start", &mark);   // stays in the undo list
+      write_with(step_protocol ? KX_DEX_STEP214 : KX_DEX_STEP203, objects, count, path, input_part, settings);
+    } else {
+      write_with(KX_DEX_IGES, objects, count, path, input_part, settings);
+    }
+  } catch (...) {
+    // The command cannot tell; it finds the file missing.
+  }
+}

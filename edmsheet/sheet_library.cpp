@@ -1,0 +1,257 @@
+/* The sheet library's numbers, texts and files, and the reader of the
+   default spark gaps of config.def. */
+#define UF_CALL_SOURCE "my_func"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kx_win.h"
+#include "sheet_library.h"
+#include "uf_ui.h"
+
+namespace {
+
+// Shows a catalogue text; false when it is missing (the reader showed its box).
+bool show_text(const char *key, const char *catalogue) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text(key, text, catalogue)) return false;
+  uc1601(text, 1);
+  return true;
+}
+
+bool word_end(int c) { return c == ' ' || c == ',' || c == '\n' || c == '\r' || c == '\t'; }
+
+enum key_scan { KEY_FOUND_VALUE, KEY_MISSING, VALUE_MISSING, VALUE_EOF_WORD };
+
+// From the start of the file: the key as a whole word (colon included), then
+// the next word. A word reaching SHEET_CONFIG_WORD_MAX characters is cleared
+// while a key is sought and ended when it is the value.
+key_scan scan_key(FILE *file, const char *key, char value[SHEET_CONFIG_WORD_MAX + 1]) {
+  std::rewind(file);
+  char word[SHEET_CONFIG_WORD_MAX + 1];
+  size_t n = 0;
+  int c;
+  bool found = false;
+  while (!found && (c = std::fgetc(file)) != EOF) {
+    if (word_end(c)) {
+      n = 0;
+      continue;
+    }
+    if (n == SHEET_CONFIG_WORD_MAX) n = 0;
+    word[n++] = static_cast<char>(c);
+    word[n] = '\0';
+    found = std::strcmp(word, key) == 0;
+  }
+  if (!found) return KEY_MISSING;
+  while ((c = std::fgetc(file)) != EOF && word_end(c)) {
+  }
+  n = 0;
+  while (c != EOF) {
+    if (word_end(c)) break;
+    value[n++] = static_cast<char>(c);
+    value[n] = '\0';
+    if (std::strcmp(value, "EOF") == 0) return VALUE_EOF_WORD;
+    if (n == SHEET_CONFIG_WORD_MAX) {
+      c = std::fgetc(file);   // the character after a full value ends it and is dropped
+      if (c == EOF) return VALUE_MISSING;
+      value[n] = '\0';
+      return KEY_FOUND_VALUE;
+    }
+    c = std::fgetc(file);
+  }
+  // A value must be followed by a blank, comma or line end.
+  return c == EOF ? VALUE_MISSING : KEY_FOUND_VALUE;
+}
+
+}  // namespace
+
+int read_config_edm_descr(spark_gap_descr *out) {
+  if (!out) return 0;
+  std::memset(out, 0, sizeof *out);
+  FILE *file = kx_fopen(SHEET_CONFIG_DEF, "r");
+  if (!file) {
+    show_text("read_config_edm_descr_01:", MY_FUNC1_CATALOGUE);
+    return 0;
+  }
+  struct KeyField {
+    const char *key;
+    char *field;
+  };
+  const KeyField kFirstKeys[] = {
+      // key                    field
+      {"elec_rough_space:", out->rough_space},
+      {"elec_finish_space:", out->finish_space},
+      {"elec_rough_number:", out->rough_number},
+      {"elec_finish_number:", out->finish_number},
+  };
+  for (int k = 0; k < 4; ++k) {
+    char value[SHEET_CONFIG_WORD_MAX + 1] = "";
+    key_scan status = scan_key(file, kFirstKeys[k].key, value);
+    if (status == KEY_MISSING || status == VALUE_MISSING) {
+      char message_key[40];
+      std::snprintf(message_key, sizeof message_key, "read_config_edm_descr_%02d:",
+                    2 + 2 * k + (status == VALUE_MISSING));
+      std::fclose(file);
+      show_text(message_key, MY_FUNC1_CATALOGUE);
+      return 0;
+    }
+    if (status == KEY_FOUND_VALUE) MY_copy_text(kFirstKeys[k].field, SHEET_SPARK_TEXT_BUFSIZE, value);
+  }
+  std::fclose(file);
+  char value[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char("elec_middle_space:", value, SHEET_CONFIG_DEF)) return 0;
+  MY_copy_text(out->middle_space, sizeof out->middle_space, value);
+  if (!read_config_value_char("elec_middle_number:", value, SHEET_CONFIG_DEF)) return 0;
+  MY_copy_text(out->middle_number, sizeof out->middle_number, value);
+  return 1;
+}
+
+double MY_abs(double x) { return x < 0 ? -x : x; }
+
+int MY_divide_whole_and_rest(double a, double b, double *whole, double *rest) {
+  double w = 0, r = a;
+  if (b > a) {
+    w = 0;
+    r = a;
+  } else if (a == b) {
+    w = 1;
+    r = 0;
+  } else {
+    char text[FRAME_NUMBER_TEXT_BUFSIZE];
+    std::snprintf(text, sizeof text, "%f", a / b);
+    char *point = std::strrchr(text, '.');
+    double fraction = 0;
+    if (point) {
+      fraction = std::atof(point);
+      *point = '\0';
+    }
+    w = std::atof(text);
+    r = fraction * b;
+  }
+  if (whole) *whole = w;
+  if (rest) *rest = r;
+  return 1;
+}
+
+int MY_ask_csys_z_dir_code(const double matrix[9]) {
+  struct Row {
+    int index;      // of the Z row's value
+    double value;   // the value it must hold
+    int code;
+  };
+  static const Row kRows[] = {
+      // index value code
+      {8, 1.0, 1}, {8, -1.0, -1}, {7, 1.0, -2}, {7, -1.0, 2}, {6, 1.0, 3}, {6, -1.0, -3},
+  };
+  for (const Row &row : kRows)
+    if (MY_equal_in_tol(row.value, matrix[row.index], 0.005)) return row.code;
+  return 0;
+}
+
+int divide_mr_layer_data_char(const char *text, int layers[SHEET_LAYER_LIST_MAX]) {
+  for (int i = 0; i < SHEET_LAYER_LIST_MAX; ++i) layers[i] = 0;
+  if (!text) return 1;
+  int numbers = 0;
+  bool in_number = false;
+  for (const char *p = text; *p; ++p) {
+    bool digit = *p >= '0' && *p <= '9';
+    if (!digit && *p != ',') numbers = SHEET_LAYER_LIST_MAX + 1;   // refused below
+    if (digit && !in_number) ++numbers;
+    in_number = digit;
+  }
+  if (numbers > SHEET_LAYER_LIST_MAX) {
+    show_text("divide_mr_layer_data_char_01:", MY_FUNC_CATALOGUE);
+    return 0;
+  }
+  int count = 0;
+  long long value = -1;   // -1: nothing collected
+  for (const char *p = text;; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      if (value < 0) value = 0;
+      if (value <= INT_MAX) value = value * 10 + (*p - '0');
+      continue;
+    }
+    if (value >= 0) layers[count++] = value > INT_MAX ? INT_MAX : static_cast<int>(value);
+    value = -1;
+    if (*p == '\0') break;
+  }
+  return 1;
+}
+
+namespace {
+
+// The copy question; true only for YES. *asked false when a text is missing.
+bool user_allows_replacing(const char *target, bool *asked) {
+  char first[FRAME_TEXT_BUFSIZE], last[FRAME_TEXT_BUFSIZE];
+  *asked = false;
+  if (!read_lang_text("copy_file_01:", first, MY_FUNC_CATALOGUE) ||
+      !read_lang_text("copy_file_03:", last, MY_FUNC_CATALOGUE))
+    return false;
+  *asked = true;
+  char question[2 * FRAME_TEXT_BUFSIZE + MAX_FSPEC_SIZE + 8];
+  std::snprintf(question, sizeof question, "%s %s %s", first, target, last);
+  char *lines[1] = {question};
+  UF_UI_message_buttons_t buttons;
+  std::memset(&buttons, 0, sizeof buttons);
+  buttons.button1 = TRUE;
+  buttons.label1 = "YES";
+  buttons.response1 = 1;
+  buttons.button3 = TRUE;
+  buttons.label3 = "NO";
+  buttons.response3 = 3;
+  int response = 0;
+  if (UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &buttons, &response)) != 0)
+    return false;
+  return response == 1;
+}
+
+// Every byte of from into to; false on any read or write error.
+bool copy_bytes(FILE *from, FILE *to) {
+  char buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, from)) > 0)
+    if (std::fwrite(buffer, 1, n, to) != n) return false;
+  return !std::ferror(from);
+}
+
+}  // namespace
+
+int copy_file(const char *source, const char *target) {
+  if (!source || !target) return 0;
+  FILE *from = kx_fopen(source, "rb");
+  if (!from) {
+    char first[FRAME_TEXT_BUFSIZE], second[FRAME_TEXT_BUFSIZE];
+    if (read_lang_text("copy_file_01:", first, MY_FUNC_CATALOGUE) &&
+        read_lang_text("copy_file_02:", second, MY_FUNC_CATALOGUE)) {
+      char message[2 * FRAME_TEXT_BUFSIZE + MAX_FSPEC_SIZE + 8];
+      std::snprintf(message, sizeof message, "%s %s %s", first, source, second);
+      uc1601(message, 1);
+    }
+    return 0;
+  }
+  if (MY_file_exists(target)) {
+    bool asked = false;
+    if (!user_allows_replacing(target, &asked)) {
+      std::fclose(from);
+      return 0;
+    }
+    if (kx_remove(target) != 0) {
+      std::fclose(from);
+      show_text("copy_file_04:", MY_FUNC_CATALOGUE);
+      return 0;
+    }
+  }
+  FILE *to = kx_fopen(target, "wb");
+  bool copied = to && copy_bytes(from, to);
+  std::fclose(from);
+  if (to && std::fclose(to) != 0) copied = false;
+  if (!copied) {
+    // Half a workbook is worse than none: the target goes.
+    if (to) kx_remove(target);
+    show_text("copy_file_05:", MY_FUNC_CATALOGUE);
+    return 0;
+  }
+  return 1;
+}

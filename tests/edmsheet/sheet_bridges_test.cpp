@@ -1,0 +1,215 @@
+// The drawing bridges: which release loads which build, the note made once
+// whichever way, a missing bridge reported and passed over, and bridges that
+// do nothing for a wrong guard.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "sheet_fixture.hpp"
+#include "sheet_library.h"
+#include "uf.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_view.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SheetBridgeTables, ReleaseFolders) {
+  struct Case {
+    double release;
+    const char* dogleg;
+    const char* note;
+    const char* view_style;
+    const char* refresh;
+    const char* hidden;
+  };
+  const Case cases[] = {
+      // release dogleg  note     style   refresh   hidden
+      {3.9, nullptr, nullptr, nullptr, nullptr, nullptr},
+      {4.0, "ug4", nullptr, nullptr, nullptr, nullptr},
+      {7.0, "ug7", nullptr, nullptr, "ug7", nullptr},
+      {8.0, "ug8", nullptr, nullptr, "ug8", nullptr},
+      {8.5, "ug8", "ug8.5", nullptr, "ug8", nullptr},
+      {9.0, "ug9", "ug8.5", "ug9", "ug9", "ug9"},
+      {12.0, "ug10", "ug12", "ug9", "ug9", "ug10"},
+      {1953.0, "ug10", "ug12", "ug9", "ug1953", "ug10"},
+      {3000.0, "ug10", "ug12", nullptr, nullptr, "ug10"},
+      {3000.5, nullptr, nullptr, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    EXPECT_STREQ(MY_sheet_bridge_folder(SHEET_BRIDGE_DOGLEG, c.release), c.dogleg);
+    EXPECT_STREQ(MY_sheet_bridge_folder(SHEET_BRIDGE_ANNOTATION, c.release), c.note);
+    EXPECT_STREQ(MY_sheet_bridge_folder(SHEET_BRIDGE_VIEW_STYLE, c.release), c.view_style);
+    EXPECT_STREQ(MY_sheet_bridge_folder(SHEET_BRIDGE_VIEW_REFRESH, c.release), c.refresh);
+    EXPECT_STREQ(MY_sheet_bridge_folder(SHEET_BRIDGE_HIDDEN_LINE, c.release), c.hidden);
+  }
+}
+
+struct SheetBridges : sheettest::SheetTest {
+  kxtest::TempDir empty_install;
+  void use_build_install() { kx::session().config.install_dir = kxtest::build_dir() + "/install"; }
+  int note_count() {
+    int n = 0;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o))
+      ++n;
+    return n;
+  }
+  tag_t note(int orientation, int* result) {
+    char line[] = "E1";
+    char* lines[1] = {line};
+    double origin[3] = {20, 30, 0};
+    tag_t made = 999;
+    *result = call_annotation_shim(1, lines, origin, orientation, 0, &made);
+    return made;
+  }
+  int orientation_of(tag_t note_tag) {
+    double origin[3];
+    int h_or_v = -1;
+    EXPECT_EQ(UF_DRF_ask_note_origin(note_tag, origin, &h_or_v), 0);
+    return h_or_v;
+  }
+};
+
+TEST_F(SheetBridges, NoteComesOnceFromTheBridgeOrTheHostsOwnCall) {
+  // The bridge makes horizontal notes; the host's own call keeps the
+  // caller's vertical one, so the note shows who made it.
+  struct Case {
+    const char* what;
+    const char* release;
+    double release_number;
+    bool installed;
+    int orientation;
+    std::string listing;
+  };
+  const Case cases[] = {
+      {"bridge of release 12", "NX V12.0.2.9", 12, true, UF_DRF_NOTE_HORIZONTAL, ""},
+      {"bridge of release 1953", "NX 1953", 1953, true, UF_DRF_NOTE_HORIZONTAL, ""},
+      {"below the bridge's releases", "NX V8.0", 8, true, UF_DRF_NOTE_VERTICAL, ""},
+      {"beyond them", "NX 3001", 3001, true, UF_DRF_NOTE_VERTICAL, ""},
+      {"bridge missing", "NX V12.0", 12, false, UF_DRF_NOTE_VERTICAL, "\n找不到库文件 annotation_shim.dll"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kx::session().config.release = c.release;
+    kx::session().config.install_dir = c.installed ? kxtest::build_dir() + "/install" : empty_install.path;
+    clear_shown();
+    int before = note_count(), result = 0;
+    tag_t made = note(UF_DRF_NOTE_VERTICAL, &result);
+    EXPECT_EQ(result, 1);
+    ASSERT_NE(made, NULL_TAG);
+    EXPECT_EQ(note_count(), before + 1);
+    EXPECT_EQ(orientation_of(made), c.orientation);
+    UF_OBJ_disp_props_t props{};
+    ASSERT_EQ(UF_OBJ_ask_display_properties(made, &props), 0);
+    EXPECT_EQ(props.line_width, MY_line_width_for_release(2, c.release_number));
+    EXPECT_EQ(listing(), c.listing);
+  }
+}
+
+TEST_F(SheetBridges, MissingBridgesAreReportedAndPassedOver) {
+  kx::session().config.install_dir = empty_install.path;
+  kx::session().config.release = "NX V12.0.2.9";
+  EXPECT_EQ(call_baseline_dogleg_shift(NULL_TAG, 0, 5.0, 0), 1);   // nothing to load for no dimension
+  EXPECT_EQ(listing(), "");
+  EXPECT_EQ(call_baseline_dogleg_shift(part, 0, 5.0, 0), 0);
+  EXPECT_EQ(listing(), "\n找不到库文件 baseline_dogleg_shift.dll");
+  clear_shown();
+  tag_t views[1] = {NULL_TAG};
+  EXPECT_EQ(call_pane_refresh_shim(views, 1), 0);
+  EXPECT_EQ(call_occluded_edge_setup(), 0);
+  call_pane_render_economy();
+  EXPECT_EQ(listing(),
+            "\n找不到库文件 pane_refresh_shim.dll\n找不到库文件 occluded_edge_setup.dll\n找不到库文件 "
+            "pane_render_economy.dll");
+  EXPECT_TRUE(messages().empty());
+  // Outside their tables the loaders load nothing and say so by their result.
+  clear_shown();
+  kx::session().config.release = "NX V8.0";
+  EXPECT_EQ(call_occluded_edge_setup(), 1);
+  kx::session().config.release = "NX 3001";
+  EXPECT_EQ(call_occluded_edge_setup(), 0);
+  EXPECT_EQ(call_pane_refresh_shim(views, 1), 1);
+  EXPECT_EQ(listing(), "");
+}
+
+TEST_F(SheetBridges, InstalledBridgesLoadAndReturn) {
+  use_build_install();
+  for (const char* release : {"NX V12.0.2.9", "NX 1953", "NX V9.0", "NX V7.0"}) {
+    SCOPED_TRACE(release);
+    kx::session().config.release = release;
+    clear_shown();
+    EXPECT_EQ(call_baseline_dogleg_shift(part, 0, 5.0, 0), 1);
+    tag_t views[1] = {NULL_TAG};
+    EXPECT_EQ(call_pane_refresh_shim(views, 1), 1);
+    call_pane_render_economy();
+    EXPECT_EQ(call_occluded_edge_setup(), 1);
+    EXPECT_EQ(listing(), "");
+  }
+}
+
+// The build of one bridge, opened directly.
+struct Opened {
+  void* lib = nullptr;
+  explicit Opened(const std::string& folder_and_file) {
+    lib = dlopen((kxtest::build_dir() + "/install/kx/application/" + folder_and_file + ".so").c_str(), RTLD_NOW);
+  }
+  ~Opened() {
+    if (lib) dlclose(lib);
+  }
+  template <typename Fn>
+  Fn get(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(lib, name));
+  }
+};
+
+TEST_F(SheetBridges, WrongGuardChangesNothing) {
+  Opened note_lib("ug12/annotation_shim");
+  ASSERT_NE(note_lib.lib, nullptr) << dlerror();
+  auto shim = note_lib.get<annotation_shim_fn>("annotation_shim");
+  ASSERT_NE(shim, nullptr);
+  char line[] = "E1";
+  char* lines[1] = {line};
+  double origin[3] = {1, 2, 0};
+  tag_t made = 5;
+  shim(1, lines, origin, 0, &made, KX_CALLER_GUARD + 1);
+  EXPECT_EQ(made, NULL_TAG);
+  EXPECT_EQ(note_count(), 0);
+  shim(1, lines, origin, 0, &made, KX_CALLER_GUARD);
+  EXPECT_NE(made, NULL_TAG);
+  EXPECT_EQ(note_count(), 1);
+
+  Opened grid_lib("ug12/pane_grid_builder");
+  ASSERT_NE(grid_lib.lib, nullptr) << dlerror();
+  auto grid = grid_lib.get<pane_grid_builder_fn>("pane_grid_builder");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  char names[2][SHEET_VIEW_NAME_ROW];
+  std::memset(names, 0, sizeof names);
+  std::strcpy(names[0], "TOP");
+  std::strcpy(names[1], "FRONT");
+  int success = 7;
+  grid("EDM_GRID", &names[0][0], 2, 2, KX_CALLER_GUARD + 1, &success);
+  EXPECT_EQ(success, 0);
+  char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+  ASSERT_EQ(uc6466(layout, work), 0);
+  EXPECT_STRNE(layout, "EDM_GRID");
+  grid("EDM_GRID", &names[0][0], 2, 2, KX_CALLER_GUARD, &success);
+  EXPECT_EQ(success, 1);
+  ASSERT_EQ(uc6466(layout, work), 0);
+  EXPECT_STREQ(layout, "EDM_GRID");
+  EXPECT_STREQ(work, "TOP");
+  // A name that names no view makes no layout.
+  std::strcpy(names[1], "NO_SUCH_VIEW");
+  grid("EDM_GRID_2", &names[0][0], 2, 3, KX_CALLER_GUARD, &success);
+  EXPECT_EQ(success, 0);
+  ASSERT_EQ(uc6466(layout, work), 0);
+  EXPECT_STREQ(layout, "EDM_GRID");
+}
+
+}  // namespace

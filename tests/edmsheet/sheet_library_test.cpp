@@ -1,0 +1,206 @@
+// The sheet library: the default spark gaps of config.def, layer lists, the
+// asking file copy and the small number helpers.
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "sheet_fixture.hpp"
+#include "sheet_library.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SheetLibrary : sheettest::SheetTest {};
+
+const char* const kFullConfig =
+    "# gaps\nelec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\n"
+    "elec_rough_number: 1\nelec_middle_number: 0\nelec_finish_number: 2\n";
+
+TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
+  struct Case {
+    const char* what;
+    std::string file;   // "" : no config.def
+    int result;
+    std::string message;
+    const char* rough_space;
+    const char* finish_number;
+  };
+  const std::string long_value(40, '7');
+  const Case cases[] = {
+      {"every key", kFullConfig, 1, "", "0.2", "2"},
+      {"no file", "", 0, "read_config_edm_descr_01", "", ""},
+      {"rough gap missing", "elec_finish_space: 1\n", 0, "read_config_edm_descr_02", "", ""},
+      {"a longer key is another key", "xelec_rough_space: 1\n", 0, "read_config_edm_descr_02", "", ""},
+      {"rough gap last word without line end", "elec_rough_space: 0.3", 0, "read_config_edm_descr_03", "", ""},
+      {"finish count missing",
+       "elec_rough_space: 0.2 elec_finish_space: 0.05 elec_rough_number: 1\n", 0, "read_config_edm_descr_08",
+       "0.2", ""},
+      {"EOF word leaves the text empty",
+       "elec_rough_space: EOF\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
+       "elec_middle_number: 0\nelec_finish_number: 3\n",
+       1, "", "", "3"},
+      {"commas separate words too",
+       "elec_rough_space:,0.4,elec_middle_space: 0.1 elec_finish_space: 0.05,elec_rough_number: 1\n"
+       "elec_middle_number: 0\nelec_finish_number: 1\n",
+       1, "", "0.4", "1"},
+      {"a value longer than the field is cut",
+       "elec_rough_space: " + long_value + "\nelec_middle_space: 0.1\nelec_finish_space: 0.05\n"
+       "elec_rough_number: 1\nelec_middle_number: 0\nelec_finish_number: 1\n",
+       1, "", "77777777777777777777777777777", "1"},
+      {"middle count missing: the text reader's message",
+       "elec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
+       "elec_finish_number: 2\n",
+       0, "read_config_value_char_03", "0.2", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(conf_file("config.def"));
+    if (!c.file.empty()) kxtest::write_file(conf_file("config.def"), c.file);
+    clear_shown();
+    spark_gap_descr d;
+    std::memset(&d, 'x', sizeof d);
+    EXPECT_EQ(read_config_edm_descr(&d), c.result);
+    EXPECT_STREQ(d.rough_space, c.rough_space);
+    EXPECT_STREQ(d.finish_number, c.finish_number);
+    auto shown = messages();
+    if (c.message.empty()) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_FALSE(shown.empty());
+      EXPECT_NE(shown[0].find(c.message), std::string::npos) << shown[0];
+    }
+  }
+  kxtest::write_file(conf_file("config.def"), kFullConfig);
+  spark_gap_descr d;
+  ASSERT_EQ(read_config_edm_descr(&d), 1);
+  EXPECT_STREQ(d.middle_space, "0.1");
+  EXPECT_STREQ(d.finish_space, "0.05");
+  EXPECT_STREQ(d.rough_number, "1");
+  EXPECT_STREQ(d.middle_number, "0");
+}
+
+TEST_F(SheetLibrary, LayerListsParsedOrRefusedWhole) {
+  struct Case {
+    const char* text;
+    int result;
+    std::vector<int> layers;   // the leading entries; the rest must be 0
+  };
+  std::string fifty, fifty_one;
+  for (int i = 1; i <= 50; ++i) fifty += std::to_string(i) + ",";
+  fifty_one = fifty + "51";
+  std::vector<int> one_to_fifty;
+  for (int i = 1; i <= 50; ++i) one_to_fifty.push_back(i);
+  const Case cases[] = {
+      {"3,5,12", 1, {3, 5, 12}},
+      {",3,,5,", 1, {3, 5}},
+      {"240", 1, {240}},
+      {"", 1, {}},
+      {"3;5", 0, {}},
+      {"3, 5", 0, {}},
+      {"-3", 0, {}},
+      {"3,300", 1, {3, 300}},
+      {"99999999999999999999", 1, {INT_MAX}},
+      {fifty.c_str(), 1, one_to_fifty},
+      {fifty_one.c_str(), 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    clear_shown();
+    int layers[SHEET_LAYER_LIST_MAX];
+    std::fill(layers, layers + SHEET_LAYER_LIST_MAX, -7);
+    EXPECT_EQ(divide_mr_layer_data_char(c.text, layers), c.result);
+    for (int i = 0; i < SHEET_LAYER_LIST_MAX; ++i)
+      EXPECT_EQ(layers[i], i < static_cast<int>(c.layers.size()) ? c.layers[i] : 0) << i;
+    EXPECT_EQ(messages().size(), c.result ? 0u : 1u);
+  }
+}
+
+TEST(SheetNumbers, WholeAndRestPassThroughSixDecimals) {
+  struct Case { double a, b, whole, rest; };
+  const Case cases[] = {
+      {10, 4, 2, 2}, {3, 3, 1, 0}, {2, 3, 0, 2}, {2.9999999, 1, 3, 0}, {7.5, 2.5, 3, 0}, {100, 30, 3, 10},
+  };
+  for (const Case& c : cases) {
+    double whole = -1, rest = -1;
+    EXPECT_EQ(MY_divide_whole_and_rest(c.a, c.b, &whole, &rest), 1);
+    EXPECT_EQ(whole, c.whole) << c.a << "/" << c.b;
+    EXPECT_NEAR(rest, c.rest, 1e-4) << c.a << "/" << c.b;
+  }
+  EXPECT_EQ(MY_abs(-2.5), 2.5);
+  EXPECT_EQ(MY_abs(0.0), 0.0);
+}
+
+TEST(SheetNumbers, DirectionCodeOfTheZRow) {
+  struct Case { double z[3]; int code; };
+  const Case cases[] = {
+      {{0, 0, 1}, 1},       {{0, 0, -1}, -1},      {{0, 1, 0}, -2},    {{0, -1, 0}, 2},
+      {{1, 0, 0}, 3},       {{-1, 0, 0}, -3},      {{0, 0, 0.995}, 1}, {{0, 0, 0.9949}, 0},
+      {{0.6, 0, 0.8}, 0},   {{0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    double m[9] = {1, 0, 0, 0, 1, 0, c.z[0], c.z[1], c.z[2]};
+    EXPECT_EQ(MY_ask_csys_z_dir_code(m), c.code) << c.z[0] << " " << c.z[1] << " " << c.z[2];
+  }
+}
+
+TEST_F(SheetLibrary, CopyAsksBeforeReplacingAndNeverLeavesHalfAFile) {
+  const std::string source = conf_file("src.xlsx"), target = conf_file("out.xlsx");
+  kxtest::write_file(source, std::string("PK\x03\x04 workbook bytes"));
+  const char* kSource = "D:\\kx_conf\\src.xlsx";
+  const char* kTarget = "D:\\kx_conf\\out.xlsx";
+
+  // A missing source: its message, nothing written.
+  EXPECT_EQ(copy_file("D:\\kx_conf\\none.xlsx", kTarget), 0);
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "copy_file_01 D:\\kx_conf\\none.xlsx copy_file_02");
+
+  // A new target is written whole without a question.
+  clear_shown();
+  EXPECT_EQ(copy_file(kSource, kTarget), 1);
+  EXPECT_EQ(kxtest::read_file(target), kxtest::read_file(source));
+  EXPECT_TRUE(messages().empty());
+
+  // An existing target: only YES replaces it.
+  kxtest::write_file(target, "old");
+  answers("button NO\n");
+  EXPECT_EQ(copy_file(kSource, kTarget), 0);
+  EXPECT_EQ(kxtest::read_file(target), "old");
+  answers("cancel\n");
+  EXPECT_EQ(copy_file(kSource, kTarget), 0);
+  EXPECT_EQ(kxtest::read_file(target), "old");
+  answers("button YES\n");
+  EXPECT_EQ(copy_file(kSource, kTarget), 1);
+  EXPECT_EQ(kxtest::read_file(target), kxtest::read_file(source));
+
+  // Without the question's texts nothing is asked and nothing replaced.
+  kxtest::write_file(target, "old");
+  kxtest::write_file(conf_file("lang/my_func.txt"), sheettest::key_catalogue({"copy_file_01", "copy_file_02"}));
+  EXPECT_EQ(copy_file(kSource, kTarget), 0);
+  EXPECT_EQ(kxtest::read_file(target), "old");
+}
+
+TEST_F(SheetLibrary, CopyThatCannotReplaceOrCreateTheTargetLeavesNothing) {
+  kxtest::write_file(conf_file("src.xlsx"), "bytes");
+  // An old target that cannot be deleted (a folder with a file in it).
+  fs::create_directories(conf_file("busy.xlsx"));
+  kxtest::write_file(conf_file("busy.xlsx/inside"), "x");
+  answers("button YES\n");
+  EXPECT_EQ(copy_file("D:\\kx_conf\\src.xlsx", "D:\\kx_conf\\busy.xlsx"), 0);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), "copy_file_04");
+  EXPECT_TRUE(fs::is_directory(conf_file("busy.xlsx")));
+  // A target in a folder that does not exist.
+  clear_shown();
+  EXPECT_EQ(copy_file("D:\\kx_conf\\src.xlsx", "D:\\kx_conf\\no_folder\\out.xlsx"), 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "copy_file_05");
+  EXPECT_FALSE(fs::exists(conf_file("no_folder")));
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// STEP, IGES and STL files written from bodies, read back and measured:
+// what the kernel reads from them must be the bodies that were written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kx_dex.h"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_std.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measure {
+  double volume = 0;
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  int bodies = 0;
+};
+
+// Opens the model file as a new part and measures every body in it.
+Measure measure_model(const std::string& path, bool with_volume = true) {
+  Measure m;
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
+  UF_PART_free_load_status(&status);
+  if (part == NULL_TAG) return m;
+  bool first = true;
+  tag_t body = NULL_TAG;
+  while ((body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
+    if (subtype != UF_solid_body_subtype) continue;
+    double box[6];
+    EXPECT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
+    for (int k = 0; k < 3; ++k) {
+      m.box[k] = first ? box[k] : std::min(m.box[k], box[k]);
+      m.box[k + 3] = first ? box[k + 3] : std::max(m.box[k + 3], box[k + 3]);
+    }
+    first = false;
+    ++m.bodies;
+    if (with_volume) m.volume += kxfix::volume_of(body);
+  }
+  return m;
+}
+
+// Volume and box of a binary STL file, from its facets alone.
+Measure measure_stl(const std::string& path) {
+  Measure m;
+  std::string bytes = kxtest::read_file(path);
+  if (bytes.size() < 84) return m;
+  uint32_t n;
+  std::memcpy(&n, bytes.data() + 80, 4);
+  EXPECT_EQ(bytes.size(), 84 + 50 * size_t(n));
+  for (int k = 0; k < 3; ++k) m.box[k] = 1e300, m.box[k + 3] = -1e300;
+  for (uint32_t i = 0; i < n; ++i) {
+    float v[9];
+    std::memcpy(v, bytes.data() + 84 + 50 * i + 12, sizeof v);
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) {
+        m.box[k] = std::min(m.box[k], double(v[3 * c + k]));
+        m.box[k + 3] = std::max(m.box[k + 3], double(v[3 * c + k]));
+      }
+    // Signed volume of the tetrahedron from the origin: sums to the volume
+    // of a closed mesh whose facets face outward.
+    m.volume += (v[0] * (v[4] * v[8] - v[5] * v[7]) - v[1] * (v[3] * v[8] - v[5] * v[6]) +
+                 v[2] * (v[3] * v[7] - v[4] * v[6])) / 6.0;
+  }
+  m.bodies = n > 0 ? 1 : 0;
+  return m;
+}
+
+void expect_box(const Measure& m, const double want[6], double tol) {
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(m.box[k], want[k], tol) << "box value " << k;
+}
+
+// Writes the bodies with a translator of the kind; the commit's code.
+int write_neutral(int kind, const std::vector<tag_t>& bodies, const std::string& path, int* refused = nullptr) {
+  kx_dex_creator_t c = nullptr;
+  EXPECT_EQ(kx_dex_create_creator(kind, &c), 0);
+  EXPECT_EQ(kx_dex_set_output_file(c, path.c_str()), 0);
+  EXPECT_EQ(kx_dex_set_settings_file(c, "step214ug\\ugstep214.def"), 0);
+  EXPECT_EQ(kx_dex_set_layer_mask(c, "1-256"), 0);
+  if (kind == KX_DEX_STEP203) EXPECT_EQ(kx_dex_set_solids_only(c, 1), 0);
+  int not_taken = 0;
+  for (tag_t t : bodies) {
+    int added = 0;
+    EXPECT_EQ(kx_dex_add_object(c, t, &added), 0);
+    if (!added) ++not_taken;
+  }
+  if (refused) *refused = not_taken;
+  int rc = kx_dex_commit(c);
+  kx_dex_destroy(c);
+  return rc;
+}
+
+class NeutralFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kxtest::fresh_session();
+    block_ = kxfix::block(5, -10, 2, 10, 20, 30);
+    UF_OBJ_set_name(block_, "E1");
+    UF_OBJ_set_color(block_, 134);
+    cyl_ = kxfix::cylinder(40, 0, 0, 10, 5);
+  }
+  kxtest::TempDir dir_;
+  tag_t block_ = NULL_TAG, cyl_ = NULL_TAG;
+};
+
+TEST_F(NeutralFiles, StepAndIgesReadBackAsTheBodiesWritten) {
+  const double box[6] = {5, -10, 0, 45, 10, 32};
+  const double volume = 10 * 20 * 30 + M_PI * 25 * 5;
+  struct Case {
+    const char* name;
+    int kind;
+    const char* file;
+    bool solids_read_back;   // IGES brings faces back as faces in some readers
+  } cases[] = {
+      {"AP214", KX_DEX_STEP214, "out214.stp", true},
+      {"AP203", KX_DEX_STEP203, "out203.stp", true},
+      {"IGES", KX_DEX_IGES, "out.igs", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::fresh_session();
+    block_ = kxfix::block(5, -10, 2, 10, 20, 30);
+    UF_OBJ_set_name(block_, "E1");
+    UF_OBJ_set_color(block_, 134);
+    cyl_ = kxfix::cylinder(40, 0, 0, 10, 5);
+    std::string path = dir_.file(c.file);
+    ASSERT_EQ(write_neutral(c.kind, {block_, cyl_}, path), 0);
+    ASSERT_TRUE(fs::exists(path));
+    std::string text = kxtest::read_file(path);
+    EXPECT_NE(text.find("E1"), std::string::npos) << "the body's name travels with it";
+    std::string log = path.substr(0, path.rfind('.')) + ".log";
+    EXPECT_TRUE(fs::exists(log)) << "the translator leaves its log";
+    Measure m = measure_model(path, c.solids_read_back);
+    expect_box(m, box, 1e-3);
+    if (c.solids_read_back) {
+      EXPECT_EQ(m.bodies, 2);
+      EXPECT_NEAR(m.volume, volume, volume * 1e-4);
+    }
+  }
+}
+
+TEST_F(NeutralFiles, Ap214KeepsTheColourAp203DoesNot) {
+  ASSERT_EQ(write_neutral(KX_DEX_STEP214, {block_}, dir_.file("c.stp")), 0);
+  ASSERT_EQ(write_neutral(KX_DEX_STEP203, {block_}, dir_.file("n.stp")), 0);
+  EXPECT_NE(kxtest::read_file(dir_.file("c.stp")).find("COLOUR_RGB"), std::string::npos);
+  EXPECT_EQ(kxtest::read_file(dir_.file("n.stp")).find("COLOUR_RGB"), std::string::npos);
+}
+
+TEST_F(NeutralFiles, WhatTheTranslatorRefusesOrLeavesOut) {
+  // A face is not a body; a sheet is refused where solids only are asked;
+  // a body on a layer outside the mask is not written.
+  std::vector<tag_t> faces = kxfix::faces_of(block_);
+  int refused = 0;
+  ASSERT_EQ(write_neutral(KX_DEX_STEP214, {faces[0], block_}, dir_.file("f.stp"), &refused), 0);
+  EXPECT_EQ(refused, 1);
+
+  kx_dex_creator_t c = nullptr;
+  ASSERT_EQ(kx_dex_create_creator(KX_DEX_STEP214, &c), 0);
+  EXPECT_NE(kx_dex_set_layer_mask(c, "0-300"), 0);
+  EXPECT_NE(kx_dex_set_layer_mask(c, "many"), 0);
+  ASSERT_EQ(kx_dex_set_layer_mask(c, "1-10"), 0);
+  UF_OBJ_set_layer(block_, 20);
+  int added = 0;
+  ASSERT_EQ(kx_dex_add_object(c, block_, &added), 0);
+  EXPECT_EQ(added, 1);
+  ASSERT_EQ(kx_dex_set_output_file(c, dir_.file("none.stp").c_str()), 0);
+  EXPECT_NE(kx_dex_commit(c), 0) << "nothing on the mask's layers: nothing to write";
+  EXPECT_FALSE(fs::exists(dir_.file("none.stp")));
+  kx_dex_destroy(c);
+
+  EXPECT_NE(kx_dex_create_creator(7, &c), 0);
+}
+
+TEST_F(NeutralFiles, AFailedWriteLeavesTheOldFile) {
+  std::string path = dir_.file("keep.stp");
+  kxtest::write_file(path, "old content");
+  kx::session().faults.push_back({"kx_write_file", 1, 9000, 0});
+  EXPECT_NE(write_neutral(KX_DEX_STEP214, {block_}, path), 0);
+  EXPECT_EQ(kxtest::read_file(path), "old content");
+  for (const auto& e : fs::directory_iterator(dir_.path))
+    EXPECT_EQ(e.path().filename().string().find("kx"), std::string::npos) << "scratch left: " << e.path();
+}
+
+TEST_F(NeutralFiles, StlHoldsTheSolidInTheGivenFrame) {
+  // Absolute frame, then a frame whose origin is the block's corner and
+  // whose X axis is the absolute Y.
+  std::string path = dir_.file("e1.stl");
+  void* file = nullptr;
+  ASSERT_EQ(UF_STD_open_binary_stl_file(path.c_str(), true, "", &file), 0);
+  int errors = -1;
+  ASSERT_EQ(UF_STD_put_solid_in_stl_file(file, NULL_TAG, block_, 0.01, 9000, 0.03, &errors), 0);
+  EXPECT_EQ(errors, 0);
+  ASSERT_EQ(UF_STD_close_stl_file(file), 0);
+  Measure m = measure_stl(path);
+  const double abs_box[6] = {5, -10, 2, 15, 10, 32};
+  expect_box(m, abs_box, 1e-4);
+  EXPECT_NEAR(m.volume, 6000, 0.5);
+
+  const double origin[3] = {5, -10, 2};
+  const double axes[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  ASSERT_EQ(UF_CSYS_create_matrix(axes, &matrix), 0);
+  ASSERT_EQ(UF_CSYS_create_temp_csys(origin, matrix, &csys), 0);
+  ASSERT_EQ(UF_STD_open_binary_stl_file(path.c_str(), false, "frame", &file), 0);
+  ASSERT_EQ(UF_STD_put_solid_in_stl_file(file, csys, block_, 0.01, 9000, 0.03, nullptr), 0);
+  ASSERT_EQ(UF_STD_close_stl_file(file), 0);
+  m = measure_stl(path);
+  const double csys_box[6] = {0, -10, 0, 20, 0, 30};
+  expect_box(m, csys_box, 1e-4);
+  EXPECT_NEAR(m.volume, 6000, 0.5) << "a turn keeps the facets facing outward";
+
+  // Appending keeps the facets already there: the cylinder joins the block.
+  ASSERT_EQ(UF_STD_open_binary_stl_file(path.c_str(), true, "", &file), 0);
+  ASSERT_EQ(UF_STD_put_solid_in_stl_file(file, csys, cyl_, 0.01, 9000, 0.03, nullptr), 0);
+  ASSERT_EQ(UF_STD_close_stl_file(file), 0);
+  EXPECT_NEAR(measure_stl(path).volume, 6000 + M_PI * 25 * 5, 2.0);
+}
+
+TEST_F(NeutralFiles, StlRefusesWhatItCannotMesh) {
+  void* file = nullptr;
+  ASSERT_EQ(UF_STD_open_binary_stl_file(dir_.file("x.stl").c_str(), false, nullptr, &file), 0);
+  EXPECT_NE(UF_STD_put_solid_in_stl_file(file, NULL_TAG, kxfix::faces_of(block_)[0], 0.01, 9000, 0.03, nullptr), 0);
+  EXPECT_NE(UF_STD_put_solid_in_stl_file(file, NULL_TAG, block_, 0.01, 9000, 0.0, nullptr), 0);
+  kx::session().faults.push_back({"kx_write_file", 1, 9000, 0});
+  EXPECT_NE(UF_STD_close_stl_file(file), 0);
+  EXPECT_FALSE(fs::exists(dir_.file("x.stl"))) << "no half-written file";
+}
+
+}  // namespace
