@@ -164,7 +164,7 @@ void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, i
   double best = 0;
   for (int i = 0; i < n; ++i) {
     double d = 0;
-    if (kx_ask_plane_distance(bodies[i], origin, normal, &d) != 0) continue;
+    if (UF_CALL(kx_ask_plane_distance(bodies[i], origin, normal, &d)) != 0) continue;
     if (!found || d < best) best = d;
     found = 1;
   }
