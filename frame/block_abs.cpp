@@ -6,6 +6,7 @@
 #include "my_func.h"
 #include "uf_csys.h"
 #include "uf_modl.h"
+#include "uf_obj.h"
 
 int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const double max_corner[3]) {
   for (int i = 0; i < 3; ++i) {
@@ -36,6 +37,8 @@ int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const do
   int failed = UF_MODL_create_block1(UF_NULLSIGN, corner, edge_len, &feature);
 
   UF_CALL(UF_CSYS_set_wcs( old_wcs ));
+  // The temporary system was the WCS for this call only: nothing may keep it.
+  if (temp_csys != NULL_TAG) UF_OBJ_delete_object( temp_csys );
   if (failed) {
     MY_show_catalogue_text("create_box_02:", MY_FUNC_CATALOGUE);
     return 0;

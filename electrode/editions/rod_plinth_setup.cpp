@@ -168,10 +168,15 @@ static MY_lang_block s_build_block = {WF_BASE_CATALOGUE, kBuildKeys, 1, s_build_
 
 static void rod_after_extrusions(int dialog_id, void *client_data);
 
+/* The spark-gap dialog of the round base: the axis faces picked in it are
+   recorded and marked only when OK or Apply writes the electrode's data. */
+static const spark_edition kRodSparkEdition = {"空的", 0, 0, 1};
+
 /* The base module as this command runs it: its own state file, the margin
-   read afresh, no side engraving, the workflow's spark-gap dialog, and its
-   own labels and preview after the extrusions. */
-static const elec_base_params kRodBase = {ROD_STATE_FILE, 1, 0, &kWorkflowSparkEdition, rod_after_extrusions};
+   read afresh, no side engraving, its spark-gap dialog, and its own labels
+   and preview after the extrusions. */
+static const elec_base_params kRodBase = {ROD_STATE_FILE, 1, 0, &kRodSparkEdition, rod_after_extrusions,
+                                           0, NULL, NULL, 0, NULL};
 
 /* ---- the circle and the direction of the picked face ---- */
 
@@ -855,7 +860,7 @@ static void run_rod_command(rod_command *c) {
   } else if (m->run.ok_done) {
     /* Only a base that OK built goes to the spark gaps and the engraving. */
     tag_t electrodes[1] = {m->run.base_tag};
-    if (c->state.run_spark_gap) run_spark_gap_module(electrodes, 1);
+    if (c->state.run_spark_gap) run_spark_gap_module_as(electrodes, 1, &kRodSparkEdition);
     if (c->state.elec_top_kz && m->run.elec_name[0] != '\0')
       run_top_engrave_module(electrodes, 1, c->state.top_kz_disp_dlg);
     layer_steps_after_ok(c);

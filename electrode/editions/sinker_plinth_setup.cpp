@@ -21,10 +21,10 @@
 #include "uf.h"
 
 /* The spark-gap dialog of this edition: "空的(清空)" heads the remark menu. */
-static const spark_edition kBaseSparkEdition = {"空的(清空)", 0, 0};
+static const spark_edition kBaseSparkEdition = {"空的(清空)", 0, 0, 0};
 
 /* The base module as this command runs it. */
-static const elec_base_params kBaseCommand = {WF_BASE_STATE_FILE, 1, 1, &kBaseSparkEdition, NULL};
+static const elec_base_params kBaseCommand = {WF_BASE_STATE_FILE, 1, 1, &kBaseSparkEdition, NULL, 0, NULL, NULL, 0, NULL};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;

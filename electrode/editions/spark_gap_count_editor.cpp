@@ -37,8 +37,8 @@
 /* This command's edition of the spark-gap dialog: the remark menu's first
    entry says that it empties the note; the measured blank size starts from
    the electrodes; electrodes gathered from the work layer stay highlighted. */
-static const spark_edition kEditorEdition = {"空的(清空)", 1, 0};
-static const spark_edition kEditorEditionHighlighted = {"空的(清空)", 1, 1};
+static const spark_edition kEditorEdition = {"空的(清空)", 1, 0, 0};
+static const spark_edition kEditorEditionHighlighted = {"空的(清空)", 1, 1, 0};
 
 static const char *const kMenuKeys[5] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:", "ufusr_05:"};
 static char s_menu_texts[5][FRAME_TEXT_BUFSIZE];

@@ -223,6 +223,7 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   char extra2[SPARK_TEXT_SIZE];
   read_values(d, &v, extra2);
   g_failures = 0;
+  if (g_spark.edition != NULL && g_spark.edition->axis_marks_at_apply) write_axis_marks_at_apply(sel);
   for (int i = 0; i < sel->solid_count; i++) write_body(sel->solid_p[i], &v, extra2, keep_counts != 0);
 
   int faces = dlg_ask_int(d, SPARK_ITEM(TOGGLE_79));

@@ -39,7 +39,9 @@ int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3])
   if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &old_matrix, origin)) != 0) return 0;
   if (UF_CALL(UF_CSYS_create_matrix(m, &matrix)) != 0) return 0;
   if (UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0) return 0;
-  return UF_CALL(UF_CSYS_set_wcs(csys)) == 0;
+  if (UF_CALL(UF_CSYS_set_wcs(csys)) == 0) return 1;
+  UF_OBJ_delete_object(csys);   /* not the WCS: nothing would delete it later */
+  return 0;
 }
 
 static int set_wcs_axes(const double a[9]) { return set_wcs_from_matrix(a, a + 3, a + 6); }
@@ -61,50 +63,70 @@ static int frame_face_type(int type) {
   return type == UF_MODL_PLANAR_FACE || type == UF_MODL_CYLINDRICAL_FACE || type == UF_MODL_CONICAL_FACE;
 }
 
-int with_sel_axis_set_wc(void) {
+/* Axes of the frame the recorded planar axis faces give: AXES_FOUND with
+   them, AXES_NONE when too few are recorded, AXES_FAILED after a message. */
+enum { AXES_FAILED = 0, AXES_FOUND = 1, AXES_NONE = 2 };
+
+static int planar_axis_frame(double axes[9]) {
   const axis_face_slots *s = &g_spark.axes;
-  double z[3], x[3], y[3], p[3], axes[9];
+  double z[3], x[3], y[3], p[3];
   int tz = 0, tx = 0, ty = 0;
   tag_t zface = s->pos_z ? s->pos_z : s->neg_z;
   if (zface) {
-    if (!face_direction(zface, &tz, z, p)) return 0;
+    if (!face_direction(zface, &tz, z, p)) return AXES_FAILED;
     if (!s->pos_z)
       for (int k = 0; k < 3; k++) z[k] = -z[k];
-    if (!frame_face_type(tz)) return spark_show_catalogue("with_sel_axis_set_wc_01:"), 0;
+    if (!frame_face_type(tz)) return spark_show_catalogue("with_sel_axis_set_wc_01:"), AXES_FAILED;
     if (s->pos_x) {
-      if (!face_direction(s->pos_x, &tx, x, p)) return 0;
-      if (!frame_face_type(tx)) return spark_show_catalogue("with_sel_axis_set_wc_02:"), 0;
-      if (axis_frame_from_z_x(z, x, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_03:"), 0;
+      if (!face_direction(s->pos_x, &tx, x, p)) return AXES_FAILED;
+      if (!frame_face_type(tx)) return spark_show_catalogue("with_sel_axis_set_wc_02:"), AXES_FAILED;
+      if (axis_frame_from_z_x(z, x, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_03:"), AXES_FAILED;
     } else if (s->pos_y) {
-      if (!face_direction(s->pos_y, &ty, y, p)) return 0;
-      if (!frame_face_type(ty)) return spark_show_catalogue("with_sel_axis_set_wc_04:"), 0;
-      if (axis_frame_from_z_y(z, y, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_05:"), 0;
+      if (!face_direction(s->pos_y, &ty, y, p)) return AXES_FAILED;
+      if (!frame_face_type(ty)) return spark_show_catalogue("with_sel_axis_set_wc_04:"), AXES_FAILED;
+      if (axis_frame_from_z_y(z, y, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_05:"), AXES_FAILED;
     } else {
-      return 1;
+      return AXES_NONE;
     }
-    return set_wcs_axes(axes);
+    return AXES_FOUND;
   }
-  if (!s->pos_x || !s->pos_y) return 1;
-  if (!face_direction(s->pos_y, &ty, y, p)) return 0;
-  if (!frame_face_type(ty)) return spark_show_catalogue("with_sel_axis_set_wc_07:"), 0;
-  if (!face_direction(s->pos_x, &tx, x, p)) return 0;
-  if (!frame_face_type(tx)) return spark_show_catalogue("with_sel_axis_set_wc_06:"), 0;
-  if (axis_frame_from_x_y(x, y, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_08:"), 0;
+  if (!s->pos_x || !s->pos_y) return AXES_NONE;
+  if (!face_direction(s->pos_y, &ty, y, p)) return AXES_FAILED;
+  if (!frame_face_type(ty)) return spark_show_catalogue("with_sel_axis_set_wc_07:"), AXES_FAILED;
+  if (!face_direction(s->pos_x, &tx, x, p)) return AXES_FAILED;
+  if (!frame_face_type(tx)) return spark_show_catalogue("with_sel_axis_set_wc_06:"), AXES_FAILED;
+  if (axis_frame_from_x_y(x, y, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_axis_set_wc_08:"), AXES_FAILED;
+  return AXES_FOUND;
+}
+
+int with_sel_axis_set_wc(void) {
+  double axes[9];
+  int found = planar_axis_frame(axes);
+  if (found != AXES_FOUND) return found == AXES_NONE;
   return set_wcs_axes(axes);
 }
 
-int with_sel_cylinder_set_wc(void) {
+/* Axes of the frame of the recorded cylinder face, as planar_axis_frame. */
+static int cylinder_axis_frame(double axes[9]) {
   const axis_face_slots *s = &g_spark.axes;
   tag_t face = s->pos_z_cyl ? s->pos_z_cyl : s->neg_z_cyl;
-  if (!face) return 1;
-  double z[3], p[3], axes[9];
+  if (!face) return AXES_NONE;
+  double z[3], p[3];
   int type = 0;
-  if (!face_direction(face, &type, z, p)) return 0;
+  if (!face_direction(face, &type, z, p)) return AXES_FAILED;
   if (type != UF_MODL_CYLINDRICAL_FACE && type != UF_MODL_CONICAL_FACE)
-    return spark_show_catalogue("with_sel_cylinder_set_wc_01:"), 0;
+    return spark_show_catalogue("with_sel_cylinder_set_wc_01:"), AXES_FAILED;
   if (!s->pos_z_cyl)
     for (int k = 0; k < 3; k++) z[k] = -z[k];
-  if (axis_frame_from_cylinder(z, axes) != AXIS_FRAME_OK) return spark_show_catalogue("with_sel_cylinder_set_wc_02:"), 0;
+  if (axis_frame_from_cylinder(z, axes) != AXIS_FRAME_OK)
+    return spark_show_catalogue("with_sel_cylinder_set_wc_02:"), AXES_FAILED;
+  return AXES_FOUND;
+}
+
+int with_sel_cylinder_set_wc(void) {
+  double axes[9];
+  int found = cylinder_axis_frame(axes);
+  if (found != AXES_FOUND) return found == AXES_NONE;
   return set_wcs_axes(axes);
 }
 
@@ -135,11 +157,16 @@ tag_t main_axis_body(void) {
   return body;
 }
 
-/* Removes the six face markers and the body marker of one electrode. */
-static void clear_axis_markers(tag_t body) {
+/* Removes the six face markers and the body marker of one electrode.
+   any_value: the body marker goes whatever its value (the face markers
+   only when it was 1); else an electrode without the value 1 is left. */
+static void clear_axis_markers_of(tag_t body, int any_value) {
   int set = 0;
-  read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set);
-  if (set != 1) return;
+  if (!read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set)) return;
+  if (set != 1) {
+    if (any_value) delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS");
+    return;
+  }
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0) {
     int n = 0;
@@ -154,11 +181,12 @@ static void clear_axis_markers(tag_t body) {
   delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS");
 }
 
-static void write_axis_markers(void) {
+static void clear_axis_markers(tag_t body) { clear_axis_markers_of(body, 0); }
+
+/* The markers of the recorded faces on the axis body (cleared first by the
+   caller). */
+static void mark_recorded_axis_faces(tag_t body) {
   const axis_face_slots *s = &g_spark.axes;
-  tag_t body = main_axis_body();
-  if (body == NULL_TAG) return;
-  clear_axis_markers(body);
   if (s->pos_z_cyl) {
     MY_set_obj_int_attr(s->pos_z_cyl, "INPUT_POS_Z_DIR_CYLINDER_FACE", 1);
   } else if (s->neg_z_cyl) {
@@ -173,6 +201,20 @@ static void write_axis_markers(void) {
     MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
   }
   MY_set_obj_int_attr(body, "HAVE_SET_SOLID_FACE_AXIS", 1);
+}
+
+static void write_axis_markers(void) {
+  tag_t body = main_axis_body();
+  if (body == NULL_TAG) return;
+  clear_axis_markers(body);
+  mark_recorded_axis_faces(body);
+}
+
+void write_axis_marks_at_apply(const spark_selection *sel) {
+  tag_t body = main_axis_body();
+  if (body == NULL_TAG) return;
+  for (int i = 0; i < sel->solid_count; i++) clear_axis_markers_of(sel->solid_p[i], 1);
+  mark_recorded_axis_faces(body);
 }
 
 /* The label in the view named "top", in the display properties of the
@@ -374,7 +416,8 @@ int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
     }
     calc_elec_blank_size(d);
     show_solid_axis_faces(g_spark.selection.solid_p, g_spark.selection.solid_count);
-    write_axis_markers();
+    /* An edition that marks at apply keeps the part as it was until then. */
+    if (!g_spark.edition->axis_marks_at_apply) write_axis_markers();
   }
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -405,7 +448,7 @@ void draw_blank_box_lines(void) {
   double c[8][3];
   for (int i = 0; i < 8; i++) {
     double w[3] = {(i & 1) ? b->max[0] : b->min[0], (i & 2) ? b->max[1] : b->min[1], (i & 4) ? b->max[2] : b->min[2]};
-    UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, w, UF_CSYS_ROOT_COORDS, c[i]);
+    MY_map_point_csys_to_abs(b->frame_origin, b->frame_matrix, w, c[i]);
   }
   /* the four edges at maximum z, the four at minimum z, the four vertical */
   static const int edge[12][2] = {{4, 5}, {5, 7}, {7, 6}, {6, 4}, {0, 1}, {1, 3}, {3, 2}, {2, 0},
@@ -418,12 +461,19 @@ void draw_blank_box_lines(void) {
   }
 }
 
-/* The box of the first electrode in the current WCS. */
-static int box_in_wcs(tag_t body, double mn[3], double mx[3]) {
+/* The frame the blank is measured in, at the WCS origin: the axes of the
+   recorded axis faces (the WCS's own when they give none), else the axes of
+   the base direction code. The WCS itself is never changed, so nothing
+   temporary is made. 0 when the WCS cannot be read or the code is unknown. */
+static int blank_frame(int axis_frame, int direction_code, double origin[3], double axes[9]) {
   tag_t wcs = NULL_TAG;
   math_csys_record frame;
   if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !get_wcs_math_csys_dat(wcs, &frame)) return 0;
-  return MY_solid_box_dist_method_wcs_math(body, frame.origin, frame.matrix, mn, mx);
+  memcpy(origin, frame.origin, sizeof frame.origin);
+  if (!axis_frame) return wcs_axes_of_direction(direction_code, axes);
+  int found = has_cylinder_slot() ? cylinder_axis_frame(axes) : planar_axis_frame(axes);
+  if (found != AXES_FOUND) memcpy(axes, frame.matrix, sizeof frame.matrix);
+  return 1;
 }
 
 void calc_elec_blank_size(int d) {
@@ -438,37 +488,24 @@ void calc_elec_blank_size(int d) {
   if (g_spark.selection.solid_count < 1) return;
   tag_t body = g_spark.selection.solid_p[0];
   blank_box_state *b = &g_spark.blank;
-  tag_t saved_wcs = NULL_TAG;
-  if (UF_CALL(UF_CSYS_ask_wcs(&saved_wcs)) != 0) return;
   blank_box box;
   int axis_frame = has_cylinder_slot() || has_planar_slot();
+  if (!axis_frame && b->abs_max[0] == 0.0 && b->abs_min[0] == 0.0) {
+    double mn[3], mx[3];
+    if (!MY_solid_box_dist_method(body, mn, mx)) return;
+    memcpy(b->abs_min, mn, sizeof mn);
+    memcpy(b->abs_max, mx, sizeof mx);
+    for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = mx[k] - mn[k];
+  }
+  double origin[3], axes[9];
+  if (!blank_frame(axis_frame, b->direction_code ? b->direction_code : 1, origin, axes)) return;
   if (axis_frame) {
-    if (has_cylinder_slot()) with_sel_cylinder_set_wc();
-    else with_sel_axis_set_wc();
-    if (!box_in_wcs(body, box.min, box.max)) {
-      UF_CSYS_set_wcs(saved_wcs);
-      return;
-    }
+    if (!MY_solid_box_dist_method_wcs_math(body, origin, axes, box.min, box.max)) return;
     for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = box.max[k] - box.min[k];
   } else {
-    if (b->abs_max[0] == 0.0 && b->abs_min[0] == 0.0) {
-      double mn[3], mx[3];
-      if (!MY_solid_box_dist_method(body, mn, mx)) return;
-      memcpy(b->abs_min, mn, sizeof mn);
-      memcpy(b->abs_max, mx, sizeof mx);
-      for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = mx[k] - mn[k];
-    }
-    if (!set_wcs_by_direction_code(b->direction_code ? b->direction_code : 1)) {
-      UF_CSYS_set_wcs(saved_wcs);
-      return;
-    }
-    tag_t wcs = NULL_TAG;
     double p[2][3];
-    if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !abs_to_wcsr(wcs, b->abs_min, p[0]) ||
-        !abs_to_wcsr(wcs, b->abs_max, p[1])) {
-      UF_CSYS_set_wcs(saved_wcs);
-      return;
-    }
+    MY_map_point_abs_to_csys(origin, axes, b->abs_min, p[0]);
+    MY_map_point_abs_to_csys(origin, axes, b->abs_max, p[1]);
     for (int k = 0; k < 3; k++) {
       box.min[k] = fmin(p[0][k], p[1][k]);
       box.max[k] = fmax(p[0][k], p[1][k]);
@@ -476,9 +513,10 @@ void calc_elec_blank_size(int d) {
   }
   if (!blank_apply_options(&o, &box)) {
     MY_show_message("ori_number < dou_number, err!");
-    UF_CSYS_set_wcs(saved_wcs);
     return;
   }
+  memcpy(b->frame_origin, origin, sizeof origin);
+  memcpy(b->frame_matrix, axes, sizeof axes);
   memcpy(b->min, box.min, sizeof box.min);
   memcpy(b->max, box.max, sizeof box.max);
   b->have_box = 1;
@@ -505,7 +543,6 @@ void calc_elec_blank_size(int d) {
     }
   }
   draw_blank_box_lines();
-  UF_CSYS_set_wcs(saved_wcs);
 }
 
 static void follow_blank_toggles(int d) {

@@ -330,7 +330,7 @@ static UF_STYLER_callback_info_t spark_callbacks[] = {
     {NULL, 0, NULL},
 };
 
-const spark_edition kWorkflowSparkEdition = {"空的", 0, 0};
+const spark_edition kWorkflowSparkEdition = {"空的", 0, 0, 0};
 
 void run_spark_gap_module(tag_t *electrodes, int count) {
   run_spark_gap_module_as(electrodes, count, &kWorkflowSparkEdition);

@@ -16,6 +16,8 @@ typedef struct spark_edition {
   int preset_blank_from_attrs;     /* the measured blank size starts from the electrodes'
                                       INPUT_KL_REAL_SIZE_* (first one carrying all three) */
   int highlight_electrodes;        /* the electrodes stay highlighted while the dialog is open */
+  int axis_marks_at_apply;         /* BLO_47 only records the axis faces; OK and Apply write
+                                      their markers (write_axis_marks_at_apply) */
 } spark_edition;
 
 extern const spark_edition kWorkflowSparkEdition;
@@ -51,7 +53,8 @@ typedef struct axis_face_slots {
 } axis_face_slots;
 
 typedef struct blank_box_state {
-  double min[3], max[3];   /* in the WCS of the measurement */
+  double min[3], max[3];   /* in the frame of the measurement */
+  double frame_origin[3], frame_matrix[9]; /* that frame (rows: its axes) */
   int have_box;
   int axis_frame;          /* measured in the frame of the axis faces */
   double abs_min[3], abs_max[3]; /* cached absolute box of the first electrode */
@@ -155,6 +158,11 @@ int set_wcs_by_base_dir(int direction_code);
    cylinder faces), clear (6) or show (7) the marks; the marks are written
    on the faces at once. */
 int set_zx_axis_c(int, void *, UF_STYLER_item_value_type_p_t);
+/* The markers of the recorded axis faces, written by OK and Apply in the
+   editions that record at pick time: with an axis face, every electrode of
+   the selection loses its old axis markers, then the faces and the body of
+   the axis face get theirs; without one nothing changes. */
+void write_axis_marks_at_apply(const spark_selection *sel);
 /* Temporary arrows with their labels at the marked axis faces. */
 void show_solid_axis_faces(const tag_t *electrodes, int count);
 /* The WCS from the recorded planar (cylinder) axis faces; 1 when nothing is
@@ -171,9 +179,10 @@ int solid_has_face(tag_t body, tag_t face);
 tag_t main_axis_body(void);
 
 /* blank size */
-/* The first electrode measured in its axis frame (or by base direction),
-   the extras added and fitted to 5 mm as asked, into REAL_25..REAL_27 with
-   the preview lines; the WCS set back. */
+/* The first electrode measured in its axis frame (or by base direction) at
+   the WCS origin, the extras added and fitted to 5 mm as asked, into
+   REAL_25..REAL_27 with the preview lines; the WCS is left alone and
+   nothing temporary stays in the part. */
 void calc_elec_blank_size(int dialog_id);
 /* The twelve edges of the measured box as lines (the old ones deleted). */
 void draw_blank_box_lines(void);

@@ -52,6 +52,11 @@
    record is remembered in. */
 typedef struct face_box_params {
   const char *state_file;
+  /* The face box command: its record is the 56-byte one with the WCS option
+     TOGGLE_18 (colours outside 1..216 become 78), OPTION_9 and TOGGLE_18
+     rebuild the preview, and Apply builds and closes the dialog so that the
+     next faces can be picked. */
+  int command_edition;
 } face_box_params;
 
 /* The workflow's face box: its own state file. */
@@ -65,6 +70,10 @@ typedef struct face_box_result {
    around them. 0 when the user went Back in the pick or the texts are
    missing; else 1 with the block of the last build in result. */
 int run_face_box_step(const face_box_params *params, face_box_result *result);
+
+/* The face box command's pick loop: faces, the dialog, and again after each
+   Apply; each pass has its own undo mark. Ends at a cancelled pick. */
+void run_face_box_command(const face_box_params *params);
 
 /* Box of the edges that two of the faces share, each edge once, in work
    coordinates when along_wcs. 1; 2 when no edge is shared; 0 for an empty
@@ -92,6 +101,11 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
    extrusions, Back and Cancel undo them. 0 for Back in the pick or missing
    texts, else 1. */
 int run_extrude_step(void);
+
+/* The extrusion command: its texts, the part and release checks, the face
+   pick (a cancelled pick ends it) and the dialog; only planar faces along a
+   face's direction are hidden. */
+void run_extrude_command(void);
 
 /* Every face of the feature's body whose face-data direction equals dir
    within 0.01 per component gets translucency 100. */
@@ -204,6 +218,19 @@ typedef struct elec_base_params {
      own level labels and preview (client data: the module record). Null:
      the block base's (update_base_axis_level, then update_base_preview). */
   void (*after_extrusions)(int dialog_id, void *client_data);
+  /* The base on the work coordinate system as the user set it: the WCS is
+     neither turned nor changed, the pick box, positions and checks are in
+     WCS coordinates, the base grows along WCS +Z and is marked with the _WCS
+     face markers and IS_WCS_BASE_ELEC. Its dialog has no TOGGLE_15, big
+     radius, two-angle, engraving or interference-distance items, and
+     TOGGLE_29 draws the diagonal line. */
+  int on_work_frame;
+  /* The dialog file and its callback table (NULL: the base dialog's), and
+     the record table over the state (NULL: plinth_state_record). */
+  const char *dialog_file;
+  UF_STYLER_callback_info_t *callbacks;
+  int callback_count;
+  void (*state_record)(plinth_dialog_state *state, struct MY_dlg_record *rec);
 } elec_base_params;
 
 /* The workflow's base step: the shared state file, the stored margin, engraving. */
@@ -266,6 +293,23 @@ int base_dialog_texts_read(void);
 /* The text of base_dlg_NN: for number NN; "" before they were read. */
 const char *base_dialog_text(int number);
 
+/* The work-frame edition's WCS at the start of the run, into the record:
+   1, or 0 when the WCS is not a coordinate system. */
+int read_start_work_frame(elec_base_module *m);
+/* A point of the base's frame (WCS coordinates on the work frame, else work
+   coordinates) in work coordinates, and a work direction into the frame. */
+void base_frame_point_to_work(const elec_base_module *m, const double in[3], double out[3]);
+void base_frame_vector_from_work(const elec_base_module *m, const double in[3], double out[3]);
+/* The base frame's +Z axis in work coordinates. */
+void base_frame_z_axis(const elec_base_module *m, double z[3]);
+/* Work-frame edition: ELEC_BASE_BOTTOM_FACE_WCS and ELEC_BASE_EDM_FACE_WCS on
+   the one planar face along and against WCS +Z, IS_WCS_BASE_ELEC on the
+   body; the bodies of the picked faces lose these markers. */
+void mark_wcs_base_faces(elec_base_module *m, tag_t body);
+/* Work-frame edition: the lowest point of the picked faces' bodies along WCS
+   Z for the total-height label, when config.def asks for it. */
+void calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count);
+
 /* The base dialog's callbacks (client data: the module record). */
 extern UF_STYLER_callback_info_t g_plinth_callbacks[];
 #define WF_PLINTH_CALLBACK_COUNT 47
@@ -282,9 +326,13 @@ int elec_base_dlg_destructor(int dialog_id, void *client_data, UF_STYLER_item_va
 int elec_base_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
 int on_base_dlg_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
 int on_base_dlg_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* REAL_0..REAL_2, REAL_5: the total-height label, then the preview.
+   REAL_6, REAL_9: the position, then the preview. */
+int on_base_level_or_height_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_offset_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
 /* ACTION_2: STR_0 becomes the display part's short name. */
 int on_part_name_action(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-/* Sensitivity followers: TOGGLE_27 (CTOL_30, then the preview), TOGGLE_44
+/* Sensitivity followers: TOGGLE_27 or TOGGLE_29 (CTOL_30, then the preview), TOGGLE_44
    (CTOL_40, TOGGLE_53), TOGGLE_46 (CTOL_44), TOGGLE_42 (TOGGLE_45),
    TOGGLE_43 (TOGGLE_47), TOGGLE_17 (INT_18, TOGGLE_20, TOGGLE_21). */
 int on_diag_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);

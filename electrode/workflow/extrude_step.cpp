@@ -17,6 +17,7 @@
 #include "uf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -36,6 +37,8 @@ static double s_height = 2.0;
 static int s_along_axis = 1;
 static int s_hide_faces = 1;
 static UF_UNDO_mark_id_t s_mark = 0;
+/* The extrusion command hides only planar faces along the face's direction. */
+static int s_hide_planar_only = 0;
 
 static char s_texts[3][WF_TEXT_BUFSIZE];
 static const char *const kExtrudeKeys[1] = {"create_extrud_01:"};
@@ -44,8 +47,9 @@ static MY_lang_block s_extrude_block = {WF_EXTRUDE_CATALOGUE, kExtrudeKeys, 1, s
 static int s_unite_texts_loaded = 0;
 static char s_unite_texts[2][WF_TEXT_BUFSIZE];
 
-/* Faces of the feature's body that face along dir become fully translucent. */
-void hide_extrude_faces_along_dir(const double dir[3], tag_t feature) {
+/* Faces of the feature's body that face along dir become fully translucent
+   (planar faces only when planar_only). */
+static void hide_faces_along_dir(const double dir[3], tag_t feature, int planar_only) {
   tag_t body = NULL_TAG;
   uf_list_p_t faces = NULL;
   int count = 0;
@@ -59,12 +63,15 @@ void hide_extrude_faces_along_dir(const double dir[3], tag_t feature) {
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
     if (UF_CALL(wf_ask_face_direction(face, &type, point, d, &radius, &rad_data)) != 0)
       continue;
+    if (planar_only && type != UF_MODL_PLANAR_FACE) continue;
     if (MY_equal_in_tol(d[0], dir[0], 0.01) && MY_equal_in_tol(d[1], dir[1], 0.01) &&
         MY_equal_in_tol(d[2], dir[2], 0.01))
       UF_CALL(UF_OBJ_set_translucency(face, 100));
   }
   UF_MODL_delete_list(&faces);
 }
+
+void hide_extrude_faces_along_dir(const double dir[3], tag_t feature) { hide_faces_along_dir(dir, feature, 0); }
 
 static void delete_extrusions(void) {
   for (int i = 0; i < s_extrusion_count; ++i) {
@@ -99,9 +106,15 @@ static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
   UF_MODL_delete_list(&list);
   if (feature != NULL_TAG) return feature;
   uf_list_p_t edges = NULL;
-  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0) return NULL_TAG;
-  feature = extrude_list(edges, height, dir);
-  UF_MODL_delete_list(&edges);
+  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) == 0) {
+    feature = extrude_list(edges, height, dir);
+    UF_MODL_delete_list(&edges);
+  }
+  if (feature != NULL_TAG) return feature;
+  /* What NX's own extrusion refuses goes through the region-extrude
+     component. */
+  double origin[3] = {0, 0, 0};
+  if (!call_region_pull_shim(face, dir, origin, "0", height, &feature)) return NULL_TAG;
   return feature;
 }
 
@@ -125,7 +138,7 @@ int build_face_extrusions(void) {
       uc1601(s_extrude_text[0], 1);
       continue;
     }
-    if (s_hide_faces) hide_extrude_faces_along_dir(dir, feature);
+    if (s_hide_faces) hide_faces_along_dir(dir, feature, s_hide_planar_only);
   }
   return 1;
 }
@@ -249,18 +262,32 @@ static UF_STYLER_callback_info_t s_extrude_callbacks[] = {
     {NULL, 0, NULL},
 };
 
-int run_extrude_step(void) {
-  for (int i = 0; i < 3; ++i) {
-    char key[16];
-    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
-    if (!read_lang_text(key, s_texts[i], WF_EXTRUDE_CATALOGUE)) return 0;
-  }
-  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_texts[1]);
-  if (pick != 1) {
-    if (s_faces != NULL) UF_free(s_faces);
-    s_faces = NULL;
-    return pick < 0 ? 0 : 1;
-  }
+/* The command's table: the step's with the height's own callback and an
+   empty destructor.
+   item | reason | routine */
+static int nothing_on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id;
+  (void)client_data;
+  (void)cb;
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static UF_STYLER_callback_info_t s_extrude_command_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_extrude_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_on_close},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
+    {EX_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
+    {EX_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {NULL, 0, NULL},
+};
+
+/* The extrusion dialog over the picked faces, with its undo mark. */
+static void extrude_picked_faces(UF_STYLER_callback_info_t *callbacks, int count) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark));
   int error = 0;
   s_extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_face_count + 1) * sizeof(tag_t)), &error);
@@ -268,7 +295,7 @@ int run_extrude_step(void) {
   if (s_extrusions != NULL) {
     int response = 0;
     MY_dlg_record_forget(&s_record);
-    int code = UF_STYLER_create_dialog(EXTRUDE_DIALOG, s_extrude_callbacks, 9, NULL, &response);
+    int code = UF_STYLER_create_dialog(EXTRUDE_DIALOG, callbacks, count, NULL, &response);
     if (code != 0) {
       char message[133] = "";
       UF_get_fail_message(code, message);
@@ -282,5 +309,42 @@ int run_extrude_step(void) {
   if (s_faces != NULL) UF_free(s_faces);
   s_faces = NULL;
   s_face_count = 0;
+}
+
+void run_extrude_command(void) {
+  for (int i = 0; i < 3; ++i) {
+    char key[16];
+    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
+    if (!read_lang_text(key, s_texts[i], WF_EXTRUDE_CATALOGUE)) return;
+  }
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601(s_texts[0], 1);
+    return;
+  }
+  if (!restrict_nx_versio()) return;
+  s_hide_planar_only = 1;
+  if (MY_select_faces(&s_faces, &s_face_count, s_texts[1]) != 1) {
+    if (s_faces != NULL) UF_free(s_faces);
+    s_faces = NULL;
+    s_face_count = 0;
+    return;
+  }
+  extrude_picked_faces(s_extrude_command_callbacks,
+                       (int)(sizeof s_extrude_command_callbacks / sizeof s_extrude_command_callbacks[0]));
+}
+
+int run_extrude_step(void) {
+  for (int i = 0; i < 3; ++i) {
+    char key[16];
+    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
+    if (!read_lang_text(key, s_texts[i], WF_EXTRUDE_CATALOGUE)) return 0;
+  }
+  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_texts[1]);
+  if (pick != 1) {
+    if (s_faces != NULL) UF_free(s_faces);
+    s_faces = NULL;
+    return pick < 0 ? 0 : 1;
+  }
+  extrude_picked_faces(s_extrude_callbacks, 9);
   return 1;
 }

@@ -49,6 +49,11 @@ static int s_box_along_wcs = 0;
 static tag_t s_preview = NULL_TAG;
 static tag_t s_insert = NULL_TAG;
 static const face_box_params *s_params = &kWorkflowFaceBox;
+/* The command edition's own file record, beside the working record. */
+static face_box_wcs_state s_command_state;
+static MY_dlg_record s_command_record;
+/* The command edition: the last dialog closed with Apply. */
+static int s_applied = 0;
 
 /* The step's texts, read before the pick. */
 static const char *const kStepKeys[2] = {"ufusr_01:", "ufusr_02_sel_face:"};
@@ -522,6 +527,18 @@ static int config_colour(const char *key, int *colour, int fallback) {
   return 0;
 }
 
+/* The command's record, or its defaults with the configured colours; either
+   way the colours are checked to 1..216. */
+static void load_command_record(void) {
+  face_box_wcs_state_record(&s_command_state, &s_command_record);
+  if (MY_dlg_record_read_file(s_params->state_file, &s_command_record)) return;
+  int block = 0, cut = 0;
+  int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR);
+  int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR);
+  face_box_wcs_state_defaults(&s_command_state, have_block, block, have_cut, cut);
+  MY_dlg_record_check(&s_command_record);
+}
+
 static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   (void)client_data;
   UF_initialize();
@@ -532,13 +549,20 @@ static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  if (!MY_dlg_record_read_file(s_params->state_file, &s_record)) {
+  if (s_params->command_edition) {
+    load_command_record();
+    face_box_state_from_wcs(&s_state, &s_command_state);
+  } else if (!MY_dlg_record_read_file(s_params->state_file, &s_record)) {
     int block = 0, cut = 0;
     int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR);
     int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR);
     face_box_state_defaults(&s_state, have_block, block, have_cut, cut);
   }
   MY_dlg_record_to_dialog(dialog_id, &s_record);
+  if (s_params->command_edition) {
+    wf_set_int(dialog_id, FB_ITEM(TOGGLE_18), s_command_state.along_wcs);
+    s_command_record.filled = 1;
+  }
   on_face_box_offset_changed(dialog_id, client_data, cb);
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
@@ -557,7 +581,12 @@ static int write_face_box_state(int dialog_id, void *client_data, UF_STYLER_item
   (void)client_data;
   (void)cb;
   UF_initialize();
-  MY_dlg_record_save(dialog_id, &s_record, s_params->state_file, WF_STATE_WRITE_FAILED);
+  if (s_params->command_edition) {
+    MY_dlg_record_save(dialog_id, &s_command_record, s_params->state_file, WF_STATE_WRITE_FAILED);
+    MY_dlg_record_forget(&s_record);
+  } else {
+    MY_dlg_record_save(dialog_id, &s_record, s_params->state_file, WF_STATE_WRITE_FAILED);
+  }
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -576,6 +605,28 @@ static int on_face_box_apply(int dialog_id, void *client_data, UF_STYLER_item_va
   (void)cb;
   UF_initialize();
   create_box(dialog_id, 1);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The command edition: Apply builds and closes, for the next pick. */
+static int on_face_box_command_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  create_box(dialog_id, 1);
+  s_applied = 1;
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+/* The command edition: a new axis frame measures the faces again. */
+static int on_face_box_frame_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)client_data;
+  (void)cb;
+  UF_initialize();
+  forget_face_box();
+  create_box(dialog_id, 0);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -706,7 +757,65 @@ static UF_STYLER_callback_info_t s_face_box_callbacks[] = {
     {NULL, 0, NULL},
 };
 
-const face_box_params kWorkflowFaceBox = {WF_FACE_BOX_STATE_FILE};
+/* The command edition's table: the step's, with Apply closing the dialog
+   and OPTION_9 and TOGGLE_18 rebuilding.
+   item | reason | routine */
+static UF_STYLER_callback_info_t s_face_box_command_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_face_box_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, write_face_box_state},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_face_box_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_face_box_command_apply},
+    {FB_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_face_box_offset_changed},
+    {FB_ITEM(SCALE_REAL_3), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_5), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_7), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_9), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_11), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_REAL_13), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
+    {FB_ITEM(SCALE_INT_2), UF_STYLER_DRAG_CB, on_face_box_translucency_drag},
+    {FB_ITEM(OPTION_9), UF_STYLER_ACTIVATE_CB, on_face_box_extent_drag},
+    {FB_ITEM(BLO_18), UF_STYLER_ACTIVATE_CB, on_face_box_buttons},
+    {FB_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, on_face_box_edge_toggle},
+    {FB_ITEM(TOGGLE_18), UF_STYLER_VALUE_CHANGED_CB, on_face_box_frame_toggle},
+    {NULL, 0, NULL},
+};
+
+const face_box_params kWorkflowFaceBox = {WF_FACE_BOX_STATE_FILE, 0};
+
+void run_face_box_command(const face_box_params *params) {
+  clear_module_state();
+  s_params = params;
+  if (!MY_lang_block_read(&s_step_block)) return;
+  do {
+    s_applied = 0;
+    if (MY_select_faces(&s_faces, &s_face_count, "请选择曲面--用于构建box.") != 1) {
+      free_tags(&s_faces, &s_face_count);
+      break;
+    }
+    forget_face_box();
+    s_preview = NULL_TAG;
+    s_insert = NULL_TAG;
+    if (s_face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
+    UF_UNDO_mark_id_t mark = 0;
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+    MY_dlg_record_forget(&s_record);
+    MY_dlg_record_forget(&s_command_record);
+    int response = 0;
+    int code = UF_STYLER_create_dialog(SURFACE_BOUND_BLOCK_DIALOG, s_face_box_command_callbacks,
+                                       (int)(sizeof s_face_box_command_callbacks / sizeof s_face_box_command_callbacks[0]),
+                                       NULL, &response);
+    if (code != 0) {
+      char message[133] = "";
+      UF_get_fail_message(code, message);
+      UF_UI_set_status(message);
+      printf("%s\n", message);
+    }
+    free_tags(&s_faces, &s_face_count);
+    free_tags(&s_others, &s_other_count);
+    /* Cancel keeps nothing of the pass: its preview goes. */
+    if (!s_applied && response == UF_UI_DIALOG_CANCEL) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  } while (s_applied);
+}
 
 int run_face_box_step(const face_box_params *params, face_box_result *result) {
   clear_module_state();

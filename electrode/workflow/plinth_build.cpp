@@ -21,6 +21,7 @@
 #include "uf_trns.h"
 #include "uf_ui.h"
 #include "elec_base_module.h"
+#include "plinth_on_workframe_dlg_kx_items.h"
 #include "call_report.h"
 
 static const char *const kTwoAngleKeys[6] = {
@@ -90,15 +91,17 @@ static void back_face_box(const base_block_geometry *g, double min[3], double ma
   min[g->base_axis] = max[g->base_axis] = g->back_level;
 }
 
-/* A block of the table's corner and lengths; the body or null. */
-static tag_t build_block(const base_block_geometry *g, tag_t *feature) {
+/* A block of the table's corner and lengths, along the axes of the WCS
+   (which the base's frame is); the body or null. */
+static tag_t build_block(const elec_base_module *m, const base_block_geometry *g, tag_t *feature) {
   char lengths[3][64];
   char *edges[3];
   for (int i = 0; i < 3; ++i) {
     snprintf(lengths[i], sizeof lengths[i], "%f", g->edge[i]);
     edges[i] = lengths[i];
   }
-  double corner[3] = {g->corner[0], g->corner[1], g->corner[2]};
+  double corner[3];
+  base_frame_point_to_work(m, g->corner, corner);
   tag_t body = NULL_TAG;
   if (UF_CALL(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, feature)) != 0) return NULL_TAG;
   UF_CALL(UF_MODL_ask_feat_body(*feature, &body));
@@ -138,7 +141,7 @@ static void set_thin_line(tag_t line, int colour) {
     UF_CALL(UF_OBJ_set_line_width(line, UF_OBJ_WIDTH_THIN));
 }
 
-static tag_t create_diagonal_line(const base_block_geometry *g, int colour) {
+static tag_t create_diagonal_line(const elec_base_module *m, const base_block_geometry *g, int colour) {
   UF_CURVE_line_t coords;
   coords.start_point[g->first] = g->first_min;
   coords.start_point[g->second] = g->second_min;
@@ -146,6 +149,8 @@ static tag_t create_diagonal_line(const base_block_geometry *g, int colour) {
   coords.end_point[g->first] = g->first_max;
   coords.end_point[g->second] = g->second_max;
   coords.end_point[g->base_axis] = g->edm_level;
+  base_frame_point_to_work(m, coords.start_point, coords.start_point);
+  base_frame_point_to_work(m, coords.end_point, coords.end_point);
   tag_t line = NULL_TAG;
   if (UF_CALL(UF_CURVE_create_line(&coords, &line)) != 0) return NULL_TAG;
   set_thin_line(line, colour);
@@ -165,7 +170,20 @@ typedef struct base_items {
   int create_dj_line, dj_line_color;
 } base_items;
 
-static void read_base_items(int dialog_id, base_items *it) {
+static void read_base_items(const elec_base_module *m, int dialog_id, base_items *it) {
+  if (m->params->on_work_frame) {
+    /* The work-frame dialog: no two-angle block, no big radius. */
+    memset(it, 0, sizeof *it);
+    it->require_base_color = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_TOGGLE_44);
+    it->base_color = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_CTOL_40);
+    it->face_shading = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_TOGGLE_53);
+    it->require_edm_face_color = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_TOGGLE_46);
+    it->edm_face_color = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_CTOL_44);
+    it->base_mr_interference = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_TOGGLE_48);
+    it->create_dj_line = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_TOGGLE_29);
+    it->dj_line_color = wf_ask_int(dialog_id, PLINTH_ON_WORKFRAME_CTOL_30);
+    return;
+  }
   it->use_two_angle = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_26));
   it->two_preview_unite = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_32));
   it->require_base_color = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_44));
@@ -181,12 +199,27 @@ static void read_base_items(int dialog_id, base_items *it) {
   it->dj_line_color = wf_ask_int(dialog_id, BASE_ITEM(CTOL_30));
 }
 
+/* The box of the edge's vertices in the base's frame. */
+static int edge_box_in_base_frame(const elec_base_module *m, tag_t edge, double min[3], double max[3]) {
+  if (!m->params->on_work_frame) return MY_edge_box_verts(edge, min, max);
+  double p[2][3], q[2][3];
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_edge_verts(edge, p[0], p[1], &count)) != 0 || count < 1) return 0;
+  if (count < 2) memcpy(p[1], p[0], sizeof p[0]);
+  for (int k = 0; k < 2; ++k) MY_map_point_abs_to_csys(m->start_wcs_origin, m->start_wcs_matrix, p[k], q[k]);
+  for (int i = 0; i < 3; ++i) {
+    min[i] = q[0][i] < q[1][i] ? q[0][i] : q[1][i];
+    max[i] = q[0][i] < q[1][i] ? q[1][i] : q[0][i];
+  }
+  return 1;
+}
+
 /* Sorts the body's corner edges into the reference, big-radius and radius
    slots; an edge takes the first empty slot whose box it matches. 0 when an
    edge box could not be computed. The host gives the edges that a chamfer or
    blend touched new tags, so the build sorts again after each of them; the
    corner edges still to be finished keep their boxes. */
-static int classify_corner_edges(tag_t body, int direction, const base_block_geometry *g,
+static int classify_corner_edges(const elec_base_module *m, tag_t body, int direction, const base_block_geometry *g,
                                  int chamfer_corner, int big_radius_on, int big_in_len_side,
                                  double length, double width, tag_t *ref_edge, tag_t *big_edge,
                                  tag_t radius_edges[3]) {
@@ -214,7 +247,7 @@ static int classify_corner_edges(tag_t body, int direction, const base_block_geo
     tag_t edge = NULL_TAG;
     double emin[3], emax[3];
     UF_CALL(UF_MODL_ask_list_item(edges, i, &edge));
-    if (!MY_edge_box_verts(edge, emin, emax)) {
+    if (!edge_box_in_base_frame(m, edge, emin, emax)) {
       ok = 0;
       break;
     }
@@ -278,7 +311,7 @@ static void base_point_absolute(const elec_base_module *m, double px, double py,
 int create_bas(elec_base_module *m, int dialog_id, double px, double py, double pz, double length, double width) {
   const plinth_pick_box *box = &m->box;
   base_items it;
-  read_base_items(dialog_id, &it);
+  read_base_items(m, dialog_id, &it);
   if (m->run.base_tag != NULL_TAG) UF_OBJ_delete_object(m->run.base_tag);
   if (m->run.line_tag != NULL_TAG) UF_OBJ_delete_object(m->run.line_tag);
   m->run.base_tag = m->run.line_tag = NULL_TAG;
@@ -289,17 +322,25 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   base_block_geometry g;
   if (!base_block(box->direction, point, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
-  m->run.base_tag = build_block(&g, &feature);
+  m->run.base_tag = build_block(m, &g, &feature);
   if (m->run.base_tag == NULL_TAG) return 0;
   if (m->run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(m->run.base_tag, m->run.base_translucency));
-  if (it.create_dj_line) m->run.line_tag = create_diagonal_line(&g, it.dj_line_color);
-  if (m->run.translucent_face) {
+  if (it.create_dj_line) m->run.line_tag = create_diagonal_line(m, &g, it.dj_line_color);
+  double frame_z[3], frame_minus_z[3];
+  base_frame_z_axis(m, frame_z);
+  for (int i = 0; i < 3; ++i) frame_minus_z[i] = -frame_z[i];
+  if (m->run.translucent_face && m->params->on_work_frame) {
+    /* The top face: its normal lies nearest WCS +Z. */
+    tag_t top = NULL_TAG;
+    if (find_block_face_facing_dir(m->run.base_tag, frame_minus_z, &top)) UF_CALL(UF_OBJ_set_translucency(top, 100));
+    else uc1601(s_create_bas_text[0], 1);
+  } else if (m->run.translucent_face) {
     int found = make_back_face_translucent(feature, &g);
     if (found < 0) return 0;
     if (found == 0) uc1601(s_create_bas_text[0], 1);
   }
   tag_t ref_edge, big_edge, radius_edges[3];
-  if (!classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
+  if (!classify_corner_edges(m, m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
                              it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges))
     return 0;
   if (m->run.chamfer_size > 0) {
@@ -317,21 +358,25 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   }
   if (m->run.corner_radius > 0) {
     if (m->run.chamfer_size > 0)
-      classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
+      classify_corner_edges(m, m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
                             it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
     blend_edges(radius_edges, 3, m->run.corner_radius);
   }
   if (it.big_radius > 0 && it.big_radius_on) {
-    classify_corner_edges(m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
+    classify_corner_edges(m, m->run.base_tag, box->direction, &g, m->run.chamfer_corner, it.big_radius_on,
                           it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
     if (big_edge != NULL_TAG) blend_edges(&big_edge, 1, it.big_radius);
   }
   UF_CALL(UF_MODL_ask_feat_body(feature, &m->run.base_tag));
   if (it.require_base_color) colour_base(m->run.base_tag, it.base_color, it.face_shading);
   tag_t edm_face = NULL_TAG;
-  if (it.require_edm_face_color && find_block_face_facing_dir(m->run.base_tag, m->pick_face_normal, &edm_face))
+  /* The EDM face meets the electrode: against the first face's normal, on
+     the work frame against WCS +Z. */
+  const double *toward = m->params->on_work_frame ? frame_z : m->pick_face_normal;
+  if (it.require_edm_face_color && find_block_face_facing_dir(m->run.base_tag, toward, &edm_face))
     UF_CALL(UF_OBJ_set_color(edm_face, it.edm_face_color));
-  mark_base_faces(box->direction, m->run.base_tag);
+  if (m->params->on_work_frame) mark_wcs_base_faces(m, m->run.base_tag);
+  else mark_base_faces(box->direction, m->run.base_tag);
   if (it.base_mr_interference) check_base_interference(m, dialog_id, box->direction, m->run.base_tag);
   delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE");
   if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
@@ -375,7 +420,7 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
   base_block_geometry g;
   if (!base_block(box->direction, at, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
-  tag_t block = build_block(&g, &feature);
+  tag_t block = build_block(m, &g, &feature);
   if (block == NULL_TAG) return 0;
   UF_CALL(UF_OBJ_set_color(block, m->run.base_color));
   if (m->run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, m->run.base_translucency));

@@ -179,9 +179,11 @@ static int base_check_key(const elec_base_module *m, int dialog_id, tag_t base, 
   key[7] = m->run.chamfer_size;
   key[8] = m->run.corner_radius;
   key[9] = m->run.chamfer_corner;
-  key[10] = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_24));
-  key[11] = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_25));
-  key[12] = wf_ask_real(dialog_id, BASE_ITEM(REAL_20));
+  /* The work-frame dialog has no big-radius corner. */
+  int big = !m->params->on_work_frame;
+  key[10] = big ? wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_24)) : 0;
+  key[11] = big ? wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_25)) : 0;
+  key[12] = big ? wf_ask_real(dialog_id, BASE_ITEM(REAL_20)) : 0;
   key[13] = depth;
   key[14] = side;
   key[15] = 0;
@@ -219,8 +221,9 @@ int check_base_interference(elec_base_module *m, int dialog_id, int direction, t
   tag_t *solids = NULL;
   int count = 0;
   MY_select_screen_view_soli(&solids, &count);
-  double depth = wf_ask_real(dialog_id, BASE_ITEM(REAL_66));
-  double side = wf_ask_real(dialog_id, BASE_ITEM(REAL_67));
+  /* The work-frame edition checks the base itself: no grown copy. */
+  double depth = m->params->on_work_frame ? 0.0 : wf_ask_real(dialog_id, BASE_ITEM(REAL_66));
+  double side = m->params->on_work_frame ? 0.0 : wf_ask_real(dialog_id, BASE_ITEM(REAL_67));
   int grown = depth > 0.005 || side > 0.005;
   tag_t excluded[WF_MAX_INTERFERENCE_BODIES + 1];
   int excluded_count = 0;

@@ -25,6 +25,7 @@
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "elec_base_module.h"
+#include "plinth_on_workframe_dlg_kx_items.h"
 #include "call_report.h"
 
 /* The dialog's texts, read by its constructor. */
@@ -192,7 +193,8 @@ int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_v
 
 static int on_corner_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   static const char *const items[] = {BASE_ITEM(CTOL_30)};
-  sensitive_as(dialog_id, BASE_ITEM(TOGGLE_27), items, 1);
+  const elec_base_module *m = (const elec_base_module *)client_data;
+  sensitive_as(dialog_id, m->params->on_work_frame ? PLINTH_ON_WORKFRAME_TOGGLE_29 : BASE_ITEM(TOGGLE_27), items, 1);
   return update_base_preview(dialog_id, client_data, cb);
 }
 
@@ -281,6 +283,8 @@ static int load_plinth_state(elec_base_module *m) {
   int have_colour = MY_read_config_int_in("create_base_color:", &colour, WF_CONFIG_FILE, 1, 216,
                                           PLINTH_DEFAULT_BASE_COLOR);
   plinth_state_defaults(&m->state, have_height, height, allowance, have_colour, colour);
+  /* The work-frame base colours the body, not face by face, unless asked. */
+  if (m->params->on_work_frame) m->state.base_with_face_shading = 0;
   return 1;
 }
 
@@ -291,15 +295,16 @@ static void set_items_from_state(elec_base_module *m, int dialog_id, double leng
   MY_dlg_record_to_dialog(dialog_id, &m->record);
   wf_set_real(dialog_id, BASE_ITEM(REAL_3), length);
   wf_set_real(dialog_id, BASE_ITEM(REAL_4), width);
+  wf_set_sensitive(dialog_id, BASE_ITEM(CTOL_30), s->create_dj_line);
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_37), s->round_size_to_grid);
+  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_14), s->add_extrude);
+  if (m->params->on_work_frame) return;   /* no two-angle or big-radius items */
   wf_set_real(dialog_id, BASE_ITEM(REAL_27), 45.0);
   wf_set_real(dialog_id, BASE_ITEM(REAL_29), length);
   wf_set_real(dialog_id, BASE_ITEM(REAL_30), width);
-  wf_set_sensitive(dialog_id, BASE_ITEM(CTOL_30), s->create_dj_line);
-  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_37), s->round_size_to_grid);
   static const char *const two_angle_items[] = {BASE_ITEM(REAL_27), BASE_ITEM(REAL_29), BASE_ITEM(REAL_30),
                                                 BASE_ITEM(TOGGLE_32)};
   for (int i = 0; i < 4; ++i) wf_set_sensitive(dialog_id, two_angle_items[i], 0);
-  wf_set_sensitive(dialog_id, BASE_ITEM(REAL_14), s->add_extrude);
   wf_set_sensitive(dialog_id, BASE_ITEM(TOGGLE_25), s->base_add_big_radius);
   wf_set_sensitive(dialog_id, BASE_ITEM(REAL_20), s->base_add_big_radius);
 }
@@ -309,13 +314,15 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
   elec_base_module *m = (elec_base_module *)client_data;
   /* Until set_items_from_state has run, the dialog holds nothing worth
      remembering: a stop before it leaves the state file alone. */
-  plinth_state_record(&m->state, &m->record);
+  if (m->params->state_record != NULL) m->params->state_record(&m->state, &m->record);
+  else plinth_state_record(&m->state, &m->record);
   if (!MY_lang_block_read(&s_dialog_block) || !load_plinth_state(m)) {
     UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   copy_name(m->remembered_name, sizeof m->remembered_name, m->state.elec_name);
   plinth_run_values_seed(&m->run, &m->state);
+  if (m->params->on_work_frame) m->run.use_wcs_coords = 0;   /* the picks are WCS coordinates already */
   m->side_allowance = m->state.single_add_number;
   m->side_allowance_y = m->state.single_add_number_y;
   double length = 0, width = 0;
@@ -331,12 +338,14 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
   update_base_size_labels(m, dialog_id);
   if (m->state.dk_face_warning) check_dk_fac(m, m->state.dk_face_tol, 0);
   UF_UI_set_prompt("设置电极基准台的大小, 位置和选项, 按确定建立基准台");
-  on_side_kz_toggle(dialog_id, client_data, cb);
-  on_top_kz_toggle(dialog_id, client_data, cb);
+  if (!m->params->on_work_frame) {
+    on_side_kz_toggle(dialog_id, client_data, cb);
+    on_top_kz_toggle(dialog_id, client_data, cb);
+    on_base_interference_toggle(dialog_id, client_data, cb);
+  }
   on_elec_save_layer_toggle(dialog_id, client_data, cb);
   on_base_colour_toggle(dialog_id, client_data, cb);
   on_edm_face_colour_toggle(dialog_id, client_data, cb);
-  on_base_interference_toggle(dialog_id, client_data, cb);
   update_base_height_label(m, dialog_id);
   if (m->state.add_extrude) on_add_extrude_toggle(dialog_id, client_data, cb);
   else update_base_preview(dialog_id, client_data, cb);
@@ -466,7 +475,7 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
   }
   m->run.chamfer_corner = s->chamfer_corner;
   m->run.unite_mode = s->unite_mode;
-  m->run.use_wcs_coords = s->use_wcs_coords;
+  if (!m->params->on_work_frame) m->run.use_wcs_coords = s->use_wcs_coords;
   m->run.translucent_face = s->translucent_face;
   m->run.size_layer_category = s->size_layer_category;
   m->run.name_layer_category = s->name_layer_category;
@@ -647,4 +656,12 @@ int on_part_name_action(int dialog_id, void *client_data, UF_STYLER_item_value_t
 
 int on_diag_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
   return on_corner_line_toggle(dialog_id, client_data, cb);
+}
+
+int on_base_level_or_height_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return height_label_then_preview(dialog_id, client_data, cb);
+}
+
+int on_base_offset_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  return size_labels_then_preview(dialog_id, client_data, cb);
 }

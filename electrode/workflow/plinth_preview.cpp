@@ -67,7 +67,8 @@ int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_t
   elec_base_module *m = (elec_base_module *)client_data;
   if (plinth_value_checks(m, dialog_id, 0)) {
     m->run.chamfer_corner = wf_ask_int(dialog_id, BASE_ITEM(RADIO_9));
-    m->run.use_wcs_coords = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_15));
+    /* The work-frame dialog measures in the WCS throughout: no TOGGLE_15. */
+    if (!m->params->on_work_frame) m->run.use_wcs_coords = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_15));
     m->run.translucent_face = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_12));
     m->run.exact_centre = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_18));
     follow_position_options(m, dialog_id);
@@ -118,8 +119,10 @@ static int dk_text(int index) {
   return MY_lang_block_read(&s_dk_block);
 }
 
-/* Highlights the undercut faces of one picked face's body; 1 when any. */
-static int highlight_undercuts_of(tag_t picked, int direction, const double d[3], double tol) {
+/* Highlights the undercut faces of one picked face's body; 1 when any. The
+   normals are taken into the base's frame, where d lies. */
+static int highlight_undercuts_of(const elec_base_module *m, tag_t picked, int direction, const double d[3],
+                                  double tol) {
   tag_t body = NULL_TAG;
   uf_list_p_t faces = NULL;
   int count = 0, found = 0;
@@ -131,6 +134,7 @@ static int highlight_undercuts_of(tag_t picked, int direction, const double d[3]
     double n[3], small = 0, large = 0;
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
     if (face == picked || !ask_face_centre_normal(face, n)) continue;
+    base_frame_vector_from_work(m, n, n);
     if (UF_MODL_ask_vector_angle((double *)d, n, &small, &large) != 0) continue;
     if (undercut_face(direction, n, small, tol)) {
       UF_CALL(UF_DISP_set_highlight(face, 1));
@@ -147,7 +151,7 @@ int check_dk_fac(elec_base_module *m, double tol_degrees, int asking) {
   if (!base_direction_vector(box->direction, d)) return 1;
   int found = 0;
   for (int i = 0; i < m->sel_face_count; ++i)
-    found |= highlight_undercuts_of(m->static_sel_face_p[i], box->direction, d, tol_degrees);
+    found |= highlight_undercuts_of(m, m->static_sel_face_p[i], box->direction, d, tol_degrees);
   if (!asking) {
     if (found) {
       if (!dk_text(1)) return 0;

@@ -10,6 +10,7 @@
 #include "kx_win.h"
 #include "my_func.h"
 #include "outline_pull_solid_dlg_kx_items.h"
+#include "plinth_on_workframe_dlg_kx_items.h"
 #include "sinker_plinth_setup_dlg_kx_items.h"
 #include "surface_bound_block_dlg_kx_items.h"
 
@@ -50,6 +51,73 @@ static const MY_dlg_field face_box_fields[] = {
     MY_INT_FIELD(FB(OPTION_9), face_box_state, translucent_axis_face, 0, 6, 0, 0),
 };
 #undef FB
+
+static_assert(sizeof(face_box_wcs_state) == FACE_BOX_WCS_STATE_SIZE, "face box command record is 56 bytes");
+static_assert(offsetof(face_box_wcs_state, along_wcs) == 40, "TOGGLE_18 at 40");
+static_assert(offsetof(face_box_wcs_state, translucent_axis_face) == 48, "OPTION_9 at 48");
+
+#define FB(id) SURFACE_BOUND_BLOCK_##id
+#define W face_box_wcs_state
+/* item | record, member | range | fallback | flags: the face box rows, the
+   WCS option beside them; the last word is written as 0 */
+static const MY_dlg_field face_box_wcs_fields[] = {
+    MY_REAL_FIELD(FB(REAL_1), W, margin, 0.0, 100.0, 1.0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_2), W, subtract_insert, 1, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_3), W, blank_insert, 0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_24), W, box_from_shared_edges, 0, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_4), W, trim_by_planes, 1, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_26), W, trim_by_curved_faces, 0, 0),
+    MY_INT_FIELD(FB(SCALE_INT_2), W, translucency, 0, 100, 85, 0),
+    /* a colour outside 1..216, stored or configured, is the block colour 78 */
+    MY_INT_FIELD(FB(CTOL_20), W, block_color, 1, 216, FACE_BOX_DEFAULT_BLOCK_COLOR, 0),
+    MY_INT_FIELD(FB(CTOL_22), W, cut_face_color, 1, 216, FACE_BOX_DEFAULT_BLOCK_COLOR, 0),
+    MY_TOGGLE_FIELD(FB(TOGGLE_18), W, along_wcs, 0, 0),
+    MY_INT_FIELD(FB(TOGGLE_8), W, hide_free_faces, 0, 100, 0, 0),
+    MY_INT_FIELD(FB(OPTION_9), W, translucent_axis_face, 0, 6, 0, 0),
+};
+#undef W
+#undef FB
+
+void face_box_wcs_state_record(face_box_wcs_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"surface_bound_block", face_box_wcs_fields,
+                              (int)(sizeof face_box_wcs_fields / sizeof face_box_wcs_fields[0]), state, sizeof *state,
+                              0};
+  *rec = made;
+}
+
+void face_box_wcs_state_defaults(face_box_wcs_state *state, int have_block_color, int block_color,
+                                 int have_cut_face_color, int cut_face_color) {
+  face_box_state plain;
+  face_box_state_defaults(&plain, have_block_color, block_color, have_cut_face_color, cut_face_color);
+  memset(state, 0, sizeof *state);
+  state->margin = plain.margin;
+  state->subtract_insert = plain.subtract_insert;
+  state->blank_insert = plain.blank_insert;
+  state->box_from_shared_edges = plain.box_from_shared_edges;
+  state->trim_by_planes = plain.trim_by_planes;
+  state->trim_by_curved_faces = plain.trim_by_curved_faces;
+  state->translucency = plain.translucency;
+  state->block_color = plain.block_color;
+  state->cut_face_color = plain.cut_face_color;
+  state->along_wcs = 0;
+  state->hide_free_faces = plain.hide_free_faces;
+  state->translucent_axis_face = plain.translucent_axis_face;
+}
+
+void face_box_state_from_wcs(face_box_state *state, const face_box_wcs_state *w) {
+  memset(state, 0, sizeof *state);
+  state->margin = w->margin;
+  state->subtract_insert = w->subtract_insert;
+  state->blank_insert = w->blank_insert;
+  state->box_from_shared_edges = w->box_from_shared_edges;
+  state->trim_by_planes = w->trim_by_planes;
+  state->trim_by_curved_faces = w->trim_by_curved_faces;
+  state->translucency = w->translucency;
+  state->block_color = w->block_color;
+  state->cut_face_color = w->cut_face_color;
+  state->hide_free_faces = w->hide_free_faces;
+  state->translucent_axis_face = w->translucent_axis_face;
+}
 
 void face_box_state_record(face_box_state *state, MY_dlg_record *rec) {
   const MY_dlg_record made = {"call\\surface_bound_block_call", face_box_fields,
@@ -183,6 +251,91 @@ static const MY_dlg_field plinth_fields[] = {
 void plinth_state_record(plinth_dialog_state *state, MY_dlg_record *rec) {
   const MY_dlg_record made = {"call\\sinker_plinth_setup_call", plinth_fields,
                               (int)(sizeof plinth_fields / sizeof plinth_fields[0]), state, sizeof *state, 0};
+  *rec = made;
+}
+
+#define W(id) PLINTH_ON_WORKFRAME_##id
+#define P plinth_dialog_state
+#define OWN MY_FIELD_SET_BY_COMMAND
+#define SIZE(id, member, fallback) MY_REAL_FIELD(W(id), P, member, 0.0, 1000.0, fallback, 0)
+#define OFFSET(id, member, fallback) MY_REAL_FIELD(W(id), P, member, -1000.0, 1000.0, fallback, 0)
+#define COLOUR(id, member, fallback) MY_INT_FIELD(W(id), P, member, 1, 216, fallback, 0)
+/* Words the work-frame dialog does not show: kept in the file as they were
+   read, whatever they hold (another edition of the record may use them). */
+#define KEPT_INT(member) MY_INT_FIELD(NULL, P, member, -2147483647, 2147483647, 0, 0)
+#define KEPT_REAL(member) MY_REAL_FIELD(NULL, P, member, -1e300, 1e300, 0.0, 0)
+/* The same 400 bytes as the base dialog's record, with the items of the
+   work-frame dialog (TOGGLE_29 draws the diagonal line).
+   item | record, member | range | fallback | flags, in file order */
+static const MY_dlg_field plinth_wcs_fields[] = {
+    SIZE(REAL_5, base_height, PLINTH_DEFAULT_HEIGHT),
+    SIZE(REAL_7, corner_radius, 1.0),
+    SIZE(REAL_8, chamfer_size, 3.0),
+    SIZE(REAL_37, grid_margin, 1.0),
+    MY_REAL_FIELD(W(REAL_41), P, dk_face_tol, 0.0, 90.0, 0.01, 0),
+    OFFSET(REAL_6, centre_offset_1, 0.0),
+    OFFSET(REAL_9, centre_offset_2, 0.0),
+    OFFSET(REAL_31, single_add_number, 1.0),
+    OFFSET(REAL_39, single_add_number_y, 1.0),
+    SIZE(REAL_32, base_min_width, 12.0),
+    OFFSET(REAL_14, extrude_dist, 2.0),
+    KEPT_REAL(base_big_radius),
+    KEPT_REAL(interference_depth_dist),
+    KEPT_REAL(interference_side_dist),
+    MY_INT_FIELD(W(RADIO_9), P, chamfer_corner, 0, 3, 1, 0),
+    MY_INT_FIELD(W(RADIO_11), P, unite_mode, 0, 2, 2, 0),
+    KEPT_INT(use_wcs_coords),
+    MY_TOGGLE_FIELD(W(TOGGLE_12), P, translucent_face, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_13), P, size_layer_category, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_14), P, name_layer_category, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_18), P, exact_centre, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_29), P, create_dj_line, 1, 0),
+    COLOUR(CTOL_30, dj_line_color, PLINTH_DEFAULT_LINE_COLOR),
+    MY_TOGGLE_FIELD(W(TOGGLE_19), P, run_spark_gap, 1, 0),
+    MY_INT_FIELD(W(SCALE_INT_13), P, base_translucency, 0, 100, 0, 0),
+    KEPT_INT(two_preview_unite),
+    MY_TOGGLE_FIELD(W(TOGGLE_36), P, round_size_to_grid, 0, 0),
+    MY_TEXT_FIELD(W(STR_0), P, elec_name, OWN),
+    MY_INT_FIELD(NULL, P, work_layer, 0, 256, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_56), P, work_layer_not_same_elec_name_add_1, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_40), P, dk_face_warning, 1, 0),
+    KEPT_INT(elec_side_kz),
+    KEPT_INT(elec_top_kz),
+    MY_TOGGLE_FIELD(W(TOGGLE_44), P, require_base_color, 1, 0),
+    COLOUR(CTOL_40, base_color, PLINTH_DEFAULT_BASE_COLOR),
+    MY_TOGGLE_FIELD(W(TOGGLE_53), P, base_with_face_shading, 0, 0),
+    KEPT_INT(side_kz_disp_dlg),
+    KEPT_INT(top_kz_disp_dlg),
+    MY_TOGGLE_FIELD(W(TOGGLE_50), P, check_elec_name, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_52), P, set_next_layer_work_layer, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_51), P, auto_merge_only_sel_face_solid, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_17), P, use_elec_save_layer, 0, 0),
+    MY_INT_FIELD(W(INT_18), P, elec_save_layer, 1, 255, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_20), P, elec_save_layer_auto_add_1, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_21), P, elec_save_layer_off, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_46), P, require_edm_face_color, 0, 0),
+    COLOUR(CTOL_44, edm_face_color, PLINTH_DEFAULT_EDM_FACE_COLOR),
+    MY_TOGGLE_FIELD(W(TOGGLE_66), P, elec_mr_interference, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_48), P, base_mr_interference, 1, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_16), P, add_extrude, 0, 0),
+    MY_TOGGLE_FIELD(W(TOGGLE_22), P, set_list_cam_template, 0, 0),
+    MY_INT_FIELD(W(OPTION_21), P, list_cam_template_item, 0, WF_CAM_MENU_MAX - 1, 0, OWN),
+    KEPT_INT(base_add_big_radius),
+    KEPT_INT(base_big_radius_in_len_side),
+    KEPT_INT(padding),
+};
+#undef W
+#undef P
+#undef OWN
+#undef SIZE
+#undef OFFSET
+#undef COLOUR
+#undef KEPT_INT
+#undef KEPT_REAL
+
+void plinth_wcs_state_record(plinth_dialog_state *state, MY_dlg_record *rec) {
+  const MY_dlg_record made = {"plinth_on_workframe", plinth_wcs_fields,
+                              (int)(sizeof plinth_wcs_fields / sizeof plinth_wcs_fields[0]), state, sizeof *state, 0};
   *rec = made;
 }
 

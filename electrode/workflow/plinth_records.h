@@ -46,6 +46,34 @@ void face_box_state_defaults(face_box_state *state, int have_block_color, int bl
    0..1 their defaults. */
 void face_box_state_clamp(face_box_state *state);
 
+/* ---- face box command: D:\kx_conf\temp\surface_bound_block.dat, the face
+   box record with the WCS option TOGGLE_18 kept as well */
+typedef struct face_box_wcs_state {
+  double margin;               /* REAL_1 */
+  int subtract_insert;         /* TOGGLE_2 */
+  int blank_insert;            /* TOGGLE_3 */
+  int box_from_shared_edges;   /* TOGGLE_24 */
+  int trim_by_planes;          /* TOGGLE_4 */
+  int trim_by_curved_faces;    /* TOGGLE_26 */
+  int translucency;            /* SCALE_INT_2 */
+  int block_color;             /* CTOL_20 */
+  int cut_face_color;          /* CTOL_22 */
+  int along_wcs;               /* TOGGLE_18 */
+  int hide_free_faces;         /* TOGGLE_8 */
+  int translucent_axis_face;   /* OPTION_9 */
+  int reserved;                /* written as 0 */
+} face_box_wcs_state;
+
+#define FACE_BOX_WCS_STATE_SIZE 56
+/* The command's record as a dialog record over state (ranges of the face
+   box record; not filled). */
+void face_box_wcs_state_record(face_box_wcs_state *state, struct MY_dlg_record *rec);
+/* The face box defaults with the WCS option off. */
+void face_box_wcs_state_defaults(face_box_wcs_state *state, int have_block_color, int block_color,
+                                 int have_cut_face_color, int cut_face_color);
+/* The record's values as the face box works with them, and back. */
+void face_box_state_from_wcs(face_box_state *state, const face_box_wcs_state *with_wcs);
+
 /* ---- extrude dialog: D:\kx_conf\temp\outline_pull_solid.dat */
 typedef struct extrude_state {
   int along_axis;      /* TOGGLE_2 */
@@ -117,7 +145,7 @@ typedef struct plinth_dialog_state {
   int list_cam_template_item;      /* OPTION_21 index */
   int base_add_big_radius;         /* TOGGLE_24 */
   int base_big_radius_in_len_side; /* TOGGLE_25 */
-  int padding;                     /* written as 0 */
+  int padding;                     /* written as 0 (kept by the work-frame table) */
 } plinth_dialog_state;
 
 #define PLINTH_DIALOG_STATE_SIZE 400
@@ -134,6 +162,9 @@ void plinth_state_defaults(plinth_dialog_state *state, int have_height, double h
    and ranges; the name and the CAM menu index are set by the constructor;
    not filled). */
 void plinth_state_record(plinth_dialog_state *state, struct MY_dlg_record *rec);
+/* The same record for the work-frame base dialog: its own items (TOGGLE_29
+   is the diagonal line), and the words it does not show kept as read. */
+void plinth_wcs_state_record(plinth_dialog_state *state, struct MY_dlg_record *rec);
 /* The table's range rules on a record: colours outside 1..216 take their
    defaults, sizes beyond a metre, toggles outside 0..1 and the like take
    theirs, a name without its terminator is cut. */

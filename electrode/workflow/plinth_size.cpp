@@ -45,7 +45,8 @@ static void position_box(const elec_base_module *m, double min[3], double max[3]
     int ok = 1;
     for (int i = 0; i < m->extrude_top_count && ok; ++i) {
       double fmin[3], fmax[3];
-      ok = MY_face_box_dist_method(m->extrude_top_face[i], fmin, fmax);
+      ok = m->params->on_work_frame ? MY_face_box_dist_method_wcs(m->extrude_top_face[i], fmin, fmax)
+                                    : MY_face_box_dist_method(m->extrude_top_face[i], fmin, fmax);
       for (int a = 0; a < 3 && ok; ++a) {
         if (i == 0 || fmin[a] < umin[a]) umin[a] = fmin[a];
         if (i == 0 || fmax[a] > umax[a]) umax[a] = fmax[a];
@@ -68,7 +69,7 @@ static void position_box(const elec_base_module *m, double min[3], double max[3]
 int plinth_start_size(elec_base_module *m, int dialog_id, double *length, double *width) {
   const plinth_pick_box *box = &m->box;
   double min[3], max[3];
-  pick_box_in(box, m->state.use_wcs_coords, min, max);
+  pick_box_in(box, m->run.use_wcs_coords, min, max);
   int first, second, axis;
   if (!base_axes(box->direction, &first, &second, &axis)) return 0;
   double e1 = max[first] - min[first], e2 = max[second] - min[second];

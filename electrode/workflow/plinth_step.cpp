@@ -106,6 +106,35 @@ static void file_on_save_layer(const elec_base_module *m) {
     UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
 }
 
+/* The block base: the WCS turned parallel to the absolute axes, the
+   direction from the first face's normal, the pick box in work
+   coordinates. 0 when the command cannot go on. */
+static int start_on_turned_wcs(elec_base_module *m, tag_t wcs, const double all_min[3], const double all_max[3]) {
+  math_csys_record start;
+  if (!align_wcs_axes() || !get_wcs_math_csys_dat(wcs, &start)) return 0;
+  memcpy(m->start_wcs_origin, start.origin, sizeof start.origin);
+  memcpy(m->start_wcs_matrix, start.matrix, sizeof start.matrix);
+  int direction = 1;
+  double first_min[3], first_max[3];
+  if (!calcul_dir_and_hig(m, m->static_sel_face_p[0], &direction, first_min, first_max)) return 0;
+  build_pick_box(direction, all_min, all_max, first_min, first_max, &m->box);
+  calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
+  return 1;
+}
+
+/* The work-frame edition: the WCS as it is, the pick box in its
+   coordinates with the level from the first face's lowest point, the base
+   along WCS +Z. 0 when the command cannot go on. */
+static int start_on_work_frame(elec_base_module *m, const double all_min[3], const double all_max[3]) {
+  if (!read_start_work_frame(m)) return 0;
+  double point[3], first_min[3], first_max[3];
+  if (!ask_face_centre_point_normal(m->static_sel_face_p[0], m->pick_face_normal, point)) return 0;
+  if (!MY_face_box_dist_method_wcs(m->static_sel_face_p[0], first_min, first_max)) return 0;
+  build_pick_box(1, all_min, all_max, first_min, first_max, &m->box);
+  calc_elec_disp_height_wcs(m, m->static_sel_face_p, m->sel_face_count);
+  return 1;
+}
+
 int run_elec_base_step_with(elec_base_module *m) {
   for (int i = 0; i < 3; ++i) {
     char key[16];
@@ -125,7 +154,9 @@ int run_elec_base_step_with(elec_base_module *m) {
     return 0;
   }
   double all_min[3], all_max[3];
-  if (!MY_face_list_box(m->static_sel_face_p, m->sel_face_count, all_min, all_max)) {
+  int boxed = m->params->on_work_frame ? MY_face_list_box_wcs(m->static_sel_face_p, m->sel_face_count, all_min, all_max)
+                                       : MY_face_list_box(m->static_sel_face_p, m->sel_face_count, all_min, all_max);
+  if (!boxed) {
     free_picked_faces(m);
     return 0;
   }
@@ -134,28 +165,22 @@ int run_elec_base_step_with(elec_base_module *m) {
   if (m->sel_face_count > WF_MAX_BASE_FACES) m->sel_face_count = WF_MAX_BASE_FACES;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  /* The work-frame edition never changes the WCS: nothing to set back. */
   tag_t wcs = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
-  math_csys_record start;
-  if (!align_wcs_axes() || !get_wcs_math_csys_dat(wcs, &start)) {
+  if (!m->params->on_work_frame) UF_CALL(UF_CSYS_ask_wcs(&wcs));
+  int started = m->params->on_work_frame ? start_on_work_frame(m, all_min, all_max)
+                                         : start_on_turned_wcs(m, wcs, all_min, all_max);
+  if (!started) {
     restore_wcs(wcs);
     free_picked_faces(m);
     return 0;
   }
-  memcpy(m->start_wcs_origin, start.origin, sizeof start.origin);
-  memcpy(m->start_wcs_matrix, start.matrix, sizeof start.matrix);
-  int direction = 1;
-  double first_min[3], first_max[3];
-  if (!calcul_dir_and_hig(m, m->static_sel_face_p[0], &direction, first_min, first_max)) {
-    restore_wcs(wcs);
-    free_picked_faces(m);
-    return 0;
-  }
-  build_pick_box(direction, all_min, all_max, first_min, first_max, &m->box);
-  calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
   m->run.ok_done = 0;
   int response = 0;
-  int code = UF_STYLER_create_dialog(BASE_DIALOG, g_plinth_callbacks, WF_PLINTH_CALLBACK_COUNT, m, &response);
+  const char *dialog = m->params->dialog_file != NULL ? m->params->dialog_file : BASE_DIALOG;
+  UF_STYLER_callback_info_t *callbacks = m->params->callbacks != NULL ? m->params->callbacks : g_plinth_callbacks;
+  int callback_count = m->params->callbacks != NULL ? m->params->callback_count : WF_PLINTH_CALLBACK_COUNT;
+  int code = UF_STYLER_create_dialog(dialog, callbacks, callback_count, m, &response);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
@@ -185,7 +210,7 @@ int run_elec_base_step_with(elec_base_module *m) {
   return 1;
 }
 
-const elec_base_params kWorkflowElecBase = {WF_BASE_STATE_FILE, 0, 1, &kWorkflowSparkEdition, NULL};
+const elec_base_params kWorkflowElecBase = {WF_BASE_STATE_FILE, 0, 1, &kWorkflowSparkEdition, NULL, 0, NULL, NULL, 0, NULL};
 
 void elec_base_module_init(elec_base_module *m, const elec_base_params *params) {
   memset(m, 0, sizeof *m);

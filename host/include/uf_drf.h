@@ -23,6 +23,13 @@
    do not turn 47.345 into 47.34. The object records' user text and appended lines are kept
    with the dimension.
 
+   Dimensions follow the model: UF_DRF_ask_dim_value and the dump measure
+   again from the objects as they are now, and a view update, a change of
+   the view (scale, place, bounds, fit) or opening a drawing whose views
+   update automatically stores the new values. A dimension whose object or
+   view is gone keeps its last text and is "detached": UF_DRF_ask_dim_value
+   answers UF_err_dimension_detached for it.
+
    Failures return a code and change nothing: UF_err_invalid_tag or
    UF_err_object_deleted for a bad tag, UF_err_wrong_object_type for an
    object of the wrong kind, UF_err_not_a_member_view when an object record
@@ -182,26 +189,34 @@ KX_HOST_API int UF_DRF_ask_note_origin(tag_t note_tag, double origin_3d[3], int 
    ones kept up to that count (empty ones added) and line line_no (1-based)
    becoming text. Returns 0 or an error code. */
 KX_HOST_API int uc5566(tag_t note, int line_no, int num_lines, const char *text);
-/* Line segment (1-based) of a note or label into text (UF_DRF_MAX_TEXT_BUFSIZE
-   bytes; longer lines are cut at a character boundary). */
-KX_HOST_API int uc5574(tag_t annotation, int segment, char text[UF_DRF_MAX_TEXT_BUFSIZE]);
-
 /* The origin of any annotation: a note's or label's origin, a symbol's
    centre, a dimension's text position. */
 KX_HOST_API int UF_DRF_ask_origin(tag_t annotation, double origin[3]);
 /* Moves an annotation's origin (a label's leader end stays). */
 KX_HOST_API int UF_DRF_set_origin(tag_t annotation, double origin[3]);
 
-/* Annotation data: ann_data[0] the kind (UF_DRF_KIND_ below), [1] the number
-   of text segments, [2] the reading direction, [3] the alignment, [4] the
-   font; origin as UF_DRF_ask_origin; the texts through uc5574. */
+/* Annotation data, read in two steps: UF_DRF_ask_ann_data fills ann_data
+   for an annotation, and uc5574 reads a text segment out of it.
+   ann_data[0] names the annotation (its tag), [1] its kind (UF_DRF_KIND_
+   below), [2] its number of text segments, [3] its reading direction, [4]
+   its alignment, [5] its font; the others are 0. Text segments: a note's or
+   label's lines, an ID symbol's upper and lower text, a dimension's shown
+   text; ordinate origins and margins have none. */
 #define UF_DRF_KIND_NOTE 1
 #define UF_DRF_KIND_LABEL 2
 #define UF_DRF_KIND_ID_SYMBOL 3
 #define UF_DRF_KIND_DIMENSION 4
 #define UF_DRF_KIND_ORD_ORIGIN 5
 #define UF_DRF_KIND_ORD_MARGIN 6
-KX_HOST_API int UF_DRF_ask_ann_data(tag_t annotation, int ann_data[10], double origin[3]);
+/* ann_data as above; ann_data_type (the kind), num_segments and origin (as
+   UF_DRF_ask_origin) may each be NULL. */
+KX_HOST_API int UF_DRF_ask_ann_data(tag_t annotation, int ann_data[10], int *ann_data_type, int *num_segments,
+                                    double origin[3]);
+/* Text segment `segment` (1-based) of the annotation that ann_data (from
+   UF_DRF_ask_ann_data) names, into text (UF_DRF_MAX_TEXT_BUFSIZE bytes;
+   longer texts are cut at a character boundary). An annotation deleted
+   since gives UF_err_object_deleted. */
+KX_HOST_API int uc5574(int segment, const int ann_data[10], char text[UF_DRF_MAX_TEXT_BUFSIZE]);
 
 /* ---- labels and ID symbols */
 
@@ -303,8 +318,9 @@ KX_HOST_API int UF_DRF_create_orddimension(tag_t margin, int dim_type, UF_DRF_ob
                                            double dogleg_angle, double dogleg_dist, UF_DRF_text_t *drf_text,
                                            int text_origin_flag, double text_origin[3], tag_t *dimension);
 
-/* A dimension's measured value (model millimetres or degrees) and its shown
-   text (UF_DRF_MAX_TEXT_BUFSIZE bytes). */
+/* A dimension's value measured now (model millimetres or degrees) and its
+   shown text (UF_DRF_MAX_TEXT_BUFSIZE bytes); UF_err_dimension_detached when
+   its object or view is gone. */
 KX_HOST_API int UF_DRF_ask_dim_value(tag_t dimension, double *value, char text[UF_DRF_MAX_TEXT_BUFSIZE]);
 
 /* ---- the part's font table */

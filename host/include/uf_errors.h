@@ -57,6 +57,7 @@ enum {
   UF_err_object_not_in_view = 2113,   /* the object is erased from or blanked in the view */
   UF_err_no_drawing = 2114,           /* no current drawing */
   UF_err_last_table_section = 2115,   /* a tabular note keeps one row and one column */
+  UF_err_dimension_detached = 2116,   /* the object or view a dimension measures is gone */
   UF_err_matrix_invalid = 2200,       /* not orthonormal or degenerate */
   UF_err_fault_injected = 9000        /* made by a test's fault injection */
 };

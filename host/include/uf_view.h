@@ -54,7 +54,11 @@ KX_HOST_API int UF_VIEW_ask_work_view(tag_t *view);
 /* Model views first, then other views (drawing member views) of the name;
    NULL_TAG and UF_err_view_not_found when no view has the name. */
 KX_HOST_API int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view);
-/* view NULL_TAG: the work view. fit_fraction in (0, 1]. */
+/* view NULL_TAG: the work view. fit_fraction in (0, 1]. A drawing member
+   view with manual bounds keeps them and takes the scale at which what it
+   shows fills fit_fraction of them in the tighter direction, centred in
+   them; one with automatic bounds is centred on what it shows and does not
+   move on the sheet; one that shows nothing is left as it is. */
 KX_HOST_API int UF_VIEW_fit_view(tag_t view, double fit_fraction);
 KX_HOST_API int UF_VIEW_ask_rotation(tag_t view, double matrix[9]);
 KX_HOST_API int UF_VIEW_set_view_matrix(tag_t view, const double matrix[9]);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/describe.hpp"
 #include "drafting/drafting.hpp"
@@ -12,6 +13,7 @@
 #include "uf.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_obj.h"
 #include "uf_part.h"
 #include "uf_undo.h"
 
@@ -189,22 +191,62 @@ TEST_F(PrefsTest, NotesKeepTheLetteringInForceAndLandOnTheShownSheet) {
 
   // Edited, moved and read back through the annotation calls.
   ASSERT_EQ(uc5566(on_sheet, 2, 2, "B"), 0);
+  int data[10];
   char seg[UF_DRF_MAX_TEXT_BUFSIZE];
-  ASSERT_EQ(uc5574(on_sheet, 1, seg), 0);
+  ASSERT_EQ(UF_DRF_ask_ann_data(on_sheet, data, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(uc5574(1, data, seg), 0);
   EXPECT_EQ(std::string(seg), text);
-  ASSERT_EQ(uc5574(on_sheet, 2, seg), 0);
+  ASSERT_EQ(uc5574(2, data, seg), 0);
   EXPECT_EQ(std::string(seg), "B");
-  EXPECT_EQ(uc5574(on_sheet, 3, seg), UF_err_bad_parameter_number_2);
   EXPECT_EQ(uc5566(on_sheet, 3, 2, "C"), UF_err_bad_parameter_number_2);
   double to[3] = {120, 40, 0}, back[3];
   ASSERT_EQ(UF_DRF_set_origin(on_sheet, to), 0);
   ASSERT_EQ(UF_DRF_ask_origin(on_sheet, back), 0);
   EXPECT_EQ(back[0], 120);
+}
+
+// A note's text read the way the note copy does it: its annotation data
+// first, then a numbered text segment out of them; other annotations give
+// the texts they show.
+TEST_F(PrefsTest, TextSegmentsAreReadThroughTheAnnotationData) {
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY), 0);
+  std::string first = kxtest::gbk("电极 E1"), second = "B";
+  char* lines[] = {&first[0], &second[0]};
+  double at[3] = {100, 50, 0};
+  tag_t note = NULL_TAG, symbol = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(2, lines, at, UF_DRF_NOTE_VERTICAL, &note), 0);
+  std::string up = "3", down = "";
+  ASSERT_EQ(UF_DRF_create_id_symbol(UF_DRF_sym_divided_circle, &up[0], &down[0], at, UF_DRF_without_leader,
+                                    UF_DRF_leader_attach_screen, nullptr, at, &symbol),
+            0);
+  struct Case {
+    tag_t annotation;
+    int kind;
+    std::vector<std::string> segments;
+  } cases[] = {{note, UF_DRF_KIND_NOTE, {first, second}}, {symbol, UF_DRF_KIND_ID_SYMBOL, {up, down}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    int data[10], kind = 0, count = -1;
+    double origin[3];
+    ASSERT_EQ(UF_DRF_ask_ann_data(c.annotation, data, &kind, &count, origin), 0);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_EQ(count, static_cast<int>(c.segments.size()));
+    EXPECT_EQ(origin[0], 100);
+    for (int i = 0; i < count; ++i) {
+      char seg[UF_DRF_MAX_TEXT_BUFSIZE] = "?";
+      ASSERT_EQ(uc5574(i + 1, data, seg), 0);
+      EXPECT_EQ(std::string(seg), c.segments[static_cast<size_t>(i)]);
+    }
+    char seg[UF_DRF_MAX_TEXT_BUFSIZE];
+    EXPECT_EQ(uc5574(count + 1, data, seg), UF_err_bad_parameter_number_1);
+    EXPECT_EQ(uc5574(0, data, seg), UF_err_bad_parameter_number_1);
+  }
   int data[10];
-  ASSERT_EQ(UF_DRF_ask_ann_data(on_sheet, data, back), 0);
-  EXPECT_EQ(data[0], UF_DRF_KIND_NOTE);
-  EXPECT_EQ(data[1], 2);
-  EXPECT_EQ(data[3], 5);
+  ASSERT_EQ(UF_DRF_ask_ann_data(note, data, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(data[3], UF_DRF_NOTE_VERTICAL);
+  ASSERT_EQ(UF_OBJ_delete_object(note), 0);
+  char seg[UF_DRF_MAX_TEXT_BUFSIZE];
+  EXPECT_EQ(uc5574(1, data, seg), UF_err_object_deleted);
 }
 
 TEST_F(PrefsTest, FontTableAddsOnceAndChecksNumbers) {

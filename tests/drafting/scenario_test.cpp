@@ -1,6 +1,7 @@
 // A command on the frame, run by kxrun in drafting on a part whose drawing
 // is shown: the note it makes is in the saved part with its text and the
 // release's width for code 2, and the drawing is shown again afterwards.
+// (The sheet of the sample insert is the scenario case sheet_probe/insert-sheet.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -61,79 +62,6 @@ TEST(DraftingScenario, NoteAndViewFamilyOnAShownDrawing) {
     ASSERT_EQ(UF_OBJ_ask_display_properties(note, &props), 0);
     EXPECT_EQ(props.line_width, c.width);
   }
-}
-
-}  // namespace
-
-namespace {
-
-// The sample insert's first solid and its box, read in this process.
-std::array<double, 6> sample_box() {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status{};
-  EXPECT_EQ(UF_PART_open((kxtest::source_dir() + "/samples/insert.prt").c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  std::array<double, 6> box{};
-  tag_t body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG);
-  EXPECT_EQ(UF_MODL_ask_bounding_box(body, box.data()), 0);
-  kx::session().reset();
-  return box;
-}
-
-std::string two_decimals_trimmed(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
-// A command builds a small sheet of the sample insert through kxrun; the
-// saved part's dump shows the drawing, its views at their scale and place,
-// the dimensions with the values measured from the insert, the note and the
-// label, and the preferences came back.
-TEST(DraftingScenario, SheetOfTheSampleInsertThroughKxrun) {
-  const std::array<double, 6> box = sample_box();
-  const double dx = box[3] - box[0], dz = box[5] - box[2];
-  kxtest::TempDir dir;
-  auto run = kxtest::run_kxrun({"--app", "drafting", "--part", kxtest::source_dir() + "/samples/insert.prt", "--save",
-                                dir.file("out.prt"), "--workdir", dir.file("w"), "sheet_probe"});
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out.find("failed"), std::string::npos) << run.out;
-  char line[128];
-  std::snprintf(line, sizeof line, "length %.3f \"%s\"", dx, two_decimals_trimmed(dx).c_str());
-  EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-  std::snprintf(line, sizeof line, "height %.3f \"%s\"", dz, two_decimals_trimmed(dz).c_str());
-  EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-  std::snprintf(line, sizeof line, "ordinate %.3f", dz);
-  EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-  EXPECT_NE(run.out.find("preferences restored"), std::string::npos) << run.out;
-
-  auto dump = kxtest::run_kxrun({"--dump", dir.file("out.prt")});
-  ASSERT_EQ(dump.exit_code, 0) << dump.err;
-  const std::string& d = dump.out;
-  // The top view is centred on the insert at (150, 200): its bounds are the
-  // insert's box at scale 1 round that point.
-  std::snprintf(line, sizeof line, "view TOP@1 of TOP scale 1 ref (150, 200) bounds (%g, %g, %g, %g)", 150 - dx / 2,
-                200 - (box[4] - box[1]) / 2, 150 + dx / 2, 200 + (box[4] - box[1]) / 2);
-  EXPECT_NE(d.find("drawing \"E001\" 420 x 297 scale 1 metric current"), std::string::npos) << d;
-  EXPECT_NE(d.find(line), std::string::npos) << line << "\n" << d;
-  EXPECT_NE(d.find("view FRONT@2 of FRONT scale 1 ref (150, 90)"), std::string::npos) << d;
-  std::snprintf(line, sizeof line, "horizontal dimension value=%g text=\"%s\" origin=(150, 160, 0) view TOP@1", dx,
-                two_decimals_trimmed(dx).c_str());
-  EXPECT_NE(d.find(line), std::string::npos) << line << "\n" << d;
-  std::snprintf(line, sizeof line, "vertical dimension value=%g", dz);
-  EXPECT_NE(d.find(line), std::string::npos) << line << "\n" << d;
-  EXPECT_NE(d.find("ordinate margin vertical"), std::string::npos) << d;
-  std::snprintf(line, sizeof line, "note \"%gx%gx%g\" origin=(330, 40, 0) horizontal size 5 align 5 on E001", dx,
-                box[4] - box[1], dz);
-  EXPECT_NE(d.find(line), std::string::npos) << line << "\n" << d;
-  // The label's leader ends at the top corner seen in the top view.
-  std::snprintf(line, sizeof line, "label \"TOP CORNER\" origin=(300, 250, 0) leader to (%g, %g, 0)", 150 + dx / 2,
-                200 + (box[4] - box[1]) / 2);
-  EXPECT_NE(d.find(line), std::string::npos) << line << "\n" << d;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
        z 30..45, above the plate;
      ELEC_ROD: a round electrode, diameter 18.4, axis (20, 60), z 30..45.
    Entry ufusr______ turns the WCS 30 degrees about Z at (60, 40, 0) on the
-   same scene. */
+   same scene; entry ufusr___ does too and adds ELEC_TURNED, a block
+   24 x 16 x 12 along the turned WCS, its corner at WCS (20, -45, 30). */
 #include <math.h>
 #include <stdio.h>
 
@@ -50,9 +51,8 @@ KX_EXPORT void ufusr(char *, int *, int) {
   UF_terminate();
 }
 
-KX_EXPORT void ufusr______(char *, int *, int) {
-  UF_initialize();
-  build_scene();
+/* The WCS turned 30 degrees about Z at (60, 40, 0). */
+static void turn_wcs(void) {
   double c = cos(M_PI / 6.0), s = sin(M_PI / 6.0);
   double matrix[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
   double origin[3] = {60, 40, 0};
@@ -60,5 +60,22 @@ KX_EXPORT void ufusr______(char *, int *, int) {
   UF_CSYS_create_matrix(matrix, &matrix_tag);
   UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
   UF_CSYS_set_wcs(csys);
+}
+
+KX_EXPORT void ufusr______(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  turn_wcs();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr___(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  turn_wcs();
+  /* A block follows the WCS axes: its corner is given in absolute terms. */
+  double corner_wcs[3] = {20, -45, 30}, corner[3];
+  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, corner_wcs, UF_CSYS_ROOT_COORDS, corner);
+  block_at(corner[0], corner[1], corner[2], 24, 16, 12, "ELEC_TURNED");
   UF_terminate();
 }

@@ -579,6 +579,32 @@ TEST_F(Sheet, PdfOfTwoDrawingsHasTheirPagesAndTheirTexts) {
   EXPECT_EQ(page1.find("粗公"), std::string::npos) << "each note on its own drawing";
 }
 
+TEST_F(Sheet, WindowShowingADrawingPicturesItWholeAndAnEmptyOneBlank) {
+  tag_t d = drawing("SHOWN", 420, 297);
+  view(d, "TOP", 210, 150);
+  char text[] = "SHOWN NOTE";
+  char* lines[] = {text};
+  double at[3] = {20, 20, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  Page sheet = page(d), window = kx::render::window_page(true);
+  EXPECT_EQ(window.lines.size(), sheet.lines.size());
+  ASSERT_EQ(window.texts.size(), 1u);
+  EXPECT_EQ(window.texts[0].utf8, "SHOWN NOTE");
+  for (const PageLine& l : window.lines)
+    for (Pt2 q : l.points) {
+      EXPECT_GE(q.x, 0);
+      EXPECT_LE(q.x, window.width);
+      EXPECT_GE(q.y, 0);
+      EXPECT_LE(q.y, window.height);
+    }
+  // Showing the drawing with no current drawing: a blank window, no error.
+  ASSERT_EQ(UF_DRAW_delete_drawing(d), 0);
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY), 0);
+  Page blank = kx::render::window_page(true);
+  EXPECT_TRUE(blank.lines.empty() && blank.texts.empty());
+}
+
 TEST_F(Sheet, DrawingWithoutViewsIsRefusedAndNothingIsWritten) {
   tag_t full = drawing("FULL", 297, 210);
   view(full, "TOP", 150, 100);

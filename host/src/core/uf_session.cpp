@@ -70,6 +70,7 @@ const CodeText kMessages[] = {
     {UF_err_object_not_in_view, "The object is not shown in the view"},
     {UF_err_no_drawing, "No current drawing"},
     {UF_err_last_table_section, "A tabular note keeps at least one row and one column"},
+    {UF_err_dimension_detached, "The object the dimension measures is gone"},
     {UF_err_view_name_in_use, "The view or layout name is in use"},
     {UF_err_matrix_invalid, "Invalid matrix"},
     {UF_err_fault_injected, "Injected failure"},

@@ -1,5 +1,6 @@
 // Notes, labels and ID symbols; reading and editing any annotation's texts,
 // origin and data; the annotation payload with its part-file form and dump.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,7 @@ std::shared_ptr<Payload> load_annotation(ByteReader& in) {
   a->dogleg_dist = in.f64();
   a->value = in.f64();
   a->text = in.str();
+  if (!in.at_end()) a->detached = in.u8() != 0;   // absent from files written before it was kept
   return a;
 }
 
@@ -168,6 +170,7 @@ std::string describe_annotation(const AnnotationPayload& a) {
       if (a.ann == AnnKind::ordinate) s += a.dim_type == UF_DRF_ordinate_x ? " x" : " y";
       if (p.mpi[6] == 8) s += " boxed";
       if (a.dogleg_dist != 0 || a.dogleg_angle != 0) s += " dogleg " + num(a.dogleg_angle) + "/" + num(a.dogleg_dist);
+      if (a.detached) s += " detached (its object or view is gone)";
       break;
     }
     case AnnKind::ord_origin:
@@ -187,7 +190,10 @@ const bool registered = [] {
   register_payload_kind("drafting.note", load_plain_note);
   register_describer([](const Object& o) -> std::string {
     const AnnotationPayload* a = o.as<AnnotationPayload>();
-    return a ? describe_annotation(*a) : std::string();
+    if (!a) return std::string();
+    Part* part = session().owner_of(o.tag);
+    // A dimension is shown as its model is now, not as it was last stored.
+    return describe_annotation(part && is_dimension(*a) ? measured_again(*part, *a) : *a);
   });
   register_payload_kind("group", [](ByteReader& in) {
     auto g = std::make_shared<GroupPayload>();
@@ -253,6 +259,21 @@ char** host_lines(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The texts an annotation shows, in the order uc5574 numbers them.
+std::vector<std::string> text_segments(const AnnotationPayload& a) {
+  switch (a.ann) {
+    case AnnKind::note:
+    case AnnKind::label:
+    case AnnKind::id_symbol:
+      return a.lines;
+    case AnnKind::ord_origin:
+    case AnnKind::ord_margin:
+      return {};
+    default:
+      return {a.text};
+  }
+}
+
 // Copies a code page 936 text into a fixed buffer, cut before a split
 // double-byte character.
 void copy_cut(const std::string& s, char* out, size_t size) {
@@ -297,6 +318,7 @@ void AnnotationPayload::save(ByteWriter& out) const {
   out.f64(dogleg_dist);
   out.f64(value);
   out.str(text);
+  out.u8(detached);
 }
 
 void AnnotationPayload::remap_tags(const TagRemap& map) {
@@ -430,18 +452,6 @@ int uc5566(tag_t note, int line_no, int num_lines, const char* text) {
   });
 }
 
-int uc5574(tag_t annotation, int segment, char text[UF_DRF_MAX_TEXT_BUFSIZE]) {
-  return api("uc5574", [&] {
-    if (!text) fail(UF_err_bad_parameter_number_3);
-    const AnnotationPayload& a = annotation_of(annotation);
-    std::vector<std::string> segments = a.lines;
-    if (a.ann != AnnKind::note && a.ann != AnnKind::label && a.ann != AnnKind::id_symbol) segments = {a.text};
-    if (segment < 1 || segment > static_cast<int>(segments.size()))
-      fail(UF_err_bad_parameter_number_2, "no such text segment");
-    copy_cut(segments[static_cast<size_t>(segment - 1)], text, UF_DRF_MAX_TEXT_BUFSIZE);
-  });
-}
-
 int UF_DRF_ask_origin(tag_t annotation, double origin[3]) {
   return api("UF_DRF_ask_origin", [&] {
     if (!origin) fail(UF_err_bad_parameter_number_2);
@@ -460,28 +470,44 @@ int UF_DRF_set_origin(tag_t annotation, double origin[3]) {
   });
 }
 
-int UF_DRF_ask_ann_data(tag_t annotation, int ann_data[10], double origin[3]) {
+int UF_DRF_ask_ann_data(tag_t annotation, int ann_data[10], int* ann_data_type, int* num_segments,
+                        double origin[3]) {
   return api("UF_DRF_ask_ann_data", [&] {
     if (!ann_data) fail(UF_err_bad_parameter_number_2);
     const AnnotationPayload& a = annotation_of(annotation);
     int kind = UF_DRF_KIND_DIMENSION;
-    int segments = 1;
     switch (a.ann) {
-      case AnnKind::note: kind = UF_DRF_KIND_NOTE; segments = static_cast<int>(a.lines.size()); break;
-      case AnnKind::label: kind = UF_DRF_KIND_LABEL; segments = static_cast<int>(a.lines.size()); break;
-      case AnnKind::id_symbol: kind = UF_DRF_KIND_ID_SYMBOL; segments = static_cast<int>(a.lines.size()); break;
-      case AnnKind::ord_origin: kind = UF_DRF_KIND_ORD_ORIGIN; segments = 0; break;
-      case AnnKind::ord_margin: kind = UF_DRF_KIND_ORD_MARGIN; segments = 0; break;
+      case AnnKind::note: kind = UF_DRF_KIND_NOTE; break;
+      case AnnKind::label: kind = UF_DRF_KIND_LABEL; break;
+      case AnnKind::id_symbol: kind = UF_DRF_KIND_ID_SYMBOL; break;
+      case AnnKind::ord_origin: kind = UF_DRF_KIND_ORD_ORIGIN; break;
+      case AnnKind::ord_margin: kind = UF_DRF_KIND_ORD_MARGIN; break;
       default: break;
     }
+    const int segments = static_cast<int>(text_segments(a).size());
     std::fill(ann_data, ann_data + 10, 0);
-    ann_data[0] = kind;
-    ann_data[1] = segments;
-    ann_data[2] = a.direction;
-    ann_data[3] = a.prefs->mpi[30];
-    ann_data[4] = a.prefs->mpi[88];
+    ann_data[0] = static_cast<int>(annotation);
+    ann_data[1] = kind;
+    ann_data[2] = segments;
+    ann_data[3] = a.direction;
+    ann_data[4] = a.prefs->mpi[30];
+    ann_data[5] = a.prefs->mpi[88];
+    if (ann_data_type) *ann_data_type = kind;
+    if (num_segments) *num_segments = segments;
     if (origin)
       for (int i = 0; i < 3; ++i) origin[i] = a.origin[i];
+  });
+}
+
+int uc5574(int segment, const int ann_data[10], char text[UF_DRF_MAX_TEXT_BUFSIZE]) {
+  return api("uc5574", [&] {
+    if (!ann_data) fail(UF_err_bad_parameter_number_2);
+    if (!text) fail(UF_err_bad_parameter_number_3);
+    const AnnotationPayload& a = annotation_of(static_cast<tag_t>(ann_data[0]));
+    std::vector<std::string> segments = text_segments(a);
+    if (segment < 1 || segment > static_cast<int>(segments.size()))
+      fail(UF_err_bad_parameter_number_1, "no such text segment");
+    copy_cut(segments[static_cast<size_t>(segment - 1)], text, UF_DRF_MAX_TEXT_BUFSIZE);
   });
 }
 

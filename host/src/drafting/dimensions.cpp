@@ -2,6 +2,7 @@
 // vertical, angular and ordinate (origin, margins, dimensions).
 #include <BRepAdaptor_Curve.hxx>
 #include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -125,6 +126,34 @@ tag_t make_linear(AnnKind kind, UF_DRF_object_t* object1, UF_DRF_object_t* objec
                         kind == AnnKind::horizontal ? UF_dim_horizontal_subtype : UF_dim_vertical_subtype, a);
 }
 
+// The angle of an angular dimension: between its two lines seen in the
+// view, the sector that faces its text position (or the rest of the turn).
+double angle_between(Part& part, const AnnotationPayload& dim) {
+  auto l1 = line_on_sheet(part, dim.obj1), l2 = line_on_sheet(part, dim.obj2);
+  double u[2] = {l1[1][0] - l1[0][0], l1[1][1] - l1[0][1]};
+  double w[2] = {l2[1][0] - l2[0][0], l2[1][1] - l2[0][1]};
+  double lu = std::hypot(u[0], u[1]), lw = std::hypot(w[0], w[1]);
+  double cross = u[0] * w[1] - u[1] * w[0];
+  if (lu < 1e-9 || lw < 1e-9 || std::fabs(cross) < 1e-9 * lu * lw)
+    fail(UF_err_geometry_invalid, "the lines are parallel or seen end on");
+  // Crossing point of the two lines on the sheet.
+  double d[2] = {l2[0][0] - l1[0][0], l2[0][1] - l1[0][1]};
+  double t = (d[0] * w[1] - d[1] * w[0]) / cross;
+  double c[2] = {l1[0][0] + t * u[0], l1[0][1] + t * u[1]};
+  // The four rays from the crossing cut the plane into sectors; the angle
+  // is the sector the text position lies in.
+  double t_angle = std::atan2(dim.origin[1] - c[1], dim.origin[0] - c[0]) * 180.0 / M_PI;
+  double ru = std::atan2(u[1], u[0]) * 180.0 / M_PI, rw = std::atan2(w[1], w[0]) * 180.0 / M_PI;
+  std::vector<double> rays;
+  for (double r : {ru, ru + 180, rw, rw + 180}) rays.push_back(std::fmod(r + 720.0, 360.0));
+  std::sort(rays.begin(), rays.end());
+  double tt = std::fmod(t_angle + 720.0, 360.0);
+  double minor = rays[0] + 360.0 - rays[3];   // the sector across 0 degrees
+  for (size_t i = 0; i + 1 < rays.size(); ++i)
+    if (tt >= rays[i] && tt < rays[i + 1]) minor = rays[i + 1] - rays[i];
+  return dim.dim_type == UF_DRF_angle_minor ? minor : 360.0 - minor;
+}
+
 const AnnotationPayload& annotation_kind(tag_t tag, AnnKind kind, const char* what) {
   const Object& o = session().get(tag);
   const AnnotationPayload* a = o.as<AnnotationPayload>();
@@ -134,7 +163,7 @@ const AnnotationPayload& annotation_kind(tag_t tag, AnnKind kind, const char* wh
 
 }  // namespace
 
-AnnObject resolve_object(Part& part, const UF_DRF_object_t& record) {
+AnnObject resolve_object(Part& part, const UF_DRF_object_t& record, bool must_be_shown) {
   AnnObject r;
   r.view = record.object_view_tag;
   r.object = record.object_tag;
@@ -145,12 +174,76 @@ AnnObject resolve_object(Part& part, const UF_DRF_object_t& record) {
   if (o.part != part.tag) fail(UF_err_object_not_in_part, "the object belongs to another part");
   if (o.type == UF_drafting_entity_type || o.type == UF_dimension_type || o.type == UF_view_type)
     fail(UF_err_wrong_object_type, "a model point, curve or edge is needed");
-  if (!shown_in(part, r.view, o)) fail(UF_err_object_not_in_view, "the object is not shown in the view");
+  if (must_be_shown && !shown_in(part, r.view, o)) fail(UF_err_object_not_in_view, "the object is not shown in the view");
   r.model = named_point(o, r.assoc_type, r.modifier);
   auto s = map_to_sheet(v, r.model);
   r.sheet[0] = s[0];
   r.sheet[1] = s[1];
   return r;
+}
+
+
+bool is_dimension(const AnnotationPayload& a) {
+  return a.ann == AnnKind::horizontal || a.ann == AnnKind::vertical || a.ann == AnnKind::angular ||
+         a.ann == AnnKind::ordinate;
+}
+
+AnnotationPayload measured_again(Part& part, const AnnotationPayload& a) {
+  AnnotationPayload m = a;
+  if (!is_dimension(a)) return m;
+  auto again = [&](const AnnObject& o) {
+    UF_DRF_object_t r{};
+    r.object_tag = o.object;
+    r.object_view_tag = o.view;
+    r.object_assoc_type = o.assoc_type;
+    r.object_assoc_modifier = o.modifier;
+    // A dimension keeps measuring an object blanked after it was made.
+    return resolve_object(part, r, false);
+  };
+  try {
+    m.obj1 = again(a.obj1);
+    m.obj2 = again(a.obj2);
+    const MemberViewPayload& v = record_view(part, m.obj1.view);
+    switch (a.ann) {
+      case AnnKind::horizontal:
+      case AnnKind::vertical: {
+        int axis = a.ann == AnnKind::horizontal ? 0 : 1;
+        m.value = std::fabs(m.obj2.sheet[axis] - m.obj1.sheet[axis]) / v.scale;
+        break;
+      }
+      case AnnKind::ordinate: {
+        int axis = a.dim_type == UF_DRF_ordinate_x ? 0 : 1;
+        m.value = std::fabs(m.obj1.sheet[axis] - m.obj2.sheet[axis]) / v.scale;
+        break;
+      }
+      default:
+        m.value = angle_between(part, m);
+        break;
+    }
+    m.detached = false;
+    m.text = shown_text(m);
+  } catch (const Error&) {
+    m = a;
+    m.detached = true;
+  } catch (const Standard_Failure&) {
+    m = a;
+    m.detached = true;
+  }
+  return m;
+}
+
+void remeasure_dimensions(Part& part, tag_t view) {
+  std::vector<std::pair<tag_t, std::shared_ptr<AnnotationPayload>>> changed;
+  for (const auto& [tag, o] : part.state.objects) {
+    const AnnotationPayload* a = o->as<AnnotationPayload>();
+    if (!a || !is_dimension(*a) || (view != NULL_TAG && a->obj1.view != view)) continue;
+    auto m = std::make_shared<AnnotationPayload>(measured_again(part, *a));
+    if (m->value != a->value || m->text != a->text || m->detached != a->detached ||
+        m->obj1.sheet[0] != a->obj1.sheet[0] || m->obj1.sheet[1] != a->obj1.sheet[1] ||
+        m->obj2.sheet[0] != a->obj2.sheet[0] || m->obj2.sheet[1] != a->obj2.sheet[1])
+      changed.emplace_back(tag, m);
+  }
+  for (auto& [tag, m] : changed) session().set_payload(tag, m);
 }
 
 }  // namespace kx
@@ -191,29 +284,7 @@ int UF_DRF_create_angular_dim(int angle_type, UF_DRF_object_t* object1, UF_DRF_o
     take_text(*a, drf_text, 4);
     if (!finite3(dimension_3d)) fail(UF_err_bad_parameter_number_5);
     a->origin = {dimension_3d[0], dimension_3d[1], dimension_3d[2]};
-    auto l1 = line_on_sheet(part, a->obj1), l2 = line_on_sheet(part, a->obj2);
-    double u[2] = {l1[1][0] - l1[0][0], l1[1][1] - l1[0][1]};
-    double w[2] = {l2[1][0] - l2[0][0], l2[1][1] - l2[0][1]};
-    double lu = std::hypot(u[0], u[1]), lw = std::hypot(w[0], w[1]);
-    double cross = u[0] * w[1] - u[1] * w[0];
-    if (lu < 1e-9 || lw < 1e-9 || std::fabs(cross) < 1e-9 * lu * lw)
-      fail(UF_err_geometry_invalid, "the lines are parallel or seen end on");
-    // Crossing point of the two lines on the sheet.
-    double d[2] = {l2[0][0] - l1[0][0], l2[0][1] - l1[0][1]};
-    double t = (d[0] * w[1] - d[1] * w[0]) / cross;
-    double c[2] = {l1[0][0] + t * u[0], l1[0][1] + t * u[1]};
-    // The four rays from the crossing cut the plane into sectors; the angle
-    // is the sector the text position lies in.
-    double t_angle = std::atan2(a->origin[1] - c[1], a->origin[0] - c[0]) * 180.0 / M_PI;
-    double ru = std::atan2(u[1], u[0]) * 180.0 / M_PI, rw = std::atan2(w[1], w[0]) * 180.0 / M_PI;
-    std::vector<double> rays;
-    for (double r : {ru, ru + 180, rw, rw + 180}) rays.push_back(std::fmod(r + 720.0, 360.0));
-    std::sort(rays.begin(), rays.end());
-    double tt = std::fmod(t_angle + 720.0, 360.0);
-    double minor = rays[0] + 360.0 - rays[3];   // the sector across 0 degrees
-    for (size_t i = 0; i + 1 < rays.size(); ++i)
-      if (tt >= rays[i] && tt < rays[i + 1]) minor = rays[i + 1] - rays[i];
-    a->value = angle_type == UF_DRF_angle_minor ? minor : 360.0 - minor;
+    a->value = angle_between(part, *a);
     a->prefs = settings_of(part).prefs;
     a->text = shown_text(*a);
     *dimension_tag = add_annotation(part, UF_dimension_type, UF_dim_angular_subtype, a);
@@ -315,12 +386,13 @@ int UF_DRF_create_orddimension(tag_t margin, int dim_type, UF_DRF_object_t* obje
 }
 
 int UF_DRF_ask_dim_value(tag_t dimension, double* value, char text[UF_DRF_MAX_TEXT_BUFSIZE]) {
-  return api("UF_DRF_ask_dim_value", [&] {
+  return geom::gapi("UF_DRF_ask_dim_value", [&] {
     const AnnotationPayload& a = annotation_of(dimension);
-    if (a.ann != AnnKind::horizontal && a.ann != AnnKind::vertical && a.ann != AnnKind::angular &&
-        a.ann != AnnKind::ordinate)
-      fail(UF_err_wrong_object_type, "not a dimension");
-    if (value) *value = a.value;
-    if (text) std::snprintf(text, UF_DRF_MAX_TEXT_BUFSIZE, "%s", a.text.c_str());
+    if (!is_dimension(a)) fail(UF_err_wrong_object_type, "not a dimension");
+    Part* part = session().owner_of(dimension);
+    const AnnotationPayload now = measured_again(*part, a);
+    if (now.detached) fail(UF_err_dimension_detached, "the dimension's object or view is gone");
+    if (value) *value = now.value;
+    if (text) std::snprintf(text, UF_DRF_MAX_TEXT_BUFSIZE, "%s", now.text.c_str());
   });
 }

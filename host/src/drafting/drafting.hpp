@@ -102,6 +102,15 @@ KX_INTERNAL std::vector<tag_t> drawings_of(Part& part);
 KX_INTERNAL std::vector<tag_t> views_on(Part& part, tag_t drawing);
 // The view's bounds on the sheet now: manual, or what it shows mapped.
 KX_INTERNAL std::array<double, 4> view_bounds(Part& part, tag_t view);
+// The sheet box of the model objects the view shows (sheet geometry not
+// counted), through its mapping; nullopt when it shows nothing with extent.
+KX_INTERNAL std::optional<std::array<double, 4>> picture_box(Part& part, tag_t view);
+// Fits a member view to what it shows. Manual bounds stay the same size and
+// place; the view's scale becomes the one at which the picture fills
+// `fraction` of them in the tighter direction, centred in them. Automatic
+// bounds are the picture already: the view is centred on the picture's
+// middle and nothing moves on the sheet. A view showing nothing is left.
+KX_INTERNAL void fit_member_view(Part& part, tag_t view, double fraction);
 // The default display record of a new member view.
 KX_INTERNAL UF_DRAW_view_prfs_t default_view_display();
 
@@ -169,6 +178,7 @@ struct KX_INTERNAL AnnotationPayload : Payload {
   double dogleg_angle = 0, dogleg_dist = 0;
   double value = 0;           // measured: model mm or degrees
   std::string text;           // the shown value text
+  bool detached = false;      // a dimension whose object or view is gone: value and text as last measured
 
   const char* kind() const override { return "drafting.annotation"; }
   void save(ByteWriter& out) const override;
@@ -183,7 +193,17 @@ KX_INTERNAL tag_t add_annotation(Part& part, int type, int subtype, std::shared_
 // Resolves an object record: its member view (of the part), its object
 // shown there, and the point the record names, in the model and on the
 // sheet. Throws the codes of uf_drf.h.
-KX_INTERNAL AnnObject resolve_object(Part& part, const UF_DRF_object_t& record);
+KX_INTERNAL AnnObject resolve_object(Part& part, const UF_DRF_object_t& record, bool must_be_shown = true);
+
+// Dimensions follow their model. measured_again gives a dimension's record
+// measured from its objects through its view as they are now (other
+// annotations as they are); when an object or the view is gone or cannot be
+// measured, the last value and text with `detached` set. The dump and
+// UF_DRF_ask_dim_value read it so; remeasure_dimensions stores it for the
+// dimensions seen through a view (NULL_TAG: all), as a view update does.
+KX_INTERNAL bool is_dimension(const AnnotationPayload& a);
+KX_INTERNAL AnnotationPayload measured_again(Part& part, const AnnotationPayload& a);
+KX_INTERNAL void remeasure_dimensions(Part& part, tag_t view);
 // A member view of the part named by a record (UF_err_not_a_member_view when none).
 KX_INTERNAL const MemberViewPayload& record_view(Part& part, tag_t view);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "../core/describe.hpp"
 #include "../view/view.hpp"
@@ -142,8 +143,10 @@ const MemberViewPayload& view_with(tag_t drawing, tag_t view) {
   return m;
 }
 
+// A changed view shows its dimensions' objects elsewhere: they are measured again.
 void replace_view(tag_t view, const MemberViewPayload& m) {
   session().set_payload(view, std::make_shared<MemberViewPayload>(m));
+  if (Part* part = session().owner_of(view)) remeasure_dimensions(*part, view);
 }
 
 // The model box centre of what a model view shows: where an imported view is centred.
@@ -283,12 +286,9 @@ std::vector<tag_t> views_on(Part& part, tag_t drawing) {
   return out;
 }
 
-std::array<double, 4> view_bounds(Part& part, tag_t view) {
+std::optional<std::array<double, 4>> picture_box(Part& part, tag_t view) {
   const MemberViewPayload& m = member_view_of(view);
-  if (m.manual_bounds)
-    return {m.ref[0] + m.bounds[0], m.ref[1] + m.bounds[1], m.ref[0] + m.bounds[2], m.ref[1] + m.bounds[3]};
-  bool any = false;
-  std::array<double, 4> r{m.ref[0], m.ref[1], m.ref[0], m.ref[1]};
+  std::optional<std::array<double, 4>> r;
   for (tag_t t : objects_shown(part, view)) {
     if (sheet_of_object(part, t) != NULL_TAG) continue;
     auto box = extent_of(session().get(t));
@@ -297,12 +297,50 @@ std::array<double, 4> view_bounds(Part& part, tag_t view) {
       Vec3 c{(k & 1 ? box->second : box->first)[0], (k & 2 ? box->second : box->first)[1],
              (k & 4 ? box->second : box->first)[2]};
       auto p = map_to_sheet(m, c);
-      if (!any) r = {p[0], p[1], p[0], p[1]};
-      r = {std::min(r[0], p[0]), std::min(r[1], p[1]), std::max(r[2], p[0]), std::max(r[3], p[1])};
-      any = true;
+      if (!r) r = std::array<double, 4>{p[0], p[1], p[0], p[1]};
+      auto& b = *r;
+      b = {std::min(b[0], p[0]), std::min(b[1], p[1]), std::max(b[2], p[0]), std::max(b[3], p[1])};
     }
   }
   return r;
+}
+
+std::array<double, 4> view_bounds(Part& part, tag_t view) {
+  const MemberViewPayload& m = member_view_of(view);
+  if (m.manual_bounds)
+    return {m.ref[0] + m.bounds[0], m.ref[1] + m.bounds[1], m.ref[0] + m.bounds[2], m.ref[1] + m.bounds[3]};
+  return picture_box(part, view).value_or(std::array<double, 4>{m.ref[0], m.ref[1], m.ref[0], m.ref[1]});
+}
+
+void fit_member_view(Part& part, tag_t view, double fraction) {
+  MemberViewPayload m = member_view_of(view);
+  auto pic = picture_box(part, view);
+  if (!pic) return;   // nothing to fit to
+  const double cx = ((*pic)[0] + (*pic)[2]) / 2, cy = ((*pic)[1] + (*pic)[3]) / 2;
+  const double pw = (*pic)[2] - (*pic)[0], ph = (*pic)[3] - (*pic)[1];
+  // The model point at the picture's centre becomes the view centre.
+  m.centre = map_to_model(m, cx, cy);
+  if (!m.manual_bounds) {
+    // The bounds are the picture: it stays where it is, at its scale.
+    m.ref[0] = cx;
+    m.ref[1] = cy;
+  } else {
+    const double bw = m.bounds[2] - m.bounds[0], bh = m.bounds[3] - m.bounds[1];
+    const double mid[2] = {m.ref[0] + (m.bounds[0] + m.bounds[2]) / 2, m.ref[1] + (m.bounds[1] + m.bounds[3]) / 2};
+    // The scale at which the picture fills the fraction of the bounds in its
+    // tighter direction; a picture without extent in either keeps its scale.
+    double grow = HUGE_VAL;
+    if (pw > 1e-9) grow = std::min(grow, bw / pw);
+    if (ph > 1e-9) grow = std::min(grow, bh / ph);
+    if (std::isfinite(grow)) m.scale *= grow * fraction;
+    m.ref[0] = mid[0];
+    m.ref[1] = mid[1];
+    m.bounds[0] = -bw / 2;
+    m.bounds[1] = -bh / 2;
+    m.bounds[2] = bw / 2;
+    m.bounds[3] = bh / 2;
+  }
+  replace_view(view, m);
 }
 
 UF_DRAW_view_prfs_t default_view_display() {

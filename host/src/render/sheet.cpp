@@ -296,6 +296,7 @@ TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) 
   s.aspect = p.mpr[45];
   s.family = family_of(part, p.mpi[88]);
   s.colour = sheet_colour(p.mpi[87] > 0 ? p.mpi[87] : o.disp.color);
+  // A vertical note reads upwards, turned a quarter as vertical dimension texts are.
   if (a.direction == UF_DRF_NOTE_VERTICAL) s.angle += 90;
   return s;
 }

@@ -555,6 +555,12 @@ int UF_VIEW_fit_view(tag_t view, double fit_fraction) {
   return api("UF_VIEW_fit_view", [&] {
     if (!(fit_fraction > 0) || fit_fraction > 1) fail(UF_err_bad_parameter_number_2, "fit fraction outside (0, 1]");
     Part& p = display();
+    // A drawing member view fits on its sheet (the drafting module's business).
+    if (const Object* o = session().find(view))
+      if (o->as<MemberViewPayload>()) {
+        if (o->part != p.tag) fail(UF_err_object_not_in_part, "the view belongs to another part");
+        return fit_member_view(p, view, fit_fraction);
+      }
     tag_t v = view_tagged(p, view);
     ViewState st = view_state(p, v);
     fit(p, v, st, fit_fraction);

@@ -1,0 +1,242 @@
+/* body_bound_block: a block around picked solids. The user picks solids;
+   the dialog shows, live, their common exact box grown by an offset on all
+   six sides, parallel to the absolute axes or to the work coordinate
+   system, partly transparent. OK keeps the block; Back and Cancel take it
+   away (undo to the mark set before the dialog).
+   Entries: ufusr; ufusr_ask_unload (unload at once).
+   Reads and writes: lang\body_bound_block.txt,
+   temp\body_bound_block.dat (16 bytes). */
+#define UF_CALL_SOURCE "body_bound_block"
+
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "body_bound_block_dlg_kx_items.h"
+#include "elec_base_module.h"
+#include "geomlib.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define BOUND_ITEM(id) BODY_BOUND_BLOCK_##id
+#define BOUND_CATALOGUE "D:\\kx_conf\\lang\\body_bound_block.txt"
+#define BOUND_STATE_FILE "D:\\kx_conf\\temp\\body_bound_block.dat"
+
+/* The 16 bytes of temp\body_bound_block.dat, laid out as its file. */
+typedef struct bound_block_state {
+  double offset;       /* REAL_1: added on all six sides */
+  int along_wcs;       /* TOGGLE_2: parallel to the WCS, else to the absolute axes */
+  int translucency;    /* SCALE_INT_4 */
+} bound_block_state;
+
+static_assert(sizeof(bound_block_state) == 16, "body_bound_block.dat is 16 bytes");
+static_assert(offsetof(bound_block_state, translucency) == 12, "SCALE_INT_4 at 12");
+
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kBoundFields[] = {
+    MY_REAL_FIELD(BOUND_ITEM(REAL_1), bound_block_state, offset, -1000.0, 1000.0, 0.0, 0),
+    MY_TOGGLE_FIELD(BOUND_ITEM(TOGGLE_2), bound_block_state, along_wcs, 0, 0),
+    MY_INT_FIELD(BOUND_ITEM(SCALE_INT_4), bound_block_state, translucency, 0, 100, 85, 0),
+};
+
+/* One run: the picked solids, the block shown, the dialog's record. */
+typedef struct bound_block_run {
+  tag_t *solids;       /* host memory */
+  int solid_count;
+  tag_t block;
+  bound_block_state state;
+  MY_dlg_record record;
+} bound_block_run;
+
+static const char *const kTextKeys[2] = {"ufusr_01:", "ufusr_02:"};
+static char s_texts[2][FRAME_TEXT_BUFSIZE];
+static MY_lang_block s_text_block = {BOUND_CATALOGUE, kTextKeys, 2, s_texts, 0};
+
+static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+/* The common exact box of the solids, in work coordinates along the WCS or
+   in absolute ones; 0 when one cannot be measured. */
+static int solids_box(const bound_block_run *run, int along_wcs, double min[3], double max[3]) {
+  for (int i = 0; i < run->solid_count; ++i) {
+    double bmin[3], bmax[3];
+    int measured = along_wcs ? MY_solid_box_dist_method_wcs(run->solids[i], bmin, bmax)
+                             : MY_solid_box_dist_method(run->solids[i], bmin, bmax);
+    if (!measured) return 0;
+    for (int a = 0; a < 3; ++a) {
+      if (i == 0 || bmin[a] < min[a]) min[a] = bmin[a];
+      if (i == 0 || bmax[a] > max[a]) max[a] = bmax[a];
+    }
+  }
+  return run->solid_count > 0;
+}
+
+/* The block between absolute corners along the absolute axes: for a turned
+   WCS a temporary csys with the absolute axes at its origin is the WCS for
+   the build, then the WCS is set back and the csys deleted, whatever the
+   build gave. 1 with the block. */
+static int absolute_block(const double min[3], const double max[3], tag_t *body) {
+  tag_t wcs = NULL_TAG, matrix = NULL_TAG, temp = NULL_TAG;
+  double origin[3] = {0, 0, 0}, values[9];
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
+      UF_CALL(UF_CSYS_ask_matrix_values(matrix, values)) != 0)
+    return 0;
+  int turned = 0;
+  for (int i = 0; i < 9; ++i) turned |= values[i] != kIdentity[i];
+  if (turned) {
+    tag_t identity = NULL_TAG;
+    if (UF_CALL(UF_CSYS_create_matrix(kIdentity, &identity)) != 0 ||
+        UF_CALL(UF_CSYS_create_temp_csys(origin, identity, &temp)) != 0)
+      return 0;
+    if (UF_CALL(UF_CSYS_set_wcs(temp)) != 0) {
+      UF_OBJ_delete_object(temp);
+      return 0;
+    }
+  }
+  tag_t feature = NULL_TAG;
+  int made = MY_create_box_abs(&feature, min, max);
+  if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
+  if (turned) {
+    UF_CALL(UF_CSYS_set_wcs(wcs));
+    UF_OBJ_delete_object(temp);
+  }
+  return made;
+}
+
+/* Replaces the block by one round the solids with the dialog's values.
+   1, or 0 when a solid cannot be measured or the block fails. */
+static int build_bodies_bound_block(bound_block_run *run, int dialog_id) {
+  double offset = wf_ask_real(dialog_id, BOUND_ITEM(REAL_1));
+  int along_wcs = wf_ask_int(dialog_id, BOUND_ITEM(TOGGLE_2));
+  int translucency = wf_ask_int(dialog_id, BOUND_ITEM(SCALE_INT_4));
+  if (run->block != NULL_TAG) UF_OBJ_delete_object(run->block);
+  run->block = NULL_TAG;
+  double min[3], max[3];
+  if (!solids_box(run, along_wcs, min, max)) return 0;
+  for (int a = 0; a < 3; ++a) {
+    min[a] -= offset;
+    max[a] += offset;
+  }
+  tag_t body = NULL_TAG;
+  int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : absolute_block(min, max, &body);
+  if (!made || body == NULL_TAG) return 0;
+  run->block = body;
+  if (translucency != 0) UF_CALL(UF_OBJ_set_translucency(body, translucency));
+  return 1;
+}
+
+/* ---- dialog callbacks (client data: the run) ---- */
+
+static int on_bound_dialog_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  bound_block_run *run = (bound_block_run *)client_data;
+  if (!MY_dlg_record_read_file(BOUND_STATE_FILE, &run->record)) {
+    run->state.offset = 0.0;
+    run->state.along_wcs = 0;
+    run->state.translucency = 85;
+  }
+  MY_dlg_record_to_dialog(dialog_id, &run->record);
+  build_bodies_bound_block(run, dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_bound_dialog_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  bound_block_run *run = (bound_block_run *)client_data;
+  MY_dlg_record_save(dialog_id, &run->record, BOUND_STATE_FILE, WF_STATE_WRITE_FAILED);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* OK keeps the block built with the values shown; one that cannot be
+   built keeps the dialog open. */
+static int on_bound_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  int built = build_bodies_bound_block((bound_block_run *)client_data, dialog_id);
+  UF_terminate();
+  return built ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_bound_value_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  build_bodies_bound_block((bound_block_run *)client_data, dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_translucency_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  const bound_block_run *run = (const bound_block_run *)client_data;
+  if (run->block != NULL_TAG)
+    UF_CALL(UF_OBJ_set_translucency(run->block, wf_ask_int(dialog_id, BOUND_ITEM(SCALE_INT_4))));
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | routine */
+static UF_STYLER_callback_info_t s_bound_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_bound_dialog_open},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_bound_dialog_close},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_bound_dialog_ok},
+    {BOUND_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_bound_value_change},
+    {BOUND_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_bound_value_change},
+    {BOUND_ITEM(SCALE_INT_4), UF_STYLER_DRAG_CB, on_translucency_drag},
+    {NULL, 0, NULL},
+};
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  if (UF_initialize() != 0) return;
+  if (!MY_lang_block_read(&s_text_block)) {
+    UF_terminate();
+    return;
+  }
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601(s_texts[0], 1);
+    UF_terminate();
+    return;
+  }
+  if (!restrict_nx_versio()) {
+    UF_terminate();
+    return;
+  }
+  /* The dialog is modal: the run outlives it on this stack frame. */
+  bound_block_run run;
+  memset(&run, 0, sizeof run);
+  const MY_dlg_record made = {UF_CALL_SOURCE, kBoundFields, (int)(sizeof kBoundFields / sizeof kBoundFields[0]),
+                              &run.state, sizeof run.state, 0};
+  run.record = made;
+  if (!MY_select_solids(&run.solids, &run.solid_count, s_texts[1])) {
+    UF_terminate();
+    return;
+  }
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  int response = 0;
+  int code = UF_STYLER_create_dialog(BODY_BOUND_BLOCK_DIALOG, s_bound_callbacks,
+                                     (int)(sizeof s_bound_callbacks / sizeof s_bound_callbacks[0]), &run, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  if (run.solids != NULL) UF_free(run.solids);
+  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  UF_terminate();
+}

@@ -1,0 +1,147 @@
+/* The frame the electrode base is measured and built in. The block base
+   turns the WCS parallel to the absolute axes, so its frame is work
+   coordinates; the work-frame edition keeps the WCS the user set, measures
+   the picks in it, builds the base along its axes and writes the _WCS
+   markers. Everything here answers for both, so that the base module's
+   routines differ by the record's parameters alone. */
+#define UF_CALL_SOURCE WF_SOURCE_BASE
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "kx_geom.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "elec_base_module.h"
+#include "call_report.h"
+
+/* Bodies measured for the total-height label, and how far below the WCS
+   origin the reference plane lies (farther than any electrode reaches). */
+#define WF_TIP_BODIES 100
+#define WF_TIP_PLANE_DEPTH 5000.0
+
+static const char *const kWcsFaceMarkers[2] = {"ELEC_BASE_BOTTOM_FACE_WCS", "ELEC_BASE_EDM_FACE_WCS"};
+
+int read_start_work_frame(elec_base_module *m) {
+  tag_t wcs = NULL_TAG;
+  math_csys_record frame;
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !get_wcs_math_csys_dat(wcs, &frame)) return 0;
+  memcpy(m->start_wcs_origin, frame.origin, sizeof frame.origin);
+  memcpy(m->start_wcs_matrix, frame.matrix, sizeof frame.matrix);
+  return 1;
+}
+
+void base_frame_point_to_work(const elec_base_module *m, const double in[3], double out[3]) {
+  if (m->params->on_work_frame) {
+    MY_map_point_csys_to_abs(m->start_wcs_origin, m->start_wcs_matrix, in, out);
+    return;
+  }
+  memmove(out, in, 3 * sizeof(double));
+}
+
+void base_frame_vector_from_work(const elec_base_module *m, const double in[3], double out[3]) {
+  if (!m->params->on_work_frame) {
+    memmove(out, in, 3 * sizeof(double));
+    return;
+  }
+  const double *a = m->start_wcs_matrix;
+  double v[3];
+  for (int row = 0; row < 3; ++row) v[row] = a[3 * row] * in[0] + a[3 * row + 1] * in[1] + a[3 * row + 2] * in[2];
+  memcpy(out, v, sizeof v);
+}
+
+void base_frame_z_axis(const elec_base_module *m, double z[3]) {
+  if (m->params->on_work_frame) {
+    memcpy(z, m->start_wcs_matrix + 6, 3 * sizeof(double));
+    return;
+  }
+  z[0] = 0.0;
+  z[1] = 0.0;
+  z[2] = 1.0;
+}
+
+static int same_direction(const double a[3], const double b[3], double sign) {
+  for (int i = 0; i < 3; ++i)
+    if (!MY_equal_in_tol(a[i], sign * b[i], 0.001)) return 0;
+  return 1;
+}
+
+/* Takes the work-frame markers off an electrode marked by an earlier run. */
+static void clear_wcs_markers(tag_t body) {
+  char flag[FRAME_ATTR_TEXT_BUFSIZE];
+  if (!read_obj_string_att(body, "IS_WCS_BASE_ELEC", flag)) return;
+  delete_obj_string_att(body, "IS_WCS_BASE_ELEC");
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    for (const char *title : kWcsFaceMarkers) delete_obj_string_att(face, title);
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+void mark_wcs_base_faces(elec_base_module *m, tag_t body) {
+  double z[3];
+  base_frame_z_axis(m, z);
+  uf_list_p_t faces = NULL;
+  int count = 0, backs = 0, edms = 0;
+  tag_t back = NULL_TAG, edm = NULL_TAG;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    int type = 0;
+    double normal[3];
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0 || type != UF_MODL_PLANAR_FACE) continue;
+    if (!ask_face_centre_normal(face, normal)) continue;
+    if (same_direction(normal, z, 1.0)) {
+      back = face;
+      ++backs;
+    } else if (same_direction(normal, z, -1.0)) {
+      edm = face;
+      ++edms;
+    }
+  }
+  UF_MODL_delete_list(&faces);
+  if (backs == 1) set_obj_string_att(back, kWcsFaceMarkers[0], "1");
+  if (edms == 1) set_obj_string_att(edm, kWcsFaceMarkers[1], "1");
+  set_obj_string_att(body, "IS_WCS_BASE_ELEC", "1");
+  for (int i = 0; i < m->sel_face_count; ++i) {
+    tag_t picked = NULL_TAG;
+    if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &picked) != 0 || picked == body) continue;
+    clear_wcs_markers(picked);
+  }
+}
+
+void calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count) {
+  m->elec_tip_level = WF_TIP_NOT_MEASURED;
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet("require_create_base_dlg_disp_height:", text, WF_CONFIG_FILE) ||
+      atof(text) == 0)
+    return;
+  double z[3], origin[3], normal[3];
+  base_frame_z_axis(m, z);
+  for (int i = 0; i < 3; ++i) {
+    origin[i] = m->start_wcs_origin[i] - WF_TIP_PLANE_DEPTH * z[i];
+    normal[i] = -z[i];
+  }
+  int found = 0, bodies = 0;
+  double best = 0;
+  for (int i = 0; i < count && bodies < WF_TIP_BODIES; ++i) {
+    tag_t body = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &body)) != 0) continue;
+    ++bodies;
+    double d = 0;
+    if (UF_CALL(kx_ask_plane_distance(body, origin, normal, &d)) != 0) continue;
+    if (!found || d < best) best = d;
+    found = 1;
+  }
+  if (found) m->elec_tip_level = best - WF_TIP_PLANE_DEPTH;
+}
