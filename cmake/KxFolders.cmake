@@ -12,6 +12,8 @@ set(KX_FOLDERS
   electrode
   elecinfo
   edmsheet
+  exchange
+  tools
   bridges
   tests
   bench

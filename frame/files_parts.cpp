@@ -1,4 +1,5 @@
 // Files and the display part's name.
+#define UF_CALL_SOURCE "my_func"
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,7 @@ namespace {
 bool display_part_name(char name[MAX_FSPEC_SIZE + 1]) {
   name[0] = '\0';
   tag_t part = UF_PART_ask_display_part();
-  return part != NULL_TAG && UF_PART_ask_part_name(part, name) == 0;
+  return part != NULL_TAG && UF_CALL(UF_PART_ask_part_name(part, name)) == 0;
 }
 
 // The last folder separator of a part name (a name given in machine form,
@@ -56,7 +57,7 @@ char *MY_ask_display_part_short_name(char *out) {
   tag_t part = UF_PART_ask_display_part();
   if (part == NULL_TAG) return out;
   char name[MAX_FSPEC_SIZE + 1] = "";
-  if (UF_PART_ask_part_name(part, name) != 0) return out;
+  if (UF_CALL(UF_PART_ask_part_name(part, name)) != 0) return out;
   // The host names parts in Windows form; a name given in machine form (a
   // part opened by the runner from a POSIX path) has forward slashes.
   const char *slash = std::strrchr(name, '\\');

@@ -55,12 +55,13 @@ bool model_view_exists(const char *view_name) {
 void create_family_view(const FamilyView &v) {
   const double origin[3] = {0, 0, 0};
   const double screen_x[3] = {1, 0, 0};
-  uc6464("", "", v.standard);
+  // A step that fails is reported; the family is judged by its views below.
+  if (UF_CALL(uc6464("", "", v.standard)) != 0) return;
   tag_t work = NULL_TAG;
-  UF_VIEW_ask_work_view(&work);
-  UF_VIEW_rotate_view_abs_csys(work, origin, v.first_axis, v.first_angle, 1);
-  UF_VIEW_rotate_view(work, screen_x, v.second_angle, 1);
-  uc6450("", v.name, 0, 0);
+  if (UF_CALL(UF_VIEW_ask_work_view(&work)) != 0) return;
+  if (UF_CALL(UF_VIEW_rotate_view_abs_csys(work, origin, v.first_axis, v.first_angle, 1)) != 0) return;
+  if (UF_CALL(UF_VIEW_rotate_view(work, screen_x, v.second_angle, 1)) != 0) return;
+  UF_CALL(uc6450("", v.name, 0, 0));
 }
 
 bool any_object_named(const char *name) {
@@ -72,8 +73,7 @@ bool any_object_named(const char *name) {
 
 void MY_open_layout_L1(void) {
   char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
-  uc6466(layout, view);
-  if (strcasecmp(layout, "L1") == 0) return;
+  if (UF_CALL(uc6466(layout, view)) == 0 && strcasecmp(layout, "L1") == 0) return;
   UF_CALL(uc6468( "L1", 2, 1.0 ));
 }
 
@@ -103,7 +103,7 @@ int MY_create_std_view_family(void) {
   UF_CALL(uc6466( ori_layout_name, ori_view_name ));
   for (const FamilyView &v : kFamily)
     if (!model_view_exists(v.name)) create_family_view(v);
-  uc6464(ori_layout_name, "", ori_view_name);
+  UF_CALL(uc6464(ori_layout_name, "", ori_view_name));
 #ifdef FRAME_HAS_DRAWINGS
   if (back_to_drawing) UF_DRAW_set_display_state(static_cast<ArgOf<decltype(&UF_DRAW_set_display_state)>::type>(2));
 #else

@@ -110,14 +110,28 @@ static int absolute_block(const double min[3], const double max[3], tag_t *body)
   return made;
 }
 
+/* Takes the block away with its features, so that no feature of it stays
+   behind in the part. */
+static void drop_block(bound_block_run *run) {
+  if (run->block == NULL_TAG) return;
+  uf_list_p_t features = NULL;
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_body_feats(run->block, &features)) == 0) {
+    UF_CALL(UF_MODL_ask_list_count(features, &count));
+    if (count > 0) UF_CALL(UF_MODL_delete_feature(features));
+    UF_MODL_delete_list(&features);
+  }
+  if (count == 0) UF_OBJ_delete_object(run->block);
+  run->block = NULL_TAG;
+}
+
 /* Replaces the block by one round the solids with the dialog's values.
    1, or 0 when a solid cannot be measured or the block fails. */
 static int build_bodies_bound_block(bound_block_run *run, int dialog_id) {
   double offset = wf_ask_real(dialog_id, BOUND_ITEM(REAL_1));
   int along_wcs = wf_ask_int(dialog_id, BOUND_ITEM(TOGGLE_2));
   int translucency = wf_ask_int(dialog_id, BOUND_ITEM(SCALE_INT_4));
-  if (run->block != NULL_TAG) UF_OBJ_delete_object(run->block);
-  run->block = NULL_TAG;
+  drop_block(run);
   double min[3], max[3];
   if (!solids_box(run, along_wcs, min, max)) return 0;
   for (int a = 0; a < 3; ++a) {

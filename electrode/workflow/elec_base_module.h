@@ -71,6 +71,12 @@ typedef struct face_box_result {
    missing; else 1 with the block of the last build in result. */
 int run_face_box_step(const face_box_params *params, face_box_result *result);
 
+/* Subtracts the solid from the block keeping the solid (a copy of it on
+   layer 254 when that fails); the faces the cut made get cut_face_color
+   (none when it is negative); pieces of a block cut apart go to the work
+   layer with a message. 0 after create_box_03: when nothing could cut. */
+int subtract_kept_solid(tag_t block, tag_t solid, int cut_face_color);
+
 /* The face box command's pick loop: faces, the dialog, and again after each
    Apply; each pass has its own undo mark. Ends at a cancelled pick. */
 void run_face_box_command(const face_box_params *params);
@@ -102,6 +108,12 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
    texts, else 1. */
 int run_extrude_step(void);
 
+/* Extrudes one face by height along its own direction, or (along_axis 1)
+   the principal axis nearest it; a face NX refuses is extruded by its edges,
+   then by the region-extrude component. With hide, the faces of the
+   extrusion looking along the face's direction (planar ones only when
+   planar_only) become transparent. The feature, or null (no message). */
+tag_t extrude_one_face(tag_t face, double height, int along_axis, int hide, int planar_only);
 /* The extrusion command: its texts, the part and release checks, the face
    pick (a cancelled pick ends it) and the dialog; only planar faces along a
    face's direction are hidden. */

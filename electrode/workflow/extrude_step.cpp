@@ -118,27 +118,30 @@ static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
   return feature;
 }
 
+tag_t extrude_one_face(tag_t face, double height, int along_axis, int hide, int planar_only) {
+  char text[64];
+  snprintf(text, sizeof text, "%f", height);
+  int type = 0;
+  double point[3], dir[3] = {0, 0, 1}, radius = 0, rad_data = 0;
+  UF_CALL(wf_ask_face_direction(face, &type, point, dir, &radius, &rad_data));
+  double along[3] = {dir[0], dir[1], dir[2]};
+  if (along_axis == 1) extrude_axis_for_direction(dir, along);
+  tag_t feature = extrude_face(face, text, along);
+  /* The faces hidden look along the face's own direction, not the axis. */
+  if (feature != NULL_TAG && hide) hide_faces_along_dir(dir, feature, planar_only);
+  return feature;
+}
+
 /* Rebuilds every extrusion with the last-build values. 0 when its message
    text cannot be read. */
 int build_face_extrusions(void) {
   if (!MY_lang_block_read(&s_extrude_block))
     return 0;
   delete_extrusions();
-  char height[64];
-  snprintf(height, sizeof height, "%f", s_height);
   for (int i = 0; i < s_face_count; ++i) {
-    int type = 0;
-    double point[3], dir[3] = {0, 0, 1}, radius = 0, rad_data = 0;
-    UF_CALL(wf_ask_face_direction(s_faces[i], &type, point, dir, &radius, &rad_data));
-    double along[3] = {dir[0], dir[1], dir[2]};
-    if (s_along_axis == 1) extrude_axis_for_direction(dir, along);
-    tag_t feature = extrude_face(s_faces[i], height, along);
+    tag_t feature = extrude_one_face(s_faces[i], s_height, s_along_axis, s_hide_faces, s_hide_planar_only);
     s_extrusions[s_extrusion_count++] = feature;
-    if (feature == NULL_TAG) {
-      uc1601(s_extrude_text[0], 1);
-      continue;
-    }
-    if (s_hide_faces) hide_faces_along_dir(dir, feature, s_hide_planar_only);
+    if (feature == NULL_TAG) uc1601(s_extrude_text[0], 1);
   }
   return 1;
 }

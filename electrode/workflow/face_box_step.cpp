@@ -386,13 +386,13 @@ static void report_block_pieces(tag_t block, const tag_t *before, int before_cou
 }
 
 /* Subtracts one insert body keeping it; falls back to a copy of it. */
-static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s) {
+static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s, int colour_cut) {
   tag_t *before = NULL;
   int before_count = 0;
   work_part_bodies(&before, &before_count);
   tag_t feature = NULL_TAG;
   if (UF_MODL_subtract_bodies_with_retained_options(block, insert, FALSE, TRUE, &feature) == 0) {
-    colour_cut_faces(block, feature, s);
+    if (colour_cut) colour_cut_faces(block, feature, s);
     report_block_pieces(block, before, before_count);
     free(before);
     return 1;
@@ -414,6 +414,13 @@ static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s) {
   report_block_pieces(block, before, before_count);
   free(before);
   return 1;
+}
+
+int subtract_kept_solid(tag_t block, tag_t solid, int cut_face_color) {
+  face_box_state s;
+  memset(&s, 0, sizeof s);
+  s.cut_face_color = cut_face_color;
+  return subtract_insert(block, solid, &s, cut_face_color >= 0);
 }
 
 static void trim_by_picked_planes(tag_t block) {
@@ -479,7 +486,7 @@ int create_box(int dialog_id, int final_build) {
   }
   if (s->subtract_insert) {
     for (int i = 0; i < insert_count; ++i) {
-      if (!subtract_insert(block, inserts[i], s)) {
+      if (!subtract_insert(block, inserts[i], s, 1)) {
         free(inserts);
         return 0;
       }

@@ -201,6 +201,11 @@ KX_HOST_API int UF_MODL_create_sphere(UF_FEATURE_SIGN sign, tag_t target, double
 KX_HOST_API int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], double axis[3], char *major_radius,
                                      char *minor_radius, tag_t *feature);
 
+/* A whole torus body about the axis through centre with the two radii
+   (major above minor); 0 and the body, or the code of the failure. */
+KX_HOST_API int uf6503(const double centre[3], const double *major_radius, const double *minor_radius,
+                       const double axis[3], tag_t *body);
+
 /* Extrusion of faces, edges, or curves forming closed loops (a closed loop
    gives a solid, an open chain a sheet) along direction between limit[0]
    and limit[1], distances from the profile that may be negative or given
@@ -305,6 +310,28 @@ KX_HOST_API int UF_MODL_create_bplane(UF_STRING_p_t boundary, double tol[3], tag
    (the target first). */
 KX_HOST_API int UF_MODL_create_multiple_sews(tag_t target, int num_tools, tag_t *tools, double tolerance,
                                              uf_list_p_t *bodies);
+
+/* How curves are carried onto a sheet to trim it: along the normal of the
+   face named (defined_by UF_MODL_VECTOR_FACE_NORMAL), or along direction
+   (UF_MODL_VECTOR_DIRECTION); reversed when asked. */
+#define UF_MODL_VECTOR_DIRECTION 1
+#define UF_MODL_VECTOR_FACE_NORMAL 5
+typedef struct UF_MODL_vector_s {
+  logical reverse_vector;
+  int defined_by;
+  tag_t face;
+  double direction[3];
+  double magnitude;
+} UF_MODL_vector_t, *UF_MODL_vector_p_t;
+/* Trims the sheet by closed loops of curves or edges lying on its surface:
+   the sheet is cut along them, and the regions that hold the points go
+   (region_choice 1) or alone stay (0). The sheet keeps its tag. Fails with
+   UF_err_no_intersection when the curves cut nothing off, and
+   UF_err_modeling_failed when nothing would be left. Curves off the sheet's
+   surface (projection) are not trimmed by here: UF_err_not_supported. */
+KX_HOST_API int UF_MODL_create_trimmed_sheet(tag_t sheet, int num_curves, tag_t *curves,
+                                             UF_MODL_vector_p_t projection, int region_choice, int num_points,
+                                             double *points, double tolerance, tag_t *feature);
 
 /* ---- planes */
 KX_HOST_API int UF_MODL_create_fixed_dplane(double point[3], double direction[3], tag_t *dplane);

@@ -324,4 +324,29 @@ TEST_F(Tables, ThePartFileAndUndoKeepTablesAndTheDefaultCellPreferences) {
   EXPECT_EQ(std::memcmp(&loaded, &host_defaults, sizeof loaded), 0);
 }
 
+// A template's table comes onto the shown sheet with its rows, columns and
+// texts when the template is imported, and answers for its new rows.
+TEST_F(Tables, ATemplateTableLandsOnTheShownSheet) {
+  kxtest::TempDir dir;
+  tag_t t = make(2, 2, 10, 50);
+  ASSERT_EQ(UF_TABNOT_set_cell_text(row(t, 1), column(t, 0), kxtest::gbk("模号").c_str()), 0);
+  ASSERT_EQ(UF_PART_save_as(dir.file("template.prt").c_str()), 0);
+
+  SetUp();
+  ASSERT_EQ(UF_DRAW_rename_drawing(drawing, "E002"), 0);
+  UF_import_part_modes_t modes{};
+  modes.group_mode = 1;
+  double csys[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  ASSERT_EQ(UF_PART_import(dir.file("template.prt").c_str(), &modes, csys, origin, 1.0, &group), 0);
+  tag_t table = UF_OBJ_cycle_objs_in_part(part, UF_tabular_note_type, NULL_TAG);
+  ASSERT_NE(table, NULL_TAG);
+  const std::string d = dump();
+  EXPECT_NE(d.find("tabular note 2 x 2 at (10, 50, 0) on E002"), std::string::npos) << d;
+  EXPECT_EQ(text(row(table, 1), column(table, 0)), kxtest::gbk("模号"));
+  tag_t back = NULL_TAG;
+  ASSERT_EQ(UF_TABNOT_ask_tabular_note_of_section(column(table, 1), &back), 0);
+  EXPECT_EQ(back, table);
+}
+
 }  // namespace

@@ -60,8 +60,9 @@ TEST_F(WriterBridge, WritesTheFormatAskedFor) {
     call(dir_.file("a"), c.format, c.protocol);
     ASSERT_TRUE(fs::exists(dir_.file(c.written)));
     std::string text = kxtest::read_file(dir_.file(c.written));
-    if (c.format == 1)
+    if (c.format == 1) {
       EXPECT_EQ(text.find("COLOUR_RGB") != std::string::npos, c.colour);
+    }
   }
 }
 

@@ -92,7 +92,9 @@ int write_neutral(int kind, const std::vector<tag_t>& bodies, const std::string&
   EXPECT_EQ(kx_dex_set_output_file(c, path.c_str()), 0);
   EXPECT_EQ(kx_dex_set_settings_file(c, "step214ug\\ugstep214.def"), 0);
   EXPECT_EQ(kx_dex_set_layer_mask(c, "1-256"), 0);
-  if (kind == KX_DEX_STEP203) EXPECT_EQ(kx_dex_set_solids_only(c, 1), 0);
+  if (kind == KX_DEX_STEP203) {
+    EXPECT_EQ(kx_dex_set_solids_only(c, 1), 0);
+  }
   int not_taken = 0;
   for (tag_t t : bodies) {
     int added = 0;

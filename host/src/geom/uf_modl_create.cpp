@@ -540,7 +540,9 @@ bool project_on_surface(const gp_Pnt& p, const TopoDS_Face& face, gp_Pnt& q, dou
   BRepTools::UVBounds(face, u0, u1, v0, v1);
   double su0, su1, sv0, sv1;
   s->Bounds(su0, su1, sv0, sv1);
-  double wu = std::max(u1 - u0, 1.0) * 10, wv = std::max(v1 - v0, 1.0) * 10;
+  // At least 10 m either way: a tool made far beyond a face (a long cylinder
+  // replaced by a short bore) still finds its points on the face's surface.
+  double wu = std::max((u1 - u0) * 10, 1e4), wv = std::max((v1 - v0) * 10, 1e4);
   if (s->IsUPeriodic()) { u0 = su0; u1 = su1; }
   else { u0 = std::max(su0, u0 - wu); u1 = std::min(su1, u1 + wu); }
   if (s->IsVPeriodic()) { v0 = sv0; v1 = sv1; }

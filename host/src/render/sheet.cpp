@@ -314,16 +314,13 @@ void draw_note(Page& page, Part& part, const Object& o, const AnnotationPayload&
   add_text_block(page, a.lines, sheet_point(a.origin), a.prefs->mpi[30], general_text(part, o, a));
 }
 
-// A leader from `from` (where it leaves the text or symbol) to its end,
-// with an arrowhead there.
+// A leader along a path from where it leaves the text or symbol to its
+// end, with an arrowhead there (none when the last leg has no length).
 void add_leader(Page& page, const std::vector<Pt2>& path, const DraftPrefs& p, const Stroke& s) {
-  if (path.size() < 2 || norm(path.back() - path[path.size() - 2]) < 1e-9) {
-    if (path.size() >= 2) add_line(page, path, s);
-    return;
-  }
+  if (path.size() < 2) return;
   add_line(page, path, s);
-  Stroke filled = s;
-  add_arrow(page, path.back(), path.back() - path[path.size() - 2], p.mpr[5], p.mpr[28], p.mpi[29] != 4, filled);
+  Pt2 last = path.back() - path[path.size() - 2];
+  if (norm(last) > 1e-9) add_arrow(page, path.back(), last, p.mpr[5], p.mpr[28], p.mpi[29] != 4, s);
 }
 
 void draw_label(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
@@ -457,7 +454,8 @@ void add_dimension_line(Page& page, Pt2 a, Pt2 b, Pt2 text_at, double text_lengt
   } else {
     add_line(page, {a + lo * d, a + hi * d}, s);
   }
-  bool first_filled = p.mpi[29] != 4, second_filled = p.mpi[39] == 2 || (p.mpi[39] != 2 && first_filled);
+  // The second arrowhead: 1 as the first, 2 filled.
+  bool first_filled = p.mpi[29] != 4, second_filled = p.mpi[39] == 2 || first_filled;
   add_arrow(page, a, a - b, p.mpr[5], p.mpr[28], first_filled, s);
   add_arrow(page, b, b - a, p.mpr[5], p.mpr[28], second_filled, s);
 }

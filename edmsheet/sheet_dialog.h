@@ -1,0 +1,36 @@
+/* Shared by the sheet dialog's sources: item access under the command's
+   name, the dialog's catalogue texts, the font list and the sensitivity
+   rules that OK and the constructor run too. */
+#ifndef KX_SHEET_DIALOG_H
+#define KX_SHEET_DIALOG_H
+
+#include "burn_sheet_composer_dlg_kx_items.h"
+#include "sheet_run.h"
+
+#define SHEET_ITEM(name) BURN_SHEET_COMPOSER_##name
+
+/* The texts "draw_dlg_01:" .. "draw_dlg_12:", read by the constructor. */
+const char *sheet_dialog_text(int number);
+
+int sheet_ask_int(int dialog_id, const char *item);
+double sheet_ask_real(int dialog_id, const char *item);
+void sheet_ask_text(int dialog_id, const char *item, char *text, size_t size);
+void sheet_set_int(int dialog_id, const char *item, int value);
+void sheet_set_text(int dialog_id, const char *item, const char *text);
+void sheet_set_sensitive(int dialog_id, const char *item, int sensitive);
+
+/* A catalogue text of the command into text; 0 when it is missing (the
+   reader has shown its box). */
+int sheet_text(const char *key, char text[FRAME_TEXT_BUFSIZE]);
+/* Shows a catalogue text of the command; 0 when it is missing. */
+int sheet_show(const char *key);
+
+/* The host font number of menu item (0 is the menu's heading: 0). */
+int sheet_font_number_of_item(int item);
+/* The shown name of menu item, "" for the heading and outside the list. */
+const char *sheet_font_name_of_item(int item);
+
+/* TOGGLE_23 and the other sensitivity rules, as their callbacks run them. */
+void sheet_apply_sensitivity(int dialog_id);
+
+#endif

@@ -1,0 +1,158 @@
+/* The run of burn_sheet_composer: the values its dialog keeps for the run,
+   the picks and insert groups, the list and centring headers, and the run's
+   steps that the entry and the dialog call. Everything here lives for one
+   load of the command library (it is unloaded after every run). */
+#ifndef KX_SHEET_RUN_H
+#define KX_SHEET_RUN_H
+
+#include "sheet_dialog_state.h"
+#include "sheet_library.h"
+#include "uf_styler.h"
+
+#define SHEET_COMMAND "burn_sheet_composer"
+#define SHEET_CATALOGUE FRAME_LANG_DIR "\\burn_sheet_composer.txt"
+/* Texts kept for the run: 79 characters of the mould and insert numbers,
+   143 of the client; the list header keeps 49 of each. */
+#define SHEET_KEPT_TEXT_BUFSIZE 80
+#define SHEET_CLIENT_TEXT_BUFSIZE 144
+#define SHEET_HEADER_TEXT_BUFSIZE 50
+#define SHEET_GROUP_MAX 100
+#define SHEET_FONT_NAME_BUFSIZE 200
+
+/* What the OK step hands to the driver. */
+typedef struct sheet_run_values {
+  int handed_over;   /* 1 once OK handed the values over; the driver runs only then */
+  int first_unused;
+  int second_unused;
+  int first_elec_layer;
+  int last_elec_layer;
+  int use_wcs;
+  char mold_no[SHEET_KEPT_TEXT_BUFSIZE];
+  char mr_no[SHEET_KEPT_TEXT_BUFSIZE];
+  int mr_layers[SHEET_LAYER_LIST_MAX];
+  int last_value;
+} sheet_run_values;
+
+/* Copies of the dialog's switches and texts that the run reads. */
+typedef struct sheet_run_switches {
+  char client[SHEET_CLIENT_TEXT_BUFSIZE];
+  char mold_no[SHEET_KEPT_TEXT_BUFSIZE];
+  char mr_no[SHEET_KEPT_TEXT_BUFSIZE];
+  char part_type[FRAME_TEXT_BUFSIZE];        /* the chosen OPTION_9 entry, "" for the first */
+  char manual_note_prefix[FRAME_TEXT_BUFSIZE];
+  char single_side_text[81];
+  int font_1, font_2;                        /* host font numbers of OPTION_12 and OPTION_13 */
+  int quick_box;                             /* TOGGLE_17, cleared in group mode */
+  int group_mode;                            /* TOGGLE_30 */
+  int chamfer_label;                         /* TOGGLE_12 */
+  int same_shape_check;                      /* TOGGLE_13 */
+  int write_edm_list;                        /* TOGGLE_19 */
+  int no_hidden_lines;                       /* TOGGLE_88 */
+  int iso_view_without_elecs;                /* TOGGLE_89 */
+} sheet_run_switches;
+
+/* The EDM list workbook's header as the OK step fills it. */
+typedef struct edm_list_header {
+  char client[SHEET_HEADER_TEXT_BUFSIZE];
+  char mold_no[SHEET_HEADER_TEXT_BUFSIZE];
+  char mr_no[SHEET_HEADER_TEXT_BUFSIZE];
+  char date[32];
+  int require_client, client_row, client_column;
+  int require_m_no, m_no_row, m_no_column;
+  int require_mr_no, mr_no_row, mr_no_column;
+  int require_date, date_row, date_column;
+  char target_path[MAX_FSPEC_SIZE];
+  char elec_list_order[FRAME_TEXT_BUFSIZE];
+  char auto_list_order[FRAME_TEXT_BUFSIZE];
+  int body_start_row;
+  int border_line_size;
+} edm_list_header;
+
+/* The centring record: the numbers and its workbook. */
+typedef struct mr_fz_record {
+  char mold_no[SHEET_KEPT_TEXT_BUFSIZE];
+  char mr_no[SHEET_KEPT_TEXT_BUFSIZE];
+  char workbook_path[MAX_FSPEC_SIZE];
+} mr_fz_record;
+
+/* One row of the EDM list (filled by the driver; made with new, freed with
+   delete by sheet_run_free_lists). */
+typedef struct edm_list_row {
+  struct edm_list_row *next;
+} edm_list_row;
+
+/* A list of solids in host memory. */
+typedef struct sheet_solids {
+  tag_t *tags;
+  int count;
+} sheet_solids;
+
+/* The run's state: one record for the load. */
+typedef struct sheet_run {
+  sheet_dialog_state state;
+  MY_dlg_record record;
+  sheet_run_values values;
+  sheet_run_switches switches;
+  edm_list_header header;
+  mr_fz_record centring;
+  spark_gap_descr spark_defaults;
+  char workbook_template[MAX_FSPEC_SIZE];
+  int centring_output;                       /* "require_output_edm_mr_fz_data:" */
+  int edm_number_border;
+  sheet_solids picked_inserts;
+  sheet_solids picked_elecs;
+  sheet_solids groups[SHEET_GROUP_MAX];
+  int group_count;
+  edm_list_row *edm_list;
+  int sheet_count;
+  /* The quick box that stands for the inserts while views are made. */
+  tag_t quick_box;
+  sheet_solids quick_box_inserts;
+  tag_t *listed_views;
+  int listed_view_count;
+} sheet_run;
+
+/* The run of this load. */
+sheet_run *sheet_run_state(void);
+/* Frees the picks, the groups, the EDM list and the other run lists. */
+void sheet_run_free_lists(sheet_run *run);
+
+/* ---- The dialog ---------------------------------------------------------- */
+
+/* The callback table of burn_sheet_composer_dlg_kx.dlg (22 callbacks and the
+   closing row). */
+#define SHEET_DIALOG_CALLBACK_COUNT 23
+extern UF_STYLER_callback_info_t g_sheet_dialog_callbacks[SHEET_DIALOG_CALLBACK_COUNT];
+
+/* ---- Steps of the run ------------------------------------------------------ */
+
+/* Makes the EDM sheets from the values the OK step handed over; 1 when the
+   run went through, 0 when it stopped (after its message). */
+int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
+                       const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                       int last_value);
+
+/* Checks before the run (the OK step stops at the first that fails, after its
+   own messages). 1 when the run may go on. */
+int check_mr_have_soli(const int mr_layers[SHEET_LAYER_LIST_MAX]);
+int check_elec_layer_have_soli(int first_layer, int last_layer);
+int check_layer_elec_edm_dir_face_touch(int first_layer, int last_layer);
+int check_elec_edm_dir_face_touch(const tag_t *elecs, int count);
+int check_elec_nam(int first_layer, int last_layer);
+int check_sel_elec_nam(const tag_t *elecs, int count);
+
+/* The EDM list and centring record files and their hand-over. 1 when the file
+   was written (or the hand-over done). */
+int write_excel_dat(const edm_list_header *header, const edm_list_row *rows, const char *path);
+int call_excel_file_2010(const edm_list_header *header, const edm_list_row *rows, const char *workbook);
+int write_mr_fz_dat(const mr_fz_record *record, const char *path);
+
+/* Shows again the solids an earlier, broken run left blanked and marked for
+   the quick box, and deletes every quick box it left behind. */
+void clean_quick_box_leftovers(void);
+/* Deletes the run's quick box and shows its inserts again. */
+void delete_quick_box(void);
+/* Brings the run's listed drawing views up to date. */
+void update_listed_views(void);
+
+#endif

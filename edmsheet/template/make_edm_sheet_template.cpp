@@ -1,0 +1,116 @@
+// The EDM sheet template my_edm_A4_a.prt: an A4 sheet (297 x 210, landscape)
+// in sheet millimetres at z 0 with its border, the title block, the labels of
+// its fields, the coded bar-code notes the sheet run fills (named
+// CODE_BAR_WORD with their role attribute, and the shop system's part
+// bar-code fields marked PART_CODE_BAR_WORD) and the coordinate system the
+// run deletes after the import. Run by kxrun on a new part:
+//   kxrun --commands build/test-commands --new my_edm_A4_a.prt --save conf/my_edm_A4_a.prt make_edm_sheet_template
+#include <cstdio>
+#include <cstring>
+
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_defs.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+
+namespace {
+
+const double kWidth = 297, kHeight = 210, kMargin = 10;
+// The title block: the lower right corner, 180 wide and 40 high, in rows
+// of 10 and columns at these x.
+const double kBlockLeft = kWidth - kMargin - 180, kBlockTop = kMargin + 40;
+const double kColumns[] = {kBlockLeft + 25, kBlockLeft + 75, kBlockLeft + 100, kBlockLeft + 150};
+
+bool failed = false;
+
+void check(int code, const char* what) {
+  if (code == 0) return;
+  char message[133] = "";
+  UF_get_fail_message(code, message);
+  char line[256];
+  std::snprintf(line, sizeof line, "make_edm_sheet_template: %s: %s\n", what, message);
+  UF_UI_write_listing_window(line);
+  failed = true;
+}
+
+void line(double x1, double y1, double x2, double y2) {
+  UF_CURVE_line_t l = {{x1, y1, 0}, {x2, y2, 0}};
+  tag_t t = NULL_TAG;
+  check(UF_CURVE_create_line(&l, &t), "line");
+}
+
+void rectangle(double x1, double y1, double x2, double y2) {
+  line(x1, y1, x2, y1);
+  line(x2, y1, x2, y2);
+  line(x2, y2, x1, y2);
+  line(x1, y2, x1, y1);
+}
+
+tag_t note(double x, double y, const char* text) {
+  char buffer[128];
+  std::strncpy(buffer, text, sizeof buffer - 1);
+  buffer[sizeof buffer - 1] = '\0';
+  char* lines[1] = {buffer};
+  double origin[3] = {x, y, 0};
+  tag_t t = NULL_TAG;
+  check(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &t), "note");
+  return t;
+}
+
+void string_attr(tag_t object, const char* title, const char* value) {
+  UF_ATTR_value_t v;
+  std::memset(&v, 0, sizeof v);
+  v.type = UF_ATTR_string;
+  v.value.string = const_cast<char*>(value);
+  check(UF_ATTR_assign(object, title, v), title);
+}
+
+// A bar-code note of the sheet run: its role in an attribute.
+void coded_note(double x, double y, const char* role) {
+  tag_t t = note(x, y, "**");
+  check(UF_OBJ_set_name(t, "CODE_BAR_WORD"), "name");
+  string_attr(t, role, "1");
+}
+
+}  // namespace
+
+extern "C" KX_EXPORT void ufusr(char*, int*, int) {
+  if (UF_initialize() != 0) return;
+  rectangle(kMargin, kMargin, kWidth - kMargin, kHeight - kMargin);
+  // Title block: four rows, five columns.
+  rectangle(kBlockLeft, kMargin, kWidth - kMargin, kBlockTop);
+  for (int row = 1; row < 4; ++row) line(kBlockLeft, kMargin + 10 * row, kWidth - kMargin, kMargin + 10 * row);
+  for (double x : kColumns) line(x, kMargin, x, kBlockTop);
+  // Field labels (the run writes the values at the configured points).
+  struct Label { double x, y; const char* text; };
+  const Label labels[] = {
+      {kBlockLeft + 2, kMargin + 33, "模具编号"}, {kColumns[1] + 2, kMargin + 33, "模仁编号"},
+      {kBlockLeft + 2, kMargin + 23, "零件类型"}, {kColumns[1] + 2, kMargin + 23, "客户"},
+      {kBlockLeft + 2, kMargin + 13, "日期"},     {kColumns[1] + 2, kMargin + 13, "电极"},
+      {kBlockLeft + 2, kMargin + 3, "部件"},
+  };
+  for (const Label& l : labels) {
+    note(l.x, l.y, l.text);
+  }
+  // The bar codes of the run: mould number, electrode name and the three
+  // electrode counts, above the title block.
+  coded_note(kBlockLeft, kBlockTop + 22, "M_NAME_CODEBAR");
+  coded_note(kBlockLeft + 90, kBlockTop + 22, "ELEC_NAME_CODEBAR");
+  coded_note(kBlockLeft, kBlockTop + 8, "R_COUNT_CODEBAR");
+  coded_note(kBlockLeft + 60, kBlockTop + 8, "M_COUNT_CODEBAR");
+  coded_note(kBlockLeft + 120, kBlockTop + 8, "F_COUNT_CODEBAR");
+  // The shop system's part bar codes, filled in this order.
+  for (int i = 0; i < 3; ++i) string_attr(note(kMargin + 5 + 60 * i, kHeight - kMargin - 8, "**"), "PART_CODE_BAR_WORD", "1");
+  // The coordinate system the run deletes once the roles are read.
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const double origin[3] = {0, 0, 0};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  check(UF_CSYS_create_matrix(identity, &matrix), "matrix");
+  check(UF_CSYS_create_csys(origin, matrix, &csys), "csys");
+  if (failed) uc1601("make_edm_sheet_template: the template is incomplete (see the listing)", 1);
+  UF_terminate();
+}

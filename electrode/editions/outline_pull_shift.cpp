@@ -1,0 +1,264 @@
+/* outline_pull_shift: picked faces of solids offset by a distance, extruded
+   by a height, or both, live in one dialog. Every preview is undone to the
+   command's undo mark before the next one is built; Apply keeps the result
+   (a new mark) and asks for new faces through BLO_5; OK builds once more
+   and keeps it; Cancel undoes to the mark. A face NX cannot extrude goes
+   through the region-extrude component.
+   Entries: ufusr; ufusr_ask_unload (unload at once).
+   Reads and writes: temp\outline_pull_shift.dat (40 bytes). */
+#define UF_CALL_SOURCE "outline_pull_shift"
+
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "elec_base_module.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "outline_pull_shift_dlg_items.h"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define SHIFT_ITEM(id) OUTLINE_PULL_SHIFT_##id
+#define SHIFT_STATE_FILE "D:\\kx_conf\\temp\\outline_pull_shift.dat"
+
+/* The 40 bytes of temp\outline_pull_shift.dat, laid out as its file. */
+typedef struct pull_shift_state {
+  int offset_on;       /* TOGGLE_0 */
+  int extrude_on;      /* TOGGLE_5 */
+  int along_axis;      /* TOGGLE_2 */
+  int unite;           /* TOGGLE_3 */
+  int hide;            /* TOGGLE_4 */
+  int reserved;        /* written as 0 */
+  double distance;     /* REAL_2 */
+  double height;       /* REAL_1 */
+} pull_shift_state;
+
+static_assert(sizeof(pull_shift_state) == 40, "outline_pull_shift.dat is 40 bytes");
+static_assert(offsetof(pull_shift_state, distance) == 24, "REAL_2 at 24");
+
+#define S pull_shift_state
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kShiftFields[] = {
+    MY_TOGGLE_FIELD(SHIFT_ITEM(TOGGLE_0), S, offset_on, 1, 0),
+    MY_TOGGLE_FIELD(SHIFT_ITEM(TOGGLE_5), S, extrude_on, 1, 0),
+    MY_TOGGLE_FIELD(SHIFT_ITEM(TOGGLE_2), S, along_axis, 1, 0),
+    MY_TOGGLE_FIELD(SHIFT_ITEM(TOGGLE_3), S, unite, 1, 0),
+    MY_TOGGLE_FIELD(SHIFT_ITEM(TOGGLE_4), S, hide, 1, 0),
+    MY_REAL_FIELD(SHIFT_ITEM(REAL_2), S, distance, -1000.0, 1000.0, 1.0, 0),
+    MY_REAL_FIELD(SHIFT_ITEM(REAL_1), S, height, -1000.0, 1000.0, 2.0, 0),
+};
+#undef S
+
+/* One run: the picked faces (host memory), the command's undo mark and the
+   dialog's record. */
+typedef struct pull_shift_run {
+  tag_t *faces;
+  int face_count;
+  UF_UNDO_mark_id_t mark;
+  pull_shift_state state;
+  MY_dlg_record record;
+} pull_shift_run;
+
+static void forget_faces(pull_shift_run *run) {
+  if (run->faces != NULL) UF_free(run->faces);
+  run->faces = NULL;
+  run->face_count = 0;
+}
+
+/* One offset feature per face; a failure is said and the next face follows. */
+static void offset_faces(const pull_shift_run *run, double distance) {
+  char text[64];
+  snprintf(text, sizeof text, "%f", distance);
+  for (int i = 0; i < run->face_count; ++i) {
+    uf_list_p_t list = NULL;
+    tag_t feature = NULL_TAG;
+    UF_CALL(UF_MODL_create_list(&list));
+    UF_CALL(UF_MODL_put_list_item(list, run->faces[i]));
+    if (UF_CALL(UF_MODL_create_face_offset(text, list, &feature)) != 0) uc1601("构建 offset 失败!", 1);
+    UF_MODL_delete_list(&list);
+  }
+}
+
+/* The previous preview undone, then the offsets and extrusions of the
+   dialog's values built again. Always 1. */
+static int apply_face_offset_extrusion(pull_shift_run *run, int dialog_id) {
+  int offset_on = wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_0));
+  int extrude_on = wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_5));
+  double distance = wf_ask_real(dialog_id, SHIFT_ITEM(REAL_2));
+  double height = wf_ask_real(dialog_id, SHIFT_ITEM(REAL_1));
+  int along_axis = wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_2));
+  int unite = wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_3));
+  int hide = wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_4));
+  UF_CALL(UF_UNDO_undo_to_mark(run->mark, NULL));
+  if (offset_on && distance > 0) offset_faces(run, distance);
+  if (!extrude_on || !(height > 0)) return 1;
+  for (int i = 0; i < run->face_count; ++i) {
+    tag_t feature = extrude_one_face(run->faces[i], height, along_axis, hide, 1);
+    if (feature == NULL_TAG) {
+      uc1601("不能构建拉伸体!", 1);
+      continue;
+    }
+    if (!unite) continue;
+    tag_t target = NULL_TAG, tool = NULL_TAG;
+    UF_CALL(UF_MODL_ask_face_body(run->faces[i], &target));
+    UF_CALL(UF_MODL_ask_feat_body(feature, &tool));
+    UF_CALL(UF_MODL_unite_bodies(target, tool));
+  }
+  return 1;
+}
+
+static void follow_sensitivity(int dialog_id) {
+  wf_set_sensitive(dialog_id, SHIFT_ITEM(REAL_2), wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_0)));
+  wf_set_sensitive(dialog_id, SHIFT_ITEM(REAL_1), wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_5)));
+}
+
+/* ---- dialog callbacks (client data: the run) ---- */
+
+static int on_shift_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  pull_shift_run *run = (pull_shift_run *)client_data;
+  if (!MY_dlg_record_read_file(SHIFT_STATE_FILE, &run->record)) {
+    pull_shift_state defaults = {1, 1, 1, 1, 1, 0, 1.0, 2.0};
+    run->state = defaults;
+  }
+  MY_dlg_record_to_dialog(dialog_id, &run->record);
+  follow_sensitivity(dialog_id);
+  apply_face_offset_extrusion(run, dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_shift_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  pull_shift_run *run = (pull_shift_run *)client_data;
+  MY_dlg_record_save(dialog_id, &run->record, SHIFT_STATE_FILE, WF_STATE_WRITE_FAILED);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_shift_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  apply_face_offset_extrusion((pull_shift_run *)client_data, dialog_id);
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+/* Apply keeps the result: a new mark, and no faces until BLO_5 picks some. */
+static int on_shift_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  pull_shift_run *run = (pull_shift_run *)client_data;
+  apply_face_offset_extrusion(run, dialog_id);
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run->mark));
+  forget_faces(run);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_shift_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id;
+  (void)cb;
+  UF_initialize();
+  UF_CALL(UF_UNDO_undo_to_mark(((pull_shift_run *)client_data)->mark, NULL));
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int on_shift_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)cb;
+  UF_initialize();
+  follow_sensitivity(dialog_id);
+  apply_face_offset_extrusion((pull_shift_run *)client_data, dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int nothing_to_do(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id;
+  (void)client_data;
+  (void)cb;
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* BLO_5 button 0: new faces (a cancelled pick keeps the old ones). */
+static int on_shift_repick(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+  UF_initialize();
+  pull_shift_run *run = (pull_shift_run *)client_data;
+  UF_CALL(UF_UNDO_undo_to_mark(run->mark, NULL));
+  int value = cb != NULL ? cb->value.integer : 0;
+  if (value == 0) {
+    tag_t *faces = NULL;
+    int count = 0;
+    if (MY_select_faces(&faces, &count, "请选择实体面, 一次可以选多个.") == 1) {
+      forget_faces(run);
+      run->faces = faces;
+      run->face_count = count;
+    } else if (faces != NULL) {
+      UF_free(faces);
+    }
+  }
+  apply_face_offset_extrusion(run, dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | routine */
+static UF_STYLER_callback_info_t s_shift_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_shift_open},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_shift_close},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_shift_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_shift_apply},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_shift_cancel},
+    {SHIFT_ITEM(TOGGLE_0), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
+    {SHIFT_ITEM(TOGGLE_5), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
+    {SHIFT_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, on_shift_preview},
+    {SHIFT_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_shift_preview},
+    {SHIFT_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
+    {SHIFT_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
+    {SHIFT_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, nothing_to_do},
+    {SHIFT_ITEM(BLO_5), UF_STYLER_ACTIVATE_CB, on_shift_repick},
+    {NULL, 0, NULL},
+};
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  if (UF_CALL(UF_initialize()) != 0) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
+    UF_CALL(UF_terminate());
+    return;
+  }
+  /* The dialog is modal: the run outlives it on this stack frame. */
+  pull_shift_run run;
+  memset(&run, 0, sizeof run);
+  const MY_dlg_record made = {UF_CALL_SOURCE, kShiftFields, (int)(sizeof kShiftFields / sizeof kShiftFields[0]),
+                              &run.state, sizeof run.state, 0};
+  run.record = made;
+  if (!restrict_nx_versio() || MY_select_faces(&run.faces, &run.face_count, "请选择实体面, 可以一次选多个.") != 1) {
+    forget_faces(&run);
+    UF_CALL(UF_terminate());
+    return;
+  }
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.mark));
+  int response = 0;
+  int code = UF_STYLER_create_dialog(OUTLINE_PULL_SHIFT_DIALOG, s_shift_callbacks,
+                                     (int)(sizeof s_shift_callbacks / sizeof s_shift_callbacks[0]), &run, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  forget_faces(&run);
+  UF_CALL(UF_terminate());
+}

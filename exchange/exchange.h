@@ -1,0 +1,287 @@
+/* The shared routines of the part exports: real-number texts, safe file
+   names and their numbered variants, the writers per format (part file,
+   STEP and IGES through the writer bridge, STL), the list files for outside
+   EDM programs, and the turning and placing of exported copies.
+
+   Routines answer 1 for success and 0 for failure unless stated; a problem
+   a routine finds itself is shown at once (message box or listing window)
+   and the caller decides what follows. */
+#ifndef KX_EXCHANGE_H
+#define KX_EXCHANGE_H
+
+#include <stdio.h>
+
+#include "elecrecord.h"
+#include "exchange_limits.h"
+#include "uf_defs.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Real-number texts ------------------------------------------------- */
+
+/* The value rounded half away from zero to three decimals, trailing zeros
+   and point removed ("1.235", "2", "-0"). out: at least 256 bytes; returns out. */
+char *format_real_trim(double value, char *out);
+/* The value rounded half away from zero to two decimals, always two ("12.00"). */
+char *format_real_2dp(double value, char *out);
+
+/* ---- File names --------------------------------------------------------- */
+
+/* 1 when the name can stand as one file name in a folder: not empty, no
+   character a file name cannot hold (\ / : * ? " < > | and control codes),
+   not "." or "..", no "..", no trailing blank or point. */
+int MY_export_name_is_safe(const char *name);
+/* The message box that refuses a name for a file (the name is shown). */
+void MY_show_unsafe_name(const char *name);
+
+/* The folder of a chosen path up to and including its last backslash;
+   0 when the path holds none or the folder does not fit. */
+int MY_folder_of_chosen_path(const char *path, char folder[EXPORT_PATH_BUFSIZE]);
+
+/* Names written in one run, compared without case. */
+typedef struct written_name_list {
+  char names[EXPORT_WRITTEN_NAMES_MAX][EXPORT_PATH_BUFSIZE];
+  int count;
+} written_name_list;
+/* Adds the name (names past the list's room are not recorded). */
+void MY_written_names_add(written_name_list *list, const char *name);
+int MY_written_names_has(const written_name_list *list, const char *name);
+
+/* The path with its extension (from the last point after the last
+   backslash) replaced by ".ext"; 0 when it does not fit. */
+int MY_replace_extension(const char *path, const char *ext, char out[EXPORT_PATH_BUFSIZE]);
+/* The first free name for stem and extension: stem.ext when it is neither
+   in the list (may be NULL) nor on disk, else stem_1.ext, stem_2.ext, ...;
+   *variant is the number used (0 for none). 0 when no name fits. */
+int MY_first_free_name(const char *stem, const char *ext, const written_name_list *list,
+                       char out[EXPORT_PATH_BUFSIZE], int *variant);
+
+/* ---- Writers ------------------------------------------------------------- */
+
+/* Writes the objects into a new part file (replaced whole); 0 after the
+   message box "export prat err!". */
+int write_part_file(tag_t *objects, int count, const char *path);
+/* Meshes the solids among the objects into a binary STL file in the
+   coordinates of csys; 1 when the file was written. */
+int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t csys);
+
+/* The release folder of the writer bridge (below kx\application), or NULL
+   when the release has no build. */
+const char *MY_neutral_cad_writer_folder(double release);
+/* Writes the objects through the writer bridge: kind 0 IGES, 1 STEP with
+   step_protocol 0 AP203, else AP214; the bridge adds the extension to
+   output_base. 1 when the call was made or the release has no build; 0
+   after a line in the listing window when the library or its function is
+   missing, or for another kind. */
+int bind_neutral_cad_writer(tag_t *objects, int count, const char *output_base, const char *input_part, int kind,
+                            int step_protocol);
+/* Below the bridge's releases: writes D:\kx_conf\temp\kx_igs.bat as the
+   translator batch of older releases is written (kind 0 IGES, 1 AP203, 2
+   AP214), never runs it, and translates the objects in-process instead;
+   the batch file is deleted afterwards. 1 when the file was translated. */
+int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count);
+
+/* Translator logs to delete at the end of a run: each entry is an output
+   base whose ".log" goes. */
+typedef struct translator_log_list {
+  char bases[EXPORT_WRITTEN_NAMES_MAX][EXPORT_PATH_BUFSIZE];
+  int count;
+} translator_log_list;
+void MY_translator_logs_add(translator_log_list *list, const char *output_base);
+/* Deletes every recorded log (a missing one is no error) and empties the list. */
+void MY_translator_logs_delete(translator_log_list *list);
+
+/* The warning box with the buttons "YES" and "NO"; 1 only for YES. */
+int MY_export_ask_yes_no(const char *title, const char *message);
+/* 1 when a loaded part has the file name of the path (without folder,
+   without regard to case). */
+int MY_export_part_name_is_loaded(const char *path);
+/* The displayed part's folder with its closing backslash ("D:\" when its
+   name holds none). */
+void MY_export_display_part_dir(char out[EXPORT_PATH_BUFSIZE]);
+
+/* Opens each written part file once more and saves it, so that it carries
+   a preview; parts loaded in the session are left alone. */
+void MY_resave_parts_with_preview(char (*paths)[EXPORT_PATH_BUFSIZE], int count);
+
+/* ---- The run's saved state ------------------------------------------------ */
+
+/* What an export changes in the part while it runs: the work coordinate
+   system, the work layer, the layer statuses and the copies it makes. Every
+   end of the run, early or not, restores it (MY_export_guard_end). */
+typedef struct export_guard {
+  int begun;                  /* set by MY_export_guard_begin */
+  tag_t kept_wcs;
+  tag_t temp_csys;
+  tag_t last_matrix;          /* matrices above this tag were made during the run */
+  int work_layer;
+  int layer_status_kept;
+  int layer_status[257];
+  tag_t copies[EXPORT_OBJECTS_MAX];
+  int copy_count;
+} export_guard;
+/* Keeps the WCS and the work layer and makes an absolute temporary csys the
+   WCS; 0 when the WCS cannot be read or set. */
+int MY_export_guard_begin(export_guard *guard);
+/* Keeps the statuses of layers 1 to 256 (once). */
+void MY_export_guard_keep_layers(export_guard *guard);
+/* Records a copy so that an early end deletes it. */
+void MY_export_guard_add_copy(export_guard *guard, tag_t copy);
+/* Deletes the recorded copies (after they were written) and forgets them. */
+void MY_export_guard_delete_copies(export_guard *guard);
+/* Deletes what is left of the copies and the matrices the run made,
+   restores the layer statuses, the work layer and the WCS. Does nothing for
+   a guard that was not begun (a zeroed one). */
+void MY_export_guard_end(export_guard *guard);
+
+/* ---- Electrode collection ---------------------------------------------- */
+
+/* A clamp or base block picked with the electrodes. */
+typedef struct clamp_entry {
+  int clamp_id;
+  int layer;
+  char clamp_name[EXPORT_CLAMP_NAME_BUFSIZE];
+  double box_min[3];
+  double box_max[3];
+  tag_t solid;
+  struct clamp_entry *next;
+} clamp_entry;
+
+/* An electrode turned by its bottom face. */
+typedef struct redirected_elec_entry {
+  tag_t solid;
+  tag_t bottom_face;
+  tag_t edm_face;
+  struct redirected_elec_entry *next;
+} redirected_elec_entry;
+
+/* Sets the picked clamps (IS_CLAMP) and base blocks (IS_ELEC_BOT_BLOCK)
+   apart into their lists and answers the other solids in picking order
+   (host memory, UF_free). */
+int separate_clam(const tag_t *picked, int count, clamp_entry **clamps, clamp_entry **blocks, tag_t **electrodes,
+                  int *electrode_count, const char *catalogue);
+void MY_free_clamp_list(clamp_entry **list);
+/* A pick of solid bodies reduced to one body per name, whatever the mirror
+   flag: of two with one name, the one marked HAVE_SET_SOLID_FACE_AXIS, else
+   USE_INPUT_KL_SIZE, stays. 1 with the bodies (host memory, UF_free); 0
+   when the pick was not confirmed. */
+int remove_same_nam_plain(tag_t **solids, int *count, const char *prompt, const char *catalogue);
+void MY_free_redirected_list(redirected_elec_entry **list);
+/* The clamp and base block of an electrode by CLAMP_NAME and CLAMP_DE_ID;
+   more than one matching clamp is shown, the last one kept, and no base
+   block is looked up. *clamp_box_found: exactly one clamp matched (its box
+   in box_min/box_max). */
+void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clamp_entry *blocks, tag_t *clamp,
+                          tag_t *block, int *clamp_box_found, double box_min[3], double box_max[3],
+                          const char *catalogue);
+/* A new array (host memory) of the electrodes in name order: by text part
+   (without case, first appearance first) and trailing number; 0 after a
+   message when one has no name. */
+int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, const char *catalogue);
+/* Strip centres from Y values in ascending order: a value farther than tol
+   from every centre so far starts a new one (at most max_starts); the count. */
+int MY_y_strip_starts(const double *sorted_y, int count, double tol, double *starts, int max_starts);
+/* The text part (leading zeros of the number kept) and trailing number. */
+void split_name_trailing_number(const char *name, char *text, size_t text_size, long *number);
+/* Whether the electrode's material names hold the copper or a graphite word. */
+void confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite);
+/* The direction code of a face's data direction; 0 after a message for a
+   null tag or an object that is not a face. */
+int ask_face_axis_code(tag_t face, int *code);
+/* The direction code of a vector by the same rule. */
+int MY_vector_axis_code(const double dir[3]);
+/* The face of the copy matching the source face by type, edge count and
+   box (within 0.01); 0 when none does. */
+int find_copy_face(tag_t face, tag_t copy, tag_t *match);
+/* A record from the solid's box alone: direction +Z, centre and reference
+   point at the box middle. */
+int init_elec_node(tag_t solid, spark_layout_record *rec);
+spark_layout_record *find_elec_node(spark_layout_record *list, tag_t solid);
+void free_elec_list(spark_layout_record **list);
+
+/* ---- Turning and placing ----------------------------------------------- */
+
+/* Settings of one export's turning. */
+typedef struct turn_settings {
+  int chamfer_position;       /* 0 default, 1 fixed corner, 2 side face, 3..6 corner 1..4 */
+  int corner_pair;            /* turn by the chamfer and big-radius corners */
+  int flip;                   /* half turn about Y for every electrode */
+  int compute_type;           /* 0 plain analysis, else the distance edition */
+  const char *catalogue;
+  tag_t electrode;            /* the picked electrode the copy was made of (messages name it) */
+} turn_settings;
+
+/* The clamp frame: the box corners of the electrode's clamp, when used. */
+typedef struct clamp_frame {
+  int used;
+  double min[3];
+  double max[3];
+} clamp_frame;
+
+/* The second turn of the default rule, in degrees (0 none). */
+int MY_default_second_turn(int dir, double x_size, double y_size, int corner);
+/* The second turn that brings chamfer corner q to requested corner r. */
+int MY_corner_second_turn(int dir, int q, int r);
+/* The second turn that brings the side face of code face to -Y (0 when no
+   face: 90 when Y is longer than X). */
+int MY_side_face_second_turn(int dir, int face, double x_size, double y_size);
+/* The second turn of a chamfer and big-radius corner pair (0 when none). */
+int MY_corner_pair_second_turn(int dir, int q, int m);
+/* The record after the first turn of its direction code (box ranges and
+   reference Z); 0 for a code outside the table. */
+int MY_first_turn_record(spark_layout_record *rec, double axis[3], double *degrees);
+/* New minimum and maximum corners of a box transformed by the matrix. */
+void map_box_corners(const double matrix[12], double a[3], double b[3]);
+
+/* Turns the export list (copy first) into the machining position by the
+   rules of the settings; rec is the electrode's record (its solid the copy)
+   and is updated. 0 after a message. */
+int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, const turn_settings *settings,
+                        clamp_frame *frame);
+/* Turns the objects so that the marked machining axis of the solid becomes
+   +Z (and its X or Y face the X or Y axis), about the absolute origin. 0
+   after a message (none when the marks are not enough). */
+int MY_turn_by_face_axis(tag_t solid, tag_t *objects, int count, const char *catalogue, double matrix_out[12]);
+/* Turns the objects so that the bottom face's frame becomes the absolute
+   one (Y and Z reversed). */
+int MY_turn_by_bottom_face(tag_t solid, tag_t bottom_face, tag_t *objects, int count);
+/* The turned copy analysed again by the methods 1 to last_method; when none
+   answers, a record from its box (direction -Z, reference at the box top). */
+int MY_analyse_turned_copy(tag_t copy, spark_layout_record *rec, int compute_type, int last_method);
+/* Moves the objects by the translation (their parameters removed first). */
+int MY_move_objects(tag_t *objects, int count, const double translation[3]);
+
+/* ---- List files --------------------------------------------------------- */
+
+/* What one list entry needs besides the electrode. */
+typedef struct list_entry_settings {
+  int kind;                 /* 1 .jmml, 2 icam .ini, 3 .ini per item */
+  int iges, step, xt, part; /* the formats on */
+  int *icam_header_pending; /* kind 2: the header is due */
+  int item_count;           /* kind 2: the number in its header */
+  const char *catalogue;
+} list_entry_settings;
+
+/* Writes one electrode's entry: into shared (open, kinds 1 and 2) or into
+   its own file beside list_path (kinds 1 and 3), written whole. sizes are
+   X, Y, Z of the turned box. */
+void output_other_wg_forma(const list_entry_settings *settings, const char *name, const spark_attr_record *attrs,
+                           const double sizes[3], const char *list_path, FILE *shared);
+/* The gap fields of an entry (six comma-separated fields). */
+void MY_list_gap_fields(const spark_attr_record *attrs, char defaults[6][EXPORT_DESCR_BUFSIZE], char *out,
+                        size_t size);
+
+/* Opens a list file for writing by replacing it whole when closed: the
+   text goes to a temporary file beside it. */
+FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]);
+/* Closes it and puts it in place; 0 when it could not be written (the old
+   file then stays). */
+int MY_list_file_commit(FILE *file, const char *temp_path, const char *path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,261 @@
+// The writers of exported copies: part files, STL, STEP and IGES through the
+// writer bridge (or in-process below its releases), and the translator logs
+// a run leaves behind until its end.
+#define UF_CALL_SOURCE "exchange_core"
+
+#include <stdio.h>
+#include <string.h>
+#include <strings.h>
+
+#include "exchange.h"
+#include "install_root_locator.h"
+#include "kx_dex.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_std.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+/* Release table of the writer bridge: from, below, folder below kx\application. */
+struct WriterRow {
+  double from;
+  double below;
+  const char *folder;
+};
+const WriterRow kWriterTable[] = {
+    // from     below     folder
+    {6.0, 7.0, "ug6"},
+    {7.0, 8.0, "ug7"},
+    {8.0, 9.0, "ug8"},
+    {9.0, 10.0, "ug9"},
+    {10.0, 1872.0, "ug10"},
+    {1872.0, 1926.0, "ug1872"},
+    {1926.0, 3000.0, "ug1953"},
+};
+
+typedef void (*export_igs_stp_file_fn)(tag_t *objects, int count, const char *output_base, const char *input_part,
+                                        const char *settings, int format, int step_protocol, int guard);
+
+// The translator settings file below the host root: the install folder cut
+// where "UGII" (either case) begins, then the file.
+void settings_file(int kind, int step_protocol, char out[EXPORT_PATH_BUFSIZE]) {
+  char root[INSTALL_ROOT_PATH_BUFSIZE];
+  get_ug_path(root);
+  char *cut = strstr(root, "UGII");
+  if (cut) *cut = '\0';
+  cut = strstr(root, "ugii");
+  if (cut) *cut = '\0';
+  size_t n = strlen(root);
+  const char *sep = (n > 0 && root[n - 1] != '\\') ? "\\" : "";
+  const char *file = kind == 0 ? "iges\\igesexport.def"
+                     : step_protocol == 0 ? "step203ug\\ugstep203.def"
+                                          : "step214ug\\ugstep214.def";
+  snprintf(out, EXPORT_PATH_BUFSIZE, "%s%s%s", root, sep, file);
+}
+
+// Writes the objects with the host's translator of the kind.
+int translate(int dex_kind, const char *output, const char *input, tag_t *objects, int count) {
+  kx_dex_creator_t creator = nullptr;
+  if (UF_CALL(kx_dex_create_creator(dex_kind, &creator)) != 0) return 0;
+  UF_CALL(kx_dex_set_input_file(creator, input));
+  UF_CALL(kx_dex_set_output_file(creator, output));
+  for (int i = 0; i < count; ++i) {
+    int added = 0;
+    UF_CALL(kx_dex_add_object(creator, objects[i], &added));
+  }
+  int ok = UF_CALL(kx_dex_commit(creator)) == 0;
+  UF_CALL(kx_dex_destroy(creator));
+  return ok;
+}
+
+}  // namespace
+
+int write_part_file(tag_t *objects, int count, const char *path) {
+  UF_PART_export_options_t options;
+  options.new_part = true;
+  options.params_mode = 1;
+  options.expression_mode = 1;
+  if (UF_CALL(UF_PART_export_with_options(path, count, objects, &options)) != 0) {
+    MY_show_message("export prat err!");
+    return 0;
+  }
+  return 1;
+}
+
+int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t csys) {
+  kx_remove(path);
+  void *file = nullptr;
+  if (UF_CALL(UF_STD_open_binary_stl_file(path, true, "", &file)) != 0) return 0;
+  for (int i = 0; i < count; ++i) {
+    int type = 0, subtype = 0, body_type = 0;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(objects[i], &type, &subtype)) != 0) continue;
+    if (type != UF_solid_type || subtype != UF_solid_body_subtype) continue;
+    if (UF_CALL(UF_MODL_ask_body_type(objects[i], &body_type)) != 0 || body_type != UF_MODL_SOLID_BODY) continue;
+    int errors = 0;
+    UF_CALL(UF_STD_put_solid_in_stl_file(file, csys, objects[i], 0.01, 9000, 0.03, &errors));
+  }
+  return UF_CALL(UF_STD_close_stl_file(file)) == 0;
+}
+
+const char *MY_neutral_cad_writer_folder(double release) {
+  for (const WriterRow &row : kWriterTable)
+    if (release >= row.from && release < row.below) return row.folder;
+  return nullptr;
+}
+
+int bind_neutral_cad_writer(tag_t *objects, int count, const char *output_base, const char *input_part, int kind,
+                            int step_protocol) {
+  bridge_binding_record record;
+  memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  const char *folder = MY_neutral_cad_writer_folder(record.release);
+  if (!folder) return 1;
+  if (kind != 0 && kind != 1) return 0;
+  char install[INSTALL_ROOT_PATH_BUFSIZE];
+  get_ug_path(install);
+  char library_path[EXPORT_PATH_BUFSIZE];
+  snprintf(library_path, sizeof library_path, "%s\\kx\\application\\%s\\neutral_cad_writer.dll", install, folder);
+  char settings[EXPORT_PATH_BUFSIZE];
+  settings_file(kind, step_protocol, settings);
+  HMODULE library = LoadLibraryA(library_path);
+  if (!library) {
+    MY_write_listing_window("\n找不到库文件 neutral_cad_writer.dll, 请与岚拓自动化科技联系!");
+    return 0;
+  }
+  FARPROC proc = GetProcAddress(library, "export_igs_stp_file");
+  if (!proc) {
+    MY_write_listing_window("\n在 neutral_cad_writer.dll 库中找不到 export_igs_stp_file 函数!");
+    FreeLibrary(library);
+    return 0;
+  }
+  export_igs_stp_file_fn fn;
+  memcpy(&fn, &proc, sizeof fn);
+  fn(objects, count, output_base, input_part, settings, kind, step_protocol, KX_CALLER_GUARD);
+  FreeLibrary(library);
+  return 1;
+}
+
+int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count) {
+  static const char *const kPathError[] = {"IGS path error!", "STP path error!", "STP path error!"};
+  static const char *const kNoPermission[] = {"D:\\kx_conf No write permission, cannot export IGS file!",
+                                              "D:\\kx_conf No write permission, cannot export STP file!",
+                                              "D:\\kx_conf No write permission, cannot export STP file!"};
+  if (kind < 0 || kind > 2) return 0;
+  const char *slash = strrchr(output_base, '\\');
+  if (!slash) {
+    MY_show_message(kPathError[kind]);
+    return 0;
+  }
+  const char *file_name = slash + 1;
+  char root[INSTALL_ROOT_PATH_BUFSIZE];
+  get_ug_path(root);
+  size_t n = strlen(root);
+  if (n > 0 && root[n - 1] == '\\') root[--n] = '\0';
+  char base[INSTALL_ROOT_PATH_BUFSIZE];
+  snprintf(base, sizeof base, "%s", root);
+  char *last = strrchr(base, '\\');
+  if (last) *last = '\0';
+  const char *bat = FRAME_TEMP_DIR "\\kx_igs.bat";
+  FILE *f = kx_fopen(bat, "w");
+  if (!f) {
+    MY_show_message(kNoPermission[kind]);
+    return 0;
+  }
+  fprintf(f, "@echo off");
+  fprintf(f, "\nset UGII_ROOT_DIR=%s", root);
+  fprintf(f, "\nset UGII_BASE_DIR=%s", base);
+  fprintf(f, "\nset PATH=%s;", root);
+  if (kind == 0)
+    fprintf(f, "\n\"%s\\iges\\iges.cmd\"  \"%s\"  o=\"%s.igs\"  d=\"%s\\iges\\igesexport.def\"  l=\"%s.log\"", base,
+            part_file, output_base, base, file_name);
+  else if (kind == 1)
+    fprintf(f, "\n\"%s\\STEP203UG\\step203ug.cmd\"  \"%s\"  o=\"%s.stp\"  d=\"%s\\STEP203UG\\ugstep203.def\"  l=\"%s.log\"",
+            base, part_file, output_base, base, file_name);
+  else
+    fprintf(f, "\n\"%s\\STEP214UG\\step214ug.cmd\"  \"%s\"  o=\"%s.stp\"  d=\"%s\\STEP214UG\\ugstep214.def\"  l=\"%s.log\"",
+            base, part_file, output_base, base, file_name);
+  fclose(f);
+  // The batch file stays a record of the older translation: it is not given
+  // to a command interpreter (its paths would be run as a command line);
+  // the same translation runs here.
+  char output[EXPORT_PATH_BUFSIZE];
+  snprintf(output, sizeof output, "%s.%s", output_base, kind == 0 ? "igs" : "stp");
+  static const int kDexKinds[] = {KX_DEX_IGES, KX_DEX_STEP203, KX_DEX_STEP214};
+  int ok = translate(kDexKinds[kind], output, part_file, objects, count);
+  kx_remove(bat);
+  return ok;
+}
+
+void MY_translator_logs_add(translator_log_list *list, const char *output_base) {
+  if (list->count >= EXPORT_WRITTEN_NAMES_MAX) return;
+  snprintf(list->bases[list->count++], EXPORT_PATH_BUFSIZE, "%s", output_base);
+}
+
+void MY_translator_logs_delete(translator_log_list *list) {
+  for (int i = 0; i < list->count; ++i) {
+    char path[EXPORT_PATH_BUFSIZE + 8];
+    size_t n = strlen(list->bases[i]);
+    if (n > 0 && list->bases[i][n - 1] == '\\') --n;
+    snprintf(path, sizeof path, "%.*s.log", static_cast<int>(n), list->bases[i]);
+    kx_remove(path);
+  }
+  list->count = 0;
+}
+
+int MY_export_ask_yes_no(const char *title, const char *message) {
+  char *lines[1] = {const_cast<char *>(message)};
+  UF_UI_message_buttons_t buttons;
+  memset(&buttons, 0, sizeof buttons);
+  buttons.button1 = true;
+  buttons.button2 = true;
+  buttons.label1 = "YES";
+  buttons.label2 = "NO";
+  buttons.response1 = 1;
+  buttons.response2 = 2;
+  int response = 0;
+  if (UF_CALL(UF_UI_message_dialog(title, UF_UI_MESSAGE_WARNING, lines, 1, false, &buttons, &response)) != 0) return 0;
+  return response == 1;
+}
+
+int MY_export_part_name_is_loaded(const char *path) {
+  const char *file = strrchr(path, '\\');
+  file = file ? file + 1 : path;
+  int n = UF_PART_ask_num_parts();
+  for (int i = 0; i < n; ++i) {
+    char name[MAX_FSPEC_SIZE + 1] = "";
+    if (UF_PART_ask_part_name(UF_PART_ask_nth_part(i), name) != 0) continue;
+    const char *other = strrchr(name, '\\');
+    if (!other) other = strrchr(name, '/');
+    other = other ? other + 1 : name;
+    if (strcasecmp(other, file) == 0) return 1;
+  }
+  return 0;
+}
+
+void MY_export_display_part_dir(char out[EXPORT_PATH_BUFSIZE]) {
+  char name[MAX_FSPEC_SIZE + 1] = "";
+  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name));
+  if (!MY_folder_of_chosen_path(name, out)) snprintf(out, EXPORT_PATH_BUFSIZE, "D:\\");
+}
+
+void MY_resave_parts_with_preview(char (*paths)[EXPORT_PATH_BUFSIZE], int count) {
+  tag_t shown = UF_PART_ask_display_part();
+  for (int i = 0; i < count; ++i) {
+    if (UF_PART_is_loaded(paths[i]) != 0) continue;
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    if (UF_CALL(UF_PART_open(paths[i], &part, &status)) == 0 && part != NULL_TAG) {
+      UF_CALL(uc6432("", 2));   // the preview shows the whole of it
+      UF_CALL(UF_PART_save());
+      UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
+    }
+    UF_PART_free_load_status(&status);
+  }
+  if (shown != NULL_TAG) UF_CALL(UF_PART_set_display_part(shown));
+}

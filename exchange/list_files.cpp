@@ -1,0 +1,230 @@
+// List files for outside EDM programs: a .jmml block, an icam .ini section,
+// or an .ini file per electrode. Lines are written with Windows line ends;
+// a file is made beside its place and put there when complete.
+#define UF_CALL_SOURCE "exchange_core"
+
+#include <stdarg.h>
+#include <stdlib.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "exchange.h"
+#include "kx_win.h"
+#include "my_func.h"
+
+namespace {
+
+// Catalogue texts _01 to _23 and the default gap texts, read once per load.
+char s_texts[23][FRAME_TEXT_BUFSIZE];
+char s_defaults[6][EXPORT_DESCR_BUFSIZE];   // rough, middle, finish gap; rough, middle, finish count
+int s_loaded = 0;
+
+int load_texts(const char *catalogue) {
+  if (s_loaded) return 1;
+  for (int i = 0; i < 20; ++i) {
+    char key[48];
+    snprintf(key, sizeof key, "output_other_wg_forma_%02d:", i + 1);
+    if (!read_lang_text(key, s_texts[i], catalogue)) return 0;
+  }
+  static const char *const kKeys[] = {"elec_rough_space:",  "elec_middle_space:",  "elec_finish_space:",
+                                      "elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
+  for (int i = 0; i < 6; ++i) {
+    char value[FRAME_TEXT_BUFSIZE];
+    if (!read_config_value_char(kKeys[i], value, FRAME_CONF_DIR "\\config.def")) return 0;
+    snprintf(s_defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
+  }
+  s_loaded = 1;
+  return 1;
+}
+
+// Catalogue text _NN (1-based); the messages _21 to _23 are read on use.
+const char *text(int n) { return s_texts[n - 1]; }
+
+void show_message_key(int n, const char *catalogue) {
+  char key[48], t[FRAME_TEXT_BUFSIZE];
+  snprintf(key, sizeof key, "output_other_wg_forma_%02d:", n);
+  if (read_lang_text(key, t, catalogue)) MY_show_message(t);
+}
+
+// Formatted text to the file with each "\n" written as CR LF.
+void put(FILE *f, const char *format, ...) {
+  char line[4 * EXPORT_PATH_BUFSIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  for (const char *p = line; *p; ++p) {
+    if (*p == '\n') fputc('\r', f);
+    fputc(*p, f);
+  }
+}
+
+void sizes_trimmed(const double sizes[3], char out[3][256]) {
+  for (int k = 0; k < 3; ++k) format_real_trim(sizes[k], out[k]);
+}
+
+// An icam line: key=gap*count from the record or the defaults.
+void icam_gap_line(FILE *f, const char *key, const spark_attr_record *a, int which) {
+  const double gaps[3] = {a->rough_space, a->middle_space, a->finish_space};
+  const int counts[3] = {a->rough_number, a->middle_number, a->finish_number};
+  if (a->have_rough_number) {
+    if (counts[which] > 0) {
+      char g[256];
+      put(f, "%s=%s*%d\n", key, format_real_trim(gaps[which], g), counts[which]);
+    } else {
+      put(f, "%s=0*0\n", key);
+    }
+  } else if (strcmp(s_defaults[3 + which], "0") == 0) {
+    put(f, "%s=0*0\n", key);
+  } else {
+    put(f, "%s=%s*%s\n", key, s_defaults[which], s_defaults[3 + which]);
+  }
+}
+
+}  // namespace
+
+void MY_list_gap_fields(const spark_attr_record *a, char defaults[6][EXPORT_DESCR_BUFSIZE], char *out, size_t size) {
+  const double gaps[3] = {a->rough_space, a->middle_space, a->finish_space};
+  const int counts[3] = {a->rough_number, a->middle_number, a->finish_number};
+  out[0] = '\0';
+  size_t used = 0;
+  for (int i = 0; i < 3; ++i) {
+    bool last = i == 2;
+    char pair[128];
+    if (a->have_rough_number) {
+      char g[256];
+      if (counts[i] > 0)
+        snprintf(pair, sizeof pair, last ? "%d,%s" : "%d,%s,", counts[i], format_real_trim(gaps[i], g));
+      else
+        snprintf(pair, sizeof pair, "%s", last ? "," : ",,");
+    } else if (strcmp(defaults[3 + i], "0") == 0) {
+      snprintf(pair, sizeof pair, "%s", last ? "," : ",,");
+    } else {
+      snprintf(pair, sizeof pair, last ? "%s,%s" : "%s,%s,", defaults[3 + i], defaults[i]);
+    }
+    int n = snprintf(out + used, size - used, "%s", pair);
+    if (n < 0 || static_cast<size_t>(n) >= size - used) return;
+    used += static_cast<size_t>(n);
+  }
+}
+
+FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]) {
+  int n = snprintf(temp_path, EXPORT_PATH_BUFSIZE, "%s.kxtmp%d", path, static_cast<int>(getpid()));
+  if (n <= 0 || n >= EXPORT_PATH_BUFSIZE) return nullptr;
+  return kx_fopen(temp_path, "wb");
+}
+
+int MY_list_file_commit(FILE *file, const char *temp_path, const char *path) {
+  int ok = !ferror(file);
+  if (fclose(file) != 0) ok = 0;
+  if (ok && kx_rename(temp_path, path) == 0) return 1;
+  kx_remove(temp_path);
+  return 0;
+}
+
+void output_other_wg_forma(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
+                           const double sizes[3], const char *list_path, FILE *shared) {
+  if (!load_texts(s->catalogue)) return;
+  if (!list_path || !list_path[0]) {
+    show_message_key(21, s->catalogue);
+    return;
+  }
+  // An entry names a file only once it exists: a failed write leaves no
+  // entry behind that points at nothing.
+  char mould[EXPORT_PATH_BUFSIZE];
+  const char *ext = s->iges ? "igs" : s->step ? "stp" : s->xt ? "x_t" : s->part ? "prt" : "igs";
+  if (!MY_replace_extension(list_path, ext, mould)) return;
+  if (!MY_file_exists(mould)) {
+    char line[2 * EXPORT_PATH_BUFSIZE];
+    snprintf(line, sizeof line, "\n文件 %s 没有写成, 列表中不写入 %s 的条目!", mould, name);
+    MY_write_listing_window(line);
+    return;
+  }
+  char own_path[EXPORT_PATH_BUFSIZE], temp[EXPORT_PATH_BUFSIZE];
+  char trimmed[3][256];
+  sizes_trimmed(sizes, trimmed);
+  if (s->kind == 1) {
+    FILE *f = shared;
+    if (!f) {
+      if (!MY_replace_extension(list_path, "jmml", own_path) || !(f = MY_list_file_open(own_path, temp))) {
+        show_message_key(22, s->catalogue);
+        return;
+      }
+    }
+    char gaps[256];
+    MY_list_gap_fields(attrs, s_defaults, gaps, sizeof gaps);
+    put(f, "[START]\n");
+    put(f, "MOLD_TYPE=2\n");
+    put(f, "MOLD_PATH=%s\n", mould);
+    put(f, "ELECTRODE_NAME=%s\n", name);
+    put(f, "ELECTRODE_EDM_POINT=\n");
+    put(f, "ELECTRODE_RSF=%s\n", gaps);
+    put(f, "ELECTRODE_MATERIAL=%s\n", attrs->mat_name[0] ? attrs->mat_name : text(20));
+    put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", trimmed[0], trimmed[1], trimmed[2]);
+    put(f, "ELECTRODE_NOTE=%s\n", attrs->have_elec_note ? attrs->elec_note : "");
+    put(f, "[END]\n");
+    if (shared)
+      put(f, "\n\n");
+    else if (!MY_list_file_commit(f, temp, own_path))
+      show_message_key(22, s->catalogue);
+    return;
+  }
+  if (s->kind == 2) {
+    if (!shared) return;
+    if (s->icam_header_pending && *s->icam_header_pending) {
+      put(shared, "[%s]\n", text(1));
+      put(shared, "%s\n", text(2));
+      put(shared, "%s=%d\n", text(3), s->item_count);
+      put(shared, "\n");
+      *s->icam_header_pending = 0;
+    }
+    char two[3][256];
+    for (int k = 0; k < 3; ++k) format_real_2dp(sizes[k], two[k]);
+    put(shared, "[%s]\n", name);
+    for (int which = 0; which < 3; ++which) icam_gap_line(shared, text(4 + which), attrs, which);
+    put(shared, "%s=%s*%s*%s\n", text(7), two[0], two[1], two[2]);
+    put(shared, "\n");
+    return;
+  }
+  if (s->kind == 3) {
+    FILE *f = nullptr;
+    if (!MY_replace_extension(list_path, "ini", own_path) || !(f = MY_list_file_open(own_path, temp))) {
+      show_message_key(23, s->catalogue);
+      return;
+    }
+    char gaps[256];
+    MY_list_gap_fields(attrs, s_defaults, gaps, sizeof gaps);
+    put(f, "[%s]\n", text(8));
+    put(f, "%s=%s\n", text(9), name);
+    put(f, "%s=%s*%s*%s\n", text(10), trimmed[0], trimmed[1], trimmed[2]);
+    put(f, "%s%s\n", text(11), gaps);
+    bool complete = true;
+    if (attrs->mat_name[0]) {
+      put(f, "%s=%s\n", text(12), attrs->mat_name);
+    } else {
+      material_entry *head = nullptr;
+      if (!read_mat_densit(&head)) {
+        complete = false;   // the entry stops here
+      } else if (head) {
+        put(f, "%s=%s\n", text(12), head->name);
+      } else {
+        put(f, "%s\n", text(13));
+      }
+      while (head) {
+        material_entry *next = head->next;
+        free(head);
+        head = next;
+      }
+    }
+    if (complete) {
+      put(f, "%s=%s\n", text(14), attrs->mach_type);
+      put(f, "%s=%s\n", text(15), attrs->technology_type);
+      put(f, "%s=%s\n", text(16), attrs->have_elec_note ? attrs->elec_note : "");
+      put(f, "[%s]\n", text(17));
+      put(f, "%s=%s\n", text(18), attrs->new_or_modify_modl);
+      put(f, "%s=%s\n", text(19), attrs->again_mach);
+    }
+    if (!MY_list_file_commit(f, temp, own_path)) show_message_key(23, s->catalogue);
+  }
+}

@@ -1,0 +1,550 @@
+/* Writes mould parts one per file: every picked solid (or a copy of it)
+   turned onto its marked machining axis or half a turn about Y, placed with
+   its box centre or a corner at the origin and its top or bottom at a
+   height, as a part file, IGES, STEP and binary STL, named after the solid
+   or numbered; its PART_ information goes along into the written part.
+
+   Entry points: ufusr, ufusr_ask_unload (unload at once).
+   Reads: D:\kx_conf\lang\workpiece_solo_files.txt, D:\kx_conf\config.def,
+   D:\kx_conf\temp\workpiece_solo_files.dat. Writes the state file after
+   OK, and the exported files. */
+#define UF_CALL_SOURCE "workpiece_solo_files"
+
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "workpiece_solo_files_dlg_items.h"
+#include "elec_base_module.h"
+#include "exchange.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_trns.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define SOURCE UF_CALL_SOURCE
+#define CATALOGUE FRAME_LANG_DIR "\\workpiece_solo_files.txt"
+#define CONFIG FRAME_CONF_DIR "\\config.def"
+#define CREDIT "( Kelto software, kelto@kelto.cn )"
+#define NO_XT_TEXT "本系统不能写 Parasolid 文本文件 (x_t), 请选择 PRT, IGES 或 STEP 格式!"
+
+/* ---- the dialog-state record, 56 bytes as stored ---- */
+
+typedef struct workpiece_export_state {
+  int naming;        /* RADIO_0: 0 object names, 1 numbered */
+  int rotate_solid;  /* OPTION_5 */
+  int to_origin;     /* OPTION_4: 0 none, 1..10 */
+  int reserved;      /* written as 0 */
+  int write_part;    /* TOGGLE_5 */
+  int write_xt;      /* TOGGLE_6 */
+  int write_iges;    /* TOGGLE_10 */
+  int write_step;    /* TOGGLE_11 */
+  int write_stl;     /* TOGGLE_8 */
+  int one_per_name;  /* TOGGLE_3 */
+  int copy_solid;    /* TOGGLE_9 */
+  int step_protocol; /* OPTION_13 */
+  double z_level;    /* REAL_3 */
+} workpiece_export_state;
+static_assert(sizeof(workpiece_export_state) == 56, "the stored record is 56 bytes");
+static_assert(offsetof(workpiece_export_state, z_level) == 48, "offset of REAL_3");
+
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kStateFields[] = {
+    MY_INT_FIELD(WORKPIECE_SOLO_FILES_RADIO_0, workpiece_export_state, naming, 0, 1, 0, 0),
+    MY_INT_FIELD(WORKPIECE_SOLO_FILES_OPTION_5, workpiece_export_state, rotate_solid, 0, 1, 0, 0),
+    MY_INT_FIELD(WORKPIECE_SOLO_FILES_OPTION_4, workpiece_export_state, to_origin, 0, 10, 1, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_5, workpiece_export_state, write_part, 1, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_6, workpiece_export_state, write_xt, 0, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_10, workpiece_export_state, write_iges, 0, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_11, workpiece_export_state, write_step, 0, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_8, workpiece_export_state, write_stl, 0, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_3, workpiece_export_state, one_per_name, 1, 0),
+    MY_TOGGLE_FIELD(WORKPIECE_SOLO_FILES_TOGGLE_9, workpiece_export_state, copy_solid, 1, 0),
+    MY_INT_FIELD(WORKPIECE_SOLO_FILES_OPTION_13, workpiece_export_state, step_protocol, 0, 1, 0, 0),
+    MY_REAL_FIELD(WORKPIECE_SOLO_FILES_REAL_3, workpiece_export_state, z_level, -1.0e6, 1.0e6, 0.0, 0),
+};
+#define STATE_FIELD_COUNT ((int)(sizeof kStateFields / sizeof kStateFields[0]))
+
+static const workpiece_export_state kDefaults = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0.0};
+
+/* The mould-part information carried from a solid to its written part. */
+typedef struct workpiece_info_record {
+  int count;
+  double length, width, height;
+  char texts[15][80];   /* by kTextTitles; [1] is the object name */
+} workpiece_info_record;
+
+/* Text fields, in the writer's order; NULL marks the object name. */
+static const char *const kTextTitles[15] = {
+    "PART_PROJECT_NO", NULL,           "PART_MAT_CODE",      "PART_REMARKS",      "PART_SHAPE",
+    "PART_PART_TYPE",  "PART_PART_MAT", "PART_RULED_SURFACE", "PART_AGAIN_MACH",   "PART_IS_STANDARD_PARTS",
+    "PART_IS_QUENCH",  "MAT_HARDNESS",  "PART_UNIT",          "PART_ADDITIONAL_1", "PART_ADDITIONAL_2"};
+
+typedef struct workpiece_run {
+  workpiece_export_state s;
+  char start_name[EXPORT_START_NAME_BUFSIZE];
+  int bridge;
+  char folder[EXPORT_PATH_BUFSIZE];
+  char input_part[EXPORT_PATH_BUFSIZE];
+  char prefix[EXPORT_START_NAME_BUFSIZE];
+  int start_number;
+  translator_log_list logs;
+  export_guard guard;
+} workpiece_run;
+
+static workpiece_run s_run;
+static MY_dlg_record s_record = {SOURCE, kStateFields, STATE_FIELD_COUNT, &s_run.s, sizeof s_run.s, 0};
+
+enum { TEXT_COUNT = 13 };
+static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
+static const char *txt(int n) { return s_texts[n - 1]; }
+
+static int read_texts(int first, int last) {
+  for (int n = first; n <= last; ++n) {
+    char key[16];
+    snprintf(key, sizeof key, "ufusr_%02d:", n);
+    if (!read_lang_text(key, s_texts[n - 1], CATALOGUE)) return 0;
+  }
+  return 1;
+}
+
+static int name_of(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
+  name[0] = '\0';
+  return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
+}
+
+/* ---- carrying the information ---- */
+
+static void read_workpiece_info(tag_t solid, workpiece_info_record *rec) {
+  memset(rec, 0, sizeof *rec);
+  rec->count = 1;
+  read_obj_int_att(solid, "PART_COUNT", &rec->count);
+  read_obj_real_att(solid, "PART_LEN", &rec->length);
+  read_obj_real_att(solid, "PART_WIDTH", &rec->width);
+  read_obj_real_att(solid, "PART_HEIGHT", &rec->height);
+  for (int i = 0; i < 15; ++i) {
+    if (kTextTitles[i])
+      read_obj_string_att_sized(solid, kTextTitles[i], rec->texts[i], sizeof rec->texts[i]);
+    else
+      name_of(solid, rec->texts[i]);
+  }
+}
+
+static void write_workpiece_info(tag_t solid, const workpiece_info_record *rec) {
+  // Project number, name and material code first, then the numbers, then
+  // the other texts, each only when it holds something.
+  for (int i = 0; i < 3; ++i) {
+    if (!rec->texts[i][0]) continue;
+    if (kTextTitles[i])
+      set_obj_string_att(solid, kTextTitles[i], rec->texts[i]);
+    else
+      UF_CALL(UF_OBJ_set_name(solid, rec->texts[i]));
+  }
+  if (rec->count != 0) MY_set_obj_int_attr(solid, "PART_COUNT", rec->count);
+  if (rec->length != 0.0) set_obj_real_attr(solid, "PART_LEN", rec->length);
+  if (rec->width != 0.0) set_obj_real_attr(solid, "PART_WIDTH", rec->width);
+  if (rec->height != 0.0) set_obj_real_attr(solid, "PART_HEIGHT", rec->height);
+  for (int i = 3; i < 15; ++i)
+    if (rec->texts[i][0]) set_obj_string_att(solid, kTextTitles[i], rec->texts[i]);
+}
+
+/* ---- dialog callbacks ---- */
+
+static int load_workpiece_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+  MY_dlg_record_forget(&s_record);
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("workpiece_solo_files", 0, path);
+  if (!MY_dlg_record_read_file(path, &s_record)) s_run.s = kDefaults;
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_SOLO_FILES_STR_1, "");
+  UF_STYLER_item_value_type_t cue;
+  memset(&cue, 0, sizeof cue);
+  cue.item_id = UF_STYLER_DIALOG_INDEX;
+  cue.item_attr = UF_STYLER_CUE;
+  cue.indicator = UF_STYLER_STRING_VALUE;
+  cue.value.string = const_cast<char *>(CREDIT);
+  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* 0 after the message of the first problem (the dialog stays). */
+static int workpiece_values_acceptable(int dialog_id) {
+  char t[4][FRAME_TEXT_BUFSIZE];
+  static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
+  for (int i = 0; i < 4; ++i)
+    if (!read_lang_text(kKeys[i], t[i], CATALOGUE)) return 1;
+  char start[FRAME_DIALOG_TEXT_MAX];
+  MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_SOLO_FILES_STR_1, start, sizeof start);
+  const workpiece_export_state *s = &s_run.s;
+  if (s->naming == 1) {
+    size_t n = strlen(start);
+    if (n == 0) return MY_show_message(t[0]), 0;
+    if (start[n - 1] < '0' || start[n - 1] > '9') return MY_show_message(t[1]), 0;
+    if (strchr(start, '.')) return MY_show_message(t[2]), 0;
+    if (n >= sizeof s_run.start_name) return MY_show_message("起始名称太长, 最多31个字符!"), 0;
+    if (!MY_export_name_is_safe(start)) return MY_show_unsafe_name(start), 0;
+  }
+  if (!s->write_part && !s->write_xt && !s->write_iges && !s->write_step) return MY_show_message(t[3]), 0;
+  if (s->write_xt) return MY_show_message(NO_XT_TEXT), 0;
+  snprintf(s_run.start_name, sizeof s_run.start_name, "%.31s", start);
+  return 1;
+}
+
+static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+  int leave = MY_dlg_record_from_dialog(dialog_id, &s_record) && workpiece_values_acceptable(dialog_id);
+  if (leave) {
+    char path[FRAME_PATH_BUFSIZE];
+    MY_dialog_state_path("workpiece_solo_files", 0, path);
+    s_run.s.reserved = 0;
+    MY_dlg_record_write_file(path, &s_record, "写默认值错误!");
+  }
+  UF_CALL(UF_terminate());
+  return leave ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+/* item, reason, callback */
+static UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_workpiece_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
+    {NULL, 0, NULL},
+};
+
+static int show_workpiece_dialog(void) {
+  int response = 0;
+  int rc = UF_STYLER_create_dialog(WORKPIECE_SOLO_FILES_DIALOG, kCallbacks, 4, NULL, &response);
+  if (rc != 0) {
+    show_fail_status(rc);
+    return 0;
+  }
+  return response == UF_UI_DIALOG_OK;
+}
+
+/* ---- names ---- */
+
+/* The stem of a solid's files ("folder + name" or "folder + prefix +
+   number"); 0 after the message of a solid without a usable name. */
+static int solid_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_PATH_BUFSIZE]) {
+  int n;
+  if (s_run.s.naming == 0) {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (!name_of(solid, name)) {
+      UF_DISP_set_highlight(solid, 1);
+      MY_show_message(txt(check_pass ? 4 : 7));
+      return 0;
+    }
+    if (!MY_export_name_is_safe(name)) {
+      UF_DISP_set_highlight(solid, 1);
+      MY_show_unsafe_name(name);
+      return 0;
+    }
+    n = snprintf(stem, EXPORT_PATH_BUFSIZE, "%s%s", s_run.folder, name);
+  } else {
+    n = snprintf(stem, EXPORT_PATH_BUFSIZE, "%s%s%d", s_run.folder, s_run.prefix, s_run.start_number + index);
+  }
+  if (n <= 0 || n >= EXPORT_PATH_BUFSIZE - 16) {
+    MY_show_message("导出文件的路径太长!");
+    return 0;
+  }
+  return 1;
+}
+
+/* The questions before anything is written; 0 ends the run. */
+static int check_pass(const tag_t *solids, int count) {
+  for (int i = 0; i < count; ++i) {
+    char stem[EXPORT_PATH_BUFSIZE], name[EXPORT_PATH_BUFSIZE], free_name[EXPORT_PATH_BUFSIZE];
+    if (!solid_stem(solids[i], i, 1, stem)) return 0;
+    snprintf(name, sizeof name, "%.500s.prt", stem);
+    int variant = 0;
+    if (!MY_first_free_name(stem, "prt", NULL, free_name, &variant)) return 0;
+    if (variant > 0) {
+      char question[2 * EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
+      snprintf(question, sizeof question, "%.511s  %.255s\n%.511s%.255s", name, txt(5), free_name, txt(6));
+      if (!MY_export_ask_yes_no("", question)) return 0;
+    }
+    if (MY_export_part_name_is_loaded(free_name)) {
+      const char *file = strrchr(free_name, '\\');
+      char message[EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
+      snprintf(message, sizeof message, "%.255s: %.511s %.255s", txt(12), file ? file + 1 : free_name, txt(13));
+      MY_show_message(message);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+/* ---- turning and placing ---- */
+
+/* Half a turn about Y through the box centre. */
+static int part_rotate_solid(tag_t solid, const double min[3], const double max[3]) {
+  const double centre[3] = {(min[0] + max[0]) / 2, (min[1] + max[1]) / 2, (min[2] + max[2]) / 2};
+  const double axis[3] = {0, 1, 0};
+  double degrees = 180, m[12];
+  int status = 0;
+  uf5945(centre, axis, &degrees, m, &status);
+  if (status != 0) {
+    char t[FRAME_TEXT_BUFSIZE];
+    if (read_lang_text("part_rotate_solid_01:", t, CATALOGUE)) MY_show_message(t);
+    return 0;
+  }
+  int n = 1, move = 1, layer = 0, trace = 2;
+  tag_t objects[1] = {solid};
+  uf5947(m, objects, &n, &move, &layer, &trace, NULL, NULL, &status);
+  if (status != 0) {
+    char t[FRAME_TEXT_BUFSIZE], number[32];
+    if (read_lang_text("part_rotate_solid_02:", t, CATALOGUE)) MY_show_message(t);
+    snprintf(number, sizeof number, "%d", status);
+    MY_show_message(number);
+    return 0;
+  }
+  return 1;
+}
+
+/* The translation of the placement table for the box. */
+static void placement(int to_origin, double z_level, const double min[3], const double max[3], double t[3]) {
+  const double cx = (min[0] + max[0]) / 2, cy = (min[1] + max[1]) / 2;
+  // OPTION_4: X, Y of the corner (0 centre, -1 min, 1 max) and Z at the top (1) or bottom (0).
+  static const int kRows[11][3] = {
+      {0, 0, 0},                                  // 0: none
+      {0, 0, 1},   {0, 0, 0},                      // 1, 2: centre
+      {1, 1, 1},   {-1, 1, 1},  {-1, -1, 1}, {1, -1, 1},   // 3..6: corners, top
+      {1, 1, 0},   {-1, 1, 0},  {-1, -1, 0}, {1, -1, 0},   // 7..10: corners, bottom
+  };
+  t[0] = t[1] = t[2] = 0;
+  if (to_origin < 1 || to_origin > 10) return;
+  const int *r = kRows[to_origin];
+  t[0] = r[0] == 0 ? -cx : r[0] > 0 ? -max[0] : -min[0];
+  t[1] = r[1] == 0 ? -cy : r[1] > 0 ? -max[1] : -min[1];
+  t[2] = z_level - (r[2] ? max[2] : min[2]);
+}
+
+/* Turns and places one solid as the dialog says; 0 ends the run. */
+static int turn_and_place(tag_t solid) {
+  const workpiece_export_state *s = &s_run.s;
+  if (s->to_origin == 0 && s->rotate_solid == 0 && s->z_level == 0.0) return 1;
+  double min[3], max[3];
+  if (!MY_solid_box_dist_method(solid, min, max)) return 0;
+  double t[3] = {0, 0, 0};
+  if (s->to_origin != 0) {
+    int marked = 0;
+    if (read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) && marked != 0) {
+      tag_t objects[1] = {solid};
+      if (!MY_turn_by_face_axis(solid, objects, 1, CATALOGUE, NULL)) return 0;
+      if (!MY_solid_box_dist_method(solid, min, max)) return 0;
+    } else if (s->rotate_solid == 1) {
+      if (!part_rotate_solid(solid, min, max)) return 0;
+    }
+    placement(s->to_origin, s->z_level, min, max, t);
+  } else if (s->z_level != 0.0) {
+    t[2] = s->z_level;
+  } else {
+    return 1;
+  }
+  tag_t objects[1] = {solid};
+  return MY_move_objects(objects, 1, t);
+}
+
+/* ---- writing ---- */
+
+/* IGES and STEP of the body through the bridge, each base into the logs. */
+static void write_neutral(tag_t body, const char *stem) {
+  const int on[2] = {s_run.s.write_iges, s_run.s.write_step};
+  for (int kind = 0; kind < 2; ++kind) {
+    if (!on[kind]) continue;
+    tag_t objects[1] = {body};
+    bind_neutral_cad_writer(objects, 1, stem, s_run.input_part, kind, s_run.s.step_protocol);
+    MY_translator_logs_add(&s_run.logs, stem);
+  }
+}
+
+/* The listing lines of a solid's files, each named as written or not. */
+static void list_written(const char *part_path, const char *stem, const char *stl_path) {
+  char line[EXPORT_PATH_BUFSIZE + 32];
+  const char *files[4] = {s_run.s.write_part ? part_path : NULL, NULL, NULL, s_run.s.write_stl ? stl_path : NULL};
+  char iges[EXPORT_PATH_BUFSIZE], step[EXPORT_PATH_BUFSIZE];
+  snprintf(iges, sizeof iges, "%.500s.igs", stem);
+  snprintf(step, sizeof step, "%.500s.stp", stem);
+  if (s_run.s.write_iges) files[1] = iges;
+  if (s_run.s.write_step) files[2] = step;
+  for (const char *f : files) {
+    if (!f) continue;
+    snprintf(line, sizeof line, MY_file_exists(f) ? "\n%.500s" : "\n%.500s  没有写成!", f);
+    MY_write_listing_window(line);
+  }
+}
+
+/* The written part opened, its first solid body turned, placed, named and
+   given the information, IGES and STEP written from it, saved and closed;
+   0 ends the run. */
+static int finish_written_part(const char *path, const workpiece_info_record *info, const char *stem) {
+  tag_t shown = UF_PART_ask_display_part();
+  if (shown == NULL_TAG) {
+    MY_show_message("display_part is null!");
+    return 0;
+  }
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  int rc = UF_CALL(UF_PART_open(path, &part, &status));
+  UF_PART_free_load_status(&status);
+  if (rc != 0 || part == NULL_TAG) return 0;
+  tag_t body = NULL_TAG;
+  while ((body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) != NULL_TAG) {
+    int type = 0, subtype = 0, body_type = 0;
+    UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
+    if (subtype == 0 && UF_MODL_ask_body_type(body, &body_type) == 0 && body_type == UF_MODL_SOLID_BODY) break;
+  }
+  int ok = body != NULL_TAG && (s_run.s.to_origin == 0 || turn_and_place(body));
+  if (ok) {
+    write_workpiece_info(body, info);
+    if (s_run.bridge) write_neutral(body, stem);
+    ok = UF_CALL(UF_PART_save()) == 0;
+  }
+  // Closed unsaved when the turn or the move failed.
+  UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
+  UF_CALL(UF_PART_set_display_part(shown));
+  return ok;
+}
+
+/* One solid's files; 0 ends the run. */
+static int export_solid(tag_t solid, int index) {
+  char stem[EXPORT_PATH_BUFSIZE], part_path[EXPORT_PATH_BUFSIZE], stl_path[EXPORT_PATH_BUFSIZE];
+  if (!solid_stem(solid, index, 0, stem)) return 0;
+  if (s_run.s.write_part) {
+    if (!MY_first_free_name(stem, "prt", NULL, part_path, NULL)) return 0;
+  } else {
+    char work[EXPORT_PATH_BUFSIZE + 8];
+    snprintf(work, sizeof work, "%.500s_kx_", stem);
+    char work_prt[EXPORT_PATH_BUFSIZE + 16];
+    snprintf(work_prt, sizeof work_prt, "%s.prt", work);
+    kx_remove(work_prt);
+    if (!MY_first_free_name(work, "prt", NULL, part_path, NULL)) return 0;
+  }
+  snprintf(stl_path, sizeof stl_path, "%.500s.stl", stem);
+  workpiece_info_record info;
+  read_workpiece_info(solid, &info);
+  if (!s_run.s.copy_solid && s_run.s.write_part) {
+    tag_t objects[1] = {solid};
+    if (!write_part_file(objects, 1, part_path)) return 0;
+    if (!finish_written_part(part_path, &info, stem)) return 0;
+    list_written(part_path, stem, stl_path);
+    return 1;
+  }
+  tag_t copy = NULL_TAG;
+  const double zero[3] = {0, 0, 0};
+  tag_t sources[1] = {solid};
+  if (!elec_pw_tran_more_solid(sources, &copy, zero, 1, 2)) return 0;
+  MY_export_guard_add_copy(&s_run.guard, copy);
+  write_workpiece_info(copy, &info);
+  if (!turn_and_place(copy)) return 0;
+  tag_t objects[1] = {copy};
+  if (s_run.s.write_part || !s_run.bridge)
+    if (!write_part_file(objects, 1, part_path)) return 0;
+  if (s_run.bridge) {
+    write_neutral(copy, stem);
+  } else {
+    // Below the bridge's releases the batch translators of the written part.
+    if (s_run.s.write_iges) MY_translate_like_batch(0, part_path, stem, objects, 1);
+    if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, objects, 1);
+    if (s_run.s.write_iges || s_run.s.write_step) MY_translator_logs_add(&s_run.logs, stem);
+  }
+  if (s_run.s.write_stl) MY_write_stl_file(objects, 1, stl_path, s_run.guard.temp_csys);
+  MY_export_guard_delete_copies(&s_run.guard);
+  if (!s_run.s.write_part) kx_remove(part_path);
+  list_written(part_path, stem, stl_path);
+  return 1;
+}
+
+/* The run after OK. */
+static void export_workpieces(void) {
+  tag_t *solids = NULL;
+  int count = 0;
+  int ok = s_run.s.one_per_name ? remove_same_nam_plain(&solids, &count, txt(2), CATALOGUE)
+                                : MY_select_solids(&solids, &count, txt(2));
+  if (!ok || count == 0) {
+    if (solids) UF_free(solids);
+    return;
+  }
+  char dir[EXPORT_PATH_BUFSIZE];
+  MY_export_display_part_dir(dir);
+  char prompt[FRAME_TEXT_BUFSIZE + 64], default_name[EXPORT_PATH_BUFSIZE + 8], chosen[MAX_FSPEC_SIZE + 1] = "";
+  snprintf(prompt, sizeof prompt, "%.40s%s", txt(3), CREDIT);
+  snprintf(default_name, sizeof default_name, "%s1.prt", dir);
+  int response = 0;
+  if (UF_CALL(UF_UI_create_filebox(prompt, txt(10), "", default_name, chosen, &response)) != 0 ||
+      response != UF_UI_DIALOG_OK)
+    return UF_free(solids);
+  if (!MY_folder_of_chosen_path(chosen, s_run.folder)) {
+    MY_show_message("请在要导出到的文件夹中选一个文件名 (只用它的文件夹)!");
+    return UF_free(solids);
+  }
+  if (kx_access(s_run.folder, 0) != 0) {
+    char message[EXPORT_PATH_BUFSIZE + 64];
+    snprintf(message, sizeof message, "文件夹 %.500s 不存在!", s_run.folder);
+    MY_show_message(message);
+    return UF_free(solids);
+  }
+  char name[MAX_FSPEC_SIZE + 1] = "";
+  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name));
+  snprintf(s_run.input_part, sizeof s_run.input_part, "%s", name);
+  if (s_run.s.naming == 1 && !divide_elec_name_keep_zeros(s_run.start_name, s_run.prefix, &s_run.start_number))
+    return UF_free(solids);
+  if (s_run.s.write_part && !check_pass(solids, count)) return UF_free(solids);
+  if (s_run.s.write_part || s_run.s.write_iges || s_run.s.write_step || s_run.s.write_stl) {
+    UF_CALL(UF_UI_open_listing_window());
+    for (int i = 0; i < count; ++i)
+      if (!export_solid(solids[i], i)) return UF_free(solids);
+    char line[3 * FRAME_TEXT_BUFSIZE];
+    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(8), count, txt(9));
+    MY_write_listing_window(line);
+  }
+  UF_free(solids);
+  MY_show_message(txt(11));
+}
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  memset(&s_run, 0, sizeof s_run);
+  double flip = 0;
+  if (!read_texts(1, 11) || !read_config_value("require_export_elec_y_axis_rotate_180:", &flip, CONFIG))
+    return show_fail_status(UF_terminate());
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    MY_show_message(txt(1));
+    return show_fail_status(UF_terminate());
+  }
+  if (!restrict_nx_versio()) return show_fail_status(UF_terminate());
+  bridge_binding_record release;
+  memset(&release, 0, sizeof release);
+  MY_ask_nx_release_value(&release);
+  s_run.bridge = release.release >= 6.0;
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  if (MY_export_guard_begin(&s_run.guard)) {
+    UF_UNDO_mark_id_t mark = 0;
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+    if (show_workpiece_dialog() && read_texts(12, 13)) export_workpieces();
+  }
+  // Every end: the copies go, the WCS comes back, the logs are removed.
+  MY_export_guard_end(&s_run.guard);
+  MY_translator_logs_delete(&s_run.logs);
+  show_fail_status(UF_terminate());
+}

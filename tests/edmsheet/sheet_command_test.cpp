@@ -1,0 +1,264 @@
+// burn_sheet_composer run by kxrun on the sample insert: the state files the
+// dialog keeps (per release, and the Cancel file), the values a damaged or
+// short file opens with, the session left as found by every early end, and
+// a Cancel that leaves a part with its views as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kxtest.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The offsets at which two records differ, for readable failures.
+std::vector<size_t> differing(const std::string& a, const std::string& b) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) out.push_back(i);
+  return out;
+}
+
+int32_t int_at(const std::string& b, size_t at) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data()) + at;
+  return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void put_int(std::string& b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+struct SheetCommand : ::testing::Test {
+  kxtest::TempDir dir;
+  std::string conf, commands;
+  void SetUp() override {
+    conf = dir.file("conf");
+    fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+    // The command and the settings probe from one folder.
+    commands = dir.file("commands");
+    fs::create_directories(commands);
+    fs::create_symlink(kxtest::build_dir() + "/commands/burn_sheet_composer.so", commands + "/burn_sheet_composer.so");
+    fs::create_symlink(kxtest::build_dir() + "/test-commands/sheet_settings_probe.so",
+                       commands + "/sheet_settings_probe.so");
+  }
+  std::string state_file(const std::string& name) const { return conf + "/temp/" + name; }
+  kxtest::RunResult run(const std::string& answers, std::vector<std::string> extra = {},
+                        std::vector<std::string> run_commands = {"burn_sheet_composer"},
+                        const std::string& part = "") {
+    kxtest::write_file(dir.file("answers.txt"), answers);
+    std::vector<std::string> args = {"--commands", commands, "--conf", conf, "--part",
+                                     part.empty() ? kxtest::source_dir() + "/samples/insert.prt" : part,
+                                     "--answers", dir.file("answers.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), run_commands.begin(), run_commands.end());
+    return kxtest::run_kxrun(args);
+  }
+};
+
+TEST_F(SheetCommand, DialogValuesComeBackFromTheReleasesStateFile) {
+  auto first = run(
+      "set STR_5 3,5\nset INT_1 7\nset INT_2 9\nset INT_4 200\nset TOGGLE_67 on\nset CTOL_68 100\n"
+      "set TOGGLE_19 on\nset CTOL_EDM 10\nset RADIO_78 2\nok\n");
+  ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+  std::string saved = kxtest::read_file(state_file("burn_sheet_composer_12.dat"));
+  ASSERT_EQ(saved.size(), 1784u);
+  EXPECT_EQ(std::string(saved.c_str() + 767), "3,5");
+  EXPECT_EQ(int_at(saved, 1560), 7);
+  EXPECT_EQ(int_at(saved, 1564), 9);
+  EXPECT_EQ(int_at(saved, 1568), 200);
+  EXPECT_EQ(int_at(saved, 1652), 1);
+  EXPECT_EQ(int_at(saved, 1656), 100);
+  EXPECT_EQ(int_at(saved, 1620), 1);
+  EXPECT_EQ(int_at(saved, 1684), 2);
+  EXPECT_EQ(int_at(saved, 1720), 10);
+  EXPECT_FALSE(fs::exists(state_file("burn_sheet_composer.dat")));   // only Cancel writes it
+
+  // The second run opens with them: the insert colour and the workbook path
+  // are sensitive only because their switches came back on.
+  auto second = run("set CTOL_68 101\nset WIDE_S_20 D:\\x.xlsx\ncancel\n");
+  ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
+  std::string cancelled = kxtest::read_file(state_file("burn_sheet_composer.dat"));
+  ASSERT_EQ(cancelled.size(), 1784u);
+  // Cancel keeps the values the dialog opened with, not the ones typed. The
+  // insert number was emptied by the layer text's callback in the first run
+  // and is proposed again by the shop's fill rule (type 2: the part's name).
+  std::vector<size_t> refilled;
+  for (size_t i = 511; i < 511 + 6; ++i) refilled.push_back(i);
+  EXPECT_EQ(std::string(saved.c_str() + 511), "");
+  EXPECT_EQ(std::string(cancelled.c_str() + 511), "insert");
+  EXPECT_EQ(differing(cancelled, saved), refilled);
+  // The release's file holds what the dialog showed last.
+  std::string shown = kxtest::read_file(state_file("burn_sheet_composer_12.dat"));
+  EXPECT_EQ(int_at(shown, 1656), 101);
+
+  // Another release keeps a file of its own; this release's file and the
+  // Cancel file stay as they were.
+  auto other = run("set INT_1 3\nset INT_2 4\nok\n", {"--release", "NX V11.0.2"});
+  ASSERT_EQ(other.exit_code, 0) << other.out << other.err;
+  std::string eleven = kxtest::read_file(state_file("burn_sheet_composer_11.dat"));
+  ASSERT_EQ(eleven.size(), 1784u);
+  EXPECT_EQ(int_at(eleven, 1560), 3);
+  EXPECT_EQ(kxtest::read_file(state_file("burn_sheet_composer_12.dat")), shown);
+  EXPECT_EQ(differing(kxtest::read_file(state_file("burn_sheet_composer.dat")), cancelled), std::vector<size_t>{});
+}
+
+TEST_F(SheetCommand, DamagedShortAndLongStateFilesOpenSoundly) {
+  // A whole record first, then the damaged values in it.
+  ASSERT_EQ(run("ok\n").exit_code, 0);
+  const std::string whole = kxtest::read_file(state_file("burn_sheet_composer_12.dat"));
+  ASSERT_EQ(whole.size(), 1784u);
+  std::string damaged = whole;
+  put_int(damaged, 1656, 0);     // CTOL_68
+  put_int(damaged, 1684, 3);     // RADIO_78
+  put_int(damaged, 1648, 300);   // CTOL_64
+  put_int(damaged, 1600, 1);     // RADIO_10 always opens at 0
+  put_int(damaged, 1628, 12);    // INT_10, a sound value, kept
+  struct Case { const char* what; std::string file; int ctol_68, radio_78, ctol_64, radio_10, int_10; };
+  const Case cases[] = {
+      {"damaged values", damaged, 78, 0, 44, 0, 12},
+      {"a longer file gives its first record", damaged + std::string(60, '\x7f'), 78, 0, 44, 0, 12},
+      {"a short file gives the defaults", damaged.substr(0, 1000), 78, 1, 44, 0, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::write_file(state_file("burn_sheet_composer_12.dat"), c.file);
+    auto r = run("cancel\n");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    for (const char* name : {"burn_sheet_composer_12.dat", "burn_sheet_composer.dat"}) {
+      std::string opened = kxtest::read_file(state_file(name));
+      ASSERT_EQ(opened.size(), 1784u) << name;
+      EXPECT_EQ(int_at(opened, 1656), c.ctol_68) << name;
+      EXPECT_EQ(int_at(opened, 1684), c.radio_78) << name;   // the shop's hidden-line default is 1
+      EXPECT_EQ(int_at(opened, 1648), c.ctol_64) << name;
+      EXPECT_EQ(int_at(opened, 1628), c.int_10) << name;
+    }
+    EXPECT_EQ(int_at(kxtest::read_file(state_file("burn_sheet_composer_12.dat")), 1600), c.radio_10);
+  }
+}
+
+// The probe's line of settings in a transcript, in order.
+std::vector<std::string> settings_lines(const std::string& transcript) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while ((at = transcript.find("settings: ", at)) != std::string::npos) {
+    size_t end = transcript.find('\n', at);
+    out.push_back(transcript.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+TEST_F(SheetCommand, EveryEarlyEndLeavesTheSessionAsItFoundIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> extra;
+    std::function<void()> setup;
+    std::string shown;   // the end's message (UTF-8), or "" for the release guard's box
+  };
+  const Case cases[] = {
+      {"drafting application", {"--app", "drafting"}, [] {}, "请在建模模块下运行本命令"},
+      {"release beyond the guard", {"--release", "NX 3002"}, [] {}, "3000"},
+      {"key missing in auto_sys.def", {}, [&] { kxtest::write_file(conf + "/other_def/auto_sys.def", "# none\n"); },
+       "require_edm_draw_run_exe"},
+      {"default spark gaps missing", {},
+       [&] {
+         std::string def = kxtest::read_file(conf + "/config.def");
+         size_t at = def.find("elec_rough_space:");
+         ASSERT_NE(at, std::string::npos);
+         def.replace(at, 17, "no_rough_space:");
+         kxtest::write_file(conf + "/config.def", def);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(conf);
+    fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+    c.setup();
+    auto r = run("", c.extra, {"sheet_settings_probe", "burn_sheet_composer", "sheet_settings_probe"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    auto lines = settings_lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0], lines[1]) << r.out;
+    EXPECT_EQ(r.out.find("[dialog] open"), std::string::npos) << r.out;
+    if (!c.shown.empty()) {
+      EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(fs::exists(state_file("burn_sheet_composer_12.dat")));
+  }
+}
+
+TEST_F(SheetCommand, ARunGivesBackPreferencesAndLayout) {
+  auto r = run("set INT_1 2\nset INT_2 3\nset STR_5 1\nok\n", {},
+               {"sheet_settings_probe", "burn_sheet_composer", "sheet_settings_probe"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  auto lines = settings_lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  // The grid stays off and view updates suppressed, as the command leaves
+  // them; the preferences, the layout and its work view are those it found.
+  auto without = [](std::string s, const char* from, const char* to) {
+    size_t a = s.find(from), b = s.find(to);
+    return s.substr(0, a) + s.substr(b);
+  };
+  EXPECT_EQ(without(lines[0], "grid", "decimals"), without(lines[1], "grid", "decimals")) << r.out;
+  EXPECT_NE(lines[1].find("grid 0, view update suppressed 1"), std::string::npos) << lines[1];
+}
+
+TEST_F(SheetCommand, CancelLeavesAPartWithItsViewsAsItWas) {
+  // A first run leaves the part with the views and layout the host makes when
+  // they are first asked; a Cancel on that part changes nothing.
+  ASSERT_EQ(run("cancel\n", {"--save", dir.file("first.prt")}).exit_code, 0);
+  auto r = run("cancel\n", {"--save", dir.file("second.prt")}, {"burn_sheet_composer"}, dir.file("first.prt"));
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  auto dump = [&](const std::string& part) {
+    std::string d = kxtest::run_kxrun({"--dump", part}).out;
+    return d.substr(d.find('\n'));
+  };
+  EXPECT_EQ(dump(dir.file("first.prt")), dump(dir.file("second.prt")));
+  EXPECT_EQ(r.out.find("[message]"), std::string::npos) << r.out;
+}
+
+TEST_F(SheetCommand, AnEarlierWorkbookStaysUntilANewOneIsComplete) {
+  const std::string old_book = conf + "/temp/A1_edm_list.xlsx";
+  kxtest::write_file(old_book, "last run's list");
+  const std::string set_target = "set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\A1_edm_list.xlsx\n";
+  // Not YES: the dialog stays open; YES: the run goes on, and the old
+  // workbook is still there after a run that made none.
+  auto r = run(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\nok\nbutton NO\nok\nbutton YES\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("OK refused"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("没有生成任何图纸"), std::string::npos) << r.out;
+  EXPECT_EQ(kxtest::read_file(old_book), "last run's list");
+  EXPECT_TRUE(fs::directory_iterator(conf + "/temp") != fs::directory_iterator());
+  for (const auto& e : fs::directory_iterator(conf + "/temp"))
+    EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
+}
+
+TEST(SheetTemplate, TheShippedTemplateIsWhatItsGeneratorMakes) {
+  kxtest::TempDir dir;
+  auto made = kxtest::run_kxrun({"--new", "my_edm_A4_a.prt", "--save", dir.file("made.prt"), "make_edm_sheet_template"});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+  EXPECT_EQ(made.out.find("[message]"), std::string::npos) << made.out;
+  auto body = [](const std::string& part) {
+    std::string d = kxtest::run_kxrun({"--dump", part}).out;
+    return d.substr(d.find('\n'));
+  };
+  const std::string shipped = body(kxtest::source_dir() + "/conf/my_edm_A4_a.prt");
+  EXPECT_EQ(shipped, body(dir.file("made.prt"))) << "remake it with edmsheet/template/make-template.sh";
+  // The roles the sheet run looks for, each once.
+  for (const char* role : {"M_NAME_CODEBAR", "ELEC_NAME_CODEBAR", "R_COUNT_CODEBAR", "M_COUNT_CODEBAR",
+                           "F_COUNT_CODEBAR"}) {
+    size_t at = shipped.find(std::string("attr ") + role + " ");
+    ASSERT_NE(at, std::string::npos) << role;
+    EXPECT_EQ(shipped.find(std::string("attr ") + role + " ", at + 1), std::string::npos) << role;
+  }
+  EXPECT_NE(shipped.find("attr PART_CODE_BAR_WORD"), std::string::npos);
+  EXPECT_NE(shipped.find("type=45/"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+/* A test-only command that builds the scene of the trim and split commands
+   in the work part, on layer 1:
+     BLOCK: 100 x 60 x 40 (z 0..40) with a blind bore of diameter 20 at
+       (30, 30) from the top down to z 15; the bore's wall is the face BORE,
+       the block's top TOP_FACE;
+     PLATE: a separate plate x 80..130, y -10..70, z -5..50 beside the
+       block; its face at x 80 (normal -X) is PLATE_FACE;
+     WAVE: a sheet whose face WAVE runs across the block in x as a wave
+       (z 15..28) but only over y 10..50, so it does not cut the block
+       through until it is enlarged;
+     BALL: a separate sphere of radius 15 at (50, 30, 40); its face BALL_FACE.
+   Entry ufusr_cavity adds
+     CAVITY: a block x 150..190, y 0..40, z 0..20 with a pocket x 160..180,
+       y 10..30 from the top down to z 10; the pocket's vertical corner
+       edges at (160, 10) and (180, 30) are CORNER_A and CORNER_B, its floor
+       POCKET_FLOOR.
+   Entry ufusr_rib adds
+     RIBBED: a plate x 200..320, y 0..30, z 0..5 with a rib 100 x 3 x 10
+       along X on it (x 210..310, y 13.5..16.5); the rib's top is RIB_TOP.
+   Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0); entry
+   ufusr_hidden blanks BALL and puts PLATE on layer 20, made invisible;
+   entry ufusr_plain leaves every body without features. */
+#include <math.h>
+#include <stdio.h>
+
+#include "kx_win.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+
+static tag_t body_of(tag_t feature) {
+  tag_t body = NULL_TAG;
+  UF_MODL_ask_feat_body(feature, &body);
+  return body;
+}
+
+static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
+  char sizes[3][32];
+  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
+  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
+  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
+  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
+  double corner[3] = {x, y, z};
+  tag_t feature = NULL_TAG;
+  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
+  tag_t body = body_of(feature);
+  UF_OBJ_set_name(body, name);
+  return body;
+}
+
+/* The face of the body whose type matches and whose middle normal is n (or
+   any face of the type when n is NULL). */
+static tag_t face_of(tag_t body, int type, const double *n) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  tag_t found = NULL_TAG;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && found == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0, nd = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+    if (t != type) continue;
+    if (n == NULL || (fabs(d[0] - n[0]) < 1e-6 && fabs(d[1] - n[1]) < 1e-6 && fabs(d[2] - n[2]) < 1e-6)) found = f;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+/* Names the body's vertical edge at (x, y). */
+static void name_vertical_edge(tag_t body, double x, double y, const char *name) {
+  uf_list_p_t edges = NULL;
+  int count = 0;
+  UF_MODL_ask_body_edges(body, &edges);
+  UF_MODL_ask_list_count(edges, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t e = NULL_TAG;
+    double a[3], b[3];
+    int n = 0;
+    UF_MODL_ask_list_item(edges, i, &e);
+    UF_MODL_ask_edge_verts(e, a, b, &n);
+    if (n == 2 && fabs(a[0] - x) < 1e-6 && fabs(b[0] - x) < 1e-6 && fabs(a[1] - y) < 1e-6 &&
+        fabs(b[1] - y) < 1e-6)
+      UF_OBJ_set_name(e, name);
+  }
+  UF_MODL_delete_list(&edges);
+}
+
+/* The body's planar face facing +Z at height z. */
+static tag_t face_at_level(tag_t body, double z) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  tag_t found = NULL_TAG;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && found == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0, nd = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+    if (t == UF_MODL_PLANAR_FACE && d[2] > 0.99 && fabs(p[2] - z) < 1e-6) found = f;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+static void build_scene(void) {
+  tag_t block = block_at(0, 0, 0, 100, 60, 40, "BLOCK");
+  double up[3] = {0, 0, 1}, minus_x[3] = {-1, 0, 0};
+  UF_OBJ_set_name(face_of(block, UF_MODL_PLANAR_FACE, up), "TOP_FACE");
+  double bore_origin[3] = {30, 30, 15};
+  char height[] = "30", diameter[] = "20";
+  tag_t feature = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, bore_origin, height, diameter, up, &feature);
+  UF_MODL_subtract_bodies(block, body_of(feature));
+  UF_OBJ_set_name(face_of(block, UF_MODL_CYLINDRICAL_FACE, NULL), "BORE");
+
+  tag_t plate = block_at(80, -10, -5, 50, 80, 55, "PLATE");
+  UF_OBJ_set_name(face_of(plate, UF_MODL_PLANAR_FACE, minus_x), "PLATE_FACE");
+
+  UF_CURVE_pt_slope_crvatr_t points[5];
+  static const double xz[5][2] = {{-10, 20}, {20, 28}, {50, 15}, {80, 26}, {110, 20}};
+  for (int i = 0; i < 5; ++i) {
+    points[i].point[0] = xz[i][0];
+    points[i].point[1] = 10;
+    points[i].point[2] = xz[i][1];
+    points[i].slope_type = 0;
+    points[i].crvatr_type = 0;
+  }
+  tag_t spline = NULL_TAG;
+  UF_CURVE_create_spline_thru_pts(3, 0, 5, points, NULL, 0, &spline);
+  uf_list_p_t profile = NULL;
+  UF_MODL_create_list(&profile);
+  UF_MODL_put_list_item(profile, spline);
+  char low[] = "0", high[] = "40";
+  char *limits[2] = {low, high};
+  double origin[3] = {0, 0, 0}, along_y[3] = {0, 1, 0};
+  uf_list_p_t features = NULL;
+  UF_MODL_create_extruded(profile, (char *)"0", limits, origin, along_y, UF_NULLSIGN, &features);
+  UF_MODL_ask_list_item(features, 0, &feature);
+  tag_t wave = body_of(feature);
+  UF_OBJ_set_name(wave, "WAVE_SHEET");
+  uf_list_p_t wave_faces = NULL;
+  tag_t wave_face = NULL_TAG;
+  UF_MODL_ask_body_faces(wave, &wave_faces);
+  UF_MODL_ask_list_item(wave_faces, 0, &wave_face);
+  UF_OBJ_set_name(wave_face, "WAVE");
+  UF_MODL_delete_list(&wave_faces);
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&profile);
+  UF_OBJ_delete_object(spline);
+
+  double centre[3] = {50, 30, 40};
+  char ball[] = "30";
+  UF_MODL_create_sphere1(UF_NULLSIGN, centre, ball, &feature);
+  tag_t sphere = body_of(feature);
+  UF_OBJ_set_name(sphere, "BALL");
+  UF_OBJ_set_name(face_of(sphere, UF_MODL_SPHERICAL_FACE, NULL), "BALL_FACE");
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+}
+
+static void build_cavity(void) {
+  tag_t cavity = block_at(150, 0, 0, 40, 40, 20, "CAVITY");
+  tag_t pocket = block_at(160, 10, 10, 20, 20, 20, "POCKET_TOOL");
+  UF_MODL_subtract_bodies(cavity, pocket);
+  name_vertical_edge(cavity, 160, 10, "CORNER_A");
+  name_vertical_edge(cavity, 180, 30, "CORNER_B");
+  UF_OBJ_set_name(face_at_level(cavity, 10), "POCKET_FLOOR");
+}
+
+KX_EXPORT void ufusr(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr______(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  double c = cos(M_PI / 6.0), s = sin(M_PI / 6.0);
+  double matrix[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
+  double origin[3] = {50, 30, 0};
+  tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(matrix, &matrix_tag);
+  UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
+  UF_CSYS_set_wcs(csys);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_hidden(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  tag_t ball = NULL_TAG, plate = NULL_TAG;
+  UF_OBJ_cycle_by_name("BALL", &ball);
+  UF_OBJ_cycle_by_name("PLATE", &plate);
+  UF_OBJ_set_blank_status(ball, UF_OBJ_BLANKED);
+  UF_OBJ_set_layer(plate, 20);
+  UF_LAYER_set_status(20, UF_LAYER_INACTIVE_LAYER);
+  UF_terminate();
+}
+
+/* The scene with every body plain, without features: nothing is left for a
+   parameter removal to do. */
+KX_EXPORT void ufusr_plain(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  uf_list_p_t bodies = NULL;
+  UF_MODL_create_list(&bodies);
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
+    int type = 0, subtype = -1;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (subtype == 0) UF_MODL_put_list_item(bodies, t);
+  }
+  UF_MODL_delete_object_parms(bodies);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_cavity(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  build_cavity();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_rib(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  tag_t plate = block_at(200, 0, 0, 120, 30, 5, "RIBBED");
+  UF_MODL_unite_bodies(plate, block_at(210, 13.5, 5, 100, 3, 10, "RIB"));
+  UF_OBJ_set_name(face_at_level(plate, 15), "RIB_TOP");
+  UF_terminate();
+}

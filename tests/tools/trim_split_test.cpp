@@ -1,0 +1,337 @@
+// The shared routines of the trim and split commands: whole-number rounding
+// and the side-trim proposals, circles and plane normals, menu texts, face
+// convexity, and the side each road keeps, checked on the volumes it leaves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "trim_split.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_undo.h"
+
+namespace {
+
+using kxfix::block;
+using kxfix::cylinder;
+using kxfix::volume_of;
+
+const double kPi = M_PI;
+
+TEST(WholeNumber, RoundsHalfAwayFromZeroThroughItsPrintedForm) {
+  struct Case {
+    double x, whole;
+  };
+  const Case cases[] = {
+      {12.5, 13}, {-0.4, 0}, {7.0, 7}, {2.5, 3}, {-2.5, -3}, {0.0, 0}, {0.49, 0}, {-0.9, -1},
+      // a hair below a half prints as the half and rounds up
+      {2.4999996, 3}, {2.4999994, 2}, {-12.37, -12}, {1e6 + 0.5, 1e6 + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    double w = MY_round_to_whole(c.x);
+    EXPECT_EQ(w, c.whole);
+    EXPECT_FALSE(std::signbit(w) && w == 0) << "no negative zero";
+  }
+}
+
+TEST(WholeNumber, SideTrimProposesTheWholeNumberBelowOrAbove) {
+  struct Case {
+    double c, even, odd;
+  };
+  const Case cases[] = {{12.37, 12, 13}, {12.0, 12, 13}, {0.0, -1, 1}, {-2.3, -3, -2}, {-2.0, -3, -2}, {0.5, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c);
+    for (int option = 0; option < 6; ++option)
+      EXPECT_EQ(side_trim_proposal(option, c.c), option % 2 == 0 ? c.even : c.odd) << "option " << option;
+  }
+}
+
+TEST(Geometry, CircleThroughThreePoints) {
+  double c[3], r = 0;
+  const double a[3] = {10, 0, 5}, b[3] = {0, 10, 5}, d[3] = {-10, 0, 5};
+  ASSERT_EQ(MY_circle_from_3_points(a, b, d, c, &r), 1);
+  EXPECT_NEAR(r, 10, 1e-9);
+  EXPECT_NEAR(c[0], 0, 1e-9);
+  EXPECT_NEAR(c[1], 0, 1e-9);
+  EXPECT_NEAR(c[2], 5, 1e-9);
+  const double same[3] = {10, 0.0005, 5}, on_line[3] = {20, -10, 5};
+  EXPECT_EQ(MY_circle_from_3_points(a, same, b, c, &r), 0) << "two points within 0.001";
+  EXPECT_EQ(MY_circle_from_3_points(a, b, on_line, c, &r), 0) << "three points on a line";
+}
+
+TEST(Geometry, PlaneThroughTwoPointsAndADirection) {
+  struct Case {
+    const char *what;
+    double p1[3], p2[3], dir[3];
+    int ok;
+    double normal[3];
+  };
+  const Case cases[] = {
+      {"points along X, direction Z", {0, 0, 0}, {10, 0, 0}, {0, 0, 1}, 1, {0, -1, 0}},
+      {"points along Y, direction Z", {5, 0, 3}, {5, 7, 3}, {0, 0, 1}, 1, {1, 0, 0}},
+      {"direction along the points' line", {0, 0, 0}, {10, 0, 0}, {1, 0, 0}, 0, {0, 0, 0}},
+      {"direction against the line", {0, 0, 0}, {0, 0, 4}, {0, 0, -1}, 0, {0, 0, 0}},
+      {"points that coincide", {1, 2, 3}, {1, 2, 3}, {0, 0, 1}, 0, {0, 0, 0}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    double n[3] = {9, 9, 9};
+    ASSERT_EQ(plane_normal_through_line(c.p1, c.p2, c.dir, n), c.ok);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(n[k], c.ok ? c.normal[k] : 9, 1e-12);
+  }
+}
+
+TEST(MenuText, CutsAtACharacterBoundary) {
+  char out[TRIM_MENU_ITEM_BUFSIZE];
+  copy_menu_text(out, "keep");
+  EXPECT_STREQ(out, "keep");
+  // 36 ASCII bytes and a two-byte character: the character does not fit whole.
+  std::string text(36, 'a');
+  text += kxtest::gbk("面");
+  copy_menu_text(out, text.c_str());
+  EXPECT_EQ(std::string(out), std::string(36, 'a'));
+  std::string wide;
+  for (int i = 0; i < 30; ++i) wide += kxtest::gbk("面");
+  copy_menu_text(out, wide.c_str());
+  EXPECT_EQ(std::strlen(out), 36u);
+}
+
+TEST(SideFlags, TheTablesOfEachRoad) {
+  EXPECT_EQ(plane_trim_side(1), 0);
+  EXPECT_EQ(plane_trim_side(0), 1);
+  struct Curved {
+    int same, sign, flag;
+  };
+  for (const Curved &c : {Curved{1, -1, 1}, Curved{1, 1, 0}, Curved{0, 1, 1}, Curved{0, -1, 0}})
+    EXPECT_EQ(curved_trim_side(c.same, c.sign), c.flag) << c.same << " " << c.sign;
+  struct Sheet {
+    int same, opposed, flag;
+  };
+  for (const Sheet &c : {Sheet{1, 1, 1}, Sheet{0, 0, 1}, Sheet{1, 0, 0}, Sheet{0, 1, 0}})
+    EXPECT_EQ(sheet_trim_side(c.same, c.opposed), c.flag) << c.same << " " << c.opposed;
+}
+
+// The face of kind type of the body.
+tag_t face_of_type(tag_t body, int type) {
+  for (tag_t f : kxfix::faces_of(body)) {
+    int t = 0;
+    if (UF_MODL_ask_face_type(f, &t) == 0 && t == type) return f;
+  }
+  return NULL_TAG;
+}
+
+// A 40 x 40 x 40 block with a blind bore of diameter 10 and depth 20 from the top.
+tag_t block_with_bore() {
+  tag_t b = block(0, 0, 0, 40, 40, 40);
+  EXPECT_EQ(UF_MODL_subtract_bodies(b, cylinder(20, 20, 20, 10, 30)), 0);
+  return b;
+}
+
+tag_t sphere(double x, double y, double z, double diameter) {
+  double c[3] = {x, y, z};
+  char d[32];
+  std::snprintf(d, sizeof d, "%g", diameter);
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, c, d, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+TEST(Convexity, OfCurvedFacesSeenFromOutsideTheirBody) {
+  struct Case {
+    const char *what;
+    std::function<tag_t()> face;
+    int sign;
+  };
+  const Case cases[] = {
+      {"a bore's wall", [] { return face_of_type(block_with_bore(), UF_MODL_CYLINDRICAL_FACE); }, -1},
+      {"a round bar's wall", [] { return face_of_type(cylinder(0, 0, 0, 10, 20), UF_MODL_CYLINDRICAL_FACE); }, 1},
+      {"a ball", [] { return face_of_type(sphere(0, 0, 0, 20), UF_MODL_SPHERICAL_FACE); }, 1},
+      {"a spherical dent",
+       [] {
+         tag_t b = block(0, 0, 0, 40, 40, 40);
+         EXPECT_EQ(UF_MODL_subtract_bodies(b, sphere(20, 20, 40, 20)), 0);
+         return face_of_type(b, UF_MODL_SPHERICAL_FACE);
+       },
+       -1},
+      {"a plane", [] { return face_of_type(block(0, 0, 0, 5, 5, 5), UF_MODL_PLANAR_FACE); }, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t face = c.face();
+    ASSERT_NE(face, NULL_TAG);
+    EXPECT_EQ(ask_face_convex_sign(face), c.sign);
+  }
+}
+
+// Bodies of the display part (faces and edges aside).
+size_t body_count() {
+  size_t n = 0;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
+    int type = 0, subtype = -1;
+    if (UF_OBJ_ask_type_and_subtype(t, &type, &subtype) == 0 && subtype == 0) ++n;
+  }
+  return n;
+}
+
+int keep_always() { return 1; }
+int reverse_always() { return 0; }
+
+// What each road leaves of a solid, by its volume: the side flag the road
+// chooses against the host's convention is what these pin.
+TEST(Roads, KeepTheSideTheFaceTurnsAwayFrom) {
+  const double through = kPi * 25 * 40;
+  struct Case {
+    const char *what;
+    // Builds the scene, answers the solid and the face to trim by.
+    std::function<void(tag_t &, tag_t &)> scene;
+    trim_keep_fn keep;
+    double volume;
+  };
+  const Case cases[] = {
+      {"the solid's own bore goes through it",
+       [](tag_t &s, tag_t &f) {
+         s = block_with_bore();
+         f = face_of_type(s, UF_MODL_CYLINDRICAL_FACE);
+       },
+       keep_always, 64000 - through},
+      {"another body's round bar keeps what lies outside it",
+       [](tag_t &s, tag_t &f) {
+         s = block(0, 0, 0, 40, 40, 40);
+         f = face_of_type(cylinder(20, 20, 30, 10, 5), UF_MODL_CYLINDRICAL_FACE);
+       },
+       keep_always, 64000 - through},
+      {"reversed: only the core inside the bar stays",
+       [](tag_t &s, tag_t &f) {
+         s = block(0, 0, 0, 40, 40, 40);
+         f = face_of_type(cylinder(20, 20, 30, 10, 5), UF_MODL_CYLINDRICAL_FACE);
+       },
+       reverse_always, through},
+      {"another body's ball makes a dent",
+       [](tag_t &s, tag_t &f) {
+         s = block(0, 0, 0, 40, 40, 40);
+         f = face_of_type(sphere(20, 20, 40, 20), UF_MODL_SPHERICAL_FACE);
+       },
+       keep_always, 64000 - 4.0 / 3.0 * kPi * 1000 / 2},
+  };
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t solid = NULL_TAG, face = NULL_TAG;
+    c.scene(solid, face);
+    ASSERT_NE(face, NULL_TAG);
+    size_t bodies_before = body_count();
+    EXPECT_EQ(curved_tool_trim(solid, face, ask_trim_face_kind(face), &texts, c.keep), 1);
+    EXPECT_NEAR(volume_of(solid), c.volume, 1e-2);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+  }
+}
+
+TEST(Roads, APlaneOfTheSolidCutsAwayWhatLiesBeyondIt) {
+  struct Case {
+    const char *what;
+    bool own_face;
+    trim_keep_fn keep;
+    double volume;
+  };
+  // An L: a 50 x 20 x 10 foot with a 10 x 20 x 20 column at x 0..10.
+  const Case cases[] = {
+      {"the column's side plane, own face: the foot beyond it goes", true, keep_always, 6000},
+      {"the same, reversed: the column goes", true, reverse_always, 8000},
+      {"another body's face at x 10: what overlaps that body goes", false, keep_always, 8000},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t l = block(0, 0, 0, 50, 20, 10);
+    ASSERT_EQ(UF_MODL_unite_bodies(l, block(0, 0, 10, 10, 20, 20)), 0);
+    tag_t face = NULL_TAG;
+    if (c.own_face) {
+      for (tag_t f : kxfix::faces_of(l)) {
+        double box[6];
+        UF_MODL_ask_bounding_box(f, box);
+        double p[3], d[3], r, rd;
+        int t, nd;
+        UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+        if (t == UF_MODL_PLANAR_FACE && d[0] > 0.99 && std::fabs(p[0] - 10) < 1e-6) face = f;
+      }
+    } else {
+      // A body at x -20..10: its +X face lies in the column's side plane.
+      face = kxfix::face_facing(block(-20, -5, -5, 30, 30, 40), 1, 0, 0);
+    }
+    ASSERT_NE(face, NULL_TAG);
+    EXPECT_EQ(plane_tool_trim(l, face, "D:\\kx_conf\\lang\\none.txt", "x:", c.keep), 1);
+    EXPECT_NEAR(volume_of(l), c.volume, 1e-6);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each face's trim sits behind its own visible mark, so undo steps back one
+// face at a time: the last mark takes back the plane's trim and leaves the
+// bore's, and the bore's own mark takes the bore's back.
+TEST(Roads, UndoTakesBackOneFaceAtATime) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  kxtest::fresh_session();
+  tag_t solid = block_with_bore();
+  const double start = volume_of(solid);
+  ASSERT_EQ(curved_tool_trim(solid, face_of_type(solid, UF_MODL_CYLINDRICAL_FACE), TRIM_FACE_CYLINDER, &texts,
+                             keep_always),
+            1);
+  const double after_bore = volume_of(solid);
+  EXPECT_LT(after_bore, start);
+  tag_t other = block(30, -5, -5, 20, 50, 50);
+  ASSERT_EQ(plane_tool_trim(solid, kxfix::face_facing(other, -1, 0, 0), "D:\\kx_conf\\lang\\none.txt", "x:",
+                            keep_always),
+            1);
+  EXPECT_NEAR(volume_of(solid), 30 * 40 * 40 - kPi * 25 * 40, 1e-2) << "what overlaps the other block goes";
+  ASSERT_EQ(UF_UNDO_undo_to_last_mark(), 0);
+  EXPECT_NEAR(volume_of(solid), after_bore, 1e-2);
+
+  kxtest::fresh_session();
+  solid = block_with_bore();
+  ASSERT_EQ(curved_tool_trim(solid, face_of_type(solid, UF_MODL_CYLINDRICAL_FACE), TRIM_FACE_CYLINDER, &texts,
+                             keep_always),
+            1);
+  ASSERT_EQ(UF_UNDO_undo_to_last_mark(), 0);
+  EXPECT_NEAR(volume_of(solid), start, 1e-2);
+}
+
+}  // namespace
+
+namespace {
+
+// A half ring's toroidal face: its level edge sets the tool torus at the
+// tube's height, and the whole ring's inside goes from the plate it lies in.
+TEST(Roads, AHalfRingTrimsByItsWholeTorus) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  kxtest::fresh_session();
+  double centre[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, major = 20, minor = 5;
+  tag_t ring = NULL_TAG, plane = NULL_TAG, feature = NULL_TAG;
+  ASSERT_EQ(uf6503(centre, &major, &minor, axis, &ring), 0);
+  double origin[3] = {0, 0, 0}, normal[3] = {0, 1, 0};
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(origin, normal, &plane), 0);
+  ASSERT_EQ(UF_MODL_trim_body(ring, plane, 1, &feature), 0);
+  tag_t face = face_of_type(ring, UF_MODL_TOROIDAL_FACE);
+  ASSERT_NE(face, NULL_TAG);
+  ASSERT_EQ(ask_trim_face_kind(face), TRIM_FACE_TORUS);
+  tag_t plate = block(-50, -50, -10, 100, 100, 20);
+  EXPECT_EQ(curved_tool_trim(plate, face, TRIM_FACE_TORUS, &texts, keep_always), 1);
+  EXPECT_NEAR(volume_of(plate), 200000 - 2 * kPi * kPi * major * minor * minor, 1e-1);
+}
+
+}  // namespace

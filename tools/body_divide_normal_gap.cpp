@@ -1,0 +1,146 @@
+/* Split (or trim) solids by a plane normal to an axis of the work
+   coordinate system through its origin moved along that axis by an offset:
+   each solid picked in the dialog is cut at once, and the dialog stays open
+   for the next one. A trim that would leave several bodies may become a
+   split.
+
+   Entry points: ufusr, ufusr_ask_unload (1, the frame's).
+   Reads and writes D:\kx_conf\temp\body_divide_normal_gap.dat (the
+   dialog's values). */
+#define UF_CALL_SOURCE "body_divide_normal_gap"
+
+#include <stddef.h>
+#include <string.h>
+
+#include "body_divide_normal_gap_dlg_items.h"
+#include "my_func.h"
+#include "trim_split.h"
+#include "uf.h"
+#include "uf_errors.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define STATE_FILE FRAME_TEMP_DIR "\\body_divide_normal_gap.dat"
+
+/* The remembered dialog values, as stored: 24 bytes. */
+typedef struct normal_gap_state {
+  int axis;      /* COORD_CSYS_AXIS: 0 X, 1 Y, 2 Z of the work coordinate system */
+  int direction; /* DIRECTION: 0 along the axis, else against it */
+  int trim;      /* TRIM_SOLID: non-zero trims instead of splitting */
+  int padding;
+  double offset; /* OFFSET_DIST, mm */
+} normal_gap_state;
+static_assert(offsetof(normal_gap_state, offset) == 16 && sizeof(normal_gap_state) == 24, "24-byte record");
+
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kFields[] = {
+    MY_INT_FIELD(BODY_DIVIDE_NORMAL_GAP_COORD_CSYS_AXIS, normal_gap_state, axis, 0, 2, 0, 0),
+    MY_INT_FIELD(BODY_DIVIDE_NORMAL_GAP_DIRECTION, normal_gap_state, direction, 0, 1, 0, 0),
+    MY_TOGGLE_FIELD(BODY_DIVIDE_NORMAL_GAP_TRIM_SOLID, normal_gap_state, trim, 0, 0),
+    MY_REAL_FIELD(BODY_DIVIDE_NORMAL_GAP_OFFSET_DIST, normal_gap_state, offset, -1e6, 1e6, 0.0, 0),
+};
+static normal_gap_state s_state;
+static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 4, &s_state, sizeof s_state, 0};
+static int s_dialog_id = 0;
+
+/* Cuts the solid by the moved work-coordinate plane, as the dialog says. */
+static void split_normal_gap_solid(int dialog_id, tag_t solid) {
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return;
+  double origin[3], matrix[9], normal[3];
+  if (!ask_wcs_origin_matrix(origin, matrix)) return;
+  for (int k = 0; k < 3; ++k) normal[k] = matrix[3 * s_state.axis + k];
+  double d = s_state.offset;
+  if (d != 0)
+    for (int k = 0; k < 3; ++k) origin[k] += (s_state.direction == 0 ? d : -d) * normal[k];
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t plane = NULL_TAG;
+  if (!make_dplane(origin, normal, 1, &plane)) return;
+  if (!s_state.trim) {
+    if (!split_solid_by(solid, plane, NULL)) uc1601("分割实体失败.", 1);
+    UF_CALL(UF_OBJ_delete_object(plane));
+    return;
+  }
+  tag_t feature = NULL_TAG;
+  int code = UF_MODL_trim_body(solid, plane, 0, &feature);
+  if (code == 0) {
+    if (strip_parameters(&solid, 1, 1)) UF_CALL(UF_OBJ_delete_object(plane));
+    else UF_CALL(UF_OBJ_set_layer(plane, TRIM_PARK_LAYER));
+    return;
+  }
+  if (code == UF_err_trim_several_bodies) {
+    if (ask_split_instead_of_trim() && !split_solid_by(solid, plane, NULL)) uc1601("修剪实体失败.", 1);
+  } else {
+    uc1601(code == UF_err_trim_misses_body ? "坐标系在选择的实体外, 不能修剪!" : "无法修剪实体.", 1);
+  }
+  UF_CALL(UF_OBJ_delete_object(plane));
+}
+
+static int accept_all(tag_t, int[3], void *, UF_UI_selection_p_t) { return UF_UI_SEL_ACCEPT; }
+
+/* The dialog's selection: cuts the first picked solid, empties the selection. */
+static int split_on_axis_pick(int num_selected, tag_p_t selected, int, tag_p_t, void *, UF_UI_selection_p_t select) {
+  if (num_selected > 0) split_normal_gap_solid(s_dialog_id, selected[0]);
+  UF_CALL(UF_UI_remove_all_from_sel_list(select, TRUE));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  s_dialog_id = dialog_id;
+  MY_dlg_record_forget(&s_record);
+  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  UF_STYLER_item_value_type_t v;
+  memset(&v, 0, sizeof v);
+  v.item_id = UF_STYLER_DIALOG_INDEX;
+  v.item_attr = UF_STYLER_SELECTION;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &v)) == 0) {
+    UF_UI_mask_t bodies = {UF_solid_type, 0, 0};
+    UF_CALL(UF_UI_set_sel_mask(v.value.selection, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &bodies));
+    UF_CALL(UF_UI_set_sel_procs(v.value.selection, accept_all, split_on_axis_pick, NULL));
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int clear_offset_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, BODY_DIVIDE_NORMAL_GAP_OFFSET_DIST, 0.0);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item, reason, callback */
+static UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
+    {BODY_DIVIDE_NORMAL_GAP_CLEAR_OFFSET_DIST, UF_STYLER_ACTIVATE_CB, clear_offset_cb},
+};
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  if (UF_CALL(UF_initialize()) != 0) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
+  } else if (restrict_nx_versio()) {
+    MY_check_apple_ug_ve();
+    int response = 0;
+    int rc = UF_STYLER_create_dialog(BODY_DIVIDE_NORMAL_GAP_DIALOG, kCallbacks, 5, NULL, &response);
+    if (rc != 0) show_fail_status(rc);
+  }
+  UF_CALL(UF_terminate());
+}

@@ -1,0 +1,113 @@
+/* Split a picked solid along the surface of a picked face of any body: by
+   the face's plane, by a large body of the face's kind (cylinder, cone,
+   sphere, torus), or by enlarged copies of the face. After each split the
+   configuration may have the user delete unwanted pieces. Repeats until a
+   pick is cancelled.
+
+   Entry points: ufusr, ufusr_ask_unload (1, the frame's).
+   Reads: D:\kx_conf\lang\body_divide_picked_face.txt, D:\kx_conf\config.def
+   (require_split_solid_back_delete:). Writes no file. */
+#define UF_CALL_SOURCE "body_divide_picked_face"
+
+#include "my_func.h"
+#include "trim_split.h"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define CATALOGUE FRAME_LANG_DIR "\\body_divide_picked_face.txt"
+#define CONFIG FRAME_CONF_DIR "\\config.def"
+
+/* 01 no part, 02 the solid's prompt, 03 the face's prompt, 04 the plane split failed. */
+static const char *const kKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:"};
+enum { TEXT_NO_PART, TEXT_SOLID_PROMPT, TEXT_FACE_PROMPT, TEXT_PLANE_FAILED, TEXT_COUNT };
+static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
+static MY_lang_block s_block = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
+
+static const enlarged_road_texts kEnlargeTexts = {CATALOGUE, "enlarge_spli_01:", "enlarge_spli_02:",
+                                                  "enlarge_spli_03:", "enlarge_spli_03:"};
+
+static int s_delete_after_split = 0;
+
+/* Lets the user delete pieces when the configuration asks for it. */
+static void delete_split_pieces(void) {
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!s_delete_after_split) return;
+  if (!read_lang_text("delete_soli_01:", prompt, CATALOGUE)) return;
+  delete_picked_pieces(prompt, 1);
+}
+
+/* Splits by a plane through the face's point with its normal. */
+static void plane_split_solid(tag_t solid, tag_t face) {
+  int type = 0, norm_dir = 0;
+  double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+  if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return;
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t plane = NULL_TAG;
+  if (UF_CALL(UF_MODL_create_plane(point, dir, &plane)) != 0) return;
+  int split = split_solid_by(solid, plane, NULL);
+  UF_CALL(UF_OBJ_delete_object(plane));
+  if (!split) {
+    uc1601(s_texts[TEXT_PLANE_FAILED], 1);
+    return;
+  }
+  delete_split_pieces();
+}
+
+static void split_by_face(tag_t solid, tag_t face) {
+  trim_face_kind kind = ask_trim_face_kind(face);
+  int split = 0;
+  switch (kind) {
+    case TRIM_FACE_PLANE: plane_split_solid(solid, face); return;
+    case TRIM_FACE_CYLINDER:
+      split = curved_tool_split(solid, face, kind, CATALOGUE, "cylinder_spli_01:", "cylinder_spli_02:");
+      break;
+    case TRIM_FACE_CONE:
+      split = curved_tool_split(solid, face, kind, CATALOGUE, "cone_spli_01:", "cone_spli_02:");
+      break;
+    case TRIM_FACE_SPHERE:
+      split = curved_tool_split(solid, face, kind, CATALOGUE, "sphere_spli_01:", "sphere_spli_02:");
+      break;
+    case TRIM_FACE_TORUS:
+      split = curved_tool_split(solid, face, kind, CATALOGUE, "torus_spli_01:", "torus_spli_02:");
+      break;
+    default: split = enlarged_sheet_split(solid, face, &kEnlargeTexts); break;
+  }
+  if (split) delete_split_pieces();
+}
+
+static void run(void) {
+  if (!MY_lang_block_read(&s_block)) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601(s_texts[TEXT_NO_PART], 1);
+    return;
+  }
+  if (!restrict_nx_versio()) return;
+  MY_check_apple_ug_ve();
+  double value = 0;
+  if (!read_config_value("require_split_solid_back_delete:", &value, CONFIG)) return;
+  s_delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
+  for (;;) {
+    tag_t solid = NULL_TAG, face = NULL_TAG;
+    if (!MY_select_single_body(&solid, s_texts[TEXT_SOLID_PROMPT])) break;
+    if (!MY_select_single_face(&face, s_texts[TEXT_FACE_PROMPT])) break;
+    split_by_face(solid, face);
+  }
+}
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  run();
+  show_fail_status(UF_terminate());
+}
