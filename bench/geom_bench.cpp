@@ -160,164 +160,12 @@ Fixture& fixture(int pockets) {
   return fixtures.emplace(pockets, f).first->second;
 }
 
-// ---- bounding box
-
-void host_box(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  double box[6];
-  for (auto _ : s) benchmark::DoNotOptimize(UF_MODL_ask_bounding_box(f.body, box));
-}
-
-void bare_box(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  for (auto _ : s) {
-    Bnd_Box b;
-    BRepBndLib::AddOptimal(f.shape, b, Standard_False, Standard_False);
-    benchmark::DoNotOptimize(b);
-  }
-}
-
-// ---- face properties at the middle of every face
-
-void host_props(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  for (auto _ : s) {
-    for (tag_t face : f.faces) {
-      double uv[4], param[2], pt[3], n[3];
-      UF_MODL_ask_face_uv_minmax(face, uv);
-      param[0] = (uv[0] + uv[1]) / 2;
-      param[1] = (uv[2] + uv[3]) / 2;
-      UF_MODL_ask_face_props(face, param, pt, nullptr, nullptr, nullptr, nullptr, n, nullptr);
-      benchmark::DoNotOptimize(n);
-    }
-  }
-}
-
-void bare_props(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  TopTools_IndexedMapOfShape faces;
-  TopExp::MapShapes(f.shape, TopAbs_FACE, faces);
-  for (auto _ : s) {
-    for (int i = 1; i <= faces.Extent(); ++i) {
-      const TopoDS_Face& face = TopoDS::Face(faces(i));
-      double u0, u1, v0, v1;
-      BRepTools::UVBounds(face, u0, u1, v0, v1);
-      BRepAdaptor_Surface surf(face);
-      BRepLProp_SLProps p(surf, (u0 + u1) / 2, (v0 + v1) / 2, 1, 1e-9);
-      gp_Dir n = p.Normal();
-      if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
-      benchmark::DoNotOptimize(n);
-    }
-  }
-}
-
-// ---- minimum distance
-
-void host_dist(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  double d, p1[3], p2[3];
-  for (auto _ : s)
-    benchmark::DoNotOptimize(UF_MODL_ask_minimum_dist(f.body, f.probe, 0, nullptr, 0, nullptr, &d, p1, p2));
-}
-
-void bare_dist(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  for (auto _ : s) {
-    BRepExtrema_DistShapeShape d(f.shape, f.probe_shape, Extrema_ExtFlag_MIN);
-    benchmark::DoNotOptimize(d.Value());
-  }
-}
-
-// ---- unite with history (the host also merges coplanar faces, so the bare
-// kernel does too); the host's part is put back by undo outside the timing.
-
-void host_unite(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  UF_UNDO_mark_id_t mark;
-  UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
-  for (auto _ : s) {
-    if (UF_MODL_unite_bodies(f.body, f.tool_body) != 0) s.SkipWithError("unite failed");
-    s.PauseTiming();
-    UF_UNDO_undo_to_mark(mark, nullptr);
-    s.ResumeTiming();
-  }
-}
-
-void bare_unite(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  for (auto _ : s) {
-    BRepAlgoAPI_Fuse fuse;
-    TopTools_ListOfShape a, t;
-    a.Append(f.shape);
-    t.Append(f.tool);
-    fuse.SetArguments(a);
-    fuse.SetTools(t);
-    fuse.SetRunParallel(Standard_False);
-    fuse.Build();
-    ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_True, Standard_True, Standard_False);
-    unify.Build();
-    fuse.History()->Merge(unify.History());
-    benchmark::DoNotOptimize(unify.Shape());
-  }
-}
-
-// ---- trim by a datum plane at half height
-
-void host_trim(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  UF_UNDO_mark_id_t mark;
-  UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
-  for (auto _ : s) {
-    tag_t feat;
-    if (UF_MODL_trim_body(f.body, f.plane, 0, &feat) != 0) s.SkipWithError("trim failed");
-    s.PauseTiming();
-    UF_UNDO_undo_to_mark(mark, nullptr);
-    s.ResumeTiming();
-  }
-}
-
-void bare_trim(benchmark::State& s) {
-  Fixture& f = fixture(static_cast<int>(s.range(0)));
-  Bnd_Box box;
-  BRepBndLib::Add(f.shape, box);
-  double half = std::sqrt(box.SquareExtent()) + 10;
-  TopoDS_Face plane = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(100, 75, 30), gp_Dir(0, 0, 1)), -half, half, -half, half);
-  for (auto _ : s) {
-    BRepAlgoAPI_Splitter sp;
-    TopTools_ListOfShape a, t;
-    a.Append(f.shape);
-    t.Append(plane);
-    sp.SetArguments(a);
-    sp.SetTools(t);
-    sp.SetRunParallel(Standard_False);
-    sp.Build();
-    benchmark::DoNotOptimize(sp.History());
-    // Keep the lower piece, as the host does.
-    for (TopExp_Explorer ex(sp.Shape(), TopAbs_SOLID); ex.More(); ex.Next()) {
-      Bnd_Box pb;
-      BRepBndLib::Add(ex.Current(), pb);
-      benchmark::DoNotOptimize(pb);
-    }
-  }
-}
-
 void pockets(benchmark::internal::Benchmark* b) {
   for (int n : {12, 70, 300}) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(host_box)->Apply(pockets);
-BENCHMARK(bare_box)->Apply(pockets);
-BENCHMARK(host_props)->Apply(pockets);
-BENCHMARK(bare_props)->Apply(pockets);
-BENCHMARK(host_dist)->Apply(pockets);
-BENCHMARK(bare_dist)->Apply(pockets);
-BENCHMARK(host_unite)->Apply(pockets)->Iterations(5);
-BENCHMARK(bare_unite)->Apply(pockets)->Iterations(5);
-BENCHMARK(host_trim)->Apply(pockets)->Iterations(5);
-BENCHMARK(bare_trim)->Apply(pockets)->Iterations(5);
-
-// ---- paired runs
+// ---- each call as the host and the bare kernel do it, run in pairs
 
 double cpu_seconds() {
   timespec t{};
@@ -519,6 +367,32 @@ void run_paired(int reps) {
   }
 }
 
+// The same calls as Google Benchmark cases host_NAME and bare_NAME, the
+// host's undo outside the timing.
+void register_benchmarks() {
+  for (const PairedCall& c : paired_calls()) {
+    bool slow = c.undo != nullptr;   // the modelling calls: a few iterations do
+    auto host = benchmark::RegisterBenchmark((std::string("host_") + c.name).c_str(), [c](benchmark::State& s) {
+      Fixture& f = fixture(static_cast<int>(s.range(0)));
+      for (auto _ : s) {
+        c.host(f);
+        if (!c.undo) continue;
+        s.PauseTiming();
+        c.undo(f);
+        s.ResumeTiming();
+      }
+    });
+    auto bare = benchmark::RegisterBenchmark((std::string("bare_") + c.name).c_str(), [c](benchmark::State& s) {
+      Fixture& f = fixture(static_cast<int>(s.range(0)));
+      for (auto _ : s) c.bare(f);
+    });
+    for (auto* b : {host, bare}) {
+      b->Apply(pockets);
+      if (slow) b->Iterations(5);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -540,6 +414,7 @@ int main(int argc, char** argv) {
     UF_terminate();
     return 0;
   }
+  register_benchmarks();
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave);

@@ -28,9 +28,11 @@ sanitized='^(host_|geom_|ui_|view_|csys_|drafting_|frame_|elecrecord_|geomlib_|g
 sanitize() {
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_SANITIZE=ON >/dev/null
   cmake --build build-sanitize -j "$jobs"
-  # Leaks are not checked: the kernel keeps its statics to the end.
+  # Leaks are checked; what the kernel and fontconfig keep to the end of a
+  # process is listed in scripts/lsan-suppressions.txt.
   (cd build-sanitize &&
-   ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1 \
+   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+   LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan-suppressions.txt" \
    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs" --timeout 900 -R "$sanitized")
 }

@@ -12,6 +12,7 @@
 
 #include "my_func.h"
 #include "uf.h"
+#include "kx_geom.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
@@ -159,17 +160,13 @@ void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, i
   double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
   origin[axis] = level;
   normal[axis] = sign;
-  tag_t plane = NULL_TAG;
-  if (UF_CALL(UF_MODL_create_plane(origin, normal, &plane)) != 0) return;
-  UF_CALL(UF_OBJ_set_blank_status(plane, UF_OBJ_BLANKED));
   int found = 0;
   double best = 0;
   for (int i = 0; i < n; ++i) {
-    double d = 0, p1[3], p2[3];
-    if (UF_MODL_ask_minimum_dist(bodies[i], plane, 0, NULL, 0, NULL, &d, p1, p2) != 0) continue;
+    double d = 0;
+    if (UF_CALL(kx_ask_plane_distance(bodies[i], origin, normal, &d)) != 0) continue;
     if (!found || d < best) best = d;
     found = 1;
   }
   if (found) m->elec_tip_level = direction > 0 ? level + best : level - best;
-  UF_OBJ_delete_object(plane);
 }

@@ -11,6 +11,7 @@
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
+#include "kx_geom.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -142,11 +143,8 @@ static int box_dist_method_wcs(tag_t object, const double abs_min[3], const doub
     double point[3], normal[3];
     UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs_point, UF_CSYS_WORK_COORDS, point));
     for (int i = 0; i < 3; ++i) normal[i] = is_max ? m[3 * axis + i] : -m[3 * axis + i];
-    tag_t plane = NULL_TAG;
-    UF_CALL(UF_MODL_create_plane(point, normal, &plane));
-    double distance = 0, p1[3], p2[3];
-    int failed = UF_MODL_ask_minimum_dist(object, plane, 0, NULL, 0, NULL, &distance, p1, p2);
-    UF_OBJ_delete_object(plane);
+    double distance = 0;
+    int failed = kx_ask_plane_distance(object, point, normal, &distance);
     if (failed != 0) {
       uc1601("Ask dist err", 1);
       return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_fault.h"
 #include "drafting/drafting.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
@@ -104,7 +105,7 @@ TEST_F(Notes, RefusedArgumentsMakeNothingAndLeaveNoTag) {
 }
 
 TEST_F(Notes, InjectedFaultClearsTheTagAndMakesNothing) {
-  kx::session().faults.push_back({"UF_DRF_create_note", 1, UF_err_fault_injected, 0});
+  kx_fail_call("UF_DRF_create_note", 1, UF_err_fault_injected);
   const size_t before = objects().size();
   std::string a = "A";
   char* lines[] = {&a[0]};

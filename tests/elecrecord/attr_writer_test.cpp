@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kx_fault.h"
 #include "elecrecord.h"
 #include "kxtest.hpp"
 #include "uf.h"
@@ -238,7 +239,7 @@ TEST(AttrWriter, AFailedHostCallIsReportedAndTheRestIsWritten) {
   spark_attr_record rec{};
   MY_read_elec_attr_record(source, &rec);
   // The first assignment (elec_rough_space) fails.
-  kx::session().faults.push_back({"UF_ATTR_assign", 1, 9000, 0});
+  kx_fail_call("UF_ATTR_assign", 1, 9000);
   ASSERT_EQ(MY_write_elec_attr_record(target, &rec), 1);
   std::string listing = kx::session().transcript.text_of("listing");
   EXPECT_NE(listing.find("my_func1"), std::string::npos) << listing;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_fault.h"
 #include "elecrecord.h"
 #include "elecrecord_internal.h"
 #include "kxtest.hpp"
@@ -215,7 +216,7 @@ TEST(FontSolids, OutlineModeDrawsLinesOnly) {
 
 TEST(FontSolids, FailedExtrusionIsShownAndNothingHandedOut) {
   Conf conf(true);
-  kx::session().faults.push_back({"UF_MODL_create_extruded", 1, 9000, 0});
+  kx_fail_call("UF_MODL_create_extruded", 1, 9000);
   const double origin[3] = {0, 0, 0};
   tag_t *solids = nullptr;
   int count = -1;

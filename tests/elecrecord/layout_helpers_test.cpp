@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_fault.h"
 #include "elecrecord.h"
 #include "kxtest.hpp"
 #include "ui/driver.hpp"
@@ -162,7 +163,7 @@ TEST(MoveOrCopy, ModesAsTheCommandsUseThem) {
     tag_t b[1] = {block_at(0)};
     tag_t copies[1] = {NULL_TAG};
     const double v[3] = {5, 0, 0};
-    kx::session().faults.push_back({"uf5947", 1, 9000, 0});
+    kx_fail_call("uf5947", 1, 9000);
     EXPECT_EQ(elec_pw_tran_more_solid(b, copies, v, 1, 2), 0);
     std::string shown = kx::session().transcript.text_of("message");
     EXPECT_NE(shown.find("移动失败"), std::string::npos) << shown;

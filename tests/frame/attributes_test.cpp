@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "kx_fault.h"
 #include "frame_fixture.hpp"
 #include "my_func.h"
 #include "uf_attr.h"
@@ -175,9 +176,9 @@ TEST_F(Attributes, RefusedWritesAreNotReportedAsDone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clear_shown();
-    kx::session().faults.push_back(kx::Fault{"UF_ATTR_assign", 1, 9001, 0});
+    kx_fail_call("UF_ATTR_assign", 1, 9001);
     EXPECT_EQ(c.write(), 0);
-    kx::session().faults.clear();
+    kx_clear_faults();
     EXPECT_EQ(listing().find("UF_ATTR_assign( obj_tag, attr_name, attr_value_t )") != std::string::npos,
               c.reported)
         << listing();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_fault.h"
 #include "frame_fixture.hpp"
 #include "my_func.h"
 #include "uf.h"
@@ -58,7 +59,7 @@ TEST_F(NoteWrapper, FailedCreationIsReportedAndTouchesNoOtherObject) {
   // An object the caller's stale tag happens to name keeps its width.
   tag_t other = add_object();
   ASSERT_EQ(UF_OBJ_set_line_width(other, UF_OBJ_WIDTH_THIN), 0);
-  kx::session().faults.push_back({"UF_DRF_create_note", 1, UF_err_fault_injected, 0});
+  kx_fail_call("UF_DRF_create_note", 1, UF_err_fault_injected);
   std::string text = "A";
   char *lines[] = {&text[0]};
   double origin[3] = {0, 0, 0};

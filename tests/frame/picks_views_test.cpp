@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kx_fault.h"
 #include "frame_fixture.hpp"
 #include "my_func.h"
 #include "ui/driver.hpp"
@@ -180,7 +181,7 @@ TEST_F(Picks, BlockBetweenAbsoluteCornersUnderARotatedWcs) {
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], "create_box_01");
 
-  kx::session().faults.push_back(kx::Fault{"UF_MODL_create_block1", 1, 9003, 0});
+  kx_fail_call("UF_MODL_create_block1", 1, 9003);
   clear_shown();
   EXPECT_EQ(MY_create_box_abs(&feature, lo, hi), 0);
   ASSERT_EQ(messages().size(), 1u);
@@ -223,7 +224,7 @@ TEST_F(Picks, FaceAreaAndMidPointNormal) {
   tag_t f = NULL_TAG;
   UF_MODL_ask_list_item(faces, 0, &f);
   UF_MODL_delete_list(&faces);
-  kx::session().faults.push_back(kx::Fault{"UF_MODL_ask_mass_props_3d", 1, 9004, 0});
+  kx_fail_call("UF_MODL_ask_mass_props_3d", 1, 9004);
   double area = 0;
   EXPECT_EQ(MY_ask_face_area(f, &area), 1);
   EXPECT_NEAR(area, 0.5, 1e-12);
@@ -355,14 +356,13 @@ TEST_F(Picks, ViewFamilyInDraftingSwitchesAShownDrawingToTheModelAndBack) {
     SetUp();
     kx::session().config.application = UF_APP_DRAFTING;
     ASSERT_EQ(UF_DRAW_set_display_state(c.shown), 0) << c.name;
-    auto& faults = kx::session().faults;
-    faults.push_back({"UF_DRAW_set_display_state", c.set_fails_at, UF_err_fault_injected, 0});
-    if (c.ask_fails) faults.push_back({"UF_DRAW_ask_display_state", 1, UF_err_fault_injected, 0});
+    kx_fail_call("UF_DRAW_set_display_state", c.set_fails_at, UF_err_fault_injected);
+    if (c.ask_fails) kx_fail_call("UF_DRAW_ask_display_state", 1, UF_err_fault_injected);
 
     EXPECT_EQ(MY_create_std_view_family(), 1) << c.name;
     EXPECT_EQ(family_views_in_part(), 6) << c.name;
-    EXPECT_EQ(faults[0].seen, c.sets) << c.name;
-    faults.clear();
+    EXPECT_EQ(kx_fault_calls_seen("UF_DRAW_set_display_state"), c.sets) << c.name;
+    kx_clear_faults();
     int state = 0;
     ASSERT_EQ(UF_DRAW_ask_display_state(&state), 0);
     EXPECT_EQ(state, c.shown_after) << c.name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_attr.h"
@@ -32,12 +33,24 @@ std::string num(double v) {
   return buf;
 }
 
-uf_list_p_t list_of(std::initializer_list<tag_t> tags) {
-  uf_list_p_t l;
-  UF_MODL_create_list(&l);
-  for (tag_t t : tags) UF_MODL_put_list_item(l, t);
-  return l;
-}
+// A host list of the tags, freed at the end of the full expression that
+// hands it to a call.
+class TagList {
+ public:
+  explicit TagList(std::initializer_list<tag_t> tags) {
+    UF_MODL_create_list(&list_);
+    for (tag_t t : tags) UF_MODL_put_list_item(list_, t);
+  }
+  ~TagList() { UF_MODL_delete_list(&list_); }
+  TagList(const TagList&) = delete;
+  TagList& operator=(const TagList&) = delete;
+  operator uf_list_p_t() const { return list_; }
+
+ private:
+  uf_list_p_t list_ = nullptr;
+};
+
+TagList list_of(std::initializer_list<tag_t> tags) { return TagList(tags); }
 
 tag_t feat_body(tag_t feat) {
   tag_t b = NULL_TAG;
@@ -88,7 +101,6 @@ tag_t extrude_list(uf_list_p_t objs, double a, double b, double dx, double dy, d
   double pt[3] = {0, 0, 0}, dir[3] = {dx, dy, dz};
   uf_list_p_t feats = nullptr;
   EXPECT_EQ(UF_MODL_create_extruded(objs, taper, lim, pt, dir, UF_NULLSIGN, &feats), 0);
-  UF_MODL_delete_list(&objs);
   tag_t f = NULL_TAG;
   UF_MODL_ask_list_item(feats, 0, &f);
   UF_MODL_delete_list(&feats);
@@ -436,11 +448,14 @@ TEST(Modelling, ClearanceCountsInterferences) {
     const char* what;
     double second[3];   // corner of the second 10 mm cube
     int soft, touch, hard;
+    double distance;    // -1: not checked (inside each other)
   } cases[] = {
-      {"apart", {20, 0, 0}, 0, 0, 0},
-      {"within the zone", {10.5, 0, 0}, 1, 0, 0},
-      {"touching", {10, 0, 0}, 0, 1, 0},
-      {"overlapping", {5, 5, 5}, 0, 0, 1},
+      {"apart", {20, 0, 0}, 0, 0, 0, 10},
+      {"apart on a diagonal", {30, 30, 0}, 0, 0, 0, 20 * std::sqrt(2.0)},
+      {"just beyond the zone", {11.25, 0, 0}, 0, 0, 0, 1.25},
+      {"within the zone", {10.5, 0, 0}, 1, 0, 0, 0.5},
+      {"touching", {10, 0, 0}, 0, 1, 0, 0},
+      {"overlapping", {5, 5, 5}, 0, 0, 1, -1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -462,8 +477,19 @@ TEST(Modelling, ClearanceCountsInterferences) {
     EXPECT_EQ(s.n_soft_interferences, c.soft);
     EXPECT_EQ(s.n_touch_interferences, c.touch);
     EXPECT_EQ(s.n_hard_interferences, c.hard);
-    UF_CLEAR_interf_data_t d;
+    // Pairs cleared by their boxes still answer their exact distance and
+    // points, in the order asked.
+    UF_CLEAR_interf_data_t d, swapped;
     ASSERT_EQ(UF_CLEAR_ask_interf_data(ds, objs[0], objs[1], &d), 0);
+    ASSERT_EQ(UF_CLEAR_ask_interf_data(ds, objs[1], objs[0], &swapped), 0);
+    if (c.distance < 0) continue;
+    EXPECT_NEAR(d.distance, c.distance, 1e-6);
+    double gap = std::sqrt(std::pow(d.point2[0] - d.point1[0], 2) + std::pow(d.point2[1] - d.point1[1], 2) +
+                           std::pow(d.point2[2] - d.point1[2], 2));
+    EXPECT_NEAR(gap, c.distance, 1e-6);
+    EXPECT_LE(d.point1[0], 10 + 1e-9) << "point1 lies on the first cube";
+    EXPECT_GE(d.point2[0], c.second[0] - 1e-9) << "point2 lies on the second cube";
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(swapped.point1[i], d.point2[i]);
   }
 }
 
@@ -857,7 +883,7 @@ TEST(Failures, AFailedOperationChangesNothing) {
        UF_err_bad_parameter_number_1},
       {"injected fault",
        [](tag_t b) {
-         kx::session().faults.push_back({"UF_MODL_unite_bodies", 1, UF_err_fault_injected});
+         kx_fail_call("UF_MODL_unite_bodies", 1, UF_err_fault_injected);
          return UF_MODL_unite_bodies(b, block(5, 5, 5, 10, 10, 10));
        },
        UF_err_fault_injected},
@@ -1131,6 +1157,7 @@ TEST(Modelling, ExtrudingAFacesEdgesGivesTheSameSolidAsTheFace) {
   uf_list_p_t edges;
   ASSERT_EQ(UF_MODL_ask_face_edges(top, &edges), 0);
   tag_t body = extrude_list(edges, 0, 5, 0, 0, 1);
+  UF_MODL_delete_list(&edges);
   EXPECT_NEAR(volume_of(body), 120, 1e-6);
   double box[6];
   UF_MODL_ask_bounding_box(body, box);

@@ -7,6 +7,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "uf.h"
 #include "uf_attr.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -76,10 +77,11 @@ TEST(PartFile, BodiesFacesAttributesAndFeaturesSurviveSaveAndReopen) {
   EXPECT_EQ(tr, 100);
   int marked = 0;
   for (tag_t f : kxfix::faces_of(body)) {
-    UF_ATTR_value_t v;
-    char buf[133];
-    v.value.string = buf;
-    if (UF_ATTR_read_value(f, "ELEC_BASE_BOTTOM_FACE", UF_ATTR_string, &v) == 0 && v.type == UF_ATTR_string) ++marked;
+    UF_ATTR_value_t v;   // a string read is the host's memory
+    if (UF_ATTR_read_value(f, "ELEC_BASE_BOTTOM_FACE", UF_ATTR_string, &v) == 0 && v.type == UF_ATTR_string) {
+      ++marked;
+      UF_free(v.value.string);
+    }
   }
   EXPECT_EQ(marked, 1);
   uf_list_p_t feats;
@@ -179,6 +181,7 @@ TEST(Import, ADamagedModelIsRefusedAndNoPartIsLeft) {
   tag_t part;
   UF_PART_load_status_t st;
   EXPECT_NE(UF_PART_open(bad.c_str(), &part, &st), 0);
+  UF_PART_free_load_status(&st);
   EXPECT_EQ(UF_PART_ask_part_tag(bad.c_str()), NULL_TAG);
 }
 

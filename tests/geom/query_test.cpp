@@ -394,6 +394,50 @@ TEST(Measures, MinimumDistanceBetweenBlocks) {
   }
 }
 
+// Bodies whose boxes are apart are measured on the faces near each other
+// only; the nearest boxes are not always the nearest faces.
+TEST(Measures, MinimumDistanceBetweenBodiesApart) {
+  struct Case {
+    const char* what;
+    std::function<std::pair<tag_t, tag_t>()> make;
+    double dist;
+  };
+  const Case cases[] = {
+      {"a block over the middle of a pocket: the rim, not the top face's plane",
+       [] {
+         kxfix::InsertSpec spec;
+         spec.pockets = {{40, 30, 20, 20, 10}};
+         return std::make_pair(kxfix::mould_insert(spec), block(47.5, 37.5, 50, 5, 5, 5));
+       },
+       12.5},
+      {"a cylinder off the corner of a block: its box corner is nearer than it",
+       [] { return std::make_pair(block(0, 0, 0, 10, 10, 10), kxfix::cylinder(20, 20, 0, 10, 10)); },
+       std::sqrt(200.0) - 5},
+      {"an electrode beside an insert: its base plate reaches nearer than its head",
+       [] {
+         kxfix::ElectrodeSpec e;
+         e.x = 150;
+         return std::make_pair(kxfix::mould_insert(kxfix::InsertSpec{}), kxfix::electrode(e).body);
+       },
+       40},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    auto [a, b] = c.make();
+    double d = -1, p1[3], p2[3];
+    ASSERT_EQ(UF_MODL_ask_minimum_dist(a, b, 0, nullptr, 0, nullptr, &d, p1, p2), 0);
+    EXPECT_NEAR(d, c.dist, 1e-6);
+    EXPECT_NEAR(std::sqrt(std::pow(p1[0] - p2[0], 2) + std::pow(p1[1] - p2[1], 2) + std::pow(p1[2] - p2[2], 2)),
+                c.dist, 1e-6);
+    int on1 = 0, on2 = 0;
+    ASSERT_EQ(UF_MODL_ask_point_containment(p1, a, &on1), 0);
+    ASSERT_EQ(UF_MODL_ask_point_containment(p2, b, &on2), 0);
+    EXPECT_EQ(on1, UF_MODL_POINT_ON_BOUNDARY) << "the first point lies on the first body";
+    EXPECT_EQ(on2, UF_MODL_POINT_ON_BOUNDARY) << "the second point lies on the second body";
+  }
+}
+
 TEST(Measures, DistanceToAPlaneAndToADatumPlane) {
   kxtest::fresh_session();
   tag_t a = block(0, 0, 0, 10, 10, 10);

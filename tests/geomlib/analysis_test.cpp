@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kx_fault.h"
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
@@ -280,10 +281,10 @@ TEST(AnalysisByLayer, TheKeptBoxOfAnEarlierElectrodeIsNotReused) {
   char msg[256];
   ASSERT_EQ(analy_elec_data_new(a.body, &rec, 3, 1, 1, 0, 1, 1, msg), 1);
   // The second electrode's method-1 box fails ...
-  kx::session().faults.push_back({"UF_MODL_ask_body_type", 2, 9000, 0});
+  kx_fail_call("UF_MODL_ask_body_type", 2, 9000);
   EXPECT_EQ(analy_elec_data_new(b.body, &rec, 4, 1, 1, 0, 1, 1, msg), 0);
   // ... and with method 2 its working end cannot be measured exactly.
-  kx::session().faults.push_back({"kx_ask_plane_distance", 1, 9000, 0});
+  kx_fail_call("kx_ask_plane_distance", 1, 9000);
   ASSERT_EQ(analy_elec_data_new(b.body, &rec, 4, 1, 1, 0, 1, 2, msg), 1);
   EXPECT_NEAR(rec.elec_box_min[2], -25, 1e-6);
   EXPECT_NEAR(rec.elec_box_max[2], 10, 1e-6);
@@ -295,7 +296,7 @@ TEST(AnalysisByLayer, SideFallbackUsesTheElectrodesOwnKeptBox) {
   auto e = geomfix::electrode(1);
   geomfix::set_layer(e.body, 3);
   geomfix::line({-20, -15, 35}, {20, 15, 35}, 3);
-  kx::session().faults.push_back({"kx_ask_plane_distance", 1, 9000, 0});
+  kx_fail_call("kx_ask_plane_distance", 1, 9000);
   elec_data_record rec;
   char msg[256];
   ASSERT_EQ(analy_elec_data_new(e.body, &rec, 3, 1, 1, 0, 1, 1, msg), 1);

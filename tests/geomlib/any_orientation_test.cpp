@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kx_fault.h"
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
@@ -137,7 +138,7 @@ TEST(BottomFaceAxes, AReferenceWithTheSameZIsReusedAsItStands) {
 TEST(BottomFaceAxes, ARefusedMatrixFails) {
   kxtest::fresh_session();
   auto e = geomfix::electrode(1);
-  kx::session().faults.push_back({"UF_MTX3_initialize", 1, 9000, 0});
+  kx_fail_call("UF_MTX3_initialize", 1, 9000);
   double m[9];
   EXPECT_EQ(MY_get_elec_bot_face_matrix(e.body, e.base_bottom, m), 0);
   EXPECT_EQ(MY_get_elec_bot_face_matrix(NULL_TAG, e.base_bottom, m), 0);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kx_fault.h"
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
@@ -170,7 +171,7 @@ TEST(BoxSideMinDist, AnUnknownCodeOrAFailedQueryLeavesTheBoxAsGiven) {
   double min[3] = {-5, -5, -5}, max[3] = {25, 35, 55};
   EXPECT_EQ(MY_box_side_min_dist(b, 5, min, max), 0);
   EXPECT_EQ(geomfix::messages(), "");
-  kx::session().faults.push_back({"kx_ask_plane_distance", 1, 9000, 0});
+  kx_fail_call("kx_ask_plane_distance", 1, 9000);
   EXPECT_EQ(MY_box_side_min_dist(b, 1, min, max), 0);
   EXPECT_NE(geomfix::messages().find("查询最小的距离错误!"), std::string::npos);
   for (int i = 0; i < 3; i++) {
@@ -182,7 +183,7 @@ TEST(BoxSideMinDist, AnUnknownCodeOrAFailedQueryLeavesTheBoxAsGiven) {
 TEST(DistanceMethod, AFailedQueryFallsBackToTheIsoclineBoxForAllSides) {
   kxtest::fresh_session();
   tag_t c = geomfix::cylinder({0, 0, 0}, 10, 12, {0, 0, 1});
-  kx::session().faults.push_back({"kx_ask_plane_distance", 3, 9000, 0});
+  kx_fail_call("kx_ask_plane_distance", 3, 9000);
   double min[3], max[3];
   ASSERT_EQ(MY_solid_box_dist_method(c, min, max), 1);
   expect_box(min, max, Box{{-6, -6, 0}, {6, 6, 10}}, 1e-3);
@@ -244,7 +245,7 @@ TEST(SystemBoxes, AFailedQueryIsAnErrorWithoutFallback) {
   kxtest::fresh_session();
   tag_t b = geomfix::block({0, 0, 0}, {10, 10, 10});
   const double zero[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  kx::session().faults.push_back({"kx_ask_plane_distance", 5, 9000, 0});
+  kx_fail_call("kx_ask_plane_distance", 5, 9000);
   double min[3], max[3];
   EXPECT_EQ(MY_solid_box_dist_method_wcs_math(b, zero, identity, min, max), 0);
   EXPECT_EQ(geomfix::messages(), "Ask dist err");

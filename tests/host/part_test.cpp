@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "core/describe.hpp"
 #include "part/partfile.hpp"
@@ -107,7 +108,7 @@ TEST(PartFile, FailedWriteLeavesTheOldFileIntact) {
   std::string saved = kxtest::read_file(path);
 
   add_object(UF_point_type, "SECOND");
-  kx::session().faults.push_back({"kx_write_file", 1, UF_err_fault_injected, 0});
+  kx_fail_call("kx_write_file", 1, UF_err_fault_injected);
   EXPECT_EQ(UF_PART_save(), UF_err_fault_injected);
   EXPECT_EQ(kxtest::read_file(path), saved);
   EXPECT_TRUE(UF_PART_is_modified(UF_PART_ask_display_part()));

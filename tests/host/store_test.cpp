@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_fault.h"
 #include "core/describe.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
@@ -330,7 +331,7 @@ TEST(Session, InitialisationNestsAndMemoryComesBack) {
 TEST(Session, InjectedFaultFailsTheNthCallOnly) {
   kxtest::fresh_session();
   tag_t a = add_object();
-  kx::session().faults.push_back({"UF_OBJ_set_color", 2, UF_err_fault_injected, 0});
+  kx_fail_call("UF_OBJ_set_color", 2, UF_err_fault_injected);
   EXPECT_EQ(UF_OBJ_set_color(a, 3), 0);
   EXPECT_EQ(UF_OBJ_set_color(a, 4), UF_err_fault_injected);
   EXPECT_EQ(UF_OBJ_set_color(a, 5), 0);

@@ -185,6 +185,15 @@ reports() {
   sed 's/^/[stderr] /' "$1.err"
 }
 
+# Calls that free what the host handed out: when one of them fails, what it
+# was to free stays allocated, so that run is not checked for leaks.
+frees_memory() {
+  case "$1" in
+    UF_free | UF_free_string_array | UF_MODL_delete_list | UF_*_free_*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
 run_sweep() {
   local shard=${sweep%/*} shards=${sweep#*/} max=200 skips=() quiet=() unreported=()
   while read -r key value _; do
@@ -213,7 +222,11 @@ run_sweep() {
     [ $(((i - 1) % shards)) = "$shard" ] || continue
     rm -f "$tmp/out.prt"
     [ -f "$tmp/in.before" ] && cp -p "$tmp/in.before" "${part_args[1]}"
-    run_kxrun "$tmp/fault" --fail "$call:1"
+    if frees_memory "$call"; then
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run_kxrun "$tmp/fault" --fail "$call:1"
+    else
+      run_kxrun "$tmp/fault" --fail "$call:1"
+    fi
     check_sound "$tmp/fault" "$call failing"
     local rc why="" may_be_quiet=0 known=0
     rc=$(cat "$tmp/fault.rc")

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "spark_gap_module.h"
 #include "ui/driver.hpp"
@@ -80,9 +81,9 @@ TEST_F(WriterFixture, OutcomeOfTheApplyStep) {
     SCOPED_TRACE(c.what);
     SetUp();
     kx::use_answers_text(c.answers);
-    if (c.fault[0]) kx::session().faults.push_back({c.fault, c.nth, 9000, 0});
+    if (c.fault[0]) kx_fail_call(c.fault, c.nth, 9000);
     run_spark_gap_module(&electrode, 1);
-    kx::session().faults.clear();
+    kx_clear_faults();
     EXPECT_NE(transcript("dialog").find(std::string("closed spark_gap_count_editor_dlg_kx.dlg: ") + c.closed),
               std::string::npos)
         << transcript("dialog");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kx_fault.h"
 #include "ui/dlg_file.hpp"
 #include "ui_test_support.hpp"
 #include "uf.h"
@@ -371,7 +372,7 @@ TEST_F(Styler, DialogsThatCannotOpenRunNothing) {
   EXPECT_TRUE(log.events.empty());
   EXPECT_TRUE(contains(uitest::transcript(), "the callback table names TOGGLE_99, which fixture.dlg does not have"));
   // An injected failure of the host: nothing runs, no answer is taken.
-  kx::session().faults.push_back({"UF_STYLER_create_dialog", 1, UF_err_dialog, 0});
+  kx_fail_call("UF_STYLER_create_dialog", 1, UF_err_dialog);
   kx::use_answers_text("ok\n", "answers.txt");
   EXPECT_EQ(UF_STYLER_create_dialog("fixture.dlg", kTable, 13, &log, &response), UF_err_dialog);
   EXPECT_TRUE(log.events.empty());

@@ -14,7 +14,9 @@
 #include "core/session.hpp"
 #include "elec_base_module.h"
 #include "engrave_module.h"
+#include "kx_fault.h"
 #include "kxtest.hpp"
+#include "workflow_test_helpers.hpp"
 #include "ui/driver.hpp"
 #include "uf.h"
 #include "uf_attr.h"
@@ -24,56 +26,9 @@
 #include "uf_part.h"
 
 namespace fs = std::filesystem;
+using namespace wftest;
 
 namespace {
-
-struct Box {
-  double min[3];
-  double max[3];
-};
-
-tag_t make_block(const Box& b) {
-  char sizes[3][32];
-  char* edges[3];
-  for (int i = 0; i < 3; ++i) {
-    std::snprintf(sizes[i], sizeof sizes[i], "%f", b.max[i] - b.min[i]);
-    edges[i] = sizes[i];
-  }
-  double corner[3] = {b.min[0], b.min[1], b.min[2]};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), 0);
-  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-  return body;
-}
-
-std::vector<tag_t> faces_of(tag_t body) {
-  uf_list_p_t list = nullptr;
-  int count = 0;
-  std::vector<tag_t> faces;
-  if (UF_MODL_ask_body_faces(body, &list) != 0) return faces;
-  UF_MODL_ask_list_count(list, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t f = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &f);
-    faces.push_back(f);
-  }
-  UF_MODL_delete_list(&list);
-  return faces;
-}
-
-Box box_of(tag_t object) {
-  double b[6] = {0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(UF_MODL_ask_bounding_box(object, b), 0);
-  return Box{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
-}
-
-tag_t face_at(tag_t body, int axis, double level) {
-  for (tag_t f : faces_of(body)) {
-    Box b = box_of(f);
-    if (std::fabs(b.min[axis] - level) < 1e-6 && std::fabs(b.max[axis] - level) < 1e-6) return f;
-  }
-  return NULL_TAG;
-}
 
 void set_string(tag_t object, const char* title, const char* text) {
   UF_ATTR_value_t v;
@@ -89,39 +44,10 @@ void set_int(tag_t object, const char* title, int value) {
   ASSERT_EQ(UF_ATTR_assign(object, title, v), 0) << title;
 }
 
-tag_t named(const char* name) {
-  tag_t o = NULL_TAG;
-  UF_OBJ_cycle_by_name(name, &o);
-  return o;
-}
-
 int occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
-}
-
-// A copy of the repository's configuration with the workflow going straight
-// to the base step.
-std::string make_conf(const std::string& dir) {
-  std::string conf = dir + "/conf";
-  fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
-  std::string def = kxtest::read_file(conf + "/config.def");
-  size_t at = def.find("workflow_step_driver:");
-  size_t end = def.find('\n', at);
-  def.replace(at, end - at, "workflow_step_driver: c E");
-  kxtest::write_file(conf + "/config.def", def);
-  return conf;
-}
-
-tag_t open_part(const std::string& path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-  return part;
 }
 
 // Answers of the base dialog that unite automatically with every shown
@@ -212,7 +138,7 @@ TEST(BaseAutoUnite, MouldInsertsClampsAndOtherElectrodesAreNeverUnited) {
   for (const auto& c : cases) {
     kxtest::TempDir dir;
     std::string part = make_marker_part(dir.path, c);
-    std::string conf = make_conf(dir.path);
+    std::string conf = make_conf(dir.path, "workflow_step_driver: c E");
     kxtest::write_file(dir.file("answers.txt"),
                        std::string("pick name=ELEC_TOP\nset STR_0 E7\n") + kAutoUniteEverything + "ok\n");
     std::string saved = dir.file("result.prt");
@@ -232,14 +158,9 @@ TEST(BaseAutoUnite, MouldInsertsClampsAndOtherElectrodesAreNeverUnited) {
 
 // ---- the interference check of an unchanged base ---------------------------
 
-// Counts the clearance analyses the host runs: a fault that never fires.
-int& clearance_counter() {
-  kx::Fault counter;
-  counter.call = "UF_CLEAR_do_clearance_analysis";
-  counter.nth = 1 << 30;
-  kx::session().faults.push_back(counter);
-  return kx::session().faults.back().seen;
-}
+// Counts the clearance analyses the host runs (a fault that never fires).
+const char kAnalysis[] = "UF_CLEAR_do_clearance_analysis";
+void count_clearance_analyses() { kx_fail_call(kAnalysis, 0, UF_err_fault_injected); }
 
 // The insert's pocket is 24 wide in X (18..42): a base 30 wide runs into its
 // walls, so every check finds the insert.
@@ -270,17 +191,17 @@ TEST(BaseInterference, OkReusesTheCheckOfTheUnchangedPreviewAndRepeatsItsReport)
   };
   for (const auto& c : cases) {
     kxtest::TempDir dir;
-    std::string conf = make_conf(dir.path);
+    std::string conf = make_conf(dir.path, "workflow_step_driver: c E");
     kxtest::fresh_session("tight.prt", conf);
     make_tight_pocket_in_session();
     kx::use_answers_text("pick name=ELEC_TOP\nset STR_0 E3\n" + c.dialog +
                              "set RADIO_11 0\nset TOGGLE_19 off\nset TOGGLE_42 off\nset TOGGLE_43 off\n"
                              "set TOGGLE_66 off\nok\n",
                          "answers.txt");
-    int& analyses = clearance_counter();
+    count_clearance_analyses();
     ASSERT_EQ(run_elec_base_step(), 1) << c.what;
     std::string shown = kx::session().transcript.text_of("message");
-    EXPECT_EQ(analyses, c.analyses) << c.what << "\n" << shown;
+    EXPECT_EQ(kx_fault_calls_seen(kAnalysis), c.analyses) << c.what << "\n" << shown;
     EXPECT_EQ(occurrences(shown, kReport), c.messages) << c.what << "\n" << shown;
     EXPECT_EQ(kx::unused_answers(), "") << c.what;
     EXPECT_NE(named("E3"), NULL_TAG) << c.what;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kxtest.hpp"
+#include "workflow_test_helpers.hpp"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_csys.h"
@@ -22,48 +23,9 @@
 #include "uf_part.h"
 
 namespace fs = std::filesystem;
+using namespace wftest;
 
 namespace {
-
-struct Box {
-  double min[3];
-  double max[3];
-};
-
-tag_t make_block(const Box& b) {
-  char sizes[3][32];
-  char* edges[3];
-  for (int i = 0; i < 3; ++i) {
-    std::snprintf(sizes[i], sizeof sizes[i], "%f", b.max[i] - b.min[i]);
-    edges[i] = sizes[i];
-  }
-  double corner[3] = {b.min[0], b.min[1], b.min[2]};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), 0);
-  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-  return body;
-}
-
-std::vector<tag_t> faces_of(tag_t body) {
-  uf_list_p_t list = nullptr;
-  int count = 0;
-  std::vector<tag_t> faces;
-  if (UF_MODL_ask_body_faces(body, &list) != 0) return faces;
-  UF_MODL_ask_list_count(list, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t f = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &f);
-    faces.push_back(f);
-  }
-  UF_MODL_delete_list(&list);
-  return faces;
-}
-
-Box box_of(tag_t object) {
-  double b[6] = {0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(UF_MODL_ask_bounding_box(object, b), 0);
-  return Box{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
-}
 
 // Names each face of the body whose box lies inside the region.
 void name_faces_within(tag_t body, const Box& region, const char* name) {
@@ -74,15 +36,6 @@ void name_faces_within(tag_t body, const Box& region, const char* name) {
       inside = inside && b.min[i] >= region.min[i] - 1e-6 && b.max[i] <= region.max[i] + 1e-6;
     if (inside) UF_OBJ_set_name(f, name);
   }
-}
-
-// The face of the body on the plane axis = level.
-tag_t face_at(tag_t body, int axis, double level) {
-  for (tag_t f : faces_of(body)) {
-    Box b = box_of(f);
-    if (std::fabs(b.min[axis] - level) < 1e-6 && std::fabs(b.max[axis] - level) < 1e-6) return f;
-  }
-  return NULL_TAG;
 }
 
 // The insert X 0..60, Y 0..40, Z 0..20 with a pocket X pocket_x0..60-pocket_x0,
@@ -126,18 +79,6 @@ std::string make_fixture_part(const std::string& dir, double pocket_x0 = 10, dou
   return path;
 }
 
-// A copy of the repository's configuration folder with the step order set.
-std::string make_conf(const std::string& dir, const std::string& order_line) {
-  std::string conf = dir + "/conf";
-  fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
-  std::string def = kxtest::read_file(conf + "/config.def");
-  size_t at = def.find("workflow_step_driver:");
-  size_t end = def.find('\n', at);
-  def.replace(at, end - at, order_line);
-  kxtest::write_file(conf + "/config.def", def);
-  return conf;
-}
-
 struct WorkflowRun {
   kxtest::RunResult result;
   std::string saved;
@@ -156,17 +97,6 @@ WorkflowRun run_workflow(const kxtest::TempDir& dir, const std::string& part, co
   return run;
 }
 
-// Opens a saved part in this process for the checks.
-tag_t open_part(const std::string& path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-  return part;
-}
-
 std::vector<tag_t> solid_bodies(tag_t part) {
   std::vector<tag_t> out;
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
@@ -176,12 +106,6 @@ std::vector<tag_t> solid_bodies(tag_t part) {
     if (subtype == UF_solid_body_subtype) out.push_back(o);
   }
   return out;
-}
-
-tag_t named(const char* name) {
-  tag_t o = NULL_TAG;
-  UF_OBJ_cycle_by_name(name, &o);
-  return o;
 }
 
 void expect_box(const Box& b, const Box& want, const std::string& what) {

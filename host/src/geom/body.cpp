@@ -261,6 +261,28 @@ void BodyPayload::remap_tags(const TagRemap& map) {
 
 std::shared_ptr<Payload> BodyPayload::clone() const { return std::make_shared<BodyPayload>(*this); }
 
+void BodyPayload::find_boxes() const {
+  if (boxes_) return;
+  auto found = std::make_shared<std::pair<std::vector<Bnd_Box>, Bnd_Box>>();
+  for (int i = 1; i <= face_map_.Extent(); ++i) {
+    Bnd_Box b;
+    BRepBndLib::Add(face_map_(i), b, Standard_False);
+    found->first.push_back(b);
+    found->second.Add(b);
+  }
+  boxes_ = std::move(found);
+}
+
+const std::vector<Bnd_Box>& BodyPayload::face_boxes() const {
+  find_boxes();
+  return boxes_->first;
+}
+
+const Bnd_Box& BodyPayload::box() const {
+  find_boxes();
+  return boxes_->second;
+}
+
 int BodyPayload::face_index(tag_t t) const {
   auto it = face_at_.find(t);
   return it == face_at_.end() ? -1 : it->second;

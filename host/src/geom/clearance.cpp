@@ -2,11 +2,14 @@
 // preferences and the results of the last run. A dataset is part data (an
 // extra of the part), so undo and the part file keep it.
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 
+#include <algorithm>
 #include <cstring>
 
 #include "geom.hpp"
@@ -20,6 +23,7 @@ namespace {
 struct Pair {
   tag_t a = NULL_TAG, b = NULL_TAG;
   UF_CLEAR_interf_data_t data{};
+  bool measured = false;   // false: cleared by their boxes; distance and points asked when wanted
 };
 
 struct Dataset {
@@ -119,14 +123,42 @@ Dataset& find(ClearPayload& c, tag_t dataset) {
   fail(dataset == NULL_TAG ? UF_err_invalid_tag : UF_err_wrong_object_type, "not a clearance dataset");
 }
 
-UF_CLEAR_interf_data_t check_pair(tag_t a, tag_t b, double zone) {
-  UF_CLEAR_interf_data_t r{};
-  TopoDS_Shape sa = body_payload(a).shape(), sb = body_payload(b).shape();
+// The gap between two boxes that hold the shapes (0 when they meet): no
+// point of one shape is nearer the other than this.
+double box_gap(const TopoDS_Shape& sa, const TopoDS_Shape& sb) {
+  Bnd_Box ba, bb;
+  BRepBndLib::Add(sa, ba, Standard_False);   // from the geometry: a mesh may cut inside curved faces
+  BRepBndLib::Add(sb, bb, Standard_False);
+  if (ba.IsVoid() || bb.IsVoid()) return 0;
+  return ba.Distance(bb);
+}
+
+// The least distance between the two bodies with its points, into r.
+void measure_pair(const TopoDS_Shape& sa, const TopoDS_Shape& sb, UF_CLEAR_interf_data_t& r, gp_Pnt& p1,
+                  gp_Pnt& p2) {
   BRepExtrema_DistShapeShape d(sa, sb, Extrema_ExtFlag_MIN);
   if (!d.IsDone() || d.NbSolution() == 0) fail(UF_err_modeling_failed, "no distance between the bodies");
   r.distance = d.Value();
-  gp_Pnt p1 = d.PointOnShape1(1), p2 = d.PointOnShape2(1);
+  p1 = d.PointOnShape1(1);
+  p2 = d.PointOnShape2(1);
+}
+
+void put_points(UF_CLEAR_interf_data_t& r, const gp_Pnt& p1, const gp_Pnt& p2) {
+  r.point1[0] = p1.X(); r.point1[1] = p1.Y(); r.point1[2] = p1.Z();
+  r.point2[0] = p2.X(); r.point2[1] = p2.Y(); r.point2[2] = p2.Z();
+}
+
+// Bodies whose boxes lie farther apart than the clearance zone cannot
+// interfere: they cost the box test, and their exact distance is left to
+// UF_CLEAR_ask_interf_data. `measured` says which it was.
+UF_CLEAR_interf_data_t check_pair(tag_t a, tag_t b, double zone, bool* measured) {
+  UF_CLEAR_interf_data_t r{};
+  TopoDS_Shape sa = body_payload(a).shape(), sb = body_payload(b).shape();
   double tol = distance_tolerance() / 10;
+  *measured = box_gap(sa, sb) <= std::max(zone, tol);
+  if (!*measured) return r;
+  gp_Pnt p1, p2;
+  measure_pair(sa, sb, r, p1, p2);
   if (r.distance > tol) {
     r.type = r.distance <= zone ? UF_CLEAR_SOFT_INTERFERENCE : 0;
   } else {
@@ -141,8 +173,7 @@ UF_CLEAR_interf_data_t check_pair(tag_t a, tag_t b, double zone) {
     r.type = vol > 1e-6 ? UF_CLEAR_HARD_INTERFERENCE : UF_CLEAR_TOUCH_INTERFERENCE;
     r.volume = vol;
   }
-  r.point1[0] = p1.X(); r.point1[1] = p1.Y(); r.point1[2] = p1.Z();
-  r.point2[0] = p2.X(); r.point2[1] = p2.Y(); r.point2[2] = p2.Z();
+  put_points(r, p1, p2);
   return r;
 }
 
@@ -230,7 +261,7 @@ int UF_CLEAR_do_clearance_analysis(tag_t dataset) {
       p.a = a;
       p.b = b;
       try {
-        p.data = check_pair(a, b, d.prefs.clearance_zone);
+        p.data = check_pair(a, b, d.prefs.clearance_zone, &p.measured);
       } catch (const Standard_Failure&) {
         fail(UF_err_modeling_failed, "the kernel could not compare two bodies");
       }
@@ -263,6 +294,15 @@ int UF_CLEAR_ask_interf_data(tag_t dataset, tag_t object1, tag_t object2, UF_CLE
     if (!d.analysed) fail(UF_err_bad_parameter_number_1, "the dataset has not been analysed");
     for (auto& p : d.pairs) {
       if ((p.a == object1 && p.b == object2) || (p.a == object2 && p.b == object1)) {
+        if (!p.measured) {
+          gp_Pnt p1, p2;
+          try {
+            measure_pair(body_payload(p.a).shape(), body_payload(p.b).shape(), p.data, p1, p2);
+          } catch (const Standard_Failure&) {
+            fail(UF_err_modeling_failed, "the kernel could not compare two bodies");
+          }
+          put_points(p.data, p1, p2);
+        }
         *data = p.data;
         if (p.a == object2) {
           std::swap(data->point1, data->point2);

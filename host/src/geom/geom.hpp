@@ -10,6 +10,7 @@
 // take geometry along with the rest.
 #pragma once
 
+#include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Face.hxx>
@@ -43,8 +44,10 @@ int gapi(const char* call, F&& body) {
 }
 
 // ---- payloads
+// Exported (KX_INTERNAL) as Payload is: tests and benchmarks that look into
+// payloads need their type information, the sanitizers' type checks too.
 
-class BodyPayload : public Payload {
+class KX_INTERNAL BodyPayload : public Payload {
  public:
   BodyPayload(TopoDS_Shape shape, std::vector<tag_t> faces, std::vector<tag_t> edges);
   const char* kind() const override { return "kx.body"; }
@@ -61,9 +64,16 @@ class BodyPayload : public Payload {
   int face_index(tag_t t) const;
   int edge_index(tag_t t) const;
   bool is_solid() const;
+  // A box holding each face (face_map order, from the geometry) and one
+  // holding them all; worked out at the first question, since the shape
+  // never changes.
+  const std::vector<Bnd_Box>& face_boxes() const;
+  const Bnd_Box& box() const;
 
  private:
   void index_tags();
+  void find_boxes() const;
+  mutable std::shared_ptr<const std::pair<std::vector<Bnd_Box>, Bnd_Box>> boxes_;
   TopoDS_Shape shape_;
   std::vector<tag_t> faces_, edges_;
   TopTools_IndexedMapOfShape face_map_, edge_map_;
@@ -72,7 +82,7 @@ class BodyPayload : public Payload {
 
 // Lines, arcs, splines, points: the kernel shape (an edge or a vertex) and
 // what the curve was made from.
-class CurvePayload : public Payload {
+class KX_INTERNAL CurvePayload : public Payload {
  public:
   const char* kind() const override { return "kx.curve"; }
   void save(ByteWriter& out) const override;
@@ -84,7 +94,7 @@ class CurvePayload : public Payload {
 };
 
 // Datum planes and planes: a point and a unit normal.
-class PlanePayload : public Payload {
+class KX_INTERNAL PlanePayload : public Payload {
  public:
   const char* kind() const override { return "kx.plane"; }
   void save(ByteWriter& out) const override;
@@ -98,7 +108,7 @@ class PlanePayload : public Payload {
 // were), so that deleting the body's last feature puts them back; it is
 // kept for the session only (a reopened part's features cannot be undone
 // that way).
-class FeaturePayload : public Payload {
+class KX_INTERNAL FeaturePayload : public Payload {
  public:
   const char* kind() const override { return "kx.feature"; }
   void save(ByteWriter& out) const override;

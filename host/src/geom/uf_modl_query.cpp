@@ -10,6 +10,7 @@
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -22,6 +23,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_ListIteratorOfListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Cone.hxx>
@@ -698,6 +700,80 @@ int UF_MODL_ask_bounding_box(tag_t object, double box[6]) {
 
 namespace {
 
+struct FaceBoxes {
+  std::vector<TopoDS_Shape> faces;
+  std::vector<Bnd_Box> boxes;   // from the geometry, so each holds its face
+  Bnd_Box all;
+};
+
+// A body's boxes come from its payload, worked out once; other shapes'
+// each time.
+FaceBoxes face_boxes(tag_t object, const TopoDS_Shape& s) {
+  FaceBoxes fb;
+  if (is_body(object_of(object))) {
+    const BodyPayload& body = body_payload(object);
+    const std::vector<Bnd_Box>& boxes = body.face_boxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i].IsVoid()) continue;
+      fb.faces.push_back(body.face_map()(static_cast<int>(i) + 1));
+      fb.boxes.push_back(boxes[i]);
+    }
+    fb.all = body.box();
+    return fb;
+  }
+  for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next()) {
+    Bnd_Box b;
+    BRepBndLib::Add(e.Current(), b, Standard_False);
+    if (b.IsVoid()) continue;
+    fb.faces.push_back(e.Current());
+    fb.boxes.push_back(b);
+    fb.all.Add(b);
+  }
+  return fb;
+}
+
+size_t nearest_box(const std::vector<Bnd_Box>& boxes, const Bnd_Box& to) {
+  size_t best = 0;
+  for (size_t i = 1; i < boxes.size(); ++i)
+    if (boxes[i].Distance(to) < boxes[best].Distance(to)) best = i;
+  return best;
+}
+
+// The least distance between two shapes whose boxes are apart (so neither
+// holds the other and the distance is that of their faces), measured on the
+// few faces that can hold it: the exact distance of the nearest pair of faces
+// bounds it, and a face whose box lies farther than that from the other
+// shape's faces is left out. False when the boxes meet (the caller measures
+// the whole shapes).
+bool apart_min_dist(tag_t o1, const TopoDS_Shape& s1, tag_t o2, const TopoDS_Shape& s2, double* d, gp_Pnt* q1,
+                    gp_Pnt* q2) {
+  FaceBoxes a = face_boxes(o1, s1), b = face_boxes(o2, s2);
+  if (a.faces.empty() || b.faces.empty() || a.all.Distance(b.all) <= 0) return false;
+  size_t i = nearest_box(a.boxes, b.all);
+  size_t j = nearest_box(b.boxes, a.boxes[i]);
+  BRepExtrema_DistShapeShape first(a.faces[i], b.faces[j], Extrema_ExtFlag_MIN);
+  if (!first.IsDone() || first.NbSolution() == 0) return false;
+  double bound = first.Value() + 1e-7;
+  TopoDS_Compound near1, near2;
+  BRep_Builder build;
+  build.MakeCompound(near1);
+  build.MakeCompound(near2);
+  Bnd_Box kept1;
+  for (size_t k = 0; k < a.faces.size(); ++k)
+    if (a.boxes[k].Distance(b.all) <= bound) {
+      build.Add(near1, a.faces[k]);
+      kept1.Add(a.boxes[k]);
+    }
+  for (size_t k = 0; k < b.faces.size(); ++k)
+    if (b.boxes[k].Distance(kept1) <= bound) build.Add(near2, b.faces[k]);
+  BRepExtrema_DistShapeShape ext(near1, near2, Extrema_ExtFlag_MIN);
+  if (!ext.IsDone() || ext.NbSolution() == 0) return false;
+  *d = ext.Value();
+  *q1 = ext.PointOnShape1(1);
+  *q2 = ext.PointOnShape2(1);
+  return true;
+}
+
 void min_dist(tag_t o1, tag_t o2, double* d, double p1[3], double p2[3]) {
   const Object& a = object_of(o1);
   const Object& b = object_of(o2);
@@ -707,6 +783,14 @@ void min_dist(tag_t o1, tag_t o2, double* d, double p1[3], double p2[3]) {
   TopoDS_Shape s2 = plane2 ? TopoDS_Shape() : shape_of(o2);
   if (plane1) s1 = shape_of(o1, &s2);
   if (plane2) s2 = shape_of(o2, &s1);
+  double value = 0;
+  gp_Pnt q1, q2;
+  if (!plane1 && !plane2 && apart_min_dist(o1, s1, o2, s2, &value, &q1, &q2)) {
+    if (d) *d = value;
+    if (p1) put3(p1, q1.XYZ());
+    if (p2) put3(p2, q2.XYZ());
+    return;
+  }
   BRepExtrema_DistShapeShape ext(s1, s2, Extrema_ExtFlag_MIN);
   if (!ext.IsDone() || ext.NbSolution() == 0) fail(UF_err_modeling_failed, "no minimum distance");
   if (d) *d = ext.Value();

@@ -125,11 +125,15 @@ std::string fmt(const Vec3& v) {
   return buf;
 }
 
+// Through the store's name index: a part with many named objects costs only
+// the objects of that name.
 tag_t find_named(Part& part, int type, const std::string& name) {
-  for (const auto& [t, o] : part.state.objects)
-    if (o->type == type && !o->name.empty() && iequals(o->name, name)) {
-      if (type != UF_view_type || (o->subtype == UF_view_model_subtype && o->as<ViewPayload>())) return t;
-    }
+  Session& s = session();
+  for (tag_t t = s.next_named(part, name, NULL_TAG); t != NULL_TAG; t = s.next_named(part, name, t)) {
+    const Object& o = *part.state.objects.at(t);
+    if (o.type != type) continue;
+    if (type != UF_view_type || (o.subtype == UF_view_model_subtype && o.as<ViewPayload>())) return t;
+  }
   return NULL_TAG;
 }
 
@@ -383,8 +387,9 @@ tag_t any_view_named(Part& part, const char* name) {
   ensure_views(part);
   if (!name || !*name) return work_view(part);
   if (tag_t t = find_view(part, name)) return t;
-  for (const auto& [t, o] : part.state.objects)
-    if (o->type == UF_view_type && !o->name.empty() && iequals(o->name, name)) return t;
+  Session& s = session();
+  for (tag_t t = s.next_named(part, name, NULL_TAG); t != NULL_TAG; t = s.next_named(part, name, t))
+    if (part.state.objects.at(t)->type == UF_view_type) return t;
   fail(UF_err_view_not_found, std::string("no view ") + name);
 }
 
