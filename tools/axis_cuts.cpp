@@ -118,3 +118,23 @@ void strip_history_of_bodies(int shown_only) {
   }
   UF_MODL_delete_list(&list);
 }
+
+void axis_plane_clip_command(int row, const char *type_key) {
+  const char *config = FRAME_CONF_DIR "\\config.def";
+  if (!axis_command_start()) return;
+  double value = 0;
+  if (!read_config_value("require_split_solid_back_delete:", &value, config)) return;
+  int delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
+  double mode = 0;
+  if (!read_config_value(type_key, &mode, config)) mode = 0;
+  int split = MY_real_to_int_in(mode, -1000000, 1000000, 0) != 0;
+  tag_t solid = NULL_TAG;
+  if (!select_solid_to_trim(&solid)) return;
+  wcs_plane_cut(solid, row, split, delete_after_split);
+}
+
+void strip_history_command(struct MY_lang_block *block, int shown_only) {
+  if (!MY_lang_block_read(block)) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
+  else if (restrict_nx_versio()) strip_history_of_bodies(shown_only);
+}

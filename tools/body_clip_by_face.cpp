@@ -65,11 +65,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
-  int code = UF_initialize();
-  if (code != 0) {
-    show_fail_status(code);
-    return;
-  }
-  run();
-  show_fail_status(UF_terminate());
+  run_in_session(run);
 }

@@ -69,6 +69,7 @@ static void trim_by_face(tag_t solid, tag_t face) {
 }
 
 static void run(void) {
+  s_menu_state = 0;
   if (!MY_lang_block_read(&s_block)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601(s_texts[TEXT_NO_PART], 1);
@@ -86,12 +87,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
-  int code = UF_initialize();
-  if (code != 0) {
-    show_fail_status(code);
-    return;
-  }
-  s_menu_state = 0;
-  run();
-  show_fail_status(UF_terminate());
+  run_in_session(run);
 }

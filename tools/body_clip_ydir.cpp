@@ -13,19 +13,8 @@
 #include "trim_split.h"
 #include "uf.h"
 
-#define CONFIG FRAME_CONF_DIR "\\config.def"
-
 static int run(void) {
-  if (!axis_command_start()) return 0;
-  double value = 0;
-  if (!read_config_value("require_split_solid_back_delete:", &value, CONFIG)) return 0;
-  int delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
-  double mode = 0;
-  if (!read_config_value("body_clip_ydir_type:", &mode, CONFIG)) mode = 0;
-  int split = MY_real_to_int_in(mode, -1000000, 1000000, 0) != 0;
-  tag_t solid = NULL_TAG;
-  if (!select_solid_to_trim(&solid)) return 0;
-  wcs_plane_cut(solid, 1, split, delete_after_split);
+  axis_plane_clip_command(1, "body_clip_ydir_type:");
   return 0;
 }
 

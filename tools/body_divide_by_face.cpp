@@ -60,24 +60,11 @@ static void plane_split_solid(tag_t solid, tag_t face) {
 
 static void split_by_face(tag_t solid, tag_t face) {
   trim_face_kind kind = ask_trim_face_kind(face);
-  int split = 0;
-  switch (kind) {
-    case TRIM_FACE_PLANE: plane_split_solid(solid, face); return;
-    case TRIM_FACE_CYLINDER:
-      split = curved_tool_split(solid, face, kind, CATALOGUE, "cylinder_spli_01:", "cylinder_spli_02:");
-      break;
-    case TRIM_FACE_CONE:
-      split = curved_tool_split(solid, face, kind, CATALOGUE, "cone_spli_01:", "cone_spli_02:");
-      break;
-    case TRIM_FACE_SPHERE:
-      split = curved_tool_split(solid, face, kind, CATALOGUE, "sphere_spli_01:", "sphere_spli_02:");
-      break;
-    case TRIM_FACE_TORUS:
-      split = curved_tool_split(solid, face, kind, CATALOGUE, "torus_spli_01:", "torus_spli_02:");
-      break;
-    default: split = enlarged_sheet_split(solid, face, &kEnlargeTexts); break;
+  if (kind == TRIM_FACE_PLANE) {
+    plane_split_solid(solid, face);
+    return;
   }
-  if (split) delete_split_pieces();
+  if (split_along_curved_face(solid, face, kind, CATALOGUE, &kEnlargeTexts)) delete_split_pieces();
 }
 
 static void run(void) {
@@ -102,11 +89,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
-  int code = UF_initialize();
-  if (code != 0) {
-    show_fail_status(code);
-    return;
-  }
-  run();
-  show_fail_status(UF_terminate());
+  run_in_session(run);
 }

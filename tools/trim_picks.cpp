@@ -214,3 +214,13 @@ int ask_keep_or_reverse(const char *title, const char *keep_text, const char *re
   if (response == UF_UI_MENU_ITEM_1 + 1) return 0;
   return -1;
 }
+
+void run_in_session(void (*body)(void)) {
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  body();
+  show_fail_status(UF_terminate());
+}

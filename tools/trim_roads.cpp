@@ -311,3 +311,17 @@ int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_
   else UF_CALL(UF_OBJ_delete_object(aux));
   return stands;
 }
+
+int split_along_curved_face(tag_t solid, tag_t face, trim_face_kind kind, const char *catalogue,
+                            const enlarged_road_texts *texts) {
+  switch (kind) {
+    case TRIM_FACE_CYLINDER:
+      return curved_tool_split(solid, face, kind, catalogue, "cylinder_spli_01:", "cylinder_spli_02:");
+    case TRIM_FACE_CONE: return curved_tool_split(solid, face, kind, catalogue, "cone_spli_01:", "cone_spli_02:");
+    case TRIM_FACE_SPHERE:
+      return curved_tool_split(solid, face, kind, catalogue, "sphere_spli_01:", "sphere_spli_02:");
+    case TRIM_FACE_TORUS:
+      return curved_tool_split(solid, face, kind, catalogue, "torus_spli_01:", "torus_spli_02:");
+    default: return enlarged_sheet_split(solid, face, texts);
+  }
+}

@@ -14,6 +14,12 @@
 
 KX_BEGIN_C
 
+/* ---- Session ------------------------------------------------------------ */
+
+/* Runs the command's body between initialize and terminate; a failed start
+   or end goes to the status line, and a failed start skips the body. */
+void run_in_session(void (*body)(void));
+
 /* ---- Picks and questions ------------------------------------------------ */
 
 /* One body (solid or sheet) picked with the prompt, unhighlighted; 0 on
@@ -214,6 +220,11 @@ int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_
 /* Splits one solid by the tool; 1 with the pieces' count when it split (the
    array freed). */
 int split_solid_by(tag_t solid, tag_t tool, int *pieces);
+/* Splits the solid along a face that is not planar: by the large body of a
+   cylinder, cone, sphere or torus (catalogue keys <kind>_spli_01: and 02:),
+   else by enlarged sheets with the texts. 1 when split. */
+int split_along_curved_face(tag_t solid, tag_t face, trim_face_kind kind, const char *catalogue,
+                            const enlarged_road_texts *texts);
 
 /* ---- Planes of the work coordinate system ------------------------------- */
 
@@ -231,12 +242,19 @@ void wcs_plane_cut(tag_t solid, int row, int split, int delete_after_split);
 /* The start of the axis-plane commands: the displayed-part check, the
    release guard and the release warning; 0 ends the command. */
 int axis_command_start(void);
+/* The axis-plane trim command: the start, then one solid cut by the plane
+   normal to the axis row, split when the configuration's type_key says so
+   (missing: trim), pieces deleted afterwards when it asks for that. */
+void axis_plane_clip_command(int row, const char *type_key);
 
 /* Behind one visible undo mark, removes the feature history of the bodies
    of the displayed part: shown_only 1 those not blanked on a shown layer
    (work, selectable or visible only; body parameters), 0 every body (object
    and body parameters). */
 void strip_history_of_bodies(int shown_only);
+/* The history strip commands: ends silently when the catalogue block cannot
+   be read, warns when no part is open, else strips after the release guard. */
+void strip_history_command(struct MY_lang_block *block, int shown_only);
 
 /* ---- Screen outlines ----------------------------------------------------- */
 
