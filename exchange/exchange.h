@@ -13,6 +13,7 @@
 
 #include "elecrecord.h"
 #include "exchange_limits.h"
+#include "frame_limits.h"
 #include "uf_defs.h"
 
 #ifdef __cplusplus
@@ -252,6 +253,23 @@ int MY_turn_by_bottom_face(tag_t solid, tag_t bottom_face, tag_t *objects, int c
 int MY_analyse_turned_copy(tag_t copy, spark_layout_record *rec, int compute_type, int last_method);
 /* Moves the objects by the translation (their parameters removed first). */
 int MY_move_objects(tag_t *objects, int count, const double translation[3]);
+
+/* ---- Catalogue texts and dialog pieces ---------------------------------- */
+
+/* Reads texts "ufusr_NN:" for NN first..last of the catalogue into
+   texts[NN - 1]; 0 at the first that cannot be read (the reader shows its box). */
+int MY_export_read_texts(const char *catalogue, char (*texts)[FRAME_TEXT_BUFSIZE], int first, int last);
+/* Reads the OK checks' texts "ok_cb_01:" to "ok_cb_04:" into texts[0..3];
+   0 at the first that cannot be read. */
+int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFSIZE]);
+/* Puts the text on the dialog's cue line. */
+void MY_export_set_dialog_cue(int dialog_id, const char *text);
+
+/* The object's layer; 0 when it cannot be asked (the failure is reported). */
+int MY_object_layer(tag_t object);
+/* The object's name into name (UF_OBJ_NAME_BUFSIZE bytes); 0 and an empty
+   text when it has none. */
+int MY_object_name(tag_t object, char *name);
 
 /* ---- List files --------------------------------------------------------- */
 

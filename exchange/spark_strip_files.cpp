@@ -121,19 +121,9 @@ enum { TEXT_COUNT = 20 };
 static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static const char *txt(int n) { return s_texts[n - 1]; }
 
-static int read_texts(int first, int last) {
-  for (int n = first; n <= last; ++n) {
-    char key[16];
-    snprintf(key, sizeof key, "ufusr_%02d:", n);
-    if (!read_lang_text(key, s_texts[n - 1], CATALOGUE)) return 0;
-  }
-  return 1;
-}
+static int read_texts(int first, int last) { return MY_export_read_texts(CATALOGUE, s_texts, first, last); }
 
-static void show_key(const char *key) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_lang_text(key, text, CATALOGUE)) MY_show_message(text);
-}
+static void show_key(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
 /* ---- dialog callbacks ---- */
 
@@ -155,13 +145,7 @@ static int load_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_1, start);
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_16, short_name);
   toggle_naming(dialog_id);
-  UF_STYLER_item_value_type_t cue;
-  memset(&cue, 0, sizeof cue);
-  cue.item_id = UF_STYLER_DIALOG_INDEX;
-  cue.item_attr = UF_STYLER_CUE;
-  cue.indicator = UF_STYLER_STRING_VALUE;
-  cue.value.string = const_cast<char *>(CREDIT);
-  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+  MY_export_set_dialog_cue(dialog_id, CREDIT);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -180,9 +164,7 @@ static int save_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_
 /* 0 after the message of the first problem (the dialog stays). */
 static int strip_values_acceptable(int dialog_id) {
   char t[4][FRAME_TEXT_BUFSIZE];
-  static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
-  for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(kKeys[i], t[i], CATALOGUE)) return 1;
+  if (!MY_export_read_ok_texts(CATALOGUE, t)) return 1;
   const strip_export_state *s = &s_run.s;
   char start[FRAME_DIALOG_TEXT_MAX], list[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_1, start, sizeof start);
@@ -282,12 +264,6 @@ static int strips_by_hand(void) {
   return 1;
 }
 
-static int layer_of(tag_t object) {
-  UF_OBJ_disp_props_t props;
-  if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
-  return props.layer;
-}
-
 static int with_layer_divi_grou(void) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("with_layer_divi_grou_01:", prompt, CATALOGUE)) return 0;
@@ -304,7 +280,7 @@ static int with_layer_divi_grou(void) {
   for (int layer = 1; ok && layer <= 256; ++layer) {
     int n = 0;
     for (int i = 0; i < count; ++i)
-      if (layer_of(solids[i]) == layer) members[n++] = solids[i];
+      if (MY_object_layer(solids[i]) == layer) members[n++] = solids[i];
     if (n > 0) ok = add_strip(members, n, "with_layer_divi_grou_02:");
   }
   free(members);
