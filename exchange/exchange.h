@@ -15,6 +15,7 @@
 #include "exchange_limits.h"
 #include "frame_limits.h"
 #include "uf_defs.h"
+#include "uf_styler.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -262,6 +263,9 @@ int MY_export_read_texts(const char *catalogue, char (*texts)[FRAME_TEXT_BUFSIZE
 /* Reads the OK checks' texts "ok_cb_01:" to "ok_cb_04:" into texts[0..3];
    0 at the first that cannot be read. */
 int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFSIZE]);
+/* Runs the dialog with its callbacks; 1 when it ended with OK, 0 when it
+   was closed otherwise or could not be shown (the failure is shown). */
+int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count);
 /* Puts the text on the dialog's cue line. */
 void MY_export_set_dialog_cue(int dialog_id, const char *text);
 
@@ -287,6 +291,9 @@ typedef struct list_entry_settings {
    X, Y, Z of the turned box. */
 void output_other_wg_forma(const list_entry_settings *settings, const char *name, const spark_attr_record *attrs,
                            const double sizes[3], const char *list_path, FILE *shared);
+/* The default gaps and counts of the configuration (rough, middle, finish
+   gap; rough, middle, finish count); 0 at the first that cannot be read. */
+int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]);
 /* The gap fields of an entry (six comma-separated fields). */
 void MY_list_gap_fields(const spark_attr_record *attrs, char defaults[6][EXPORT_DESCR_BUFSIZE], char *out,
                         size_t size);

@@ -320,15 +320,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
 };
 
 /* 1 when the dialog ended with OK. */
-static int run_solo_files_dialog(void) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_SOLO_FILES_DIALOG, kCallbacks, 9, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
+static int run_solo_files_dialog(void) { return MY_export_run_dialog(SPARK_SOLO_FILES_DIALOG, kCallbacks, 9); }
 
 /* ---- names and locations ---- */
 

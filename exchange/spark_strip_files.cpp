@@ -220,15 +220,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {NULL, 0, NULL},
 };
 
-static int show_strip_dialog(void) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_STRIP_FILES_DIALOG, kCallbacks, 8, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
+static int show_strip_dialog(void) { return MY_export_run_dialog(SPARK_STRIP_FILES_DIALOG, kCallbacks, 8); }
 
 /* ---- forming the strips ---- */
 
@@ -420,13 +412,7 @@ static int load_list_texts(void) {
     snprintf(key, sizeof key, "output_other_wg_forma_%02d:", n);
     if (!read_lang_text(key, s_list_texts[n - 1], CATALOGUE)) return 0;
   }
-  static const char *const kKeys[] = {"elec_rough_space:",  "elec_middle_space:",  "elec_finish_space:",
-                                      "elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
-  for (int i = 0; i < 6; ++i) {
-    char value[FRAME_TEXT_BUFSIZE];
-    if (!read_config_value_char(kKeys[i], value, FRAME_CONF_DIR "\\config.def")) return 0;
-    snprintf(s_defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
-  }
+  if (!MY_list_read_gap_defaults(s_defaults)) return 0;
   s_list_loaded = 1;
   return 1;
 }

@@ -205,15 +205,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {NULL, 0, NULL},
 };
 
-static int show_workpiece_dialog(void) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(WORKPIECE_SOLO_FILES_DIALOG, kCallbacks, 4, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
+static int show_workpiece_dialog(void) { return MY_export_run_dialog(WORKPIECE_SOLO_FILES_DIALOG, kCallbacks, 4); }
 
 /* ---- names ---- */
 
