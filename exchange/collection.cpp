@@ -19,20 +19,9 @@
 
 namespace {
 
-int layer_of(tag_t object) {
-  UF_OBJ_disp_props_t props;
-  if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
-  return props.layer;
-}
-
 int has_string_att(tag_t object, const char *title) {
   char text[FRAME_ATTR_TEXT_BUFSIZE];
   return read_obj_string_att(object, title, text);
-}
-
-void show_catalogue(const char *key, const char *catalogue) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_lang_text(key, text, catalogue)) MY_show_message(text);
 }
 
 // A clamp or base block entry with its box; 0 when it has none (left out
@@ -40,7 +29,7 @@ void show_catalogue(const char *key, const char *catalogue) {
 int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer, const char *catalogue) {
   clamp_entry *e = static_cast<clamp_entry *>(calloc(1, sizeof *e));
   if (!e) {
-    show_catalogue("add_clamp_de_struct_to_lis_01:", catalogue);
+    MY_show_catalogue_text("add_clamp_de_struct_to_lis_01:", catalogue);
     return 0;
   }
   read_obj_int_att(solid, "CLAMP_DE_ID", &e->clamp_id);
@@ -91,14 +80,14 @@ int separate_clam(const tag_t *picked, int count, clamp_entry **clamps, clamp_en
   for (int i = 0; i < count; ++i) {
     int is_clamp = has_string_att(picked[i], "IS_CLAMP");
     int is_block = has_string_att(picked[i], "IS_ELEC_BOT_BLOCK");
-    if (is_clamp) add_clamp_de_struct_to_lis(picked[i], clamps, layer_of(picked[i]), catalogue);
-    if (is_block) add_clamp_de_struct_to_lis(picked[i], blocks, layer_of(picked[i]), catalogue);
+    if (is_clamp) add_clamp_de_struct_to_lis(picked[i], clamps, MY_object_layer(picked[i]), catalogue);
+    if (is_block) add_clamp_de_struct_to_lis(picked[i], blocks, MY_object_layer(picked[i]), catalogue);
     if (!is_clamp && !is_block) ++n;
   }
   int error = 0;
   tag_t *out = static_cast<tag_t *>(UF_allocate_memory(sizeof(tag_t) * (n > 0 ? n : 1), &error));
   if (!out || error) {
-    show_catalogue("separate_clam_01:", catalogue);
+    MY_show_catalogue_text("separate_clam_01:", catalogue);
     return 0;
   }
   for (int i = 0; i < count; ++i)
@@ -154,7 +143,7 @@ void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clam
   char elec_name[FRAME_TEXT_BUFSIZE] = "";
   if (UF_OBJ_ask_name(electrode, elec_name) != 0) snprintf(elec_name, sizeof elec_name, "%s", texts[0]);
   char message[5 * FRAME_TEXT_BUFSIZE];
-  snprintf(message, sizeof message, "%s %d %s(%s)%s", texts[1], layer_of(electrode), texts[2], elec_name, texts[3]);
+  snprintf(message, sizeof message, "%s %d %s(%s)%s", texts[1], MY_object_layer(electrode), texts[2], elec_name, texts[3]);
   MY_show_message(message);
 }
 
@@ -183,7 +172,7 @@ int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, cons
   *sorted = nullptr;
   NamedSolid *items = static_cast<NamedSolid *>(calloc(count > 0 ? count : 1, sizeof(NamedSolid)));
   if (!items) {
-    show_catalogue("solid_with_name_sor_02:", catalogue);
+    MY_show_catalogue_text("solid_with_name_sor_02:", catalogue);
     return 0;
   }
   // Groups by text part, compared exactly, in the order of first appearance.
@@ -193,7 +182,7 @@ int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, cons
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     if (UF_OBJ_ask_name(electrodes[i], name) != 0 || !name[0]) {
       UF_DISP_set_highlight(electrodes[i], 1);
-      show_catalogue("solid_with_name_sor_01:", catalogue);
+      MY_show_catalogue_text("solid_with_name_sor_01:", catalogue);
       free(items);
       return 0;
     }
@@ -224,7 +213,7 @@ int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, cons
   int error = 0;
   tag_t *out = static_cast<tag_t *>(UF_allocate_memory(sizeof(tag_t) * (count > 0 ? count : 1), &error));
   if (!out || error) {
-    show_catalogue("solid_with_name_sor_02:", catalogue);
+    MY_show_catalogue_text("solid_with_name_sor_02:", catalogue);
     free(items);
     return 0;
   }
@@ -387,7 +376,7 @@ int remove_same_nam_plain(tag_t **solids, int *count, const char *prompt, const 
   tag_t *kept = static_cast<tag_t *>(UF_allocate_memory(sizeof(tag_t) * (n > 0 ? n : 1), &error));
   if (!kept || error) {
     UF_free(picked);
-    show_catalogue("remove_same_nam_01:", catalogue);
+    MY_show_catalogue_text("remove_same_nam_01:", catalogue);
     return 0;
   }
   int k = 0;

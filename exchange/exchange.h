@@ -13,7 +13,9 @@
 
 #include "elecrecord.h"
 #include "exchange_limits.h"
+#include "frame_limits.h"
 #include "uf_defs.h"
+#include "uf_styler.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -253,6 +255,26 @@ int MY_analyse_turned_copy(tag_t copy, spark_layout_record *rec, int compute_typ
 /* Moves the objects by the translation (their parameters removed first). */
 int MY_move_objects(tag_t *objects, int count, const double translation[3]);
 
+/* ---- Catalogue texts and dialog pieces ---------------------------------- */
+
+/* Reads texts "ufusr_NN:" for NN first..last of the catalogue into
+   texts[NN - 1]; 0 at the first that cannot be read (the reader shows its box). */
+int MY_export_read_texts(const char *catalogue, char (*texts)[FRAME_TEXT_BUFSIZE], int first, int last);
+/* Reads the OK checks' texts "ok_cb_01:" to "ok_cb_04:" into texts[0..3];
+   0 at the first that cannot be read. */
+int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFSIZE]);
+/* Runs the dialog with its callbacks; 1 when it ended with OK, 0 when it
+   was closed otherwise or could not be shown (the failure is shown). */
+int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count);
+/* Puts the text on the dialog's cue line. */
+void MY_export_set_dialog_cue(int dialog_id, const char *text);
+
+/* The object's layer; 0 when it cannot be asked (the failure is reported). */
+int MY_object_layer(tag_t object);
+/* The object's name into name (UF_OBJ_NAME_BUFSIZE bytes); 0 and an empty
+   text when it has none. */
+int MY_object_name(tag_t object, char *name);
+
 /* ---- List files --------------------------------------------------------- */
 
 /* What one list entry needs besides the electrode. */
@@ -269,6 +291,9 @@ typedef struct list_entry_settings {
    X, Y, Z of the turned box. */
 void output_other_wg_forma(const list_entry_settings *settings, const char *name, const spark_attr_record *attrs,
                            const double sizes[3], const char *list_path, FILE *shared);
+/* The default gaps and counts of the configuration (rough, middle, finish
+   gap; rough, middle, finish count); 0 at the first that cannot be read. */
+int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]);
 /* The gap fields of an entry (six comma-separated fields). */
 void MY_list_gap_fields(const spark_attr_record *attrs, char defaults[6][EXPORT_DESCR_BUFSIZE], char *out,
                         size_t size);

@@ -13,6 +13,17 @@
 #include "kx_win.h"
 #include "my_func.h"
 
+int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]) {
+  static const char *const kKeys[] = {"elec_rough_space:",  "elec_middle_space:",  "elec_finish_space:",
+                                      "elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
+  for (int i = 0; i < 6; ++i) {
+    char value[FRAME_TEXT_BUFSIZE];
+    if (!read_config_value_char(kKeys[i], value, FRAME_CONF_DIR "\\config.def")) return 0;
+    snprintf(defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
+  }
+  return 1;
+}
+
 namespace {
 
 // Catalogue texts _01 to _23 and the default gap texts, read once per load.
@@ -27,13 +38,7 @@ int load_texts(const char *catalogue) {
     snprintf(key, sizeof key, "output_other_wg_forma_%02d:", i + 1);
     if (!read_lang_text(key, s_texts[i], catalogue)) return 0;
   }
-  static const char *const kKeys[] = {"elec_rough_space:",  "elec_middle_space:",  "elec_finish_space:",
-                                      "elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
-  for (int i = 0; i < 6; ++i) {
-    char value[FRAME_TEXT_BUFSIZE];
-    if (!read_config_value_char(kKeys[i], value, FRAME_CONF_DIR "\\config.def")) return 0;
-    snprintf(s_defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
-  }
+  if (!MY_list_read_gap_defaults(s_defaults)) return 0;
   s_loaded = 1;
   return 1;
 }

@@ -149,31 +149,9 @@ static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static const char *txt(int n) { return s_texts[n - 1]; }
 
 /* 1 when texts first..last could all be read (the reader shows its box). */
-static int read_texts(int first, int last) {
-  for (int n = first; n <= last; ++n) {
-    char key[16];
-    snprintf(key, sizeof key, "ufusr_%02d:", n);
-    if (!read_lang_text(key, s_texts[n - 1], CATALOGUE)) return 0;
-  }
-  return 1;
-}
+static int read_texts(int first, int last) { return MY_export_read_texts(CATALOGUE, s_texts, first, last); }
 
-static void show_key(const char *key) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_lang_text(key, text, CATALOGUE)) MY_show_message(text);
-}
-
-static int layer_of(tag_t object) {
-  UF_OBJ_disp_props_t props;
-  if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
-  return props.layer;
-}
-
-/* The object's name; 0 and an empty text when it has none. */
-static int name_of(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
-  name[0] = '\0';
-  return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
-}
+static void show_key(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
 /* ---- dialog callbacks ---- */
 
@@ -196,13 +174,7 @@ static int solo_dialog_constructor_cb(int dialog_id, void *, UF_STYLER_item_valu
   char short_name[FRAME_TEXT_BUFSIZE];
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_SOLO_FILES_STR_21, MY_ask_display_part_short_name(short_name));
   set_sensitivities(dialog_id);
-  UF_STYLER_item_value_type_t cue;
-  memset(&cue, 0, sizeof cue);
-  cue.item_id = UF_STYLER_DIALOG_INDEX;
-  cue.item_attr = UF_STYLER_CUE;
-  cue.indicator = UF_STYLER_STRING_VALUE;
-  cue.value.string = const_cast<char *>(CREDIT);
-  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+  MY_export_set_dialog_cue(dialog_id, CREDIT);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -248,9 +220,7 @@ static int sel_mr_layer_solids(int layer) {
    first problem (the dialog stays). */
 static int solo_values_acceptable(int dialog_id) {
   char t[4][FRAME_TEXT_BUFSIZE];
-  static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
-  for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(kKeys[i], t[i], CATALOGUE)) return 1;   // leaves at once, values untaken
+  if (!MY_export_read_ok_texts(CATALOGUE, t)) return 1;   // leaves at once, values untaken
   solo_dialog_state *s = &s_run.s;
   char start[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_SOLO_FILES_STR_1, start, sizeof start);
@@ -329,7 +299,7 @@ static int sel_mr_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_
   } else {
     tag_t solid = NULL_TAG;
     if (MY_select_single_solid(&solid, "请选择模仁实体."))
-      MY_dlg_set_int(SOURCE, dialog_id, SPARK_SOLO_FILES_INT_23, layer_of(solid));
+      MY_dlg_set_int(SOURCE, dialog_id, SPARK_SOLO_FILES_INT_23, MY_object_layer(solid));
   }
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -350,15 +320,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
 };
 
 /* 1 when the dialog ended with OK. */
-static int run_solo_files_dialog(void) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_SOLO_FILES_DIALOG, kCallbacks, 9, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
+static int run_solo_files_dialog(void) { return MY_export_run_dialog(SPARK_SOLO_FILES_DIALOG, kCallbacks, 9); }
 
 /* ---- names and locations ---- */
 
@@ -382,7 +344,7 @@ static int electrode_stem(tag_t electrode, int index, int location, int mirror, 
   char name[64];
   if (s_run.s.naming == 0) {
     char own[UF_OBJ_NAME_BUFSIZE];
-    if (!name_of(electrode, own)) {
+    if (!MY_object_name(electrode, own)) {
       UF_DISP_set_highlight(electrode, 1);
       MY_show_message(txt(4));
       return 0;
@@ -584,8 +546,8 @@ static int build_record(tag_t electrode, const char *layer_name_none) {
       }
     } else {
       char name[UF_OBJ_NAME_BUFSIZE], line[FRAME_TEXT_BUFSIZE];
-      if (!name_of(electrode, name)) snprintf(name, sizeof name, "%s", layer_name_none);
-      snprintf(line, sizeof line, "\n第 %d 层中(名称为: %s)的电极, 找不到电极方向!", layer_of(electrode), name);
+      if (!MY_object_name(electrode, name)) snprintf(name, sizeof name, "%s", layer_name_none);
+      snprintf(line, sizeof line, "\n第 %d 层中(名称为: %s)的电极, 找不到电极方向!", MY_object_layer(electrode), name);
       MY_write_listing_window(line);
       free(rec);
       return 0;
@@ -670,7 +632,7 @@ static int copy_into(tag_t *sources, int n, tag_t *list, int *count) {
     MY_export_guard_add_copy(&s_run.guard, list[*count + i]);
     // The written body carries the name of what it was copied from.
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (name_of(sources[i], name)) UF_CALL(UF_OBJ_set_name(list[*count + i], name));
+    if (MY_object_name(sources[i], name)) UF_CALL(UF_OBJ_set_name(list[*count + i], name));
   }
   *count += n;
   return 1;
@@ -704,7 +666,7 @@ static int export_one(tag_t electrode, int index) {
   }
   if (s_run.s.export_mr) {
     if (!copy_into(s_run.inserts, s_run.insert_count, list, &count)) return 0;
-    int layer = layer_of(electrode);
+    int layer = MY_object_layer(electrode);
     UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_WORK_LAYER));
     for (int l = 1; l <= 256; ++l)
       if (l != layer) UF_LAYER_set_status(l, UF_LAYER_INACTIVE_LAYER);
@@ -726,7 +688,7 @@ static int export_one(tag_t electrode, int index) {
       for (int k = 0; k < 3; ++k) sizes[k] = placed.elec_box_max[k] - placed.elec_box_min[k];
     }
     char name[UF_OBJ_NAME_BUFSIZE];
-    name_of(electrode, name);
+    MY_object_name(electrode, name);
     list_entry_settings ls = {s_run.s.list_kind, s_run.s.write_iges, s_run.s.write_step, 0, s_run.s.write_part,
                               &s_run.icam_header_pending, s_run.electrode_count, CATALOGUE};
     output_other_wg_forma(&ls, name, &attrs, sizes, list_path, s_run.list_file);
@@ -791,14 +753,14 @@ static void export_electrodes(void) {
     if (!read_texts(20, 21)) return UF_free(electrodes), end_run();
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], message[3 * FRAME_TEXT_BUFSIZE];
-      if (name_of(electrodes[i], name)) {
+      if (MY_object_name(electrodes[i], name)) {
         if (MY_export_name_is_safe(name)) continue;
         UF_DISP_set_highlight(electrodes[i], 1);
         MY_show_unsafe_name(name);
         return UF_free(electrodes), end_run();
       }
       UF_DISP_set_highlight(electrodes[i], 1);
-      snprintf(message, sizeof message, "%s%d%s", txt(20), layer_of(electrodes[i]), txt(21));
+      snprintf(message, sizeof message, "%s%d%s", txt(20), MY_object_layer(electrodes[i]), txt(21));
       MY_show_message(message);
       return UF_free(electrodes), end_run();
     }

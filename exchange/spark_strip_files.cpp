@@ -121,19 +121,9 @@ enum { TEXT_COUNT = 20 };
 static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static const char *txt(int n) { return s_texts[n - 1]; }
 
-static int read_texts(int first, int last) {
-  for (int n = first; n <= last; ++n) {
-    char key[16];
-    snprintf(key, sizeof key, "ufusr_%02d:", n);
-    if (!read_lang_text(key, s_texts[n - 1], CATALOGUE)) return 0;
-  }
-  return 1;
-}
+static int read_texts(int first, int last) { return MY_export_read_texts(CATALOGUE, s_texts, first, last); }
 
-static void show_key(const char *key) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_lang_text(key, text, CATALOGUE)) MY_show_message(text);
-}
+static void show_key(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
 /* ---- dialog callbacks ---- */
 
@@ -155,13 +145,7 @@ static int load_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_1, start);
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_16, short_name);
   toggle_naming(dialog_id);
-  UF_STYLER_item_value_type_t cue;
-  memset(&cue, 0, sizeof cue);
-  cue.item_id = UF_STYLER_DIALOG_INDEX;
-  cue.item_attr = UF_STYLER_CUE;
-  cue.indicator = UF_STYLER_STRING_VALUE;
-  cue.value.string = const_cast<char *>(CREDIT);
-  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+  MY_export_set_dialog_cue(dialog_id, CREDIT);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -180,9 +164,7 @@ static int save_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_
 /* 0 after the message of the first problem (the dialog stays). */
 static int strip_values_acceptable(int dialog_id) {
   char t[4][FRAME_TEXT_BUFSIZE];
-  static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
-  for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(kKeys[i], t[i], CATALOGUE)) return 1;
+  if (!MY_export_read_ok_texts(CATALOGUE, t)) return 1;
   const strip_export_state *s = &s_run.s;
   char start[FRAME_DIALOG_TEXT_MAX], list[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_1, start, sizeof start);
@@ -238,15 +220,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {NULL, 0, NULL},
 };
 
-static int show_strip_dialog(void) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_STRIP_FILES_DIALOG, kCallbacks, 8, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
+static int show_strip_dialog(void) { return MY_export_run_dialog(SPARK_STRIP_FILES_DIALOG, kCallbacks, 8); }
 
 /* ---- forming the strips ---- */
 
@@ -282,12 +256,6 @@ static int strips_by_hand(void) {
   return 1;
 }
 
-static int layer_of(tag_t object) {
-  UF_OBJ_disp_props_t props;
-  if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
-  return props.layer;
-}
-
 static int with_layer_divi_grou(void) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("with_layer_divi_grou_01:", prompt, CATALOGUE)) return 0;
@@ -304,7 +272,7 @@ static int with_layer_divi_grou(void) {
   for (int layer = 1; ok && layer <= 256; ++layer) {
     int n = 0;
     for (int i = 0; i < count; ++i)
-      if (layer_of(solids[i]) == layer) members[n++] = solids[i];
+      if (MY_object_layer(solids[i]) == layer) members[n++] = solids[i];
     if (n > 0) ok = add_strip(members, n, "with_layer_divi_grou_02:");
   }
   free(members);
@@ -444,13 +412,7 @@ static int load_list_texts(void) {
     snprintf(key, sizeof key, "output_other_wg_forma_%02d:", n);
     if (!read_lang_text(key, s_list_texts[n - 1], CATALOGUE)) return 0;
   }
-  static const char *const kKeys[] = {"elec_rough_space:",  "elec_middle_space:",  "elec_finish_space:",
-                                      "elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
-  for (int i = 0; i < 6; ++i) {
-    char value[FRAME_TEXT_BUFSIZE];
-    if (!read_config_value_char(kKeys[i], value, FRAME_CONF_DIR "\\config.def")) return 0;
-    snprintf(s_defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
-  }
+  if (!MY_list_read_gap_defaults(s_defaults)) return 0;
   s_list_loaded = 1;
   return 1;
 }

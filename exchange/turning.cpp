@@ -31,8 +31,7 @@ int dir_row(int dir) {
 }
 
 void show_key(const char *key, const char *catalogue) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (catalogue && read_lang_text(key, text, catalogue)) MY_show_message(text);
+  if (catalogue) MY_show_catalogue_text(key, catalogue);
 }
 
 void apply12(const double m[12], const double p[3], double out[3]) {

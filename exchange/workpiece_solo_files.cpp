@@ -108,19 +108,7 @@ enum { TEXT_COUNT = 13 };
 static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static const char *txt(int n) { return s_texts[n - 1]; }
 
-static int read_texts(int first, int last) {
-  for (int n = first; n <= last; ++n) {
-    char key[16];
-    snprintf(key, sizeof key, "ufusr_%02d:", n);
-    if (!read_lang_text(key, s_texts[n - 1], CATALOGUE)) return 0;
-  }
-  return 1;
-}
-
-static int name_of(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
-  name[0] = '\0';
-  return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
-}
+static int read_texts(int first, int last) { return MY_export_read_texts(CATALOGUE, s_texts, first, last); }
 
 /* ---- carrying the information ---- */
 
@@ -135,7 +123,7 @@ static void read_workpiece_info(tag_t solid, workpiece_info_record *rec) {
     if (kTextTitles[i])
       read_obj_string_att_sized(solid, kTextTitles[i], rec->texts[i], sizeof rec->texts[i]);
     else
-      name_of(solid, rec->texts[i]);
+      MY_object_name(solid, rec->texts[i]);
   }
 }
 
@@ -167,13 +155,7 @@ static int load_workpiece_dialog(int dialog_id, void *, UF_STYLER_item_value_typ
   if (!MY_dlg_record_read_file(path, &s_record)) s_run.s = kDefaults;
   MY_dlg_record_to_dialog(dialog_id, &s_record);
   MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_SOLO_FILES_STR_1, "");
-  UF_STYLER_item_value_type_t cue;
-  memset(&cue, 0, sizeof cue);
-  cue.item_id = UF_STYLER_DIALOG_INDEX;
-  cue.item_attr = UF_STYLER_CUE;
-  cue.indicator = UF_STYLER_STRING_VALUE;
-  cue.value.string = const_cast<char *>(CREDIT);
-  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+  MY_export_set_dialog_cue(dialog_id, CREDIT);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -181,9 +163,7 @@ static int load_workpiece_dialog(int dialog_id, void *, UF_STYLER_item_value_typ
 /* 0 after the message of the first problem (the dialog stays). */
 static int workpiece_values_acceptable(int dialog_id) {
   char t[4][FRAME_TEXT_BUFSIZE];
-  static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
-  for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(kKeys[i], t[i], CATALOGUE)) return 1;
+  if (!MY_export_read_ok_texts(CATALOGUE, t)) return 1;
   char start[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_SOLO_FILES_STR_1, start, sizeof start);
   const workpiece_export_state *s = &s_run.s;
@@ -225,15 +205,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
     {NULL, 0, NULL},
 };
 
-static int show_workpiece_dialog(void) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(WORKPIECE_SOLO_FILES_DIALOG, kCallbacks, 4, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
+static int show_workpiece_dialog(void) { return MY_export_run_dialog(WORKPIECE_SOLO_FILES_DIALOG, kCallbacks, 4); }
 
 /* ---- names ---- */
 
@@ -243,7 +215,7 @@ static int solid_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_P
   int n;
   if (s_run.s.naming == 0) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (!name_of(solid, name)) {
+    if (!MY_object_name(solid, name)) {
       UF_DISP_set_highlight(solid, 1);
       MY_show_message(txt(check_pass ? 4 : 7));
       return 0;

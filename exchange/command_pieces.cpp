@@ -1,0 +1,61 @@
+// The catalogue readers, dialog pieces and object questions the export
+// commands share.
+#define UF_CALL_SOURCE "exchange_core"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "exchange.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_obj.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+int MY_export_read_texts(const char *catalogue, char (*texts)[FRAME_TEXT_BUFSIZE], int first, int last) {
+  for (int n = first; n <= last; ++n) {
+    char key[16];
+    snprintf(key, sizeof key, "ufusr_%02d:", n);
+    if (!read_lang_text(key, texts[n - 1], catalogue)) return 0;
+  }
+  return 1;
+}
+
+int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFSIZE]) {
+  static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
+  for (int i = 0; i < 4; ++i)
+    if (!read_lang_text(kKeys[i], texts[i], catalogue)) return 0;
+  return 1;
+}
+
+int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count) {
+  int response = 0;
+  int rc = UF_STYLER_create_dialog(dialog, callbacks, count, NULL, &response);
+  if (rc != 0) {
+    show_fail_status(rc);
+    return 0;
+  }
+  return response == UF_UI_DIALOG_OK;
+}
+
+void MY_export_set_dialog_cue(int dialog_id, const char *text) {
+  UF_STYLER_item_value_type_t cue;
+  memset(&cue, 0, sizeof cue);
+  cue.item_id = UF_STYLER_DIALOG_INDEX;
+  cue.item_attr = UF_STYLER_CUE;
+  cue.indicator = UF_STYLER_STRING_VALUE;
+  cue.value.string = const_cast<char *>(text);
+  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+}
+
+int MY_object_layer(tag_t object) {
+  UF_OBJ_disp_props_t props;
+  if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
+  return props.layer;
+}
+
+int MY_object_name(tag_t object, char *name) {
+  name[0] = '\0';
+  return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
+}
