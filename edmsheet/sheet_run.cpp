@@ -99,33 +99,6 @@ int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int
   return 0;
 }
 
-/* The checks before a run come with the run itself; until then the dialog's
-   own checks are all there is, and the run that follows makes nothing. */
-int check_mr_have_soli(const int mr_layers[SHEET_LAYER_LIST_MAX]) {
-  (void)mr_layers;
-  return 1;
-}
-int check_elec_layer_have_soli(int first_layer, int last_layer) {
-  (void)first_layer, (void)last_layer;
-  return 1;
-}
-int check_layer_elec_edm_dir_face_touch(int first_layer, int last_layer) {
-  (void)first_layer, (void)last_layer;
-  return 1;
-}
-int check_elec_edm_dir_face_touch(const tag_t *elecs, int count) {
-  (void)elecs, (void)count;
-  return 1;
-}
-int check_elec_nam(int first_layer, int last_layer) {
-  (void)first_layer, (void)last_layer;
-  return 1;
-}
-int check_sel_elec_nam(const tag_t *elecs, int count) {
-  (void)elecs, (void)count;
-  return 1;
-}
-
 /* The list files are written with the list the run makes; without a run
    there is nothing to write, and nothing is claimed. */
 int write_excel_dat(const edm_list_header *header, const edm_list_row *rows, const char *path) {
