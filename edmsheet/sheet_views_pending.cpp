@@ -1,0 +1,210 @@
+/* Builders of the insert views and position dimensions that this build does
+   not make yet. Each draws nothing and answers so that the run goes on; a
+   routine leaves this file when it is built. */
+#include <cstring>
+
+#include "sheet_builders.h"
+
+int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
+  (void)sheet_name, (void)mold_no, (void)part_no;
+  *drawing = NULL_TAG;
+  return 1;
+}
+void fill_count_codebars(tag_t elec) { (void)elec; }
+
+int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code) {
+  (void)csys;
+  *top_view = *iso_view = *elec_top_view = NULL_TAG;
+  *dir_code = 0;
+  return 1;
+}
+int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
+  (void)elecs;
+  *views = nullptr;
+  return 1;
+}
+void free_model_view_list(model_view_entry **views) {
+  while (*views) {
+    model_view_entry *next = (*views)->next;
+    delete *views;
+    *views = next;
+  }
+}
+int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
+                          const double box_min[3], const double box_max[3], double area_width, double area_height) {
+  (void)drawing, (void)view, (void)view_scale, (void)border_width, (void)border_height;
+  (void)box_min, (void)box_max, (void)area_width, (void)area_height;
+  return 1;
+}
+int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
+                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
+                   tag_t edm_iso_view, int dir_code, int group) {
+  (void)drawing, (void)mr_layers, (void)elec_switch, (void)batch, (void)view_set;
+  (void)edm_top_view, (void)edm_iso_view, (void)dir_code, (void)group;
+  *top_view = *front_view = NULL_TAG;
+  std::memcpy(view_min, mr_min, 3 * sizeof(double));
+  std::memcpy(view_max, mr_max, 3 * sizeof(double));
+  return 1;
+}
+
+int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+                           int mr_layer) {
+  (void)box_min, (void)box_max, (void)drawing, (void)view_scale, (void)mr_layer;
+  return 1;
+}
+int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+                                 int mr_layer, int group) {
+  (void)box_min, (void)box_max, (void)drawing, (void)view_scale, (void)mr_layer, (void)group;
+  return 1;
+}
+int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+  (void)layer, (void)point;
+  *point_tag = NULL_TAG;
+  return 0;
+}
+
+int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]) {
+  (void)first_mr_layer, (void)mr_min, (void)mr_max;
+  return 1;
+}
+void show_mr_hide_quick_box(void) {}
+void show_quick_box_hide_mr(void) {}
+
+static void clear_edges(mr_box_edges *out) { std::memset(out, 0, sizeof *out); }
+int ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+                     mr_box_edges *out, const math_csys_record *csys) {
+  (void)solids, (void)count, (void)corner1, (void)corner2, (void)csys;
+  clear_edges(out);
+  return 1;
+}
+int ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+                           mr_box_edges *out, const math_csys_record *csys) {
+  (void)solids, (void)count, (void)corner1, (void)corner2, (void)csys;
+  clear_edges(out);
+  return 1;
+}
+int ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+                          mr_box_edges *out, const math_csys_record *csys) {
+  (void)solids, (void)count, (void)corner1, (void)corner2, (void)csys;
+  clear_edges(out);
+  return 1;
+}
+int ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
+                           mr_box_edges *out, const tag_t *solids, int count, const math_csys_record *csys) {
+  (void)layers, (void)corner1, (void)corner2, (void)solids, (void)count, (void)csys;
+  clear_edges(out);
+  return 1;
+}
+int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
+                                 const double corner2[3], mr_box_edges *out, const tag_t *solids, int count,
+                                 const math_csys_record *csys) {
+  (void)layers, (void)corner1, (void)corner2, (void)solids, (void)count, (void)csys;
+  clear_edges(out);
+  return 1;
+}
+int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+                             mr_box_edges *out, const math_csys_record *csys) {
+  (void)faces, (void)count, (void)corner1, (void)corner2, (void)csys;
+  clear_edges(out);
+  return 1;
+}
+
+int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+                          edm_dim_side *side, int dir_code) {
+  (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
+  side->side[0] = side->side[1] = 0;
+  return 1;
+}
+int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
+                        tag_t edm_point, edm_dim_side *side, int dir_code) {
+  (void)top_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)side, (void)dir_code;
+  return 1;
+}
+int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
+                            const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
+  (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
+  side->side[0] = 0;
+  return 1;
+}
+int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+                            edm_dim_side *side, int dir_code) {
+  (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
+  side->side[0] = side->side[1] = 0;
+  return 1;
+}
+int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
+                              const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
+  (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
+  side->side[0] = 0;
+  return 1;
+}
+int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
+
+int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
+                      const mr_box_face_points *face_points, const double mr_min[3], const double mr_max[3],
+                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      insert_dim_face_record *faces, const math_csys_record *csys) {
+  (void)top_view, (void)view_min, (void)view_max, (void)edges, (void)face_points, (void)mr_min, (void)mr_max;
+  (void)side, (void)elec_count, (void)batch, (void)faces, (void)csys;
+  return 1;
+}
+int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+                        const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
+                        const edm_dim_side *side, tag_t edm_point, int dir_code) {
+  (void)front_view, (void)view_min, (void)view_max, (void)edges, (void)mr_min, (void)mr_max;
+  (void)side, (void)edm_point, (void)dir_code;
+  return 1;
+}
+int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
+                             const mr_box_edges *edges, const mr_box_face_points *face_points,
+                             const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
+                             elec_edm_record *const *batch, int site_code) {
+  (void)front_view, (void)view_min, (void)view_max, (void)edges, (void)face_points, (void)mr_min, (void)mr_max;
+  (void)side, (void)elec_count, (void)batch, (void)site_code;
+  return 1;
+}
+int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+                                      edm_dim_side *side, tag_t edm_point, int dir_code,
+                                      const elec_edm_record *elec, int site_code) {
+  (void)front_view, (void)view_min, (void)view_max, (void)side, (void)edm_point, (void)dir_code;
+  (void)elec, (void)site_code;
+  return 1;
+}
+int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
+                               const elec_edm_record *elec, edm_dim_side *side, int site_code) {
+  (void)front_view, (void)view_min, (void)view_max, (void)elec, (void)side, (void)site_code;
+  return 1;
+}
+void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
+  (void)front_view, (void)mr_min, (void)mr_max, (void)group;
+}
+
+int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
+                                       quadrant_entry *q1[SHEET_BATCH_MAX + 1],
+                                       quadrant_entry *q2[SHEET_BATCH_MAX + 1],
+                                       quadrant_entry *q3[SHEET_BATCH_MAX + 1],
+                                       quadrant_entry *q4[SHEET_BATCH_MAX + 1]) {
+  (void)batch, (void)view, (void)origin;
+  q1[0] = q2[0] = q3[0] = q4[0] = nullptr;
+  return 1;
+}
+void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]) {
+  quadrant_entry **lists[4] = {q1, q2, q3, q4};
+  for (quadrant_entry **list : lists)
+    for (int i = 0; list[i]; ++i) {
+      delete list[i];
+      list[i] = nullptr;
+    }
+}
+int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side) {
+  (void)elec, (void)top_view;
+  *on_x_side = *on_y_side = 0;
+  return 1;
+}
+int get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
+                          elec_edm_record **out) {
+  (void)view, (void)origin, (void)rightmost;
+  *out = batch ? batch[0] : nullptr;
+  return *out != nullptr;
+}
