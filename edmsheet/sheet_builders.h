@@ -94,6 +94,17 @@ int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *
    chain of records); *views gets every model view of the display part, in a
    list the caller frees with free_model_view_list. 1, or 0 after a message. */
 int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views);
+/* Lists a model view at the tail with its name and orientation; a tag that
+   is no model view, or whose name or orientation cannot be read, is shown
+   as a message and not listed. */
+void add_modl_view_to_list_tail(model_view_entry **views, tag_t view);
+/* The listed top and isometric views looking down the electrode's axes; 1
+   when both are listed, 0 after the message. */
+int ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_entry *views, tag_t *top_view,
+                              tag_t *iso_view);
+/* The orientation code of a coordinate system's matrix (rows X, Y, Z), its
+   values rounded to two decimals; 0 when it is not axis-aligned. */
+int edm_dir_code_of_matrix(const double matrix[9]);
 /* Frees a model-view list and sets the head to null. */
 void free_model_view_list(model_view_entry **views);
 /* Scales and bounds a member view so that the shown box fills its area and

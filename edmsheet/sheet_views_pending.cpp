@@ -12,30 +12,6 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
 }
 void fill_count_codebars(tag_t elec) { (void)elec; }
 
-int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code) {
-  (void)csys;
-  *top_view = *iso_view = *elec_top_view = NULL_TAG;
-  *dir_code = 0;
-  return 1;
-}
-int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
-  (void)elecs;
-  *views = nullptr;
-  return 1;
-}
-void free_model_view_list(model_view_entry **views) {
-  while (*views) {
-    model_view_entry *next = (*views)->next;
-    delete *views;
-    *views = next;
-  }
-}
-int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
-                          const double box_min[3], const double box_max[3], double area_width, double area_height) {
-  (void)drawing, (void)view, (void)view_scale, (void)border_width, (void)border_height;
-  (void)box_min, (void)box_max, (void)area_width, (void)area_height;
-  return 1;
-}
 int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
                    int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
                    int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,

@@ -5,12 +5,24 @@
 
 #include "geom_fixtures.hpp"
 #include "sheet_fixture.hpp"
+#include "sheet_builders.h"
 #include "sheet_library.h"
+#include "sheet_run.h"
 #include "uf.h"
+#include "uf_csys.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
 #include "uf_view.h"
+
+// The builders read the run's state; here the test holds it.
+sheet_run *sheet_run_state(void) {
+  static sheet_run run;
+  return &run;
+}
 
 namespace {
 
@@ -93,6 +105,142 @@ TEST_F(SheetViews, DoglegBridgeMovesTheOrdinatesDogleg) {
     EXPECT_EQ(angle, 30);
     EXPECT_EQ(offset, c.expected);
   }
+}
+
+// The 24 orientation codes: Z axis class by hundreds, the second axis by
+// the units; values are rounded to two decimals before they are compared.
+TEST(SheetDirCode, ClassifiesTheAxesOfAFrame) {
+  struct Case {
+    const char* what;
+    std::array<double, 9> m;
+    int code;
+  } cases[] = {
+      {"absolute", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 101},
+      {"turned a quarter about Z", {0, 1, 0, -1, 0, 0, 0, 0, 1}, 102},
+      {"X backwards", {-1, 0, 0, 0, -1, 0, 0, 0, 1}, 103},
+      {"X along -Y", {0, -1, 0, 1, 0, 0, 0, 0, 1}, 104},
+      {"upside down", {1, 0, 0, 0, -1, 0, 0, 0, -1}, 201},
+      {"Z along +Y, X along +Z", {0, 0, 1, 1, 0, 0, 0, 1, 0}, 302},
+      {"Z along -Y", {1, 0, 0, 0, 0, 1, 0, -1, 0}, 401},
+      {"Z along -Y, X along -Z", {0, 0, -1, 1, 0, 0, 0, -1, 0}, 404},
+      {"Z along +X", {0, 1, 0, 0, 0, 1, 1, 0, 0}, 502},
+      {"Z along -X, Y along -Z", {0, -1, 0, 0, 0, -1, -1, 0, 0}, 604},
+      {"0.996 counts as 1, 0.004 as 0", {0.996, 0.004, 0, -0.004, 0.996, 0, 0, 0.004, 0.996}, 101},
+      {"a Z axis tilted by 0.3 degrees", {1, 0, 0, 0, 1, -0.005, 0, 0.005, 1}, 0},
+      {"turned 45 degrees", {0.7071, 0.7071, 0, -0.7071, 0.7071, 0, 0, 0, 1}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(edm_dir_code_of_matrix(c.m.data()), c.code) << c.what;
+}
+
+tag_t model_view_named_for_test(const char* name) {
+  tag_t v = NULL_TAG;
+  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(name, &v), 0);
+  return v;
+}
+
+struct ModelViews : SheetViews {
+  tag_t frame(const std::array<double, 9>& m) {
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    double origin[3] = {0, 0, 0};
+    EXPECT_EQ(UF_CSYS_create_matrix(m.data(), &matrix), 0);
+    EXPECT_EQ(UF_CSYS_create_csys(origin, matrix, &csys), 0);
+    return csys;
+  }
+  static std::array<double, 9> orientation(tag_t view) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    std::array<double, 9> m{};
+    EXPECT_EQ(UF_OBJ_ask_name(view, name), 0);
+    EXPECT_EQ(uc6433(name, m.data()), 0);
+    return m;
+  }
+  static std::string name_of(tag_t view) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(view, name);
+    return name;
+  }
+  static void expect_same(const std::array<double, 9>& a, const std::array<double, 9>& b, const char* what) {
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(a[i], b[i], 1e-9) << what << " value " << i;
+  }
+  int model_view_count() {
+    int n = 0;
+    for (tag_t v = UF_OBJ_cycle_objs_in_part(part, UF_view_type, NULL_TAG); v != NULL_TAG;
+         v = UF_OBJ_cycle_objs_in_part(part, UF_view_type, v))
+      ++n;
+    return n;
+  }
+};
+
+// For every axis-aligned frame the sheet's top view looks down the frame's
+// Z with its X to the right, and the electrode-side view is that view turned
+// over; a second run finds the views of the first again.
+TEST_F(ModelViews, TopViewsShowTheFrameAndAreFoundAgain) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  const std::array<double, 9> frames[] = {
+      {1, 0, 0, 0, 1, 0, 0, 0, 1},   {0, 1, 0, -1, 0, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, 1},
+      {0, -1, 0, 1, 0, 0, 0, 0, 1},  {1, 0, 0, 0, -1, 0, 0, 0, -1}, {0, 1, 0, 1, 0, 0, 0, 0, -1},
+      {-1, 0, 0, 0, 1, 0, 0, 0, -1}, {0, -1, 0, -1, 0, 0, 0, 0, -1}, {1, 0, 0, 0, 0, -1, 0, 1, 0},
+      {0, 0, 1, 1, 0, 0, 0, 1, 0},   {-1, 0, 0, 0, 0, 1, 0, 1, 0},  {0, 0, -1, -1, 0, 0, 0, 1, 0},
+      {1, 0, 0, 0, 0, 1, 0, -1, 0},  {0, 0, -1, 1, 0, 0, 0, -1, 0}, {-1, 0, 0, 0, 0, -1, 0, -1, 0},
+      {0, 0, 1, -1, 0, 0, 0, -1, 0}, {0, 1, 0, 0, 0, 1, 1, 0, 0},   {0, 0, -1, 0, 1, 0, 1, 0, 0},
+      {0, -1, 0, 0, 0, -1, 1, 0, 0}, {0, 0, 1, 0, -1, 0, 1, 0, 0},  {0, 0, 1, 0, 1, 0, -1, 0, 0},
+      {0, -1, 0, 0, 0, 1, -1, 0, 0}, {0, 0, -1, 0, -1, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, -1, 0, 0},
+  };
+  for (const auto& m : frames) {
+    tag_t csys = frame(m);
+    tag_t top = NULL_TAG, iso = NULL_TAG, elec = NULL_TAG;
+    int code = -1;
+    ASSERT_EQ(create_edm_model_views(csys, &top, &iso, &elec, &code), 1);
+    std::string what = "code " + std::to_string(code);
+    EXPECT_NE(code, 0);
+    ASSERT_NE(top, NULL_TAG);
+    ASSERT_NE(iso, NULL_TAG);
+    ASSERT_NE(elec, NULL_TAG);
+    expect_same(orientation(top), m, (what + " top").c_str());
+    std::array<double, 9> turned = orientation(elec);
+    EXPECT_NEAR(turned[6], -m[6], 1e-9) << what;
+    EXPECT_NEAR(turned[7], -m[7], 1e-9) << what;
+    EXPECT_NEAR(turned[8], -m[8], 1e-9) << what;
+    int views = model_view_count();
+    tag_t top2 = NULL_TAG, iso2 = NULL_TAG, elec2 = NULL_TAG;
+    ASSERT_EQ(create_edm_model_views(csys, &top2, &iso2, &elec2, &code), 1);
+    EXPECT_EQ(top2, top) << what;
+    EXPECT_EQ(iso2, iso) << what;
+    EXPECT_EQ(elec2, elec) << what;
+    EXPECT_EQ(model_view_count(), views) << what;
+  }
+  // The standard views keep their own orientation.
+  expect_same(orientation(model_view_named_for_test("TOP")), {1, 0, 0, 0, 1, 0, 0, 0, 1}, "TOP");
+}
+
+TEST_F(ModelViews, AFrameNotAlongTheAxesMakesNoView) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  int views = model_view_count();
+  tag_t top = 5, iso = 5, elec = 5;
+  int code = -1;
+  EXPECT_EQ(create_edm_model_views(frame({0.7071067811865476, 0.7071067811865476, 0, -0.7071067811865476,
+                                          0.7071067811865476, 0, 0, 0, 1}),
+                                   &top, &iso, &elec, &code),
+            0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(top, NULL_TAG);
+  EXPECT_EQ(model_view_count(), views);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "坐标系不垂直视图,将不能在图形区中出图!");
+}
+
+// A new orientation gets the first name no view holds; a name held by an
+// object that is no view does not count.
+TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  tag_t top = NULL_TAG, iso = NULL_TAG, elec = NULL_TAG;
+  int code = 0;
+  ASSERT_EQ(create_edm_model_views(frame({0, 1, 0, -1, 0, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
+  EXPECT_EQ(name_of(top), "EDM_TOP_VIEW1");
+  ASSERT_EQ(UF_OBJ_set_name(point(1, 2, 3), "EDM_TOP_VIEW2"), 0);
+  ASSERT_EQ(create_edm_model_views(frame({1, 0, 0, 0, 1, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
+  EXPECT_EQ(name_of(top), "EDM_TOP_VIEW2");
+  EXPECT_EQ(name_of(iso), "EDM_ISO_VIEW2");
+  EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
 }
 
 }  // namespace
