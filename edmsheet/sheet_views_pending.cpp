@@ -47,44 +47,6 @@ int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_
 void show_mr_hide_quick_box(void) {}
 void show_quick_box_hide_mr(void) {}
 
-static void clear_edges(mr_box_edges *out) { std::memset(out, 0, sizeof *out); }
-int ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
-                     mr_box_edges *out, const math_csys_record *csys) {
-  (void)solids, (void)count, (void)corner1, (void)corner2, (void)csys;
-  clear_edges(out);
-  return 1;
-}
-int ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
-                           mr_box_edges *out, const math_csys_record *csys) {
-  (void)solids, (void)count, (void)corner1, (void)corner2, (void)csys;
-  clear_edges(out);
-  return 1;
-}
-int ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
-                          mr_box_edges *out, const math_csys_record *csys) {
-  (void)solids, (void)count, (void)corner1, (void)corner2, (void)csys;
-  clear_edges(out);
-  return 1;
-}
-int ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
-                           mr_box_edges *out, const tag_t *solids, int count, const math_csys_record *csys) {
-  (void)layers, (void)corner1, (void)corner2, (void)solids, (void)count, (void)csys;
-  clear_edges(out);
-  return 1;
-}
-int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
-                                 const double corner2[3], mr_box_edges *out, const tag_t *solids, int count,
-                                 const math_csys_record *csys) {
-  (void)layers, (void)corner1, (void)corner2, (void)solids, (void)count, (void)csys;
-  clear_edges(out);
-  return 1;
-}
-int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
-                             mr_box_edges *out, const math_csys_record *csys) {
-  (void)faces, (void)count, (void)corner1, (void)corner2, (void)csys;
-  clear_edges(out);
-  return 1;
-}
 
 int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                           edm_dim_side *side, int dir_code) {

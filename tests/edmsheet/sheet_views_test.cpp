@@ -1,9 +1,13 @@
 // The builders of the insert views and their dimensions, and the dogleg
 // bridge they finish ordinate dimensions with.
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "geom_fixtures.hpp"
+#include "uf_modl.h"
 #include "sheet_fixture.hpp"
 #include "sheet_builders.h"
 #include "sheet_library.h"
@@ -25,6 +29,8 @@ sheet_run *sheet_run_state(void) {
 }
 
 namespace {
+
+using P3 = std::array<double, 3>;
 
 struct SheetViews : sheettest::SheetTest {
   tag_t drawing = NULL_TAG;
@@ -241,6 +247,114 @@ TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
   EXPECT_EQ(name_of(top), "EDM_TOP_VIEW2");
   EXPECT_EQ(name_of(iso), "EDM_ISO_VIEW2");
   EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
+}
+
+// ---- edge finders
+
+using Ends = std::array<double, 6>;
+
+// An edge as its two ends (rounded to 0.01, lower end first), or all
+// -1 for none.
+Ends ends_of(tag_t edge) {
+  if (edge == NULL_TAG) return {-1, -1, -1, -1, -1, -1};
+  double a[3], b[3];
+  int n = 0;
+  EXPECT_EQ(UF_MODL_ask_edge_verts(edge, a, b, &n), 0);
+  for (int i = 0; i < 3; ++i) a[i] = std::round(a[i] * 100) / 100, b[i] = std::round(b[i] * 100) / 100;
+  if (std::lexicographical_compare(b, b + 3, a, a + 3)) std::swap(a, b);
+  return {a[0], a[1], a[2], b[0], b[1], b[2]};
+}
+
+const math_csys_record kAbsolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+const Ends kNone = {-1, -1, -1, -1, -1, -1};
+
+struct BoxEdges : SheetViews {};
+
+// The slots of a plain block and of a stepped insert, per view plane, in the
+// absolute frame and in a frame turned a quarter about Z; limits compared
+// after rounding to two decimals.
+TEST_F(BoxEdges, SlotsHoldTheOutlineEdgesOfEachSide) {
+  tag_t plain = kxfix::block(0, 0, 0, 100, 80, 40);
+  kxfix::InsertSpec spec;
+  spec.steps.push_back({80, 100, 10});
+  spec.layer = 2;
+  tag_t stepped = kxfix::mould_insert(spec);
+  ASSERT_NE(stepped, NULL_TAG);
+  const math_csys_record turned = {{100, 0, 0}, {0, 1, 0, -1, 0, 0, 0, 0, 1}};
+  using Finder = int (*)(const tag_t*, int, const double*, const double*, mr_box_edges*, const math_csys_record*);
+  struct Case {
+    const char* what;
+    Finder finder;
+    tag_t body;
+    P3 hi;
+    const math_csys_record* frame;
+    int slot;
+    std::vector<Ends> expected;   // any of them
+  } cases[] = {
+      {"top: bottom edge at y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 0, {{0, 0, 0, 100, 0, 0}}},
+      {"top: bottom edge at y max", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 1, {{0, 80, 0, 100, 80, 0}}},
+      {"top: either edge at y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 2,
+       {{0, 0, 0, 100, 0, 0}, {0, 0, 40, 100, 0, 40}}},
+      {"top: a full edge in y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 4,
+       {{0, 0, 0, 100, 0, 0}, {0, 0, 40, 100, 0, 40}}},
+      {"top: bottom edge at x min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 8, {{0, 0, 0, 0, 80, 0}}},
+      {"top: bottom edge at x max", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 9,
+       {{100, 0, 0, 100, 80, 0}}},
+      {"top: limit 100.004 rounds onto the edge", ask_mr_box_edges, plain, {100.004, 80, 40}, &kAbsolute, 9,
+       {{100, 0, 0, 100, 80, 0}}},
+      {"top: limit 100.006 does not", ask_mr_box_edges, plain, {100.006, 80, 40}, &kAbsolute, 9, {kNone}},
+      {"front: bottom edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 0,
+       {{0, 80, 0, 100, 80, 0}}},
+      {"front: top edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 1,
+       {{0, 80, 40, 100, 80, 40}}},
+      {"front: left edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 8,
+       {{0, 80, 0, 0, 80, 40}}},
+      {"side: bottom edge at y min, x min", ask_mr_box_edges_side, plain, {100, 80, 40}, &kAbsolute, 0,
+       {{0, 0, 0, 0, 80, 0}}},
+      {"turned frame: the frame's y min is x max", ask_mr_box_edges, plain, {100, 80, 40}, &turned, 0,
+       {{100, 0, 0, 100, 80, 0}}},
+      {"turned frame: the frame's x max is y max", ask_mr_box_edges, plain, {100, 80, 40}, &turned, 9,
+       {{0, 80, 0, 100, 80, 0}}},
+      {"stepped top: the split top edge leaves the bottom", ask_mr_box_edges, stepped, {100, 80, 40}, &kAbsolute, 3,
+       {{0, 80, 0, 100, 80, 0}}},
+      {"stepped front: no full top edge", ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 1, {kNone}},
+      {"stepped front: the longest edge at the top", ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 5,
+       {{0, 0, 40, 80, 0, 40}, {0, 80, 40, 80, 80, 40}}},
+  };
+  for (const Case& c : cases) {
+    mr_box_edges out;
+    const double lo[3] = {0, 0, 0};
+    ASSERT_EQ(c.finder(&c.body, 1, lo, c.hi.data(), &out, c.frame), 1) << c.what;
+    Ends got = ends_of(out.edge[c.slot]);
+    bool matched = false;
+    for (const Ends& e : c.expected) matched = matched || e == got;
+    EXPECT_TRUE(matched) << c.what << ": got " << got[0] << "," << got[1] << "," << got[2] << " - " << got[3]
+                         << "," << got[4] << "," << got[5];
+  }
+}
+
+TEST_F(BoxEdges, CurvedBlankedAndMissingSolids) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {20, 20, 30};
+  mr_box_edges out;
+  tag_t cyl = kxfix::cylinder(10, 10, 0, 20, 30);
+  ASSERT_EQ(ask_mr_box_edges(&cyl, 1, lo, hi, &out, &kAbsolute), 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(out.edge[i], NULL_TAG) << "a circular edge takes no slot: " << i;
+
+  tag_t block = kxfix::block(0, 0, 0, 20, 20, 30);
+  ASSERT_EQ(UF_OBJ_set_blank_status(block, UF_OBJ_BLANKED), 0);
+  ASSERT_EQ(ask_mr_box_edges(&block, 1, lo, hi, &out, &kAbsolute), 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(out.edge[i], NULL_TAG) << "a blanked solid is passed over: " << i;
+
+  std::memset(&out, 0x5a, sizeof out);
+  EXPECT_EQ(ask_mr_box_edges(&block, 0, lo, hi, &out, &kAbsolute), 0);
+  EXPECT_EQ(out.edge[0], static_cast<tag_t>(0x5a5a5a5a)) << "the record is not touched";
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "实体数目为0,无法计算!");
+  // Gathered from the layers: the blanked block is on layer 1 with the cylinder.
+  int layers[SHEET_LAYER_LIST_MAX] = {1};
+  ASSERT_EQ(ask_mr_layer_box_edges(layers, lo, hi, &out, nullptr, 0, &kAbsolute), 1);
+  int empty_layers[SHEET_LAYER_LIST_MAX] = {7};
+  EXPECT_EQ(ask_mr_layer_box_edges_front(empty_layers, lo, hi, &out, nullptr, 0, &kAbsolute), 0);
 }
 
 }  // namespace
