@@ -28,40 +28,37 @@
 typedef view_edge_extremes mr_box_edges;
 
 /* Which side of an insert view the position dimensions took. Top view:
-   side[0] 1 = the vertical dimension stands right of the view, side[1] 1 =
-   the horizontal one stands above it. Front view: side[0] 1 = the right side
-   is taken, side[1] 1 = the sheet has more than one electrode. */
+   flag[0] 1 = the vertical dimension stands right of the view, flag[1] 1 =
+   the horizontal one stands above it. Front view: flag[0] 1 = the right side
+   is taken, flag[1] 1 = the sheet has more than one electrode. */
 typedef struct edm_dim_side {
-  char side[2];
+  char flag[2];
 } edm_dim_side;
 
 /* Fallback anchors at the centres of the insert box's faces, for the
    ordinates of a side with no straight outline edge: X-min, X-max, Y-min,
    Y-max, Z-min, Z-max; null where no point was needed. */
-typedef struct mr_box_face_points {
+typedef struct mr_compute_rate_points {
   tag_t point[6];
-} mr_box_face_points;
+} mr_compute_rate_points;
 
 /* One face of the insert marked for dimensions: its box in model
-   coordinates, the box mapped into the top view's drawing coordinates
-   (low x, low y, 0, high x, high y, 0; written by the top ordinates), its
-   unit normal, the straight edges at its sides, and the next record. */
-typedef struct insert_dim_face_record {
+   coordinates, its unit normal, the straight edges at its sides, and the
+   next record (one chain per group, freed by the run). */
+typedef struct mr_dim_face {
   tag_t face;
-  double min[3];
-  double max[3];
-  double mapped_box[6];
+  double box_min[3], box_max[3];
   double normal[3];
   mr_box_edges edges;
-  struct insert_dim_face_record *next;
-} insert_dim_face_record;
+  struct mr_dim_face *next;
+} mr_dim_face;
 
 /* One lifter slope of the run: the insert solid, its slope face and the
    face's unit normal; chained in the run's slope list. */
 typedef struct xd_slope_plane {
   tag_t solid;
-  tag_t xd_slope_plane_tag;
-  double plane_norm[3];
+  tag_t face;
+  double normal[3];
   struct xd_slope_plane *next;
 } xd_slope_plane;
 
@@ -175,7 +172,7 @@ int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double m
 /* As create_mr_top_edm_dim for one electrode of a several-electrode sheet. */
 int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
                         tag_t edm_point, edm_dim_side *side, int dir_code);
-/* The front view's Z dimension to the EDM point; writes side->side[0]. */
+/* The front view's Z dimension to the EDM point; writes side->flag[0]. */
 int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
                             const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code);
 /* The sides create_mr_top_edm_dim would take, nothing drawn; 0 for a
@@ -193,9 +190,9 @@ int is_value_near(double a, double b, double tol);
 /* The top view's ordinates from the sheet origin: zero lines, electrode
    positions, insert extremes and marked faces, on four margins. */
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
-                      const mr_box_face_points *face_points, const double mr_min[3], const double mr_max[3],
+                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
                       const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
-                      insert_dim_face_record *faces, const math_csys_record *csys);
+                      mr_dim_face *faces, const math_csys_record *csys);
 /* The front view's height ordinates (insert bottom and top, EDM heights). */
 int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                         const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
@@ -203,7 +200,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
 /* The front view's ordinates measured from the electrode origin; writes the
    front side flags. */
 int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
-                             const mr_box_edges *edges, const mr_box_face_points *face_points,
+                             const mr_box_edges *edges, const mr_compute_rate_points *face_points,
                              const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
                              elec_edm_record *const *batch, int site_code);
 /* Ordinates to the electrode's top line on the front view. */

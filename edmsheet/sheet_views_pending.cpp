@@ -51,7 +51,7 @@ void show_quick_box_hide_mr(void) {}
 int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                           edm_dim_side *side, int dir_code) {
   (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
-  side->side[0] = side->side[1] = 0;
+  side->flag[0] = side->flag[1] = 0;
   return 1;
 }
 int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
@@ -62,27 +62,27 @@ int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_
 int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
                             const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
   (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
-  side->side[0] = 0;
+  side->flag[0] = 0;
   return 1;
 }
 int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                             edm_dim_side *side, int dir_code) {
   (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
-  side->side[0] = side->side[1] = 0;
+  side->flag[0] = side->flag[1] = 0;
   return 1;
 }
 int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
                               const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
   (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
-  side->side[0] = 0;
+  side->flag[0] = 0;
   return 1;
 }
 int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
 
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
-                      const mr_box_face_points *face_points, const double mr_min[3], const double mr_max[3],
+                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
                       const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
-                      insert_dim_face_record *faces, const math_csys_record *csys) {
+                      mr_dim_face *faces, const math_csys_record *csys) {
   (void)top_view, (void)view_min, (void)view_max, (void)edges, (void)face_points, (void)mr_min, (void)mr_max;
   (void)side, (void)elec_count, (void)batch, (void)faces, (void)csys;
   return 1;
@@ -95,7 +95,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
   return 1;
 }
 int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
-                             const mr_box_edges *edges, const mr_box_face_points *face_points,
+                             const mr_box_edges *edges, const mr_compute_rate_points *face_points,
                              const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
                              elec_edm_record *const *batch, int site_code) {
   (void)front_view, (void)view_min, (void)view_max, (void)edges, (void)face_points, (void)mr_min, (void)mr_max;
