@@ -40,12 +40,6 @@ int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
   return 0;
 }
 
-int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]) {
-  (void)first_mr_layer, (void)mr_min, (void)mr_max;
-  return 1;
-}
-void show_mr_hide_quick_box(void) {}
-void show_quick_box_hide_mr(void) {}
 
 
 int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,

@@ -357,4 +357,76 @@ TEST_F(BoxEdges, CurvedBlankedAndMissingSolids) {
   EXPECT_EQ(ask_mr_layer_box_edges_front(empty_layers, lo, hi, &out, nullptr, 0, &kAbsolute), 0);
 }
 
+// ---- quick box
+
+struct QuickBox : SheetViews {
+  void TearDown() override {
+    sheet_run* run = sheet_run_state();
+    if (run->quick_box_inserts.tags) UF_free(run->quick_box_inserts.tags);
+    *run = sheet_run{};
+  }
+  static bool blanked(tag_t o) {
+    UF_OBJ_disp_props_t p{};
+    EXPECT_EQ(UF_OBJ_ask_display_properties(o, &p), 0);
+    return p.blank_status == UF_OBJ_BLANKED;
+  }
+  static bool marked(tag_t o, const char* title) {
+    char value[FRAME_ATTR_TEXT_BUFSIZE];
+    return read_obj_string_att(o, title, value) == 1;
+  }
+};
+
+// The block covers the insert box on the insert's layer; the visible
+// inserts of the insert layers are blanked and marked, a hidden one is left
+// alone; showing and hiding swap the two.
+TEST_F(QuickBox, StandsInForTheVisibleInserts) {
+  kxfix::InsertSpec spec;
+  spec.layer = 3;
+  tag_t insert = kxfix::mould_insert(spec);
+  tag_t hidden = kxfix::block(200, 0, 0, 10, 10, 10);
+  ASSERT_EQ(UF_OBJ_set_layer(hidden, 3), 0);
+  ASSERT_EQ(UF_OBJ_set_blank_status(hidden, UF_OBJ_BLANKED), 0);
+  sheet_run* run = sheet_run_state();
+  run->values.mr_layers[0] = 3;
+  const double lo[3] = {0, 0, 0}, hi[3] = {100, 80, 40};
+  ASSERT_EQ(place_quick_box(3, lo, hi), 1);
+  tag_t box = run->quick_box;
+  ASSERT_NE(box, NULL_TAG);
+  double box_min[3], box_max[3];
+  ASSERT_EQ(MY_obj_box(box, box_min, box_max), 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(box_min[i], lo[i], 1e-6);
+    EXPECT_NEAR(box_max[i], hi[i], 1e-6);
+  }
+  UF_OBJ_disp_props_t props{};
+  ASSERT_EQ(UF_OBJ_ask_display_properties(box, &props), 0);
+  EXPECT_EQ(props.layer, 3);
+  EXPECT_TRUE(marked(box, "QUICK_BOX_DRAW_TEMP_BOX"));
+  EXPECT_TRUE(blanked(insert));
+  EXPECT_TRUE(marked(insert, "QUICK_BOX_DRAW_MR_ATTR"));
+  EXPECT_FALSE(marked(hidden, "QUICK_BOX_DRAW_MR_ATTR")) << "a hidden solid is no insert of the views";
+  ASSERT_EQ(run->quick_box_inserts.count, 1);
+
+  show_mr_hide_quick_box();
+  EXPECT_FALSE(blanked(insert));
+  EXPECT_TRUE(blanked(box));
+  show_quick_box_hide_mr();
+  EXPECT_TRUE(blanked(insert));
+  EXPECT_FALSE(blanked(box));
+  EXPECT_TRUE(blanked(hidden));
+}
+
+TEST_F(QuickBox, WithoutABlockShowingChangesNothing) {
+  tag_t insert = kxfix::block(0, 0, 0, 10, 10, 10);
+  show_mr_hide_quick_box();
+  show_quick_box_hide_mr();
+  EXPECT_FALSE(blanked(insert));
+  // A box the host cannot make (no volume) stops the run and blanks nothing.
+  sheet_run_state()->values.mr_layers[0] = 1;
+  const double lo[3] = {0, 0, 0}, flat[3] = {10, 10, 0};
+  EXPECT_EQ(place_quick_box(1, lo, flat), 0);
+  EXPECT_EQ(sheet_run_state()->quick_box, NULL_TAG);
+  EXPECT_FALSE(blanked(insert));
+}
+
 }  // namespace
