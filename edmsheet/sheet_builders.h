@@ -217,29 +217,42 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
 /* ---- Site quadrants (sheet_quadrants.cpp) -------------------------------- */
 
 /* One electrode site of a sheet: the electrode, its EDM point (side point
-   when it has one) in drawing coordinates and the crowding flags that send
-   an ordinate to the neighbouring quadrant's margin. */
+   when it has one) in the top view's drawing coordinates, and the flags that
+   send its row (x_dim_across) or column (y_dim_across) dimension across the
+   X or Y axis to the neighbouring quadrant's margin. */
 typedef struct quadrant_entry {
   elec_edm_record *elec;
-  double map_edm_point[3];
-  char move_x;
-  char move_y;
+  double map_edm_point[2];
+  char x_dim_across;
+  char y_dim_across;
 } quadrant_entry;
 
-/* Sorts the batch's sites into the four quadrants around the origin point
-   on the view (lists of SHEET_BATCH_MAX entries, null-ended, entries owned
-   by the caller: free with free_quadrant_lists) and sets the crowding
-   flags. 0 with a message for a null origin, an empty batch or no memory. */
+/* Sorts the batch's sites (at most SHEET_BATCH_MAX) into the four quadrants
+   around the origin point on the top view: 1 x > o.x, y >= o.y; 2 x <= o.x,
+   y >= o.y; 3 x <= o.x, y < o.y; 4 x > o.x, y < o.y; lists null-ended, the
+   entries the caller's to free (free_quadrant_lists). Then flags crowded
+   sites. 0 with a message for a null origin, an empty batch or no memory. */
 int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
                                        quadrant_entry *q1[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q2[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q3[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q4[SHEET_BATCH_MAX + 1]);
-/* Frees the entries of four quadrant lists. */
+/* Flags the sites of quadrant q (1..4) that lie within 2 mm of another site
+   of it along the test axis (y_test 1: y, column dimensions; 0: x, rows) and
+   whose neighbour quadrant across the axis has room. 0 with a message for a
+   quadrant outside 1..4. */
+int flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadrant_entry **q1, quadrant_entry **q2,
+                                quadrant_entry **q3, quadrant_entry **q4);
+/* 1 when a site of the list lies strictly within tol of the point along the
+   axis (0 x, otherwise y). */
+int quadrant_has_site_near(quadrant_entry *const *list, const double point[2], int axis, double tol);
+/* Frees the entries of four quadrant lists and nulls them. */
 void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]);
-/* Whether the electrode's side point lies on its box side in X and in Y. */
+/* Whether the electrode's side point lies on its box outline in the top
+   view, in x and in y (within 0.015); both 0 without a side point. 1. */
 int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side);
-/* The batch's electrode with the rightmost (or leftmost) EDM point. */
+/* The batch's electrode whose site lies rightmost (or leftmost) on the view,
+   the earlier on a tie; 0 with a message for a null origin or empty batch. */
 int get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
                           elec_edm_record **out);
 

@@ -112,31 +112,3 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
   (void)front_view, (void)mr_min, (void)mr_max, (void)group;
 }
 
-int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
-                                       quadrant_entry *q1[SHEET_BATCH_MAX + 1],
-                                       quadrant_entry *q2[SHEET_BATCH_MAX + 1],
-                                       quadrant_entry *q3[SHEET_BATCH_MAX + 1],
-                                       quadrant_entry *q4[SHEET_BATCH_MAX + 1]) {
-  (void)batch, (void)view, (void)origin;
-  q1[0] = q2[0] = q3[0] = q4[0] = nullptr;
-  return 1;
-}
-void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]) {
-  quadrant_entry **lists[4] = {q1, q2, q3, q4};
-  for (quadrant_entry **list : lists)
-    for (int i = 0; list[i]; ++i) {
-      delete list[i];
-      list[i] = nullptr;
-    }
-}
-int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side) {
-  (void)elec, (void)top_view;
-  *on_x_side = *on_y_side = 0;
-  return 1;
-}
-int get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
-                          elec_edm_record **out) {
-  (void)view, (void)origin, (void)rightmost;
-  *out = batch ? batch[0] : nullptr;
-  return *out != nullptr;
-}

@@ -34,6 +34,12 @@ using P3 = std::array<double, 3>;
 
 struct SheetViews : sheettest::SheetTest {
   tag_t drawing = NULL_TAG;
+  void SetUp() override {
+    sheettest::SheetTest::SetUp();
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
+                                                 "elec_site_view_distinguish_quadran_02", "get_note_top_diam_ele_01"}));
+  }
   void make_drawing() {
     UF_DRAW_info_t info{};
     info.size_state = UF_DRAW_CUSTOM_SIZE;
@@ -427,6 +433,133 @@ TEST_F(QuickBox, WithoutABlockShowingChangesNothing) {
   EXPECT_EQ(place_quick_box(1, lo, flat), 0);
   EXPECT_EQ(sheet_run_state()->quick_box, NULL_TAG);
   EXPECT_FALSE(blanked(insert));
+}
+
+// ---- site quadrants
+
+quadrant_entry site(double x, double y) {
+  quadrant_entry e{};
+  e.map_edm_point[0] = x;
+  e.map_edm_point[1] = y;
+  return e;
+}
+
+// Two sites of quadrant 1 close in y: the one nearer the Y axis goes across
+// when quadrant 2 has room; the distance must lie in (0.005, 2) and the sites
+// be more than 0.5 apart across.
+TEST(SheetQuadrants, CrowdedSitesGoAcrossWhenTheNeighbourHasRoom) {
+  struct Case {
+    const char* what;
+    double y2, x2;              // the second site of quadrant 1 (the first: x 120, y 50)
+    bool neighbour_near;        // quadrant 2 holds a site at y 51
+    int q;                      // the quadrant tested
+    bool first_flagged, second_flagged;
+  } cases[] = {
+      {"1.5 apart: the one nearer the axis", 51.5, 80, false, 1, false, true},
+      {"1.5 apart, neighbour taken", 51.5, 80, true, 1, false, false},
+      {"0.004 apart is one place", 50.004, 80, false, 1, false, false},
+      {"2.0 apart is apart", 52.0, 80, false, 1, false, false},
+      {"only 0.5 apart across", 51.0, 119.5, false, 1, false, false},
+      {"the first nearer the axis", 51.0, 130, false, 1, true, false},
+      {"left of the origin: the larger x is nearer", 51.0, 130, false, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    quadrant_entry a = site(120, 50), b = site(c.x2, c.y2), n = site(-40, 51);
+    quadrant_entry* tested[3] = {&a, &b, nullptr};
+    quadrant_entry* empty[1] = {nullptr};
+    quadrant_entry* with_n[2] = {&n, nullptr};
+    quadrant_entry** neighbour = c.neighbour_near ? with_n : empty;
+    // Quadrant 1's neighbour across the Y axis is 2, quadrant 2's is 1.
+    quadrant_entry** q1 = c.q == 1 ? tested : neighbour;
+    quadrant_entry** q2 = c.q == 1 ? neighbour : tested;
+    ASSERT_EQ(flag_crowded_quadrant_sites(tested, c.q, 1, q1, q2, empty, empty), 1) << c.what;
+    EXPECT_EQ(a.y_dim_across != 0, c.first_flagged) << c.what;
+    EXPECT_EQ(b.y_dim_across != 0, c.second_flagged) << c.what;
+    EXPECT_EQ(a.x_dim_across + b.x_dim_across, 0) << c.what << ": the Y test sets no row flag";
+  }
+  quadrant_entry* none[1] = {nullptr};
+  EXPECT_EQ(flag_crowded_quadrant_sites(none, 5, 1, none, none, none, none), 0);
+}
+
+struct SheetSites : SheetViews {
+  tag_t top = NULL_TAG, origin = NULL_TAG;
+  std::vector<elec_edm_record> recs;
+  void SetUp() override {
+    SheetViews::SetUp();
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    make_drawing();
+    top = import("TOP", 150, 200, 1.0);
+    origin = point(0, 0, 0);
+  }
+  std::vector<elec_edm_record*> batch_of(const std::vector<std::array<double, 3>>& sites) {
+    recs.assign(sites.size(), elec_edm_record{});
+    std::vector<elec_edm_record*> out;
+    for (size_t i = 0; i < sites.size(); ++i) {
+      for (int k = 0; k < 3; ++k) recs[i].elec_point[k] = sites[i][k];
+      out.push_back(&recs[i]);
+    }
+    out.push_back(nullptr);
+    return out;
+  }
+};
+
+TEST_F(SheetSites, SitesOnTheAxesGoUpAndLeft) {
+  auto batch = batch_of({{10, 0, 0}, {0, 10, 0}, {0, 0, 0}, {-5, -5, 0}, {5, -5, 0}});
+  quadrant_entry *q1[SHEET_BATCH_MAX + 1], *q2[SHEET_BATCH_MAX + 1], *q3[SHEET_BATCH_MAX + 1],
+      *q4[SHEET_BATCH_MAX + 1];
+  ASSERT_EQ(elec_site_view_distinguish_quadran(batch.data(), top, origin, q1, q2, q3, q4), 1);
+  auto members = [](quadrant_entry** q) {
+    std::vector<elec_edm_record*> out;
+    for (int i = 0; q[i]; ++i) out.push_back(q[i]->elec);
+    return out;
+  };
+  EXPECT_EQ(members(q1), (std::vector<elec_edm_record*>{batch[0]})) << "on the horizontal line, right";
+  EXPECT_EQ(members(q2), (std::vector<elec_edm_record*>{batch[1], batch[2]})) << "on the vertical line; the origin";
+  EXPECT_EQ(members(q3), (std::vector<elec_edm_record*>{batch[3]}));
+  EXPECT_EQ(members(q4), (std::vector<elec_edm_record*>{batch[4]}));
+  free_quadrant_lists(q1, q2, q3, q4);
+  EXPECT_EQ(q2[0], nullptr);
+
+  elec_edm_record* found = nullptr;
+  auto tie = batch_of({{5, 1, 0}, {5, 9, 0}, {-3, 0, 0}});
+  ASSERT_EQ(get_note_top_diam_ele(tie.data(), top, origin, 1, &found), 1);
+  EXPECT_EQ(found, tie[0]) << "equal x keeps the earlier";
+  ASSERT_EQ(get_note_top_diam_ele(tie.data(), top, origin, 0, &found), 1);
+  EXPECT_EQ(found, tie[2]);
+
+  elec_edm_record* nothing[1] = {nullptr};
+  EXPECT_EQ(elec_site_view_distinguish_quadran(nothing, top, origin, q1, q2, q3, q4), 0);
+  EXPECT_EQ(elec_site_view_distinguish_quadran(tie.data(), top, NULL_TAG, q1, q2, q3, q4), 0);
+  EXPECT_EQ(get_note_top_diam_ele(tie.data(), top, NULL_TAG, 1, &found), 0);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"elec_site_view_distinguish_quadran_01", "ori_point_tag is null",
+                                                  "ori_point_tag is null"}));
+}
+
+// A side touch point on the box outline, within 0.015 on the sheet.
+TEST_F(SheetSites, SidePointOnTheOutline) {
+  struct Case {
+    const char* what;
+    bool has_side;
+    double side[3];
+    char on_x, on_y;
+  } cases[] = {
+      {"no side point", false, {0, 0, 0}, 0, 0},
+      {"on the x min side", true, {-10, 3, 0}, 1, 0},
+      {"0.015 off still counts", true, {-9.985, 5.015, 0}, 1, 1},
+      {"0.02 off does not", true, {-9.98, 5.02, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    elec_edm_record r{};
+    r.elec_box_min[0] = -10, r.elec_box_min[1] = -5;
+    r.elec_box_max[0] = 10, r.elec_box_max[1] = 5;
+    r.have_att_side_pt = c.has_side;
+    for (int k = 0; k < 3; ++k) r.att_side_pt[k] = c.side[k];
+    char on_x = 9, on_y = 9;
+    ASSERT_EQ(ask_elec_site_draw_points(&r, top, &on_x, &on_y), 1);
+    EXPECT_EQ(on_x, c.on_x) << c.what;
+    EXPECT_EQ(on_y, c.on_y) << c.what;
+  }
 }
 
 }  // namespace
