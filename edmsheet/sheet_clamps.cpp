@@ -27,8 +27,8 @@ bool clamp_piece(int number, char *text) {
 bool clamp_problem(const elec_edm_record *e, int middle, int end, char *out, size_t size) {
   char first[FRAME_TEXT_BUFSIZE], mid[FRAME_TEXT_BUFSIZE], last[FRAME_TEXT_BUFSIZE];
   if (!clamp_piece(1, first) || !clamp_piece(middle, mid) || !clamp_piece(end, last)) return false;
-  std::snprintf(out, size, "%s %d %s(%s)%s", first, e->layer_info[0], mid, e->elec_name, last);
-  return true;
+  // A message cut at the buffer still names the layer and the problem.
+  return std::snprintf(out, size, "%s %d %s(%s)%s", first, e->layer_info[0], mid, e->elec_name, last) >= 0;
 }
 
 /* The clamp's point on the side the burn direction names, the middle across. */

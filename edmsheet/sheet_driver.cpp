@@ -300,8 +300,8 @@ void mark_sheet_name_counter(LoopState *ls, tag_t drawing, const elec_edm_record
   ls->name_counter = strcasecmp(ls->previous_name, e->elec_name) == 0 ? ls->name_counter + 1 : 1;
   MY_copy_text(ls->previous_name, sizeof ls->previous_name, e->elec_name);
   char value[UF_OBJ_NAME_BUFSIZE + 16];
-  std::snprintf(value, sizeof value, "%s+%d", e->elec_name, ls->name_counter);
-  set_obj_string_att(drawing, "ELEC_NAME_DRAW_ADD_NO", value);
+  if (std::snprintf(value, sizeof value, "%s+%d", e->elec_name, ls->name_counter) >= 0)
+    set_obj_string_att(drawing, "ELEC_NAME_DRAW_ADD_NO", value);
 }
 
 void chamfer_label(const LoopState *ls, tag_t view, const double vmin[3], const double vmax[3],
@@ -528,8 +528,8 @@ bool electrode_questions(sheet_run *run, const RunKeys &k, const char *mold_no, 
 void show_mismatches(const std::vector<Mismatch> &list) {
   if (list.empty()) return;
   char line[FRAME_TEXT_BUFSIZE * 4];
-  std::snprintf(line, sizeof line, "\n%s %d %s\n", text_of(8), static_cast<int>(list.size()), text_of(9));
-  MY_write_listing_window(line);
+  if (std::snprintf(line, sizeof line, "\n%s %d %s\n", text_of(8), static_cast<int>(list.size()), text_of(9)) >= 0)
+    MY_write_listing_window(line);
   for (size_t i = 0; i < list.size(); ++i) {
     std::snprintf(line, sizeof line, "\n%d, %s %s %s %s\n", static_cast<int>(i) + 1, text_of(10), list[i].sheet.c_str(),
                   text_of(11), list[i].elec.c_str());

@@ -296,8 +296,7 @@ int check_ele_display(const tag_t *solids, int count, elec_edm_record **head) {
     if (r == kNameDiffers || r == kShapeDiffers) {
       char text[FRAME_TEXT_BUFSIZE * 3];
       const char *a = texts.text[r == kNameDiffers ? 1 : 3], *c = texts.text[r == kNameDiffers ? 2 : 4];
-      std::snprintf(text, sizeof text, "%s %d %s", a, layer, c);
-      uc1601(text, 1);
+      if (std::snprintf(text, sizeof text, "%s %d %s", a, layer, c) >= 0) uc1601(text, 1);
       return 0;
     }
     if (r == kFailed) return 0;

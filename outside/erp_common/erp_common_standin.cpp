@@ -4,7 +4,8 @@
 //
 //   erp_common_standin FIXTURE_DIR VERB ARG... REPLY_PATH
 //
-// It appends the request (one argument a line, then an empty line) to
+// It appends the request (one argument a line, the reply path last, then an
+// empty line) to
 // FIXTURE_DIR/requests.log, then copies FIXTURE_DIR/VERB.reply (else
 // FIXTURE_DIR/reply.txt) to REPLY_PATH through a temporary file, so the reply
 // appears whole. No fixture: no reply. Exit status 0, 2 for bad usage.
@@ -23,7 +24,7 @@ int main(int argc, char **argv) {
   std::string reply = argv[argc - 1];
   {
     std::ofstream log(dir + "/requests.log", std::ios::app);
-    for (int i = 2; i < argc - 1; ++i) log << argv[i] << '\n';
+    for (int i = 2; i < argc; ++i) log << argv[i] << '\n';
     log << '\n';
   }
   std::ifstream fixture(dir + "/" + verb + ".reply", std::ios::binary);

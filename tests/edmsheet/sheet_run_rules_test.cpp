@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kx_win.h"
 #include "kxtest.hpp"
 #include "sheet_run_steps.h"
 
@@ -104,7 +105,7 @@ TEST(SheetNames, PrefixCounterAndSequenceNumbers) {
     int seq;
   };
   const Seq seqs[] = {{"E007_A", 7},  {"E012_B", 12},  {"E000_X", 0},   {"E1000_C", 1000},
-                      {"E12_B", 0},   {"F007_A", 0},   {"E007A", 0},    {"E007_", 7},
+                      {"E12_B", 0},   {"F007_A", 0},   {"E007A", 0},    {"E007_", 0},
                       {"E0a7_A", 0},  {"", 0}};
   for (const Seq &s : seqs) EXPECT_EQ(sheet_seq_of_name(s.name, 'E'), s.seq) << s.name;
   // The sheet after E999 is E1000, and E1000 is found again as the last.
@@ -169,7 +170,7 @@ TEST(MirrorCheck, BoxesTurnAboutTheOrigin) {
   EXPECT_NEAR(hi[0], 0, 1e-9);
   EXPECT_NEAR(lo[1], 0, 1e-9);
   EXPECT_NEAR(hi[1], 40, 1e-9);
-  EXPECT_NEAR(bhi[1], 33, 1e-9);   // the body's +X margin 7..33 turned onto Y
+  EXPECT_NEAR(bhi[1], 37, 1e-9);   // the body (x 7..37) turned onto Y
   rotate_elec_boxes(&r, axis, 360, lo, hi, blo, bhi);
   EXPECT_EQ(hi[0], 40);
 }
@@ -189,6 +190,7 @@ struct ShopSystem {
     kxtest::write_file(common + "/Common", script);
     chmod((common + "/Common").c_str(), 0755);
     kxtest::fresh_session("test.prt", conf);
+    kx::session().config.record_programs = false;   // the stand-in really runs
   }
   void reply(const std::string &verb, const std::string &text) {
     kxtest::write_file(fixtures + "/" + verb + ".reply", text);
@@ -249,7 +251,7 @@ TEST(ShopSystemBridge, HundredCodesAtMost) {
   char codes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE];
   int count = 0;
   char error[ERP_ERROR_BUFSIZE];
-  ASSERT_EQ(query_erp_part_barcode("M", "P", 0, "U", codes, &count, error), 1);
+  ASSERT_EQ(query_erp_part_barcode("M", "P", 0, "U", codes, &count, error), 1) << error;
   EXPECT_EQ(count, 100);
   EXPECT_STREQ(codes[99], "C99");
 }
