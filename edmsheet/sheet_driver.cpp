@@ -671,6 +671,10 @@ int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int
                        int last_value) {
   (void)first_unused, (void)second_unused, (void)use_wcs, (void)last_value;
   sheet_run *run = sheet_run_state();
+  // The run draws in a coordinate system of its own; the user's WCS comes
+  // back at the end, whatever the run did.
+  tag_t users_wcs = NULL_TAG;
+  UF_CALL(UF_CSYS_ask_wcs(&users_wcs));
   LoopState *ls = new LoopState();
   bool ok = read_run_texts() && read_run_keys(&ls->keys) &&
             prepare_run(run, ls, first_layer, last_layer, mold_no, mr_no, mr_layers) &&
@@ -684,5 +688,6 @@ int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int
   free_elec_list(run->elecs);
   run->elecs = nullptr;
   delete ls;
+  if (users_wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(users_wcs));
   return ok ? 1 : 0;
 }

@@ -83,10 +83,14 @@ bool inner_loop_boxes(tag_t face, bool in_sheet, const math_csys_record *m, std:
     if (loop->type == UF_MODL_LOOP_PERIPHERAL) continue;
     LoopBox box;
     bool first = true;
-    for (uf_list_p_t edge = loop->edge_list; edge && ok; edge = edge->next) {
+    int edges = 0;
+    UF_CALL(UF_MODL_ask_list_count(loop->edge_list, &edges));
+    for (int e = 0; e < edges && ok; ++e) {
+      tag_t edge = NULL_TAG;
+      if (UF_CALL(UF_MODL_ask_list_item(loop->edge_list, e, &edge)) != 0) continue;
       double lo[3], hi[3];
-      ok = in_sheet ? MY_edge_box_dist_method_wcs_math(edge->eid, m->origin, m->matrix, lo, hi) == 1
-                    : MY_edge_box_verts(edge->eid, lo, hi) == 1;
+      ok = in_sheet ? MY_edge_box_dist_method_wcs_math(edge, m->origin, m->matrix, lo, hi) == 1
+                    : MY_edge_box_verts(edge, lo, hi) == 1;
       if (!ok) break;
       for (int i = 0; i < 3; ++i) {
         box.min[i] = first ? lo[i] : std::min(box.min[i], lo[i]);

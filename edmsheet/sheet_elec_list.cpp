@@ -143,6 +143,19 @@ void collect_clamp(tag_t solid, int layer) {
   if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK")) add_clamp_de_struct_to_lis(solid, &run->bottom_blocks, layer);
 }
 
+/* The insert's solids never count as electrodes, even on an electrode layer. */
+bool is_insert_solid(tag_t object) {
+  const sheet_run *run = sheet_run_state();
+  for (int i = 0; i < run->picked_inserts.count; ++i)
+    if (run->picked_inserts.tags[i] == object) return true;
+  for (int i = 0; i < run->mr_solid_count; ++i)
+    if (run->mr_solids[i] == object) return true;
+  for (int g = 0; g < run->group_count; ++g)
+    for (int i = 0; i < run->groups[g].count; ++i)
+      if (run->groups[g].tags[i] == object) return true;
+  return false;
+}
+
 std::vector<tag_t> layer_objects(int layer) {
   std::vector<tag_t> out;
   tag_t object = NULL_TAG;
@@ -190,7 +203,7 @@ int check_ele(int first_layer, int last_layer, elec_edm_record **head) {
   for (int layer = first_layer; layer <= last_layer; ++layer) {
     std::vector<tag_t> elecs;
     for (tag_t object : layer_objects(layer)) {
-      if (!sheet_is_solid_body(object) || !sheet_is_visible(object)) continue;
+      if (!sheet_is_solid_body(object) || !sheet_is_visible(object) || is_insert_solid(object)) continue;
       if (sheet_has_string_attr(object, "IS_CLAMP") || sheet_has_string_attr(object, "IS_ELEC_BOT_BLOCK")) {
         MY_set_line_width(object, 2);
         if (run->state.clamp_in_draw) collect_clamp(object, layer);

@@ -30,7 +30,12 @@ std::vector<tag_t> body_faces(tag_t solid) {
   std::vector<tag_t> out;
   uf_list_p_t faces = nullptr;
   if (UF_CALL(UF_MODL_ask_body_faces(solid, &faces)) != 0) return out;
-  for (uf_list_p_t f = faces; f; f = f->next) out.push_back(f->eid);
+  int count = 0;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) == 0 && face != NULL_TAG) out.push_back(face);
+  }
   UF_MODL_delete_list(&faces);
   return out;
 }
