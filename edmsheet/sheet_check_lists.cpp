@@ -195,7 +195,7 @@ void size_text(double value, bool wanted, char out[64]) {
 
 void gap_text(double gap, char out[64]) { MY_format_decimals_trim(gap, 3, out); }
 
-int draw_check_list(elec_edm_record *elec, int site_code, bool by_site) {
+int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   if (!read_check_list_config()) return 0;
   int axes[3];
   if (!size_axes(elec->elec_dir, site_code, by_site, axes)) {
@@ -276,8 +276,8 @@ int check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[
   return n;
 }
 
-int create_elec_check_number_lis(elec_edm_record *elec) { return draw_check_list(elec, 0, false); }
+int create_elec_check_number_lis(const elec_edm_record *elec) { return draw_check_list(elec, 0, false); }
 
-int create_elec_check_number_lis_site(elec_edm_record *elec, int site_code) {
+int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code) {
   return draw_check_list(elec, site_code, true);
 }

@@ -52,10 +52,10 @@ int check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[
 /* The check-number list of one electrode beside its views; the sizes in
    the order of its direction. 1, or 0 on a configuration, catalogue or cell
    failure or a direction that is none of +-1, +-2, +-3 (after its message). */
-int create_elec_check_number_lis(elec_edm_record *elec);
+int create_elec_check_number_lis(const elec_edm_record *elec);
 /* The same with the sizes ordered by the sheet's view site code (which must
    fit the electrode's direction). */
-int create_elec_check_number_lis_site(elec_edm_record *elec, int site_code);
+int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 
 /* Reorder a sheet's electrodes (an array ended by a null entry, at most 100
    are sorted) by their drawn points in view and renumber their index on the
