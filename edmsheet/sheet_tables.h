@@ -67,4 +67,32 @@ int elec_dis_site_sor(elec_edm_record *elecs[], tag_t view);
 int elec_data_left_to_right_sor(elec_edm_record *elecs[], tag_t view);
 int elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view);
 
+/* ---- The EDM list table and rows -------------------------------------- */
+
+/* The EDM list table of a sheet's electrodes (a batch ended by a null entry,
+   at most 100 rows) at the configured columns: sequence, name, position,
+   depth, touch mark, chamfer quadrant, site and symbol, turn and empty
+   columns. 1, or 0 after its message when a setting, text or cell fails
+   (rows drawn stay). */
+int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
+/* Appends one EDM list row per electrode of the batch (at most 100) to the
+   run's list; 0 after its message when a setting, text, attribute or step
+   fails (rows made before stay). A mirror electrode's turn text is the
+   mirror text in the table and in the rows alike. */
+int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
+                           const double mr_max[3]);
+/* Forgets the list settings and texts read. */
+void sheet_list_rows_reset(void);
+
+/* The turned orientation of the electrode on the sheet for its direction
+   and chamfer quadrant (quadrant 4 assumed, with a listing line, when it has
+   none): out = S x in. 0 for a direction outside the table. */
+int orient_elec_view_by_chamfer(const elec_edm_record *elec, const double in[9], double out[9]);
+/* "C上" or "C下" (1) for where the chamfer of an electrode that does not fit
+   the site lies; 0 and an empty text when it has no chamfer edge or the
+   view looks along its direction. out: at least 8 bytes. */
+int ask_chamfer_up_down_text(int site_code, const elec_edm_record *elec, char *out);
+/* 1 when the site code belongs to the direction code (the run's helper). */
+int check_dir_site_code(int site_code, int direction_code);
+
 #endif

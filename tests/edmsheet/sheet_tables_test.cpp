@@ -20,6 +20,7 @@
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
+#include "sheet_list.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_view.h"
@@ -347,6 +348,212 @@ TEST_F(SheetSorts, TouchPointIsTheDrawnPlaceWhenSet) {
   records[0].att_side_pt[0] = 50;
   ASSERT_EQ(elec_data_left_to_right_sor(array.data(), view), 1);
   EXPECT_EQ(order(array), "B#3 A#4");
+}
+
+}  // namespace
+
+/* ---- The EDM list table and rows ---------------------------------------- */
+
+// The run's site helper, as the run has it: a site code belongs to one
+// direction code.
+int check_dir_site_code(int site_code, int direction_code) {
+  static const int kFirst[7] = {0, 101, 401, 501, 0, 0, 0};
+  static const int kNegative[4] = {0, 201, 301, 601};
+  int first = direction_code > 0 && direction_code <= 3 ? kFirst[direction_code]
+              : direction_code < 0 && direction_code >= -3 ? kNegative[-direction_code] : 0;
+  return first && site_code >= first && site_code <= first + 3 ? 1 : 0;
+}
+
+namespace {
+
+class SheetList : public SheetSorts {
+ protected:
+  void SetUp() override {
+    SheetSorts::SetUp();
+    sheet_list_rows_reset();
+    std::strcpy(g_run.switches.mold_no, "M1203");
+    std::strcpy(g_run.switches.mr_no, "CAV-1");
+    std::strcpy(g_run.spark_defaults.rough_number, "1");
+    std::strcpy(g_run.spark_defaults.finish_number, "1");
+    std::strcpy(g_run.spark_defaults.rough_space, "-0.3");
+    std::strcpy(g_run.spark_defaults.finish_space, "-0.05");
+  }
+  void TearDown() override {
+    while (g_run.edm_list) {
+      edm_list_row *next = g_run.edm_list->next;
+      delete g_run.edm_list;
+      g_run.edm_list = next;
+    }
+  }
+  // A 10 x 10 x 20 electrode at (x, y) burning along -Z from z 0, its
+  // chamfer on the vertical edge at the corner of quadrant q (0: none).
+  elec_edm_record block_electrode(const char *name, double x, double y, int q,
+                                  const std::vector<std::pair<const char *, int>> &ints = {}) {
+    double origin[3] = {x - 5, y - 5, 0};
+    char *sizes[3] = {const_cast<char *>("10"), const_cast<char *>("10"), const_cast<char *>("20")};
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, origin, sizes, &feature), 0);
+    EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    for (const auto &i : ints) EXPECT_EQ(MY_set_obj_int_attr(body, i.first, i.second), 1);
+    elec_edm_record e{};
+    std::strcpy(e.elec_name, name);
+    e.elec_tag = body;
+    e.elec_dir = 1;
+    e.layer_info[0] = 10;
+    e.elec_point[0] = x, e.elec_point[1] = y, e.elec_point[2] = 0;
+    const double lo[3] = {x - 5, y - 5, 0}, hi[3] = {x + 5, y + 5, 20};
+    std::memcpy(e.elec_box_min, lo, sizeof lo), std::memcpy(e.elec_box_max, hi, sizeof hi);
+    const double blo[3] = {x - 4, y - 4, 5};
+    std::memcpy(e.elec_body_min, blo, sizeof blo), std::memcpy(e.elec_body_max, hi, sizeof hi);
+    if (q) {
+      const double sx[5] = {0, 1, -1, -1, 1}, sy[5] = {0, 1, 1, -1, -1};
+      e.chamfer_quadrant = q;
+      uf_list_p_t edges = nullptr;
+      EXPECT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+      int n = 0;
+      UF_MODL_ask_list_count(edges, &n);
+      for (int i = 0; i < n; ++i) {
+        tag_t edge = NULL_TAG;
+        UF_MODL_ask_list_item(edges, i, &edge);
+        double a[3], b[3];
+        int count = 0;
+        UF_MODL_ask_edge_verts(edge, a, b, &count);
+        if (count == 2 && std::fabs(a[0] - (x + 5 * sx[q])) < 1e-6 && std::fabs(b[0] - a[0]) < 1e-6 &&
+            std::fabs(a[1] - (y + 5 * sy[q])) < 1e-6 && std::fabs(b[1] - a[1]) < 1e-6)
+          e.chamfer_edge_tag = edge;
+      }
+      UF_MODL_delete_list(&edges);
+      EXPECT_NE(e.chamfer_edge_tag, NULL_TAG);
+    }
+    return e;
+  }
+  std::vector<edm_list_row *> rows() {
+    std::vector<edm_list_row *> out;
+    for (edm_list_row *r = g_run.edm_list; r; r = r->next) out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(SheetList, RowsCarryTheElectrodeSparkDataSizesAndPlace) {
+  configure({});
+  std::vector<elec_edm_record> e = {block_electrode("E1", 20, 30, 0,
+                                                    {{"elec_rough_number", 3}, {"elec_finish_number", 1},
+                                                     {"elec_middle_number", 2}}),
+                                    block_electrode("E2", -40, 10, 0)};
+  set_obj_real_attr(e[0].elec_tag, "elec_rough_space", -0.25);
+  set_obj_real_attr(e[0].elec_tag, "elec_middle_space", -0.15);
+  elec_edm_record *batch[] = {&e[0], &e[1], nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  auto r = rows();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0]->sequence, 1);
+  EXPECT_STREQ(r[0]->name, "E1");
+  EXPECT_EQ(r[0]->layer, 10);
+  EXPECT_EQ(r[0]->rough_count, 3);
+  EXPECT_EQ(r[0]->middle_count, 2);
+  EXPECT_EQ(r[0]->total_count, 4);   // the middle count is not part of it
+  EXPECT_STREQ(r[0]->rough_gap, "-0.25");
+  EXPECT_STREQ(r[0]->middle_gap, "-0.15");
+  EXPECT_STREQ(r[0]->edm_x, "20.000");
+  EXPECT_STREQ(r[0]->edm_y, "30.000");
+  EXPECT_STREQ(r[0]->depth, "0.000");
+  EXPECT_STREQ(r[0]->size_text, "10x10x20");
+  EXPECT_STREQ(r[0]->body_height, "15");
+  EXPECT_STREQ(r[0]->z_dir_text, "+Z");
+  EXPECT_STREQ(r[0]->body_offset_x, "0.50");
+  EXPECT_STREQ(r[0]->mr_top_z, "0.000");
+  EXPECT_STREQ(r[0]->mr_no, "CAV-1");
+  EXPECT_STREQ(r[0]->mold_no, "M1203");
+  EXPECT_EQ(kx::cp936_to_utf8(r[0]->material), "红铜");   // the default material
+  // No spark data: the defaults of config.def, middle "0".
+  EXPECT_EQ(r[1]->rough_count, 1);
+  EXPECT_EQ(r[1]->finish_count, 1);
+  EXPECT_EQ(r[1]->total_count, 2);
+  EXPECT_STREQ(r[1]->rough_gap, "-0.3");
+  EXPECT_STREQ(r[1]->middle_gap, "0");
+  EXPECT_EQ(r[1]->middle_count, 0);
+  // Quarter turns only: for +Z and the assumed fourth quadrant a half turn
+  // about Y.
+  std::string m = r[0]->matrix;
+  EXPECT_EQ(m.substr(0, 4), "-1.0") << m;
+  EXPECT_EQ(m.substr(m.size() - 4), "-1.0") << m;
+  EXPECT_NE(kx::session().transcript.text_of("listing").find("将默认倒角在第四象限"), std::string::npos);
+}
+
+TEST_F(SheetList, TableAndRowsAgreeOnChamferTurnsAndMirrorElectrodes) {
+  configure({{"require_chamfer_quad:", "1"}, {"require_chamfer_graph:", "0"}, {"require_chamfer_site:", "0"},
+             {"chamfer_quad_x_start_site:", "86"}, {"chamfer_quad_x_end_site:", "94"}});
+  std::vector<elec_edm_record> e = {block_electrode("E1", 0, 0, 4), block_electrode("E2", 30, 0, 1),
+                                    block_electrode("E3", 60, 0, 2, {{"IS_MIRROR_ELEC", 1}}),
+                                    block_electrode("E4", 90, 0, 2)};
+  elec_edm_record *batch[] = {&e[0], &e[1], &e[2], &e[3], nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
+  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  // Rows of the table: sequence, name, X, Y, Z, chamfer quadrant, turn.
+  EXPECT_EQ(row_at(47), "1 E1 0.000 0.000 0.000 4 -");
+  EXPECT_EQ(row_at(42), "2 E2 30.000 0.000 0.000 1 转90度");
+  EXPECT_EQ(row_at(37), "3 E3 60.000 0.000 0.000 2 镜像");
+  EXPECT_EQ(row_at(32), "4 E4 90.000 0.000 0.000 2 -");
+  auto r = rows();
+  ASSERT_EQ(r.size(), 4u);
+  const char *turns[] = {"-", "转90度", "镜像", "-"};
+  const char *numbers[] = {"4", "1", "2", "2"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(kx::cp936_to_utf8(r[i]->chamfer_turn), turns[i]) << i;
+    EXPECT_STREQ(r[i]->chamfer_number, numbers[i]) << i;
+  }
+  EXPECT_EQ(kx::cp936_to_utf8(r[0]->chamfer_name), "右下");
+  EXPECT_EQ(kx::cp936_to_utf8(r[2]->mirror_mark), "碰数");
+}
+
+TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
+  configure({{"require_low_point_value:", "1"}, {"require_chamfer_graph:", "1"}, {"require_edm_z_value:", "0"}});
+  elec_edm_record e = block_electrode("E9", 10, 10, 1);
+  e.elec_dir = 3;   // burns along +X: the top view's site 101 does not fit it
+  elec_edm_record *batch[] = {&e, nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
+  // sequence, name, X, Y, depth, symbol cell "-", turn.
+  EXPECT_EQ(row_at(47), "1 E9 10.000 10.000 - - -");
+  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  edm_list_row *r = rows()[0];
+  EXPECT_STREQ(r->depth, "-");
+  EXPECT_STREQ(r->chamfer_number, "-");
+  EXPECT_STREQ(r->chamfer_name, "-");
+  EXPECT_STREQ(r->chamfer_turn, "-");
+  EXPECT_STREQ(r->body_offset_x, "0.00");
+  EXPECT_STREQ(r->fz_offset_x, "");
+  EXPECT_STREQ(r->size_text, "10x20x10");   // +X: Y, Z, X
+}
+
+TEST_F(SheetList, RowsStopAtAHundredAndAtABadElectrode) {
+  configure({});
+  elec_edm_record one = block_electrode("E", 0, 0, 1);
+  std::vector<elec_edm_record> many(120, one);
+  std::vector<elec_edm_record *> batch;
+  for (auto &e : many) batch.push_back(&e);
+  batch.push_back(nullptr);
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 1);
+  EXPECT_EQ(rows().size(), 100u);
+  EXPECT_EQ(rows().back()->sequence, 100);
+  // A direction none of the six: reported, the rows before it stay.
+  TearDown();
+  many[2].elec_dir = 7;
+  EXPECT_EQ(get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 0);
+  EXPECT_EQ(rows().size(), 2u);
+  EXPECT_NE(messages().find("不能写入EDM清单"), std::string::npos) << messages();
+}
+
+TEST_F(SheetList, ListDecimalsBelowOneAreRefused) {
+  configure({{"list_decimal_places:", "0"}});
+  elec_edm_record e = block_electrode("E1", 0, 0, 0);
+  elec_edm_record *batch[] = {&e, nullptr};
+  EXPECT_EQ(create_edm_lis(batch, 101, view), 0);
+  EXPECT_NE(messages().find("小数位数不能小于1"), std::string::npos) << messages();
+  EXPECT_EQ(line_count(), 0);
 }
 
 }  // namespace
