@@ -588,6 +588,53 @@ void create_elec_fz_sphere_dia_note(tag_t elec) {
   restore_prefs(&saved);
 }
 
+/* ---- Rotated-electrode note --------------------------------------------- */
+
+namespace {
+
+struct RotateNote {
+  bool text_read;
+  char text[FRAME_TEXT_BUFSIZE];
+  bool off;            // the note's place cannot be read: off for the load
+  double x;            // -1 until the keys are read
+  double y;
+  bool wanted;
+};
+RotateNote s_rotate = {false, "", false, -1, 0, false};
+
+}  // namespace
+
+int create_elec_rote_not(void) {
+  RotateNote &r = s_rotate;
+  if (!r.text_read) {
+    if (!read_lang_text("create_elec_rote_not_01:", r.text, SHEET_CATALOGUE)) return 0;
+    r.text_read = true;
+  }
+  if (r.off) return 0;
+  if (r.x == -1) {
+    double view = 0, note = 0;
+    if (read_config_value("require_elec_top_c_view:", &view, SHEET_CONFIG_EDM_SHEET) != 1 ||
+        read_config_value("require_rotate_elec_not_draw_text_note:", &note, SHEET_CONFIG_EDM_SHEET) != 1)
+      return 0;
+    double x = 0, y = 0;
+    if (read_config_value("elec_top_c_view_point_x:", &x, SHEET_CONFIG_EDM_SHEET) != 1 ||
+        read_config_value("elec_top_c_view_point_y:", &y, SHEET_CONFIG_EDM_SHEET) != 1) {
+      r.off = true;
+      return 0;
+    }
+    r.wanted = view != 0 && note != 0;
+    r.x = x;
+    r.y = y;
+  }
+  if (!r.wanted) return 1;
+  UF_DRF_lettering_preferences_t saved;
+  bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  set_lettering(3.175, 0.2, 1.0);
+  make_note(r.text, r.x, r.y, Maker::note, kNoColour);
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return 1;
+}
+
 void sheet_notes_reset(void) {
   s_spark_read = s_spark_texts_read = false;
   s_name_read = s_name_texts_read = false;
@@ -597,4 +644,5 @@ void sheet_notes_reset(void) {
   s_name.clear();
   s_size.clear();
   s_auto.clear();
+  s_rotate = RotateNote{false, "", false, -1, 0, false};
 }

@@ -26,6 +26,11 @@ void create_len_width_high_dat(const elec_edm_record *elec);
 /* The centring sphere note "用<d>分中球" when switched on and the electrode
    has ELEC_FZ_SPHERE_DIA. */
 void create_elec_fz_sphere_dia_note(tag_t elec);
+/* In the place of the electrode top C view, the note that the sheet's
+   electrodes are turned differently (when both switches are on). 1 when
+   drawn or not wanted; 0 when its text or a key is missing (a missing place
+   turns it off for the load). */
+int create_elec_rote_not(void);
 /* Forgets every setting and text read, as a new load of the library does. */
 void sheet_notes_reset(void);
 

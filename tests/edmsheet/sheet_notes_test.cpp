@@ -288,3 +288,30 @@ TEST_F(SheetNotes, SphereAndNameNotes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SheetNotes, RotatedElectrodeNoteStandsInTheTopCViewsPlace) {
+  struct Case { const char *view; const char *note; int notes; };
+  const Case cases[] = {{"1", "1", 1}, {"0", "1", 0}, {"1", "0", 0}};
+  for (const Case &c : cases) {
+    sheet_notes_reset();
+    for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
+    configure({{"require_elec_top_c_view:", c.view}, {"require_rotate_elec_not_draw_text_note:", c.note}});
+    EXPECT_EQ(create_elec_rote_not(), 1);
+    EXPECT_EQ(static_cast<int>(notes().size()), c.notes) << c.view << c.note;
+    if (c.notes) {
+      EXPECT_EQ(placed(), "本图电极的倒角方向不同, 请按各电极的倒角位置放电!@240,185");
+    }
+  }
+  // A missing place turns the note off for the load.
+  sheet_notes_reset();
+  std::string shipped = kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def");
+  size_t at = shipped.find("elec_top_c_view_point_y:");
+  kxtest::write_file(conf.path + "/config_edm_sheet.def", shipped.substr(0, at));
+  EXPECT_EQ(create_elec_rote_not(), 0);
+  configure({});
+  EXPECT_EQ(create_elec_rote_not(), 0);
+}
+
+}  // namespace
