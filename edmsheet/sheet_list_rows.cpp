@@ -17,7 +17,6 @@
 #include "sheet_run.h"
 #include "sheet_tables.h"
 #include "uf.h"
-#include "uf_csys.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_mtx.h"
@@ -28,8 +27,9 @@ namespace {
 
 /* ---- How the sheet sees one electrode -------------------------------------- */
 
-/* The sheet's frame: the coordinate system the run made the WCS, used when
-   the run measures in it (group mode or the WCS switch). */
+/* The sheet's frame: the run's sheet coordinate system (absolute axes until
+   the run has one), measured in when the run does so (group mode or the WCS
+   switch). */
 struct SheetFrame {
   bool in_csys;
   math_csys_record csys;
@@ -40,9 +40,14 @@ SheetFrame sheet_frame() {
   std::memset(&f, 0, sizeof f);
   const sheet_run *run = sheet_run_state();
   f.in_csys = run->state.use_wcs || run->switches.group_mode;
-  f.csys.matrix[0] = f.csys.matrix[4] = f.csys.matrix[8] = 1;
-  tag_t wcs = NULL_TAG;
-  if (f.in_csys && UF_CALL(UF_CSYS_ask_wcs(&wcs)) == 0) get_wcs_math_csys_dat(wcs, &f.csys);
+  const double *m = run->sheet_math.matrix;
+  bool have_csys = false;
+  for (int i = 0; i < 9; ++i) have_csys |= m[i] != 0;
+  if (have_csys) {
+    f.csys = run->sheet_math;
+  } else {
+    f.csys.matrix[0] = f.csys.matrix[4] = f.csys.matrix[8] = 1;
+  }
   return f;
 }
 
