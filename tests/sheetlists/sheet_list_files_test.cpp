@@ -215,7 +215,7 @@ TEST_F(SheetListFiles, FailedWriteLeavesNoHalfFile) {
 
 // Reads the cells of the first sheet with openpyxl: "A1=text|style" lines.
 std::string read_back(const std::string& path) {
-  std::string script = kxtest::source_dir() + "/tests/edmsheet/read_workbook.py";
+  std::string script = kxtest::source_dir() + "/tests/sheetlists/read_workbook.py";
   // The distribution's interpreter, which has the distribution's openpyxl.
   std::string command = "/usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
