@@ -61,9 +61,10 @@ void to_frame(const SheetFrame &f, const double in[3], double out[3]) {
 /* The quadrant (1 right and up, 2 left and up, 3 down, 4 right and down; 0
    none) of the chamfer on the sheet: the middle of the chamfer edge against
    the centre of the electrode box, both as the insert view draws them. An
-   edge without two end vertices has no middle and shows no chamfer. */
+   edge without two end vertices has no middle, and a sheet without its
+   insert view no place: neither shows a chamfer. */
 int sheet_chamfer_quadrant(const elec_edm_record *e, tag_t view) {
-  if (e->chamfer_quadrant == 0 || e->chamfer_edge_tag == NULL_TAG) return 0;
+  if (e->chamfer_quadrant == 0 || e->chamfer_edge_tag == NULL_TAG || view == NULL_TAG) return 0;
   double v1[3], v2[3];
   int count = 0;
   if (UF_CALL(UF_MODL_ask_edge_verts(e->chamfer_edge_tag, v1, v2, &count)) != 0 || count != 2) return 0;

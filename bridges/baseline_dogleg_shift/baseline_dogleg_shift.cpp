@@ -2,6 +2,7 @@
 // its end offset (mode 0: the given offset, mode 1: 3 mm). Loaded by path
 // by the ordinate dimension builders once per dimension.
 #include "my_func.h"
+#include "uf_drf.h"
 #include "uf_part.h"
 
 KX_EXPORT void baseline_dogleg_shift(tag_t dimension, int mode, double end_offset, int guard) {
@@ -10,8 +11,9 @@ KX_EXPORT void baseline_dogleg_shift(tag_t dimension, int mode, double end_offse
   if (guard != KX_CALLER_GUARD) return;
   if (mode != 0 && mode != 1) return;
   if (mode == 1) end_offset = 3.0;
-  (void)dimension;
-  (void)end_offset;
-  // The host keeps an ordinate dimension's dogleg as the builder made it and
-  // has no call that changes it afterwards: the offset cannot be applied.
+  // The dogleg keeps the angle the dimension was made with; only where it
+  // ends changes. A dimension that is no ordinate is left alone.
+  double angle = 0, old_offset = 0;
+  if (UF_DRF_ask_ord_dogleg(dimension, &angle, &old_offset) != 0) return;
+  UF_DRF_set_ord_dogleg(dimension, angle, end_offset);
 }

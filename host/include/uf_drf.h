@@ -318,6 +318,13 @@ KX_HOST_API int UF_DRF_create_orddimension(tag_t margin, int dim_type, UF_DRF_ob
                                            double dogleg_angle, double dogleg_dist, UF_DRF_text_t *drf_text,
                                            int text_origin_flag, double text_origin[3], tag_t *dimension);
 
+/* An ordinate dimension's dogleg: its angle (degrees) and its end offset,
+   the length of the leg next to the margin (sheet millimetres). The set call
+   changes only the dogleg; refused for anything but an ordinate dimension,
+   and for a value that is not finite. */
+KX_HOST_API int UF_DRF_ask_ord_dogleg(tag_t dimension, double *dogleg_angle, double *end_offset);
+KX_HOST_API int UF_DRF_set_ord_dogleg(tag_t dimension, double dogleg_angle, double end_offset);
+
 /* A dimension's value measured now (model millimetres or degrees) and its
    shown text (UF_DRF_MAX_TEXT_BUFSIZE bytes); UF_err_dimension_detached when
    its object or view is gone. */

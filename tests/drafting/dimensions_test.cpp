@@ -18,6 +18,7 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 namespace {
@@ -261,6 +262,52 @@ TEST_F(Sheet, OrdinatesMeasureFromTheirOrigin) {
   ASSERT_EQ(UF_DRF_ask_origin(dim, o), 0);
   EXPECT_NEAR(o[0], low_sheet[0] - 6, 1e-9);
   EXPECT_EQ(o[1], 123);
+}
+
+// A dogleg set after the dimension was made changes only the dogleg, goes
+// with undo, and is refused for anything but an ordinate dimension.
+TEST_F(Sheet, OrdinateDoglegCanBeSetAfterwards) {
+  UF_DRF_object_t at_origin = record(low, front);
+  tag_t origin = NULL_TAG, margin = NULL_TAG, dim = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, nullptr, &origin), 0);
+  ASSERT_EQ(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, nullptr, nullptr, nullptr, -6.0, &margin), 0);
+  auto [post, bottom_mod] = edge_end(block, {10, 20, 5}, {10, 20, 35});
+  UF_DRF_object_t obj = record(post, front, bottom_mod);
+  ASSERT_EQ(UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &obj, 30, 1, nullptr, 0, nullptr, &dim), 0);
+  double before[3], value_before = value_of(dim);
+  ASSERT_EQ(UF_DRF_ask_origin(dim, before), 0);
+
+  UF_UNDO_mark_id_t mark = 0;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "dogleg", &mark), 0);
+  ASSERT_EQ(UF_DRF_set_ord_dogleg(dim, 45, 7.5), 0);
+  double angle = 0, offset = 0, after[3];
+  ASSERT_EQ(UF_DRF_ask_ord_dogleg(dim, &angle, &offset), 0);
+  EXPECT_EQ(angle, 45);
+  EXPECT_EQ(offset, 7.5);
+  ASSERT_EQ(UF_DRF_ask_origin(dim, after), 0);
+  EXPECT_EQ(std::vector<double>(after, after + 3), std::vector<double>(before, before + 3));
+  EXPECT_NEAR(value_of(dim), value_before, 1e-12);
+
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  ASSERT_EQ(UF_DRF_ask_ord_dogleg(dim, &angle, &offset), 0);
+  EXPECT_EQ(angle, 30);
+  EXPECT_EQ(offset, 1);
+
+  struct Case {
+    const char* name;
+    tag_t object;
+    double angle, offset;
+    int code;
+  } cases[] = {
+      {"the margin", margin, 0, 3, UF_err_wrong_object_type},
+      {"the origin", origin, 0, 3, UF_err_wrong_object_type},
+      {"no object", NULL_TAG, 0, 3, UF_err_invalid_tag},
+      {"an angle not a number", dim, std::nan(""), 3, UF_err_bad_parameter_number_2},
+      {"an endless offset", dim, 0, HUGE_VAL, UF_err_bad_parameter_number_3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UF_DRF_set_ord_dogleg(c.object, c.angle, c.offset), c.code) << c.name;
+  ASSERT_EQ(UF_DRF_ask_ord_dogleg(dim, &angle, &offset), 0);
+  EXPECT_EQ(offset, 1) << "a refused call changes nothing";
 }
 
 // Every refused dimension answers its code and leaves no tag.

@@ -154,9 +154,9 @@ TEST_F(SheetListFiles, ListFileHoldsHeaderAndRowsInChainOrder) {
 TEST_F(SheetListFiles, CentringFileHoldsTheRecordAtItsOffsets) {
   mr_fz_record r;
   std::memset(&r, 0, sizeof r);
-  r.fz_type = 3;
+  r.pattern = 3;
   r.sphere_dia = 6.35;
-  r.pos_x[0] = 50.5, r.neg_y[1] = -40.25, r.z_point[2] = 12.5;
+  r.x_plus[0] = 50.5, r.y_minus[1] = -40.25, r.z_point[2] = 12.5;
   r.box_min[0] = -60, r.box_max[2] = 30;
   std::strcpy(r.mold_no, "M1203");
   std::strcpy(r.mr_no, "CAV-1");
@@ -184,7 +184,7 @@ TEST_F(SheetListFiles, ReadOnlyLeftoverIsReplaced) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   mr_fz_record r;
   std::memset(&r, 0, sizeof r);
-  r.fz_type = 1;
+  r.pattern = 1;
   ASSERT_EQ(write_mr_fz_dat(&r, path.c_str()), 1);
   Bytes b = read_bytes(path);
   ASSERT_EQ(b.size(), 848u);

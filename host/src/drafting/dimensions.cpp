@@ -385,6 +385,26 @@ int UF_DRF_create_orddimension(tag_t margin, int dim_type, UF_DRF_object_t* obje
   });
 }
 
+int UF_DRF_ask_ord_dogleg(tag_t dimension, double* dogleg_angle, double* end_offset) {
+  return geom::gapi("UF_DRF_ask_ord_dogleg", [&] {
+    const AnnotationPayload& a = annotation_kind(dimension, AnnKind::ordinate, "not an ordinate dimension");
+    if (dogleg_angle) *dogleg_angle = a.dogleg_angle;
+    if (end_offset) *end_offset = a.dogleg_dist;
+  });
+}
+
+int UF_DRF_set_ord_dogleg(tag_t dimension, double dogleg_angle, double end_offset) {
+  return geom::gapi("UF_DRF_set_ord_dogleg", [&] {
+    const AnnotationPayload& a = annotation_kind(dimension, AnnKind::ordinate, "not an ordinate dimension");
+    if (!std::isfinite(dogleg_angle)) fail(UF_err_bad_parameter_number_2);
+    if (!std::isfinite(end_offset)) fail(UF_err_bad_parameter_number_3);
+    auto copy = std::make_shared<AnnotationPayload>(a);
+    copy->dogleg_angle = dogleg_angle;
+    copy->dogleg_dist = end_offset;
+    session().set_payload(dimension, copy);
+  });
+}
+
 int UF_DRF_ask_dim_value(tag_t dimension, double* value, char text[UF_DRF_MAX_TEXT_BUFSIZE]) {
   return geom::gapi("UF_DRF_ask_dim_value", [&] {
     const AnnotationPayload& a = annotation_of(dimension);

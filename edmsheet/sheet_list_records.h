@@ -104,10 +104,11 @@ typedef struct edm_list_row {
 
 /* The centring data of the mould insert: 848 bytes. */
 typedef struct mr_fz_record {
-  int32_t fz_type;
+  int32_t pattern;                            /* MR_FZ_TYPE */
   char reserved_4[4];
   double sphere_dia;
-  double pos_x[3], neg_x[3], pos_y[3], neg_y[3], z_point[3];
+  double x_plus[3], x_minus[3], y_plus[3], y_minus[3];   /* centring points per side */
+  double z_point[3];
   double box_min[3], box_max[3];
   char mold_no[MR_FZ_TEXT];
   char mr_no[MR_FZ_TEXT];

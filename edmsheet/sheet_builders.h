@@ -1,0 +1,313 @@
+/* The view, dimension, note and list builders that the sheet run calls on
+   each sheet, with the records they share with the run. A builder works on
+   the current drawing, reads the run's state through sheet_run_state() and
+   keeps its own settings and catalogue texts for one load of the library.
+   Builders that make dimensions or notes leave the drafting and lettering
+   preferences as they found them. Unless a contract says otherwise a builder
+   answers 1 when done (or when it has nothing to do) and 0 when the run is to
+   stop, after its own message.
+
+   A sheet's electrodes are handed over as an array of at most
+   SHEET_BATCH_MAX record pointers ended by a null pointer ("batch"). */
+#ifndef KX_SHEET_BUILDERS_H
+#define KX_SHEET_BUILDERS_H
+
+#include "geomlib.h"
+#include "sheet_library.h"
+
+/* Electrodes on one sheet: the run never batches more than the dialog's
+   per-sheet value, which the dialog keeps below this. */
+#define SHEET_BATCH_MAX 100
+/* site_code / dir_code arguments are the sheet's orientation code: 100 x
+   axis code + quarter turn, 101..604; 0 when not axis-aligned. */
+
+/* ---- Records shared by the run and the builders ------------------------ */
+
+/* The straight edges at the four sides of the insert box as one view sees
+   them (16 slots; layout in geomlib.h, view_edge_extremes). */
+typedef view_edge_extremes mr_box_edges;
+
+/* Which side of an insert view the position dimensions took. Top view:
+   flag[0] 1 = the vertical dimension stands right of the view, flag[1] 1 =
+   the horizontal one stands above it. Front view: flag[0] 1 = the right side
+   is taken, flag[1] 1 = the sheet has more than one electrode. */
+typedef struct edm_dim_side {
+  char flag[2];
+} edm_dim_side;
+
+/* Fallback anchors at the centres of the insert box's faces, for the
+   ordinates of a side with no straight outline edge: X-min, X-max, Y-min,
+   Y-max, Z-min, Z-max; null where no point was needed. */
+typedef struct mr_compute_rate_points {
+  tag_t point[6];
+} mr_compute_rate_points;
+
+/* One face of the insert marked for dimensions: its box in model
+   coordinates, its unit normal, the straight edges at its sides, and the
+   next record (one chain per group, freed by the run). */
+typedef struct mr_dim_face {
+  tag_t face;
+  double box_min[3], box_max[3];
+  double normal[3];
+  mr_box_edges edges;
+  struct mr_dim_face *next;
+} mr_dim_face;
+
+/* One lifter slope of the run: the insert solid, its slope face and the
+   face's unit normal; chained in the run's slope list. */
+typedef struct xd_slope_plane {
+  tag_t solid;
+  tag_t face;
+  double normal[3];
+  struct xd_slope_plane *next;
+} xd_slope_plane;
+
+/* One model view of the display part: its name, tag and orientation (rows
+   X, Y, Z of the view in absolute coordinates). */
+typedef struct model_view_entry {
+  char name[80];
+  tag_t view;
+  double matrix[9];
+  struct model_view_entry *next;
+} model_view_entry;
+
+/* ---- Sheet and insert views (sheet_template.cpp, sheet_insert_views.cpp) -- */
+
+/* Makes the drawing named name from the sheet template, with its title block
+   (mould number, part number, date, client, part type and path) and bar
+   codes; adds it to the run's sheet list. 1 when the sheet exists and the
+   run may go on; 0 when the name is too long, the drawing cannot be made, a
+   setting or text is missing, or the shop-system check stops the run. */
+int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing);
+/* Fills the rough, middle and finish count bar codes of the last imported
+   sheet from the electrode's counts (the defaults when it has none). */
+void fill_count_codebars(tag_t elec);
+
+/* Makes (or finds again) the sheet's model views EDM_TOP_VIEW, EDM_ISO_VIEW
+   and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation
+   code; 1 when all three exist, 0 after the message otherwise. */
+int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code);
+/* Makes or finds the model views of the tilted electrodes of the list (the
+   chain of records); *views gets every model view of the display part, in a
+   list the caller frees with free_model_view_list. 1, or 0 after a message. */
+int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views);
+/* Lists a model view at the tail with its name and orientation; a tag that
+   is no model view, or whose name or orientation cannot be read, is shown
+   as a message and not listed. */
+void add_modl_view_to_list_tail(model_view_entry **views, tag_t view);
+/* The listed top and isometric views looking down the electrode's axes; 1
+   when both are listed, 0 after the message. */
+int ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_entry *views, tag_t *top_view,
+                              tag_t *iso_view);
+/* The orientation code of a coordinate system's matrix (rows X, Y, Z), its
+   values rounded to two decimals; 0 when it is not axis-aligned. */
+int edm_dir_code_of_matrix(const double matrix[9]);
+/* Frees a model-view list and sets the head to null. */
+void free_model_view_list(model_view_entry **views);
+/* Scales and bounds a member view so that the shown box fills its area and
+   centres it there; always 1 (host failures are reported). */
+int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
+                          const double box_min[3], const double box_max[3], double area_width, double area_height);
+
+/* Places the insert's top, front (and iso) views on the drawing at one
+   scale, shows the insert and electrode layers, erases foreign objects of
+   them and draws the centre lines when missing. Out: the two view tags and
+   the model box the views show. view_set must be 5. 1 when placed, 0 after
+   the message (nothing placed). */
+int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
+                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
+                   tag_t edm_iso_view, int dir_code, int group);
+
+/* ---- Centre lines and quick box (sheet_center_lines.cpp, sheet_quick_box.cpp) */
+
+/* Makes, or finds again on mr_layer, the insert's three centre lines through
+   the sheet origin and the origin point; the run state holds their tags. */
+int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+                           int mr_layer);
+/* As create_mr_center_lines for one insert group (0..99), through the
+   group's origin; the group's three line tags are kept in the run state. */
+int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+                                 int mr_layer, int group);
+/* The first point object of the layer at point (each coordinate within
+   0.005); 1 and its tag, or 0 and the null tag. */
+int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag);
+
+/* Stands a block of the insert box in for the insert solids (blanked and
+   marked); 1 when the block was made, 0 stops the run. */
+int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]);
+/* Shows the insert solids and blanks the quick box (nothing without one). */
+void show_mr_hide_quick_box(void);
+/* Shows the quick box and blanks the insert solids (nothing without one). */
+void show_quick_box_hide_mr(void);
+
+/* ---- Edge finders (sheet_box_edges.cpp) --------------------------------- */
+
+/* The outline edges of the solids at the limits of the box corner1-corner2,
+   seen in the frame csys: top view (X, Y; depth side z min), front view
+   (X, Z; y max), side view (Y, Z; x min). 1 with *out filled; 0 when count
+   is below 1. The layer forms gather the solids from the list when given
+   (count > 0), else from the layers; 0 when none was gathered. */
+int ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+                     mr_box_edges *out, const math_csys_record *csys);
+int ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+                           mr_box_edges *out, const math_csys_record *csys);
+int ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+                          mr_box_edges *out, const math_csys_record *csys);
+int ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
+                           mr_box_edges *out, const tag_t *solids, int count, const math_csys_record *csys);
+int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
+                                 const double corner2[3], mr_box_edges *out, const tag_t *solids, int count,
+                                 const math_csys_record *csys);
+/* As ask_mr_box_edges with the edges of the given faces. */
+int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+                             mr_box_edges *out, const math_csys_record *csys);
+
+/* ---- EDM-position dimensions (sheet_edm_dims.cpp) ----------------------- */
+
+/* The two dimensions from the insert's centre lines to the EDM point on the
+   top view, on the sides dir_code chooses; *side gets the sides. */
+int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+                          edm_dim_side *side, int dir_code);
+/* As create_mr_top_edm_dim for one electrode of a several-electrode sheet. */
+int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
+                        tag_t edm_point, edm_dim_side *side, int dir_code);
+/* The front view's Z dimension to the EDM point; writes side->flag[0]. */
+int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
+                            const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code);
+/* The sides create_mr_top_edm_dim would take, nothing drawn; 0 for a
+   dir_code outside the table. */
+int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+                            edm_dim_side *side, int dir_code);
+/* The side create_mr_front_edm_dim would take, nothing drawn. */
+int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
+                              const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code);
+/* 1 when b - tol < a < b + tol. */
+int is_value_near(double a, double b, double tol);
+
+/* ---- Ordinates of the insert views (sheet_ordinates*.cpp) --------------- */
+
+/* The top view's ordinates from the sheet origin: zero lines, electrode
+   positions, insert extremes and marked faces, on four margins. */
+int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
+                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
+                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      mr_dim_face *faces, const math_csys_record *csys);
+/* The front view's height ordinates (insert bottom and top, EDM heights). */
+int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+                        const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
+                        const edm_dim_side *side, tag_t edm_point, int dir_code);
+/* The front view's ordinates measured from the electrode origin; writes the
+   front side flags. */
+int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
+                             const mr_box_edges *edges, const mr_compute_rate_points *face_points,
+                             const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
+                             elec_edm_record *const *batch, int site_code);
+/* Ordinates to the electrode's top line on the front view. */
+int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+                                      edm_dim_side *side, tag_t edm_point, int dir_code,
+                                      const elec_edm_record *elec, int site_code);
+/* Height dimensions of the electrode base top on the front view. */
+int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
+                               const elec_edm_record *elec, edm_dim_side *side, int site_code);
+/* The lifter slope angle of the group's (or the sheet's) inserts on the
+   front view; draws at most one angle. */
+void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group);
+
+/* ---- Site quadrants (sheet_quadrants.cpp) -------------------------------- */
+
+/* One electrode site of a sheet: the electrode, its EDM point (side point
+   when it has one) in the top view's drawing coordinates, and the flags that
+   send its row (x_dim_across) or column (y_dim_across) dimension across the
+   X or Y axis to the neighbouring quadrant's margin. */
+typedef struct quadrant_entry {
+  elec_edm_record *elec;
+  double map_edm_point[2];
+  char x_dim_across;
+  char y_dim_across;
+} quadrant_entry;
+
+/* Sorts the batch's sites (at most SHEET_BATCH_MAX) into the four quadrants
+   around the origin point on the top view: 1 x > o.x, y >= o.y; 2 x <= o.x,
+   y >= o.y; 3 x <= o.x, y < o.y; 4 x > o.x, y < o.y; lists null-ended, the
+   entries the caller's to free (free_quadrant_lists). Then flags crowded
+   sites. 0 with a message for a null origin, an empty batch or no memory. */
+int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
+                                       quadrant_entry *q1[SHEET_BATCH_MAX + 1],
+                                       quadrant_entry *q2[SHEET_BATCH_MAX + 1],
+                                       quadrant_entry *q3[SHEET_BATCH_MAX + 1],
+                                       quadrant_entry *q4[SHEET_BATCH_MAX + 1]);
+/* Flags the sites of quadrant q (1..4) that lie within 2 mm of another site
+   of it along the test axis (y_test 1: y, column dimensions; 0: x, rows) and
+   whose neighbour quadrant across the axis has room. 0 with a message for a
+   quadrant outside 1..4. */
+int flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadrant_entry **q1, quadrant_entry **q2,
+                                quadrant_entry **q3, quadrant_entry **q4);
+/* 1 when a site of the list lies strictly within tol of the point along the
+   axis (0 x, otherwise y). */
+int quadrant_has_site_near(quadrant_entry *const *list, const double point[2], int axis, double tol);
+/* Frees the entries of four quadrant lists and nulls them. */
+void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]);
+/* Whether the electrode's side point lies on its box outline in the top
+   view, in x and in y (within 0.015); both 0 without a side point. 1. */
+int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side);
+/* The batch's electrode whose site lies rightmost (or leftmost) on the view,
+   the earlier on a tie; 0 with a message for a null origin or empty batch. */
+int get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
+                          elec_edm_record **out);
+
+/* ---- Electrode views, notes, labels and lists (sheetnotes' files) -------- */
+
+/* The insert base point's note on the view. */
+void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]);
+/* EDM coordinate labels of the batch. */
+int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
+                          const double view_max[3], int view_code);
+/* Labels of the mirror electrodes of the batch. */
+int create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t drawing, const double view_min[3],
+                             const double view_max[3]);
+/* The EDM list table of the batch. */
+int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
+/* Appends the batch's rows to the run's EDM list; 0 when a value, text,
+   attribute or step failed (rows made stay). */
+int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
+                           const double mr_max[3]);
+/* Sorts the batch by the drawing position of the EDM sites and renumbers it. */
+int elec_dis_site_sor(elec_edm_record **batch, tag_t view);
+/* The chamfer label of one electrode inside (or outside) the insert view. */
+void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double view_max[3],
+                              const elec_edm_record *elec, int view_code, int seq);
+void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], const double view_max[3],
+                                      const elec_edm_record *elec, int view_code, int seq);
+/* The ID symbol with the electrode's sequence number on the view. */
+void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq);
+/* The electrode name note with sheet number and share count. */
+void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count);
+/* The centring sphere diameter note. */
+void create_elec_fz_sphere_dia_note(tag_t elec);
+/* The electrode's own views with their check dimensions. */
+int elec_body_view_and_di(tag_t elec, elec_edm_record *rec);
+int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_view, int site_code);
+int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
+/* The electrode's check-number list (plain and by site). */
+int create_elec_check_number_lis(const elec_edm_record *elec);
+int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
+/* The electrode top C view. */
+int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);
+/* The rotated-electrode note. */
+int create_elec_rote_not(void);
+/* Check-point notes of the batch. */
+void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
+                                    const double view_max[3]);
+/* The spark gap and count notes (and count bar codes) of the electrode. */
+int note_edm_space_and_number(tag_t elec);
+/* Automation and electrode information notes. */
+void create_automation_notes(tag_t elec);
+int create_elec_info_not(tag_t elec);
+/* Manual insert notes (by layer list, or of one group). */
+void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX]);
+void create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count);
+/* Length, width and height data of the electrode. */
+void create_len_width_high_dat(const elec_edm_record *elec);
+
+#endif

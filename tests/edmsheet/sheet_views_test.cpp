@@ -1,0 +1,565 @@
+// The builders of the insert views and their dimensions, and the dogleg
+// bridge they finish ordinate dimensions with.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "geom_fixtures.hpp"
+#include "uf_modl.h"
+#include "sheet_fixture.hpp"
+#include "sheet_builders.h"
+#include "sheet_library.h"
+#include "sheet_run.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_view.h"
+
+// The builders read the run's state; here the test holds it.
+sheet_run *sheet_run_state(void) {
+  static sheet_run run;
+  return &run;
+}
+
+namespace {
+
+using P3 = std::array<double, 3>;
+
+struct SheetViews : sheettest::SheetTest {
+  tag_t drawing = NULL_TAG;
+  void SetUp() override {
+    sheettest::SheetTest::SetUp();
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
+                                                 "elec_site_view_distinguish_quadran_02", "get_note_top_diam_ele_01"}));
+  }
+  void make_drawing() {
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size = {297, 420};
+    info.drawing_scale = 1;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = 1;
+    ASSERT_EQ(UF_DRAW_create_drawing("SHEET1", &info, &drawing), 0);
+  }
+  tag_t import(const char* model_view, double x, double y, double scale) {
+    tag_t mv = NULL_TAG, view = NULL_TAG;
+    EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(model_view, &mv), 0);
+    UF_DRAW_view_info_t vi;
+    UF_DRAW_initialize_view_info(&vi);
+    vi.view_scale = scale;
+    double at[2] = {x, y};
+    EXPECT_EQ(UF_DRAW_import_view(drawing, mv, at, &vi, &view), 0);
+    return view;
+  }
+  static tag_t point(double x, double y, double z) {
+    double c[3] = {x, y, z};
+    tag_t p = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_point(c, &p), 0);
+    return p;
+  }
+  static UF_DRF_object_t record(tag_t object, tag_t view) {
+    UF_DRF_object_t r;
+    UF_DRF_init_object_structure(&r);
+    r.object_tag = object;
+    r.object_view_tag = view;
+    r.object_assoc_type = UF_DRF_end_point;
+    r.object_assoc_modifier = UF_DRF_first_end_point;
+    return r;
+  }
+  // An ordinate dimension of a point 25 above the origin on the front view.
+  tag_t ordinate(tag_t view, double dogleg_dist) {
+    UF_DRF_object_t at_origin = record(point(0, 0, 0), view), at_point = record(point(0, 0, 25), view);
+    tag_t origin = NULL_TAG, margin = NULL_TAG, dim = NULL_TAG;
+    EXPECT_EQ(UF_DRF_create_ordorigin(&at_origin, 1, 0, 1, nullptr, &origin), 0);
+    EXPECT_EQ(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, nullptr, nullptr, nullptr, -10, &margin), 0);
+    EXPECT_EQ(UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &at_point, 30, dogleg_dist, nullptr, 0,
+                                         nullptr, &dim),
+              0);
+    return dim;
+  }
+};
+
+// The builders finish ordinates through the bridge: with the bridge of the
+// release installed the dogleg ends at the given offset, keeping its angle;
+// without it the dimension stays as made and the listing says why.
+TEST_F(SheetViews, DoglegBridgeMovesTheOrdinatesDogleg) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  make_drawing();
+  tag_t front = import("FRONT", 150, 200, 1.0);
+  struct Case {
+    const char* what;
+    const char* release;
+    bool installed;
+    double offset, expected;
+  } cases[] = {
+      {"release 12", "NX V12.0.2.9", true, 6.5, 6.5},
+      {"release 7", "NX V7.0", true, 4, 4},
+      {"below the bridge's releases", "NX V3.0", true, 6.5, 1},
+      {"bridge missing", "NX V12.0", false, 6.5, 1},
+  };
+  kxtest::TempDir empty;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kx::session().config.release = c.release;
+    kx::session().config.install_dir = c.installed ? kxtest::build_dir() + "/install" : empty.path;
+    tag_t dim = ordinate(front, 1);
+    call_baseline_dogleg_shift(dim, 0, c.offset, 0);
+    double angle = 0, offset = 0;
+    ASSERT_EQ(UF_DRF_ask_ord_dogleg(dim, &angle, &offset), 0);
+    EXPECT_EQ(angle, 30);
+    EXPECT_EQ(offset, c.expected);
+  }
+}
+
+// The 24 orientation codes: Z axis class by hundreds, the second axis by
+// the units; values are rounded to two decimals before they are compared.
+TEST(SheetDirCode, ClassifiesTheAxesOfAFrame) {
+  struct Case {
+    const char* what;
+    std::array<double, 9> m;
+    int code;
+  } cases[] = {
+      {"absolute", {1, 0, 0, 0, 1, 0, 0, 0, 1}, 101},
+      {"turned a quarter about Z", {0, 1, 0, -1, 0, 0, 0, 0, 1}, 102},
+      {"X backwards", {-1, 0, 0, 0, -1, 0, 0, 0, 1}, 103},
+      {"X along -Y", {0, -1, 0, 1, 0, 0, 0, 0, 1}, 104},
+      {"upside down", {1, 0, 0, 0, -1, 0, 0, 0, -1}, 201},
+      {"Z along +Y, X along +Z", {0, 0, 1, 1, 0, 0, 0, 1, 0}, 302},
+      {"Z along -Y", {1, 0, 0, 0, 0, 1, 0, -1, 0}, 401},
+      {"Z along -Y, X along -Z", {0, 0, -1, 1, 0, 0, 0, -1, 0}, 404},
+      {"Z along +X", {0, 1, 0, 0, 0, 1, 1, 0, 0}, 502},
+      {"Z along -X, Y along -Z", {0, -1, 0, 0, 0, -1, -1, 0, 0}, 604},
+      {"0.996 counts as 1, 0.004 as 0", {0.996, 0.004, 0, -0.004, 0.996, 0, 0, 0.004, 0.996}, 101},
+      {"a Z axis tilted by 0.3 degrees", {1, 0, 0, 0, 1, -0.005, 0, 0.005, 1}, 0},
+      {"turned 45 degrees", {0.7071, 0.7071, 0, -0.7071, 0.7071, 0, 0, 0, 1}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(edm_dir_code_of_matrix(c.m.data()), c.code) << c.what;
+}
+
+tag_t model_view_named_for_test(const char* name) {
+  tag_t v = NULL_TAG;
+  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(name, &v), 0);
+  return v;
+}
+
+struct ModelViews : SheetViews {
+  tag_t frame(const std::array<double, 9>& m) {
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    double origin[3] = {0, 0, 0};
+    EXPECT_EQ(UF_CSYS_create_matrix(m.data(), &matrix), 0);
+    EXPECT_EQ(UF_CSYS_create_csys(origin, matrix, &csys), 0);
+    return csys;
+  }
+  static std::array<double, 9> orientation(tag_t view) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    std::array<double, 9> m{};
+    EXPECT_EQ(UF_OBJ_ask_name(view, name), 0);
+    EXPECT_EQ(uc6433(name, m.data()), 0);
+    return m;
+  }
+  static std::string name_of(tag_t view) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(view, name);
+    return name;
+  }
+  static void expect_same(const std::array<double, 9>& a, const std::array<double, 9>& b, const char* what) {
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(a[i], b[i], 1e-9) << what << " value " << i;
+  }
+  int model_view_count() {
+    int n = 0;
+    for (tag_t v = UF_OBJ_cycle_objs_in_part(part, UF_view_type, NULL_TAG); v != NULL_TAG;
+         v = UF_OBJ_cycle_objs_in_part(part, UF_view_type, v))
+      ++n;
+    return n;
+  }
+};
+
+// For every axis-aligned frame the sheet's top view looks down the frame's
+// Z with its X to the right, and the electrode-side view is that view turned
+// over; a second run finds the views of the first again.
+TEST_F(ModelViews, TopViewsShowTheFrameAndAreFoundAgain) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  const std::array<double, 9> frames[] = {
+      {1, 0, 0, 0, 1, 0, 0, 0, 1},   {0, 1, 0, -1, 0, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, 1},
+      {0, -1, 0, 1, 0, 0, 0, 0, 1},  {1, 0, 0, 0, -1, 0, 0, 0, -1}, {0, 1, 0, 1, 0, 0, 0, 0, -1},
+      {-1, 0, 0, 0, 1, 0, 0, 0, -1}, {0, -1, 0, -1, 0, 0, 0, 0, -1}, {1, 0, 0, 0, 0, -1, 0, 1, 0},
+      {0, 0, 1, 1, 0, 0, 0, 1, 0},   {-1, 0, 0, 0, 0, 1, 0, 1, 0},  {0, 0, -1, -1, 0, 0, 0, 1, 0},
+      {1, 0, 0, 0, 0, 1, 0, -1, 0},  {0, 0, -1, 1, 0, 0, 0, -1, 0}, {-1, 0, 0, 0, 0, -1, 0, -1, 0},
+      {0, 0, 1, -1, 0, 0, 0, -1, 0}, {0, 1, 0, 0, 0, 1, 1, 0, 0},   {0, 0, -1, 0, 1, 0, 1, 0, 0},
+      {0, -1, 0, 0, 0, -1, 1, 0, 0}, {0, 0, 1, 0, -1, 0, 1, 0, 0},  {0, 0, 1, 0, 1, 0, -1, 0, 0},
+      {0, -1, 0, 0, 0, 1, -1, 0, 0}, {0, 0, -1, 0, -1, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, -1, 0, 0},
+  };
+  for (const auto& m : frames) {
+    tag_t csys = frame(m);
+    tag_t top = NULL_TAG, iso = NULL_TAG, elec = NULL_TAG;
+    int code = -1;
+    ASSERT_EQ(create_edm_model_views(csys, &top, &iso, &elec, &code), 1);
+    std::string what = "code " + std::to_string(code);
+    EXPECT_NE(code, 0);
+    ASSERT_NE(top, NULL_TAG);
+    ASSERT_NE(iso, NULL_TAG);
+    ASSERT_NE(elec, NULL_TAG);
+    expect_same(orientation(top), m, (what + " top").c_str());
+    std::array<double, 9> turned = orientation(elec);
+    EXPECT_NEAR(turned[6], -m[6], 1e-9) << what;
+    EXPECT_NEAR(turned[7], -m[7], 1e-9) << what;
+    EXPECT_NEAR(turned[8], -m[8], 1e-9) << what;
+    int views = model_view_count();
+    tag_t top2 = NULL_TAG, iso2 = NULL_TAG, elec2 = NULL_TAG;
+    ASSERT_EQ(create_edm_model_views(csys, &top2, &iso2, &elec2, &code), 1);
+    EXPECT_EQ(top2, top) << what;
+    EXPECT_EQ(iso2, iso) << what;
+    EXPECT_EQ(elec2, elec) << what;
+    EXPECT_EQ(model_view_count(), views) << what;
+  }
+  // The standard views keep their own orientation.
+  expect_same(orientation(model_view_named_for_test("TOP")), {1, 0, 0, 0, 1, 0, 0, 0, 1}, "TOP");
+}
+
+TEST_F(ModelViews, AFrameNotAlongTheAxesMakesNoView) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  int views = model_view_count();
+  tag_t top = 5, iso = 5, elec = 5;
+  int code = -1;
+  EXPECT_EQ(create_edm_model_views(frame({0.7071067811865476, 0.7071067811865476, 0, -0.7071067811865476,
+                                          0.7071067811865476, 0, 0, 0, 1}),
+                                   &top, &iso, &elec, &code),
+            0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(top, NULL_TAG);
+  EXPECT_EQ(model_view_count(), views);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "坐标系不垂直视图,将不能在图形区中出图!");
+}
+
+// A new orientation gets the first name no view holds; a name held by an
+// object that is no view does not count.
+TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  tag_t top = NULL_TAG, iso = NULL_TAG, elec = NULL_TAG;
+  int code = 0;
+  ASSERT_EQ(create_edm_model_views(frame({0, 1, 0, -1, 0, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
+  EXPECT_EQ(name_of(top), "EDM_TOP_VIEW1");
+  ASSERT_EQ(UF_OBJ_set_name(point(1, 2, 3), "EDM_TOP_VIEW2"), 0);
+  ASSERT_EQ(create_edm_model_views(frame({1, 0, 0, 0, 1, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
+  EXPECT_EQ(name_of(top), "EDM_TOP_VIEW2");
+  EXPECT_EQ(name_of(iso), "EDM_ISO_VIEW2");
+  EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
+}
+
+// ---- edge finders
+
+using Ends = std::array<double, 6>;
+
+// An edge as its two ends (rounded to 0.01, lower end first), or all
+// -1 for none.
+Ends ends_of(tag_t edge) {
+  if (edge == NULL_TAG) return {-1, -1, -1, -1, -1, -1};
+  double a[3], b[3];
+  int n = 0;
+  EXPECT_EQ(UF_MODL_ask_edge_verts(edge, a, b, &n), 0);
+  for (int i = 0; i < 3; ++i) a[i] = std::round(a[i] * 100) / 100, b[i] = std::round(b[i] * 100) / 100;
+  if (std::lexicographical_compare(b, b + 3, a, a + 3)) std::swap(a, b);
+  return {a[0], a[1], a[2], b[0], b[1], b[2]};
+}
+
+const math_csys_record kAbsolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+const Ends kNone = {-1, -1, -1, -1, -1, -1};
+
+struct BoxEdges : SheetViews {};
+
+// The slots of a plain block and of a stepped insert, per view plane, in the
+// absolute frame and in a frame turned a quarter about Z; limits compared
+// after rounding to two decimals.
+TEST_F(BoxEdges, SlotsHoldTheOutlineEdgesOfEachSide) {
+  tag_t plain = kxfix::block(0, 0, 0, 100, 80, 40);
+  kxfix::InsertSpec spec;
+  spec.steps.push_back({80, 100, 10});
+  spec.layer = 2;
+  tag_t stepped = kxfix::mould_insert(spec);
+  ASSERT_NE(stepped, NULL_TAG);
+  const math_csys_record turned = {{100, 0, 0}, {0, 1, 0, -1, 0, 0, 0, 0, 1}};
+  using Finder = int (*)(const tag_t*, int, const double*, const double*, mr_box_edges*, const math_csys_record*);
+  struct Case {
+    const char* what;
+    Finder finder;
+    tag_t body;
+    P3 hi;
+    const math_csys_record* frame;
+    int slot;
+    std::vector<Ends> expected;   // any of them
+  } cases[] = {
+      {"top: bottom edge at y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 0, {{0, 0, 0, 100, 0, 0}}},
+      {"top: bottom edge at y max", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 1, {{0, 80, 0, 100, 80, 0}}},
+      {"top: either edge at y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 2,
+       {{0, 0, 0, 100, 0, 0}, {0, 0, 40, 100, 0, 40}}},
+      {"top: a full edge in y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 4,
+       {{0, 0, 0, 100, 0, 0}, {0, 0, 40, 100, 0, 40}}},
+      {"top: bottom edge at x min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 8, {{0, 0, 0, 0, 80, 0}}},
+      {"top: bottom edge at x max", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 9,
+       {{100, 0, 0, 100, 80, 0}}},
+      {"top: limit 100.004 rounds onto the edge", ask_mr_box_edges, plain, {100.004, 80, 40}, &kAbsolute, 9,
+       {{100, 0, 0, 100, 80, 0}}},
+      {"top: limit 100.006 does not", ask_mr_box_edges, plain, {100.006, 80, 40}, &kAbsolute, 9, {kNone}},
+      {"front: bottom edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 0,
+       {{0, 80, 0, 100, 80, 0}}},
+      {"front: top edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 1,
+       {{0, 80, 40, 100, 80, 40}}},
+      {"front: left edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 8,
+       {{0, 80, 0, 0, 80, 40}}},
+      {"side: bottom edge at y min, x min", ask_mr_box_edges_side, plain, {100, 80, 40}, &kAbsolute, 0,
+       {{0, 0, 0, 0, 80, 0}}},
+      {"turned frame: the frame's y min is x max", ask_mr_box_edges, plain, {100, 80, 40}, &turned, 0,
+       {{100, 0, 0, 100, 80, 0}}},
+      {"turned frame: the frame's x max is y max", ask_mr_box_edges, plain, {100, 80, 40}, &turned, 9,
+       {{0, 80, 0, 100, 80, 0}}},
+      {"stepped top: the split top edge leaves the bottom", ask_mr_box_edges, stepped, {100, 80, 40}, &kAbsolute, 3,
+       {{0, 80, 0, 100, 80, 0}}},
+      {"stepped front: no full top edge", ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 1, {kNone}},
+      {"stepped front: the longest edge at the top", ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 5,
+       {{0, 0, 40, 80, 0, 40}, {0, 80, 40, 80, 80, 40}}},
+  };
+  for (const Case& c : cases) {
+    mr_box_edges out;
+    const double lo[3] = {0, 0, 0};
+    ASSERT_EQ(c.finder(&c.body, 1, lo, c.hi.data(), &out, c.frame), 1) << c.what;
+    Ends got = ends_of(out.edge[c.slot]);
+    bool matched = false;
+    for (const Ends& e : c.expected) matched = matched || e == got;
+    EXPECT_TRUE(matched) << c.what << ": got " << got[0] << "," << got[1] << "," << got[2] << " - " << got[3]
+                         << "," << got[4] << "," << got[5];
+  }
+}
+
+TEST_F(BoxEdges, CurvedBlankedAndMissingSolids) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {20, 20, 30};
+  mr_box_edges out;
+  tag_t cyl = kxfix::cylinder(10, 10, 0, 20, 30);
+  ASSERT_EQ(ask_mr_box_edges(&cyl, 1, lo, hi, &out, &kAbsolute), 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(out.edge[i], NULL_TAG) << "a circular edge takes no slot: " << i;
+
+  tag_t block = kxfix::block(0, 0, 0, 20, 20, 30);
+  ASSERT_EQ(UF_OBJ_set_blank_status(block, UF_OBJ_BLANKED), 0);
+  ASSERT_EQ(ask_mr_box_edges(&block, 1, lo, hi, &out, &kAbsolute), 1);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(out.edge[i], NULL_TAG) << "a blanked solid is passed over: " << i;
+
+  std::memset(&out, 0x5a, sizeof out);
+  EXPECT_EQ(ask_mr_box_edges(&block, 0, lo, hi, &out, &kAbsolute), 0);
+  EXPECT_EQ(out.edge[0], static_cast<tag_t>(0x5a5a5a5a)) << "the record is not touched";
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "实体数目为0,无法计算!");
+  // Gathered from the layers: the blanked block is on layer 1 with the cylinder.
+  int layers[SHEET_LAYER_LIST_MAX] = {1};
+  ASSERT_EQ(ask_mr_layer_box_edges(layers, lo, hi, &out, nullptr, 0, &kAbsolute), 1);
+  int empty_layers[SHEET_LAYER_LIST_MAX] = {7};
+  EXPECT_EQ(ask_mr_layer_box_edges_front(empty_layers, lo, hi, &out, nullptr, 0, &kAbsolute), 0);
+}
+
+// ---- quick box
+
+struct QuickBox : SheetViews {
+  void TearDown() override {
+    sheet_run* run = sheet_run_state();
+    if (run->quick_box_inserts.tags) UF_free(run->quick_box_inserts.tags);
+    *run = sheet_run{};
+  }
+  static bool blanked(tag_t o) {
+    UF_OBJ_disp_props_t p{};
+    EXPECT_EQ(UF_OBJ_ask_display_properties(o, &p), 0);
+    return p.blank_status == UF_OBJ_BLANKED;
+  }
+  static bool marked(tag_t o, const char* title) {
+    char value[FRAME_ATTR_TEXT_BUFSIZE];
+    return read_obj_string_att(o, title, value) == 1;
+  }
+};
+
+// The block covers the insert box on the insert's layer; the visible
+// inserts of the insert layers are blanked and marked, a hidden one is left
+// alone; showing and hiding swap the two.
+TEST_F(QuickBox, StandsInForTheVisibleInserts) {
+  kxfix::InsertSpec spec;
+  spec.layer = 3;
+  tag_t insert = kxfix::mould_insert(spec);
+  tag_t hidden = kxfix::block(200, 0, 0, 10, 10, 10);
+  ASSERT_EQ(UF_OBJ_set_layer(hidden, 3), 0);
+  ASSERT_EQ(UF_OBJ_set_blank_status(hidden, UF_OBJ_BLANKED), 0);
+  sheet_run* run = sheet_run_state();
+  run->values.mr_layers[0] = 3;
+  const double lo[3] = {0, 0, 0}, hi[3] = {100, 80, 40};
+  ASSERT_EQ(place_quick_box(3, lo, hi), 1);
+  tag_t box = run->quick_box;
+  ASSERT_NE(box, NULL_TAG);
+  double box_min[3], box_max[3];
+  ASSERT_EQ(MY_obj_box(box, box_min, box_max), 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(box_min[i], lo[i], 1e-6);
+    EXPECT_NEAR(box_max[i], hi[i], 1e-6);
+  }
+  UF_OBJ_disp_props_t props{};
+  ASSERT_EQ(UF_OBJ_ask_display_properties(box, &props), 0);
+  EXPECT_EQ(props.layer, 3);
+  EXPECT_TRUE(marked(box, "QUICK_BOX_DRAW_TEMP_BOX"));
+  EXPECT_TRUE(blanked(insert));
+  EXPECT_TRUE(marked(insert, "QUICK_BOX_DRAW_MR_ATTR"));
+  EXPECT_FALSE(marked(hidden, "QUICK_BOX_DRAW_MR_ATTR")) << "a hidden solid is no insert of the views";
+  ASSERT_EQ(run->quick_box_inserts.count, 1);
+
+  show_mr_hide_quick_box();
+  EXPECT_FALSE(blanked(insert));
+  EXPECT_TRUE(blanked(box));
+  show_quick_box_hide_mr();
+  EXPECT_TRUE(blanked(insert));
+  EXPECT_FALSE(blanked(box));
+  EXPECT_TRUE(blanked(hidden));
+}
+
+TEST_F(QuickBox, WithoutABlockShowingChangesNothing) {
+  tag_t insert = kxfix::block(0, 0, 0, 10, 10, 10);
+  show_mr_hide_quick_box();
+  show_quick_box_hide_mr();
+  EXPECT_FALSE(blanked(insert));
+  // A box the host cannot make (no volume) stops the run and blanks nothing.
+  sheet_run_state()->values.mr_layers[0] = 1;
+  const double lo[3] = {0, 0, 0}, flat[3] = {10, 10, 0};
+  EXPECT_EQ(place_quick_box(1, lo, flat), 0);
+  EXPECT_EQ(sheet_run_state()->quick_box, NULL_TAG);
+  EXPECT_FALSE(blanked(insert));
+}
+
+// ---- site quadrants
+
+quadrant_entry site(double x, double y) {
+  quadrant_entry e{};
+  e.map_edm_point[0] = x;
+  e.map_edm_point[1] = y;
+  return e;
+}
+
+// Two sites of quadrant 1 close in y: the one nearer the Y axis goes across
+// when quadrant 2 has room; the distance must lie in (0.005, 2) and the sites
+// be more than 0.5 apart across.
+TEST(SheetQuadrants, CrowdedSitesGoAcrossWhenTheNeighbourHasRoom) {
+  struct Case {
+    const char* what;
+    double y2, x2;              // the second site of quadrant 1 (the first: x 120, y 50)
+    bool neighbour_near;        // quadrant 2 holds a site at y 51
+    int q;                      // the quadrant tested
+    bool first_flagged, second_flagged;
+  } cases[] = {
+      {"1.5 apart: the one nearer the axis", 51.5, 80, false, 1, false, true},
+      {"1.5 apart, neighbour taken", 51.5, 80, true, 1, false, false},
+      {"0.004 apart is one place", 50.004, 80, false, 1, false, false},
+      {"2.0 apart is apart", 52.0, 80, false, 1, false, false},
+      {"only 0.5 apart across", 51.0, 119.5, false, 1, false, false},
+      {"the first nearer the axis", 51.0, 130, false, 1, true, false},
+      {"left of the origin: the larger x is nearer", 51.0, 130, false, 2, false, true},
+  };
+  for (const Case& c : cases) {
+    quadrant_entry a = site(120, 50), b = site(c.x2, c.y2), n = site(-40, 51);
+    quadrant_entry* tested[3] = {&a, &b, nullptr};
+    quadrant_entry* empty[1] = {nullptr};
+    quadrant_entry* with_n[2] = {&n, nullptr};
+    quadrant_entry** neighbour = c.neighbour_near ? with_n : empty;
+    // Quadrant 1's neighbour across the Y axis is 2, quadrant 2's is 1.
+    quadrant_entry** q1 = c.q == 1 ? tested : neighbour;
+    quadrant_entry** q2 = c.q == 1 ? neighbour : tested;
+    ASSERT_EQ(flag_crowded_quadrant_sites(tested, c.q, 1, q1, q2, empty, empty), 1) << c.what;
+    EXPECT_EQ(a.y_dim_across != 0, c.first_flagged) << c.what;
+    EXPECT_EQ(b.y_dim_across != 0, c.second_flagged) << c.what;
+    EXPECT_EQ(a.x_dim_across + b.x_dim_across, 0) << c.what << ": the Y test sets no row flag";
+  }
+  quadrant_entry* none[1] = {nullptr};
+  EXPECT_EQ(flag_crowded_quadrant_sites(none, 5, 1, none, none, none, none), 0);
+}
+
+struct SheetSites : SheetViews {
+  tag_t top = NULL_TAG, origin = NULL_TAG;
+  std::vector<elec_edm_record> recs;
+  void SetUp() override {
+    SheetViews::SetUp();
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    make_drawing();
+    top = import("TOP", 150, 200, 1.0);
+    origin = point(0, 0, 0);
+  }
+  std::vector<elec_edm_record*> batch_of(const std::vector<std::array<double, 3>>& sites) {
+    recs.assign(sites.size(), elec_edm_record{});
+    std::vector<elec_edm_record*> out;
+    for (size_t i = 0; i < sites.size(); ++i) {
+      for (int k = 0; k < 3; ++k) recs[i].elec_point[k] = sites[i][k];
+      out.push_back(&recs[i]);
+    }
+    out.push_back(nullptr);
+    return out;
+  }
+};
+
+TEST_F(SheetSites, SitesOnTheAxesGoUpAndLeft) {
+  auto batch = batch_of({{10, 0, 0}, {0, 10, 0}, {0, 0, 0}, {-5, -5, 0}, {5, -5, 0}});
+  quadrant_entry *q1[SHEET_BATCH_MAX + 1], *q2[SHEET_BATCH_MAX + 1], *q3[SHEET_BATCH_MAX + 1],
+      *q4[SHEET_BATCH_MAX + 1];
+  ASSERT_EQ(elec_site_view_distinguish_quadran(batch.data(), top, origin, q1, q2, q3, q4), 1);
+  auto members = [](quadrant_entry** q) {
+    std::vector<elec_edm_record*> out;
+    for (int i = 0; q[i]; ++i) out.push_back(q[i]->elec);
+    return out;
+  };
+  EXPECT_EQ(members(q1), (std::vector<elec_edm_record*>{batch[0]})) << "on the horizontal line, right";
+  EXPECT_EQ(members(q2), (std::vector<elec_edm_record*>{batch[1], batch[2]})) << "on the vertical line; the origin";
+  EXPECT_EQ(members(q3), (std::vector<elec_edm_record*>{batch[3]}));
+  EXPECT_EQ(members(q4), (std::vector<elec_edm_record*>{batch[4]}));
+  free_quadrant_lists(q1, q2, q3, q4);
+  EXPECT_EQ(q2[0], nullptr);
+
+  elec_edm_record* found = nullptr;
+  auto tie = batch_of({{5, 1, 0}, {5, 9, 0}, {-3, 0, 0}});
+  ASSERT_EQ(get_note_top_diam_ele(tie.data(), top, origin, 1, &found), 1);
+  EXPECT_EQ(found, tie[0]) << "equal x keeps the earlier";
+  ASSERT_EQ(get_note_top_diam_ele(tie.data(), top, origin, 0, &found), 1);
+  EXPECT_EQ(found, tie[2]);
+
+  elec_edm_record* nothing[1] = {nullptr};
+  EXPECT_EQ(elec_site_view_distinguish_quadran(nothing, top, origin, q1, q2, q3, q4), 0);
+  EXPECT_EQ(elec_site_view_distinguish_quadran(tie.data(), top, NULL_TAG, q1, q2, q3, q4), 0);
+  EXPECT_EQ(get_note_top_diam_ele(tie.data(), top, NULL_TAG, 1, &found), 0);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"elec_site_view_distinguish_quadran_01", "ori_point_tag is null",
+                                                  "ori_point_tag is null"}));
+}
+
+// A side touch point on the box outline, within 0.015 on the sheet.
+TEST_F(SheetSites, SidePointOnTheOutline) {
+  struct Case {
+    const char* what;
+    bool has_side;
+    double side[3];
+    char on_x, on_y;
+  } cases[] = {
+      {"no side point", false, {0, 0, 0}, 0, 0},
+      {"on the x min side", true, {-10, 3, 0}, 1, 0},
+      {"0.015 off still counts", true, {-9.985, 5.015, 0}, 1, 1},
+      {"0.02 off does not", true, {-9.98, 5.02, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    elec_edm_record r{};
+    r.elec_box_min[0] = -10, r.elec_box_min[1] = -5;
+    r.elec_box_max[0] = 10, r.elec_box_max[1] = 5;
+    r.have_att_side_pt = c.has_side;
+    for (int k = 0; k < 3; ++k) r.att_side_pt[k] = c.side[k];
+    char on_x = 9, on_y = 9;
+    ASSERT_EQ(ask_elec_site_draw_points(&r, top, &on_x, &on_y), 1);
+    EXPECT_EQ(on_x, c.on_x) << c.what;
+    EXPECT_EQ(on_y, c.on_y) << c.what;
+  }
+}
+
+}  // namespace
