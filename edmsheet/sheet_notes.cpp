@@ -19,6 +19,7 @@
 #include "uf.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -635,6 +636,124 @@ int create_elec_rote_not(void) {
   return 1;
 }
 
+/* ---- Automation notes and the insert base mark -------------------------- */
+
+namespace {
+
+Settings s_automation(SHEET_CONFIG_EDM_SHEET_AUTO);
+bool s_automation_read = false;
+
+enum class AutoSource { text, area };
+struct AutoNote {
+  const char *switch_key;
+  const char *point;        // key prefix of its point
+  const char *title;
+  AutoSource source;
+  Maker maker;
+  const char *size_key;     // null: 3.5
+  bool needs_text;          // an empty value makes no note
+};
+
+// switch                                     point                             attribute                  source            made           size key                      needs text
+const AutoNote kAutoNotes[] = {
+    {"require_r_elec_smooth_note:", "r_elec_smooth_note_point", "R_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
+    {"require_m_elec_smooth_note:", "m_elec_smooth_note_point", "M_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
+    {"require_f_elec_smooth_note:", "f_elec_smooth_note_point", "F_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
+    {"require_edm_corresponding_mater_note:", "edm_corresponding_mater_note_point", "EDM_CORRESPONDING_MATER", AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_elec_shape_note:", "elec_shape_note_point", "ELEC_SHAPE", AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_edm_swing_type_note:", "edm_swing_type_note_point", "EDM_SWING_TYPE", AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_edm_area_note:", "edm_area_note_point", "ELEC_EDM_AREA", AutoSource::area, Maker::note, nullptr, false},
+    {"require_share_m_no_note:", "share_m_no_note_point", "ELEC_SHARE_M_NO", AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_technology_type_note:", "technology_type_note_point", "TECHNOLOGY_TYPE", AutoSource::text, Maker::shim_0, "technology_type_note_size:", true},
+    {"require_share_mr_note:", "share_mr_note_point", "ELEC_SHARE_MR", AutoSource::text, Maker::shim_0, "share_m_no_mr_note_size:", false},
+};
+
+bool read_automation_settings() {
+  if (s_automation_read) return true;
+  Settings &s = s_automation;
+  s.clear();
+  for (const AutoNote &n : kAutoNotes) {
+    std::string x = std::string(n.point) + "_x:", y = std::string(n.point) + "_y:";
+    const char *const dependents[] = {x.c_str(), y.c_str(), nullptr};
+    if (!s.read_switched(n.switch_key, dependents)) return false;
+  }
+  if (!s.read("technology_type_note_size:") || !s.read("share_m_no_mr_note_size:")) return false;
+  s_automation_read = true;
+  return true;
+}
+
+Settings s_base(SHEET_CONFIG_EDM_SHEET);
+int s_base_state = 0;   // 0 not read, 1 read, -1 keys missing: off for the run
+
+}  // namespace
+
+void create_automation_notes(tag_t elec) {
+  if (!read_automation_settings()) return;
+  SavedPrefs saved;
+  save_prefs(&saved);
+  const IntPref ints[] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
+  const RealPref reals[] = {{32, 3.175}, {33, 1.0}, {34, 1.0}, {44, 3.5}, {45, 0.65}};
+  set_working_prefs(saved, ints, 4, reals, 5);
+  for (const AutoNote &n : kAutoNotes) {
+    if (!s_automation.on(n.switch_key)) continue;
+    char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
+    if (n.source == AutoSource::area) {
+      double area = 0;
+      if (read_obj_real_att(elec, n.title, &area) != 1) continue;
+      MY_format_decimals_trim(area, 2, text);
+    } else if (read_obj_string_att(elec, n.title, text) != 1 || (n.needs_text && !text[0])) {
+      continue;
+    }
+    set_text_size(n.size_key ? s_automation.get(n.size_key) : 3.5);
+    double x, y;
+    s_automation.point(n.point, &x, &y);
+    make_note(text, x, y, n.maker, kNoColour);
+  }
+  restore_prefs(&saved);
+}
+
+void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
+  const sheet_run *run = sheet_run_state();
+  if (!run->have_base_point || s_base_state < 0) return;
+  if (s_base_state == 0) {
+    if (!s_base.read("mr_base_word_note_size:") || !s_base.read("mr_base_word_to_view_dist:")) {
+      s_base_state = -1;
+      return;
+    }
+    s_base_state = 1;
+  }
+  double p[2], a[2], b[2];
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, run->base_point, p)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, view_min, a)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, view_max, b)) != 0)
+    return;
+  const double x0 = a[0] < b[0] ? a[0] : b[0], x1 = a[0] < b[0] ? b[0] : a[0];
+  const double y0 = a[1] < b[1] ? a[1] : b[1], y1 = a[1] < b[1] ? b[1] : a[1];
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const double d = s_base.get("mr_base_word_to_view_dist:"), s = s_base.get("mr_base_word_note_size:");
+  const double right = x1 + d + s / 2, left = x0 - d - s / 2, up = y1 + d + s / 2, down = y0 - d - s / 2;
+  double x, y;
+  if (p[0] > cx && p[1] > cy)
+    x = right, y = up;
+  else if (p[0] >= cx)
+    x = right, y = down;
+  else if (p[1] > cy)
+    x = left, y = up;
+  else if (p[1] < cy)
+    x = left, y = down;
+  else
+    x = right, y = down;
+  UF_DRF_lettering_preferences_t saved;
+  bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  set_lettering(s, 1.0, 1.0);
+  char line[8] = "基";
+  char *lines[1] = {line};
+  double origin[3] = {x, y, 0};
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) MY_set_line_width(note, 0);
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+}
+
 void sheet_notes_reset(void) {
   s_spark_read = s_spark_texts_read = false;
   s_name_read = s_name_texts_read = false;
@@ -645,4 +764,8 @@ void sheet_notes_reset(void) {
   s_size.clear();
   s_auto.clear();
   s_rotate = RotateNote{false, "", false, -1, 0, false};
+  s_automation_read = false;
+  s_automation.clear();
+  s_base_state = 0;
+  s_base.clear();
 }

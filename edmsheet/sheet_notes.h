@@ -31,6 +31,14 @@ void create_elec_fz_sphere_dia_note(tag_t elec);
    drawn or not wanted; 0 when its text or a key is missing (a missing place
    turns it off for the load). */
 int create_elec_rote_not(void);
+/* The automation notes of the electrode's attributes that
+   config_edm_sheet_auto.def switches on (smoothness, material, shape, swing,
+   EDM area, shared mould and insert, technology). */
+void create_automation_notes(tag_t elec);
+/* The insert base mark "基" beside the insert view, at the side of the
+   view's centre where the run's base point lies; nothing without a base
+   point (or, for the run, without its two keys). */
+void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]);
 /* Forgets every setting and text read, as a new load of the library does. */
 void sheet_notes_reset(void);
 

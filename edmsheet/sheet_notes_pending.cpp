@@ -3,9 +3,6 @@
    on; a routine leaves this file when it is built. */
 #include "sheet_builders.h"
 
-void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
-  (void)view, (void)view_min, (void)view_max;
-}
 int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                           const double view_max[3], int view_code) {
   (void)view, (void)batch, (void)view_min, (void)view_max, (void)view_code;
@@ -45,7 +42,6 @@ void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, c
                                     const double view_max[3]) {
   (void)view, (void)batch, (void)view_min, (void)view_max;
 }
-void create_automation_notes(tag_t elec) { (void)elec; }
 int create_elec_info_not(tag_t elec) {
   (void)elec;
   return 1;

@@ -20,6 +20,7 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
+#include "uf_view.h"
 
 sheet_run *sheet_run_state(void);
 
@@ -312,6 +313,55 @@ TEST_F(SheetNotes, RotatedElectrodeNoteStandsInTheTopCViewsPlace) {
   EXPECT_EQ(create_elec_rote_not(), 0);
   configure({});
   EXPECT_EQ(create_elec_rote_not(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetNotes, AutomationNotesFollowTheirSwitches) {
+  configure({{"require_edm_area_note:", "1"}, {"require_elec_shape_note:", "1"}, {"require_technology_type_note:", "1"},
+             {"require_share_mr_note:", "1"}, {"share_m_no_mr_note_size:", "2.5"}},
+            "config_edm_sheet_auto.def");
+  tag_t e = electrode({{"ELEC_EDM_AREA", 123.456}}, {}, {{"ELEC_SHAPE", "方形"}, {"TECHNOLOGY_TYPE", ""},
+                                                         {"ELEC_SHARE_MR", "CAV-2"}, {"R_ELEC_SMOOTH", "VDI 18"}});
+  create_automation_notes(e);
+  // The switched-off smoothness, an empty technology: no notes.
+  EXPECT_EQ(placed(), "方形@230,70 | 123.46@205,64 | CAV-2@270,64");
+  const Note *shared = find("CAV-2");
+  ASSERT_NE(shared, nullptr);
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  ASSERT_EQ(UF_DRF_ask_object_preferences(shared->tag, mpi, mpr, nullptr, nullptr), 0);
+  EXPECT_DOUBLE_EQ(mpr[44], 2.5);
+}
+
+TEST_F(SheetNotes, InsertBaseMarkStandsOnTheBasePointsSide) {
+  tag_t top = NULL_TAG, view = NULL_TAG, drawing = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
+  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+  UF_DRAW_view_info_t info{};
+  info.view_scale = 1;
+  double ref[2] = {100, 100};
+  ASSERT_EQ(UF_DRAW_import_view(drawing, top, ref, &info, &view), 0);
+  // The view shows the box (-40, -20)..(40, 20): drawn (60, 80)..(140, 120).
+  const double lo[3] = {-40, -20, 0}, hi[3] = {40, 20, 10};
+  struct Case { double x, y; double mx, my; };
+  // size 5, distance 3: right 145.5, left 54.5, up 125.5, down 74.5
+  const Case cases[] = {{10, 10, 145.5, 125.5}, {10, -10, 145.5, 74.5}, {-10, 10, 54.5, 125.5},
+                        {-10, -10, 54.5, 74.5}, {0, 0, 145.5, 74.5},     {-10, 0, 145.5, 74.5}};
+  sheet_run *run = sheet_run_state();
+  create_mr_base_word_note(view, lo, hi);
+  EXPECT_TRUE(notes().empty());   // no base point: no mark
+  run->have_base_point = 1;
+  for (const Case &c : cases) {
+    for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
+    run->base_point[0] = c.x, run->base_point[1] = c.y, run->base_point[2] = 0;
+    create_mr_base_word_note(view, lo, hi);
+    char at[64];
+    std::snprintf(at, sizeof at, "基@%g,%g", c.mx, c.my);
+    EXPECT_EQ(placed(), at) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace
