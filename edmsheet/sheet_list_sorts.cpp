@@ -21,12 +21,13 @@ struct SortEntry {
 
 enum Pass { X_ASCENDING, Y_DESCENDING };
 
-/* The record's drawn point: its touch point when set, else its EDM point. */
+/* The record's drawn point: its touch point when set, else its EDM point;
+   its model X and Y on a sheet that has no insert view to draw it. */
 SortEntry drawn_entry(elec_edm_record *elec, tag_t view) {
-  SortEntry e = {elec, 0, 0};
   const double *point = elec->have_att_side_pt ? elec->att_side_pt : elec->elec_point;
+  SortEntry e = {elec, point[0], point[1]};
   double drawn[2] = {point[0], point[1]};
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, point, drawn)) == 0) {
+  if (view != NULL_TAG && UF_CALL(UF_VIEW_map_model_to_drawing(view, point, drawn)) == 0) {
     e.x = drawn[0];
     e.y = drawn[1];
   }
