@@ -140,7 +140,7 @@ bool prepare_centring(sheet_run *run) {
   if (!MY_file_exists(c->workbook_path)) return true;
   char text[FRAME_TEXT_BUFSIZE];
   if (!sheet_text("ok_c_05:", text)) return false;
-  char question[MAX_FSPEC_SIZE + FRAME_TEXT_BUFSIZE + 8];
+  char question[sizeof c->workbook_path + FRAME_TEXT_BUFSIZE + 8];
   std::snprintf(question, sizeof question, "%s  %s", c->workbook_path, text);
   if (!MY_ask_yes_back_no(question)) return false;
   if (!replaceable(c->workbook_path)) {

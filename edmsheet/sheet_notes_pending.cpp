@@ -3,9 +3,6 @@
    on; a routine leaves this file when it is built. */
 #include "sheet_builders.h"
 
-void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
-  (void)view, (void)view_min, (void)view_max;
-}
 int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                           const double view_max[3], int view_code) {
   (void)view, (void)batch, (void)view_min, (void)view_max, (void)view_code;
@@ -14,19 +11,6 @@ int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const doubl
 int create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t drawing, const double view_min[3],
                              const double view_max[3]) {
   (void)view, (void)batch, (void)drawing, (void)view_min, (void)view_max;
-  return 1;
-}
-int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
-  (void)batch, (void)site_code, (void)view;
-  return 1;
-}
-int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
-                           const double mr_max[3]) {
-  (void)batch, (void)site_code, (void)view, (void)mr_min, (void)mr_max;
-  return 1;
-}
-int elec_dis_site_sor(elec_edm_record **batch, tag_t view) {
-  (void)batch, (void)view;
   return 1;
 }
 void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double view_max[3],
@@ -38,10 +22,6 @@ void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], cons
   (void)view, (void)view_min, (void)view_max, (void)elec, (void)view_code, (void)seq;
 }
 void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) { (void)view, (void)elec, (void)seq; }
-void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
-  (void)elec, (void)sheet_no, (void)share_count;
-}
-void create_elec_fz_sphere_dia_note(tag_t elec) { (void)elec; }
 int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
   (void)elec, (void)rec;
   return 1;
@@ -54,28 +34,14 @@ int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   (void)elec, (void)rec;
   return 1;
 }
-int create_elec_check_number_lis(const elec_edm_record *elec) {
-  (void)elec;
-  return 1;
-}
-int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code) {
-  (void)elec, (void)site_code;
-  return 1;
-}
 int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
   (void)elec, (void)rec, (void)edm_top_view, (void)edm_iso_view, (void)site_code;
   return 1;
 }
-int create_elec_rote_not(void) { return 1; }
 void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                                     const double view_max[3]) {
   (void)view, (void)batch, (void)view_min, (void)view_max;
 }
-int note_edm_space_and_number(tag_t elec) {
-  (void)elec;
-  return 1;
-}
-void create_automation_notes(tag_t elec) { (void)elec; }
 int create_elec_info_not(tag_t elec) {
   (void)elec;
   return 1;
@@ -84,4 +50,3 @@ void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX
 void create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count) {
   (void)top_view, (void)group, (void)solids, (void)count;
 }
-void create_len_width_high_dat(const elec_edm_record *elec) { (void)elec; }

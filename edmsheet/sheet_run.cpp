@@ -89,21 +89,6 @@ void sheet_run_free_lists(sheet_run *run) {
 }
 
 
-/* The list files are written with the list the run makes; without a run
-   there is nothing to write, and nothing is claimed. */
-int write_excel_dat(const edm_list_header *header, const edm_list_row *rows, const char *path) {
-  (void)header, (void)rows, (void)path;
-  return 0;
-}
-int call_excel_file_2010(const edm_list_header *header, const edm_list_row *rows, const char *workbook) {
-  (void)header, (void)rows, (void)workbook;
-  return 0;
-}
-int write_mr_fz_dat(const mr_fz_record *record, const char *path) {
-  (void)record, (void)path;
-  return 0;
-}
-
 void clean_quick_box_leftovers(void) {
   tag_t part = UF_PART_ask_display_part();
   if (part == NULL_TAG) return;

@@ -9,6 +9,7 @@
 #include "sheet_builders.h"
 #include "sheet_dialog_state.h"
 #include "sheet_library.h"
+#include "sheet_list.h"
 #include "uf_styler.h"
 
 #define SHEET_COMMAND "burn_sheet_composer"
@@ -63,44 +64,9 @@ typedef struct sheet_run_switches {
   int iso_view_without_elecs;                /* TOGGLE_89 */
 } sheet_run_switches;
 
-/* The EDM list workbook's header as the OK step fills it. */
-typedef struct edm_list_header {
-  char client[SHEET_HEADER_TEXT_BUFSIZE];
-  char mold_no[SHEET_HEADER_TEXT_BUFSIZE];
-  char mr_no[SHEET_HEADER_TEXT_BUFSIZE];
-  char date[32];
-  int require_client, client_row, client_column;
-  int require_m_no, m_no_row, m_no_column;
-  int require_mr_no, mr_no_row, mr_no_column;
-  int require_date, date_row, date_column;
-  char target_path[MAX_FSPEC_SIZE];
-  char elec_list_order[FRAME_TEXT_BUFSIZE];
-  char auto_list_order[FRAME_TEXT_BUFSIZE];
-  int body_start_row;
-  int border_line_size;
-} edm_list_header;
-
-/* The centring record: the numbers and its workbook, and the insert's
-   centring pattern with its touch points in the sheet coordinate system. */
-typedef struct mr_fz_record {
-  char mold_no[SHEET_KEPT_TEXT_BUFSIZE];
-  char mr_no[SHEET_KEPT_TEXT_BUFSIZE];
-  char workbook_path[MAX_FSPEC_SIZE];
-  int pattern;                               /* MR_FZ_TYPE, 0..9 */
-  double sphere_dia;
-  double x_plus[3], x_minus[3], y_plus[3], y_minus[3];   /* touch points per side */
-  double z_point[3];
-  double box_min[3], box_max[3];
-} mr_fz_record;
-
-/* One row of the EDM list (filled by the driver; made with new, freed with
-   delete by sheet_run_free_lists). */
-typedef struct edm_list_row {
-  struct edm_list_row *next;
-} edm_list_row;
-
 /* mr_box_edges, edm_dim_side, mr_compute_rate_points, mr_dim_face and
-   xd_slope_plane are the builders' records (sheet_builders.h). */
+   xd_slope_plane are the builders' records (sheet_builders.h); the EDM list
+   and centring records are sheet_list_records.h's. */
 
 /* A clamp or an electrode's bottom block on an electrode layer. */
 typedef struct clamp_entry {
@@ -211,12 +177,6 @@ int check_layer_elec_edm_dir_face_touch(int first_layer, int last_layer);
 int check_elec_edm_dir_face_touch(const tag_t *elecs, int count);
 int check_elec_nam(int first_layer, int last_layer);
 int check_sel_elec_nam(const tag_t *elecs, int count);
-
-/* The EDM list and centring record files and their hand-over. 1 when the file
-   was written (or the hand-over done). */
-int write_excel_dat(const edm_list_header *header, const edm_list_row *rows, const char *path);
-int call_excel_file_2010(const edm_list_header *header, const edm_list_row *rows, const char *workbook);
-int write_mr_fz_dat(const mr_fz_record *record, const char *path);
 
 /* Shows again the solids an earlier, broken run left blanked and marked for
    the quick box, and deletes every quick box it left behind. */

@@ -243,17 +243,19 @@ TEST_F(SheetCommand, CancelLeavesAPartWithItsViewsAsItWas) {
   EXPECT_EQ(r.out.find("[message]"), std::string::npos) << r.out;
 }
 
-TEST_F(SheetCommand, AnEarlierWorkbookStaysUntilANewOneIsComplete) {
+TEST_F(SheetCommand, AnEarlierWorkbookIsReplacedOnlyByACompleteOne) {
   const std::string old_book = conf + "/temp/A1_edm_list.xlsx";
   kxtest::write_file(old_book, "last run's list");
   const std::string set_target = "set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\A1_edm_list.xlsx\n";
   // Not YES: the dialog stays open; YES: the run goes on, and the old
-  // workbook is still there after a run that made none.
+  // workbook gives way to the run's complete one.
   auto r = run(with_picks(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\n") + "ok\nbutton NO\nok\nbutton YES\n",
                {}, {"burn_sheet_composer"}, electrode_part());
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("OK refused"), std::string::npos) << r.out;
-  EXPECT_EQ(kxtest::read_file(old_book), "last run's list");
+  std::string book = kxtest::read_file(old_book);
+  EXPECT_EQ(book.substr(0, 2), "PK");
+  EXPECT_NE(book.find("xl/worksheets/sheet1.xml"), std::string::npos);
   EXPECT_TRUE(fs::directory_iterator(conf + "/temp") != fs::directory_iterator());
   for (const auto& e : fs::directory_iterator(conf + "/temp"))
     EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();

@@ -1,0 +1,737 @@
+/* The EDM list of a sheet twice over: as the table drawn on the sheet and as
+   the rows handed to the workbook writer. Both see each electrode the same
+   way (whether it fits the sheet's site, where its chamfer lies on the
+   sheet, its position point and depth, the turn of its chamfer against the
+   electrode before it), so that the sheet and the workbook never disagree;
+   those rules live here once. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "sheet_list.h"
+#include "sheet_run.h"
+#include "sheet_tables.h"
+#include "uf.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "uf_mtx.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+/* ---- How the sheet sees one electrode -------------------------------------- */
+
+/* The sheet's frame: the run's sheet coordinate system (absolute axes until
+   the run has one), measured in when the run does so (group mode or the WCS
+   switch). */
+struct SheetFrame {
+  bool in_csys;
+  math_csys_record csys;
+};
+
+SheetFrame sheet_frame() {
+  SheetFrame f;
+  std::memset(&f, 0, sizeof f);
+  const sheet_run *run = sheet_run_state();
+  f.in_csys = run->state.use_wcs || run->switches.group_mode;
+  const double *m = run->sheet_math.matrix;
+  bool have_csys = false;
+  for (int i = 0; i < 9; ++i) have_csys |= m[i] != 0;
+  if (have_csys) {
+    f.csys = run->sheet_math;
+  } else {
+    f.csys.matrix[0] = f.csys.matrix[4] = f.csys.matrix[8] = 1;
+  }
+  return f;
+}
+
+void to_frame(const SheetFrame &f, const double in[3], double out[3]) {
+  if (f.in_csys)
+    MY_map_point_abs_to_csys(f.csys.origin, f.csys.matrix, in, out);
+  else
+    std::memcpy(out, in, 3 * sizeof(double));
+}
+
+/* The quadrant (1 right and up, 2 left and up, 3 down, 4 right and down; 0
+   none) of the chamfer on the sheet: the middle of the chamfer edge against
+   the centre of the electrode box, both as the insert view draws them. An
+   edge without two end vertices has no middle, and a sheet without its
+   insert view no place: neither shows a chamfer. */
+int sheet_chamfer_quadrant(const elec_edm_record *e, tag_t view) {
+  if (e->chamfer_quadrant == 0 || e->chamfer_edge_tag == NULL_TAG || view == NULL_TAG) return 0;
+  double v1[3], v2[3];
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_edge_verts(e->chamfer_edge_tag, v1, v2, &count)) != 0 || count != 2) return 0;
+  const double mid[3] = {(v1[0] + v2[0]) / 2, (v1[1] + v2[1]) / 2, (v1[2] + v2[2]) / 2};
+  double a[2], b[2], p[2];
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e->elec_box_min, a)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, e->elec_box_max, b)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, p)) != 0)
+    return 0;
+  const double cx = (a[0] + b[0]) / 2, cy = (a[1] + b[1]) / 2;
+  if (p[0] >= cx && p[1] >= cy) return 1;
+  if (p[0] > cx) return 4;
+  if (p[1] < cy) return 3;
+  return 2;
+}
+
+bool known_direction(int dir) { return dir == 1 || dir == -1 || dir == 2 || dir == -2 || dir == 3 || dir == -3; }
+
+/* The depth the electrode burns to; false for a direction none of the six. */
+bool edm_depth(const elec_edm_record *e, const SheetFrame &f, double *depth) {
+  if (!known_direction(e->elec_dir)) return false;
+  if (f.in_csys) {
+    double lo[3], hi[3];
+    to_frame(f, e->elec_box_min, lo);
+    to_frame(f, e->elec_box_max, hi);
+    bool from_min = e->elec_dir == 1 || e->elec_dir == -2 || e->elec_dir == 3;
+    *depth = from_min ? lo[2] : hi[2];
+    return true;
+  }
+  switch (e->elec_dir) {
+    case 1: *depth = e->elec_box_min[2]; break;
+    case -1: *depth = -e->elec_box_max[2]; break;
+    case -2: *depth = e->elec_box_min[1]; break;
+    case 2: *depth = -e->elec_box_max[1]; break;
+    case 3: *depth = e->elec_box_min[0]; break;
+    default: *depth = -e->elec_box_max[0]; break;
+  }
+  return true;
+}
+
+/* The point the list gives: the touch point when the electrode has one. */
+void position_point(const elec_edm_record *e, const SheetFrame &f, double out[3]) {
+  to_frame(f, e->have_att_side_pt ? e->att_side_pt : e->elec_point, out);
+}
+
+/* The catalogue texts both lists use. */
+struct ListTexts {
+  bool read;
+  char quadrant_names[5][FRAME_TEXT_BUFSIZE];   // [1..4]
+  char turns[4][FRAME_TEXT_BUFSIZE];            // same, one, two, three quadrants on
+  char mark[FRAME_TEXT_BUFSIZE];
+  char mirror[FRAME_TEXT_BUFSIZE];
+  char unread[FRAME_TEXT_BUFSIZE];
+};
+ListTexts s_texts;
+
+bool read_list_texts() {
+  if (s_texts.read) return true;
+  ListTexts t;
+  std::memset(&t, 0, sizeof t);
+  char key[40];
+  for (int i = 1; i <= 4; ++i) {
+    std::snprintf(key, sizeof key, "create_edm_lis_%02d:", 18 + i);
+    if (!read_lang_text(key, t.quadrant_names[i], SHEET_CATALOGUE)) return false;
+    std::snprintf(key, sizeof key, "create_edm_lis_%02d:", 23 + i);
+    if (!read_lang_text(key, t.turns[i - 1], SHEET_CATALOGUE)) return false;
+  }
+  if (!read_lang_text("create_edm_lis_23:", t.unread, SHEET_CATALOGUE) ||
+      !read_lang_text("create_edm_lis_28:", t.mark, SHEET_CATALOGUE) ||
+      !read_lang_text("create_edm_lis_29:", t.mirror, SHEET_CATALOGUE))
+    return false;
+  t.read = true;
+  s_texts = t;
+  return true;
+}
+
+/* The turn of the chamfer against the electrode before it. A mirror
+   electrode says so instead and the electrode after it shows "-": the sheet
+   and the workbook both follow this. *previous carries the quadrant to the
+   next electrode (-1 before the first). */
+const char *turn_text(int q, bool mirror, int *previous) {
+  const char *text = "-";
+  if (*previous > 0 && q > 0) text = s_texts.turns[((q - *previous) % 4 + 4) % 4];
+  if (mirror) {
+    *previous = 0;
+    return s_texts.mirror;
+  }
+  *previous = q;
+  return text;
+}
+
+bool is_mirror(tag_t elec) {
+  int value = 0;
+  return read_obj_int_att(elec, "IS_MIRROR_ELEC", &value) == 1 && value == 1;
+}
+
+/* ---- The table on the sheet ------------------------------------------------ */
+
+enum TableCell { T_SEQUENCE, T_NAME, T_X, T_Y, T_Z, T_DEPTH, T_TOUCH, T_QUADRANT, T_SITE, T_SYMBOL, T_TURN, T_EMPTY };
+
+struct TableColumn {
+  TableCell cell;
+  const char *prefix;        // "require_<prefix>:", "<site>_x_start_site:", ...
+  const char *site;
+  const char *message_key;
+  int alignment;
+  bool bridge;
+};
+
+// Columns of the row, left to right:
+//  cell        switch part          site part           message              alignment           bridge
+const TableColumn kTable[] = {
+    {T_SEQUENCE, "sequence", "sequence", "create_edm_lis_02:", SHEET_CELL_CENTRED, false},
+    {T_NAME, "elec_name", "elec_name", "create_edm_lis_03:", SHEET_CELL_CENTRED, false},
+    {T_X, "edm_x_value", "edm_x_value", "create_edm_lis_04:", SHEET_CELL_RIGHT, false},
+    {T_Y, "edm_y_value", "edm_y_value", "create_edm_lis_05:", SHEET_CELL_RIGHT, false},
+    {T_Z, "edm_z_value", "edm_z_value", "create_edm_lis_06:", SHEET_CELL_RIGHT, false},
+    {T_DEPTH, "low_point_value", "low_point", "create_edm_lis_07:", SHEET_CELL_RIGHT, false},
+    {T_TOUCH, "side_number_des", "side_number_des", "create_edm_lis_08:", SHEET_CELL_CENTRED, true},
+    {T_QUADRANT, "chamfer_quad", "chamfer_quad", "create_edm_lis_09:", SHEET_CELL_CENTRED, false},
+    {T_SITE, "chamfer_site", "chamfer_site", "create_edm_lis_10:", SHEET_CELL_CENTRED, true},
+    {T_SYMBOL, "chamfer_graph", "chamfer_graph", "create_edm_lis_11:", SHEET_CELL_CENTRED, false},
+    {T_TURN, "tarn_or_ratate", "tarn_or_ratate", "create_edm_lis_12:", SHEET_CELL_CENTRED, true},
+    {T_EMPTY, "space_1", "space_1", "create_edm_lis_13:", SHEET_CELL_CENTRED, true},
+    {T_EMPTY, "space_2", "space_2", "create_edm_lis_14:", SHEET_CELL_CENTRED, true},
+    {T_EMPTY, "space_3", "space_3", "create_edm_lis_15:", SHEET_CELL_CENTRED, true},
+    {T_EMPTY, "space_4", "space_4", "create_edm_lis_16:", SHEET_CELL_CENTRED, true},
+};
+const int kTableColumns = sizeof kTable / sizeof kTable[0];
+
+struct TablePlace {
+  bool on;
+  double left, right;
+};
+
+struct TableConfig {
+  bool read;
+  double row_height;
+  bool upward;
+  double start_y;
+  int decimals;
+  TablePlace places[sizeof kTable / sizeof kTable[0]];
+};
+TableConfig s_table;
+
+double optional_number(const char *key, double fallback) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet(key, text, SHEET_CONFIG_EDM_SHEET)) return fallback;
+  char *end = nullptr;
+  double v = std::strtod(text, &end);
+  return end != text ? v : fallback;
+}
+
+void show_joined(const char *first_key, const char *second_key) {
+  char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text(first_key, a, SHEET_CATALOGUE) || !read_lang_text(second_key, b, SHEET_CATALOGUE)) return;
+  char message[FRAME_TEXT_BUFSIZE * 2 + 64];
+  std::snprintf(message, sizeof message, "%s %s %s", a, SHEET_CONFIG_EDM_SHEET, b);
+  uc1601(message, 1);
+}
+
+bool read_table_config() {
+  if (s_table.read) return true;
+  TableConfig c;
+  std::memset(&c, 0, sizeof c);
+  c.row_height = optional_number("list_note_space:", 5);
+  c.upward = optional_number("list_y_sort:", 0) != 0;
+  if (read_config_value("list_y_start_site:", &c.start_y, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  for (int i = 0; i < kTableColumns; ++i) {
+    const TableColumn &t = kTable[i];
+    TablePlace &p = c.places[i];
+    char key[FRAME_TEXT_BUFSIZE];
+    std::snprintf(key, sizeof key, "require_%s:", t.prefix);
+    p.on = optional_number(key, 0) != 0;
+    if (!p.on) continue;
+    std::snprintf(key, sizeof key, "%s_x_start_site:", t.site);
+    if (read_config_value(key, &p.left, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+    std::snprintf(key, sizeof key, "%s_x_end_site:", t.site);
+    if (read_config_value(key, &p.right, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+    if (!(p.left < p.right)) {
+      show_joined("create_edm_lis_01:", t.message_key);
+      return false;
+    }
+  }
+  double decimals = 0;
+  if (read_config_value("list_decimal_places:", &decimals, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  c.decimals = static_cast<int>(decimals);
+  if (c.decimals < 1) {
+    show_joined("create_edm_lis_17:", "create_edm_lis_18:");
+    return false;
+  }
+  if (!read_list_texts()) return false;
+  c.read = true;
+  s_table = c;
+  return true;
+}
+
+/* ---- The rows of the workbook --------------------------------------------- */
+
+struct RowConfig {
+  bool read;
+  int decimals;
+  int default_material;
+  char materials[7][FRAME_TEXT_BUFSIZE];   // [1..6]
+  char matrix_message[FRAME_TEXT_BUFSIZE];
+};
+RowConfig s_rows;
+
+bool read_row_config() {
+  if (s_rows.read) return true;
+  RowConfig c;
+  std::memset(&c, 0, sizeof c);
+  double value = 0;
+  if (read_config_value("list_decimal_places:", &value, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  c.decimals = static_cast<int>(value);
+  if (c.decimals < 1) {
+    show_joined("create_edm_lis_17:", "create_edm_lis_18:");
+    return false;
+  }
+  if (read_config_value("elec_default_material:", &value, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  c.default_material = static_cast<int>(value);
+  if (!read_list_texts()) return false;
+  for (int i = 1; i <= 6; ++i) {
+    char key[40];
+    std::snprintf(key, sizeof key, "create_elec_info_not_%02d:", i);
+    if (!read_lang_text(key, c.materials[i], SHEET_CATALOGUE)) return false;
+  }
+  if (!read_lang_text("get_elec_edm_excel_lis_04:", c.matrix_message, SHEET_CATALOGUE)) return false;
+  c.read = true;
+  s_rows = c;
+  return true;
+}
+
+void put(char *field, size_t size, const char *text) { MY_copy_text(field, size, text ? text : ""); }
+#define PUT(field, text) put(field, sizeof(field), text)
+
+void put_number(char *field, size_t size, double value, unsigned decimals) {
+  char text[64];
+  put(field, size, MY_format_decimals(value, decimals, text));
+}
+#define PUT_NUMBER(field, value, decimals) put_number(field, sizeof(field), value, decimals)
+
+void put_trimmed(char *field, size_t size, double value, unsigned decimals) {
+  char text[64];
+  put(field, size, MY_format_decimals_trim(value, decimals, text));
+}
+#define PUT_TRIMMED(field, value, decimals) put_trimmed(field, sizeof(field), value, decimals)
+
+/* Axis indexes of size 1, size 2 and height (the same table as the
+   check-number list's); false for a direction none of the six. */
+bool row_size_axes(int dir, int site_code, bool fits, int axes[3]) {
+  bool turned = fits && (site_code % 10 == 2 || site_code % 10 == 4);
+  switch (dir) {
+    case 1: case -1: axes[0] = turned ? 1 : 0, axes[1] = turned ? 0 : 1, axes[2] = 2; return true;
+    case 2: case -2: axes[0] = turned ? 2 : 0, axes[1] = turned ? 0 : 2, axes[2] = 1; return true;
+    case 3: case -3:
+      if (fits) axes[0] = turned ? 1 : 2, axes[1] = turned ? 2 : 1;
+      else axes[0] = 1, axes[1] = 2;
+      axes[2] = 0;
+      return true;
+    default: return false;
+  }
+}
+
+bool read_real(tag_t o, const char *title, double *v) { return read_obj_real_att(o, title, v) == 1; }
+
+void put_attr_text(tag_t o, const char *title, char *field, size_t size) {
+  char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  if (read_obj_string_att(o, title, value) == 1) put(field, size, value);
+}
+#define PUT_ATTR(title, field) put_attr_text(e->elec_tag, title, field, sizeof(field))
+
+/* Fills one row for the electrode; false after its message when the row
+   cannot be made (it is not appended then). */
+bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int site_code, tag_t view,
+              const double mr_min[3], const double mr_max[3], const SheetFrame &f, int *previous) {
+  const sheet_run *run = sheet_run_state();
+  const tag_t solid = e->elec_tag;
+  int multi = 0;
+  double row_vec[3], col_vec[3];
+  if (read_obj_int_att(solid, "IS_MORE_GEAR_ELEC", &multi) == 1 && multi == 1) {
+    if (!read_real(solid, "MORE_GEAR_ELEC_ROW_VECTER_X", &row_vec[0]) ||
+        !read_real(solid, "MORE_GEAR_ELEC_ROW_VECTER_Y", &row_vec[1]) ||
+        !read_real(solid, "MORE_GEAR_ELEC_ROW_VECTER_Z", &row_vec[2])) {
+      MY_show_catalogue_text("get_elec_edm_excel_lis_01:", SHEET_CATALOGUE);
+      return false;
+    }
+    if (!read_real(solid, "MORE_GEAR_ELEC_COL_VECTER_X", &col_vec[0]) ||
+        !read_real(solid, "MORE_GEAR_ELEC_COL_VECTER_Y", &col_vec[1]) ||
+        !read_real(solid, "MORE_GEAR_ELEC_COL_VECTER_Z", &col_vec[2])) {
+      MY_show_catalogue_text("get_elec_edm_excel_lis_02:", SHEET_CATALOGUE);
+      return false;
+    }
+  } else {
+    multi = 0;
+  }
+  int axes[3];
+  if (!row_size_axes(e->elec_dir, site_code, check_dir_site_code(site_code, e->elec_dir) == 1, axes)) {
+    MY_show_catalogue_text("get_elec_edm_excel_lis_03:", SHEET_CATALOGUE);
+    return false;
+  }
+  const bool fits = check_dir_site_code(site_code, e->elec_dir) == 1;
+  double fz[3], fz2[3], sphere = 0;
+  bool have_fz = false, have_fz2 = false;
+  if (fits) {
+    have_fz = read_real(solid, "ELEC_FZ_Z_AXIS_PT_X", &fz[0]) && read_real(solid, "ELEC_FZ_Z_AXIS_PT_Y", &fz[1]) &&
+              read_real(solid, "ELEC_FZ_Z_AXIS_PT_Z", &fz[2]) && read_real(solid, "ELEC_FZ_SPHERE_DIA", &sphere);
+    have_fz2 = read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_X", &fz2[0]) &&
+               read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Y", &fz2[1]) &&
+               read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Z", &fz2[2]);
+  }
+  const int q = sheet_chamfer_quadrant(e, view);
+  // The orientation of the electrode on the sheet, made only of quarter turns.
+  double matrix[9];
+  if (!orient_elec_view_by_chamfer(e, f.csys.matrix, matrix)) return false;
+  for (double v : matrix) {
+    double a = std::fabs(v);
+    if (!(a <= 0.0001 || std::fabs(a - 1) <= 0.0001)) {
+      uc1601(s_rows.matrix_message, 1);
+      return false;
+    }
+  }
+  init_edm_list_row(row, run->switches.mold_no);
+  row->dir_code = e->elec_dir;
+  row->layer = e->layer_info[0];
+  row->sequence = sequence;
+  PUT(row->name, e->elec_name);
+  double point[3];
+  position_point(e, f, point);
+  const unsigned d = static_cast<unsigned>(s_rows.decimals);
+  PUT_NUMBER(row->edm_x, point[0], d);
+  PUT_NUMBER(row->edm_y, point[1], d);
+  PUT_NUMBER(row->edm_z, point[2], d);
+  double depth = 0;
+  if (fits && edm_depth(e, f, &depth))
+    PUT_NUMBER(row->depth, depth, d);
+  else
+    PUT(row->depth, "-");
+  if (!fits) {
+    PUT(row->chamfer_number, "-");
+  } else if (q > 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", q);
+    PUT(row->chamfer_number, text);
+  } else {
+    double dia = 0;
+    bool round = MY_check_elec_edm_face_arc(solid, e->elec_dir, e->elec_box_min, e->elec_box_max,
+                                            e->edm_dir_face != NULL_TAG ? e->touch_line_tag : NULL_TAG, NULL_TAG,
+                                            e->elec_top_face, &dia);
+    PUT(row->chamfer_number, round ? "0" : "-");
+  }
+  const char *turn = turn_text(q, is_mirror(solid), previous);
+  PUT(row->chamfer_name, fits && q > 0 ? s_texts.quadrant_names[q] : "-");
+  PUT(row->chamfer_turn, fits ? turn : "-");
+  PUT(row->touch_mark, e->have_att_side_pt ? s_texts.mark : "-");
+  // Spark data.
+  spark_attr_record a;
+  std::memset(&a, 0, sizeof a);
+  MY_read_elec_attr_record(solid, &a);
+  if (a.have_rough_number) {
+    row->rough_count = a.rough_number;
+    PUT_TRIMMED(row->rough_gap, a.rough_space, 3);
+  }
+  if (a.have_finish_number) {
+    row->finish_count = a.finish_number;
+    PUT_TRIMMED(row->finish_gap, a.finish_space, 3);
+  }
+  if (a.have_t_rough_number) {
+    row->t_rough_count = a.t_rough_number;
+    PUT_TRIMMED(row->t_rough_gap, a.t_rough_space, 3);
+  }
+  if (a.have_t_finish_number) {
+    row->t_finish_count = a.t_finish_number;
+    PUT_TRIMMED(row->t_finish_gap, a.t_finish_space, 3);
+  }
+  if (!row->rough_count && !row->finish_count && !row->t_rough_count && !row->t_finish_count) {
+    const spark_gap_descr &s = run->spark_defaults;
+    row->rough_count = std::atoi(s.rough_number);
+    row->finish_count = std::atoi(s.finish_number);
+    PUT(row->rough_gap, s.rough_space);
+    PUT(row->finish_gap, s.finish_space);
+  }
+  row->total_count = row->rough_count + row->finish_count + row->t_rough_count + row->t_finish_count;
+  if (a.middle_number >= 1) {
+    row->middle_count = a.middle_number;
+    PUT_TRIMMED(row->middle_gap, a.middle_space, 3);
+  } else {
+    row->middle_count = 0;
+    PUT(row->middle_gap, "0");
+  }
+  // Sizes, always from the record's absolute corners.
+  row->face_direction = e->edm_dir_face != NULL_TAG ? 1 : 0;
+  char s1[40], s2[40], s3[40];
+  MY_format_decimals_trim(e->elec_box_max[axes[0]] - e->elec_box_min[axes[0]], 3, s1);
+  MY_format_decimals_trim(e->elec_box_max[axes[1]] - e->elec_box_min[axes[1]], 3, s2);
+  MY_format_decimals_trim(e->elec_box_max[axes[2]] - e->elec_box_min[axes[2]], 3, s3);
+  PUT(row->size_1, s1);
+  PUT(row->size_2, s2);
+  PUT(row->height, s3);
+  char size_text[130];
+  std::snprintf(size_text, sizeof size_text, "%sx%sx%s", s1, s2, s3);
+  PUT(row->size_text, size_text);
+  if (row->face_direction) {
+    PUT(row->body_1, "-"), PUT(row->body_2, "-"), PUT(row->body_height, "-");
+  } else {
+    PUT_TRIMMED(row->body_1, e->elec_body_max[axes[0]] - e->elec_body_min[axes[0]], 3);
+    PUT_TRIMMED(row->body_2, e->elec_body_max[axes[1]] - e->elec_body_min[axes[1]], 3);
+    PUT_TRIMMED(row->body_height, e->elec_body_max[axes[2]] - e->elec_body_min[axes[2]], 3);
+  }
+  int code = s_rows.default_material;
+  if (a.have_mat_name && a.elec_type >= 1 && a.elec_type <= 6) code = a.elec_type;
+  PUT(row->material, code >= 1 && code <= 6 ? s_rows.materials[code] : "");
+  if (a.have_require_wcut && a.require_wcut) PUT(row->wire_cut_mark, s_texts.mark);
+  if (a.have_elec_note) PUT(row->note, a.elec_note);
+  if (a.have_add_inlay_char) PUT(row->add_inlay, a.add_inlay_char);
+  if (a.have_sub_inlay_char) PUT(row->sub_inlay, a.sub_inlay_char);
+  if (a.have_again_mach) PUT(row->again_mach, a.again_mach);
+  if (a.have_mach_type) PUT(row->mach_type, a.mach_type);
+  PUT(row->mr_no, run->switches.mr_no);
+  if (a.require_avoid) PUT(row->avoid_mark, s_texts.mark);
+  if (a.require_jk) PUT(row->jk_mark, s_texts.mark);
+  PUT(row->technology, a.technology_type);
+  PUT(row->extra_1, a.extra_add_attr_1);
+  PUT(row->extra_2, a.extra_add_attr_2);
+  PUT(row->new_or_modify, a.new_or_modify_modl);
+  PUT(row->r_smooth, a.r_elec_smooth);
+  PUT(row->m_smooth, a.m_elec_smooth);
+  PUT(row->f_smooth, a.f_elec_smooth);
+  PUT(row->shape, a.elec_shape);
+  PUT(row->swing_type, a.edm_swing_type);
+  PUT(row->corresponding_mater, a.edm_corresponding_mater);
+  PUT(row->mirror_mark, a.is_mirror_elec == 1 ? s_texts.mark : "-");
+  PUT_NUMBER(row->edm_area, a.elec_edm_area > 0 ? a.elec_edm_area : 0, 2);
+  // "+Z" only for an electrode that burns along the sheet's +Z.
+  bool plus_z = run->state.use_wcs ? (MY_ask_csys_z_dir_code(f.csys.matrix) != 0 &&
+                                      MY_ask_csys_z_dir_code(f.csys.matrix) == e->elec_dir)
+                                   : e->elec_dir == 1;
+  PUT(row->z_dir_text, plus_z ? "+Z" : "-");
+  double lo[3], hi[3];
+  to_frame(f, e->elec_box_min, lo);
+  to_frame(f, e->elec_box_max, hi);
+  const double cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
+  if (fits) {
+    double blo[3], bhi[3];
+    to_frame(f, e->elec_body_min, blo);
+    to_frame(f, e->elec_body_max, bhi);
+    PUT_NUMBER(row->body_offset_x, (blo[0] + bhi[0]) / 2 - cx, 2);
+    PUT_NUMBER(row->body_offset_y, (blo[1] + bhi[1]) / 2 - cy, 2);
+  } else {
+    PUT_NUMBER(row->body_offset_x, 0, 2);
+    PUT_NUMBER(row->body_offset_y, 0, 2);
+  }
+  if (have_fz) {
+    double p[3];
+    to_frame(f, fz, p);
+    PUT_NUMBER(row->fz_offset_x, p[0] - cx, 2);
+    PUT_NUMBER(row->fz_offset_y, p[1] - cy, 2);
+    PUT_NUMBER(row->fz_sphere_dia, sphere, 2);
+  }
+  if (have_fz2) {
+    double p[3];
+    to_frame(f, fz2, p);
+    PUT_NUMBER(row->fz2_offset_x, p[0] - cx, 2);
+    PUT_NUMBER(row->fz2_offset_y, p[1] - cy, 2);
+  }
+  double top = mr_max[2];
+  if (f.in_csys) {
+    double m1[3], m2[3];
+    to_frame(f, mr_min, m1);
+    to_frame(f, mr_max, m2);
+    top = m1[2] > m2[2] ? m1[2] : m2[2];
+  }
+  PUT_NUMBER(row->mr_top_z, top, 3);
+  PUT_ATTR("ELEC_SHARE_M_NO", row->share_m_no);
+  PUT_ATTR("ELEC_SHARE_MR", row->share_mr);
+  if (multi) {
+    PUT(row->multi_mark, s_texts.mark);
+    double r[3], c[3];
+    if (f.in_csys) {
+      MY_map_vector_abs_to_csys(f.csys.matrix, row_vec, r);
+      MY_map_vector_abs_to_csys(f.csys.matrix, col_vec, c);
+    } else {
+      std::memcpy(r, row_vec, sizeof r);
+      std::memcpy(c, col_vec, sizeof c);
+    }
+    for (int i = 0; i < 3; ++i) {
+      PUT_NUMBER(row->row_vec[i], r[i], 4);
+      PUT_NUMBER(row->col_vec[i], c[i], 4);
+    }
+  }
+  std::string joined;
+  for (int i = 0; i < 9; ++i) {
+    char v[32];
+    joined += (i ? "," : "") + std::string(MY_format_decimals(matrix[i], 1, v));
+  }
+  PUT(row->matrix, joined.c_str());
+  return true;
+}
+
+}  // namespace
+
+/* ---- Electrode orientation helpers ------------------------------------------ */
+
+int orient_elec_view_by_chamfer(const elec_edm_record *e, const double in[9], double out[9]) {
+  int q = e->chamfer_quadrant;
+  if (q == 0) {
+    char line[FRAME_TEXT_BUFSIZE * 2];
+    std::snprintf(line, sizeof line, "\n在第 %d 层中, 名称为 %s 的电极的倒角无法识别, 将默认倒角在第四象限!",
+                  e->layer_info[0], e->elec_name);
+    UF_CALL(UF_UI_open_listing_window());
+    UF_CALL(UF_UI_write_listing_window(line));
+    q = 4;
+  }
+  if (q < 1 || q > 4) return 0;
+  struct Turn { int dir; int b_axis; double e_angle; double a[4]; };
+  // direction  second axis (0 X 1 Y 2 Z)  its angle  first turn about Z for q = 1..4 (0: none)
+  static const Turn kTurns[] = {
+      {1, 1, 180, {90, 180, 270, 360}},  {2, 0, 90, {270, 360, 90, 180}}, {3, 1, 90, {180, 270, 360, 90}},
+      {-3, 1, -90, {360, 90, 180, 270}}, {-2, 0, -90, {90, 180, 270, 360}},
+  };
+  static const double kMinusOne[4] = {270, 360, 90, 180};
+  const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const double to_rad = std::acos(-1.0) / 180.0;
+  double ra[9], re[9], s[9], t[9];
+  bool first_turn = true;
+  if (e->elec_dir == -1) {
+    first_turn = false;
+    if (UF_CALL(UF_MTX3_rotate_about_axis(axes[2], kMinusOne[q - 1] * to_rad, re)) != 0) return 0;
+  } else {
+    const Turn *turn = nullptr;
+    for (const Turn &k : kTurns)
+      if (k.dir == e->elec_dir) turn = &k;
+    if (!turn) return 0;
+    if (UF_CALL(UF_MTX3_rotate_about_axis(axes[2], turn->a[q - 1] * to_rad, ra)) != 0 ||
+        UF_CALL(UF_MTX3_rotate_about_axis(axes[turn->b_axis], turn->e_angle * to_rad, re)) != 0)
+      return 0;
+  }
+  UF_MTX3_transpose(re, s);
+  if (first_turn) {
+    double ta[9];
+    UF_MTX3_transpose(ra, ta);
+    UF_MTX3_multiply(ta, s, t);
+    std::memcpy(s, t, sizeof s);
+  }
+  UF_MTX3_multiply(s, in, out);
+  return 1;
+}
+
+int ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char *out) {
+  out[0] = '\0';
+  if (e->chamfer_edge_tag == NULL_TAG) return 0;
+  static const double kAxes[6][9] = {
+      {1, 0, 0, 0, 1, 0, 0, 0, 1},  {1, 0, 0, 0, -1, 0, 0, 0, -1}, {-1, 0, 0, 0, 0, 1, 0, 1, 0},
+      {1, 0, 0, 0, 0, 1, 0, -1, 0}, {0, 1, 0, 0, 0, 1, 1, 0, 0},   {0, -1, 0, 0, 0, 1, -1, 0, 0},
+  };
+  int hundreds = site_code >= 101 && site_code <= 604 ? site_code / 100 : 1;
+  if ((hundreds == 1 || hundreds == 2) && (e->elec_dir == 1 || e->elec_dir == -1)) return 0;
+  double v1[3], v2[3];
+  int count = 0;
+  if (UF_CALL(UF_MODL_ask_edge_verts(e->chamfer_edge_tag, v1, v2, &count)) != 0 || count != 2) return 0;
+  const double origin[3] = {0, 0, 0};
+  const double mid[3] = {(v1[0] + v2[0]) / 2, (v1[1] + v2[1]) / 2, (v1[2] + v2[2]) / 2};
+  const double centre[3] = {(e->elec_box_min[0] + e->elec_box_max[0]) / 2, (e->elec_box_min[1] + e->elec_box_max[1]) / 2,
+                            (e->elec_box_min[2] + e->elec_box_max[2]) / 2};
+  double m[3], c[3];
+  MY_map_point_abs_to_csys(origin, kAxes[hundreds - 1], mid, m);
+  MY_map_point_abs_to_csys(origin, kAxes[hundreds - 1], centre, c);
+  std::strcpy(out, m[2] > c[2] ? "C上" : "C下");
+  return 1;
+}
+
+/* ---- The table --------------------------------------------------------------- */
+
+int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  bool saved = sheet_table_preferences_set(mpi, mpr, radius, diameter);
+  auto done = [&](int result) {
+    if (saved) sheet_table_preferences_restore(mpi, mpr, radius, diameter);
+    return result;
+  };
+  if (!read_table_config()) return done(0);
+  const SheetFrame f = sheet_frame();
+  const double h = s_table.row_height;
+  double y = s_table.start_y + (s_table.upward ? h : 0);
+  int previous = -1;
+  double depth = 0;
+  for (int i = 0; i < SHEET_TABLE_ELEC_MAX && batch[i]; ++i) {
+    const elec_edm_record *e = batch[i];
+    const bool fits = check_dir_site_code(site_code, e->elec_dir) == 1;
+    char side_text[16] = "";
+    if (!fits) ask_chamfer_up_down_text(site_code, e, side_text);
+    const int q = sheet_chamfer_quadrant(e, view);
+    double point[3];
+    position_point(e, f, point);
+    edm_depth(e, f, &depth);   // a direction none of the six keeps the one before
+    const char *site = q > 0 ? s_texts.quadrant_names[q] : "-";
+    if (std::strstr(side_text, "上"))
+      site = "在上面";
+    else if (std::strstr(side_text, "下"))
+      site = "在下面";
+    const char *turn = turn_text(q, is_mirror(e->elec_tag), &previous);
+    for (int c = 0; c < kTableColumns; ++c) {
+      const TableColumn &t = kTable[c];
+      const TablePlace &p = s_table.places[c];
+      if (!p.on) continue;
+      char text[FRAME_TEXT_BUFSIZE] = "";
+      int ok = 1;
+      switch (t.cell) {
+        case T_SEQUENCE: std::snprintf(text, sizeof text, "%d", i + 1); break;
+        case T_NAME: MY_copy_text(text, sizeof text, e->elec_name); break;
+        case T_X: MY_format_decimals(point[0], static_cast<unsigned>(s_table.decimals), text); break;
+        case T_Y: MY_format_decimals(point[1], static_cast<unsigned>(s_table.decimals), text); break;
+        case T_Z: MY_format_decimals(point[2], static_cast<unsigned>(s_table.decimals), text); break;
+        case T_DEPTH:
+          if (fits)
+            MY_format_decimals(depth, static_cast<unsigned>(s_table.decimals), text);
+          else
+            std::strcpy(text, "-");
+          break;
+        case T_TOUCH: MY_copy_text(text, sizeof text, e->have_att_side_pt ? s_texts.mark : "-"); break;
+        case T_QUADRANT:
+          if (fits && q > 0) std::snprintf(text, sizeof text, "%d", q);
+          else std::strcpy(text, "-");
+          break;
+        case T_SITE: MY_copy_text(text, sizeof text, site); break;
+        case T_SYMBOL:
+          if (fits) {
+            ok = create_chamfer_qua(h, y, p.left, p.right, q);
+            if (!ok) return done(0);
+            continue;
+          }
+          std::strcpy(text, "-");
+          break;
+        case T_TURN: MY_copy_text(text, sizeof text, fits ? turn : "-"); break;
+        case T_EMPTY: break;
+      }
+      if (!create_space_and_not(h, y, p.left, p.right, text, t.alignment, t.bridge ? 1 : 0)) return done(0);
+    }
+    y += s_table.upward ? h : -h;
+  }
+  return done(1);
+}
+
+/* ---- The rows ------------------------------------------------------------------ */
+
+int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
+                           const double mr_max[3]) {
+  if (!read_row_config()) return 0;
+  const SheetFrame f = sheet_frame();
+  sheet_run *run = sheet_run_state();
+  int previous = -1;
+  for (int i = 0; i < EDM_LIST_ROWS_PER_CALL && batch[i]; ++i) {
+    edm_list_row *row = new (std::nothrow) edm_list_row;
+    if (!row) return 0;
+    if (!fill_row(row, batch[i], i + 1, site_code, view, mr_min, mr_max, f, &previous)) {
+      delete row;
+      return 0;
+    }
+    add_edm_list_row(&run->edm_list, row);
+  }
+  return 1;
+}
+
+void sheet_list_rows_reset(void) {
+  s_texts.read = false;
+  s_table.read = false;
+  s_rows.read = false;
+}

@@ -1,0 +1,60 @@
+/* Editing a workbook (.xlsx) in place: the workbook writers open the copy of
+   their template that the command made, put texts and numbers into cells of
+   a sheet, give cells a bordered style, and save. Every part of the file that
+   is not edited is kept as it was. */
+#ifndef KX_XLSX_BOOK_H
+#define KX_XLSX_BOOK_H
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace xlsx {
+
+/* "A" for column 1, "Z" for 26, "AA" for 27; empty for a column below 1. */
+std::string column_name(int column);
+/* The UTF-8 form of a code page 936 text; a byte sequence that is not code
+   page 936 becomes "?". */
+std::string from_gbk(const char *text);
+
+class Book {
+ public:
+  Book();
+  ~Book();
+  Book(const Book &) = delete;
+  Book &operator=(const Book &) = delete;
+
+  /* Opens the workbook at a machine path; false with error() set when it is
+     missing or not a workbook (no workbook part or no sheet). */
+  bool open(const std::string &path);
+  /* Sheets in the workbook's order. */
+  int sheet_count() const;
+  /* Puts a text (UTF-8) or a number into the cell at row and column (from 1)
+     of sheet (from 0), replacing what the cell held and keeping its style
+     unless style >= 0 is given. False for a cell or sheet outside the book. */
+  bool set_text(int sheet, int row, int column, const std::string &utf8, int style = -1);
+  bool set_number(int sheet, int row, int column, double value, int style = -1);
+  /* The text of a cell as this book holds it (inline or shared string, or a
+     number's text); empty for an empty cell. */
+  std::string cell_text(int sheet, int row, int column) const;
+  /* The style index of a cell (0 when it has none). */
+  int cell_style(int sheet, int row, int column) const;
+  /* A cell style: base_style with a border of one weight on all four sides
+     (1 thin, 2 medium, 3 thick, 4 double). The same arguments give the same
+     index; -1 when the book has no style part or the weight is outside 1-4. */
+  int bordered_style(int weight, int base_style = 0);
+  /* Writes the edited parts back into the file and ends the editing (open
+     the file again for more); false with error() set when the file cannot
+     be written, which leaves it as it was. */
+  bool save();
+  const std::string &error() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace xlsx
+
+#endif

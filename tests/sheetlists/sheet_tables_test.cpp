@@ -1,0 +1,559 @@
+// The sheet's tables on a drawing: the check-number list's rows, kinds and
+// check sizes, its refusals, the chamfer symbol cell, and the electrode sorts
+// by drawn place and chamfer quadrant.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/session.hpp"
+#include "kxtest.hpp"
+#include "sheet_run.h"
+#include "sheet_tables.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "sheet_list.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_view.h"
+
+// The command keeps the run's state; this program has its own.
+namespace {
+sheet_run g_run;
+}
+sheet_run *sheet_run_state(void) { return &g_run; }
+
+namespace {
+
+struct Note {
+  std::string text;
+  double x, y;
+};
+
+class SheetTables : public ::testing::Test {
+ protected:
+  kxtest::TempDir conf;
+  tag_t part = NULL_TAG, drawing = NULL_TAG;
+
+  void SetUp() override {
+    std::memset(&g_run, 0, sizeof g_run);
+    std::string repo = kxtest::source_dir() + "/conf";
+    part = kxtest::fresh_session("tables.prt", conf.path);
+    std::string lang = conf.path + "/lang";
+    std::string cmd = "mkdir -p '" + lang + "' '" + conf.path + "/temp' && cp '" + repo + "/lang/'*.txt '" + lang + "/'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    sheet_tables_reset();
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_METRIC_SIZE;
+    info.size.metric_size_code = UF_DRAW_A4;
+    info.drawing_scale = 1.0;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+    ASSERT_EQ(UF_DRAW_create_drawing("E001", &info, &drawing), 0);
+    ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
+  }
+
+  // The list settings of the shipped file with some keys changed.
+  void configure(const std::map<std::string, std::string> &changes) {
+    std::string shipped = kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def");
+    std::string out;
+    for (const auto &c : changes) out += c.first + " " + c.second + "\n";
+    kxtest::write_file(conf.path + "/config_edm_sheet.def", out + shipped);
+  }
+
+  std::vector<Note> notes() {
+    std::vector<Note> out;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+      int n = 0;
+      char **lines = nullptr;
+      if (UF_DRF_ask_note_text(o, &n, &lines) != 0) continue;
+      double origin[3];
+      UF_DRF_ask_note_origin(o, origin, nullptr);
+      out.push_back({n > 0 ? kx::cp936_to_utf8(lines[0]) : "", origin[0], origin[1]});
+      UF_free_string_array(n, lines);
+    }
+    return out;
+  }
+  // The texts of the row whose notes stand at y, left to right.
+  std::string row_at(double y) {
+    std::vector<Note> row;
+    for (const Note &n : notes())
+      if (std::fabs(n.y - y) < 1e-6) row.push_back(n);
+    std::sort(row.begin(), row.end(), [](const Note &a, const Note &b) { return a.x < b.x; });
+    std::string out;
+    for (const Note &n : row) out += (out.empty() ? "" : " ") + n.text;
+    return out;
+  }
+  int line_count() {
+    int n = 0;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o))
+      ++n;
+    return n;
+  }
+  std::string messages() { return kx::session().transcript.text_of("message"); }
+
+  // An electrode record whose solid carries the counts and gaps given.
+  elec_edm_record electrode(int dir, const std::vector<std::pair<const char *, double>> &reals,
+                            const std::vector<std::pair<const char *, int>> &ints) {
+    double origin[3] = {0, 0, 0};
+    char *sizes[3] = {const_cast<char *>("22"), const_cast<char *>("18"), const_cast<char *>("25")};
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, origin, sizes, &feature), 0);
+    EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    for (const auto &r : reals) EXPECT_EQ(set_obj_real_attr(body, r.first, r.second), 1);
+    for (const auto &i : ints) EXPECT_EQ(MY_set_obj_int_attr(body, i.first, i.second), 1);
+    elec_edm_record e;
+    std::memset(&e, 0, sizeof e);
+    e.elec_tag = body;
+    e.elec_dir = dir;
+    std::strcpy(e.elec_name, "E7");
+    const double box_max[3] = {22, 18, 25}, body_min[3] = {1, 1, 10}, body_max[3] = {21, 17, 25};
+    for (int i = 0; i < 3; ++i) {
+      e.elec_box_max[i] = box_max[i];
+      e.elec_body_min[i] = body_min[i];
+      e.elec_body_max[i] = body_max[i];
+    }
+    return e;
+  }
+};
+
+TEST(CheckListRows, KindsByModeAndOrder) {
+  struct Case { int mode; int counts[5]; int reversed; std::vector<int> kinds; };
+  const Case cases[] = {
+      {3, {0, 0, 2, 1, 0}, 0, {2, 2, 3}},
+      {3, {0, 0, 2, 1, 0}, 1, {3, 2, 2}},
+      {2, {0, 0, 2, 1, 0}, 0, {2, 3}},
+      {1, {0, 0, 2, 1, 0}, 0, {0}},
+      {7, {0, 1, 1, 1, 2}, 0, {1, 2, 3, 4, 4}},
+      {2, {0, 1, 0, 0, 2}, 1, {4, 1}},
+      {3, {0, 0, 0, 0, 0}, 0, {}},
+      {2, {0, 0, 0, 0, 0}, 0, {}},
+      {1, {0, 0, 0, 0, 0}, 0, {0}},
+      {3, {0, 0, -2, 1, 0}, 0, {3}},
+  };
+  for (const Case &c : cases) {
+    int kinds[16];
+    int n = check_list_row_kinds(c.mode, c.counts, c.reversed, kinds, 16);
+    EXPECT_EQ(std::vector<int>(kinds, kinds + n), c.kinds) << "mode " << c.mode << " reversed " << c.reversed;
+  }
+  int kinds[2];
+  const int many[5] = {0, 0, 50, 50, 0};
+  EXPECT_EQ(check_list_row_kinds(3, many, 0, kinds, 2), 2);
+}
+
+TEST_F(SheetTables, CheckListRowsCarryCheckSizesCorrectedByTheirGap) {
+  configure({{"elec_check_list_y_start_site:", "110"}, {"elec_check_list_word_space:", "5"}});
+  elec_edm_record e = electrode(1, {{"elec_rough_space", -0.25}, {"elec_finish_space", -0.1}},
+                                {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
+  ASSERT_EQ(create_elec_check_number_lis(&e), 1) << messages();
+  // Texts sit half a row and 0.5 below each row's top edge: 107, 102, 97.
+  // Columns: sequence, kind, check length, width, height, gap of the row.
+  EXPECT_EQ(row_at(107), "1 粗公 19.50 15.50 14.75 -0.25");
+  EXPECT_EQ(row_at(102), "2 粗公 19.50 15.50 14.75 -0.25");
+  EXPECT_EQ(row_at(97), "3 精公 19.80 15.80 14.90 -0.1");
+  EXPECT_EQ(row_at(92), "");
+  EXPECT_EQ(line_count(), 3 * 6 * 4);
+  EXPECT_EQ(messages(), "");
+}
+
+TEST_F(SheetTables, CheckListSizesFollowDirectionAndSite) {
+  // Box 22 x 18 x 25 and body 20 x 16 x 15 (X, Y, Z); one row of no kind,
+  // so no gap correction. Columns by X: total length, sequence, check sizes.
+  configure({{"check_list_elec_item_display_number:", "1"},
+             {"require_check_list_r_f_note:", "0"},
+             {"require_check_list_elec_r_f_space:", "0"},
+             {"require_check_list_elec_total_len:", "1"},
+             {"check_list_elec_total_len_x_start_site:", "150"},
+             {"check_list_elec_total_len_x_end_site:", "165"},
+             {"elec_check_list_decimal_places:", "0"}});
+  struct Case { int dir; int site; bool by_site; const char *row; };
+  const Case cases[] = {
+      {1, 0, false, "22 1 20 16 15"},   {-1, 102, true, "18 1 16 20 15"}, {2, 0, false, "22 1 20 15 16"},
+      {-2, 304, true, "25 1 15 20 16"}, {3, 0, false, "18 1 16 15 20"}, {-3, 601, true, "25 1 15 16 20"},
+      {3, 602, true, "18 1 16 15 20"},
+  };
+  for (const Case &c : cases) {
+    sheet_tables_reset();
+    int before = line_count();
+    elec_edm_record e = electrode(c.dir, {}, {{"elec_rough_number", 1}});
+    ASSERT_EQ(c.by_site ? create_elec_check_number_lis_site(&e, c.site) : create_elec_check_number_lis(&e), 1);
+    EXPECT_EQ(row_at(107), c.row) << "direction " << c.dir << " site " << c.site;
+    EXPECT_GT(line_count(), before);
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG))
+      UF_OBJ_delete_object(o);
+  }
+}
+
+TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
+  configure({});
+  std::strcpy(g_run.spark_defaults.rough_number, "1");
+  std::strcpy(g_run.spark_defaults.finish_number, "1");
+  std::strcpy(g_run.spark_defaults.rough_space, "-0.3");
+  std::strcpy(g_run.spark_defaults.finish_space, "-0.05");
+  elec_edm_record e = electrode(1, {}, {});
+  ASSERT_EQ(create_elec_check_number_lis(&e), 1);
+  EXPECT_EQ(row_at(107), "1 粗公 19.40 15.40 14.70 -0.3");
+  EXPECT_EQ(row_at(102), "2 精公 19.90 15.90 14.95 -0.05");
+  // With zero defaults there is nothing to make: no rows in mode 3.
+  sheet_tables_reset();
+  std::strcpy(g_run.spark_defaults.rough_number, "0");
+  std::strcpy(g_run.spark_defaults.finish_number, "0");
+  int lines = line_count();
+  ASSERT_EQ(create_elec_check_number_lis(&e), 1);
+  EXPECT_EQ(line_count(), lines);
+}
+
+TEST_F(SheetTables, CheckListRefusesBadDirectionAndMisplacedColumns) {
+  configure({});
+  elec_edm_record e = electrode(0, {}, {{"elec_rough_number", 1}});
+  EXPECT_EQ(create_elec_check_number_lis(&e), 0);
+  EXPECT_NE(messages().find("放电方向不是"), std::string::npos) << messages();
+  EXPECT_EQ(line_count(), 0);
+  // A column whose left edge is not left of its right edge.
+  kx::session().transcript.clear();
+  sheet_tables_reset();
+  configure({{"check_list_elec_check_len_x_start_site:", "240"}});
+  e.elec_dir = 1;
+  EXPECT_EQ(create_elec_check_number_lis(&e), 0);
+  EXPECT_NE(messages().find("检查长列"), std::string::npos) << messages();
+  EXPECT_EQ(line_count(), 0);
+  // Text settings that are not above 0 stop at the first cell.
+  kx::session().transcript.clear();
+  sheet_tables_reset();
+  configure({{"elec_check_list_word_high:", "0"}});
+  EXPECT_EQ(create_elec_check_number_lis(&e), 0);
+  EXPECT_NE(messages().find("elec_check_list_word_high: 必须大于0"), std::string::npos) << messages();
+}
+
+TEST_F(SheetTables, CheckListLeavesTheDraftingPreferencesAsFound) {
+  configure({});
+  int before_i[UF_DRF_NUM_INT_PREFS], after_i[UF_DRF_NUM_INT_PREFS];
+  double before_r[UF_DRF_NUM_REAL_PREFS], after_r[UF_DRF_NUM_REAL_PREFS];
+  ASSERT_EQ(UF_DRF_ask_preferences(before_i, before_r, nullptr, nullptr), 0);
+  UF_DRF_lettering_preferences_t before_l, after_l;
+  ASSERT_EQ(UF_DRF_ask_lettering_preferences(&before_l), 0);
+  elec_edm_record e = electrode(1, {}, {{"elec_rough_number", 1}});
+  ASSERT_EQ(create_elec_check_number_lis(&e), 1);
+  ASSERT_EQ(UF_DRF_ask_preferences(after_i, after_r, nullptr, nullptr), 0);
+  ASSERT_EQ(UF_DRF_ask_lettering_preferences(&after_l), 0);
+  EXPECT_EQ(0, std::memcmp(before_i, after_i, sizeof before_i));
+  EXPECT_EQ(0, std::memcmp(before_r, after_r, sizeof before_r));
+  EXPECT_EQ(before_l.align_position, after_l.align_position);
+  EXPECT_EQ(before_l.general_text.size, after_l.general_text.size);
+}
+
+TEST_F(SheetTables, ChamferSymbolCutsTheQuadrantsCorner) {
+  configure({{"list_note_high:", "5"}});
+  // Square of side 4 around the cell centre (20, 47.5); f = 2.
+  struct Case { int quadrant; double ax, ay, bx, by; };
+  const Case cases[] = {{1, 22, 47.5, 20, 49.5}, {2, 20, 49.5, 18, 47.5}, {3, 18, 47.5, 20, 45.5},
+                        {4, 20, 45.5, 22, 47.5}};
+  for (const Case &c : cases) {
+    int before = line_count();
+    ASSERT_EQ(create_chamfer_qua(5, 50, 10, 30, c.quadrant), 1);
+    EXPECT_EQ(line_count() - before, 4 + 5) << c.quadrant;
+    bool cut = false;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+      UF_CURVE_line_t l;
+      UF_CURVE_ask_line_data(o, &l);
+      cut |= std::fabs(l.start_point[0] - c.ax) < 1e-9 && std::fabs(l.start_point[1] - c.ay) < 1e-9 &&
+             std::fabs(l.end_point[0] - c.bx) < 1e-9 && std::fabs(l.end_point[1] - c.by) < 1e-9;
+      UF_OBJ_delete_object(o);
+    }
+    EXPECT_TRUE(cut) << c.quadrant;
+  }
+  EXPECT_EQ(create_chamfer_qua(5, 50, 10, 30, 0), 1);
+  EXPECT_EQ(line_count(), 4);   // frame only
+}
+
+/* ---- Sorts ------------------------------------------------------------- */
+
+struct SortCase {
+  const char *name;
+  double x, y;
+  int quadrant;
+};
+
+class SheetSorts : public SheetTables {
+ protected:
+  tag_t view = NULL_TAG;
+  std::vector<elec_edm_record> records;
+  void SetUp() override {
+    SheetTables::SetUp();
+    tag_t top = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+    UF_DRAW_view_info_t info{};
+    info.view_scale = 1;
+    double ref[2] = {100, 100};
+    ASSERT_EQ(UF_DRAW_import_view(drawing, top, ref, &info, &view), 0);
+  }
+  std::vector<elec_edm_record *> make(const std::vector<SortCase> &cases) {
+    records.assign(cases.size(), elec_edm_record{});
+    std::vector<elec_edm_record *> array;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      std::strcpy(records[i].elec_name, cases[i].name);
+      records[i].elec_point[0] = cases[i].x;
+      records[i].elec_point[1] = cases[i].y;
+      records[i].chamfer_quadrant = cases[i].quadrant;
+      records[i].layer_info[2] = static_cast<int>(i) + 3;
+      array.push_back(&records[i]);
+    }
+    array.push_back(nullptr);
+    return array;
+  }
+  static std::string order(const std::vector<elec_edm_record *> &array) {
+    std::string out;
+    for (elec_edm_record *e : array)
+      if (e) out += std::string(out.empty() ? "" : " ") + e->elec_name + "#" + std::to_string(e->layer_info[2]);
+    return out;
+  }
+};
+
+TEST_F(SheetSorts, SiteSortGroupsByQuadrantThenOrdersByDrawnPlace) {
+  auto array = make({{"A", 30, 0, 2}, {"B", -10, 5, 0}, {"C", 10, 20, 1}, {"D", 0, -5, 4}, {"E", 5, 5, 2},
+                     {"F", 40, 20, 0}});
+  ASSERT_EQ(elec_dis_site_sor(array.data(), view), 1);
+  // Quadrants 0 and 1 first (Y descending after X ascending), then 2, 3, 4;
+  // indexes count on from the first record's (3).
+  EXPECT_EQ(order(array), "C#3 F#4 B#5 E#6 A#7 D#8");
+}
+
+TEST_F(SheetSorts, OnePassSortsAndShortArrays) {
+  auto array = make({{"A", 30, 0, 2}, {"B", -10, 5, 0}, {"C", 10, 20, 1}});
+  ASSERT_EQ(elec_data_left_to_right_sor(array.data(), view), 1);
+  EXPECT_EQ(order(array), "B#3 C#4 A#5");
+  ASSERT_EQ(elec_data_top_to_bottom_sor(array.data(), view), 1);
+  EXPECT_EQ(order(array), "C#3 B#4 A#5");
+  auto single = make({{"S", 1, 1, 0}});
+  single[0]->layer_info[2] = 9;
+  ASSERT_EQ(elec_dis_site_sor(single.data(), view), 1);
+  EXPECT_EQ(order(single), "S#9");
+}
+
+TEST_F(SheetSorts, TouchPointIsTheDrawnPlaceWhenSet) {
+  auto array = make({{"A", 0, 0, 0}, {"B", 10, 0, 0}});
+  records[0].have_att_side_pt = 1;
+  records[0].att_side_pt[0] = 50;
+  ASSERT_EQ(elec_data_left_to_right_sor(array.data(), view), 1);
+  EXPECT_EQ(order(array), "B#3 A#4");
+}
+
+}  // namespace
+
+/* ---- The EDM list table and rows ---------------------------------------- */
+
+// The run's site helper, as the run has it: a site code belongs to one
+// direction code.
+int check_dir_site_code(int site_code, int direction_code) {
+  static const int kFirst[7] = {0, 101, 401, 501, 0, 0, 0};
+  static const int kNegative[4] = {0, 201, 301, 601};
+  int first = direction_code > 0 && direction_code <= 3 ? kFirst[direction_code]
+              : direction_code < 0 && direction_code >= -3 ? kNegative[-direction_code] : 0;
+  return first && site_code >= first && site_code <= first + 3 ? 1 : 0;
+}
+
+namespace {
+
+class SheetList : public SheetSorts {
+ protected:
+  void SetUp() override {
+    SheetSorts::SetUp();
+    sheet_list_rows_reset();
+    std::strcpy(g_run.switches.mold_no, "M1203");
+    std::strcpy(g_run.switches.mr_no, "CAV-1");
+    std::strcpy(g_run.spark_defaults.rough_number, "1");
+    std::strcpy(g_run.spark_defaults.finish_number, "1");
+    std::strcpy(g_run.spark_defaults.rough_space, "-0.3");
+    std::strcpy(g_run.spark_defaults.finish_space, "-0.05");
+  }
+  void TearDown() override {
+    while (g_run.edm_list) {
+      edm_list_row *next = g_run.edm_list->next;
+      delete g_run.edm_list;
+      g_run.edm_list = next;
+    }
+  }
+  // A 10 x 10 x 20 electrode at (x, y) burning along -Z from z 0, its
+  // chamfer on the vertical edge at the corner of quadrant q (0: none).
+  elec_edm_record block_electrode(const char *name, double x, double y, int q,
+                                  const std::vector<std::pair<const char *, int>> &ints = {}) {
+    double origin[3] = {x - 5, y - 5, 0};
+    char *sizes[3] = {const_cast<char *>("10"), const_cast<char *>("10"), const_cast<char *>("20")};
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_block1(UF_NULLSIGN, origin, sizes, &feature), 0);
+    EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    for (const auto &i : ints) EXPECT_EQ(MY_set_obj_int_attr(body, i.first, i.second), 1);
+    elec_edm_record e{};
+    std::strcpy(e.elec_name, name);
+    e.elec_tag = body;
+    e.elec_dir = 1;
+    e.layer_info[0] = 10;
+    e.elec_point[0] = x, e.elec_point[1] = y, e.elec_point[2] = 0;
+    const double lo[3] = {x - 5, y - 5, 0}, hi[3] = {x + 5, y + 5, 20};
+    std::memcpy(e.elec_box_min, lo, sizeof lo), std::memcpy(e.elec_box_max, hi, sizeof hi);
+    const double blo[3] = {x - 4, y - 4, 5};
+    std::memcpy(e.elec_body_min, blo, sizeof blo), std::memcpy(e.elec_body_max, hi, sizeof hi);
+    if (q) {
+      const double sx[5] = {0, 1, -1, -1, 1}, sy[5] = {0, 1, 1, -1, -1};
+      e.chamfer_quadrant = q;
+      uf_list_p_t edges = nullptr;
+      EXPECT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+      int n = 0;
+      UF_MODL_ask_list_count(edges, &n);
+      for (int i = 0; i < n; ++i) {
+        tag_t edge = NULL_TAG;
+        UF_MODL_ask_list_item(edges, i, &edge);
+        double a[3], b[3];
+        int count = 0;
+        UF_MODL_ask_edge_verts(edge, a, b, &count);
+        if (count == 2 && std::fabs(a[0] - (x + 5 * sx[q])) < 1e-6 && std::fabs(b[0] - a[0]) < 1e-6 &&
+            std::fabs(a[1] - (y + 5 * sy[q])) < 1e-6 && std::fabs(b[1] - a[1]) < 1e-6)
+          e.chamfer_edge_tag = edge;
+      }
+      UF_MODL_delete_list(&edges);
+      EXPECT_NE(e.chamfer_edge_tag, NULL_TAG);
+    }
+    return e;
+  }
+  std::vector<edm_list_row *> rows() {
+    std::vector<edm_list_row *> out;
+    for (edm_list_row *r = g_run.edm_list; r; r = r->next) out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(SheetList, RowsCarryTheElectrodeSparkDataSizesAndPlace) {
+  configure({});
+  std::vector<elec_edm_record> e = {block_electrode("E1", 20, 30, 0,
+                                                    {{"elec_rough_number", 3}, {"elec_finish_number", 1},
+                                                     {"elec_middle_number", 2}}),
+                                    block_electrode("E2", -40, 10, 0)};
+  set_obj_real_attr(e[0].elec_tag, "elec_rough_space", -0.25);
+  set_obj_real_attr(e[0].elec_tag, "elec_middle_space", -0.15);
+  elec_edm_record *batch[] = {&e[0], &e[1], nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  auto r = rows();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0]->sequence, 1);
+  EXPECT_STREQ(r[0]->name, "E1");
+  EXPECT_EQ(r[0]->layer, 10);
+  EXPECT_EQ(r[0]->rough_count, 3);
+  EXPECT_EQ(r[0]->middle_count, 2);
+  EXPECT_EQ(r[0]->total_count, 4);   // the middle count is not part of it
+  EXPECT_STREQ(r[0]->rough_gap, "-0.25");
+  EXPECT_STREQ(r[0]->middle_gap, "-0.15");
+  EXPECT_STREQ(r[0]->edm_x, "20.000");
+  EXPECT_STREQ(r[0]->edm_y, "30.000");
+  EXPECT_STREQ(r[0]->depth, "0.000");
+  EXPECT_STREQ(r[0]->size_text, "10x10x20");
+  EXPECT_STREQ(r[0]->body_height, "15");
+  EXPECT_STREQ(r[0]->z_dir_text, "+Z");
+  EXPECT_STREQ(r[0]->body_offset_x, "0.50");
+  EXPECT_STREQ(r[0]->mr_top_z, "0.000");
+  EXPECT_STREQ(r[0]->mr_no, "CAV-1");
+  EXPECT_STREQ(r[0]->mold_no, "M1203");
+  EXPECT_EQ(kx::cp936_to_utf8(r[0]->material), "红铜");   // the default material
+  // No spark data: the defaults of config.def, middle "0".
+  EXPECT_EQ(r[1]->rough_count, 1);
+  EXPECT_EQ(r[1]->finish_count, 1);
+  EXPECT_EQ(r[1]->total_count, 2);
+  EXPECT_STREQ(r[1]->rough_gap, "-0.3");
+  EXPECT_STREQ(r[1]->middle_gap, "0");
+  EXPECT_EQ(r[1]->middle_count, 0);
+  // Quarter turns only: for +Z and the assumed fourth quadrant a half turn
+  // about Y.
+  std::string m = r[0]->matrix;
+  EXPECT_EQ(m.substr(0, 4), "-1.0") << m;
+  EXPECT_EQ(m.substr(m.size() - 4), "-1.0") << m;
+  EXPECT_NE(kx::session().transcript.text_of("listing").find("将默认倒角在第四象限"), std::string::npos);
+}
+
+TEST_F(SheetList, TableAndRowsAgreeOnChamferTurnsAndMirrorElectrodes) {
+  configure({{"require_chamfer_quad:", "1"}, {"require_chamfer_graph:", "0"}, {"require_chamfer_site:", "0"},
+             {"chamfer_quad_x_start_site:", "86"}, {"chamfer_quad_x_end_site:", "94"}});
+  std::vector<elec_edm_record> e = {block_electrode("E1", 0, 0, 4), block_electrode("E2", 30, 0, 1),
+                                    block_electrode("E3", 60, 0, 2, {{"IS_MIRROR_ELEC", 1}}),
+                                    block_electrode("E4", 90, 0, 2)};
+  elec_edm_record *batch[] = {&e[0], &e[1], &e[2], &e[3], nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
+  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  // Rows of the table: sequence, name, X, Y, Z, chamfer quadrant, turn.
+  EXPECT_EQ(row_at(47), "1 E1 0.000 0.000 0.000 4 -");
+  EXPECT_EQ(row_at(42), "2 E2 30.000 0.000 0.000 1 转90度");
+  EXPECT_EQ(row_at(37), "3 E3 60.000 0.000 0.000 2 镜像");
+  EXPECT_EQ(row_at(32), "4 E4 90.000 0.000 0.000 2 -");
+  auto r = rows();
+  ASSERT_EQ(r.size(), 4u);
+  const char *turns[] = {"-", "转90度", "镜像", "-"};
+  const char *numbers[] = {"4", "1", "2", "2"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(kx::cp936_to_utf8(r[i]->chamfer_turn), turns[i]) << i;
+    EXPECT_STREQ(r[i]->chamfer_number, numbers[i]) << i;
+  }
+  EXPECT_EQ(kx::cp936_to_utf8(r[0]->chamfer_name), "右下");
+  EXPECT_EQ(kx::cp936_to_utf8(r[2]->mirror_mark), "碰数");
+}
+
+TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
+  configure({{"require_low_point_value:", "1"}, {"require_chamfer_graph:", "1"}, {"require_edm_z_value:", "0"}});
+  elec_edm_record e = block_electrode("E9", 10, 10, 1);
+  e.elec_dir = 3;   // burns along +X: the top view's site 101 does not fit it
+  elec_edm_record *batch[] = {&e, nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
+  // sequence, name, X, Y, depth, symbol cell "-", turn.
+  EXPECT_EQ(row_at(47), "1 E9 10.000 10.000 - - -");
+  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  edm_list_row *r = rows()[0];
+  EXPECT_STREQ(r->depth, "-");
+  EXPECT_STREQ(r->chamfer_number, "-");
+  EXPECT_STREQ(r->chamfer_name, "-");
+  EXPECT_STREQ(r->chamfer_turn, "-");
+  EXPECT_STREQ(r->body_offset_x, "0.00");
+  EXPECT_STREQ(r->fz_offset_x, "");
+  EXPECT_STREQ(r->size_text, "10x20x10");   // +X: Y, Z, X
+}
+
+TEST_F(SheetList, RowsStopAtAHundredAndAtABadElectrode) {
+  configure({});
+  elec_edm_record one = block_electrode("E", 0, 0, 1);
+  std::vector<elec_edm_record> many(120, one);
+  std::vector<elec_edm_record *> batch;
+  for (auto &e : many) batch.push_back(&e);
+  batch.push_back(nullptr);
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  ASSERT_EQ(get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 1);
+  EXPECT_EQ(rows().size(), 100u);
+  EXPECT_EQ(rows().back()->sequence, 100);
+  // A direction none of the six: reported, the rows before it stay.
+  TearDown();
+  many[2].elec_dir = 7;
+  EXPECT_EQ(get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 0);
+  EXPECT_EQ(rows().size(), 2u);
+  EXPECT_NE(messages().find("不能写入EDM清单"), std::string::npos) << messages();
+}
+
+TEST_F(SheetList, ListDecimalsBelowOneAreRefused) {
+  configure({{"list_decimal_places:", "0"}});
+  elec_edm_record e = block_electrode("E1", 0, 0, 0);
+  elec_edm_record *batch[] = {&e, nullptr};
+  EXPECT_EQ(create_edm_lis(batch, 101, view), 0);
+  EXPECT_NE(messages().find("小数位数不能小于1"), std::string::npos) << messages();
+  EXPECT_EQ(line_count(), 0);
+}
+
+}  // namespace
