@@ -24,21 +24,6 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   return 1;
 }
 
-int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
-                           int mr_layer) {
-  (void)box_min, (void)box_max, (void)drawing, (void)view_scale, (void)mr_layer;
-  return 1;
-}
-int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
-                                 int mr_layer, int group) {
-  (void)box_min, (void)box_max, (void)drawing, (void)view_scale, (void)mr_layer, (void)group;
-  return 1;
-}
-int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
-  (void)layer, (void)point;
-  *point_tag = NULL_TAG;
-  return 0;
-}
 
 
 

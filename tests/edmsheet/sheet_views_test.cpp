@@ -17,6 +17,7 @@
 #include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
@@ -559,6 +560,93 @@ TEST_F(SheetSites, SidePointOnTheOutline) {
     ASSERT_EQ(ask_elec_site_draw_points(&r, top, &on_x, &on_y), 1);
     EXPECT_EQ(on_x, c.on_x) << c.what;
     EXPECT_EQ(on_y, c.on_y) << c.what;
+  }
+}
+
+// ---- centre lines
+
+struct CenterLines : SheetViews {
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  static std::array<double, 6> ends(tag_t line) {
+    UF_CURVE_line_t d{};
+    EXPECT_EQ(UF_CURVE_ask_line_data(line, &d), 0);
+    return {d.start_point[0], d.start_point[1], d.start_point[2], d.end_point[0], d.end_point[1], d.end_point[2]};
+  }
+  int objects_on(int layer) {
+    int n = 0;
+    tag_t o = NULL_TAG;
+    while (UF_LAYER_cycle_by_layer(layer, &o) == 0 && o != NULL_TAG) ++n;
+    return n;
+  }
+};
+
+// Lines 5 sheet millimetres beyond the box through the origin, made once:
+// the next sheet finds them and the point again; a line stored end to start
+// or blanked is not one of them.
+TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
+  const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
+  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  sheet_run* run = sheet_run_state();
+  tag_t x = run->top_center_line_x, y = run->top_center_line_y, z = run->top_center_line_z;
+  ASSERT_NE(x, NULL_TAG);
+  EXPECT_EQ(ends(x), (std::array<double, 6>{-60, 0, 0, 60, 0, 0}));
+  EXPECT_EQ(ends(y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
+  EXPECT_EQ(ends(z), (std::array<double, 6>{0, 0, -40, 0, 0, 20}));
+  UF_OBJ_disp_props_t p{};
+  ASSERT_EQ(UF_OBJ_ask_display_properties(z, &p), 0);
+  EXPECT_EQ(p.layer, 4);
+  EXPECT_EQ(p.color, 155);
+  EXPECT_EQ(p.font, 3);
+  ASSERT_NE(run->sheet_origin_point, NULL_TAG);
+  int made = objects_on(4);
+  EXPECT_EQ(made, 4);
+
+  *run = sheet_run{};
+  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  EXPECT_EQ(run->top_center_line_x, x);
+  EXPECT_EQ(run->top_center_line_z, z);
+  EXPECT_EQ(objects_on(4), made);
+
+  // Reversed and blanked lines do not count; a new line stands beside them.
+  ASSERT_EQ(UF_OBJ_set_blank_status(x, UF_OBJ_BLANKED), 0);
+  UF_CURVE_line_t reversed{{0, 50, 0}, {0, -50, 0}};
+  tag_t rev = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&reversed, &rev), 0);
+  ASSERT_EQ(UF_OBJ_set_layer(rev, 4), 0);
+  ASSERT_EQ(UF_OBJ_delete_object(y), 0);
+  *run = sheet_run{};
+  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  EXPECT_NE(run->top_center_line_x, x);
+  EXPECT_NE(run->top_center_line_y, rev);
+  EXPECT_EQ(ends(run->top_center_line_y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
+  EXPECT_EQ(run->top_center_line_z, z);
+}
+
+TEST_F(CenterLines, GroupLinesThroughTheGroupsOrigin) {
+  sheet_run* run = sheet_run_state();
+  run->group_data[7].origin_point = point(10, 20, 30);
+  const double lo[3] = {0, 0, 0}, hi[3] = {40, 40, 40};
+  ASSERT_EQ(create_mr_group_center_lines(lo, hi, NULL_TAG, 1.0, 6, 7), 1);
+  EXPECT_EQ(ends(run->group_data[7].center_line_x), (std::array<double, 6>{-5, 20, 30, 45, 20, 30}));
+  EXPECT_EQ(ends(run->group_data[7].center_line_z), (std::array<double, 6>{10, 20, -5, 10, 20, 45}));
+  EXPECT_EQ(run->top_center_line_x, NULL_TAG) << "the sheet's own lines are not touched";
+}
+
+TEST_F(CenterLines, LayerPointWithinTolerance) {
+  tag_t p = point(1, 2, 3);
+  ASSERT_EQ(UF_OBJ_set_layer(p, 9), 0);
+  struct Case {
+    const char* what;
+    std::array<double, 3> at;
+    int found;
+  } cases[] = {
+      {"0.0002 off in each", {1.0002, 1.9998, 3.0002}, 1},
+      {"0.0004 off in one", {1, 2, 3.0004}, 0},
+  };
+  for (const Case& c : cases) {
+    tag_t got = 5;
+    EXPECT_EQ(ask_layer_point_disp(9, c.at.data(), &got), c.found) << c.what;
+    EXPECT_EQ(got, c.found ? p : NULL_TAG) << c.what;
   }
 }
 
