@@ -27,36 +27,6 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
 
 
 
-int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
-                          edm_dim_side *side, int dir_code) {
-  (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
-  side->flag[0] = side->flag[1] = 0;
-  return 1;
-}
-int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
-                        tag_t edm_point, edm_dim_side *side, int dir_code) {
-  (void)top_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)side, (void)dir_code;
-  return 1;
-}
-int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
-                            const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
-  (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
-  side->flag[0] = 0;
-  return 1;
-}
-int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
-                            edm_dim_side *side, int dir_code) {
-  (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
-  side->flag[0] = side->flag[1] = 0;
-  return 1;
-}
-int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
-                              const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
-  (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
-  side->flag[0] = 0;
-  return 1;
-}
-int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
 
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],

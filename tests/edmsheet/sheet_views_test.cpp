@@ -650,4 +650,173 @@ TEST_F(CenterLines, LayerPointWithinTolerance) {
   }
 }
 
+// ---- EDM-position dimensions
+
+struct EdmDims : SheetViews {
+  tag_t top = NULL_TAG;
+  const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
+  void SetUp() override {
+    SheetViews::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\ndraw_dim_arrow_type: 3\n");
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"create_mr_top_dim_j_01"}));
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    make_drawing();
+    top = import("TOP", 150, 200, 1.0);
+    sheet_run_state()->state.use_note_color = 1;
+    sheet_run_state()->state.colours.edm = 155;
+    ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  std::vector<tag_t> dimensions() {
+    std::vector<tag_t> out;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, o))
+      out.push_back(o);
+    return out;
+  }
+  static double value(tag_t dim) {
+    double v = -1;
+    EXPECT_EQ(UF_DRF_ask_dim_value(dim, &v, nullptr), 0);
+    return v;
+  }
+  static std::array<double, 2> at(tag_t dim) {
+    double o[3] = {0, 0, 0};
+    EXPECT_EQ(UF_DRF_ask_origin(dim, o), 0);
+    return {o[0], o[1]};
+  }
+  std::array<double, 2> drawn(const double model[3]) {
+    double d[2];
+    EXPECT_EQ(UF_VIEW_map_model_to_drawing(top, model, d), 0);
+    return {d[0], d[1]};
+  }
+  std::vector<int> prefs() {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    EXPECT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    std::vector<int> out(mpi, mpi + UF_DRF_NUM_INT_PREFS);
+    for (double r : mpr) out.push_back(static_cast<int>(r * 1000));
+    UF_DRF_lettering_preferences_t l;
+    EXPECT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+    out.push_back(static_cast<int>(l.general_text_frame_gap * 1000));
+    return out;
+  }
+};
+
+// The distances from the origin to the EDM point as two dimensions outside
+// the insert on the point's side (its middle counts as above and right);
+// the preferences as they were afterwards.
+TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
+  struct Case {
+    const char* what;
+    std::array<double, 3> p;
+    char right, above;
+  } cases[] = {
+      {"upper right", {20, 15, -30}, 1, 1},
+      {"lower left", {-20.5, -15.25, -30}, 0, 0},
+      {"the middle of the box", {0, 0, -30}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto before_dims = dimensions();
+    auto before = prefs();
+    tag_t p = point(c.p[0], c.p[1], c.p[2]);
+    edm_dim_side side{{9, 9}};
+    ASSERT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1) << c.what;
+    EXPECT_EQ(side.flag[0], c.right) << c.what;
+    EXPECT_EQ(side.flag[1], c.above) << c.what;
+    EXPECT_EQ(prefs(), before) << c.what;
+    auto dims = dimensions();
+    ASSERT_EQ(dims.size(), before_dims.size() + 2) << c.what;
+    tag_t h = dims[dims.size() - 2], v = dims.back();
+    EXPECT_NEAR(value(h), std::fabs(c.p[0]), 1e-9) << c.what;
+    EXPECT_NEAR(value(v), std::fabs(c.p[1]), 1e-9) << c.what;
+    auto box_lo = drawn(lo), box_hi = drawn(hi);
+    EXPECT_NEAR(at(h)[1], c.above ? box_hi[1] + 11 : box_lo[1] - 4, 1e-9) << c.what;
+    EXPECT_NEAR(at(v)[0], c.right ? box_hi[0] + 4 : box_lo[0] - 11, 1e-9) << c.what;
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    ASSERT_EQ(UF_DRF_ask_object_preferences(h, mpi, mpr, nullptr, nullptr), 0);
+    EXPECT_EQ(mpi[3], 2) << "edm_number_decimals";
+    EXPECT_EQ(mpi[29], 4) << "arrow type 3";
+    EXPECT_EQ(mpi[39], 2) << "arrow type 3";
+    UF_OBJ_disp_props_t props{};
+    ASSERT_EQ(UF_OBJ_ask_display_properties(v, &props), 0);
+    EXPECT_EQ(props.color, 155);
+  }
+  // Side tests draw nothing.
+  size_t n = dimensions().size();
+  edm_dim_side side{{9, 9}};
+  tag_t p = point(-1, 1, 0);
+  ASSERT_EQ(ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 101), 1);
+  EXPECT_EQ(side.flag[0], 0);
+  EXPECT_EQ(side.flag[1], 1);
+  EXPECT_EQ(dimensions().size(), n);
+}
+
+TEST_F(EdmDims, ShortDimensionsPutTheirTextBesideThePoint) {
+  // dH 123.45 at scale 0.1 is 12.345 long; "123.45" is 6 characters, 19.05
+  // wide: the text goes 9.525 + 4 beyond the point, away from the line.
+  tag_t small = import("TOP", 60, 60, 0.1);
+  const double big_lo[3] = {-200, -200, -30}, big_hi[3] = {200, 200, 10};
+  tag_t p = point(123.45, 150, 0);
+  edm_dim_side side{};
+  ASSERT_EQ(create_mr_top_edm_dim(small, big_lo, big_hi, p, &side, 101), 1);
+  tag_t h = dimensions()[dimensions().size() - 2];
+  double e[2];
+  const double pm[3] = {123.45, 150, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(small, pm, e), 0);
+  EXPECT_NEAR(at(h)[0], e[0] + 9.525 + 4, 1e-9);
+  EXPECT_NEAR(value(h), 123.45, 1e-9);
+}
+
+TEST_F(EdmDims, AnUnknownOrientationDrawsNothing) {
+  auto before = prefs();
+  tag_t p = point(1, 2, 3);
+  edm_dim_side side{};
+  EXPECT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 0), 0);
+  EXPECT_EQ(create_mr_front_edm_dim(top, lo, hi, nullptr, p, &side, 105), 0);
+  EXPECT_EQ(ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 700), 0);
+  EXPECT_TRUE(dimensions().empty());
+  EXPECT_EQ(prefs(), before);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"视图错误!", "视图错误!", "视图错误!"}));
+}
+
+// Several electrodes: lanes by sequence number; the last electrode of its
+// layer in lane 2 goes right; beyond 28 the lanes repeat instead of the
+// sheet stopping.
+TEST_F(EdmDims, GroupSheetLanes) {
+  auto box_lo = drawn(lo), box_hi = drawn(hi);
+  struct Case {
+    int seq, layer_count;
+    double h_y, v_x;
+  } cases[] = {
+      {1, 6, box_hi[1] + 11, box_lo[0] - 11},
+      {2, 6, box_lo[1] - 16, box_lo[0] - 21},
+      {3, 6, box_hi[1] + 21, box_hi[0] + 16},
+      {4, 6, box_lo[1] - 26, box_hi[0] + 26},
+      {6, 6, box_lo[1] - 16, box_hi[0] + 16},
+      {29, 40, box_hi[1] + 11, box_lo[0] - 11},
+  };
+  for (const Case& c : cases) {
+    elec_edm_record e{};
+    e.layer_info[1] = c.layer_count;
+    e.layer_info[2] = c.seq;
+    tag_t p = point(10, -10, 0);
+    edm_dim_side side{};
+    ASSERT_EQ(create_mr_top_dim_j(top, lo, hi, &e, p, &side, 101), 1) << c.seq;
+    auto dims = dimensions();
+    EXPECT_NEAR(at(dims[dims.size() - 2])[1], c.h_y, 1e-9) << c.seq;
+    EXPECT_NEAR(at(dims.back())[0], c.v_x, 1e-9) << c.seq;
+    EXPECT_EQ(side.flag[0], 0);
+    EXPECT_EQ(side.flag[1], 1);
+  }
+  elec_edm_record none{};
+  edm_dim_side side{};
+  size_t n = dimensions().size();
+  EXPECT_EQ(create_mr_top_dim_j(top, lo, hi, &none, point(1, 1, 0), &side, 101), 0);
+  EXPECT_EQ(dimensions().size(), n);
+  EXPECT_EQ(messages().back(), "create_mr_top_dim_j_01");
+}
+
 }  // namespace
