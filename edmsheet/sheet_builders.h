@@ -83,6 +83,17 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
    sheet from the electrode's counts (the defaults when it has none). */
 void fill_count_codebars(tag_t elec);
 
+/* The electrode-name bar code of the last imported sheet, or null. */
+tag_t sheet_elec_name_barcode(void);
+
+/* Routines of the run that the sheet import calls (the run defines them;
+   until it does, weak stand-ins let a sheet go on: 1, nothing changed). */
+/* Puts the shop system's order and drawing numbers on the current sheet;
+   0 only when the user chose to end the run. */
+int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);
+/* Sets the drafting and lettering preferences the sheet contents use. */
+void set_sheet_drf_prefs(void);
+
 /* Makes (or finds again) the sheet's model views EDM_TOP_VIEW, EDM_ISO_VIEW
    and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation
    code; 1 when all three exist, 0 after the message otherwise. */

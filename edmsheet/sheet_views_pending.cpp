@@ -5,12 +5,6 @@
 
 #include "sheet_builders.h"
 
-int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
-  (void)sheet_name, (void)mold_no, (void)part_no;
-  *drawing = NULL_TAG;
-  return 1;
-}
-void fill_count_codebars(tag_t elec) { (void)elec; }
 
 int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
                    int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],

@@ -819,4 +819,92 @@ TEST_F(EdmDims, GroupSheetLanes) {
   EXPECT_EQ(messages().back(), "create_mr_top_dim_j_01");
 }
 
+// ---- the sheet from the template
+
+struct SheetTemplate : SheetViews {
+  void SetUp() override {
+    SheetViews::SetUp();
+    for (const char* f : {"config_edm_sheet.def", "my_edm_A4_a.prt"})
+      kxtest::write_file(conf_file(f), kxtest::read_file(kxtest::source_dir() + "/conf/" + f));
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       kxtest::read_file(kxtest::source_dir() + "/conf/lang/burn_sheet_composer.txt"));
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  static std::string text_of(tag_t note) {
+    int n = 0;
+    char** lines = nullptr;
+    EXPECT_EQ(UF_DRF_ask_note_text(note, &n, &lines), 0);
+    std::string out = n > 0 ? lines[0] : "";
+    UF_free_string_array(n, lines);
+    return out;
+  }
+  tag_t note_with_attr(const char* title) {
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+      char v[FRAME_ATTR_TEXT_BUFSIZE];
+      if (read_obj_string_att(o, title, v) == 1) return o;
+    }
+    return NULL_TAG;
+  }
+};
+
+// A named sheet of the configured size with the template's frame and title
+// block, the numbers in their notes, the mould number in its bar code, the
+// part bar codes in their fields (codes beyond the fields left out) and the
+// template's coordinate system gone; listed for the page notes.
+TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
+  sheet_run* run = sheet_run_state();
+  std::strcpy(run->part_barcodes[0], "P-1");
+  std::strcpy(run->part_barcodes[1], "P-2");
+  std::strcpy(run->part_barcodes[2], "P-3");
+  std::strcpy(run->part_barcodes[3], "P-4");
+  run->part_barcode_count = 4;
+  std::strcpy(run->switches.client, "ACME");
+  tag_t taken = point(0, 0, 0);
+  ASSERT_EQ(UF_OBJ_set_name(taken, "ZZZZZZZZZZ1"), 0);
+  tag_t drawing = NULL_TAG;
+  ASSERT_EQ(import_dra("E001_K1", "m-2024", "MR-7", &drawing), 1);
+  ASSERT_NE(drawing, NULL_TAG);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  ASSERT_EQ(UF_OBJ_ask_name(drawing, name), 0);
+  EXPECT_STREQ(name, "E001_K1");
+  UF_DRAW_info_t info{};
+  ASSERT_EQ(UF_DRAW_ask_drawing_info(drawing, &info), 0);
+  EXPECT_EQ(info.size.custom_size.width, 297);
+  EXPECT_EQ(info.size.custom_size.height, 210);
+  ASSERT_EQ(run->sheet_list_count, 1);
+  EXPECT_EQ(run->sheet_list[0], drawing);
+
+  tag_t mold = note_with_attr("SHEET_NOTE_M_NO"), mr = note_with_attr("SHEET_NOTE_MR_NO");
+  ASSERT_NE(mold, NULL_TAG);
+  EXPECT_EQ(text_of(mold), "m-2024");
+  EXPECT_EQ(text_of(mr), "MR-7");
+  std::vector<std::string> barcodes;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+    std::string t = text_of(o);
+    if (t.size() > 2 && t.front() == '*' && t.back() == '*') barcodes.push_back(t);
+  }
+  std::sort(barcodes.begin(), barcodes.end());
+  EXPECT_EQ(barcodes, (std::vector<std::string>{"*M-2024*", "*P-1*", "*P-2*", "*P-3*"}));
+  EXPECT_EQ(note_with_attr("PART_CODE_BAR_WORD"), NULL_TAG) << "every field was filled";
+  EXPECT_EQ(note_with_attr("M_NAME_CODEBAR"), NULL_TAG) << "roles are taken off";
+  EXPECT_NE(sheet_elec_name_barcode(), NULL_TAG);
+  int csys_count = 0;
+  for (tag_t c = UF_OBJ_cycle_objs_in_part(part, UF_coordinate_system_type, NULL_TAG); c != NULL_TAG;
+       c = UF_OBJ_cycle_objs_in_part(part, UF_coordinate_system_type, c))
+    ++csys_count;
+  EXPECT_EQ(csys_count, 0);
+}
+
+TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
+  tag_t drawing = 7;
+  EXPECT_EQ(import_dra(std::string(384, 'A').c_str(), "M", "P", &drawing), 0);
+  EXPECT_EQ(drawing, NULL_TAG);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("383"), std::string::npos);
+  EXPECT_EQ(sheet_run_state()->sheet_list_count, 0);
+  ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &drawing), 1) << "383 bytes fit";
+}
+
 }  // namespace
