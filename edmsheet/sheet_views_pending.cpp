@@ -6,17 +6,6 @@
 #include "sheet_builders.h"
 
 
-int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
-                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
-                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
-                   tag_t edm_iso_view, int dir_code, int group) {
-  (void)drawing, (void)mr_layers, (void)elec_switch, (void)batch, (void)view_set;
-  (void)edm_top_view, (void)edm_iso_view, (void)dir_code, (void)group;
-  *top_view = *front_view = NULL_TAG;
-  std::memcpy(view_min, mr_min, 3 * sizeof(double));
-  std::memcpy(view_max, mr_max, 3 * sizeof(double));
-  return 1;
-}
 
 
 

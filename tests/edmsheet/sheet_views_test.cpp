@@ -907,4 +907,117 @@ TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
   ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &drawing), 1) << "383 bytes fit";
 }
 
+// ---- the insert views
+
+struct InsertViews : SheetTemplate {
+  tag_t insert = NULL_TAG, edm_top = NULL_TAG, edm_iso = NULL_TAG, elec_top = NULL_TAG;
+  kxfix::Electrode elec;
+  elec_edm_record rec{};
+  int dir_code = 0;
+  void SetUp() override {
+    SheetTemplate::SetUp();
+    kxfix::InsertSpec spec;
+    spec.layer = 2;
+    insert = kxfix::mould_insert(spec);
+    kxfix::ElectrodeSpec es;
+    es.x = 30, es.y = 30, es.layer = 5;
+    elec = kxfix::electrode(es);
+    rec.elec_tag = elec.body;
+    ASSERT_EQ(MY_obj_box(elec.body, rec.elec_box_min, rec.elec_box_max), 1);
+    rec.elec_point[0] = 35, rec.elec_point[1] = 34, rec.elec_point[2] = 0;
+    rec.layer_info[0] = 5, rec.layer_info[1] = 1, rec.layer_info[2] = 1;
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    tag_t wcs = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
+    ASSERT_EQ(create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
+    sheet_run_state()->values.mr_layers[0] = 2;
+  }
+  std::vector<tag_t> shown_in(tag_t view) {
+    std::vector<tag_t> out;
+    tag_t o = NULL_TAG;
+    while (UF_VIEW_cycle_objects(view, UF_VIEW_VISIBLE_OBJECTS, &o) == 0 && o != NULL_TAG) out.push_back(o);
+    return out;
+  }
+  static bool has(const std::vector<tag_t>& v, tag_t t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+};
+
+// Top and front views at s = min(bound_x / W, (bound_y - gap) / (D + H)),
+// stacked top over front (projection type 1) from the frame's upper edge,
+// the iso view in its own frame; the centre lines made; foreign objects of
+// the electrode layer erased, the EDM point kept.
+TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
+  tag_t stray = kxfix::block(60, 60, 0, 2, 2, 2);
+  ASSERT_EQ(UF_OBJ_set_layer(stray, 5), 0);
+  tag_t edm_point = point(35, 34, 0), near_point = point(35.01, 34, 0);
+  ASSERT_EQ(UF_OBJ_set_layer(edm_point, 5), 0);
+  ASSERT_EQ(UF_OBJ_set_layer(near_point, 5), 0);
+  tag_t drawing = NULL_TAG;
+  ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
+  elec_edm_record* batch[2] = {&rec, nullptr};
+  const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
+  tag_t top = NULL_TAG, front = NULL_TAG;
+  double vmin[3], vmax[3];
+  ASSERT_EQ(import_mr_view(drawing, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+                           mr_max, edm_top, edm_iso, dir_code, 0),
+            1);
+  ASSERT_NE(top, NULL_TAG);
+  ASSERT_NE(front, NULL_TAG);
+  EXPECT_EQ(std::vector<double>(vmin, vmin + 3), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(std::vector<double>(vmax, vmax + 3), (std::vector<double>{100, 80, 40}));
+  const double s = std::min(100.0 / 100, (130.0 - 12) / (80 + 40));
+  double scale = 0;
+  ASSERT_EQ(UF_DRAW_ask_view_scale(top, &scale), 0);
+  EXPECT_NEAR(scale, s, 1e-9);
+  ASSERT_EQ(UF_DRAW_ask_view_scale(front, &scale), 0);
+  EXPECT_NEAR(scale, s, 1e-9);
+  // The insert box's centre stands at the configured places.
+  const double centre[3] = {50, 40, 20};
+  double at[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, centre, at), 0);
+  EXPECT_NEAR(at[0], 65, 0.01);
+  EXPECT_NEAR(at[1], 185 - s * 80 / 2, 0.01);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, centre, at), 0);
+  EXPECT_NEAR(at[0], 65, 0.01);
+  EXPECT_NEAR(at[1], 185 - s * 80 - 12 - s * 40 / 2, 0.01);
+  // The front view looks along -Y: the insert's top (z 40) above its bottom.
+  const double bottom[3] = {50, 40, 0}, top_face[3] = {50, 40, 40};
+  double b[2], t[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, bottom, b), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, top_face, t), 0);
+  EXPECT_NEAR(t[1] - b[1], 40 * s, 1e-6);
+
+  sheet_run* run = sheet_run_state();
+  ASSERT_NE(run->top_center_line_x, NULL_TAG);
+  std::vector<tag_t> shown = shown_in(top);
+  EXPECT_TRUE(has(shown, insert));
+  EXPECT_TRUE(has(shown, elec.body));
+  EXPECT_TRUE(has(shown, edm_point));
+  EXPECT_TRUE(has(shown, run->top_center_line_y));
+  EXPECT_FALSE(has(shown, stray));
+  EXPECT_FALSE(has(shown, near_point)) << "0.01 off the EDM point";
+}
+
+TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
+  tag_t drawing = NULL_TAG;
+  ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
+  elec_edm_record* batch[2] = {&rec, nullptr};
+  const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
+  tag_t top = 5, front = 5;
+  double vmin[3], vmax[3];
+  clear_shown();
+  EXPECT_EQ(import_mr_view(drawing, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+                           mr_max, edm_top, edm_iso, 0, 0),
+            0);
+  EXPECT_EQ(import_mr_view(NULL_TAG, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5,
+                           mr_min, mr_max, edm_top, edm_iso, 101, 0),
+            0);
+  EXPECT_EQ(top, NULL_TAG);
+  int n = 0;
+  tag_t* views = nullptr;
+  ASSERT_EQ(UF_DRAW_ask_views(drawing, &n, &views), 0);
+  UF_free(views);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"视图错误!", "import_mr_view draw_tag is unll,err!"}));
+}
+
 }  // namespace
