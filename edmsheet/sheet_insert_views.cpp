@@ -384,10 +384,14 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   // Layers: the insert's and the electrodes' shown, the others not.
   bool walk_inserts = false;
   std::vector<int> layers = insert_layers(inserts, mr_layers, &walk_inserts);
+  int work_layer = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&work_layer));
   UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
-  for (int layer : layers) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
+  std::vector<int> shown = layers;
   if (elec_switch)
-    for (int i = 0; i < n; ++i) UF_CALL(UF_LAYER_set_status(batch[i]->layer_info[0], UF_LAYER_ACTIVE_LAYER));
+    for (int i = 0; i < n; ++i) shown.push_back(batch[i]->layer_info[0]);
+  for (int layer : shown)   // the work layer is shown already
+    if (layer != work_layer) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
 
   // Objects of the walked layers that the views do not show.
   std::vector<tag_t> erase;
