@@ -401,9 +401,14 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
       rules.elecs.push_back(batch[i]);
     }
     rules.keep.insert(rules.keep.end(), inserts.begin(), inserts.end());
+    // The insert solids the run boxed stay too, also when the inserts were
+    // given by layers that an electrode layer shares.
+    rules.keep.insert(rules.keep.end(), run->mr_solids, run->mr_solids + std::min(run->mr_solid_count, SHEET_MR_SOLID_MAX));
     rules.keep.push_back(run->top_center_line_x);
     rules.keep.push_back(run->top_center_line_y);
     rules.keep.push_back(run->top_center_line_z);
+    // The sheet origin anchors the ordinates: it stays shown.
+    rules.keep.push_back(run->sheet_origin_point);
     rules.show_reference_lines = v.show_reference_lines;
     std::vector<int> walked;
     if (walk_inserts) walked = layers;

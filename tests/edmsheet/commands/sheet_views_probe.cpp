@@ -2,7 +2,8 @@
 // marked IS_MR) and each other visible solid as its electrode, made by the
 // sheet's view and dimension builders in the run's order: the model views,
 // the sheet from the template, the insert views with their centre lines, the
-// EDM points and the position dimensions of the first electrode. What the
+// EDM points, the position dimensions of the first electrode and the front
+// view's height ordinates. What the
 // builders hand back goes to the listing window. For the scenarios of the
 // builders until the run drives them itself.
 #include <cstdio>
@@ -81,6 +82,9 @@ int probe(void) {
   UF_CSYS_ask_wcs(&wcs);
   get_wcs_math_csys_dat(wcs, &run->sheet_math);
   run->values.mr_layers[0] = layer_of(insert);
+  // The insert as the run boxes it (the sample keeps it on the electrodes' layer).
+  run->mr_solids[0] = insert;
+  run->mr_solid_count = 1;
   run->state.use_note_color = 1;
   init_sheet_note_colours(&run->state.colours);
   read_config_edm_descr(&run->spark_defaults);
@@ -110,6 +114,12 @@ int probe(void) {
   if (!create_mr_top_edm_dim(top, mr_min, mr_max, points[0], &side, dir_code)) return 0;
   edm_dim_side front_side{};
   if (!create_mr_front_edm_dim(front, mr_min, mr_max, batch[0], points[0], &front_side, dir_code)) return 0;
+  mr_box_edges front_edges;
+  if (!ask_mr_layer_box_edges_front(run->values.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &run->sheet_math))
+    return 0;
+  if (!create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
+                           recs[0].elec_dir))
+    return 0;
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
                 dir_code, side.flag[0], side.flag[1], front_side.flag[0], recs[0].elec_point[0], recs[0].elec_point[1],
