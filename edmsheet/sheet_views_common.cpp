@@ -15,8 +15,8 @@ sheet_prefs_guard::sheet_prefs_guard() {
 }
 
 sheet_prefs_guard::~sheet_prefs_guard() {
-  if (have_prefs) UF_DRF_set_preferences(mpi, mpr, radius, diameter);
-  if (have_lettering) UF_DRF_set_lettering_preferences(&lettering);
+  if (have_prefs) UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+  if (have_lettering) UF_CALL(UF_DRF_set_lettering_preferences(&lettering));
 }
 
 void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {

@@ -93,7 +93,10 @@ int probe(void) {
   int dir_code = 0;
   if (!create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code)) return 0;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(elecs[0], name);
+  if (UF_OBJ_ask_name(elecs[0], name) != 0) {
+    say("sheet_views_probe: the electrode's name cannot be asked\n");
+    return 0;
+  }
   tag_t drawing = NULL_TAG;
   if (!import_dra(name, "M-01", "INSERT", &drawing)) return 0;
   tag_t top = NULL_TAG, front = NULL_TAG;
