@@ -171,6 +171,14 @@ tag_t title_note(const char *text, const double at[2], double size, double aspec
   return note;
 }
 
+/* The note attribute later steps find the numbers by; a failure is told in
+   the listing window, as those steps will not find the note. */
+void mark_note(tag_t note, const char *title, const char *value) {
+  if (set_obj_string_att(note, title, value)) return;
+  std::string line = std::string("import_dra: ") + title + " cannot be set on its note\n";
+  MY_write_listing_window(line.c_str());
+}
+
 void write_title_notes(const title_settings &t, const char *mold_no, const char *part_no) {
   const sheet_run *run = sheet_run_state();
   sheet_prefs_guard saved;
@@ -183,10 +191,10 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
   std::snprintf(date, sizeof date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   sheet_colour_if_wanted(title_note(date, t.time, 3.175, 0.7, 0, true, 0, saved.lettering), colour);
   tag_t mold = title_note(mold_no, t.mold_no, t.mold_no_size, 0.8, 0, false, 0, saved.lettering);
-  if (mold != NULL_TAG) set_obj_string_att(mold, "SHEET_NOTE_M_NO", mold_no);
+  if (mold != NULL_TAG) mark_note(mold, "SHEET_NOTE_M_NO", mold_no);
   sheet_colour_if_wanted(mold, colour);
   tag_t part = title_note(part_no, t.part_no, t.part_no_size, 0.8, 0, false, 0, saved.lettering);
-  if (part != NULL_TAG) set_obj_string_att(part, "SHEET_NOTE_MR_NO", part_no);
+  if (part != NULL_TAG) mark_note(part, "SHEET_NOTE_MR_NO", part_no);
   sheet_colour_if_wanted(part, colour);
   sheet_colour_if_wanted(title_note(run->switches.part_type, t.part_type, t.part_type_size, 1.0, 0, false, 0,
                                     saved.lettering),

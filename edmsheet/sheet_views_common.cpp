@@ -10,8 +10,8 @@
 #include "uf_view.h"
 
 sheet_prefs_guard::sheet_prefs_guard() {
-  have_prefs = UF_DRF_ask_preferences(mpi, mpr, radius, diameter) == 0;
-  have_lettering = UF_DRF_ask_lettering_preferences(&lettering) == 0;
+  have_prefs = UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0;
+  have_lettering = UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0;
 }
 
 sheet_prefs_guard::~sheet_prefs_guard() {

@@ -39,7 +39,4 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   (void)front_view, (void)view_min, (void)view_max, (void)elec, (void)side, (void)site_code;
   return 1;
 }
-void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
-  (void)front_view, (void)mr_min, (void)mr_max, (void)group;
-}
 

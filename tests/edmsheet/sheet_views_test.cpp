@@ -862,18 +862,18 @@ TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
   std::strcpy(run->switches.client, "ACME");
   tag_t taken = point(0, 0, 0);
   ASSERT_EQ(UF_OBJ_set_name(taken, "ZZZZZZZZZZ1"), 0);
-  tag_t drawing = NULL_TAG;
-  ASSERT_EQ(import_dra("E001_K1", "m-2024", "MR-7", &drawing), 1);
-  ASSERT_NE(drawing, NULL_TAG);
+  tag_t sheet = NULL_TAG;
+  ASSERT_EQ(import_dra("E001_K1", "m-2024", "MR-7", &sheet), 1);
+  ASSERT_NE(sheet, NULL_TAG);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  ASSERT_EQ(UF_OBJ_ask_name(drawing, name), 0);
+  ASSERT_EQ(UF_OBJ_ask_name(sheet, name), 0);
   EXPECT_STREQ(name, "E001_K1");
   UF_DRAW_info_t info{};
-  ASSERT_EQ(UF_DRAW_ask_drawing_info(drawing, &info), 0);
+  ASSERT_EQ(UF_DRAW_ask_drawing_info(sheet, &info), 0);
   EXPECT_EQ(info.size.custom_size.width, 297);
   EXPECT_EQ(info.size.custom_size.height, 210);
   ASSERT_EQ(run->sheet_list_count, 1);
-  EXPECT_EQ(run->sheet_list[0], drawing);
+  EXPECT_EQ(run->sheet_list[0], sheet);
 
   tag_t mold = note_with_attr("SHEET_NOTE_M_NO"), mr = note_with_attr("SHEET_NOTE_MR_NO");
   ASSERT_NE(mold, NULL_TAG);
@@ -898,13 +898,13 @@ TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
 }
 
 TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
-  tag_t drawing = 7;
-  EXPECT_EQ(import_dra(std::string(384, 'A').c_str(), "M", "P", &drawing), 0);
-  EXPECT_EQ(drawing, NULL_TAG);
+  tag_t sheet = 7;
+  EXPECT_EQ(import_dra(std::string(384, 'A').c_str(), "M", "P", &sheet), 0);
+  EXPECT_EQ(sheet, NULL_TAG);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_NE(messages()[0].find("383"), std::string::npos);
   EXPECT_EQ(sheet_run_state()->sheet_list_count, 0);
-  ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &drawing), 1) << "383 bytes fit";
+  ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &sheet), 1) << "383 bytes fit";
 }
 
 // ---- the insert views
@@ -951,7 +951,6 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   tag_t edm_point = point(35, 34, 0), near_point = point(35.01, 34, 0);
   ASSERT_EQ(UF_OBJ_set_layer(edm_point, 5), 0);
   ASSERT_EQ(UF_OBJ_set_layer(near_point, 5), 0);
-  tag_t drawing = NULL_TAG;
   ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
   elec_edm_record* batch[2] = {&rec, nullptr};
   const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
@@ -998,7 +997,6 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
 }
 
 TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
-  tag_t drawing = NULL_TAG;
   ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
   elec_edm_record* batch[2] = {&rec, nullptr};
   const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
@@ -1018,6 +1016,84 @@ TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
   UF_free(views);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(messages(), (std::vector<std::string>{"视图错误!", "import_mr_view draw_tag is unll,err!"}));
+}
+
+// ---- lifter slope angles
+
+struct SlopeAngles : EdmDims {
+  tag_t front = NULL_TAG, insert = NULL_TAG;
+  xd_slope_plane slope{};
+  void SetUp() override {
+    EdmDims::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nxd_angle_dim_decimals: 2\n"
+                       "require_xd_angle_dim_remove_tail_zero: 0\nxd_angle_dim_to_edge_dist: 5\n");
+    front = import("FRONT", 150, 60, 1.0);
+    insert = kxfix::block(-50, -40, -30, 100, 80, 40);
+    sheet_run* run = sheet_run_state();
+    run->mr_solids[0] = insert;
+    run->mr_solid_count = 1;
+    run->slope_planes = &slope;
+    slope.solid = insert;
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+};
+
+// A chamfered top edge seen edge-on in the front view: one angle between the
+// origin's horizontal line and the slope's edge; a face whose normal runs
+// along the view's X axis (a vertical face) is dimensioned without a
+// division by zero; the preferences as they were.
+TEST_F(SlopeAngles, OneAngleOnTheSlopeSeenEdgeOn) {
+  auto [edge, mod] = std::pair<tag_t, int>{NULL_TAG, 0};
+  for (tag_t e : kxfix::edges_of(insert)) {
+    double a[3], b[3];
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_edge_verts(e, a, b, &n), 0);
+    if (a[0] == 50 && b[0] == 50 && a[2] == 10 && b[2] == 10) edge = e;
+  }
+  ASSERT_NE(edge, NULL_TAG);
+  uf_list_p_t list = nullptr;
+  ASSERT_EQ(UF_MODL_create_list(&list), 0);
+  ASSERT_EQ(UF_MODL_put_list_item(list, edge), 0);
+  char o1[] = "10", o2[] = "20", theta[] = "0";
+  tag_t feature = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_chamfer(2, o1, o2, theta, list, &feature), 0);
+  UF_MODL_delete_list(&list);
+  slope.face = NULL_TAG;
+  for (tag_t f : kxfix::faces_of(insert)) {
+    double p[3], n[3];
+    if (MY_ask_face_mid_point_normal(f, p, n) == 1 && std::fabs(n[0]) > 0.1 && std::fabs(n[2]) > 0.1) {
+      slope.face = f;
+      std::copy(n, n + 3, slope.normal);
+    }
+  }
+  ASSERT_NE(slope.face, NULL_TAG);
+  auto before = prefs();
+  size_t n = dimensions().size();
+  create_xd_angle_dim(front, lo, hi, 0);
+  ASSERT_EQ(dimensions().size(), n + 1);
+  // The chamfer's 10 by 20: the slope's angle with the horizontal, or its
+  // supplement on the side the text stands.
+  double v = value(dimensions().back());
+  double acute = std::min(v, 180 - v);
+  EXPECT_TRUE(std::fabs(acute - 26.565) < 0.01 || std::fabs(acute - 63.435) < 0.01) << v;
+  EXPECT_EQ(prefs(), before);
+
+  // The side face at x max: its normal is the view's X axis.
+  slope.face = kxfix::face_facing(insert, 1, 0, 0);
+  slope.normal[0] = 1, slope.normal[1] = 0, slope.normal[2] = 0;
+  create_xd_angle_dim(front, lo, hi, 0);
+  ASSERT_EQ(dimensions().size(), n + 2);
+  EXPECT_NEAR(value(dimensions().back()), 90, 0.01);
+  double at[3];
+  ASSERT_EQ(UF_DRF_ask_origin(dimensions().back(), at), 0);
+  EXPECT_TRUE(std::isfinite(at[0]) && std::isfinite(at[1]));
+
+  // A face seen at a slant (normal along the view direction) gets nothing.
+  slope.face = kxfix::face_facing(insert, 0, -1, 0);
+  slope.normal[0] = 0, slope.normal[1] = -1, slope.normal[2] = 0;
+  create_xd_angle_dim(front, lo, hi, 0);
+  EXPECT_EQ(dimensions().size(), n + 2);
 }
 
 }  // namespace
