@@ -7,6 +7,8 @@
 #include "sheet_builders.h"
 #include "uf_drf.h"
 
+#include <string>
+
 /* Keeps the drafting and lettering preferences as they are when made and
    sets them back when it goes, so that every return of a builder restores
    them (drafting first, then lettering). */
@@ -32,5 +34,11 @@ void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]);
 
 /* Colours the object with the colour when the dialog's note colours are on. */
 void sheet_colour_if_wanted(tag_t object, int colour);
+
+/* The note beside the electrode-top height: "h+c=t" with the clamp bottom
+   height c, or with the electrode's CLAMP_GENERAL_TYPE (a leading height,
+   an optional "_", a name) "name h+c=t", or the name alone when the type
+   gives no height. Numbers with up to three decimals, no trailing zeros. */
+std::string elec_top_height_note(double height, const char *clamp_type, double clamp_bottom_height);
 
 #endif

@@ -34,9 +34,4 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
   (void)elec, (void)site_code;
   return 1;
 }
-int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
-                               const elec_edm_record *elec, edm_dim_side *side, int site_code) {
-  (void)front_view, (void)view_min, (void)view_max, (void)elec, (void)side, (void)site_code;
-  return 1;
-}
 

@@ -12,6 +12,7 @@
 #include "sheet_builders.h"
 #include "sheet_library.h"
 #include "sheet_run.h"
+#include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -1094,6 +1095,35 @@ TEST_F(SlopeAngles, OneAngleOnTheSlopeSeenEdgeOn) {
   slope.normal[0] = 0, slope.normal[1] = -1, slope.normal[2] = 0;
   create_xd_angle_dim(front, lo, hi, 0);
   EXPECT_EQ(dimensions().size(), n + 2);
+}
+
+// ---- electrode-top height note
+
+TEST(SheetHeightNote, AddsTheClampHeight) {
+  struct Case {
+    const char* what;
+    double h;
+    const char* type;
+    double clamp_bottom;
+    const char* note;
+  } cases[] = {
+      {"no clamp type: the configured bottom height", 40, nullptr, 30, "40+30=70"},
+      {"height and name", 40, "25.5_VISE", 30, "VISE 40+25.5=65.5"},
+      {"height and name without underscore", 12.125, "8VISE", 30, "VISE 12.125+8=20.125"},
+      {"a name alone", 40, "VISE", 30, "VISE"},
+      {"three decimals, no trailing zeros", 40.1004, nullptr, 30.5, "40.1+30.5=70.6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(elec_top_height_note(c.h, c.type, c.clamp_bottom), c.note) << c.what;
+}
+
+TEST_F(EdmDims, HeightOfAnElectrodeAlongAnotherAxisIsNotDrawn) {
+  elec_edm_record e{};
+  e.elec_dir = 3;   // burns along -X: no height on a sheet seen from +Z
+  edm_dim_side side{{7, 7}};
+  size_t n = dimensions().size();
+  EXPECT_EQ(create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
+  EXPECT_EQ(dimensions().size(), n);
+  EXPECT_EQ(side.flag[0], 7);
 }
 
 }  // namespace
