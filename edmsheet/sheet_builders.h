@@ -225,6 +225,25 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
    front view; draws at most one angle. */
 void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group);
 
+/* ---- Check ordinates of the electrode views (called by the electrode
+   view builders) ------------------------------------------------------- */
+
+/* Ordinates of the EDM point on the electrode's top view, on a side view
+   below it (front) or to its right (right); edm_point is the point object
+   at the record's EDM point. 1 when done, 0 on failure. */
+int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec);
+int create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec);
+int create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec);
+/* Two dimensions between the electrode box and its body box on the top
+   view (edge tables of both, sheet-frame edition _csys). 1, or 0 when
+   "draw_dim_arrow_type:" cannot be read. */
+int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
+                                const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
+                                const mr_box_edges *body_edges, int shift);
+int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
+                                     const double box_min[3], const double box_max[3], elec_edm_record elec,
+                                     const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift);
+
 /* ---- Site quadrants (sheet_quadrants.cpp) -------------------------------- */
 
 /* One electrode site of a sheet: the electrode, its EDM point (side point
