@@ -19,13 +19,6 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   (void)side, (void)elec_count, (void)batch, (void)site_code;
   return 1;
 }
-int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
-                                      edm_dim_side *side, tag_t edm_point, int dir_code,
-                                      const elec_edm_record *elec, int site_code) {
-  (void)front_view, (void)view_min, (void)view_max, (void)side, (void)edm_point, (void)dir_code;
-  (void)elec, (void)site_code;
-  return 1;
-}
 
 
 int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {

@@ -3,7 +3,7 @@
 // sheet's view and dimension builders in the run's order: the model views,
 // the sheet from the template, the insert views with their centre lines, the
 // EDM points, the position dimensions of the first electrode and the front
-// view's height ordinates. What the
+// view's height ordinates of the insert and of the electrode. What the
 // builders hand back goes to the listing window. For the scenarios of the
 // builders until the run drives them itself.
 #include <cstdio>
@@ -122,6 +122,9 @@ int probe(void) {
     return 0;
   if (!create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
                            recs[0].elec_dir))
+    return 0;
+  if (!create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
+                                         dir_code))
     return 0;
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
