@@ -257,6 +257,26 @@ TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
   EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
 }
 
+// The fall-back fit leaves the view at the area's centre with exactly the
+// caller's border and scale, whatever the body's size.
+TEST_F(ModelViews, FitPutsTheViewInTheMiddleOfTheArea) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  make_drawing();
+  tag_t view = import("TOP", 40, 40, 3.0);
+  kxfix::block(0, 0, 0, 500, 300, 20);
+  const double lo[3] = {0, 0, 0}, hi[3] = {500, 300, 20};
+  ASSERT_EQ(fit_view_to_solid_box(drawing, view, 0.25, 120, 80, lo, hi, 297, 210), 1);
+  double ref[2], rect[4], scale = 0;
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref), 0);
+  EXPECT_NEAR(ref[0], 148.5, 1e-9);
+  EXPECT_NEAR(ref[1], 105, 1e-9);
+  ASSERT_EQ(UF_DRAW_ask_view_scale(view, &scale), 0);
+  EXPECT_EQ(scale, 0.25);
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, rect), 0);
+  EXPECT_NEAR(rect[2] - rect[0], 120, 1e-9);
+  EXPECT_NEAR(rect[3] - rect[1], 80, 1e-9);
+}
+
 // ---- edge finders
 
 using Ends = std::array<double, 6>;
