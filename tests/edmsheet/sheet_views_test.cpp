@@ -1146,4 +1146,82 @@ TEST_F(EdmDims, HeightOfAnElectrodeAlongAnotherAxisIsNotDrawn) {
   EXPECT_EQ(side.flag[0], 7);
 }
 
+// ---- front-view height ordinates
+
+struct FrontOrdinates : SheetViews {
+  tag_t front = NULL_TAG, insert = NULL_TAG;
+  double lo[3] = {-50, -40, -3}, hi[3] = {50, 40, 37};
+  void SetUp() override {
+    SheetViews::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\nmr_front_view_ori_dim_y_0: 1\n"
+                       "mr_front_view_ori_dim_y_edm: 1\nmr_front_view_ori_dim_y_min: 1\n"
+                       "mr_front_view_ori_dim_y_max: 1\nrequire_edm_ord_same_disp_edm: 0\n");
+    kx::session().config.release = "NX V12.0.2.9";
+    kx::session().config.install_dir = kxtest::build_dir() + "/install";
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    make_drawing();
+    front = import("FRONT", 150, 100, 1.0);
+    insert = kxfix::block(lo[0], lo[1], lo[2], 100, 80, 40);
+    ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  std::vector<tag_t> ordinates() {
+    std::vector<tag_t> out;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, o)) {
+      double v = 0, a = 0, d = 0;
+      if (UF_DRF_ask_ord_dogleg(o, &a, &d) == 0 && UF_DRF_ask_dim_value(o, &v, nullptr) == 0) out.push_back(o);
+    }
+    return out;
+  }
+};
+
+// The insert's bottom 3 below the origin: its text moves 3.5 below the zero
+// text with a dogleg when the EDM point is not above the origin, and stays
+// when it is; the top (37) is not near the zero and stays; both finished
+// with the end offset 2.5; the zeros on both margins.
+TEST_F(FrontOrdinates, TextsNearTheZeroMoveClearOfIt) {
+  mr_box_edges edges;
+  const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  double o[2];
+  const double origin[3] = {0, 0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, origin, o), 0);
+  struct Case {
+    const char* what;
+    double edm_z;
+    bool bottom_moved;
+  } cases[] = {{"EDM point below the origin", -1, true}, {"EDM point above it", 5, false}};
+  for (const Case& c : cases) {
+    size_t before = ordinates().size();
+    tag_t edm = point(0, 0, c.edm_z);
+    edm_dim_side side{{0, 0}};
+    ASSERT_EQ(create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, edm, 1), 1) << c.what;
+    auto ords = ordinates();
+    ASSERT_EQ(ords.size(), before + 4) << c.what << ": two zeros, the bottom and the top";
+    std::vector<double> values;
+    for (size_t i = before; i < ords.size(); ++i) {
+      double v = 0;
+      UF_DRF_ask_dim_value(ords[i], &v, nullptr);
+      values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<double>{0, 0, 3, 37})) << c.what;
+    double at[3], angle = 0, offset = 0;
+    ASSERT_EQ(UF_DRF_ask_origin(ords[before + 2], at), 0);
+    ASSERT_EQ(UF_DRF_ask_ord_dogleg(ords[before + 2], &angle, &offset), 0);
+    if (c.bottom_moved) {
+      EXPECT_NEAR(at[1], o[1] - 3.5, 1e-9) << c.what;
+      EXPECT_EQ(angle, 60) << c.what;
+    } else {
+      EXPECT_NEAR(at[1], o[1] - 3, 1e-9) << c.what;
+      EXPECT_EQ(angle, 0) << c.what;
+    }
+    EXPECT_EQ(offset, 2.5) << c.what;
+    ASSERT_EQ(UF_DRF_ask_ord_dogleg(ords[before + 3], &angle, &offset), 0);
+    EXPECT_EQ(angle, 0) << c.what;
+    EXPECT_EQ(offset, 2.5) << c.what;
+  }
+}
+
 }  // namespace
