@@ -14,7 +14,6 @@
 
 #include "geomlib.h"
 #include "sheet_library.h"
-#include "sheet_run.h"
 
 /* Electrodes on one sheet: the run never batches more than the dialog's
    per-sheet value, which the dialog keeps below this. */
@@ -24,15 +23,44 @@
 
 /* ---- Records shared by the run and the builders ------------------------ */
 
-/* The run's records the builders share with it (sheet_run.h): mr_box_edges
-   (16 outline edges of a view, layout in geomlib.h), edm_dim_side (flag[0]:
-   top view, the vertical dimension stands right of the view; front view, the
-   right side is taken; flag[1]: top view, the horizontal dimension stands
-   above; front view, the sheet has several electrodes), mr_compute_rate_points
-   (anchors at the centres of the insert box's faces: X-min, X-max, Y-min,
-   Y-max, Z-min, Z-max), mr_dim_face (a face marked for dimensions with its
-   box, normal and edges) and xd_slope_plane (a lifter slope face of an
-   insert solid with its normal). */
+/* The straight edges at the four sides of the insert box as one view sees
+   them (16 slots; layout in geomlib.h, view_edge_extremes). */
+typedef view_edge_extremes mr_box_edges;
+
+/* Which side of an insert view the position dimensions took. Top view:
+   flag[0] 1 = the vertical dimension stands right of the view, flag[1] 1 =
+   the horizontal one stands above it. Front view: flag[0] 1 = the right side
+   is taken, flag[1] 1 = the sheet has more than one electrode. */
+typedef struct edm_dim_side {
+  char flag[2];
+} edm_dim_side;
+
+/* Fallback anchors at the centres of the insert box's faces, for the
+   ordinates of a side with no straight outline edge: X-min, X-max, Y-min,
+   Y-max, Z-min, Z-max; null where no point was needed. */
+typedef struct mr_compute_rate_points {
+  tag_t point[6];
+} mr_compute_rate_points;
+
+/* One face of the insert marked for dimensions: its box in model
+   coordinates, its unit normal, the straight edges at its sides, and the
+   next record (one chain per group, freed by the run). */
+typedef struct mr_dim_face {
+  tag_t face;
+  double box_min[3], box_max[3];
+  double normal[3];
+  mr_box_edges edges;
+  struct mr_dim_face *next;
+} mr_dim_face;
+
+/* One lifter slope of the run: the insert solid, its slope face and the
+   face's unit normal; chained in the run's slope list. */
+typedef struct xd_slope_plane {
+  tag_t solid;
+  tag_t face;
+  double normal[3];
+  struct xd_slope_plane *next;
+} xd_slope_plane;
 
 /* One model view of the display part: its name, tag and orientation (rows
    X, Y, Z of the view in absolute coordinates). */

@@ -6,6 +6,7 @@
 #define KX_SHEET_RUN_H
 
 #include "geomlib.h"
+#include "sheet_builders.h"
 #include "sheet_dialog_state.h"
 #include "sheet_library.h"
 #include "uf_styler.h"
@@ -92,41 +93,8 @@ typedef struct edm_list_row {
   struct edm_list_row *next;
 } edm_list_row;
 
-/* The straight insert edges at the limits of a box in one view: 16 slots,
-   0-7 along the view's horizontal axis (even: low side, odd: high), 8-15
-   along its vertical axis; 0 where none qualified. */
-typedef view_edge_extremes mr_box_edges;
-
-/* Where the EDM-position dimensions of an insert view stand: flag[0] 1 when
-   the vertical dimension is right of the view, flag[1] 1 when the horizontal
-   one is above it. The ordinate builders read it. */
-typedef struct edm_dim_side {
-  char flag[2];
-} edm_dim_side;
-
-/* Auxiliary points at the middles of the insert box's sides (x min, x max,
-   y min, y max, z min, z max) for the ordinates; null when not needed. */
-typedef struct mr_compute_rate_points {
-  tag_t point[6];
-} mr_compute_rate_points;
-
-/* A face of the insert marked for dimensions, with its box, normal and
-   edges at its limits (one chain per group; freed by the run). */
-typedef struct mr_dim_face {
-  tag_t face;
-  double box_min[3], box_max[3];
-  double normal[3];
-  mr_box_edges edges;
-  struct mr_dim_face *next;
-} mr_dim_face;
-
-/* A lifter slope face of an insert solid (the run's slope plane list). */
-typedef struct xd_slope_plane {
-  tag_t solid;
-  tag_t face;
-  double normal[3];
-  struct xd_slope_plane *next;
-} xd_slope_plane;
+/* mr_box_edges, edm_dim_side, mr_compute_rate_points, mr_dim_face and
+   xd_slope_plane are the builders' records (sheet_builders.h). */
 
 /* A clamp or an electrode's bottom block on an electrode layer. */
 typedef struct clamp_entry {
