@@ -91,8 +91,8 @@ tag_t sheet_elec_name_barcode(void);
 /* Puts the shop system's order and drawing numbers on the current sheet;
    0 only when the user chose to end the run. */
 int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);
-/* Sets the drafting and lettering preferences the sheet contents use. */
-void set_sheet_drf_prefs(void);
+/* Sets the drafting and lettering preferences the sheet contents use; 1. */
+int set_sheet_drf_prefs(void);
 
 /* Makes (or finds again) the sheet's model views EDM_TOP_VIEW, EDM_ISO_VIEW
    and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation

@@ -222,7 +222,7 @@ __attribute__((weak)) int check_auto_sys_order_and_draw_no(const char *mold_no, 
 }
 /* The run's drafting defaults; until the run's own setter is linked in, the
    sheet keeps the part's. */
-__attribute__((weak)) void set_sheet_drf_prefs(void) {}
+__attribute__((weak)) int set_sheet_drf_prefs(void) { return 1; }
 
 int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
   *drawing = NULL_TAG;
