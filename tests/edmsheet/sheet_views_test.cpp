@@ -845,8 +845,16 @@ TEST_F(EdmDims, GroupSheetLanes) {
 struct SheetTemplate : SheetViews {
   void SetUp() override {
     SheetViews::SetUp();
-    for (const char* f : {"config_edm_sheet.def", "my_edm_A4_a.prt"})
-      kxtest::write_file(conf_file(f), kxtest::read_file(kxtest::source_dir() + "/conf/" + f));
+    // The view frame these tests measure by stands first: the first of a
+    // repeated key counts.
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "mr_top_and_front_view_bound_x: 100\nmr_top_and_front_view_bound_y: 130\n"
+                       "mr_top_and_front_view_point_x: 65\nmr_top_and_front_view_point_y: 185\n"
+                       "mr_top_and_front_view_space: 12\nproject_type: 1\nelec_on_mr_line_disp_width: 0\n"
+                       "mr_top_view_have_edm_side_att_move_down_dist: 5\n"
+                       "mr_top_view_have_edm_side_att_add_space: 4\n" +
+                           kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def"));
+    kxtest::write_file(conf_file("my_edm_A4_a.prt"), kxtest::read_file(kxtest::source_dir() + "/conf/my_edm_A4_a.prt"));
     kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
                        kxtest::read_file(kxtest::source_dir() + "/conf/lang/burn_sheet_composer.txt"));
   }
