@@ -88,43 +88,6 @@ void sheet_run_free_lists(sheet_run *run) {
   free_dim_faces(&run->single.dim_faces);
 }
 
-int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
-                       const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
-                       int last_value) {
-  (void)first_unused, (void)second_unused, (void)first_layer, (void)last_layer, (void)use_wcs;
-  (void)mold_no, (void)mr_no, (void)mr_layers, (void)last_value;
-  // This build does not make the sheets yet: the user is told so, and the
-  // run ends as a run that stopped, so nothing after it reports success.
-  MY_show_catalogue_text("compose_edm_sheets_01:", SHEET_CATALOGUE);
-  return 0;
-}
-
-/* The checks before a run come with the run itself; until then the dialog's
-   own checks are all there is, and the run that follows makes nothing. */
-int check_mr_have_soli(const int mr_layers[SHEET_LAYER_LIST_MAX]) {
-  (void)mr_layers;
-  return 1;
-}
-int check_elec_layer_have_soli(int first_layer, int last_layer) {
-  (void)first_layer, (void)last_layer;
-  return 1;
-}
-int check_layer_elec_edm_dir_face_touch(int first_layer, int last_layer) {
-  (void)first_layer, (void)last_layer;
-  return 1;
-}
-int check_elec_edm_dir_face_touch(const tag_t *elecs, int count) {
-  (void)elecs, (void)count;
-  return 1;
-}
-int check_elec_nam(int first_layer, int last_layer) {
-  (void)first_layer, (void)last_layer;
-  return 1;
-}
-int check_sel_elec_nam(const tag_t *elecs, int count) {
-  (void)elecs, (void)count;
-  return 1;
-}
 
 /* The list files are written with the list the run makes; without a run
    there is nothing to write, and nothing is claimed. */

@@ -80,11 +80,17 @@ typedef struct edm_list_header {
   int border_line_size;
 } edm_list_header;
 
-/* The centring record: the numbers and its workbook. */
+/* The centring record: the numbers and its workbook, and the insert's
+   centring pattern with its touch points in the sheet coordinate system. */
 typedef struct mr_fz_record {
   char mold_no[SHEET_KEPT_TEXT_BUFSIZE];
   char mr_no[SHEET_KEPT_TEXT_BUFSIZE];
   char workbook_path[MAX_FSPEC_SIZE];
+  int pattern;                               /* MR_FZ_TYPE, 0..9 */
+  double sphere_dia;
+  double x_plus[3], x_minus[3], y_plus[3], y_minus[3];   /* touch points per side */
+  double z_point[3];
+  double box_min[3], box_max[3];
 } mr_fz_record;
 
 /* One row of the EDM list (filled by the driver; made with new, freed with

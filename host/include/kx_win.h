@@ -35,6 +35,14 @@ KX_HOST_API HINSTANCE ShellExecuteA(HWND window, const char *verb, const char *f
 /* The C library's system(): the command line is split by Windows rules and the
    program run directly and waited for. Returns its exit status, -1 on failure. */
 KX_HOST_API int kx_system(const char *command_line);
+/* Runs a program with an argument vector (each value one argument, never a
+   command line or a shell) and waits for its end, at most timeout_ms of real
+   time (negative: no limit). Returns its exit status; -1 when it could not
+   start; -2 when it was ended at the time limit. */
+KX_HOST_API int kx_run_program_args(const char *program, const char *const *args, int count, int timeout_ms);
+/* A token for file names of this run (repeatable in sessions on a fixed
+   clock, else made of the process and the time); 1 when it fitted. */
+KX_HOST_API int kx_unique_token(char *out, int out_size);
 
 KX_HOST_API void Sleep(DWORD milliseconds);
 KX_HOST_API DWORD GetTickCount(void);

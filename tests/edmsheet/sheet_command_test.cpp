@@ -45,6 +45,24 @@ struct SheetCommand : ::testing::Test {
     fs::create_symlink(kxtest::build_dir() + "/commands/burn_sheet_composer.so", commands + "/burn_sheet_composer.so");
     fs::create_symlink(kxtest::build_dir() + "/test-commands/sheet_settings_probe.so",
                        commands + "/sheet_settings_probe.so");
+    fs::create_symlink(kxtest::build_dir() + "/commands/workflow_step_driver.so", commands + "/workflow_step_driver.so");
+  }
+  // The sample insert with the electrode E1 the workflow makes on it (both on
+  // layer 1), saved once per test.
+  std::string electrode_part() {
+    std::string part = dir.file("electrode.prt");
+    if (fs::exists(part)) return part;
+    auto r = kxtest::run_kxrun({"--commands", commands, "--conf", conf, "--part",
+                                kxtest::source_dir() + "/samples/insert.prt", "--answers",
+                                kxtest::source_dir() + "/samples/make-electrode.answers", "--save", part,
+                                "workflow_step_driver"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    return part;
+  }
+  // Answers that pick the insert and the electrode, so that the checks of OK
+  // pass whatever layers the dialog holds.
+  static std::string with_picks(const std::string& answers_before_ok) {
+    return answers_before_ok + "press BLO_9 0\npick name=INSERT\npress BLO_9 1\npick name=E1\n";
   }
   std::string state_file(const std::string& name) const { return conf + "/temp/" + name; }
   kxtest::RunResult run(const std::string& answers, std::vector<std::string> extra = {},
@@ -62,8 +80,9 @@ struct SheetCommand : ::testing::Test {
 
 TEST_F(SheetCommand, DialogValuesComeBackFromTheReleasesStateFile) {
   auto first = run(
-      "set STR_5 3,5\nset INT_1 7\nset INT_2 9\nset INT_4 200\nset TOGGLE_67 on\nset CTOL_68 100\n"
-      "set TOGGLE_19 on\nset CTOL_EDM 10\nset RADIO_78 2\nok\n");
+      with_picks("set STR_5 3,5\nset INT_1 7\nset INT_2 9\nset INT_4 200\nset TOGGLE_67 on\nset CTOL_68 100\n"
+                 "set TOGGLE_19 on\nset CTOL_EDM 10\nset RADIO_78 2\n") + "ok\n",
+      {}, {"burn_sheet_composer"}, electrode_part());
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
   std::string saved = kxtest::read_file(state_file("burn_sheet_composer_12.dat"));
   ASSERT_EQ(saved.size(), 1784u);
@@ -80,7 +99,7 @@ TEST_F(SheetCommand, DialogValuesComeBackFromTheReleasesStateFile) {
 
   // The second run opens with them: the insert colour and the workbook path
   // are sensitive only because their switches came back on.
-  auto second = run("set CTOL_68 101\nset WIDE_S_20 D:\\x.xlsx\ncancel\n");
+  auto second = run("set CTOL_68 101\nset WIDE_S_20 D:\\x.xlsx\ncancel\n", {}, {"burn_sheet_composer"}, electrode_part());
   ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
   std::string cancelled = kxtest::read_file(state_file("burn_sheet_composer.dat"));
   ASSERT_EQ(cancelled.size(), 1784u);
@@ -88,9 +107,9 @@ TEST_F(SheetCommand, DialogValuesComeBackFromTheReleasesStateFile) {
   // insert number was emptied by the layer text's callback in the first run
   // and is proposed again by the shop's fill rule (type 2: the part's name).
   std::vector<size_t> refilled;
-  for (size_t i = 511; i < 511 + 6; ++i) refilled.push_back(i);
+  for (size_t i = 511; i < 511 + 9; ++i) refilled.push_back(i);
   EXPECT_EQ(std::string(saved.c_str() + 511), "");
-  EXPECT_EQ(std::string(cancelled.c_str() + 511), "insert");
+  EXPECT_EQ(std::string(cancelled.c_str() + 511), "electrode");
   EXPECT_EQ(differing(cancelled, saved), refilled);
   // The release's file holds what the dialog showed last.
   std::string shown = kxtest::read_file(state_file("burn_sheet_composer_12.dat"));
@@ -98,7 +117,8 @@ TEST_F(SheetCommand, DialogValuesComeBackFromTheReleasesStateFile) {
 
   // Another release keeps a file of its own; this release's file and the
   // Cancel file stay as they were.
-  auto other = run("set INT_1 3\nset INT_2 4\nok\n", {"--release", "NX V11.0.2"});
+  auto other = run(with_picks("set INT_1 3\nset INT_2 4\n") + "ok\n", {"--release", "NX V11.0.2"},
+                   {"burn_sheet_composer"}, electrode_part());
   ASSERT_EQ(other.exit_code, 0) << other.out << other.err;
   std::string eleven = kxtest::read_file(state_file("burn_sheet_composer_11.dat"));
   ASSERT_EQ(eleven.size(), 1784u);
@@ -109,7 +129,7 @@ TEST_F(SheetCommand, DialogValuesComeBackFromTheReleasesStateFile) {
 
 TEST_F(SheetCommand, DamagedShortAndLongStateFilesOpenSoundly) {
   // A whole record first, then the damaged values in it.
-  ASSERT_EQ(run("ok\n").exit_code, 0);
+  ASSERT_EQ(run(with_picks("") + "ok\n", {}, {"burn_sheet_composer"}, electrode_part()).exit_code, 0);
   const std::string whole = kxtest::read_file(state_file("burn_sheet_composer_12.dat"));
   ASSERT_EQ(whole.size(), 1784u);
   std::string damaged = whole;
@@ -194,8 +214,8 @@ TEST_F(SheetCommand, EveryEarlyEndLeavesTheSessionAsItFoundIt) {
 }
 
 TEST_F(SheetCommand, ARunGivesBackPreferencesAndLayout) {
-  auto r = run("set INT_1 2\nset INT_2 3\nset STR_5 1\nok\n", {},
-               {"sheet_settings_probe", "burn_sheet_composer", "sheet_settings_probe"});
+  auto r = run(with_picks("set INT_1 2\nset INT_2 3\nset STR_5 1\n") + "ok\n", {},
+               {"sheet_settings_probe", "burn_sheet_composer", "sheet_settings_probe"}, electrode_part());
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   auto lines = settings_lines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -229,10 +249,10 @@ TEST_F(SheetCommand, AnEarlierWorkbookStaysUntilANewOneIsComplete) {
   const std::string set_target = "set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\A1_edm_list.xlsx\n";
   // Not YES: the dialog stays open; YES: the run goes on, and the old
   // workbook is still there after a run that made none.
-  auto r = run(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\nok\nbutton NO\nok\nbutton YES\n");
+  auto r = run(with_picks(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\n") + "ok\nbutton NO\nok\nbutton YES\n",
+               {}, {"burn_sheet_composer"}, electrode_part());
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("OK refused"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("没有生成任何图纸"), std::string::npos) << r.out;
   EXPECT_EQ(kxtest::read_file(old_book), "last run's list");
   EXPECT_TRUE(fs::directory_iterator(conf + "/temp") != fs::directory_iterator());
   for (const auto& e : fs::directory_iterator(conf + "/temp"))

@@ -2,6 +2,7 @@
 // command lines, programs, folder listing and file-name splitting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "kxtest.hpp"
@@ -111,6 +112,35 @@ TEST_F(WinFixture, ProgramsAreRecordedAndRunWithoutAShell) {
   EXPECT_EQ(kx_system("D:\\kx_conf\\exe\\echo_args.exe one \"two; rm -rf x\""), 0);
   EXPECT_EQ(kxtest::read_file(conf.path + "/exe/out.txt"), "one|two; rm -rf x|");
   EXPECT_EQ(kx_system("D:\\kx_conf\\exe\\missing.exe"), -1);
+}
+
+TEST_F(WinFixture, ArgumentVectorsReachTheProgramWholeAndAHungProgramIsEnded) {
+  kx::session().config.record_programs = false;
+  fs::create_directories(conf.path + "/exe");
+  std::string script = conf.path + "/exe/echo_args";
+  kxtest::write_file(script, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/out.txt\"\nexit 3\n");
+  fs::permissions(script, fs::perms::owner_all);
+  // Blanks, quotes and backslashes are values, not separators or escapes.
+  const char *args[] = {"a b", "say \"hi\"", "C:\\x\\", ""};
+  EXPECT_EQ(kx_run_program_args("D:\\kx_conf\\exe\\echo_args.exe", args, 4, 5000), 3);
+  EXPECT_EQ(kxtest::read_file(conf.path + "/exe/out.txt"), "a b|say \"hi\"|C:\\x\\||");
+  EXPECT_EQ(kx_run_program_args("D:\\kx_conf\\exe\\missing.exe", args, 1, 5000), -1);
+
+  std::string hung = conf.path + "/exe/hung";
+  kxtest::write_file(hung, "#!/bin/sh\nexec sleep 30\n");
+  fs::permissions(hung, fs::perms::owner_all);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(kx_run_program_args("D:\\kx_conf\\exe\\hung.exe", nullptr, 0, 300), -2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+  // Tokens of one session on a fixed clock repeat from run to run and differ
+  // within the run.
+  char a[64], b[64];
+  ASSERT_EQ(kx_unique_token(a, sizeof a), 1);
+  ASSERT_EQ(kx_unique_token(b, sizeof b), 1);
+  EXPECT_STRNE(a, b);
+  char tiny[2];
+  EXPECT_EQ(kx_unique_token(tiny, sizeof tiny), 0);
 }
 
 TEST_F(WinFixture, FolderListingAndNameSplitting) {

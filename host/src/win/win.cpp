@@ -1,6 +1,7 @@
 // Windows services on POSIX: library loading, starting programs, clock, files.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -84,6 +86,11 @@ std::vector<std::string> split_command_line(const std::string& line) {
 }
 
 int run_program(const std::string& windows_program, const std::vector<std::string>& args, bool wait) {
+  return run_program_for(windows_program, args, wait, -1);
+}
+
+int run_program_for(const std::string& windows_program, const std::vector<std::string>& args, bool wait,
+                    int timeout_ms) {
   Session& s = session();
   std::string shown = windows_program;
   for (auto& a : args) shown += " [" + a + "]";
@@ -105,8 +112,30 @@ int run_program(const std::string& windows_program, const std::vector<std::strin
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   if (!wait) return 0;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (timeout_ms < 0) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Waited for by the real clock, so a program that hangs cannot hold the
+  // session; it is ended when its time is up.
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0 && errno != EINTR) return -1;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long elapsed = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+    if (elapsed >= timeout_ms) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+      s.transcript.add("program", "ended after " + std::to_string(timeout_ms) + " ms: " + windows_program);
+      return -2;
+    }
+    struct timespec pause{0, 20 * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 }  // namespace kx
@@ -163,6 +192,25 @@ HINSTANCE ShellExecuteA(HWND, const char* verb, const char* file, const char* pa
   std::vector<std::string> args = split_command_line(parameters ? parameters : "");
   int rc = run_program(f, args, false);
   return reinterpret_cast<HINSTANCE>(rc == 0 ? 42 : 2);
+}
+
+int kx_run_program_args(const char* program, const char* const* args, int count, int timeout_ms) {
+  if (!program || !*program || count < 0 || (count > 0 && !args)) return -1;
+  std::vector<std::string> list;
+  for (int i = 0; i < count; ++i) list.push_back(args[i] ? args[i] : "");
+  return run_program_for(program, list, true, timeout_ms);
+}
+
+int kx_unique_token(char* out, int out_size) {
+  static int counter = 0;
+  ++counter;
+  const SessionConfig& c = session().config;
+  // A session on a fixed clock (tests) gets names that repeat from run to
+  // run; otherwise the process and the time keep two sessions apart.
+  int n = c.fixed_time ? std::snprintf(out, out_size, "%d", counter)
+                       : std::snprintf(out, out_size, "%ld_%lld_%d", static_cast<long>(::getpid()),
+                                       static_cast<long long>(::time(nullptr)), counter);
+  return n > 0 && n < out_size;
 }
 
 int kx_system(const char* command_line) {

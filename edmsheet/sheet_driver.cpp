@@ -1,0 +1,693 @@
+/* The sheet run: checks the electrodes and inserts, lists the electrodes by
+   layer, groups the inserts, and makes one sheet for each batch of
+   electrodes of one layer (per insert group in group mode), handing every
+   sheet to the view, dimension and note builders. Then the page notes. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "sheet_builders.h"
+#include "sheet_run_steps.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_draw.h"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+/* The switches of config_edm_sheet.def the run reads, in the order read. */
+struct RunKeys {
+  int single_xy, many_xy, edm_z, many_csys, single_csys, mirror_label, many_seq, single_seq, edm_list, project_type,
+      seq_prefix, len_width_high, ori_csys, check_list, top_check_type, chamf_outside, base_top_z;
+  int fz_axis_prompt, barcode, barcode_create;
+  char user_code[FRAME_TEXT_BUFSIZE];
+};
+
+struct KeyRow {
+  const char *key;
+  int RunKeys::*field;
+};
+
+/* key                              field */
+const KeyRow kSheetKeys[] = {
+    {"single_elec_dis_edm_xy:", &RunKeys::single_xy},
+    {"many_elec_dis_edm_xy:", &RunKeys::many_xy},
+    {"elec_dis_edm_z:", &RunKeys::edm_z},
+    {"many_elec_csys_edm_xyz:", &RunKeys::many_csys},
+    {"single_elec_csys_edm_xyz:", &RunKeys::single_csys},
+    {"require_label_mirror_elec:", &RunKeys::mirror_label},
+    {"require_many_elec_note_seq:", &RunKeys::many_seq},
+    {"require_single_elec_note_seq:", &RunKeys::single_seq},
+    {"require_elec_edm_list:", &RunKeys::edm_list},
+    {"project_type:", &RunKeys::project_type},
+    {"require_draw_add_eoo1_sort:", &RunKeys::seq_prefix},
+    {"require_elec_len_width_high:", &RunKeys::len_width_high},
+    {"elec_ori_csys_edm_xyz:", &RunKeys::ori_csys},
+    {"require_elec_check_list:", &RunKeys::check_list},
+    {"elec_top_check_dim_type:", &RunKeys::top_check_type},
+    {"mr_view_chamf_site:", &RunKeys::chamf_outside},
+    {"elec_dis_edm_elec_base_top_z:", &RunKeys::base_top_z},
+};
+
+bool read_int(const char *key, const char *path, int *value) {
+  double v = 0;
+  if (!read_config_value(key, &v, path)) return false;
+  *value = MY_real_to_int_in(v, -1000000, 1000000, 0);
+  return true;
+}
+
+bool read_run_keys(RunKeys *k) {
+  std::memset(k, 0, sizeof *k);
+  for (const KeyRow &row : kSheetKeys)
+    if (!read_int(row.key, SHEET_CONFIG_EDM_SHEET, &(k->*row.field))) return false;
+  if (!read_int("require_not_edm_elec_fz_axis_pt_prompt:", SHEET_CONFIG_EDM_SHEET_AUTO, &k->fz_axis_prompt) ||
+      !read_int("require_kx_auto_sys_part_barcode:", SHEET_CONFIG_EDM_SHEET_AUTO, &k->barcode))
+    return false;
+  if (k->barcode) {
+    if (!read_int("require_get_part_barcode_create_part:", SHEET_CONFIG_EDM_SHEET_AUTO, &k->barcode_create) ||
+        !read_config_value_char("kx_auto_sys_user_code:", k->user_code, SHEET_CONFIG_AUTO_SYS))
+      return false;
+    if (!k->user_code[0]) MY_copy_text(k->user_code, sizeof k->user_code, "-");
+  }
+  return true;
+}
+
+/* The catalogue texts of the run, read at its first call. */
+char s_texts[11][FRAME_TEXT_BUFSIZE];
+int s_texts_read = 0;
+
+bool read_run_texts(void) {
+  if (s_texts_read) return true;
+  for (int i = 0; i < 11; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "import_vie_%02d:", i + 1);
+    if (!read_lang_text(key, s_texts[i], SHEET_CATALOGUE)) return false;
+  }
+  s_texts_read = 1;
+  return true;
+}
+const char *text_of(int number) { return s_texts[number - 1]; }
+
+/* A sheet whose electrodes burn at different heights: no common front
+   dimension; listed at the end of the run. */
+struct Mismatch {
+  std::string sheet;
+  std::string elec;
+};
+
+bool ask_quit(const char *question) { return MY_ask_yes_back_no(question) == 1; }
+
+bool solids_copy(sheet_solids *to, const tag_t *tags, int count) {
+  int error = 0;
+  to->tags = static_cast<tag_t *>(UF_allocate_memory(sizeof(tag_t) * (count > 0 ? count : 1), &error));
+  if (!to->tags || error) {
+    to->tags = nullptr;
+    to->count = 0;
+    return false;
+  }
+  std::memcpy(to->tags, tags, sizeof(tag_t) * count);
+  to->count = count;
+  return true;
+}
+
+/* The insert groups of group mode: the dialog's, else one per picked insert,
+   else one per insert solid of the insert layers. */
+bool build_groups(sheet_run *run) {
+  if (run->group_count > SHEET_GROUP_MAX) run->group_count = SHEET_GROUP_MAX;
+  if (run->group_count > 0) return true;
+  std::vector<tag_t> solids;
+  if (run->picked_inserts.count > 0) {
+    solids.assign(run->picked_inserts.tags, run->picked_inserts.tags + run->picked_inserts.count);
+  } else {
+    tag_t *found = nullptr;
+    int count = 0;
+    if (!ask_mr_layer_solids(run->values.mr_layers, &found, &count)) return false;
+    solids.assign(found, found + count);
+    if (found) UF_free(found);
+  }
+  for (tag_t solid : solids) {
+    if (run->group_count >= SHEET_GROUP_MAX) break;
+    if (!solids_copy(&run->groups[run->group_count], &solid, 1)) {
+      MY_show_catalogue_text(run->group_count ? "import_vie_13:" : "import_vie_12:", SHEET_CATALOGUE);
+      return false;
+    }
+    ++run->group_count;
+  }
+  return true;
+}
+
+/* The insert solids a step of the single insert works on: the picks, else
+   the run's insert solid list. */
+void single_solids(const sheet_run *run, const tag_t **solids, int *count) {
+  if (run->picked_inserts.count > 0) {
+    *solids = run->picked_inserts.tags;
+    *count = run->picked_inserts.count;
+  } else {
+    *solids = run->mr_solids;
+    *count = run->mr_solid_count;
+  }
+}
+
+/* The edge tables and dimension faces of one group (or the single insert). */
+bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, int count) {
+  const int *layers = run->values.mr_layers;
+  if (!ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->sheet_math) ||
+      !ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->sheet_math))
+    return false;
+  tag_t *faces = nullptr;
+  int face_count = 0;
+  ask_mr_kt_dim_faces(solids, count, &faces, &face_count);
+  if (face_count > 0) collect_face_props_list(faces, face_count, &d->dim_faces, &run->sheet_math);
+  if (faces) UF_free(faces);
+  return true;
+}
+
+/* The group's coordinate system and origin become the sheet's. */
+void make_group_current(sheet_run *run, int g) {
+  mr_group_data *d = &run->group_data[g];
+  run->sheet_csys = d->csys;
+  run->sheet_origin_point = d->origin_point;
+  run->sheet_math = d->csys_math;
+  std::memcpy(run->mr_box_min, d->box_min, sizeof d->box_min);
+  std::memcpy(run->mr_box_max, d->box_max, sizeof d->box_max);
+}
+
+int first_solid_layer(const sheet_solids *s) {
+  if (s->count < 1) return 0;
+  UF_OBJ_disp_props_t props;
+  std::memset(&props, 0, sizeof props);
+  if (UF_CALL(UF_OBJ_ask_display_properties(s->tags[0], &props)) != 0) return 0;
+  return props.layer;
+}
+
+/* The electrodes of one layer run that a sheet pass takes: all of them, or
+   in group mode those inside the group's box. */
+std::vector<elec_edm_record *> taken_electrodes(elec_edm_record *first, int group) {
+  const sheet_run *run = sheet_run_state();
+  std::vector<elec_edm_record *> out;
+  for (elec_edm_record *e = first; e && e->layer_info[0] == first->layer_info[0]; e = e->next) {
+    if (group >= 0) {
+      const mr_group_data *d = &run->group_data[group];
+      if (!is_elec_in_mr_group(d->box_min, d->box_max, e->elec_body_min, e->elec_body_max, e->elec_dir,
+                               e->edm_face_tag))
+        continue;
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+/* The batches of the taken electrodes. A batch closes when it holds the
+   layer's electrodes, at its last electrode, at the per-sheet limit, or at
+   the last electrode taken (so that a group's electrodes always get their
+   sheet). */
+std::vector<std::vector<elec_edm_record *>> make_batches(const std::vector<elec_edm_record *> &taken, int limit) {
+  std::vector<std::vector<elec_edm_record *>> batches;
+  std::vector<elec_edm_record *> open;
+  for (size_t i = 0; i < taken.size(); ++i) {
+    elec_edm_record *e = taken[i];
+    open.push_back(e);
+    bool last_taken = i + 1 == taken.size();
+    if (sheet_batch_closes(static_cast<int>(open.size()), e->layer_info[1], e->layer_info[2] == e->layer_info[1],
+                           limit) ||
+        last_taken) {
+      batches.push_back(open);
+      open.clear();
+    }
+  }
+  return batches;
+}
+
+bool drawing_exists(const char *name) {
+  tag_t part = UF_PART_ask_display_part(), drawing = NULL_TAG;
+  return UF_OBJ_cycle_by_name_and_type(part, name, UF_drawing_type, FALSE, &drawing) == 0 && drawing != NULL_TAG;
+}
+
+/* The sheet's name from the electrode that closed the batch; false after the
+   message when it cannot be had. */
+bool sheet_name_for(const elec_edm_record *closer, int prefix_on, int seq, char *out, size_t size) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OBJ_ask_name(closer->elec_tag, name) != 0) {
+    uc1601(text_of(6), 1);
+    return false;
+  }
+  if (!format_sheet_name(out, size, prefix_on, seq, name, 0)) {
+    uc1601(text_of(6), 1);
+    return false;
+  }
+  for (int k = 1; drawing_exists(out); ++k)
+    if (!format_sheet_name(out, size, prefix_on, seq, name, k)) {
+      uc1601(text_of(6), 1);
+      return false;
+    }
+  return true;
+}
+
+/* The insert number of a group sheet: the name of its first solid carrying
+   PART_PROJECT_NO, else its first MR_NUMBER, else empty. */
+void group_insert_number(const sheet_solids *s, char *out, size_t size) {
+  out[0] = '\0';
+  for (int i = 0; i < s->count; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (sheet_has_string_attr(s->tags[i], "PART_PROJECT_NO") && UF_OBJ_ask_name(s->tags[i], name) == 0) {
+      MY_copy_text(out, size, name);
+      return;
+    }
+  }
+  for (int i = 0; i < s->count; ++i) {
+    char value[FRAME_ATTR_TEXT_BUFSIZE];
+    if (read_obj_string_att_sized(s->tags[i], "MR_NUMBER", value, sizeof value) == 1) {
+      MY_copy_text(out, size, value);
+      return;
+    }
+  }
+}
+
+/* The EDM point's Z as the sheet compares it. */
+double compared_z(const sheet_run *run, const elec_edm_record *e) {
+  if (!run->state.use_wcs) return e->elec_point[2];
+  double p[3];
+  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, e->elec_point, p);
+  return p[2];
+}
+
+/* What the sheet loop carries from sheet to sheet. */
+struct LoopState {
+  RunKeys keys;
+  int seq = 1;
+  int since_save = 0;
+  char previous_name[UF_OBJ_NAME_BUFSIZE] = "";
+  int name_counter = 0;
+  std::vector<Mismatch> mismatches;
+  tag_t top_view = NULL_TAG, iso_view = NULL_TAG, elec_top_view = NULL_TAG;
+  int site = 0;
+};
+
+void mark_sheet_name_counter(LoopState *ls, tag_t drawing, const elec_edm_record *e) {
+  if (drawing == NULL_TAG) {
+    uc1601("is null", 1);
+    return;
+  }
+  ls->name_counter = strcasecmp(ls->previous_name, e->elec_name) == 0 ? ls->name_counter + 1 : 1;
+  MY_copy_text(ls->previous_name, sizeof ls->previous_name, e->elec_name);
+  char value[UF_OBJ_NAME_BUFSIZE + 16];
+  if (std::snprintf(value, sizeof value, "%s+%d", e->elec_name, ls->name_counter) >= 0)
+    set_obj_string_att(drawing, "ELEC_NAME_DRAW_ADD_NO", value);
+}
+
+void chamfer_label(const LoopState *ls, tag_t view, const double vmin[3], const double vmax[3],
+                   const elec_edm_record *e, int seq) {
+  if (ls->keys.chamf_outside)
+    note_elec_base_chamf_sit_outside(view, vmin, vmax, e, ls->site, seq);
+  else
+    note_elec_base_chamf_sit(view, vmin, vmax, e, ls->site, seq);
+}
+
+/* One sheet of a batch; false when the run stops. */
+bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, int sheet_index, int pages) {
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
+  elec_edm_record *closer = batch.back();
+  char name[UF_OBJ_NAME_BUFSIZE + 32];
+  if (!sheet_name_for(closer, k.seq_prefix, ls->seq, name, sizeof name)) return false;
+  elec_edm_record *e0 = batch.front();
+  const char *mold = (e0->elec_belong_m_no[0] && !k.barcode) ? e0->elec_belong_m_no : run->switches.mold_no;
+  const char *part = (e0->elec_belong_mr_no[0] && !k.barcode) ? e0->elec_belong_mr_no : run->switches.mr_no;
+  tag_t drawing = NULL_TAG;
+  if (!import_dra(name, mold, part, &drawing)) return false;
+  ++ls->seq;
+  ++ls->since_save;
+  mark_sheet_name_counter(ls, drawing, closer);
+  if (group >= 0) make_group_current(run, group);
+  mr_group_data *d = group >= 0 ? &run->group_data[group] : &run->single;
+
+  std::vector<elec_edm_record *> ended = batch;
+  ended.push_back(nullptr);
+  tag_t top = NULL_TAG, front = NULL_TAG;
+  double vmin[3], vmax[3];
+  if (!import_mr_view(drawing, &top, &front, run->values.mr_layers, run->values.last_value, ended.data(), vmin, vmax,
+                      5, run->mr_box_min, run->mr_box_max, ls->top_view, ls->iso_view, ls->site, group))
+    return false;
+  create_mr_base_word_note(top, vmin, vmax);
+
+  const double *mr_min = run->mr_box_min, *mr_max = run->mr_box_max;
+  tag_t point = NULL_TAG;
+  bool shared_z = true;
+  if (batch.size() == 1) {
+    if (!find_edm_point(&point, e0, e0->layer_info[0])) return false;
+    if (k.single_xy) {
+      if (!create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, ls->site)) return false;
+    } else {
+      ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, ls->site);
+    }
+    if (k.single_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, ls->site)) return false;
+    if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
+    if (k.edm_list && !create_edm_lis(ended.data(), ls->site, top)) return false;
+    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
+    if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e0, 1);
+    if (k.single_seq) create_chamfer_id_symbol(top, e0, 1);
+  } else {
+    if (!elec_dis_site_sor(ended.data(), top)) return false;
+    batch.assign(ended.begin(), ended.end() - 1);
+    e0 = batch.front();
+    if (k.many_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, ls->site)) return false;
+    if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
+    if (k.edm_list && !create_edm_lis(ended.data(), ls->site, top)) return false;
+    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
+    run->top_side.flag[0] = 0;
+    run->top_side.flag[1] = 1;
+    double z0 = compared_z(run, e0);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      elec_edm_record *e = batch[i];
+      if (!find_edm_point(&point, e, e->layer_info[0])) return false;
+      if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, ls->site)) return false;
+      if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e, static_cast<int>(i) + 1);
+      if (k.many_seq) create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
+      if (!MY_equal_in_tol(compared_z(run, e), z0, 0.01) && shared_z) {
+        shared_z = false;
+        tag_t current = NULL_TAG;
+        if (UF_CALL(UF_DRAW_ask_current_drawing(&current)) != 0 || current == NULL_TAG) {
+          uc1601(" share_elec_z_err_err", 1);
+          return false;
+        }
+        char sheet[UF_OBJ_NAME_BUFSIZE] = "";
+        if (UF_OBJ_ask_name(current, sheet) != 0) {
+          uc1601("share_ask_draw_name_err!", 1);
+          return false;
+        }
+        ls->mismatches.push_back({sheet, e0->elec_name});
+      }
+    }
+  }
+  if (shared_z) {
+    if (k.edm_z && !create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, ls->site)) return false;
+    if (k.base_top_z && !create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, ls->site)) return false;
+    if (!k.edm_z && !k.base_top_z) ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, ls->site);
+  }
+  int layer_count = e0->layer_info[1];
+  if (!create_mr_top_ord(top, vmin, vmax, &d->top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
+                         ended.data(), d->dim_faces, &run->sheet_math))
+    return false;
+  if (k.ori_csys) {
+    if (!create_mr_front_ord_csys(front, vmin, vmax, &d->front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
+                                  layer_count, ended.data(), ls->site))
+      return false;
+  } else if (!create_mr_front_ord(front, vmin, vmax, &d->front_edges, mr_min, mr_max, &run->front_side, point,
+                                  ls->site)) {
+    return false;
+  }
+  if (shared_z && !k.ori_csys)
+    create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, ls->site);
+  create_xd_angle_dim(front, mr_min, mr_max, group);
+  note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
+  create_elec_fz_sphere_dia_note(e0->elec_tag);
+
+  elec_dist_record dist;
+  std::memset(&dist, 0, sizeof dist);
+  if (e0->body_box_unset &&
+      MY_analy_elec_edm_data_dist(e0->elec_tag, &dist, e0->layer_info[0], e0->layer_info[1], e0->layer_info[2],
+                                  &run->sheet_math.origin[0])) {
+    elec_body_view_and_di_dist(e0->elec_tag, &dist);
+  } else if (!e0->body_box_unset && check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0) {
+    elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site);
+    if (k.check_list) create_elec_check_number_lis_site(e0, ls->site);
+  } else {
+    elec_body_view_and_di(e0->elec_tag, e0);
+    if (k.check_list) create_elec_check_number_lis(e0);
+  }
+  bool same_quadrant = true;
+  for (const elec_edm_record *e : batch) same_quadrant = same_quadrant && e->chamfer_quadrant == e0->chamfer_quadrant;
+  if (same_quadrant)
+    create_elec_top_c_vie(e0->elec_tag, e0, ls->top_view, ls->iso_view, ls->site);
+  else
+    create_elec_rote_not();
+  if (run->state.add_check_point_note) create_sheet_check_point_notes(top, ended.data(), vmin, vmax);
+  note_edm_space_and_number(e0->elec_tag);
+  create_automation_notes(e0->elec_tag);
+  create_elec_info_not(e0->elec_tag);
+  if (run->state.manual_note) {
+    if (group >= 0)
+      create_group_manual_note(top, group, run->groups[group].tags, run->groups[group].count);
+    else
+      create_manual_note(top, run->values.mr_layers);
+  }
+  if (k.len_width_high) create_len_width_high_dat(e0);
+  if (run->state.save_part && ls->since_save >= run->state.save_create_sheet_number) {
+    UF_CALL(UF_PART_save());
+    ls->since_save = 0;
+  }
+  return true;
+}
+
+/* The sheets of every layer (and group); false when the run stops. */
+bool sheet_loop(LoopState *ls, int limit) {
+  sheet_run *run = sheet_run_state();
+  int groups = run->switches.group_mode ? run->group_count : 1;
+  for (elec_edm_record *first = run->elecs; first;) {
+    for (int g = 0; g < groups; ++g) {
+      int group = run->switches.group_mode ? g : -1;
+      if (group >= 0) {
+        make_group_current(run, group);
+        group_insert_number(&run->groups[group], run->switches.mr_no, sizeof run->switches.mr_no);
+      }
+      std::vector<elec_edm_record *> taken = taken_electrodes(first, group);
+      int pages = sheet_pages_for(static_cast<int>(taken.size()), limit);
+      int index = 0;
+      for (auto &batch : make_batches(taken, limit))
+        if (!make_sheet(ls, batch, group, ++index, pages)) return false;
+    }
+    int layer = first->layer_info[0];
+    while (first && first->layer_info[0] == layer) first = first->next;
+  }
+  return true;
+}
+
+/* Group mode: the centre lines of each group that has electrodes, made once. */
+bool group_center_lines(const LoopState *ls, int limit) {
+  sheet_run *run = sheet_run_state();
+  for (elec_edm_record *first = run->elecs; first;) {
+    for (int g = 0; g < run->group_count; ++g) {
+      mr_group_data *d = &run->group_data[g];
+      if (d->center_line_x && d->center_line_y && d->center_line_z) continue;
+      for (auto &batch : make_batches(taken_electrodes(first, g), limit)) {
+        make_group_current(run, g);
+        batch.push_back(nullptr);
+        double scale = 0;
+        if (get_mr_view_space_and_bound(1, batch.data(), d->box_min, d->box_max, ls->site, &scale) == 1 &&
+            !create_mr_group_center_lines(d->box_min, d->box_max, NULL_TAG, scale, first_solid_layer(&run->groups[g]), g))
+          return false;
+      }
+    }
+    int layer = first->layer_info[0];
+    while (first && first->layer_info[0] == layer) first = first->next;
+  }
+  return true;
+}
+
+bool wcs_axis_aligned(const math_csys_record *m) {
+  for (double v : m->matrix)
+    if (!MY_equal_in_tol(v, 1, 1e-4) && !MY_equal_in_tol(v, -1, 1e-4) && !MY_equal_in_tol(v, 0, 1e-4)) return false;
+  return true;
+}
+
+/* Steps 8 to 10 of the run: the questions on centring points, bar codes,
+   mirror copies and clamps; false when the run stops. */
+bool electrode_questions(sheet_run *run, const RunKeys &k, const char *mold_no, const char *mr_no) {
+  if (k.fz_axis_prompt && !check_elec_fz_z_axis_point(run->elecs) &&
+      ask_quit("有些电极没有设定火花机的Z轴分中点, 是否退出检查?"))
+    return false;
+  if (k.barcode) {
+    if (!mold_no[0]) {
+      if (ask_quit("模具编号为空的,将不能取出零件的条码, 是否退出检查?")) return false;
+    } else if (!mr_no[0]) {
+      if (ask_quit("零件编号为空的,将不能取出零件的条码, 是否退出检查?")) return false;
+    } else {
+      char error[ERP_ERROR_BUFSIZE] = "";
+      if (!query_erp_part_barcode(mold_no, mr_no, k.barcode_create, k.user_code, run->part_barcodes,
+                                  &run->part_barcode_count, error)) {
+        char question[ERP_ERROR_BUFSIZE + 32];
+        std::snprintf(question, sizeof question, "%s 是否退出检查?", error);
+        if (ask_quit(question)) return false;
+      }
+    }
+  }
+  if (!check_layer_mirror_elec(run->elecs) && ask_quit("分析到同层中有镜像电极, 是否退出检查?")) return false;
+  if (run->state.clamp_in_draw && !check_elec_de_clamp_and_replace_edm_p(run->elecs)) return false;
+  return true;
+}
+
+void show_mismatches(const std::vector<Mismatch> &list) {
+  if (list.empty()) return;
+  char line[FRAME_TEXT_BUFSIZE * 4];
+  if (std::snprintf(line, sizeof line, "\n%s %d %s\n", text_of(8), static_cast<int>(list.size()), text_of(9)) >= 0)
+    MY_write_listing_window(line);
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::snprintf(line, sizeof line, "\n%d, %s %s %s %s\n", static_cast<int>(i) + 1, text_of(10), list[i].sheet.c_str(),
+                  text_of(11), list[i].elec.c_str());
+    MY_write_listing_window(line);
+  }
+}
+
+void set_layers_selectable(const sheet_run *run) {
+  if (run->picked_inserts.count > 0) {
+    for (int i = 0; i < run->picked_inserts.count; ++i) {
+      UF_OBJ_disp_props_t props;
+      std::memset(&props, 0, sizeof props);
+      if (UF_CALL(UF_OBJ_ask_display_properties(run->picked_inserts.tags[i], &props)) == 0)
+        UF_CALL(UF_LAYER_set_status(props.layer, UF_LAYER_ACTIVE_LAYER));
+    }
+    return;
+  }
+  for (int i = 0; i < SHEET_LAYER_LIST_MAX && run->values.mr_layers[i] != 0; ++i)
+    UF_CALL(UF_LAYER_set_status(run->values.mr_layers[i], UF_LAYER_ACTIVE_LAYER));
+}
+
+/* Everything before the sheet loop; false when the run stops. */
+bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer, const char *mold_no, const char *mr_no,
+                 const int *mr_layers) {
+  const RunKeys &k = ls->keys;
+  if (!run->switches.group_mode) {
+    const tag_t *picked = run->picked_inserts.count ? run->picked_inserts.tags : nullptr;
+    if (!apply_sheet_datum_attrs(mr_layers) ||
+        !mr_layer_min_ma(mr_layers, run->single.box_min, run->single.box_max, picked, run->picked_inserts.count))
+      return false;
+    std::memcpy(run->mr_box_min, run->single.box_min, sizeof run->mr_box_min);
+    std::memcpy(run->mr_box_max, run->single.box_max, sizeof run->mr_box_max);
+  }
+  get_mr_base_point();
+  UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+  if (!prepare_sheet_wcs() || UF_CALL(UF_CSYS_ask_wcs(&run->sheet_csys)) != 0 ||
+      !get_wcs_math_csys_dat(run->sheet_csys, &run->sheet_math))
+    return false;
+  run->single.csys = run->sheet_csys;
+  run->single.csys_math = run->sheet_math;
+  if (run->state.use_wcs && !wcs_axis_aligned(&run->sheet_math)) {
+    uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
+    return false;
+  }
+  bool built = run->picked_elecs.count > 0 ? check_ele_display(run->picked_elecs.tags, run->picked_elecs.count, &run->elecs)
+                                           : check_ele(first_layer, last_layer, &run->elecs);
+  if (!built || !check_elec_fz_sphere_dia(run->elecs)) return false;
+  if (run->state.change_elec_solid_color)
+    for (elec_edm_record *e = run->elecs; e; e = e->next) UF_CALL(UF_OBJ_set_color(e->elec_tag, run->state.elec_solid_color));
+  if (!electrode_questions(run, k, mold_no, mr_no)) return false;
+  int limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
+  // Numbered by the batch size the sheets are made with.
+  number_sheet_pages(run->elecs, limit);
+  if (run->centring_output && !get_mr_fz_data(&run->centring, run->mr_box_min, run->mr_box_max))
+    run->centring_output = 0;
+  run->top_center_line_x = run->top_center_line_y = run->top_center_line_z = NULL_TAG;
+  if (run->switches.group_mode) {
+    if (!build_groups(run) || !mr_group_min_ma() || !create_mr_group_ori_points()) return false;
+    for (int g = 0; g < run->group_count; ++g) {
+      make_group_current(run, g);
+      if (!collect_group_edges(run, &run->group_data[g], run->groups[g].tags, run->groups[g].count)) return false;
+    }
+  } else {
+    const tag_t *solids = nullptr;
+    int count = 0;
+    single_solids(run, &solids, &count);
+    if (!collect_group_edges(run, &run->single, solids, count)) return false;
+  }
+  if (run->state.check_edm_ori_xy || run->state.check_edm_ori_z) {
+    char hint[FRAME_TEXT_BUFSIZE + 32] = "";
+    if (!hint_edm_origin_position(run->mr_box_min, run->mr_box_max, run->state.check_edm_ori_tol, hint)) {
+      std::strncat(hint, ", 是否继续?", sizeof hint - std::strlen(hint) - 1);
+      if (!ask_quit(hint)) return false;
+    }
+  }
+  if (run->switches.group_mode) {
+    for (int g = 0; g < run->group_count; ++g)
+      collect_marked_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->slope_planes);
+  } else {
+    collect_marked_xd_slope_planes(run->mr_solids, run->mr_solid_count, &run->slope_planes);
+  }
+  if (!run->slope_planes && run->state.auto_analyse_xd_slope_plane) {
+    if (run->switches.group_mode) {
+      for (int g = 0; g < run->group_count; ++g)
+        find_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->slope_planes);
+    } else {
+      find_xd_slope_planes(run->mr_solids, run->mr_solid_count, &run->slope_planes);
+    }
+  }
+  if (!create_edm_model_views(run->sheet_csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)) return false;
+  run->edm_top_view = ls->top_view;
+  run->edm_iso_view = ls->iso_view;
+  run->edm_elec_top_view = ls->elec_top_view;
+  run->view_site_code = ls->site;
+  model_view_entry *views = nullptr;
+  create_elec_model_views(run->elecs, &views);
+  free_model_view_list(&views);
+  if (run->switches.group_mode && !group_center_lines(ls, limit)) return false;
+  if (run->switches.group_mode) {
+    for (int g = 0; g < run->group_count; ++g) {
+      mr_group_data *d = &run->group_data[g];
+      create_mr_compute_rate_points(mr_layers, &d->top_edges, &d->front_edges, run->groups[g].tags, run->groups[g].count,
+                                    d->box_min, d->box_max, &d->rate_points, d->csys);
+    }
+  } else {
+    const tag_t *solids = nullptr;
+    int count = 0;
+    single_solids(run, &solids, &count);
+    create_mr_compute_rate_points(mr_layers, &run->single.top_edges, &run->single.front_edges, solids, count,
+                                  run->single.box_min, run->single.box_max, &run->single.rate_points, run->sheet_csys);
+  }
+  if (run->switches.quick_box && !place_quick_box(mr_layers[0], run->mr_box_min, run->mr_box_max)) return false;
+  ls->seq = 1;
+  if (k.seq_prefix) {
+    int last = 0;
+    find_last_sheet_seq_no('E', &last);
+    ls->seq = last + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+int find_last_sheet_seq_no(char letter, int *out) {
+  *out = 0;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t d = UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, NULL_TAG); d != NULL_TAG;
+       d = UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, d)) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(d, name) != 0) continue;
+    int seq = sheet_seq_of_name(name, letter);
+    if (seq > *out) *out = seq;
+  }
+  return 1;
+}
+
+int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
+                       const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                       int last_value) {
+  (void)first_unused, (void)second_unused, (void)use_wcs, (void)last_value;
+  sheet_run *run = sheet_run_state();
+  // The run draws in a coordinate system of its own; the user's WCS comes
+  // back at the end, whatever the run did.
+  tag_t users_wcs = NULL_TAG;
+  UF_CALL(UF_CSYS_ask_wcs(&users_wcs));
+  LoopState *ls = new LoopState();
+  bool ok = read_run_texts() && read_run_keys(&ls->keys) &&
+            prepare_run(run, ls, first_layer, last_layer, mold_no, mr_no, mr_layers) &&
+            sheet_loop(ls, sheet_batch_limit(run->state.elecs_per_sheet, ls->keys.many_xy));
+  if (ok) {
+    create_sheet_page_note();
+    set_layers_selectable(run);
+    if (run->state.save_part) UF_CALL(UF_PART_save());
+    show_mismatches(ls->mismatches);
+  }
+  free_elec_list(run->elecs);
+  run->elecs = nullptr;
+  delete ls;
+  if (users_wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(users_wcs));
+  return ok ? 1 : 0;
+}

@@ -1,0 +1,220 @@
+/* The EDM point objects of the electrodes (made on the electrode's layer
+   when missing, found again by the dimensions), point look-ups on a layer,
+   the site codes that fit a burn direction, and the test that an electrode
+   belongs to an insert group. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "sheet_run_steps.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_ui.h"
+
+namespace {
+
+int s_point_width = -1;   // the line width code of EDM points; -1: not read this run
+
+std::vector<tag_t> layer_points(int layer) {
+  std::vector<tag_t> out;
+  tag_t object = NULL_TAG;
+  while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_point_type) out.push_back(object);
+  }
+  return out;
+}
+
+const double *touch_point(const elec_edm_record *rec) {
+  return rec->have_att_side_pt ? rec->att_side_pt : rec->elec_point;
+}
+
+/* The point object of the layer at the touch point (3 decimals). */
+tag_t matching_point(const elec_edm_record *rec, int layer) {
+  const double *p = touch_point(rec);
+  for (tag_t point : layer_points(layer)) {
+    double q[3];
+    if (UF_CALL(UF_CURVE_ask_point_data(point, q)) != 0) continue;
+    bool same = true;
+    for (int i = 0; i < 3 && same; ++i) same = MY_round_to_decimals(q[i], 3) == MY_round_to_decimals(p[i], 3);
+    if (same) return point;
+  }
+  return NULL_TAG;
+}
+
+int line_width_of(tag_t object) {
+  UF_OBJ_disp_props_t props;
+  std::memset(&props, 0, sizeof props);
+  if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0) return -1;
+  return props.line_width;
+}
+
+/* Overlap of [a0, a1] with the group's [g0, g1]. */
+bool ranges_overlap(double a0, double a1, double g0, double g1) {
+  return (g0 < a0 && a0 < g1) || (g0 < a1 && a1 < g1) || (a0 <= g0 && a1 >= g1);
+}
+
+void sorted_box(const double a[3], const double b[3], double lo[3], double hi[3]) {
+  for (int i = 0; i < 3; ++i) {
+    lo[i] = std::min(a[i], b[i]);
+    hi[i] = std::max(a[i], b[i]);
+  }
+}
+
+struct LoopBox {
+  double min[3], max[3];
+};
+
+/* The boxes of the face's loops other than its peripheral one, over their
+   edges' boxes (in the sheet system when asked). False when a box fails. */
+bool inner_loop_boxes(tag_t face, bool in_sheet, const math_csys_record *m, std::vector<LoopBox> *out) {
+  uf_loop_p_t loops = nullptr;
+  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return false;
+  bool ok = true;
+  for (uf_loop_p_t loop = loops; loop && ok; loop = loop->next) {
+    if (loop->type == UF_MODL_LOOP_PERIPHERAL) continue;
+    LoopBox box;
+    bool first = true;
+    int edges = 0;
+    UF_CALL(UF_MODL_ask_list_count(loop->edge_list, &edges));
+    for (int e = 0; e < edges && ok; ++e) {
+      tag_t edge = NULL_TAG;
+      if (UF_CALL(UF_MODL_ask_list_item(loop->edge_list, e, &edge)) != 0) continue;
+      double lo[3], hi[3];
+      ok = in_sheet ? MY_edge_box_dist_method_wcs_math(edge, m->origin, m->matrix, lo, hi) == 1
+                    : MY_edge_box_verts(edge, lo, hi) == 1;
+      if (!ok) break;
+      for (int i = 0; i < 3; ++i) {
+        box.min[i] = first ? lo[i] : std::min(box.min[i], lo[i]);
+        box.max[i] = first ? hi[i] : std::max(box.max[i], hi[i]);
+      }
+      first = false;
+    }
+    if (ok && !first) out->push_back(box);
+  }
+  UF_MODL_delete_loop_list(&loops);
+  return ok;
+}
+
+}  // namespace
+
+int edm_point_width_code(int value) {
+  switch (value) {
+    case 0: case 2: return 0;
+    case 1: return 2;
+    case 3: return 1;
+    default: return value;
+  }
+}
+
+int elec_on_mr_width_code(int value) {
+  if (value == 0) return 2;
+  if (value == 1) return 0;
+  if (value == 2) return 1;
+  if (value == 3 || value == 4) return 2;
+  if (value > 13) return 13;
+  return value;
+}
+
+int ensure_edm_point(const elec_edm_record *rec, int layer) {
+  if (s_point_width == -1) {
+    double v = 0;
+    if (!read_config_value("edm_point_line_width:", &v, SHEET_CONFIG_EDM_SHEET)) return 0;
+    s_point_width = edm_point_width_code(MY_real_to_int_in(v, -1000, 1000, 0));
+  }
+  tag_t point = matching_point(rec, layer);
+  if (point != NULL_TAG) {
+    if (line_width_of(point) != s_point_width) MY_set_line_width(point, s_point_width);
+    return 1;
+  }
+  UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+  double at[3];
+  std::memcpy(at, touch_point(rec), sizeof at);
+  if (UF_CALL(UF_CURVE_create_point(at, &point)) != 0) {
+    uc1601(rec->have_att_side_pt ? "create edm point err! att_side_pt" : "create edm point err! elec_point", 1);
+    return 0;
+  }
+  UF_CALL(UF_OBJ_set_layer(point, layer));
+  MY_set_line_width(point, s_point_width);
+  return 1;
+}
+
+int find_edm_point(tag_t *point, const elec_edm_record *rec, int layer) {
+  *point = matching_point(rec, layer);
+  if (*point != NULL_TAG) return 1;
+  uc1601("find_edm_point err!", 1);
+  return 0;
+}
+
+int ask_layer_point_tol(int layer, const double point[3], double tol, tag_t *found) {
+  *found = NULL_TAG;
+  for (tag_t candidate : layer_points(layer)) {
+    double q[3];
+    if (UF_CALL(UF_CURVE_ask_point_data(candidate, q)) != 0) continue;
+    if (MY_equal_in_tol(q[0], point[0], tol) && MY_equal_in_tol(q[1], point[1], tol) &&
+        MY_equal_in_tol(q[2], point[2], tol)) {
+      *found = candidate;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int ask_layer_point(const double point[3], int layer, tag_t *found) {
+  return ask_layer_point_tol(layer, point, 0.005, found);
+}
+
+int check_dir_site_code(int site_code, int direction_code) {
+  int hundreds;
+  switch (direction_code) {
+    case 1: hundreds = 1; break;
+    case -1: hundreds = 2; break;
+    case -2: hundreds = 3; break;
+    case 2: hundreds = 4; break;
+    case 3: hundreds = 5; break;
+    case -3: hundreds = 6; break;
+    default: return 0;
+  }
+  return site_code >= hundreds * 100 + 1 && site_code <= hundreds * 100 + 4;
+}
+
+int is_elec_in_mr_group(const double gmin[3], const double gmax[3], const double emin[3], const double emax[3],
+                        int direction_code, tag_t face) {
+  const sheet_run *run = sheet_run_state();
+  const math_csys_record *m = &run->sheet_math;
+  bool in_sheet = run->state.use_wcs != 0;
+  double g0[3], g1[3], e0[3], e1[3], z[3] = {0, 0, 1};
+  if (in_sheet) {
+    double a[3], b[3];
+    MY_map_point_abs_to_csys(m->origin, m->matrix, gmin, a);
+    MY_map_point_abs_to_csys(m->origin, m->matrix, gmax, b);
+    sorted_box(a, b, g0, g1);
+    MY_map_point_abs_to_csys(m->origin, m->matrix, emin, a);
+    MY_map_point_abs_to_csys(m->origin, m->matrix, emax, b);
+    sorted_box(a, b, e0, e1);
+    std::memcpy(z, m->matrix + 6, sizeof z);
+  } else {
+    sorted_box(gmin, gmax, g0, g1);
+    sorted_box(emin, emax, e0, e1);
+  }
+  if (!ranges_overlap(e0[2], e1[2], g0[2], g1[2])) return 0;
+  int axis = std::abs(direction_code) == 1 ? 2 : std::abs(direction_code) == 2 ? 1 : std::abs(direction_code) == 3 ? 0 : -1;
+  if (face != NULL_TAG && axis >= 0 && MY_equal_in_tol(std::fabs(z[axis]), 1.0, 0.01)) {
+    std::vector<LoopBox> loops;
+    if (inner_loop_boxes(face, in_sheet, m, &loops) && !loops.empty()) {
+      for (const LoopBox &b : loops)
+        if (ranges_overlap(b.min[0], b.max[0], g0[0], g1[0]) && ranges_overlap(b.min[1], b.max[1], g0[1], g1[1]))
+          return 1;
+      return 0;
+    }
+  }
+  return ranges_overlap(e0[0], e1[0], g0[0], g1[0]) && ranges_overlap(e0[1], e1[1], g0[1], g1[1]);
+}

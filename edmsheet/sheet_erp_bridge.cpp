@@ -1,0 +1,161 @@
+/* The shop-system bridge: the sheet run asks the shop system for a part's
+   bar codes and for its order and drawing numbers through the outside
+   program Common.exe. The program gets the request as separate arguments,
+   the last being the reply file of this request; the reply is read once the
+   program has ended. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kx_win.h"
+#include "sheet_run_steps.h"
+
+namespace {
+
+const char *const kCommonProgram = FRAME_CONF_DIR "\\exe\\Common\\Common.exe";
+const char *const kBarcodeVerb = "GetPartBarcodeByMouldPartCode";
+const char *const kOrderVerb = "GetOrderNumberAndDrawNoByMouldPartCode";
+/* How long the shop system may take: 10 s for bar codes, 15 s for numbers. */
+const int kBarcodeWaitMs = 10000;
+const int kOrderWaitMs = 15000;
+
+/* Copies text into out (size bytes), cut so that no double-byte character
+   of code page 936 is split. */
+void copy_cut_at_char(char *out, size_t size, const std::string &text) {
+  size_t n = 0;
+  while (n < text.size()) {
+    size_t step = (static_cast<unsigned char>(text[n]) >= 0x81 && n + 1 < text.size()) ? 2 : 1;
+    if (n + step > size - 1) break;
+    n += step;
+  }
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+/* The reply file of this request in the temp folder. */
+bool reply_path(char *out, size_t size) {
+  char token[64];
+  if (!kx_unique_token(token, sizeof token)) return false;
+  int n = std::snprintf(out, size, "%s\\KxSysCommon_%s.txt", FRAME_TEMP_DIR, token);
+  return n > 0 && static_cast<size_t>(n) < size;
+}
+
+/* Reads every line of the file whole (a line longer than any buffer stays
+   one line), its line end removed. False when it cannot be opened. */
+bool read_reply_lines(const char *path, std::vector<std::string> *lines) {
+  FILE *file = kx_fopen(path, "r");
+  if (!file) return false;
+  std::string line;
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(file)) != EOF) {
+    any = true;
+    if (c == '\n') {
+      lines->push_back(line);
+      line.clear();
+      any = false;
+      continue;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (any) lines->push_back(line);
+  std::fclose(file);
+  for (std::string &l : *lines)
+    while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+  return true;
+}
+
+/* Runs one request: removes a leftover reply, starts the program with the
+   arguments and reads its reply once it has ended. 1 and the lines, or 0
+   with the failure text. */
+int run_request(const char *verb, std::vector<std::string> args, int wait_ms, std::vector<std::string> *lines,
+                char *error) {
+  char reply[MAX_FSPEC_SIZE];
+  if (!reply_path(reply, sizeof reply)) {
+    MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
+    return 0;
+  }
+  if (MY_file_exists(reply)) kx_remove(reply);
+  if (MY_file_exists(reply)) {
+    MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
+    return 0;
+  }
+  args.insert(args.begin(), verb);
+  // The program opens the reply file itself, by the machine's own path.
+  char machine[MAX_FSPEC_SIZE * 2];
+  if (kx_map_path(reply, machine, sizeof machine) != 0) {
+    MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
+    return 0;
+  }
+  args.push_back(machine);
+  std::vector<const char *> argv;
+  for (const std::string &a : args) argv.push_back(a.c_str());
+  int status = kx_run_program_args(kCommonProgram, argv.data(), static_cast<int>(argv.size()), wait_ms);
+  if (status < 0 || !MY_file_exists(reply)) {
+    MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法访问系统，请查看网络是否正常或IP是否配置正确!");
+    kx_remove(reply);
+    return 0;
+  }
+  if (!read_reply_lines(reply, lines)) {
+    std::snprintf(error, ERP_ERROR_BUFSIZE, "找不到 %s 文件!", reply);
+    return 0;
+  }
+  // The reply belongs to this request alone: nothing of it stays behind.
+  kx_remove(reply);
+  if (lines->empty()) return 3;   // an empty reply: each request names what it missed
+  if (lines->size() < 2 || (*lines)[1].find(verb) == std::string::npos) {
+    std::string shown = lines->size() >= 2 ? (*lines)[1] : "";
+    char cut[ERP_ERROR_BUFSIZE - 64];
+    copy_cut_at_char(cut, sizeof cut, shown);
+    std::snprintf(error, ERP_ERROR_BUFSIZE, "返回的函数标题与申请的不一致(%s)", cut);
+    return 0;
+  }
+  if (lines->size() >= 3 && (*lines)[2] == "Success") return 1;
+  if (lines->size() >= 4) {
+    copy_cut_at_char(error, ERP_ERROR_BUFSIZE, (*lines)[3]);
+    return 0;
+  }
+  return 2;   // no success and no error text: success without values
+}
+
+}  // namespace
+
+int query_erp_part_barcode(const char *mold_no, const char *part_no, int create_flag, const char *user_code,
+                           char barcodes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE], int *count, char *error) {
+  *count = 0;
+  error[0] = '\0';
+  std::vector<std::string> lines;
+  int rc = run_request(kBarcodeVerb, {mold_no, part_no, std::to_string(create_flag), user_code[0] ? user_code : "-"},
+                       kBarcodeWaitMs, &lines, error);
+  if (rc == 0) return 0;
+  if (rc == 3) {
+    MY_copy_text(error, ERP_ERROR_BUFSIZE, "没有读到零件的条码!");
+    return 0;
+  }
+  if (rc == 2) return 1;
+  for (size_t i = 4; i < lines.size(); ++i) {
+    // A bar code fills at most 29 characters; longer lines are no bar code.
+    if (*count >= SHEET_BARCODE_MAX || lines[i].size() >= SHEET_BARCODE_BUFSIZE) continue;
+    MY_copy_text(barcodes[*count], SHEET_BARCODE_BUFSIZE, lines[i].c_str());
+    ++*count;
+  }
+  return 1;
+}
+
+int query_erp_order_and_draw_no(const char *mold_no, const char *part_no, char *order_no, char *draw_no,
+                                char *error) {
+  order_no[0] = draw_no[0] = error[0] = '\0';
+  std::vector<std::string> lines;
+  int rc = run_request(kOrderVerb, {mold_no, part_no}, kOrderWaitMs, &lines, error);
+  if (rc == 0) return 0;
+  if (rc == 3 || lines.size() < 6) {
+    MY_copy_text(error, ERP_ERROR_BUFSIZE, "没有读到订单号与图号!");
+    return 0;
+  }
+  copy_cut_at_char(order_no, ERP_NUMBER_BUFSIZE, lines[4]);
+  copy_cut_at_char(draw_no, ERP_NUMBER_BUFSIZE, lines[5]);
+  return 1;
+}

@@ -1,0 +1,67 @@
+/* The run's page notes ("page i of n" on every sheet of the run) and the
+   drafting preferences the sheet contents are drawn with. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cstdio>
+
+#include "sheet_run_steps.h"
+#include "uf.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+
+void create_sheet_page_note(void) {
+  char first[FRAME_TEXT_BUFSIZE], second[FRAME_TEXT_BUFSIZE];
+  double x = 0, y = 0;
+  if (!read_lang_text("import_dra_01:", first, SHEET_CATALOGUE) || !read_lang_text("import_dra_02:", second, SHEET_CATALOGUE) ||
+      !read_config_value("page_note_point_x:", &x, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("page_note_point_y:", &y, SHEET_CONFIG_EDM_SHEET))
+    return;
+  UF_DRF_lettering_preferences_t saved;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return;
+  UF_DRF_lettering_preferences_t letter = saved;
+  letter.general_text.size = 3.175;
+  letter.general_text.cspace_factor = 0.1;
+  letter.general_text.aspect_ratio = 0.75;
+  UF_CALL(UF_DRF_set_lettering_preferences(&letter));
+  const sheet_run *run = sheet_run_state();
+  for (int i = 0; i < run->sheet_list_count; ++i) {
+    if (UF_CALL(UF_DRAW_open_drawing(run->sheet_list[i])) != 0) continue;
+    char line[FRAME_TEXT_BUFSIZE * 2 + 32];
+    std::snprintf(line, sizeof line, "%s %d/%d %s", first, i + 1, run->sheet_list_count, second);
+    char *lines[1] = {line};
+    double origin[3] = {x, y, 0};
+    tag_t note = NULL_TAG;
+    if (call_annotation_shim(1, lines, origin, 0, 0, &note) && note != NULL_TAG) MY_set_line_width(note, 2);
+  }
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+}
+
+int set_drf_pref_values(int set_one, int value_one, int set_three, int value_three) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
+  if (set_three) mpi[79] = mpi[82] = mpi[85] = value_three;
+  if (set_one) mpi[88] = value_one;
+  return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
+}
+
+int set_sheet_drf_prefs(void) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
+  mpi[3] = mpi[9] = 2;
+  mpi[13] = mpi[16] = mpi[90] = 1;
+  mpi[30] = 5;
+  mpi[27] = mpi[28] = 3;
+  const int threes[] = {43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
+  for (int i : threes) mpi[i] = 3;
+  mpr[32] = 3.175;
+  mpr[33] = mpr[34] = 1.0;
+  mpr[44] = 3.175;
+  if (mpr[9] < 0.02) mpr[9] = 3.0;
+  if (mpr[5] < 0.01) mpr[5] = 3.175;
+  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
+}
