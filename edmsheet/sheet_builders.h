@@ -83,6 +83,17 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
    sheet from the electrode's counts (the defaults when it has none). */
 void fill_count_codebars(tag_t elec);
 
+/* The electrode-name bar code of the last imported sheet, or null. */
+tag_t sheet_elec_name_barcode(void);
+
+/* Routines of the run that the sheet import calls (the run defines them;
+   until it does, weak stand-ins let a sheet go on: 1, nothing changed). */
+/* Puts the shop system's order and drawing numbers on the current sheet;
+   0 only when the user chose to end the run. */
+int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);
+/* Sets the drafting and lettering preferences the sheet contents use; 1. */
+int set_sheet_drf_prefs(void);
+
 /* Makes (or finds again) the sheet's model views EDM_TOP_VIEW, EDM_ISO_VIEW
    and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation
    code; 1 when all three exist, 0 after the message otherwise. */
@@ -213,6 +224,25 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
 /* The lifter slope angle of the group's (or the sheet's) inserts on the
    front view; draws at most one angle. */
 void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group);
+
+/* ---- Check ordinates of the electrode views (called by the electrode
+   view builders) ------------------------------------------------------- */
+
+/* Ordinates of the EDM point on the electrode's top view, on a side view
+   below it (front) or to its right (right); edm_point is the point object
+   at the record's EDM point. 1 when done, 0 on failure. */
+int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec);
+int create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec);
+int create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec);
+/* Two dimensions between the electrode box and its body box on the top
+   view (edge tables of both, sheet-frame edition _csys). 1, or 0 when
+   "draw_dim_arrow_type:" cannot be read. */
+int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
+                                const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
+                                const mr_box_edges *body_edges, int shift);
+int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
+                                     const double box_min[3], const double box_max[3], elec_edm_record elec,
+                                     const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift);
 
 /* ---- Site quadrants (sheet_quadrants.cpp) -------------------------------- */
 

@@ -1,77 +1,7 @@
 /* Builders of the insert views and position dimensions that this build does
    not make yet. Each draws nothing and answers so that the run goes on; a
    routine leaves this file when it is built. */
-#include <cstring>
-
 #include "sheet_builders.h"
-
-int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
-  (void)sheet_name, (void)mold_no, (void)part_no;
-  *drawing = NULL_TAG;
-  return 1;
-}
-void fill_count_codebars(tag_t elec) { (void)elec; }
-
-int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
-                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
-                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
-                   tag_t edm_iso_view, int dir_code, int group) {
-  (void)drawing, (void)mr_layers, (void)elec_switch, (void)batch, (void)view_set;
-  (void)edm_top_view, (void)edm_iso_view, (void)dir_code, (void)group;
-  *top_view = *front_view = NULL_TAG;
-  std::memcpy(view_min, mr_min, 3 * sizeof(double));
-  std::memcpy(view_max, mr_max, 3 * sizeof(double));
-  return 1;
-}
-
-int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
-                           int mr_layer) {
-  (void)box_min, (void)box_max, (void)drawing, (void)view_scale, (void)mr_layer;
-  return 1;
-}
-int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
-                                 int mr_layer, int group) {
-  (void)box_min, (void)box_max, (void)drawing, (void)view_scale, (void)mr_layer, (void)group;
-  return 1;
-}
-int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
-  (void)layer, (void)point;
-  *point_tag = NULL_TAG;
-  return 0;
-}
-
-
-
-int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
-                          edm_dim_side *side, int dir_code) {
-  (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
-  side->flag[0] = side->flag[1] = 0;
-  return 1;
-}
-int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
-                        tag_t edm_point, edm_dim_side *side, int dir_code) {
-  (void)top_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)side, (void)dir_code;
-  return 1;
-}
-int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
-                            const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
-  (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
-  side->flag[0] = 0;
-  return 1;
-}
-int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
-                            edm_dim_side *side, int dir_code) {
-  (void)top_view, (void)mr_min, (void)mr_max, (void)edm_point, (void)dir_code;
-  side->flag[0] = side->flag[1] = 0;
-  return 1;
-}
-int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
-                              const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
-  (void)front_view, (void)mr_min, (void)mr_max, (void)elec, (void)edm_point, (void)dir_code;
-  side->flag[0] = 0;
-  return 1;
-}
-int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
 
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
@@ -79,13 +9,6 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
                       mr_dim_face *faces, const math_csys_record *csys) {
   (void)top_view, (void)view_min, (void)view_max, (void)edges, (void)face_points, (void)mr_min, (void)mr_max;
   (void)side, (void)elec_count, (void)batch, (void)faces, (void)csys;
-  return 1;
-}
-int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
-                        const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
-                        const edm_dim_side *side, tag_t edm_point, int dir_code) {
-  (void)front_view, (void)view_min, (void)view_max, (void)edges, (void)mr_min, (void)mr_max;
-  (void)side, (void)edm_point, (void)dir_code;
   return 1;
 }
 int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
@@ -96,19 +19,31 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   (void)side, (void)elec_count, (void)batch, (void)site_code;
   return 1;
 }
-int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
-                                      edm_dim_side *side, tag_t edm_point, int dir_code,
-                                      const elec_edm_record *elec, int site_code) {
-  (void)front_view, (void)view_min, (void)view_max, (void)side, (void)edm_point, (void)dir_code;
-  (void)elec, (void)site_code;
-  return 1;
-}
-int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
-                               const elec_edm_record *elec, edm_dim_side *side, int site_code) {
-  (void)front_view, (void)view_min, (void)view_max, (void)elec, (void)side, (void)site_code;
-  return 1;
-}
-void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
-  (void)front_view, (void)mr_min, (void)mr_max, (void)group;
-}
 
+
+int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
+  (void)top_view, (void)edm_point, (void)elec;
+  return 1;
+}
+int create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec) {
+  (void)front_view, (void)edm_point, (void)elec;
+  return 1;
+}
+int create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec) {
+  (void)side_view, (void)edm_point, (void)elec;
+  return 1;
+}
+int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
+                                const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
+                                const mr_box_edges *body_edges, int shift) {
+  (void)drawing, (void)top_view, (void)dir_code, (void)projection, (void)box_min, (void)box_max, (void)elec;
+  (void)box_edges, (void)body_edges, (void)shift;
+  return 1;
+}
+int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
+                                     const double box_min[3], const double box_max[3], elec_edm_record elec,
+                                     const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift) {
+  (void)drawing, (void)top_view, (void)dir_code, (void)projection, (void)box_min, (void)box_max, (void)elec;
+  (void)box_edges, (void)body_edges, (void)shift;
+  return 1;
+}

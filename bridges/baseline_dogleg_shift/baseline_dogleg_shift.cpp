@@ -15,5 +15,5 @@ KX_EXPORT void baseline_dogleg_shift(tag_t dimension, int mode, double end_offse
   // ends changes. A dimension that is no ordinate is left alone.
   double angle = 0, old_offset = 0;
   if (UF_DRF_ask_ord_dogleg(dimension, &angle, &old_offset) != 0) return;
-  UF_DRF_set_ord_dogleg(dimension, angle, end_offset);
+  UF_CALL_AS("baseline_dogleg_shift", UF_DRF_set_ord_dogleg(dimension, angle, end_offset));
 }

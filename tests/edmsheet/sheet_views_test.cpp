@@ -12,11 +12,13 @@
 #include "sheet_builders.h"
 #include "sheet_library.h"
 #include "sheet_run.h"
+#include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
@@ -253,6 +255,26 @@ TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
   EXPECT_EQ(name_of(top), "EDM_TOP_VIEW2");
   EXPECT_EQ(name_of(iso), "EDM_ISO_VIEW2");
   EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
+}
+
+// The fall-back fit leaves the view at the area's centre with exactly the
+// caller's border and scale, whatever the body's size.
+TEST_F(ModelViews, FitPutsTheViewInTheMiddleOfTheArea) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  make_drawing();
+  tag_t view = import("TOP", 40, 40, 3.0);
+  kxfix::block(0, 0, 0, 500, 300, 20);
+  const double lo[3] = {0, 0, 0}, hi[3] = {500, 300, 20};
+  ASSERT_EQ(fit_view_to_solid_box(drawing, view, 0.25, 120, 80, lo, hi, 297, 210), 1);
+  double ref[2], rect[4], scale = 0;
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref), 0);
+  EXPECT_NEAR(ref[0], 148.5, 1e-9);
+  EXPECT_NEAR(ref[1], 105, 1e-9);
+  ASSERT_EQ(UF_DRAW_ask_view_scale(view, &scale), 0);
+  EXPECT_EQ(scale, 0.25);
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, rect), 0);
+  EXPECT_NEAR(rect[2] - rect[0], 120, 1e-9);
+  EXPECT_NEAR(rect[3] - rect[1], 80, 1e-9);
 }
 
 // ---- edge finders
@@ -559,6 +581,654 @@ TEST_F(SheetSites, SidePointOnTheOutline) {
     ASSERT_EQ(ask_elec_site_draw_points(&r, top, &on_x, &on_y), 1);
     EXPECT_EQ(on_x, c.on_x) << c.what;
     EXPECT_EQ(on_y, c.on_y) << c.what;
+  }
+}
+
+// ---- centre lines
+
+struct CenterLines : SheetViews {
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  static std::array<double, 6> ends(tag_t line) {
+    UF_CURVE_line_t d{};
+    EXPECT_EQ(UF_CURVE_ask_line_data(line, &d), 0);
+    return {d.start_point[0], d.start_point[1], d.start_point[2], d.end_point[0], d.end_point[1], d.end_point[2]};
+  }
+  int objects_on(int layer) {
+    int n = 0;
+    tag_t o = NULL_TAG;
+    while (UF_LAYER_cycle_by_layer(layer, &o) == 0 && o != NULL_TAG) ++n;
+    return n;
+  }
+};
+
+// Lines 5 sheet millimetres beyond the box through the origin, made once:
+// the next sheet finds them and the point again; a line stored end to start
+// or blanked is not one of them.
+TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
+  const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
+  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  sheet_run* run = sheet_run_state();
+  tag_t x = run->top_center_line_x, y = run->top_center_line_y, z = run->top_center_line_z;
+  ASSERT_NE(x, NULL_TAG);
+  EXPECT_EQ(ends(x), (std::array<double, 6>{-60, 0, 0, 60, 0, 0}));
+  EXPECT_EQ(ends(y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
+  EXPECT_EQ(ends(z), (std::array<double, 6>{0, 0, -40, 0, 0, 20}));
+  UF_OBJ_disp_props_t p{};
+  ASSERT_EQ(UF_OBJ_ask_display_properties(z, &p), 0);
+  EXPECT_EQ(p.layer, 4);
+  EXPECT_EQ(p.color, 155);
+  EXPECT_EQ(p.font, 3);
+  ASSERT_NE(run->sheet_origin_point, NULL_TAG);
+  int made = objects_on(4);
+  EXPECT_EQ(made, 4);
+
+  *run = sheet_run{};
+  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  EXPECT_EQ(run->top_center_line_x, x);
+  EXPECT_EQ(run->top_center_line_z, z);
+  EXPECT_EQ(objects_on(4), made);
+
+  // Reversed and blanked lines do not count; a new line stands beside them.
+  ASSERT_EQ(UF_OBJ_set_blank_status(x, UF_OBJ_BLANKED), 0);
+  UF_CURVE_line_t reversed{{0, 50, 0}, {0, -50, 0}};
+  tag_t rev = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&reversed, &rev), 0);
+  ASSERT_EQ(UF_OBJ_set_layer(rev, 4), 0);
+  ASSERT_EQ(UF_OBJ_delete_object(y), 0);
+  *run = sheet_run{};
+  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  EXPECT_NE(run->top_center_line_x, x);
+  EXPECT_NE(run->top_center_line_y, rev);
+  EXPECT_EQ(ends(run->top_center_line_y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
+  EXPECT_EQ(run->top_center_line_z, z);
+}
+
+TEST_F(CenterLines, GroupLinesThroughTheGroupsOrigin) {
+  sheet_run* run = sheet_run_state();
+  run->group_data[7].origin_point = point(10, 20, 30);
+  const double lo[3] = {0, 0, 0}, hi[3] = {40, 40, 40};
+  ASSERT_EQ(create_mr_group_center_lines(lo, hi, NULL_TAG, 1.0, 6, 7), 1);
+  EXPECT_EQ(ends(run->group_data[7].center_line_x), (std::array<double, 6>{-5, 20, 30, 45, 20, 30}));
+  EXPECT_EQ(ends(run->group_data[7].center_line_z), (std::array<double, 6>{10, 20, -5, 10, 20, 45}));
+  EXPECT_EQ(run->top_center_line_x, NULL_TAG) << "the sheet's own lines are not touched";
+}
+
+TEST_F(CenterLines, LayerPointWithinTolerance) {
+  tag_t p = point(1, 2, 3);
+  ASSERT_EQ(UF_OBJ_set_layer(p, 9), 0);
+  struct Case {
+    const char* what;
+    std::array<double, 3> at;
+    int found;
+  } cases[] = {
+      {"0.0002 off in each", {1.0002, 1.9998, 3.0002}, 1},
+      {"0.0004 off in one", {1, 2, 3.0004}, 0},
+  };
+  for (const Case& c : cases) {
+    tag_t got = 5;
+    EXPECT_EQ(ask_layer_point_disp(9, c.at.data(), &got), c.found) << c.what;
+    EXPECT_EQ(got, c.found ? p : NULL_TAG) << c.what;
+  }
+}
+
+// ---- EDM-position dimensions
+
+struct EdmDims : SheetViews {
+  tag_t top = NULL_TAG;
+  const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
+  void SetUp() override {
+    SheetViews::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\ndraw_dim_arrow_type: 3\n");
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"create_mr_top_dim_j_01"}));
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    make_drawing();
+    top = import("TOP", 150, 200, 1.0);
+    sheet_run_state()->state.use_note_color = 1;
+    sheet_run_state()->state.colours.edm = 155;
+    ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  std::vector<tag_t> dimensions() {
+    std::vector<tag_t> out;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, o))
+      out.push_back(o);
+    return out;
+  }
+  static double value(tag_t dim) {
+    double v = -1;
+    EXPECT_EQ(UF_DRF_ask_dim_value(dim, &v, nullptr), 0);
+    return v;
+  }
+  static std::array<double, 2> at(tag_t dim) {
+    double o[3] = {0, 0, 0};
+    EXPECT_EQ(UF_DRF_ask_origin(dim, o), 0);
+    return {o[0], o[1]};
+  }
+  std::array<double, 2> drawn(const double model[3]) {
+    double d[2];
+    EXPECT_EQ(UF_VIEW_map_model_to_drawing(top, model, d), 0);
+    return {d[0], d[1]};
+  }
+  std::vector<int> prefs() {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    EXPECT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    std::vector<int> out(mpi, mpi + UF_DRF_NUM_INT_PREFS);
+    for (double r : mpr) out.push_back(static_cast<int>(r * 1000));
+    UF_DRF_lettering_preferences_t l;
+    EXPECT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+    out.push_back(static_cast<int>(l.general_text_frame_gap * 1000));
+    return out;
+  }
+};
+
+// The distances from the origin to the EDM point as two dimensions outside
+// the insert on the point's side (its middle counts as above and right);
+// the preferences as they were afterwards.
+TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
+  struct Case {
+    const char* what;
+    std::array<double, 3> p;
+    char right, above;
+  } cases[] = {
+      {"upper right", {20, 15, -30}, 1, 1},
+      {"lower left", {-20.5, -15.25, -30}, 0, 0},
+      {"the middle of the box", {0, 0, -30}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto before_dims = dimensions();
+    auto before = prefs();
+    tag_t p = point(c.p[0], c.p[1], c.p[2]);
+    edm_dim_side side{{9, 9}};
+    ASSERT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1) << c.what;
+    EXPECT_EQ(side.flag[0], c.right) << c.what;
+    EXPECT_EQ(side.flag[1], c.above) << c.what;
+    EXPECT_EQ(prefs(), before) << c.what;
+    auto dims = dimensions();
+    ASSERT_EQ(dims.size(), before_dims.size() + 2) << c.what;
+    tag_t h = dims[dims.size() - 2], v = dims.back();
+    EXPECT_NEAR(value(h), std::fabs(c.p[0]), 1e-9) << c.what;
+    EXPECT_NEAR(value(v), std::fabs(c.p[1]), 1e-9) << c.what;
+    auto box_lo = drawn(lo), box_hi = drawn(hi);
+    EXPECT_NEAR(at(h)[1], c.above ? box_hi[1] + 11 : box_lo[1] - 4, 1e-9) << c.what;
+    EXPECT_NEAR(at(v)[0], c.right ? box_hi[0] + 4 : box_lo[0] - 11, 1e-9) << c.what;
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    ASSERT_EQ(UF_DRF_ask_object_preferences(h, mpi, mpr, nullptr, nullptr), 0);
+    EXPECT_EQ(mpi[3], 2) << "edm_number_decimals";
+    EXPECT_EQ(mpi[29], 4) << "arrow type 3";
+    EXPECT_EQ(mpi[39], 2) << "arrow type 3";
+    UF_OBJ_disp_props_t props{};
+    ASSERT_EQ(UF_OBJ_ask_display_properties(v, &props), 0);
+    EXPECT_EQ(props.color, 155);
+  }
+  // Side tests draw nothing.
+  size_t n = dimensions().size();
+  edm_dim_side side{{9, 9}};
+  tag_t p = point(-1, 1, 0);
+  ASSERT_EQ(ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 101), 1);
+  EXPECT_EQ(side.flag[0], 0);
+  EXPECT_EQ(side.flag[1], 1);
+  EXPECT_EQ(dimensions().size(), n);
+}
+
+TEST_F(EdmDims, ShortDimensionsPutTheirTextBesideThePoint) {
+  // dH 123.45 at scale 0.1 is 12.345 long; "123.45" is 6 characters, 19.05
+  // wide: the text goes 9.525 + 4 beyond the point, away from the line.
+  tag_t small = import("TOP", 60, 60, 0.1);
+  const double big_lo[3] = {-200, -200, -30}, big_hi[3] = {200, 200, 10};
+  tag_t p = point(123.45, 150, 0);
+  edm_dim_side side{};
+  ASSERT_EQ(create_mr_top_edm_dim(small, big_lo, big_hi, p, &side, 101), 1);
+  tag_t h = dimensions()[dimensions().size() - 2];
+  double e[2];
+  const double pm[3] = {123.45, 150, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(small, pm, e), 0);
+  EXPECT_NEAR(at(h)[0], e[0] + 9.525 + 4, 1e-9);
+  EXPECT_NEAR(value(h), 123.45, 1e-9);
+}
+
+TEST_F(EdmDims, AnUnknownOrientationDrawsNothing) {
+  auto before = prefs();
+  tag_t p = point(1, 2, 3);
+  edm_dim_side side{};
+  EXPECT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 0), 0);
+  EXPECT_EQ(create_mr_front_edm_dim(top, lo, hi, nullptr, p, &side, 105), 0);
+  EXPECT_EQ(ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 700), 0);
+  EXPECT_TRUE(dimensions().empty());
+  EXPECT_EQ(prefs(), before);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"视图错误!", "视图错误!", "视图错误!"}));
+}
+
+// Several electrodes: lanes by sequence number; the last electrode of its
+// layer in lane 2 goes right; beyond 28 the lanes repeat instead of the
+// sheet stopping.
+TEST_F(EdmDims, GroupSheetLanes) {
+  auto box_lo = drawn(lo), box_hi = drawn(hi);
+  struct Case {
+    int seq, layer_count;
+    double h_y, v_x;
+  } cases[] = {
+      {1, 6, box_hi[1] + 11, box_lo[0] - 11},
+      {2, 6, box_lo[1] - 16, box_lo[0] - 21},
+      {3, 6, box_hi[1] + 21, box_hi[0] + 16},
+      {4, 6, box_lo[1] - 26, box_hi[0] + 26},
+      {6, 6, box_lo[1] - 16, box_hi[0] + 16},
+      {29, 40, box_hi[1] + 11, box_lo[0] - 11},
+  };
+  for (const Case& c : cases) {
+    elec_edm_record e{};
+    e.layer_info[1] = c.layer_count;
+    e.layer_info[2] = c.seq;
+    tag_t p = point(10, -10, 0);
+    edm_dim_side side{};
+    ASSERT_EQ(create_mr_top_dim_j(top, lo, hi, &e, p, &side, 101), 1) << c.seq;
+    auto dims = dimensions();
+    EXPECT_NEAR(at(dims[dims.size() - 2])[1], c.h_y, 1e-9) << c.seq;
+    EXPECT_NEAR(at(dims.back())[0], c.v_x, 1e-9) << c.seq;
+    EXPECT_EQ(side.flag[0], 0);
+    EXPECT_EQ(side.flag[1], 1);
+  }
+  elec_edm_record none{};
+  edm_dim_side side{};
+  size_t n = dimensions().size();
+  EXPECT_EQ(create_mr_top_dim_j(top, lo, hi, &none, point(1, 1, 0), &side, 101), 0);
+  EXPECT_EQ(dimensions().size(), n);
+  EXPECT_EQ(messages().back(), "create_mr_top_dim_j_01");
+}
+
+// ---- the sheet from the template
+
+struct SheetTemplate : SheetViews {
+  void SetUp() override {
+    SheetViews::SetUp();
+    // The view frame these tests measure by stands first: the first of a
+    // repeated key counts.
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "mr_top_and_front_view_bound_x: 100\nmr_top_and_front_view_bound_y: 130\n"
+                       "mr_top_and_front_view_point_x: 65\nmr_top_and_front_view_point_y: 185\n"
+                       "mr_top_and_front_view_space: 12\nproject_type: 1\nelec_on_mr_line_disp_width: 0\n"
+                       "mr_top_view_have_edm_side_att_move_down_dist: 5\n"
+                       "mr_top_view_have_edm_side_att_add_space: 4\n" +
+                           kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def"));
+    kxtest::write_file(conf_file("my_edm_A4_a.prt"), kxtest::read_file(kxtest::source_dir() + "/conf/my_edm_A4_a.prt"));
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       kxtest::read_file(kxtest::source_dir() + "/conf/lang/burn_sheet_composer.txt"));
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  static std::string text_of(tag_t note) {
+    int n = 0;
+    char** lines = nullptr;
+    EXPECT_EQ(UF_DRF_ask_note_text(note, &n, &lines), 0);
+    std::string out = n > 0 ? lines[0] : "";
+    UF_free_string_array(n, lines);
+    return out;
+  }
+  tag_t note_with_attr(const char* title) {
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+      char v[FRAME_ATTR_TEXT_BUFSIZE];
+      if (read_obj_string_att(o, title, v) == 1) return o;
+    }
+    return NULL_TAG;
+  }
+};
+
+// A named sheet of the configured size with the template's frame and title
+// block, the numbers in their notes, the mould number in its bar code, the
+// part bar codes in their fields (codes beyond the fields left out) and the
+// template's coordinate system gone; listed for the page notes.
+TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
+  sheet_run* run = sheet_run_state();
+  std::strcpy(run->part_barcodes[0], "P-1");
+  std::strcpy(run->part_barcodes[1], "P-2");
+  std::strcpy(run->part_barcodes[2], "P-3");
+  std::strcpy(run->part_barcodes[3], "P-4");
+  run->part_barcode_count = 4;
+  std::strcpy(run->switches.client, "ACME");
+  tag_t taken = point(0, 0, 0);
+  ASSERT_EQ(UF_OBJ_set_name(taken, "ZZZZZZZZZZ1"), 0);
+  tag_t sheet = NULL_TAG;
+  ASSERT_EQ(import_dra("E001_K1", "m-2024", "MR-7", &sheet), 1);
+  ASSERT_NE(sheet, NULL_TAG);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  ASSERT_EQ(UF_OBJ_ask_name(sheet, name), 0);
+  EXPECT_STREQ(name, "E001_K1");
+  UF_DRAW_info_t info{};
+  ASSERT_EQ(UF_DRAW_ask_drawing_info(sheet, &info), 0);
+  EXPECT_EQ(info.size.custom_size.width, 297);
+  EXPECT_EQ(info.size.custom_size.height, 210);
+  ASSERT_EQ(run->sheet_list_count, 1);
+  EXPECT_EQ(run->sheet_list[0], sheet);
+
+  tag_t mold = note_with_attr("SHEET_NOTE_M_NO"), mr = note_with_attr("SHEET_NOTE_MR_NO");
+  ASSERT_NE(mold, NULL_TAG);
+  EXPECT_EQ(text_of(mold), "m-2024");
+  EXPECT_EQ(text_of(mr), "MR-7");
+  std::vector<std::string> barcodes;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+    std::string t = text_of(o);
+    if (t.size() > 2 && t.front() == '*' && t.back() == '*') barcodes.push_back(t);
+  }
+  std::sort(barcodes.begin(), barcodes.end());
+  EXPECT_EQ(barcodes, (std::vector<std::string>{"*M-2024*", "*P-1*", "*P-2*", "*P-3*"}));
+  EXPECT_EQ(note_with_attr("PART_CODE_BAR_WORD"), NULL_TAG) << "every field was filled";
+  EXPECT_EQ(note_with_attr("M_NAME_CODEBAR"), NULL_TAG) << "roles are taken off";
+  EXPECT_NE(sheet_elec_name_barcode(), NULL_TAG);
+  int csys_count = 0;
+  for (tag_t c = UF_OBJ_cycle_objs_in_part(part, UF_coordinate_system_type, NULL_TAG); c != NULL_TAG;
+       c = UF_OBJ_cycle_objs_in_part(part, UF_coordinate_system_type, c))
+    ++csys_count;
+  EXPECT_EQ(csys_count, 0);
+}
+
+TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
+  tag_t sheet = 7;
+  EXPECT_EQ(import_dra(std::string(384, 'A').c_str(), "M", "P", &sheet), 0);
+  EXPECT_EQ(sheet, NULL_TAG);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("383"), std::string::npos);
+  EXPECT_EQ(sheet_run_state()->sheet_list_count, 0);
+  ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &sheet), 1) << "383 bytes fit";
+}
+
+// ---- the insert views
+
+struct InsertViews : SheetTemplate {
+  tag_t insert = NULL_TAG, edm_top = NULL_TAG, edm_iso = NULL_TAG, elec_top = NULL_TAG;
+  kxfix::Electrode elec;
+  elec_edm_record rec{};
+  int dir_code = 0;
+  void SetUp() override {
+    SheetTemplate::SetUp();
+    kxfix::InsertSpec spec;
+    spec.layer = 2;
+    insert = kxfix::mould_insert(spec);
+    kxfix::ElectrodeSpec es;
+    es.x = 30, es.y = 30, es.layer = 5;
+    elec = kxfix::electrode(es);
+    rec.elec_tag = elec.body;
+    ASSERT_EQ(MY_obj_box(elec.body, rec.elec_box_min, rec.elec_box_max), 1);
+    rec.elec_point[0] = 35, rec.elec_point[1] = 34, rec.elec_point[2] = 0;
+    rec.layer_info[0] = 5, rec.layer_info[1] = 1, rec.layer_info[2] = 1;
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    tag_t wcs = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
+    ASSERT_EQ(create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
+    sheet_run_state()->values.mr_layers[0] = 2;
+  }
+  std::vector<tag_t> shown_in(tag_t view) {
+    std::vector<tag_t> out;
+    tag_t o = NULL_TAG;
+    while (UF_VIEW_cycle_objects(view, UF_VIEW_VISIBLE_OBJECTS, &o) == 0 && o != NULL_TAG) out.push_back(o);
+    return out;
+  }
+  static bool has(const std::vector<tag_t>& v, tag_t t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+};
+
+// Top and front views at s = min(bound_x / W, (bound_y - gap) / (D + H)),
+// stacked top over front (projection type 1) from the frame's upper edge,
+// the iso view in its own frame; the centre lines made; foreign objects of
+// the electrode layer erased, the EDM point kept.
+TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
+  tag_t stray = kxfix::block(60, 60, 0, 2, 2, 2);
+  ASSERT_EQ(UF_OBJ_set_layer(stray, 5), 0);
+  tag_t edm_point = point(35, 34, 0), near_point = point(35.01, 34, 0);
+  ASSERT_EQ(UF_OBJ_set_layer(edm_point, 5), 0);
+  ASSERT_EQ(UF_OBJ_set_layer(near_point, 5), 0);
+  ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
+  elec_edm_record* batch[2] = {&rec, nullptr};
+  const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
+  tag_t top = NULL_TAG, front = NULL_TAG;
+  double vmin[3], vmax[3];
+  ASSERT_EQ(import_mr_view(drawing, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+                           mr_max, edm_top, edm_iso, dir_code, 0),
+            1);
+  ASSERT_NE(top, NULL_TAG);
+  ASSERT_NE(front, NULL_TAG);
+  EXPECT_EQ(std::vector<double>(vmin, vmin + 3), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(std::vector<double>(vmax, vmax + 3), (std::vector<double>{100, 80, 40}));
+  const double s = std::min(100.0 / 100, (130.0 - 12) / (80 + 40));
+  double scale = 0;
+  ASSERT_EQ(UF_DRAW_ask_view_scale(top, &scale), 0);
+  EXPECT_NEAR(scale, s, 1e-9);
+  ASSERT_EQ(UF_DRAW_ask_view_scale(front, &scale), 0);
+  EXPECT_NEAR(scale, s, 1e-9);
+  // The insert box's centre stands at the configured places.
+  const double centre[3] = {50, 40, 20};
+  double at[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, centre, at), 0);
+  EXPECT_NEAR(at[0], 65, 0.01);
+  EXPECT_NEAR(at[1], 185 - s * 80 / 2, 0.01);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, centre, at), 0);
+  EXPECT_NEAR(at[0], 65, 0.01);
+  EXPECT_NEAR(at[1], 185 - s * 80 - 12 - s * 40 / 2, 0.01);
+  // The front view looks along -Y: the insert's top (z 40) above its bottom.
+  const double bottom[3] = {50, 40, 0}, top_face[3] = {50, 40, 40};
+  double b[2], t[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, bottom, b), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, top_face, t), 0);
+  EXPECT_NEAR(t[1] - b[1], 40 * s, 1e-6);
+
+  sheet_run* run = sheet_run_state();
+  ASSERT_NE(run->top_center_line_x, NULL_TAG);
+  std::vector<tag_t> shown = shown_in(top);
+  EXPECT_TRUE(has(shown, insert));
+  EXPECT_TRUE(has(shown, elec.body));
+  EXPECT_TRUE(has(shown, edm_point));
+  EXPECT_TRUE(has(shown, run->top_center_line_y));
+  EXPECT_FALSE(has(shown, stray));
+  EXPECT_FALSE(has(shown, near_point)) << "0.01 off the EDM point";
+}
+
+TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
+  ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
+  elec_edm_record* batch[2] = {&rec, nullptr};
+  const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
+  tag_t top = 5, front = 5;
+  double vmin[3], vmax[3];
+  clear_shown();
+  EXPECT_EQ(import_mr_view(drawing, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+                           mr_max, edm_top, edm_iso, 0, 0),
+            0);
+  EXPECT_EQ(import_mr_view(NULL_TAG, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5,
+                           mr_min, mr_max, edm_top, edm_iso, 101, 0),
+            0);
+  EXPECT_EQ(top, NULL_TAG);
+  int n = 0;
+  tag_t* views = nullptr;
+  ASSERT_EQ(UF_DRAW_ask_views(drawing, &n, &views), 0);
+  UF_free(views);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"视图错误!", "import_mr_view draw_tag is unll,err!"}));
+}
+
+// ---- lifter slope angles
+
+struct SlopeAngles : EdmDims {
+  tag_t front = NULL_TAG, insert = NULL_TAG;
+  xd_slope_plane slope{};
+  void SetUp() override {
+    EdmDims::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nxd_angle_dim_decimals: 2\n"
+                       "require_xd_angle_dim_remove_tail_zero: 0\nxd_angle_dim_to_edge_dist: 5\n");
+    front = import("FRONT", 150, 60, 1.0);
+    insert = kxfix::block(-50, -40, -30, 100, 80, 40);
+    sheet_run* run = sheet_run_state();
+    run->mr_solids[0] = insert;
+    run->mr_solid_count = 1;
+    run->slope_planes = &slope;
+    slope.solid = insert;
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+};
+
+// A chamfered top edge seen edge-on in the front view: one angle between the
+// origin's horizontal line and the slope's edge; a face whose normal runs
+// along the view's X axis (a vertical face) is dimensioned without a
+// division by zero; the preferences as they were.
+TEST_F(SlopeAngles, OneAngleOnTheSlopeSeenEdgeOn) {
+  auto [edge, mod] = std::pair<tag_t, int>{NULL_TAG, 0};
+  for (tag_t e : kxfix::edges_of(insert)) {
+    double a[3], b[3];
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_edge_verts(e, a, b, &n), 0);
+    if (a[0] == 50 && b[0] == 50 && a[2] == 10 && b[2] == 10) edge = e;
+  }
+  ASSERT_NE(edge, NULL_TAG);
+  uf_list_p_t list = nullptr;
+  ASSERT_EQ(UF_MODL_create_list(&list), 0);
+  ASSERT_EQ(UF_MODL_put_list_item(list, edge), 0);
+  char o1[] = "10", o2[] = "20", theta[] = "0";
+  tag_t feature = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_chamfer(2, o1, o2, theta, list, &feature), 0);
+  UF_MODL_delete_list(&list);
+  slope.face = NULL_TAG;
+  for (tag_t f : kxfix::faces_of(insert)) {
+    double p[3], n[3];
+    if (MY_ask_face_mid_point_normal(f, p, n) == 1 && std::fabs(n[0]) > 0.1 && std::fabs(n[2]) > 0.1) {
+      slope.face = f;
+      std::copy(n, n + 3, slope.normal);
+    }
+  }
+  ASSERT_NE(slope.face, NULL_TAG);
+  auto before = prefs();
+  size_t n = dimensions().size();
+  create_xd_angle_dim(front, lo, hi, 0);
+  ASSERT_EQ(dimensions().size(), n + 1);
+  // The chamfer's 10 by 20: the slope's angle with the horizontal, or its
+  // supplement on the side the text stands.
+  double v = value(dimensions().back());
+  double acute = std::min(v, 180 - v);
+  EXPECT_TRUE(std::fabs(acute - 26.565) < 0.01 || std::fabs(acute - 63.435) < 0.01) << v;
+  EXPECT_EQ(prefs(), before);
+
+  // The side face at x max: its normal is the view's X axis.
+  slope.face = kxfix::face_facing(insert, 1, 0, 0);
+  slope.normal[0] = 1, slope.normal[1] = 0, slope.normal[2] = 0;
+  create_xd_angle_dim(front, lo, hi, 0);
+  ASSERT_EQ(dimensions().size(), n + 2);
+  EXPECT_NEAR(value(dimensions().back()), 90, 0.01);
+  double at[3];
+  ASSERT_EQ(UF_DRF_ask_origin(dimensions().back(), at), 0);
+  EXPECT_TRUE(std::isfinite(at[0]) && std::isfinite(at[1]));
+
+  // A face seen at a slant (normal along the view direction) gets nothing.
+  slope.face = kxfix::face_facing(insert, 0, -1, 0);
+  slope.normal[0] = 0, slope.normal[1] = -1, slope.normal[2] = 0;
+  create_xd_angle_dim(front, lo, hi, 0);
+  EXPECT_EQ(dimensions().size(), n + 2);
+}
+
+// ---- electrode-top height note
+
+TEST(SheetHeightNote, AddsTheClampHeight) {
+  struct Case {
+    const char* what;
+    double h;
+    const char* type;
+    double clamp_bottom;
+    const char* note;
+  } cases[] = {
+      {"no clamp type: the configured bottom height", 40, nullptr, 30, "40+30=70"},
+      {"height and name", 40, "25.5_VISE", 30, "VISE 40+25.5=65.5"},
+      {"height and name without underscore", 12.125, "8VISE", 30, "VISE 12.125+8=20.125"},
+      {"a name alone", 40, "VISE", 30, "VISE"},
+      {"three decimals, no trailing zeros", 40.1004, nullptr, 30.5, "40.1+30.5=70.6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(elec_top_height_note(c.h, c.type, c.clamp_bottom), c.note) << c.what;
+}
+
+TEST_F(EdmDims, HeightOfAnElectrodeAlongAnotherAxisIsNotDrawn) {
+  elec_edm_record e{};
+  e.elec_dir = 3;   // burns along -X: no height on a sheet seen from +Z
+  edm_dim_side side{{7, 7}};
+  size_t n = dimensions().size();
+  EXPECT_EQ(create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
+  EXPECT_EQ(dimensions().size(), n);
+  EXPECT_EQ(side.flag[0], 7);
+}
+
+// ---- front-view height ordinates
+
+struct FrontOrdinates : SheetViews {
+  tag_t front = NULL_TAG, insert = NULL_TAG;
+  double lo[3] = {-50, -40, -3}, hi[3] = {50, 40, 37};
+  void SetUp() override {
+    SheetViews::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\nmr_front_view_ori_dim_y_0: 1\n"
+                       "mr_front_view_ori_dim_y_edm: 1\nmr_front_view_ori_dim_y_min: 1\n"
+                       "mr_front_view_ori_dim_y_max: 1\nrequire_edm_ord_same_disp_edm: 0\n");
+    kx::session().config.release = "NX V12.0.2.9";
+    kx::session().config.install_dir = kxtest::build_dir() + "/install";
+    ASSERT_EQ(MY_create_std_view_family(), 1);
+    make_drawing();
+    front = import("FRONT", 150, 100, 1.0);
+    insert = kxfix::block(lo[0], lo[1], lo[2], 100, 80, 40);
+    ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
+  }
+  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  std::vector<tag_t> ordinates() {
+    std::vector<tag_t> out;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, o)) {
+      double v = 0, a = 0, d = 0;
+      if (UF_DRF_ask_ord_dogleg(o, &a, &d) == 0 && UF_DRF_ask_dim_value(o, &v, nullptr) == 0) out.push_back(o);
+    }
+    return out;
+  }
+};
+
+// The insert's bottom 3 below the origin: its text moves 3.5 below the zero
+// text with a dogleg when the EDM point is not above the origin, and stays
+// when it is; the top (37) is not near the zero and stays; both finished
+// with the end offset 2.5; the zeros on both margins.
+TEST_F(FrontOrdinates, TextsNearTheZeroMoveClearOfIt) {
+  mr_box_edges edges;
+  const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  double o[2];
+  const double origin[3] = {0, 0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, origin, o), 0);
+  struct Case {
+    const char* what;
+    double edm_z;
+    bool bottom_moved;
+  } cases[] = {{"EDM point below the origin", -1, true}, {"EDM point above it", 5, false}};
+  for (const Case& c : cases) {
+    size_t before = ordinates().size();
+    tag_t edm = point(0, 0, c.edm_z);
+    edm_dim_side side{{0, 0}};
+    ASSERT_EQ(create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, edm, 1), 1) << c.what;
+    auto ords = ordinates();
+    ASSERT_EQ(ords.size(), before + 4) << c.what << ": two zeros, the bottom and the top";
+    std::vector<double> values;
+    for (size_t i = before; i < ords.size(); ++i) {
+      double v = 0;
+      UF_DRF_ask_dim_value(ords[i], &v, nullptr);
+      values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<double>{0, 0, 3, 37})) << c.what;
+    double at[3], angle = 0, offset = 0;
+    ASSERT_EQ(UF_DRF_ask_origin(ords[before + 2], at), 0);
+    ASSERT_EQ(UF_DRF_ask_ord_dogleg(ords[before + 2], &angle, &offset), 0);
+    if (c.bottom_moved) {
+      EXPECT_NEAR(at[1], o[1] - 3.5, 1e-9) << c.what;
+      EXPECT_EQ(angle, 60) << c.what;
+    } else {
+      EXPECT_NEAR(at[1], o[1] - 3, 1e-9) << c.what;
+      EXPECT_EQ(angle, 0) << c.what;
+    }
+    EXPECT_EQ(offset, 2.5) << c.what;
+    ASSERT_EQ(UF_DRF_ask_ord_dogleg(ords[before + 3], &angle, &offset), 0);
+    EXPECT_EQ(angle, 0) << c.what;
+    EXPECT_EQ(offset, 2.5) << c.what;
   }
 }
 

@@ -1,0 +1,280 @@
+/* The EDM-position dimensions: the distance of each electrode's EDM point
+   from the sheet origin as linear dimensions on the insert's top and front
+   views, measured to the views' centre lines and set outside the insert on
+   the EDM point's side (on a several-electrode sheet in lanes by the
+   electrode's sequence number). The sides taken are handed back for the
+   ordinate builders of the same views. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cmath>
+#include <cstring>
+
+#include "sheet_run.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+/* Sheet millimetres: the character width the text fit counts with, the
+   clearance of a dimension from the insert outline, and the lane spacing. */
+const double kCharWidth = 3.175;
+const double kAbove = 11, kBelow = 4, kRight = 4, kLeft = 11;
+const double kLaneStep = 10, kGroupShift = 12;
+
+struct edm_dim_settings {
+  bool read = false;
+  int decimals = 0;
+  int arrow_type = 0;
+};
+
+bool read_settings(edm_dim_settings &s) {
+  if (s.read) return true;
+  double decimals = 0, arrow = 0;
+  if (!read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!read_config_value("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET)) return false;
+  s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
+  s.arrow_type = static_cast<int>(arrow);
+  s.read = true;
+  return true;
+}
+
+/* The working preferences of the position dimensions over the saved ones. */
+void set_working_prefs(const sheet_prefs_guard &saved, const edm_dim_settings &s, bool hide_appended) {
+  if (saved.have_lettering) {
+    UF_DRF_lettering_preferences_t lettering = saved.lettering;
+    lettering.general_text_frame_gap = 0.5;
+    UF_CALL(UF_DRF_set_lettering_preferences(&lettering));
+  }
+  if (!saved.have_prefs) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(mpi, saved.mpi, sizeof mpi);
+  std::memcpy(mpr, saved.mpr, sizeof mpr);
+  mpi[3] = s.decimals;
+  if (sheet_run_state()->edm_number_border) mpi[6] = 8;
+  if (hide_appended) mpi[7] = 1;
+  mpi[9] = 3;
+  mpi[30] = 2;
+  mpi[90] = 0;
+  sheet_apply_arrow_type(s.arrow_type, mpi);
+  mpr[32] = 3.175;
+  mpr[33] = 0.75;
+  mpr[34] = 0.1;
+  mpr[44] = 3.175;
+  if (mpr[5] < 0.01) mpr[5] = 3.175;
+  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  std::memcpy(radius, saved.radius, sizeof radius);
+  std::memcpy(diameter, saved.diameter, sizeof diameter);
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+}
+
+bool valid_dir_code(int dir_code) {
+  int hundreds = dir_code / 100, units = dir_code % 100;
+  return hundreds >= 1 && hundreds <= 6 && units >= 1 && units <= 4;
+}
+
+/* The model axes that lie horizontal and vertical in the top view, and the
+   one the front view's heights run along. */
+void view_axes(int dir_code, int *h, int *v, int *front) {
+  int hundreds = dir_code / 100;
+  bool turned = dir_code % 2 == 0;
+  static const int plain[7][2] = {{0, 0}, {0, 1}, {0, 1}, {0, 2}, {0, 2}, {2, 1}, {2, 1}};
+  *h = turned ? plain[hundreds][1] : plain[hundreds][0];
+  *v = turned ? plain[hundreds][0] : plain[hundreds][1];
+  static const int heights[7] = {0, 2, 2, 1, 1, 0, 0};
+  *front = heights[hundreds];
+}
+
+/* What every position dimension needs of its view. */
+struct view_frame {
+  tag_t view = NULL_TAG;
+  double scale = 1;
+  double edm[3] = {0, 0, 0};   // the EDM point, model
+  double e[2] = {0, 0};        // the EDM point, drawing
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+};
+
+view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], tag_t edm_point) {
+  view_frame f;
+  f.view = view;
+  UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
+  UF_CALL(UF_CURVE_ask_point_data(edm_point, f.edm));
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, f.edm, f.e));
+  double a[2] = {0, 0}, b[2] = {0, 0};
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, mr_min, a));
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, mr_max, b));
+  for (int k = 0; k < 2; ++k) f.lo[k] = std::fmin(a[k], b[k]), f.hi[k] = std::fmax(a[k], b[k]);
+  return f;
+}
+
+double distance_along(int axis, const double point[3]) {
+  return std::fabs(sheet_run_state()->sheet_math.origin[axis] - point[axis]);
+}
+
+/* The text-fit shift: a dimension shorter than its two-decimal text puts
+   the text beside the EDM point, away from the centre line. */
+bool text_fit(double distance, double scale, double line_at, double edm_at, double *at) {
+  char text[64];
+  double w = static_cast<double>(std::strlen(MY_format_decimals(distance, 2, text))) * kCharWidth;
+  if (std::fabs(distance * scale) >= w) return false;
+  *at = line_at <= edm_at ? edm_at + w / 2 + 4 : edm_at - w / 2 - 4;
+  return true;
+}
+
+void line_start_on_drawing(tag_t view, tag_t line, double out[2]) {
+  UF_CURVE_line_t data;
+  out[0] = out[1] = 0;
+  if (UF_CALL(UF_CURVE_ask_line_data(line, &data)) == 0) UF_CALL(UF_VIEW_map_model_to_drawing(view, data.start_point, out));
+}
+
+UF_DRF_object_t drf_object(tag_t object, tag_t view) {
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  o.object_tag = object;
+  o.object_view_tag = view;
+  o.object_assoc_type = UF_DRF_end_point;
+  o.object_assoc_modifier = UF_DRF_first_end_point;
+  return o;
+}
+
+/* One dimension from the EDM point to the centre line at the point where
+   its text goes (horizontal: at y; vertical: at x). */
+tag_t make_dimension(const view_frame &f, tag_t edm_point, tag_t line, bool horizontal, double distance,
+                     double across_at) {
+  double l[2];
+  line_start_on_drawing(f.view, line, l);
+  int along = horizontal ? 0 : 1;
+  double at[3] = {0, 0, 0};
+  at[along] = (l[along] + f.e[along]) / 2;
+  text_fit(distance, f.scale, l[along], f.e[along], &at[along]);
+  at[1 - along] = across_at;
+  UF_DRF_object_t o1 = drf_object(edm_point, f.view), o2 = drf_object(line, f.view);
+  char user[] = "h", empty[] = "";
+  char *appended[1] = {empty};
+  UF_DRF_text_t text{user, 1, appended};
+  tag_t dim = NULL_TAG;
+  if (horizontal)
+    UF_CALL(UF_DRF_create_horizontal_dim(&o1, &o2, &text, at, &dim));
+  else
+    UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
+  sheet_colour_if_wanted(dim, sheet_run_state()->state.colours.edm);
+  return dim;
+}
+
+void top_sides(const view_frame &f, edm_dim_side *side) {
+  side->flag[1] = f.e[1] >= (f.lo[1] + f.hi[1]) / 2 ? 1 : 0;
+  side->flag[0] = f.e[0] >= (f.lo[0] + f.hi[0]) / 2 ? 1 : 0;
+}
+
+int view_error(void) {
+  uc1601("视图错误!", 1);
+  return 0;
+}
+
+}  // namespace
+
+int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
+
+int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+                          edm_dim_side *side, int dir_code) {
+  static edm_dim_settings settings;
+  if (!read_settings(settings)) return 0;
+  sheet_prefs_guard saved;
+  set_working_prefs(saved, settings, false);
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(top_view, &vertical, &horizontal);
+  view_frame f = frame_of(top_view, mr_min, mr_max, edm_point);
+  if (!valid_dir_code(dir_code)) return view_error();
+  int h = 0, v = 0, front = 0;
+  view_axes(dir_code, &h, &v, &front);
+  top_sides(f, side);
+  make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm), side->flag[1] ? f.hi[1] + kAbove : f.lo[1] - kBelow);
+  make_dimension(f, edm_point, horizontal, false, distance_along(v, f.edm),
+                 side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft);
+  return 1;
+}
+
+int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
+                        tag_t edm_point, edm_dim_side *side, int dir_code) {
+  static edm_dim_settings settings;
+  static char lane_error[FRAME_TEXT_BUFSIZE];
+  static bool have_lane_error = false;
+  if (!read_settings(settings)) return 0;
+  if (!have_lane_error) {
+    if (!read_lang_text("create_mr_top_dim_j_01:", lane_error, SHEET_CATALOGUE)) return 0;
+    have_lane_error = true;
+  }
+  sheet_prefs_guard saved;
+  set_working_prefs(saved, settings, true);
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(top_view, &vertical, &horizontal);
+  view_frame f = frame_of(top_view, mr_min, mr_max, edm_point);
+  // The sequence number picks one of four lanes around the view; beyond 28
+  // the lanes repeat (the dimensions of electrode 29 lie in lane 1 with
+  // those of 1, 5, ...) rather than the sheet stopping.
+  int seq = elec->layer_info[2];
+  if (seq < 1) {
+    uc1601(lane_error, 1);
+    return 0;
+  }
+  if (!valid_dir_code(dir_code)) return view_error();
+  int lane = (seq - 1) % 4 + 1;
+  bool last_of_layer = seq == elec->layer_info[1];
+  double y = 0, x = 0;
+  switch (lane) {
+    case 1: y = f.hi[1] + kAbove, x = f.lo[0] - kLeft; break;
+    case 2:
+      y = f.lo[1] - kBelow - kGroupShift;
+      x = last_of_layer ? f.hi[0] + kRight + kGroupShift : f.lo[0] - kLeft - kLaneStep;
+      break;
+    case 3: y = f.hi[1] + kAbove + kLaneStep, x = f.hi[0] + kRight + kGroupShift; break;
+    default: y = f.lo[1] - kBelow - kGroupShift - kLaneStep, x = f.hi[0] + kRight + kGroupShift + kLaneStep; break;
+  }
+  int h = 0, v = 0, front = 0;
+  view_axes(dir_code, &h, &v, &front);
+  make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm), y);
+  make_dimension(f, edm_point, horizontal, false, distance_along(v, f.edm), x);
+  side->flag[0] = 0;
+  side->flag[1] = 1;
+  return 1;
+}
+
+int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
+                            const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
+  (void)elec;
+  static edm_dim_settings settings;
+  if (!read_settings(settings)) return 0;
+  sheet_prefs_guard saved;
+  set_working_prefs(saved, settings, false);
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(front_view, &vertical, &horizontal);
+  view_frame f = frame_of(front_view, mr_min, mr_max, edm_point);
+  if (!valid_dir_code(dir_code)) return view_error();
+  int h = 0, v = 0, front = 0;
+  view_axes(dir_code, &h, &v, &front);
+  side->flag[0] = f.e[0] >= (f.lo[0] + f.hi[0]) / 2 ? 1 : 0;
+  make_dimension(f, edm_point, horizontal, false, distance_along(front, f.edm),
+                 side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft);
+  return 1;
+}
+
+int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+                            edm_dim_side *side, int dir_code) {
+  if (!valid_dir_code(dir_code)) return view_error();
+  top_sides(frame_of(top_view, mr_min, mr_max, edm_point), side);
+  return 1;
+}
+
+int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
+                              const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
+  (void)elec;
+  if (!valid_dir_code(dir_code)) return view_error();
+  view_frame f = frame_of(front_view, mr_min, mr_max, edm_point);
+  side->flag[0] = f.e[0] >= (f.lo[0] + f.hi[0]) / 2 ? 1 : 0;
+  return 1;
+}

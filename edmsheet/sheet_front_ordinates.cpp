@@ -1,0 +1,335 @@
+/* The height ordinates of the insert's front view: from the sheet origin,
+   the zero lines and the heights of the insert's bottom and top on a margin
+   beside the view, on the side the front position dimension left free; and
+   the heights of the EDM point and of the electrode's top on a margin of
+   their own.
+   Texts that would sit on the zero text move clear of it with a dogleg; every
+   height ordinate is finished through the dogleg bridge. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cmath>
+#include <cstring>
+
+#include "sheet_run.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+#include "uf_modl.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+struct front_ord_settings {
+  bool read = false;
+  int zero = 0, edm = 0, bottom = 0, top = 0, same_edm = 0, decimals = 2;
+};
+
+bool read_settings(front_ord_settings &s) {
+  if (s.read) return true;
+  struct key {
+    const char *name;
+    int *value;
+  } keys[] = {
+      {"mr_front_view_ori_dim_y_0:", &s.zero},          {"mr_front_view_ori_dim_y_edm:", &s.edm},
+      {"mr_front_view_ori_dim_y_min:", &s.bottom},      {"mr_front_view_ori_dim_y_max:", &s.top},
+      {"require_edm_ord_same_disp_edm:", &s.same_edm}, {"edm_number_decimals:", &s.decimals},
+  };
+  for (const key &k : keys) {
+    double v = 0;
+    if (!read_config_value(k.name, &v, SHEET_CONFIG_EDM_SHEET)) return false;
+    *k.value = static_cast<int>(v);
+  }
+  s.read = true;
+  return true;
+}
+
+void set_working_prefs(const sheet_prefs_guard &saved, int decimals) {
+  if (!saved.have_prefs) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(mpi, saved.mpi, sizeof mpi);
+  std::memcpy(mpr, saved.mpr, sizeof mpr);
+  mpi[3] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[90] = 1;
+  mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.2;
+  if (mpr[5] < 0.01) mpr[5] = 3.175;
+  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+}
+
+void to_sheet(tag_t view, const double model[3], double out[2]) {
+  out[0] = out[1] = 0;
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));
+}
+
+void point_on_sheet(tag_t view, tag_t point, double out[2]) {
+  double at[3] = {0, 0, 0};
+  UF_CALL(UF_CURVE_ask_point_data(point, at));
+  to_sheet(view, at, out);
+}
+
+UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  o.object_tag = object;
+  o.object_view_tag = view;
+  o.object_assoc_type = UF_DRF_end_point;
+  o.object_assoc_modifier = end;
+  return o;
+}
+
+/* An ordinate on the margin; quiet: a refusal is the caller's to handle
+   (an edge the view hides cannot carry one). */
+tag_t ordinate(tag_t margin, const UF_DRF_object_t &object, double text_y, bool moved, bool quiet = false) {
+  char user[] = "a", appended_line[] = "b";
+  char *appended[1] = {appended_line};
+  UF_DRF_text_t text{user, 1, appended};
+  double at[3] = {0, text_y, 0};
+  UF_DRF_object_t o = object;
+  tag_t dim = NULL_TAG;
+  if (quiet)
+    UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, moved ? 60 : 0, moved ? 3 : 0, &text, 1, at, &dim);
+  else
+    UF_CALL(UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, moved ? 60 : 0, moved ? 3 : 0, &text, 1, at,
+                                       &dim));
+  return dim;
+}
+
+/* The end of the edge for the ordinate: of a touching edge (slot 6 or 7)
+   the lower (bottom) or upper (top) end, else the end nearer the margin. */
+int edge_end(tag_t view, tag_t edge, bool touching, bool bottom, bool margin_left) {
+  double a[3], b[3], pa[2], pb[2];
+  int n = 0;
+  if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &n)) != 0) return UF_DRF_first_end_point;
+  to_sheet(view, a, pa);
+  to_sheet(view, b, pb);
+  for (int k = 0; k < 2; ++k) pa[k] = MY_round_to_decimals(pa[k], 2), pb[k] = MY_round_to_decimals(pb[k], 2);
+  bool first;
+  if (touching)
+    first = bottom ? pa[1] < pb[1] : pa[1] > pb[1];
+  else
+    first = margin_left ? pa[0] <= pb[0] : pa[0] >= pb[0];
+  return first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+}
+
+}  // namespace
+
+int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+                        const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
+                        const edm_dim_side *side, tag_t edm_point, int dir_code) {
+  static front_ord_settings settings;
+  if (front_view == NULL_TAG) {
+    uc1601("mr view mr_view_tag is null,create_mr_front_ord", 1);
+    return 0;
+  }
+  if (!read_settings(settings)) return 0;
+  sheet_prefs_guard saved;
+  set_working_prefs(saved, settings.decimals);
+  const sheet_run *run = sheet_run_state();
+
+  double o[2], e[2] = {0, 0}, c1[2], c2[2], v1[2], v2[2];
+  point_on_sheet(front_view, run->sheet_origin_point, o);
+  if (edm_point != NULL_TAG) point_on_sheet(front_view, edm_point, e);
+  to_sheet(front_view, mr_min, c1);
+  to_sheet(front_view, mr_max, c2);
+  to_sheet(front_view, view_min, v1);
+  to_sheet(front_view, view_max, v2);
+  double low = std::fmin(c1[1], c2[1]), high = std::fmax(c1[1], c2[1]);
+  double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
+
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(front_view, &vertical, &horizontal);
+  UF_DRF_object_t at_origin = drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  tag_t origin = NULL_TAG;
+  char no_name[] = "";
+  UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
+
+  const bool margin_left = side && side->flag[0] == 1;
+  const double a = std::fabs(o[0] - left) + 6, b = std::fabs(o[0] - right) + 6;
+  double zero[3] = {0, 0, 0};
+  UF_DRF_object_t on_line = drf_object(vertical, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t *line_object = vertical != NULL_TAG ? &on_line : nullptr;
+  tag_t main_margin = NULL_TAG, other_margin = NULL_TAG;
+  UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, line_object, zero, zero, margin_left ? -a : b,
+                                  &main_margin));
+  UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, line_object, zero, zero, margin_left ? b : -a,
+                                  &other_margin));
+
+  if (settings.zero) {
+    if (horizontal != NULL_TAG)
+      ordinate(main_margin, drf_object(horizontal, front_view, margin_left ? 1 : 2), 0, false);
+    int axis = std::abs(dir_code);
+    tag_t other_line = axis == 1 || axis == 2 ? run->top_center_line_x : axis == 3 ? run->top_center_line_y : horizontal;
+    if (other_line != NULL_TAG) ordinate(other_margin, drf_object(other_line, front_view, margin_left ? 2 : 1), 0, false);
+  }
+
+  const double ro = MY_round_to_decimals(o[1], 2);
+  struct height {
+    bool wanted;
+    double y;
+    int slots[4];
+    bool bottom;
+  } heights[2] = {
+      {settings.bottom != 0, low, {0, 2, 4, 6}, true},
+      {settings.top != 0, high, {1, 3, 5, 7}, false},
+  };
+  for (const height &h : heights) {
+    if (!h.wanted || (settings.zero && MY_round_to_decimals(h.y, 2) == ro)) continue;
+    double text_y = 0;
+    bool moved = false;
+    if (settings.zero && std::fabs(h.y - o[1]) < 5) {
+      if (h.bottom ? h.y >= o[1] : h.y > o[1]) {
+        text_y = o[1] + 9, moved = true;
+      } else if (!h.bottom || e[1] <= o[1]) {
+        text_y = o[1] - 3.5, moved = true;
+      }
+    }
+    // The first outline edge of the side that can carry the ordinate; an
+    // edge the view hides (one on the far side) cannot, so the next
+    // candidate of the side is taken. None: that ordinate is left out.
+    tag_t dim = NULL_TAG;
+    for (int slot : h.slots) {
+      tag_t edge = edges ? edges->edge[slot] : NULL_TAG;
+      if (edge == NULL_TAG) continue;
+      int end = edge_end(front_view, edge, slot >= 6, h.bottom, margin_left);
+      dim = ordinate(main_margin, drf_object(edge, front_view, end), text_y, moved, true);
+      if (dim != NULL_TAG) break;
+    }
+    if (dim == NULL_TAG) continue;
+    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+  }
+  return 1;
+}
+
+namespace {
+
+struct top_line_settings {
+  bool read = false;
+  int edm = 0, top_face = 0, decimals = 2;
+};
+
+bool read_top_line_settings(top_line_settings &s) {
+  if (s.read) return true;
+  double edm = 0, top = 0, decimals = 0;
+  if (!read_config_value("mr_front_view_ori_dim_y_edm:", &edm, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("mr_front_view_ori_elec_top_face:", &top, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET))
+    return false;
+  s.edm = edm != 0, s.top_face = top != 0, s.decimals = static_cast<int>(decimals);
+  s.read = true;
+  return true;
+}
+
+bool dir_fits_site_code(int dir, int site_code) {
+  static const int by_hundreds[7] = {0, 1, -1, -2, 2, 3, -3};
+  int hundreds = site_code / 100, units = site_code % 100;
+  return hundreds >= 1 && hundreds <= 6 && units >= 1 && units <= 4 && by_hundreds[hundreds] == dir;
+}
+
+}  // namespace
+
+int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+                                      edm_dim_side *side, tag_t edm_point, int dir_code,
+                                      const elec_edm_record *elec, int site_code) {
+  static top_line_settings settings;
+  if (!dir_fits_site_code(dir_code, site_code)) return 1;
+  if (!read_top_line_settings(settings)) return 0;
+  if (!settings.edm && !settings.top_face) return 1;
+  if (front_view == NULL_TAG) {
+    uc1601("mr view mr_view_tag is null,create_mr_front_elec_top_line_ord", 1);
+    return 0;
+  }
+  sheet_prefs_guard saved;
+  if (saved.have_prefs) {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    std::memcpy(mpi, saved.mpi, sizeof mpi);
+    std::memcpy(mpr, saved.mpr, sizeof mpr);
+    mpi[3] = settings.decimals < 0 ? 0 : settings.decimals > 6 ? 6 : settings.decimals;
+    mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[90] = 0;
+    mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.2;
+    if (mpr[5] < 0.01) mpr[5] = 3.175;
+    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+  }
+  const sheet_run *run = sheet_run_state();
+  double o[2], v1[2], v2[2], e1[2], e2[2];
+  point_on_sheet(front_view, run->sheet_origin_point, o);
+  to_sheet(front_view, view_min, v1);
+  to_sheet(front_view, view_max, v2);
+  to_sheet(front_view, elec->elec_box_min, e1);
+  to_sheet(front_view, elec->elec_box_max, e2);
+  const double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
+  const double elec_low = std::fmin(e1[1], e2[1]);
+
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(front_view, &vertical, &horizontal);
+  UF_DRF_object_t at_origin = drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  tag_t origin = NULL_TAG;
+  char no_name[] = "";
+  UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
+  const bool margin_left = side && side->flag[0] == 1;
+  double zero[3] = {0, 0, 0};
+  UF_DRF_object_t on_line = drf_object(vertical, front_view, UF_DRF_first_end_point);
+  tag_t margin = NULL_TAG;
+  double offset = margin_left ? -(std::fabs(o[0] - left) + 6) : std::fabs(o[0] - right) + 6;
+  UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, vertical != NULL_TAG ? &on_line : nullptr, zero,
+                                  zero, offset, &margin));
+
+  if (settings.edm && edm_point != NULL_TAG) {
+    tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), 0, false);
+    sheet_colour_if_wanted(dim, run->state.colours.edm);
+  }
+  if (settings.top_face) {
+    // The electrode's lowest outline edge in the sheet frame, else a point
+    // at the middle of its box bottom on layer 253.
+    mr_box_edges edges;
+    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &run->sheet_math))
+      return 0;
+    tag_t object = NULL_TAG;
+    int end = UF_DRF_first_end_point, slot = -1;
+    for (int s : {0, 2, 4, 6})
+      if (edges.edge[s] != NULL_TAG) {
+        object = edges.edge[s], slot = s;
+        break;
+      }
+    if (object != NULL_TAG) {
+      double a[3], b[3], pa[2], pb[2];
+      int n = 0;
+      if (UF_CALL(UF_MODL_ask_edge_verts(object, a, b, &n)) == 0) {
+        to_sheet(front_view, a, pa);
+        to_sheet(front_view, b, pb);
+        for (int k = 0; k < 2; ++k) pa[k] = MY_round_to_decimals(pa[k], 2), pb[k] = MY_round_to_decimals(pb[k], 2);
+        bool first;
+        if (slot == 6)
+          first = pb[1] > pa[1];
+        else
+          first = margin_left ? pa[0] > pb[0] : pb[0] > pa[0];
+        end = first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+      }
+    } else {
+      double lo_f[3], hi_f[3], bottom_f[3], bottom[3];
+      MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, elec->elec_box_min, lo_f);
+      MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, elec->elec_box_max, hi_f);
+      bottom_f[0] = (lo_f[0] + hi_f[0]) / 2, bottom_f[1] = (lo_f[1] + hi_f[1]) / 2;
+      bottom_f[2] = std::fmin(lo_f[2], hi_f[2]);
+      MY_map_point_csys_to_abs(run->sheet_math.origin, run->sheet_math.matrix, bottom_f, bottom);
+      tag_t drawing = NULL_TAG;
+      UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+      UF_CALL(UF_DRAW_set_display_state(1));
+      if (UF_CALL(UF_CURVE_create_point(bottom, &object)) == 0) UF_CALL(UF_OBJ_set_layer(object, 253));
+      if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+    }
+    double text_y = 0;
+    bool moved = false;
+    if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
+    else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
+    tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
+    sheet_colour_if_wanted(dim, run->state.colours.elec_top);
+    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+  }
+  return 1;
+}

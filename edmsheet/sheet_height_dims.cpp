@@ -1,0 +1,187 @@
+/* The height of the electrode's top above the sheet origin on the insert's
+   front view: a vertical dimension from the electrode's high point to the
+   origin's horizontal line beside the view, and a vertical note that adds
+   the clamp's bottom height (height + clamp = total, with the clamp type's
+   name when the electrode names one). */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "sheet_run.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+#include "uf_view.h"
+
+namespace {
+
+struct height_settings {
+  bool read = false;
+  int decimals = 2, arrow_type = 0;
+  double clamp_bottom = 0, char_size = 3.5;
+};
+
+bool read_settings(height_settings &s) {
+  if (s.read) return true;
+  double decimals = 0, arrow = 0;
+  if (!read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("clamp_bottom_height:", &s.clamp_bottom, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("elec_top_add_height_char_size:", &s.char_size, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET))
+    return false;
+  s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
+  s.arrow_type = static_cast<int>(arrow);
+  s.read = true;
+  return true;
+}
+
+/* Whether the electrode's direction fits the sheet's orientation code. */
+bool dir_fits_site(int dir, int site_code) {
+  static const int by_hundreds[7] = {0, 1, -1, -2, 2, 3, -3};
+  int hundreds = site_code / 100, units = site_code % 100;
+  return hundreds >= 1 && hundreds <= 6 && units >= 1 && units <= 4 && by_hundreds[hundreds] == dir;
+}
+
+std::string trimmed(double value) {
+  char text[64];
+  return MY_format_decimals_trim(value, 3, text);
+}
+
+}  // namespace
+
+std::string elec_top_height_note(double height, const char *clamp_type, double clamp_bottom_height) {
+  if (!clamp_type)
+    return trimmed(height) + "+" + trimmed(clamp_bottom_height) + "=" + trimmed(height + clamp_bottom_height);
+  size_t digits = std::strspn(clamp_type, "0123456789.");
+  double clamp = digits ? std::atof(std::string(clamp_type, digits).c_str()) : 0;
+  const char *name = clamp_type + digits;
+  if (*name == '_') ++name;
+  if (clamp == 0) return name;
+  return std::string(name) + " " + trimmed(height) + "+" + trimmed(clamp) + "=" + trimmed(height + clamp);
+}
+
+int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
+                               const elec_edm_record *elec, edm_dim_side *side, int site_code) {
+  static height_settings settings;
+  if (!dir_fits_site(elec->elec_dir, site_code)) return 1;
+  if (!read_settings(settings)) return 0;
+  sheet_run *run = sheet_run_state();
+  sheet_prefs_guard saved;
+  UF_DRF_lettering_preferences_t working = saved.lettering;
+  if (saved.have_lettering) {
+    working.general_text.angle = 0;
+    working.general_text_frame_gap = 0.5;
+    UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  }
+  if (saved.have_prefs) {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    std::memcpy(mpi, saved.mpi, sizeof mpi);
+    std::memcpy(mpr, saved.mpr, sizeof mpr);
+    mpi[3] = settings.decimals, mpi[9] = 3, mpi[30] = 2, mpi[90] = 0;
+    if (run->edm_number_border) mpi[6] = 8;
+    mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.1, mpr[44] = 3.175;
+    if (mpr[5] < 0.01) mpr[5] = 3.175;
+    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    sheet_apply_arrow_type(settings.arrow_type, mpi);
+    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+  }
+
+  // The high point: the electrode's end opposite its burning end.
+  const double *lo = elec->elec_box_min, *hi = elec->elec_box_max;
+  double mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  double high[3] = {mid[0], mid[1], mid[2]};
+  int dir = elec->elec_dir;
+  int axis = dir == 1 || dir == -1 ? 2 : dir == 2 || dir == -2 ? 1 : 0;
+  bool to_max = dir == 1 || dir == -2 || dir == 3;
+  high[axis] = to_max ? hi[axis] : lo[axis];
+  tag_t height_line = dir == 3 || dir == -3 ? run->top_center_line_y : run->top_center_line_x;
+  UF_CURVE_line_t line{};
+  if (height_line != NULL_TAG) UF_CALL(UF_CURVE_ask_line_data(height_line, &line));
+  double high_sheet[2] = {0, 0}, high_frame[3], line_frame[3];
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, high, high_sheet));
+  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, high, high_frame);
+  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, line.start_point, line_frame);
+  double h = high_frame[2] - line_frame[2];
+
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(front_view, &vertical, &horizontal);
+  double scale = 1, v1[2] = {0, 0}, v2[2] = {0, 0};
+  UF_CALL(UF_DRAW_ask_view_scale(front_view, &scale));
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, view_min, v1));
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, view_max, v2));
+  double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
+
+  // The electrode's top edge in the sheet frame, else a point at the high point.
+  mr_box_edges edges;
+  if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &run->sheet_math)) return 0;
+  tag_t first = NULL_TAG;
+  for (int slot : {1, 3, 5})
+    if (edges.edge[slot] != NULL_TAG) {
+      first = edges.edge[slot];
+      break;
+    }
+  if (first == NULL_TAG) {
+    tag_t drawing = NULL_TAG;
+    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+    UF_CALL(UF_DRAW_set_display_state(1));
+    if (UF_CALL(UF_CURVE_create_point(high, &first)) == 0) UF_CALL(UF_OBJ_set_layer(first, 253));
+    if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  }
+  int site_axis = site_code / 100 <= 2 ? 2 : site_code / 100 <= 4 ? 1 : 0;
+  double height_value = std::fabs(run->sheet_math.origin[site_axis] - high[site_axis]);
+
+  double ls[2] = {0, 0};
+  if (horizontal != NULL_TAG) {
+    UF_CURVE_line_t hl;
+    if (UF_CALL(UF_CURVE_ask_line_data(horizontal, &hl)) == 0)
+      UF_CALL(UF_VIEW_map_model_to_drawing(front_view, hl.start_point, ls));
+  }
+  double y = (ls[1] + high_sheet[1]) / 2, x;
+  if (high_sheet[0] < (left + right) / 2) {
+    x = left - 11;
+    side->flag[0] = 0;
+  } else {
+    x = right + 4;
+    side->flag[0] = 1;
+  }
+  char text2[64];
+  double w = 3.175 * static_cast<double>(std::strlen(MY_format_decimals(height_value, 2, text2)));
+  if (std::fabs(height_value * scale) < w) y = high_sheet[1] < ls[1] ? high_sheet[1] - w / 2 - 4 : high_sheet[1] + w / 2 + 4;
+
+  UF_DRF_object_t o1, o2;
+  UF_CALL(UF_DRF_init_object_structure(&o1));
+  UF_CALL(UF_DRF_init_object_structure(&o2));
+  o1.object_tag = first, o1.object_view_tag = front_view;
+  o2.object_tag = horizontal, o2.object_view_tag = front_view;
+  char user[] = "h", empty[] = "";
+  char *appended[1] = {empty};
+  UF_DRF_text_t text{user, 1, appended};
+  double at[3] = {x, y, 0};
+  tag_t dim = NULL_TAG;
+  UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
+  sheet_colour_if_wanted(dim, run->state.colours.elec_top);
+
+  char clamp_type[FRAME_ATTR_TEXT_BUFSIZE];
+  bool has_type = read_obj_string_att(elec->elec_tag, "CLAMP_GENERAL_TYPE", clamp_type) == 1;
+  std::string note_text = elec_top_height_note(h, has_type ? clamp_type : nullptr, settings.clamp_bottom);
+  const double k = settings.char_size;
+  double note_at[3] = {x > high_sheet[0] ? x + 10 + k / 2 : x - 5 - k / 2, y, 0};
+  if (saved.have_lettering) {
+    working.general_text.size = k;
+    working.general_text.angle = 90;
+    UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  }
+  char *lines[1] = {&note_text[0]};
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) {
+    MY_set_line_width(note, 2);
+    sheet_colour_if_wanted(note, run->state.colours.elec_top);
+  }
+  return 1;
+}

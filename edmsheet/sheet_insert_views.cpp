@@ -1,0 +1,489 @@
+/* The insert's views on a sheet: its top view and the front view projected
+   from it at one scale in their configured frame, stacked by the projection
+   type, and its isometric view in its own frame. Only the insert and
+   electrode layers show; other objects of those layers are erased from the
+   views; each view gets its hidden-line and line-width display. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "sheet_run.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+/* Views listed for one refresh at the end of a quick-box run. */
+const int kListedViewMax = 2000;
+
+struct view_settings {
+  bool read = false;
+  double bound_x, bound_y, point_x, point_y, space;
+  double side_move_down, side_add_space;
+  double iso_bound_x, iso_bound_y, iso_point_x, iso_point_y;
+  int isometric;
+  int top_width, front_width, front_hidden, iso_width, iso_hidden;
+  double sheet_width, sheet_high;
+  int project_type;
+  int top_self_hidden, front_self_hidden;
+  int show_reference_lines;
+  char texts[4][FRAME_TEXT_BUFSIZE];
+};
+
+view_settings s_views;
+
+bool read_view_settings(view_settings &v) {
+  if (v.read) return true;
+  struct real_key {
+    const char *key;
+    double *value;
+  };
+  double isometric = 0, top_width = 0, front_width = 0, front_hidden = 0, iso_width = 0, iso_hidden = 0,
+         project_type = 0, top_self = 0, front_self = 0, reference_lines = 0;
+  const real_key keys[] = {
+      {"mr_top_and_front_view_bound_x:", &v.bound_x},
+      {"mr_top_and_front_view_bound_y:", &v.bound_y},
+      {"mr_top_and_front_view_point_x:", &v.point_x},
+      {"mr_top_and_front_view_point_y:", &v.point_y},
+      {"mr_top_and_front_view_space:", &v.space},
+      {"mr_top_view_have_edm_side_att_move_down_dist:", &v.side_move_down},
+      {"mr_top_view_have_edm_side_att_add_space:", &v.side_add_space},
+      {"mr_iso_view_bound_x:", &v.iso_bound_x},
+      {"mr_iso_view_bound_y:", &v.iso_bound_y},
+      {"mr_iso_view_point_x:", &v.iso_point_x},
+      {"mr_iso_view_point_y:", &v.iso_point_y},
+      {"mr_isometric_view:", &isometric},
+      {"elec_on_mr_line_disp_width:", &top_width},
+      {"elec_on_mr_f_line_disp_width:", &front_width},
+      {"elec_on_mr_f_hidden_line_disp:", &front_hidden},
+      {"elec_on_mr_iso_line_disp_width:", &iso_width},
+      {"mr_iso_lhidden_line_disp:", &iso_hidden},
+      {"edm_sheet_width:", &v.sheet_width},
+      {"edm_sheet_high:", &v.sheet_high},
+      {"project_type:", &project_type},
+      {"elec_on_mr_hidden_line_self_disp:", &top_self},
+      {"elec_on_mr_f_hidden_line_self_disp:", &front_self},
+      {"mr_top_view_disp_dj_line:", &reference_lines},
+  };
+  for (const real_key &k : keys)
+    if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return false;
+  for (int i = 0; i < 4; ++i) {
+    char key[32] = "import_mr_vie_0";
+    key[15] = static_cast<char>('1' + i);
+    std::strcat(key, ":");
+    if (!read_lang_text(key, v.texts[i], SHEET_CATALOGUE)) return false;
+  }
+  v.isometric = isometric != 0;
+  v.top_width = top_width != 0, v.front_width = front_width != 0, v.iso_width = iso_width != 0;
+  v.front_hidden = static_cast<int>(front_hidden), v.iso_hidden = static_cast<int>(iso_hidden);
+  v.project_type = static_cast<int>(project_type);
+  v.top_self_hidden = top_self != 0, v.front_self_hidden = front_self != 0;
+  v.show_reference_lines = reference_lines != 0;
+  v.read = true;
+  return true;
+}
+
+void widen(double lo[3], double hi[3], const double a[3], const double b[3]) {
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = std::fmin(lo[k], std::fmin(a[k], b[k]));
+    hi[k] = std::fmax(hi[k], std::fmax(a[k], b[k]));
+  }
+}
+
+int batch_count(elec_edm_record *const *batch) {
+  int n = 0;
+  while (batch && n < SHEET_BATCH_MAX && batch[n]) ++n;
+  return n;
+}
+
+const double *edm_site(const elec_edm_record *e) { return e->have_att_side_pt ? e->att_side_pt : e->elec_point; }
+
+/* The extents W (view width), D (top view depth) and H (height) for the
+   orientation code; false for a code outside the table. */
+bool extents(int dir_code, const double lo[3], const double hi[3], double *w, double *d, double *h) {
+  int hundreds = dir_code / 100, units = dir_code % 100;
+  if (hundreds < 1 || hundreds > 6 || units < 1 || units > 4) return false;
+  double x = hi[0] - lo[0], y = hi[1] - lo[1], z = hi[2] - lo[2];
+  bool turned = units % 2 == 0;
+  switch (hundreds) {
+    case 1: case 2: *w = turned ? y : x, *d = turned ? x : y, *h = z; break;
+    case 3: case 4: *w = turned ? z : x, *d = turned ? x : z, *h = y; break;
+    default: *w = turned ? y : z, *d = turned ? z : y, *h = x; break;
+  }
+  return true;
+}
+
+/* The insert solids the views keep: the group's, else the picked ones. */
+std::vector<tag_t> kept_inserts(const sheet_run *run, int group) {
+  std::vector<tag_t> out;
+  const sheet_solids *s = run->switches.group_mode && group >= 0 && group < SHEET_GROUP_MAX ? &run->groups[group]
+                                                                                           : &run->picked_inserts;
+  for (int i = 0; i < s->count; ++i) out.push_back(s->tags[i]);
+  return out;
+}
+
+int layer_of(tag_t object) {
+  UF_OBJ_disp_props_t p{};
+  return UF_OBJ_ask_display_properties(object, &p) == 0 ? p.layer : 0;
+}
+
+/* The insert layers to show: of the group's or picked solids (distinct, at
+   most 100), else the listed layers; walked says whether the erase list
+   walks them. */
+std::vector<int> insert_layers(const std::vector<tag_t> &inserts, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                               bool *walked) {
+  std::vector<int> out;
+  *walked = !inserts.empty();
+  if (!inserts.empty()) {
+    for (tag_t t : inserts) {
+      int layer = layer_of(t);
+      if (layer > 0 && std::find(out.begin(), out.end(), layer) == out.end() && out.size() < 100) out.push_back(layer);
+    }
+    return out;
+  }
+  for (int i = 0; i < SHEET_LAYER_LIST_MAX && mr_layers[i] != 0; ++i) out.push_back(mr_layers[i]);
+  return out;
+}
+
+bool is_candidate(tag_t object) {
+  int type = 0, subtype = 0;
+  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return false;
+  bool kind = type == UF_point_type || type == UF_line_type || type == UF_circle_type || type == UF_spline_type ||
+              type == UF_plane_type || (type == UF_solid_type && subtype == UF_solid_body_subtype);
+  if (!kind) return false;
+  UF_OBJ_disp_props_t p{};
+  return UF_OBJ_ask_display_properties(object, &p) == 0 && p.blank_status == UF_OBJ_NOT_BLANKED;
+}
+
+bool same_site_2dp(const double a[3], const double b[3]) {
+  for (int k = 0; k < 3; ++k)
+    if (MY_round_to_decimals(a[k], 2) != MY_round_to_decimals(b[k], 2)) return false;
+  return true;
+}
+
+/* What stays shown in the views of the layers walked. */
+struct keep_rules {
+  std::vector<tag_t> keep;                 // electrodes, inserts, centre lines, clamps
+  std::vector<const elec_edm_record *> elecs;
+  bool show_reference_lines = false;
+};
+
+bool kept(const keep_rules &r, tag_t object) {
+  if (std::find(r.keep.begin(), r.keep.end(), object) != r.keep.end()) return true;
+  int type = 0, subtype = 0;
+  UF_OBJ_ask_type_and_subtype(object, &type, &subtype);
+  for (const elec_edm_record *e : r.elecs) {
+    if (r.show_reference_lines && e->touch_line_tag == object) return true;
+    if (type == UF_point_type) {
+      double at[3];
+      if (UF_CURVE_ask_point_data(object, at) == 0 && same_site_2dp(at, edm_site(e))) return true;
+    }
+  }
+  return false;
+}
+
+/* The clamps and bottom blocks of the sheet's electrodes, found on the first
+   electrode's layer by their CLAMP_DE_ID; they widen the view box. */
+void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, double lo[3], double hi[3],
+                  std::vector<tag_t> *keep) {
+  if (!run->state.clamp_in_draw || n == 0) return;
+  std::vector<int> ids;
+  for (int i = 0; i < n; ++i) {
+    int id = 0;
+    if (read_obj_int_att(batch[i]->elec_tag, "CLAMP_DE_ID", &id) == 1) ids.push_back(id);
+  }
+  int layer = batch[0]->layer_info[0];
+  tag_t object = NULL_TAG;
+  while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
+    int id = 0;
+    if (!is_candidate(object) || read_obj_int_att(object, "CLAMP_DE_ID", &id) != 1) continue;
+    char flag[FRAME_ATTR_TEXT_BUFSIZE];
+    const clamp_entry *list = nullptr;
+    if (read_obj_string_att(object, "IS_CLAMP", flag) == 1) list = run->clamps;
+    else if (read_obj_string_att(object, "IS_ELEC_BOT_BLOCK", flag) == 1) list = run->bottom_blocks;
+    else continue;
+    for (const clamp_entry *c = list; c; c = c->next)
+      if (c->clamp_id == id && c->layer == layer && std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        widen(lo, hi, c->box_min, c->box_max);
+        keep->push_back(object);
+        break;
+      }
+  }
+}
+
+void list_for_refresh(sheet_run *run, tag_t view) {
+  if (!run->switches.quick_box) return;
+  if (!run->listed_views) {
+    run->listed_views = new (std::nothrow) tag_t[kListedViewMax];
+    run->listed_view_count = 0;
+  }
+  if (run->listed_views && run->listed_view_count < kListedViewMax) run->listed_views[run->listed_view_count++] = view;
+}
+
+int hidden_font(int selector, bool none) {
+  if (none) return 0;
+  return selector == 0 ? 0 : selector == 1 ? 2 : 1;
+}
+
+void set_view_display(tag_t view, int hidden_selector, int hidden_width, int visible_width, int own_solid) {
+  const sheet_run *run = sheet_run_state();
+  UF_DRAW_view_prfs_t d{};
+  if (UF_CALL(UF_DRAW_ask_view_display(view, &d)) != 0) return;
+  MY_adjust_drf_prefs_by_release(&d);
+  d.hidden_line_removal = 1;
+  d.hidden_line_font = hidden_font(hidden_selector, run->switches.no_hidden_lines);
+  d.hidden_line_width = hidden_width;
+  d.visible_line_font = 1;
+  d.visible_line_width = visible_width;
+  d.edges_hidden_by_own_solid = static_cast<char>(own_solid);
+  d.smooth_edges = 0, d.silhouettes = 0, d.virtual_intersections = 0;
+  UF_CALL(UF_DRAW_set_view_display(view, &d));
+}
+
+/* The view's layers: the work layer hidden in it, the others as the part's. */
+void hide_work_layer(const char *view_name) {
+  int visibility[256];
+  if (UF_CALL(uc6446(view_name, visibility)) != 0) return;
+  int work = 1;
+  UF_CALL(UF_LAYER_ask_work_layer(&work));
+  if (work >= 1 && work <= 256) visibility[work - 1] = 0;
+  UF_CALL(uc6447(view_name, visibility));
+}
+
+void erase_in_view(tag_t view, const std::vector<tag_t> &erase) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_CALL(UF_OBJ_ask_name(view, name)) != 0) return;
+  hide_work_layer(name);
+  for (tag_t object : erase) UF_CALL(uc6400(name, object));
+}
+
+/* Bounds the view round the mapped box when its reference point lies off
+   the box's centre, then moves it so that the box's centre stands at the
+   given sheet point. */
+void place_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3], double tol, double margin,
+                const double centre[2]) {
+  double corners[8][2];
+  double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const double p[3] = {i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]};
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, p, corners[i]));
+    xmin = std::fmin(xmin, corners[i][0]), xmax = std::fmax(xmax, corners[i][0]);
+    ymin = std::fmin(ymin, corners[i][1]), ymax = std::fmax(ymax, corners[i][1]);
+  }
+  double ref[2] = {0, 0};
+  UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref));
+  if (std::fabs(ref[0] - (xmin + xmax) / 2) > tol || std::fabs(ref[1] - (ymin + ymax) / 2) > tol) {
+    double rect[4] = {xmin - margin, ymin - margin, xmax + margin, ymax + margin};
+    UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
+  }
+  // The view moves so that the box it shows, not the model view's own
+  // centre, stands at the place configured for it.
+  double to[2] = {centre[0] + ref[0] - (xmin + xmax) / 2, centre[1] + ref[1] - (ymin + ymax) / 2};
+  UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
+}
+
+}  // namespace
+
+int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
+                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
+                   tag_t edm_iso_view, int dir_code, int group) {
+  *top_view = *front_view = NULL_TAG;
+  if (!read_view_settings(s_views)) return 0;
+  if (drawing == NULL_TAG) {
+    uc1601("import_mr_view draw_tag is unll,err!", 1);
+    return 0;
+  }
+  if (view_set != 5) {
+    uc1601(" 位置错误--number_modl ", 1);
+    return 0;
+  }
+  sheet_run *run = sheet_run_state();
+  const view_settings &v = s_views;
+  int n = batch_count(batch);
+
+  // The frame, lowered for single-side touch values.
+  double bound_y = v.bound_y, upper = v.point_y, space = v.space;
+  if (run->state.note_single_side)
+    for (int i = 0; i < n; ++i)
+      if (batch[i]->have_att_side_pt) {
+        upper -= v.side_move_down, bound_y -= v.side_move_down, space += v.side_add_space;
+        break;
+      }
+
+  // The view box: insert, electrodes, clamps and the datum origin.
+  double lo[3], hi[3], mr_lo[3], mr_hi[3];
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = mr_lo[k] = std::fmin(mr_min[k], mr_max[k]);
+    hi[k] = mr_hi[k] = std::fmax(mr_min[k], mr_max[k]);
+  }
+  if (elec_switch)
+    for (int i = 0; i < n; ++i) widen(lo, hi, batch[i]->elec_box_min, batch[i]->elec_box_max);
+  keep_rules rules;
+  sheet_clamps(run, batch, n, lo, hi, &rules.keep);
+  double origin[3] = {0, 0, 0};
+  if (run->switches.group_mode || run->state.use_wcs)
+    for (int k = 0; k < 3; ++k) origin[k] = run->sheet_math.origin[k];
+  widen(lo, hi, origin, origin);
+  widen(mr_lo, mr_hi, origin, origin);
+
+  double w = 0, d = 0, h = 0;
+  if (!extents(dir_code, lo, hi, &w, &d, &h)) {
+    uc1601("视图错误!", 1);
+    return 0;
+  }
+  // One scale for the stacked top and front views; the iso view in its frame.
+  double s = std::fmin(w > 0 ? v.bound_x / w : 1e9, d + h > 0 ? (bound_y - space) / (d + h) : 1e9);
+  if (!(s > 0) || s >= 1e9) s = 1;
+  double l = h > w && h > d ? std::sqrt(w * w + h * h) : std::sqrt(w * w + d * d);
+  double iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
+  double top_centre[2] = {v.point_x, 0}, front_centre[2] = {v.point_x, 0};
+  if (v.project_type == 0) {
+    front_centre[1] = upper - s * h / 2;
+    top_centre[1] = front_centre[1] - s * h / 2 - space - s * d / 2;
+  } else {
+    top_centre[1] = upper - s * d / 2;
+    front_centre[1] = top_centre[1] - s * d / 2 - space - s * h / 2;
+  }
+
+  // Centre lines.
+  std::vector<tag_t> inserts = kept_inserts(run, group);
+  if (!run->switches.group_mode) {
+    if (!run->top_center_line_x || !run->top_center_line_y || !run->top_center_line_z) {
+      int layer = run->picked_inserts.count > 0 ? layer_of(run->picked_inserts.tags[0]) : mr_layers[0];
+      if (!create_mr_center_lines(mr_lo, mr_hi, drawing, s, layer)) return 0;
+    }
+  } else {
+    if (run->group_count < 1) {
+      uc1601(v.texts[3], 1);
+      return 0;
+    }
+    mr_group_data *g = &run->group_data[group];
+    if (!g->center_line_x || !g->center_line_y || !g->center_line_z) {
+      int layer = inserts.empty() ? mr_layers[0] : layer_of(inserts[0]);
+      if (!create_mr_group_center_lines(mr_lo, mr_hi, drawing, s, layer, group)) return 0;
+    }
+    run->top_center_line_x = g->center_line_x;
+    run->top_center_line_y = g->center_line_y;
+    run->top_center_line_z = g->center_line_z;
+  }
+
+  // Layers: the insert's and the electrodes' shown, the others not.
+  bool walk_inserts = false;
+  std::vector<int> layers = insert_layers(inserts, mr_layers, &walk_inserts);
+  int work_layer = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&work_layer));
+  UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
+  std::vector<int> shown = layers;
+  if (elec_switch)
+    for (int i = 0; i < n; ++i) shown.push_back(batch[i]->layer_info[0]);
+  for (int layer : shown)   // the work layer is shown already
+    if (layer != work_layer) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
+
+  // Objects of the walked layers that the views do not show.
+  std::vector<tag_t> erase;
+  if (elec_switch) {
+    for (int i = 0; i < n; ++i) {
+      rules.keep.push_back(batch[i]->elec_tag);
+      rules.elecs.push_back(batch[i]);
+    }
+    rules.keep.insert(rules.keep.end(), inserts.begin(), inserts.end());
+    // The insert solids the run boxed stay too, also when the inserts were
+    // given by layers that an electrode layer shares.
+    rules.keep.insert(rules.keep.end(), run->mr_solids, run->mr_solids + std::min(run->mr_solid_count, SHEET_MR_SOLID_MAX));
+    rules.keep.push_back(run->top_center_line_x);
+    rules.keep.push_back(run->top_center_line_y);
+    rules.keep.push_back(run->top_center_line_z);
+    // The sheet origin anchors the ordinates: it stays shown.
+    rules.keep.push_back(run->sheet_origin_point);
+    rules.show_reference_lines = v.show_reference_lines;
+    std::vector<int> walked;
+    if (walk_inserts) walked = layers;
+    int previous = -1;
+    for (int i = 0; i < n; ++i) {
+      int layer = batch[i]->layer_info[0];
+      if (layer != previous && std::find(walked.begin(), walked.end(), layer) == walked.end()) walked.push_back(layer);
+      previous = layer;
+    }
+    for (int layer : walked) {
+      tag_t object = NULL_TAG;
+      while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
+        if (is_candidate(object) && !kept(rules, object) && std::find(erase.begin(), erase.end(), object) == erase.end())
+          erase.push_back(object);
+    }
+  }
+
+  // The views, under the import's own preferences.
+  sheet_prefs_guard saved;
+  UF_CALL(UF_DRAW_set_border_display(false));
+  if (saved.have_lettering) {
+    UF_DRF_lettering_preferences_t lettering = saved.lettering;
+    lettering.general_text.size = 2.8, lettering.general_text.cspace_factor = 0.1;
+    lettering.general_text.aspect_ratio = 0.7;
+    UF_CALL(UF_DRF_set_lettering_preferences(&lettering));
+  }
+  if (saved.have_prefs) {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    std::memcpy(mpi, saved.mpi, sizeof mpi);
+    std::memcpy(mpr, saved.mpr, sizeof mpr);
+    mpi[1] = 1, mpi[16] = 1, mpr[5] = 2.8, mpr[27] = 20.0;
+    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+  }
+  UF_DRAW_view_info_t info;
+  UF_CALL(UF_DRAW_initialize_view_info(&info));
+  info.view_scale = 0.01;
+  double sheet_centre[2] = {v.sheet_width / 2, v.sheet_high / 2};
+
+  if (UF_CALL(UF_DRAW_import_view(drawing, edm_top_view, sheet_centre, &info, top_view)) != 0) return 0;
+  list_for_refresh(run, *top_view);
+  UF_CALL(UF_DRAW_set_auto_update(*top_view, false));
+  erase_in_view(*top_view, erase);
+  set_view_display(*top_view, run->state.mr_top_view_elec_hide_line, 2, v.top_width ? -1 : 2, v.top_self_hidden);
+  UF_CALL(UF_DRAW_set_view_scale(*top_view, s));
+  UF_CALL(UF_DRAW_update_one_view(drawing, *top_view));
+
+  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) == 0) {
+    list_for_refresh(run, *front_view);
+    UF_CALL(UF_DRAW_set_auto_update(*front_view, false));
+    erase_in_view(*front_view, erase);
+    set_view_display(*front_view, v.front_hidden, v.front_width ? -1 : 2, v.front_width ? -1 : 2, v.front_self_hidden);
+    UF_CALL(UF_DRAW_update_one_view(drawing, *front_view));
+  }
+
+  tag_t iso = NULL_TAG;
+  if (v.isometric && UF_CALL(UF_DRAW_import_view(drawing, edm_iso_view, sheet_centre, &info, &iso)) == 0) {
+    list_for_refresh(run, iso);
+    UF_CALL(UF_DRAW_set_auto_update(iso, false));
+    std::vector<tag_t> iso_erase = erase;
+    if (run->switches.iso_view_without_elecs)
+      for (int i = 0; i < n; ++i)
+        if (std::find(iso_erase.begin(), iso_erase.end(), batch[i]->elec_tag) == iso_erase.end())
+          iso_erase.push_back(batch[i]->elec_tag);
+    erase_in_view(iso, iso_erase);
+    set_view_display(iso, v.iso_hidden, 2, v.iso_width ? -1 : 2, v.iso_hidden != 0);
+    UF_CALL(UF_DRAW_set_view_scale(iso, iso_scale));
+    UF_CALL(UF_DRAW_update_one_view(drawing, iso));
+  }
+
+  place_view(drawing, *top_view, lo, hi, 5, 10, top_centre);
+  if (*front_view) place_view(drawing, *front_view, lo, hi, 5, 10, front_centre);
+  const double iso_centre[2] = {v.iso_point_x, v.iso_point_y};
+  if (iso) place_view(drawing, iso, lo, hi, 10, 30, iso_centre);
+  for (int k = 0; k < 3; ++k) view_min[k] = lo[k], view_max[k] = hi[k];
+  return 1;
+}

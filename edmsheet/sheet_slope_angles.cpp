@@ -1,0 +1,196 @@
+/* The lifter slope angle on the insert's front view: an angular dimension
+   between the origin's horizontal centre line and the longest edge of the
+   lifter's slope face, set just inside the insert's outline where the slope
+   rises. At most one angle a sheet. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "sheet_run.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_modl.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+const int kSheetInsertMax = 200;
+
+struct angle_settings {
+  bool read = false;
+  int decimals = 1, drop_zeros = 0;
+  double to_edge = -1000;   // not read yet
+};
+
+bool read_settings(angle_settings &s) {
+  if (s.read) return true;
+  double decimals = 0, drop = 0, dist = 0;
+  if (!read_config_value("xd_angle_dim_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("require_xd_angle_dim_remove_tail_zero:", &drop, SHEET_CONFIG_EDM_SHEET) ||
+      !read_config_value("xd_angle_dim_to_edge_dist:", &dist, SHEET_CONFIG_EDM_SHEET))
+    return false;
+  s.decimals = MY_real_to_int_in(decimals, 0, 6, 1);
+  s.drop_zeros = drop != 0;
+  s.to_edge = dist;
+  s.read = true;
+  return true;
+}
+
+/* The small angle between two directions, in degrees. */
+double small_angle(const double a[3], const double b[3]) {
+  double na = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  double nb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+  if (na == 0 || nb == 0) return 0;
+  double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (na * nb);
+  c = c > 1 ? 1 : c < -1 ? -1 : c;
+  return std::acos(c) * 180 / kPi;
+}
+
+/* The sheet's insert solids: the group's, the picked ones or the boxed ones. */
+std::vector<tag_t> sheet_inserts(const sheet_run *run, int group) {
+  const tag_t *tags = run->mr_solids;
+  int count = run->mr_solid_count;
+  if (run->switches.group_mode && group >= 0 && group < SHEET_GROUP_MAX && run->groups[group].count > 0)
+    tags = run->groups[group].tags, count = run->groups[group].count;
+  else if (run->picked_inserts.count > 0)
+    tags = run->picked_inserts.tags, count = run->picked_inserts.count;
+  if (count > kSheetInsertMax) count = kSheetInsertMax;
+  return std::vector<tag_t>(tags, tags + (count > 0 ? count : 0));
+}
+
+UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  o.object_tag = object;
+  o.object_view_tag = view;
+  o.object_assoc_type = UF_DRF_end_point;
+  o.object_assoc_modifier = end;
+  return o;
+}
+
+}  // namespace
+
+void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
+  static angle_settings settings;
+  if (!read_settings(settings)) return;
+  sheet_run *run = sheet_run_state();
+  if (!run->slope_planes) return;
+  if (front_view == NULL_TAG) {
+    uc1601("mr view mr_view_tag is null,create_mr_front_ord", 1);
+    return;
+  }
+  double m[9];
+  if (UF_CALL(UF_VIEW_ask_rotation(front_view, m)) != 0) return;
+  const double *view_x = m, *view_dir = m + 6;
+
+  const xd_slope_plane *slope = nullptr;
+  for (tag_t solid : sheet_inserts(run, group)) {
+    for (const xd_slope_plane *p = run->slope_planes; p && !slope; p = p->next)
+      if (p->solid == solid) slope = p;
+    if (slope) break;
+  }
+  if (!slope) return;
+  // Seen edge-on: the face's normal lies across the view direction.
+  if (std::fabs(small_angle(slope->normal, view_dir) - 90) > 1) return;
+
+  // The slope edge: the longest straight edge of the face that runs across
+  // the view direction (within 45 degrees of square to it).
+  uf_list_p_t edges = nullptr;
+  if (UF_CALL(UF_MODL_ask_face_edges(slope->face, &edges)) != 0) return;
+  tag_t best = NULL_TAG;
+  double best_length = 0, best_a[3] = {0, 0, 0}, best_b[3] = {0, 0, 0};
+  int n = 0;
+  UF_CALL(UF_MODL_ask_list_count(edges, &n));
+  for (int i = 0; i < n; ++i) {
+    tag_t edge = NULL_TAG;
+    int type = 0, verts = 0;
+    double a[3], b[3];
+    if (UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_edge_type(edge, &type)) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts)) != 0 || verts != 2) continue;
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    if (std::fabs(small_angle(d, view_dir) - 90) > 45) continue;
+    double length = MY_point_dist(a, b);
+    if (length > best_length) {
+      best = edge, best_length = length;
+      std::memcpy(best_a, a, sizeof best_a);
+      std::memcpy(best_b, b, sizeof best_b);
+    }
+  }
+  UF_CALL(UF_MODL_delete_list(&edges));
+  if (best == NULL_TAG) return;
+
+  double pa[2], pb[2], lo2[2], hi2[2];
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, best_a, pa));
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, best_b, pb));
+  bool first_high = pa[1] > pb[1];   // on a tie the second vertex is the high end
+  const double *high = first_high ? pa : pb, *other = first_high ? pb : pa;
+  bool rises_right = other[0] < high[0];
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, mr_min, lo2));
+  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, mr_max, hi2));
+  double box_lo_x = std::fmin(lo2[0], hi2[0]), box_hi_x = std::fmax(lo2[0], hi2[0]);
+  double b_angle = small_angle(view_x, slope->normal) * kPi / 180;
+  const double c = settings.to_edge;
+  double x = rises_right ? box_hi_x - c : box_lo_x + c;
+  double d = rises_right ? box_hi_x - high[0] : high[0] - box_lo_x;
+  // The slope's height at the dimension's x. A normal along the view's X
+  // axis is a vertical slope face: no finite height, the point stays level
+  // with the high end.
+  double e = high[1];
+  if (std::fabs(std::sin(b_angle)) > 1e-9) {
+    double t = std::tan(kPi / 2 - b_angle);
+    e = t * d + high[1] - t * c;
+  }
+
+  sheet_prefs_guard saved;
+  if (saved.have_prefs) {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    std::memcpy(mpi, saved.mpi, sizeof mpi);
+    std::memcpy(mpr, saved.mpr, sizeof mpr);
+    mpi[3] = settings.decimals, mpi[7] = 1, mpi[9] = 3, mpi[15] = 1, mpi[16] = 1, mpi[90] = settings.drop_zeros;
+    mpr[32] = 3.5, mpr[33] = 0.75, mpr[34] = 0.2, mpr[5] = 3.175;
+    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+  }
+  // The origin's horizontal line: of X, Y, Z the first that the view shows
+  // as a line (not end-on) lying along the sheet's X.
+  tag_t line = NULL_TAG;
+  double line_s[2] = {0, 0}, line_e[2] = {0, 0};
+  for (tag_t candidate : {run->top_center_line_x, run->top_center_line_y, run->top_center_line_z}) {
+    if (candidate == NULL_TAG) continue;
+    UF_CURVE_line_t data;
+    if (UF_CALL(UF_CURVE_ask_line_data(candidate, &data)) != 0) continue;
+    double s2[2], e2[2];
+    UF_CALL(UF_VIEW_map_model_to_drawing(front_view, data.start_point, s2));
+    UF_CALL(UF_VIEW_map_model_to_drawing(front_view, data.end_point, e2));
+    if (std::fabs(s2[0] - e2[0]) <= 0.5 && std::fabs(s2[1] - e2[1]) <= 0.5) continue;
+    const double dir[3] = {e2[0] - s2[0], e2[1] - s2[1], 0}, plus_x[3] = {1, 0, 0};
+    double along = small_angle(dir, plus_x);
+    if (along <= 0.1 || along >= 179.9) {
+      line = candidate;
+      std::memcpy(line_s, s2, sizeof line_s);
+      std::memcpy(line_e, e2, sizeof line_e);
+      break;
+    }
+  }
+  if (line == NULL_TAG) return;
+  int line_end;
+  if (line_e[0] == line_s[0]) line_end = UF_DRF_last_end_point;
+  else if (rises_right) line_end = line_e[0] < line_s[0] ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+  else line_end = line_e[0] > line_s[0] ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+  UF_DRF_object_t o1 = drf_object(line, front_view, line_end);
+  UF_DRF_object_t o2 = drf_object(best, front_view, first_high ? UF_DRF_first_end_point : UF_DRF_last_end_point);
+  double at[3] = {x, std::fmin(e, line_s[1]) - 3 * 3.5, 0};
+  char user[] = "a", appended_line[] = "b";
+  char *appended[1] = {appended_line};
+  UF_DRF_text_t text{user, 1, appended};
+  tag_t dim = NULL_TAG;
+  UF_CALL(UF_DRF_create_angular_dim(UF_DRF_angle_minor, &o1, &o2, &text, at, &dim));
+  sheet_colour_if_wanted(dim, run->state.colours.c_cham);
+}

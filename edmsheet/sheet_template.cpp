@@ -1,0 +1,309 @@
+/* The sheet of one batch: a drawing made from the sheet template with its
+   frame, title block and bar codes, the title-block notes (date, mould and
+   part numbers, part type, client, part path), and the count bar codes
+   filled from an electrode's spark counts. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "sheet_run.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+#define SHEET_TEMPLATE FRAME_CONF_DIR "\\my_edm_A4_a.prt"
+/* A sheet name keeps 383 bytes (the host's object name width). */
+const int kSheetNameMax = 383;
+const int kCatalogueCount = 11;
+
+enum barcode_role { kMouldName, kElecName, kRoughCount, kMiddleCount, kFinishCount, kRoleCount };
+const char *const kRoleTitles[kRoleCount] = {"M_NAME_CODEBAR", "ELEC_NAME_CODEBAR", "R_COUNT_CODEBAR",
+                                             "M_COUNT_CODEBAR", "F_COUNT_CODEBAR"};
+
+/* The title block's settings, read once per run. */
+struct title_settings {
+  bool read = false;
+  double mold_no[2], part_no[2], time[2], client[2], part_type[2], part_path[2];
+  int part_path_true = 0, require_codebar = 0;
+  double sheet_high = 210, sheet_width = 297;
+  double path_size = 2.5, path_ratio = 0.7;
+  double client_size = 3.5, mold_no_size = 3.5, part_no_size = 3.5, part_type_size = 3.5;
+  char texts[kCatalogueCount][FRAME_TEXT_BUFSIZE];
+};
+
+title_settings s_title;
+tag_t s_barcodes[kRoleCount];   // of the last imported sheet
+bool s_first_sheet_done = false;
+
+bool read_pair(const char *x_key, const char *y_key, double out[2]) {
+  return read_config_value(x_key, &out[0], SHEET_CONFIG_EDM_SHEET) &&
+         read_config_value(y_key, &out[1], SHEET_CONFIG_EDM_SHEET);
+}
+
+bool read_title_settings(title_settings &t) {
+  if (t.read) return true;
+  for (int i = 0; i < kCatalogueCount; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "import_dra_%02d:", i + 1);
+    if (!read_lang_text(key, t.texts[i], SHEET_CATALOGUE)) return false;
+  }
+  double path_true = 0, codebar = 0;
+  bool ok = read_pair("mold_no_note_point_x:", "mold_no_note_point_y:", t.mold_no) &&
+            read_pair("part_no_note_point_x:", "part_no_note_point_y:", t.part_no) &&
+            read_pair("time_note_point_x:", "time_note_point_y:", t.time) &&
+            read_pair("client_note_point_x:", "client_note_point_y:", t.client) &&
+            read_pair("part_type_note_point_x:", "part_type_note_point_y:", t.part_type) &&
+            read_pair("part_path_note_point_x:", "part_path_note_point_y:", t.part_path) &&
+            read_config_value("part_path_true:", &path_true, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("require_codebar:", &codebar, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("edm_sheet_high:", &t.sheet_high, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("edm_sheet_width:", &t.sheet_width, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("part_path_note_char_size:", &t.path_size, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("part_path_note_ratio:", &t.path_ratio, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("client_no_note_size:", &t.client_size, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("mold_no_note_size:", &t.mold_no_size, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("part_no_note_size:", &t.part_no_size, SHEET_CONFIG_EDM_SHEET) &&
+            read_config_value("part_type_note_size:", &t.part_type_size, SHEET_CONFIG_EDM_SHEET);
+  if (!ok) return false;
+  t.part_path_true = path_true != 0;
+  t.require_codebar = codebar == 1;
+  t.read = true;
+  return true;
+}
+
+bool name_taken(const char *name) {
+  tag_t object = NULL_TAG;
+  return UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG;
+}
+
+bool has_string_attr(tag_t object, const char *title) {
+  int found = 0;
+  return UF_ATTR_find_attribute(object, UF_ATTR_string, title, &found) == 0 && found != 0;
+}
+
+void set_barcode_text(tag_t note, const char *value) {
+  std::string text = "*" + std::string(value) + "*";
+  UF_CALL(uc5566(note, 1, 1, text.c_str()));
+}
+
+bool is_note(tag_t object) {
+  int type = 0, subtype = 0;
+  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_drafting_entity_type &&
+         subtype == UF_draft_note_subtype;
+}
+
+bool named_code_bar_word(tag_t object) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OBJ_ask_name(object, name) != 0) return false;
+  const char *want = "CODE_BAR_WORD";
+  for (size_t i = 0;; ++i) {
+    if (std::toupper(static_cast<unsigned char>(name[i])) != want[i]) return false;
+    if (want[i] == '\0') return true;
+  }
+}
+
+/* The shop system's part bar codes go into the fields marked for them, in
+   import order; fields or codes left over stay as they are. */
+void fill_part_barcodes(const tag_t *members, int count, const sheet_run *run) {
+  int k = 0;
+  for (int i = 0; i < count && k < run->part_barcode_count; ++i) {
+    if (!has_string_attr(members[i], "PART_CODE_BAR_WORD")) continue;
+    UF_CALL(UF_ATTR_delete(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD"));
+    set_barcode_text(members[i], run->part_barcodes[k++]);
+  }
+}
+
+/* The notes of the template that carry a bar-code role become the sheet's
+   bar codes (their role attribute goes); its coordinate system goes too. */
+void take_barcode_roles(const tag_t *members, int count, const char *mold_no) {
+  for (int i = 0; i < count; ++i) {
+    if (!is_note(members[i]) || !named_code_bar_word(members[i])) continue;
+    for (int r = 0; r < kRoleCount; ++r)
+      if (has_string_attr(members[i], kRoleTitles[r])) {
+        s_barcodes[r] = members[i];
+        UF_CALL(UF_ATTR_delete(members[i], UF_ATTR_string, kRoleTitles[r]));
+      }
+  }
+  for (int i = 0; i < count; ++i) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype) == 0 && type == UF_coordinate_system_type) {
+      UF_CALL(UF_OBJ_delete_object(members[i]));
+      break;
+    }
+  }
+  if (s_barcodes[kMouldName] != NULL_TAG) {
+    std::string upper = mold_no;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    set_barcode_text(s_barcodes[kMouldName], upper.c_str());
+  }
+}
+
+/* One title-block note at (x, y): through the note bridge unless plain. */
+tag_t title_note(const char *text, const double at[2], double size, double aspect, int bridge_mode, bool plain,
+                 int align, const UF_DRF_lettering_preferences_t &base) {
+  UF_DRF_lettering_preferences_t l = base;
+  l.general_text.size = size;
+  l.general_text.aspect_ratio = aspect;
+  l.general_text.cspace_factor = 0.1;
+  l.general_text.angle = 0;
+  if (align) l.align_position = align;
+  UF_CALL(UF_DRF_set_lettering_preferences(&l));
+  std::string copy = text;
+  char *lines[1] = {&copy[0]};
+  double origin[3] = {at[0], at[1], 0};
+  tag_t note = NULL_TAG;
+  if (plain) {
+    if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) MY_set_line_width(note, 2);
+  } else {
+    call_annotation_shim(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, bridge_mode, &note);
+  }
+  return note;
+}
+
+/* The note attribute later steps find the numbers by; a failure is told in
+   the listing window, as those steps will not find the note. */
+void mark_note(tag_t note, const char *title, const char *value) {
+  if (set_obj_string_att(note, title, value)) return;
+  std::string line = std::string("import_dra: ") + title + " cannot be set on its note\n";
+  MY_write_listing_window(line.c_str());
+}
+
+void write_title_notes(const title_settings &t, const char *mold_no, const char *part_no) {
+  const sheet_run *run = sheet_run_state();
+  sheet_prefs_guard saved;
+  if (!saved.have_lettering) return;
+  int colour = run->state.colours.other;
+  time_t now = std::time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  char date[32];
+  std::snprintf(date, sizeof date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  sheet_colour_if_wanted(title_note(date, t.time, 3.175, 0.7, 0, true, 0, saved.lettering), colour);
+  tag_t mold = title_note(mold_no, t.mold_no, t.mold_no_size, 0.8, 0, false, 0, saved.lettering);
+  if (mold != NULL_TAG) mark_note(mold, "SHEET_NOTE_M_NO", mold_no);
+  sheet_colour_if_wanted(mold, colour);
+  tag_t part = title_note(part_no, t.part_no, t.part_no_size, 0.8, 0, false, 0, saved.lettering);
+  if (part != NULL_TAG) mark_note(part, "SHEET_NOTE_MR_NO", part_no);
+  sheet_colour_if_wanted(part, colour);
+  sheet_colour_if_wanted(title_note(run->switches.part_type, t.part_type, t.part_type_size, 1.0, 0, false, 0,
+                                    saved.lettering),
+                         colour);
+  sheet_colour_if_wanted(title_note(run->switches.client, t.client, t.client_size, 1.0, 0, false, 0, saved.lettering),
+                         colour);
+  if (t.part_path_true) {
+    char dir[256], name[256];
+    MY_ask_display_part_dir(dir);
+    MY_ask_display_part_short_name(name);
+    std::string path = std::string(dir) + name + ".PRT";
+    for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    sheet_colour_if_wanted(title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
+                           run->state.colours.path);
+  }
+}
+
+}  // namespace
+
+/* The shop system's order and drawing numbers on the current sheet belong to
+   the run; until its own check is linked in, a sheet goes on without them. */
+__attribute__((weak)) int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
+  (void)mold_no, (void)part_no;
+  return 1;
+}
+/* The run's drafting defaults; until the run's own setter is linked in, the
+   sheet keeps the part's. */
+__attribute__((weak)) int set_sheet_drf_prefs(void) { return 1; }
+
+int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
+  *drawing = NULL_TAG;
+  if (std::strlen(sheet_name) > static_cast<size_t>(kSheetNameMax)) {
+    char message[1024];
+    std::snprintf(message, sizeof message, "电极名称 %s 字符长度超过了 %d 个字符, 将不能出图纸, 请修改电极名称长度!",
+                  sheet_name, kSheetNameMax);
+    uc1601(message, 1);
+    return 0;
+  }
+  if (!read_title_settings(s_title)) return 0;
+  sheet_run *run = sheet_run_state();
+
+  char temp_name[UF_OBJ_NAME_BUFSIZE];
+  for (int n = 1;; ++n) {
+    std::snprintf(temp_name, sizeof temp_name, "ZZZZZZZZZZ%d", n);
+    if (!name_taken(temp_name)) break;
+  }
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = s_title.sheet_high;
+  info.size.custom_size.width = s_title.sheet_width;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  if (UF_CALL(UF_DRAW_create_drawing(temp_name, &info, drawing)) != 0 || *drawing == NULL_TAG) {
+    std::string message = std::string(s_title.texts[9]) + sheet_name + s_title.texts[10];
+    uc1601(message.c_str(), 1);
+    *drawing = NULL_TAG;
+    return 0;
+  }
+  for (tag_t &t : s_barcodes) t = NULL_TAG;
+  UF_CALL(UF_DRAW_rename_drawing(*drawing, sheet_name));
+  if (run->sheet_list_count < SHEET_LIST_MAX) run->sheet_list[run->sheet_list_count++] = *drawing;
+
+  UF_import_part_modes_t modes{};
+  modes.group_mode = s_title.require_codebar || run->part_barcode_count > 0 ? 1 : 0;
+  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  UF_CALL(UF_PART_import(SHEET_TEMPLATE, &modes, axes, origin, 1.0, &group));
+  if (group != NULL_TAG) {
+    tag_t *members = nullptr;
+    int count = 0;
+    UF_CALL(UF_GROUP_ask_group_data(group, &members, &count));
+    UF_CALL(UF_GROUP_ungroup_all(group));
+    if (run->part_barcode_count > 0) fill_part_barcodes(members, count, run);
+    if (s_title.require_codebar) take_barcode_roles(members, count, mold_no);
+    if (members) UF_free(members);
+  }
+  if (!s_first_sheet_done) {
+    set_sheet_drf_prefs();
+    s_first_sheet_done = true;
+  }
+  write_title_notes(s_title, mold_no, part_no);
+  return check_auto_sys_order_and_draw_no(mold_no, part_no);
+}
+
+void fill_count_codebars(tag_t elec) {
+  spark_text_set texts{};
+  MY_read_elec_spark_text(elec, &texts);
+  const sheet_run *run = sheet_run_state();
+  std::string rough, middle, finish;
+  const char *r = texts.text[SPARK_TEXT_ROUGH_NUMBER], *m = texts.text[SPARK_TEXT_MIDDLE_NUMBER],
+             *f = texts.text[SPARK_TEXT_FINISH_NUMBER];
+  if (*r) rough = r;
+  if (*m) middle = m;
+  if (*f) finish = f;
+  if (!*f && !*r && !*m) {
+    rough = run->spark_defaults.rough_number;
+    finish = run->spark_defaults.finish_number;
+  }
+  if (s_barcodes[kRoughCount] != NULL_TAG) set_barcode_text(s_barcodes[kRoughCount], rough.c_str());
+  if (s_barcodes[kMiddleCount] != NULL_TAG) {
+    if (middle.empty()) {
+      UF_CALL(UF_OBJ_delete_object(s_barcodes[kMiddleCount]));
+      s_barcodes[kMiddleCount] = NULL_TAG;
+    } else {
+      set_barcode_text(s_barcodes[kMiddleCount], middle.c_str());
+    }
+  }
+  if (s_barcodes[kFinishCount] != NULL_TAG) set_barcode_text(s_barcodes[kFinishCount], finish.c_str());
+}
+
+tag_t sheet_elec_name_barcode(void) { return s_barcodes[kElecName]; }

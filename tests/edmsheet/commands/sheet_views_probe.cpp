@@ -1,0 +1,143 @@
+// sheet_views_probe: one EDM sheet of the displayed part's insert (the solid
+// marked IS_MR) and each other visible solid as its electrode, made by the
+// sheet's view and dimension builders in the run's order: the model views,
+// the sheet from the template, the insert views with their centre lines, the
+// EDM points, the position dimensions of the first electrode and the front
+// view's height ordinates of the insert and of the electrode. What the
+// builders hand back goes to the listing window. For the scenarios of the
+// builders until the run drives them itself.
+#include <cstdio>
+#include <vector>
+
+#include "sheet_builders.h"
+#include "sheet_run.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+sheet_run *sheet_run_state(void) {
+  static sheet_run run;
+  return &run;
+}
+
+namespace {
+
+void say(const char *text) {
+  UF_UI_open_listing_window();
+  UF_UI_write_listing_window(text);
+}
+
+bool visible_solid(tag_t body) {
+  int type = 0, subtype = 0, body_type = 0;
+  if (UF_OBJ_ask_type_and_subtype(body, &type, &subtype) != 0 || subtype != UF_solid_body_subtype) return false;
+  if (UF_MODL_ask_body_type(body, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) return false;
+  UF_OBJ_disp_props_t p{};
+  return UF_OBJ_ask_display_properties(body, &p) == 0 && p.blank_status == UF_OBJ_NOT_BLANKED;
+}
+
+int layer_of(tag_t object) {
+  UF_OBJ_disp_props_t p{};
+  UF_OBJ_ask_display_properties(object, &p);
+  return p.layer;
+}
+
+int probe(void) {
+  sheet_run *run = sheet_run_state();
+  tag_t part = UF_PART_ask_display_part();
+  tag_t insert = NULL_TAG;
+  std::vector<tag_t> elecs;
+  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
+       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
+    if (!visible_solid(b)) continue;
+    char mark[FRAME_ATTR_TEXT_BUFSIZE];
+    if (read_obj_string_att(b, "IS_MR", mark) == 1) insert = b;
+    else elecs.push_back(b);
+  }
+  if (insert == NULL_TAG || elecs.empty()) {
+    say("sheet_views_probe: no insert or no electrode\n");
+    return 0;
+  }
+  std::vector<elec_edm_record> recs(elecs.size());
+  std::vector<elec_edm_record *> batch;
+  for (size_t i = 0; i < elecs.size(); ++i) {
+    char msg[256] = "";
+    if (analy_elec_data_new(elecs[i], &recs[i], layer_of(elecs[i]), static_cast<int>(elecs.size()),
+                            static_cast<int>(i) + 1, 1, 1, 1, msg) != 1) {
+      say("sheet_views_probe: an electrode cannot be analysed\n");
+      return 0;
+    }
+    batch.push_back(&recs[i]);
+  }
+  batch.push_back(nullptr);
+
+  double mr_min[3], mr_max[3];
+  if (MY_obj_box(insert, mr_min, mr_max) != 1) return 0;
+  tag_t wcs = NULL_TAG;
+  UF_CSYS_ask_wcs(&wcs);
+  get_wcs_math_csys_dat(wcs, &run->sheet_math);
+  run->values.mr_layers[0] = layer_of(insert);
+  // The insert as the run boxes it (the sample keeps it on the electrodes' layer).
+  run->mr_solids[0] = insert;
+  run->mr_solid_count = 1;
+  run->state.use_note_color = 1;
+  init_sheet_note_colours(&run->state.colours);
+  read_config_edm_descr(&run->spark_defaults);
+
+  tag_t edm_top = NULL_TAG, edm_iso = NULL_TAG, elec_top = NULL_TAG;
+  int dir_code = 0;
+  if (!create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code)) return 0;
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OBJ_ask_name(elecs[0], name) != 0) {
+    say("sheet_views_probe: the electrode's name cannot be asked\n");
+    return 0;
+  }
+  tag_t drawing = NULL_TAG;
+  if (!import_dra(name, "M-01", "INSERT", &drawing)) return 0;
+  tag_t top = NULL_TAG, front = NULL_TAG;
+  double vmin[3], vmax[3];
+  if (!import_mr_view(drawing, &top, &front, run->values.mr_layers, 1, batch.data(), vmin, vmax, 5, mr_min, mr_max,
+                      edm_top, edm_iso, dir_code, 0))
+    return 0;
+  // The EDM points the run would make on the electrode layers.
+  std::vector<tag_t> points;
+  for (size_t i = 0; i < elecs.size(); ++i) {
+    tag_t p = NULL_TAG;
+    UF_CURVE_create_point(recs[i].elec_point, &p);
+    UF_OBJ_set_layer(p, recs[i].layer_info[0]);
+    points.push_back(p);
+  }
+  fill_count_codebars(elecs[0]);
+  edm_dim_side side{};
+  if (!create_mr_top_edm_dim(top, mr_min, mr_max, points[0], &side, dir_code)) return 0;
+  edm_dim_side front_side{};
+  if (!create_mr_front_edm_dim(front, mr_min, mr_max, batch[0], points[0], &front_side, dir_code)) return 0;
+  mr_box_edges front_edges;
+  if (!ask_mr_layer_box_edges_front(run->values.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &run->sheet_math))
+    return 0;
+  if (!create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
+                           recs[0].elec_dir))
+    return 0;
+  if (!create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
+                                         dir_code))
+    return 0;
+  char line[256];
+  std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
+                dir_code, side.flag[0], side.flag[1], front_side.flag[0], recs[0].elec_point[0], recs[0].elec_point[1],
+                recs[0].elec_point[2]);
+  say(line);
+  return 1;
+}
+
+}  // namespace
+
+extern "C" KX_EXPORT void ufusr(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  if (!probe()) say("sheet_views_probe: stopped\n");
+  UF_terminate();
+}
