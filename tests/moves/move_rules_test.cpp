@@ -3,8 +3,11 @@
 // sites and their size, and a transform carried onto a box.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "layout_turns.h"
 #include "moves.h"
 #include "uf_trns.h"
 
@@ -196,6 +199,36 @@ TEST(MatrixBox, AQuarterTurnExchangesTheExtentsAboutTheAxis) {
   EXPECT_NEAR(hi[1], 30, 1e-9);
   EXPECT_NEAR(lo[2], 0, 1e-9);
   EXPECT_NEAR(hi[2], 10, 1e-9);
+}
+
+struct BaseEdgeCase {
+  const char *what;
+  std::vector<std::array<double, 6>> edges;  // first and second end points
+  double x[3];
+  bool found;
+};
+
+TEST(BaseEdges, LongestEdgeWithAPerpendicularPartnerGivesX) {
+  const BaseEdgeCase cases[] = {
+      {"rectangle 30 x 20: the long side", {{0, 0, 0, 30, 0, 0}, {30, 0, 0, 30, 20, 0}, {30, 20, 0, 0, 20, 0}}, {1, 0, 0}, true},
+      {"the longest edge has no partner: the next one that has",
+       {{0, 0, 0, 50, 50, 0}, {0, 0, 0, 0, 40, 0}, {0, 0, 0, 10, 0, 0}}, {0, 1, 0}, true},
+      {"no perpendicular pair: the longest", {{0, 0, 0, 10, 0, 0}, {0, 0, 0, 20, 20, 0}}, {std::sqrt(0.5), std::sqrt(0.5), 0}, true},
+      {"no edge", {}, {0, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    double edges[50][2][3];
+    for (size_t i = 0; i < c.edges.size(); ++i)
+      for (int k = 0; k < 3; ++k) {
+        edges[i][0][k] = c.edges[i][k];
+        edges[i][1][k] = c.edges[i][3 + k];
+      }
+    double x[3] = {0, 0, 0};
+    ASSERT_EQ(base_edges_x_axis(edges, (int)c.edges.size(), x), c.found ? 1 : 0);
+    if (!c.found) continue;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], c.x[k], 1e-12);
+  }
 }
 
 }  // namespace

@@ -275,7 +275,8 @@ static int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p
   UF_initialize();
   const char *item = cb->item_id;
   relocate_run_state *r = &g_relocate;
-  int button = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, item);
+  /* Button rows, toggles and radio boxes have a value; action buttons none. */
+  int button = strncmp(item, "ACTION_", 7) == 0 ? 0 : MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, item);
   if (strcmp(item, ITEM(TOGGLE_41)) == 0) {
     MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, ITEM(TOGGLE_35), button);
   } else if (strcmp(item, ITEM(TOGGLE_35)) == 0) {

@@ -43,6 +43,7 @@ int MY_select_solids_class_dialog(tag_t **tags, int *count, const char *prompt) 
 /* The marker spheres of one site pick: their bodies; the selection filter
    accepts only them. */
 typedef struct marker_sphere_list {
+  tag_t features[27];
   tag_t bodies[27];
   double centres[27][3];
   int count;
@@ -80,6 +81,7 @@ int set_sphere_site_move_to_ori_poin(const char *catalogue, const char *prompt_k
     if (UF_CALL(UF_MODL_create_sphere1(UF_NULLSIGN, sites[i], diameter, &feature)) != 0) continue;
     if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) continue;
     UF_CALL(UF_OBJ_set_color(body, 186));
+    list.features[list.count] = feature;
     list.bodies[list.count] = body;
     memcpy(list.centres[list.count], sites[i], sizeof sites[i]);
     list.count++;
@@ -96,7 +98,14 @@ int set_sphere_site_move_to_ori_poin(const char *catalogue, const char *prompt_k
         memcpy(site, list.centres[i], sizeof list.centres[i]);
         found = 1;
       }
-  for (int i = 0; i < list.count; ++i) UF_CALL(UF_OBJ_delete_object(list.bodies[i]));
+  /* The spheres go with their features, so that nothing of them stays. */
+  uf_list_p_t features = NULL;
+  if (list.count > 0 && UF_CALL(UF_MODL_create_list(&features)) == 0) {
+    for (int i = 0; i < list.count; ++i) UF_CALL(UF_MODL_put_list_item(features, list.features[i]));
+    if (UF_CALL(UF_MODL_delete_feature(features)) != 0)
+      for (int i = 0; i < list.count; ++i) UF_CALL(UF_OBJ_delete_object(list.bodies[i]));
+    UF_MODL_delete_list(&features);
+  }
   return found;
 }
 
