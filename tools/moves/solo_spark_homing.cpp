@@ -156,8 +156,10 @@ static int tilted_burn_face(tag_t solid, tag_t *face) {
    along +Z from the bottom of the box; 0 when no box can be had. */
 static int box_record(tag_t solid, spark_layout_record *rec) {
   double min[3], max[3];
-  if (!MY_solid_box_edge_box(solid, min, max) && !MY_solid_box_iso(solid, min, max) &&
-      !MY_solid_box_dist_method(solid, min, max))
+  /* The exact box first: the edge box of a round body can be half of it,
+     and its centre must land on the Z axis. */
+  if (!MY_solid_box_dist_method(solid, min, max) && !MY_solid_box_iso(solid, min, max) &&
+      !MY_solid_box_edge_box(solid, min, max))
     return 0;
   MY_init_elec_pw_data(rec);
   rec->elec_tag = solid;
