@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kxtest.hpp"
 #include "layout_turns.h"
 #include "moves.h"
 #include "uf_trns.h"
@@ -228,6 +229,19 @@ TEST(BaseEdges, LongestEdgeWithAPerpendicularPartnerGivesX) {
     ASSERT_EQ(base_edges_x_axis(edges, (int)c.edges.size(), x), c.found ? 1 : 0);
     if (!c.found) continue;
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], c.x[k], 1e-12);
+  }
+}
+
+TEST(CopyRoom, CopiesBeyondTheFixedTablesAreRefusedNotOverflowed) {
+  kxtest::fresh_session();
+  struct Case {
+    int count, room, fits;
+  };
+  const Case cases[] = {{5000, MOVES_COPY_ROOM_LARGE, 1}, {5001, MOVES_COPY_ROOM_LARGE, 0},
+                        {2000, MOVES_COPY_ROOM_SMALL, 1}, {2001, MOVES_COPY_ROOM_SMALL, 0}, {0, 2000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(copy_room_fits(c.count, c.room), c.fits);
   }
 }
 
