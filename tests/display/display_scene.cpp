@@ -1,0 +1,154 @@
+/* A test-only command that builds the scene of the display and layer
+   commands in the work part:
+     layer 1 (work): E1, E2, E3 blocks 20 x 20 x 30 at x 0, 40, 80 with
+       string, integer and real attributes (E2 50 % translucent);
+       INSERT (string MR_NUMBER) 200 x 100 x 20 below them at z -20;
+       PART (integer PART_COUNT, blanked) and BOTH (MR_NUMBER and
+       PART_COUNT, blanked); PLAIN (blanked, neither);
+     layer 10: a point, a line, an arc, a sheet and the solid TRASH;
+     layer 40 (invisible): HIDDEN_INSERT (MR_NUMBER, blanked);
+     categories E1 (layer 1), OLD30 (layer 30 alone) and USER_30_31
+       (layers 30 and 31).
+   Entry ufusr_work5 makes layer 5 the work layer; ufusr_work256 layer 256. */
+#include <stdio.h>
+#include <string.h>
+
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+
+static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
+  char sizes[3][32];
+  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
+  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
+  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
+  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
+  double corner[3] = {x, y, z};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
+  UF_MODL_ask_feat_body(feature, &body);
+  UF_OBJ_set_name(body, name);
+  return body;
+}
+
+static void set_string(tag_t o, const char *title, const char *text) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_string;
+  v.value.string = (char *)text;
+  UF_ATTR_assign(o, title, v);
+}
+
+static void set_int(tag_t o, const char *title, int n) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_integer;
+  v.value.integer = n;
+  UF_ATTR_assign(o, title, v);
+}
+
+static void set_real(tag_t o, const char *title, double r) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_real;
+  v.value.real = r;
+  UF_ATTR_assign(o, title, v);
+}
+
+static void category(const char *name, const int *layers, int count) {
+  UF_LAYER_category_info_t info;
+  memset(&info, 0, sizeof info);
+  snprintf(info.name, sizeof info.name, "%s", name);
+  for (int i = 0; i < count; ++i) info.layer_mask[layers[i] - 1] = TRUE;
+  tag_t c = NULL_TAG;
+  UF_LAYER_create_category(&info, &c);
+}
+
+static void build_scene(void) {
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  const char *names[3] = {"E1", "E2", "E3"};
+  for (int i = 0; i < 3; ++i) {
+    tag_t e = block_at(40.0 * i, 0, 0, 20, 20, 30, names[i]);
+    set_string(e, "ELEC_MAT_NAME", "CU");
+    set_int(e, "elec_rough_number", i + 1);
+    set_real(e, "elec_rough_space", 0.2);
+    if (i == 1) UF_OBJ_set_translucency(e, 50);
+  }
+  tag_t insert = block_at(-20, -40, -20, 200, 100, 20, "INSERT");
+  set_string(insert, "MR_NUMBER", "M01");
+  tag_t part = block_at(0, 100, 0, 30, 30, 30, "PART");
+  set_int(part, "PART_COUNT", 2);
+  UF_OBJ_set_blank_status(part, UF_OBJ_BLANKED);
+  tag_t both = block_at(50, 100, 0, 30, 30, 30, "BOTH");
+  set_string(both, "MR_NUMBER", "M02");
+  set_int(both, "PART_COUNT", 1);
+  UF_OBJ_set_blank_status(both, UF_OBJ_BLANKED);
+  tag_t plain = block_at(100, 100, 0, 30, 30, 30, "PLAIN");
+  UF_OBJ_set_blank_status(plain, UF_OBJ_BLANKED);
+
+  double p0[3] = {0, -60, 0}, p1[3] = {50, -60, 0};
+  tag_t point = NULL_TAG, line = NULL_TAG, arc = NULL_TAG;
+  UF_CURVE_create_point(p0, &point);
+  UF_CURVE_line_t l = {{0, -70, 0}, {50, -70, 0}};
+  UF_CURVE_create_line(&l, &line);
+  UF_CURVE_arc_t a;
+  memset(&a, 0, sizeof a);
+  a.start_angle = 0;
+  a.end_angle = 6.283185307179586;
+  a.arc_center[0] = p1[0];
+  a.arc_center[1] = p1[1];
+  a.radius = 5;
+  a.matrix_tag = NULL_TAG;
+  UF_CURVE_create_arc(&a, &arc);
+  tag_t trash = block_at(0, -150, 0, 10, 10, 10, "TRASH");
+  char *limits[2] = {(char *)"0", (char *)"10"};
+  uf_list_p_t profile = NULL, features = NULL;
+  tag_t sheet_line = NULL_TAG;
+  UF_CURVE_line_t sl = {{20, -150, 0}, {40, -150, 0}};
+  UF_CURVE_create_line(&sl, &sheet_line);
+  UF_MODL_create_list(&profile);
+  UF_MODL_put_list_item(profile, sheet_line);
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  UF_MODL_create_extruded(profile, (char *)"0", limits, origin, up, UF_NULLSIGN, &features);
+  tag_t feature = NULL_TAG, sheet = NULL_TAG;
+  UF_MODL_ask_list_item(features, 0, &feature);
+  UF_MODL_ask_feat_body(feature, &sheet);
+  UF_OBJ_set_name(sheet, "SHEET");
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&profile);
+  UF_OBJ_delete_object(sheet_line);
+  tag_t on_ten[5] = {point, line, arc, trash, sheet};
+  for (int i = 0; i < 5; ++i) UF_OBJ_set_layer(on_ten[i], 10);
+
+  tag_t hidden = block_at(300, 0, 0, 20, 20, 20, "HIDDEN_INSERT");
+  set_string(hidden, "MR_NUMBER", "M03");
+  UF_OBJ_set_blank_status(hidden, UF_OBJ_BLANKED);
+  UF_OBJ_set_layer(hidden, 40);
+  UF_LAYER_set_status(40, UF_LAYER_INACTIVE_LAYER);
+
+  int one[1] = {1}, thirty[1] = {30}, both_layers[2] = {30, 31};
+  category("E1", one, 1);
+  category("OLD30", thirty, 1);
+  category("USER_30_31", both_layers, 2);
+}
+
+KX_EXPORT void ufusr(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_work5(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  UF_LAYER_set_status(5, UF_LAYER_WORK_LAYER);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_work256(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  UF_LAYER_set_status(256, UF_LAYER_WORK_LAYER);
+  UF_terminate();
+}

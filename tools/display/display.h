@@ -1,0 +1,76 @@
+/* Routines the display, layer and measurement commands share: picks, layer
+   steps and categories, attribute copies, name labels and the session
+   frame. Each returns 1 for success and 0 for failure unless it says
+   otherwise. */
+#ifndef KX_DISPLAY_H
+#define KX_DISPLAY_H
+
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+/* ---- Session ------------------------------------------------------------ */
+
+/* Runs body between initialize and terminate, both reported under source;
+   a failed start skips the body. */
+void display_run_in_session(const char *source, void (*body)(void));
+/* 1 when a part is displayed; else the message box with text, 0. */
+int display_part_or_say(const char *text);
+
+/* ---- Picks -------------------------------------------------------------- */
+
+/* Solid bodies picked with the host's class selection dialog and the
+   prompt, each unhighlighted; the array is host memory the caller frees.
+   0 with *count 0 unless the user pressed OK. */
+int select_solids_by_class(tag_t **solids, int *count, const char *prompt);
+/* One point, curve or solid picked with the prompt, unhighlighted; 0 with
+   the tag 0 on Back, Cancel or no pick. */
+int MY_select_single_object(tag_t *object, const char *prompt);
+
+/* ---- Objects ------------------------------------------------------------ */
+
+/* The object's layer; 0 when the host cannot tell. */
+int display_object_layer(const char *source, tag_t object);
+/* 1 and the name in name (31 bytes) when the object has one; else "" and 0. */
+int display_object_name(tag_t object, char name[31]);
+/* 1 when the object is a solid body (type 70, subtype 0, body type solid). */
+int display_is_solid_body(tag_t object);
+/* Every string, integer and real attribute of from set on to under the same
+   title; other types are skipped. 1 unless a write failed. */
+int display_copy_attributes(const char *source, tag_t from, tag_t to);
+/* Names of the solid bodies among objects shown as temporary text above
+   the middle of their boxes in the view "top"; every object unhighlighted. */
+void MY_disp_solid_name_temp_text(tag_t *objects, int count);
+
+/* ---- Layers and categories ---------------------------------------------- */
+
+/* The category of that name, or NULL_TAG. */
+tag_t display_category_named(const char *source, const char *name);
+/* Sets (on 1) or clears (on 0) the layer in the category's mask. */
+int display_category_mark_layer(const char *source, tag_t category, int layer, int on);
+/* The category of that name gains the layer; a new category holding only
+   the layer is made when none exists. */
+int display_category_add_layer(const char *source, const char *name, int layer);
+/* Makes the layer next to the work layer (step +1 or -1) the work layer
+   and the old one invisible; 0 without a change when the step would leave
+   first..last. */
+int display_step_work_layer(const char *source, int step, int first, int last);
+
+/* Blanks (blank 1) or unblanks (0) the mould inserts (string attribute
+   MR_NUMBER) and parts (integer attribute PART_COUNT) among the solids;
+   other solids are left. */
+void display_blank_inserts_and_parts(tag_t *solids, int count, int blank);
+/* The display part's blanked solid bodies on the work layer or a
+   selectable one, in host memory the caller frees; 0 after the catalogue
+   message when memory runs out. */
+int display_collect_blanked_solids(tag_t **solids, int *count);
+
+/* The body of the work-layer step commands: texts[0] (no part displayed)
+   and texts[1] (end of the layer range) from the command's block; one undo
+   mark, then the step. */
+struct MY_lang_block;
+void display_layer_step_command(struct MY_lang_block *texts, int step);
+
+KX_END_C
+
+#endif

@@ -1,0 +1,253 @@
+/* Routines the display, layer and measurement commands share: the session
+   frame, picks, object questions, attribute copies, name labels, layer
+   categories and the work-layer step. */
+#define UF_CALL_SOURCE "display_core"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "display.h"
+#include "display_limits.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_disp.h"
+#include "uf_errors.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "uf_view.h"
+
+void display_run_in_session(const char *source, void (*body)(void)) {
+  if (UF_CALL_AS(source, UF_initialize()) != 0) return;
+  body();
+  UF_CALL_AS(source, UF_terminate());
+}
+
+int display_part_or_say(const char *text) {
+  if (UF_PART_ask_display_part() != NULL_TAG) return 1;
+  uc1601(text, 1);
+  return 0;
+}
+
+/* The class dialog's set-up: solid bodies only. */
+static int solid_body_mask(UF_UI_selection_p_t select, void *) {
+  UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
+  if (UF_CALL(UF_UI_set_sel_mask(select, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &mask)) != 0)
+    return UF_UI_SEL_FAILURE;
+  return UF_UI_SEL_SUCCESS;
+}
+
+int select_solids_by_class(tag_t **solids, int *count, const char *prompt) {
+  *solids = NULL;
+  *count = 0;
+  int response = 0, n = 0;
+  tag_t *picked = NULL;
+  UF_CALL(UF_UI_select_with_class_dialog(prompt, prompt, UF_UI_SEL_SCOPE_WORK_PART, solid_body_mask, NULL,
+                                         &response, &n, &picked));
+  if (response != UF_UI_OK) {
+    if (picked != NULL) UF_free(picked);
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) UF_CALL(UF_DISP_set_highlight(picked[i], 0));
+  *solids = picked;
+  *count = n;
+  return 1;
+}
+
+int MY_select_single_object(tag_t *object, const char *prompt) {
+  /* points, curves (lines, circles, conics, splines, ...) and solids */
+  static const int kTypes[8] = {UF_point_type, UF_line_type, UF_circle_type, UF_conic_type, 7, 8,
+                                UF_spline_type, UF_solid_type};
+  UF_UI_mask_t mask[8];
+  for (int i = 0; i < 8; ++i) {
+    mask[i].object_type = kTypes[i];
+    mask[i].object_subtype = 0;
+    mask[i].solid_type = 0;
+  }
+  UF_UI_selection_options_t options = {8, mask, UF_UI_SEL_SCOPE_WORK_PART};
+  int response = 0;
+  double cursor[3];
+  tag_t view = NULL_TAG;
+  *object = NULL_TAG;
+  UF_CALL(UF_UI_select_single(prompt, &options, &response, object, cursor, &view));
+  if (response == UF_UI_BACK || response == UF_UI_CANCEL || *object == NULL_TAG) {
+    *object = NULL_TAG;
+    return 0;
+  }
+  UF_CALL(UF_DISP_set_highlight(*object, 0));
+  return 1;
+}
+
+int display_object_layer(const char *source, tag_t object) {
+  UF_OBJ_disp_props_t props;
+  if (UF_CALL_AS(source, UF_OBJ_ask_display_properties(object, &props)) != 0) return 0;
+  return props.layer;
+}
+
+int display_object_name(tag_t object, char name[31]) {
+  char found[UF_OBJ_NAME_BUFSIZE] = "";
+  name[0] = '\0';
+  /* An object without a name is no failure: that code is not reported. */
+  int code = UF_OBJ_ask_name(object, found);
+  if (code == UF_err_no_name) return 0;
+  if (UF_CALL(code) != 0 || found[0] == '\0') return 0;
+  snprintf(name, 31, "%s", found);
+  return 1;
+}
+
+int display_is_solid_body(tag_t object) {
+  int type = 0, subtype = 0, body_type = 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
+  if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
+  if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0) return 0;
+  return body_type == UF_MODL_SOLID_BODY;
+}
+
+int display_copy_attributes(const char *source, tag_t from, tag_t to) {
+  int index = 0, all_written = 1;
+  do {
+    char title[UF_ATTR_MAX_TITLE_LEN + 1] = "";
+    UF_ATTR_value_t value;
+    memset(&value, 0, sizeof value);
+    if (UF_CALL_AS(source, UF_ATTR_cycle(from, &index, UF_ATTR_any, title, &value)) != 0) return 0;
+    if (index == 0) break;
+    int written = 1;
+    if (value.type == UF_ATTR_string) {
+      written = set_obj_string_att(to, title, value.value.string != NULL ? value.value.string : "");
+      if (value.value.string != NULL) UF_free(value.value.string);
+    } else if (value.type == UF_ATTR_integer) {
+      written = MY_set_obj_int_attr(to, title, value.value.integer);
+    } else if (value.type == UF_ATTR_real) {
+      written = set_obj_real_attr(to, title, value.value.real);
+    }
+    if (!written) {
+      char line[UF_ATTR_MAX_TITLE_LEN + 64];
+      snprintf(line, sizeof line, "\n属性 %s 未能复制到新实体.", title);
+      MY_write_listing_window(line);
+      all_written = 0;
+    }
+  } while (index != 0);
+  return all_written;
+}
+
+void MY_disp_solid_name_temp_text(tag_t *objects, int count) {
+  /* All active views: asking for the view "top" by name would make the
+     standard views in a part that has none, and this command changes
+     nothing in the part. */
+  tag_t top_view = NULL_TAG;
+  for (int i = 0; i < count; ++i) {
+    UF_CALL(UF_DISP_set_highlight(objects[i], 0));
+    if (!display_is_solid_body(objects[i])) continue;
+    double box[6];
+    if (UF_CALL(UF_MODL_ask_bounding_box(objects[i], box)) != 0) continue;
+    char name[31];
+    display_object_name(objects[i], name);
+    double at[3] = {(box[0] + box[3]) / 2.0, (box[1] + box[4]) / 2.0, box[5] + 1.0};
+    UF_OBJ_disp_props_t props;
+    memset(&props, 0, sizeof props);
+    UF_CALL(UF_OBJ_ask_display_properties(objects[i], &props));
+    props.color = DISPLAY_LABEL_COLOR;
+    UF_CALL(UF_DISP_display_temporary_text(top_view, UF_DISP_USE_ACTIVE_PLUS, name, at, UF_DISP_TOPCENTER, &props,
+                                           DISPLAY_LABEL_SIZE, 1));
+  }
+}
+
+tag_t display_category_named(const char *source, const char *name) {
+  tag_t category = NULL_TAG;
+  if (name == NULL || name[0] == '\0') return NULL_TAG;
+  if (UF_CALL_AS(source, UF_LAYER_ask_category_tag(name, &category)) != 0) return NULL_TAG;
+  return category;
+}
+
+int display_category_mark_layer(const char *source, tag_t category, int layer, int on) {
+  if (layer < 1 || layer > DISPLAY_LAST_LAYER) return 0;
+  UF_LAYER_category_info_t info;
+  if (UF_CALL_AS(source, UF_LAYER_ask_category_info(category, &info)) != 0) return 0;
+  info.layer_mask[layer - 1] = on ? TRUE : FALSE;
+  return UF_CALL_AS(source, UF_LAYER_edit_category_layer(category, info.layer_mask)) == 0;
+}
+
+int display_category_add_layer(const char *source, const char *name, int layer) {
+  tag_t category = display_category_named(source, name);
+  if (category != NULL_TAG) return display_category_mark_layer(source, category, layer, 1);
+  if (layer < 1 || layer > DISPLAY_LAST_LAYER) return 0;
+  UF_LAYER_category_info_t info;
+  memset(&info, 0, sizeof info);
+  if (!MY_copy_text(info.name, sizeof info.name, name)) return 0;
+  info.layer_mask[layer - 1] = TRUE;
+  return UF_CALL_AS(source, UF_LAYER_create_category(&info, &category)) == 0;
+}
+
+int display_step_work_layer(const char *source, int step, int first, int last) {
+  int work = 0;
+  if (UF_CALL_AS(source, UF_LAYER_ask_work_layer(&work)) != 0) return 0;
+  int next = work + step;
+  if (next < first || next > last) return 0;
+  if (UF_CALL_AS(source, UF_LAYER_set_status(next, UF_LAYER_WORK_LAYER)) != 0) return 0;
+  UF_CALL_AS(source, UF_LAYER_set_status(work, UF_LAYER_INACTIVE_LAYER));
+  return 1;
+}
+
+void display_layer_step_command(MY_lang_block *texts, int step) {
+  if (!MY_lang_block_read(texts)) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601(MY_lang_block_text(texts, 0), 1);
+    return;
+  }
+  if (!restrict_nx_versio()) return;
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!display_step_work_layer(UF_CALL_SOURCE, step, 1, DISPLAY_LAST_LAYER)) uc1601(MY_lang_block_text(texts, 1), 1);
+}
+
+/* 1 when the solid is a mould insert or a part by its attributes. */
+static int is_insert_or_part(tag_t solid) {
+  char number[FRAME_ATTR_TEXT_BUFSIZE];
+  int parts = 0;
+  if (read_obj_string_att(solid, "MR_NUMBER", number)) return 1;
+  return read_obj_int_att(solid, "PART_COUNT", &parts);
+}
+
+void display_blank_inserts_and_parts(tag_t *solids, int count, int blank) {
+  for (int i = 0; i < count; ++i)
+    if (is_insert_or_part(solids[i])) UF_CALL(UF_OBJ_set_blank_status(solids[i], blank ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
+}
+
+/* 1 when the body is blanked on the work layer or a selectable layer. */
+static int is_blanked_on_working_layer(tag_t body) {
+  if (!display_is_solid_body(body)) return 0;
+  UF_OBJ_disp_props_t props;
+  if (UF_CALL(UF_OBJ_ask_display_properties(body, &props)) != 0) return 0;
+  if (props.blank_status != UF_OBJ_BLANKED) return 0;
+  int status = -1;
+  if (UF_CALL(UF_LAYER_ask_status(props.layer, &status)) != 0) return 0;
+  return status == UF_LAYER_WORK_LAYER || status == UF_LAYER_ACTIVE_LAYER;
+}
+
+int display_collect_blanked_solids(tag_t **solids, int *count) {
+  *solids = NULL;
+  *count = 0;
+  tag_t *kept = NULL;
+  int n = 0;
+  tag_t body = NULL_TAG;
+  while ((body = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, body)) != NULL_TAG) {
+    if (!is_blanked_on_working_layer(body)) continue;
+    int error = 0;
+    void *grown = UF_reallocate_memory(kept, (unsigned int)((n + 1) * sizeof(tag_t)), &error);
+    if (grown == NULL || error != 0) {
+      if (kept != NULL) UF_free(kept);
+      MY_show_catalogue_text("MY_select_screen_view_soli_01:", MY_FUNC_CATALOGUE);
+      return 0;
+    }
+    kept = (tag_t *)grown;
+    kept[n++] = body;
+  }
+  *solids = kept;
+  *count = n;
+  return 1;
+}
