@@ -13,6 +13,7 @@ set(KX_FOLDERS
   elecinfo
   edmsheet
   exchange
+  stock
   tools
   bridges
   tests
