@@ -54,6 +54,15 @@ int display_face_mid_normal(tag_t face, double normal[3]);
    (0 to 180); 0 when the host cannot measure it. */
 int display_angle_degrees(const double a[3], const double b[3], double *degrees);
 
+/* The axis code of a face's normal for diagonals: 1 / -1 Z, 3 / -3 X,
+   2 / -2 Y, tested in that order against DISPLAY_AXIS_THRESHOLD; a normal
+   with no such component, or a face that is not planar, gives 1. */
+int display_face_direction_code(tag_t face);
+/* Draws the diagonal of the face's exact box, level on the axis of its
+   normal (at a vertex of the face where it has one), on the face's layer;
+   1 when the line was made. Failures are reported under source. */
+int display_draw_face_diagonal(const char *source, tag_t face);
+
 /* ---- Layers and categories ---------------------------------------------- */
 
 /* The category of that name, or NULL_TAG. */

@@ -8,6 +8,8 @@
 
 #include "display.h"
 #include "display_limits.h"
+#include "geomlib.h"
+#include "uf_curve.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -264,5 +266,40 @@ int display_angle_degrees(const double a[3], const double b[3], double *degrees)
   double small_angle = 0, large_angle = 0;
   if (UF_CALL(UF_MODL_ask_vector_angle(va, vb, &small_angle, &large_angle)) != 0) return 0;
   *degrees = MY_round_to_decimals(small_angle * 180.0 / 3.1415926, 3);
+  return 1;
+}
+
+/* The axis code of a face's normal: 1 / -1 Z, 3 / -3 X, 2 / -2 Y, tested
+   in that order against 0.5; a normal with no such component, or a face
+   that is not planar, gives 1. */
+int display_face_direction_code(tag_t face) {
+  int type = 0, norm_dir = 0;
+  double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+  if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 1;
+  if (type != UF_MODL_PLANAR_FACE) return 1;
+  if (dir[2] >= DISPLAY_AXIS_THRESHOLD) return 1;
+  if (dir[2] <= -DISPLAY_AXIS_THRESHOLD) return -1;
+  if (dir[0] >= DISPLAY_AXIS_THRESHOLD) return 3;
+  if (dir[0] <= -DISPLAY_AXIS_THRESHOLD) return -3;
+  if (dir[1] >= DISPLAY_AXIS_THRESHOLD) return 2;
+  if (dir[1] <= -DISPLAY_AXIS_THRESHOLD) return -2;
+  return 1;
+}
+
+/* The diagonal of the face's box, level on the axis of its normal; 1 when
+   the line was made. */
+int display_draw_face_diagonal(const char *source, tag_t face) {
+  int code = display_face_direction_code(face);
+  int axis = code == 1 || code == -1 ? 2 : code == 2 || code == -2 ? 1 : 0;
+  UF_CURVE_line_t line;
+  if (!MY_face_box_dist_method(face, line.start_point, line.end_point)) return 0;
+  double vertex[3];
+  double level = code > 0 ? line.end_point[axis] : line.start_point[axis];
+  if (MY_face_len_edge_one_point(face, vertex)) level = vertex[axis];
+  line.start_point[axis] = line.end_point[axis] = level;
+  tag_t made = NULL_TAG;
+  if (UF_CALL_AS(source, UF_CURVE_create_line(&line, &made)) != 0) return 0;
+  int layer = display_object_layer(source, face);
+  if (layer >= 1) UF_CALL_AS(source, UF_OBJ_set_layer(made, layer));
   return 1;
 }
