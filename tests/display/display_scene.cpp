@@ -9,6 +9,11 @@
      layer 40 (invisible): HIDDEN_INSERT (MR_NUMBER, blanked);
      categories E1 (layer 1), OLD30 (layer 30 alone) and USER_30_31
        (layers 30 and 31).
+   Entry ufusr_measure builds instead: CYL, a cylinder of radius 5 and
+     height 20 standing at (0, 0, 0), its side CYL_FACE; WEDGE, a prism along Y (y 30..50)
+     over the triangle (0, 0), (40, 0), (40, 23.094) in XZ, whose sloping
+     face SLOPE rises at 30 degrees; the underside of the wedge, BELOW,
+     faces straight down.
    Entry ufusr_work5 makes layer 5 the work layer; ufusr_work256 layer 256. */
 #include <stdio.h>
 #include <string.h>
@@ -131,6 +136,67 @@ static void build_scene(void) {
   category("E1", one, 1);
   category("OLD30", thirty, 1);
   category("USER_30_31", both_layers, 2);
+}
+
+static void build_measure_scene(void) {
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  char height[] = "20", diameter[] = "10";
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, up, &feature);
+  UF_MODL_ask_feat_body(feature, &body);
+  UF_OBJ_set_name(body, "CYL");
+  uf_list_p_t cyl_faces = NULL;
+  int cyl_count = 0;
+  UF_MODL_ask_body_faces(body, &cyl_faces);
+  UF_MODL_ask_list_count(cyl_faces, &cyl_count);
+  for (int i = 0; i < cyl_count; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0;
+    UF_MODL_ask_list_item(cyl_faces, i, &f);
+    UF_MODL_ask_face_type(f, &t);
+    if (t == UF_MODL_CYLINDRICAL_FACE) UF_OBJ_set_name(f, "CYL_FACE");
+  }
+  UF_MODL_delete_list(&cyl_faces);
+
+  static const double xz[3][2] = {{0, 0}, {40, 0}, {40, 23.094010767585}};
+  uf_list_p_t profile = NULL, features = NULL;
+  UF_MODL_create_list(&profile);
+  tag_t lines[3];
+  for (int i = 0; i < 3; ++i) {
+    UF_CURVE_line_t l = {{xz[i][0], 30, xz[i][1]}, {xz[(i + 1) % 3][0], 30, xz[(i + 1) % 3][1]}};
+    UF_CURVE_create_line(&l, &lines[i]);
+    UF_MODL_put_list_item(profile, lines[i]);
+  }
+  char *limits[2] = {(char *)"0", (char *)"20"};
+  double along_y[3] = {0, 1, 0};
+  UF_MODL_create_extruded(profile, (char *)"0", limits, origin, along_y, UF_NULLSIGN, &features);
+  UF_MODL_ask_list_item(features, 0, &feature);
+  UF_MODL_ask_feat_body(feature, &body);
+  UF_OBJ_set_name(body, "WEDGE");
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&profile);
+  for (int i = 0; i < 3; ++i) UF_OBJ_delete_object(lines[i]);
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0, nd = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+    if (d[2] > 0.5 && d[0] < -0.1) UF_OBJ_set_name(f, "SLOPE");
+    if (d[2] < -0.99) UF_OBJ_set_name(f, "BELOW");
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+KX_EXPORT void ufusr_measure(char *, int *, int) {
+  UF_initialize();
+  build_measure_scene();
+  UF_terminate();
 }
 
 KX_EXPORT void ufusr(char *, int *, int) {

@@ -19,10 +19,6 @@ int display_part_or_say(const char *text);
 
 /* ---- Picks -------------------------------------------------------------- */
 
-/* Solid bodies picked with the host's class selection dialog and the
-   prompt, each unhighlighted; the array is host memory the caller frees.
-   0 with *count 0 unless the user pressed OK. */
-int select_solids_by_class(tag_t **solids, int *count, const char *prompt);
 /* One point, curve or solid picked with the prompt, unhighlighted; 0 with
    the tag 0 on Back, Cancel or no pick. */
 int MY_select_single_object(tag_t *object, const char *prompt);
@@ -41,6 +37,31 @@ int display_copy_attributes(const char *source, tag_t from, tag_t to);
 /* Names of the solid bodies among objects shown as temporary text above
    the middle of their boxes in the view "top"; every object unhighlighted. */
 void MY_disp_solid_name_temp_text(tag_t *objects, int count);
+
+/* ---- Measures ----------------------------------------------------------- */
+
+/* The axis direction of a direction menu's item 1 to 6: +Z, -Z, -Y, +Y, +X,
+   -X; 0 for another item. */
+int display_axis_of_item(int item, double direction[3]);
+/* The host's menu of the six direction items under the title, the item
+   proposed first; 1 and the chosen item (1 to 6), 0 on Back or Cancel. */
+int display_ask_axis_item(const char *title, const char *const items[6], int proposed, int *item);
+/* The unit normal of the face at the middle of its parameter box; 0 after
+   the fixed message of the call that failed ("uv ask err",
+   "UF_MODL_ask_face_props"). */
+int display_face_mid_normal(tag_t face, double normal[3]);
+/* The smaller angle between two vectors in degrees, rounded to 3 decimals
+   (0 to 180); 0 when the host cannot measure it. */
+int display_angle_degrees(const double a[3], const double b[3], double *degrees);
+
+/* The axis code of a face's normal for diagonals: 1 / -1 Z, 3 / -3 X,
+   2 / -2 Y, tested in that order against DISPLAY_AXIS_THRESHOLD; a normal
+   with no such component, or a face that is not planar, gives 1. */
+int display_face_direction_code(tag_t face);
+/* Draws the diagonal of the face's exact box, level on the axis of its
+   normal (at a vertex of the face where it has one), on the face's layer;
+   1 when the line was made. Failures are reported under source. */
+int display_draw_face_diagonal(const char *source, tag_t face);
 
 /* ---- Layers and categories ---------------------------------------------- */
 

@@ -8,6 +8,8 @@
 
 #include "display.h"
 #include "display_limits.h"
+#include "geomlib.h"
+#include "uf_curve.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -32,31 +34,6 @@ int display_part_or_say(const char *text) {
   if (UF_PART_ask_display_part() != NULL_TAG) return 1;
   uc1601(text, 1);
   return 0;
-}
-
-/* The class dialog's set-up: solid bodies only. */
-static int solid_body_mask(UF_UI_selection_p_t select, void *) {
-  UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
-  if (UF_CALL(UF_UI_set_sel_mask(select, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &mask)) != 0)
-    return UF_UI_SEL_FAILURE;
-  return UF_UI_SEL_SUCCESS;
-}
-
-int select_solids_by_class(tag_t **solids, int *count, const char *prompt) {
-  *solids = NULL;
-  *count = 0;
-  int response = 0, n = 0;
-  tag_t *picked = NULL;
-  UF_CALL(UF_UI_select_with_class_dialog(prompt, prompt, UF_UI_SEL_SCOPE_WORK_PART, solid_body_mask, NULL,
-                                         &response, &n, &picked));
-  if (response != UF_UI_OK) {
-    if (picked != NULL) UF_free(picked);
-    return 0;
-  }
-  for (int i = 0; i < n; ++i) UF_CALL(UF_DISP_set_highlight(picked[i], 0));
-  *solids = picked;
-  *count = n;
-  return 1;
 }
 
 int MY_select_single_object(tag_t *object, const char *prompt) {
@@ -249,5 +226,80 @@ int display_collect_blanked_solids(tag_t **solids, int *count) {
   }
   *solids = kept;
   *count = n;
+  return 1;
+}
+
+int display_axis_of_item(int item, double direction[3]) {
+  /* item | direction */
+  static const double kAxes[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
+  if (item < 1 || item > 6) return 0;
+  for (int k = 0; k < 3; ++k) direction[k] = kAxes[item - 1][k];
+  return 1;
+}
+
+int display_ask_axis_item(const char *title, const char *const items[6], int proposed, int *item) {
+  char menu[6][UF_UI_MENU_ITEM_BUFSIZE];
+  for (int i = 0; i < 6; ++i) MY_copy_text(menu[i], sizeof menu[i], items[i]);
+  int answer = uc1603(title, proposed, menu, 6);
+  if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 5) return 0;
+  *item = answer - UF_UI_MENU_ITEM_1 + 1;
+  return 1;
+}
+
+int display_face_mid_normal(tag_t face, double normal[3]) {
+  double uv[4];
+  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) {
+    uc1601("uv ask err", 1);
+    return 0;
+  }
+  double param[2] = {(uv[0] + uv[1]) / 2.0, (uv[2] + uv[3]) / 2.0};
+  double point[3], u1[3], v1[3], u2[3], v2[3], radii[2];
+  if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) {
+    uc1601("UF_MODL_ask_face_props", 1);
+    return 0;
+  }
+  return 1;
+}
+
+int display_angle_degrees(const double a[3], const double b[3], double *degrees) {
+  double va[3] = {a[0], a[1], a[2]}, vb[3] = {b[0], b[1], b[2]};
+  double small_angle = 0, large_angle = 0;
+  if (UF_CALL(UF_MODL_ask_vector_angle(va, vb, &small_angle, &large_angle)) != 0) return 0;
+  *degrees = MY_round_to_decimals(small_angle * 180.0 / 3.1415926, 3);
+  return 1;
+}
+
+/* The axis code of a face's normal: 1 / -1 Z, 3 / -3 X, 2 / -2 Y, tested
+   in that order against 0.5; a normal with no such component, or a face
+   that is not planar, gives 1. */
+int display_face_direction_code(tag_t face) {
+  int type = 0, norm_dir = 0;
+  double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+  if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 1;
+  if (type != UF_MODL_PLANAR_FACE) return 1;
+  if (dir[2] >= DISPLAY_AXIS_THRESHOLD) return 1;
+  if (dir[2] <= -DISPLAY_AXIS_THRESHOLD) return -1;
+  if (dir[0] >= DISPLAY_AXIS_THRESHOLD) return 3;
+  if (dir[0] <= -DISPLAY_AXIS_THRESHOLD) return -3;
+  if (dir[1] >= DISPLAY_AXIS_THRESHOLD) return 2;
+  if (dir[1] <= -DISPLAY_AXIS_THRESHOLD) return -2;
+  return 1;
+}
+
+/* The diagonal of the face's box, level on the axis of its normal; 1 when
+   the line was made. */
+int display_draw_face_diagonal(const char *source, tag_t face) {
+  int code = display_face_direction_code(face);
+  int axis = code == 1 || code == -1 ? 2 : code == 2 || code == -2 ? 1 : 0;
+  UF_CURVE_line_t line;
+  if (!MY_face_box_dist_method(face, line.start_point, line.end_point)) return 0;
+  double vertex[3];
+  double level = code > 0 ? line.end_point[axis] : line.start_point[axis];
+  if (MY_face_len_edge_one_point(face, vertex)) level = vertex[axis];
+  line.start_point[axis] = line.end_point[axis] = level;
+  tag_t made = NULL_TAG;
+  if (UF_CALL_AS(source, UF_CURVE_create_line(&line, &made)) != 0) return 0;
+  int layer = display_object_layer(source, face);
+  if (layer >= 1) UF_CALL_AS(source, UF_OBJ_set_layer(made, layer));
   return 1;
 }

@@ -21,4 +21,7 @@
 #define DISPLAY_LABEL_SIZE 5.0
 #define DISPLAY_LABEL_COLOR 7
 
+/* A face normal names an axis when its component along it reaches this. */
+#define DISPLAY_AXIS_THRESHOLD 0.5
+
 #endif

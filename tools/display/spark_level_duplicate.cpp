@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "display.h"
+#include "trim_split.h"
 #include "display_limits.h"
 #include "elecrecord.h"
 #include "my_func.h"

@@ -5,6 +5,7 @@
 #define UF_CALL_SOURCE "tag_caption_show"
 
 #include "display.h"
+#include "trim_split.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_part.h"
