@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One point on E1's base top, exported with a 4 mm probe.
+// One point on E1's base top, exported with a 4 mm probe; the picture shows
+// the top view and the right view turned from it (made as TOP_R).
 const char* kAnswers =
     "pick name E1\n"
     "press BLO_4 0\n"
@@ -29,7 +30,7 @@ const char* kAnswers =
     "set TOGGLE_2 on\n"
     "set REAL_2 4\n"
     "set TOGGLE_6 on\n"
-    "set OPTION_7 0\n"
+    "set OPTION_7 2\n"
     "press BLO_4 5\n"
     "button YES\n"
     "back\n";
