@@ -47,11 +47,22 @@ typedef struct engrave_cache {
   double gaps[3];
   tag_t *list;
   int count;
+  const engrave_edition *edition;
 } engrave_cache;
 
 static engrave_cache g_cache[2];
 
 static engrave_cache *cache_of(int kind) { return &g_cache[kind == ENGRAVE_TOP ? 1 : 0]; }
+
+/* The module itself: every difference off. */
+static const engrave_edition k_module_edition = {0, 0, 0, 0, 0, NULL, 0, NULL};
+
+static const engrave_edition *edition_of(int kind) {
+  const engrave_edition *e = cache_of(kind)->edition;
+  return e ? e : &k_module_edition;
+}
+
+void engrave_set_edition(int kind, const engrave_edition *edition) { cache_of(kind)->edition = edition; }
 
 static const char *source_of(int kind) {
   return kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
@@ -124,7 +135,14 @@ static const int side_direction_code[6] = {1, -1, 2, -2, 3, -3};
 
 /* The base top face: the one planar face covering a whole side of the
    electrode box. 1 found, 0 none (silent), -1 two or more (message shown). */
-static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], tag_t *face, int *code) {
+/* The face's box by the box mode (1 host box, 2 exact, else isoclines). */
+static int face_box_by_mode(tag_t face, int box_mode, double mn[3], double mx[3]) {
+  if (box_mode == 2) return MY_face_box_dist_method(face, mn, mx) || MY_face_box_iso(face, mn, mx);
+  return MY_face_box(face, mn, mx);
+}
+
+static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], int box_mode, tag_t *face,
+                              int *code) {
   uf_list_p_t faces = NULL;
   if (UF_CALL_AS(source_of(kind), UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
   int n = 0, found = 0;
@@ -135,14 +153,14 @@ static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], t
     UF_MODL_ask_list_item(faces, i, &f);
     if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
-    if (!MY_face_box(f, mn, mx)) continue;
+    if (!face_box_by_mode(f, box_mode, mn, mx)) continue;
     double fb[6] = {round3(mn[0]), round3(mn[1]), round3(mn[2]), round3(mx[0]), round3(mx[1]), round3(mx[2])};
     int side = whole_side_of_box(fb, ebox);
     if (side < 0) continue;
     if (++found == 2) {
       UF_MODL_delete_list(&faces);
       UF_DISP_set_highlight(electrode, 1);
-      MY_show_message(cache_of(kind)->analysis[3]);
+      if (!edition_of(kind)->quiet_analysis) MY_show_message(cache_of(kind)->analysis[3]);
       return -1;
     }
     *face = f;
@@ -225,6 +243,10 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
 }
 
 int analy_elec_text_dat(int kind, tag_t electrode, engrave_target *t) {
+  return analy_elec_text_dat_mode(kind, electrode, t, 1);
+}
+
+int analy_elec_text_dat_mode(int kind, tag_t electrode, engrave_target *t, int box_mode) {
   engrave_cache *c = cache_of(kind);
   if (!c->analysis_read) c->analysis_read = read_numbered_texts("analy_elec_text_dat_", 11, c->analysis);
   if (!c->analysis_read) return 0;
@@ -244,18 +266,20 @@ int analy_elec_text_dat(int kind, tag_t electrode, engrave_target *t) {
   if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') {
     UF_DISP_set_highlight(electrode, 1);
     MY_show_message(c->analysis[2]);
-    return 1;
+    return edition_of(kind)->quiet_analysis ? 0 : 1;
   }
   snprintf(t->name, sizeof t->name, "%s", name);
   double mn[3], mx[3];
-  if (!MY_solid_box_edge(electrode, mn, mx)) return 0;
+  int boxed = box_mode == 2 ? (MY_solid_box_dist_method(electrode, mn, mx) || MY_solid_box_iso(electrode, mn, mx))
+                            : MY_solid_box_edge(electrode, mn, mx);
+  if (!boxed) return 0;
   for (int k = 0; k < 3; k++) {
     t->elec_box[k] = round3(mn[k]);
     t->elec_box[3 + k] = round3(mx[k]);
   }
   tag_t base = NULL_TAG;
   int code = 0;
-  if (find_base_top_face(kind, electrode, t->elec_box, &base, &code) != 1) return 0;
+  if (find_base_top_face(kind, electrode, t->elec_box, box_mode, &base, &code) != 1) return 0;
   t->base_top_face = base;
   t->direction_code = code;
   if (kind == ENGRAVE_SIDE) return choose_engrave_side_face(kind, t);
@@ -324,12 +348,9 @@ int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps
   return 1;
 }
 
-/* Letter solids of one line, subtracted from the electrode on its own layer.
-   1 when cut; the work layer is restored on every way out. */
-static int cut_text_line(int kind, tag_t electrode, const char *text, int plane_code, double height,
-                         const double origin[3], double angle) {
+int engrave_cut_line(int kind, tag_t electrode, const char *text, const letter_pose *pose, int use_font,
+                     double height, const double origin[3]) {
   if (text[0] == '\0') return 1;
-  engrave_cache *c = cache_of(kind);
   int work_layer = 1;
   UF_LAYER_ask_work_layer(&work_layer);
   UF_OBJ_disp_props_t props;
@@ -337,18 +358,18 @@ static int cut_text_line(int kind, tag_t electrode, const char *text, int plane_
     UF_CALL_AS(source_of(kind), UF_LAYER_set_status(props.layer, UF_LAYER_WORK_LAYER));
   tag_t *solids = NULL;
   int count = 0, ok;
-  if (c->font == 0.0)
-    ok = create_double_line_wor(text, plane_code, height, ENGRAVE_WIDTH_RATIO, origin, angle, NULL, 1, 1,
-                                ENGRAVE_DEPTH, &solids, &count);
+  if (use_font)
+    ok = MY_create_font_word_solids(text, pose->plane_code, height, ENGRAVE_WIDTH_RATIO, origin, pose->angle, NULL,
+                                    1, 1, ENGRAVE_DEPTH, &solids, &count);
   else
-    ok = MY_create_font_word_solids(text, plane_code, height, ENGRAVE_WIDTH_RATIO, origin, angle, NULL, 1, 1,
-                                    ENGRAVE_DEPTH, &solids, &count);
-  if (ok) {
-    for (int i = 0; i < count; i++) UF_CALL_AS(source_of(kind), UF_MODL_subtract_bodies(electrode, solids[i]));
-  } else {
-    /* letters of a failed line are not left lying in the part */
-    for (int i = 0; i < count; i++)
-      if (solids[i] != NULL_TAG) UF_OBJ_delete_object(solids[i]);
+    ok = create_double_line_letters(text, pose, height, ENGRAVE_WIDTH_RATIO, origin, NULL, 1, 1, ENGRAVE_DEPTH,
+                                    &solids, &count);
+  /* every letter is cut or deleted: none is left lying loose in the part */
+  for (int i = 0; i < count; i++) {
+    if (solids[i] == NULL_TAG) continue;
+    if (ok && UF_CALL_AS(source_of(kind), UF_MODL_subtract_bodies(electrode, solids[i])) == 0) continue;
+    ok = 0;
+    UF_OBJ_delete_object(solids[i]);
   }
   UF_free(solids);
   int now = 0;
@@ -357,16 +378,43 @@ static int cut_text_line(int kind, tag_t electrode, const char *text, int plane_
   return ok;
 }
 
-static void centre_of_box(const double box[6], double centre[3]) {
-  for (int k = 0; k < 3; k++) centre[k] = (box[k] + box[3 + k]) / 2.0;
+/* One line in the plane code at the angle, with the kind's letters. */
+static int cut_text_line(int kind, tag_t electrode, const char *text, int plane_code, double height,
+                         const double origin[3], double angle) {
+  letter_pose pose;
+  memset(&pose, 0, sizeof pose);
+  pose.plane_code = plane_code;
+  pose.angle = angle;
+  pose.bridge_fallback = edition_of(kind)->bridge_fallback;
+  return engrave_cut_line(kind, electrode, text, &pose, cache_of(kind)->font != 0.0, height, origin);
 }
 
-int elec_k(int kind, const engrave_target *t, double max_work_height, int add_count, int add_space) {
+int engrave_font_choice(int kind, double *font) {
   engrave_cache *c = cache_of(kind);
   if (!c->font_read) {
     if (!read_config_value("elec_solid_kz_font:", &c->font, ENGRAVE_CONFIG)) return 0;
     c->font_read = 1;
   }
+  *font = c->font;
+  return 1;
+}
+
+int engrave_count_prefixes(int kind, const char *prefix[3]) {
+  static const char *const fixed[3] = {"R", "M", "F"};
+  engrave_cache *c = cache_of(kind);
+  if (!c->prefixes_read) c->prefixes_read = read_numbered_texts("elec_k_", 3, c->prefix);
+  if (!c->prefixes_read) return 0;
+  for (int i = 0; i < 3; i++) prefix[i] = edition_of(kind)->fixed_letters ? fixed[i] : c->prefix[i];
+  return 1;
+}
+
+static void centre_of_box(const double box[6], double centre[3]) {
+  for (int k = 0; k < 3; k++) centre[k] = (box[k] + box[3 + k]) / 2.0;
+}
+
+int elec_k(int kind, const engrave_target *t, double max_work_height, int add_count, int add_space) {
+  double font = 0;
+  if (!engrave_font_choice(kind, &font)) return 0;
   engrave_values v;
   memset(&v, 0, sizeof v);
   char gap_text[3][40] = {"", "", ""};
@@ -378,12 +426,8 @@ int elec_k(int kind, const engrave_target *t, double max_work_height, int add_co
   if (add_count || add_space) {
     double gaps[3];
     if (!read_default_gap_count(kind, t->electrode, v.count, gaps)) return 0;
-    if (!c->prefixes_read) c->prefixes_read = read_numbered_texts("elec_k_", 3, c->prefix);
-    if (!c->prefixes_read) return 0;
-    for (int i = 0; i < 3; i++) {
-      MY_format_decimals_trim(gaps[i], 3, gap_text[i]);
-      v.prefix[i] = c->prefix[i];
-    }
+    if (!engrave_count_prefixes(kind, v.prefix)) return 0;
+    for (int i = 0; i < 3; i++) MY_format_decimals_trim(gaps[i], 3, gap_text[i]);
   }
   double centre[3];
   centre_of_box(t->face_box, centre);
@@ -434,6 +478,16 @@ int elec_k(int kind, const engrave_target *t, double max_work_height, int add_co
   return 1;
 }
 
+/* The listing line of an electrode for which no engraving face was found. */
+static void report_unplaced_electrode(tag_t electrode) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "", line[FRAME_TEXT_BUFSIZE];
+  UF_OBJ_disp_props_t props;
+  int layer = UF_OBJ_ask_display_properties(electrode, &props) == 0 ? props.layer : 0;
+  UF_OBJ_ask_name(electrode, name);
+  snprintf(line, sizeof line, "\n第 %d 层中的电极(%s)找不到刻字位置!", layer, name);
+  MY_write_listing_window(line);
+}
+
 int engrave_run(int kind, const engrave_settings *s) {
   engrave_cache *c = cache_of(kind);
   tag_t template_part = UF_PART_ask_part_tag(GLYPH_TEMPLATE_PART);
@@ -451,15 +505,32 @@ int engrave_run(int kind, const engrave_settings *s) {
     MY_show_message("open text_file err");
     return 0;
   }
+  const engrave_edition *ed = edition_of(kind);
   for (int i = 0; i < c->count; i++) {
+    tag_t electrode = c->list[i];
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (ed->own_path) {
+      if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') continue;
+      if (ed->own_path(electrode, s)) {
+        if (ed->own_path_finishes && ed->finish) ed->finish(electrode, name);
+        continue;
+      }
+    }
     engrave_target t;
-    if (!analy_elec_text_dat(kind, c->list[i], &t)) break;
+    int placed = analy_elec_text_dat_mode(kind, electrode, &t, 1);
+    if (!placed && ed->exact_box_retry) placed = analy_elec_text_dat_mode(kind, electrode, &t, 2);
+    if (!placed) {
+      if (!ed->report_unplaced) break;
+      report_unplaced_electrode(electrode);
+      continue;
+    }
     if (t.name[0] == '\0') continue;
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
     if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) break;
     /* islands inside letters such as "0" split off the engraved face and
        inherit its marker; the face itself keeps its tag and stays the one */
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
+    if (ed->finish) ed->finish(electrode, t.name);
   }
   UF_CALL_AS(source_of(kind), UF_PART_close(template_part, 0, 1));
   return 1;
