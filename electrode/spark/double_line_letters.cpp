@@ -303,8 +303,8 @@ static tag_t glyph_template(void) {
   memset(&status, 0, sizeof status);
   int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &part, &status);
   UF_PART_free_load_status(&status);
-  if (display != NULL_TAG) UF_PART_set_display_part(display);
-  if (work != NULL_TAG) UF_ASSEM_set_work_part(work);
+  if (display != NULL_TAG) UF_CALL(UF_PART_set_display_part(display));
+  if (work != NULL_TAG) UF_CALL(UF_ASSEM_set_work_part(work));
   return rc == 0 ? part : NULL_TAG;
 }
 

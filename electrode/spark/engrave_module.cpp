@@ -497,8 +497,8 @@ int engrave_run(int kind, const engrave_settings *s) {
     memset(&status, 0, sizeof status);
     int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &template_part, &status);
     UF_PART_free_load_status(&status);
-    if (display != NULL_TAG) UF_PART_set_display_part(display);
-    if (work != NULL_TAG) UF_ASSEM_set_work_part(work);
+    if (display != NULL_TAG) UF_CALL_AS(source_of(kind), UF_PART_set_display_part(display));
+    if (work != NULL_TAG) UF_CALL_AS(source_of(kind), UF_ASSEM_set_work_part(work));
     if (rc != 0) template_part = NULL_TAG;
   }
   if (template_part == NULL_TAG) {
