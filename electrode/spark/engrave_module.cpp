@@ -64,7 +64,7 @@ static const engrave_edition *edition_of(int kind) {
 
 void engrave_set_edition(int kind, const engrave_edition *edition) { cache_of(kind)->edition = edition; }
 
-static const char *source_of(int kind) {
+const char *engrave_call_source(int kind) {
   return kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
                              : "sinker_flank_engrave_call\\sinker_flank_engrave_call";
 }
@@ -144,7 +144,7 @@ static int face_box_by_mode(tag_t face, int box_mode, double mn[3], double mx[3]
 static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], int box_mode, tag_t *face,
                               int *code) {
   uf_list_p_t faces = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
   int n = 0, found = 0;
   UF_MODL_ask_list_count(faces, &n);
   for (int i = 0; i < n; i++) {
@@ -174,7 +174,7 @@ static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], i
    a side of the base, not the wall of a letter engraved into the top. */
 static int across_outer_loop(int kind, tag_t top, tag_t face) {
   uf_loop_p_t loops = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_loops(top, &loops)) != 0) return 0;
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_face_loops(top, &loops)) != 0) return 0;
   int count = 0, across = 0;
   UF_MODL_ask_loop_list_count(loops, &count);
   for (int l = 0; l < count && !across; l++) {
@@ -182,7 +182,7 @@ static int across_outer_loop(int kind, tag_t top, tag_t face) {
     uf_list_p_t edges = NULL;
     if (UF_MODL_ask_loop_list_item(loops, l, &type, &edges) != 0 || type != UF_MODL_LOOP_PERIPHERAL) continue;
     uf_list_p_t shared = NULL;
-    if (UF_CALL_AS(source_of(kind), UF_MODL_ask_shared_edges(top, face, &shared)) != 0) break;
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_shared_edges(top, face, &shared)) != 0) break;
     int n_shared = 0, n_loop = 0;
     UF_MODL_ask_list_count(shared, &n_shared);
     UF_MODL_ask_list_count(edges, &n_loop);
@@ -205,7 +205,7 @@ static int across_outer_loop(int kind, tag_t top, tag_t face) {
    across its outer loop (a top engraving's letters are next to it too). */
 static int choose_engrave_side_face(int kind, engrave_target *t) {
   uf_list_p_t adj = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_adjac_faces(t->base_top_face, &adj)) != 0) return 0;
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_adjac_faces(t->base_top_face, &adj)) != 0) return 0;
   tag_t face_of[5] = {0, 0, 0, 0, 0};
   double box_of[5][6];
   int present[5] = {0, 0, 0, 0, 0};
@@ -218,7 +218,7 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
     if (!across_outer_loop(kind, t->base_top_face, f)) continue;
     int type = 0, norm_dir = 1;
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
-    if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_data(f, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0)
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_face_data(f, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0)
       continue;
     /* a plane's outward normal: the text faces out of the electrode */
     double d[3] = {round3(dir[0]), round3(dir[1]), round3(dir[2])};
@@ -298,7 +298,7 @@ void mark_elec_kz_face(int kind, tag_t electrode, tag_t face) {
   const char *title = kind == ENGRAVE_TOP ? "ELEC_TOP_KZ_FACE" : "ELEC_SIDE_KZ_FACE";
   if (face == NULL_TAG) return;
   uf_list_p_t faces = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_body_faces(electrode, &faces)) == 0) {
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) == 0) {
     int n = 0;
     UF_MODL_ask_list_count(faces, &n);
     for (int i = 0; i < n; i++) {
@@ -352,10 +352,10 @@ int engrave_cut_line(int kind, tag_t electrode, const char *text, const letter_p
                      double height, const double origin[3]) {
   if (text[0] == '\0') return 1;
   int work_layer = 1;
-  UF_LAYER_ask_work_layer(&work_layer);
+  if (UF_CALL_AS(engrave_call_source(kind), UF_LAYER_ask_work_layer(&work_layer)) != 0) return 0;
   UF_OBJ_disp_props_t props;
-  if (UF_CALL_AS(source_of(kind), UF_OBJ_ask_display_properties(electrode, &props)) == 0 && props.layer != work_layer)
-    UF_CALL_AS(source_of(kind), UF_LAYER_set_status(props.layer, UF_LAYER_WORK_LAYER));
+  if (UF_CALL_AS(engrave_call_source(kind), UF_OBJ_ask_display_properties(electrode, &props)) == 0 && props.layer != work_layer)
+    UF_CALL_AS(engrave_call_source(kind), UF_LAYER_set_status(props.layer, UF_LAYER_WORK_LAYER));
   tag_t *solids = NULL;
   int count = 0, ok;
   if (use_font)
@@ -367,14 +367,14 @@ int engrave_cut_line(int kind, tag_t electrode, const char *text, const letter_p
   /* every letter is cut or deleted: none is left lying loose in the part */
   for (int i = 0; i < count; i++) {
     if (solids[i] == NULL_TAG) continue;
-    if (ok && UF_CALL_AS(source_of(kind), UF_MODL_subtract_bodies(electrode, solids[i])) == 0) continue;
+    if (ok && UF_CALL_AS(engrave_call_source(kind), UF_MODL_subtract_bodies(electrode, solids[i])) == 0) continue;
     ok = 0;
     UF_OBJ_delete_object(solids[i]);
   }
   UF_free(solids);
   int now = 0;
-  UF_LAYER_ask_work_layer(&now);
-  if (now != work_layer) UF_CALL_AS(source_of(kind), UF_LAYER_set_status(work_layer, UF_LAYER_WORK_LAYER));
+  UF_CALL_AS(engrave_call_source(kind), UF_LAYER_ask_work_layer(&now));
+  if (now != work_layer) UF_CALL_AS(engrave_call_source(kind), UF_LAYER_set_status(work_layer, UF_LAYER_WORK_LAYER));
   return ok;
 }
 
@@ -497,8 +497,8 @@ int engrave_run(int kind, const engrave_settings *s) {
     memset(&status, 0, sizeof status);
     int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &template_part, &status);
     UF_PART_free_load_status(&status);
-    if (display != NULL_TAG) UF_CALL_AS(source_of(kind), UF_PART_set_display_part(display));
-    if (work != NULL_TAG) UF_CALL_AS(source_of(kind), UF_ASSEM_set_work_part(work));
+    if (display != NULL_TAG) UF_CALL_AS(engrave_call_source(kind), UF_PART_set_display_part(display));
+    if (work != NULL_TAG) UF_CALL_AS(engrave_call_source(kind), UF_ASSEM_set_work_part(work));
     if (rc != 0) template_part = NULL_TAG;
   }
   if (template_part == NULL_TAG) {
@@ -532,7 +532,7 @@ int engrave_run(int kind, const engrave_settings *s) {
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
     if (ed->finish) ed->finish(electrode, t.name);
   }
-  UF_CALL_AS(source_of(kind), UF_PART_close(template_part, 0, 1));
+  UF_CALL_AS(engrave_call_source(kind), UF_PART_close(template_part, 0, 1));
   return 1;
 }
 
@@ -542,13 +542,13 @@ int engrave_with_stored_settings(int kind) {
   return engrave_run(kind, &s);
 }
 
-void engrave_sort_by_layer(tag_t *e, int n) {
+void engrave_sort_by_layer(int kind, tag_t *e, int n) {
   /* insertion sort keeps equal layers and unreadable bodies in their order */
   int *layer = (int *)malloc(sizeof(int) * (size_t)(n > 0 ? n : 1));
   if (layer == NULL) return;
   for (int i = 0; i < n; i++) {
     UF_OBJ_disp_props_t p;
-    layer[i] = UF_OBJ_ask_display_properties(e[i], &p) == 0 ? p.layer : -1;
+    layer[i] = UF_CALL_AS(engrave_call_source(kind), UF_OBJ_ask_display_properties(e[i], &p)) == 0 ? p.layer : -1;
   }
   for (int i = 1; i < n; i++) {
     if (layer[i] < 0) continue;
@@ -582,7 +582,7 @@ static int every_electrode_named(int kind, tag_t *e, int n) {
 static void run_engrave_module(int kind, tag_t *electrodes, int count, int show_dialog) {
   if (!engrave_read_entry_texts(kind)) return;
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL_AS(source_of(kind), UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message(engrave_entry_text(kind, 1));
     return;

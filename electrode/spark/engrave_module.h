@@ -109,7 +109,9 @@ void engrave_set_list(int kind, tag_t *electrodes, int count);
 int engrave_open_dialog(int kind);
 
 /* Electrodes in ascending layer order (stable). */
-void engrave_sort_by_layer(tag_t *electrodes, int count);
+void engrave_sort_by_layer(int kind, tag_t *electrodes, int count);
+/* The source the kind's host call failures are reported under. */
+const char *engrave_call_source(int kind);
 
 /* ---- the module's routines under the names other commands call them by ---- */
 

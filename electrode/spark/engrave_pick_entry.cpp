@@ -46,7 +46,7 @@ void run_engrave_command(int kind) {
     return;
   }
   UF_UNDO_mark_id_t mark = 0;
-  UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark);
+  UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t *electrodes = NULL;
   int count = 0;
   if (UF_PART_ask_display_part() == NULL_TAG) {
@@ -62,7 +62,7 @@ void run_engrave_command(int kind) {
       }
     }
     if (named) {
-      engrave_sort_by_layer(electrodes, count);
+      engrave_sort_by_layer(kind, electrodes, count);
       engrave_set_list(kind, electrodes, count);
       if (engrave_open_dialog(kind) == UF_UI_DIALOG_CANCEL) MY_show_message(engrave_entry_text(kind, 4));
       engrave_set_list(kind, NULL, 0);
