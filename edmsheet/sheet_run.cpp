@@ -2,6 +2,7 @@
    inserts while views are made, and the entries of the run's later steps. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,22 @@ bool has_string_attr(tag_t object, const char *title) {
   return read_obj_string_att(object, title, value) == 1;
 }
 
+void free_clamps(clamp_entry **head) {
+  while (*head) {
+    clamp_entry *next = (*head)->next;
+    std::free(*head);
+    *head = next;
+  }
+}
+
+void free_dim_faces(mr_dim_face **head) {
+  while (*head) {
+    mr_dim_face *next = (*head)->next;
+    std::free(*head);
+    *head = next;
+  }
+}
+
 }  // namespace
 
 sheet_run *sheet_run_state(void) { return &s_run; }
@@ -55,6 +72,20 @@ void sheet_run_free_lists(sheet_run *run) {
   delete[] run->listed_views;
   run->listed_views = nullptr;
   run->listed_view_count = 0;
+  while (run->elecs) {
+    elec_edm_record *next = run->elecs->next;
+    std::free(run->elecs);
+    run->elecs = next;
+  }
+  free_clamps(&run->clamps);
+  free_clamps(&run->bottom_blocks);
+  while (run->slope_planes) {
+    xd_slope_plane *next = run->slope_planes->next;
+    std::free(run->slope_planes);
+    run->slope_planes = next;
+  }
+  for (int i = 0; i < SHEET_GROUP_MAX; ++i) free_dim_faces(&run->group_data[i].dim_faces);
+  free_dim_faces(&run->single.dim_faces);
 }
 
 int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,

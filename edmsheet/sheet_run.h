@@ -5,6 +5,7 @@
 #ifndef KX_SHEET_RUN_H
 #define KX_SHEET_RUN_H
 
+#include "geomlib.h"
 #include "sheet_dialog_state.h"
 #include "sheet_library.h"
 #include "uf_styler.h"
@@ -17,6 +18,16 @@
 #define SHEET_CLIENT_TEXT_BUFSIZE 144
 #define SHEET_HEADER_TEXT_BUFSIZE 50
 #define SHEET_GROUP_MAX 100
+/* The insert solids the run boxes and the views show (the insert list). */
+#define SHEET_MR_SOLID_MAX 100
+/* The sheets of a run that the page note numbers; further sheets are made
+   but not numbered. */
+#define SHEET_LIST_MAX 500
+/* The shop system's part bar codes: 100 slots of 29 characters. */
+#define SHEET_BARCODE_MAX 100
+#define SHEET_BARCODE_BUFSIZE 30
+/* A clamp's name as its attribute holds it. */
+#define SHEET_CLAMP_NAME_BUFSIZE 80
 #define SHEET_FONT_NAME_BUFSIZE 200
 
 /* What the OK step hands to the driver. */
@@ -81,6 +92,65 @@ typedef struct edm_list_row {
   struct edm_list_row *next;
 } edm_list_row;
 
+/* The straight insert edges at the limits of a box in one view: 16 slots,
+   0-7 along the view's horizontal axis (even: low side, odd: high), 8-15
+   along its vertical axis; 0 where none qualified. */
+typedef view_edge_extremes mr_box_edges;
+
+/* Where the EDM-position dimensions of an insert view stand: flag[0] 1 when
+   the vertical dimension is right of the view, flag[1] 1 when the horizontal
+   one is above it. The ordinate builders read it. */
+typedef struct edm_dim_side {
+  char flag[2];
+} edm_dim_side;
+
+/* Auxiliary points at the middles of the insert box's sides (x min, x max,
+   y min, y max, z min, z max) for the ordinates; null when not needed. */
+typedef struct mr_compute_rate_points {
+  tag_t point[6];
+} mr_compute_rate_points;
+
+/* A face of the insert marked for dimensions, with its box, normal and
+   edges at its limits (one chain per group; freed by the run). */
+typedef struct mr_dim_face {
+  tag_t face;
+  double box_min[3], box_max[3];
+  double normal[3];
+  mr_box_edges edges;
+  struct mr_dim_face *next;
+} mr_dim_face;
+
+/* A lifter slope face of an insert solid (the run's slope plane list). */
+typedef struct xd_slope_plane {
+  tag_t solid;
+  tag_t face;
+  double normal[3];
+  struct xd_slope_plane *next;
+} xd_slope_plane;
+
+/* A clamp or an electrode's bottom block on an electrode layer. */
+typedef struct clamp_entry {
+  int clamp_id;                              /* CLAMP_DE_ID, 0 without */
+  int layer;
+  char name[SHEET_CLAMP_NAME_BUFSIZE];       /* CLAMP_NAME, "" without */
+  double box_min[3], box_max[3];
+  tag_t solid;
+  struct clamp_entry *next;
+} clamp_entry;
+
+/* What the run knows of one insert group (or, as the run's `single`, of the
+   whole insert without group mode). */
+typedef struct mr_group_data {
+  double box_min[3], box_max[3];
+  tag_t csys;                                /* the group's sheet coordinate system */
+  tag_t origin_point;
+  math_csys_record csys_math;
+  tag_t center_line_x, center_line_y, center_line_z;   /* non-zero once made */
+  mr_box_edges top_edges, front_edges;
+  mr_dim_face *dim_faces;
+  mr_compute_rate_points rate_points;
+} mr_group_data;
+
 /* A list of solids in host memory. */
 typedef struct sheet_solids {
   tag_t *tags;
@@ -110,11 +180,38 @@ typedef struct sheet_run {
   sheet_solids quick_box_inserts;
   tag_t *listed_views;
   int listed_view_count;
+
+  /* ---- State of the sheet run (written by the driver, read by the
+     builders) ---- */
+  elec_edm_record *elecs;                    /* the electrode list, by layer */
+  clamp_entry *clamps;                       /* clamps of the electrode layers */
+  clamp_entry *bottom_blocks;                /* electrodes' bottom blocks */
+  tag_t mr_solids[SHEET_MR_SOLID_MAX];       /* the visible insert solids boxed */
+  int mr_solid_count;
+  double mr_box_min[3], mr_box_max[3];       /* the insert's (or current group's) box */
+  tag_t sheet_csys;                          /* the sheet coordinate system */
+  tag_t sheet_origin_point;
+  math_csys_record sheet_math;
+  double sheet_origin[3];                    /* the WCS origin at the run's start */
+  mr_group_data group_data[SHEET_GROUP_MAX]; /* per insert group, beside groups[] */
+  mr_group_data single;                      /* the whole insert without group mode */
+  tag_t top_center_line_x, top_center_line_y, top_center_line_z;
+  edm_dim_side top_side, front_side;
+  xd_slope_plane *slope_planes;
+  int have_base_point;
+  double base_point[3];
+  tag_t edm_top_view, edm_iso_view, edm_elec_top_view;   /* the run's model views */
+  int view_site_code;                        /* dir_code of the insert views */
+  char part_barcodes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE];
+  int part_barcode_count;
+  tag_t sheet_list[SHEET_LIST_MAX];
+  int sheet_list_count;
 } sheet_run;
 
 /* The run of this load. */
 sheet_run *sheet_run_state(void);
-/* Frees the picks, the groups, the EDM list and the other run lists. */
+/* Frees the picks, the groups, the EDM list, the electrode, clamp, slope
+   plane and dimension-face lists (all allocated with malloc). */
 void sheet_run_free_lists(sheet_run *run);
 
 /* ---- The dialog ---------------------------------------------------------- */
