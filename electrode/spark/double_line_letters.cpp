@@ -323,7 +323,7 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, con
     int ok = copy_curve(pose, type, obj, &copy, advance, h, w, origin);
     if (!ok) return 0;
     if (!make_solids) {
-      UF_OBJ_set_color(copy, colour);
+      UF_CALL(UF_OBJ_set_color(copy, colour));
       UF_MODL_put_list_item(curve_list, copy);
       continue;
     }
