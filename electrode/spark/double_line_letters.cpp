@@ -318,7 +318,7 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, con
     if (UF_OBJ_ask_type_and_subtype(obj, &type, &subtype) != 0) continue;
     if (type != UF_line_type && type != UF_spline_type) continue;
     UF_OBJ_disp_props_t props;
-    if (UF_OBJ_ask_display_properties(obj, &props) != 0 || props.layer != layer) continue;
+    if (UF_CALL(UF_OBJ_ask_display_properties(obj, &props)) != 0 || props.layer != layer) continue;
     tag_t copy = NULL_TAG;
     int ok = copy_curve(pose, type, obj, &copy, advance, h, w, origin);
     if (!ok) return 0;
