@@ -38,6 +38,57 @@ static int map_points(const double in[3], double out[3], double advance, int pla
   return glyph_map_point(in, advance, plane_code, h, w, origin, angle, out);
 }
 
+/* A template point scaled (h x w, h, 1), moved by the advance along X, turned
+   into the frame of the matrix rows about the absolute origin and moved onto
+   the anchor. */
+static void map_point_mtx(const double in[3], double out[3], double advance, double h, double w,
+                          const double anchor[3], const double matrix[9]) {
+  double local[3] = {in[0] * h * w + advance, in[1] * h, in[2]}, turned[3];
+  double zero[3] = {0, 0, 0};
+  MY_map_point_csys_to_abs(zero, matrix, local, turned);
+  for (int k = 0; k < 3; k++) out[k] = turned[k] + anchor[k];
+}
+
+int MY_transform_text_line_mtx(tag_t line, tag_t *new_line, double advance, double h, double w,
+                               const double anchor[3], const double matrix[9]) {
+  *new_line = NULL_TAG;
+  UF_CURVE_line_t src, dst;
+  if (UF_CALL(UF_CURVE_ask_line_data(line, &src)) != 0) return 0;
+  map_point_mtx(src.start_point, dst.start_point, advance, h, w, anchor, matrix);
+  map_point_mtx(src.end_point, dst.end_point, advance, h, w, anchor, matrix);
+  return UF_CALL(UF_CURVE_create_line(&dst, new_line)) == 0;
+}
+
+int MY_transform_text_spline_mtx(tag_t spline, tag_t *new_spline, double advance, double h, double w,
+                                 const double anchor[3], const double matrix[9]) {
+  *new_spline = NULL_TAG;
+  int degree = 0, periodic = 0, n = 0;
+  UF_CURVE_pt_slope_crvatr_t *pts = NULL;
+  double *params = NULL;
+  if (UF_CALL(UF_CURVE_ask_spline_thru_pts(spline, &degree, &periodic, &n, &pts, &params)) != 0) return 0;
+  for (int i = 0; i < n; i++) {
+    double p[3];
+    map_point_mtx(pts[i].point, p, advance, h, w, anchor, matrix);
+    memcpy(pts[i].point, p, sizeof p);
+  }
+  int ok = UF_CALL(UF_CURVE_create_spline_thru_pts(degree, periodic, n, pts, params, 0, new_spline)) == 0;
+  UF_free(pts);
+  UF_free(params);
+  return ok;
+}
+
+/* One template curve copied into place by the pose: 1, or 0 after the
+   copy's own message. */
+static int copy_curve(const letter_pose *pose, int type, tag_t curve, tag_t *copy, double advance, double h,
+                      double w, const double origin[3]) {
+  if (pose->use_matrix)
+    return type == UF_line_type ? MY_transform_text_line_mtx(curve, copy, advance, h, w, origin, pose->matrix)
+                                : MY_transform_text_spline_mtx(curve, copy, advance, h, w, origin, pose->matrix);
+  return type == UF_line_type
+             ? MY_transform_text_line(curve, copy, advance, pose->plane_code, h, w, origin, pose->angle)
+             : MY_transform_text_spline(curve, copy, advance, pose->plane_code, h, w, origin, pose->angle);
+}
+
 int MY_transform_text_line(tag_t line, tag_t *new_line, double advance, int plane_code, double h, double w,
                            const double origin[3], double angle) {
   *new_line = NULL_TAG;
@@ -133,14 +184,38 @@ static int list_count(uf_list_p_t list) {
   return n;
 }
 
-/* One extrusion that must give exactly one feature; its body or NULL_TAG. */
-static int extrude_one(uf_list_p_t curves, char *limits[2], double direction[3], tag_t *body, int *features) {
+/* The outline's curves extruded by the outside curve-extrusion bridge; the
+   feature's body, or NULL_TAG (also when the bridge made no feature). */
+static tag_t extrude_by_bridge(uf_list_p_t curves, char *limits[2], double direction[3]) {
+  int n = list_count(curves);
+  tag_t *array = (tag_t *)malloc(sizeof(tag_t) * (size_t)(n > 0 ? n : 1));
+  if (array == NULL) {
+    MY_show_message("分配内存失败!，可能是内存不够的原因!");
+    return NULL_TAG;
+  }
+  for (int i = 0; i < n; i++) UF_MODL_ask_list_item(curves, i, &array[i]);
+  double at[3] = {0, 0, 0};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  if (call_contour_pull_shim(array, n, direction, at, limits[0], limits[1], &feature) && feature != NULL_TAG)
+    UF_CALL(UF_MODL_ask_feat_body(feature, &body));
+  free(array);
+  return body;
+}
+
+/* One extrusion that must give exactly one feature; its body or NULL_TAG.
+   With bridge set, an outline the host refuses goes to the outside bridge. */
+static int extrude_one(uf_list_p_t curves, char *limits[2], double direction[3], int bridge, tag_t *body,
+                       int *features) {
   uf_list_p_t feats = NULL;
   double at[3] = {0, 0, 0};
   *body = NULL_TAG;
   *features = 0;
-  if (UF_CALL(UF_MODL_create_extruded(curves, (char *)"0", limits, at, direction, UF_NULLSIGN, &feats)) != 0)
-    return 0;
+  if (UF_CALL(UF_MODL_create_extruded(curves, (char *)"0", limits, at, direction, UF_NULLSIGN, &feats)) != 0) {
+    if (!bridge) return 0;
+    *body = extrude_by_bridge(curves, limits, direction);
+    *features = *body != NULL_TAG;
+    return *body != NULL_TAG;
+  }
   *features = list_count(feats);
   tag_t feat = NULL_TAG;
   if (*features >= 1) UF_MODL_ask_list_item(feats, 0, &feat);
@@ -178,7 +253,8 @@ static const char *outline_text(const char *key, char text[FRAME_TEXT_BUFSIZE]) 
 
 /* Extrudes the glyph's outlines, cuts their holes, and appends the bodies.
    0 after a message. */
-static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], tag_t **bodies, int *count) {
+static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], int bridge, tag_t **bodies,
+                         int *count) {
   char text[FRAME_TEXT_BUFSIZE];
   for (int k = 0; k < OUTLINE_SLOTS; k++) {
     if (list_count(g->outline[k]) == 0) {
@@ -187,7 +263,7 @@ static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], 
     }
     tag_t body = NULL_TAG;
     int features = 0;
-    if (!extrude_one(g->outline[k], limits, direction, &body, &features)) {
+    if (!extrude_one(g->outline[k], limits, direction, bridge, &body, &features)) {
       MY_show_message(outline_text(features > 1 ? "create_double_line_wor_05:" : "create_double_line_wor_06:", text));
       return 0;
     }
@@ -195,11 +271,12 @@ static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], 
       if (h->parent != k) continue;
       tag_t hole = NULL_TAG;
       int hf = 0;
-      if (!extrude_one(h->curves, limits, direction, &hole, &hf)) {
+      if (!extrude_one(h->curves, limits, direction, bridge, &hole, &hf)) {
         MY_show_message(outline_text("create_double_line_wor_06:", text));
         continue; /* the letter stays without this hole */
       }
-      UF_CALL(UF_MODL_subtract_bodies(body, hole));
+      /* a hole that cannot be cut is not left lying in the part */
+      if (UF_CALL(UF_MODL_subtract_bodies(body, hole)) != 0) UF_OBJ_delete_object(hole);
     }
     if (!append_body(bodies, count, body)) {
       UF_OBJ_delete_object(body);
@@ -226,29 +303,27 @@ static tag_t glyph_template(void) {
   memset(&status, 0, sizeof status);
   int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &part, &status);
   UF_PART_free_load_status(&status);
-  if (display != NULL_TAG) UF_PART_set_display_part(display);
-  if (work != NULL_TAG) UF_ASSEM_set_work_part(work);
+  if (display != NULL_TAG) UF_CALL(UF_PART_set_display_part(display));
+  if (work != NULL_TAG) UF_CALL(UF_ASSEM_set_work_part(work));
   return rc == 0 ? part : NULL_TAG;
 }
 
 /* Copies the glyph's curves of the layer into place; 0 after a message. */
-static int copy_glyph_curves(tag_t template_part, int layer, double advance, int plane_code, double h, double w,
-                             const double origin[3], double angle, int make_solids, int colour,
-                             uf_list_p_t curve_list, glyph_curves *g) {
+static int copy_glyph_curves(tag_t template_part, int layer, double advance, const letter_pose *pose, double h,
+                             double w, const double origin[3], int make_solids, int colour, uf_list_p_t curve_list,
+                             glyph_curves *g) {
   for (tag_t obj = UF_OBJ_cycle_all(template_part, NULL_TAG); obj != NULL_TAG;
        obj = UF_OBJ_cycle_all(template_part, obj)) {
     int type = 0, subtype = 0;
     if (UF_OBJ_ask_type_and_subtype(obj, &type, &subtype) != 0) continue;
     if (type != UF_line_type && type != UF_spline_type) continue;
     UF_OBJ_disp_props_t props;
-    if (UF_OBJ_ask_display_properties(obj, &props) != 0 || props.layer != layer) continue;
+    if (UF_CALL(UF_OBJ_ask_display_properties(obj, &props)) != 0 || props.layer != layer) continue;
     tag_t copy = NULL_TAG;
-    int ok = type == UF_line_type
-                 ? MY_transform_text_line(obj, &copy, advance, plane_code, h, w, origin, angle)
-                 : MY_transform_text_spline(obj, &copy, advance, plane_code, h, w, origin, angle);
+    int ok = copy_curve(pose, type, obj, &copy, advance, h, w, origin);
     if (!ok) return 0;
     if (!make_solids) {
-      UF_OBJ_set_color(copy, colour);
+      UF_CALL(UF_OBJ_set_color(copy, colour));
       UF_MODL_put_list_item(curve_list, copy);
       continue;
     }
@@ -271,9 +346,7 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, int
       /* a curve filed twice is copied again for the hole, so each list owns its curves */
       tag_t hole_copy = copy;
       if (filed) {
-        ok = type == UF_line_type
-                 ? MY_transform_text_line(obj, &hole_copy, advance, plane_code, h, w, origin, angle)
-                 : MY_transform_text_spline(obj, &hole_copy, advance, plane_code, h, w, origin, angle);
+        ok = copy_curve(pose, type, obj, &hole_copy, advance, h, w, origin);
         if (!ok) return 0;
       }
       UF_MODL_put_list_item(hg->curves, hole_copy);
@@ -284,9 +357,9 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, int
   return 1;
 }
 
-int create_double_line_wor(const char *text, int plane_code, double h, double w, const double origin[3],
-                           double angle, uf_list_p_t *curve_list, int colour, int make_solids, double depth,
-                           tag_t **solids, int *count) {
+int create_double_line_letters(const char *text, const letter_pose *pose, double h, double w, const double origin[3],
+                               uf_list_p_t *curve_list, int colour, int make_solids, double depth, tag_t **solids,
+                               int *count) {
   if (solids) *solids = NULL;
   if (count) *count = 0;
   char special[3][FRAME_TEXT_BUFSIZE];
@@ -300,9 +373,11 @@ int create_double_line_wor(const char *text, int plane_code, double h, double w,
     return 0;
   }
   double direction[3] = {0, 0, 1};
-  {
+  if (pose->use_matrix) {
+    memcpy(direction, pose->matrix + 6, sizeof direction);
+  } else {
     double r[3], u[3];
-    if (!text_frame(plane_code, 0.0, r, u, direction)) {
+    if (!text_frame(pose->plane_code, 0.0, r, u, direction)) {
       direction[0] = direction[1] = 0;
       direction[2] = 1; /* +1 and any unknown code */
     }
@@ -347,9 +422,9 @@ int create_double_line_wor(const char *text, int plane_code, double h, double w,
     }
     glyph_curves g;
     memset(&g, 0, sizeof g);
-    int ok = copy_glyph_curves(template_part, layer, advance, plane_code, h, w, origin, angle, make_solids,
-                               colour, make_solids ? NULL : *curve_list, &g);
-    if (ok && make_solids) ok = extrude_glyph(&g, limits, direction, &bodies, &made);
+    int ok = copy_glyph_curves(template_part, layer, advance, pose, h, w, origin, make_solids, colour,
+                               make_solids ? NULL : *curve_list, &g);
+    if (ok && make_solids) ok = extrude_glyph(&g, limits, direction, pose->bridge_fallback, &bodies, &made);
     free_glyph_curves(&g);
     if (!ok) {
       delete_bodies(bodies, made);
@@ -367,4 +442,27 @@ int create_double_line_wor(const char *text, int plane_code, double h, double w,
     UF_free(bodies);
   }
   return 1;
+}
+
+int create_double_line_wor(const char *text, int plane_code, double h, double w, const double origin[3],
+                           double angle, uf_list_p_t *curve_list, int colour, int make_solids, double depth,
+                           tag_t **solids, int *count) {
+  letter_pose pose;
+  memset(&pose, 0, sizeof pose);
+  pose.plane_code = plane_code;
+  pose.angle = angle;
+  return create_double_line_letters(text, &pose, h, w, origin, curve_list, colour, make_solids, depth, solids,
+                                    count);
+}
+
+int create_double_line_wor_ex(const char *text, double h, double w, const double anchor[3], const double matrix[9],
+                              uf_list_p_t *curve_list, int colour, int make_solids, double depth, tag_t **solids,
+                              int *count) {
+  letter_pose pose;
+  memset(&pose, 0, sizeof pose);
+  pose.use_matrix = 1;
+  memcpy(pose.matrix, matrix, sizeof pose.matrix);
+  pose.bridge_fallback = 1;
+  return create_double_line_letters(text, &pose, h, w, anchor, curve_list, colour, make_solids, depth, solids,
+                                    count);
 }

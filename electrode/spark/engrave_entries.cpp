@@ -2,6 +2,7 @@
    each is the shared routine of the module with its kind. */
 #include "engrave_module.h"
 #include "uf_attr.h"
+#include "my_func.h"
 #include "uf_modl.h"
 
 int analyse_top_engrave_target(tag_t electrode, engrave_target *target) {
@@ -36,3 +37,28 @@ tag_t find_elec_side_kz_face(tag_t solid) {
 int load_side_engrave_inputs(void) { return engrave_with_stored_settings(ENGRAVE_SIDE); }
 
 int load_top_engrave_inputs(void) { return engrave_with_stored_settings(ENGRAVE_TOP); }
+
+int engrave_longest_straight_edge(tag_t face, double *length, double first[3], double second[3]) {
+  uf_list_p_t edges = NULL;
+  int count = 0, found = 0;
+  if (UF_MODL_ask_face_edges(face, &edges) != 0) return 0;
+  UF_MODL_ask_list_count(edges, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t edge = NULL_TAG;
+    int type = 0, vertices = 0;
+    double a[3], b[3];
+    if (UF_MODL_ask_list_item(edges, i, &edge) != 0 || UF_MODL_ask_edge_type(edge, &type) != 0 ||
+        type != UF_MODL_LINEAR_EDGE || UF_MODL_ask_edge_verts(edge, a, b, &vertices) != 0 || vertices != 2)
+      continue;
+    double d = MY_point_dist(a, b);
+    if (d <= *length) continue;
+    *length = d;
+    for (int k = 0; k < 3; ++k) {
+      first[k] = a[k];
+      second[k] = b[k];
+    }
+    found = 1;
+  }
+  UF_MODL_delete_list(&edges);
+  return found;
+}

@@ -240,3 +240,17 @@ int place_top_lines(int direction_code, int flag, const double centre[3], double
   }
   return 1;
 }
+
+void frame_line_anchors(const double centre[3], double h, int n, double anchors[3][3]) {
+  for (int i = 0; i < n && i < 3; i++) {
+    anchors[i][0] = centre[0] + (i > 0 ? 0.8 * h : 0.0);
+    anchors[i][1] = centre[1] + 0.65 * (n - 1) * h - 1.3 * h * i;
+    anchors[i][2] = centre[2];
+  }
+}
+
+double side_usable_top(double side_min, double side_max, int have_burn, double burn_max, double tol) {
+  /* a burn face beyond the side face would stretch the letters off the face */
+  if (have_burn && burn_max > side_min + tol && burn_max < side_max - tol) return burn_max;
+  return side_max;
+}

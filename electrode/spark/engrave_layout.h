@@ -68,4 +68,14 @@ int text_frame(int plane_code, double angle, double reading[3], double up[3], do
 int place_top_lines(int direction_code, int long_axis_flag, const double centre[3], double height,
                     int line_count, int *plane_code, double *angle, double origins[3][3]);
 
+/* Anchors of line_count lines of letter height h in a text frame's own
+   coordinates round its centre: the first line 0.65 x (n - 1) x h up, each
+   next one 1.3 x h lower and 0.8 x h further along the reading direction. */
+void frame_line_anchors(const double centre[3], double height, int line_count, double anchors[3][3]);
+
+/* The top of the usable height of a side face (frame Y from side_min to
+   side_max): the burn face's top when there is one strictly inside that
+   range by more than tol, else the side face's own top. */
+double side_usable_top(double side_min, double side_max, int have_burn, double burn_max, double tol);
+
 #endif

@@ -47,13 +47,24 @@ typedef struct engrave_cache {
   double gaps[3];
   tag_t *list;
   int count;
+  const engrave_edition *edition;
 } engrave_cache;
 
 static engrave_cache g_cache[2];
 
 static engrave_cache *cache_of(int kind) { return &g_cache[kind == ENGRAVE_TOP ? 1 : 0]; }
 
-static const char *source_of(int kind) {
+/* The module itself: every difference off. */
+static const engrave_edition k_module_edition = {0, 0, 0, 0, 0, NULL, 0, NULL};
+
+static const engrave_edition *edition_of(int kind) {
+  const engrave_edition *e = cache_of(kind)->edition;
+  return e ? e : &k_module_edition;
+}
+
+void engrave_set_edition(int kind, const engrave_edition *edition) { cache_of(kind)->edition = edition; }
+
+const char *engrave_call_source(int kind) {
   return kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
                              : "sinker_flank_engrave_call\\sinker_flank_engrave_call";
 }
@@ -124,9 +135,16 @@ static const int side_direction_code[6] = {1, -1, 2, -2, 3, -3};
 
 /* The base top face: the one planar face covering a whole side of the
    electrode box. 1 found, 0 none (silent), -1 two or more (message shown). */
-static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], tag_t *face, int *code) {
+/* The face's box by the box mode (1 host box, 2 exact, else isoclines). */
+static int face_box_by_mode(tag_t face, int box_mode, double mn[3], double mx[3]) {
+  if (box_mode == 2) return MY_face_box_dist_method(face, mn, mx) || MY_face_box_iso(face, mn, mx);
+  return MY_face_box(face, mn, mx);
+}
+
+static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], int box_mode, tag_t *face,
+                              int *code) {
   uf_list_p_t faces = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
   int n = 0, found = 0;
   UF_MODL_ask_list_count(faces, &n);
   for (int i = 0; i < n; i++) {
@@ -135,14 +153,14 @@ static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], t
     UF_MODL_ask_list_item(faces, i, &f);
     if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
-    if (!MY_face_box(f, mn, mx)) continue;
+    if (!face_box_by_mode(f, box_mode, mn, mx)) continue;
     double fb[6] = {round3(mn[0]), round3(mn[1]), round3(mn[2]), round3(mx[0]), round3(mx[1]), round3(mx[2])};
     int side = whole_side_of_box(fb, ebox);
     if (side < 0) continue;
     if (++found == 2) {
       UF_MODL_delete_list(&faces);
       UF_DISP_set_highlight(electrode, 1);
-      MY_show_message(cache_of(kind)->analysis[3]);
+      if (!edition_of(kind)->quiet_analysis) MY_show_message(cache_of(kind)->analysis[3]);
       return -1;
     }
     *face = f;
@@ -156,7 +174,7 @@ static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], t
    a side of the base, not the wall of a letter engraved into the top. */
 static int across_outer_loop(int kind, tag_t top, tag_t face) {
   uf_loop_p_t loops = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_loops(top, &loops)) != 0) return 0;
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_face_loops(top, &loops)) != 0) return 0;
   int count = 0, across = 0;
   UF_MODL_ask_loop_list_count(loops, &count);
   for (int l = 0; l < count && !across; l++) {
@@ -164,7 +182,7 @@ static int across_outer_loop(int kind, tag_t top, tag_t face) {
     uf_list_p_t edges = NULL;
     if (UF_MODL_ask_loop_list_item(loops, l, &type, &edges) != 0 || type != UF_MODL_LOOP_PERIPHERAL) continue;
     uf_list_p_t shared = NULL;
-    if (UF_CALL_AS(source_of(kind), UF_MODL_ask_shared_edges(top, face, &shared)) != 0) break;
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_shared_edges(top, face, &shared)) != 0) break;
     int n_shared = 0, n_loop = 0;
     UF_MODL_ask_list_count(shared, &n_shared);
     UF_MODL_ask_list_count(edges, &n_loop);
@@ -187,7 +205,7 @@ static int across_outer_loop(int kind, tag_t top, tag_t face) {
    across its outer loop (a top engraving's letters are next to it too). */
 static int choose_engrave_side_face(int kind, engrave_target *t) {
   uf_list_p_t adj = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_adjac_faces(t->base_top_face, &adj)) != 0) return 0;
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_adjac_faces(t->base_top_face, &adj)) != 0) return 0;
   tag_t face_of[5] = {0, 0, 0, 0, 0};
   double box_of[5][6];
   int present[5] = {0, 0, 0, 0, 0};
@@ -200,7 +218,7 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
     if (!across_outer_loop(kind, t->base_top_face, f)) continue;
     int type = 0, norm_dir = 1;
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
-    if (UF_CALL_AS(source_of(kind), UF_MODL_ask_face_data(f, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0)
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_face_data(f, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0)
       continue;
     /* a plane's outward normal: the text faces out of the electrode */
     double d[3] = {round3(dir[0]), round3(dir[1]), round3(dir[2])};
@@ -225,6 +243,10 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
 }
 
 int analy_elec_text_dat(int kind, tag_t electrode, engrave_target *t) {
+  return analy_elec_text_dat_mode(kind, electrode, t, 1);
+}
+
+int analy_elec_text_dat_mode(int kind, tag_t electrode, engrave_target *t, int box_mode) {
   engrave_cache *c = cache_of(kind);
   if (!c->analysis_read) c->analysis_read = read_numbered_texts("analy_elec_text_dat_", 11, c->analysis);
   if (!c->analysis_read) return 0;
@@ -244,18 +266,20 @@ int analy_elec_text_dat(int kind, tag_t electrode, engrave_target *t) {
   if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') {
     UF_DISP_set_highlight(electrode, 1);
     MY_show_message(c->analysis[2]);
-    return 1;
+    return edition_of(kind)->quiet_analysis ? 0 : 1;
   }
   snprintf(t->name, sizeof t->name, "%s", name);
   double mn[3], mx[3];
-  if (!MY_solid_box_edge(electrode, mn, mx)) return 0;
+  int boxed = box_mode == 2 ? (MY_solid_box_dist_method(electrode, mn, mx) || MY_solid_box_iso(electrode, mn, mx))
+                            : MY_solid_box_edge(electrode, mn, mx);
+  if (!boxed) return 0;
   for (int k = 0; k < 3; k++) {
     t->elec_box[k] = round3(mn[k]);
     t->elec_box[3 + k] = round3(mx[k]);
   }
   tag_t base = NULL_TAG;
   int code = 0;
-  if (find_base_top_face(kind, electrode, t->elec_box, &base, &code) != 1) return 0;
+  if (find_base_top_face(kind, electrode, t->elec_box, box_mode, &base, &code) != 1) return 0;
   t->base_top_face = base;
   t->direction_code = code;
   if (kind == ENGRAVE_SIDE) return choose_engrave_side_face(kind, t);
@@ -274,7 +298,7 @@ void mark_elec_kz_face(int kind, tag_t electrode, tag_t face) {
   const char *title = kind == ENGRAVE_TOP ? "ELEC_TOP_KZ_FACE" : "ELEC_SIDE_KZ_FACE";
   if (face == NULL_TAG) return;
   uf_list_p_t faces = NULL;
-  if (UF_CALL_AS(source_of(kind), UF_MODL_ask_body_faces(electrode, &faces)) == 0) {
+  if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) == 0) {
     int n = 0;
     UF_MODL_ask_list_count(faces, &n);
     for (int i = 0; i < n; i++) {
@@ -324,37 +348,64 @@ int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps
   return 1;
 }
 
-/* Letter solids of one line, subtracted from the electrode on its own layer.
-   1 when cut; the work layer is restored on every way out. */
-static int cut_text_line(int kind, tag_t electrode, const char *text, int plane_code, double height,
-                         const double origin[3], double angle) {
+int engrave_cut_line(int kind, tag_t electrode, const char *text, const letter_pose *pose, int use_font,
+                     double height, const double origin[3]) {
   if (text[0] == '\0') return 1;
-  engrave_cache *c = cache_of(kind);
   int work_layer = 1;
-  UF_LAYER_ask_work_layer(&work_layer);
+  if (UF_CALL_AS(engrave_call_source(kind), UF_LAYER_ask_work_layer(&work_layer)) != 0) return 0;
   UF_OBJ_disp_props_t props;
-  if (UF_CALL_AS(source_of(kind), UF_OBJ_ask_display_properties(electrode, &props)) == 0 && props.layer != work_layer)
-    UF_CALL_AS(source_of(kind), UF_LAYER_set_status(props.layer, UF_LAYER_WORK_LAYER));
+  if (UF_CALL_AS(engrave_call_source(kind), UF_OBJ_ask_display_properties(electrode, &props)) == 0 && props.layer != work_layer)
+    UF_CALL_AS(engrave_call_source(kind), UF_LAYER_set_status(props.layer, UF_LAYER_WORK_LAYER));
   tag_t *solids = NULL;
   int count = 0, ok;
-  if (c->font == 0.0)
-    ok = create_double_line_wor(text, plane_code, height, ENGRAVE_WIDTH_RATIO, origin, angle, NULL, 1, 1,
-                                ENGRAVE_DEPTH, &solids, &count);
+  if (use_font)
+    ok = MY_create_font_word_solids(text, pose->plane_code, height, ENGRAVE_WIDTH_RATIO, origin, pose->angle, NULL,
+                                    1, 1, ENGRAVE_DEPTH, &solids, &count);
   else
-    ok = MY_create_font_word_solids(text, plane_code, height, ENGRAVE_WIDTH_RATIO, origin, angle, NULL, 1, 1,
-                                    ENGRAVE_DEPTH, &solids, &count);
-  if (ok) {
-    for (int i = 0; i < count; i++) UF_CALL_AS(source_of(kind), UF_MODL_subtract_bodies(electrode, solids[i]));
-  } else {
-    /* letters of a failed line are not left lying in the part */
-    for (int i = 0; i < count; i++)
-      if (solids[i] != NULL_TAG) UF_OBJ_delete_object(solids[i]);
+    ok = create_double_line_letters(text, pose, height, ENGRAVE_WIDTH_RATIO, origin, NULL, 1, 1, ENGRAVE_DEPTH,
+                                    &solids, &count);
+  /* every letter is cut or deleted: none is left lying loose in the part */
+  for (int i = 0; i < count; i++) {
+    if (solids[i] == NULL_TAG) continue;
+    if (ok && UF_CALL_AS(engrave_call_source(kind), UF_MODL_subtract_bodies(electrode, solids[i])) == 0) continue;
+    ok = 0;
+    UF_OBJ_delete_object(solids[i]);
   }
   UF_free(solids);
   int now = 0;
-  UF_LAYER_ask_work_layer(&now);
-  if (now != work_layer) UF_CALL_AS(source_of(kind), UF_LAYER_set_status(work_layer, UF_LAYER_WORK_LAYER));
+  UF_CALL_AS(engrave_call_source(kind), UF_LAYER_ask_work_layer(&now));
+  if (now != work_layer) UF_CALL_AS(engrave_call_source(kind), UF_LAYER_set_status(work_layer, UF_LAYER_WORK_LAYER));
   return ok;
+}
+
+/* One line in the plane code at the angle, with the kind's letters. */
+static int cut_text_line(int kind, tag_t electrode, const char *text, int plane_code, double height,
+                         const double origin[3], double angle) {
+  letter_pose pose;
+  memset(&pose, 0, sizeof pose);
+  pose.plane_code = plane_code;
+  pose.angle = angle;
+  pose.bridge_fallback = edition_of(kind)->bridge_fallback;
+  return engrave_cut_line(kind, electrode, text, &pose, cache_of(kind)->font != 0.0, height, origin);
+}
+
+int engrave_font_choice(int kind, double *font) {
+  engrave_cache *c = cache_of(kind);
+  if (!c->font_read) {
+    if (!read_config_value("elec_solid_kz_font:", &c->font, ENGRAVE_CONFIG)) return 0;
+    c->font_read = 1;
+  }
+  *font = c->font;
+  return 1;
+}
+
+int engrave_count_prefixes(int kind, const char *prefix[3]) {
+  static const char *const fixed[3] = {"R", "M", "F"};
+  engrave_cache *c = cache_of(kind);
+  if (!c->prefixes_read) c->prefixes_read = read_numbered_texts("elec_k_", 3, c->prefix);
+  if (!c->prefixes_read) return 0;
+  for (int i = 0; i < 3; i++) prefix[i] = edition_of(kind)->fixed_letters ? fixed[i] : c->prefix[i];
+  return 1;
 }
 
 static void centre_of_box(const double box[6], double centre[3]) {
@@ -362,11 +413,8 @@ static void centre_of_box(const double box[6], double centre[3]) {
 }
 
 int elec_k(int kind, const engrave_target *t, double max_work_height, int add_count, int add_space) {
-  engrave_cache *c = cache_of(kind);
-  if (!c->font_read) {
-    if (!read_config_value("elec_solid_kz_font:", &c->font, ENGRAVE_CONFIG)) return 0;
-    c->font_read = 1;
-  }
+  double font = 0;
+  if (!engrave_font_choice(kind, &font)) return 0;
   engrave_values v;
   memset(&v, 0, sizeof v);
   char gap_text[3][40] = {"", "", ""};
@@ -378,12 +426,8 @@ int elec_k(int kind, const engrave_target *t, double max_work_height, int add_co
   if (add_count || add_space) {
     double gaps[3];
     if (!read_default_gap_count(kind, t->electrode, v.count, gaps)) return 0;
-    if (!c->prefixes_read) c->prefixes_read = read_numbered_texts("elec_k_", 3, c->prefix);
-    if (!c->prefixes_read) return 0;
-    for (int i = 0; i < 3; i++) {
-      MY_format_decimals_trim(gaps[i], 3, gap_text[i]);
-      v.prefix[i] = c->prefix[i];
-    }
+    if (!engrave_count_prefixes(kind, v.prefix)) return 0;
+    for (int i = 0; i < 3; i++) MY_format_decimals_trim(gaps[i], 3, gap_text[i]);
   }
   double centre[3];
   centre_of_box(t->face_box, centre);
@@ -434,6 +478,16 @@ int elec_k(int kind, const engrave_target *t, double max_work_height, int add_co
   return 1;
 }
 
+/* The listing line of an electrode for which no engraving face was found. */
+static void report_unplaced_electrode(tag_t electrode) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "", line[FRAME_TEXT_BUFSIZE];
+  UF_OBJ_disp_props_t props;
+  int layer = UF_OBJ_ask_display_properties(electrode, &props) == 0 ? props.layer : 0;
+  UF_OBJ_ask_name(electrode, name);
+  snprintf(line, sizeof line, "\n第 %d 层中的电极(%s)找不到刻字位置!", layer, name);
+  MY_write_listing_window(line);
+}
+
 int engrave_run(int kind, const engrave_settings *s) {
   engrave_cache *c = cache_of(kind);
   tag_t template_part = UF_PART_ask_part_tag(GLYPH_TEMPLATE_PART);
@@ -443,25 +497,42 @@ int engrave_run(int kind, const engrave_settings *s) {
     memset(&status, 0, sizeof status);
     int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &template_part, &status);
     UF_PART_free_load_status(&status);
-    if (display != NULL_TAG) UF_PART_set_display_part(display);
-    if (work != NULL_TAG) UF_ASSEM_set_work_part(work);
+    if (display != NULL_TAG) UF_CALL_AS(engrave_call_source(kind), UF_PART_set_display_part(display));
+    if (work != NULL_TAG) UF_CALL_AS(engrave_call_source(kind), UF_ASSEM_set_work_part(work));
     if (rc != 0) template_part = NULL_TAG;
   }
   if (template_part == NULL_TAG) {
     MY_show_message("open text_file err");
     return 0;
   }
+  const engrave_edition *ed = edition_of(kind);
   for (int i = 0; i < c->count; i++) {
+    tag_t electrode = c->list[i];
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (ed->own_path) {
+      if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') continue;
+      if (ed->own_path(electrode, s)) {
+        if (ed->own_path_finishes && ed->finish) ed->finish(electrode, name);
+        continue;
+      }
+    }
     engrave_target t;
-    if (!analy_elec_text_dat(kind, c->list[i], &t)) break;
+    int placed = analy_elec_text_dat_mode(kind, electrode, &t, 1);
+    if (!placed && ed->exact_box_retry) placed = analy_elec_text_dat_mode(kind, electrode, &t, 2);
+    if (!placed) {
+      if (!ed->report_unplaced) break;
+      report_unplaced_electrode(electrode);
+      continue;
+    }
     if (t.name[0] == '\0') continue;
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
     if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) break;
     /* islands inside letters such as "0" split off the engraved face and
        inherit its marker; the face itself keeps its tag and stays the one */
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
+    if (ed->finish) ed->finish(electrode, t.name);
   }
-  UF_CALL_AS(source_of(kind), UF_PART_close(template_part, 0, 1));
+  UF_CALL_AS(engrave_call_source(kind), UF_PART_close(template_part, 0, 1));
   return 1;
 }
 
@@ -471,13 +542,13 @@ int engrave_with_stored_settings(int kind) {
   return engrave_run(kind, &s);
 }
 
-void engrave_sort_by_layer(tag_t *e, int n) {
+void engrave_sort_by_layer(int kind, tag_t *e, int n) {
   /* insertion sort keeps equal layers and unreadable bodies in their order */
   int *layer = (int *)malloc(sizeof(int) * (size_t)(n > 0 ? n : 1));
   if (layer == NULL) return;
   for (int i = 0; i < n; i++) {
     UF_OBJ_disp_props_t p;
-    layer[i] = UF_OBJ_ask_display_properties(e[i], &p) == 0 ? p.layer : -1;
+    layer[i] = UF_CALL_AS(engrave_call_source(kind), UF_OBJ_ask_display_properties(e[i], &p)) == 0 ? p.layer : -1;
   }
   for (int i = 1; i < n; i++) {
     if (layer[i] < 0) continue;
@@ -511,7 +582,7 @@ static int every_electrode_named(int kind, tag_t *e, int n) {
 static void run_engrave_module(int kind, tag_t *electrodes, int count, int show_dialog) {
   if (!engrave_read_entry_texts(kind)) return;
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL_AS(source_of(kind), UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message(engrave_entry_text(kind, 1));
     return;

@@ -33,8 +33,52 @@ typedef struct engrave_target {
   int long_axis;           /* top module */
 } engrave_target;
 
-/* The analysis of one electrode; 1 also for an electrode without a name. */
+/* What an edition of the engraving does differently from the module; every
+   field 0 is the module itself. */
+typedef struct engrave_edition {
+  int fixed_letters;   /* "R", "M", "F" before counts and gaps, not the catalogue texts */
+  int bridge_fallback; /* outlines the host cannot extrude go to the curve-extrusion bridge */
+  int exact_box_retry; /* a failed analysis is tried again with exact boxes (box mode 2) */
+  int report_unplaced; /* an electrode the analysis cannot place gets a listing line; the run goes on */
+  int quiet_analysis;  /* an unnamed electrode fails; two covering faces fail without their box */
+  /* Tried first for each named electrode; 1 when it engraved the electrode. */
+  int (*own_path)(tag_t electrode, const engrave_settings *settings);
+  int own_path_finishes; /* finish is also called after the own path */
+  /* Called after each engraved electrode (parameters and feature names). */
+  void (*finish)(tag_t electrode, const char *name);
+} engrave_edition;
+
+/* Makes the kind's runs follow the edition (kept by pointer) until the next
+   call; NULL returns to the module. */
+void engrave_set_edition(int kind, const engrave_edition *edition);
+
+/* The analysis of one electrode; 1 also for an electrode without a name.
+   box_mode 1 boxes by edge points, 2 by the exact (distance) boxes. */
+int analy_elec_text_dat_mode(int kind, tag_t electrode, engrave_target *target, int box_mode);
 int analy_elec_text_dat(int kind, tag_t electrode, engrave_target *target);
+
+/* Letter solids of one text line in the pose (TrueType letters when
+   use_font, else double-line letters), cut from the electrode with the
+   electrode's layer as work layer. 1 when every letter was cut; on 0 no
+   letter body is left in the part. The work layer is restored. */
+struct letter_pose;
+int engrave_cut_line(int kind, tag_t electrode, const char *text, const struct letter_pose *pose, int use_font,
+                     double height, const double origin[3]);
+
+/* The letters put before the rough, middle and finish counts and gaps:
+   the catalogue texts (loaded now; 0 after the reader's message) or the
+   edition's fixed letters. */
+int engrave_count_prefixes(int kind, const char *prefix[3]);
+/* The elec_solid_kz_font: value, read once; 0 when it cannot be read. */
+int engrave_font_choice(int kind, double *font);
+
+/* The longest straight edge (two vertices) of the face when it is strictly
+   longer than *length: its vertices in host order and its length are
+   written and 1 returned; else 0 and nothing changes. */
+int engrave_longest_straight_edge(tag_t face, double *length, double first[3], double second[3]);
+
+/* The engraving command: pick, name check, layer order, dialog. */
+void run_engrave_command(int kind);
 /* Moves the engraving marker of the kind to the face. */
 void mark_elec_kz_face(int kind, tag_t electrode, tag_t face);
 /* The counts and gaps to engrave (rough, middle, finish); 0 when a
@@ -65,7 +109,9 @@ void engrave_set_list(int kind, tag_t *electrodes, int count);
 int engrave_open_dialog(int kind);
 
 /* Electrodes in ascending layer order (stable). */
-void engrave_sort_by_layer(tag_t *electrodes, int count);
+void engrave_sort_by_layer(int kind, tag_t *electrodes, int count);
+/* The source the kind's host call failures are reported under. */
+const char *engrave_call_source(int kind);
 
 /* ---- the module's routines under the names other commands call them by ---- */
 

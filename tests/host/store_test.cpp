@@ -340,4 +340,14 @@ TEST(Session, InjectedFaultFailsTheNthCallOnly) {
   EXPECT_EQ(p.color, 5);
 }
 
+TEST(Session, SeveralFaultsOnOneCallEachFailTheirOwnCall) {
+  kxtest::fresh_session();
+  tag_t a = add_object();
+  kx_fail_call("UF_OBJ_set_color", 0, 0);
+  for (int nth : {1, 2, 4}) kx_fail_call("UF_OBJ_set_color", nth, UF_err_fault_injected);
+  const int want[] = {UF_err_fault_injected, UF_err_fault_injected, 0, UF_err_fault_injected, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(UF_OBJ_set_color(a, 10 + i), want[i]) << "call " << i + 1;
+  EXPECT_EQ(kx_fault_calls_seen("UF_OBJ_set_color"), 5);
+}
+
 }  // namespace

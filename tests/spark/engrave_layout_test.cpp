@@ -145,6 +145,75 @@ TEST(TopEngrave, LinesStackAlongTheUpDirection) {
     for (int k = 0; k < 3; k++) EXPECT_NEAR(o[i][k], want[i][k], 1e-9) << i << "," << k;
 }
 
+TEST(BottomFaceEngrave, FaceOf40By10TakesTheEdgeCaseHeights) {
+  // E1-01 (5 bytes) on a bottom face 40 long and 10 wide, largest height 10
+  EXPECT_NEAR(limit_top_height(40, 10, 5, 1, 10), 7.8, 1e-9);
+  // with the count line M2+F1 and the gap line M0.1F0.05 (9 bytes)
+  EXPECT_NEAR(limit_top_height(40, 10, 9, 3, 10), 10.0 / 3 * 0.7, 1e-9);
+}
+
+TEST(BottomFaceEngrave, AnchorsInTheFrameStepDownAndAlong) {
+  const double centre[3] = {5, -2, 0.5};
+  struct Case { int n; double h; double want[3][3]; };
+  const Case cases[] = {
+      {1, 4, {{5, -2, 0.5}}},
+      {2, 2, {{5, -2 + 1.3, 0.5}, {6.6, -2 - 1.3, 0.5}}},
+      {3, 2, {{5, -2 + 2.6, 0.5}, {6.6, -2, 0.5}, {6.6, -2 - 2.6, 0.5}}},
+  };
+  for (const Case& c : cases) {
+    double a[3][3];
+    frame_line_anchors(centre, c.h, c.n, a);
+    for (int i = 0; i < c.n; i++)
+      for (int k = 0; k < 3; k++) EXPECT_NEAR(a[i][k], c.want[i][k], 1e-9) << c.n << " lines, line " << i;
+  }
+}
+
+TEST(AdjacentSideEngrave, BurnFaceTopShortensOnlyFromInsideTheFace) {
+  struct Case { const char* what; int have_burn; double burn_top, top; };
+  const Case cases[] = {
+      {"no burn face", 0, 3, 8},
+      {"burn top inside the face", 1, 5, 5},
+      {"burn top within 0.02 of the face top", 1, 7.99, 8},
+      {"burn top within 0.02 of the face bottom", 1, 0.01, 8},
+      {"burn top beyond the face never stretches it", 1, 20, 8},
+      {"burn top below the face", 1, -4, 8},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(side_usable_top(0, 8, c.have_burn, c.burn_top, 0.02), c.top, 1e-12) << c.what;
+  // E2 on a side face 30 long and 8 high: 0.8 x 8 wins over 29 / 1.6
+  EXPECT_NEAR(limit_side_height(30, 8, 2, 0, 10), 6.4, 1e-9);
+}
+
+TEST(AdjacentSideEngrave, OneLineWithFixedLetters) {
+  const char* fixed[3] = {"R", "M", "F"};
+  char g0[] = "0.2", g1[] = "0", g2[] = "0.05";
+  engrave_values v;
+  v.count[0] = 1;
+  v.count[1] = 0;
+  v.count[2] = 2;
+  v.gap_text[0] = g0;
+  v.gap_text[1] = g1;
+  v.gap_text[2] = g2;
+  for (int i = 0; i < 3; i++) v.prefix[i] = fixed[i];
+  struct Case { int add_count, add_space; const char* want; };
+  const Case cases[] = {{1, 1, "E1-01/R1F2/R0.2F0.05"}, {1, 0, "E1-01/R1F2"}, {0, 1, "E1-01/R0.2F0.05"}, {0, 0, "E1-01"}};
+  for (const Case& c : cases) {
+    char out[SPARK_ENGRAVE_LINE_SIZE];
+    int parts = 0;
+    ASSERT_EQ(build_side_text("E1-01", &v, c.add_count, c.add_space, out, sizeof out, &parts), 1);
+    EXPECT_STREQ(out, c.want);
+  }
+  engrave_values none = v;
+  none.count[0] = none.count[2] = 0;
+  char out[SPARK_ENGRAVE_LINE_SIZE];
+  int parts = 0;
+  build_side_text("E1-01", &none, 1, 0, out, sizeof out, &parts);
+  EXPECT_STREQ(out, "E1-01/");  // all counts 0: the line ends in the slash
+  char lines[3][SPARK_ENGRAVE_LINE_SIZE];
+  ASSERT_EQ(build_top_lines("E001", &v, 1, 1, lines), 3);
+  EXPECT_STREQ(lines[1], "R1+F2");
+  EXPECT_STREQ(lines[2], "R0.2F0.05");
+}
+
 TEST(TextFrames, TopPlacementReadsAsTabulated) {
   // direction code, long-axis flag, reading, up
   struct Case { int code, flag; double r[3], u[3]; };

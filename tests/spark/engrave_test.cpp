@@ -433,7 +433,7 @@ TEST(EngraveOrder, ElectrodesAreEngravedInLayerOrder) {
     std::vector<tag_t> e;
     for (int layer : c.picked) e.push_back(electrode("E", layer));
     std::vector<tag_t> original = e;
-    engrave_sort_by_layer(e.data(), (int)e.size());
+    engrave_sort_by_layer(ENGRAVE_SIDE, e.data(), (int)e.size());
     std::vector<int> layers;
     for (tag_t t : e) {
       UF_OBJ_disp_props_t p;

@@ -19,7 +19,8 @@
        along X on it (x 210..310, y 13.5..16.5); the rib's top is RIB_TOP.
    Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0); entry
    ufusr_hidden blanks BALL and puts PLATE on layer 20, made invisible;
-   entry ufusr_plain leaves every body without features. */
+   entry ufusr_plain leaves every body without features; entry
+   ufusr_prongs adds the U of PRONGS under a WCS that crosses its prongs. */
 #include <math.h>
 #include <stdio.h>
 
@@ -240,5 +241,25 @@ KX_EXPORT void ufusr_rib(char *, int *, int) {
   tag_t plate = block_at(200, 0, 0, 120, 30, 5, "RIBBED");
   UF_MODL_unite_bodies(plate, block_at(210, 13.5, 5, 100, 3, 10, "RIB"));
   UF_OBJ_set_name(face_at_level(plate, 15), "RIB_TOP");
+  UF_terminate();
+}
+
+/* The scene with PRONGS: a U of a base x 400..440, y 0..30, z 0..10 and two
+   prongs x 400..410 and x 430..440 up to z 30; the WCS stands at
+   (420, 15, 20) with its X axis down, so its YZ plane crosses both prongs
+   and a trim keeps their two tips. */
+KX_EXPORT void ufusr_prongs(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  tag_t u = block_at(400, 0, 0, 40, 30, 10, "PRONGS");
+  UF_MODL_unite_bodies(u, block_at(400, 0, 10, 10, 30, 20, "PRONG"));
+  UF_MODL_unite_bodies(u, block_at(430, 0, 10, 10, 30, 20, "PRONG"));
+  UF_OBJ_set_name(u, "PRONGS");
+  double matrix[9] = {0, 0, -1, 1, 0, 0, 0, -1, 0};
+  double origin[3] = {420, 15, 20};
+  tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(matrix, &matrix_tag);
+  UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
+  UF_CSYS_set_wcs(csys);
   UF_terminate();
 }

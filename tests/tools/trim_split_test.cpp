@@ -7,9 +7,12 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
+#include "my_func.h"
 #include "trim_split.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -332,6 +335,49 @@ TEST(Roads, AHalfRingTrimsByItsWholeTorus) {
   tag_t plate = block(-50, -50, -10, 100, 100, 20);
   EXPECT_EQ(curved_tool_trim(plate, face, TRIM_FACE_TORUS, &texts, keep_always), 1);
   EXPECT_NEAR(volume_of(plate), 200000 - 2 * kPi * kPi * major * minor * minor, 1e-1);
+}
+
+}  // namespace
+
+namespace {
+
+// The enlarged-sheet road on a face whose sheets never reach the solid: the
+// first enlargement is by half; when it succeeds every later sheet grows the
+// last one by 30 % until nine growths did not help; when it fails the face is
+// enlarged by 40, 30, 20, 10 and 0 % in turn. Each row fails the listed
+// enlargements and expects how many were asked and which text ended the road.
+TEST(Roads, EnlargementSequences) {
+  static const enlarged_road_texts texts = {FRAME_LANG_DIR "\\body_clip_by_face.txt", "enlarge_tri_01:",
+                                            "enlarge_tri_02:", "enlarge_tri_03:", "enlarge_tri_04:"};
+  struct Case {
+    const char *what;
+    std::vector<int> failing;  // enlargement calls that fail, from 1
+    int asked;                 // enlargements asked in all
+    const char *ending;        // the start of the text shown
+  };
+  const Case cases[] = {
+      {"half, then nine growths by 30 %", {}, 10, "面扩展多次后仍然不能修剪"},
+      {"a growth that fails ends the road", {3}, 3, "高亮显示的面无法再扩展"},
+      {"half fails: 40, 30, 20, 10 and 0 %", {1}, 6, "高亮显示的面无法修剪"},
+      {"a shrink that fails goes on with the next", {1, 3}, 6, "高亮显示的面无法修剪"},
+      {"nothing down to 0 % can be made", {1, 2, 3, 4, 5, 6}, 6, "高亮显示的面无法扩展"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t solid = block(0, 0, 0, 40, 40, 40);
+    // a plate far off the solid: neither the face nor any sheet of it cuts it
+    tag_t face = kxfix::face_facing(block(100, 0, 0, 10, 20, 20), 1, 0, 0);
+    const double start = volume_of(solid);
+    ASSERT_EQ(kx_fail_call("UF_MODL_create_enlarge", 0, 0), 0);
+    for (int n : c.failing) ASSERT_EQ(kx_fail_call("UF_MODL_create_enlarge", n, UF_err_bad_parameter_number_1), 0);
+    EXPECT_EQ(enlarged_sheet_trim(solid, face, &texts, NULL, 0), 0);
+    EXPECT_EQ(kx_fault_calls_seen("UF_MODL_create_enlarge"), c.asked);
+    const std::string shown = kx::session().transcript.text_of("message");
+    EXPECT_NE(shown.find(c.ending), std::string::npos) << shown;
+    EXPECT_NEAR(volume_of(solid), start, 1e-6) << "the solid is as it was";
+    kx_clear_faults();
+  }
 }
 
 }  // namespace

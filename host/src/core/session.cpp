@@ -355,12 +355,15 @@ void Session::check_fault(const char* call) {
     if (it == call_counts.end()) call_counts.emplace_back(call, 1);
     else ++it->second;
   }
+  // every fault on the call counts the call, also when an earlier one fails it
+  const Fault* hit = nullptr;
   for (auto& f : faults) {
     if (f.call != call) continue;
-    if (++f.seen == f.nth) {
-      transcript.add_utf8("fault", std::string(call) + " fails (call " + std::to_string(f.nth) + ")");
-      fail(f.code, std::string("injected fault in ") + call);
-    }
+    if (++f.seen == f.nth && !hit) hit = &f;
+  }
+  if (hit) {
+    transcript.add_utf8("fault", std::string(call) + " fails (call " + std::to_string(hit->nth) + ")");
+    fail(hit->code, std::string("injected fault in ") + call);
   }
 }
 

@@ -38,6 +38,9 @@ std::optional<gp_Ax3> planar_face_frame(const Object& o) {
   if (s.GetType() != GeomAbs_Plane) return std::nullopt;
   gp_Ax3 ax = s.Plane().Position();
   if (f.Orientation() == TopAbs_REVERSED) ax = gp_Ax3(ax.Location(), ax.Direction().Reversed(), ax.XDirection());
+  // a surface placed left-handed (mirrored or cut by some booleans) still
+  // gives a right-handed frame about its outward normal
+  else if (!ax.Direct()) ax = gp_Ax3(ax.Location(), ax.Direction(), ax.XDirection());
   double u0, u1, v0, v1;
   BRepTools::UVBounds(f, u0, u1, v0, v1);
   ax.SetLocation(s.Value((u0 + u1) / 2, (v0 + v1) / 2));
