@@ -29,23 +29,16 @@ enum { TEXT_PICK, TEXT_REPICK, TEXT_EMPTY, TEXT_BLANK, TEXT_NO_PICK, TEXT_TOO_WI
 
 /* The run: the pick (host memory, freed by the destructor or a new pick). */
 static struct {
-  tag_t *picked;
-  int count;
+  solid_pick pick;
   char texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 } g_run;
-
-static void keep_pick(tag_t *solids, int count) {
-  if (g_run.picked != NULL) UF_free(g_run.picked);
-  g_run.picked = solids;
-  g_run.count = count;
-}
 
 /* The base name the dialog opens with: the first named picked body's name,
    else the part's short name with "-1" (empty when that is too long). */
 static void initial_base_name(char *base, size_t size) {
-  for (int i = 0; i < g_run.count; ++i) {
+  for (int i = 0; i < g_run.pick.count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (ask_object_name(g_run.picked[i], name)) {
+    if (ask_object_name(g_run.pick.solids[i], name)) {
       snprintf(base, size, "%s", name);
       return;
     }
@@ -63,7 +56,7 @@ static int set_part_name(int dialog_id) {
   MY_dlg_ask_text(SOURCE, dialog_id, BATCH_PIECE_TITLES_STR_0, base, sizeof base);
   if (base[0] == '\0') return MY_show_message(g_run.texts[TEXT_EMPTY]), 0;
   if (name_has_blank(base)) return MY_show_message(g_run.texts[TEXT_BLANK]), 0;
-  if (g_run.count == 0) return MY_show_message(g_run.texts[TEXT_NO_PICK]), 0;
+  if (g_run.pick.count == 0) return MY_show_message(g_run.texts[TEXT_NO_PICK]), 0;
   if (strlen(base) > ELECINFO_NAME_MAX) {
     char text[FRAME_TEXT_BUFSIZE];
     snprintf(text, sizeof text,
@@ -76,8 +69,8 @@ static int set_part_name(int dialog_id) {
   divide_elec_name(base, head, sizeof head, &base_number, &width);
   if (width > ELECINFO_MAX_NUMBER_WIDTH) return MY_show_message(g_run.texts[TEXT_TOO_WIDE]), 0;
   long long number = base_number == 0 ? 1 : base_number;
-  for (int i = 0; i < g_run.count; ++i) {
-    tag_t body = g_run.picked[i];
+  for (int i = 0; i < g_run.pick.count; ++i) {
+    tag_t body = g_run.pick.solids[i];
     char name[UF_OBJ_NAME_BUFSIZE];
     if (skip_named && ask_object_name(body, name)) continue;
     char candidate[ELECINFO_RUN_NAME_BUFSIZE + 32];
@@ -104,7 +97,7 @@ static int load_piece_titles_dialog(int dialog_id, void *, UF_STYLER_item_value_
 }
 
 static int free_pick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  keep_pick(NULL, 0);
+  replace_solid_pick(&g_run.pick, NULL, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -128,7 +121,7 @@ static int reselect_pieces_cb(int, void *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_initialize());
   tag_t *solids = NULL;
   int count = 0;
-  if (MY_select_solids(&solids, &count, g_run.texts[TEXT_REPICK])) keep_pick(solids, count);
+  if (MY_select_solids(&solids, &count, g_run.texts[TEXT_REPICK])) replace_solid_pick(&g_run.pick, solids, count);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -167,11 +160,11 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   tag_t *solids = NULL;
   int count = 0;
   if (titles_may_start() && MY_select_solids(&solids, &count, g_run.texts[TEXT_PICK])) {
-    keep_pick(solids, count);
+    replace_solid_pick(&g_run.pick, solids, count);
     int response = 0;
     int rc = UF_STYLER_create_dialog(BATCH_PIECE_TITLES_DIALOG, kCallbacks, 6, NULL, &response);
     if (rc != 0) report_dialog_failure(rc);
   }
-  keep_pick(NULL, 0);
+  replace_solid_pick(&g_run.pick, NULL, 0);
   show_fail_status(UF_terminate());
 }

@@ -92,6 +92,15 @@ int object_layer(const char *source, tag_t object);
    name holds UF_OBJ_NAME_BUFSIZE bytes. */
 int ask_object_name(tag_t object, char *name);
 
+/* The bodies picked for a run, in host memory the record owns. */
+typedef struct solid_pick {
+  tag_t *solids;
+  int count;
+} solid_pick;
+/* Frees the pick kept in the record and keeps solids (count of them, host
+   memory; NULL and 0 keep none). */
+void replace_solid_pick(solid_pick *pick, tag_t *solids, int count);
+
 /* The next solid body of the work part after *cursor (NULL_TAG: from the
    start) that bears the name on a layer other than layer: 1 with *cursor
    and *other_layer set; 0 at the end. */

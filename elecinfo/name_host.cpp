@@ -64,6 +64,12 @@ int ask_object_name(tag_t object, char *name) {
   return name[0] != '\0';
 }
 
+void replace_solid_pick(solid_pick *pick, tag_t *solids, int count) {
+  if (pick->solids != NULL) UF_free(pick->solids);
+  pick->solids = solids;
+  pick->count = count;
+}
+
 /* 1 when the object is of the host's solid type (bodies, faces, edges). */
 static int is_solid_type(const char *source, tag_t object) {
   int type = 0, subtype = 0;

@@ -64,8 +64,7 @@ static MY_dlg_record s_record = {SOURCE, kStateFields, (int)(sizeof kStateFields
 
 /* The run: from the entry to the end of the dialog. */
 static struct {
-  tag_t *picked; /* host memory, freed when the dialog ends or a new pick replaces it */
-  int count;
+  solid_pick pick; /* freed when the dialog ends or a new pick replaces it */
   char name[ELECINFO_RUN_NAME_BUFSIZE];
   int texts_loaded;
   char texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE]; /* ufusr_01: .. ufusr_09: */
@@ -104,13 +103,6 @@ static void default_state(single_naming_state *state) {
 
 static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("one_spark_titling", 0, path); }
 
-/* Replaces the run's pick (the old one is freed). */
-static void keep_pick(tag_t *solids, int count) {
-  if (g_run.picked != NULL) UF_free(g_run.picked);
-  g_run.picked = solids;
-  g_run.count = count;
-}
-
 /* Picks the bodies to name; when one of them has a name already, asks about
    the first such body. 1 with the pick kept in the run; 0 when the pick was
    abandoned or the question not answered yes (the earlier pick stays). */
@@ -132,7 +124,7 @@ static int pick_electrodes_to_name(void) {
     UF_CALL(UF_DISP_refresh());
     break;
   }
-  keep_pick(solids, count);
+  replace_solid_pick(&g_run.pick, solids, count);
   return 1;
 }
 
@@ -184,12 +176,12 @@ static int confirm_clashes(const char *name, int layer) {
 
 /* Gives every picked body the name, then shows the names. */
 static void name_picked_bodies(const char *name) {
-  for (int i = 0; i < g_run.count; ++i) {
-    UF_CALL(UF_OBJ_set_name(g_run.picked[i], name));
-    UF_CALL(UF_DISP_set_highlight(g_run.picked[i], 0));
-    remove_elec_body_parms(g_run.picked[i], name);
+  for (int i = 0; i < g_run.pick.count; ++i) {
+    UF_CALL(UF_OBJ_set_name(g_run.pick.solids[i], name));
+    UF_CALL(UF_DISP_set_highlight(g_run.pick.solids[i], 0));
+    remove_elec_body_parms(g_run.pick.solids[i], name);
   }
-  disp_solid_name_temp_text(SOURCE, g_run.picked, g_run.count, 2.0);
+  disp_solid_name_temp_text(SOURCE, g_run.pick.solids, g_run.pick.count, 2.0);
 }
 
 /* Moves the picked bodies to INT_8's layer with the category, the next
@@ -202,7 +194,7 @@ static void move_to_layer(int dialog_id, const char *name, int add_category) {
     MY_show_message(text);
     return;
   }
-  for (int i = 0; i < g_run.count; ++i) UF_CALL(UF_OBJ_set_layer(g_run.picked[i], destination));
+  for (int i = 0; i < g_run.pick.count; ++i) UF_CALL(UF_OBJ_set_layer(g_run.pick.solids[i], destination));
   if (add_category) set_elec_layer_category(SOURCE, name, destination);
   if (MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_8)) MY_dlg_set_int(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8, destination + 1);
   if (MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_9)) {
@@ -227,7 +219,7 @@ static void propose_next_name(int dialog_id, const char *name) {
 
 /* The Apply step: checks, names, categories, the move and the next name. */
 static void name_one_elec_step(int dialog_id) {
-  if (g_run.count == 0) return;
+  if (g_run.pick.count == 0) return;
   int check_chars = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_3);
   int delete_old = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_4);
   MY_dlg_ask_text(SOURCE, dialog_id, ONE_SPARK_TITLING_STR_0, g_run.name, sizeof g_run.name);
@@ -235,7 +227,7 @@ static void name_one_elec_step(int dialog_id) {
   int move = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_7);
   if (!name_may_be_used(g_run.name, check_chars)) return;
   int add_category = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_0);
-  int reference_layer = object_layer(SOURCE, g_run.picked[0]);
+  int reference_layer = object_layer(SOURCE, g_run.pick.solids[0]);
   if (!confirm_clashes(g_run.name, reference_layer)) return;
   name_picked_bodies(g_run.name);
   if (delete_old) delete_layer_categories_in_range(SOURCE, reference_layer, reference_layer);
@@ -339,7 +331,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
       if (rc != 0) report_dialog_failure(rc);
     }
   }
-  keep_pick(NULL, 0);
+  replace_solid_pick(&g_run.pick, NULL, 0);
   show_fail_status(UF_terminate());
 }
 

@@ -1,11 +1,12 @@
 // The store's walks on parts of 50, 200 and 1,000 electrodes, per electrode
 // as the sheets and lists call them: cycling the electrode's layer, finding
-// it by name, deleting it (and undoing the deletions), and its box by the
-// distance method. Each indexed call is paired with a plain walk over every
-// object of the part (what a store without indexes does), run back to back
-// in alternating order; the program prints per-electrode times and the
-// median and quartiles of the paired ratios. Flat per-electrode times from
-// 50 to 1,000 electrodes are linear growth of the whole.
+// it by name, deleting it (and undoing the deletions), its box by the
+// distance method, and a mark and undo around one deletion. Each indexed
+// call is paired with a plain walk over every object of the part (what a
+// store without indexes does), run back to back in alternating order; the
+// program prints per-electrode times and the median and quartiles of the
+// paired ratios. Flat per-electrode times from 50 to 1,000 electrodes are
+// linear growth of the whole.
 //
 //   store_bench [--reps N]
 #include <algorithm>
@@ -141,6 +142,25 @@ void host_delete(const Scene& s, double& deleting, double& undoing) {
   UF_UNDO_delete_mark(mark, nullptr);
 }
 
+// A command's cancel on a large part: a mark, one electrode deleted, undone.
+// Fifty electrodes spread over the part, each in its own mark; the time of
+// the marks and undos alone (the deletions are taken out).
+double host_undo_one(const Scene& s) {
+  size_t step = std::max<size_t>(1, s.bodies.size() / 50);
+  double spent = 0;
+  size_t done = 0;
+  for (size_t i = 0; i < s.bodies.size(); i += step, ++done) {
+    UF_UNDO_mark_id_t mark;
+    spent += timed([&] { UF_UNDO_set_mark(UF_UNDO_invisible, "one", &mark); });
+    if (UF_OBJ_delete_object(s.bodies[i]) != 0) std::abort();
+    spent += timed([&] {
+      UF_UNDO_undo_to_mark(mark, nullptr);
+      UF_UNDO_delete_mark(mark, nullptr);
+    });
+  }
+  return spent / static_cast<double>(done);
+}
+
 // What deletion costs a store without an owner index: a walk for the children.
 size_t plain_children(const Scene& s) {
   size_t children = 0;
@@ -227,6 +247,11 @@ int main(int argc, char** argv) {
       rows.back().ratio = stats_of(ratio);
     }
     alone(rows, "undo", s, undo);
+    {
+      std::vector<double> one;
+      for (int k = 0; k < reps; ++k) one.push_back(host_undo_one(s) * n);   // alone() divides by n
+      alone(rows, "undo one", s, one);
+    }
     size_t before = objects().size();
     std::vector<double> box;
     for (int k = 0; k < std::max(3, reps / 3); ++k) box.push_back(timed([&] { sink += host_boxes(s); }));
@@ -245,6 +270,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\nPer-electrode times that stay flat from 50 to 1,000 electrodes mean the walk grows linearly;\n"
               "the plain walk's grow with the part (its whole grows with the square). 'delete' pairs with the\n"
-              "walk for each body's children; 'undo' restores all the deletions at once.\n");
+              "walk for each body's children; 'undo' restores all the deletions at once; 'undo one' is a mark, one\n"
+              "electrode deleted and the undo, per undo, which should not grow with the part.\n");
   return 0;
 }

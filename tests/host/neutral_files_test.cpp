@@ -10,6 +10,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kx_dex.h"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_csys.h"
@@ -191,7 +192,7 @@ TEST_F(NeutralFiles, WhatTheTranslatorRefusesOrLeavesOut) {
 TEST_F(NeutralFiles, AFailedWriteLeavesTheOldFile) {
   std::string path = dir_.file("keep.stp");
   kxtest::write_file(path, "old content");
-  kx::session().faults.push_back({"kx_write_file", 1, 9000, 0});
+  ASSERT_EQ(kx_fail_call("kx_write_file", 1, 9000), 0);
   EXPECT_NE(write_neutral(KX_DEX_STEP214, {block_}, path), 0);
   EXPECT_EQ(kxtest::read_file(path), "old content");
   for (const auto& e : fs::directory_iterator(dir_.path))
@@ -238,7 +239,7 @@ TEST_F(NeutralFiles, StlRefusesWhatItCannotMesh) {
   ASSERT_EQ(UF_STD_open_binary_stl_file(dir_.file("x.stl").c_str(), false, nullptr, &file), 0);
   EXPECT_NE(UF_STD_put_solid_in_stl_file(file, NULL_TAG, kxfix::faces_of(block_)[0], 0.01, 9000, 0.03, nullptr), 0);
   EXPECT_NE(UF_STD_put_solid_in_stl_file(file, NULL_TAG, block_, 0.01, 9000, 0.0, nullptr), 0);
-  kx::session().faults.push_back({"kx_write_file", 1, 9000, 0});
+  ASSERT_EQ(kx_fail_call("kx_write_file", 1, 9000), 0);
   EXPECT_NE(UF_STD_close_stl_file(file), 0);
   EXPECT_FALSE(fs::exists(dir_.file("x.stl"))) << "no half-written file";
 }

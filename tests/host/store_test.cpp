@@ -305,6 +305,68 @@ TEST(Undo, NextVisibleMarkSkipsInvisibleOnesAndUnknownMarksFail) {
   EXPECT_EQ(UF_UNDO_undo_to_mark(12345, nullptr), UF_err_undo_mark_invalid);
 }
 
+// Each mark keeps only what changed after it, so undoing across several
+// marks, after a middle mark was deleted, or twice to the same mark must
+// still give back the part exactly as it was at the mark.
+TEST(Undo, EveryMarkGivesBackItsPartAcrossLaterMarksDeletedMarksAndRepeats) {
+  kxtest::fresh_session();
+  auto dump = [] { return kx::dump_part(kx::session().part(UF_PART_ask_display_part())); };
+  tag_t a = add_object(UF_point_type, "A");
+  tag_t b = add_object(UF_line_type, "B");
+  tag_t c = add_object(UF_line_type);
+  UF_ATTR_assign(a, "N", int_value(1));
+
+  UF_UNDO_mark_id_t m1, m2, m3;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "m1", &m1), 0);
+  std::string at_m1 = dump();
+  UF_ATTR_assign(a, "N", int_value(2));
+  UF_OBJ_delete_object(b);
+  tag_t d = add_object(UF_point_type, "D");
+  UF_LAYER_set_status(40, UF_LAYER_INACTIVE_LAYER);
+
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "m2", &m2), 0);
+  UF_ATTR_assign(a, "N", int_value(3));   // changed under two marks
+  UF_OBJ_set_layer(a, 12);
+  UF_OBJ_delete_object(c);
+  UF_OBJ_delete_object(d);                 // made after m1, gone after m2
+  tag_t e = add_object(UF_point_type, "E");
+
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "m3", &m3), 0);
+  std::string at_m3 = dump();
+  UF_OBJ_set_name(e, "E2");
+  UF_ATTR_assign(e, "S", str_value("x"));
+  UF_LAYER_set_status(9, UF_LAYER_WORK_LAYER);
+
+  // Deleting the middle mark hands its changes to m1.
+  ASSERT_EQ(UF_UNDO_delete_mark(m2, nullptr), 0);
+  ASSERT_EQ(UF_UNDO_undo_to_mark(m3, nullptr), 0);
+  EXPECT_EQ(dump(), at_m3);
+  UF_OBJ_delete_object(a);
+  ASSERT_EQ(UF_UNDO_undo_to_mark(m3, nullptr), 0);
+  EXPECT_EQ(dump(), at_m3) << "a second undo to the same mark";
+
+  // A part made after m1 is left as it is; the work part comes back.
+  tag_t later = NULL_TAG;
+  ASSERT_EQ(UF_PART_new("later.prt", 1, &later), 0);
+  tag_t in_later = add_object(UF_point_type, "LATER");
+  ASSERT_EQ(UF_UNDO_undo_to_mark(m1, nullptr), 0);
+  EXPECT_EQ(dump(), at_m1);
+  EXPECT_EQ(UF_OBJ_ask_status(in_later), UF_OBJ_ALIVE);
+  EXPECT_EQ(UF_OBJ_ask_status(e), UF_OBJ_DELETED);
+  logical exists = TRUE;
+  UF_UNDO_ask_mark_exist(m3, nullptr, &exists);
+  EXPECT_FALSE(exists);
+
+  // The mark stays: new changes are undone to it again.
+  UF_OBJ_set_name(a, "AGAIN");
+  UF_OBJ_delete_object(c);
+  ASSERT_EQ(UF_UNDO_undo_to_last_mark(), 0);
+  EXPECT_EQ(dump(), at_m1);
+  tag_t t = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_cycle_by_name("b", &t), 0);
+  EXPECT_EQ(t, b) << "a restored object is found by name again";
+}
+
 TEST(Session, InitialisationNestsAndMemoryComesBack) {
   kxtest::fresh_session();
   int depth = kx::session().init_depth;

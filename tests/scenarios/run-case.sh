@@ -189,7 +189,7 @@ reports() {
 # was to free stays allocated, so that run is not checked for leaks.
 frees_memory() {
   case "$1" in
-    UF_free | UF_free_string_array | UF_MODL_delete_list | UF_*_free_*) return 0 ;;
+    UF_free | UF_free_* | UF_MODL_delete_list | UF_MODL_delete_loop_list | UF_*_free_*) return 0 ;;
     *) return 1 ;;
   esac
 }

@@ -133,6 +133,7 @@ Object& Session::edit(tag_t tag) {
   if (!p) fail(was_issued(tag) ? UF_err_object_deleted : UF_err_invalid_tag, "no such object");
   auto it = p->state.objects.find(tag);
   if (it == p->state.objects.end()) fail(UF_err_object_deleted);
+  log_before(*p, tag);
   if (it->second.use_count() > 1) it->second = std::make_shared<Object>(*it->second);
   p->modified = true;
   p->index.stale.insert(tag);   // the caller may change its layer, parent, type or name
@@ -143,6 +144,7 @@ tag_t Session::add(Part& part, Object obj) {
   if (obj.tag == NULL_TAG) obj.tag = next_tag();
   obj.part = part.tag;
   tag_t tag = obj.tag;
+  log_before(part, tag);
   owner_[tag] = part.tag;
   auto& slot = part.state.objects[tag];
   slot = std::make_shared<Object>(std::move(obj));
@@ -153,6 +155,7 @@ tag_t Session::add(Part& part, Object obj) {
 
 void Session::erase(tag_t tag) {
   if (Part* p = owner_of(tag)) {
+    log_before(*p, tag);
     p->state.objects.erase(tag);
     unfile(*p, tag);
     p->modified = true;
@@ -317,32 +320,76 @@ int Session::set_mark(bool visible, const std::string& name) {
   m.id = ++last_id;
   m.name = name;
   m.visible = visible;
-  for (auto& p : parts) m.parts[p->tag] = p->state;
+  for (auto& p : parts) {
+    PartLog& log = m.parts[p->tag];
+    log.work_layer = p->state.work_layer;
+    log.layer_status = p->state.layer_status;
+    log.extras = p->state.extras;
+    log.self = p->state.self;
+  }
   m.display = display_part;
   m.work = work_part;
   marks.push_back(std::move(m));
   return marks.back().id;
 }
 
+void Session::log_before(Part& part, tag_t tag) {
+  if (marks.empty()) return;
+  auto log = marks.back().parts.find(part.tag);
+  if (log == marks.back().parts.end()) return;   // loaded after the mark: not undone
+  auto& before = log->second.before;
+  if (before.count(tag)) return;
+  auto it = part.state.objects.find(tag);
+  before.emplace(tag, it == part.state.objects.end() ? nullptr : it->second);
+}
+
+void Session::restore(Part& part, const PartLog& log) {
+  for (const auto& [t, was] : log.before) {
+    if (was) {
+      part.state.objects[t] = was;
+      owner_[t] = part.tag;
+      file(part, *was);
+    } else {
+      part.state.objects.erase(t);
+      unfile(part, t);
+      owner_.erase(t);
+    }
+  }
+  part.state.work_layer = log.work_layer;
+  part.state.layer_status = log.layer_status;
+  part.state.extras = log.extras;
+  part.state.self = log.self;
+  part.modified = true;
+}
+
 void Session::undo_to(size_t index) {
   if (index >= marks.size()) fail(UF_err_undo_mark_invalid);
-  const UndoMark& m = marks[index];
-  for (auto& p : parts) {
-    auto it = m.parts.find(p->tag);
-    if (it == m.parts.end()) continue;   // a part loaded after the mark stays as it is
-    for (auto& [t, o] : p->state.objects) owner_.erase(t);
-    p->state = it->second;
-    for (auto& [t, o] : p->state.objects) owner_[t] = p->tag;
-    reindex(*p);
-    p->modified = true;
-  }
+  UndoMark& m = marks[index];
+  // Latest first: each log holds the versions from the time of its mark. A
+  // part loaded after the mark stays as it is, one closed since stays closed.
+  for (size_t k = marks.size(); k-- > index;)
+    for (const auto& [ptag, log] : marks[k].parts) {
+      Part* p = m.parts.count(ptag) ? find_part(ptag) : nullptr;
+      if (p) restore(*p, log);
+    }
   if (find_part(m.display)) display_part = m.display;
   if (find_part(m.work)) work_part = m.work;
+  for (auto& [ptag, log] : m.parts) log.before.clear();   // the part is as it was at the mark
   marks.resize(index + 1);   // later marks describe a future that no longer exists
 }
 
 void Session::delete_mark(size_t index) {
   if (index >= marks.size()) fail(UF_err_undo_mark_invalid);
+  // The changes after the mark are changes after the one before it; where
+  // both logged an object, the earlier version is the one to keep.
+  if (index > 0) {
+    auto& earlier = marks[index - 1].parts;
+    for (auto& [ptag, log] : marks[index].parts) {
+      auto e = earlier.find(ptag);
+      if (e == earlier.end()) continue;   // loaded after the earlier mark
+      for (auto& [t, was] : log.before) e->second.before.emplace(t, std::move(was));
+    }
+  }
   marks.erase(marks.begin() + static_cast<long>(index));
 }
 

@@ -2,10 +2,10 @@
 // the settings a run is given. One session per process (the host system has
 // one too); the C interface works on kx::session().
 //
-// Objects are copy-on-write: a part's state is a map of shared objects, so an
-// undo mark is a cheap copy of that map and edit() clones an object only when
-// a mark still shares it. Payloads (geometry, views, ...) are immutable and
-// replaced whole when they change.
+// Objects are copy-on-write: a part's state is a map of shared objects; the
+// latest undo mark logs an object's earlier version when it first changes,
+// and edit() clones an object only when a mark still shares it. Payloads
+// (geometry, views, ...) are immutable and replaced whole when they change.
 #pragma once
 
 #include <array>
@@ -103,8 +103,7 @@ struct PartState {
 // A part's objects filed by the keys the store is asked for, each list in tag
 // (creation) order, so that cycling a layer, a type or a name and finding a
 // body's children cost what they return. It sits beside the part's state, not
-// in it: undo marks copy the state cheaply and the index is filed again when
-// a mark is restored. Objects handed out by Session::edit are marked stale and
+// in it: an undo files again only the objects it restores. Objects handed out by Session::edit are marked stale and
 // filed again before the next question, since the caller changes them after.
 struct StoreIndex {
   struct Keys {
@@ -130,11 +129,25 @@ struct Part {
   StoreIndex index;          // kept by the session; never edited directly
 };
 
+// A part as it was when a mark was set, kept as what has changed since: the
+// first time an object is added, edited or erased after the mark, its earlier
+// version (null: it did not exist) is logged here, so an undo costs what the
+// changes touched. The part-wide fields are few and copied whole.
+struct PartLog {
+  std::unordered_map<tag_t, std::shared_ptr<Object>> before;
+  int work_layer = 1;
+  std::array<uint8_t, 257> layer_status{};
+  std::map<std::string, std::shared_ptr<const Payload>> extras;
+  std::shared_ptr<Object> self;
+};
+
+// Each mark logs the changes made until the next mark is set; undoing to a
+// mark plays the logs of it and every later mark backwards.
 struct UndoMark {
   int id = 0;
   std::string name;
   bool visible = true;
-  std::map<tag_t, PartState> parts;   // snapshot of every part loaded at the mark
+  std::map<tag_t, PartLog> parts;   // every part loaded at the mark
   tag_t display = NULL_TAG;
   tag_t work = NULL_TAG;
 };
@@ -235,8 +248,8 @@ class KX_INTERNAL Session {
   // Undo
   std::vector<UndoMark> marks;
   int set_mark(bool visible, const std::string& name);
-  void undo_to(size_t mark_index);   // restores the mark's snapshot; the mark stays
-  void delete_mark(size_t mark_index);
+  void undo_to(size_t mark_index);   // restores the part as it was at the mark; the mark stays
+  void delete_mark(size_t mark_index);   // its changes join the log of the mark before
 
   // Fault injection (tests). When calls_counted, every checked entry point
   // is counted, in the order of its first call, so that a sweep can make
@@ -256,6 +269,9 @@ class KX_INTERNAL Session {
   void file(Part& part, const Object& obj);
   void unfile(Part& part, tag_t tag);
   void refile_stale(Part& part);
+  // Logs the object's version before its first change since the last mark.
+  void log_before(Part& part, tag_t tag);
+  void restore(Part& part, const PartLog& log);
 };
 
 // Whether objects of the type are displayed, and so live on a layer.
