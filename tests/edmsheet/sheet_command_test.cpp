@@ -221,12 +221,17 @@ TEST_F(SheetCommand, ARunGivesBackPreferencesAndLayout) {
   ASSERT_EQ(lines.size(), 2u) << r.out;
   // The grid stays off and view updates suppressed, as the command leaves
   // them; the preferences, the layout and its work view are those it found.
+  // The run made sheets, and the last of them stays shown.
   auto without = [](std::string s, const char* from, const char* to) {
     size_t a = s.find(from), b = s.find(to);
     return s.substr(0, a) + s.substr(b);
   };
-  EXPECT_EQ(without(lines[0], "grid", "decimals"), without(lines[1], "grid", "decimals")) << r.out;
+  auto before_display = [](const std::string& s) { return s.substr(0, s.find(", display")); };
+  EXPECT_EQ(before_display(without(lines[0], "grid", "decimals")),
+            before_display(without(lines[1], "grid", "decimals"))) << r.out;
   EXPECT_NE(lines[1].find("grid 0, view update suppressed 1"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[0].find("display 1"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("display 2"), std::string::npos) << lines[1];
 }
 
 TEST_F(SheetCommand, CancelLeavesAPartWithItsViewsAsItWas) {
