@@ -38,7 +38,8 @@ fail() { echo "FAILED $name: $*"; exit 1; }
 # The run's texts with what varies from run to run replaced by names.
 normalise() {
   local t=${TMPDIR:-/tmp}
-  sed -e "s#$tmp#@TMP@#g" -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
+  # (sheet notes show the part's path in capitals)
+  sed -e "s#$tmp#@TMP@#g" -e "s#${tmp^^}#@TMP@#g" -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
       -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g" -e "s#, line [0-9][0-9]*:#, line N:#g"
 }
 
