@@ -42,20 +42,9 @@ static void delete_split_pieces(void) {
 
 /* Splits by a plane through the face's point with its normal. */
 static void plane_split_solid(tag_t solid, tag_t face) {
-  int type = 0, norm_dir = 0;
-  double point[3], dir[3], box[6], radius = 0, rad_data = 0;
-  if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return;
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  tag_t plane = NULL_TAG;
-  if (UF_CALL(UF_MODL_create_plane(point, dir, &plane)) != 0) return;
-  int split = split_solid_by(solid, plane, NULL);
-  UF_CALL(UF_OBJ_delete_object(plane));
-  if (!split) {
-    uc1601(s_texts[TEXT_PLANE_FAILED], 1);
-    return;
-  }
-  delete_split_pieces();
+  int split = split_solid_by_face_plane(solid, face);
+  if (split == 0) uc1601(s_texts[TEXT_PLANE_FAILED], 1);
+  if (split == 1) delete_split_pieces();
 }
 
 static void split_by_face(tag_t solid, tag_t face) {

@@ -153,6 +153,19 @@ int split_solid_by(tag_t solid, tag_t tool, int *pieces) {
   return 1;
 }
 
+int split_solid_by_face_plane(tag_t solid, tag_t face) {
+  int type = 0, norm_dir = 0;
+  double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+  if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return -1;
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t plane = NULL_TAG;
+  if (UF_CALL(UF_MODL_create_plane(point, dir, &plane)) != 0) return -1;
+  int split = split_solid_by(solid, plane, NULL);
+  UF_CALL(UF_OBJ_delete_object(plane));
+  return split ? 1 : 0;
+}
+
 int enlarged_sheet_split(tag_t solid, tag_t face, const enlarged_road_texts *texts) {
   UF_UNDO_mark_id_t road_mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &road_mark));

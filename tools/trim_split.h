@@ -220,6 +220,11 @@ int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_
 /* Splits one solid by the tool; 1 with the pieces' count when it split (the
    array freed). */
 int split_solid_by(tag_t solid, tag_t tool, int *pieces);
+/* Splits the solid by a plane through a planar face's point with its normal,
+   behind its own visible undo mark; the plane is deleted. 1 when it split, 0
+   when the split failed (the caller says so), -1 when the face could not be
+   read or the plane not made (already listed). */
+int split_solid_by_face_plane(tag_t solid, tag_t face);
 /* Splits the solid along a face that is not planar: by the large body of a
    cylinder, cone, sphere or torus (catalogue keys <kind>_spli_01: and 02:),
    else by enlarged sheets with the texts. 1 when split. */
