@@ -6,15 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "sheet_run_steps.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
+#include "uf_mtx.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
@@ -69,39 +73,47 @@ void sorted_box(const double a[3], const double b[3], double lo[3], double hi[3]
   }
 }
 
-struct LoopBox {
-  double min[3], max[3];
-};
+/* The check-point name of an attribute title: "CHECK_PT_<name>_X" of at
+   least 13 bytes, not a normal (NORM); false for any other title. */
+bool check_point_name_of_title(const char *title, char name[SHEET_CHECK_POINT_NAME_SIZE]) {
+  static const char kPrefix[] = "CHECK_PT_";
+  size_t length = std::strlen(title);
+  if (length < 13 || title[length - 1] != 'X') return false;
+  if (std::strstr(title, "NORM") || std::strstr(title, "norm")) return false;
+  if (std::strncmp(title, kPrefix, sizeof kPrefix - 1) != 0) return false;
+  const char *from = title + sizeof kPrefix - 1;
+  const char *end = std::strchr(from, '_');
+  if (!end) return false;
+  size_t n = static_cast<size_t>(end - from);
+  if (n >= SHEET_CHECK_POINT_NAME_SIZE) n = SHEET_CHECK_POINT_NAME_SIZE - 1;
+  std::memcpy(name, from, n);
+  name[n] = '\0';
+  return true;
+}
 
-/* The boxes of the face's loops other than its peripheral one, over their
-   edges' boxes (in the sheet system when asked). False when a box fails. */
-bool inner_loop_boxes(tag_t face, bool in_sheet, const math_csys_record *m, std::vector<LoopBox> *out) {
-  uf_loop_p_t loops = nullptr;
-  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return false;
-  bool ok = true;
-  for (uf_loop_p_t loop = loops; loop && ok; loop = loop->next) {
-    if (loop->type == UF_MODL_LOOP_PERIPHERAL) continue;
-    LoopBox box;
-    bool first = true;
-    int edges = 0;
-    UF_CALL(UF_MODL_ask_list_count(loop->edge_list, &edges));
-    for (int e = 0; e < edges && ok; ++e) {
-      tag_t edge = NULL_TAG;
-      if (UF_CALL(UF_MODL_ask_list_item(loop->edge_list, e, &edge)) != 0) continue;
-      double lo[3], hi[3];
-      ok = in_sheet ? MY_edge_box_dist_method_wcs_math(edge, m->origin, m->matrix, lo, hi) == 1
-                    : MY_edge_box_verts(edge, lo, hi) == 1;
-      if (!ok) break;
-      for (int i = 0; i < 3; ++i) {
-        box.min[i] = first ? lo[i] : std::min(box.min[i], lo[i]);
-        box.max[i] = first ? hi[i] : std::max(box.max[i], hi[i]);
-      }
-      first = false;
-    }
-    if (ok && !first) out->push_back(box);
+/* Inserts the node after every node whose name is not greater. */
+void insert_by_name(sheet_check_point **head, sheet_check_point *node) {
+  sheet_check_point **at = head;
+  while (*at && std::strcmp((*at)->name, node->name) <= 0) at = &(*at)->next;
+  node->next = *at;
+  *at = node;
+}
+
+/* The material of a kind: its own text, else the general one. */
+const char *kind_material(const char *own, const char *general) { return own[0] ? own : general; }
+
+/* Adds the kind's count to the entry of its material, or a new entry. */
+void add_material_kind(const char *material, int kind, int number, sheet_material_entry entries[3], int *count) {
+  int found = -1;
+  for (int i = 0; i < *count && found < 0; ++i)
+    if (std::strcmp(entries[i].text, material) == 0) found = i;
+  if (found < 0) {
+    if (*count >= 3) return;
+    found = (*count)++;
+    MY_copy_text(entries[found].text, sizeof entries[found].text, material);
   }
-  UF_MODL_delete_loop_list(&loops);
-  return ok;
+  int *counts[3] = {&entries[found].rough_count, &entries[found].middle_count, &entries[found].finish_count};
+  *counts[kind] = number;
 }
 
 }  // namespace
@@ -208,13 +220,151 @@ int is_elec_in_mr_group(const double gmin[3], const double gmax[3], const double
   if (!ranges_overlap(e0[2], e1[2], g0[2], g1[2])) return 0;
   int axis = std::abs(direction_code) == 1 ? 2 : std::abs(direction_code) == 2 ? 1 : std::abs(direction_code) == 3 ? 0 : -1;
   if (face != NULL_TAG && axis >= 0 && MY_equal_in_tol(std::fabs(z[axis]), 1.0, 0.01)) {
-    std::vector<LoopBox> loops;
-    if (inner_loop_boxes(face, in_sheet, m, &loops) && !loops.empty()) {
-      for (const LoopBox &b : loops)
-        if (ranges_overlap(b.min[0], b.max[0], g0[0], g1[0]) && ranges_overlap(b.min[1], b.max[1], g0[1], g1[1]))
-          return 1;
-      return 0;
+    sheet_loop_box *loops = nullptr;
+    if (ask_face_loop_edges(face, &loops, in_sheet, m) && loops) {
+      int inside = 0;
+      for (const sheet_loop_box *b = loops; b && !inside; b = b->next)
+        inside = ranges_overlap(b->min[0], b->max[0], g0[0], g1[0]) && ranges_overlap(b->min[1], b->max[1], g0[1], g1[1]);
+      free_loop_box_list(loops);
+      return inside;
     }
   }
   return ranges_overlap(e0[0], e1[0], g0[0], g1[0]) && ranges_overlap(e0[1], e1[1], g0[1], g1[1]);
+}
+
+int ask_face_loop_edges(tag_t face, sheet_loop_box **head, int in_csys, const math_csys_record *csys) {
+  *head = nullptr;
+  if (in_csys && !csys) return 0;
+  uf_loop_p_t loops = nullptr;
+  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return 0;
+  sheet_loop_box **tail = head;
+  bool ok = true;
+  for (uf_loop_p_t loop = loops; loop && ok; loop = loop->next) {
+    if (loop->type == UF_MODL_LOOP_PERIPHERAL) continue;
+    sheet_loop_box box;
+    std::memset(&box, 0, sizeof box);
+    bool first = true;
+    int edges = 0;
+    UF_CALL(UF_MODL_ask_list_count(loop->edge_list, &edges));
+    for (int e = 0; e < edges && ok; ++e) {
+      tag_t edge = NULL_TAG;
+      if (UF_CALL(UF_MODL_ask_list_item(loop->edge_list, e, &edge)) != 0) continue;
+      double lo[3], hi[3];
+      ok = in_csys ? MY_edge_box_dist_method_wcs_math(edge, csys->origin, csys->matrix, lo, hi) == 1
+                   : MY_edge_box_verts(edge, lo, hi) == 1;
+      if (!ok) break;
+      for (int i = 0; i < 3; ++i) {
+        box.min[i] = first ? lo[i] : std::min(box.min[i], lo[i]);
+        box.max[i] = first ? hi[i] : std::max(box.max[i], hi[i]);
+      }
+      first = false;
+    }
+    if (!ok || first) continue;
+    sheet_loop_box *node = static_cast<sheet_loop_box *>(std::calloc(1, sizeof *node));
+    if (!node) {
+      ok = false;
+      break;
+    }
+    *node = box;
+    *tail = node;
+    tail = &node->next;
+  }
+  UF_MODL_delete_loop_list(&loops);
+  if (!ok) {
+    free_loop_box_list(*head);
+    *head = nullptr;
+  }
+  return ok ? 1 : 0;
+}
+
+void free_loop_box_list(sheet_loop_box *head) {
+  while (head) {
+    sheet_loop_box *next = head->next;
+    std::free(head);
+    head = next;
+  }
+}
+
+int pick_info_note_texts(const spark_attr_record *rec, sheet_material_entry entries[3], int *count) {
+  std::memset(entries, 0, 3 * sizeof *entries);
+  int n = 0;
+  if (rec->rough_number > 0) add_material_kind(kind_material(rec->r_mat_name, rec->mat_name), 0, rec->rough_number, entries, &n);
+  if (rec->middle_number > 0)
+    add_material_kind(kind_material(rec->m_mat_name, rec->mat_name), 1, rec->middle_number, entries, &n);
+  if (rec->finish_number > 0)
+    add_material_kind(kind_material(rec->f_mat_name, rec->mat_name), 2, rec->finish_number, entries, &n);
+  if (count) *count = n;
+  return n;
+}
+
+int is_dir_near_y_axis(const double direction[3], const math_csys_record *csys) {
+  double d[3] = {direction[0], direction[1], direction[2]}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+  if (sheet_run_state()->state.use_wcs && csys) {
+    const double ax[3] = {1, 0, 0}, az[3] = {0, 0, 1};
+    MY_map_vector_abs_to_csys(csys->matrix, direction, d);
+    MY_map_vector_abs_to_csys(csys->matrix, ax, x);
+    MY_map_vector_abs_to_csys(csys->matrix, az, z);
+  }
+  d[2] = 0;
+  // A direction along Z has no side to lean to: it is not near Y.
+  if (std::hypot(d[0], d[1]) < 1e-9) return 0;
+  double angle = 0;
+  if (UF_CALL(UF_VEC3_angle_between(x, d, z, &angle)) != 0) return 0;
+  double a = angle * 180.0 / M_PI;
+  return (a >= 45 && a <= 135) || (a > 225 && a <= 315);
+}
+
+int get_solid_check_point_dat(tag_t solid, sheet_check_point **head) {
+  *head = nullptr;
+  sheet_check_point *list = nullptr;
+  int index = 0;
+  char title[UF_ATTR_MAX_TITLE_LEN + 1];
+  UF_ATTR_value_t value;
+  for (;;) {
+    if (UF_CALL(UF_ATTR_cycle(solid, &index, UF_ATTR_real, title, &value)) != 0 || index == 0) break;
+    char name[SHEET_CHECK_POINT_NAME_SIZE];
+    if (!check_point_name_of_title(title, name)) continue;
+    sheet_check_point *node = static_cast<sheet_check_point *>(std::calloc(1, sizeof *node));
+    if (!node) break;
+    std::memcpy(node->name, name, sizeof name);
+    insert_by_name(&list, node);
+  }
+  static const char *const kMissingKeys[3] = {"get_solid_check_point_dat_01:", "get_solid_check_point_dat_02:",
+                                              "get_solid_check_point_dat_03:"};
+  static const char kAxes[3] = {'X', 'Y', 'Z'};
+  for (sheet_check_point *node = list; node; node = node->next) {
+    node->complete = 1;
+    for (int i = 0; i < 3; ++i) {
+      char coordinate[UF_ATTR_MAX_TITLE_LEN + 1];
+      std::snprintf(coordinate, sizeof coordinate, "CHECK_PT_%s_%c", node->name, kAxes[i]);
+      if (read_obj_real_att(solid, coordinate, &node->point[i])) continue;
+      node->point[i] = SHEET_CHECK_POINT_MISSING;
+      node->complete = 0;
+      char text[FRAME_TEXT_BUFSIZE];
+      if (!read_lang_text(kMissingKeys[i], text, SHEET_CATALOGUE)) {
+        free_check_point_list(list);
+        return 0;
+      }
+      char message[SHEET_CHECK_POINT_NAME_SIZE + FRAME_TEXT_BUFSIZE + 2];
+      std::snprintf(message, sizeof message, "%s %s", node->name, text);
+      uc1601(message, 1);
+    }
+  }
+  *head = list;
+  return 1;
+}
+
+void free_check_point_list(sheet_check_point *head) {
+  while (head) {
+    sheet_check_point *next = head->next;
+    std::free(head);
+    head = next;
+  }
+}
+
+int count_list_nodes(const sheet_check_point *head, int *count) {
+  int n = 0;
+  for (; head; head = head->next) ++n;
+  if (count) *count = n;
+  return n;
 }

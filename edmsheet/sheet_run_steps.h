@@ -106,6 +106,52 @@ int check_dir_site_code(int site_code, int direction_code);
    to the group box. */
 int is_elec_in_mr_group(const double gmin[3], const double gmax[3], const double emin[3], const double emax[3],
                         int direction_code, tag_t face);
+/* One material of an electrode's information note and the counts of the
+   kinds (rough, middle, finish) made of it. */
+typedef struct sheet_material_entry {
+  char text[100];
+  int rough_count;
+  int middle_count;
+  int finish_count;
+} sheet_material_entry;
+/* The electrode's materials by kind, one entry per distinct text, in the
+   order rough, middle, finish; kinds with a count of 0 take no part. Returns
+   the number of entries (0 to 3), also in *count. */
+int pick_info_note_texts(const spark_attr_record *rec, sheet_material_entry entries[3], int *count);
+/* 1 when the direction, seen in the sheet system when the WCS switch is on
+   and flattened onto its XY plane, lies within 45 degrees of the Y axis. */
+int is_dir_near_y_axis(const double direction[3], const math_csys_record *csys);
+
+#define SHEET_CHECK_POINT_NAME_SIZE 56   /* a point name, up to 55 bytes */
+#define SHEET_CHECK_POINT_MISSING -9999.0
+/* An inspection point stored on a solid. */
+typedef struct sheet_check_point {
+  char name[SHEET_CHECK_POINT_NAME_SIZE];
+  double point[3];
+  int complete;                          /* 1 when X, Y and Z were all read */
+  struct sheet_check_point *next;
+} sheet_check_point;
+/* The solid's inspection points sorted by name (a missing coordinate reads
+   SHEET_CHECK_POINT_MISSING after a message naming it); 1 and the list
+   (possibly empty; free it with free_check_point_list), 0 and no list when a
+   catalogue text is missing. */
+int get_solid_check_point_dat(tag_t solid, sheet_check_point **head);
+void free_check_point_list(sheet_check_point *head);
+/* The number of points of the list, also in *count. */
+int count_list_nodes(const sheet_check_point *head, int *count);
+
+/* The box of one loop of a face. */
+typedef struct sheet_loop_box {
+  double min[3], max[3];
+  struct sheet_loop_box *next;
+} sheet_loop_box;
+/* The boxes of the face's loops other than its peripheral one, in loop order,
+   over their edges' boxes (in the csys when in_csys is set); 1 and the list
+   (free it with free_loop_box_list), 0 and no list when an edge box fails or
+   memory runs out. */
+int ask_face_loop_edges(tag_t face, sheet_loop_box **head, int in_csys, const math_csys_record *csys);
+void free_loop_box_list(sheet_loop_box *head);
+
 /* The line width code for "edm_point_line_width:" / "elec_on_mr_line_disp_width:". */
 int edm_point_width_code(int value);
 int elec_on_mr_width_code(int value);

@@ -3,6 +3,7 @@
 // so every hidden edge of a solid is drawn as a hidden line. Loaded by path
 // for one call.
 #include "my_func.h"
+#include "uf_drf.h"
 #include "uf_part.h"
 #include "uf_undo.h"
 
@@ -12,8 +13,13 @@ KX_EXPORT void occluded_edge_setup(int guard) {
   if (UF_ASSEM_ask_work_part() == NULL_TAG) return;
   UF_UNDO_mark_id_t mark = 0;
   (void)UF_UNDO_set_mark(UF_UNDO_visible, "Start", &mark);
-  // The host's hidden-line removal already hides edges by faces only and
-  // draws every edge, and it keeps no part-wide view style to set.
+  // The rest of the style is kept as it is; a refused setting is dropped, as
+  // the sheet commands go on without it.
+  UF_DRF_view_style_defaults_t style;
+  if (UF_DRF_ask_view_style_defaults(&style) != 0) return;
+  style.edges_hidden_by_edges = false;
+  style.reference_edges_only = false;
+  (void)UF_DRF_set_view_style_defaults(&style);
 }
 
 KX_EXPORT int ufusr_ask_unload(void) { return 1; }

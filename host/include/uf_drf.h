@@ -139,6 +139,36 @@ KX_HOST_API int UF_DRF_set_lettering_preferences(const UF_DRF_lettering_preferen
 KX_HOST_API int UF_DRF_set_suppress_view_update(logical suppress);
 KX_HOST_API int UF_DRF_ask_suppress_view_update(logical *suppress);
 
+/* ---- view display defaults
+
+   The part-wide view style that drawing views of the work part take: how
+   views are represented and drawn, and how hidden edges are decided. They
+   are kept per part (part file, undo) and `kxrun --dump` shows them once they
+   differ from the host's defaults, which the comments give. */
+
+#define UF_DRF_VIEW_REPRESENTATION_EXACT 0         /* default */
+#define UF_DRF_VIEW_REPRESENTATION_LIGHTWEIGHT 1
+#define UF_DRF_VIEW_QUALITY_COARSE 0
+#define UF_DRF_VIEW_QUALITY_MEDIUM 1
+#define UF_DRF_VIEW_QUALITY_FINE 2                 /* default */
+#define UF_DRF_WIREFRAME_COLOR_FROM_BODY 0
+#define UF_DRF_WIREFRAME_COLOR_FROM_FACES 1        /* default */
+
+typedef struct UF_DRF_view_style_defaults_s {
+  int representation;             /* UF_DRF_VIEW_REPRESENTATION_* */
+  int quality;                    /* UF_DRF_VIEW_QUALITY_* */
+  int wireframe_color_source;     /* UF_DRF_WIREFRAME_COLOR_* */
+  logical edges_hidden_by_edges;  /* an edge behind another edge is hidden; default true */
+  logical reference_edges_only;   /* hidden lines only on reference edges; default true */
+} UF_DRF_view_style_defaults_t;
+
+/* The work part's view display defaults. */
+KX_HOST_API int UF_DRF_ask_view_style_defaults(UF_DRF_view_style_defaults_t *defaults);
+/* Sets them after checking every field (a code outside its list is refused
+   with UF_err_bad_parameter_number_1 and nothing changes); setting what is
+   there leaves the part unmodified. */
+KX_HOST_API int UF_DRF_set_view_style_defaults(const UF_DRF_view_style_defaults_t *defaults);
+
 /* ---- object records of dimensions, labels and symbols */
 
 /* Association types */

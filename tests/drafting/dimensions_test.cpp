@@ -452,6 +452,10 @@ TEST(TemplateImport, NotesLandOnTheSheetAsAGroup) {
   ASSERT_EQ(UF_DRF_create_note(1, code_lines, at2, 0, &bar), 0);
   ASSERT_EQ(UF_OBJ_set_name(bar, "CODE_BAR_WORD"), 0);
   kxfix::mark(bar, kxfix::string_mark("ELEC_NAME_CODEBAR", "1"));
+  // The frame: a model line of the template.
+  UF_CURVE_line_t frame = {{10, 10, 0}, {287, 10, 0}};
+  tag_t frame_line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&frame, &frame_line), 0);
   ASSERT_EQ(UF_PART_save_as(dir.file("template.prt").c_str()), 0);
 
   kxtest::fresh_session("sheet.prt");
@@ -472,14 +476,13 @@ TEST(TemplateImport, NotesLandOnTheSheetAsAGroup) {
   tag_t* members = nullptr;
   int count = 0;
   ASSERT_EQ(UF_GROUP_ask_group_data(group, &members, &count), 0);
-  ASSERT_EQ(count, 2);
+  ASSERT_EQ(count, 3);
   tag_t got_bar = NULL_TAG;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     UF_OBJ_ask_name(members[i], name);
     if (std::string(name) == "CODE_BAR_WORD") got_bar = members[i];
   }
-  UF_free(members);
   ASSERT_NE(got_bar, NULL_TAG);
   int type_found = 0;
   EXPECT_EQ(UF_ATTR_find_attribute(got_bar, UF_ATTR_string, "ELEC_NAME_CODEBAR", &type_found), 0);
@@ -489,6 +492,17 @@ TEST(TemplateImport, NotesLandOnTheSheetAsAGroup) {
   EXPECT_NE(dump.find("note \"模号\" origin=(20, 10, 0) horizontal size 3.5 align 1 on E001"), std::string::npos)
       << dump;
   EXPECT_NE(dump.find("note \"*E2*\""), std::string::npos) << dump;
+  // Its frame line stands on the sheet too, and only there.
+  int lines_on_sheet = 0;
+  for (int i = 0; i < count; ++i) {
+    int type = 0, subtype = 0;
+    ASSERT_EQ(UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype), 0);
+    if (type != UF_line_type) continue;
+    ++lines_on_sheet;
+    EXPECT_NE(kx::describe(*kx::session().find(members[i])).find("on sheet E001"), std::string::npos);
+  }
+  EXPECT_EQ(lines_on_sheet, 1);
+  UF_free(members);
 
   ASSERT_EQ(UF_GROUP_ungroup_all(group), 0);
   EXPECT_EQ(UF_OBJ_ask_status(group), UF_OBJ_DELETED);

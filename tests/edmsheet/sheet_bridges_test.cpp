@@ -6,12 +6,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/describe.hpp"
+#include "kx_fault.h"
 #include "sheet_fixture.hpp"
 #include "sheet_library.h"
 #include "uf.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_object_types.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +214,91 @@ TEST_F(SheetBridges, WrongGuardChangesNothing) {
   EXPECT_EQ(success, 0);
   ASSERT_EQ(uc6466(layout, work), 0);
   EXPECT_STREQ(layout, "EDM_GRID");
+}
+
+TEST_F(SheetBridges, ANoteBridgeThatWillNotUnloadMakesItsNoteOnce) {
+  use_build_install();
+  kx::session().config.release = "NX V12.0.2.9";
+  ASSERT_EQ(kx_fail_call("FreeLibrary", 1, 1), 0);
+  clear_shown();
+  int before = note_count(), result = 0;
+  tag_t made = note(UF_DRF_NOTE_VERTICAL, &result);
+  EXPECT_EQ(result, 1);
+  ASSERT_NE(made, NULL_TAG);
+  EXPECT_EQ(kx_fault_calls_seen("FreeLibrary"), 1);
+  EXPECT_EQ(note_count(), before + 1);
+  EXPECT_EQ(orientation_of(made), UF_DRF_NOTE_HORIZONTAL);   // the bridge's note, not a second one
+  EXPECT_EQ(messages(), std::vector<std::string>{"FreeLibrary Err!"});
+  kx_clear_faults();
+}
+
+UF_DRF_view_style_defaults_t view_style_now() {
+  UF_DRF_view_style_defaults_t d{};
+  EXPECT_EQ(UF_DRF_ask_view_style_defaults(&d), 0);
+  return d;
+}
+
+std::vector<std::string> mark_names() {
+  std::vector<std::string> out;
+  for (const auto& m : kx::session().marks) out.push_back(m.name);
+  return out;
+}
+
+TEST_F(SheetBridges, ViewStyleBridgesSetTheDefaultsUnderTheirMarkAndUndoTakesThemBack) {
+  use_build_install();
+  kx::session().config.release = "NX V12.0.2.9";
+  const UF_DRF_view_style_defaults_t before = view_style_now();
+  const size_t marks_before = kx::session().marks.size();
+  call_pane_render_economy();
+  UF_DRF_view_style_defaults_t now = view_style_now();
+  EXPECT_EQ(now.representation, UF_DRF_VIEW_REPRESENTATION_LIGHTWEIGHT);
+  EXPECT_EQ(now.quality, UF_DRF_VIEW_QUALITY_MEDIUM);
+  EXPECT_EQ(now.wireframe_color_source, UF_DRF_WIREFRAME_COLOR_FROM_BODY);
+  EXPECT_EQ(now.edges_hidden_by_edges, before.edges_hidden_by_edges);   // the other bridge's fields stay
+  EXPECT_EQ(call_occluded_edge_setup(), 1);
+  now = view_style_now();
+  EXPECT_FALSE(now.edges_hidden_by_edges);
+  EXPECT_FALSE(now.reference_edges_only);
+  EXPECT_EQ(now.representation, UF_DRF_VIEW_REPRESENTATION_LIGHTWEIGHT);
+  ASSERT_EQ(kx::session().marks.size(), marks_before + 2);
+  EXPECT_EQ(mark_names()[marks_before], kxtest::gbk("开始"));
+  EXPECT_EQ(mark_names()[marks_before + 1], "Start");
+  // Undo to the first bridge's mark gives the part its earlier style.
+  ASSERT_EQ(UF_UNDO_undo_to_mark(kx::session().marks[marks_before].id, nullptr), 0);
+  now = view_style_now();
+  EXPECT_EQ(now.representation, before.representation);
+  EXPECT_EQ(now.quality, before.quality);
+  EXPECT_EQ(now.wireframe_color_source, before.wireframe_color_source);
+  EXPECT_EQ(now.edges_hidden_by_edges, before.edges_hidden_by_edges);
+  EXPECT_EQ(now.reference_edges_only, before.reference_edges_only);
+}
+
+TEST_F(SheetBridges, ViewStyleBridgesWithAWrongGuardChangeNothingAndSetNoMark) {
+  struct Case {
+    const char* library;
+    const char* name;
+  } cases[] = {{"ug9/pane_render_economy", "pane_render_economy"},
+               {"ug9/occluded_edge_setup", "occluded_edge_setup"},
+               {"ug10/occluded_edge_setup", "occluded_edge_setup"}};
+  const UF_DRF_view_style_defaults_t initial = view_style_now();
+  kxtest::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    ASSERT_EQ(UF_DRF_set_view_style_defaults(&initial), 0);
+    Opened lib(c.library);
+    ASSERT_NE(lib.lib, nullptr) << dlerror();
+    auto fn = lib.get<void (*)(int)>(c.name);
+    ASSERT_NE(fn, nullptr);
+    ASSERT_EQ(UF_PART_save_as(dir.file("saved.prt").c_str()), 0);
+    const size_t marks_before = kx::session().marks.size();
+    fn(KX_CALLER_GUARD + 1);
+    EXPECT_EQ(kx::session().marks.size(), marks_before);
+    EXPECT_FALSE(UF_PART_is_modified(part));
+    fn(KX_CALLER_GUARD);
+    EXPECT_EQ(kx::session().marks.size(), marks_before + 1);
+    EXPECT_TRUE(UF_PART_is_modified(part));
+    EXPECT_NE(kx::dump_part(kx::session().require_work_part()).find("view-style "), std::string::npos);
+  }
 }
 
 }  // namespace

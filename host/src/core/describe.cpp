@@ -14,6 +14,11 @@ std::vector<Describer>& describers() {
   return list;
 }
 
+std::vector<PartDescriber>& part_describers() {
+  static std::vector<PartDescriber> list;
+  return list;
+}
+
 std::string fmt_double(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6g", v);
@@ -22,6 +27,8 @@ std::string fmt_double(double v) {
 }  // namespace
 
 void register_describer(Describer d) { describers().push_back(std::move(d)); }
+
+void register_part_describer(PartDescriber d) { part_describers().push_back(std::move(d)); }
 
 std::string describe(const Object& o) {
   std::string out;
@@ -42,6 +49,7 @@ std::string dump_part(const Part& part) {
     layers += " " + std::to_string(l) + ":" + (known ? names[st] : "status-" + std::to_string(st));
   }
   if (!layers.empty()) out += "layers" + layers + "\n";
+  for (auto& d : part_describers()) out += d(part);
   for (const auto& [tag, op] : part.state.objects) {
     const Object& o = *op;
     out += "#" + std::to_string(tag) + " type=" + std::to_string(o.type) + "/" + std::to_string(o.subtype);

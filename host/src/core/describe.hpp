@@ -11,6 +11,9 @@ namespace kx {
 
 using Describer = std::function<std::string(const Object&)>;
 KX_INTERNAL void register_describer(Describer d);
+using PartDescriber = std::function<std::string(const Part&)>;
+// Part-wide lines (settings a module keeps for the part), after the layers.
+KX_INTERNAL void register_part_describer(PartDescriber d);
 // Lines (each ending in '\n') that the modules give for the object.
 KX_INTERNAL std::string describe(const Object& o);
 // The whole part, as --dump prints it (UTF-8).

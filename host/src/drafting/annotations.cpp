@@ -370,6 +370,14 @@ const MemberViewPayload& record_view(Part& part, tag_t view) {
   return m;
 }
 
+namespace {
+// The kinds of object that stand on a sheet when made while it is shown.
+bool is_sheet_geometry_type(int type) {
+  return type == UF_point_type || type == UF_line_type || type == UF_circle_type || type == UF_conic_type ||
+         type == UF_spline_type;
+}
+}  // namespace
+
 std::vector<tag_t> place_imported_annotations(Part& part, const std::vector<tag_t>& objects) {
   tag_t sheet = sheet_for_new_objects(part);
   if (sheet == NULL_TAG) return objects;
@@ -382,6 +390,11 @@ std::vector<tag_t> place_imported_annotations(Part& part, const std::vector<tag_
       continue;
     }
     kept.push_back(t);
+    if (is_sheet_geometry_type(o->type)) {
+      // A template's frame and table lines are drawn on the sheet like its notes.
+      place_on_sheet(part, t);
+      continue;
+    }
     if (const TableNotePayload* table = o->as<TableNotePayload>()) {
       auto copy = std::make_shared<TableNotePayload>(*table);
       copy->drawing = sheet;

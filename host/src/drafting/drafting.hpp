@@ -219,8 +219,8 @@ KX_INTERNAL std::string format_value(double value, const DraftPrefs& prefs, bool
 KX_INTERNAL int display_state_of(Part& part);
 KX_INTERNAL void set_display_state(Part& part, int state);
 
-// Imported objects of a template: while the drawing is shown, annotations
-// land on the current sheet and the template's own drawings and member views
+// Imported objects of a template: while the drawing is shown, annotations,
+// points and curves land on the current sheet and the template's own drawings and member views
 // are dropped. Returns the objects kept. Called by the part import.
 KX_INTERNAL std::vector<tag_t> place_imported_annotations(Part& part, const std::vector<tag_t>& objects);
 

@@ -168,6 +168,14 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 
 BOOL FreeLibrary(HMODULE module) {
   if (!module) return 0;
+  // Tests can make a library refuse to unload. Only a fault set on it counts:
+  // the sweeps leave it out, since a library that stays loaded loses nothing.
+  for (Fault& f : session().faults) {
+    if (f.call != "FreeLibrary" || ++f.seen != f.nth) continue;
+    session().transcript.add_utf8("fault", "FreeLibrary fails (call " + std::to_string(f.nth) + ")");
+    last_error = 5;   // access denied
+    return 0;
+  }
   return ::dlclose(module) == 0;
 }
 
