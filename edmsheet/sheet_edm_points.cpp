@@ -298,13 +298,12 @@ int pick_info_note_texts(const spark_attr_record *rec, sheet_material_entry entr
 }
 
 int is_dir_near_y_axis(const double direction[3], const math_csys_record *csys) {
-  double d[3] = {direction[0], direction[1], direction[2]}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
-  if (sheet_run_state()->state.use_wcs && csys) {
-    const double ax[3] = {1, 0, 0}, az[3] = {0, 0, 1};
-    MY_map_vector_abs_to_csys(csys->matrix, direction, d);
-    MY_map_vector_abs_to_csys(csys->matrix, ax, x);
-    MY_map_vector_abs_to_csys(csys->matrix, az, z);
-  }
+  // The angle is measured from the sheet system's own X axis: mapping the
+  // absolute X axis along with the direction would turn both alike and
+  // leave the sheet system out of the answer.
+  double d[3] = {direction[0], direction[1], direction[2]};
+  const double x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+  if (sheet_run_state()->state.use_wcs && csys) MY_map_vector_abs_to_csys(csys->matrix, direction, d);
   d[2] = 0;
   // A direction along Z has no side to lean to: it is not near Y.
   if (std::hypot(d[0], d[1]) < 1e-9) return 0;
