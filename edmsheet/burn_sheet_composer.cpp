@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "install_root_locator.h"
 #include "kx_win.h"
@@ -175,12 +176,37 @@ bool write_centring_workbook(sheet_run *run) {
   return true;
 }
 
+/* One argument quoted by the Windows rules, so that splitting the command
+   line gives it back whole whatever it holds (blanks, quotes, backslashes);
+   false when it does not fit. */
+bool quoted_argument(const char *argument, char *out, size_t size) {
+  std::string q = "\"";
+  size_t backslashes = 0;
+  for (const char *c = argument; *c; ++c) {
+    if (*c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled and the quote escaped.
+    q.append(*c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    q.push_back(*c);
+  }
+  q.append(2 * backslashes, '\\');   // they stand before the closing quote
+  q.push_back('"');
+  if (q.size() + 1 > size) return false;
+  std::memcpy(out, q.c_str(), q.size() + 1);
+  return true;
+}
+
 /* The outputs of a run that went through. */
 void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved) {
   char kept[MAX_FSPEC_SIZE] = "";
   bool go_on = true;
   if (run->switches.write_edm_list) go_on = write_edm_list_workbook(run, kept, sizeof kept);
-  if (go_on && sw.centring_output) go_on = write_centring_workbook(run);
+  // The driver drops the centring output when the inserts carry no complete
+  // centring data: nothing is then handed to the centring program.
+  if (go_on && run->centring_output) go_on = write_centring_workbook(run);
   if (!go_on) return;
   int state = drawing_display_state();
   show_model();
@@ -190,9 +216,8 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
   // The list program reads the workbook of this run, so it starts only when
   // that workbook was written.
   if (sw.run_list_program == 1 && run->switches.write_edm_list && kept[0]) {
-    char argument[MAX_FSPEC_SIZE + 4];
-    std::snprintf(argument, sizeof argument, "\"%s\"", kept);
-    ShellExecuteA(NULL, "open", kListProgram, argument, NULL, 1);
+    char argument[2 * MAX_FSPEC_SIZE + 4];
+    if (quoted_argument(kept, argument, sizeof argument)) ShellExecuteA(NULL, "open", kListProgram, argument, NULL, 1);
   }
   if (run->switches.quick_box) {
     delete_quick_box();

@@ -4,6 +4,8 @@
 // a Cancel that leaves a part with its views as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -262,6 +264,65 @@ TEST_F(SheetCommand, AnEarlierWorkbookIsReplacedOnlyByACompleteOne) {
   EXPECT_EQ(book.substr(0, 2), "PK");
   EXPECT_NE(book.find("xl/worksheets/sheet1.xml"), std::string::npos);
   EXPECT_TRUE(fs::directory_iterator(conf + "/temp") != fs::directory_iterator());
+  for (const auto& e : fs::directory_iterator(conf + "/temp"))
+    EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
+}
+
+// Replaces the line of a configuration file that starts with the key.
+void set_key(const std::string& file, const std::string& key, const std::string& value) {
+  std::string text = kxtest::read_file(file);
+  size_t at = text.find(key + ":");
+  ASSERT_NE(at, std::string::npos) << key;
+  size_t end = text.find('\n', at);
+  text.replace(at, end - at, key + ": " + value);
+  kxtest::write_file(file, text);
+}
+
+TEST_F(SheetCommand, TheListProgramStartsWithTheWorkbookAsItsOneArgumentOnlyWhenPresent) {
+  set_key(conf + "/other_def/auto_sys.def", "require_edm_draw_run_exe", "1");
+  const std::string books = conf + "/temp/edm list books";
+  fs::create_directories(books);
+  const std::string set_target =
+      "set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\edm list books\\A1 \"edm_list.xlsx\n";
+  const std::string answers = with_picks(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\n") + "ok\n";
+  // Absent: the start is recorded and the run ends as usual.
+  auto absent = run(answers, {}, {"burn_sheet_composer"}, electrode_part());
+  ASSERT_EQ(absent.exit_code, 0) << absent.out << absent.err;
+  EXPECT_NE(absent.out.find("[program] start D:\\kx_conf\\exe\\BurnRoster\\BurnRoster.exe"), std::string::npos)
+      << absent.out;
+  EXPECT_NE(absent.out.find("EDM放电图已生成完毕"), std::string::npos) << absent.out;
+
+  // Present: it gets the workbook's path as one argument, blanks and the
+  // quote character kept inside it, and no shell sees it.
+  const std::string program_dir = conf + "/exe/BurnRoster";
+  fs::create_directories(program_dir);
+  const std::string seen = dir.file("roster-args.txt");
+  kxtest::write_file(program_dir + "/BurnRoster.exe",
+                     "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + seen + ".part'\nmv '" + seen +
+                         ".part' '" + seen + "'\n");
+  fs::permissions(program_dir + "/BurnRoster.exe", fs::perms::owner_all);
+  fs::remove(books + "/A1 \"edm_list.xlsx");
+  auto present = run(answers, {}, {"burn_sheet_composer"}, electrode_part());
+  ASSERT_EQ(present.exit_code, 0) << present.out << present.err;
+  for (int i = 0; i < 100 && !fs::exists(seen); ++i) usleep(50000);
+  ASSERT_TRUE(fs::exists(seen)) << present.out;
+  EXPECT_EQ(kxtest::read_file(seen), "[D:\\kx_conf\\temp\\edm list books\\A1 \"edm_list.xlsx]\n");
+  EXPECT_EQ(kxtest::read_file(books + "/A1 \"edm_list.xlsx").substr(0, 2), "PK");
+}
+
+TEST_F(SheetCommand, ARunThatStopsLeavesTheEarlierWorkbookAsItWas) {
+  // The centring pre-checks ask; yes to the second ends the run.
+  set_key(conf + "/config_edm_sheet_auto.def", "require_elec_fz_sphere_dia_note", "1");
+  set_key(conf + "/config_edm_sheet_auto.def", "require_not_edm_elec_fz_axis_pt_prompt", "1");
+  const std::string old_book = conf + "/temp/A1_edm_list.xlsx";
+  kxtest::write_file(old_book, "last run's list");
+  const std::string set_target = "set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\A1_edm_list.xlsx\n";
+  auto r = run(with_picks(set_target + "set INT_1 2\nset INT_2 3\nset STR_5 1\n") +
+                   "ok\nbutton YES\nbutton NO\nbutton YES\n",
+               {}, {"burn_sheet_composer"}, electrode_part());
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("EDM放电图已生成完毕"), std::string::npos) << r.out;
+  EXPECT_EQ(kxtest::read_file(old_book), "last run's list");
   for (const auto& e : fs::directory_iterator(conf + "/temp"))
     EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
 }
