@@ -1,0 +1,197 @@
+/* A test-only command that builds or completes parts for the sheet run's
+   scenarios:
+     ufusr: two mould inserts on layer 1, INSERT_A (0..120 x 0..80 x 0..40)
+       with the pocket POCKET_A (35..60 x 25..55, 15 deep from the top) and
+       INSERT_B (200..320) with POCKET_C (235..260 x 25..55), both marked
+       IS_MR, INSERT_B with its EDM origin (200, 0, 40) (MR_EDM_ORI_X, _Y,
+       _Z); layer 1 is the work layer;
+     ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
+       the workflow's electrodes land on a layer of their own;
+     ufusr_clamp: on a part holding the electrode E1, a clamp block on E1's
+       layer (IS_CLAMP, CLAMP_DE_ID 7, CLAMP_NAME C7) set 6 mm off E1's
+       centre in X, and E1 naming it;
+     ufusr_centring: on a part holding INSERT (0..120 x 0..80 x 0..40), the
+       centring data of a four-sided pattern with a sphere of 10. */
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "geomlib.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_object_types.h"
+#include "uf_ui.h"
+
+namespace {
+
+bool failed = false;
+
+void check(int code, const char *what) {
+  if (code == 0) return;
+  char line[256];
+  std::snprintf(line, sizeof line, "sheet_run_scene: %s failed (%d)\n", what, code);
+  UF_UI_write_listing_window(line);
+  failed = true;
+}
+
+tag_t block(const double lo[3], const double hi[3]) {
+  char sizes[3][32];
+  char *edges[3];
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(sizes[i], sizeof sizes[i], "%g", hi[i] - lo[i]);
+    edges[i] = sizes[i];
+  }
+  double corner[3] = {lo[0], lo[1], lo[2]};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  check(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), "block");
+  check(UF_MODL_ask_feat_body(feature, &body), "block body");
+  return body;
+}
+
+/* Names the faces of the body that lie inside the box. */
+void name_faces_inside(tag_t body, const double lo[3], const double hi[3], const char *name) {
+  uf_list_p_t faces = nullptr;
+  int count = 0;
+  check(UF_MODL_ask_body_faces(body, &faces), "faces");
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    double box[6];
+    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_MODL_ask_bounding_box(face, box) != 0) continue;
+    bool inside = true;
+    for (int k = 0; k < 3 && inside; ++k)
+      inside = box[k] >= lo[k] - 1e-6 && box[k + 3] <= hi[k] + 1e-6;
+    if (inside) UF_OBJ_set_name(face, name);
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+/* An insert from x0 with one pocket from px (25 x 30, 15 deep). */
+void insert_with_pocket(double x0, double px, const char *name, const char *pocket_name) {
+  const double lo[3] = {x0, 0, 0}, hi[3] = {x0 + 120, 80, 40};
+  tag_t insert = block(lo, hi);
+  const double plo[3] = {px, 25, 25}, phi[3] = {px + 25, 55, 41};
+  tag_t tool = block(plo, phi);
+  check(UF_MODL_subtract_bodies(insert, tool), "pocket");
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  check(UF_OBJ_set_name(insert, name), "name");
+  UF_OBJ_set_color(insert, 87);
+  check(set_obj_string_att(insert, "IS_MR", "1") ? 0 : 1, "IS_MR");
+  const double flo[3] = {px, 25, 25}, fhi[3] = {px + 25, 55, 40};
+  name_faces_inside(insert, flo, fhi, pocket_name);
+}
+
+tag_t body_named(const char *name) {
+  tag_t object = NULL_TAG;
+  UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), name, UF_solid_type, FALSE, &object);
+  return object;
+}
+
+void finish(const char *what) {
+  if (failed) {
+    char message[128];
+    std::snprintf(message, sizeof message, "sheet_run_scene: %s is incomplete (see the listing)", what);
+    uc1601(message, 1);
+  }
+}
+
+void real_attr(tag_t object, const char *title, double value) {
+  check(set_obj_real_attr(object, title, value) ? 0 : 1, title);
+}
+
+/* A touch point of the centring data: its point and outward normal. */
+void touch(tag_t insert, const char *stem, const double p[3], const double n[3]) {
+  const char axes[3] = {'X', 'Y', 'Z'};
+  char title[64];
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(title, sizeof title, "%s_%c", stem, axes[i]);
+    real_attr(insert, title, p[i]);
+    std::snprintf(title, sizeof title, "%s_NORM_%c", stem, axes[i]);
+    real_attr(insert, title, n[i]);
+  }
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  insert_with_pocket(200, 235, "INSERT_B", "POCKET_C");
+  // INSERT_B has the EDM origin the dialog's group origin button stores: its
+  // top corner nearest the absolute origin.
+  tag_t b = body_named("INSERT_B");
+  real_attr(b, "MR_EDM_ORI_X", 200);
+  real_attr(b, "MR_EDM_ORI_Y", 0);
+  real_attr(b, "MR_EDM_ORI_Z", 40);
+  check(UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the two inserts");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_layer_11(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_clamp(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t elec = body_named("E1");
+  double lo[3], hi[3];
+  if (elec == NULL_TAG || !MY_obj_box(elec, lo, hi)) {
+    uc1601("sheet_run_scene: no electrode E1", 1);
+    UF_terminate();
+    return;
+  }
+  UF_OBJ_disp_props_t props;
+  std::memset(&props, 0, sizeof props);
+  check(UF_OBJ_ask_display_properties(elec, &props), "layer");
+  double cx = (lo[0] + hi[0]) / 2 + 6, cy = (lo[1] + hi[1]) / 2;
+  const double clo[3] = {cx - 10, cy - 10, hi[2]}, chi[3] = {cx + 10, cy + 10, hi[2] + 30};
+  tag_t clamp = block(clo, chi);
+  check(UF_OBJ_set_layer(clamp, props.layer), "clamp layer");
+  check(UF_OBJ_set_name(clamp, "CLAMP_7"), "clamp name");
+  check(set_obj_string_att(clamp, "IS_CLAMP", "1") ? 0 : 1, "IS_CLAMP");
+  for (tag_t t : {clamp, elec}) {
+    check(MY_set_obj_int_attr(t, "CLAMP_DE_ID", 7) ? 0 : 1, "CLAMP_DE_ID");
+    check(set_obj_string_att(t, "CLAMP_NAME", "C7") ? 0 : 1, "CLAMP_NAME");
+  }
+  finish("the clamp");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_centring(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t insert = body_named("INSERT");
+  if (insert == NULL_TAG) {
+    uc1601("sheet_run_scene: no INSERT", 1);
+    UF_terminate();
+    return;
+  }
+  check(MY_set_obj_int_attr(insert, "MR_FZ_TYPE", 0) ? 0 : 1, "MR_FZ_TYPE");
+  real_attr(insert, "MR_FZ_SPHERE_DIA", 10);
+  const double x1[3] = {120, 40, 20}, nx1[3] = {1, 0, 0}, x2[3] = {0, 40, 20}, nx2[3] = {-1, 0, 0};
+  const double y1[3] = {60, 80, 20}, ny1[3] = {0, 1, 0}, y2[3] = {60, 0, 20}, ny2[3] = {0, -1, 0};
+  const double z[3] = {10, 10, 40}, nz[3] = {0, 0, 1};
+  touch(insert, "MR_FZ_X_AXIS_PT1", x1, nx1);
+  touch(insert, "MR_FZ_X_AXIS_PT2", x2, nx2);
+  touch(insert, "MR_FZ_Y_AXIS_PT1", y1, ny1);
+  touch(insert, "MR_FZ_Y_AXIS_PT2", y2, ny2);
+  touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
+  finish("the centring data");
+  UF_terminate();
+}
+
+KX_EXPORT int ufusr_ask_unload(void) { return 1; }
