@@ -327,6 +327,48 @@ TEST_F(SheetCommand, ARunThatStopsLeavesTheEarlierWorkbookAsItWas) {
     EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
 }
 
+double double_at(const std::string& b, size_t at) {
+  double v = 0;
+  std::memcpy(&v, b.data() + at, sizeof v);
+  return v;
+}
+
+TEST_F(SheetCommand, TheCentringProgramGetsTheInsertsRecordAndItsWorkbookReplacesTheOldOne) {
+  // An install folder of the build's, with a stand-in centring program that
+  // keeps the record it is given.
+  const std::string install = dir.file("install");
+  fs::create_directories(install + "/kx/application");
+  fs::create_symlink(kxtest::build_dir() + "/install/application", install + "/application");
+  for (const auto& e : fs::directory_iterator(kxtest::build_dir() + "/install/kx/application"))
+    fs::create_symlink(e.path(), install + "/kx/application/" + e.path().filename().string());
+  const std::string kept = dir.file("record.bin"), program = install + "/kx/application/insert_centring_export.exe";
+  kxtest::write_file(program, "#!/bin/sh\ncp '" + conf + "/temp/mr_fz_data.dat' '" + kept + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  set_key(conf + "/config_edm_sheet.def", "require_output_edm_mr_fz_data", "1");
+  const std::string old_book = conf + "/temp/M100_mr_fz.xls";
+  kxtest::write_file(old_book, "last run's centring");
+  const std::string part =
+      kxtest::source_dir() + "/tests/scenarios/burn_sheet_composer/centring-data/insert-e1-centring.prt";
+  auto r = run("press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 1\nset STR_1 M100\nset TOGGLE_19 on\n"
+               "set WIDE_S_20 D:\\kx_conf\\temp\\M100_edm_list.xlsx\nok\nbutton YES\n",
+               {"--install", install}, {"burn_sheet_composer"}, part);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("M100_mr_fz.xls"), std::string::npos) << r.out;   // asked before replacing it
+  const std::string record = kxtest::read_file(kept);
+  ASSERT_EQ(record.size(), 848u) << r.out;
+  EXPECT_EQ(int_at(record, 0), 0);
+  EXPECT_EQ(double_at(record, 8), 10.0);
+  // The touch points by side (+X, -X, +Y, -Y) and the Z point, absolute here.
+  const double expected[5][3] = {{120, 40, 20}, {0, 40, 20}, {60, 80, 20}, {60, 0, 20}, {10, 10, 40}};
+  for (int p = 0; p < 5; ++p)
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(double_at(record, 16 + 24 * p + 8 * i), expected[p][i]) << p << " " << i;
+  EXPECT_STREQ(record.c_str() + 184, "M100");
+  EXPECT_STREQ(record.c_str() + 344, "D:\\kx_conf\\temp\\M100_mr_fz.xls.kxnew");
+  EXPECT_EQ(kxtest::read_file(old_book).substr(0, 2), "PK");
+  EXPECT_FALSE(fs::exists(conf + "/temp/mr_fz_data.dat"));
+  EXPECT_FALSE(fs::exists(old_book + ".kxnew"));
+}
+
 TEST(SheetTemplate, TheShippedTemplateIsWhatItsGeneratorMakes) {
   kxtest::TempDir dir;
   auto made = kxtest::run_kxrun({"--new", "my_edm_A4_a.prt", "--save", dir.file("made.prt"), "make_edm_sheet_template"});
