@@ -7,6 +7,8 @@
        _Z); layer 1 is the work layer;
      ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
        the workflow's electrodes land on a layer of their own;
+     ufusr_unnamed: INSERT_A and, on layer 2, an electrode-sized block
+       without a name;
      ufusr_clamp: on a part holding the electrode E1, a clamp block on E1's
        layer (IS_CLAMP, CLAMP_DE_ID 7, CLAMP_NAME C7) set 6 mm off E1's
        centre in X, and E1 naming it;
@@ -143,6 +145,16 @@ KX_EXPORT void ufusr_layer_11(char *, int *, int) {
   insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_unnamed(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  const double lo[3] = {40, 30, 30}, hi[3] = {55, 50, 50};
+  check(UF_OBJ_set_layer(block(lo, hi), 2), "layer");
+  check(UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the unnamed solid");
   UF_terminate();
 }
 
