@@ -7,6 +7,9 @@
        _Z); layer 1 is the work layer;
      ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
        the workflow's electrodes land on a layer of their own;
+     ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
+       z 0..40, IS_MR) with POCKET_A as INSERT_A has it, on layer 1, and
+       layer 11 as the work layer;
      ufusr_unnamed: INSERT_A and, on layer 2, an electrode-sized block
        without a name;
      ufusr_clamp: on a part holding the electrode E1, a clamp block on E1's
@@ -145,6 +148,29 @@ KX_EXPORT void ufusr_layer_11(char *, int *, int) {
   insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_round(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  double origin[3] = {60, 40, 0}, axis[3] = {0, 0, 1};
+  char height[] = "40", diameter[] = "100";
+  tag_t feature = NULL_TAG, insert = NULL_TAG;
+  check(UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, axis, &feature), "cylinder");
+  check(UF_MODL_ask_feat_body(feature, &insert), "cylinder body");
+  const double plo[3] = {35, 25, 25}, phi[3] = {60, 55, 41};
+  check(UF_MODL_subtract_bodies(insert, block(plo, phi)), "pocket");
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  check(UF_OBJ_set_name(insert, "INSERT_R"), "name");
+  check(set_obj_string_att(insert, "IS_MR", "1") ? 0 : 1, "IS_MR");
+  const double flo[3] = {35, 25, 25}, fhi[3] = {60, 55, 40};
+  name_faces_inside(insert, flo, fhi, "POCKET_A");
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the round insert");
   UF_terminate();
 }
 
