@@ -1,7 +1,10 @@
 /* The EDM point objects of the electrodes (made on the electrode's layer
    when missing, found again by the dimensions), point look-ups on a layer,
-   the site codes that fit a burn direction, and the test that an electrode
-   belongs to an insert group. */
+   the site codes that fit a burn direction, the test that an electrode
+   belongs to an insert group (through the boxes of its base face's inner
+   loops), and the small readers the notes and ordinates share: the
+   materials of an information note, the near-Y test of a direction and the
+   inspection points stored on a solid. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <algorithm>
