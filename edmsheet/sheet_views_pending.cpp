@@ -3,14 +3,6 @@
    routine leaves this file when it is built. */
 #include "sheet_builders.h"
 
-int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
-                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
-                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
-                      mr_dim_face *faces, const math_csys_record *csys) {
-  (void)top_view, (void)view_min, (void)view_max, (void)edges, (void)face_points, (void)mr_min, (void)mr_max;
-  (void)side, (void)elec_count, (void)batch, (void)faces, (void)csys;
-  return 1;
-}
 int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
                              const mr_box_edges *edges, const mr_compute_rate_points *face_points,
                              const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,

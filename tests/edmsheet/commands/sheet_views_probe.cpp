@@ -126,6 +126,14 @@ int probe(void) {
   if (!create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
                                          dir_code))
     return 0;
+  // The top view's ordinates from the sheet origin.
+  mr_box_edges top_edges;
+  if (!ask_mr_layer_box_edges(run->values.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &run->sheet_math))
+    return 0;
+  mr_compute_rate_points no_points{};
+  if (!create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
+                         static_cast<int>(elecs.size()), batch.data(), nullptr, &run->sheet_math))
+    return 0;
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
                 dir_code, side.flag[0], side.flag[1], front_side.flag[0], recs[0].elec_point[0], recs[0].elec_point[1],
