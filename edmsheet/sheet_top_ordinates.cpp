@@ -232,6 +232,32 @@ tag_t extreme_edge(const mr_box_edges *edges, bool y_axis, bool upper, int *cand
   return NULL_TAG;
 }
 
+/* The ordinate of an extreme on its first candidate edge that the view
+   shows (an edge on the far side cannot carry one), else on the anchor
+   point; null when neither can. */
+tag_t extreme_ordinate(const top_view_frame &f, tag_t margin, int dim_type, const mr_box_edges *table,
+                       const pass_rule &p, bool upper, tag_t anchor, double dogleg_angle, double dogleg_dist,
+                       const double text_at[3]) {
+  const int base = (p.y_axis ? 0 : 8) + (upper ? 1 : 0);
+  char user[] = "a", line[SHEET_APPENDED_TEXT_BUFSIZE];
+  MY_copy_text(line, sizeof line, f.appended.c_str());
+  char *lines[1] = {line};
+  UF_DRF_text_t text{user, 1, lines};
+  for (int c = 0; c < 4 && table; ++c) {
+    tag_t edge = table->edge[base + 2 * c];
+    if (edge == NULL_TAG) continue;
+    UF_DRF_object_t o = sheet_drf_object(edge, f.view, extreme_edge_end(f, edge, c, p, upper));
+    double at[3] = {text_at[0], text_at[1], text_at[2]};
+    tag_t dim = NULL_TAG;
+    if (UF_DRF_create_orddimension(margin, dim_type, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim) == 0 &&
+        dim != NULL_TAG)
+      return dim;
+  }
+  if (anchor == NULL_TAG) return NULL_TAG;
+  return sheet_ordinate(margin, dim_type, sheet_drf_object(anchor, f.view, UF_DRF_first_end_point), dogleg_angle,
+                        dogleg_dist, text_at, f.appended.c_str());
+}
+
 }  // namespace
 
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
@@ -383,7 +409,10 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
     double previous_half = f.h / 2;
     const double ro = MY_round_to_decimals(o, 2);
     for (const ord_row &row : rows) {
-      UF_DRF_object_t object;
+      UF_DRF_object_t object = sheet_drf_object(NULL_TAG, top_view, UF_DRF_first_end_point);
+      const mr_box_edges *table = nullptr;   // extremes: the edges that may carry the ordinate
+      tag_t anchor = NULL_TAG;               // and the anchor point when none can
+      bool extreme_upper = false;
       bool bordered = false;
       int colour = 0;
       if (row.kind == kSite) {
@@ -402,26 +431,21 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
         colour = run->state.colours.edm;
       } else {
         const bool upper = row.kind == kInsertHigh || row.kind == kFaceHigh;
-        tag_t edge = NULL_TAG;
-        int candidate = 0;
         if (row.kind == kInsertLow || row.kind == kInsertHigh) {
           if (MY_round_to_decimals(row.value, 2) == ro) continue;
-          edge = extreme_edge(edges, p.y_axis, upper, &candidate);
-          if (edge == NULL_TAG) {
-            // The face-centre anchor of the extreme: X-min, X-max, Y-min, Y-max.
-            tag_t anchor = face_points ? face_points->point[(p.y_axis ? 2 : 0) + (upper ? 1 : 0)] : NULL_TAG;
-            if (anchor == NULL_TAG) continue;
-            object = sheet_drf_object(anchor, top_view, UF_DRF_first_end_point);
-          }
+          table = edges;
+          // The face-centre anchor of the extreme: X-min, X-max, Y-min, Y-max.
+          anchor = face_points ? face_points->point[(p.y_axis ? 2 : 0) + (upper ? 1 : 0)] : NULL_TAG;
         } else {
           if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
               MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
             continue;
           if (normal_near_y_axis(row.face->normal, csys) != p.y_axis) continue;
-          edge = extreme_edge(&row.face->edges, p.y_axis, upper, &candidate);
-          if (edge == NULL_TAG) continue;
+          table = &row.face->edges;
         }
-        if (edge != NULL_TAG) object = sheet_drf_object(edge, top_view, extreme_edge_end(f, edge, candidate, p, upper));
+        int candidate = 0;
+        if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG) continue;
+        extreme_upper = upper;
         f.mpi[6] = 1, f.mpi[7] = 1, f.mpi[90] = s.tail_zero == 1;
         colour = run->state.colours.mr_side;
       }
@@ -446,8 +470,11 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
         text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20, text_at[1] = at_pos;
       else
         text_at[0] = at_pos;
-      tag_t dim = sheet_ordinate(margin, dim_type, object, pushed ? 60 : 0, pushed ? 3.0 : 0, text_at,
-                                 f.appended.c_str());
+      const double dogleg_angle = pushed ? 60 : 0, dogleg_dist = pushed ? 3.0 : 0;
+      tag_t dim = row.kind == kSite ? sheet_ordinate(margin, dim_type, object, dogleg_angle, dogleg_dist, text_at,
+                                                     f.appended.c_str())
+                                    : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper, anchor,
+                                                       dogleg_angle, dogleg_dist, text_at);
       last = at_pos;
       previous_half = half;
       if (dim == NULL_TAG) continue;

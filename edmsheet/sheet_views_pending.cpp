@@ -13,29 +13,3 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
 }
 
 
-int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
-  (void)top_view, (void)edm_point, (void)elec;
-  return 1;
-}
-int create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec) {
-  (void)front_view, (void)edm_point, (void)elec;
-  return 1;
-}
-int create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec) {
-  (void)side_view, (void)edm_point, (void)elec;
-  return 1;
-}
-int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
-                                const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
-                                const mr_box_edges *body_edges, int shift) {
-  (void)drawing, (void)top_view, (void)dir_code, (void)projection, (void)box_min, (void)box_max, (void)elec;
-  (void)box_edges, (void)body_edges, (void)shift;
-  return 1;
-}
-int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
-                                     const double box_min[3], const double box_max[3], elec_edm_record elec,
-                                     const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift) {
-  (void)drawing, (void)top_view, (void)dir_code, (void)projection, (void)box_min, (void)box_max, (void)elec;
-  (void)box_edges, (void)body_edges, (void)shift;
-  return 1;
-}
