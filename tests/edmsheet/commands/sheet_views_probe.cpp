@@ -136,6 +136,13 @@ int probe(void) {
   if (!create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
                          static_cast<int>(elecs.size()), batch.data(), nullptr, &run->sheet_math))
     return 0;
+  // The front view's heights measured from the sheet origin, as the run
+  // makes them when electrodes are measured from the origin.
+  edm_dim_side csys_side{};
+  mr_compute_rate_points no_anchors{};
+  if (!create_mr_front_ord_csys(front, vmin, vmax, &front_edges, &no_anchors, mr_min, mr_max, &csys_side,
+                                static_cast<int>(elecs.size()), batch.data(), dir_code))
+    return 0;
   // The first electrode's own views: its top view with a front view below
   // and a side view beside it, checked from its EDM point, and the body's
   // offsets from its box on the top view.
