@@ -92,14 +92,16 @@ bool edge_on_side(tag_t view, tag_t edge, int k, double at) {
 }
 
 /* The candidate slots of a side: the table's slots for the direction when
-   their edge lies on that side of the view, else the opposite extreme's
-   when theirs does (a view turned the other way round), else the table's. */
+   their edge lies on that side of the view, else the first other side set
+   whose edge does (a view turned another way round); null when no edge of
+   the table lies on the side (the fallback point is measured then). */
 const int *side_slots(tag_t view, const mr_box_edges &table, const int *slots, int k, double at) {
   int candidate = 0;
-  tag_t edge = first_candidate(table, slots, &candidate);
-  if (edge == NULL_TAG || edge_on_side(view, edge, k, at)) return slots;
-  tag_t other = first_candidate(table, partner(slots), &candidate);
-  return other != NULL_TAG && edge_on_side(view, other, k, at) ? partner(slots) : slots;
+  for (const int *set : {slots, partner(slots), kEven, kOdd, kEvenX, kOddX}) {
+    tag_t edge = first_candidate(table, set, &candidate);
+    if (edge != NULL_TAG && edge_on_side(view, edge, k, at)) return set;
+  }
+  return nullptr;
 }
 
 /* Of two margin slots, the one whose edge lies on the side (else null). */
@@ -135,9 +137,14 @@ void fallback_on_side(tag_t view, const double lo[3], const double hi[3], const 
    the smaller sheet x (horizontal ordinates: the greater y); an edge
    touching the side gives the end at the side (greater or smaller sheet y,
    resp. x, as high says). */
-int edge_end(tag_t view, tag_t edge, int candidate, bool vertical_ordinate, bool high) {
+int edge_end(tag_t view, tag_t edge, int candidate, bool vertical_ordinate, bool high, double at) {
   double a[2], b[2];
   if (!sheet_edge_ends_on_drawing(view, edge, a, b)) return UF_DRF_first_end_point;
+  // An edge with one end on the measured side: that end.
+  const int k = vertical_ordinate ? 1 : 0;
+  const double r = MY_round_to_decimals(at, 2);
+  const bool a_on = std::fabs(a[k] - r) < 0.015, b_on = std::fabs(b[k] - r) < 0.015;
+  if (a_on != b_on) return a_on ? UF_DRF_first_end_point : UF_DRF_last_end_point;
   bool first;
   if (candidate < 3)
     first = vertical_ordinate ? a[0] < b[0] : a[1] > b[1];
@@ -151,11 +158,11 @@ int edge_end(tag_t view, tag_t edge, int candidate, bool vertical_ordinate, bool
 /* The measured object of a side: the first candidate edge, else a
    construction point at the fallback place (work layer). */
 UF_DRF_object_t side_object(tag_t view, const mr_box_edges &table, const int slots[4], const double fallback[3],
-                            bool vertical_ordinate, bool high) {
+                            bool vertical_ordinate, bool high, double at) {
   int candidate = 0;
-  tag_t edge = first_candidate(table, slots, &candidate);
+  tag_t edge = slots ? first_candidate(table, slots, &candidate) : NULL_TAG;
   if (edge != NULL_TAG)
-    return sheet_drf_object(edge, view, edge_end(view, edge, candidate, vertical_ordinate, high));
+    return sheet_drf_object(edge, view, edge_end(view, edge, candidate, vertical_ordinate, high, at));
   return sheet_drf_object(sheet_construction_point(fallback, 0), view, UF_DRF_first_end_point);
 }
 
@@ -343,7 +350,7 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
     const bool high = slot.what == kTop || slot.what == kRight;
     const mr_box_edges &table = slot.body ? table_b : table_a;
     UF_DRF_object_t object = side_object(top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at),
-                                         fallback, vertical_ordinate, high);
+                                         fallback, vertical_ordinate, high, at);
 
     double &ref = reference[slot.group];
     const double d = slot.group == 0 || slot.group == 2 ? ref - at : at - ref;
@@ -464,7 +471,8 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
     double fallback[3];
     fallback_on_side(view, lo, hi, side == 0 ? rule.first_fallback : rule.second_fallback, k, at, fallback);
     const bool high = front ? side == 0 : side == 1;
-    UF_DRF_object_t object = side_object(view, table, side_slots(view, table, slots, k, at), fallback, front, high);
+    UF_DRF_object_t object =
+        side_object(view, table, side_slots(view, table, slots, k, at), fallback, front, high, at);
     const double d = high ? at - e[k] : e[k] - at;
     const bool moved = d < 4;
     double text_at[3] = {0, 0, 0};

@@ -33,6 +33,8 @@ const double kSameValue = 0.0005;
 const double kFaceTol = 0.01;
 /* The clearance between stacked texts, beyond their half sizes and gap. */
 const double kTextClearance = 0.9;
+/* Layer of the temporary anchor points of the dimensions. */
+const int kAnchorLayer = 253;
 
 struct top_ord_settings {
   bool read = false;
@@ -190,6 +192,7 @@ struct top_view_frame {
   double origin[2];
   double view_lo[2], view_hi[2];
   double mr_lo[2], mr_hi[2];
+  double mr_min[3], mr_max[3];   // the insert box in the model
   std::vector<std::array<double, 4>> face_boxes;   // lower x, lower y, upper x, upper y
   tag_t margins[4];
   double h, g;
@@ -232,12 +235,33 @@ tag_t extreme_edge(const mr_box_edges *edges, bool y_axis, bool upper, int *cand
   return NULL_TAG;
 }
 
+/* A point at the middle of the insert box's side at an extreme, on layer
+   253 (found again when there): the anchor of an extreme whose edges the
+   view does not show (inserts blanked for the quick box). */
+tag_t extreme_anchor(const top_view_frame &f, const pass_rule &p, bool upper) {
+  const int k = p.y_axis ? 1 : 0;
+  const double target = upper ? f.mr_hi[k] : f.mr_lo[k];
+  double mid[3];
+  for (int a = 0; a < 3; ++a) mid[a] = (f.mr_min[a] + f.mr_max[a]) / 2;
+  for (int a = 0; a < 3; ++a)
+    for (double v : {f.mr_min[a], f.mr_max[a]}) {
+      double at[3] = {mid[0], mid[1], mid[2]}, d[2];
+      at[a] = v;
+      sheet_map_to_drawing(f.view, at, d);
+      if (std::fabs(d[k] - target) > 0.01) continue;
+      tag_t point = NULL_TAG;
+      if (ask_layer_point(at, kAnchorLayer, &point) && point != NULL_TAG) return point;
+      return sheet_construction_point(at, kAnchorLayer);
+    }
+  return NULL_TAG;
+}
+
 /* The ordinate of an extreme on its first candidate edge that the view
    shows (an edge on the far side cannot carry one), else on the anchor
    point; null when neither can. */
 tag_t extreme_ordinate(const top_view_frame &f, tag_t margin, int dim_type, const mr_box_edges *table,
-                       const pass_rule &p, bool upper, tag_t anchor, double dogleg_angle, double dogleg_dist,
-                       const double text_at[3]) {
+                       const pass_rule &p, bool upper, bool insert_side, tag_t anchor, double dogleg_angle,
+                       double dogleg_dist, const double text_at[3]) {
   const int base = (p.y_axis ? 0 : 8) + (upper ? 1 : 0);
   char user[] = "a", line[SHEET_APPENDED_TEXT_BUFSIZE];
   MY_copy_text(line, sizeof line, f.appended.c_str());
@@ -253,6 +277,7 @@ tag_t extreme_ordinate(const top_view_frame &f, tag_t margin, int dim_type, cons
         dim != NULL_TAG)
       return dim;
   }
+  if (anchor == NULL_TAG && insert_side) anchor = extreme_anchor(f, p, upper);
   if (anchor == NULL_TAG) return NULL_TAG;
   return sheet_ordinate(margin, dim_type, sheet_drf_object(anchor, f.view, UF_DRF_first_end_point), dogleg_angle,
                         dogleg_dist, text_at, f.appended.c_str());
@@ -315,6 +340,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   sheet_map_to_drawing(top_view, view_min, a);
   sheet_map_to_drawing(top_view, view_max, b);
   for (int k = 0; k < 2; ++k) f.view_lo[k] = std::fmin(a[k], b[k]), f.view_hi[k] = std::fmax(a[k], b[k]);
+  std::memcpy(f.mr_min, mr_min, sizeof f.mr_min);
+  std::memcpy(f.mr_max, mr_max, sizeof f.mr_max);
   sheet_map_to_drawing(top_view, mr_min, a);
   sheet_map_to_drawing(top_view, mr_max, b);
   for (int k = 0; k < 2; ++k) f.mr_lo[k] = std::fmin(a[k], b[k]), f.mr_hi[k] = std::fmax(a[k], b[k]);
@@ -444,7 +471,9 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
           table = &row.face->edges;
         }
         int candidate = 0;
-        if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG) continue;
+        const bool insert_side = row.kind == kInsertLow || row.kind == kInsertHigh;
+        if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG && !insert_side)
+          continue;
         extreme_upper = upper;
         f.mpi[6] = 1, f.mpi[7] = 1, f.mpi[90] = s.tail_zero == 1;
         colour = run->state.colours.mr_side;
@@ -473,7 +502,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
       const double dogleg_angle = pushed ? 60 : 0, dogleg_dist = pushed ? 3.0 : 0;
       tag_t dim = row.kind == kSite ? sheet_ordinate(margin, dim_type, object, dogleg_angle, dogleg_dist, text_at,
                                                      f.appended.c_str())
-                                    : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper, anchor,
+                                    : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper,
+                                                       row.kind == kInsertLow || row.kind == kInsertHigh, anchor,
                                                        dogleg_angle, dogleg_dist, text_at);
       last = at_pos;
       previous_half = half;
