@@ -135,16 +135,45 @@ int end_towards(tag_t view, tag_t edge, int candidate, bool margin_right, bool u
   return first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
 }
 
-/* The object of the insert's bottom or top on a margin: the first outline
-   edge of the side, else the face-centre anchor; null object when none. */
-UF_DRF_object_t insert_side_object(tag_t view, const mr_box_edges *edges, const mr_compute_rate_points *points,
-                                   bool top, bool margin_right) {
+/* The ordinate of the insert's bottom or top on the margin: on the first
+   outline edge of the side that the view shows (an edge the view does not
+   show cannot carry one), else on the face-centre anchor, else on a point
+   made at the middle of the box's side on layer 253. Null when none. */
+tag_t insert_side_ordinate(tag_t view, tag_t margin, const mr_box_edges *edges, const mr_compute_rate_points *points,
+                           const double mr_min[3], const double mr_max[3], double side_y, bool top, bool margin_right,
+                           double dogleg_angle, double dogleg_dist, const double text_at[3]) {
+  char user[] = "a", appended[] = "b";
+  char *lines[1] = {appended};
+  UF_DRF_text_t text{user, 1, lines};
   for (int c = 0; c < 4 && edges; ++c) {
     tag_t edge = edges->edge[(top ? 1 : 0) + 2 * c];
-    if (edge != NULL_TAG) return sheet_drf_object(edge, view, end_towards(view, edge, c, margin_right, top));
+    if (edge == NULL_TAG) continue;
+    UF_DRF_object_t o = sheet_drf_object(edge, view, end_towards(view, edge, c, margin_right, top));
+    double at[3] = {text_at[0], text_at[1], text_at[2]};
+    tag_t dim = NULL_TAG;
+    if (UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim) ==
+            0 &&
+        dim != NULL_TAG)
+      return dim;
   }
   tag_t anchor = points ? points->point[top ? 5 : 4] : NULL_TAG;
-  return sheet_drf_object(anchor, view, UF_DRF_first_end_point);
+  if (anchor == NULL_TAG) {
+    double mid[3];
+    for (int a = 0; a < 3; ++a) mid[a] = (mr_min[a] + mr_max[a]) / 2;
+    for (int a = 0; a < 3 && anchor == NULL_TAG; ++a)
+      for (double v : {mr_min[a], mr_max[a]}) {
+        double at[3] = {mid[0], mid[1], mid[2]}, d[2];
+        at[a] = v;
+        sheet_map_to_drawing(view, at, d);
+        if (std::fabs(d[1] - side_y) > 0.01) continue;
+        if (!ask_layer_point(at, kAnchorLayer, &anchor) || anchor == NULL_TAG)
+          anchor = sheet_construction_point(at, kAnchorLayer);
+        break;
+      }
+  }
+  if (anchor == NULL_TAG) return NULL_TAG;
+  return sheet_ordinate(margin, UF_DRF_ordinate_y, sheet_drf_object(anchor, view, UF_DRF_first_end_point), dogleg_angle,
+                        dogleg_dist, text_at, "b");
 }
 
 }  // namespace
@@ -348,8 +377,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
         colour = run->state.colours.elec_top;
       } else {
         if (MY_round_to_decimals(y, 2) == ro) continue;
-        object = insert_side_object(front_view, edges, face_points, row.kind == kInsertTop, blk.right);
-        if (object.object_tag == NULL_TAG) continue;
+        object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
         mpi[6] = 1, mpi[90] = s.tail_zero == 1;
         colour = run->state.colours.mr_side;
       }
@@ -376,7 +404,11 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
       const bool is_free = blk.upward ? y - previous > free_when : previous - y > free_when;
       const double text_y = is_free ? free_at : pushed_at;
       const double text_at[3] = {bi == 0 ? view_hi[0] + 20 : view_hi[0] - 20, text_y, 0};
-      tag_t dim = sheet_ordinate(margin, UF_DRF_ordinate_y, object, is_free ? 0 : 60, is_free ? 0 : 3, text_at, "b");
+      const double dogleg_angle = is_free ? 0 : 60, dogleg_dist = is_free ? 0 : 3;
+      tag_t dim = row.kind == kInsertBottom || row.kind == kInsertTop
+                      ? insert_side_ordinate(front_view, margin, edges, face_points, mr_min, mr_max, y,
+                                             row.kind == kInsertTop, blk.right, dogleg_angle, dogleg_dist, text_at)
+                      : sheet_ordinate(margin, UF_DRF_ordinate_y, object, dogleg_angle, dogleg_dist, text_at, "b");
       previous = text_y;
       bordered_before = site && bordered;
       if (dim == NULL_TAG) continue;

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <string>
 
+#include "kx_win.h"
+#include "sheet_rules.h"
 #include "sheet_run.h"
 #include "sheet_run_steps.h"
 #include "sheet_views_internal.h"
@@ -185,11 +187,9 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
   sheet_prefs_guard saved;
   if (!saved.have_lettering) return;
   int colour = run->state.colours.other;
-  time_t now = std::time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
+  // The session's clock (a run at a fixed time writes the same date).
   char date[32];
-  std::snprintf(date, sizeof date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  sheet_list_date(kx_time(), date, sizeof date);
   sheet_colour_if_wanted(title_note(date, t.time, 3.175, 0.7, 0, true, 0, saved.lettering), colour);
   tag_t mold = title_note(mold_no, t.mold_no, t.mold_no_size, 0.8, 0, false, 0, saved.lettering);
   if (mold != NULL_TAG) mark_note(mold, "SHEET_NOTE_M_NO", mold_no);
