@@ -11,9 +11,7 @@
 #include <string>
 
 #include "kx_win.h"
-#include "sheet_rules.h"
 #include "sheet_run.h"
-#include "sheet_run_steps.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -22,6 +20,8 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
+// The shop system's numbers and the run's drafting defaults (below).
+#include "sheet_run_steps.h"
 
 namespace {
 
@@ -187,9 +187,12 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
   sheet_prefs_guard saved;
   if (!saved.have_lettering) return;
   int colour = run->state.colours.other;
-  // The session's clock (a run at a fixed time writes the same date).
+  // The session's clock: runs on a fixed clock date their sheets alike.
+  time_t now = static_cast<time_t>(kx_time());
+  struct tm local {};
+  localtime_r(&now, &local);
   char date[32];
-  sheet_list_date(kx_time(), date, sizeof date);
+  std::snprintf(date, sizeof date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   sheet_colour_if_wanted(title_note(date, t.time, 3.175, 0.7, 0, true, 0, saved.lettering), colour);
   tag_t mold = title_note(mold_no, t.mold_no, t.mold_no_size, 0.8, 0, false, 0, saved.lettering);
   if (mold != NULL_TAG) mark_note(mold, "SHEET_NOTE_M_NO", mold_no);
