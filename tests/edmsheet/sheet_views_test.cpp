@@ -1600,6 +1600,29 @@ TEST_F(EdmDims, BodyOffsetTextsOutsideWhenTheyDoNotFit) {
   EXPECT_EQ(prefs(), before);
 }
 
+// In the sheet frame the low X and low Y sides are measured, whatever the
+// burn direction.
+TEST_F(EdmDims, BodyOffsetsInTheSheetFrameMeasureTheLowSides) {
+  sheet_run_state()->sheet_math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  elec_edm_record e{};
+  const double box_min[3] = {-10, -10, 0}, box_max[3] = {10, 10, 20};
+  const double body_min[3] = {-9, -8, 0}, body_max[3] = {10, 10, 20};
+  std::memcpy(e.elec_body_min, body_min, sizeof body_min);
+  std::memcpy(e.elec_body_max, body_max, sizeof body_max);
+  mr_box_edges none{};
+  size_t n = dimensions().size();
+  ASSERT_EQ(create_elec_body_offset_dim_csys(drawing, top, -3, 2, box_min, box_max, e, &none, &none, 0), 1);
+  auto dims = dimensions();
+  ASSERT_EQ(dims.size(), n + 2);
+  double ref[2];
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, top, ref), 0);
+  EXPECT_NEAR(value(dims[n]), 1, 1e-9);
+  EXPECT_NEAR(at(dims[n])[0], ref[0] + 10 - 1 - 2.5 / 2 - 4, 1e-9);
+  EXPECT_NEAR(value(dims[n + 1]), 2, 1e-9);
+  EXPECT_NEAR(at(dims[n + 1])[0], ref[0] + 10 + 3, 1e-9);
+  EXPECT_NEAR(at(dims[n + 1])[1], ref[1] - 10 + 2 + 2.5 / 2 + 4, 1e-9);
+}
+
 // The shipped frame of the insert views lies on the sheet, clear of the
 // template's title block and bar codes, the EDM list and the iso frame.
 TEST_F(SheetViews, InsertViewFrameLiesInTheFreeArea) {
