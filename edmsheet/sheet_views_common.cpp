@@ -103,7 +103,7 @@ template <typename Make>
 tag_t in_model_display(Make make, int layer) {
   tag_t drawing = NULL_TAG;
   int state = 0;
-  UF_DRAW_ask_display_state(&state);
+  UF_CALL(UF_DRAW_ask_display_state(&state));
   if (state == UF_DRAW_DRAWING_DISPLAY) {
     UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
     UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
