@@ -46,22 +46,3 @@ int set_drf_pref_values(int set_one, int value_one, int set_three, int value_thr
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
 }
 
-int set_sheet_drf_prefs(void) {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
-  mpi[3] = mpi[9] = 2;
-  mpi[13] = mpi[16] = mpi[90] = 1;
-  mpi[30] = 5;
-  mpi[27] = mpi[28] = 3;
-  const int threes[] = {43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
-  for (int i : threes) mpi[i] = 3;
-  mpr[32] = 3.175;
-  mpr[33] = mpr[34] = 1.0;
-  mpr[44] = 3.175;
-  if (mpr[9] < 0.02) mpr[9] = 3.0;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
-  return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
-}

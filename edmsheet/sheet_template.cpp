@@ -20,6 +20,8 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
+// The shop system's numbers and the run's drafting defaults (below).
+#include "sheet_run_steps.h"
 
 namespace {
 
@@ -216,15 +218,95 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
 
 }  // namespace
 
-/* The shop system's order and drawing numbers on the current sheet belong to
-   the run; until its own check is linked in, a sheet goes on without them. */
-__attribute__((weak)) int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
-  (void)mold_no, (void)part_no;
+namespace {
+
+/* The shop-system numbers of a run: asked once, written on every sheet. */
+struct OrderNotes {
+  int read = 0;               // the keys were read this run
+  int order_on = 0, draw_on = 0;
+  double order_x = 0, order_y = 0, draw_x = 0, draw_y = 0;
+  int asked = 0;
+  char order_no[ERP_NUMBER_BUFSIZE] = "";
+  char draw_no[ERP_NUMBER_BUFSIZE] = "";
+};
+OrderNotes s_order;
+
+bool read_order_keys(void) {
+  const char *path = SHEET_CONFIG_EDM_SHEET_AUTO;
+  double v = 0;
+  if (!read_config_value("require_kx_auto_sys_order_number:", &v, path)) return false;
+  s_order.order_on = v != 0;
+  if (s_order.order_on && (!read_config_value("kx_auto_sys_order_number_note_point_x:", &s_order.order_x, path) ||
+                           !read_config_value("kx_auto_sys_order_number_note_point_y:", &s_order.order_y, path)))
+    return false;
+  if (!read_config_value("require_kx_auto_sys_draw_no:", &v, path)) return false;
+  s_order.draw_on = v != 0;
+  if (s_order.draw_on && (!read_config_value("kx_auto_sys_draw_no_note_point_x:", &s_order.draw_x, path) ||
+                          !read_config_value("kx_auto_sys_draw_no_note_point_y:", &s_order.draw_y, path)))
+    return false;
+  s_order.read = 1;
+  return true;
+}
+
+void place_number_note(const char *text, double x, double y, const UF_DRF_lettering_preferences_t *base) {
+  if (!text[0]) return;
+  UF_DRF_lettering_preferences_t letter = *base;
+  letter.general_text.size = 3.5;
+  letter.general_text.cspace_factor = 0.1;
+  letter.general_text.angle = 0;
+  letter.general_text.aspect_ratio = std::strcmp(text, "无") == 0 ? 1.0 : 0.7;
+  UF_CALL(UF_DRF_set_lettering_preferences(&letter));
+  char line[ERP_NUMBER_BUFSIZE];
+  MY_copy_text(line, sizeof line, text);
+  char *lines[1] = {line};
+  double origin[3] = {x, y, 0};
+  tag_t note = NULL_TAG;
+  call_annotation_shim(1, lines, origin, 0, 0, &note);
+}
+
+}  // namespace
+
+int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
+  if (!s_order.read && !read_order_keys()) return 0;
+  if (!s_order.order_on && !s_order.draw_on) return 1;
+  if (!s_order.asked) {
+    s_order.asked = 1;
+    char error[ERP_ERROR_BUFSIZE] = "";
+    if (!query_erp_order_and_draw_no(mold_no, part_no, s_order.order_no, s_order.draw_no, error)) {
+      char question[ERP_ERROR_BUFSIZE + 32];
+      std::snprintf(question, sizeof question, "%s 是否退出检查?", error);
+      if (MY_ask_yes_back_no(question) == 1) return 0;
+      s_order.order_on = s_order.draw_on = 0;
+      return 1;
+    }
+  }
+  UF_DRF_lettering_preferences_t saved;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return 1;
+  if (s_order.order_on) place_number_note(s_order.order_no, s_order.order_x, s_order.order_y, &saved);
+  if (s_order.draw_on) place_number_note(s_order.draw_no, s_order.draw_x, s_order.draw_y, &saved);
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   return 1;
 }
-/* The run's drafting defaults; until the run's own setter is linked in, the
-   sheet keeps the part's. */
-__attribute__((weak)) int set_sheet_drf_prefs(void) { return 1; }
+
+int set_sheet_drf_prefs(void) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
+  mpi[3] = mpi[9] = 2;
+  mpi[13] = mpi[16] = mpi[90] = 1;
+  mpi[30] = 5;
+  mpi[27] = mpi[28] = 3;
+  const int threes[] = {43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
+  for (int i : threes) mpi[i] = 3;
+  mpr[32] = 3.175;
+  mpr[33] = mpr[34] = 1.0;
+  mpr[44] = 3.175;
+  if (mpr[9] < 0.02) mpr[9] = 3.0;
+  if (mpr[5] < 0.01) mpr[5] = 3.175;
+  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
+}
 
 int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
   *drawing = NULL_TAG;

@@ -2,10 +2,14 @@
    builders. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
+#include <cstring>
+
 #include "sheet_run.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_view.h"
 
@@ -45,4 +49,104 @@ void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
 
 void sheet_colour_if_wanted(tag_t object, int colour) {
   if (object != NULL_TAG && sheet_run_state()->state.use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
+}
+
+void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {
+  out[0] = out[1] = 0;
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));
+}
+
+void sheet_point_on_drawing(tag_t view, tag_t point, double out[2]) {
+  double at[3] = {0, 0, 0};
+  UF_CALL(UF_CURVE_ask_point_data(point, at));
+  sheet_map_to_drawing(view, at, out);
+}
+
+bool sheet_edge_ends_on_drawing(tag_t view, tag_t edge, double first[2], double last[2]) {
+  double a[3], b[3];
+  int n = 0;
+  if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &n)) != 0) return false;
+  sheet_map_to_drawing(view, a, first);
+  sheet_map_to_drawing(view, b, last);
+  for (int k = 0; k < 2; ++k) first[k] = MY_round_to_decimals(first[k], 2), last[k] = MY_round_to_decimals(last[k], 2);
+  return true;
+}
+
+UF_DRF_object_t sheet_drf_object(tag_t object, tag_t view, int end) {
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  o.object_tag = object;
+  o.object_view_tag = view;
+  o.object_assoc_type = UF_DRF_end_point;
+  o.object_assoc_modifier = end;
+  return o;
+}
+
+tag_t sheet_ordinate(tag_t margin, int dim_type, const UF_DRF_object_t &object, double dogleg_angle,
+                     double dogleg_dist, const double text_at[3], const char *appended) {
+  char user[] = "a", line[SHEET_APPENDED_TEXT_BUFSIZE];
+  MY_copy_text(line, sizeof line, appended);
+  char *lines[1] = {line};
+  UF_DRF_text_t text{user, 1, lines};
+  double at[3] = {text_at[0], text_at[1], text_at[2]};
+  UF_DRF_object_t o = object;
+  tag_t dim = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_orddimension(margin, dim_type, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim)) != 0)
+    return NULL_TAG;
+  return dim;
+}
+
+namespace {
+
+/* Runs make in the model display and opens the current drawing again. */
+template <typename Make>
+tag_t in_model_display(Make make, int layer) {
+  tag_t drawing = NULL_TAG;
+  int state = 0;
+  UF_CALL(UF_DRAW_ask_display_state(&state));
+  if (state == UF_DRAW_DRAWING_DISPLAY) {
+    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+    UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+  }
+  tag_t made = make();
+  if (made != NULL_TAG && layer > 0) UF_CALL(UF_OBJ_set_layer(made, layer));
+  if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  return made;
+}
+
+}  // namespace
+
+tag_t sheet_construction_point(const double at[3], int layer) {
+  return in_model_display(
+      [at]() {
+        double p[3] = {at[0], at[1], at[2]};
+        tag_t point = NULL_TAG;
+        return UF_CALL(UF_CURVE_create_point(p, &point)) == 0 ? point : NULL_TAG;
+      },
+      layer);
+}
+
+tag_t sheet_construction_line(const double a[3], const double b[3], int layer) {
+  return in_model_display(
+      [a, b]() {
+        UF_CURVE_line_t data = {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}};
+        tag_t line = NULL_TAG;
+        return UF_CALL(UF_CURVE_create_line(&data, &line)) == 0 ? line : NULL_TAG;
+      },
+      layer);
+}
+
+void sheet_ordinate_prefs(const sheet_prefs_guard &saved, int decimals, double text_size,
+                          int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {
+  std::memcpy(mpi, saved.mpi, sizeof saved.mpi);
+  std::memcpy(mpr, saved.mpr, sizeof saved.mpr);
+  mpi[3] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1;
+  mpr[32] = text_size, mpr[33] = 0.75, mpr[34] = 0.2;
+  if (mpr[5] < 0.01) mpr[5] = 3.175;
+  if (mpr[28] < 0.01) mpr[28] = 1.2;
+}
+
+bool sheet_set_prefs(int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {
+  return UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr)) == 0;
 }

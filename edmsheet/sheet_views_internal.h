@@ -9,6 +9,9 @@
 
 #include <string>
 
+/* The appended line of an ordinate's text: 133 characters. */
+#define SHEET_APPENDED_TEXT_BUFSIZE 134
+
 /* Keeps the drafting and lettering preferences as they are when made and
    sets them back when it goes, so that every return of a builder restores
    them (drafting first, then lettering). */
@@ -40,5 +43,38 @@ void sheet_colour_if_wanted(tag_t object, int colour);
    an optional "_", a name) "name h+c=t", or the name alone when the type
    gives no height. Numbers with up to three decimals, no trailing zeros. */
 std::string elec_top_height_note(double height, const char *clamp_type, double clamp_bottom_height);
+
+/* The model point's place on the sheet through the view (0, 0 when the host
+   refuses). */
+void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]);
+/* The point object's place on the sheet through the view. */
+void sheet_point_on_drawing(tag_t view, tag_t point, double out[2]);
+/* The two ends of an edge on the sheet, rounded to two decimals; false when
+   the edge's vertices cannot be read. */
+bool sheet_edge_ends_on_drawing(tag_t view, tag_t edge, double first[2], double last[2]);
+/* A drafting object record: the object seen through the view, at the end
+   (UF_DRF_first_end_point or UF_DRF_last_end_point). */
+UF_DRF_object_t sheet_drf_object(tag_t object, tag_t view, int end);
+/* An ordinate dimension of the object on the margin (dim_type matches the
+   margin: UF_DRF_ordinate_y on a vertical margin), with the user text "a"
+   and one appended line; its text at text_at ((0, 0, 0): at the object),
+   with the dogleg given. The new dimension, or null after the report. */
+tag_t sheet_ordinate(tag_t margin, int dim_type, const UF_DRF_object_t &object, double dogleg_angle,
+                     double dogleg_dist, const double text_at[3], const char *appended);
+/* A construction point of the model at the position, on the layer (0: the
+   work layer), made in the model display; the current drawing is opened
+   again afterwards. Null after the report. */
+tag_t sheet_construction_point(const double at[3], int layer);
+/* A construction line of the model from a to b on the layer, made like
+   sheet_construction_point. */
+tag_t sheet_construction_line(const double a[3], const double b[3], int layer);
+/* The working drafting preferences every ordinate builder starts from: the
+   saved ones with the decimals, the text size h and the fixed flags of
+   the ordinates (mpi 7, 9, 16 set to 1, 3, 1; mpr 33 0.75, mpr 34 0.2; the
+   arrow and text size minimums). */
+void sheet_ordinate_prefs(const sheet_prefs_guard &saved, int decimals, double text_size,
+                          int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]);
+/* Sets the preferences; false after the report. */
+bool sheet_set_prefs(int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]);
 
 #endif

@@ -855,6 +855,8 @@ struct SheetTemplate : SheetViews {
                        "mr_top_view_have_edm_side_att_add_space: 4\n" +
                            kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def"));
     kxtest::write_file(conf_file("my_edm_A4_a.prt"), kxtest::read_file(kxtest::source_dir() + "/conf/my_edm_A4_a.prt"));
+    kxtest::write_file(conf_file("config_edm_sheet_auto.def"),
+                       kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet_auto.def"));
     kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
                        kxtest::read_file(kxtest::source_dir() + "/conf/lang/burn_sheet_composer.txt"));
   }
@@ -934,6 +936,28 @@ TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
   EXPECT_NE(messages()[0].find("383"), std::string::npos);
   EXPECT_EQ(sheet_run_state()->sheet_list_count, 0);
   ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &sheet), 1) << "383 bytes fit";
+}
+
+// The run's drafting defaults: decimals, alignment and text sizes as the
+// sheet contents expect them; the minimum sizes only where none is set.
+TEST_F(SheetTemplate, RunDraftingDefaults) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  mpr[9] = 5.0;   // set already: kept
+  ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+  ASSERT_EQ(set_sheet_drf_prefs(), 1);
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  EXPECT_EQ(mpi[3], 2);
+  EXPECT_EQ(mpi[9], 2);
+  EXPECT_EQ(mpi[16], 1);
+  EXPECT_EQ(mpi[30], 5);
+  EXPECT_EQ(mpi[43], 3);
+  EXPECT_EQ(mpi[89], 3);
+  EXPECT_DOUBLE_EQ(mpr[32], 3.175);
+  EXPECT_DOUBLE_EQ(mpr[33], 1.0);
+  EXPECT_DOUBLE_EQ(mpr[44], 3.175);
+  EXPECT_DOUBLE_EQ(mpr[9], 5.0);
 }
 
 // ---- the insert views
@@ -1230,6 +1254,409 @@ TEST_F(FrontOrdinates, TextsNearTheZeroMoveClearOfIt) {
     EXPECT_EQ(angle, 0) << c.what;
     EXPECT_EQ(offset, 2.5) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- top-view ordinates from the sheet origin
+
+// The settings of one load: positions measured from the origin, one
+// ordinate per value within a quadrant.
+struct TopOrdinates : EdmDims {
+  void SetUp() override {
+    EdmDims::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\ndraw_dim_arrow_type: 3\n"
+                       "mr_top_view_ori_dim_y_0: 1\nmr_top_view_ori_dim_y_edm: 1\nmr_top_view_ori_dim_y_min: 1\n"
+                       "mr_top_view_ori_dim_y_max: 1\nmr_top_view_ori_dim_x_0: 1\nmr_top_view_ori_dim_x_edm: 1\n"
+                       "mr_top_view_ori_dim_x_min: 1\nmr_top_view_ori_dim_x_max: 1\nelec_ori_csys_edm_xyz: 1\n"
+                       "many_elec_dis_edm_xy: 1\nsingle_elec_dis_edm_xy: 1\nelec_ori_csys_edm_same_quad_is_one: 1\n"
+                       "require_edm_ord_same_disp_edm: 0\nrequire_dim_mr_out_remove_tail_zero: 1\n"
+                       "edm_point_line_width: 1\n");
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
+                                                 "elec_site_view_distinguish_quadran_02"}));
+    insert = kxfix::block(lo[0], lo[1], lo[2], 100, 80, 40);
+  }
+  tag_t insert = NULL_TAG;
+  std::vector<elec_edm_record> recs = std::vector<elec_edm_record>(4);
+  // An electrode site with its EDM point object on layer 5 (none: no point).
+  elec_edm_record *site(size_t i, double x, double y, bool with_point = true) {
+    elec_edm_record &r = recs[i];
+    r = elec_edm_record{};
+    r.elec_point[0] = x, r.elec_point[1] = y, r.elec_point[2] = 0;
+    r.layer_info[0] = 5;
+    if (with_point) EXPECT_EQ(UF_OBJ_set_layer(point(x, y, 0), 5), 0);
+    return &r;
+  }
+  std::vector<double> values_from(size_t first) {
+    std::vector<double> out;
+    auto dims = dimensions();
+    for (size_t i = first; i < dims.size(); ++i) out.push_back(value(dims[i]));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int run(std::vector<elec_edm_record *> batch) {
+    mr_box_edges edges;
+    const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    EXPECT_EQ(ask_mr_box_edges(&insert, 1, lo, hi, &edges, &absolute), 1);
+    mr_compute_rate_points none{};
+    edm_dim_side side{{0, 0}};
+    int count = static_cast<int>(batch.size());
+    batch.push_back(nullptr);
+    return create_mr_top_ord(top, lo, hi, &edges, &none, lo, hi, &side, count, batch.data(), nullptr, &absolute);
+  }
+};
+
+// Every site gets its X and Y distance from the origin; the insert's
+// extremes stand on the sides away from the sites; the zero lines on all
+// four margins; one ordinate for two sites at one Y of a quadrant.
+TEST_F(TopOrdinates, SitesExtremesAndZerosFromTheOrigin) {
+  struct Case {
+    const char *what;
+    std::vector<std::array<double, 2>> sites;
+    std::vector<double> values;
+  } cases[] = {
+      {"sites in Q1 and Q3", {{20, 10}, {-30, -25}}, {0, 0, 0, 0, 10, 20, 25, 30, 40, 40, 50, 50}},
+      {"two sites of Q1 at one Y", {{20, 10}, {30, 10.0004}}, {0, 0, 0, 0, 10, 20, 30, 40, 40, 50, 50}},
+  };
+  for (const Case &c : cases) {
+    std::vector<elec_edm_record *> batch;
+    for (size_t i = 0; i < c.sites.size(); ++i) batch.push_back(site(i, c.sites[i][0], c.sites[i][1]));
+    size_t before = dimensions().size();
+    auto prefs_before = prefs();
+    ASSERT_EQ(run(batch), 1) << c.what;
+    EXPECT_EQ(values_from(before), c.values) << c.what;
+    EXPECT_EQ(prefs(), prefs_before) << c.what;
+  }
+}
+
+// A site whose EDM point object is missing stops the sheet, and the
+// preferences are given back all the same.
+TEST_F(TopOrdinates, MissingEdmPointStopsWithThePreferencesBack) {
+  auto before = prefs();
+  EXPECT_EQ(run({site(0, 20, 10, false)}), 0);
+  EXPECT_EQ(prefs(), before);
+  EXPECT_EQ(messages().back(), "find_edm_point err!");
+}
+
+// ---- check ordinates of the electrode's own views
+
+struct CheckOrdinates : EdmDims {
+  kxfix::Electrode elec;
+  elec_edm_record rec{};
+  tag_t front = NULL_TAG, side_view = NULL_TAG;
+  void SetUp() override {
+    EdmDims::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\ndraw_dim_arrow_type: 3\n"
+                       "elec_check_decimals: 2\n");
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"create_elec_chcek_top_or_01", "create_elec_chcek_front_or_01",
+                                                 "create_elec_chcek_right_or_01"}));
+    kxfix::ElectrodeSpec es;
+    es.x = 0, es.y = 0, es.layer = 5;
+    elec = kxfix::electrode(es);
+    rec.elec_tag = elec.body;
+    rec.elec_dir = 1;
+    ASSERT_EQ(MY_obj_box(elec.body, rec.elec_box_min, rec.elec_box_max), 1);
+    std::memcpy(rec.elec_body_min, rec.elec_box_min, sizeof rec.elec_box_min);
+    std::memcpy(rec.elec_body_max, rec.elec_box_max, sizeof rec.elec_box_max);
+    front = import("FRONT", 150, 100, 1.0);
+    side_view = import("RIGHT", 250, 100, 1.0);
+  }
+  // The ordinates made since, as (value, text x, text y, dogleg angle).
+  std::vector<std::array<double, 4>> ordinates_from(size_t first) {
+    std::vector<std::array<double, 4>> out;
+    auto dims = dimensions();
+    for (size_t i = first; i < dims.size(); ++i) {
+      double angle = 0, offset = 0, o[3] = {0, 0, 0};
+      if (UF_DRF_ask_ord_dogleg(dims[i], &angle, &offset) != 0) continue;
+      UF_DRF_ask_origin(dims[i], o);
+      out.push_back({value(dims[i]), o[0], o[1], angle});
+    }
+    return out;
+  }
+};
+
+// The box of the electrode measured from its EDM point on the three views:
+// every value is the model distance from the point to the box's side.
+TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
+  const double *lo = rec.elec_box_min, *hi = rec.elec_box_max;
+  const double e[3] = {(lo[0] + hi[0]) / 2 + 1, (lo[1] + hi[1]) / 2 - 2, lo[2] + 3};
+  tag_t edm = point(e[0], e[1], e[2]);
+  auto before = prefs();
+  size_t n = dimensions().size();
+  ASSERT_EQ(create_elec_chcek_top_or(top, edm, &rec), 1);
+  std::vector<double> got;
+  for (const auto &o : ordinates_from(n)) got.push_back(std::round(o[0] * 1000) / 1000);
+  std::sort(got.begin(), got.end());
+  auto r3 = [](double v) { return std::round(v * 1000) / 1000; };
+  // The body is the box here: each side twice (as body and as box), and
+  // the two zeros.
+  std::vector<double> with_body = {0, 0};
+  for (double v : {e[0] - lo[0], hi[0] - e[0], e[1] - lo[1], hi[1] - e[1]}) with_body.insert(with_body.end(), 2, r3(v));
+  std::sort(with_body.begin(), with_body.end());
+  EXPECT_EQ(got, with_body);
+  EXPECT_EQ(prefs(), before);
+
+  n = dimensions().size();
+  ASSERT_EQ(create_elec_chcek_front_or(front, edm, &rec), 1);
+  got.clear();
+  for (const auto &o : ordinates_from(n)) got.push_back(r3(o[0]));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<double>{0, r3(e[2] - lo[2]), r3(hi[2] - e[2])}));
+  // The bottom lies 3 below the point: its text 4 below the point, with a
+  // dogleg of 60 degrees.
+  double pe[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, e, pe), 0);
+  bool bottom_moved = false;
+  for (const auto &o : ordinates_from(n))
+    if (std::fabs(o[0] - 3) < 1e-6) bottom_moved = std::fabs(o[2] - (pe[1] - 4)) < 1e-6 && o[3] == 60;
+  EXPECT_TRUE(bottom_moved);
+  EXPECT_EQ(prefs(), before);
+
+  n = dimensions().size();
+  ASSERT_EQ(create_elec_chcek_right_or(side_view, edm, &rec), 1);
+  got.clear();
+  for (const auto &o : ordinates_from(n)) got.push_back(r3(o[0]));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<double>{0, r3(e[1] - lo[1]), r3(hi[1] - e[1])}));
+  EXPECT_EQ(prefs(), before);
+}
+
+// With the face-direction flag only the box is measured; with the point on
+// the box's top in the front view only the bottom is; a null view stops.
+TEST_F(CheckOrdinates, FlaggedBodyPointOnTheTopAndNoView) {
+  const double *lo = rec.elec_box_min, *hi = rec.elec_box_max;
+  rec.body_box_unset = 1;
+  tag_t edm = point((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, hi[2]);
+  size_t n = dimensions().size();
+  ASSERT_EQ(create_elec_chcek_top_or(top, edm, &rec), 1);
+  EXPECT_EQ(ordinates_from(n).size(), 6u) << "two zeros and the four sides of the box";
+  n = dimensions().size();
+  ASSERT_EQ(create_elec_chcek_front_or(front, edm, &rec), 1);
+  auto front_ords = ordinates_from(n);
+  ASSERT_EQ(front_ords.size(), 2u) << "the zero and the bottom";
+  EXPECT_NEAR(front_ords[1][0], hi[2] - lo[2], 1e-6);
+  EXPECT_EQ(create_elec_chcek_right_or(NULL_TAG, edm, &rec), 0);
+  EXPECT_EQ(messages().back(), "create_elec_chcek_right_or_01");
+  EXPECT_EQ(create_elec_chcek_top_or(NULL_TAG, edm, &rec), 0);
+  EXPECT_EQ(messages().back(), "t_view_tag is null, err!");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- front-view heights of the electrode top and from the sheet origin
+
+struct FrontHeights : FrontOrdinates {
+  kxfix::Electrode elec;
+  elec_edm_record rec{};
+  void SetUp() override {
+    FrontOrdinates::SetUp();
+    kxtest::write_file(conf_file("config_edm_sheet.def"),
+                       "center_line_width: 1\nedm_number_decimals: 2\ndraw_dim_arrow_type: 1\n"
+                       "mr_front_view_ori_dim_y_0: 1\nmr_front_view_ori_dim_y_edm: 1\nmr_front_view_ori_dim_y_min: 1\n"
+                       "mr_front_view_ori_dim_y_max: 1\nrequire_edm_ord_same_disp_edm: 0\n"
+                       "elec_ori_csys_edm_xyz: 1\nmr_front_view_ori_elec_top_face: 1\n"
+                       "require_elec_ori_csys_edm_z: 0\nelec_ori_csys_edm_same_quad_is_one: 1\n"
+                       "require_dim_mr_out_remove_tail_zero: 1\nclamp_bottom_height: 30\n"
+                       "elec_top_add_height_char_size: 3\n");
+    kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
+                       sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
+                                                 "elec_site_view_distinguish_quadran_02", "get_note_top_diam_ele_01"}));
+    sheet_run *run = sheet_run_state();
+    run->sheet_math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    kxfix::ElectrodeSpec es;
+    es.x = 20, es.y = 0, es.layer = 5;
+    elec = kxfix::electrode(es);
+    rec.elec_tag = elec.body;
+    rec.elec_dir = 1;
+    rec.layer_info[0] = 5;
+    ASSERT_EQ(MY_obj_box(elec.body, rec.elec_box_min, rec.elec_box_max), 1);
+  }
+  std::vector<tag_t> dims_from(size_t first) {
+    std::vector<tag_t> out;
+    size_t i = 0;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, o), ++i)
+      if (i >= first) out.push_back(o);
+    return out;
+  }
+  size_t dim_count() { return dims_from(0).size(); }
+};
+
+// The electrode top's height from the origin beside the view, on the
+// high point's side, with the clamp note beside it; the side flag says
+// which side it took; the preferences as they were.
+TEST_F(FrontHeights, ElectrodeTopHeightBesideTheView) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  std::vector<int> before(mpi, mpi + UF_DRF_NUM_INT_PREFS);
+  edm_dim_side side{{0, 0}};
+  size_t n = dim_count();
+  ASSERT_EQ(create_mr_front_height_dim(front, lo, hi, &rec, &side, 101), 1);
+  auto dims = dims_from(n);
+  ASSERT_EQ(dims.size(), 1u);
+  double v = 0;
+  ASSERT_EQ(UF_DRF_ask_dim_value(dims[0], &v, nullptr), 0);
+  EXPECT_NEAR(v, rec.elec_box_max[2], 1e-6) << "from the origin's line to the electrode's top";
+  EXPECT_EQ(side.flag[0], 1) << "the electrode stands right of the view's middle";
+  double at[3], right[2];
+  ASSERT_EQ(UF_DRF_ask_origin(dims[0], at), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, hi, right), 0);
+  EXPECT_NEAR(at[0], right[0] + 4, 1e-6);
+  bool note_found = false;
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "%g+30=%g", rec.elec_box_max[2], rec.elec_box_max[2] + 30);
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+    int lines = 0;
+    char **text = nullptr;
+    if (UF_DRF_ask_note_text(o, &lines, &text) != 0) continue;
+    if (lines > 0 && std::string(text[0]) == expected) note_found = true;
+    UF_free_string_array(lines, text);
+  }
+  EXPECT_TRUE(note_found) << expected;
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  EXPECT_EQ(std::vector<int>(mpi, mpi + UF_DRF_NUM_INT_PREFS), before);
+}
+
+// Heights from the origin: every EDM point, the insert's bottom and top and
+// the electrode's top, their values the model heights; the insert rows on
+// the side the quadrants give, and the side flag set from them.
+TEST_F(FrontHeights, HeightsFromTheOriginByQuadrant) {
+  mr_box_edges edges;
+  const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  struct Case {
+    const char *what;
+    std::vector<double> edm_z;   // EDM points at x 20 (right of the origin)
+    char flag0;
+  } cases[] = {
+      {"one electrode above the origin (Q1)", {10}, 1},
+      {"electrodes above and below it (Q1 and Q4)", {10, -2}, 1},
+  };
+  std::vector<elec_edm_record> recs(2, rec);
+  for (const Case &c : cases) {
+    std::vector<elec_edm_record *> batch;
+    for (size_t i = 0; i < c.edm_z.size(); ++i) {
+      recs[i].elec_point[0] = 20, recs[i].elec_point[1] = 0, recs[i].elec_point[2] = c.edm_z[i];
+      ASSERT_EQ(UF_OBJ_set_layer(point(20, 0, c.edm_z[i]), 5), 0);
+      batch.push_back(&recs[i]);
+    }
+    batch.push_back(nullptr);
+    edm_dim_side side{{0, 0}};
+    mr_compute_rate_points none{};
+    size_t n = dim_count();
+    ASSERT_EQ(create_mr_front_ord_csys(front, lo, hi, &edges, &none, lo, hi, &side, static_cast<int>(c.edm_z.size()),
+                                       batch.data(), 101),
+              1)
+        << c.what;
+    std::vector<double> values;
+    for (tag_t d : dims_from(n)) {
+      double v = 0;
+      UF_DRF_ask_dim_value(d, &v, nullptr);
+      values.push_back(std::round(v * 1000) / 1000);
+    }
+    std::sort(values.begin(), values.end());
+    std::vector<double> want = {0, 0, 3, 37, std::round(rec.elec_box_min[2] * 1000) / 1000};
+    for (double z : c.edm_z) want.push_back(std::fabs(z));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(values, want) << c.what;
+    EXPECT_EQ(side.flag[0], c.flag0) << c.what;
+  }
+}
+
+// The body offsets of a box with no outline edges: construction points at
+// the sides; a value too long for the gap puts its text beyond the body
+// side (w / 2 + 4), the shift flag moves the vertical one 6 further out.
+TEST_F(EdmDims, BodyOffsetTextsOutsideWhenTheyDoNotFit) {
+  elec_edm_record e{};
+  e.elec_dir = 1;
+  const double box_min[3] = {-10, -10, 0}, box_max[3] = {10, 10, 20};
+  const double body_min[3] = {-10, -10, 0}, body_max[3] = {9.6, 8, 20};
+  std::memcpy(e.elec_body_min, body_min, sizeof body_min);
+  std::memcpy(e.elec_body_max, body_max, sizeof body_max);
+  mr_box_edges none{};
+  auto before = prefs();
+  size_t n = dimensions().size();
+  ASSERT_EQ(create_elec_body_offset_dim(drawing, top, 1, 3, box_min, box_max, e, &none, &none, 1), 1);
+  auto dims = dimensions();
+  ASSERT_EQ(dims.size(), n + 2);
+  double ref[2];
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, top, ref), 0);
+  EXPECT_NEAR(value(dims[n]), 0.4, 1e-9);
+  EXPECT_NEAR(at(dims[n])[0], ref[0] + 10 - 0.4 - 7.5 / 2 - 4, 1e-9) << "x beside the body side";
+  EXPECT_NEAR(at(dims[n])[1], ref[1] - 10 - 3, 1e-9);
+  EXPECT_NEAR(value(dims[n + 1]), 2, 1e-9);
+  EXPECT_NEAR(at(dims[n + 1])[0], ref[0] + 10 + 3 + 6, 1e-9) << "shifted";
+  EXPECT_NEAR(at(dims[n + 1])[1], ref[1] - 10 + 2 + 2.5 / 2 + 4, 1e-9);
+  EXPECT_EQ(prefs(), before);
+}
+
+// In the sheet frame the low X and low Y sides are measured, whatever the
+// burn direction.
+TEST_F(EdmDims, BodyOffsetsInTheSheetFrameMeasureTheLowSides) {
+  sheet_run_state()->sheet_math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  elec_edm_record e{};
+  const double box_min[3] = {-10, -10, 0}, box_max[3] = {10, 10, 20};
+  const double body_min[3] = {-9, -8, 0}, body_max[3] = {10, 10, 20};
+  std::memcpy(e.elec_body_min, body_min, sizeof body_min);
+  std::memcpy(e.elec_body_max, body_max, sizeof body_max);
+  mr_box_edges none{};
+  size_t n = dimensions().size();
+  ASSERT_EQ(create_elec_body_offset_dim_csys(drawing, top, -3, 2, box_min, box_max, e, &none, &none, 0), 1);
+  auto dims = dimensions();
+  ASSERT_EQ(dims.size(), n + 2);
+  double ref[2];
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, top, ref), 0);
+  EXPECT_NEAR(value(dims[n]), 1, 1e-9);
+  EXPECT_NEAR(at(dims[n])[0], ref[0] + 10 - 1 - 2.5 / 2 - 4, 1e-9);
+  EXPECT_NEAR(value(dims[n + 1]), 2, 1e-9);
+  EXPECT_NEAR(at(dims[n + 1])[0], ref[0] + 10 + 3, 1e-9);
+  EXPECT_NEAR(at(dims[n + 1])[1], ref[1] - 10 + 2 + 2.5 / 2 + 4, 1e-9);
+}
+
+// The shipped frame of the insert views lies on the sheet, clear of the
+// template's title block and bar codes, the EDM list and the iso frame.
+TEST_F(SheetViews, InsertViewFrameLiesInTheFreeArea) {
+  kxtest::write_file(conf_file("config_edm_sheet.def"),
+                     kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def"));
+  auto key = [](const char *k) {
+    double v = 0;
+    EXPECT_EQ(read_config_value(k, &v, SHEET_CONFIG_EDM_SHEET), 1) << k;
+    return v;
+  };
+  const double bx = key("mr_top_and_front_view_bound_x:"), by = key("mr_top_and_front_view_bound_y:");
+  const double px = key("mr_top_and_front_view_point_x:"), py = key("mr_top_and_front_view_point_y:");
+  const double ix = key("mr_iso_view_point_x:"), iy = key("mr_iso_view_point_y:");
+  const double ibx = key("mr_iso_view_bound_x:"), iby = key("mr_iso_view_bound_y:");
+  struct Rect {
+    const char *what;
+    double x0, y0, x1, y1;
+  };
+  const Rect frame = {"frame", px - bx / 2, py - by, px + bx / 2, py};
+  EXPECT_GE(frame.x0, 10);
+  EXPECT_LE(frame.x1, 287);
+  EXPECT_GE(frame.y0, 10);
+  EXPECT_LE(frame.y1, 200);
+  // The template (297 x 210, border 10): title block 180 x 40 in the lower
+  // right corner with its bar codes up to 28 above it; the EDM list from
+  // the left border to x 105 below y 50.
+  const Rect taken[] = {
+      {"title block", 107, 10, 287, 50},
+      {"bar codes", 107, 50, 287, 78},
+      {"EDM list", 12, 10, 105, 50},
+      {"iso view", ix - ibx / 2, iy - iby / 2, ix + ibx / 2, iy + iby / 2},
+  };
+  for (const Rect &r : taken)
+    EXPECT_TRUE(frame.x1 <= r.x0 || r.x1 <= frame.x0 || frame.y1 <= r.y0 || r.y1 <= frame.y0) << r.what;
 }
 
 }  // namespace

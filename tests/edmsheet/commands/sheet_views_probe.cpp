@@ -3,7 +3,9 @@
 // sheet's view and dimension builders in the run's order: the model views,
 // the sheet from the template, the insert views with their centre lines, the
 // EDM points, the position dimensions of the first electrode and the front
-// view's height ordinates of the insert and of the electrode. What the
+// view's height ordinates of the insert and of the electrode, the top
+// view's ordinates, and the electrode's own top, front and side views with
+// their check ordinates and body offsets. What the
 // builders hand back goes to the listing window. For the scenarios of the
 // builders until the run drives them itself.
 #include <cstdio>
@@ -125,6 +127,46 @@ int probe(void) {
     return 0;
   if (!create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
                                          dir_code))
+    return 0;
+  // The top view's ordinates from the sheet origin.
+  mr_box_edges top_edges;
+  if (!ask_mr_layer_box_edges(run->values.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &run->sheet_math))
+    return 0;
+  mr_compute_rate_points no_points{};
+  if (!create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
+                         static_cast<int>(elecs.size()), batch.data(), nullptr, &run->sheet_math))
+    return 0;
+  // The front view's heights measured from the sheet origin, as the run
+  // makes them when electrodes are measured from the origin.
+  edm_dim_side csys_side{};
+  mr_compute_rate_points no_anchors{};
+  if (!create_mr_front_ord_csys(front, vmin, vmax, &front_edges, &no_anchors, mr_min, mr_max, &csys_side,
+                                static_cast<int>(elecs.size()), batch.data(), dir_code))
+    return 0;
+  // The first electrode's own views: its top view with a front view below
+  // and a side view beside it, checked from its EDM point, and the body's
+  // offsets from its box on the top view.
+  UF_DRAW_view_info_t info;
+  UF_DRAW_initialize_view_info(&info);
+  info.view_scale = 1.0;
+  double elec_at[2] = {200, 170}, below[2] = {200, 115}, beside[2] = {255, 170};
+  tag_t elec_view = NULL_TAG, elec_front = NULL_TAG, elec_side = NULL_TAG;
+  if (UF_DRAW_import_view(drawing, elec_top, elec_at, &info, &elec_view) != 0 ||
+      UF_DRAW_add_orthographic_view(drawing, elec_view, UF_DRAW_project_below, below, &elec_front) != 0 ||
+      UF_DRAW_add_orthographic_view(drawing, elec_view, UF_DRAW_project_right, beside, &elec_side) != 0) {
+    say("sheet_views_probe: the electrode's views cannot be placed\n");
+    return 0;
+  }
+  if (!create_elec_chcek_top_or(elec_view, points[0], &recs[0]) ||
+      !create_elec_chcek_front_or(elec_front, points[0], &recs[0]) ||
+      !create_elec_chcek_right_or(elec_side, points[0], &recs[0]))
+    return 0;
+  mr_box_edges box_edges, body_edges;
+  if (!analy_elec_top(&recs[0].elec_tag, 1, recs[0].elec_box_min, recs[0].elec_box_max, &box_edges) ||
+      !analy_elec_top(&recs[0].elec_tag, 1, recs[0].elec_body_min, recs[0].elec_body_max, &body_edges))
+    return 0;
+  if (!create_elec_body_offset_dim(drawing, elec_view, recs[0].elec_dir, 3, recs[0].elec_box_min,
+                                   recs[0].elec_box_max, recs[0], &box_edges, &body_edges, 0))
     return 0;
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",

@@ -1,0 +1,420 @@
+/* The heights on the insert's front view when electrodes are measured from
+   the sheet origin: the EDM point of every electrode of the sheet, the
+   insert's bottom and top and the top of the electrode that burns in the
+   sheet's direction, as ordinates on two margins beside the view. The
+   electrodes are split into quadrants round the origin; heights above the
+   origin stack upwards, those below downwards, each on the margin of its
+   side, and a text that would touch the one before is pushed on with a
+   dogleg. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sheet_run.h"
+#include "sheet_run_steps.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "uf_ui.h"
+
+namespace {
+
+const int kRowMax = 100;
+const double kSameHeight = 0.0005;
+const double kClearance = 0.9;
+const int kAnchorLayer = 253;
+
+struct front_csys_settings {
+  bool read = false;
+  int zero, edm, bottom, top, positions, elec_top, decimals, same_disp_edm, edm_z, same_quad_one, tail_zero;
+};
+
+front_csys_settings s_settings;
+
+bool read_settings(front_csys_settings &s) {
+  if (s.read) return true;
+  struct key {
+    const char *name;
+    int *value;
+  } keys[] = {
+      // key                                  value
+      {"mr_front_view_ori_dim_y_0:", &s.zero},
+      {"mr_front_view_ori_dim_y_edm:", &s.edm},
+      {"mr_front_view_ori_dim_y_min:", &s.bottom},
+      {"mr_front_view_ori_dim_y_max:", &s.top},
+      {"elec_ori_csys_edm_xyz:", &s.positions},
+      {"mr_front_view_ori_elec_top_face:", &s.elec_top},
+      {"edm_number_decimals:", &s.decimals},
+      {"require_edm_ord_same_disp_edm:", &s.same_disp_edm},
+      {"require_elec_ori_csys_edm_z:", &s.edm_z},
+      {"elec_ori_csys_edm_same_quad_is_one:", &s.same_quad_one},
+      {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
+  };
+  for (const key &k : keys) {
+    double v = 0;
+    if (!read_config_value(k.name, &v, SHEET_CONFIG_EDM_SHEET)) return false;
+    *k.value = static_cast<int>(v);
+  }
+  s.read = true;
+  return true;
+}
+
+enum row_kind { kSite = 0, kInsertBottom = 1, kInsertTop = 2, kElecTop = 5 };
+
+struct height_row {
+  quadrant_entry *site;
+  double value;
+  int kind;
+};
+
+/* One block of rows: the own quadrant's entries without the other-side
+   flag and the neighbour's with it, on one margin, stacked one way. */
+struct block_rule {
+  int own, neighbour;
+  bool right, upward;
+};
+
+const block_rule kBlocks[4] = {
+    // own neighbour right  upward
+    {1, 2, true, true},     // upper right
+    {2, 1, false, true},    // upper left
+    {3, 4, false, false},   // lower left
+    {4, 3, true, false},    // lower right
+};
+
+struct quadrants {
+  quadrant_entry *q[4][SHEET_BATCH_MAX + 1];
+  quadrants() { std::memset(q, 0, sizeof q); }
+  ~quadrants() { free_quadrant_lists(q[0], q[1], q[2], q[3]); }
+  int count(int n) const {
+    int c = 0;
+    while (c < SHEET_BATCH_MAX && q[n - 1][c]) ++c;
+    return c;
+  }
+};
+
+/* The electrode top's place by burn direction (mid of the box elsewhere). */
+bool elec_top_point(const elec_edm_record *e, double out[3]) {
+  const double *lo = e->elec_box_min, *hi = e->elec_box_max;
+  for (int k = 0; k < 3; ++k) out[k] = (lo[k] + hi[k]) / 2;
+  switch (e->elec_dir) {
+    case 1: out[2] = std::fmin(lo[2], hi[2]); break;
+    case -1: out[2] = std::fmax(lo[2], hi[2]); break;
+    case 2: out[1] = std::fmax(lo[1], hi[1]); break;
+    case -2: out[1] = std::fmin(lo[1], hi[1]); break;
+    case 3: out[0] = std::fmin(lo[0], hi[0]); break;
+    case -3: out[0] = std::fmax(lo[0], hi[0]); break;
+    default: return false;
+  }
+  return true;
+}
+
+/* The top coordinate the electrodes of one height share. */
+double elec_top_coordinate(const elec_edm_record *e) {
+  double p[3];
+  elec_top_point(e, p);
+  int axis = std::abs(e->elec_dir) == 1 ? 2 : std::abs(e->elec_dir) == 2 ? 1 : 0;
+  return p[axis];
+}
+
+/* The end of an edge towards the margin (first three candidates) or, of
+   an edge touching the side, its lower (bottom) or upper end. */
+int end_towards(tag_t view, tag_t edge, int candidate, bool margin_right, bool upper) {
+  double a[2], b[2];
+  if (!sheet_edge_ends_on_drawing(view, edge, a, b)) return UF_DRF_first_end_point;
+  bool first;
+  if (candidate < 3)
+    first = margin_right ? a[0] > b[0] : b[0] > a[0];
+  else
+    first = upper ? a[1] > b[1] : b[1] > a[1];
+  return first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+}
+
+/* The ordinate of the insert's bottom or top on the margin: on the first
+   outline edge of the side that the view shows (an edge the view does not
+   show cannot carry one), else on the face-centre anchor, else on a point
+   made at the middle of the box's side on layer 253. Null when none. */
+tag_t insert_side_ordinate(tag_t view, tag_t margin, const mr_box_edges *edges, const mr_compute_rate_points *points,
+                           const double mr_min[3], const double mr_max[3], double side_y, bool top, bool margin_right,
+                           double dogleg_angle, double dogleg_dist, const double text_at[3]) {
+  char user[] = "a", appended[] = "b";
+  char *lines[1] = {appended};
+  UF_DRF_text_t text{user, 1, lines};
+  for (int c = 0; c < 4 && edges; ++c) {
+    tag_t edge = edges->edge[(top ? 1 : 0) + 2 * c];
+    if (edge == NULL_TAG) continue;
+    UF_DRF_object_t o = sheet_drf_object(edge, view, end_towards(view, edge, c, margin_right, top));
+    double at[3] = {text_at[0], text_at[1], text_at[2]};
+    tag_t dim = NULL_TAG;
+    if (UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim) ==
+            0 &&
+        dim != NULL_TAG)
+      return dim;
+  }
+  tag_t anchor = points ? points->point[top ? 5 : 4] : NULL_TAG;
+  if (anchor == NULL_TAG) {
+    double mid[3];
+    for (int a = 0; a < 3; ++a) mid[a] = (mr_min[a] + mr_max[a]) / 2;
+    for (int a = 0; a < 3 && anchor == NULL_TAG; ++a)
+      for (double v : {mr_min[a], mr_max[a]}) {
+        double at[3] = {mid[0], mid[1], mid[2]}, d[2];
+        at[a] = v;
+        sheet_map_to_drawing(view, at, d);
+        if (std::fabs(d[1] - side_y) > 0.01) continue;
+        if (!ask_layer_point(at, kAnchorLayer, &anchor) || anchor == NULL_TAG)
+          anchor = sheet_construction_point(at, kAnchorLayer);
+        break;
+      }
+  }
+  if (anchor == NULL_TAG) return NULL_TAG;
+  return sheet_ordinate(margin, UF_DRF_ordinate_y, sheet_drf_object(anchor, view, UF_DRF_first_end_point), dogleg_angle,
+                        dogleg_dist, text_at, "b");
+}
+
+}  // namespace
+
+int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
+                             const mr_box_edges *edges, const mr_compute_rate_points *face_points,
+                             const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
+                             elec_edm_record *const *batch, int site_code) {
+  if (front_view == NULL_TAG) {
+    uc1601("mr view mr_view_tag is null,create_mr_front_ord", 1);
+    return 0;
+  }
+  front_csys_settings &s = s_settings;
+  if (!read_settings(s) || !s.positions) return 0;
+  sheet_run *run = sheet_run_state();
+  if (elec_count > 1 && side) side->flag[0] = 0, side->flag[1] = 1;
+
+  quadrants qs;
+  if (!elec_site_view_distinguish_quadran(batch, front_view, run->sheet_origin_point, qs.q[0], qs.q[1], qs.q[2],
+                                          qs.q[3]))
+    return 0;
+  const int n1 = qs.count(1), n2 = qs.count(2), n3 = qs.count(3), n4 = qs.count(4);
+  const int occupied = (n1 > 0) + (n2 > 0) + (n3 > 0) + (n4 > 0);
+  // Which blocks take the insert's rows, and whether the electrodes stand
+  // right of the origin (the side the next front builders keep free).
+  bool insert_right = false, elecs_right = false;
+  if (occupied == 1) {
+    insert_right = elecs_right = n1 > 0 || n4 > 0;
+  } else if (occupied == 2) {
+    if (n1 && n4) elecs_right = true;
+    else if (n2 && n3) insert_right = true;
+  }
+  if (side) side->flag[0] = elecs_right ? 1 : 0;
+
+  // The top of the electrode that burns in the sheet's direction.
+  UF_DRF_object_t top_object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
+  int top_block = -1;
+  double top_y = 0;
+  if (s.elec_top) {
+    std::vector<elec_edm_record *> fitting;
+    for (int i = 0; i < SHEET_BATCH_MAX && batch && batch[i]; ++i)
+      if (check_dir_site_code(site_code, batch[i]->elec_dir)) fitting.push_back(batch[i]);
+    bool shared = !fitting.empty();
+    for (const elec_edm_record *e : fitting)
+      shared = shared && MY_equal_in_tol(elec_top_coordinate(e), elec_top_coordinate(fitting[0]), 0.01);
+    if (shared) {
+      const bool more_right = n1 + n4 > n2 + n3;
+      elec_edm_record *chosen = fitting[0];
+      if (fitting.size() > 1) {
+        fitting.push_back(nullptr);
+        if (!get_note_top_diam_ele(fitting.data(), front_view, run->sheet_origin_point, more_right ? 0 : 1, &chosen))
+          return 0;
+      }
+      double p[3];
+      if (!elec_top_point(chosen, p)) {
+        uc1601("电极方向错误!", 1);
+        return 0;
+      }
+      double o[2], at[2];
+      sheet_point_on_drawing(front_view, run->sheet_origin_point, o);
+      sheet_map_to_drawing(front_view, p, at);
+      top_y = at[1];
+      top_block = more_right ? (at[1] >= o[1] ? 1 : 2) : (at[1] >= o[1] ? 0 : 3);
+      const bool margin_right = kBlocks[top_block].right;
+      mr_box_edges elec_edges;
+      if (!ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
+                                  &run->sheet_math))
+        return 0;
+      for (int c = 0; c < 4 && top_object.object_tag == NULL_TAG; ++c) {
+        tag_t edge = elec_edges.edge[2 * c];
+        if (edge != NULL_TAG)
+          top_object = sheet_drf_object(edge, front_view, end_towards(front_view, edge, c, margin_right, false));
+      }
+      if (top_object.object_tag == NULL_TAG) {
+        tag_t point = NULL_TAG;
+        if (!ask_layer_point(p, kAnchorLayer, &point)) point = sheet_construction_point(p, kAnchorLayer);
+        top_object = sheet_drf_object(point, front_view, UF_DRF_first_end_point);
+      }
+    }
+  }
+
+  sheet_prefs_guard saved;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  if (saved.have_prefs) {
+    sheet_ordinate_prefs(saved, s.decimals, 3.175, mpi, mpr);
+    mpi[6] = 1, mpi[90] = s.tail_zero == 1;
+    sheet_set_prefs(mpi, mpr);
+  } else {
+    std::memset(mpi, 0, sizeof mpi), std::memset(mpr, 0, sizeof mpr);
+    mpr[32] = 3.175;
+  }
+  double o[2], a[2], b[2], view_lo[2], view_hi[2], mr_lo[2], mr_hi[2];
+  sheet_point_on_drawing(front_view, run->sheet_origin_point, o);
+  sheet_map_to_drawing(front_view, view_min, a);
+  sheet_map_to_drawing(front_view, view_max, b);
+  for (int k = 0; k < 2; ++k) view_lo[k] = std::fmin(a[k], b[k]), view_hi[k] = std::fmax(a[k], b[k]);
+  sheet_map_to_drawing(front_view, mr_min, a);
+  sheet_map_to_drawing(front_view, mr_max, b);
+  for (int k = 0; k < 2; ++k) mr_lo[k] = std::fmin(a[k], b[k]), mr_hi[k] = std::fmax(a[k], b[k]);
+
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(front_view, &vertical, &horizontal);
+  UF_DRF_object_t at_origin = sheet_drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  tag_t origin = NULL_TAG;
+  char no_name[] = "";
+  UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
+  double zero[3] = {0, 0, 0};
+  UF_DRF_object_t on_line = sheet_drf_object(vertical, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t *line = vertical != NULL_TAG ? &on_line : nullptr;
+  tag_t left = NULL_TAG, right = NULL_TAG;
+  UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, line, zero, zero, -(std::fabs(o[0] - view_lo[0]) + 6),
+                                  &left));
+  UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, line, zero, zero, std::fabs(o[0] - view_hi[0]) + 6,
+                                  &right));
+  if (s.zero && horizontal != NULL_TAG) {
+    UF_DRF_object_t zero_line = sheet_drf_object(horizontal, front_view, UF_DRF_last_end_point);
+    for (tag_t margin : {right, left})
+      sheet_colour_if_wanted(sheet_ordinate(margin, UF_DRF_ordinate_y, zero_line, 0, 0, zero, "b"),
+                             run->state.colours.ori);
+  }
+
+  UF_DRF_lettering_preferences_t lettering{};
+  double factor = 0;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) factor = lettering.general_text_frame_gap;
+  const double h = mpr[32] > 0 ? mpr[32] : 3.175, g = h * factor;
+  const double ro = MY_round_to_decimals(o[1], 2);
+  for (int bi = 0; bi < 4; ++bi) {
+    const block_rule &blk = kBlocks[bi];
+    std::vector<quadrant_entry *> entries;
+    for (int i = 0; i < SHEET_BATCH_MAX && qs.q[blk.own - 1][i]; ++i)
+      if (!qs.q[blk.own - 1][i]->y_dim_across) entries.push_back(qs.q[blk.own - 1][i]);
+    for (int i = 0; i < SHEET_BATCH_MAX && qs.q[blk.neighbour - 1][i]; ++i)
+      if (qs.q[blk.neighbour - 1][i]->y_dim_across) entries.push_back(qs.q[blk.neighbour - 1][i]);
+    auto first = [&blk](double p, double q) { return blk.upward ? p < q : p > q; };
+    std::stable_sort(entries.begin(), entries.end(), [&first](const quadrant_entry *p, const quadrant_entry *q) {
+      return first(p->map_edm_point[1], q->map_edm_point[1]);
+    });
+    if (s.same_quad_one) {
+      // Electrodes of one height: the one nearest the origin across stays.
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i + 1 < entries.size() && !changed; ++i) {
+          size_t end = i + 1;
+          while (end < entries.size() &&
+                 std::fabs(entries[end]->map_edm_point[1] - entries[i]->map_edm_point[1]) < kSameHeight)
+            ++end;
+          if (end - i < 2) continue;
+          size_t keep = i;
+          for (size_t k = i + 1; k < end; ++k)
+            if (blk.right ? entries[k]->map_edm_point[0] < entries[keep]->map_edm_point[0]
+                          : entries[k]->map_edm_point[0] > entries[keep]->map_edm_point[0])
+              keep = k;
+          quadrant_entry *kept = entries[keep];
+          entries.erase(entries.begin() + static_cast<long>(i), entries.begin() + static_cast<long>(end));
+          entries.insert(entries.begin() + static_cast<long>(i), kept);
+          changed = true;
+        }
+      }
+    }
+    std::vector<height_row> rows;
+    for (quadrant_entry *e : entries)
+      if (rows.size() < kRowMax) rows.push_back({e, e->map_edm_point[1], kSite});
+    auto on_block_side = [&blk, &o](double y) { return blk.upward ? y > o[1] : y < o[1]; };
+    auto entry_at = [&entries](double y) {
+      for (const quadrant_entry *e : entries)
+        if (MY_round_to_decimals(e->map_edm_point[1], 2) == MY_round_to_decimals(y, 2)) return true;
+      return false;
+    };
+    if (blk.right == insert_right) {
+      if (rows.size() < kRowMax && s.bottom && on_block_side(mr_lo[1]) && !entry_at(mr_lo[1]))
+        rows.push_back({nullptr, mr_lo[1], kInsertBottom});
+      if (rows.size() < kRowMax && s.top && on_block_side(mr_hi[1]) && !entry_at(mr_hi[1]))
+        rows.push_back({nullptr, mr_hi[1], kInsertTop});
+    }
+    if (rows.size() < kRowMax && top_block == bi) rows.push_back({nullptr, top_y, kElecTop});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&first](const height_row &p, const height_row &q) { return first(p.value, q.value); });
+
+    const tag_t margin = blk.right ? right : left;
+    double previous = o[1] + g + h / 2;
+    bool bordered_before = false;
+    for (const height_row &row : rows) {
+      const double y = row.value;
+      UF_DRF_object_t object;
+      int colour = 0;
+      bool bordered = false;
+      if (row.kind == kSite) {
+        if (!s.same_disp_edm && s.zero && MY_round_to_decimals(y, 2) == ro) continue;
+        const elec_edm_record *e = row.site->elec;
+        tag_t point = NULL_TAG;
+        if (!find_edm_point(&point, e, e->layer_info[0])) return 0;
+        object = sheet_drf_object(point, front_view, UF_DRF_first_end_point);
+        bordered = run->edm_number_border != 0;
+        mpi[6] = bordered ? 8 : 1, mpi[90] = 0;
+        colour = run->state.colours.edm;
+      } else if (row.kind == kElecTop) {
+        if (top_object.object_tag == NULL_TAG) continue;
+        object = top_object;
+        mpi[6] = 1, mpi[90] = 0;
+        colour = run->state.colours.elec_top;
+      } else {
+        if (MY_round_to_decimals(y, 2) == ro) continue;
+        object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
+        mpi[6] = 1, mpi[90] = s.tail_zero == 1;
+        colour = run->state.colours.mr_side;
+      }
+      if (saved.have_prefs) sheet_set_prefs(mpi, mpr);
+
+      // Free place and push of the text by kind and direction.
+      const bool site = row.kind == kSite;
+      double free_when, free_at, pushed_at;
+      if (blk.upward) {
+        free_when = site && !bordered ? h / 2 + kClearance : (bordered_before ? h : h / 2) + kClearance;
+        free_at = y + g + (site && bordered ? h : h / 2);
+        pushed_at = !site ? previous + g + kClearance + (bordered_before ? 1.5 * h : h)
+                    : bordered ? previous + g + kClearance + (bordered_before ? 2 * h : 1.5 * h)
+                               : previous + g + h + kClearance;
+      } else {
+        free_when = !site ? 2 * g + (bordered_before ? 2 * h : 1.5 * h) + kClearance
+                    : bordered ? 2 * g + (bordered_before ? 3 * h : 2.5 * h) + kClearance
+                               : 2 * g + 1.5 * h + kClearance;
+        free_at = y + g + (site && bordered ? h : h / 2);
+        pushed_at = !site ? previous - g - kClearance - (bordered_before ? 1.5 * h : h)
+                    : bordered ? previous - g - kClearance - (bordered_before ? 2 * h : 1.5 * h)
+                               : previous - g - h - kClearance;
+      }
+      const bool is_free = blk.upward ? y - previous > free_when : previous - y > free_when;
+      const double text_y = is_free ? free_at : pushed_at;
+      const double text_at[3] = {bi == 0 ? view_hi[0] + 20 : view_hi[0] - 20, text_y, 0};
+      const double dogleg_angle = is_free ? 0 : 60, dogleg_dist = is_free ? 0 : 3;
+      tag_t dim = row.kind == kInsertBottom || row.kind == kInsertTop
+                      ? insert_side_ordinate(front_view, margin, edges, face_points, mr_min, mr_max, y,
+                                             row.kind == kInsertTop, blk.right, dogleg_angle, dogleg_dist, text_at)
+                      : sheet_ordinate(margin, UF_DRF_ordinate_y, object, dogleg_angle, dogleg_dist, text_at, "b");
+      previous = text_y;
+      bordered_before = site && bordered;
+      if (dim == NULL_TAG) continue;
+      sheet_colour_if_wanted(dim, colour);
+      call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,516 @@
+/* The ordinates of the insert's top view: from the sheet origin, on four
+   margins round the view, the zero lines, the EDM site of every electrode
+   of the sheet (when positions are measured from the origin), the insert's
+   extremes and the extremes of the insert faces marked for dimensions.
+   The view is cut by the origin into quadrants; each quadrant is set out in
+   two passes, one per axis, on the margins of its own side. Within a pass
+   the texts step outwards from the origin, a text that would touch the one
+   before is pushed along with a dogleg, and every dimension but the zero
+   lines is finished through the dogleg bridge. */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cmath>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sheet_run.h"
+#include "sheet_run_steps.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_drf.h"
+#include "uf_ui.h"
+
+namespace {
+
+/* Rows of one pass: the table the pass lays out. */
+const int kPassRowMax = 100;
+/* Sites of one pass closer than this along its axis are one place. */
+const double kSameValue = 0.0005;
+/* A face's two extremes closer than this are one; a face extreme this near
+   the origin or the insert's extreme is not dimensioned again. */
+const double kFaceTol = 0.01;
+/* The clearance between stacked texts, beyond their half sizes and gap. */
+const double kTextClearance = 0.9;
+/* Layer of the temporary anchor points of the dimensions. */
+const int kAnchorLayer = 253;
+
+struct top_ord_settings {
+  bool read = false;
+  int y_zero, y_edm, y_min, y_max, x_zero, x_edm, x_min, x_max;
+  int positions, many_xy, single_xy, same_quad_one, decimals, same_disp_edm, tail_zero;
+};
+
+top_ord_settings s_settings;
+
+bool read_settings(top_ord_settings &s) {
+  if (s.read) return true;
+  struct key {
+    const char *name;
+    int *value;
+  } keys[] = {
+      // key                                    value
+      {"mr_top_view_ori_dim_y_0:", &s.y_zero},
+      {"mr_top_view_ori_dim_y_edm:", &s.y_edm},
+      {"mr_top_view_ori_dim_y_min:", &s.y_min},
+      {"mr_top_view_ori_dim_y_max:", &s.y_max},
+      {"mr_top_view_ori_dim_x_0:", &s.x_zero},
+      {"mr_top_view_ori_dim_x_edm:", &s.x_edm},
+      {"mr_top_view_ori_dim_x_min:", &s.x_min},
+      {"mr_top_view_ori_dim_x_max:", &s.x_max},
+      {"elec_ori_csys_edm_xyz:", &s.positions},
+      {"many_elec_dis_edm_xy:", &s.many_xy},
+      {"single_elec_dis_edm_xy:", &s.single_xy},
+      {"elec_ori_csys_edm_same_quad_is_one:", &s.same_quad_one},
+      {"edm_number_decimals:", &s.decimals},
+      {"require_edm_ord_same_disp_edm:", &s.same_disp_edm},
+      {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
+  };
+  for (const key &k : keys) {
+    double v = 0;
+    if (!read_config_value(k.name, &v, SHEET_CONFIG_EDM_SHEET)) return false;
+    *k.value = static_cast<int>(v);
+  }
+  s.read = true;
+  return true;
+}
+
+enum margin_id { kLower, kUpper, kLeft, kRight };
+enum row_kind { kSite = 0, kInsertLow = 1, kInsertHigh = 2, kFaceLow = 3, kFaceHigh = 4 };
+enum keep_rule { kSmallestX, kLargestX, kSmallestY, kLargestY };
+
+/* One pass: the own quadrant's sites without the axis's move flag and the
+   neighbour's with it, on one margin, in one order. */
+struct pass_rule {
+  int own, neighbour;
+  bool y_axis;
+  margin_id margin;
+  bool ascending;
+  keep_rule keep;
+  int extreme_side;   // +1: above (right of) the origin, -1: below (left of) it
+};
+
+const pass_rule kPasses[8] = {
+    // own neighbour y_axis margin  ascending keep        side
+    {1, 2, true, kRight, true, kSmallestX, +1},
+    {1, 4, false, kUpper, true, kSmallestY, +1},
+    {2, 1, true, kLeft, true, kLargestX, +1},
+    {2, 3, false, kUpper, false, kSmallestY, -1},
+    {3, 4, true, kLeft, false, kLargestX, -1},
+    {3, 2, false, kLower, false, kLargestY, -1},
+    {4, 3, true, kRight, false, kSmallestX, -1},
+    {4, 1, false, kLower, true, kLargestY, +1},
+};
+
+struct ord_row {
+  quadrant_entry *site;
+  const mr_dim_face *face;
+  size_t face_index;
+  double value;
+  int kind;
+};
+
+/* Whether a face normal, seen in the sheet frame with its Z part dropped,
+   lies within 45 degrees of the frame's Y axis (the face is then set out
+   by its Y extremes). */
+bool normal_near_y_axis(const double normal[3], const math_csys_record *csys) {
+  double x = normal[0], y = normal[1];
+  if (csys) {
+    const double *m = csys->matrix;
+    x = m[0] * normal[0] + m[1] * normal[1] + m[2] * normal[2];
+    y = m[3] * normal[0] + m[4] * normal[1] + m[5] * normal[2];
+  }
+  if (std::fabs(x) < 1e-12 && std::fabs(y) < 1e-12) return false;
+  double angle = std::atan2(y, x) * 180.0 / M_PI;
+  if (angle < 0) angle += 360.0;
+  return (angle >= 45 && angle <= 135) || (angle > 225 && angle <= 315);
+}
+
+/* The four quadrant lists, freed on every way out. */
+struct quadrants {
+  quadrant_entry *q[4][SHEET_BATCH_MAX + 1];
+  quadrants() { std::memset(q, 0, sizeof q); }
+  ~quadrants() { free_quadrant_lists(q[0], q[1], q[2], q[3]); }
+  int count(int n) const {
+    int c = 0;
+    while (c < SHEET_BATCH_MAX && q[n - 1][c]) ++c;
+    return c;
+  }
+};
+
+double site_value(const quadrant_entry *e, bool y_axis) { return e->map_edm_point[y_axis ? 1 : 0]; }
+
+bool comes_first(double a, double b, bool ascending) { return ascending ? a < b : a > b; }
+
+/* Of two sites at one value, whether b is the one the pass keeps. */
+bool keeps_second(const quadrant_entry *a, const quadrant_entry *b, keep_rule keep) {
+  switch (keep) {
+    case kSmallestX: return b->map_edm_point[0] < a->map_edm_point[0];
+    case kLargestX: return b->map_edm_point[0] > a->map_edm_point[0];
+    case kSmallestY: return b->map_edm_point[1] < a->map_edm_point[1];
+    default: return b->map_edm_point[1] > a->map_edm_point[1];
+  }
+}
+
+/* The pass's sites, sorted, one per value when asked. */
+std::vector<quadrant_entry *> pass_sites(const quadrants &qs, const pass_rule &p, bool one_per_value) {
+  std::vector<quadrant_entry *> sites;
+  auto moved = [&p](const quadrant_entry *e) { return p.y_axis ? e->y_dim_across != 0 : e->x_dim_across != 0; };
+  for (int i = 0; i < SHEET_BATCH_MAX && qs.q[p.own - 1][i]; ++i)
+    if (!moved(qs.q[p.own - 1][i])) sites.push_back(qs.q[p.own - 1][i]);
+  for (int i = 0; i < SHEET_BATCH_MAX && qs.q[p.neighbour - 1][i]; ++i)
+    if (moved(qs.q[p.neighbour - 1][i]) && sites.size() < SHEET_BATCH_MAX) sites.push_back(qs.q[p.neighbour - 1][i]);
+  for (size_t i = 0; i < sites.size(); ++i)
+    for (size_t j = i + 1; j < sites.size(); ++j)
+      if (comes_first(site_value(sites[j], p.y_axis), site_value(sites[i], p.y_axis), p.ascending))
+        std::swap(sites[i], sites[j]);
+  if (!one_per_value) return sites;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i + 1 < sites.size(); ++i) {
+      size_t end = i + 1;
+      while (end < sites.size() &&
+             is_value_near(site_value(sites[end], p.y_axis), site_value(sites[i], p.y_axis), kSameValue))
+        ++end;
+      if (end - i < 2) continue;
+      size_t kept = i;
+      for (size_t k = i + 1; k < end; ++k)
+        if (keeps_second(sites[kept], sites[k], p.keep)) kept = k;
+      quadrant_entry *keep = sites[kept];
+      sites.erase(sites.begin() + static_cast<long>(i), sites.begin() + static_cast<long>(end));
+      sites.insert(sites.begin() + static_cast<long>(i), keep);
+      changed = true;
+    }
+  }
+  return sites;
+}
+
+/* What one call knows of the view, shared by its passes. */
+struct top_view_frame {
+  tag_t view;
+  double origin[2];
+  double view_lo[2], view_hi[2];
+  double mr_lo[2], mr_hi[2];
+  double mr_min[3], mr_max[3];   // the insert box in the model
+  std::vector<std::array<double, 4>> face_boxes;   // lower x, lower y, upper x, upper y
+  tag_t margins[4];
+  double h, g;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::string appended;
+};
+
+/* The end of an edge an extreme's ordinate takes: of the first three
+   candidates (edges along the side) the end towards the margin, of the
+   fourth (an edge touching the side) the end at the extreme. */
+int extreme_edge_end(const top_view_frame &f, tag_t edge, int candidate, const pass_rule &p, bool upper) {
+  double a[2], b[2];
+  if (!sheet_edge_ends_on_drawing(f.view, edge, a, b)) return UF_DRF_first_end_point;
+  bool first;
+  if (candidate < 3) {
+    switch (p.margin) {
+      case kRight: first = a[0] >= b[0]; break;
+      case kLeft: first = a[0] <= b[0]; break;
+      case kUpper: first = a[1] >= b[1]; break;
+      default: first = a[1] <= b[1]; break;
+    }
+  } else {
+    int k = p.y_axis ? 1 : 0;
+    first = upper ? a[k] >= b[k] : a[k] <= b[k];
+  }
+  return first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+}
+
+/* The first edge of the four candidates of an extreme (slots lower/upper of
+   the axis); its candidate number in *candidate. */
+tag_t extreme_edge(const mr_box_edges *edges, bool y_axis, bool upper, int *candidate) {
+  if (!edges) return NULL_TAG;
+  int base = (y_axis ? 0 : 8) + (upper ? 1 : 0);
+  for (int c = 0; c < 4; ++c)
+    if (edges->edge[base + 2 * c] != NULL_TAG) {
+      *candidate = c;
+      return edges->edge[base + 2 * c];
+    }
+  return NULL_TAG;
+}
+
+/* A point at the middle of the insert box's side at an extreme, on layer
+   253 (found again when there): the anchor of an extreme whose edges the
+   view does not show (inserts blanked for the quick box). */
+tag_t extreme_anchor(const top_view_frame &f, const pass_rule &p, bool upper) {
+  const int k = p.y_axis ? 1 : 0;
+  const double target = upper ? f.mr_hi[k] : f.mr_lo[k];
+  double mid[3];
+  for (int a = 0; a < 3; ++a) mid[a] = (f.mr_min[a] + f.mr_max[a]) / 2;
+  for (int a = 0; a < 3; ++a)
+    for (double v : {f.mr_min[a], f.mr_max[a]}) {
+      double at[3] = {mid[0], mid[1], mid[2]}, d[2];
+      at[a] = v;
+      sheet_map_to_drawing(f.view, at, d);
+      if (std::fabs(d[k] - target) > 0.01) continue;
+      tag_t point = NULL_TAG;
+      if (ask_layer_point(at, kAnchorLayer, &point) && point != NULL_TAG) return point;
+      return sheet_construction_point(at, kAnchorLayer);
+    }
+  return NULL_TAG;
+}
+
+/* The ordinate of an extreme on its first candidate edge that the view
+   shows (an edge on the far side cannot carry one), else on the anchor
+   point; null when neither can. */
+tag_t extreme_ordinate(const top_view_frame &f, tag_t margin, int dim_type, const mr_box_edges *table,
+                       const pass_rule &p, bool upper, bool insert_side, tag_t anchor, double dogleg_angle,
+                       double dogleg_dist, const double text_at[3]) {
+  const int base = (p.y_axis ? 0 : 8) + (upper ? 1 : 0);
+  char user[] = "a", line[SHEET_APPENDED_TEXT_BUFSIZE];
+  MY_copy_text(line, sizeof line, f.appended.c_str());
+  char *lines[1] = {line};
+  UF_DRF_text_t text{user, 1, lines};
+  for (int c = 0; c < 4 && table; ++c) {
+    tag_t edge = table->edge[base + 2 * c];
+    if (edge == NULL_TAG) continue;
+    UF_DRF_object_t o = sheet_drf_object(edge, f.view, extreme_edge_end(f, edge, c, p, upper));
+    double at[3] = {text_at[0], text_at[1], text_at[2]};
+    tag_t dim = NULL_TAG;
+    if (UF_DRF_create_orddimension(margin, dim_type, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim) == 0 &&
+        dim != NULL_TAG)
+      return dim;
+  }
+  if (anchor == NULL_TAG && insert_side) anchor = extreme_anchor(f, p, upper);
+  if (anchor == NULL_TAG) return NULL_TAG;
+  return sheet_ordinate(margin, dim_type, sheet_drf_object(anchor, f.view, UF_DRF_first_end_point), dogleg_angle,
+                        dogleg_dist, text_at, f.appended.c_str());
+}
+
+}  // namespace
+
+int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
+                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
+                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      mr_dim_face *faces, const math_csys_record *csys) {
+  if (top_view == NULL_TAG) {
+    uc1601("mr view mr_view_tag is null, create_mr_top_ord", 1);
+    return 0;
+  }
+  sheet_run *run = sheet_run_state();
+  top_view_frame f;
+  f.view = top_view;
+  UF_DRF_lettering_preferences_t lettering{};
+  double line_space = 0;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) line_space = lettering.general_text.line_space_factor;
+  f.appended = run->switches.single_side_text[0] ? run->switches.single_side_text : "单边";
+  top_ord_settings &s = s_settings;
+  if (!read_settings(s)) return 0;
+
+  char flag[2] = {side ? side->flag[0] : char(0), side ? side->flag[1] : char(0)};
+  if (elec_count >= 2) flag[0] = 0, flag[1] = 1;
+
+  quadrants qs;
+  if (!elec_site_view_distinguish_quadran(batch, top_view, run->sheet_origin_point, qs.q[0], qs.q[1], qs.q[2],
+                                          qs.q[3]))
+    return 0;
+
+  // Where the zero lines and the insert and face extremes go.
+  bool y_zero_left, y_zero_right, x_zero_top, x_zero_bottom, y_side_right, x_side_top;
+  const bool in[4] = {qs.count(1) > 0, qs.count(2) > 0, qs.count(3) > 0, qs.count(4) > 0};
+  if (!s.positions) {
+    y_zero_left = flag[0] != 0, y_zero_right = !y_zero_left;
+    x_zero_bottom = flag[1] != 0, x_zero_top = !x_zero_bottom;
+    y_side_right = y_zero_right, x_side_top = x_zero_top;
+  } else {
+    y_zero_left = y_zero_right = x_zero_top = x_zero_bottom = true;
+    y_side_right = (in[1] || in[2]) && !in[0] && !in[3];
+    x_side_top = (in[2] || in[3]) && !in[0] && !in[1];
+  }
+
+  sheet_prefs_guard saved;
+  if (saved.have_prefs) {
+    sheet_ordinate_prefs(saved, s.decimals, 3.175, f.mpi, f.mpr);
+    f.mpi[6] = 1, f.mpi[90] = s.tail_zero == 1;
+    sheet_set_prefs(f.mpi, f.mpr);
+  } else {
+    std::memset(f.mpi, 0, sizeof f.mpi), std::memset(f.mpr, 0, sizeof f.mpr);
+    f.mpr[32] = 3.175;
+  }
+
+  // Origin, view and insert on the sheet.
+  sheet_point_on_drawing(top_view, run->sheet_origin_point, f.origin);
+  double a[2], b[2];
+  sheet_map_to_drawing(top_view, view_min, a);
+  sheet_map_to_drawing(top_view, view_max, b);
+  for (int k = 0; k < 2; ++k) f.view_lo[k] = std::fmin(a[k], b[k]), f.view_hi[k] = std::fmax(a[k], b[k]);
+  std::memcpy(f.mr_min, mr_min, sizeof f.mr_min);
+  std::memcpy(f.mr_max, mr_max, sizeof f.mr_max);
+  sheet_map_to_drawing(top_view, mr_min, a);
+  sheet_map_to_drawing(top_view, mr_max, b);
+  for (int k = 0; k < 2; ++k) f.mr_lo[k] = std::fmin(a[k], b[k]), f.mr_hi[k] = std::fmax(a[k], b[k]);
+  std::vector<const mr_dim_face *> face_list;
+  for (const mr_dim_face *face = faces; face; face = face->next) {
+    sheet_map_to_drawing(top_view, face->box_min, a);
+    sheet_map_to_drawing(top_view, face->box_max, b);
+    f.face_boxes.push_back({std::fmin(a[0], b[0]), std::fmin(a[1], b[1]), std::fmax(a[0], b[0]), std::fmax(a[1], b[1])});
+    face_list.push_back(face);
+  }
+
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(top_view, &vertical, &horizontal);
+
+  // The origin and its four margins.
+  UF_DRF_object_t at_origin = sheet_drf_object(run->sheet_origin_point, top_view, UF_DRF_first_end_point);
+  tag_t origin = NULL_TAG;
+  char no_name[] = "";
+  UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
+  double zero[3] = {0, 0, 0};
+  UF_DRF_object_t on_horizontal = sheet_drf_object(horizontal, top_view, UF_DRF_first_end_point);
+  UF_DRF_object_t on_vertical = sheet_drf_object(vertical, top_view, UF_DRF_first_end_point);
+  struct margin_spec {
+    int type;
+    UF_DRF_object_t *line;
+    double offset;
+  } margins[4] = {
+      {UF_DRF_margin_horizontal, horizontal ? &on_horizontal : nullptr, -(std::fabs(f.origin[1] - f.view_lo[1]) + 6)},
+      {UF_DRF_margin_horizontal, horizontal ? &on_horizontal : nullptr, std::fabs(f.origin[1] - f.view_hi[1]) + 6},
+      {UF_DRF_margin_vertical, vertical ? &on_vertical : nullptr, -(std::fabs(f.origin[0] - f.view_lo[0]) + 6)},
+      {UF_DRF_margin_vertical, vertical ? &on_vertical : nullptr, std::fabs(f.origin[0] - f.view_hi[0]) + 6},
+  };
+  for (int m = 0; m < 4; ++m) {
+    f.margins[m] = NULL_TAG;
+    UF_CALL(UF_DRF_create_ordmargin(margins[m].type, origin, margins[m].line, zero, zero, margins[m].offset,
+                                    &f.margins[m]));
+  }
+
+  // The zero lines.
+  const int ori_colour = run->state.colours.ori;
+  if (s.y_zero && horizontal != NULL_TAG) {
+    UF_DRF_object_t o = sheet_drf_object(horizontal, top_view, UF_DRF_last_end_point);
+    if (y_zero_right) sheet_colour_if_wanted(sheet_ordinate(f.margins[kRight], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+    if (y_zero_left) sheet_colour_if_wanted(sheet_ordinate(f.margins[kLeft], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+  }
+  if (s.x_zero && vertical != NULL_TAG) {
+    UF_DRF_object_t o = sheet_drf_object(vertical, top_view, UF_DRF_last_end_point);
+    if (x_zero_top) sheet_colour_if_wanted(sheet_ordinate(f.margins[kUpper], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+    if (x_zero_bottom) sheet_colour_if_wanted(sheet_ordinate(f.margins[kLower], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+  }
+
+  f.h = f.mpr[32] > 0 ? f.mpr[32] : 3.175;
+  f.g = f.h * line_space;
+  for (const pass_rule &p : kPasses) {
+    const int k = p.y_axis ? 1 : 0;
+    const double o = f.origin[k];
+    const bool side_on = p.y_axis ? (p.margin == kRight ? y_side_right : !y_side_right)
+                                  : (p.margin == kUpper ? x_side_top : !x_side_top);
+    auto on_side = [&p, o](double v) { return p.extreme_side > 0 ? v > o : v < o; };
+
+    std::vector<quadrant_entry *> sites = pass_sites(qs, p, s.same_quad_one != 0);
+    bool site_on_low = false, site_on_high = false;
+    for (quadrant_entry *e : sites) {
+      double v = MY_round_to_decimals(site_value(e, p.y_axis), 2);
+      site_on_low = site_on_low || v == MY_round_to_decimals(f.mr_lo[k], 2);
+      site_on_high = site_on_high || v == MY_round_to_decimals(f.mr_hi[k], 2);
+    }
+    std::vector<ord_row> rows;
+    for (quadrant_entry *e : sites)
+      if (rows.size() < kPassRowMax) rows.push_back({e, nullptr, 0, site_value(e, p.y_axis), kSite});
+    if (side_on) {
+      const int low_key = p.y_axis ? s.y_min : s.x_min, high_key = p.y_axis ? s.y_max : s.x_max;
+      if (rows.size() < kPassRowMax && low_key && on_side(f.mr_lo[k]) && !site_on_low)
+        rows.push_back({nullptr, nullptr, 0, f.mr_lo[k], kInsertLow});
+      if (rows.size() < kPassRowMax && high_key && on_side(f.mr_hi[k]) && !site_on_high)
+        rows.push_back({nullptr, nullptr, 0, f.mr_hi[k], kInsertHigh});
+      for (size_t i = 0; i < face_list.size() && rows.size() < kPassRowMax; ++i) {
+        double low = f.face_boxes[i][k], high = f.face_boxes[i][k + 2];
+        bool take_low = on_side(low), take_high = on_side(high) && !MY_equal_in_tol(high, low, kFaceTol);
+        if (take_low && take_high && rows.size() == kPassRowMax - 1) take_low = false;
+        if (take_low) rows.push_back({nullptr, face_list[i], i, low, kFaceLow});
+        if (take_high && rows.size() < kPassRowMax) rows.push_back({nullptr, face_list[i], i, high, kFaceHigh});
+      }
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+      for (size_t j = i + 1; j < rows.size(); ++j)
+        if (comes_first(rows[j].value, rows[i].value, p.ascending)) std::swap(rows[i], rows[j]);
+
+    const tag_t margin = f.margins[p.margin];
+    const int dim_type = p.y_axis ? UF_DRF_ordinate_y : UF_DRF_ordinate_x;
+    double last = p.y_axis ? o + f.g + f.h / 2 : o - f.g - f.h / 2;
+    double previous_half = f.h / 2;
+    const double ro = MY_round_to_decimals(o, 2);
+    for (const ord_row &row : rows) {
+      UF_DRF_object_t object = sheet_drf_object(NULL_TAG, top_view, UF_DRF_first_end_point);
+      const mr_box_edges *table = nullptr;   // extremes: the edges that may carry the ordinate
+      tag_t anchor = NULL_TAG;               // and the anchor point when none can
+      bool extreme_upper = false;
+      bool bordered = false;
+      int colour = 0;
+      if (row.kind == kSite) {
+        const int zero_key = p.y_axis ? s.y_zero : s.x_zero;
+        if (!s.same_disp_edm && zero_key && MY_round_to_decimals(row.value, 2) == ro) continue;
+        if (!s.positions) continue;
+        const elec_edm_record *e = row.site->elec;
+        tag_t point = NULL_TAG;
+        if (!find_edm_point(&point, e, e->layer_info[0])) return 0;
+        char on_x = 0, on_y = 0;
+        ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
+        bool single = run->state.note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
+        bordered = run->edm_number_border != 0;
+        f.mpi[6] = bordered ? 8 : 1, f.mpi[90] = 0, f.mpi[7] = single ? 2 : 1;
+        object = sheet_drf_object(point, top_view, UF_DRF_first_end_point);
+        colour = run->state.colours.edm;
+      } else {
+        const bool upper = row.kind == kInsertHigh || row.kind == kFaceHigh;
+        if (row.kind == kInsertLow || row.kind == kInsertHigh) {
+          if (MY_round_to_decimals(row.value, 2) == ro) continue;
+          table = edges;
+          // The face-centre anchor of the extreme: X-min, X-max, Y-min, Y-max.
+          anchor = face_points ? face_points->point[(p.y_axis ? 2 : 0) + (upper ? 1 : 0)] : NULL_TAG;
+        } else {
+          if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
+              MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
+            continue;
+          if (normal_near_y_axis(row.face->normal, csys) != p.y_axis) continue;
+          table = &row.face->edges;
+        }
+        int candidate = 0;
+        const bool insert_side = row.kind == kInsertLow || row.kind == kInsertHigh;
+        if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG && !insert_side)
+          continue;
+        extreme_upper = upper;
+        f.mpi[6] = 1, f.mpi[7] = 1, f.mpi[90] = s.tail_zero == 1;
+        colour = run->state.colours.mr_side;
+      }
+      sheet_set_prefs(f.mpi, f.mpr);
+
+      // The text steps out from the one before, pushed with a dogleg when
+      // its own place would touch it.
+      const double half = bordered ? f.h : f.h / 2;
+      const double step = previous_half + half + f.g + kTextClearance;
+      const double free_at = p.y_axis ? row.value + f.g + half : row.value - f.g - half;
+      double at_pos;
+      bool pushed;
+      if (p.ascending) {
+        pushed = !(free_at - last > step);
+        at_pos = pushed ? last + step + (p.y_axis ? 0 : f.g) : free_at;
+      } else {
+        pushed = !(last - free_at > step);
+        at_pos = pushed ? last - step : free_at;
+      }
+      double text_at[3] = {0, 0, 0};
+      if (p.y_axis)
+        text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20, text_at[1] = at_pos;
+      else
+        text_at[0] = at_pos;
+      const double dogleg_angle = pushed ? 60 : 0, dogleg_dist = pushed ? 3.0 : 0;
+      tag_t dim = row.kind == kSite ? sheet_ordinate(margin, dim_type, object, dogleg_angle, dogleg_dist, text_at,
+                                                     f.appended.c_str())
+                                    : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper,
+                                                       row.kind == kInsertLow || row.kind == kInsertHigh, anchor,
+                                                       dogleg_angle, dogleg_dist, text_at);
+      last = at_pos;
+      previous_half = half;
+      if (dim == NULL_TAG) continue;
+      sheet_colour_if_wanted(dim, colour);
+      call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    }
+  }
+  return 1;
+}
