@@ -231,7 +231,7 @@ int make_body_views(body_view_job &job, Check check) {
   if (!v.iso && !v.top_side) return 1;
   tag_t drawing = NULL_TAG;
   if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) {
-    uc1601("elec_body_view_and_di: no drawing", 1);
+    uc1601("没有打开的图纸, 不能生成电极视图!", 1);
     return 0;
   }
   int layer = layer_of(job.elec);
@@ -248,7 +248,7 @@ int make_body_views(body_view_job &job, Check check) {
   elec_view_layout layout{};
   if (v.top_side) {
     if (!layout_elec_views(v.bound_x, v.bound_y, v.point_x, v.point_y, job.gap, job.w, job.h, job.d, &layout)) {
-      uc1601("analy elec body size err", 1);
+      uc1601("电极的尺寸为零, 不能生成电极视图!", 1);
       return 0;
     }
     if (job.top_model == NULL_TAG) job.top_model = model_view_named(job.top_name);
@@ -309,7 +309,7 @@ int make_body_views(body_view_job &job, Check check) {
   // The views are made; without both of them no check dimension can stand.
   if (!v.top_side) return 1;
   if (top == NULL_TAG || side == NULL_TAG) {
-    uc1601("elec_body_view_and_di: view err", 1);
+    uc1601("电极的上视图或侧视图无法生成, 不能标注检查尺寸!", 1);
     return 0;
   }
   return check(drawing, top, side, layout.projection);
