@@ -382,6 +382,49 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
   EXPECT_EQ(elec_body_view_and_di(NULL_TAG, &rec), 0);
 }
 
+// Hidden lines are dashed in the electrode views, invisible when the dialog
+// hides them everywhere, except in the views of an electrode along the
+// sheet frame's Z axis, which always dashes them.
+TEST_F(ElecViews, HiddenLinesFollowTheDialogExceptAlongTheFrame) {
+  tag_t wcs = NULL_TAG, top = NULL_TAG, iso = NULL_TAG, elec_top = NULL_TAG;
+  int site = 0;
+  ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
+  ASSERT_EQ(create_edm_model_views(wcs, &top, &iso, &elec_top, &site), 1);
+  struct Case {
+    const char *what;
+    bool along_frame;
+    int hide_all;
+    int font;
+  } cases[] = {
+      {"plain, dashed", false, 0, 2},
+      {"plain, hidden everywhere", false, 1, 0},
+      {"along the frame, hidden everywhere", true, 1, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
+    size_t before = views().size();
+    sheet_run_state()->switches.no_hidden_lines = c.hide_all;
+    geomfix::Electrode e = geomfix::electrode(1, {0, 0, 100.0 * static_cast<double>(before)});
+    elec_edm_record rec = record_of(e, 1);
+    int made = c.along_frame ? elec_body_view_and_di_side(e.body, &rec, elec_top, site)
+                             : elec_body_view_and_di(e.body, &rec);
+    ASSERT_EQ(made, 1);
+    std::vector<tag_t> v = views();
+    ASSERT_EQ(v.size(), before + 3);
+    for (size_t i = before; i < v.size(); ++i) {
+      UF_DRAW_view_prfs_t d{};
+      ASSERT_EQ(UF_DRAW_ask_view_display(v[i], &d), 0);
+      EXPECT_EQ(d.hidden_line_font, c.font) << name_of(v[i]);
+      EXPECT_EQ(d.hidden_line_removal, 1);
+      EXPECT_EQ(d.visible_line_width, 2);
+    }
+    if (c.along_frame) {
+      EXPECT_EQ(name_of(v[before]).rfind("EDM_ELEC_TOP_VIEW", 0), 0u) << name_of(v[before]);
+    }
+  }
+}
+
 // An electrode without straight edges on its box sides (a round rod) hangs
 // every end on a temporary point on layer 253, and the drawing is shown
 // again after each.
