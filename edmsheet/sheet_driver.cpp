@@ -416,12 +416,14 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (e0->body_box_unset &&
       MY_analy_elec_edm_data_dist(e0->elec_tag, &dist, e0->layer_info[0], e0->layer_info[1], e0->layer_info[2],
                                   &run->sheet_math.origin[0])) {
-    elec_body_view_and_di_dist(e0->elec_tag, &dist);
+    // The electrode's views stop the run when they cannot be made (after
+    // their own message), as a sheet without them is of no use.
+    if (!elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
   } else if (!e0->body_box_unset && check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0) {
-    elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site);
+    if (!elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site)) return false;
     if (k.check_list) create_elec_check_number_lis_site(e0, ls->site);
   } else {
-    elec_body_view_and_di(e0->elec_tag, e0);
+    if (!elec_body_view_and_di(e0->elec_tag, e0)) return false;
     if (k.check_list) create_elec_check_number_lis(e0);
   }
   bool same_quadrant = true;

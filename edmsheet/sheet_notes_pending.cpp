@@ -22,22 +22,6 @@ void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], cons
   (void)view, (void)view_min, (void)view_max, (void)elec, (void)view_code, (void)seq;
 }
 void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) { (void)view, (void)elec, (void)seq; }
-int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
-  (void)elec, (void)rec;
-  return 1;
-}
-int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_view, int site_code) {
-  (void)elec, (void)rec, (void)elec_top_view, (void)site_code;
-  return 1;
-}
-int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
-  (void)elec, (void)rec;
-  return 1;
-}
-int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
-  (void)elec, (void)rec, (void)edm_top_view, (void)edm_iso_view, (void)site_code;
-  return 1;
-}
 void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                                     const double view_max[3]) {
   (void)view, (void)batch, (void)view_min, (void)view_max;
