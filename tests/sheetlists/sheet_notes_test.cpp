@@ -29,6 +29,14 @@ std::vector<tag_t> g_codebar_calls;
 }
 // The sheet template's builder fills the bar codes; here it is only counted.
 void fill_count_codebars(tag_t elec) { g_codebar_calls.push_back(elec); }
+// The template's electrode-name bar code and the run's point lookup: the
+// scenarios see them; here there is no template and no EDM point.
+tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
+int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+  (void)layer, (void)point;
+  *point_tag = NULL_TAG;
+  return 0;
+}
 
 namespace {
 
