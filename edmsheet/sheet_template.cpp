@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sheet_code39.h"
+#include "kx_win.h"
 #include "sheet_run.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -182,7 +183,8 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
   sheet_prefs_guard saved;
   if (!saved.have_lettering) return;
   int colour = run->state.colours.other;
-  time_t now = std::time(nullptr);
+  // The host's clock, which a scripted run may fix.
+  time_t now = static_cast<time_t>(kx_time());
   struct tm local {};
   localtime_r(&now, &local);
   char date[32];
