@@ -74,6 +74,7 @@ void set_code39_note(tag_t note, const char *value) {
   const std::string text = "*" + std::string(value) + "*";
   UF_CALL(uc5566(note, 1, 1, text.c_str()));
   erase_code39_bars(note);
+  if (!value[0]) return;   // nothing to code: the empty field keeps no bars
   std::vector<code39_bar> bars(5 * text.size());
   double length = 0;
   const int count = code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),

@@ -29,7 +29,7 @@ typedef struct code39_bar {
 int code39_bars(const char *text, double n, double w, code39_bar *bars, int max, double *length);
 
 /* Sets the coded note's text to "*value*" and draws its bars above it (the
-   bars it had before go). A value with a character Code 39 cannot code
+   bars it had before go; an empty value gets none). A value with a character Code 39 cannot code
    keeps the text without bars and is named in the listing window. */
 void set_code39_note(tag_t note, const char *value);
 /* Deletes the bars drawn for the note (before the note goes). */

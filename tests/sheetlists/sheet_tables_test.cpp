@@ -327,6 +327,48 @@ TEST_F(SheetTables, ChamferSymbolCutsTheQuadrantsCorner) {
   EXPECT_EQ(line_count(), 4);   // frame only
 }
 
+// A coded note of the title block: its text "*value*" and five bars a
+// character just above it; a new value replaces the bars; a value Code 39
+// cannot code keeps the text without bars and says so.
+TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
+  char line[] = "**";
+  char *lines[] = {line};
+  double origin[3] = {100, 60, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  struct Case { const char *value; const char *text; int bars; bool refused; };
+  // value     note text   bars          refused
+  const Case cases[] = {{"E12", "*E12*", 5 * 5, false},
+                        {"7", "*7*", 3 * 5, false},
+                        {"", "**", 0, false},
+                        {"e1", "*e1*", 0, true},
+                        {"A*B", "*A*B*", 0, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    kx::session().transcript.clear();
+    set_code39_note(note, c.value);
+    int n = 0;
+    char **text = nullptr;
+    ASSERT_EQ(UF_DRF_ask_note_text(note, &n, &text), 0);
+    EXPECT_EQ(std::string(text[0]), c.text);
+    UF_free_string_array(n, text);
+    EXPECT_EQ(line_count(), c.bars);
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+      UF_CURVE_line_t l;
+      ASSERT_EQ(UF_CURVE_ask_line_data(o, &l), 0);
+      EXPECT_NEAR(l.start_point[1], 61, 1e-9);
+      EXPECT_NEAR(l.end_point[1], 61 + CODE39_HEIGHT, 1e-9);
+      EXPECT_GE(l.start_point[0], 100);
+    }
+    const bool said = kx::session().transcript.text_of("listing").find("Code 39") != std::string::npos;
+    EXPECT_EQ(said, c.refused);
+  }
+  set_code39_note(note, "1");
+  erase_code39_bars(note);
+  EXPECT_EQ(line_count(), 0);
+}
+
 /* ---- Sorts ------------------------------------------------------------- */
 
 struct SortCase {
