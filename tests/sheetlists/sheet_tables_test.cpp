@@ -847,6 +847,32 @@ TEST_F(SheetLabels, CheckPointLabelsAreNumberedDownTheRightThenTheLeftColumn) {
   EXPECT_NEAR(by_text["NO:06"].end_y, dy(-10), 1e-6);
 }
 
+// A label or symbol the host cannot make is listed with its call, leaves
+// no half of itself, and the other electrodes' labels are still made.
+TEST_F(SheetLabels, HostFailuresAreListedAndTheOtherLabelsGoOn) {
+  configure({});
+  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 20, 0, 2)};
+  kx::session().faults.push_back(kx::Fault{"UF_DRF_create_label", 1});
+  note_elec_base_chamf_sit(view, vmin, vmax, &e[0], 101, 1);
+  note_elec_base_chamf_sit(view, vmin, vmax, &e[1], 101, 2);
+  EXPECT_EQ(labels().size(), 1u);
+  EXPECT_NE(kx::session().transcript.text_of("listing").find("UF_DRF_create_label"), std::string::npos);
+  kx::session().faults.push_back(kx::Fault{"UF_DRF_create_id_symbol", 1});
+  create_chamfer_id_symbol(view, &e[0], 1);
+  EXPECT_NE(kx::session().transcript.text_of("listing").find("UF_DRF_create_id_symbol"), std::string::npos);
+  // The preferences come back as found after every failure.
+  int mpi[UF_DRF_NUM_INT_PREFS], before_i[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS], before_r[UF_DRF_NUM_REAL_PREFS];
+  char r1[UF_DRF_SYMBOL_TEXT_BUFSIZE], d1[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  ASSERT_EQ(UF_DRF_ask_preferences(before_i, before_r, r1, d1), 0);
+  kx::session().faults.push_back(kx::Fault{"UF_DRF_create_label", 1});
+  elec_edm_record *batch[] = {&e[0], &e[1], nullptr};
+  EXPECT_EQ(create_csys_edm_numbe(view, batch, vmin, vmax, 101), 1);
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r1, d1), 0);
+  EXPECT_EQ(std::memcmp(mpi, before_i, sizeof mpi), 0);
+  EXPECT_EQ(std::memcmp(mpr, before_r, sizeof mpr), 0);
+}
+
 TEST_F(SheetLabels, CheckPointLabelsTooCloseArePushedOnePitchApart) {
   configure({{"check_point_note_size:", "2"}, {"check_point_use_more_row_note:", "1"}});
   elec_edm_record e = block_electrode("E1", 0, 0, 0);
