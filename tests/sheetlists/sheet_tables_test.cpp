@@ -794,6 +794,22 @@ TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
   for (const Label &k : l) left += k.x < dx(0) ? 1 : 0;
   EXPECT_EQ(left, 3);
   EXPECT_NE(l[0].text.find("y:13"), std::string::npos) << l[0].text;
+
+  // A side-touched electrode: its side point's coordinates, its name with
+  // text 02; the label's width counts the bare name.
+  for (const Label &k : l) UF_OBJ_delete_object(k.tag);
+  elec_edm_record side = block_electrode("S1", -30, 0, 0);
+  UF_OBJ_set_name(side.elec_tag, "S1");
+  side.have_att_side_pt = 1;
+  const double touch[3] = {-35, 2.5, -4};
+  std::memcpy(side.att_side_pt, touch, sizeof touch);
+  elec_edm_record *lone[] = {&side, nullptr};
+  ASSERT_EQ(create_csys_edm_numbe(view, lone, vmin, vmax, 101), 1) << messages();
+  l = labels();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].text, "S1(单边碰数) | x:-35 | y:3 | z:-4");
+  EXPECT_NEAR(l[0].end_x, dx(-35), 1e-6);
+  EXPECT_NEAR(l[0].x, dx(-60) - 5 * 2.5 / 2 - 5, 1e-6);   // left column: w = 5 ("x:-35"), S 2.5, d 5
 }
 
 TEST_F(SheetLabels, MirrorLabelsOnlyForMirrorElectrodes) {
