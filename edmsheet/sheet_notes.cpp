@@ -7,13 +7,16 @@
    lettering preferences back as it found them. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "sheet_code39.h"
 #include "sheet_notes.h"
+#include "sheet_notes_internal.h"
 #include "sheet_run.h"
 #include "sheet_tables.h"
 #include "uf.h"
@@ -21,55 +24,9 @@
 #include "uf_obj.h"
 #include "uf_view.h"
 
-namespace {
-
-/* ---- Settings ------------------------------------------------------------ */
-
-/* Numbers of one configuration file read by key, with the switch rule: a
-   key after a switch is read only when the switch is not 0. */
-class Settings {
- public:
-  explicit Settings(const char *file) : file_(file) {}
-  bool read(const char *key) {
-    double v = 0;
-    if (read_config_value(key, &v, file_) != 1) return false;
-    values_[key] = v;
-    return true;
-  }
-  /* The switch and, when it is on, its dependent keys. */
-  bool read_switched(const char *key, const char *const dependents[]) {
-    if (!read(key)) return false;
-    if (get(key) == 0) return true;
-    for (int i = 0; dependents[i]; ++i)
-      if (!read(dependents[i])) return false;
-    return true;
-  }
-  double get(const std::string &key) const {
-    auto found = values_.find(key);
-    return found == values_.end() ? 0 : found->second;
-  }
-  bool on(const std::string &key) const { return get(key) != 0; }
-  void point(const std::string &prefix, double *x, double *y) const {
-    *x = get(prefix + "_x:");
-    *y = get(prefix + "_y:");
-  }
-  void clear() { values_.clear(); }
-
- private:
-  const char *file_;
-  std::map<std::string, double> values_;
-};
+namespace sheet_note_prefs {
 
 /* ---- Preferences --------------------------------------------------------- */
-
-struct SavedPrefs {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  char diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  UF_DRF_lettering_preferences_t lettering;
-  bool saved;
-};
 
 bool save_prefs(SavedPrefs *p) {
   p->saved = UF_CALL(UF_DRF_ask_preferences(p->mpi, p->mpr, p->radius, p->diameter)) == 0 &&
@@ -82,9 +39,6 @@ void restore_prefs(SavedPrefs *p) {
   UF_CALL(UF_DRF_set_preferences(p->mpi, p->mpr, p->radius, p->diameter));
   UF_CALL(UF_DRF_set_lettering_preferences(&p->lettering));
 }
-
-struct IntPref { int index, value; };
-struct RealPref { int index; double value; };
 
 /* Sets working values over the saved ones; sizes 5 and 28 get their floor
    when unset, and notes stand upright. */
@@ -139,6 +93,49 @@ void set_lettering(double size, double spacing, double aspect) {
   l.general_text.angle = 0;
   UF_CALL(UF_DRF_set_lettering_preferences(&l));
 }
+
+}  // namespace sheet_note_prefs
+
+using namespace sheet_note_prefs;
+
+namespace {
+
+/* ---- Settings ------------------------------------------------------------ */
+
+/* Numbers of one configuration file read by key, with the switch rule: a
+   key after a switch is read only when the switch is not 0. */
+class Settings {
+ public:
+  explicit Settings(const char *file) : file_(file) {}
+  bool read(const char *key) {
+    double v = 0;
+    if (read_config_value(key, &v, file_) != 1) return false;
+    values_[key] = v;
+    return true;
+  }
+  /* The switch and, when it is on, its dependent keys. */
+  bool read_switched(const char *key, const char *const dependents[]) {
+    if (!read(key)) return false;
+    if (get(key) == 0) return true;
+    for (int i = 0; dependents[i]; ++i)
+      if (!read(dependents[i])) return false;
+    return true;
+  }
+  double get(const std::string &key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? 0 : found->second;
+  }
+  bool on(const std::string &key) const { return get(key) != 0; }
+  void point(const std::string &prefix, double *x, double *y) const {
+    *x = get(prefix + "_x:");
+    *y = get(prefix + "_y:");
+  }
+  void clear() { values_.clear(); }
+
+ private:
+  const char *file_;
+  std::map<std::string, double> values_;
+};
 
 /* ---- Notes --------------------------------------------------------------- */
 
@@ -493,6 +490,12 @@ void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
   s_name.point("elec_no_note_point", &x, &y);
   tag_t note = make_note(text, x, y, Maker::note, note_colour(&sheet_note_colours::elec_name));
   if (note != NULL_TAG) set_obj_string_att(note, "SHEET_NOTE_ELEC_NAME", text);
+  tag_t barcode = sheet_elec_name_barcode();
+  if (named && barcode != NULL_TAG) {
+    std::string upper = name;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    set_code39_note(barcode, upper.c_str());
+  }
   if (share_count >= 2) {
     set_lettering(s_name.get("elec_no_note_size:"), 1.0, 1.0);
     char share[FRAME_TEXT_BUFSIZE * 3 + 32];
@@ -587,6 +590,132 @@ void create_elec_fz_sphere_dia_note(tag_t elec) {
   make_note(text, s_auto.get("elec_fz_sphere_dia_note_x:"), s_auto.get("elec_fz_sphere_dia_note_y:"), Maker::shim_0,
             note_colour(&sheet_note_colours::other), true);
   restore_prefs(&saved);
+}
+
+/* ---- Material note ------------------------------------------------------- */
+
+namespace {
+
+Settings s_info(SHEET_CONFIG_EDM_SHEET);
+bool s_info_read = false;
+char s_info_texts[14][FRAME_TEXT_BUFSIZE];   // [1..6] default materials, [10..13] kind marks and separator
+bool s_info_texts_read = false;
+bool s_insert_layer_known = false;
+int s_insert_layer = 0;
+
+bool read_info_settings() {
+  if (!s_info_texts_read) {
+    static const int kTexts[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13};
+    for (int i : kTexts) {
+      char key[40];
+      std::snprintf(key, sizeof key, "create_elec_info_not_%02d:", i);
+      if (!read_lang_text(key, s_info_texts[i], SHEET_CATALOGUE)) return false;
+    }
+    s_info_texts_read = true;
+  }
+  if (s_info_read) return true;
+  Settings &s = s_info;
+  s.clear();
+  const char *const keys[] = {"elec_default_material:", "elec_type_note_point_x:", "elec_type_note_point_y:",
+                              "elec_require_wcut_point_x:", "elec_require_wcut_point_y:"};
+  for (const char *key : keys)
+    if (!s.read(key)) return false;
+  static const char *const layer[] = {"elec_layer_note_point_x:", "elec_layer_note_point_y:", nullptr};
+  static const char *const part_layer[] = {"part_layer_note_point_x:", "part_layer_note_point_y:", nullptr};
+  if (!s.read_switched("require_elec_layer_note:", layer) || !s.read_switched("require_part_layer_note:", part_layer))
+    return false;
+  s_info_read = true;
+  return true;
+}
+
+/* The material text: one entry's material, or every entry with its kind
+   marks; the configured default material without material attributes. */
+void material_text(const spark_attr_record &rec, char *text, size_t size) {
+  text[0] = '\0';
+  if (!rec.have_mat_name) {
+    const int code = static_cast<int>(s_info.get("elec_default_material:"));
+    if (code >= 1 && code <= 6) MY_copy_text(text, size, s_info_texts[code]);
+    return;
+  }
+  info_material_entry entries[3];
+  const int count = pick_info_note_texts(&rec, entries);
+  if (count == 1) {
+    MY_copy_text(text, size, entries[0].material);
+    return;
+  }
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    const info_material_entry &e = entries[i];
+    if (!e.material[0]) continue;
+    if (!out.empty()) out += ";";
+    if (e.rough_count) out += s_info_texts[10];
+    if (e.middle_count) out += s_info_texts[11];
+    if (e.finish_count) out += s_info_texts[12];
+    out += s_info_texts[13];
+    out += e.material;
+  }
+  MY_copy_text(text, size, out.c_str());
+}
+
+/* The layer the part-layer note shows: the first picked insert's, asked
+   once per load; 0 when the inserts were given by layers. */
+bool first_insert_layer(int *layer) {
+  const sheet_run *run = sheet_run_state();
+  if (run->picked_inserts.count <= 0) return false;
+  if (!s_insert_layer_known) {
+    UF_OBJ_disp_props_t props;
+    std::memset(&props, 0, sizeof props);
+    if (UF_CALL(UF_OBJ_ask_display_properties(run->picked_inserts.tags[0], &props)) != 0) return false;
+    s_insert_layer = props.layer;
+    s_insert_layer_known = true;
+  }
+  *layer = s_insert_layer;
+  return true;
+}
+
+}  // namespace
+
+int create_elec_info_not(tag_t elec) {
+  if (!read_info_settings()) return 0;
+  spark_attr_record rec;
+  std::memset(&rec, 0, sizeof rec);
+  MY_read_elec_attr_record(elec, &rec);
+  UF_DRF_lettering_preferences_t saved;
+  bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  set_lettering(3.2, 0.1, 0.8);
+  char text[FRAME_ATTR_TEXT_BUFSIZE];
+  material_text(rec, text, sizeof text);
+  double x, y;
+  s_info.point("elec_type_note_point", &x, &y);
+  tag_t note = make_note(text, x, y, Maker::shim_0, note_colour(&sheet_note_colours::other));
+  if (note != NULL_TAG) set_obj_string_att(note, "SHEET_NOTE_MAT", text);
+  char number[32];
+  if (s_info.on("require_elec_layer_note:")) {
+    UF_OBJ_disp_props_t props;
+    std::memset(&props, 0, sizeof props);
+    if (UF_CALL(UF_OBJ_ask_display_properties(elec, &props)) == 0) {
+      std::snprintf(number, sizeof number, "%d", props.layer);
+      s_info.point("elec_layer_note_point", &x, &y);
+      make_note(number, x, y, Maker::note, kNoColour);
+    }
+  }
+  if (s_info.on("require_part_layer_note:")) {
+    int layer = 0;
+    s_info.point("part_layer_note_point", &x, &y);
+    if (first_insert_layer(&layer)) {
+      std::snprintf(number, sizeof number, "%d", layer);
+      make_note(number, x, y, Maker::note, kNoColour);
+    } else if (sheet_run_state()->picked_inserts.count <= 0) {
+      make_note(sheet_run_state()->state.char_mr_layer, x, y, Maker::note, kNoColour);
+    }
+  }
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  if (rec.have_require_wcut && rec.require_wcut) {
+    double at[2];
+    s_info.point("elec_require_wcut_point", &at[0], &at[1]);
+    MY_create_tick_mark(at, 3.2);
+  }
+  return 1;
 }
 
 /* ---- Rotated-electrode note --------------------------------------------- */
@@ -768,4 +897,9 @@ void sheet_notes_reset(void) {
   s_automation.clear();
   s_base_state = 0;
   s_base.clear();
+  s_info_read = s_info_texts_read = false;
+  s_info.clear();
+  s_insert_layer_known = false;
+  s_insert_layer = 0;
+  sheet_labels_reset();
 }

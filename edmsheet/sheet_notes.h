@@ -39,8 +39,14 @@ void create_automation_notes(tag_t elec);
    view's centre where the run's base point lies; nothing without a base
    point (or, for the run, without its two keys). */
 void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]);
-/* Forgets every setting and text read, as a new load of the library does. */
+/* Forgets every setting and text read, as a new load of the library does
+   (the labels' too). */
 void sheet_notes_reset(void);
+/* The same for the insert-view labels alone. */
+void sheet_labels_reset(void);
+/* The same for the manual notes (the command's own), their run state
+   included. */
+void sheet_manual_notes_reset(void);
 
 /* The count bar codes of the sheet (the sheet template's builder). */
 void fill_count_codebars(tag_t elec);

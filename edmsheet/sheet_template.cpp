@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "sheet_code39.h"
 #include "kx_win.h"
 #include "sheet_run.h"
 #include "sheet_views_internal.h"
@@ -95,10 +96,7 @@ bool has_string_attr(tag_t object, const char *title) {
   return UF_ATTR_find_attribute(object, UF_ATTR_string, title, &found) == 0 && found != 0;
 }
 
-void set_barcode_text(tag_t note, const char *value) {
-  std::string text = "*" + std::string(value) + "*";
-  UF_CALL(uc5566(note, 1, 1, text.c_str()));
-}
+void set_barcode_text(tag_t note, const char *value) { set_code39_note(note, value); }
 
 bool is_note(tag_t object) {
   int type = 0, subtype = 0;
@@ -381,6 +379,7 @@ void fill_count_codebars(tag_t elec) {
   if (s_barcodes[kRoughCount] != NULL_TAG) set_barcode_text(s_barcodes[kRoughCount], rough.c_str());
   if (s_barcodes[kMiddleCount] != NULL_TAG) {
     if (middle.empty()) {
+      erase_code39_bars(s_barcodes[kMiddleCount]);
       UF_CALL(UF_OBJ_delete_object(s_barcodes[kMiddleCount]));
       s_barcodes[kMiddleCount] = NULL_TAG;
     } else {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine: installs the dependencies, builds, and runs the
 # main job (the electrode workflow on the sample insert with the default
-# configuration), saving the result to build/sample-result.prt.
+# configuration, then the electrode's EDM sheet), saving the result to
+# build/sample-result.prt and the sheet to build/sample-sheet.pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

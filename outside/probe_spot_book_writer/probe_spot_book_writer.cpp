@@ -17,6 +17,12 @@
 
 namespace {
 
+/* Where the command leaves the picture for the workbook. */
+const char *const kPicture = "D:\\kx_conf\\temp\\probe_inspect_spots_pictrue.bmp";
+
+/* A header text field as a C string (the field may fill its size). */
+std::string field_text(const char *field, size_t size) { return std::string(field, strnlen(field, size)); }
+
 std::string text_of(const char *field, size_t size) {
   return xlsx::from_gbk(std::string(field, strnlen(field, size)).c_str());
 }
@@ -68,6 +74,11 @@ extern "C" int excel_file(const check_point_book_header *header, const check_poi
       if (!book.set_text(0, row, columns[i], text_of(fields[i], 80), style)) return 0;
     }
   }
+  char picture[sizeof target * 4];
+  if (kx_map_path(kPicture, picture, sizeof picture) != 0 ||
+      !book.add_picture(0, picture, field_text(header->picture_start_cell, sizeof header->picture_start_cell),
+                        field_text(header->picture_end_cell, sizeof header->picture_end_cell)))
+    return 0;
   return book.save() ? 1 : 0;
 }
 

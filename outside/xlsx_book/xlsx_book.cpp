@@ -9,10 +9,15 @@
 #include <iconv.h>
 #include <zip.h>
 
+#include <strings.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -73,6 +78,10 @@ struct Book::Parts {
   std::unique_ptr<Part> styles;
   std::unique_ptr<Part> shared_strings;
   std::map<std::pair<int, int>, int> bordered;   // (weight, base) -> style
+  // Other XML parts read or made for pictures (relationships, drawings,
+  // content types) and new binary entries (the pictures' images).
+  std::map<std::string, std::unique_ptr<Part>> extra;
+  std::map<std::string, std::string> binaries;
 
   ~Parts() {
     if (archive) zip_discard(archive);
@@ -112,6 +121,32 @@ struct Book::Parts {
       part->loaded = true;
     }
     return &part->doc;
+  }
+
+  bool entry_exists(const std::string &name) {
+    if (extra.count(name) || binaries.count(name)) return true;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    return zip_stat(archive, name.c_str(), 0, &st) == 0;
+  }
+
+  /* An XML part other than sheets and styles: read from the archive when
+     it is there, else (make set) a new one with an empty document; null
+     when it cannot be read, or is missing and not to be made. */
+  Part *xml_part(const std::string &name, bool make) {
+    auto found = extra.find(name);
+    if (found != extra.end()) return found->second.get();
+    std::unique_ptr<Part> part(new Part);
+    part->name = name;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive, name.c_str(), 0, &st) == 0) {
+      if (!parse_entry(name, &part->doc)) return nullptr;
+    } else if (!make) {
+      return nullptr;
+    }
+    part->loaded = true;
+    return (extra[name] = std::move(part)).get();
   }
 
   Part *sheet(int index) {
@@ -363,6 +398,216 @@ int Book::bordered_style(int weight, int base_style) {
   return count;
 }
 
+namespace {
+
+const char *const kRelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char *const kOfficeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char *const kDrawingNs = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+const char *const kMainDrawingNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const char *const kDrawingType = "application/vnd.openxmlformats-officedocument.drawing+xml";
+
+/* The relationships part of a part: "xl/worksheets/_rels/sheet1.xml.rels". */
+std::string rels_of(const std::string &part) {
+  size_t slash = part.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  return folder + "_rels/" + part.substr(slash == std::string::npos ? 0 : slash + 1) + ".rels";
+}
+
+std::string folder_of(const std::string &part) {
+  size_t slash = part.rfind('/');
+  return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+/* The image kind by its first bytes: extension and content type. */
+bool image_kind(const std::string &bytes, const char **extension, const char **type) {
+  if (bytes.size() > 26 && bytes.compare(0, 2, "BM") == 0) return *extension = "bmp", *type = "image/bmp", true;
+  if (bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+    return *extension = "png", *type = "image/png", true;
+  if (bytes.size() > 3 && bytes.compare(0, 3, "\xff\xd8\xff") == 0)
+    return *extension = "jpeg", *type = "image/jpeg", true;
+  return false;
+}
+
+/* The image's size in pixels from its header (0 when unknown). */
+void image_pixels(const std::string &b, const char *extension, long *width, long *height) {
+  auto u = [&](size_t at) { return static_cast<unsigned long>(static_cast<unsigned char>(b[at])); };
+  *width = *height = 0;
+  if (std::strcmp(extension, "bmp") == 0) {
+    *width = static_cast<long>(u(18) | u(19) << 8 | u(20) << 16 | u(21) << 24);
+    long h = static_cast<long>(static_cast<int32_t>(u(22) | u(23) << 8 | u(24) << 16 | u(25) << 24));
+    *height = h < 0 ? -h : h;
+  } else if (std::strcmp(extension, "png") == 0 && b.size() > 24) {
+    *width = static_cast<long>(u(16) << 24 | u(17) << 16 | u(18) << 8 | u(19));
+    *height = static_cast<long>(u(20) << 24 | u(21) << 16 | u(22) << 8 | u(23));
+  }
+}
+
+/* A relationship id not yet used in the relationships document. */
+std::string free_rel_id(const pugi::xml_document &rels) {
+  for (int n = 1;; ++n) {
+    std::string id = "rId" + std::to_string(n);
+    bool used = false;
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+      used = used || id == r.attribute("Id").value();
+    if (!used) return id;
+  }
+}
+
+pugi::xml_node rels_root(pugi::xml_document *rels) {
+  pugi::xml_node root = rels->child("Relationships");
+  if (!root) {
+    root = rels->append_child("Relationships");
+    root.append_attribute("xmlns") = kRelsNs;
+  }
+  return root;
+}
+
+/* Elements of a worksheet that follow its drawing element. */
+const char *const kAfterDrawing[] = {"legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+                                     "controls", "webPublishItems", "tableParts", "extLst"};
+
+/* The anchor marker of a cell corner: column and row from 0. */
+void marker(pugi::xml_node anchor, const char *name, int column, int row) {
+  pugi::xml_node m = anchor.append_child(name);
+  m.append_child("xdr:col").text() = column;
+  m.append_child("xdr:colOff").text() = 0;
+  m.append_child("xdr:row").text() = row;
+  m.append_child("xdr:rowOff").text() = 0;
+}
+
+}  // namespace
+
+bool Book::add_picture(int sheet, const std::string &image_path, const std::string &from_cell,
+                       const std::string &to_cell) {
+  Parts &p = *parts_;
+  if (!p.archive) return p.fail("no workbook open");
+  int from_row = 0, from_column = 0, to_row = 0, to_column = 0;
+  if (!parse_ref(from_cell.c_str(), &from_row, &from_column) || !parse_ref(to_cell.c_str(), &to_row, &to_column) ||
+      from_column < 1 || to_column < 1)
+    return p.fail("picture cells " + from_cell + " to " + to_cell + " are no cell references");
+  if (to_row < from_row || to_column < from_column)
+    return p.fail("picture cell " + to_cell + " lies before " + from_cell);
+  std::ifstream in(image_path, std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const char *extension = nullptr, *type = nullptr;
+  if (!in.good() && !in.eof()) return p.fail("cannot read the picture " + image_path);
+  if (image.empty()) return p.fail("no picture at " + image_path);
+  if (!image_kind(image, &extension, &type)) return p.fail("the picture " + image_path + " is no BMP, PNG or JPEG");
+
+  // Everything that can fail is read before anything changes.
+  Part *sheet_part = p.sheet(sheet);
+  pugi::xml_document *sheet_doc = p.doc(sheet_part);
+  if (!sheet_doc) return sheet_part ? false : p.fail("no such sheet");
+  pugi::xml_node worksheet = sheet_doc->child("worksheet");
+  Part *sheet_rels = p.xml_part(rels_of(sheet_part->name), true);
+  Part *types = p.xml_part("[Content_Types].xml", false);
+  if (!sheet_rels || !types) return types ? false : p.fail("the workbook has no content types");
+  std::string drawing_name;
+  pugi::xml_node drawing_element = worksheet.child("drawing");
+  if (drawing_element) {
+    std::string id = drawing_element.attribute("r:id").value();
+    for (pugi::xml_node r : sheet_rels->doc.child("Relationships").children("Relationship"))
+      if (id == r.attribute("Id").value())
+        drawing_name = resolve_target(folder_of(sheet_part->name), r.attribute("Target").value());
+    if (drawing_name.empty()) return p.fail("the sheet's drawing has no part");
+  } else {
+    for (int n = 1; drawing_name.empty(); ++n)
+      if (!p.entry_exists("xl/drawings/drawing" + std::to_string(n) + ".xml"))
+        drawing_name = "xl/drawings/drawing" + std::to_string(n) + ".xml";
+  }
+  const bool new_drawing = !p.entry_exists(drawing_name);
+  Part *drawing = p.xml_part(drawing_name, true);
+  Part *drawing_rels = drawing ? p.xml_part(rels_of(drawing_name), true) : nullptr;
+  if (!drawing || !drawing_rels) return false;
+  std::string media;
+  for (int n = 1; media.empty(); ++n)
+    if (!p.entry_exists("xl/media/image" + std::to_string(n) + "." + extension))
+      media = "xl/media/image" + std::to_string(n) + "." + extension;
+
+  // The image and its relationship from the drawing.
+  p.binaries[media] = image;
+  const std::string image_id = free_rel_id(drawing_rels->doc);
+  pugi::xml_node rel = rels_root(&drawing_rels->doc).append_child("Relationship");
+  rel.append_attribute("Id") = image_id.c_str();
+  rel.append_attribute("Type") = (std::string(kOfficeRel) + "/image").c_str();
+  rel.append_attribute("Target") = ("../media/" + media.substr(media.rfind('/') + 1)).c_str();
+  drawing_rels->dirty = true;
+
+  // The drawing with its anchor over the cells (both included).
+  pugi::xml_node root = drawing->doc.child("xdr:wsDr");
+  if (!root) {
+    root = drawing->doc.append_child("xdr:wsDr");
+    root.append_attribute("xmlns:xdr") = kDrawingNs;
+    root.append_attribute("xmlns:a") = kMainDrawingNs;
+  }
+  if (!root.attribute("xmlns:r")) root.append_attribute("xmlns:r") = kOfficeRel;
+  int shapes = 0;
+  for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) ++shapes;
+  pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
+  anchor.append_attribute("editAs") = "oneCell";
+  marker(anchor, "xdr:from", from_column - 1, from_row - 1);
+  marker(anchor, "xdr:to", to_column, to_row);
+  pugi::xml_node pic = anchor.append_child("xdr:pic");
+  pugi::xml_node nv = pic.append_child("xdr:nvPicPr");
+  pugi::xml_node c_nv = nv.append_child("xdr:cNvPr");
+  c_nv.append_attribute("id") = shapes + 2;
+  c_nv.append_attribute("name") = ("Picture " + std::to_string(shapes + 1)).c_str();
+  nv.append_child("xdr:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect") = 1;
+  pugi::xml_node fill = pic.append_child("xdr:blipFill");
+  fill.append_child("a:blip").append_attribute("r:embed") = image_id.c_str();
+  fill.append_child("a:stretch").append_child("a:fillRect");
+  pugi::xml_node shape = pic.append_child("xdr:spPr");
+  pugi::xml_node xfrm = shape.append_child("a:xfrm");
+  pugi::xml_node off = xfrm.append_child("a:off");
+  off.append_attribute("x") = 0;
+  off.append_attribute("y") = 0;
+  long width = 0, height = 0;
+  image_pixels(image, extension, &width, &height);
+  pugi::xml_node ext = xfrm.append_child("a:ext");
+  ext.append_attribute("cx") = static_cast<long long>(width) * 9525;   // EMU per pixel at 96 dpi
+  ext.append_attribute("cy") = static_cast<long long>(height) * 9525;
+  shape.append_child("a:prstGeom").append_attribute("prst") = "rect";
+  shape.child("a:prstGeom").append_child("a:avLst");
+  anchor.append_child("xdr:clientData");
+  drawing->dirty = true;
+
+  // The sheet's relationship to a new drawing and its drawing element, in
+  // the place the worksheet's schema gives it.
+  if (!drawing_element) {
+    const std::string drawing_id = free_rel_id(sheet_rels->doc);
+    pugi::xml_node r = rels_root(&sheet_rels->doc).append_child("Relationship");
+    r.append_attribute("Id") = drawing_id.c_str();
+    r.append_attribute("Type") = (std::string(kOfficeRel) + "/drawing").c_str();
+    r.append_attribute("Target") = ("../drawings/" + drawing_name.substr(drawing_name.rfind('/') + 1)).c_str();
+    sheet_rels->dirty = true;
+    if (!worksheet.attribute("xmlns:r")) worksheet.append_attribute("xmlns:r") = kOfficeRel;
+    pugi::xml_node after;
+    for (const char *name : kAfterDrawing)
+      if (!after) after = worksheet.child(name);
+    drawing_element = after ? worksheet.insert_child_before("drawing", after) : worksheet.append_child("drawing");
+    drawing_element.append_attribute("r:id") = drawing_id.c_str();
+    sheet_part->dirty = true;
+  }
+
+  // Content types: the image's extension and the new drawing part.
+  pugi::xml_node type_root = types->doc.child("Types");
+  bool known = false;
+  for (pugi::xml_node d : type_root.children("Default"))
+    known = known || strcasecmp(d.attribute("Extension").value(), extension) == 0;
+  if (!known) {
+    pugi::xml_node d = type_root.prepend_child("Default");
+    d.append_attribute("Extension") = extension;
+    d.append_attribute("ContentType") = type;
+  }
+  if (new_drawing) {
+    pugi::xml_node o = type_root.append_child("Override");
+    o.append_attribute("PartName") = ("/" + drawing_name).c_str();
+    o.append_attribute("ContentType") = kDrawingType;
+  }
+  types->dirty = true;
+  return true;
+}
+
 bool Book::save() {
   Parts &p = *parts_;
   if (!p.archive) return p.fail("no workbook open");
@@ -372,7 +617,9 @@ bool Book::save() {
   for (auto &sheet : p.sheets)
     if (sheet->dirty) dirty.push_back(sheet.get());
   if (p.styles && p.styles->dirty) dirty.push_back(p.styles.get());
-  kept.reserve(dirty.size());
+  for (auto &part : p.extra)
+    if (part.second->dirty) dirty.push_back(part.second.get());
+  kept.reserve(dirty.size() + p.binaries.size());
   for (Part *part : dirty) {
     std::ostringstream out;
     part->doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
@@ -385,12 +632,23 @@ bool Book::save() {
       return p.fail(std::string("cannot replace ") + part->name + ": " + zip_strerror(p.archive));
     }
   }
+  for (const auto &binary : p.binaries) {
+    kept.push_back(binary.second);
+    const std::string &bytes = kept.back();
+    zip_source_t *source = zip_source_buffer(p.archive, bytes.data(), bytes.size(), 0);
+    if (!source) return p.fail("out of memory");
+    if (zip_file_add(p.archive, binary.first.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(source);
+      return p.fail(std::string("cannot add ") + binary.first + ": " + zip_strerror(p.archive));
+    }
+  }
   if (zip_close(p.archive) != 0) {
     p.fail(std::string("cannot write the workbook: ") + zip_strerror(p.archive));
     return false;   // the archive is discarded with the book, the file untouched
   }
   p.archive = nullptr;
   for (Part *part : dirty) part->dirty = false;
+  p.binaries.clear();
   return true;
 }
 

@@ -44,6 +44,15 @@ class Book {
      (1 thin, 2 medium, 3 thick, 4 double). The same arguments give the same
      index; -1 when the book has no style part or the weight is outside 1-4. */
   int bordered_style(int weight, int base_style = 0);
+  /* Places the picture of an image file (BMP, PNG or JPEG, machine path)
+     on sheet (from 0) over the cells from_cell to to_cell ("F4", "L20"),
+     both included: a two-cell anchor in the sheet's drawing (made, with its
+     relationships and content types, when the sheet has none). False with
+     error() set, and the book as it was, when the file is missing or of
+     another kind, a cell is no cell reference or lies before the first, or
+     the sheet's parts cannot be read. */
+  bool add_picture(int sheet, const std::string &image_path, const std::string &from_cell,
+                   const std::string &to_cell);
   /* Writes the edited parts back into the file and ends the editing (open
      the file again for more); false with error() set when the file cannot
      be written, which leaves it as it was. */

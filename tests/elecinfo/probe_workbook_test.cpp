@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -40,10 +41,14 @@ struct Export {
   std::string conf, workbook;
 };
 
-Export run_export(const kxtest::TempDir& dir) {
+// The export, with check_point.def lines put first when given (the reader
+// takes the first of a key).
+Export run_export(const kxtest::TempDir& dir, const std::string& def_lines = "") {
   Export e;
   e.conf = dir.file("conf");
   fs::copy(kxtest::source_dir() + "/conf", e.conf, fs::copy_options::recursive);
+  if (!def_lines.empty())
+    kxtest::write_file(e.conf + "/check_point.def", def_lines + kxtest::read_file(e.conf + "/check_point.def"));
   std::string part = dir.file("core.prt");
   fs::copy_file(kxtest::source_dir() + "/tests/data/elecinfo/electrodes.prt", part);
   e.workbook = dir.file("core_check_pt.xlsx");
@@ -57,6 +62,21 @@ Export run_export(const kxtest::TempDir& dir) {
 uint32_t le32(const std::string& bytes, size_t at) {
   return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
          uint32_t(uint8_t(bytes[at + 3])) << 24;
+}
+
+// The pictures of the first sheet as openpyxl reads them ("F4:M21 bmp
+// 1024x768" lines), then its cells.
+std::string pictures_read_back(const std::string& workbook) {
+  std::string command = "/usr/bin/python3 '" + kxtest::source_dir() + "/tests/workbook/read_pictures.py' '" +
+                        workbook + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot run python3";
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
 }
 
 #if KX_HAVE_XLSX_BOOK
@@ -115,6 +135,10 @@ TEST(ProbeWorkbook, PictureAndWorkbookOfTheChosenPoints) {
   EXPECT_EQ(cell(e.workbook, "C5"), "30.000");
   EXPECT_EQ(cell(e.workbook, "D5"), "34.000");  // moved by the probe radius along the normal
   EXPECT_EQ(cell(e.workbook, "A6"), "");
+  // The picture over the configured cells F4 to L20 (check_point.def), the
+  // command's BMP as it was taken.
+  std::string read = pictures_read_back(e.workbook);
+  EXPECT_NE(read.find("F4:M21 bmp 1024x768\n"), std::string::npos) << read;
 #else
   // without the workbook-editing library nothing can be written: the old
   // workbook stays as it was and the user is told
@@ -122,5 +146,17 @@ TEST(ProbeWorkbook, PictureAndWorkbookOfTheChosenPoints) {
   EXPECT_NE(e.result.out.find("检测点表格不能写入!"), std::string::npos) << e.result.out;
 #endif
 }
+
+#if KX_HAVE_XLSX_BOOK
+TEST(ProbeWorkbook, WorkbookWhosePictureCannotBePlacedIsReportedAndNotWritten) {
+  kxtest::TempDir dir;
+  Export e = run_export(dir, "excel_picture_start_cell: L20\nexcel_picture_end_cell: F4\n");
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  EXPECT_EQ(kxtest::read_file(e.workbook), "the old workbook");
+  EXPECT_FALSE(fs::exists(e.workbook + ".kxtmp")) << "no half-made workbook is left";
+  EXPECT_NE(e.result.out.find("检测点表格不能写入!"), std::string::npos) << e.result.out;
+  EXPECT_EQ(e.result.out.find("完成!"), std::string::npos) << e.result.out;
+}
+#endif
 
 }  // namespace

@@ -83,17 +83,21 @@ prepare_conf() {
   rm -rf "$conf"
   cp -R "$src/conf" "$conf"
   [ -d "$case_dir/conf" ] && cp -R "$case_dir/conf/." "$conf/"
-  if [ -f "$case_dir/config.def.lines" ]; then
-    # Each line replaces the line of config.def with the same key (the text
-    # up to the first colon), or is added when there is none.
+  # NAME.def.lines (config.def.lines, config_edm_sheet.def.lines, ...): each
+  # line replaces the line of conf/NAME.def with the same key (the text up
+  # to the first colon), or is added when there is none.
+  local lines_file
+  for lines_file in "$case_dir"/*.def.lines; do
+    [ -f "$lines_file" ] || continue
+    local name; name=$(basename "$lines_file" .lines)
     while IFS= read -r line; do
       local key=${line%%:*}
       LC_ALL=C awk -v key="$key" -v line="$line" '
         index($0, key ":") == 1 && !done { print line; done = 1; next } { print }
-        END { if (!done) print line }' "$conf/config.def" >"$conf/config.def.new"
-      mv "$conf/config.def.new" "$conf/config.def"
-    done < <(case_lines config.def.lines)
-  fi
+        END { if (!done) print line }' "$conf/$name" >"$conf/$name.new"
+      mv "$conf/$name.new" "$conf/$name"
+    done < <(case_lines "$name.lines")
+  done
 }
 
 # ---- one run: kxrun with the case's answers and command line

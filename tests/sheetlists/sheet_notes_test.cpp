@@ -29,6 +29,14 @@ std::vector<tag_t> g_codebar_calls;
 }
 // The sheet template's builder fills the bar codes; here it is only counted.
 void fill_count_codebars(tag_t elec) { g_codebar_calls.push_back(elec); }
+// The template's electrode-name bar code and the run's point lookup: the
+// scenarios see them; here there is no template and no EDM point.
+tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
+int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+  (void)layer, (void)point;
+  *point_tag = NULL_TAG;
+  return 0;
+}
 
 namespace {
 
@@ -128,6 +136,13 @@ class SheetNotes : public ::testing::Test {
     return nullptr;
   }
   std::string messages() { return kx::session().transcript.text_of("message"); }
+  int count_lines() {
+    int n = 0;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o))
+      ++n;
+    return n;
+  }
 };
 
 TEST_F(SheetNotes, GapAndCountNotesCarryTheirSheetAttributes) {
@@ -291,6 +306,54 @@ TEST_F(SheetNotes, SphereAndNameNotes) {
 }  // namespace
 
 namespace {
+
+TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
+  struct Case {
+    const char *name;
+    std::vector<std::pair<const char *, int>> counts;
+    std::vector<std::pair<const char *, const char *>> materials;
+    const char *text;
+  };
+  // case          counts (rough, middle, finish)                          materials                                       text
+  const Case cases[] = {
+      {"one material", {{"elec_rough_number", 2}, {"elec_finish_number", 1}}, {{"ELEC_MAT_NAME", "CU"}}, "CU"},
+      {"two materials", {{"elec_rough_number", 1}, {"ELEC_MIDDLE_NUMBER", 1}, {"elec_finish_number", 2}},
+       {{"ELEC_MAT_NAME", "紫铜"}, {"ELEC_M_MAT_NAME", "石墨"}}, "粗精：紫铜;中：石墨"},
+      {"finish only its own", {{"elec_rough_number", 1}, {"elec_finish_number", 1}},
+       {{"ELEC_R_MAT_NAME", "CU"}, {"ELEC_F_MAT_NAME", "GR"}}, "粗：CU;精：GR"},
+      {"no material: the default", {{"elec_rough_number", 1}}, {}, "红铜"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
+    tag_t e = electrode({}, c.counts, c.materials);
+    ASSERT_EQ(create_elec_info_not(e), 1) << messages();
+    const Note *n = find(c.text);
+    ASSERT_NE(n, nullptr) << placed();
+    EXPECT_EQ(n->x, 259);
+    EXPECT_EQ(n->y, 43);
+    char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
+    ASSERT_EQ(read_obj_string_att(n->tag, "SHEET_NOTE_MAT", value), 1);
+    EXPECT_EQ(kx::cp936_to_utf8(value), c.text);
+  }
+  // A default code none of 1 to 6: an empty material note; the layer note;
+  // a wire-cut electrode gets its tick mark.
+  configure({{"elec_default_material:", "7"}, {"require_elec_layer_note:", "1"}});
+  sheet_notes_reset();
+  for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
+  tag_t e = electrode({}, {{"require_wcut", 1}});
+  UF_OBJ_set_layer(e, 12);
+  const int lines_before = count_lines();
+  ASSERT_EQ(create_elec_info_not(e), 1) << messages();
+  EXPECT_EQ(placed(), "@259,43 | 12@259,23");
+  EXPECT_GT(count_lines(), lines_before);
+  // A missing setting: no note, 0.
+  kxtest::write_file(conf.path + "/config_edm_sheet.def", "EOF\n");
+  sheet_notes_reset();
+  for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
+  EXPECT_EQ(create_elec_info_not(e), 0);
+  EXPECT_TRUE(notes().empty());
+}
 
 TEST_F(SheetNotes, RotatedElectrodeNoteStandsInTheTopCViewsPlace) {
   struct Case { const char *view; const char *note; int notes; };

@@ -12,6 +12,8 @@
 
 #include "core/session.hpp"
 #include "kxtest.hpp"
+#include "sheet_code39.h"
+#include "sheet_notes.h"
 #include "sheet_run.h"
 #include "sheet_tables.h"
 #include "uf.h"
@@ -126,6 +128,53 @@ class SheetTables : public ::testing::Test {
     return e;
   }
 };
+
+// Code 39: each character is five bars and four spaces, three of the nine
+// wide; start and stop are '*'.
+TEST(Code39, PatternsOfTheTable) {
+  struct Row { char c; const char *elements; };
+  // char  bar/space elements     (as binary modules: 1 bar, 0 space, wide = 2)
+  const Row rows[] = {
+      {'*', "nwnnwnwnn"},   // 100101101101
+      {'0', "nnnwwnwnn"},   // 101001101101
+      {'1', "wnnwnnnnw"},   // 110100101011
+      {'9', "nnwwnnwnn"},   // 101100101101
+      {'A', "wnnnnwnnw"},   // 110101001011
+      {'M', "wnwnnnnwn"},   // 110110101001
+      {'Z', "nwwnwnnnn"},   // 100110110101
+      {'-', "nwnnnnwnw"},   // 100101011011
+      {' ', "nwwnnnwnn"},   // 100110101101
+      {'%', "nnnwnwnwn"},   // 101001001001
+  };
+  for (const Row &r : rows) {
+    char out[10];
+    ASSERT_EQ(code39_pattern(r.c, out), 1) << r.c;
+    EXPECT_STREQ(out, r.elements) << r.c;
+    EXPECT_EQ(std::count(out, out + 9, 'w'), 3) << r.c;
+  }
+  // Lower-case letters and other characters have no pattern.
+  for (char c : {'a', '_', '#', '\0'}) {
+    char out[10] = "x";
+    EXPECT_EQ(code39_pattern(c, out), 0) << int(c);
+    EXPECT_STREQ(out, "");
+  }
+}
+
+TEST(Code39, BarsOfACodeAndRefusedText) {
+  code39_bar bars[20];
+  double length = 0;
+  // "*1*": 3 characters of 6 narrow and 3 wide elements and 2 gaps.
+  ASSERT_EQ(code39_bars("*1*", 1, 3, bars, 20, &length), 15);
+  EXPECT_DOUBLE_EQ(length, 3 * (6 * 1 + 3 * 3) + 2 * 1);
+  // '*' = n w n n w n w n n: bars at 0 (n), 4 (n), 6 (w), 10 (w), 14 (n).
+  const double x[5] = {0, 4, 6, 10, 14}, w[5] = {1, 1, 3, 3, 1};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_DOUBLE_EQ(bars[i].x, x[i]) << i;
+    EXPECT_DOUBLE_EQ(bars[i].width, w[i]) << i;
+  }
+  EXPECT_DOUBLE_EQ(bars[5].x, 16);   // the second character after a narrow gap
+  EXPECT_EQ(code39_bars("*e1*", 1, 3, bars, 20, &length), -1);
+}
 
 TEST(CheckListRows, KindsByModeAndOrder) {
   struct Case { int mode; int counts[5]; int reversed; std::vector<int> kinds; };
@@ -276,6 +325,48 @@ TEST_F(SheetTables, ChamferSymbolCutsTheQuadrantsCorner) {
   }
   EXPECT_EQ(create_chamfer_qua(5, 50, 10, 30, 0), 1);
   EXPECT_EQ(line_count(), 4);   // frame only
+}
+
+// A coded note of the title block: its text "*value*" and five bars a
+// character just above it; a new value replaces the bars; a value Code 39
+// cannot code keeps the text without bars and says so.
+TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
+  char line[] = "**";
+  char *lines[] = {line};
+  double origin[3] = {100, 60, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  struct Case { const char *value; const char *text; int bars; bool refused; };
+  // value     note text   bars          refused
+  const Case cases[] = {{"E12", "*E12*", 5 * 5, false},
+                        {"7", "*7*", 3 * 5, false},
+                        {"", "**", 0, false},
+                        {"e1", "*e1*", 0, true},
+                        {"A*B", "*A*B*", 0, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value);
+    kx::session().transcript.clear();
+    set_code39_note(note, c.value);
+    int n = 0;
+    char **text = nullptr;
+    ASSERT_EQ(UF_DRF_ask_note_text(note, &n, &text), 0);
+    EXPECT_EQ(std::string(text[0]), c.text);
+    UF_free_string_array(n, text);
+    EXPECT_EQ(line_count(), c.bars);
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+      UF_CURVE_line_t l;
+      ASSERT_EQ(UF_CURVE_ask_line_data(o, &l), 0);
+      EXPECT_NEAR(l.start_point[1], 61, 1e-9);
+      EXPECT_NEAR(l.end_point[1], 61 + CODE39_HEIGHT, 1e-9);
+      EXPECT_GE(l.start_point[0], 100);
+    }
+    const bool said = kx::session().transcript.text_of("listing").find("Code 39") != std::string::npos;
+    EXPECT_EQ(said, c.refused);
+  }
+  set_code39_note(note, "1");
+  erase_code39_bars(note);
+  EXPECT_EQ(line_count(), 0);
 }
 
 /* ---- Sorts ------------------------------------------------------------- */
@@ -556,4 +647,272 @@ TEST_F(SheetList, ListDecimalsBelowOneAreRefused) {
   EXPECT_EQ(line_count(), 0);
 }
 
+/* ---- Labels of the insert view ------------------------------------------ */
+
+struct Label {
+  std::string text;   // lines joined by " | "
+  double x, y;
+  double end_x, end_y;
+  tag_t tag;
+};
+
+class SheetLabels : public SheetList {
+ protected:
+  const double vmin[3] = {-60, -40, -20}, vmax[3] = {60, 40, 0};
+  void SetUp() override {
+    SheetList::SetUp();
+    sheet_labels_reset();
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(g_run.sheet_math.matrix, identity, sizeof identity);
+  }
+  std::vector<Label> labels() {
+    std::vector<Label> out;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+      UF_DRF_label_info_t *info = nullptr;
+      if (UF_DRF_ask_label_info(o, &info) != 0) continue;
+      Label l{"", info->origin[0], info->origin[1], info->leader_end[0], info->leader_end[1], o};
+      for (int i = 0; i < info->num_lines; ++i) l.text += (i ? " | " : "") + kx::cp936_to_utf8(info->lines[i]);
+      UF_DRF_free_label_info(info);
+      out.push_back(l);
+    }
+    return out;
+  }
+  double dx(double x) { return map(x, 0)[0]; }
+  double dy(double y) { return map(0, y)[1]; }
+  std::vector<double> map(double x, double y) {
+    double p[3] = {x, y, 0}, out[2];
+    EXPECT_EQ(UF_VIEW_map_model_to_drawing(view, p, out), 0);
+    return {out[0], out[1]};
+  }
+};
+
+TEST_F(SheetLabels, ChamferLabelStandsBesideTheChamferCornerWithItsLeaderOnIt) {
+  struct Case { int q; double ox, oy; };   // label origin offsets from the box corner
+  // quadrant  origin beyond the corner (x, y)
+  const Case cases[] = {{1, 7, 2.5}, {2, -7, 2.5}, {3, -7, -2.5}, {4, 7, -2.5}};
+  configure({{"mr_view_chamf_width:", "5"}});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.q);
+    elec_edm_record e = block_electrode("E1", 20, 10, c.q);
+    const double sx[5] = {0, 1, -1, -1, 1}, sy[5] = {0, 1, 1, -1, -1};
+    const double cx = 20 + 5 * sx[c.q], cy = 10 + 5 * sy[c.q];
+    note_elec_base_chamf_sit(view, vmin, vmax, &e, 101, 1);
+    std::vector<Label> l = labels();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].text, "C角");
+    EXPECT_NEAR(l[0].x, dx(cx) + c.ox, 1e-6);
+    EXPECT_NEAR(l[0].y, dy(cy) + c.oy, 1e-6);
+    EXPECT_NEAR(l[0].end_x, dx(cx), 1e-6);   // on the chamfer edge
+    EXPECT_NEAR(l[0].end_y, dy(cy), 1e-6);
+    UF_OBJ_disp_props_t props{};
+    UF_OBJ_ask_display_properties(l[0].tag, &props);
+    double release = 0;
+    MY_ask_nx_release_real(&release);
+    EXPECT_EQ(props.line_width, MY_line_width_for_release(2, release));   // 5 is held to 2
+    UF_OBJ_delete_object(l[0].tag);
+  }
+  // No chamfer: no label; a numbered one reads C and the sequence number.
+  elec_edm_record none = block_electrode("E2", 0, 0, 0);
+  note_elec_base_chamf_sit(view, vmin, vmax, &none, 101, 1);
+  EXPECT_TRUE(labels().empty());
+  configure({{"require_add_chamfer_seq:", "1"}});
+  sheet_labels_reset();
+  elec_edm_record third = block_electrode("E3", 0, 0, 2);
+  note_elec_base_chamf_sit(view, vmin, vmax, &third, 101, 3);
+  ASSERT_EQ(labels().size(), 1u);
+  EXPECT_EQ(labels()[0].text, "C3");
+}
+
+TEST_F(SheetLabels, OutsideLabelsPileAtTheViewCornerAndRestartWithTheFirstElectrode) {
+  configure({{"mr_view_chamf_size:", "3"}, {"mr_view_chamf_and_view_dist:", "5"}});
+  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 0, 0, 1),
+                                    block_electrode("C", 20, 0, 1)};
+  for (int i = 0; i < 3; ++i) note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
+  std::vector<Label> l = labels();
+  ASSERT_EQ(l.size(), 3u);
+  const double X1 = dx(60), Y1 = dy(40);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(l[static_cast<size_t>(i)].x, X1, 1e-6);
+    EXPECT_NEAR(l[static_cast<size_t>(i)].y, Y1 + 5 + 1.2 * 3 * i, 1e-6);
+  }
+  // A new sheet's first electrode starts the pile again.
+  note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[0], 101, 1);
+  EXPECT_NEAR(labels().back().y, Y1 + 5, 1e-6);
+}
+
+TEST_F(SheetLabels, IdSymbolShowsTheSequenceNumberBesideTheElectrodeCentre) {
+  configure({});
+  elec_edm_record e = block_electrode("E1", 20, 10, 1);
+  create_chamfer_id_symbol(view, &e, 3);
+  tag_t symbol = NULL_TAG;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+    int data[10], kind = 0;
+    if (UF_DRF_ask_ann_data(o, data, &kind, nullptr, nullptr) == 0 && kind == UF_DRF_KIND_ID_SYMBOL) symbol = o;
+  }
+  ASSERT_NE(symbol, NULL_TAG);
+  int data[10];
+  double origin[3];
+  ASSERT_EQ(UF_DRF_ask_ann_data(symbol, data, nullptr, nullptr, origin), 0);
+  char text[UF_DRF_MAX_TEXT_BUFSIZE];
+  ASSERT_EQ(uc5574(1, data, text), 0);
+  EXPECT_STREQ(text, "3");
+  // The box centre (20, 10, 10) seen from the top, moved by 2.7 each way.
+  EXPECT_NEAR(origin[0], dx(20) + 2.7, 1e-6);
+  EXPECT_NEAR(origin[1], dy(10) + 2.7, 1e-6);
+}
+
+TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
+  configure({{"csys_edm_xyz_note_size:", "2"}, {"csys_edm_note_and_view_dis:", "4"}, {"edm_number_decimals:", "3"}});
+  std::vector<elec_edm_record> e = {block_electrode("E1", 30, 12.5, 1)};
+  UF_OBJ_set_name(e[0].elec_tag, "E1");
+  elec_edm_record *one[] = {&e[0], nullptr};
+  ASSERT_EQ(create_csys_edm_numbe(view, one, vmin, vmax, 101), 1) << messages();
+  std::vector<Label> l = labels();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].text, "E1 | 倒角在右上 | x:30.000 | y:12.500 | z:0.000");
+  // Right of the view's middle: the right column, w = 8 ("x:30.000").
+  EXPECT_NEAR(l[0].x, dx(60) + 8 * 2 / 2.0 + 6 + 4, 1e-6);
+  EXPECT_NEAR(l[0].end_x, dx(30), 1e-6);
+  EXPECT_NEAR(l[0].end_y, dy(12.5), 1e-6);
+
+  // Decimals 0 round half away from zero; five electrodes: three left, two right.
+  configure({{"edm_number_decimals:", "0"}, {"csys_edm_add_quadrant:", "0"}});
+  sheet_labels_reset();
+  UF_OBJ_delete_object(l[0].tag);
+  e.clear();
+  const double xs[5] = {-40, 35, -25, 10, 45};
+  for (int i = 0; i < 5; ++i) e.push_back(block_electrode("E", xs[i], 12.5 - 5 * i, 0));
+  std::vector<elec_edm_record *> five;
+  for (auto &r : e) five.push_back(&r);
+  five.push_back(nullptr);
+  ASSERT_EQ(create_csys_edm_numbe(view, five.data(), vmin, vmax, 101), 1) << messages();
+  l = labels();
+  ASSERT_EQ(l.size(), 5u);
+  int left = 0;
+  for (const Label &k : l) left += k.x < dx(0) ? 1 : 0;
+  EXPECT_EQ(left, 3);
+  EXPECT_NE(l[0].text.find("y:13"), std::string::npos) << l[0].text;
+
+  // A side-touched electrode: its side point's coordinates, its name with
+  // text 02; the label's width counts the bare name.
+  for (const Label &k : l) UF_OBJ_delete_object(k.tag);
+  elec_edm_record side = block_electrode("S1", -30, 0, 0);
+  UF_OBJ_set_name(side.elec_tag, "S1");
+  side.have_att_side_pt = 1;
+  const double touch[3] = {-35, 2.5, -4};
+  std::memcpy(side.att_side_pt, touch, sizeof touch);
+  elec_edm_record *lone[] = {&side, nullptr};
+  ASSERT_EQ(create_csys_edm_numbe(view, lone, vmin, vmax, 101), 1) << messages();
+  l = labels();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].text, "S1(单边碰数) | x:-35 | y:3 | z:-4");
+  EXPECT_NEAR(l[0].end_x, dx(-35), 1e-6);
+  EXPECT_NEAR(l[0].x, dx(-60) - 5 * 2.5 / 2 - 5, 1e-6);   // left column: w = 5 ("x:-35"), S 2.5, d 5
+}
+
+TEST_F(SheetLabels, MirrorLabelsOnlyForMirrorElectrodes) {
+  configure({});
+  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 20, 0, 1, {{"IS_MIRROR_ELEC", 1}})};
+  elec_edm_record *plain[] = {&e[0], nullptr};
+  EXPECT_EQ(create_mirror_elec_label(view, plain, drawing, vmin, vmax), 1);
+  EXPECT_TRUE(labels().empty());
+  elec_edm_record *both[] = {&e[0], &e[1], nullptr};
+  EXPECT_EQ(create_mirror_elec_label(view, both, drawing, vmin, vmax), 1);
+  ASSERT_EQ(labels().size(), 1u);
+  EXPECT_EQ(labels()[0].text, "镜像电极");
+  EXPECT_GT(labels()[0].x, dx(60));
+}
+
+TEST_F(SheetLabels, CheckPointLabelsAreNumberedDownTheRightThenTheLeftColumn) {
+  configure({{"check_point_note_size:", "2"}, {"check_point_2d_view_note_dist:", "8"}});
+  elec_edm_record e = block_electrode("E1", 0, 0, 0);
+  // Five points right of the middle and one left: two of the right ones
+  // nearest the middle move over; twelve more make two-digit numbers.
+  struct P { const char *name; double x, y; };
+  std::vector<P> points = {{"01", 40, 30}, {"02", 30, 10}, {"03", 5, -10}, {"04", 8, 20}, {"05", 35, -30},
+                           {"06", -40, 0}};
+  for (const P &p : points) {
+    set_obj_real_attr(e.elec_tag, (std::string("CHECK_PT_") + p.name + "_X").c_str(), p.x);
+    set_obj_real_attr(e.elec_tag, (std::string("CHECK_PT_") + p.name + "_Y").c_str(), p.y);
+    set_obj_real_attr(e.elec_tag, (std::string("CHECK_PT_") + p.name + "_Z").c_str(), -2.5);
+  }
+  // A point without its Z is shown as incomplete and gets no label.
+  set_obj_real_attr(e.elec_tag, "CHECK_PT_07_X", 1);
+  set_obj_real_attr(e.elec_tag, "CHECK_PT_07_Y", 1);
+  elec_edm_record *batch[] = {&e, nullptr};
+  create_sheet_check_point_notes(view, batch, vmin, vmax);
+  std::vector<Label> l = labels();
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_NE(messages().find("07 缺少 Z 坐标属性"), std::string::npos) << messages();
+  std::map<std::string, Label> by_text;
+  int right = 0;
+  for (const Label &k : l) {
+    by_text[k.text.substr(0, 5)] = k;
+    right += k.x > dx(0) ? 1 : 0;
+  }
+  EXPECT_EQ(right, 3);
+  // Right column top down: (40, 30) NO:01, (30, 10) NO:02, (35, -30) NO:03;
+  // the left one: (8, 20), (5, -10) moved over, with (-40, 0).
+  EXPECT_EQ(by_text["NO:01"].text, "NO:01; X=40; Y=30; Z=-2.5");
+  EXPECT_NEAR(by_text["NO:01"].x, dx(60) + 8, 1e-6);
+  EXPECT_NEAR(by_text["NO:03"].end_y, dy(-30), 1e-6);
+  EXPECT_NEAR(by_text["NO:04"].end_x, dx(8), 1e-6);
+  EXPECT_NEAR(by_text["NO:04"].x, dx(-60) - 8, 1e-6);
+  EXPECT_NEAR(by_text["NO:06"].end_y, dy(-10), 1e-6);
+}
+
+// A label or symbol the host cannot make is listed with its call, leaves
+// no half of itself, and the other electrodes' labels are still made.
+TEST_F(SheetLabels, HostFailuresAreListedAndTheOtherLabelsGoOn) {
+  configure({});
+  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 20, 0, 2)};
+  kx::session().faults.push_back(kx::Fault{"UF_DRF_create_label", 1});
+  note_elec_base_chamf_sit(view, vmin, vmax, &e[0], 101, 1);
+  note_elec_base_chamf_sit(view, vmin, vmax, &e[1], 101, 2);
+  EXPECT_EQ(labels().size(), 1u);
+  EXPECT_NE(kx::session().transcript.text_of("listing").find("UF_DRF_create_label"), std::string::npos);
+  kx::session().faults.push_back(kx::Fault{"UF_DRF_create_id_symbol", 1});
+  create_chamfer_id_symbol(view, &e[0], 1);
+  EXPECT_NE(kx::session().transcript.text_of("listing").find("UF_DRF_create_id_symbol"), std::string::npos);
+  // The preferences come back as found after every failure.
+  int mpi[UF_DRF_NUM_INT_PREFS], before_i[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS], before_r[UF_DRF_NUM_REAL_PREFS];
+  char r1[UF_DRF_SYMBOL_TEXT_BUFSIZE], d1[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  ASSERT_EQ(UF_DRF_ask_preferences(before_i, before_r, r1, d1), 0);
+  kx::session().faults.push_back(kx::Fault{"UF_DRF_create_label", 1});
+  elec_edm_record *batch[] = {&e[0], &e[1], nullptr};
+  EXPECT_EQ(create_csys_edm_numbe(view, batch, vmin, vmax, 101), 1);
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r1, d1), 0);
+  EXPECT_EQ(std::memcmp(mpi, before_i, sizeof mpi), 0);
+  EXPECT_EQ(std::memcmp(mpr, before_r, sizeof mpr), 0);
+}
+
+TEST_F(SheetLabels, CheckPointLabelsTooCloseArePushedOnePitchApart) {
+  configure({{"check_point_note_size:", "2"}, {"check_point_use_more_row_note:", "1"}});
+  elec_edm_record e = block_electrode("E1", 0, 0, 0);
+  // Right of the middle at 30, 31 and -30; two on the left.
+  const double xs[5] = {30, 30, 30, -30, -30}, ys[5] = {30, 31, -30, 0, -5};
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = "P" + std::to_string(i);
+    set_obj_real_attr(e.elec_tag, ("CHECK_PT_" + n + "_X").c_str(), xs[i]);
+    set_obj_real_attr(e.elec_tag, ("CHECK_PT_" + n + "_Y").c_str(), ys[i]);
+    set_obj_real_attr(e.elec_tag, ("CHECK_PT_" + n + "_Z").c_str(), 0);
+  }
+  elec_edm_record *batch[] = {&e, nullptr};
+  create_sheet_check_point_notes(view, batch, vmin, vmax);
+  std::vector<Label> l = labels();
+  ASSERT_EQ(l.size(), 5u);
+  double y30 = 0, y31 = 0;
+  for (const Label &k : l) {
+    EXPECT_EQ(std::count(k.text.begin(), k.text.end(), '|'), 3) << k.text;   // four lines
+    if (std::fabs(k.end_y - dy(30)) < 1e-6) y30 = k.y;
+    if (std::fabs(k.end_y - dy(31)) < 1e-6) y31 = k.y;
+  }
+  // Both in the upper list: the higher point's label one four-line pitch up.
+  EXPECT_NEAR(y31 - y30, 4 * 1.65 * 2, 1e-6);
+}
+
 }  // namespace
+

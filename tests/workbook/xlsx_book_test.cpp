@@ -3,6 +3,7 @@
 // weight, and what is no workbook is refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "kxtest.hpp"
@@ -14,6 +15,98 @@ std::string copy_template(const kxtest::TempDir& dir) {
   std::string path = dir.file("book.xlsx");
   kxtest::write_file(path, kxtest::read_file(kxtest::source_dir() + "/conf/edm_list_excel.xlsx"));
   return path;
+}
+
+// The pictures and cells of a workbook's first sheet as openpyxl reads them.
+std::string read_back(const std::string& path) {
+  std::string command = "/usr/bin/python3 '" + kxtest::source_dir() + "/tests/workbook/read_pictures.py' '" + path +
+                        "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot run python3";
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// A 4 x 3 pixel BMP (24-bit, bottom-up rows padded to 4 bytes).
+std::string small_bmp() {
+  std::string b(54 + 3 * 12, '\0');
+  auto le32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
+  };
+  b[0] = 'B', b[1] = 'M';
+  le32(2, uint32_t(b.size()));
+  le32(10, 54);
+  le32(14, 40);
+  le32(18, 4);
+  le32(22, 3);
+  b[26] = 1, b[28] = 24;
+  le32(34, 36);
+  for (size_t i = 54; i < b.size(); ++i) b[i] = char(0x80);
+  return b;
+}
+
+TEST(XlsxBook, PictureIsAnchoredOverItsCellsAndReadBackByOpenpyxl) {
+  kxtest::TempDir dir;
+  std::string path = dir.file("points.xlsx");
+  kxtest::write_file(path, kxtest::read_file(kxtest::source_dir() + "/conf/check_point.xlsx"));
+  std::string picture = dir.file("picture.bmp");
+  kxtest::write_file(picture, small_bmp());
+  {
+    xlsx::Book book;
+    ASSERT_TRUE(book.open(path)) << book.error();
+    ASSERT_TRUE(book.set_text(0, 5, 1, "01"));
+    ASSERT_TRUE(book.add_picture(0, picture, "F4", "L20")) << book.error();
+    ASSERT_TRUE(book.save()) << book.error();
+  }
+  std::string out = read_back(path);
+  // F4 to L20 included: the anchor ends at the top left of M21.
+  EXPECT_NE(out.find("F4:M21 bmp 4x3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("A5=01\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("A4=点号\n"), std::string::npos) << out;   // the template's cells stay
+
+  // A second picture goes into the same drawing.
+  {
+    xlsx::Book book;
+    ASSERT_TRUE(book.open(path)) << book.error();
+    ASSERT_TRUE(book.add_picture(0, picture, "A30", "B31")) << book.error();
+    ASSERT_TRUE(book.save()) << book.error();
+  }
+  out = read_back(path);
+  EXPECT_NE(out.find("F4:M21 bmp 4x3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("A30:C32 bmp 4x3\n"), std::string::npos) << out;
+}
+
+TEST(XlsxBook, PictureThatCannotBeAddedLeavesTheBookAsItWas) {
+  kxtest::TempDir dir;
+  std::string path = dir.file("points.xlsx");
+  const std::string original = kxtest::read_file(kxtest::source_dir() + "/conf/check_point.xlsx");
+  kxtest::write_file(path, original);
+  std::string picture = dir.file("picture.bmp"), text = dir.file("picture.txt");
+  kxtest::write_file(picture, small_bmp());
+  kxtest::write_file(text, "no picture at all, only text");
+  struct Case { const char* what; std::string file, from, to; };
+  // case                        image            from    to
+  const Case cases[] = {
+      {"missing file", dir.file("none.bmp"), "F4", "L20"},
+      {"not an image", text, "F4", "L20"},
+      {"no cell", picture, "F", "L20"},
+      {"lower case", picture, "f4", "L20"},
+      {"end before start", picture, "L20", "F4"},
+  };
+  for (const Case& c : cases) {
+    xlsx::Book book;
+    ASSERT_TRUE(book.open(path)) << book.error();
+    EXPECT_FALSE(book.add_picture(0, c.file, c.from, c.to)) << c.what;
+    EXPECT_FALSE(book.error().empty()) << c.what;
+  }
+  EXPECT_EQ(kxtest::read_file(path), original);
+  xlsx::Book book;
+  ASSERT_TRUE(book.open(path));
+  EXPECT_FALSE(book.add_picture(1, picture, "F4", "L20"));   // no second sheet
 }
 
 TEST(XlsxBook, ColumnNames) {

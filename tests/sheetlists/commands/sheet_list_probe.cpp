@@ -27,6 +27,13 @@ sheet_run s_run;
 }
 sheet_run *sheet_run_state(void) { return &s_run; }
 void fill_count_codebars(tag_t elec) { (void)elec; }
+// The sheet template's routines the notes ask: no template here.
+tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
+int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+  (void)layer, (void)point;
+  *point_tag = NULL_TAG;
+  return 0;
+}
 int check_dir_site_code(int site_code, int direction_code) {
   return direction_code == 1 && site_code >= 101 && site_code <= 104;
 }

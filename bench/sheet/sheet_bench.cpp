@@ -1,0 +1,152 @@
+// Times the whole EDM sheet run (burn_sheet_composer through kxrun, one
+// process, as a user runs it) for several electrode counts on one fixture
+// insert: the sample insert with the workflow's electrode E1 in pocket A,
+// copied in place onto further layers, so that every electrode layer makes
+// one sheet with its views, dimensions, labels, notes and list. Reported per
+// electrode, so that linear growth shows as a flat cost per electrode; the
+// CPU time is the child's own (one core).
+//
+//   sheet_bench [COUNT ...]      default: 1 10 50
+//   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/session.hpp"
+#include "uf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_trns.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void check(int rc, const char* what) {
+  if (rc == 0) return;
+  std::fprintf(stderr, "%s failed: %d\n", what, rc);
+  std::exit(1);
+}
+
+void run(const std::string& command, const char* what) {
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "%s failed: %s\n", what, command.c_str());
+    std::exit(1);
+  }
+}
+
+void write(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::fputs(text.c_str(), f);
+  std::fclose(f);
+}
+
+/* The drawings of a saved part, by its dump. */
+int sheet_count(const std::string& kxrun, const std::string& part) {
+  FILE* pipe = popen((kxrun + " --dump " + part).c_str(), "r");
+  if (!pipe) return -1;
+  int n = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe))
+    if (std::string(line).compare(0, 12, "    drawing ") == 0) ++n;
+  pclose(pipe);
+  return n;
+}
+
+double child_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+/* The scene of count electrodes: E1 stays on layer 1 with the insert, its
+   copies E2.. go to layers 2.. at the same place. */
+void make_scene(const std::string& electrode_part, const std::string& scene, int count) {
+  kx::Session& s = kx::session();
+  s.reset();
+  s.config = kx::SessionConfig();
+  UF_initialize();
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status{};
+  check(UF_PART_open(electrode_part.c_str(), &part, &status), "UF_PART_open");
+  UF_PART_free_load_status(&status);
+  check(UF_PART_set_display_part(part), "UF_PART_set_display_part");
+  tag_t e1 = NULL_TAG;
+  check(UF_OBJ_cycle_by_name("E1", &e1), "UF_OBJ_cycle_by_name");
+  if (e1 == NULL_TAG) {
+    std::fprintf(stderr, "no electrode E1 in %s\n", electrode_part.c_str());
+    std::exit(1);
+  }
+  // The electrode goes with its touch line (the lines of its layer).
+  std::vector<tag_t> objects = {e1};
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+    UF_OBJ_disp_props_t props{};
+    if (UF_OBJ_ask_display_properties(o, &props) == 0 && props.layer == 1) objects.push_back(o);
+  }
+  const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  const int n = static_cast<int>(objects.size());
+  for (int k = 2; k <= count; ++k) {
+    const int copy = 2, trace = 2;
+    std::vector<tag_t> made(objects.size());
+    tag_t group = NULL_TAG;
+    int rc = 0;
+    uf5947(identity, objects.data(), &n, &copy, &k, &trace, made.data(), &group, &rc);
+    check(rc, "uf5947");
+    check(UF_OBJ_set_name(made[0], ("E" + std::to_string(k)).c_str()), "UF_OBJ_set_name");
+  }
+  check(UF_PART_save_as(scene.c_str()), "UF_PART_save_as");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {1, 10, 50};
+  char folder_template[] = "/tmp/sheet_bench_XXXXXX";
+  if (!mkdtemp(folder_template)) return 1;
+  const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
+  const std::string electrode = folder + "/e1.prt";
+  run(kxrun + " --part " KX_SOURCE_DIR "/samples/insert.prt --answers " KX_SOURCE_DIR
+              "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
+      "the workflow electrode");
+
+  std::printf("%10s %7s %10s %12s %14s %10s\n", "electrodes", "sheets", "seconds", "cpu seconds", "s / electrode",
+              "vs first");
+  double first_per = 0;
+  for (int count : counts) {
+    const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
+    make_scene(electrode, scene, count);
+    const std::string answers = folder + "/sheet.answers";
+    write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
+    const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
+                                "/out.prt burn_sheet_composer > " + folder + "/run.txt 2>&1";
+    const double cpu0 = child_cpu_seconds();
+    auto t0 = Clock::now();
+    run(command, "the sheet run");
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = child_cpu_seconds() - cpu0;
+    const double per = wall / count;
+    if (first_per == 0) first_per = per;
+    const int sheets = sheet_count(kxrun, folder + "/out.prt");
+    std::printf("%10d %7d %10.2f %12.2f %14.3f %9.2fx\n", count, sheets, wall, cpu, per, per / first_per);
+    std::fflush(stdout);
+  }
+  if (std::getenv("SHEET_BENCH_KEEP"))
+    std::printf("kept %s\n", folder.c_str());
+  else
+    run("rm -rf " + folder, "removing the work folder");
+  return 0;
+}

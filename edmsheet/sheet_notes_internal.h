@@ -1,0 +1,73 @@
+/* Drafting-preference helpers shared by the sheet's note and label builders
+   (sheet_notes.cpp, sheet_labels.cpp, sheet_manual_notes.cpp), and the two
+   readers of electrode data they share. Not for other callers. */
+#ifndef KX_SHEET_NOTES_INTERNAL_H
+#define KX_SHEET_NOTES_INTERNAL_H
+
+#include "geomlib.h"
+#include "uf_drf.h"
+
+namespace sheet_note_prefs {
+
+/* The caller's drafting and lettering preferences, as a builder found them. */
+struct SavedPrefs {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  char diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  UF_DRF_lettering_preferences_t lettering;
+  bool saved;
+};
+
+struct IntPref { int index, value; };
+struct RealPref { int index; double value; };
+
+/* Reads the preferences into *p; false (p->saved false) when they cannot be
+   read, and then restore_prefs and set_working_prefs do nothing. */
+bool save_prefs(SavedPrefs *p);
+/* Sets the saved preferences again. */
+void restore_prefs(SavedPrefs *p);
+/* Sets the saved values with the given indices changed; sizes 5 and 28 get
+   3.175 and 1.2 when below 0.01, and the text angle becomes 0. */
+void set_working_prefs(const SavedPrefs &saved, const IntPref *ints, int int_count, const RealPref *reals,
+                       int real_count);
+/* Changes one preference of those in force: the note text size (mpr[44]),
+   the note alignment (mpi[30]); the general lettering (size, spacing,
+   aspect ratio, upright). */
+void set_text_size(double size);
+void set_alignment(int alignment);
+void set_lettering(double size, double spacing, double aspect);
+
+}  // namespace sheet_note_prefs
+
+/* One material entry of the information note: the material and the counts
+   of rough, middle and finish electrodes made of it. */
+typedef struct info_material_entry {
+  char material[100];
+  int rough_count;
+  int middle_count;
+  int finish_count;
+} info_material_entry;
+
+/* Groups the electrode's rough, middle and finish counts by material (the
+   kind's own material, else the general one); kinds with one material share
+   an entry. Fills entries[0..n-1] and returns n (0 to 3). */
+int pick_info_note_texts(const spark_attr_record *rec, info_material_entry entries[3]);
+
+/* One inspection point of a solid: its name, absolute point and whether all
+   three coordinates were found (a missing one reads -9999). */
+typedef struct sheet_check_point {
+  char name[56];
+  double point[3];
+  int valid;
+} sheet_check_point;
+
+/* The solid's inspection points (real attributes CHECK_PT_<name>_X/_Y/_Z),
+   ordered by name (bytes; equal names keep their order). A point with a
+   missing coordinate is shown in a message and comes back not valid.
+   *count gets the number, *points a malloc'd array the caller frees (null
+   when none). 1, or 0 (nothing given) when a catalogue text is missing or
+   memory runs out. */
+int get_solid_check_point_dat(tag_t solid, sheet_check_point **points, int *count);
+
+#endif
