@@ -14,12 +14,22 @@
      over the triangle (0, 0), (40, 0), (40, 23.094) in XZ, whose sloping
      face SLOPE rises at 30 degrees; the underside of the wedge, BELOW,
      faces straight down.
-   Entry ufusr_work5 makes layer 5 the work layer; ufusr_work256 layer 256. */
+   Entry ufusr_work5 makes layer 5 the work layer; ufusr_work256 layer 256.
+   Entry ufusr_clash builds instead: INSERT_A (100 x 60 x 30 at the origin)
+     on layer 240 and INSERT_WITH_A_LONG_NAME_28 (at x 200) on layer 241,
+     both visible only; on layer 1 (work) EL_CUT cutting into INSERT_A from
+     above; on layer 2 EL_TOUCH standing on INSERT_A's top and an unnamed
+     block cutting into the second insert; on layer 3 EL_FREE well apart;
+     and the user's clearance dataset MY_CHECK of INSERT_A and EL_FREE,
+     analysed.
+   Entry ufusr_sheet makes a drawing SHEET1 (A3) and shows it. */
 #include <stdio.h>
 #include <string.h>
 
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_clear.h"
+#include "uf_draw.h"
 #include "uf_curve.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
@@ -191,6 +201,49 @@ static void build_measure_scene(void) {
     if (d[2] < -0.99) UF_OBJ_set_name(f, "BELOW");
   }
   UF_MODL_delete_list(&faces);
+}
+
+static void build_clash_scene(void) {
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  tag_t insert_a = block_at(0, 0, 0, 100, 60, 30, "INSERT_A");
+  tag_t insert_b = block_at(200, 0, 0, 100, 60, 30, "INSERT_WITH_A_LONG_NAME_28");
+  UF_OBJ_set_layer(insert_a, 240);
+  UF_OBJ_set_layer(insert_b, 241);
+  UF_LAYER_set_status(240, UF_LAYER_REFERENCE_LAYER);
+  UF_LAYER_set_status(241, UF_LAYER_REFERENCE_LAYER);
+  block_at(10, 10, 25, 20, 20, 30, "EL_CUT");
+  tag_t touch = block_at(50, 10, 30, 20, 20, 30, "EL_TOUCH");
+  tag_t unnamed = block_at(220, 10, 20, 20, 20, 30, "");
+  UF_OBJ_set_name(unnamed, "");
+  tag_t free_one = block_at(0, 200, 0, 20, 20, 30, "EL_FREE");
+  UF_OBJ_set_layer(touch, 2);
+  UF_OBJ_set_layer(unnamed, 2);
+  UF_OBJ_set_layer(free_one, 3);
+  tag_t dataset = NULL_TAG, pair[2] = {insert_a, free_one};
+  UF_CLEAR_create_dataset("MY_CHECK", &dataset);
+  UF_CLEAR_set_obj_list(dataset, 1, UF_CLEAR_FIXED_LIST, 2, pair);
+  UF_CLEAR_do_clearance_analysis(dataset);
+}
+
+KX_EXPORT void ufusr_clash(char *, int *, int) {
+  UF_initialize();
+  build_clash_scene();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_sheet(char *, int *, int) {
+  UF_initialize();
+  UF_DRAW_info_t info;
+  memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_METRIC_SIZE;
+  info.size.metric_size_code = UF_DRAW_A3;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_FIRST_ANGLE_PROJECTION;
+  tag_t drawing = NULL_TAG;
+  UF_DRAW_create_drawing("SHEET1", &info, &drawing);
+  UF_DRAW_open_drawing(drawing);
+  UF_terminate();
 }
 
 KX_EXPORT void ufusr_measure(char *, int *, int) {
