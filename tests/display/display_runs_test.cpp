@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_clear.h"
+#include "uf_curve.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -105,6 +107,93 @@ TEST(BalloonTags, PreferencesAreGivenBackAndTheSymbolsKeepTheirOwn) {
   EXPECT_EQ(own.mpi[39], 1);
   EXPECT_EQ(own.mpi[1], 2) << "the leader end lies at a greater X";
   EXPECT_DOUBLE_EQ(own.mpr[40], 9.0);
+}
+
+// The lines of the display part, made after the part's first "skip" lines.
+struct Line {
+  double start[3], end[3];
+  int font, width, color;
+};
+
+std::vector<Line> lines_of_display_part(size_t skip) {
+  std::vector<Line> out;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_line_type, t)) {
+    UF_CURVE_line_t data;
+    UF_OBJ_disp_props_t props;
+    EXPECT_EQ(UF_CURVE_ask_line_data(t, &data), 0);
+    EXPECT_EQ(UF_OBJ_ask_display_properties(t, &props), 0);
+    Line l;
+    std::memcpy(l.start, data.start_point, sizeof l.start);
+    std::memcpy(l.end, data.end_point, sizeof l.end);
+    l.font = props.font;
+    l.width = props.line_width;
+    l.color = props.color;
+    out.push_back(l);
+  }
+  if (skip >= out.size()) return {};
+  return std::vector<Line>(out.begin() + static_cast<long>(skip), out.end());
+}
+
+void expect_line(const Line& l, const double start[3], const double end[3], const std::string& what) {
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(l.start[k], start[k], 1e-6) << what << " start " << k;
+    EXPECT_NEAR(l.end[k], end[k], 1e-6) << what << " end " << k;
+  }
+}
+
+TEST(CentreLines, LinesOfTheWorkflowElectrodesInTheInsertTopPlane) {
+  kxtest::TempDir dir;
+  const std::string part = kxtest::source_dir() + "/tests/data/export/electrodes.prt";
+  open_saved(part);
+  const size_t before = lines_of_display_part(0).size();
+  // E1's box is 34.5..61.5 x 24..56 x 15..32; the insert's top lies at Z 40.
+  auto run = run_command(dir, part,
+                         "pick name=E1\npick face of=INSERT max=Z\nset RADIO_1 1\nset REAL_0 10\n"
+                         "set RADIO_4 1\nset RADIO_0 0\nset CTOL_CB 6\napply\nok\n",
+                         "body_symmetry_strokes");
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  open_saved(dir.file("out.prt"));
+  std::vector<Line> made = lines_of_display_part(before);
+  ASSERT_EQ(made.size(), 4u) << "Apply's pair stays and OK draws its own";
+  const double s0[3] = {24.5, 40, 40}, e0[3] = {71.5, 40, 40};
+  const double s1[3] = {48, 14, 40}, e1[3] = {48, 66, 40};
+  for (int pair = 0; pair < 2; ++pair) {
+    expect_line(made[2 * pair], s0, e0, "along X");
+    expect_line(made[2 * pair + 1], s1, e1, "along Y");
+    EXPECT_EQ(made[2 * pair].font, UF_OBJ_FONT_CENTERLINE);
+    EXPECT_EQ(made[2 * pair].width, UF_OBJ_WIDTH_THICK);
+    EXPECT_EQ(made[2 * pair].color, 6);
+  }
+}
+
+TEST(CentreLines, LinesOfAFaceNormalToYLieAtItsY) {
+  kxtest::TempDir dir;
+  auto scene = kxtest::run_kxrun({"--new", "m.prt", "--save", dir.file("in.prt"), "--workdir", dir.file("f"),
+                                  "display_scene:ufusr_measure"});
+  ASSERT_EQ(scene.exit_code, 0) << scene.out << scene.err;
+  // The wedge runs y 30..50 over x 0..40, z 0..23.094; its face at y 30
+  // faces -Y (code 2, the face's largest Y: 30), the one at y 50 +Y.
+  struct Case {
+    const char* pick;
+    double y;
+  } cases[] = {{"pick face of=WEDGE min=Y", 30}, {"pick face of=WEDGE max=Y", 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pick);
+    auto run = run_command(dir, dir.file("in.prt"), std::string(c.pick) + "\nok\n", "spot_symmetry_strokes");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    open_saved(dir.file("out.prt"));
+    std::vector<Line> made = lines_of_display_part(0);
+    ASSERT_EQ(made.size(), 2u);
+    const double ext = 40 * 0.10;  // 10 % of the larger extent in the plane
+    const double s0[3] = {-ext, c.y, 11.547005383792516}, e0[3] = {40 + ext, c.y, 11.547005383792516};
+    const double s1[3] = {20, c.y, -ext}, e1[3] = {20, c.y, 23.094010767585 + ext};
+    expect_line(made[0], s0, e0, "along X");
+    expect_line(made[1], s1, e1, "along Z");
+    EXPECT_EQ(made[0].font, UF_OBJ_FONT_PHANTOM);
+    EXPECT_EQ(made[0].width, UF_OBJ_WIDTH_THIN);
+  }
 }
 
 }  // namespace

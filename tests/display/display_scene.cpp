@@ -22,6 +22,10 @@
      block cutting into the second insert; on layer 3 EL_FREE well apart;
      and the user's clearance dataset MY_CHECK of INSERT_A and EL_FREE,
      analysed.
+   Entry ufusr_measure_viewed builds the measure scene in a part that has
+     been shown (its standard views and layout made); ufusr_measure_turned
+     the same with the WCS turned 90 degrees about Z (its X along the
+     absolute Y) at (10, 0, 0).
    Entry ufusr_sheet makes a drawing SHEET1 (A3) and shows it. */
 #include <stdio.h>
 #include <string.h>
@@ -29,11 +33,13 @@
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_clear.h"
+#include "uf_csys.h"
 #include "uf_draw.h"
 #include "uf_curve.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_view.h"
 #include "uf_object_types.h"
 
 static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
@@ -249,6 +255,35 @@ KX_EXPORT void ufusr_sheet(char *, int *, int) {
 KX_EXPORT void ufusr_measure(char *, int *, int) {
   UF_initialize();
   build_measure_scene();
+  UF_terminate();
+}
+
+/* The part has been on screen: asking the work view and the WCS makes
+   them. */
+static void show_part(void) {
+  double matrix[9];
+  tag_t wcs = NULL_TAG;
+  uc6433("", matrix);
+  UF_CSYS_ask_wcs(&wcs);
+}
+
+KX_EXPORT void ufusr_measure_viewed(char *, int *, int) {
+  UF_initialize();
+  build_measure_scene();
+  show_part();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_measure_turned(char *, int *, int) {
+  UF_initialize();
+  build_measure_scene();
+  show_part();
+  static const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  static const double origin[3] = {10, 0, 0};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(turned, &matrix);
+  UF_CSYS_create_csys(origin, matrix, &csys);
+  UF_CSYS_set_wcs(csys);
   UF_terminate();
 }
 
