@@ -26,6 +26,9 @@
      been shown (its standard views and layout made); ufusr_measure_turned
      the same with the WCS turned 90 degrees about Z (its X along the
      absolute Y) at (10, 0, 0).
+   Entry ufusr_extent builds instead: R1, a block 24.9 x 24.97 x 25 at the
+     origin; an unnamed block 10 x 10 x 22 at x 50; THIN, 30 x 30 x 3 at
+     x 100.
    Entry ufusr_sheet makes a drawing SHEET1 (A3) and shows it. */
 #include <stdio.h>
 #include <string.h>
@@ -229,6 +232,16 @@ static void build_clash_scene(void) {
   UF_CLEAR_create_dataset("MY_CHECK", &dataset);
   UF_CLEAR_set_obj_list(dataset, 1, UF_CLEAR_FIXED_LIST, 2, pair);
   UF_CLEAR_do_clearance_analysis(dataset);
+}
+
+KX_EXPORT void ufusr_extent(char *, int *, int) {
+  UF_initialize();
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  block_at(0, 0, 0, 24.9, 24.97, 25, "R1");
+  tag_t unnamed = block_at(50, 0, 0, 10, 10, 22, "");
+  (void)unnamed;
+  block_at(100, 0, 0, 30, 30, 3, "THIN");
+  UF_terminate();
 }
 
 KX_EXPORT void ufusr_clash(char *, int *, int) {
