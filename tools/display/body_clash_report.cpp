@@ -75,6 +75,7 @@ typedef struct clash_run {
   int highlight_first;
   int highlight_second;
   int interferences;   /* pairs that gave PAIR_INTERFERES */
+  int failures;        /* pairs that could not be analysed */
 } clash_run;
 
 /* ---- the listing ---- */
@@ -195,6 +196,7 @@ static void say_not_analysed(tag_t a, tag_t b) {
 static void check_and_report(clash_run *run, tag_t a, tag_t b, const int *layers) {
   int result = check_pair(a, b, run->color);
   if (result == PAIR_NOT_ANALYSED) {
+    run->failures++;
     say_not_analysed(a, b);
     return;
   }
@@ -246,8 +248,10 @@ static void read_run_settings(int dialog_id, clash_run *run) {
   run->highlight_second = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, BODY_CLASH_REPORT_TOGGLE_16);
 }
 
+/* "No interference at all" only when every pair was analysed: a pair that
+   could not be analysed has had its own message and proves nothing. */
 static void say_if_clean(const clash_run *run) {
-  if (run->interferences == 0) uc1601("全部实体没有干涉!", 1);
+  if (run->interferences == 0 && run->failures == 0) uc1601("全部实体没有干涉!", 1);
 }
 
 /* 1 when the layer input can be used; else its message, 0. */
