@@ -24,6 +24,7 @@
 #include "uf_obj.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define CATALOGUE FRAME_LANG_DIR "\\balloon_tag_placer.txt"
 #define STATE_FILE FRAME_TEMP_DIR "\\balloon_tag_placer.dat"
@@ -225,6 +226,9 @@ static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
    leaves a symbol and advances the texts, until a pick is left. */
 static int place_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   if (!MY_lang_block_read(&s_block)) return UF_UI_CB_CONTINUE_DIALOG;
+  /* the symbols of one placing can be undone together */
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   placement p;
   memset(&p, 0, sizeof p);
   p.dialog_id = dialog_id;
