@@ -29,6 +29,8 @@
    Entry ufusr_extent builds instead: R1, a block 24.9 x 24.97 x 25 at the
      origin; an unnamed block 10 x 10 x 22 at x 50; THIN, 30 x 30 x 3 at
      x 100.
+   Entry ufusr_many builds instead 300 blocks 5 x 5 x 5 named B1 .. B300 in
+     rows of 20.
    Entry ufusr_sheet makes a drawing SHEET1 (A3) and shows it. */
 #include <stdio.h>
 #include <string.h>
@@ -241,6 +243,17 @@ KX_EXPORT void ufusr_extent(char *, int *, int) {
   tag_t unnamed = block_at(50, 0, 0, 10, 10, 22, "");
   (void)unnamed;
   block_at(100, 0, 0, 30, 30, 3, "THIN");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_many(char *, int *, int) {
+  UF_initialize();
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "B%d", i + 1);
+    block_at(10.0 * (i % 20), 10.0 * (i / 20), 0, 5, 5, 5, name);
+  }
   UF_terminate();
 }
 
