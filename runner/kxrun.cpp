@@ -124,6 +124,12 @@ answer, or answers left over stop the run (exit status 4) with the line.
                          a person's click would be; when all are refused the
                          question stays open. "at" gives the cursor
   unpick QUERY [; ...]   take objects out of a selection (it stays open)
+  hover QUERY [; ...] [at X Y Z]
+                         in a dialog: the cursor rests on the first object
+                         named that the selection would take; the command
+                         sees it preselected, nothing is selected
+  show ITEM [ITEM ...]   in a dialog: write what the items hold now (labels,
+                         values, texts line by line) to the transcript
   button LABEL | button N       a question's button, by label or 1..3
   menu N | menu TEXT     a menu item, by number from 1 or by its text
   number V [V ...]       the fields of an entry in order ("-" keeps a field)

@@ -42,6 +42,12 @@ typedef struct UF_CLEAR_interf_data_s {
 
 KX_HOST_API int UF_CLEAR_delete_all(void);
 KX_HOST_API int UF_CLEAR_create_dataset(const char *name, tag_t *dataset);
+/* The display part's dataset of that name (matched without regard to case);
+   *dataset NULL_TAG when it has none. */
+KX_HOST_API int UF_CLEAR_ask_dataset_by_name(const char *name, tag_t *dataset);
+/* Deletes that one dataset with its lists and results; the part's other
+   datasets stay. */
+KX_HOST_API int UF_CLEAR_delete_dataset(tag_t dataset);
 /* list_num 1 or 2; a dataset with list 1 only checks its objects pairwise. */
 KX_HOST_API int UF_CLEAR_set_obj_list(tag_t dataset, int list_num, UF_CLEAR_list_type_t type, int n_objects,
                                       tag_t *objects);

@@ -14,16 +14,37 @@
      over the triangle (0, 0), (40, 0), (40, 23.094) in XZ, whose sloping
      face SLOPE rises at 30 degrees; the underside of the wedge, BELOW,
      faces straight down.
-   Entry ufusr_work5 makes layer 5 the work layer; ufusr_work256 layer 256. */
+   Entry ufusr_work5 makes layer 5 the work layer; ufusr_work256 layer 256.
+   Entry ufusr_clash builds instead: INSERT_A (100 x 60 x 30 at the origin)
+     on layer 240 and INSERT_WITH_A_LONG_NAME_28 (at x 200) on layer 241,
+     both visible only; on layer 1 (work) EL_CUT cutting into INSERT_A from
+     above; on layer 2 EL_TOUCH standing on INSERT_A's top and an unnamed
+     block cutting into the second insert; on layer 3 EL_FREE well apart;
+     and the user's clearance dataset MY_CHECK of INSERT_A and EL_FREE,
+     analysed.
+   Entry ufusr_measure_viewed builds the measure scene in a part that has
+     been shown (its standard views and layout made); ufusr_measure_turned
+     the same with the WCS turned 90 degrees about Z (its X along the
+     absolute Y) at (10, 0, 0).
+   Entry ufusr_extent builds instead: R1, a block 24.9 x 24.97 x 25 at the
+     origin; an unnamed block 10 x 10 x 22 at x 50; THIN, 30 x 30 x 3 at
+     x 100.
+   Entry ufusr_many builds instead 300 blocks 5 x 5 x 5 named B1 .. B300 in
+     rows of 20.
+   Entry ufusr_sheet makes a drawing SHEET1 (A3) and shows it. */
 #include <stdio.h>
 #include <string.h>
 
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_clear.h"
+#include "uf_csys.h"
+#include "uf_draw.h"
 #include "uf_curve.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_view.h"
 #include "uf_object_types.h"
 
 static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
@@ -193,9 +214,102 @@ static void build_measure_scene(void) {
   UF_MODL_delete_list(&faces);
 }
 
+static void build_clash_scene(void) {
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  tag_t insert_a = block_at(0, 0, 0, 100, 60, 30, "INSERT_A");
+  tag_t insert_b = block_at(200, 0, 0, 100, 60, 30, "INSERT_WITH_A_LONG_NAME_28");
+  UF_OBJ_set_layer(insert_a, 240);
+  UF_OBJ_set_layer(insert_b, 241);
+  UF_LAYER_set_status(240, UF_LAYER_REFERENCE_LAYER);
+  UF_LAYER_set_status(241, UF_LAYER_REFERENCE_LAYER);
+  block_at(10, 10, 25, 20, 20, 30, "EL_CUT");
+  tag_t touch = block_at(50, 10, 30, 20, 20, 30, "EL_TOUCH");
+  tag_t unnamed = block_at(220, 10, 20, 20, 20, 30, "");
+  UF_OBJ_set_name(unnamed, "");
+  tag_t free_one = block_at(0, 200, 0, 20, 20, 30, "EL_FREE");
+  UF_OBJ_set_layer(touch, 2);
+  UF_OBJ_set_layer(unnamed, 2);
+  UF_OBJ_set_layer(free_one, 3);
+  tag_t dataset = NULL_TAG, pair[2] = {insert_a, free_one};
+  UF_CLEAR_create_dataset("MY_CHECK", &dataset);
+  UF_CLEAR_set_obj_list(dataset, 1, UF_CLEAR_FIXED_LIST, 2, pair);
+  UF_CLEAR_do_clearance_analysis(dataset);
+}
+
+KX_EXPORT void ufusr_extent(char *, int *, int) {
+  UF_initialize();
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  block_at(0, 0, 0, 24.9, 24.97, 25, "R1");
+  tag_t unnamed = block_at(50, 0, 0, 10, 10, 22, "");
+  (void)unnamed;
+  block_at(100, 0, 0, 30, 30, 3, "THIN");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_many(char *, int *, int) {
+  UF_initialize();
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "B%d", i + 1);
+    block_at(10.0 * (i % 20), 10.0 * (i / 20), 0, 5, 5, 5, name);
+  }
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_clash(char *, int *, int) {
+  UF_initialize();
+  build_clash_scene();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_sheet(char *, int *, int) {
+  UF_initialize();
+  UF_DRAW_info_t info;
+  memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_METRIC_SIZE;
+  info.size.metric_size_code = UF_DRAW_A3;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_FIRST_ANGLE_PROJECTION;
+  tag_t drawing = NULL_TAG;
+  UF_DRAW_create_drawing("SHEET1", &info, &drawing);
+  UF_DRAW_open_drawing(drawing);
+  UF_terminate();
+}
+
 KX_EXPORT void ufusr_measure(char *, int *, int) {
   UF_initialize();
   build_measure_scene();
+  UF_terminate();
+}
+
+/* The part has been on screen: asking the work view and the WCS makes
+   them. */
+static void show_part(void) {
+  double matrix[9];
+  tag_t wcs = NULL_TAG;
+  uc6433("", matrix);
+  UF_CSYS_ask_wcs(&wcs);
+}
+
+KX_EXPORT void ufusr_measure_viewed(char *, int *, int) {
+  UF_initialize();
+  build_measure_scene();
+  show_part();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_measure_turned(char *, int *, int) {
+  UF_initialize();
+  build_measure_scene();
+  show_part();
+  static const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  static const double origin[3] = {10, 0, 0};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(turned, &matrix);
+  UF_CSYS_create_csys(origin, matrix, &csys);
+  UF_CSYS_set_wcs(csys);
   UF_terminate();
 }
 

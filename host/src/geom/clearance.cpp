@@ -191,12 +191,39 @@ int UF_CLEAR_create_dataset(const char* name, tag_t* dataset) {
     for (auto& d : c.sets)
       if (iequals(d.name, name)) fail(UF_err_bad_parameter_number_1, "a dataset of that name exists");
     Dataset d;
-    d.tag = session().next_tag();
+    // The session's tags do not know the datasets of a part read from its
+    // file: a tag one of them holds is passed over, so that no two share one.
+    auto taken = [&](tag_t t) {
+      return std::any_of(c.sets.begin(), c.sets.end(), [&](const Dataset& o) { return o.tag == t; });
+    };
+    do d.tag = session().next_tag();
+    while (taken(d.tag));
     d.name = name;
     d.prefs = default_prefs();
     c.sets.push_back(d);
     store(c);
     *dataset = d.tag;
+  });
+}
+
+int UF_CLEAR_ask_dataset_by_name(const char* name, tag_t* dataset) {
+  return gapi("UF_CLEAR_ask_dataset_by_name", [&] {
+    if (!name || !*name) fail(UF_err_bad_parameter_number_1, "a dataset needs a name");
+    if (!dataset) fail(UF_err_bad_parameter_number_2);
+    *dataset = NULL_TAG;
+    ClearPayload c = current();
+    for (auto& d : c.sets)
+      if (iequals(d.name, name)) *dataset = d.tag;
+  });
+}
+
+int UF_CLEAR_delete_dataset(tag_t dataset) {
+  return gapi("UF_CLEAR_delete_dataset", [&] {
+    ClearPayload c = current();
+    find(c, dataset);
+    c.sets.erase(std::remove_if(c.sets.begin(), c.sets.end(), [&](const Dataset& d) { return d.tag == dataset; }),
+                 c.sets.end());
+    store(c);
   });
 }
 

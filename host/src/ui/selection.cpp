@@ -255,6 +255,29 @@ bool apply_pick(Selection& s, const Answer& a, bool single, PickOutcome& out, bo
   return true;
 }
 
+bool apply_hover(Selection& s, const Answer& a, bool& ask_again) {
+  ask_again = false;
+  bool has_cursor = false;
+  double cursor[3] = {0, 0, 0};
+  std::string rest = strip_cursor(a.rest, has_cursor, cursor);
+  std::vector<tag_t> candidates;
+  try {
+    candidates = run_pick_queries(rest);
+  } catch (const Error& e) {
+    ask_again = reject(a, std::string("cannot hover: ") + e.what());
+    return false;
+  }
+  if (has_cursor) std::copy(cursor, cursor + 3, s.cursor);
+  for (tag_t t : candidates) {
+    session().transcript.add_utf8("hover", object_label(t));
+    std::string why = refusal(s, t);
+    if (why.empty()) return true;
+    session().transcript.add_utf8("hover", "not preselected: " + why);
+  }
+  if (candidates.empty()) ask_again = reject(a, "no object matches");
+  return false;
+}
+
 bool apply_unpick(Selection& s, const Answer& a, PickOutcome& out, bool& ask_again) {
   ask_again = false;
   std::vector<tag_t> candidates;

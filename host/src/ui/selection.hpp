@@ -52,6 +52,10 @@ struct PickOutcome {
 };
 KX_INTERNAL bool apply_pick(Selection& s, const Answer& a, bool single, PickOutcome& out, bool& ask_again);
 // An unpick answer: the objects leave the selection (unhighlighted).
+// "hover QUERY [at X Y Z]": the cursor comes to rest on the first object the
+// queries name that the selection would take: the command's filter sees it
+// (preselection), nothing is selected. False when none would be taken.
+KX_INTERNAL bool apply_hover(Selection& s, const Answer& a, bool& ask_again);
 KX_INTERNAL bool apply_unpick(Selection& s, const Answer& a, PickOutcome& out, bool& ask_again);
 
 }  // namespace ui

@@ -430,12 +430,42 @@ ui::Selection& pick_target(OpenDialog& d) {
   return d.selection;
 }
 
+// "show ITEM ...": what the items hold now, into the transcript, a line
+// each (a text of several lines continues on lines of its own).
+void show_items(OpenDialog& d, const ui::Answer& a, bool& again) {
+  std::vector<std::string> ids = ui::words(a.rest);
+  if (ids.empty()) {
+    again = ui::reject(a, "name the items to show");
+    return;
+  }
+  for (const std::string& id : ids) {
+    const DialogItem* item = d.def.find(id);
+    if (!item) {
+      again = ui::reject(a, "the dialog has no item " + id);
+      return;
+    }
+  }
+  for (const std::string& id : ids) {
+    const DialogItem& item = *d.def.find(id);
+    std::string text = item.kind == ItemKind::string ? cp936_to_utf8(item.sval) : value_text(item);
+    size_t start = 0;
+    std::string head = id + ": ";
+    for (;;) {
+      size_t end = text.find('\n', start);
+      session().transcript.add_utf8("shown", head + text.substr(start, end == std::string::npos ? end : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+      head = id + "| ";
+    }
+  }
+}
+
 void run_dialog(OpenDialog& d) {
   std::string title = cp936_to_utf8(d.def.title);
   ui::Request r;
   r.what = "a dialog";
   r.prompt = d.name + (title.empty() ? "" : " \"" + title + "\"");
-  r.accepts = {"set", "press", "double", "pick", "unpick"};
+  r.accepts = {"set", "press", "double", "pick", "unpick", "hover", "show"};
   if (d.def.ok) r.accepts.push_back("ok");
   if (d.def.apply) r.accepts.push_back("apply");
   if (d.def.back) r.accepts.push_back("back");
@@ -446,6 +476,10 @@ void run_dialog(OpenDialog& d) {
     bool again = false;
     if (a.keyword == "set" || a.keyword == "press" || a.keyword == "double") {
       answer_item(d, a, again);
+    } else if (a.keyword == "hover") {
+      ui::apply_hover(pick_target(d), a, again);
+    } else if (a.keyword == "show") {
+      show_items(d, a, again);
     } else if (a.keyword == "pick" || a.keyword == "unpick") {
       ui::PickOutcome out;
       ui::Selection& target = pick_target(d);
