@@ -12,6 +12,7 @@
 #include "kx_fault.h"
 #include "kxtest.hpp"
 #include "uf.h"
+#include "uf_part.h"
 #include "uf_attr.h"
 #include "uf_clear.h"
 #include "uf_curve.h"
@@ -826,6 +827,46 @@ TEST(Features, AnEarlierFeatureBeforeABlendIsRefusedAndNothingChanges) {
   // Both at once, in any order: the latest goes first.
   ASSERT_EQ(UF_MODL_delete_feature(list_of({off, blend})), 0);
   EXPECT_NEAR(volume_of(body), 1000, 1e-6);
+}
+
+TEST(Features, GoWithTheirBodyAndComeBackWithItOnUndo) {
+  kxtest::fresh_session();
+  tag_t body = block(0, 0, 0, 10, 10, 10);
+  tag_t tool = block(5, 5, 5, 10, 10, 10);
+  uf_list_p_t l;
+  ASSERT_EQ(UF_MODL_ask_body_feats(tool, &l), 0);
+  ASSERT_EQ(count_of(l), 1);
+  tag_t tool_block = NULL_TAG;
+  ASSERT_EQ(UF_MODL_ask_list_item(l, 0, &tool_block), 0);
+  UF_MODL_delete_list(&l);
+  tag_t unite = NULL_TAG;
+  ASSERT_EQ(UF_MODL_unite_bodies(body, tool), 0);
+  // The tool's block now describes the united body.
+  ASSERT_EQ(UF_MODL_ask_body_feats(body, &l), 0);
+  int before_delete = count_of(l);
+  EXPECT_EQ(before_delete, 3);   // both blocks and the unite
+  UF_MODL_ask_list_item(l, before_delete - 1, &unite);
+  UF_MODL_delete_list(&l);
+  EXPECT_TRUE(alive(tool_block));
+
+  UF_UNDO_mark_id_t mark;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, nullptr, &mark), 0);
+  ASSERT_EQ(UF_OBJ_delete_object(body), 0);
+  // No feature outlives the body it describes.
+  EXPECT_FALSE(alive(tool_block));
+  EXPECT_FALSE(alive(unite));
+  int left = 0;
+  for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(UF_PART_ask_display_part(), t)) != NULL_TAG;) {
+    int type, subtype;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    left += type == UF_feature_type;
+  }
+  EXPECT_EQ(left, 0);
+
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  ASSERT_EQ(UF_MODL_ask_body_feats(body, &l), 0);
+  EXPECT_EQ(count_of(l), before_delete);
+  UF_MODL_delete_list(&l);
 }
 
 // ---- failures leave the part as it was

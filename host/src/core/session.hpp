@@ -63,6 +63,9 @@ class KX_INTERNAL Payload {
   // Called after every object of a loaded part exists.
   virtual void remap_tags(const TagRemap&) {}
   virtual std::shared_ptr<Payload> clone() const = 0;
+  // The object this one only describes (a feature: its body), which takes
+  // it along when it is deleted; NULL_TAG when it stands alone.
+  virtual tag_t described_object() const { return NULL_TAG; }
 };
 
 using PayloadLoader = std::function<std::shared_ptr<Payload>(ByteReader&)>;
@@ -111,10 +114,12 @@ struct StoreIndex {
     tag_t parent = NULL_TAG;
     int type = 0;
     std::string name;         // folded to lower case; empty: unnamed
+    tag_t described = NULL_TAG;   // the payload's described object
   };
   std::unordered_map<tag_t, Keys> keys;                // what each object is filed under
   std::array<std::set<tag_t>, 257> by_layer;           // [0]: on any layer
   std::unordered_map<tag_t, std::set<tag_t>> children;
+  std::unordered_map<tag_t, std::set<tag_t>> describing;   // described object -> its describers
   std::unordered_map<int, std::set<tag_t>> by_type;
   std::unordered_map<std::string, std::set<tag_t>> by_name;
   std::unordered_set<tag_t> stale;
@@ -238,6 +243,8 @@ class KX_INTERNAL Session {
   tag_t next_named(Part& part, const std::string& name, tag_t after);
   // The objects whose parent is `parent` (a body's faces and edges), in tag order.
   std::vector<tag_t> children_of(Part& part, tag_t parent);
+  // The objects that describe `object` (a body's features), in tag order.
+  std::vector<tag_t> describers_of(Part& part, tag_t object);
   // Files every object of the part again; after its state was replaced whole.
   void reindex(Part& part);
 

@@ -114,6 +114,7 @@ class KX_INTERNAL FeaturePayload : public Payload {
   void save(ByteWriter& out) const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override { return std::make_shared<FeaturePayload>(*this); }
+  tag_t described_object() const override { return body; }
   std::string name;                 // "BLOCK", "EXTRUDE", "UNITE", ...
   tag_t body = NULL_TAG;
   bool made_body = false;

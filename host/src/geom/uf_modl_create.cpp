@@ -153,17 +153,20 @@ void adopt_features(Part& part, const Outcome& out, tag_t body) {
     if (i >= out.keep_input.size() || !out.keep_input[i]) used.push_back(out.inputs[i]);
   if (used.empty() || body == NULL_TAG) return;
   std::vector<std::pair<tag_t, std::shared_ptr<FeaturePayload>>> moved;
-  for (auto& [t, o] : part.state.objects) {
-    const FeaturePayload* f = o->type == UF_feature_type ? o->as<FeaturePayload>() : nullptr;
-    if (!f || std::find(used.begin(), used.end(), f->body) == used.end()) continue;
-    auto copy = std::make_shared<FeaturePayload>(*f);
-    copy->body = body;
-    copy->made_body = false;
-    copy->has_before = false;
-    copy->before.clear();
-    moved.emplace_back(t, copy);
-  }
-  for (auto& [t, p] : moved) session().set_payload(t, p);
+  Session& s = session();
+  for (tag_t t : used)
+    for (tag_t d : s.describers_of(part, t)) {
+      const Object& o = s.get(d);
+      const FeaturePayload* f = o.type == UF_feature_type ? o.as<FeaturePayload>() : nullptr;
+      if (!f) continue;
+      auto copy = std::make_shared<FeaturePayload>(*f);
+      copy->body = body;
+      copy->made_body = false;
+      copy->has_before = false;
+      copy->before.clear();
+      moved.emplace_back(d, copy);
+    }
+  for (auto& [t, p] : moved) s.set_payload(t, p);
 }
 
 namespace {

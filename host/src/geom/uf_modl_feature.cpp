@@ -22,11 +22,11 @@ const FeaturePayload& feature_of(tag_t t) {
 // Features of a body in creation (tag) order.
 std::vector<tag_t> features_of(tag_t body) {
   std::vector<tag_t> out;
-  Part* p = session().owner_of(body);
-  if (!p) return out;
   Session& s = session();
-  for (tag_t t = s.next_of_type(*p, UF_feature_type, NULL_TAG); t != NULL_TAG; t = s.next_of_type(*p, UF_feature_type, t))
-    if (auto f = s.get(t).as<FeaturePayload>(); f && f->body == body) out.push_back(t);
+  Part* p = s.owner_of(body);
+  if (!p) return out;
+  for (tag_t t : s.describers_of(*p, body))
+    if (s.get(t).type == UF_feature_type) out.push_back(t);
   return out;
 }
 

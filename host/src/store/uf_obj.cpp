@@ -119,6 +119,8 @@ static void delete_with_children(tag_t tag) {
     fail(UF_err_wrong_object_type, "a face or edge goes only with its body");
   Part* part = s.owner_of(tag);
   for (tag_t c : s.children_of(*part, tag)) s.erase(c);
+  // A body's features describe only it: they go with it.
+  for (tag_t d : s.describers_of(*part, tag)) s.erase(d);
   s.erase(tag);
 }
 
