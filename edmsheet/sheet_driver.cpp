@@ -413,7 +413,10 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
 
   elec_dist_record dist;
   std::memset(&dist, 0, sizeof dist);
-  if (e0->body_box_unset &&
+  // The distance road needs the electrode's own tilted views, which only a
+  // tilted electrode has; an upright electrode whose direction came from a
+  // marked face takes the plain road (it would otherwise stop the run).
+  if (e0->body_box_unset && e0->is_tilt_elec &&
       MY_analy_elec_edm_data_dist(e0->elec_tag, &dist, e0->layer_info[0], e0->layer_info[1], e0->layer_info[2],
                                   &run->sheet_math.origin[0])) {
     // The electrode's views stop the run when they cannot be made (after

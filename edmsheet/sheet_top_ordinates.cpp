@@ -111,22 +111,6 @@ struct ord_row {
   int kind;
 };
 
-/* Whether a face normal, seen in the sheet frame with its Z part dropped,
-   lies within 45 degrees of the frame's Y axis (the face is then set out
-   by its Y extremes). */
-bool normal_near_y_axis(const double normal[3], const math_csys_record *csys) {
-  double x = normal[0], y = normal[1];
-  if (csys) {
-    const double *m = csys->matrix;
-    x = m[0] * normal[0] + m[1] * normal[1] + m[2] * normal[2];
-    y = m[3] * normal[0] + m[4] * normal[1] + m[5] * normal[2];
-  }
-  if (std::fabs(x) < 1e-12 && std::fabs(y) < 1e-12) return false;
-  double angle = std::atan2(y, x) * 180.0 / M_PI;
-  if (angle < 0) angle += 360.0;
-  return (angle >= 45 && angle <= 135) || (angle > 225 && angle <= 315);
-}
-
 /* The four quadrant lists, freed on every way out. */
 struct quadrants {
   quadrant_entry *q[4][SHEET_BATCH_MAX + 1];
@@ -467,7 +451,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
           if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
               MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
             continue;
-          if (normal_near_y_axis(row.face->normal, csys) != p.y_axis) continue;
+          if ((is_dir_near_y_axis(row.face->normal, csys) != 0) != p.y_axis) continue;
           table = &row.face->edges;
         }
         int candidate = 0;

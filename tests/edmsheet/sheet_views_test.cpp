@@ -1288,7 +1288,9 @@ struct TopOrdinates : EdmDims {
     r = elec_edm_record{};
     r.elec_point[0] = x, r.elec_point[1] = y, r.elec_point[2] = 0;
     r.layer_info[0] = 5;
-    if (with_point) EXPECT_EQ(UF_OBJ_set_layer(point(x, y, 0), 5), 0);
+    if (with_point) {
+      EXPECT_EQ(UF_OBJ_set_layer(point(x, y, 0), 5), 0);
+    }
     return &r;
   }
   std::vector<double> values_from(size_t first) {
@@ -1384,8 +1386,8 @@ struct CheckOrdinates : EdmDims {
 // The box of the electrode measured from its EDM point on the three views:
 // every value is the model distance from the point to the box's side.
 TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
-  const double *lo = rec.elec_box_min, *hi = rec.elec_box_max;
-  const double e[3] = {(lo[0] + hi[0]) / 2 + 1, (lo[1] + hi[1]) / 2 - 2, lo[2] + 3};
+  const double *box_lo = rec.elec_box_min, *box_hi = rec.elec_box_max;
+  const double e[3] = {(box_lo[0] + box_hi[0]) / 2 + 1, (box_lo[1] + box_hi[1]) / 2 - 2, box_lo[2] + 3};
   tag_t edm = point(e[0], e[1], e[2]);
   auto before = prefs();
   size_t n = dimensions().size();
@@ -1397,7 +1399,7 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   // The body is the box here: each side twice (as body and as box), and
   // the two zeros.
   std::vector<double> with_body = {0, 0};
-  for (double v : {e[0] - lo[0], hi[0] - e[0], e[1] - lo[1], hi[1] - e[1]}) with_body.insert(with_body.end(), 2, r3(v));
+  for (double v : {e[0] - box_lo[0], box_hi[0] - e[0], e[1] - box_lo[1], box_hi[1] - e[1]}) with_body.insert(with_body.end(), 2, r3(v));
   std::sort(with_body.begin(), with_body.end());
   EXPECT_EQ(got, with_body);
   EXPECT_EQ(prefs(), before);
@@ -1407,7 +1409,7 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   got.clear();
   for (const auto &o : ordinates_from(n)) got.push_back(r3(o[0]));
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (std::vector<double>{0, r3(e[2] - lo[2]), r3(hi[2] - e[2])}));
+  EXPECT_EQ(got, (std::vector<double>{0, r3(e[2] - box_lo[2]), r3(box_hi[2] - e[2])}));
   // The bottom lies 3 below the point: its text 4 below the point, with a
   // dogleg of 60 degrees.
   double pe[2];
@@ -1423,16 +1425,16 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   got.clear();
   for (const auto &o : ordinates_from(n)) got.push_back(r3(o[0]));
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (std::vector<double>{0, r3(e[1] - lo[1]), r3(hi[1] - e[1])}));
+  EXPECT_EQ(got, (std::vector<double>{0, r3(e[1] - box_lo[1]), r3(box_hi[1] - e[1])}));
   EXPECT_EQ(prefs(), before);
 }
 
 // With the face-direction flag only the box is measured; with the point on
 // the box's top in the front view only the bottom is; a null view stops.
 TEST_F(CheckOrdinates, FlaggedBodyPointOnTheTopAndNoView) {
-  const double *lo = rec.elec_box_min, *hi = rec.elec_box_max;
+  const double *box_lo = rec.elec_box_min, *box_hi = rec.elec_box_max;
   rec.body_box_unset = 1;
-  tag_t edm = point((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, hi[2]);
+  tag_t edm = point((box_lo[0] + box_hi[0]) / 2, (box_lo[1] + box_hi[1]) / 2, box_hi[2]);
   size_t n = dimensions().size();
   ASSERT_EQ(create_elec_chcek_top_or(top, edm, &rec), 1);
   EXPECT_EQ(ordinates_from(n).size(), 6u) << "two zeros and the four sides of the box";
@@ -1440,7 +1442,7 @@ TEST_F(CheckOrdinates, FlaggedBodyPointOnTheTopAndNoView) {
   ASSERT_EQ(create_elec_chcek_front_or(front, edm, &rec), 1);
   auto front_ords = ordinates_from(n);
   ASSERT_EQ(front_ords.size(), 2u) << "the zero and the bottom";
-  EXPECT_NEAR(front_ords[1][0], hi[2] - lo[2], 1e-6);
+  EXPECT_NEAR(front_ords[1][0], box_hi[2] - box_lo[2], 1e-6);
   EXPECT_EQ(create_elec_chcek_right_or(NULL_TAG, edm, &rec), 0);
   EXPECT_EQ(messages().back(), "create_elec_chcek_right_or_01");
   EXPECT_EQ(create_elec_chcek_top_or(NULL_TAG, edm, &rec), 0);
