@@ -1,11 +1,13 @@
 // Replacing one face of a solid by a plane at any angle to it.
 //
-// The kernel has no face replacement, so the result is built from the
-// column the face sweeps along the plane's normal: what of that column lies
-// beyond the plane is cut away from the body, and what lies between the face
-// and the plane on the body's side is added. Neighbours that run along the
-// normal are thereby extended up to the plane; the face itself becomes the
-// plane's face and keeps its identity.
+// The kernel has no face replacement, so the result is built from a region
+// round the face: what of it lies beyond the plane is cut away from the
+// body, and what lies between the face and the plane on the body's side is
+// added. For a planar face among planar neighbours (convex edges) the region
+// is the one behind the neighbours' planes, which extends them exactly; for
+// any other face it is the column the face sweeps along the plane's normal
+// (or its own), kept behind the planar neighbours it leaves. The face itself
+// becomes the plane's face and keeps its identity.
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -27,6 +29,7 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <vector>
 
 #include "modelling.hpp"
 #include "query.hpp"
@@ -59,6 +62,61 @@ TopoDS_Shape boolean_of(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a,
 }
 
 bool has_solid(const TopoDS_Shape& s) { return TopExp_Explorer(s, TopAbs_SOLID).More(); }
+
+// The face's planar neighbours across convex edges that do not hold the
+// direction: what is added must stay behind their planes, as if they were
+// extended up to the new plane (plane point nearest `near`, outward normal).
+std::vector<gp_Pln> neighbour_limits(const TopoDS_Shape& body, const TopoDS_Face& f, const gp_Dir& d,
+                                     const gp_Pnt& near) {
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, anc);
+  std::vector<gp_Pln> out;
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+    if (!anc.Contains(ex.Current())) continue;
+    for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next()) {
+      if (it.Value().IsSame(f) || !seen.Add(it.Value())) continue;
+      const TopoDS_Face& g = TopoDS::Face(it.Value());
+      BRepAdaptor_Surface gs(g);
+      if (gs.GetType() != GeomAbs_Plane) continue;
+      gp_Pln pl = gs.Plane();
+      gp_Dir ng = pl.Axis().Direction();
+      if (g.Orientation() == TopAbs_REVERSED) ng.Reverse();
+      if (std::fabs(gp_Vec(ng).Dot(gp_Vec(d))) < 1e-6) continue;
+      double behind = gp_Vec(pl.Location(), near).Dot(gp_Vec(ng));
+      if (behind > -1e-6) continue;   // a concave edge: the neighbour does not bound the face
+      out.emplace_back(near.Translated(-behind * gp_Vec(ng)), ng);
+    }
+  }
+  return out;
+}
+
+// The planes of the face's neighbours (outward normals, through the point
+// of each plane nearest `near`) when every neighbour is planar and meets the
+// face at a convex edge: the region they bound round the face is then where
+// the face may move. Empty otherwise.
+std::vector<gp_Pln> convex_planar_neighbours(const TopoDS_Shape& body, const TopoDS_Face& f, const gp_Pnt& near) {
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, anc);
+  std::vector<gp_Pln> out;
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+    if (!anc.Contains(ex.Current())) return {};
+    for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next()) {
+      if (it.Value().IsSame(f) || !seen.Add(it.Value())) continue;
+      const TopoDS_Face& g = TopoDS::Face(it.Value());
+      BRepAdaptor_Surface gs(g);
+      if (gs.GetType() != GeomAbs_Plane) return {};
+      gp_Pln pl = gs.Plane();
+      gp_Dir ng = pl.Axis().Direction();
+      if (g.Orientation() == TopAbs_REVERSED) ng.Reverse();
+      double behind = gp_Vec(pl.Location(), near).Dot(gp_Vec(ng));
+      if (behind > -1e-6) return {};
+      out.emplace_back(near.Translated(-behind * gp_Vec(ng)), ng);
+    }
+  }
+  return out;
+}
 
 // How many of the face's planar neighbours hold the direction in their
 // plane: those a sweep along it extends on their own surface.
@@ -127,18 +185,40 @@ Outcome plane_replace_outcome(tag_t face, const TopoDS_Face& plane_face, bool re
   Outcome out;
   out.inputs = {body};
   try {
-    TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
-    TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
-    gp_Trsf back;
-    back.SetTranslation(-gp_Vec(d) * reach);
-    TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
-    TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
     TopoDS_Shape beyond = half_space_box(foot, n, 4 * reach);
     TopoDS_Shape behind = half_space_box(foot, -n, 4 * reach);
-
-    BRepAlgoAPI_Common cut_part, add_part;
-    TopoDS_Shape remove = boolean_of(cut_part, column, beyond);
-    TopoDS_Shape add = boolean_of(add_part, up, behind);
+    TopoDS_Shape remove, add;
+    std::vector<gp_Pln> around;
+    if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) around = convex_planar_neighbours(s, f, mid.point);
+    if (!around.empty()) {
+      // A planar face among planar neighbours at convex edges: the region
+      // behind every neighbour's plane is where the face moves; the
+      // neighbours are extended on their own planes up to the new one.
+      TopoDS_Shape region = half_space_box(around[0].Location(), -around[0].Axis().Direction(), 4 * reach);
+      for (size_t i = 1; i < around.size(); ++i) {
+        BRepAlgoAPI_Common within;
+        region = boolean_of(within, region,
+                            half_space_box(around[i].Location(), -around[i].Axis().Direction(), 4 * reach));
+      }
+      BRepAlgoAPI_Common r1, r2, a1, a2;
+      remove = boolean_of(r2, boolean_of(r1, region, beyond), half_space_box(mid.point, -mid.normal, 4 * reach));
+      add = boolean_of(a2, boolean_of(a1, region, behind), half_space_box(mid.point, mid.normal, 4 * reach));
+    } else {
+      TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
+      TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
+      gp_Trsf back;
+      back.SetTranslation(-gp_Vec(d) * reach);
+      TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
+      TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
+      BRepAlgoAPI_Common cut_part, add_part;
+      remove = boolean_of(cut_part, column, beyond);
+      add = boolean_of(add_part, up, behind);
+      for (const gp_Pln& limit : neighbour_limits(s, f, d, mid.point)) {
+        if (!has_solid(add)) break;
+        BRepAlgoAPI_Common keep_behind;
+        add = boolean_of(keep_behind, add, half_space_box(limit.Location(), -limit.Axis().Direction(), 4 * reach));
+      }
+    }
 
     Handle(BRepTools_History) h;
     TopoDS_Shape now = s;
