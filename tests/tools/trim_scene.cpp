@@ -27,7 +27,8 @@
    (y 45), SLOPE_WALL (leaning 20 degrees from the top edge at x 560) and
    CORNER_WALL (across the corner at (520, 15), turned 45 degrees about Z
    and leaning 20 degrees), and BLANK, a block x 515..565, y 10..50,
-   z 15..45 over the pocket. */
+   z 15..45 over the pocket; entry ufusr_many adds 36 cubes CUBE of side 2
+   in a row at y -30 (216 faces more). */
 #include <math.h>
 #include <stdio.h>
 
@@ -331,5 +332,12 @@ KX_EXPORT void ufusr_slopes(char *, int *, int) {
   UF_initialize();
   build_scene();
   build_slopes();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_many(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  for (int i = 0; i < 36; ++i) block_at(4.0 * i, -30, 0, 2, 2, 2, "CUBE");
   UF_terminate();
 }
