@@ -15,6 +15,9 @@
 #include "uf_curve.h"
 #include "uf_modl.h"
 #include "uf_mtx.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
 
 namespace {
 
@@ -152,6 +155,64 @@ TEST(ReplaceByPlane, ACurvedFaceBecomesAFlatTop) {
   EXPECT_GE(replaced, 1);
   EXPECT_NEAR(volume_of(b), 32000 + 40 * 20 * 10, 1e-3);
   EXPECT_EQ(face_of_type(b, UF_MODL_CYLINDRICAL_FACE), NULL_TAG);
+}
+
+// The workflow's electrode E1 (tests/tools/electrode_e1.prt): the base's
+// bottom face, tilted 5 degrees about a line through its middle, keeps its
+// tag and its single-face marker, and the body stays one valid solid.
+TEST(ReplaceByPlane, TheBottomOfAWorkflowElectrodesBaseTilts) {
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  std::string path = kxtest::source_dir() + "/tests/tools/electrode_e1.prt";
+  ASSERT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+  tag_t e1 = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_cycle_by_name("E1", &e1), 0);
+  int type = 0, subtype = 0;
+  while (e1 != NULL_TAG && (UF_OBJ_ask_type_and_subtype(e1, &type, &subtype) != 0 || type != UF_solid_type))
+    UF_OBJ_cycle_by_name("E1", &e1);
+  ASSERT_NE(e1, NULL_TAG);
+  auto marked = [&] {
+    std::vector<tag_t> out;
+    for (tag_t f : faces_of(e1)) {
+      UF_ATTR_value_t v{};
+      if (UF_ATTR_read_value(f, "ELEC_BASE_BOTTOM_FACE", UF_ATTR_string, &v) == 0 && v.type == UF_ATTR_string) {
+        out.push_back(f);
+        UF_free(v.value.string);
+      }
+    }
+    return out;
+  };
+  std::vector<tag_t> bottom = marked();
+  ASSERT_EQ(bottom.size(), 1u);
+  tag_t face = bottom[0];
+  int t = 0, flag = 0;
+  double p[3], n[3], box[6], r = 0, rd = 0;
+  ASSERT_EQ(UF_MODL_ask_face_data(face, &t, p, n, box, &r, &rd, &flag), 0);
+  ASSERT_EQ(t, UF_MODL_PLANAR_FACE);
+  double mid[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+  // Axes of a plane tilted 5 degrees from the face about its first in-plane axis.
+  double a[3] = {std::fabs(n[0]) < 0.9 ? 1.0 : 0.0, std::fabs(n[0]) < 0.9 ? 0.0 : 1.0, 0};
+  double u[3] = {n[1] * a[2] - n[2] * a[1], n[2] * a[0] - n[0] * a[2], n[0] * a[1] - n[1] * a[0]};
+  double un = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  for (double& c : u) c /= un;
+  double w[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+  const double c5 = std::cos(5 * kPi / 180), s5 = std::sin(5 * kPi / 180);
+  double tilted[3] = {w[0] * c5 + n[0] * s5, w[1] * c5 + n[1] * s5, w[2] * c5 + n[2] * s5};
+  double before = volume_of(e1);
+  tag_t feature = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_replace_face(&face, 1, nullptr, 0, plane_face(mid, u, tilted), false, &feature), 0);
+  EXPECT_EQ(marked(), std::vector<tag_t>{face}) << "the marker stays on the one replaced face";
+  ASSERT_EQ(UF_MODL_ask_face_data(face, &t, p, n, box, &r, &rd, &flag), 0);
+  EXPECT_EQ(t, UF_MODL_PLANAR_FACE);
+  double normal_dot = 0;
+  double expected[3] = {u[1] * tilted[2] - u[2] * tilted[1], u[2] * tilted[0] - u[0] * tilted[2],
+                        u[0] * tilted[1] - u[1] * tilted[0]};
+  for (int k = 0; k < 3; ++k) normal_dot += n[k] * expected[k];
+  EXPECT_NEAR(std::fabs(normal_dot), 1, 1e-6) << "the face lies on the tilted plane";
+  EXPECT_NEAR(volume_of(e1), before, 0.02 * before) << "tilted about its middle: about as much added as cut";
 }
 
 // A plane that stands across the face, or one plane for several faces at an
