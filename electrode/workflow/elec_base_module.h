@@ -108,6 +108,13 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
    texts, else 1. */
 int run_extrude_step(void);
 
+/* The cylindrical electrode's extrusion of the given faces (host memory,
+   freed here): no region-extrude fall-back, every face of an extrusion
+   along its face's direction may be hidden. 1 when the dialog closed with
+   OK, with the body of the last extrusion, or of its face once united, in
+   extrusion_body (null when none was made); else 0 (Back and Cancel undo). */
+int run_rod_extrude_step(tag_t *faces, int count, tag_t *extrusion_body);
+
 /* Extrudes one face by height along its own direction, or (along_axis 1)
    the principal axis nearest it; a face NX refuses is extruded by its edges,
    then by the region-extrude component. With hide, the faces of the
@@ -296,6 +303,10 @@ void elec_base_module_init(elec_base_module *m, const elec_base_params *params);
 /* The workflow's base step: pick, dialog, unions, spark gaps, engravings and
    layers, all on the caller's record. 0 when it cannot start, else 1. */
 int run_elec_base_step_with(elec_base_module *m);
+/* The base step on the one face given instead of a pick (the cylindrical
+   electrode's base face): the base sits on that face's box; a null face
+   ends the step with the face measure's message. */
+int run_elec_base_step_on_face(elec_base_module *m, tag_t face);
 /* The same with the workflow's parameters on a record of its own. */
 int run_elec_base_step(void);
 

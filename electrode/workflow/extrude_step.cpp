@@ -39,6 +39,11 @@ static int s_hide_faces = 1;
 static UF_UNDO_mark_id_t s_mark = 0;
 /* The extrusion command hides only planar faces along the face's direction. */
 static int s_hide_planar_only = 0;
+/* The cylindrical electrode's edition: no region-extrude fall-back, and the
+   body of the last extrusion (once united, the body of its face) is kept
+   for the base face search. */
+static int s_rod_edition = 0;
+static tag_t s_extrusion_body = NULL_TAG;
 
 static char s_texts[3][WF_TEXT_BUFSIZE];
 static const char *const kExtrudeKeys[1] = {"create_extrud_01:"};
@@ -110,7 +115,7 @@ static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
     feature = extrude_list(edges, height, dir);
     UF_MODL_delete_list(&edges);
   }
-  if (feature != NULL_TAG) return feature;
+  if (feature != NULL_TAG || s_rod_edition) return feature;
   /* What NX's own extrusion refuses goes through the region-extrude
      component. */
   double origin[3] = {0, 0, 0};
@@ -138,10 +143,12 @@ int build_face_extrusions(void) {
   if (!MY_lang_block_read(&s_extrude_block))
     return 0;
   delete_extrusions();
+  if (s_rod_edition) s_extrusion_body = NULL_TAG;
   for (int i = 0; i < s_face_count; ++i) {
     tag_t feature = extrude_one_face(s_faces[i], s_height, s_along_axis, s_hide_faces, s_hide_planar_only);
     s_extrusions[s_extrusion_count++] = feature;
     if (feature == NULL_TAG) uc1601(s_extrude_text[0], 1);
+    else if (s_rod_edition) UF_CALL(UF_MODL_ask_feat_body(feature, &s_extrusion_body));
   }
   return 1;
 }
@@ -161,6 +168,7 @@ int create_boolean_unit(void) {
     UF_CALL(UF_MODL_ask_face_body(s_faces[i], &target));
     UF_CALL(UF_MODL_ask_feat_body(s_extrusions[i], &tool));
     if (UF_CALL(UF_MODL_unite_bodies(target, tool)) != 0) ++failed;
+    else if (s_rod_edition) s_extrusion_body = target;
   }
   if (failed > 0) {
     char message[2 * WF_TEXT_BUFSIZE + 16];
@@ -289,14 +297,29 @@ static UF_STYLER_callback_info_t s_extrude_command_callbacks[] = {
     {NULL, 0, NULL},
 };
 
-/* The extrusion dialog over the picked faces, with its undo mark. */
-static void extrude_picked_faces(UF_STYLER_callback_info_t *callbacks, int count) {
+/* The cylindrical electrode's table: the step's with an empty destructor.
+   item | reason | routine */
+static UF_STYLER_callback_info_t s_extrude_rod_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_extrude_dialog},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_on_close},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
+    {EX_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
+    {EX_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
+    {NULL, 0, NULL},
+};
+
+/* The extrusion dialog over the picked faces, with its undo mark; the
+   dialog's response (0 when it could not be opened). */
+static int extrude_picked_faces(UF_STYLER_callback_info_t *callbacks, int count) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark));
-  int error = 0;
+  int error = 0, response = 0;
   s_extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_face_count + 1) * sizeof(tag_t)), &error);
   s_extrusion_count = 0;
   if (s_extrusions != NULL) {
-    int response = 0;
     MY_dlg_record_forget(&s_record);
     int code = UF_STYLER_create_dialog(EXTRUDE_DIALOG, callbacks, count, NULL, &response);
     if (code != 0) {
@@ -304,6 +327,7 @@ static void extrude_picked_faces(UF_STYLER_callback_info_t *callbacks, int count
       UF_get_fail_message(code, message);
       UF_UI_set_status(message);
       printf("%s\n", message);
+      response = 0;
     }
     UF_free(s_extrusions);
     s_extrusions = NULL;
@@ -312,6 +336,19 @@ static void extrude_picked_faces(UF_STYLER_callback_info_t *callbacks, int count
   if (s_faces != NULL) UF_free(s_faces);
   s_faces = NULL;
   s_face_count = 0;
+  return response;
+}
+
+int run_rod_extrude_step(tag_t *faces, int count, tag_t *extrusion_body) {
+  s_faces = faces;
+  s_face_count = count;
+  s_rod_edition = 1;
+  s_hide_planar_only = 0;
+  s_extrusion_body = NULL_TAG;
+  int response = extrude_picked_faces(s_extrude_rod_callbacks, 10);
+  s_rod_edition = 0;
+  *extrusion_body = response == UF_UI_DIALOG_OK ? s_extrusion_body : NULL_TAG;
+  return response == UF_UI_DIALOG_OK;
 }
 
 void run_extrude_command(void) {

@@ -135,7 +135,8 @@ static int start_on_work_frame(elec_base_module *m, const double all_min[3], con
   return 1;
 }
 
-int run_elec_base_step_with(elec_base_module *m) {
+/* The step: faces picked, or the one given face when use_given. */
+static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
   for (int i = 0; i < 3; ++i) {
     char key[16];
     snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
@@ -148,8 +149,14 @@ int run_elec_base_step_with(elec_base_module *m) {
   MY_check_apple_ug_ve();
   if (!restrict_nx_versio()) return 0;
   elec_base_module_init(m, m->params);
-  if (MY_select_faces(&m->static_sel_face_p, &m->sel_face_count, s_step_texts[1]) != 1 ||
-      m->sel_face_count <= 0) {
+  if (use_given) {
+    int error = 0;
+    m->static_sel_face_p = (tag_t *)UF_allocate_memory((unsigned int)sizeof(tag_t), &error);
+    if (m->static_sel_face_p == NULL) return 0;
+    m->static_sel_face_p[0] = given_face;
+    m->sel_face_count = 1;
+  } else if (MY_select_faces(&m->static_sel_face_p, &m->sel_face_count, s_step_texts[1]) != 1 ||
+             m->sel_face_count <= 0) {
     free_picked_faces(m);
     return 0;
   }
@@ -209,6 +216,10 @@ int run_elec_base_step_with(elec_base_module *m) {
   free_picked_faces(m);
   return 1;
 }
+
+int run_elec_base_step_with(elec_base_module *m) { return run_base_step(m, 0, NULL_TAG); }
+
+int run_elec_base_step_on_face(elec_base_module *m, tag_t face) { return run_base_step(m, 1, face); }
 
 const elec_base_params kWorkflowElecBase = {WF_BASE_STATE_FILE, 0, 1, &kWorkflowSparkEdition, NULL, 0, NULL, NULL, 0, NULL};
 

@@ -275,7 +275,10 @@ KX_HOST_API int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t tool, in
 /* ---- face operations */
 KX_HOST_API int UF_MODL_create_face_offset(char *offset, uf_list_p_t faces, tag_t *feature);
 /* Moves the faces (and the free faces, may be none) onto the surface of
-   replacement_face, reversed when asked. */
+   replacement_face, reversed when asked: a parallel or concentric surface
+   for any number of faces, or a plane at an angle to one face (refused,
+   UF_err_modeling_failed, when it stands across the face or would break the
+   body). The faces keep their tags and attributes. */
 KX_HOST_API int UF_MODL_create_replace_face(tag_t *faces, int num_faces, tag_t *free_faces, int num_free_faces,
                                             tag_t replacement_face, logical reverse_direction, tag_t *feature);
 /* A sheet on the face's surface extended by the percentages of its

@@ -132,3 +132,44 @@ TEST(FaceBoxCommandRecord, LayoutAndColourRule) {
 }
 
 }  // namespace
+
+// The cylindrical electrode's face box record (48 bytes, the face box
+// module's layout in a file of its own): every item at its offset, the
+// defaults of a missing file, and colours outside 0..255 (configured or
+// stored) taken as 78 and 106.
+TEST(RodFaceBoxRecord, ItemsAtTheirOffsetsAndColoursKeptInRange) {
+  face_box_state s;
+  MY_dlg_record rec;
+  face_box_state_record(&s, &rec);
+  ASSERT_EQ(rec.size, 48u);
+  struct Row { const char *item; size_t offset; };
+  const Row rows[] = {{"REAL_1", 0},      {"TOGGLE_2", 8},     {"TOGGLE_3", 12}, {"TOGGLE_24", 16},
+                      {"TOGGLE_4", 20},    {"TOGGLE_26", 24},   {"SCALE_INT_2", 28}, {"CTOL_20", 32},
+                      {"CTOL_22", 36},     {"TOGGLE_8", 40},    {"OPTION_9", 44}};
+  for (const Row &r : rows) {
+    const MY_dlg_field *f = MY_dlg_record_field(&rec, r.item);
+    ASSERT_NE(f, nullptr) << r.item;
+    EXPECT_EQ(f->offset, r.offset) << r.item;
+  }
+  face_box_state_defaults(&s, 1, 300, 1, -4);
+  EXPECT_EQ(s.block_color, 78);
+  EXPECT_EQ(s.cut_face_color, 106);
+  EXPECT_DOUBLE_EQ(s.margin, 1.0);
+  EXPECT_EQ(s.subtract_insert, 1);
+  EXPECT_EQ(s.trim_by_planes, 1);
+  EXPECT_EQ(s.translucency, 85);
+  EXPECT_EQ(s.translucent_axis_face, 1);
+  face_box_state_defaults(&s, 1, 12, 1, 200);
+  EXPECT_EQ(s.block_color, 12);
+  EXPECT_EQ(s.cut_face_color, 200);
+  // A stored file with colours out of range reads back with the defaults.
+  std::vector<unsigned char> bytes(48);
+  MY_dlg_record_encode(&rec, bytes.data());
+  const int bad_block = 999, bad_cut = -1;
+  std::memcpy(bytes.data() + 32, &bad_block, 4);
+  std::memcpy(bytes.data() + 36, &bad_cut, 4);
+  MY_dlg_record_decode(&rec, bytes.data());
+  MY_dlg_record_check(&rec);
+  EXPECT_EQ(s.block_color, 78);
+  EXPECT_EQ(s.cut_face_color, 106);
+}

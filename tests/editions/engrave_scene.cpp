@@ -6,7 +6,12 @@
        lower rim rounded by 2, so that only its top face covers a side of
        its box and that face has no straight edge;
      E4: a block electrode 30 x 8 x 12 at x 0..30, y 40..48, z 30..42,
-       on layer 5. */
+       on layer 5.
+   Entry ufusr_pin builds instead PIN, a thin block electrode 6 x 4 x 12 at
+   x 100..106, y 0..4, z 30..42, named with 30 characters
+   (E0123456789ABCDEFGHIJKLMNOPQRS), the most a name holds, and NEEDLE, a
+   block electrode 1 x 1 x 12 at x 110..111, y 0..1, z 30..42: no face of
+   it is long enough for a letter. */
 #include <stdio.h>
 
 #include "kx_win.h"
@@ -79,5 +84,13 @@ KX_EXPORT void ufusr(char *, int *, int) {
   rounded_rod();
   tag_t e4 = block_at(0, 40, 30, 30, 8, 12, "E4");
   UF_OBJ_set_layer(e4, 5);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_pin(char *, int *, int) {
+  UF_initialize();
+  UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
+  block_at(100, 0, 30, 6, 4, 12, "E0123456789ABCDEFGHIJKLMNOPQRS");
+  block_at(110, 0, 30, 1, 1, 12, "NEEDLE");
   UF_terminate();
 }

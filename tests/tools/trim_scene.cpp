@@ -20,7 +20,15 @@
    Entry ufusr______ turns the WCS 30 degrees about Z at (50, 30, 0); entry
    ufusr_hidden blanks BALL and puts PLATE on layer 20, made invisible;
    entry ufusr_plain leaves every body without features; entry
-   ufusr_prongs adds the U of PRONGS under a WCS that crosses its prongs. */
+   ufusr_prongs adds the U of PRONGS under a WCS that crosses its prongs;
+   entry ufusr_slopes adds SLOPED, an insert x 500..580, y 0..60, z 0..40
+   with a drafted pocket over x 520..560, y 15..45 down to z 20: its floor
+   SLOPE_FLOOR, the walls WEST_WALL (x 520), SOUTH_WALL (y 15), NORTH_WALL
+   (y 45), SLOPE_WALL (leaning 20 degrees from the top edge at x 560) and
+   CORNER_WALL (across the corner at (520, 15), turned 45 degrees about Z
+   and leaning 20 degrees), and BLANK, a block x 515..565, y 10..50,
+   z 15..45 over the pocket; entry ufusr_many adds 36 cubes CUBE of side 2
+   in a row at y -30 (216 faces more). */
 #include <math.h>
 #include <stdio.h>
 
@@ -111,6 +119,62 @@ static tag_t face_at_level(tag_t body, double z) {
   }
   UF_MODL_delete_list(&faces);
   return found;
+}
+
+/* The body's planar face with outward normal n whose plane holds point q. */
+static void name_plane_face(tag_t body, const double n[3], const double q[3], const char *name) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t f = NULL_TAG;
+    int t = 0, nd = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+    double off = (p[0] - q[0]) * n[0] + (p[1] - q[1]) * n[1] + (p[2] - q[2]) * n[2];
+    if (t == UF_MODL_PLANAR_FACE && fabs(d[0] - n[0]) < 1e-6 && fabs(d[1] - n[1]) < 1e-6 &&
+        fabs(d[2] - n[2]) < 1e-6 && fabs(off) < 1e-6)
+      UF_OBJ_set_name(f, name);
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+/* Cuts away what lies beyond the plane through point along normal. */
+static void cut_beyond(tag_t body, const double point[3], const double normal[3]) {
+  tag_t plane = NULL_TAG, feature = NULL_TAG;
+  UF_MODL_create_fixed_dplane((double *)point, (double *)normal, &plane);
+  UF_MODL_trim_body(body, plane, 0, &feature);
+  uf_list_p_t list = NULL;
+  UF_MODL_create_list(&list);
+  UF_MODL_put_list_item(list, body);
+  UF_MODL_delete_object_parms(list);
+  UF_MODL_delete_list(&list);
+  UF_OBJ_delete_object(plane);
+}
+
+static void build_slopes(void) {
+  tag_t insert = block_at(500, 0, 0, 80, 60, 40, "SLOPED");
+  tag_t pocket = block_at(520, 15, 20, 40, 30, 30, "POCKET_TOOL");
+  double c = cos(M_PI / 9.0), s = sin(M_PI / 9.0), h = sqrt(0.5);
+  double east[3] = {c, 0, -s}, east_at[3] = {560, 30, 40};
+  double corner[3] = {-c * h, -c * h, -s}, corner_at[3] = {525, 20, 40};
+  cut_beyond(pocket, east_at, east);
+  cut_beyond(pocket, corner_at, corner);
+  UF_MODL_subtract_bodies(insert, pocket);
+  double up[3] = {0, 0, 1}, floor_at[3] = {540, 30, 20};
+  double west[3] = {1, 0, 0}, west_at[3] = {520, 30, 30};
+  double south[3] = {0, 1, 0}, south_at[3] = {540, 15, 30};
+  double north[3] = {0, -1, 0}, north_at[3] = {540, 45, 30};
+  double slope[3] = {-c, 0, s}, corner_in[3] = {c * h, c * h, s};
+  name_plane_face(insert, up, floor_at, "SLOPE_FLOOR");
+  name_plane_face(insert, west, west_at, "WEST_WALL");
+  name_plane_face(insert, south, south_at, "SOUTH_WALL");
+  name_plane_face(insert, north, north_at, "NORTH_WALL");
+  name_plane_face(insert, slope, east_at, "SLOPE_WALL");
+  name_plane_face(insert, corner_in, corner_at, "CORNER_WALL");
+  block_at(515, 10, 15, 50, 40, 30, "BLANK");
 }
 
 static void build_scene(void) {
@@ -261,5 +325,19 @@ KX_EXPORT void ufusr_prongs(char *, int *, int) {
   UF_CSYS_create_matrix(matrix, &matrix_tag);
   UF_CSYS_create_temp_csys(origin, matrix_tag, &csys);
   UF_CSYS_set_wcs(csys);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_slopes(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  build_slopes();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_many(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  for (int i = 0; i < 36; ++i) block_at(4.0 * i, -30, 0, 2, 2, 2, "CUBE");
   UF_terminate();
 }

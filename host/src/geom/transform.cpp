@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "csys/csys.hpp"
 #include "geom.hpp"
 #include "modelling.hpp"
 #include "uf_object_types.h"
@@ -40,6 +41,8 @@ struct Plan {
   tag_t tag;
   Outcome body;                                // bodies
   std::shared_ptr<Payload> payload;            // curves, points, planes
+  std::shared_ptr<CurvePayload> framed_arc;    // an arc whose frame turns with it
+  Mat3 frame{};                                // ... to this frame
 };
 
 }  // namespace
@@ -75,7 +78,28 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
         } else if (auto c = o.as<CurvePayload>()) {
           auto moved = std::make_shared<CurvePayload>(*c);
           moved->shape = BRepBuilderAPI_Transform(c->shape, t, Standard_True).Shape();
-          if (o.type == UF_circle_type) {
+          if (o.type == UF_circle_type && c->matrix != NULL_TAG && moved->data.size() >= 6 &&
+              session().find(c->matrix)) {
+            // An arc in its own frame: the frame turns with it, the centre
+            // (given in the frame) follows, the angles stay.
+            if (std::fabs(t.HVectorialPart().Determinant() - 1) > 1e-9)
+              fail(UF_err_not_supported, "an arc in its own frame is only moved or turned");
+            Mat3 m = matrix_values(c->matrix), turned{};
+            gp_XYZ centre(0, 0, 0);
+            for (int r = 0; r < 3; ++r) {
+              gp_XYZ axis(m[3 * r], m[3 * r + 1], m[3 * r + 2]);
+              centre += axis * c->data[2 + r];
+              axis = t.HVectorialPart() * axis;
+              turned[3 * r] = axis.X(), turned[3 * r + 1] = axis.Y(), turned[3 * r + 2] = axis.Z();
+            }
+            gp_Pnt moved_centre(centre);
+            moved_centre.Transform(t);
+            for (int r = 0; r < 3; ++r)
+              moved->data[2 + r] = turned[3 * r] * moved_centre.X() + turned[3 * r + 1] * moved_centre.Y() +
+                                   turned[3 * r + 2] * moved_centre.Z();
+            p.framed_arc = moved;
+            p.frame = turned;
+          } else if (o.type == UF_circle_type) {
             // The arc's frame does not move with it here: keep it absolute.
             moved->matrix = NULL_TAG;
             if (moved->data.size() >= 6 && c->matrix == NULL_TAG) {
@@ -113,6 +137,7 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
       Part& part = part_of(p.tag);
       const Object& o = s.get(p.tag);
       tag_t result = p.tag;
+      if (p.framed_arc) p.framed_arc->matrix = make_matrix(part, p.frame);
       if (!p.body.inputs.empty()) {
         Applied a = apply(part, p.body);
         result = a.bodies.at(0);

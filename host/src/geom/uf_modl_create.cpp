@@ -58,6 +58,7 @@
 #include "lists.hpp"
 #include "modelling.hpp"
 #include "query.hpp"
+#include "replace_plane.hpp"
 #include "uf_modl.h"
 #include "uf_object_types.h"
 
@@ -953,11 +954,22 @@ int UF_MODL_create_replace_face(tag_t* faces, int num_faces, tag_t* free_faces, 
       if (std::find(all.begin(), all.end(), free_faces[i]) == all.end()) all.push_back(free_faces[i]);
     TopoDS_Face by = face_shape(replacement);
     std::vector<double> offsets;
-    kernel("REPLACE_FACE", [&] {
-      for (tag_t f : all) offsets.push_back(replace_distance(face_shape(f), by, reverse != 0));
-      return 0;
-    });
-    tag_t feat = face_offset(all, offsets, "REPLACE_FACE");
+    bool parallel = true;
+    try {
+      kernel("REPLACE_FACE", [&] {
+        for (tag_t f : all) offsets.push_back(replace_distance(face_shape(f), by, reverse != 0));
+        return 0;
+      });
+    } catch (const Error&) {
+      // A plane at an angle to a single face takes its place through the
+      // column the face sweeps; anything else stays refused.
+      if (all.size() != 1 || BRepAdaptor_Surface(by).GetType() != GeomAbs_Plane) throw;
+      parallel = false;
+    }
+    tag_t feat = parallel ? face_offset(all, offsets, "REPLACE_FACE")
+                          : kernel("REPLACE_FACE", [&] {
+                              return record("REPLACE_FACE", plane_replace_outcome(all[0], by, reverse != 0), false);
+                            });
     if (feature) *feature = feat;
   });
 }

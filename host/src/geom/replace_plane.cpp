@@ -1,0 +1,307 @@
+// Replacing one face of a solid by a plane at any angle to it.
+//
+// The kernel has no face replacement, so the result is built from a region
+// round the face: what of it lies beyond the plane is cut away from the
+// body, and what lies between the face and the plane on the body's side is
+// added. For a planar face among planar neighbours (convex edges) the region
+// is the one behind the neighbours' planes, which extends them exactly; for
+// any other face it is the column the face sweeps along the plane's normal
+// (or its own), kept behind the planar neighbours it leaves. The face itself
+// becomes the plane's face and keeps its identity.
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <vector>
+
+#include "modelling.hpp"
+#include "query.hpp"
+#include "replace_plane.hpp"
+
+namespace kx::geom {
+
+namespace {
+
+// A box of side 2 * size on the side of the plane its normal points to, the
+// plane's point at the middle of the face that lies on the plane.
+TopoDS_Shape half_space_box(const gp_Pnt& on_plane, const gp_Dir& towards, double size) {
+  gp_Dir x = gp_Dir(towards).IsParallel(gp::DX(), 0.1) ? gp_Dir(gp_Vec(towards).Crossed(gp_Vec(gp::DY())))
+                                                        : gp_Dir(gp_Vec(towards).Crossed(gp_Vec(gp::DX())));
+  gp_Dir y(gp_Vec(towards).Crossed(gp_Vec(x)));
+  gp_Pnt corner = on_plane.Translated(-size * gp_Vec(x) - size * gp_Vec(y));
+  return BRepPrimAPI_MakeBox(gp_Ax2(corner, towards, x), 2 * size, 2 * size, 2 * size).Shape();
+}
+
+TopoDS_Shape boolean_of(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  TopTools_ListOfShape args, tools;
+  args.Append(a);
+  tools.Append(b);
+  op.SetArguments(args);
+  op.SetTools(tools);
+  op.SetRunParallel(Standard_False);
+  op.Build();
+  if (!op.IsDone() || op.HasErrors()) fail(UF_err_modeling_failed, "the plane cannot take the face's place");
+  return op.Shape();
+}
+
+bool has_solid(const TopoDS_Shape& s) { return TopExp_Explorer(s, TopAbs_SOLID).More(); }
+
+// The face's planar neighbours across convex edges that do not hold the
+// direction: what is added must stay behind their planes, as if they were
+// extended up to the new plane (plane point nearest `near`, outward normal).
+std::vector<gp_Pln> neighbour_limits(const TopoDS_Shape& body, const TopoDS_Face& f, const gp_Dir& d,
+                                     const gp_Pnt& near) {
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, anc);
+  std::vector<gp_Pln> out;
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+    if (!anc.Contains(ex.Current())) continue;
+    for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next()) {
+      if (it.Value().IsSame(f) || !seen.Add(it.Value())) continue;
+      const TopoDS_Face& g = TopoDS::Face(it.Value());
+      BRepAdaptor_Surface gs(g);
+      if (gs.GetType() != GeomAbs_Plane) continue;
+      gp_Pln pl = gs.Plane();
+      gp_Dir ng = pl.Axis().Direction();
+      if (g.Orientation() == TopAbs_REVERSED) ng.Reverse();
+      if (std::fabs(gp_Vec(ng).Dot(gp_Vec(d))) < 1e-6) continue;
+      double behind = gp_Vec(pl.Location(), near).Dot(gp_Vec(ng));
+      if (behind > -1e-6) continue;   // a concave edge: the neighbour does not bound the face
+      out.emplace_back(near.Translated(-behind * gp_Vec(ng)), ng);
+    }
+  }
+  return out;
+}
+
+// The planes of the face's neighbours (outward normals, through the point
+// of each plane nearest `near`) when every neighbour is planar and meets the
+// face at a convex edge: the region they bound round the face is then where
+// the face may move. Empty otherwise.
+std::vector<gp_Pln> convex_planar_neighbours(const TopoDS_Shape& body, const TopoDS_Face& f, const gp_Pnt& near) {
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, anc);
+  std::vector<gp_Pln> out;
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+    if (!anc.Contains(ex.Current())) return {};
+    for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next()) {
+      if (it.Value().IsSame(f) || !seen.Add(it.Value())) continue;
+      const TopoDS_Face& g = TopoDS::Face(it.Value());
+      BRepAdaptor_Surface gs(g);
+      if (gs.GetType() != GeomAbs_Plane) return {};
+      gp_Pln pl = gs.Plane();
+      gp_Dir ng = pl.Axis().Direction();
+      if (g.Orientation() == TopAbs_REVERSED) ng.Reverse();
+      double behind = gp_Vec(pl.Location(), near).Dot(gp_Vec(ng));
+      if (behind > -1e-6) return {};
+      out.emplace_back(near.Translated(-behind * gp_Vec(ng)), ng);
+    }
+  }
+  return out;
+}
+
+// How many of the face's planar neighbours hold the direction in their
+// plane: those a sweep along it extends on their own surface.
+int neighbours_holding(const TopoDS_Shape& body, const TopoDS_Face& f, const gp_Dir& d) {
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, anc);
+  int count = 0;
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer ex(f, TopAbs_EDGE); ex.More(); ex.Next()) {
+    if (!anc.Contains(ex.Current())) continue;
+    for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next()) {
+      if (it.Value().IsSame(f) || !seen.Add(it.Value())) continue;
+      BRepAdaptor_Surface g(TopoDS::Face(it.Value()));
+      if (g.GetType() == GeomAbs_Plane && std::fabs(gp_Vec(g.Plane().Axis().Direction()).Dot(gp_Vec(d))) < 1e-6)
+        ++count;
+    }
+  }
+  return count;
+}
+
+// The images of a shape of the body through the history (itself when kept).
+TopTools_ListOfShape images_of(const BRepTools_History& h, const TopoDS_Shape& s) {
+  TopTools_ListOfShape out = h.Modified(s);
+  if (out.IsEmpty() && !h.IsRemoved(s)) out.Append(s);
+  return out;
+}
+
+}  // namespace
+
+Outcome plane_replace_outcome(tag_t face, const TopoDS_Face& plane_face, bool reverse) {
+  const TopoDS_Face f = face_shape(face);
+  tag_t body = body_of(face);
+  const TopoDS_Shape s = body_payload(body).shape();
+  BRepAdaptor_Surface ps(plane_face);
+  if (ps.GetType() != GeomAbs_Plane) fail(UF_err_modeling_failed, "the replacement is not a plane");
+  gp_Pln plane = ps.Plane();
+
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(f, u0, u1, v0, v1);
+  FaceEval mid = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0);
+  // The plane's normal turned to the face's outside: the body keeps what
+  // lies behind the plane.
+  gp_Dir n = plane.Axis().Direction();
+  double facing = gp_Vec(n).Dot(gp_Vec(mid.normal));
+  if (facing < 0) n.Reverse();
+  if (reverse) n.Reverse();
+  if (std::fabs(facing) < 0.05) fail(UF_err_modeling_failed, "the plane stands across the face");
+
+  Bnd_Box bb;
+  BRepBndLib::Add(s, bb);
+  double x0, y0, z0, x1, y1, z1;
+  bb.Get(x0, y0, z0, x1, y1, z1);
+  gp_Pnt foot = mid.point.Translated(-gp_Vec(n) * gp_Vec(plane.Location(), mid.point).Dot(gp_Vec(n)));
+  double reach = 2 * (gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + mid.point.Distance(foot)) + 10;
+
+  // The column runs along the plane's normal, or along a planar face's own
+  // normal when more of its planar neighbours lie along that: the sweep then
+  // extends them on their own surfaces up to the plane.
+  gp_Dir d = n;
+  if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane &&
+      neighbours_holding(s, f, mid.normal) > neighbours_holding(s, f, n))
+    d = mid.normal;
+  double along = gp_Vec(d).Dot(gp_Vec(n));
+  reach /= along;
+
+  Outcome out;
+  out.inputs = {body};
+  try {
+    TopoDS_Shape beyond = half_space_box(foot, n, 4 * reach);
+    TopoDS_Shape behind = half_space_box(foot, -n, 4 * reach);
+    TopoDS_Shape remove, add;
+    std::vector<gp_Pln> around;
+    if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) around = convex_planar_neighbours(s, f, mid.point);
+    if (!around.empty()) {
+      // A planar face among planar neighbours at convex edges: the region
+      // behind every neighbour's plane is where the face moves; the
+      // neighbours are extended on their own planes up to the new one.
+      TopoDS_Shape region = half_space_box(around[0].Location(), -around[0].Axis().Direction(), 4 * reach);
+      for (size_t i = 1; i < around.size(); ++i) {
+        BRepAlgoAPI_Common within;
+        region = boolean_of(within, region,
+                            half_space_box(around[i].Location(), -around[i].Axis().Direction(), 4 * reach));
+      }
+      BRepAlgoAPI_Common r1, r2, a1, a2;
+      remove = boolean_of(r2, boolean_of(r1, region, beyond), half_space_box(mid.point, -mid.normal, 4 * reach));
+      add = boolean_of(a2, boolean_of(a1, region, behind), half_space_box(mid.point, mid.normal, 4 * reach));
+    } else {
+      TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
+      TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
+      gp_Trsf back;
+      back.SetTranslation(-gp_Vec(d) * reach);
+      TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
+      TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
+      BRepAlgoAPI_Common cut_part, add_part;
+      remove = boolean_of(cut_part, column, beyond);
+      add = boolean_of(add_part, up, behind);
+      for (const gp_Pln& limit : neighbour_limits(s, f, d, mid.point)) {
+        if (!has_solid(add)) break;
+        BRepAlgoAPI_Common keep_behind;
+        add = boolean_of(keep_behind, add, half_space_box(limit.Location(), -limit.Axis().Direction(), 4 * reach));
+      }
+    }
+
+    Handle(BRepTools_History) h;
+    TopoDS_Shape now = s;
+    if (has_solid(remove)) {
+      BRepAlgoAPI_Cut cut;
+      now = boolean_of(cut, now, remove);
+      h = cut.History();
+    }
+    if (has_solid(add)) {
+      BRepAlgoAPI_Fuse fuse;
+      now = boolean_of(fuse, now, add);
+      if (h.IsNull()) h = fuse.History();
+      else h->Merge(fuse.History());
+    }
+    if (h.IsNull()) fail(UF_err_modeling_failed, "the plane cannot take the face's place");
+    std::vector<TopoDS_Shape> pieces = pieces_of(now);
+    if (pieces.size() != 1) fail(UF_err_modeling_failed, "the plane would break the body");
+
+    // Faces on one surface that the column's pieces left apart become one;
+    // seams between two faces of the body as it was stay.
+    TopTools_MapOfShape from_body;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+      if (ex.Current().IsSame(f)) continue;
+      TopTools_ListOfShape im = images_of(*h, ex.Current());
+      for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next()) from_body.Add(it.Value());
+    }
+    TopTools_IndexedDataMapOfShapeListOfShape anc;
+    TopExp::MapShapesAndAncestors(pieces[0], TopAbs_EDGE, TopAbs_FACE, anc);
+    TopTools_MapOfShape keep;
+    for (int i = 1; i <= anc.Extent(); ++i) {
+      const TopTools_ListOfShape& faces = anc(i);
+      if (faces.Extent() == 2 && from_body.Contains(faces.First()) && from_body.Contains(faces.Last()))
+        keep.Add(anc.FindKey(i));
+    }
+    ShapeUpgrade_UnifySameDomain unify(pieces[0], Standard_True, Standard_True, Standard_False);
+    unify.KeepShapes(keep);
+    unify.Build();
+    h->Merge(unify.History());
+    TopoDS_Shape result = unify.Shape();
+
+    // The face on the plane is the replaced face: it keeps its identity.
+    TopoDS_Face on_plane;
+    for (TopExp_Explorer ex(result, TopAbs_FACE); ex.More(); ex.Next()) {
+      const TopoDS_Face& g = TopoDS::Face(ex.Current());
+      if (from_body.Contains(g)) continue;
+      BRepAdaptor_Surface gs(g);
+      if (gs.GetType() != GeomAbs_Plane) continue;
+      gp_Pln gp = gs.Plane();
+      if (!gp.Axis().Direction().IsParallel(n, 1e-6) || gp.Distance(foot) > 1e-5) continue;
+      on_plane = g;
+      break;
+    }
+    if (on_plane.IsNull()) fail(UF_err_modeling_failed, "the plane cannot take the face's place");
+    Handle(BRepTools_History) traced = new BRepTools_History;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+      const TopoDS_Shape& g = ex.Current();
+      if (g.IsSame(f)) {
+        traced->AddModified(g, on_plane);
+        continue;
+      }
+      TopTools_ListOfShape im = images_of(*h, g);
+      if (im.IsEmpty()) traced->Remove(g);
+      for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next())
+        if (!it.Value().IsSame(g)) traced->AddModified(g, it.Value());
+    }
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer ex(s, TopAbs_EDGE); ex.More(); ex.Next()) {
+      const TopoDS_Shape& e = ex.Current();
+      if (!seen.Add(e)) continue;
+      TopTools_ListOfShape im = images_of(*h, e);
+      if (im.IsEmpty()) traced->Remove(e);
+      for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next())
+        if (!it.Value().IsSame(e)) traced->AddModified(e, it.Value());
+    }
+    out.history = traced;
+    out.pieces = {result};
+  } catch (const Error&) {
+    throw;
+  } catch (const Standard_Failure&) {
+    fail(UF_err_modeling_failed, "the plane cannot take the face's place");
+  }
+  require_valid(out.pieces[0], "replace face");
+  return out;
+}
+
+}  // namespace kx::geom
