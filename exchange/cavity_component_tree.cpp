@@ -149,7 +149,7 @@ static void tag_array_free(tag_array *a) {
    conic or spline: what goes into a component. */
 static int object_goes_along(tag_t object) {
   int type = 0, subtype = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
   if (type == UF_solid_type) return subtype == UF_solid_body_subtype;
   return type == UF_point_type || type == UF_line_type || type == UF_circle_type || type == UF_conic_type ||
          type == UF_spline_type;
@@ -158,9 +158,9 @@ static int object_goes_along(tag_t object) {
 /* 1 for a solid body (type, subtype and body kind). */
 static int is_solid_body(tag_t object) {
   int type = 0, subtype = 0, body_type = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
   if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
-  return UF_MODL_ask_body_type(object, &body_type) == 0 && body_type == UF_MODL_SOLID_BODY;
+  return UF_CALL(UF_MODL_ask_body_type(object, &body_type)) == 0 && body_type == UF_MODL_SOLID_BODY;
 }
 
 static int is_blanked(tag_t object) {
