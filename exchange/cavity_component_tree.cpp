@@ -462,20 +462,21 @@ static void make_layers_selectable(const int *layers, int n, int work_layer) {
     if (layers[i] != work_layer) UF_CALL(UF_LAYER_set_status(layers[i], UF_LAYER_ACTIVE_LAYER));
 }
 
-/* The build; the work part is displayed again at every early end. */
-static void cavity_component_tree(int have_insert_layers, const int *insert_layers, int first, int last,
+/* The build; 1 when it went to its end. The work part is displayed again
+   at every early end (after the message or listing line that says why). */
+static int cavity_component_tree(int have_insert_layers, const int *insert_layers, int first, int last,
                                   const char *top_path, const char *insert_name, int reverse, int remove_originals) {
   assembly_build b;
   memset(&b, 0, sizeof b);
   const char *slash = strrchr(top_path, '\\');
-  if (!slash) return MY_show_message(txt(T_TREE_01));
+  if (!slash) return MY_show_message(txt(T_TREE_01)), 0;
   size_t folder_len = (size_t)(slash - top_path) + 1;
-  if (strlen(top_path) > MAX_FSPEC_SIZE) return MY_show_message(PATH_TOO_LONG_TEXT);
+  if (strlen(top_path) > MAX_FSPEC_SIZE) return MY_show_message(PATH_TOO_LONG_TEXT), 0;
   memcpy(b.folder, top_path, folder_len);
   b.folder[folder_len] = '\0';
   if (insert_name[0] && snprintf(b.mr_assem_path, sizeof b.mr_assem_path, "%s%s.prt", b.folder, insert_name) >=
                             (int)sizeof b.mr_assem_path)
-    return MY_show_message(PATH_TOO_LONG_TEXT);
+    return MY_show_message(PATH_TOO_LONG_TEXT), 0;
   if (!insert_name[0]) have_insert_layers = 0;
   int n_insert = have_insert_layers ? layer_count(insert_layers) : 0;
   b.work_part = UF_PART_ask_display_part();
@@ -485,11 +486,14 @@ static void cavity_component_tree(int have_insert_layers, const int *insert_laye
   for (int i = 0; i < n_insert; ++i)
     if (!collect_layer_objects(insert_layers[i], &insert_objects)) {
       tag_array_free(&insert_objects);
-      return MY_show_message("内存不够!");
+      return MY_show_message("内存不够!"), 0;
     }
 
   b.top_part = get_top_part(top_path);
-  if (b.top_part == NULL_TAG) return tag_array_free(&insert_objects);
+  if (b.top_part == NULL_TAG) {
+    tag_array_free(&insert_objects);
+    return 0;
+  }
   UF_CALL(UF_PART_set_display_part(b.top_part));
   b.work_layer = 1;
   UF_CALL(UF_LAYER_ask_work_layer(&b.work_layer));
@@ -514,7 +518,7 @@ static void cavity_component_tree(int have_insert_layers, const int *insert_laye
   if (parent == NULL_TAG) {
     tag_array_free(&insert_objects);
     UF_CALL(UF_PART_set_display_part(b.work_part));
-    return;
+    return 0;
   }
   if (remove_originals && insert_written) delete_originals(insert_objects.tags, insert_objects.count);
   tag_array_free(&insert_objects);
@@ -525,7 +529,7 @@ static void cavity_component_tree(int have_insert_layers, const int *insert_laye
     int layer = backwards ? last - k : first + k;
     if (!build_electrode_layer(&b, layer, parent, remove_originals)) {
       UF_CALL(UF_PART_set_display_part(b.work_part));
-      return;
+      return 0;
     }
   }
   UF_CALL(UF_PART_set_display_part(b.top_part));
@@ -533,6 +537,7 @@ static void cavity_component_tree(int have_insert_layers, const int *insert_laye
   int n = 0;
   for (int layer = first; layer <= last; ++layer) elec_layers[n++] = layer;
   make_layers_selectable(elec_layers, n, b.work_layer);
+  return 1;
 }
 
 /* ---- dialog callbacks ---- */
@@ -662,9 +667,9 @@ static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   if (build) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-    cavity_component_tree(s->mr_layer[0] != 0, layers, s->first_elec_layer, s->last_elec_layer,
-                          s->assem_top_part_name, s->insert_name, s->reverse_order, s->remove_originals);
-    MY_show_message(txt(T_OK_08));
+    if (cavity_component_tree(s->mr_layer[0] != 0, layers, s->first_elec_layer, s->last_elec_layer,
+                              s->assem_top_part_name, s->insert_name, s->reverse_order, s->remove_originals))
+      MY_show_message(txt(T_OK_08));
   }
   UF_CALL(UF_terminate());
   return build ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;

@@ -20,3 +20,14 @@ cat samples/make-electrode.answers "$tmp/e2.answers" >"$tmp/both.answers"
 "$b/bin/kxrun" --commands "$b/test-commands" --part "$tmp/two.prt" --save tests/data/assembly/mould-unnamed.prt \
   mould_layers:ufusr_unnamed >/dev/null
 "$b/bin/kxrun" --dump tests/data/assembly/mould.prt | grep -E "^#[0-9]+ type=(70/0|3/|2/)"
+
+# The first run of the assembly builder's second-run case: the assembly with
+# E1 alone, its part files in the case's configuration overlay.
+case_temp=tests/scenarios/cavity_component_tree/second-run/conf/temp
+cp -R conf "$tmp/conf"
+printf '%s\n' 'set STR_0 D:\kx_conf\temp\MOULD_TOP.prt' 'set STR_6 240,241' 'press ACTION_3' \
+  'set INT_2 1' 'set INT_3 1' 'set TOGGLE_10 off' 'apply' >"$tmp/first.answers"
+"$b/bin/kxrun" --conf "$tmp/conf" --part tests/data/assembly/mould.prt --answers "$tmp/first.answers" \
+  --save "$tmp/conf/temp/MOULD_TOP.prt" --time 1700000000 cavity_component_tree >/dev/null
+mkdir -p "$case_temp"
+for f in MOULD_TOP INSERT E1; do cp "$tmp/conf/temp/$f.prt" "$case_temp/$f.prt"; done
