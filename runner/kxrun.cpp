@@ -645,15 +645,8 @@ int main(int argc, char** argv) {
   if (!o.save.empty()) {
     kx::Part* p = s.find_part(s.display_part);
     if (!p) die(3, "no part to save");
-    // The user's own path, as it is: none of the system's Windows path rules.
-    try {
-      kx::write_file_atomic(o.save, kx::encode_part(*p));
-    } catch (const kx::Error& e) {
-      int why = errno;
-      die(3, "cannot save " + o.save + ": " + (why ? errno_text(why) : std::string(e.what())));
-    }
-    s.transcript.add_utf8("saved", o.save);
-    // An assembly's changed component parts are saved under their own names.
+    // An assembly's changed component parts first, under their own names, so
+    // that the assembly is never saved without them.
     for (kx::Part* c : kx::modified_component_parts(*p)) {
       try {
         kx::save_part(*c, c->file_name);
@@ -662,6 +655,14 @@ int main(int argc, char** argv) {
       }
       s.transcript.add("saved", c->file_name);
     }
+    // The user's own path, as it is: none of the system's Windows path rules.
+    try {
+      kx::write_file_atomic(o.save, kx::encode_part(*p));
+    } catch (const kx::Error& e) {
+      int why = errno;
+      die(3, "cannot save " + o.save + ": " + (why ? errno_text(why) : std::string(e.what())));
+    }
+    s.transcript.add_utf8("saved", o.save);
   }
   return 0;
 }
