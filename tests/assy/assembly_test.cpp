@@ -11,6 +11,7 @@
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_assem.h"
+#include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
@@ -150,6 +151,34 @@ TEST_F(Assembly, RefusedAdditionsAddNothing) {
   EXPECT_EQ(UF_ASSEM_cycle_inst_of_part(top, insert), NULL_TAG) << "only the insert is a component of the top";
   EXPECT_EQ(UF_ASSEM_cycle_inst_of_part(insert_part, NULL_TAG), NULL_TAG);
   EXPECT_EQ(UF_PART_is_loaded(dir.file("missing.prt").c_str()), 0);
+}
+
+TEST_F(Assembly, ComponentsAreObjectsOfTheirParent) {
+  UF_LAYER_set_status(7, UF_LAYER_WORK_LAYER);
+  tag_t first = add(top, dir.file("e1.prt"));
+  double origin[3] = {0, 0, 0};
+  tag_t second = NULL_TAG;
+  ASSERT_EQ(UF_ASSEM_add_part_to_assembly(top, dir.file("e2.prt").c_str(), "BODY", "SECOND", origin, kIdentityXY, 12,
+                                          &second, nullptr),
+            0);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_OBJ_disp_props_t props;
+  ASSERT_EQ(UF_OBJ_ask_name(first, name), 0);
+  EXPECT_STREQ(name, "E1") << "named after the file, in capitals";
+  ASSERT_EQ(UF_OBJ_ask_display_properties(first, &props), 0);
+  EXPECT_EQ(props.layer, 7) << "layer -1: the parent's work layer";
+  ASSERT_EQ(UF_OBJ_ask_display_properties(second, &props), 0);
+  EXPECT_EQ(props.layer, 12);
+  char refset[UF_ASSEM_NAME_BUFSIZE], instance[UF_ASSEM_NAME_BUFSIZE];
+  ASSERT_EQ(UF_ASSEM_ask_component_data(second, nullptr, refset, instance, nullptr, nullptr, nullptr), 0);
+  EXPECT_STREQ(refset, "BODY");
+  EXPECT_STREQ(instance, "SECOND");
+  EXPECT_EQ(UF_ASSEM_cycle_inst_of_part(top, NULL_TAG), first);
+  EXPECT_EQ(UF_ASSEM_cycle_inst_of_part(top, first), second);
+  ASSERT_EQ(UF_ASSEM_remove_instance(first), 0);
+  EXPECT_EQ(UF_ASSEM_cycle_inst_of_part(top, NULL_TAG), second);
+  EXPECT_NE(UF_PART_is_loaded(dir.file("e1.prt").c_str()), 0) << "the child part stays loaded";
+  EXPECT_NE(UF_ASSEM_remove_instance(top), 0) << "a part is no component";
 }
 
 TEST_F(Assembly, UndoTakesComponentsBackAndStaleOccurrencesAnswerNothing) {
