@@ -242,10 +242,13 @@ static int check_elec_nam(int first, int last) {
 
 /* ---- the assembly ---- */
 
+enum { ASSEMBLY_DEPTH_MAX = 64 };   /* deeper is a part that holds itself */
+
 /* Depth-first below the occurrence, parents before their children: the
    first child occurrence whose part file's name (without folder and
    extension) is exactly name; NULL_TAG when none is. */
-static tag_t find_component_by_name(const char *name, tag_t occurrence) {
+static tag_t find_component_by_name(const char *name, tag_t occurrence, int depth = 0) {
+  if (depth > ASSEMBLY_DEPTH_MAX) return NULL_TAG;
   tag_t *children = NULL;
   int n = UF_ASSEM_ask_part_occ_children(occurrence, &children);
   tag_t found = NULL_TAG;
@@ -258,7 +261,7 @@ static tag_t find_component_by_name(const char *name, tag_t occurrence) {
         UF_CALL(uc4574(part_name, 2, short_name)) == 0 && strcmp(short_name, name) == 0)
       found = children[i];
     else
-      found = find_component_by_name(name, children[i]);
+      found = find_component_by_name(name, children[i], depth + 1);
   }
   if (children) UF_free(children);
   return found;

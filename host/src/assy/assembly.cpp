@@ -290,7 +290,11 @@ const bool registered = [] {
       if (!std::isfinite(v)) fail(UF_err_part_damaged, "component origin");
     for (double v : c->axes)
       if (!std::isfinite(v)) fail(UF_err_part_damaged, "component axes");
-    if (c->part_file.empty() || c->part_file.size() > MAX_FSPEC_SIZE) fail(UF_err_part_damaged, "component part name");
+    if (c->part_file.empty() || c->part_file.size() > MAX_FSPEC_SIZE ||
+        c->part_file.find('\0') != std::string::npos)
+      fail(UF_err_part_damaged, "component part name");
+    if (c->refset.size() >= UF_ASSEM_NAME_BUFSIZE || c->refset.find('\0') != std::string::npos)
+      fail(UF_err_part_damaged, "component reference set");
     return c;
   });
   register_describer([](const Object& o) -> std::string {
