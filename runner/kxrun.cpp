@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "assy/assembly.hpp"
 #include "core/describe.hpp"
 #include "core/session.hpp"
 #include "part/partfile.hpp"
@@ -54,7 +55,9 @@ options:
                       .step) or IGES (.igs, .iges) model imported into a new part
   --new NAME          start from a new empty part of this name (default when
                       no --part is given: "untitled.prt")
-  --save FILE         after the commands, save the display part here
+  --save FILE         after the commands, save the display part here (and
+                      the changed component parts of an assembly under
+                      their own names)
   --picture FILE      after the commands, write a picture of the graphics
                       window: the work view with hidden lines removed, fitted
                       to what it shows (the view itself is not changed), or
@@ -509,6 +512,7 @@ int main(int argc, char** argv) {
   if (!o.dump.empty()) {
     check_readable_file("the part", o.dump);
     s.config.conf_dir = o.conf;
+    s.config.drive_root = o.drives;   // where the components of an assembly are found
     try {
       kx::Part& p = kx::open_part(o.dump);
       std::fputs(kx::dump_part(p).c_str(), stdout);
@@ -647,6 +651,16 @@ int main(int argc, char** argv) {
   if (!o.save.empty()) {
     kx::Part* p = s.find_part(s.display_part);
     if (!p) die(3, "no part to save");
+    // An assembly's changed component parts first, under their own names, so
+    // that the assembly is never saved without them.
+    for (kx::Part* c : kx::modified_component_parts(*p)) {
+      try {
+        kx::save_part(*c, c->file_name);
+      } catch (const kx::Error& e) {
+        die(3, "cannot save " + c->file_name + ": " + e.what());
+      }
+      s.transcript.add("saved", c->file_name);
+    }
     // The user's own path, as it is: none of the system's Windows path rules.
     try {
       kx::write_file_atomic(o.save, kx::encode_part(*p));

@@ -132,7 +132,7 @@ check_sound() {
 }
 
 dump_of() {
-  if [ -f "$1" ]; then "$kxrun" --dump "$1" 2>&1 | normalise; else echo "(nothing saved)"; fi
+  if [ -f "$1" ]; then "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$1" 2>&1 | normalise; else echo "(nothing saved)"; fi
 }
 
 # compare EXPECTED_FILE ACTUAL_FILE: diff, or take the actual one when updating.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "../assy/assembly.hpp"
 #include "../core/session.hpp"
 #include "../win/paths.hpp"
 #include "partfile.hpp"
@@ -57,6 +58,7 @@ Part& open_part(const std::string& name) {
   Session& s = session();
   if (Part* loaded = s.part_by_name(name)) {
     s.display_part = s.work_part = loaded->tag;
+    mark_part_fully_loaded(loaded->tag);   // a component part, opened itself
     return *loaded;
   }
   std::string path = map_path(name);
@@ -77,6 +79,7 @@ Part& open_part(const std::string& name) {
     throw;
   }
   part.modified = imp != importers().end();
+  if (imp == importers().end()) load_component_parts(part);
   s.display_part = s.work_part = part.tag;
   return part;
 }
@@ -290,7 +293,9 @@ int UF_PART_ask_units(tag_t part, int* units) {
 
 int UF_PART_is_loaded(const char* part_name) {
   if (!part_name) return 0;
-  return session().part_by_name(part_name) ? 1 : 0;
+  Part* p = session().part_by_name(part_name);
+  if (!p) return 0;
+  return part_partially_loaded(p->tag) ? 2 : 1;
 }
 
 logical UF_PART_is_modified(tag_t part) {

@@ -1,0 +1,556 @@
+// Components, part occurrences and the loading of component parts.
+#include "assembly.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "../core/describe.hpp"
+#include "../part/partfile.hpp"
+#include "../part/parts.hpp"
+#include "../win/paths.hpp"
+#include "uf_assem.h"
+#include "uf_object_types.h"
+
+namespace kx {
+
+namespace {
+
+const char kComponentKind[] = "assembly.component";
+
+// A component: the child part's file and its placement in the parent.
+struct ComponentPayload : Payload {
+  std::string part_file;
+  std::string refset;
+  double origin[3] = {0, 0, 0};
+  double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};   // rows X, Y, Z
+  const char* kind() const override { return kComponentKind; }
+  void save(ByteWriter& out) const override {
+    out.str(part_file);
+    out.str(refset);
+    for (double v : origin) out.f64(v);
+    for (double v : axes) out.f64(v);
+  }
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<ComponentPayload>(*this); }
+};
+
+std::set<tag_t>& partial_parts() {
+  static std::set<tag_t> parts;
+  return parts;
+}
+
+// ---- occurrences: a root part and a path of components from it
+
+using OccPath = std::pair<tag_t, std::vector<tag_t>>;
+
+struct OccTable {
+  std::map<OccPath, tag_t> by_path;
+  std::map<tag_t, OccPath> by_tag;
+};
+
+OccTable& occs() {
+  static OccTable table;
+  return table;
+}
+
+tag_t occ_tag(const OccPath& path) {
+  OccTable& t = occs();
+  auto it = t.by_path.find(path);
+  if (it != t.by_path.end()) return it->second;
+  tag_t tag = session().next_tag();
+  t.by_path.emplace(path, tag);
+  t.by_tag.emplace(tag, path);
+  return tag;
+}
+
+const ComponentPayload* component_of(const Object* o) {
+  if (!o || o->type != UF_component_type) return nullptr;
+  return o->as<ComponentPayload>();
+}
+
+const Object& require_component(tag_t instance) {
+  const Object& o = session().get(instance);
+  if (!component_of(&o)) fail(UF_err_wrong_object_type, "not a component");
+  return o;
+}
+
+Part* child_part(const ComponentPayload& c) { return session().part_by_name(c.part_file); }
+
+std::vector<tag_t> components_of(Part& part) {
+  std::vector<tag_t> out;
+  Session& s = session();
+  for (tag_t t = s.next_of_type(part, UF_component_type, NULL_TAG); t != NULL_TAG;
+       t = s.next_of_type(part, UF_component_type, t))
+    if (component_of(s.find(t))) out.push_back(t);
+  return out;
+}
+
+// What an occurrence path stands for now; throws when a component on the
+// path is gone or no longer belongs to the part above it.
+struct Resolved {
+  Part* root = nullptr;
+  std::vector<const Object*> components;
+  Part* prototype = nullptr;   // null: not loaded
+};
+
+Resolved resolve(tag_t occ) {
+  auto it = occs().by_tag.find(occ);
+  if (it == occs().by_tag.end())
+    fail(session().was_issued(occ) ? UF_err_wrong_object_type : UF_err_invalid_tag, "not a part occurrence");
+  Session& s = session();
+  Resolved r;
+  r.root = s.find_part(it->second.first);
+  if (!r.root) fail(UF_err_object_deleted, "the root part of the occurrence was closed");
+  Part* at = r.root;
+  for (tag_t inst : it->second.second) {
+    const Object* o = s.find(inst);
+    const ComponentPayload* c = component_of(o);
+    if (!at || !c || o->part != at->tag) fail(UF_err_object_deleted, "a component of the occurrence is gone");
+    r.components.push_back(o);
+    at = child_part(*c);
+  }
+  r.prototype = at;
+  return r;
+}
+
+// Placement algebra: a frame is an origin and axes as rows.
+struct Frame {
+  double o[3] = {0, 0, 0};
+  double a[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+
+// `local` given in `outer`'s coordinates, expressed in outer's parent's.
+Frame compose(const Frame& outer, const Frame& local) {
+  Frame f;
+  for (int k = 0; k < 3; ++k) {
+    f.o[k] = outer.o[k];
+    for (int i = 0; i < 3; ++i) f.o[k] += local.o[i] * outer.a[i * 3 + k];
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) {
+      double v = 0;
+      for (int i = 0; i < 3; ++i) v += local.a[r * 3 + i] * outer.a[i * 3 + k];
+      f.a[r * 3 + k] = v;
+    }
+  return f;
+}
+
+Frame frame_of(const ComponentPayload& c) {
+  Frame f;
+  std::memcpy(f.o, c.origin, sizeof f.o);
+  std::memcpy(f.a, c.axes, sizeof f.a);
+  return f;
+}
+
+// Z = X x Y with X and Y made orthonormal; false when they are parallel or null.
+bool orthonormal_axes(const double xy[6], double axes[9]) {
+  double x[3] = {xy[0], xy[1], xy[2]}, y[3] = {xy[3], xy[4], xy[5]};
+  double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+  if (!(lx > 1e-12)) return false;
+  for (double& v : x) v /= lx;
+  double d = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+  for (int i = 0; i < 3; ++i) y[i] -= d * x[i];
+  double ly = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+  if (!(ly > 1e-9)) return false;
+  for (double& v : y) v /= ly;
+  double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+  for (int i = 0; i < 3; ++i) {
+    axes[i] = x[i];
+    axes[3 + i] = y[i];
+    axes[6 + i] = z[i];
+  }
+  return true;
+}
+
+// The file name without folder and extension, in capitals.
+std::string default_instance_name(const std::string& file) {
+  size_t sep = file.find_last_of("/\\");
+  std::string base = sep == std::string::npos ? file : file.substr(sep + 1);
+  size_t dot = base.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
+  for (char& c : base)
+    if (static_cast<unsigned char>(c) < 128) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (base.size() >= UF_ASSEM_NAME_BUFSIZE) base.resize(UF_ASSEM_NAME_BUFSIZE - 1);
+  return base;
+}
+
+// Whether `ancestor` is `part` or holds it somewhere below its components.
+bool holds(Part& ancestor, Part& part, std::set<tag_t>& seen) {
+  if (ancestor.tag == part.tag) return true;
+  if (!seen.insert(ancestor.tag).second) return false;
+  for (tag_t t : components_of(ancestor)) {
+    Part* child = child_part(*component_of(session().find(t)));
+    if (child && holds(*child, part, seen)) return true;
+  }
+  return false;
+}
+
+// Reads a part file into a new, partially loaded part (display and work part
+// unchanged), with its own components; throws with nothing loaded on failure.
+Part& load_child(const std::string& name) {
+  Session& s = session();
+  std::string bytes = read_file(map_path(name), false);
+  tag_t display = s.display_part, work = s.work_part;
+  Part& part = s.new_part(name, 1);
+  try {
+    decode_part(bytes, part);
+  } catch (...) {
+    s.remove_part(part.tag);
+    s.display_part = display;
+    s.work_part = work;
+    throw;
+  }
+  s.display_part = display;
+  s.work_part = work;
+  partial_parts().insert(part.tag);
+  load_component_parts(part);
+  return part;
+}
+
+void fill_load_status(UF_PART_load_status_t* status, const std::string& name, int code) {
+  if (!status) return;
+  status->failed = code != 0;
+  status->user_abort = 0;
+  status->n_parts = 0;
+  status->file_names = nullptr;
+  status->statuses = nullptr;
+  if (!code) return;
+  status->file_names = static_cast<char**>(std::malloc(sizeof(char*)));
+  status->statuses = static_cast<int*>(std::malloc(sizeof(int)));
+  if (!status->file_names || !status->statuses) {
+    std::free(status->file_names);
+    std::free(status->statuses);
+    status->file_names = nullptr;
+    status->statuses = nullptr;
+    return;
+  }
+  status->n_parts = 1;
+  status->file_names[0] = host_strdup(name);
+  status->statuses[0] = code;
+}
+
+template <class T>
+T* host_array(const std::vector<T>& v) {
+  if (v.empty()) return nullptr;
+  T* p = static_cast<T*>(std::malloc(v.size() * sizeof(T)));
+  if (!p) fail(UF_err_memory);
+  std::memcpy(p, v.data(), v.size() * sizeof(T));
+  return p;
+}
+
+void copy_text(char* out, size_t size, const std::string& text) {
+  if (out) std::snprintf(out, size, "%s", text.c_str());
+}
+
+// ---- the dump: a component, and below it what its loaded part holds
+
+std::string fmt3(const double* v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.6g, %.6g, %.6g)", v[0] + 0.0, v[1] + 0.0, v[2] + 0.0);
+  return buf;
+}
+
+void describe_component(const ComponentPayload& c, int depth, std::set<tag_t>& seen, std::string& out) {
+  std::string pad(static_cast<size_t>(4 + 2 * depth), ' ');
+  out += pad + "component " + cp936_to_utf8(c.part_file) + " origin=" + fmt3(c.origin) + " X=" + fmt3(c.axes) +
+         " Y=" + fmt3(c.axes + 3);
+  if (!c.refset.empty()) out += " refset=" + cp936_to_utf8(c.refset);
+  Part* child = child_part(c);
+  if (!child) {
+    out += ": not loaded\n";
+    return;
+  }
+  out += part_partially_loaded(child->tag) ? ": partially loaded\n" : ": loaded\n";
+  if (!seen.insert(child->tag).second) return;
+  std::string contents;
+  for (const auto& [t, o] : child->state.objects) {
+    if (o->parent != NULL_TAG || !displayable_type(o->type) || o->type == UF_component_type) continue;
+    contents += (contents.empty() ? "" : ", ") + std::to_string(o->type) + "/" + std::to_string(o->subtype);
+    if (!o->name.empty()) contents += " " + cp936_to_utf8(o->name);
+  }
+  out += pad + "  holds: " + (contents.empty() ? std::string("nothing") : contents) + "\n";
+  for (tag_t t : components_of(*child)) {
+    const Object* o = session().find(t);
+    out += pad + "  #" + std::to_string(t) + " " + cp936_to_utf8(o->name) + "\n";
+    describe_component(*component_of(o), depth + 2, seen, out);
+  }
+  seen.erase(child->tag);
+}
+
+const bool registered = [] {
+  register_payload_kind(kComponentKind, [](ByteReader& in) {
+    auto c = std::make_shared<ComponentPayload>();
+    c->part_file = in.str();
+    c->refset = in.str();
+    for (double& v : c->origin) v = in.f64();
+    for (double& v : c->axes) v = in.f64();
+    for (double v : c->origin)
+      if (!std::isfinite(v)) fail(UF_err_part_damaged, "component origin");
+    for (double v : c->axes)
+      if (!std::isfinite(v)) fail(UF_err_part_damaged, "component axes");
+    if (c->part_file.empty() || c->part_file.size() > MAX_FSPEC_SIZE ||
+        c->part_file.find('\0') != std::string::npos)
+      fail(UF_err_part_damaged, "component part name");
+    if (c->refset.size() >= UF_ASSEM_NAME_BUFSIZE || c->refset.find('\0') != std::string::npos)
+      fail(UF_err_part_damaged, "component reference set");
+    return c;
+  });
+  register_describer([](const Object& o) -> std::string {
+    const ComponentPayload* c = component_of(&o);
+    if (!c) return "";
+    std::string out;
+    std::set<tag_t> seen{o.part};
+    describe_component(*c, 0, seen, out);
+    return out;
+  });
+  return true;
+}();
+
+}  // namespace
+
+void load_component_parts(Part& part) {
+  Session& s = session();
+  for (tag_t t : components_of(part)) {
+    const ComponentPayload* c = component_of(s.find(t));
+    if (child_part(*c)) continue;
+    try {
+      load_child(c->part_file);
+    } catch (const Error&) {
+      // The component stays, with no part behind it: the dump and the
+      // occurrence queries show it as not loaded.
+    }
+  }
+}
+
+bool part_partially_loaded(tag_t part) { return partial_parts().count(part) != 0; }
+
+void mark_part_fully_loaded(tag_t part) { partial_parts().erase(part); }
+
+std::vector<Part*> modified_component_parts(Part& top) {
+  std::vector<Part*> out;
+  std::set<tag_t> seen{top.tag};
+  std::vector<Part*> level{&top};
+  while (!level.empty()) {
+    std::vector<Part*> next;
+    for (Part* p : level)
+      for (tag_t t : components_of(*p)) {
+        Part* child = child_part(*component_of(session().find(t)));
+        if (!child || !seen.insert(child->tag).second) continue;
+        if (child->modified) out.push_back(child);
+        next.push_back(child);
+      }
+    level = std::move(next);
+  }
+  return out;
+}
+
+}  // namespace kx
+
+using namespace kx;
+
+tag_t UF_ASSEM_ask_root_part_occ(tag_t part) {
+  tag_t out = NULL_TAG;
+  api("UF_ASSEM_ask_root_part_occ", [&] {
+    Part* p = session().find_part(part);
+    if (p && !components_of(*p).empty()) out = occ_tag({part, {}});
+  });
+  return out;
+}
+
+int UF_ASSEM_ask_part_occ_children(tag_t part_occ, tag_t** children) {
+  int count = 0;
+  if (children) *children = nullptr;
+  api("UF_ASSEM_ask_part_occ_children", [&] {
+    if (!children) fail(UF_err_bad_parameter_number_2);
+    Resolved r = resolve(part_occ);
+    if (!r.prototype) return;
+    const OccPath& path = occs().by_tag.at(part_occ);
+    std::vector<tag_t> out;
+    for (tag_t inst : components_of(*r.prototype)) {
+      OccPath child = path;
+      child.second.push_back(inst);
+      out.push_back(occ_tag(child));
+    }
+    *children = host_array(out);
+    count = static_cast<int>(out.size());
+  });
+  return count;
+}
+
+int UF_ASSEM_ask_part_occs_of_inst(tag_t parent_part_occ, tag_t instance, tag_t** part_occs) {
+  int count = 0;
+  if (part_occs) *part_occs = nullptr;
+  api("UF_ASSEM_ask_part_occs_of_inst", [&] {
+    if (!part_occs) fail(UF_err_bad_parameter_number_3);
+    require_component(instance);
+    Session& s = session();
+    tag_t start = parent_part_occ != NULL_TAG ? parent_part_occ : UF_ASSEM_ask_root_part_occ(s.display_part);
+    if (start == NULL_TAG) return;
+    resolve(start);
+    std::vector<tag_t> out;
+    // Depth-first, parents before children; a part that holds itself is not followed twice.
+    std::vector<OccPath> stack{occs().by_tag.at(start)};
+    while (!stack.empty()) {
+      OccPath at = stack.back();
+      stack.pop_back();
+      Part* p = s.find_part(at.first);
+      for (tag_t inst : at.second) p = p ? child_part(*component_of(s.find(inst))) : nullptr;
+      if (!p || at.second.size() > 64) continue;
+      std::vector<tag_t> insts = components_of(*p);
+      for (auto it = insts.rbegin(); it != insts.rend(); ++it) {
+        OccPath child = at;
+        child.second.push_back(*it);
+        stack.push_back(child);
+      }
+      for (tag_t inst : insts)
+        if (inst == instance) {
+          OccPath child = at;
+          child.second.push_back(inst);
+          out.push_back(occ_tag(child));
+        }
+    }
+    *part_occs = host_array(out);
+    count = static_cast<int>(out.size());
+  });
+  return count;
+}
+
+tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ) {
+  tag_t out = NULL_TAG;
+  api("UF_ASSEM_ask_prototype_of_occ", [&] {
+    Resolved r = resolve(part_occ);
+    if (r.prototype) out = r.prototype->tag;
+  });
+  return out;
+}
+
+tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occ) {
+  tag_t out = NULL_TAG;
+  api("UF_ASSEM_ask_inst_of_part_occ", [&] {
+    Resolved r = resolve(part_occ);
+    if (!r.components.empty()) out = r.components.back()->tag;
+  });
+  return out;
+}
+
+logical UF_ASSEM_is_occurrence(tag_t object) {
+  if (!occs().by_tag.count(object)) return false;
+  try {
+    resolve(object);
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+tag_t UF_ASSEM_ask_parent_of_instance(tag_t instance) {
+  tag_t out = NULL_TAG;
+  api("UF_ASSEM_ask_parent_of_instance", [&] { out = require_component(instance).part; });
+  return out;
+}
+
+tag_t UF_ASSEM_ask_child_of_instance(tag_t instance) {
+  tag_t out = NULL_TAG;
+  api("UF_ASSEM_ask_child_of_instance", [&] {
+    Part* child = child_part(*component_of(&require_component(instance)));
+    if (child) out = child->tag;
+  });
+  return out;
+}
+
+tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance) {
+  Part* p = session().find_part(part);
+  if (!p) return NULL_TAG;
+  for (tag_t t : components_of(*p))
+    if (instance == NULL_TAG || t > instance) return t;
+  return NULL_TAG;
+}
+
+int UF_ASSEM_ask_component_data(tag_t component, char part_name[MAX_FSPEC_SIZE + 1],
+                                char refset_name[UF_ASSEM_NAME_BUFSIZE], char instance_name[UF_ASSEM_NAME_BUFSIZE],
+                                double origin[3], double csys_matrix[9], double transform[4][4]) {
+  return api("UF_ASSEM_ask_component_data", [&] {
+    Frame f;
+    const Object* inst = nullptr;
+    if (occs().by_tag.count(component)) {
+      Resolved r = resolve(component);
+      if (r.components.empty()) fail(UF_err_wrong_object_type, "a root occurrence is no component");
+      for (const Object* o : r.components) f = compose(f, frame_of(*component_of(o)));
+      inst = r.components.back();
+    } else {
+      inst = &require_component(component);
+      f = frame_of(*component_of(inst));
+    }
+    const ComponentPayload& c = *component_of(inst);
+    copy_text(part_name, MAX_FSPEC_SIZE + 1, c.part_file);
+    copy_text(refset_name, UF_ASSEM_NAME_BUFSIZE, c.refset);
+    copy_text(instance_name, UF_ASSEM_NAME_BUFSIZE, inst->name);
+    if (origin) std::memcpy(origin, f.o, sizeof f.o);
+    if (csys_matrix) std::memcpy(csys_matrix, f.a, sizeof f.a);
+    if (transform) {
+      for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) transform[r][k] = f.a[k * 3 + r];
+        transform[r][3] = f.o[r];
+      }
+      transform[3][0] = transform[3][1] = transform[3][2] = 0;
+      transform[3][3] = 1;
+    }
+  });
+}
+
+int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char* part_name, const char* refset_name,
+                                  const char* instance_name, double origin[3], double csys_matrix[6], int layer,
+                                  tag_t* instance, UF_PART_load_status_t* error_status) {
+  if (instance) *instance = NULL_TAG;
+  std::string name = part_name ? part_name : "";
+  int load_code = 0;
+  int rc = api("UF_ASSEM_add_part_to_assembly", [&] {
+    Session& s = session();
+    Part& parent = s.part(parent_part);
+    if (name.empty() || name.size() > MAX_FSPEC_SIZE) fail(UF_err_part_name_invalid);
+    if (!origin) fail(UF_err_bad_parameter_number_5);
+    ComponentPayload c;
+    if (!csys_matrix || !orthonormal_axes(csys_matrix, c.axes)) fail(UF_err_bad_parameter_number_6);
+    for (int i = 0; i < 3; ++i) {
+      if (!std::isfinite(origin[i])) fail(UF_err_bad_parameter_number_5);
+      c.origin[i] = origin[i];
+    }
+    if (layer < -1 || layer > 256) fail(UF_err_layer_invalid);
+    if (!instance) fail(UF_err_bad_parameter_number_8);
+    std::string inst_name = instance_name && *instance_name ? instance_name : default_instance_name(name);
+    if (inst_name.size() >= UF_ASSEM_NAME_BUFSIZE) fail(UF_err_name_too_long);
+    c.part_file = name;
+    c.refset = refset_name ? refset_name : "";
+    if (c.refset.size() >= UF_ASSEM_NAME_BUFSIZE) fail(UF_err_name_too_long);
+
+    Part* child = s.part_by_name(name);
+    if (!child) {
+      try {
+        child = &load_child(name);
+      } catch (const Error& e) {
+        load_code = e.code();
+        throw;
+      }
+    }
+    std::set<tag_t> seen;
+    if (holds(*child, parent, seen)) fail(UF_err_bad_parameter_number_2, "the part would hold itself");
+    Object o;
+    o.type = UF_component_type;
+    o.subtype = UF_component_subtype;
+    o.name = inst_name;
+    o.disp.layer = layer >= 1 ? layer : parent.state.work_layer;
+    o.payload = std::make_shared<ComponentPayload>(c);
+    *instance = s.add(parent, std::move(o));
+  });
+  fill_load_status(error_status, name, load_code);
+  return rc;
+}
+
+int UF_ASSEM_remove_instance(tag_t instance) {
+  return api("UF_ASSEM_remove_instance", [&] {
+    require_component(instance);
+    session().erase(instance);
+  });
+}
