@@ -163,8 +163,10 @@ run_case() {
     # The files the run wrote or left, as text (code page 936 shown as UTF-8).
     while read -r rel; do
       echo "== $rel"
-      if [ -f "$tmp/$rel" ]; then iconv -f GBK -t UTF-8 "$tmp/$rel" 2>/dev/null || cat "$tmp/$rel"
-      else echo "(no such file)"; fi
+      if [ ! -f "$tmp/$rel" ]; then echo "(no such file)"
+      elif [ "${rel##*.}" = prt ]; then "$kxrun" --dump "$tmp/$rel" 2>&1 | tail -n +2
+      elif [ "${rel##*.}" = dat ]; then od -An -tx1 -v "$tmp/$rel"
+      else iconv -f GBK -t UTF-8 "$tmp/$rel" 2>/dev/null || cat "$tmp/$rel"; fi
     done < <(case_lines files) | normalise >"$tmp/actual.files"
     compare expected.files "$tmp/actual.files"
   fi
