@@ -81,6 +81,7 @@ typedef struct swap_file_entry {
   char name[256];
   char folder[500];
   char ug_part_path[504];
+  int overwrite_ok; /* this run's question about its part file was answered yes */
   struct swap_file_entry *next;
 } swap_file_entry;
 
@@ -297,7 +298,7 @@ static int get_entry_part(swap_file_entry *e, const char *part_path, int run, in
     out->opened_here = out->part != NULL_TAG;
     return 1;
   }
-  if (MY_file_exists(part_path) && !may_overwrite(part_path, t)) return 1;
+  if (!e->overwrite_ok && MY_file_exists(part_path) && !may_overwrite(part_path, t)) return 1;
   if (e->kind == KIND_STEP) {
     out->part = convert_step_entry(e, part_path);
     if (out->part == NULL_TAG) ++*failures;
@@ -433,8 +434,12 @@ static void run_files(int dialog_id, int run) {
   /* questions first: nothing is converted until every one is answered */
   for (swap_file_entry *e = s_files; e; e = e->next) {
     char path[504];
+    e->overwrite_ok = 0;
     if (e->ug_part_path[0] != '\0' || !part_path_of(e, path)) continue;
-    if (!is_loaded(path) && MY_file_exists(path) && !may_overwrite(path, t)) return;
+    if (!is_loaded(path) && MY_file_exists(path)) {
+      if (!may_overwrite(path, t)) return;
+      e->overwrite_ok = 1;
+    }
   }
 
   tag_t start = UF_PART_ask_display_part();
