@@ -171,7 +171,11 @@ int write_transfer_file(const char *path, const transfer_options *o) {
     if (body_type == UF_MODL_SOLID_BODY && o->solids) solids.push_back(body);
     else if (body_type == UF_MODL_SHEET_BODY && o->sheets) sheets.push_back(body);
   }
-  FILE *f = kx_fopen(path, "w");
+  /* written beside its place and renamed: an older file goes only once the
+     new one is whole */
+  char temp_path[620];
+  snprintf(temp_path, sizeof temp_path, "%s.kxnew", path);
+  FILE *f = kx_fopen(temp_path, "w");
   if (!f) {
     char message[800];
     snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
@@ -283,6 +287,8 @@ int write_transfer_file(const char *path, const transfer_options *o) {
   fprintf(f, "\n}\n");
   int ok = !ferror(f);
   ok = (fclose(f) == 0) && ok;
+  if (ok) ok = kx_rename(temp_path, path) == 0;
+  if (!ok) kx_remove(temp_path);
   /* the source part keeps its own colours: the marks live in the files */
   for (const marked_face &m : marked) UF_CALL(UF_OBJ_set_color(m.face, m.prior));
   if (unmarked > 0) {
@@ -318,9 +324,14 @@ static const char *find_record(const transfer_block *b, const char *key) {
 }
 
 static void apply_attribute(tag_t object, const char *kind, const char *title, const char *value) {
-  if (strcasecmp(kind, "string_attr") == 0) set_obj_string_att(object, title, value);
-  else if (strcasecmp(kind, "integer_attr") == 0) MY_set_obj_int_attr(object, title, atoi(value));
-  else if (strcasecmp(kind, "real_attr") == 0) set_obj_real_attr(object, title, atof(value));
+  int ok = 1;
+  if (strcasecmp(kind, "string_attr") == 0) ok = set_obj_string_att(object, title, value);
+  else if (strcasecmp(kind, "integer_attr") == 0) ok = MY_set_obj_int_attr(object, title, atoi(value));
+  else if (strcasecmp(kind, "real_attr") == 0) ok = set_obj_real_attr(object, title, atof(value));
+  if (ok) return;
+  char line[400];
+  snprintf(line, sizeof line, "\n属性 %.150s 没有导入.\n", title);
+  MY_write_listing_window(line);
 }
 
 /* Properties and attributes of an object from the block's records. */
