@@ -163,6 +163,17 @@ run_case() {
     echo "[exit] $(cat "$tmp/run.rc")"; } >"$tmp/actual.transcript"
   dump_of "$tmp/out.prt" >"$tmp/actual.dump"
   compare expected.transcript "$tmp/actual.transcript"
+  if [ -f "$case_dir/files" ]; then
+    # The files the run wrote or left, as text (code page 936 shown as UTF-8).
+    while read -r rel; do
+      echo "== $rel"
+      if [ ! -f "$tmp/$rel" ]; then echo "(no such file)"
+      elif [ "${rel##*.}" = prt ]; then "$kxrun" --dump "$tmp/$rel" 2>&1 | tail -n +2
+      elif [ "${rel##*.}" = dat ]; then od -An -tx1 -v "$tmp/$rel"
+      else iconv -f GBK -t UTF-8 "$tmp/$rel" 2>/dev/null || cat "$tmp/$rel"; fi
+    done < <(case_lines files) | normalise >"$tmp/actual.files"
+    compare expected.files "$tmp/actual.files"
+  fi
   if [ ! -f "$case_dir/unchanged" ]; then
     compare expected.dump "$tmp/actual.dump"
   else

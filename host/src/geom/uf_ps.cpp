@@ -1,5 +1,8 @@
 // Transmit files: bodies as B-rep text behind a header line, written
-// atomically; a file without the header is refused whole.
+// atomically; a file without the header is refused whole. Version 2 carries
+// the colour of every face (in each body's face order) before the B-rep
+// text, so that faces marked by colour are found again after a read;
+// version 1 files (no colours) are still read.
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
@@ -17,7 +20,40 @@ using namespace kx::geom;
 
 namespace {
 
-const char kHeader[] = "KX-TRANSMIT 1\n";
+const char kHeader[] = "KX-TRANSMIT 2\n";
+const char kHeaderV1[] = "KX-TRANSMIT 1\n";
+
+// "FACE-COLOURS N" and one line a body: its face count and their colours.
+std::string face_colour_lines(const std::vector<tag_t>& bodies) {
+  std::ostringstream os;
+  os << "FACE-COLOURS " << bodies.size() << "\n";
+  for (tag_t t : bodies) {
+    const auto& faces = body_payload(t).faces();
+    os << faces.size();
+    for (tag_t f : faces) os << ' ' << session().get(f).disp.color;
+    os << "\n";
+  }
+  return os.str();
+}
+
+// The colours of each body's faces, read from the stream; empty lists when
+// the section does not fit the file's bodies.
+std::vector<std::vector<int>> read_face_colours(std::istream& is) {
+  std::vector<std::vector<int>> out;
+  std::string word;
+  size_t n = 0;
+  if (!(is >> word >> n) || word != "FACE-COLOURS" || n > 1000000) fail(UF_err_import_failed, "damaged face colours");
+  for (size_t i = 0; i < n; ++i) {
+    size_t count = 0;
+    if (!(is >> count) || count > 10000000) fail(UF_err_import_failed, "damaged face colours");
+    std::vector<int> colours(count);
+    for (int& c : colours)
+      if (!(is >> c)) fail(UF_err_import_failed, "damaged face colours");
+    out.push_back(std::move(colours));
+  }
+  is.ignore(1);  // the line end before the B-rep text
+  return out;
+}
 
 void write_bodies(const std::vector<tag_t>& bodies, const char* file_name) {
   if (!file_name || !*file_name) fail(UF_err_bad_parameter_number_2, "no file name");
@@ -28,7 +64,7 @@ void write_bodies(const std::vector<tag_t>& bodies, const char* file_name) {
   for (tag_t t : bodies) b.Add(c, body_payload(t).shape());
   std::ostringstream os;
   os.precision(17);
-  os << kHeader;
+  os << kHeader << face_colour_lines(bodies);
   BRepTools::Write(c, os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
   write_file_atomic(map_path(file_name), os.str());
 }
@@ -53,8 +89,12 @@ int UF_PS_import_data(const char* file_name, uf_list_p_t bodies) {
     if (!file_name || !*file_name) fail(UF_err_bad_parameter_number_1, "no file name");
     if (!bodies) fail(UF_err_bad_parameter_number_2, "no list");
     std::string text = read_file(map_path(file_name), false);
-    if (text.compare(0, sizeof kHeader - 1, kHeader) != 0) fail(UF_err_import_failed, "not a transmit file of this host");
+    bool with_colours = text.compare(0, sizeof kHeader - 1, kHeader) == 0;
+    if (!with_colours && text.compare(0, sizeof kHeaderV1 - 1, kHeaderV1) != 0)
+      fail(UF_err_import_failed, "not a transmit file of this host");
     std::istringstream is(text.substr(sizeof kHeader - 1));
+    std::vector<std::vector<int>> colours;
+    if (with_colours) colours = read_face_colours(is);
     TopoDS_Shape s;
     BRep_Builder b;
     BRepTools::Read(s, is, b);
@@ -65,8 +105,11 @@ int UF_PS_import_data(const char* file_name, uf_list_p_t bodies) {
     Part& part = session().require_work_part();
     uf_list_p_t last = bodies;
     while (last->next) last = last->next;
-    for (auto& shape : shapes) {
-      tag_t t = add_body(part, shape);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      tag_t t = add_body(part, shapes[i]);
+      const auto& faces = body_payload(t).faces();
+      if (i < colours.size() && colours[i].size() == faces.size())
+        for (size_t k = 0; k < faces.size(); ++k) session().edit(faces[k]).disp.color = colours[i][k];
       uf_list_p_t n = make_list({t});   // head plus one item: keep the item
       last->next = n->next;
       n->next = nullptr;

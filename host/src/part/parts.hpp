@@ -12,6 +12,8 @@ namespace kx {
 // A reader of a foreign model format (STEP, IGES ...) into a new part.
 using Importer = std::function<void(const std::string& machine_path, Part& part)>;
 KX_INTERNAL void register_importer(const std::string& extension, Importer importer);
+// The reader registered for a file's extension (any case), or null.
+KX_INTERNAL const Importer* importer_for(const std::string& file_name);
 
 // Opens a part file, or imports a model file into a new part of that name,
 // and makes it the display and work part. Throws with the code on failure;

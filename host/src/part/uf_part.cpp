@@ -54,6 +54,11 @@ void register_importer(const std::string& extension, Importer importer) {
   importers()[extension] = std::move(importer);
 }
 
+const Importer* importer_for(const std::string& file_name) {
+  auto it = importers().find(lower_extension(file_name));
+  return it == importers().end() ? nullptr : &it->second;
+}
+
 Part& open_part(const std::string& name) {
   Session& s = session();
   if (Part* loaded = s.part_by_name(name)) {

@@ -1,0 +1,496 @@
+/* Moves parts between releases: in the newer release each listed part file
+   is written into a .tra transfer file with its bodies beside it; in the
+   older release each listed .tra file is read into a new part, which is
+   saved. The part shown when a run starts is shown again at its end; the
+   parts a run opened are closed without saving. An older .tra file is
+   replaced only once the new one is whole.
+
+   Entry points: ufusr, ufusr_ask_unload (unload at once).
+   Reads and writes: D:\kx_conf\temp\model_release_bridge.dat (written
+   when the dialog closes); .tra and body files; the new part files. */
+#define UF_CALL_SOURCE "model_release_bridge"
+
+#include <math.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "kx_win.h"
+#include "model_release_bridge_dlg_items.h"
+#include "multi_document_chooser.h"
+#include "my_func.h"
+#include "transfer_file.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+#define SOURCE UF_CALL_SOURCE
+#define LIST_ITEM MODEL_RELEASE_BRIDGE_MULTI_LIST_12
+#define BANNER "( Kelto software, kelto@kelto.cn )"
+
+/* ---- the dialog-state record, 544 bytes as stored ---- */
+
+typedef struct release_transfer_state {
+  int export_solid_data;           /* TOGGLE_0 */
+  int export_line_data;            /* TOGGLE_1 */
+  int export_arc_data;             /* TOGGLE_2 */
+  int export_sheet_data;           /* TOGGLE_3 */
+  int export_point_data;           /* TOGGLE_6 */
+  int retain_obj_attr_data;        /* TOGGLE_4 */
+  int obj_retain_layer_data;       /* TOGGLE_5 */
+  int retain_layer_category_data;  /* TOGGLE_7 */
+  int import_del_temp_file_data;   /* TOGGLE_8 */
+  int import_to_current_part_data; /* TOGGLE_9 */
+  int export_dir_follow_part_data; /* TOGGLE_11 */
+  char export_dir_data[500];       /* WIDE_S_9 */
+} release_transfer_state;
+static_assert(sizeof(release_transfer_state) == 544, "the stored record is 544 bytes");
+static_assert(offsetof(release_transfer_state, export_dir_data) == 44, "offset of WIDE_S_9");
+
+/* item | record, member | fallback | flags */
+static const MY_dlg_field kFields[] = {
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_0, release_transfer_state, export_solid_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_1, release_transfer_state, export_line_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_2, release_transfer_state, export_arc_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_3, release_transfer_state, export_sheet_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_6, release_transfer_state, export_point_data, 0, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_4, release_transfer_state, retain_obj_attr_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_5, release_transfer_state, obj_retain_layer_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_7, release_transfer_state, retain_layer_category_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_8, release_transfer_state, import_del_temp_file_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_9, release_transfer_state, import_to_current_part_data, 1, 0),
+    MY_TOGGLE_FIELD(MODEL_RELEASE_BRIDGE_TOGGLE_11, release_transfer_state, export_dir_follow_part_data, 1, 0),
+    MY_TEXT_FIELD(MODEL_RELEASE_BRIDGE_WIDE_S_9, release_transfer_state, export_dir_data, 0),
+};
+static release_transfer_state s_state;
+static MY_dlg_record s_record = {SOURCE, kFields, 12, &s_state, sizeof s_state, 0};
+
+static void default_state(release_transfer_state *s) {
+  memset(s, 0, sizeof *s);
+  s->export_solid_data = s->export_line_data = s->export_arc_data = s->export_sheet_data = 1;
+  s->retain_obj_attr_data = s->obj_retain_layer_data = s->retain_layer_category_data = 1;
+  s->import_del_temp_file_data = s->import_to_current_part_data = s->export_dir_follow_part_data = 1;
+  strcpy(s->export_dir_data, "D:\\");
+}
+
+/* ---- the file list (rows and entries in the same order) ---- */
+
+enum { KIND_PART = 0, KIND_TRANSFER = 1 };
+
+typedef struct transfer_entry {
+  int kind;
+  char name[256];
+  char folder[500];
+  char ug_part_path[504];
+  struct transfer_entry *next;
+} transfer_entry;
+
+static transfer_entry *s_list;
+
+static void free_list(void) {
+  while (s_list) {
+    transfer_entry *next = s_list->next;
+    free(s_list);
+    s_list = next;
+  }
+}
+
+static void show_rows(int dialog_id) {
+  int n = 0;
+  for (transfer_entry *e = s_list; e; e = e->next) ++n;
+  char (*rows)[800] = (char (*)[800])calloc((size_t)(n > 0 ? n : 1), sizeof *rows);
+  const char **texts = (const char **)calloc((size_t)(n > 0 ? n : 1), sizeof(char *));
+  if (rows && texts) {
+    int i = 0;
+    for (transfer_entry *e = s_list; e; e = e->next, ++i) {
+      size_t len = strlen(e->folder);
+      snprintf(rows[i], sizeof rows[i], "%s  %s  %s%s", e->name, e->kind == KIND_PART ? "(prt)" : "(tra)", e->folder,
+               (len > 0 && e->folder[len - 1] == '\\') ? "" : "\\");
+      texts[i] = rows[i];
+    }
+    MY_dlg_set_entries(SOURCE, dialog_id, LIST_ITEM, texts, n);
+  }
+  free(rows);
+  free(texts);
+}
+
+static void add_files(int dialog_id, int kind) {
+  static char chosen[MULTI_DOCUMENT_SLOTS][MULTI_DOCUMENT_PATH_BUFSIZE];
+  int count = 0;
+  const char *filter = kind == KIND_PART ? "UG Part Files (*.prt)|*.prt|All Files (*.*)|*.*||"
+                                         : "UG Part Files (*.prt)|*.tra|All Files (*.*)|*.*||";
+  if (!multi_document_chooser(&count, chosen, filter)) return;
+  for (int i = 0; i < count; ++i) {
+    char message[MULTI_DOCUMENT_PATH_BUFSIZE + 100];
+    const char *slash = strrchr(chosen[i], '\\');
+    const char *dot = slash ? strrchr(slash + 1, '.') : NULL;
+    transfer_entry *e = (transfer_entry *)calloc(1, sizeof *e);
+    if (!e) {
+      MY_show_message("内存不够，无法分配!");
+      break;
+    }
+    size_t folder_len = slash ? (size_t)(slash - chosen[i]) : 0, name_len = dot ? (size_t)(dot - slash - 1) : 0;
+    if (!slash || !dot || folder_len >= sizeof e->folder || name_len >= sizeof e->name) {
+      snprintf(message, sizeof message, "选择的 %.499s 错误!", chosen[i]);
+      MY_show_message(message);
+      free(e);
+      continue;
+    }
+    memcpy(e->folder, chosen[i], folder_len);
+    memcpy(e->name, slash + 1, name_len);
+    e->kind = kind;
+    if (kind == KIND_PART) snprintf(e->ug_part_path, sizeof e->ug_part_path, "%.499s", chosen[i]);
+    int listed = 0;
+    transfer_entry **end = &s_list;
+    for (; *end; end = &(*end)->next)
+      listed = listed || (strcmp((*end)->folder, e->folder) == 0 && strcmp((*end)->name, e->name) == 0);
+    if (listed) {
+      snprintf(message, sizeof message, "文件名为 %.499s 的文件已存在列表中, 不需要再加。", chosen[i]);
+      MY_show_message(message);
+      free(e);
+      continue;
+    }
+    *end = e;
+  }
+  show_rows(dialog_id);
+}
+
+/* ---- the runs ---- */
+
+/* The folder an entry's output goes to, with its closing backslash. */
+static void output_folder(const transfer_entry *e, const release_transfer_state *s, char out[520]) {
+  if (s->export_dir_follow_part_data) {
+    snprintf(out, 520, "%s\\", e->folder);
+    return;
+  }
+  char dir[500];
+  snprintf(dir, sizeof dir, "%s", s->export_dir_data);
+  size_t len = strlen(dir);
+  if (len > 0 && dir[len - 1] == '\\') dir[len - 1] = '\0';
+  snprintf(out, 520, "%s\\", dir);
+}
+
+static int read_options(int dialog_id) {
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
+  MY_dlg_record_check(&s_record);
+  return 1;
+}
+
+static void select_row(int dialog_id, int row) {
+  MY_dlg_set_int(SOURCE, dialog_id, LIST_ITEM, -1);
+  MY_dlg_set_int(SOURCE, dialog_id, LIST_ITEM, row);
+}
+
+/* Shows the part and makes it the work part; closes the part shown before
+   it unless that is the part shown at the start (nothing of it is saved:
+   a run only reads the parts it opens, or saves them itself). */
+static void show_in_turn(tag_t part, tag_t start) {
+  tag_t before = UF_PART_ask_display_part();
+  UF_CALL(UF_PART_set_display_part(part));
+  UF_CALL(UF_ASSEM_set_work_part(part));
+  if (before != NULL_TAG && before != part && before != start) UF_CALL(UF_PART_close(before, 0, 1));
+  UF_CALL(UF_DISP_refresh());
+}
+
+static void restore_start(tag_t start) {
+  tag_t shown = UF_PART_ask_display_part();
+  if (start == NULL_TAG || shown == start) return;
+  if (UF_CALL(UF_PART_set_display_part(start)) != 0) return;
+  UF_CALL(UF_ASSEM_set_work_part(start));
+  UF_CALL(UF_PART_close(shown, 0, 1));
+}
+
+static void run_release_export(int dialog_id) {
+  if (!s_list) {
+    MY_show_message("图档列表中没有图档, 请选择图档!");
+    return;
+  }
+  if (!read_options(dialog_id)) return;
+  release_transfer_state s = s_state;
+  for (transfer_entry *e = s_list; e; e = e->next) {
+    if (e->kind != KIND_PART) continue;
+    char folder[520], target[800], question[900];
+    output_folder(e, &s, folder);
+    snprintf(target, sizeof target, "%s%s.tra", folder, e->name);
+    if (!MY_file_exists(target)) continue;
+    snprintf(question, sizeof question, "%s 文件已存在, 是否覆盖?", target);
+    if (!MY_ask_yes_back_no(question)) return;
+  }
+  transfer_options o = {s.export_solid_data, s.export_sheet_data, s.export_line_data, s.export_arc_data,
+                        s.export_point_data};
+  tag_t start = UF_PART_ask_display_part();
+  int row = 0;
+  for (transfer_entry *e = s_list; e; e = e->next, ++row) {
+    if (e->kind == KIND_PART) {
+      tag_t part = NULL_TAG;
+      int loaded = UF_PART_is_loaded(e->ug_part_path);
+      if (loaded == 1 || loaded == 2) {
+        part = UF_PART_ask_part_tag(e->ug_part_path);
+      } else {
+        UF_PART_load_status_t status;
+        memset(&status, 0, sizeof status);
+        if (UF_CALL(UF_PART_open(e->ug_part_path, &part, &status)) != 0) part = NULL_TAG;
+        UF_PART_free_load_status(&status);
+      }
+      if (part != NULL_TAG) {
+        show_in_turn(part, start);
+        char folder[520], target[800];
+        output_folder(e, &s, folder);
+        snprintf(target, sizeof target, "%s%s.tra", folder, e->name);
+        write_transfer_file(target, &o);
+      }
+    }
+    select_row(dialog_id, row);
+  }
+  restore_start(start);
+  MY_show_message("完 成!");
+}
+
+/* The release as the new parts' names carry it: 1- and 2-digit releases as
+   they are, 100 added to longer ones. */
+static void release_text(char out[32]) {
+  double release = 0;
+  MY_ask_nx_release_int(&release);
+  int r = (int)release;
+  char t[32];
+  snprintf(t, sizeof t, "%d", r);
+  if ((r < 10 && strlen(t) > 1) || (r >= 10 && strlen(t) > 2)) r += r < 10 ? 10 : 100;
+  snprintf(out, 32, "%d", r);
+}
+
+/* A free part name for the entry: NAME.prt, else NAME_ugR.prt, then
+   NAME_ugR_1.prt and on. */
+static int new_part_name(const char *folder, const char *name, char out[800]) {
+  snprintf(out, 800, "%s%s.prt", folder, name);
+  if (!MY_file_exists(out) && !UF_PART_is_loaded(out)) return 1;
+  char release[32];
+  release_text(release);
+  snprintf(out, 800, "%.519s%.200s_ug%.20s.prt", folder, name, release);
+  for (int n = 1; n < 100000 && (MY_file_exists(out) || UF_PART_is_loaded(out)); ++n)
+    snprintf(out, 800, "%.519s%.200s_ug%.20s_%d.prt", folder, name, release, n);
+  return !MY_file_exists(out);
+}
+
+static void run_release_import(int dialog_id) {
+  if (!s_list) {
+    MY_show_message("图档列表中没有图档, 请选择图档!");
+    return;
+  }
+  if (!read_options(dialog_id)) return;
+  release_transfer_state s = s_state;
+  tag_t start = UF_PART_ask_display_part();
+  int row = 0;
+  for (transfer_entry *e = s_list; e; e = e->next, ++row) {
+    if (e->kind == KIND_TRANSFER) {
+      char folder[520], part_name[800], tra[800];
+      output_folder(e, &s, folder);
+      tag_t part = NULL_TAG;
+      if (new_part_name(folder, e->name, part_name) && UF_CALL(UF_PART_new(part_name, 1, &part)) == 0) {
+        show_in_turn(part, start);
+        snprintf(tra, sizeof tra, "%s\\%s.tra", e->folder, e->name);
+        read_transfer_file(tra, s.import_del_temp_file_data);
+        UF_CALL(UF_PART_save());
+      }
+    }
+    select_row(dialog_id, row);
+  }
+  restore_start(start);
+  MY_show_message("完 成!");
+}
+
+/* ---- list buttons (by row number) ---- */
+
+static int selected_rows(int dialog_id, int **rows) {
+  UF_STYLER_item_value_type_t data;
+  memset(&data, 0, sizeof data);
+  data.item_id = LIST_ITEM;
+  data.item_attr = UF_STYLER_LIST_INDICES;
+  *rows = NULL;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
+  int count = 0;
+  if (data.count > 0 && data.value.integers && (*rows = (int *)malloc((size_t)data.count * sizeof(int)))) {
+    memcpy(*rows, data.value.integers, (size_t)data.count * sizeof(int));
+    count = data.count;
+  }
+  UF_STYLER_free_value(&data);
+  return count;
+}
+
+static void open_selected(int dialog_id) {
+  int *rows = NULL;
+  int count = selected_rows(dialog_id, &rows);
+  transfer_entry *e = s_list;
+  for (int k = 0; count > 0 && e && k < rows[0]; ++k) e = e->next;
+  free(rows);
+  if (count == 0 || !e || e->kind != KIND_PART) return;
+  int loaded = UF_PART_is_loaded(e->ug_part_path);
+  if (loaded == 1 || loaded == 2) {
+    tag_t part = UF_PART_ask_part_tag(e->ug_part_path);
+    UF_CALL(UF_PART_set_display_part(part));
+    UF_CALL(UF_ASSEM_set_work_part(part));
+    return;
+  }
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  memset(&status, 0, sizeof status);
+  UF_CALL(UF_PART_open(e->ug_part_path, &part, &status));
+  UF_PART_free_load_status(&status);
+}
+
+static void remove_selected(int dialog_id) {
+  int *rows = NULL;
+  int count = selected_rows(dialog_id, &rows);
+  for (int i = count - 1; i >= 0; --i) {
+    int highest = i;
+    for (int j = 0; j < i; ++j)
+      if (rows[j] > rows[highest]) highest = j;
+    int row = rows[highest];
+    rows[highest] = rows[i];
+    transfer_entry **link = &s_list;
+    for (int k = 0; *link && k < row; ++k) link = &(*link)->next;
+    if (*link) {
+      transfer_entry *gone = *link;
+      *link = gone->next;
+      free(gone);
+    }
+  }
+  free(rows);
+  UF_CALL(UF_DISP_refresh());
+  show_rows(dialog_id);
+}
+
+/* ---- dialog callbacks ---- */
+
+static void folder_rule(int dialog_id) {
+  int follow = MY_dlg_ask_int(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_TOGGLE_11);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_WIDE_S_9, !follow);
+  MY_dlg_set_sensitive(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_ACTION_9, !follow);
+}
+
+static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_initialize());
+  MY_dlg_record_forget(&s_record);
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("model_release_bridge", 0, path);
+  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  folder_rule(dialog_id);
+  UF_STYLER_item_value_type_t cue;
+  memset(&cue, 0, sizeof cue);
+  cue.item_id = UF_STYLER_DIALOG_INDEX;
+  cue.item_attr = UF_STYLER_CUE;
+  cue.value.string = (char *)BANNER;
+  UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_initialize());
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("model_release_bridge", 0, path);
+  if (MY_dlg_record_from_dialog(dialog_id, &s_record) && !MY_dlg_record_write_file(path, &s_record, "写默认值错误!")) {
+    release_transfer_state check;
+    MY_dlg_record probe = s_record;
+    probe.data = &check;
+    if (!MY_dlg_record_read_file(path, &probe)) kx_remove(path);
+  }
+  free_list();
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
+static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int folder_rule_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_initialize());
+  folder_rule(dialog_id);
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int browse_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_initialize());
+  char folder[500], def[MAX_FSPEC_SIZE + 1], chosen[MAX_FSPEC_SIZE + 1] = "";
+  MY_dlg_ask_text(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_WIDE_S_9, folder, sizeof folder);
+  size_t len = strlen(folder);
+  if (len == 0) snprintf(def, sizeof def, "D:\\a");
+  else snprintf(def, sizeof def, "%.250s%sa", folder, folder[len - 1] == '\\' ? "" : "\\");
+  int response = 0;
+  if (UF_CALL(UF_UI_create_filebox("请选择导出目录。", "目录选择", "", def, chosen, &response)) == 0 &&
+      response == UF_UI_DIALOG_OK) {
+    char *slash = strrchr(chosen, '\\');
+    if (slash) slash[1] = '\0';
+    MY_dlg_set_text(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_WIDE_S_9, chosen);
+  }
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int parts_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+  UF_CALL(UF_initialize());
+  if (data->value.integer == 0) add_files(dialog_id, KIND_PART);
+  else if (data->value.integer == 1) run_release_export(dialog_id);
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int transfers_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+  UF_CALL(UF_initialize());
+  if (data->value.integer == 0) add_files(dialog_id, KIND_TRANSFER);
+  else if (data->value.integer == 1) run_release_import(dialog_id);
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int open_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_initialize());
+  open_selected(dialog_id);
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+  UF_CALL(UF_initialize());
+  if (data->value.integer == 0) remove_selected(dialog_id);
+  else if (data->value.integer == 1) open_selected(dialog_id);
+  UF_CALL(UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | callback */
+static UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, stay_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+    {MODEL_RELEASE_BRIDGE_TOGGLE_11, UF_STYLER_VALUE_CHANGED_CB, folder_rule_cb},
+    {MODEL_RELEASE_BRIDGE_ACTION_9, UF_STYLER_ACTIVATE_CB, browse_cb},
+    {MODEL_RELEASE_BRIDGE_BLO_8, UF_STYLER_ACTIVATE_CB, parts_cb},
+    {MODEL_RELEASE_BRIDGE_BLO_9, UF_STYLER_ACTIVATE_CB, transfers_cb},
+    {MODEL_RELEASE_BRIDGE_MULTI_LIST_12, UF_STYLER_DOUBLE_CLICK_CB, open_cb},
+    {MODEL_RELEASE_BRIDGE_BLO_14, UF_STYLER_ACTIVATE_CB, list_buttons_cb},
+    {NULL, 0, NULL},
+};
+
+KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
+  (void)param;
+  (void)param_len;
+  int code = UF_CALL(UF_initialize());
+  if (retcode) *retcode = code;
+  if (code != 0) return;
+  if (restrict_nx_versio()) {
+    s_list = NULL;
+    int response = 0;
+    int rc = UF_STYLER_create_dialog(MODEL_RELEASE_BRIDGE_DIALOG, kCallbacks, 11, NULL, &response);
+    if (rc != 0) show_fail_status(rc);
+    free_list();
+  }
+  UF_CALL(UF_terminate());
+}
