@@ -54,7 +54,9 @@ TEST(UprightTurn, TurnsByDirectionAndCorner) {
     EXPECT_EQ(t.first_axis, r.first_axis);
     EXPECT_DOUBLE_EQ(t.first_degrees, r.first_degrees);
     EXPECT_EQ(t.has_second, r.has_second);
-    if (r.has_second) EXPECT_DOUBLE_EQ(t.second_degrees, r.second_degrees);
+    if (r.has_second) {
+      EXPECT_DOUBLE_EQ(t.second_degrees, r.second_degrees);
+    }
     EXPECT_NEAR(rec.elec_box_max[0] - rec.elec_box_min[0], r.x_extent_after, 1e-9);
     EXPECT_NEAR(rec.elec_box_max[1] - rec.elec_box_min[1], r.y_extent_after, 1e-9);
   }
