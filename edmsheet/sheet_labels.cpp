@@ -19,6 +19,7 @@
 #include "sheet_notes.h"
 #include "sheet_notes_internal.h"
 #include "sheet_run.h"
+#include "sheet_run_steps.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -718,18 +719,17 @@ void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, c
   std::vector<CheckPoint> points;
   for (int i = 0; i < SHEET_BATCH_MAX && batch[i]; ++i) {
     sheet_check_point *read = nullptr;
-    int count = 0;
-    if (!get_solid_check_point_dat(batch[i]->elec_tag, &read, &count)) return;
-    for (int k = 0; k < count; ++k) {
-      if (!read[k].valid) continue;
+    if (!get_solid_check_point_dat(batch[i]->elec_tag, &read)) return;
+    for (const sheet_check_point *n = read; n; n = n->next) {
+      if (!n->complete) continue;
       CheckPoint p{};
-      std::memcpy(p.point, read[k].point, sizeof p.point);
+      std::memcpy(p.point, n->point, sizeof p.point);
       std::memcpy(p.shown, p.point, sizeof p.shown);
       if (in_csys) MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, p.point, p.shown);
       p.order = static_cast<int>(points.size());
       points.push_back(p);
     }
-    std::free(read);
+    free_check_point_list(read);
   }
   place_check_point_labels(view, points, view_min, view_max);
 }

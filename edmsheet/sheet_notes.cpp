@@ -18,6 +18,7 @@
 #include "sheet_notes.h"
 #include "sheet_notes_internal.h"
 #include "sheet_run.h"
+#include "sheet_run_steps.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -637,22 +638,23 @@ void material_text(const spark_attr_record &rec, char *text, size_t size) {
     if (code >= 1 && code <= 6) MY_copy_text(text, size, s_info_texts[code]);
     return;
   }
-  info_material_entry entries[3];
-  const int count = pick_info_note_texts(&rec, entries);
+  sheet_material_entry entries[3];
+  int count = 0;
+  pick_info_note_texts(&rec, entries, &count);
   if (count == 1) {
-    MY_copy_text(text, size, entries[0].material);
+    MY_copy_text(text, size, entries[0].text);
     return;
   }
   std::string out;
   for (int i = 0; i < count; ++i) {
-    const info_material_entry &e = entries[i];
-    if (!e.material[0]) continue;
+    const sheet_material_entry &e = entries[i];
+    if (!e.text[0]) continue;
     if (!out.empty()) out += ";";
     if (e.rough_count) out += s_info_texts[10];
     if (e.middle_count) out += s_info_texts[11];
     if (e.finish_count) out += s_info_texts[12];
     out += s_info_texts[13];
-    out += e.material;
+    out += e.text;
   }
   MY_copy_text(text, size, out.c_str());
 }

@@ -40,34 +40,6 @@ void set_lettering(double size, double spacing, double aspect);
 
 }  // namespace sheet_note_prefs
 
-/* One material entry of the information note: the material and the counts
-   of rough, middle and finish electrodes made of it. */
-typedef struct info_material_entry {
-  char material[100];
-  int rough_count;
-  int middle_count;
-  int finish_count;
-} info_material_entry;
 
-/* Groups the electrode's rough, middle and finish counts by material (the
-   kind's own material, else the general one); kinds with one material share
-   an entry. Fills entries[0..n-1] and returns n (0 to 3). */
-int pick_info_note_texts(const spark_attr_record *rec, info_material_entry entries[3]);
-
-/* One inspection point of a solid: its name, absolute point and whether all
-   three coordinates were found (a missing one reads -9999). */
-typedef struct sheet_check_point {
-  char name[56];
-  double point[3];
-  int valid;
-} sheet_check_point;
-
-/* The solid's inspection points (real attributes CHECK_PT_<name>_X/_Y/_Z),
-   ordered by name (bytes; equal names keep their order). A point with a
-   missing coordinate is shown in a message and comes back not valid.
-   *count gets the number, *points a malloc'd array the caller frees (null
-   when none). 1, or 0 (nothing given) when a catalogue text is missing or
-   memory runs out. */
-int get_solid_check_point_dat(tag_t solid, sheet_check_point **points, int *count);
 
 #endif

@@ -12,6 +12,9 @@ KX_MAIN_JOB_OUT=$tmp "$source_dir/scripts/main-job.sh" > "$tmp/job.log" 2>&1 || 
   cat "$tmp/job.log"; echo "main job failed"; exit 1; }
 [ -s "$tmp/sample-sheet.pdf" ] || { echo "no sheet PDF written"; exit 1; }
 text=$(pdftotext -layout "$tmp/sample-sheet.pdf" -)
+# Columns are laid out with runs of spaces whose length follows the page's
+# layout: compare with every run squeezed to one space.
+squeezed=$(tr -s ' ' <<<"$text")
 fail=0
 # what the sheet must show                  why
 for want in \
@@ -22,7 +25,7 @@ for want in \
   "48.000   40.000   26.000" \
   "*E1*" \
   "第 1/1 页"; do
-  if ! grep -qF -- "$want" <<<"$text"; then echo "the sheet PDF lacks: $want"; fail=1; fi
+  if ! grep -qF -- "$(tr -s ' ' <<<"$want")" <<<"$squeezed"; then echo "the sheet PDF lacks: $want"; fail=1; fi
 done
 # The electrode's spark values in the PDF are those of its record.
 dump=$("$source_dir/build/bin/kxrun" --dump "$tmp/sample-result.prt")

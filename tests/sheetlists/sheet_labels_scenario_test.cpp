@@ -72,7 +72,9 @@ class SheetLabelsScenario : public ::testing::Test {
     for (int i = 0; i < n; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE] = "";
       UF_OBJ_ask_name(views[i], name);
-      if (std::strncmp(name, "EDM_TOP_VIEW", 12) == 0) top_view = views[i];
+      // The insert's top view is the first member of the model view; the
+      // electrode's own top view comes later.
+      if (std::strncmp(name, "EDM_TOP_VIEW", 12) == 0 && top_view == NULL_TAG) top_view = views[i];
     }
     UF_free(views);
     ASSERT_NE(top_view, NULL_TAG);

@@ -845,7 +845,7 @@ TEST_F(SheetLabels, CheckPointLabelsAreNumberedDownTheRightThenTheLeftColumn) {
   create_sheet_check_point_notes(view, batch, vmin, vmax);
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 6u);
-  EXPECT_NE(messages().find("07 缺少 Z 坐标属性"), std::string::npos) << messages();
+  EXPECT_NE(messages().find("07 没有Z值!"), std::string::npos) << messages();
   std::map<std::string, Label> by_text;
   int right = 0;
   for (const Label &k : l) {
