@@ -85,15 +85,48 @@ prepare_conf() {
   [ -d "$case_dir/conf" ] && cp -R "$case_dir/conf/." "$conf/"
   if [ -f "$case_dir/config.def.lines" ]; then
     # Each line replaces the line of config.def with the same key (the text
-    # up to the first colon), or is added when there is none.
+    # up to the first colon), or is added when there is none; \n in a line
+    # stands for a line break (a value that runs on to the next line).
     while IFS= read -r line; do
       local key=${line%%:*}
       LC_ALL=C awk -v key="$key" -v line="$line" '
+        BEGIN { gsub(/\\n/, "\n", line) }
         index($0, key ":") == 1 && !done { print line; done = 1; next } { print }
         END { if (!done) print line }' "$conf/config.def" >"$conf/config.def.new"
       mv "$conf/config.def.new" "$conf/config.def"
     done < <(case_lines config.def.lines)
   fi
+  if [ -f "$case_dir/conf.remove" ]; then
+    # FILE KEY: the lines of the configuration file FILE that start with KEY
+    # go (a missing key, or a catalogue text that is not there).
+    local file key
+    while read -r file key _; do
+      [ -f "$conf/$file" ] || fail "conf.remove: no configuration file $file"
+      LC_ALL=C awk -v key="$key" 'index($0, key) != 1' "$conf/$file" >"$conf/$file.new"
+      mv "$conf/$file.new" "$conf/$file"
+    done < <(case_lines conf.remove)
+  fi
+}
+
+# The files the case names (`files`: PATH [FIELD ...], PATH below the case's
+# temporary folder), each with its size and the fields asked for:
+# int@OFFSET (4 bytes), double@OFFSET (8 bytes), text@OFFSET (up to a zero
+# byte); or "absent".
+files_of() {
+  local path fields f off
+  while read -r path fields; do
+    if [ ! -f "$tmp/$path" ]; then echo "$path: absent"; continue; fi
+    echo "$path: $(stat -c %s "$tmp/$path") bytes"
+    for f in $fields; do
+      off=${f#*@}
+      case "$f" in
+        int@*) echo "  $f $(od -A n -t d4 -j "$off" -N 4 "$tmp/$path" | tr -d ' ')" ;;
+        double@*) echo "  $f $(od -A n -t f8 -j "$off" -N 8 "$tmp/$path" | tr -d ' ')" ;;
+        text@*) echo "  $f \"$(tail -c +$((off + 1)) "$tmp/$path" | head -c 256 | tr '\0' '\n' | head -n 1 | iconv -f GBK -t UTF-8)\"" ;;
+        *) fail "files: unknown field $f" ;;
+      esac
+    done
+  done < <(case_lines files)
 }
 
 # ---- one run: kxrun with the case's answers and command line
@@ -175,6 +208,10 @@ run_case() {
     if ! diff -u --label "part before the run" --label "part after the run" "$tmp/before.dump" "$tmp/after.dump"; then
       echo "$name: the run changed the part"; mismatch=1
     fi
+  fi
+  if [ -f "$case_dir/files" ]; then
+    files_of >"$tmp/actual.files"
+    compare expected.files "$tmp/actual.files"
   fi
   [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
   [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
