@@ -105,7 +105,8 @@ options:
                       status; 128+S when ended by signal S), J.prt (the part,
                       saved only when the run succeeded) and J.touched when
                       it changed the part file the run started from. A copy
-                      that fails a freeing call is not leak-checked
+                      that fails a freeing call is not leak-checked. A
+                      picture or sheets file is written by every run
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -262,8 +263,8 @@ Options parse(int argc, char** argv) {
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
   if (!o.fail_each.empty() && (o.run.empty() || !o.fail.empty()))
     die(2, "--fail-each wants commands, and no --fail");
-  if (!o.fail_each.empty() && (!o.save.empty() || !o.picture.empty() || !o.sheets.empty() || !o.transcript.empty()))
-    die(2, "--fail-each saves each failing run's part in the --runs folder: no --save, --picture, --sheets or --transcript");
+  if (!o.fail_each.empty() && (!o.save.empty() || !o.transcript.empty()))
+    die(2, "--fail-each keeps each failing run's part and transcript in the --runs folder: no --save or --transcript");
   return o;
 }
 
