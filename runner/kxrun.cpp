@@ -8,8 +8,10 @@
 // terminal, prints what it showed, and saves the part when told to.
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,25 @@ options:
                       commands handle failures
   --count-calls FILE  write each host function the run called, with how many
                       times, in the order of their first calls
+  --fail-each K/N     a fault sweep in one process: the commands run once
+                      without faults, and at the first call of each host
+                      function the process forks a copy of itself in which
+                      that call fails; the copy runs to the end, the first
+                      goes on once it ended, with the files under the current
+                      folder (but the --runs folder) put back as they were.
+                      Of the functions in the order of their first calls
+                      (skipped ones not counted), the i-th is swept when
+                      (i-1) mod N = K. Copy number J (from 1) leaves in the
+                      --runs folder J.call (the function), J.out (its
+                      transcript from the failing call on), J.err, J.rc (exit
+                      status; 128+S when ended by signal S), J.prt (the part,
+                      saved only when the run succeeded) and J.touched when
+                      it changed the part file the run started from. A copy
+                      that fails a freeing call is not leak-checked. A
+                      picture or sheets file is written by every run
+  --fail-skip CALL    never fail this function in the sweep (repeatable)
+  --fail-max M        sweep only the first M functions (default 200)
+  --runs DIR          the folder of the sweep's results (it must exist)
   --list              list the installed commands with their entries, then exit
   --dump PART         print a part's objects, names, layers, colours,
                       attributes and body measures, then exit
@@ -167,14 +189,19 @@ struct Options {
   bool terminal = false, record_programs = false, keep = false, list = false;
   std::vector<std::pair<std::string, int>> fail;
   std::string count_calls;
+  std::string fail_each, runs;   // --fail-each K/N, --runs
+  std::vector<std::string> fail_skip;
+  int fail_max = 200;
   long long time = 0;
   std::vector<std::string> run;
   std::string dump;
 };
 
+[[noreturn]] void end_run(int code);
+
 [[noreturn]] void die(int code, const std::string& why) {
   std::fprintf(stderr, "kxrun: %s\n", why.c_str());
-  std::exit(code);
+  end_run(code);
 }
 
 std::string exe_dir() {
@@ -228,6 +255,10 @@ Options parse(int argc, char** argv) {
     else if (a == "--list") o.list = true;
     else if (a == "--count-calls") o.count_calls = value(i);
     else if (a == "--fail") o.fail.push_back(fault_of(value(i)));
+    else if (a == "--fail-each") o.fail_each = value(i);
+    else if (a == "--runs") o.runs = value(i);
+    else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
+    else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
     else if (a == "--dump") o.dump = value(i);
     else if (a == "--picture") o.picture = value(i);
     else if (a == "--sheets") o.sheets = value(i);
@@ -238,6 +269,11 @@ Options parse(int argc, char** argv) {
       (o.part.empty() || o.save.empty()))
     die(2, "no command given (see --help; --part FILE --save OUT alone converts or copies a part)");
   if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
+  if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
+  if (!o.fail_each.empty() && (o.run.empty() || !o.fail.empty()))
+    die(2, "--fail-each wants commands, and no --fail");
+  if (!o.fail_each.empty() && (!o.save.empty() || !o.transcript.empty()))
+    die(2, "--fail-each keeps each failing run's part and transcript in the --runs folder: no --save or --transcript");
   return o;
 }
 
@@ -498,6 +534,264 @@ void list_commands(const std::string& dir) {
   }
 }
 
+// Runs the commands in turn, then writes the picture and sheets the options
+// ask for and saves the display part to `save` (empty: not saved). Returns
+// the exit status; a failure ends the process through die().
+int run_and_save(const Options& o, const std::string& commands_dir, const std::string& save) {
+  kx::Session& s = kx::session();
+  for (const std::string& spec : o.run) {
+    std::string why = run_command(spec, commands_dir);
+    if (!why.empty()) die(3, why);
+    std::string failure = kx::driver_failure();
+    if (!failure.empty()) die(4, failure);
+  }
+  kx::finish_terminal();
+  std::string left = kx::unused_answers();
+  if (!left.empty()) die(4, left);
+
+  // Pictures and sheets show the part as the commands left it; they are
+  // written before the part is saved, so that a run that fails saves nothing.
+  auto write_output = [&](const std::string& file, const char* what, auto write) {
+    if (file.empty()) return;
+    kx::Part* p = s.find_part(s.display_part);
+    if (!p) die(3, "no part to draw");
+    try {
+      write(*p, file);
+    } catch (const kx::Error& e) {
+      die(3, std::string("cannot write the ") + what + " " + file + ": " + e.what());
+    }
+    s.transcript.add_utf8("wrote", file);
+  };
+  write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::render::write_window_file(f); });
+  write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::render::write_sheets_pdf(p, f); });
+  if (!save.empty()) {
+    kx::Part* p = s.find_part(s.display_part);
+    if (!p) die(3, "no part to save");
+    // An assembly's changed component parts first, under their own names, so
+    // that the assembly is never saved without them.
+    for (kx::Part* c : kx::modified_component_parts(*p)) {
+      try {
+        kx::save_part(*c, c->file_name);
+      } catch (const kx::Error& e) {
+        die(3, "cannot save " + c->file_name + ": " + e.what());
+      }
+      s.transcript.add("saved", c->file_name);
+    }
+    // The user's own path, as it is: none of the system's Windows path rules.
+    try {
+      kx::write_file_atomic(save, kx::encode_part(*p));
+    } catch (const kx::Error& e) {
+      int why = errno;
+      die(3, "cannot save " + save + ": " + (why ? errno_text(why) : std::string(e.what())));
+    }
+    s.transcript.add_utf8("saved", save);
+  }
+  return 0;
+}
+
+// ---- a fault sweep in one process (--fail-each)
+//
+// The commands run once without faults. At the first call of each host
+// function to sweep, the process forks: the copy fails that call and runs on
+// to the end, exactly as a fresh run with --fail CALL:1 would from there on;
+// the original waits for it, puts back the files the copy changed, and goes
+// on. A sweep then costs one run plus what each failure leaves to do, not a
+// whole process, configuration copy, part load and run per function.
+
+// Present only in a sanitizer build: stops leak checking of what this
+// thread allocates from now on.
+extern "C" void __lsan_disable() __attribute__((weak));
+
+// A file's size, change time and type: two states differ when a run added,
+// removed or rewrote a file.
+struct FileState {
+  uintmax_t size = 0;
+  int64_t mtime_ns = 0;
+  bool dir = false;
+  bool operator==(const FileState& o) const { return size == o.size && mtime_ns == o.mtime_ns && dir == o.dir; }
+  bool operator!=(const FileState& o) const { return !(*this == o); }
+};
+using Listing = std::map<std::string, FileState>;   // path relative to the root
+
+Listing listing_of(const fs::path& root, const std::vector<fs::path>& exclude) {
+  Listing out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (std::find(exclude.begin(), exclude.end(), it->path()) != exclude.end()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    FileState f;
+    f.dir = S_ISDIR(st.st_mode);
+    if (!f.dir) {
+      f.size = static_cast<uintmax_t>(st.st_size);
+      f.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    out[fs::relative(it->path(), root, ec).string()] = f;
+  }
+  return out;
+}
+
+// Makes the tree `to` (now as `to_now` lists it) hold what `from` (listed as
+// `from_now`) holds, file by file, keeping change times so that the two
+// listings are then equal.
+void sync_tree(const fs::path& from, const Listing& from_now, const fs::path& to, const Listing& to_now) {
+  std::error_code ec;
+  for (auto it = to_now.rbegin(); it != to_now.rend(); ++it) {
+    auto f = from_now.find(it->first);
+    if (f == from_now.end() || f->second.dir != it->second.dir) fs::remove_all(to / it->first, ec);
+  }
+  for (const auto& [rel, state] : from_now) {
+    auto t = to_now.find(rel);
+    if (t != to_now.end() && t->second == state) continue;
+    if (state.dir) {
+      fs::create_directories(to / rel, ec);
+      continue;
+    }
+    fs::create_directories((to / rel).parent_path(), ec);
+    fs::copy_file(from / rel, to / rel, fs::copy_options::overwrite_existing, ec);
+    if (ec) die(3, "the sweep cannot put back " + (to / rel).string() + ": " + ec.message());
+    fs::last_write_time(to / rel, fs::last_write_time(from / rel, ec), ec);
+  }
+}
+
+std::string file_bytes(const std::string& path, bool* present) {
+  std::ifstream in(path, std::ios::binary);
+  *present = static_cast<bool>(in);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) die(3, "cannot write " + path);
+}
+
+// Calls that free what the host handed out: when one fails, what it was to
+// free stays allocated.
+bool frees_memory(const std::string& call) {
+  auto starts = [&](const char* p) { return call.compare(0, std::strlen(p), p) == 0; };
+  return call == "UF_free" || starts("UF_free_") || call == "UF_MODL_delete_list" ||
+         call == "UF_MODL_delete_loop_list" || (starts("UF_") && call.find("_free_") != std::string::npos);
+}
+
+struct Sweep {
+  int shard = 0, shards = 1, max = 200;
+  std::vector<std::string> skip;
+  fs::path runs, root, backup;   // results; the watched folder; its copy at the last fork
+  std::vector<fs::path> unwatched;   // the results and the work folder
+  Listing backup_listing;        // what the copy holds
+  std::string part;              // the part file the run started from ("" none)
+  std::string part_at_start;
+  bool part_present = false;
+  int seen = 0;                  // functions counted so far
+  int forks = 0;                 // copies made so far
+  bool in_copy = false;          // this process is a copy
+  std::string save;              // where this process saves its part ("" nowhere)
+};
+Sweep sweep;
+
+// The first call of `call`: fork a copy that fails it when it is this
+// shard's, and wait for the copy.
+void sweep_first_call(const char* call) {
+  if (sweep.in_copy) return;
+  if (std::find(sweep.skip.begin(), sweep.skip.end(), call) != sweep.skip.end()) return;
+  int index = sweep.seen++;
+  if (index >= sweep.max || index % sweep.shards != sweep.shard) return;
+  const int number = ++sweep.forks;
+  const std::string base = (sweep.runs / std::to_string(number)).string();
+  write_bytes(base + ".call", std::string(call) + "\n");
+
+  Listing now = listing_of(sweep.root, sweep.unwatched);
+  if (now != sweep.backup_listing) {
+    sync_tree(sweep.root, now, sweep.backup, sweep.backup_listing);
+    sweep.backup_listing = now;
+  }
+  bool part_present = false;
+  const std::string part_now = sweep.part.empty() ? "" : file_bytes(sweep.part, &part_present);
+
+  std::cout.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t pid = ::fork();
+  if (pid < 0) die(3, std::string("cannot start a sweep run: ") + std::strerror(errno));
+  if (pid == 0) {
+    sweep.in_copy = true;
+    sweep.save = base + ".prt";
+    made_workdir.clear();   // the original's, which removes it
+    int out = ::open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(3);
+    ::close(out);
+    ::close(err);
+    if (frees_memory(call) && __lsan_disable) __lsan_disable();
+    kx::Fault fault;
+    fault.call = call;
+    fault.nth = 1;
+    fault.code = UF_err_fault_injected;
+    kx::session().faults = {fault};
+    return;   // the call goes on, and fails
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  int rc = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 255;
+  write_bytes(base + ".rc", std::to_string(rc) + "\n");
+  if (!sweep.part.empty()) {
+    bool present = false;
+    if (file_bytes(sweep.part, &present) != sweep.part_at_start || present != sweep.part_present)
+      write_bytes(base + ".touched", "");
+  }
+  Listing after = listing_of(sweep.root, sweep.unwatched);
+  if (after != now) sync_tree(sweep.backup, now, sweep.root, after);
+  if (!sweep.part.empty()) {
+    std::error_code ec;
+    if (part_present) write_bytes(sweep.part, part_now);
+    else fs::remove(sweep.part, ec);
+  }
+}
+
+// Present only in a sanitizer build: the leak check a normal exit makes.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
+// Ends the process. A sweep's copy skips the teardown of the session it
+// shares with the original (most of its cost): it flushes what it wrote,
+// makes the leak check a normal exit would make, and leaves.
+void end_run(int code) {
+  if (!sweep.in_copy) std::exit(code);
+  std::cout.flush();
+  std::fflush(nullptr);
+  if (__lsan_do_leak_check) __lsan_do_leak_check();
+  std::_Exit(code);
+}
+
+// Sets the sweep up before the part is opened (its calls count too).
+void start_sweep(const Options& o, const std::string& workdir) {
+  const std::string& spec = o.fail_each;
+  size_t slash = spec.find('/');
+  char* end = nullptr;
+  long k = std::strtol(spec.c_str(), &end, 10);
+  long n = slash == std::string::npos ? 0 : std::strtol(spec.c_str() + slash + 1, nullptr, 10);
+  if (slash == std::string::npos || end != spec.c_str() + slash || n < 1 || k < 0 || k >= n || n > 10000)
+    die(2, "--fail-each wants K/N with 0 <= K < N, not " + spec);
+  sweep.shard = static_cast<int>(k);
+  sweep.shards = static_cast<int>(n);
+  sweep.max = o.fail_max;
+  sweep.skip = o.fail_skip;
+  sweep.runs = fs::absolute(o.runs);
+  sweep.root = fs::current_path();
+  sweep.backup = fs::absolute(workdir) / "sweep-files";
+  sweep.unwatched = {sweep.runs, fs::absolute(workdir)};
+  fs::create_directories(sweep.backup);
+  sweep.part = o.part;
+  if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
+  kx::Session& s = kx::session();
+  s.calls_counted = true;
+  s.on_first_call = sweep_first_call;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -533,6 +827,7 @@ int main(int argc, char** argv) {
   check_output("picture", o.picture, false);
   check_output("sheets", o.sheets, true);
   check_commands(o.run, commands_dir);
+  if (!o.fail_each.empty()) check_folder("the runs folder", o.runs);
 
   // The work folder and the configuration the run uses. A folder the run
   // makes itself goes when the run ends (also when it stops early).
@@ -560,6 +855,7 @@ int main(int argc, char** argv) {
     s.faults.push_back(fault);
   }
   s.calls_counted = !o.count_calls.empty();
+  if (!o.fail_each.empty()) start_sweep(o, workdir);
   std::string conf = o.conf;
   if (conf.empty()) {
     conf = workdir + "/conf";
@@ -623,52 +919,7 @@ int main(int argc, char** argv) {
     die(3, "cannot open " + o.part + ": " + (m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : ""));
   }
 
-  for (const std::string& spec : o.run) {
-    std::string why = run_command(spec, commands_dir);
-    if (!why.empty()) die(3, why);
-    std::string failure = kx::driver_failure();
-    if (!failure.empty()) die(4, failure);
-  }
-  kx::finish_terminal();
-  std::string left = kx::unused_answers();
-  if (!left.empty()) die(4, left);
-
-  // Pictures and sheets show the part as the commands left it; they are
-  // written before the part is saved, so that a run that fails saves nothing.
-  auto write_output = [&](const std::string& file, const char* what, auto write) {
-    if (file.empty()) return;
-    kx::Part* p = s.find_part(s.display_part);
-    if (!p) die(3, "no part to draw");
-    try {
-      write(*p, file);
-    } catch (const kx::Error& e) {
-      die(3, std::string("cannot write the ") + what + " " + file + ": " + e.what());
-    }
-    s.transcript.add_utf8("wrote", file);
-  };
-  write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::render::write_window_file(f); });
-  write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::render::write_sheets_pdf(p, f); });
-  if (!o.save.empty()) {
-    kx::Part* p = s.find_part(s.display_part);
-    if (!p) die(3, "no part to save");
-    // An assembly's changed component parts first, under their own names, so
-    // that the assembly is never saved without them.
-    for (kx::Part* c : kx::modified_component_parts(*p)) {
-      try {
-        kx::save_part(*c, c->file_name);
-      } catch (const kx::Error& e) {
-        die(3, "cannot save " + c->file_name + ": " + e.what());
-      }
-      s.transcript.add("saved", c->file_name);
-    }
-    // The user's own path, as it is: none of the system's Windows path rules.
-    try {
-      kx::write_file_atomic(o.save, kx::encode_part(*p));
-    } catch (const kx::Error& e) {
-      int why = errno;
-      die(3, "cannot save " + o.save + ": " + (why ? errno_text(why) : std::string(e.what())));
-    }
-    s.transcript.add_utf8("saved", o.save);
-  }
-  return 0;
+  // A sweep's copies save where sweep.save says once they are made.
+  if (!o.fail_each.empty()) end_run(run_and_save(o, commands_dir, sweep.save));
+  return run_and_save(o, commands_dir, o.save);
 }

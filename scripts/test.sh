@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (what CI runs), then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
-# the host's tests, the library tests and the scenario cases and fault sweeps
-# there (not the benchmarks, nor the C++ scenario programs of the workflow and
-# spark modules, whose cases the scenario folders cover).
+# Builds everything and runs every test (what CI runs); with --sanitize, builds
+# again with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
+# and runs the tests listed in `sanitized` below there.
 #
-#   scripts/test.sh              the plain build (what CI runs today)
-#   scripts/test.sh --sanitize   the sanitizer build only
+#   scripts/test.sh              the plain build and every test (what CI runs)
+#   scripts/test.sh --sanitize   the sanitizer build and the sanitized tests
 #   scripts/test.sh --all        both
-# The sanitizer run is not yet part of CI: its findings and its time on two
-# cores have still to be seen.
+# The sanitizer run is not yet part of CI: it has not yet been run to its end,
+# so neither its findings nor its time on CI's two cores are known.
 # Exit status: non-zero when a build or a test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,8 +20,18 @@ plain() {
   (cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
 }
 
-# What runs under the sanitizers (a CTest name pattern).
-sanitized='^(host_|geom_|ui_|view_|csys_|drafting_|frame_|elecrecord_|geomlib_|glyph_|spark_rules|spark_writer|workflow_rules|scenario|sweep/)'
+# What runs under the sanitizers, as CTest name patterns: the host's own
+# tests, the unit tests of the shared libraries, every scenario case and every
+# fault sweep (where the failure paths run). Not the benchmarks, nor the
+# C++ scenario programs of the commands (their cases cover them), nor the
+# other command-level unit tests.
+sanitized_tests=(
+  'host_' 'geom_' 'ui_' 'view_' 'csys_' 'drafting_'   # the host
+  'frame_' 'elecrecord_' 'geomlib_' 'glyph_'          # the shared libraries
+  'spark_rules' 'spark_writer' 'workflow_rules'       # the shared modules' rules
+  'scenario' 'sweep/'                                 # case folders and sweeps
+)
+sanitized="^($(IFS='|'; echo "${sanitized_tests[*]}"))"
 
 sanitize() {
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_SANITIZE=ON >/dev/null

@@ -85,7 +85,8 @@ prepare_conf() {
   [ -d "$case_dir/conf" ] && cp -R "$case_dir/conf/." "$conf/"
   # NAME.def.lines (config.def.lines, config_edm_sheet.def.lines, ...): each
   # line replaces the line of conf/NAME.def with the same key (the text up
-  # to the first colon), or is added when there is none.
+  # to the first colon), or is added when there is none; \n in a line
+  # stands for a line break (a value that runs on to the next line).
   local lines_file
   for lines_file in "$case_dir"/*.def.lines; do
     [ -f "$lines_file" ] || continue
@@ -93,11 +94,43 @@ prepare_conf() {
     while IFS= read -r line; do
       local key=${line%%:*}
       LC_ALL=C awk -v key="$key" -v line="$line" '
+        BEGIN { gsub(/\\n/, "\n", line) }
         index($0, key ":") == 1 && !done { print line; done = 1; next } { print }
         END { if (!done) print line }' "$conf/$name" >"$conf/$name.new"
       mv "$conf/$name.new" "$conf/$name"
     done < <(case_lines "$name.lines")
   done
+  if [ -f "$case_dir/conf.remove" ]; then
+    # FILE KEY: the lines of the configuration file FILE that start with KEY
+    # go (a missing key, or a catalogue text that is not there).
+    local file key
+    while read -r file key _; do
+      [ -f "$conf/$file" ] || fail "conf.remove: no configuration file $file"
+      LC_ALL=C awk -v key="$key" 'index($0, key) != 1' "$conf/$file" >"$conf/$file.new"
+      mv "$conf/$file.new" "$conf/$file"
+    done < <(case_lines conf.remove)
+  fi
+}
+
+# The state files the case names (`fields`: PATH [FIELD ...], PATH below the case's
+# temporary folder), each with its size and the fields asked for:
+# int@OFFSET (4 bytes), double@OFFSET (8 bytes), text@OFFSET (up to a zero
+# byte); or "absent".
+fields_of() {
+  local path fields f off
+  while read -r path fields; do
+    if [ ! -f "$tmp/$path" ]; then echo "$path: absent"; continue; fi
+    echo "$path: $(stat -c %s "$tmp/$path") bytes"
+    for f in $fields; do
+      off=${f#*@}
+      case "$f" in
+        int@*) echo "  $f $(od -A n -t d4 -j "$off" -N 4 "$tmp/$path" | tr -d ' ')" ;;
+        double@*) echo "  $f $(od -A n -t f8 -j "$off" -N 8 "$tmp/$path" | tr -d ' ')" ;;
+        text@*) echo "  $f \"$(tail -c +$((off + 1)) "$tmp/$path" | head -c 256 | tr '\0' '\n' | head -n 1 | iconv -f GBK -t UTF-8)\"" ;;
+        *) fail "fields: unknown field $f" ;;
+      esac
+    done
+  done < <(case_lines fields)
 }
 
 # ---- one run: kxrun with the case's answers and command line
@@ -109,13 +142,15 @@ read_command() {
 }
 
 # run_kxrun OUT_PREFIX [extra kxrun options...]: leaves OUT_PREFIX.out/.err/.rc
+# (the part is saved to $tmp/out.prt unless save_args is emptied)
+save_args=()
 run_kxrun() {
   local prefix=$1; shift
   local answers=()
   [ -f "$case_dir/answers" ] && answers=(--answers "$case_dir/answers")
   prepare_conf "$tmp/conf"
   (cd "$tmp" && "$kxrun" --commands "$build/commands" --conf "$tmp/conf" --drives "$tmp/drives" \
-      "${part_args[@]}" "${answers[@]}" --save "$tmp/out.prt" --time $fixed_time "$@" \
+      "${part_args[@]}" "${answers[@]}" "${save_args[@]}" --time $fixed_time "$@" \
       "${command_words[@]}") >"$prefix.out" 2>"$prefix.err" </dev/null
   echo $? >"$prefix.rc"
 }
@@ -189,6 +224,10 @@ run_case() {
       echo "$name: the run changed the part"; mismatch=1
     fi
   fi
+  if [ -f "$case_dir/fields" ]; then
+    fields_of >"$tmp/actual.fields"
+    compare expected.fields "$tmp/actual.fields"
+  fi
   [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
   [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
 }
@@ -201,77 +240,94 @@ reports() {
   sed 's/^/[stderr] /' "$1.err"
 }
 
-# Calls that free what the host handed out: when one of them fails, what it
-# was to free stays allocated, so that run is not checked for leaks.
-frees_memory() {
-  case "$1" in
-    UF_free | UF_free_* | UF_MODL_delete_list | UF_MODL_delete_loop_list | UF_*_free_*) return 0 ;;
-    *) return 1 ;;
-  esac
-}
-
 run_sweep() {
-  local shard=${sweep%/*} shards=${sweep#*/} max=200 skips=() quiet=() unreported=()
+  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() limits=()
   while read -r key value _; do
     case "$key" in
-      max) max=$value ;;
-      skip) skips+=("$value") ;;
+      max) limits=(--fail-max "$value") ;;
+      skip) skips+=(--fail-skip "$value") ;;
       quiet) quiet+=("$value") ;;
       unreported) unreported+=("$value") ;;
       shards) ;;
       *) fail "sweep: unknown line $key" ;;
     esac
   done < <(case_lines sweep)
-  run_kxrun "$tmp/record" --count-calls "$tmp/calls.txt"
-  check_sound "$tmp/record" "the recording run"
-  [ "$(cat "$tmp/record.rc")" = 0 ] || { cat "$tmp/record.out" "$tmp/record.err"; fail "the recording run failed"; }
-  reports "$tmp/record" | sort -u >"$tmp/record.reports"
-  local calls=() call count i=0 failures=0
-  while read -r call count; do
-    local skip=0
-    for s in "${skips[@]}"; do [ "$s" = "$call" ] && skip=1; done
-    [ $skip = 1 ] || calls+=("$call")
-  done <"$tmp/calls.txt"
-  [ "${#calls[@]}" -le "$max" ] || calls=("${calls[@]:0:$max}")
-  for call in "${calls[@]}"; do
-    i=$((i + 1))
-    [ $(((i - 1) % shards)) = "$shard" ] || continue
-    rm -f "$tmp/out.prt"
-    [ -f "$tmp/in.before" ] && cp -p "$tmp/in.before" "${part_args[1]}"
-    if frees_memory "$call"; then
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run_kxrun "$tmp/fault" --fail "$call:1"
-    else
-      run_kxrun "$tmp/fault" --fail "$call:1"
-    fi
-    check_sound "$tmp/fault" "$call failing"
-    local rc why="" may_be_quiet=0 known=0
-    rc=$(cat "$tmp/fault.rc")
-    for q in "${quiet[@]}"; do [ "$q" = "$call" ] && may_be_quiet=1; done
-    for q in "${unreported[@]}"; do [ "$q" = "$call" ] && may_be_quiet=1 && known=1; done
-    if [ -f "$tmp/in.before" ] && ! cmp -s "$tmp/in.before" "${part_args[1]}"; then
-      why="the part the run started from was changed"
-    elif [ "$rc" != 0 ] && [ -f "$tmp/out.prt" ]; then
-      why="a run that failed (exit $rc) saved its part"
-    elif ! grep -q '^\[fault\]' "$tmp/fault.out"; then
-      why="the fault never fired"
-    elif [ $may_be_quiet = 0 ] && [ "$rc" = 0 ] &&
-         [ -z "$(reports "$tmp/fault" | sort -u | comm -13 "$tmp/record.reports" -)" ]; then
-      why="the run went on as if nothing had failed (no message, no error)"
-    fi
-    if [ -n "$why" ]; then
-      echo "---- $call failing: $why"
-      sed -n '/^\[fault\]/,$p' "$tmp/fault.out" | head -n 12; head -n 5 "$tmp/fault.err"
-      failures=$((failures + 1))
-    elif [ $known = 1 ] && [ -z "$(reports "$tmp/fault" | sort -u | comm -13 "$tmp/record.reports" -)" ]; then
-      echo "KNOWN $call failing goes unreported (exit $rc)"
-    else
-      echo "ok   $call failing (exit $rc)"
-    fi
-  done
+  # One kxrun process (--fail-each): the case runs once without faults (the
+  # recording run, whose reports the failing runs are compared with), and at
+  # the first call of each of this shard's host functions a forked copy of
+  # the session fails that call and runs to the end (runs/N.*). A copy that
+  # fails a freeing call is not leak-checked: what it was to free stays.
+  rm -rf "$tmp/runs"; mkdir "$tmp/runs"
+  save_args=()
+  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" "${skips[@]}" "${limits[@]}"
+  check_sound "$tmp/runs/record" "the recording run"
+  [ "$(cat "$tmp/runs/record.rc")" = 0 ] || { cat "$tmp/runs/record.out" "$tmp/runs/record.err"; fail "the recording run failed"; }
+  # The verdict of every run in one awk process (a process per check and run
+  # cost more than the runs themselves).
+  LC_ALL=C awk -v runs="$tmp/runs" -v quiet=" ${quiet[*]} " -v unreported=" ${unreported[*]} " '
+    # The lines of a run that may report a failure: messages, the listing
+    # window, and what kxrun said on standard error.
+    function reports(prefix, set,    line) {
+      while ((getline line < (prefix ".out")) > 0)
+        if (line ~ /^\[(message|listing)\]/) set[line] = 1
+      close(prefix ".out")
+      while ((getline line < (prefix ".err")) > 0) set["[stderr] " line] = 1
+      close(prefix ".err")
+    }
+    function exists(file,    line, r) { r = (getline line < file) >= 0; close(file); return r }
+    function has(file, pattern,    line, r) {
+      r = 0
+      while ((getline line < file) > 0) if (line ~ pattern) { r = 1; break }
+      close(file); return r
+    }
+    function show(prefix,    line, n, on) {
+      on = 0; n = 0
+      while ((getline line < (prefix ".out")) > 0) {
+        if (line ~ /^\[fault\]/) on = 1
+        if (on && n++ < 12) print line
+      }
+      close(prefix ".out"); n = 0
+      while ((getline line < (prefix ".err")) > 0 && n++ < 5) print line
+      close(prefix ".err")
+    }
+    BEGIN {
+      reports(runs "/record", record)
+      failures = 0
+      for (n = 1; (getline call < (runs "/" n ".call")) > 0; n++) {
+        close(runs "/" n ".call")
+        run = runs "/" n
+        if ((getline rc < (run ".rc")) <= 0) {
+          print "---- " call " failing: the sweep ended in this run"; failures++; break
+        }
+        close(run ".rc")
+        delete seen; reports(run, seen); fresh = 0
+        for (line in seen) if (!(line in record)) fresh = 1
+        known = index(unreported, " " call " ") > 0
+        may_be_quiet = known || index(quiet, " " call " ") > 0
+        why = ""
+        if (rc + 0 >= 128) why = "kxrun ended by signal " (rc - 128)
+        else if (has(run ".err", "Sanitizer|runtime error:")) why = "sanitizer report"
+        else if (exists(run ".touched")) why = "the part the run started from was changed"
+        else if (rc != 0 && exists(run ".prt")) why = "a run that failed (exit " rc ") saved its part"
+        else if (!has(run ".out", "^\\[fault\\]")) why = "the fault never fired"
+        else if (!may_be_quiet && rc == 0 && !fresh) why = "the run went on as if nothing had failed (no message, no error)"
+        if (why != "") {
+          print "---- " call " failing: " why; show(run); failures++
+        } else if (known && !fresh) {
+          print "KNOWN " call " failing goes unreported (exit " rc ")"
+        } else {
+          print "ok   " call " failing (exit " rc ")"
+        }
+      }
+      print failures > (runs "/failures")
+    }'
+  local failures
+  failures=$(cat "$tmp/runs/failures" 2>/dev/null)
   [ "$failures" = 0 ] || fail "$failures of the host calls failing were not handled (see above)"
   echo "passed $name sweep $sweep"
 }
 
 read_command
 prepare_part
+save_args=(--save "$tmp/out.prt")
 if [ -n "$sweep" ]; then run_sweep; else run_case; fi
