@@ -40,7 +40,7 @@ sanitize() {
   # process is listed in scripts/lsan-suppressions.txt.
   (cd build-sanitize &&
    ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
-   LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan-suppressions.txt" \
+   LSAN_OPTIONS=suppressions="$PWD/../scripts/lsan-suppressions.txt":print_suppressions=0 \
    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs" --timeout 900 -R "$sanitized")
 }
