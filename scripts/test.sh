@@ -6,8 +6,10 @@
 #   scripts/test.sh              the plain build and every test (what CI runs)
 #   scripts/test.sh --sanitize   the sanitizer build and the sanitized tests
 #   scripts/test.sh --all        both
-# The sanitizer run is not yet part of CI: it has not yet been run to its end,
-# so neither its findings nor its time on CI's two cores are known.
+# The sanitizer run is not yet part of CI: its build alone takes about 45
+# minutes on two cores, and of its tests only those before the sweeps have
+# been run, where the cases that read or write the real STEP models still
+# report leaks of the kernel's B-spline arrays (not yet traced).
 # Exit status: non-zero when a build or a test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
