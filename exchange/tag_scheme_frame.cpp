@@ -346,3 +346,74 @@ void tag_frame_list_button(int dialog_id, int button) {
   if (button == 0) remove_selected(dialog_id);
   else if (button == 1) show_selected(dialog_id);
 }
+
+/* ---- the dialog, the same for both commands ---- */
+
+static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL_AS(source(), UF_initialize());
+  tag_frame_load_scheme(dialog_id);
+  UF_CALL_AS(source(), UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL_AS(source(), UF_initialize());
+  tag_frame_save_scheme(dialog_id);
+  UF_CALL_AS(source(), UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
+static int convert_shown_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL_AS(source(), UF_initialize());
+  convert_part_tags(dialog_id);
+  MY_show_message("完 成!");
+  UF_CALL_AS(source(), UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int part_files_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+  UF_CALL_AS(source(), UF_initialize());
+  tag_frame_part_button(dialog_id, data->value.integer);
+  UF_CALL_AS(source(), UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int open_listed_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL_AS(source(), UF_initialize());
+  tag_frame_list_button(dialog_id, 1);
+  UF_CALL_AS(source(), UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+  UF_CALL_AS(source(), UF_initialize());
+  tag_frame_list_button(dialog_id, data->value.integer);
+  UF_CALL_AS(source(), UF_terminate());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | callback */
+static UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, close_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, stay_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+    {FOREIGN_TAG_OUTBOUND_BLO_1, UF_STYLER_ACTIVATE_CB, convert_shown_part_cb},
+    {FOREIGN_TAG_OUTBOUND_BLO_2, UF_STYLER_ACTIVATE_CB, part_files_cb},
+    {FOREIGN_TAG_OUTBOUND_MULTI_LIST_3, UF_STYLER_DOUBLE_CLICK_CB, open_listed_cb},
+    {FOREIGN_TAG_OUTBOUND_BLO_4, UF_STYLER_ACTIVATE_CB, list_buttons_cb},
+    {NULL, 0, NULL},
+};
+
+void tag_frame_run_dialog(const tag_scheme_command *command, const char *dialog_file) {
+  tag_frame_begin(command);
+  int response = 0;
+  int rc = UF_STYLER_create_dialog(dialog_file, kCallbacks, 9, NULL, &response);
+  if (rc != 0) show_fail_status(rc);
+  tag_frame_end();
+}

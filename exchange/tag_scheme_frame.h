@@ -21,6 +21,9 @@ typedef struct tag_scheme_command {
   int (*convert)(int scheme, const tag_t *bodies, int count); /* tags_to_scheme or tags_from_scheme */
 } tag_scheme_command;
 
+/* The command's dialog (both dialogs carry the same items) run with the
+   frame bound to the command: its callbacks, then the list freed. */
+void tag_frame_run_dialog(const tag_scheme_command *command, const char *dialog_file);
 /* Binds the frame to the command for this run, with an empty list. */
 void tag_frame_begin(const tag_scheme_command *command);
 /* Frees the list (the end of the command's run). */
