@@ -15,6 +15,15 @@ add_test(NAME scenario_binaries_current
          COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target scenario_binaries)
 set_tests_properties(scenario_binaries_current PROPERTIES FIXTURES_SETUP kx_scenario_binaries)
 
+# Every shard of a sweep repeats the run that records the calls, so shards pay
+# only where cores run them side by side: at most one per two cores.
+cmake_host_system_information(RESULT kx_cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR kx_shards_max "${kx_cores} / 2")
+if(kx_shards_max LESS 1)
+  set(kx_shards_max 1)
+endif()
+set(KX_SWEEP_SHARDS_MAX ${kx_shards_max} CACHE STRING "most shards a fault sweep is split into")
+
 # kx_scenario_cases(DELIVERABLE [NEEDS target ...])
 # Adds the cases of tests/scenarios/DELIVERABLE as tests
 # "scenario/DELIVERABLE/CASE" (labels: scenario, DELIVERABLE) and their sweeps
@@ -44,6 +53,9 @@ function(kx_scenario_cases deliverable)
       set(shards 4)
       if(shard_line)
         string(REGEX REPLACE "^shards +([0-9]+).*" "\\1" shards "${shard_line}")
+      endif()
+      if(shards GREATER KX_SWEEP_SHARDS_MAX)
+        set(shards ${KX_SWEEP_SHARDS_MAX})
       endif()
       math(EXPR last "${shards} - 1")
       foreach(k RANGE ${last})

@@ -2,6 +2,11 @@
 
 set(KX_WARNINGS -Wall -Wextra -Wshadow)
 
+# Test programs are compiled without optimisation: their time goes into the
+# host and the libraries they call, while optimising their long test bodies
+# took more than half of the whole build.
+set(KX_TEST_FLAGS -O0)
+
 # The system's own sources: texts are code page 936 at run time.
 set(KX_SYSTEM_FLAGS -fexec-charset=GBK -finput-charset=UTF-8)
 
@@ -73,7 +78,7 @@ endfunction()
 function(kx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/kxtest_main.cpp)
-  target_compile_options(${name} PRIVATE ${KX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport ${A_LINKS} GTest::gtest)
   kx_use_dialog_items(${name})
   if(A_RUNS)

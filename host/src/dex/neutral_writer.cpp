@@ -87,11 +87,15 @@ std::vector<tag_t> bodies_to_write(const kx_dex_creator_s& c) {
   return out;
 }
 
-// A document holding each body as a shape with its name and colour.
-Handle(TDocStd_Document) document_of(const std::vector<tag_t>& bodies) {
-  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+// An empty document of the kernel's assembly and colour framework.
+Handle(TDocStd_Document) new_document() {
   Handle(TDocStd_Document) doc;
-  app->NewDocument("MDTV-XCAF", doc);
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  return doc;
+}
+
+// Puts each body into the document as a shape with its name and colour.
+void fill_document(const Handle(TDocStd_Document) & doc, const std::vector<tag_t>& bodies) {
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
   Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
   for (tag_t t : bodies) {
@@ -102,8 +106,23 @@ Handle(TDocStd_Document) document_of(const std::vector<tag_t>& bodies) {
     render::Rgb rgb = render::colour_of_index(o.disp.color);
     colours->SetColor(label, Quantity_Color(rgb.r, rgb.g, rgb.b, Quantity_TOC_RGB), XCAFDoc_ColorGen);
   }
-  return doc;
 }
+
+// The application keeps every document it made open, and a document's labels
+// and their owner refer to each other: one never closed holds its copy of the
+// bodies for the rest of the session. Each write closes its document.
+struct OpenDocument {
+  Handle(TDocStd_Document) doc;
+  explicit OpenDocument(const Handle(TDocStd_Document) & d) : doc(d) {}
+  OpenDocument(const OpenDocument&) = delete;
+  OpenDocument& operator=(const OpenDocument&) = delete;
+  ~OpenDocument() {
+    try {
+      XCAFApp_Application::GetApplication()->Close(doc);
+    } catch (const Standard_Failure&) {
+    }
+  }
+};
 
 // Writes the document to the scratch file; false when the kernel refuses.
 bool write_document(const kx_dex_creator_s& c, const Handle(TDocStd_Document) & doc, const std::string& scratch) {
@@ -141,7 +160,9 @@ void commit(kx_dex_creator_s& c) {
   geom::silence_kernel();
   bool written = false;
   try {
-    written = write_document(c, document_of(bodies), scratch);
+    OpenDocument document(new_document());
+    fill_document(document.doc, bodies);
+    written = write_document(c, document.doc, scratch);
   } catch (const Standard_Failure&) {
     written = false;
   }
