@@ -14,6 +14,12 @@ add_dependencies(scenario_binaries kxrun)
 add_test(NAME scenario_binaries_current
          COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target scenario_binaries)
 set_tests_properties(scenario_binaries_current PROPERTIES FIXTURES_SETUP kx_scenario_binaries)
+kx_sanitized_test(scenario_binaries_current scenario_binaries)
+
+# The deliverables whose fault sweeps also run under the sanitizers: the
+# failure paths of the workflow and of the shared modules it drives. Every
+# case of every deliverable runs there.
+set(KX_SANITIZED_SWEEPS workflow_step_driver)
 
 # Every shard of a sweep repeats the run that records the calls, so shards pay
 # only where cores run them side by side: at most one per two cores.
@@ -47,6 +53,7 @@ function(kx_scenario_cases deliverable)
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${env}" LABELS "scenario;${deliverable}"
       FIXTURES_REQUIRED kx_scenario_binaries)
+    kx_sanitized_test(${test})
     if(EXISTS ${case_dir}/sweep)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${case_dir}/sweep)
       file(STRINGS ${case_dir}/sweep shard_line REGEX "^shards +[0-9]+")
@@ -64,6 +71,9 @@ function(kx_scenario_cases deliverable)
         set_tests_properties(${test} PROPERTIES
           ENVIRONMENT "${env}" LABELS "sweep;${deliverable}"
           FIXTURES_REQUIRED kx_scenario_binaries)
+        if(deliverable IN_LIST KX_SANITIZED_SWEEPS)
+          kx_sanitized_test(${test})
+        endif()
       endforeach()
     endif()
   endforeach()

@@ -70,6 +70,25 @@ function(kx_bridge name)
   endforeach()
 endfunction()
 
+# What also runs under the sanitizers (scripts/test.sh --sanitize): the tests
+# labelled `sanitized`, whose programs the target `sanitized_tests` builds.
+# They are the host's tests, the unit tests of the shared libraries and
+# modules, every scenario case and the fault sweeps of the deliverables in
+# KX_SANITIZED_SWEEPS (cmake/KxScenarios.cmake). The benchmarks and the
+# command-level test programs, whose behaviour the cases cover, are left out:
+# a sanitizer build of everything does not fit beside the plain one in CI.
+set(KX_SANITIZED_PROGRAMS
+    "^(host|geom|ui|view|csys|drafting|frame|elecrecord|geomlib|glyph)_|^(spark_rules|spark_writer|workflow_rules)_test$")
+add_custom_target(sanitized_tests)
+
+# Marks a test as one of the sanitized ones and builds TARGETS for them.
+function(kx_sanitized_test test)
+  set_property(TEST ${test} APPEND PROPERTY LABELS sanitized)
+  if(ARGN)
+    add_dependencies(sanitized_tests ${ARGN})
+  endif()
+endfunction()
+
 # kx_test(NAME SOURCES ... [LINKS ...] [RUNS target ...])
 # A GoogleTest program registered with CTest. RUNS names the commands the
 # program runs through kxrun (kxrun itself is then built first too), so that
@@ -77,9 +96,9 @@ endfunction()
 # (GTEST_SKIP) and none failed shows as Skipped, never as passed.
 function(kx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
-  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/kxtest_main.cpp)
+  add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
-  target_link_libraries(${name} PRIVATE kxhost kxtestsupport ${A_LINKS} GTest::gtest)
+  target_link_libraries(${name} PRIVATE kxhost kxtestsupport kxtest_main ${A_LINKS} GTest::gtest)
   kx_use_dialog_items(${name})
   if(A_RUNS)
     add_dependencies(${name} kxrun ${A_RUNS})
@@ -88,4 +107,7 @@ function(kx_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}"
     SKIP_RETURN_CODE 77)
+  if(name MATCHES "${KX_SANITIZED_PROGRAMS}")
+    kx_sanitized_test(${name} ${name})
+  endif()
 endfunction()
