@@ -23,7 +23,12 @@ set(KX_SANITIZED_SWEEPS workflow_step_driver)
 
 # Every shard of a sweep repeats the run that records the calls, so shards pay
 # only where cores run them side by side: at most one per two cores.
-cmake_host_system_information(RESULT kx_cores QUERY NUMBER_OF_LOGICAL_CORES)
+# (nproc counts the cores this process may use, which the machine's count
+# does not when the build is confined to a few.)
+execute_process(COMMAND nproc OUTPUT_VARIABLE kx_cores OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE kx_nproc_failed)
+if(kx_nproc_failed OR NOT kx_cores MATCHES "^[0-9]+$")
+  cmake_host_system_information(RESULT kx_cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 math(EXPR kx_shards_max "${kx_cores} / 2")
 if(kx_shards_max LESS 1)
   set(kx_shards_max 1)

@@ -67,6 +67,8 @@ function(kx_bridge name)
     target_compile_definitions(${target} PRIVATE KX_BRIDGE_RELEASE="${rel}")
     target_link_libraries(${target} PRIVATE kxhost ${A_LINKS} frame)
     kx_use_dialog_items(${target})
+    # Commands load bridges by path, so the scenario cases need them built.
+    add_dependencies(scenario_binaries ${target})
   endforeach()
 endfunction()
 

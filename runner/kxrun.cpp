@@ -598,10 +598,6 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
 // on. A sweep then costs one run plus what each failure leaves to do, not a
 // whole process, configuration copy, part load and run per function.
 
-// Present only in a sanitizer build: stops leak checking of what this
-// thread allocates from now on.
-extern "C" void __lsan_disable() __attribute__((weak));
-
 // A file's size, change time and type: two states differ when a run added,
 // removed or rewrote a file.
 struct FileState {
@@ -690,6 +686,7 @@ struct Sweep {
   int seen = 0;                  // functions counted so far
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
+  bool leak_check = true;        // a copy checks for leaks when it ends
   std::string save;              // where this process saves its part ("" nowhere)
 };
 Sweep sweep;
@@ -727,7 +724,9 @@ void sweep_first_call(const char* call) {
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(3);
     ::close(out);
     ::close(err);
-    if (frees_memory(call) && __lsan_disable) __lsan_disable();
+    // What the failed call was to free was allocated before it, so this
+    // copy leaves without the leak check.
+    sweep.leak_check = !frees_memory(call);
     kx::Fault fault;
     fault.call = call;
     fault.nth = 1;
@@ -763,7 +762,7 @@ void end_run(int code) {
   if (!sweep.in_copy) std::exit(code);
   std::cout.flush();
   std::fflush(nullptr);
-  if (__lsan_do_leak_check) __lsan_do_leak_check();
+  if (sweep.leak_check && __lsan_do_leak_check) __lsan_do_leak_check();
   std::_Exit(code);
 }
 
