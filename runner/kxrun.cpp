@@ -107,8 +107,8 @@ options:
                       transcript from the failing call on), J.err, J.rc (exit
                       status; 128+S when ended by signal S), J.prt (the part,
                       saved only when the run succeeded) and J.touched when
-                      it changed the part file the run started from. A copy
-                      that fails a freeing call is not leak-checked. A
+                      it changed the part file the run started from. The
+                      copies are not leak-checked (the plain run is). A
                       picture or sheets file is written by every run
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
@@ -666,14 +666,6 @@ void write_bytes(const std::string& path, const std::string& bytes) {
   if (!out) die(3, "cannot write " + path);
 }
 
-// Calls that free what the host handed out: when one fails, what it was to
-// free stays allocated.
-bool frees_memory(const std::string& call) {
-  auto starts = [&](const char* p) { return call.compare(0, std::strlen(p), p) == 0; };
-  return call == "UF_free" || starts("UF_free_") || call == "UF_MODL_delete_list" ||
-         call == "UF_MODL_delete_loop_list" || (starts("UF_") && call.find("_free_") != std::string::npos);
-}
-
 struct Sweep {
   int shard = 0, shards = 1, max = 200;
   std::vector<std::string> skip;
@@ -686,7 +678,6 @@ struct Sweep {
   int seen = 0;                  // functions counted so far
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
-  bool leak_check = true;        // a copy checks for leaks when it ends
   std::string save;              // where this process saves its part ("" nowhere)
 };
 Sweep sweep;
@@ -724,9 +715,6 @@ void sweep_first_call(const char* call) {
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(3);
     ::close(out);
     ::close(err);
-    // What the failed call was to free was allocated before it, so this
-    // copy leaves without the leak check.
-    sweep.leak_check = !frees_memory(call);
     kx::Fault fault;
     fault.call = call;
     fault.nth = 1;
@@ -752,17 +740,15 @@ void sweep_first_call(const char* call) {
   }
 }
 
-// Present only in a sanitizer build: the leak check a normal exit makes.
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
-
 // Ends the process. A sweep's copy skips the teardown of the session it
-// shares with the original (most of its cost): it flushes what it wrote,
-// makes the leak check a normal exit would make, and leaves.
+// shares with the original (most of its cost): it flushes what it wrote and
+// leaves. It is not leak-checked: without the teardown everything the
+// session holds is still there, and the leak checker takes the kernel's
+// arrays, which keep their address offset by their lower bound, for lost.
 void end_run(int code) {
   if (!sweep.in_copy) std::exit(code);
   std::cout.flush();
   std::fflush(nullptr);
-  if (sweep.leak_check && __lsan_do_leak_check) __lsan_do_leak_check();
   std::_Exit(code);
 }
 

@@ -255,8 +255,7 @@ run_sweep() {
   # One kxrun process (--fail-each): the case runs once without faults (the
   # recording run, whose reports the failing runs are compared with), and at
   # the first call of each of this shard's host functions a forked copy of
-  # the session fails that call and runs to the end (runs/N.*). A copy that
-  # fails a freeing call is not leak-checked: what it was to free stays.
+  # the session fails that call and runs to the end (runs/N.*).
   rm -rf "$tmp/runs"; mkdir "$tmp/runs"
   save_args=()
   run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" "${skips[@]}" "${limits[@]}"
