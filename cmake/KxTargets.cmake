@@ -3,8 +3,8 @@
 set(KX_WARNINGS -Wall -Wextra -Wshadow)
 
 # Test programs are compiled without optimisation: their time goes into the
-# host and the libraries they call, while optimising their long test bodies
-# took more than half of the whole build.
+# host and the libraries they call, while compiling their long test bodies
+# with optimisation took more than half of the whole build.
 set(KX_TEST_FLAGS -O0)
 
 # The system's own sources: texts are code page 936 at run time.
