@@ -23,17 +23,6 @@ namespace {
 const int kConstructionLayer = 253;
 /* Width of one character of the value when the text's fit is judged. */
 const double kCharWidth = 2.5;
-const int kArrowUnread = -1000;
-
-int read_arrow_type(int *kept) {
-  if (*kept == kArrowUnread) {
-    double v = 0;
-    if (!read_config_value("draw_dim_arrow_type:", &v, SHEET_CONFIG_EDM_SHEET)) return 0;
-    *kept = static_cast<int>(v);
-  }
-  return 1;
-}
-
 void set_offset_prefs(const sheet_prefs_guard &saved, int arrow_type) {
   if (!saved.have_prefs) return;
   int mpi[UF_DRF_NUM_INT_PREFS];
@@ -165,8 +154,8 @@ void start_call(offset_call &c, tag_t drawing, tag_t view, const double box_min[
   UF_CALL(UF_DRAW_ask_view_scale(view, &c.scale));
 }
 
-int s_arrow_type = kArrowUnread;
-int s_arrow_type_csys = kArrowUnread;
+int s_arrow_type = SHEET_ARROW_UNREAD;
+int s_arrow_type_csys = SHEET_ARROW_UNREAD;
 
 }  // namespace
 
@@ -174,7 +163,7 @@ int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int
                                 const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
                                 const mr_box_edges *body_edges, int shift) {
   (void)projection;
-  if (!read_arrow_type(&s_arrow_type)) return 0;
+  if (!sheet_read_arrow_type(&s_arrow_type)) return 0;
   sheet_prefs_guard saved;
   set_offset_prefs(saved, s_arrow_type);
   if (dir_code == 0 || std::abs(dir_code) > 3) return 1;
@@ -223,7 +212,7 @@ int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code
                                      const double box_min[3], const double box_max[3], elec_edm_record elec,
                                      const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift) {
   (void)dir_code, (void)projection;
-  if (!read_arrow_type(&s_arrow_type_csys)) return 0;
+  if (!sheet_read_arrow_type(&s_arrow_type_csys)) return 0;
   sheet_prefs_guard saved;
   set_offset_prefs(saved, s_arrow_type_csys);
   offset_call c;

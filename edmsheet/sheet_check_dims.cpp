@@ -23,19 +23,6 @@
 
 namespace {
 
-/* "draw_dim_arrow_type:" not read yet. */
-const int kArrowUnread = -1000;
-
-/* Reads the arrow type into the routine's own static; false (the reader
-   showed why) when the key cannot be read, so the next call tries again. */
-bool read_arrow_type(int *arrow) {
-  if (*arrow != kArrowUnread) return true;
-  double v = 0;
-  if (!read_config_value("draw_dim_arrow_type:", &v, SHEET_CONFIG_EDM_SHEET)) return false;
-  *arrow = static_cast<int>(v);
-  return true;
-}
-
 /* The working drafting preferences of the check dimensions on top of the
    saved ones. */
 void apply_check_prefs(const sheet_prefs_guard &saved, int decimals, int arrow) {
@@ -288,12 +275,11 @@ void box_to_abs(const double box_matrix[9], const double in[3], double out[3]) {
 
 int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_edm_record elec) {
-  static int arrow = kArrowUnread;
-  if (arrow == kArrowUnread) {
-    if (!read_arrow_type(&arrow)) return 0;
-    double decimals = 2;
-    s_check_decimals = read_config_value("elec_check_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET)
-                           ? static_cast<int>(decimals) : 2;
+  static int arrow = SHEET_ARROW_UNREAD;
+  if (arrow == SHEET_ARROW_UNREAD) {
+    if (!sheet_read_arrow_type(&arrow)) return 0;
+    s_check_decimals = 2;
+    MY_read_config_int_in("elec_check_decimals:", &s_check_decimals, SHEET_CONFIG_EDM_SHEET, 0, 6, 2);
   }
   check_job job{};
   check_dim_rule rules[3];
@@ -321,8 +307,8 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
 
 int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                                const double box_min[3], const double box_max[3], elec_edm_record elec) {
-  static int arrow = kArrowUnread;
-  if (!read_arrow_type(&arrow)) return 0;
+  static int arrow = SHEET_ARROW_UNREAD;
+  if (!sheet_read_arrow_type(&arrow)) return 0;
   const sheet_run *run = sheet_run_state();
   check_job job{};
   check_dim_rule rules[3];
@@ -350,8 +336,8 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
 
 int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
                                const double box_min[3], const double box_max[3], elec_dist_record elec) {
-  static int arrow = kArrowUnread;
-  if (!read_arrow_type(&arrow)) return 0;
+  static int arrow = SHEET_ARROW_UNREAD;
+  if (!sheet_read_arrow_type(&arrow)) return 0;
   math_csys_record frame;
   mirrored_frame(elec.box_matrix, &frame);
   check_job job{};
@@ -382,8 +368,8 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
                          const double box_max[3], elec_dist_record elec, const mr_box_edges *box_edges,
                          const mr_box_edges *body_edges, int shift) {
   (void)projection, (void)box_min, (void)box_max;
-  static int arrow = kArrowUnread;
-  if (!read_arrow_type(&arrow)) return 0;
+  static int arrow = SHEET_ARROW_UNREAD;
+  if (!sheet_read_arrow_type(&arrow)) return 0;
   sheet_prefs_guard saved;
   apply_check_prefs(saved, 2, arrow);
   math_csys_record frame;

@@ -38,10 +38,7 @@ front_csys_settings s_settings;
 
 bool read_settings(front_csys_settings &s) {
   if (s.read) return true;
-  struct key {
-    const char *name;
-    int *value;
-  } keys[] = {
+  const sheet_int_key keys[] = {
       // key                                  value
       {"mr_front_view_ori_dim_y_0:", &s.zero},
       {"mr_front_view_ori_dim_y_edm:", &s.edm},
@@ -55,11 +52,7 @@ bool read_settings(front_csys_settings &s) {
       {"elec_ori_csys_edm_same_quad_is_one:", &s.same_quad_one},
       {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
   };
-  for (const key &k : keys) {
-    double v = 0;
-    if (!read_config_value(k.name, &v, SHEET_CONFIG_EDM_SHEET)) return false;
-    *k.value = static_cast<int>(v);
-  }
+  if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
   s.read = true;
   return true;
 }

@@ -29,19 +29,12 @@ struct front_ord_settings {
 
 bool read_settings(front_ord_settings &s) {
   if (s.read) return true;
-  struct key {
-    const char *name;
-    int *value;
-  } keys[] = {
+  const sheet_int_key keys[] = {
       {"mr_front_view_ori_dim_y_0:", &s.zero},          {"mr_front_view_ori_dim_y_edm:", &s.edm},
       {"mr_front_view_ori_dim_y_min:", &s.bottom},      {"mr_front_view_ori_dim_y_max:", &s.top},
       {"require_edm_ord_same_disp_edm:", &s.same_edm}, {"edm_number_decimals:", &s.decimals},
   };
-  for (const key &k : keys) {
-    double v = 0;
-    if (!read_config_value(k.name, &v, SHEET_CONFIG_EDM_SHEET)) return false;
-    *k.value = static_cast<int>(v);
-  }
+  if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
   s.read = true;
   return true;
 }
@@ -218,7 +211,7 @@ bool read_top_line_settings(top_line_settings &s) {
       !read_config_value("mr_front_view_ori_elec_top_face:", &top, SHEET_CONFIG_EDM_SHEET) ||
       !read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET))
     return false;
-  s.edm = edm != 0, s.top_face = top != 0, s.decimals = static_cast<int>(decimals);
+  s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals < 0 ? 0 : decimals > 6 ? 6 : decimals, 0, 6, 2);
   s.read = true;
   return true;
 }

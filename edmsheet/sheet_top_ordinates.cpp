@@ -46,10 +46,7 @@ top_ord_settings s_settings;
 
 bool read_settings(top_ord_settings &s) {
   if (s.read) return true;
-  struct key {
-    const char *name;
-    int *value;
-  } keys[] = {
+  const sheet_int_key keys[] = {
       // key                                    value
       {"mr_top_view_ori_dim_y_0:", &s.y_zero},
       {"mr_top_view_ori_dim_y_edm:", &s.y_edm},
@@ -67,11 +64,7 @@ bool read_settings(top_ord_settings &s) {
       {"require_edm_ord_same_disp_edm:", &s.same_disp_edm},
       {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
   };
-  for (const key &k : keys) {
-    double v = 0;
-    if (!read_config_value(k.name, &v, SHEET_CONFIG_EDM_SHEET)) return false;
-    *k.value = static_cast<int>(v);
-  }
+  if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
   s.read = true;
   return true;
 }

@@ -40,6 +40,28 @@ void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {
   }
 }
 
+namespace {
+const int kSettingLimit = 1000000;
+}
+
+bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!MY_read_config_int_in(keys[i].name, keys[i].value, SHEET_CONFIG_EDM_SHEET, -kSettingLimit, kSettingLimit,
+                               *keys[i].value))
+      return false;
+  return true;
+}
+
+bool sheet_read_arrow_type(int *kept) {
+  if (*kept != SHEET_ARROW_UNREAD) return true;
+  int arrow = 0;
+  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET, -kSettingLimit, kSettingLimit,
+                             0))
+    return false;
+  *kept = arrow;
+  return true;
+}
+
 void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
   static const int arrows[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
   if (arrow_type < 1 || arrow_type > 4) return;

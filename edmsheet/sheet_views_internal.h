@@ -7,6 +7,7 @@
 #include "sheet_builders.h"
 #include "uf_drf.h"
 
+#include <cstddef>
 #include <string>
 
 /* The appended line of an ordinate's text: 133 characters. */
@@ -31,6 +32,24 @@ struct sheet_prefs_guard {
    horizontal line (mapped ends rounded to two decimals; the last of X, Y, Z
    that qualifies); null where none does. */
 void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal);
+
+/* A whole-number setting of the EDM-sheet configuration and the field it is
+   read into. */
+struct sheet_int_key {
+  const char *name;
+  int *value;
+};
+/* Reads each key into its field. A value outside -1000000..1000000 gets the
+   reader's message and leaves the field as it was; false at the first key
+   that cannot be read (the reader showed why). */
+bool sheet_read_int_keys(const sheet_int_key *keys, size_t count);
+
+/* "draw_dim_arrow_type:" not read yet. */
+#define SHEET_ARROW_UNREAD (-1000)
+/* Reads "draw_dim_arrow_type:" into *kept while it is SHEET_ARROW_UNREAD
+   (0 when out of range); false when it cannot be read, so the next call
+   tries again. */
+bool sheet_read_arrow_type(int *kept);
 
 /* The arrow pair of "draw_dim_arrow_type:" in the working preferences. */
 void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]);
