@@ -127,9 +127,11 @@ bool read_check_list_config() {
     if (!read_lang_text(key, c.kind_notes[k], SHEET_CATALOGUE)) return false;
   }
   if (!read_lang_text("create_elec_check_number_lis_21:", c.bad_direction, SHEET_CATALOGUE)) return false;
-  c.mode = static_cast<int>(optional_number("check_list_elec_item_display_number:", 3));
+  c.mode = MY_real_to_int_in(optional_number("check_list_elec_item_display_number:", 3), -SHEET_SETTING_LIMIT,
+                             SHEET_SETTING_LIMIT, 3);
   if (!required_number("elec_check_list_word_space:", &c.row_height)) return false;
-  c.decimals = static_cast<int>(optional_number("elec_check_list_decimal_places:", 2));
+  c.decimals = MY_real_to_int_in(optional_number("elec_check_list_decimal_places:", 2), -SHEET_SETTING_LIMIT,
+                                 SHEET_SETTING_LIMIT, 2);
   if (c.decimals < 0) c.decimals = 0;
   c.upward = optional_number("elec_check_list_y_sort:", 0) != 0;
   if (!required_number("elec_check_list_y_start_site:", &c.start_y)) return false;

@@ -33,11 +33,12 @@ struct edm_dim_settings {
 
 bool read_settings(edm_dim_settings &s) {
   if (s.read) return true;
-  double decimals = 0, arrow = 0;
+  double decimals = 0;
+  int arrow = SHEET_ARROW_UNREAD;
   if (!read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET)) return false;
-  if (!read_config_value("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!sheet_read_arrow_type(&arrow)) return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
-  s.arrow_type = static_cast<int>(arrow);
+  s.arrow_type = arrow;
   s.read = true;
   return true;
 }

@@ -48,7 +48,7 @@ body_view_settings s_body;
 
 bool read_body_view_settings(body_view_settings &v) {
   if (v.read) return true;
-  double iso = 0, top_side = 0, type = 0, own = 0;
+  double iso = 0, top_side = 0, own = 0;
   struct real_key {
     const char *key;
     double *value;
@@ -66,16 +66,18 @@ bool read_body_view_settings(body_view_settings &v) {
       {"edm_sheet_width:", &v.sheet_width},
       {"require_elec_iso_view:", &iso},
       {"require_elec_top_side_check_view:", &top_side},
-      {"elec_top_check_dim_type:", &type},
       {"elec_check_view_hidden_line_disp:", &own},
   };
   for (const real_key &k : keys)
     if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return false;
+  const sheet_int_key type = {"elec_top_check_dim_type:", &v.check_dim_type};
+  v.check_dim_type = 0;
+  if (!sheet_read_int_keys(&type, 1)) return false;
   const char *text_keys[3] = {"elec_body_view_and_di_01:", "elec_body_view_and_di_02:", "elec_body_view_and_di_03:"};
   for (int i = 0; i < 3; ++i)
     if (!read_lang_text(text_keys[i], v.texts[i], SHEET_CATALOGUE)) return false;
   v.iso = iso != 0, v.top_side = top_side != 0;
-  v.check_dim_type = static_cast<int>(type), v.own_solid_hidden = own != 0;
+  v.own_solid_hidden = own != 0;
   v.read = true;
   return true;
 }

@@ -51,8 +51,8 @@ bool read_view_settings(view_settings &v) {
     const char *key;
     double *value;
   };
-  double isometric = 0, top_width = 0, front_width = 0, front_hidden = 0, iso_width = 0, iso_hidden = 0,
-         project_type = 0, top_self = 0, front_self = 0, reference_lines = 0;
+  double isometric = 0, top_width = 0, front_width = 0, iso_width = 0, top_self = 0, front_self = 0,
+         reference_lines = 0;
   const real_key keys[] = {
       {"mr_top_and_front_view_bound_x:", &v.bound_x},
       {"mr_top_and_front_view_bound_y:", &v.bound_y},
@@ -68,18 +68,22 @@ bool read_view_settings(view_settings &v) {
       {"mr_isometric_view:", &isometric},
       {"elec_on_mr_line_disp_width:", &top_width},
       {"elec_on_mr_f_line_disp_width:", &front_width},
-      {"elec_on_mr_f_hidden_line_disp:", &front_hidden},
       {"elec_on_mr_iso_line_disp_width:", &iso_width},
-      {"mr_iso_lhidden_line_disp:", &iso_hidden},
       {"edm_sheet_width:", &v.sheet_width},
       {"edm_sheet_high:", &v.sheet_high},
-      {"project_type:", &project_type},
       {"elec_on_mr_hidden_line_self_disp:", &top_self},
       {"elec_on_mr_f_hidden_line_self_disp:", &front_self},
       {"mr_top_view_disp_dj_line:", &reference_lines},
   };
   for (const real_key &k : keys)
     if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return false;
+  const sheet_int_key codes[] = {
+      {"elec_on_mr_f_hidden_line_disp:", &v.front_hidden},
+      {"mr_iso_lhidden_line_disp:", &v.iso_hidden},
+      {"project_type:", &v.project_type},
+  };
+  v.front_hidden = v.iso_hidden = v.project_type = 0;
+  if (!sheet_read_int_keys(codes, sizeof codes / sizeof codes[0])) return false;
   for (int i = 0; i < 4; ++i) {
     char key[32] = "import_mr_vie_0";
     key[15] = static_cast<char>('1' + i);
@@ -88,8 +92,6 @@ bool read_view_settings(view_settings &v) {
   }
   v.isometric = isometric != 0;
   v.top_width = top_width != 0, v.front_width = front_width != 0, v.iso_width = iso_width != 0;
-  v.front_hidden = static_cast<int>(front_hidden), v.iso_hidden = static_cast<int>(iso_hidden);
-  v.project_type = static_cast<int>(project_type);
   v.top_self_hidden = top_self != 0, v.front_self_hidden = front_self != 0;
   v.show_reference_lines = reference_lines != 0;
   v.read = true;

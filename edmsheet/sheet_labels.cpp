@@ -196,7 +196,7 @@ tag_t draw_chamfer_label(tag_t view, const ChamferLabel &c, double x, double y, 
   save_prefs(&saved);
   std::vector<RealPref> reals = {{44, s_chamfer.size}, {45, c.aspect}, {9, 1.5}};
   reals.insert(reals.end(), extra_reals.begin(), extra_reals.end());
-  set_label_prefs(saved, {{1, x > ax ? 1 : 2}}, reals, static_cast<int>(s_chamfer.arrow));
+  set_label_prefs(saved, {{1, x > ax ? 1 : 2}}, reals, MY_real_to_int_in(s_chamfer.arrow, 0, 4, 0));
   (void)ay;
   tag_t label = make_label({c.text}, x, y, UF_DRF_leader_attach_object, c.attach, view, c.leader_at);
   if (label != NULL_TAG) {
@@ -226,7 +226,7 @@ void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double
   tag_t label = draw_chamfer_label(view, c, x, y, ax, ay, {{5, 3.0}, {28, 3.0}});
   if (label != NULL_TAG) {
     // The extra width, held to the codes 0 to 2.
-    int width = static_cast<int>(s_chamfer.width);
+    int width = MY_real_to_int_in(s_chamfer.width, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
     MY_set_line_width(label, width < 0 ? 0 : width > 2 ? 2 : width);
   }
 }
@@ -453,8 +453,8 @@ const char *quadrant_text(tag_t view, const elec_edm_record *e) {
 }
 
 int decimals_of(double configured) {
-  int d = static_cast<int>(configured);
-  return d >= 0 && d <= 3 && d == configured ? d : 4;
+  int d = MY_real_to_int_in(configured, 0, 3, -1);
+  return d >= 0 && d == configured ? d : 4;
 }
 
 /* The lines of an electrode's coordinate label; false when its point cannot
@@ -515,7 +515,7 @@ int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const doubl
   std::vector<elec_edm_record *> left, right;
   if (!split_columns(view, batch, v, &left, &right)) return 0;
   const double S = s_csys.size;
-  const ColumnStyle style = {S, s_csys.dist, static_cast<int>(s_csys.arrow), note_colour(&sheet_note_colours::edm)};
+  const ColumnStyle style = {S, s_csys.dist, MY_real_to_int_in(s_csys.arrow, 0, 4, 0), note_colour(&sheet_note_colours::edm)};
   SavedPrefs saved;
   save_prefs(&saved);
   bool ok = true;
@@ -552,7 +552,7 @@ int create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t dr
   std::vector<elec_edm_record *> left, right;
   if (!split_columns(view, mirrors.data(), v, &left, &right)) return 1;
   const double S = s_mirror.size, L = 1.65 * S;
-  const ColumnStyle style = {S, s_mirror.dist, static_cast<int>(s_mirror.arrow), kNoColour};
+  const ColumnStyle style = {S, s_mirror.dist, MY_real_to_int_in(s_mirror.arrow, 0, 4, 0), kNoColour};
   SavedPrefs saved;
   save_prefs(&saved);
   for (int side = 0; side < 2; ++side) {

@@ -24,5 +24,8 @@
 #define SHEET_CONFIG_EDM_SHEET_AUTO FRAME_CONF_DIR "\\config_edm_sheet_auto.def"
 #define SHEET_CONFIG_EDM_SHEET_MORE FRAME_CONF_DIR "\\config_edm_sheet_more.def"
 #define SHEET_CONFIG_AUTO_SYS FRAME_CONF_DIR "\\other_def\\auto_sys.def"
+/* The bounds of a whole-number setting of these files: switches, codes,
+   counts and offsets in sheet millimetres all lie well inside. */
+#define SHEET_SETTING_LIMIT 1000000
 
 #endif

@@ -40,14 +40,10 @@ void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {
   }
 }
 
-namespace {
-const int kSettingLimit = 1000000;
-}
-
 bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (!MY_read_config_int_in(keys[i].name, keys[i].value, SHEET_CONFIG_EDM_SHEET, -kSettingLimit, kSettingLimit,
-                               *keys[i].value))
+    if (!MY_read_config_int_in(keys[i].name, keys[i].value, SHEET_CONFIG_EDM_SHEET, -SHEET_SETTING_LIMIT,
+                               SHEET_SETTING_LIMIT, *keys[i].value))
       return false;
   return true;
 }
@@ -55,8 +51,8 @@ bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
 bool sheet_read_arrow_type(int *kept) {
   if (*kept != SHEET_ARROW_UNREAD) return true;
   int arrow = 0;
-  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET, -kSettingLimit, kSettingLimit,
-                             0))
+  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET, -SHEET_SETTING_LIMIT,
+                             SHEET_SETTING_LIMIT, 0))
     return false;
   *kept = arrow;
   return true;
