@@ -370,9 +370,7 @@ static void import_entries(const swap_dialog_state *s) {
     }
     UF_import_part_modes_t modes;
     memset(&modes, 0, sizeof modes);
-    modes.group_mode = 1;
-    /* each file's bodies on the layer made work for it (the host's mode 1) */
-    modes.layer_mode = s->import_auto_detach_layer ? 1 : 0;
+    modes.group_mode = 1; /* layer mode 0: onto the work layer */
     double csys[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
     tag_t group = NULL_TAG;
     if (UF_CALL(UF_PART_import(e->ug_part_path, &modes, csys, origin, 1.0, &group)) != 0 || group == NULL_TAG) continue;

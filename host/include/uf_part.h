@@ -23,7 +23,7 @@ typedef struct UF_PART_load_status_s {
 } UF_PART_load_status_t, *UF_PART_load_status_p_t;
 
 typedef struct UF_import_part_modes_s {
-  int layer_mode;       /* 0: keep the objects' layers, 1: the work layer */
+  int layer_mode;       /* 0: the work layer, 1: keep the objects' layers */
   int group_mode;       /* 1: put the imported objects in a group */
   int csys_mode;
   int plist_mode;

@@ -11,6 +11,7 @@
 #include "part/partfile.hpp"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_curve.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_part.h"
@@ -190,6 +191,40 @@ TEST(PartFile, ExportWritesBodiesWithFacesAndImportBringsThemBackUnderNewTags) {
   EXPECT_EQ(bodies, 1);
   EXPECT_EQ(faces, 1);
   EXPECT_EQ(points, 0);
+}
+
+// Layer mode 0 brings everything onto the work layer (templates and imported
+// models land where the command made the work layer); 1 keeps the layers the
+// objects had in their file.
+TEST(PartFile, ImportLayerModeChoosesTheWorkLayerOrTheFilesLayers) {
+  struct Case {
+    int layer_mode;
+    int expected_layer;
+  } const cases[] = {{0, 40}, {1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer_mode);
+    kxtest::TempDir dir;
+    kxtest::fresh_session(dir.file("a.prt"));
+    ASSERT_EQ(UF_LAYER_set_status(7, UF_LAYER_WORK_LAYER), 0);
+    tag_t line = NULL_TAG;
+    UF_CURVE_line_t data = {{0, 0, 0}, {10, 0, 0}};
+    ASSERT_EQ(UF_CURVE_create_line(&data, &line), 0);
+    ASSERT_EQ(UF_PART_export(dir.file("b.prt").c_str(), 1, &line), 0);
+
+    kxtest::fresh_session(dir.file("c.prt"));
+    ASSERT_EQ(UF_LAYER_set_status(40, UF_LAYER_WORK_LAYER), 0);
+    UF_import_part_modes_t modes{};
+    modes.layer_mode = c.layer_mode;
+    modes.group_mode = 1;
+    double csys[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+    tag_t group = NULL_TAG;
+    ASSERT_EQ(UF_PART_import(dir.file("b.prt").c_str(), &modes, csys, origin, 1.0, &group), 0);
+    tag_t imported = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, NULL_TAG);
+    ASSERT_NE(imported, NULL_TAG);
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(imported, &props), 0);
+    EXPECT_EQ(props.layer, c.expected_layer);
+  }
 }
 
 TEST(PartFile, SaveAsRenamesAndNewRefusesADuplicateName) {

@@ -345,7 +345,8 @@ int UF_PART_import(const char* file_name, UF_import_part_modes_t* modes, double 
     // temp is not in the session's part list: copy from it directly.
     std::vector<tag_t> fresh = copy_objects(temp, all, to);
     for (auto& [t, o] : temp.state.objects) s.erase(t);
-    if (modes && modes->layer_mode == 1) {
+    const bool keep_layers = modes && modes->layer_mode == 1;
+    if (!keep_layers) {
       for (tag_t t : fresh) {
         Object& o = s.edit(t);
         o.disp.layer = to.state.work_layer;
