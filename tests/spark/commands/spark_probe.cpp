@@ -4,9 +4,9 @@
 //   spark_probe               the spark-gap dialog on the work layer's electrodes
 //   spark_probe:ufusr_first   the spark-gap dialog on the first of them only
 //   spark_probe:ufusr_side    the side engraving dialog on them
-//   spark_probe:ufusr_top     the top engraving dialog on them
-//   spark_probe:ufusr_stored  the side engraving with the stored settings
-// The engraving command entries ufusr___ and ufusr______ are exported too.
+// The engraving command entries ufusr___ and ufusr______ are exported too
+// (the top engraving runs through them; the workflow's cases run both
+// engravings with their stored settings).
 #include <stdio.h>
 #include <string.h>
 
@@ -107,15 +107,11 @@ KX_EXPORT void ufusr_first(char *, int *rc, int) {
   *rc = 0;
 }
 
-static void engrave(int top, int dialog) {
+KX_EXPORT void ufusr_side(char *, int *rc, int) {
   UF_initialize();
   tag_t e[16];
   int n = work_layer_electrodes(e, 16);
-  if (top) run_top_engrave_module(e, n, dialog);
-  else run_side_engrave_module(e, n, dialog);
+  run_side_engrave_module(e, n, 1);
   UF_terminate();
+  *rc = 0;
 }
-
-KX_EXPORT void ufusr_side(char *, int *rc, int) { engrave(0, 1), *rc = 0; }
-KX_EXPORT void ufusr_top(char *, int *rc, int) { engrave(1, 1), *rc = 0; }
-KX_EXPORT void ufusr_stored(char *, int *rc, int) { engrave(0, 0), *rc = 0; }
