@@ -26,10 +26,9 @@ const double kLayerPointTol = 0.0003;
 int read_center_line_width(void) {
   double value = 0;
   if (!read_config_value("center_line_width:", &value, SHEET_CONFIG_EDM_SHEET)) return 0;
-  int code = MY_real_to_int_in(value < 0 ? -1 : value > 13 ? 14 : value, -1, 14, 0);
-  if (code < 0) return 0;
-  if (code == 3 || code == 4) return 2;
-  return code > 13 ? 13 : code;
+  if (!(value >= 0)) return 0;
+  const int code = value > 13 ? 13 : static_cast<int>(value);
+  return code == 3 || code == 4 ? 2 : code;
 }
 
 struct line_ends {

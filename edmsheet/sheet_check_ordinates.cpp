@@ -31,8 +31,8 @@ int s_check_decimals = -1;   // "elec_check_decimals:"; -1 not read this load
 int check_decimals(void) {
   if (s_check_decimals == -1) {
     double v = 2;
-    s_check_decimals = read_config_value("elec_check_decimals:", &v, SHEET_CONFIG_EDM_SHEET) ? MY_real_to_int_in(v, 0, 4, 2) : 2;
-    if (s_check_decimals < 0 || s_check_decimals > 4) s_check_decimals = 2;
+    const bool read = read_config_value("elec_check_decimals:", &v, SHEET_CONFIG_EDM_SHEET);
+    s_check_decimals = read ? MY_real_to_int_in(v, 0, 4, 2) : 2;
   }
   return s_check_decimals;
 }

@@ -211,7 +211,7 @@ bool read_top_line_settings(top_line_settings &s) {
       !read_config_value("mr_front_view_ori_elec_top_face:", &top, SHEET_CONFIG_EDM_SHEET) ||
       !read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET))
     return false;
-  s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals < 0 ? 0 : decimals > 6 ? 6 : decimals, 0, 6, 2);
+  s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.read = true;
   return true;
 }

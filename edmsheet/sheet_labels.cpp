@@ -515,7 +515,8 @@ int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const doubl
   std::vector<elec_edm_record *> left, right;
   if (!split_columns(view, batch, v, &left, &right)) return 0;
   const double S = s_csys.size;
-  const ColumnStyle style = {S, s_csys.dist, MY_real_to_int_in(s_csys.arrow, 0, 4, 0), note_colour(&sheet_note_colours::edm)};
+  const ColumnStyle style = {S, s_csys.dist, MY_real_to_int_in(s_csys.arrow, 0, 4, 0),
+                             note_colour(&sheet_note_colours::edm)};
   SavedPrefs saved;
   save_prefs(&saved);
   bool ok = true;

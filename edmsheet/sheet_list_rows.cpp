@@ -251,7 +251,7 @@ bool read_table_config() {
   }
   double decimals = 0;
   if (read_config_value("list_decimal_places:", &decimals, SHEET_CONFIG_EDM_SHEET) != 1) return false;
-  c.decimals = MY_real_to_int_in(decimals, 0, 1000000, 0);
+  c.decimals = MY_real_to_int_in(decimals, 0, SHEET_SETTING_LIMIT, 0);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
@@ -279,13 +279,13 @@ bool read_row_config() {
   std::memset(&c, 0, sizeof c);
   double value = 0;
   if (read_config_value("list_decimal_places:", &value, SHEET_CONFIG_EDM_SHEET) != 1) return false;
-  c.decimals = MY_real_to_int_in(value, 0, 1000000, 0);
+  c.decimals = MY_real_to_int_in(value, 0, SHEET_SETTING_LIMIT, 0);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
   }
   if (read_config_value("elec_default_material:", &value, SHEET_CONFIG_EDM_SHEET) != 1) return false;
-  c.default_material = MY_real_to_int_in(value, -1000000, 1000000, 0);
+  c.default_material = MY_real_to_int_in(value, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
   if (!read_list_texts()) return false;
   for (int i = 1; i <= 6; ++i) {
     char key[40];
