@@ -10,6 +10,7 @@
 #include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_layer.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 
@@ -53,20 +54,29 @@ bool visible_of_type(tag_t object, int wanted) {
   return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED;
 }
 
-bool same_exactly(const double a[3], const double b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+/* The part's modelling tolerance: coordinates read back from a saved part
+   are rounded, so earlier lines match only within it. */
+double modelling_tolerance(void) {
+  double tolerance = 0;
+  if (UF_CALL(UF_MODL_ask_distance_tolerance(&tolerance)) != 0 || !(tolerance > 0)) tolerance = 0.01;
+  return tolerance;
+}
 
-/* Walks the layer for visible lines with exactly the expected ends (stored
-   start first) and, when point is given, a visible point at origin; a later
+
+/* Walks the layer for visible lines with the expected ends within the
+   modelling tolerance (stored start first) and, when point is given, a visible point at origin; a later
    match replaces an earlier one. */
 void find_on_layer(int layer, const line_ends expected[3], tag_t lines[3], const double origin[3], tag_t *point,
                    int width) {
+  const double tol = modelling_tolerance();
   tag_t object = NULL_TAG;
   while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
     if (visible_of_type(object, UF_line_type)) {
       UF_CURVE_line_t data;
       if (UF_CALL(UF_CURVE_ask_line_data(object, &data)) != 0) continue;
       for (int axis = 0; axis < 3; ++axis)
-        if (same_exactly(data.start_point, expected[axis].start) && same_exactly(data.end_point, expected[axis].end)) {
+        if (MY_same_point_in_tol(data.start_point, expected[axis].start, tol) &&
+            MY_same_point_in_tol(data.end_point, expected[axis].end, tol)) {
           lines[axis] = object;
           if (width >= 0) {
             UF_CALL(UF_OBJ_set_font(object, kCenterLineFont));
@@ -75,7 +85,7 @@ void find_on_layer(int layer, const line_ends expected[3], tag_t lines[3], const
         }
     } else if (point && visible_of_type(object, UF_point_type)) {
       double at[3];
-      if (UF_CALL(UF_CURVE_ask_point_data(object, at)) == 0 && same_exactly(at, origin)) *point = object;
+      if (UF_CALL(UF_CURVE_ask_point_data(object, at)) == 0 && MY_same_point_in_tol(at, origin, tol)) *point = object;
     }
   }
 }

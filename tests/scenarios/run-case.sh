@@ -77,6 +77,27 @@ prepare_part() {
   [ "${part_args[0]}" = --part ] && cp -p "${part_args[1]}" "$tmp/in.before"
 }
 
+# ---- the earlier run: `prepare` (a command line as in `command`) and its
+# answers `prepare.answers` run on the part with the case's configuration;
+# the part it saves, read back from its file, is the case's part. This is
+# how a case starts from what an earlier run of a command left behind.
+prepare_earlier_run() {
+  [ -f "$case_dir/prepare" ] || return 0
+  local raw words=() w answers=()
+  read -r -a raw <<<"$(case_lines prepare | head -n 1)"
+  for w in "${raw[@]}"; do words+=("$(expand "$w")"); done
+  [ -f "$case_dir/prepare.answers" ] && answers=(--answers "$case_dir/prepare.answers")
+  prepare_conf "$tmp/conf"
+  if ! (cd "$tmp" && "$kxrun" --commands "$build/commands" --conf "$tmp/conf" --drives "$tmp/drives" \
+        "${part_args[@]}" "${answers[@]}" --save "$tmp/prepared.prt" --time $fixed_time "${words[@]}") \
+        >"$tmp/prepare.txt" 2>&1 </dev/null; then
+    cat "$tmp/prepare.txt"
+    fail "the earlier run ${words[*]} did not save its part"
+  fi
+  part_args=(--part "$tmp/prepared.prt")
+  cp -p "$tmp/prepared.prt" "$tmp/in.before"
+}
+
 # ---- the configuration: a fresh copy of conf/ with the case's overlay
 prepare_conf() {
   local conf=$1
@@ -328,5 +349,6 @@ run_sweep() {
 
 read_command
 prepare_part
+prepare_earlier_run
 save_args=(--save "$tmp/out.prt")
 if [ -n "$sweep" ]; then run_sweep; else run_case; fi
