@@ -268,7 +268,9 @@ void find_xd_slope_planes(const tag_t *solids, int count, xd_slope_plane **list)
       if (std::fabs(angle_deg(n, ax) - 90) > 0.5 && std::fabs(angle_deg(n, ay) - 90) > 0.5) continue;
       double small = 0, large = 0;
       if (UF_CALL(UF_MODL_ask_vector_angle(n, az, &small, &large)) != 0) continue;
-      double deg = small * 180.0 / M_PI;
+      // The slope is the face's angle to the horizontal: a face looking
+      // down measures its normal against -Z, not +Z.
+      double deg = 180.0 - small * 180.0 / M_PI;
       if (deg < min_angle - 0.05 || deg > max_angle + 0.05) continue;
       double flo[3], fhi[3];
       if (!MY_face_box_edge_box(face, flo, fhi)) continue;

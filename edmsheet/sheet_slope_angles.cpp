@@ -13,6 +13,7 @@
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_modl.h"
+#include "uf_obj.h"
 #include "uf_ui.h"
 #include "uf_view.h"
 
@@ -20,6 +21,12 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 const int kSheetInsertMax = 200;
+/* Layer of the temporary construction lines the dimensions hang on. */
+const int kConstructionLayer = 253;
+/* Below this gap (sheet millimetres) between the origin line and the slope
+   at the dimension's x the two nearly cross there, and the text goes along
+   the angle's bisector instead. */
+const double kMinSectorGap = 3.0;
 
 struct angle_settings {
   bool read = false;
@@ -61,6 +68,35 @@ std::vector<tag_t> sheet_inserts(const sheet_run *run, int group) {
     tags = run->picked_inserts.tags, count = run->picked_inserts.count;
   if (count > kSheetInsertMax) count = kSheetInsertMax;
   return std::vector<tag_t>(tags, tags + (count > 0 ? count : 0));
+}
+
+bool is_blanked(tag_t object) {
+  UF_OBJ_disp_props_t props{};
+  return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status == UF_OBJ_BLANKED;
+}
+
+/* Where the angle's text goes so that the dimension measures the acute
+   angle between the horizontal origin line (at height line_y) and the slope
+   (through low and high): between the two lines at the dimension's x, or,
+   where they nearly cross there, out along the bisector of the angle on the
+   high end's side, step away from the crossing. */
+void acute_sector_point(double x, double slope_y, double line_y, const double high[2], const double low[2],
+                        double step, double at[3]) {
+  at[2] = 0;
+  if (std::fabs(slope_y - line_y) >= kMinSectorGap) {
+    at[0] = x, at[1] = (slope_y + line_y) / 2;
+    return;
+  }
+  const double sx = high[0] - low[0], sy = high[1] - low[1], len = std::hypot(sx, sy);
+  const double cx = std::fabs(sy) > 1e-9 ? low[0] + (line_y - low[1]) * sx / sy : x;
+  // Unit rays from the crossing: along the line and along the slope, both
+  // toward the high end's side.
+  const double side = sx >= 0 ? 1 : -1;
+  double bx = side + (len > 0 ? std::fabs(sx) / len * side : 0), by = len > 0 ? std::fabs(sy) / len : 0;
+  if (sy < 0) by = -by;
+  const double blen = std::hypot(bx, by);
+  if (blen > 1e-9) bx /= blen, by /= blen;
+  at[0] = cx + step * bx, at[1] = line_y + step * by;
 }
 
 UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
@@ -184,9 +220,15 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
   if (line_e[0] == line_s[0]) line_end = UF_DRF_last_end_point;
   else if (rises_right) line_end = line_e[0] < line_s[0] ? UF_DRF_first_end_point : UF_DRF_last_end_point;
   else line_end = line_e[0] > line_s[0] ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+  // A blanked insert (the quick box stands in for it) cannot carry the
+  // dimension: a construction line along the slope edge does.
+  tag_t slope_edge = best;
+  if (is_blanked(slope->solid)) slope_edge = sheet_construction_line(best_a, best_b, kConstructionLayer);
+  if (slope_edge == NULL_TAG) return;
   UF_DRF_object_t o1 = drf_object(line, front_view, line_end);
-  UF_DRF_object_t o2 = drf_object(best, front_view, first_high ? UF_DRF_first_end_point : UF_DRF_last_end_point);
-  double at[3] = {x, std::fmin(e, line_s[1]) - 3 * 3.5, 0};
+  UF_DRF_object_t o2 = drf_object(slope_edge, front_view, first_high ? UF_DRF_first_end_point : UF_DRF_last_end_point);
+  double at[3];
+  acute_sector_point(x, e, line_s[1], high, other, 3 * 3.5 * 2, at);
   char user[] = "a", appended_line[] = "b";
   char *appended[1] = {appended_line};
   UF_DRF_text_t text{user, 1, appended};

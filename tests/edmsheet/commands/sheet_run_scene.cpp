@@ -15,8 +15,15 @@
      ufusr_clamp: on a part holding the electrode E1, a clamp block on E1's
        layer (IS_CLAMP, CLAMP_DE_ID 7, CLAMP_NAME C7) set 6 mm off E1's
        centre in X, and E1 naming it;
+     ufusr_lifter: INSERT_A cut from below by a slope face that rises 10
+       degrees to the right (z 0 at x 0 to about 21.2 at x 120, normal in the
+       XZ plane, looking down), so the front view sees it edge-on; layer 11
+       is the work layer;
+     ufusr_lifter_marked: the same, the slope face marked as the lifter's
+       (SOLID_HAVE_XD_SLOPE_PLANE, XD_SLOPE_PLANE);
      ufusr_centring: on a part holding INSERT (0..120 x 0..80 x 0..40), the
        centring data of a four-sided pattern with a sphere of 10. */
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -25,6 +32,7 @@
 #include "my_func.h"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_curve.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -126,7 +134,81 @@ void touch(tag_t insert, const char *stem, const double p[3], const double n[3])
   }
 }
 
+const double kSlopeDegrees = 10;
+
+/* Cuts the wedge below the slope out of INSERT_A (a triangle in XZ drawn
+   past the insert's sides in Y and extruded along Y); the slope face is
+   returned. */
+tag_t cut_lifter_slope(tag_t insert) {
+  const double rise = 120 * std::tan(kSlopeDegrees * 3.14159265358979323846 / 180);
+  const double xz[3][2] = {{0, 0}, {120, 0}, {120, rise}};
+  uf_list_p_t profile = nullptr, features = nullptr;
+  UF_MODL_create_list(&profile);
+  tag_t lines[3];
+  for (int i = 0; i < 3; ++i) {
+    UF_CURVE_line_t l = {{xz[i][0], -1, xz[i][1]}, {xz[(i + 1) % 3][0], -1, xz[(i + 1) % 3][1]}};
+    check(UF_CURVE_create_line(&l, &lines[i]), "slope profile");
+    UF_MODL_put_list_item(profile, lines[i]);
+  }
+  char *limits[2] = {(char *)"0", (char *)"82"};
+  double origin[3] = {0, 0, 0}, along_y[3] = {0, 1, 0};
+  check(UF_MODL_create_extruded(profile, (char *)"0", limits, origin, along_y, UF_NULLSIGN, &features), "wedge");
+  tag_t feature = NULL_TAG, wedge = NULL_TAG;
+  UF_MODL_ask_list_item(features, 0, &feature);
+  check(UF_MODL_ask_feat_body(feature, &wedge), "wedge body");
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&profile);
+  for (tag_t line : lines) UF_OBJ_delete_object(line);
+  check(UF_MODL_subtract_bodies(insert, wedge), "slope cut");
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  // The slope face: the planar face whose normal looks down and to +X.
+  uf_list_p_t faces = nullptr;
+  int count = 0;
+  tag_t slope = NULL_TAG;
+  UF_MODL_ask_body_faces(insert, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count && slope == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    int type = 0, norm_dir = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    if (UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &norm_dir) != 0 || type != UF_MODL_PLANAR_FACE) continue;
+    if (d[0] * norm_dir > 0.1 && d[2] * norm_dir < -0.5) slope = f;
+  }
+  UF_MODL_delete_list(&faces);
+  if (slope == NULL_TAG) check(1, "slope face");
+  return slope;
+}
+
+void lifter_insert(bool marked) {
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  tag_t insert = body_named("INSERT_A");
+  tag_t slope = cut_lifter_slope(insert);
+  if (marked && slope != NULL_TAG) {
+    check(MY_set_obj_int_attr(insert, "SOLID_HAVE_XD_SLOPE_PLANE", 1) ? 0 : 1, "SOLID_HAVE_XD_SLOPE_PLANE");
+    check(MY_set_obj_int_attr(slope, "XD_SLOPE_PLANE", 1) ? 0 : 1, "XD_SLOPE_PLANE");
+  }
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the lifter insert");
+}
+
 }  // namespace
+
+KX_EXPORT void ufusr_lifter(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  lifter_insert(false);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_lifter_marked(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  lifter_insert(true);
+  UF_terminate();
+}
 
 KX_EXPORT void ufusr(char *, int *, int) {
   if (UF_initialize() != 0) return;
