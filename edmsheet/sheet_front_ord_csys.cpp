@@ -150,20 +150,7 @@ tag_t insert_side_ordinate(tag_t view, tag_t margin, const mr_box_edges *edges, 
       return dim;
   }
   tag_t anchor = points ? points->point[top ? 5 : 4] : NULL_TAG;
-  if (anchor == NULL_TAG) {
-    double mid[3];
-    for (int a = 0; a < 3; ++a) mid[a] = (mr_min[a] + mr_max[a]) / 2;
-    for (int a = 0; a < 3 && anchor == NULL_TAG; ++a)
-      for (double v : {mr_min[a], mr_max[a]}) {
-        double at[3] = {mid[0], mid[1], mid[2]}, d[2];
-        at[a] = v;
-        sheet_map_to_drawing(view, at, d);
-        if (std::fabs(d[1] - side_y) > 0.01) continue;
-        if (!ask_layer_point(at, kAnchorLayer, &anchor) || anchor == NULL_TAG)
-          anchor = sheet_construction_point(at, kAnchorLayer);
-        break;
-      }
-  }
+  if (anchor == NULL_TAG) anchor = sheet_box_side_anchor(view, mr_min, mr_max, 1, side_y);
   if (anchor == NULL_TAG) return NULL_TAG;
   return sheet_ordinate(margin, UF_DRF_ordinate_y, sheet_drf_object(anchor, view, UF_DRF_first_end_point), dogleg_angle,
                         dogleg_dist, text_at, "b");

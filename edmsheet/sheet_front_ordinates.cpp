@@ -181,8 +181,9 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
       }
     }
     // The first outline edge of the side that can carry the ordinate; an
-    // edge the view hides (one on the far side) cannot, so the next
-    // candidate of the side is taken. None: that ordinate is left out.
+    // edge the view hides (one on the far side, or all of a blanked insert
+    // under the quick box) cannot, so the next candidate of the side is
+    // taken, and last an anchor point at the middle of the box's side.
     tag_t dim = NULL_TAG;
     for (int slot : h.slots) {
       tag_t edge = edges ? edges->edge[slot] : NULL_TAG;
@@ -190,6 +191,10 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
       int end = edge_end(front_view, edge, slot >= 6, h.bottom, margin_left);
       dim = ordinate(main_margin, drf_object(edge, front_view, end), text_y, moved, true);
       if (dim != NULL_TAG) break;
+    }
+    if (dim == NULL_TAG) {
+      tag_t anchor = sheet_box_side_anchor(front_view, mr_min, mr_max, 1, h.y);
+      if (anchor != NULL_TAG) dim = ordinate(main_margin, drf_object(anchor, front_view, UF_DRF_first_end_point), text_y, moved);
     }
     if (dim == NULL_TAG) continue;
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);

@@ -22,6 +22,26 @@
 #include "uf_drf.h"
 #include "uf_ui.h"
 
+/* Layer of the temporary anchor points of the dimensions. */
+static const int kAnchorLayer = 253;
+
+tag_t sheet_box_side_anchor(tag_t view, const double mr_min[3], const double mr_max[3], int sheet_axis,
+                            double target) {
+  double mid[3];
+  for (int a = 0; a < 3; ++a) mid[a] = (mr_min[a] + mr_max[a]) / 2;
+  for (int a = 0; a < 3; ++a)
+    for (double v : {mr_min[a], mr_max[a]}) {
+      double at[3] = {mid[0], mid[1], mid[2]}, d[2];
+      at[a] = v;
+      sheet_map_to_drawing(view, at, d);
+      if (std::fabs(d[sheet_axis] - target) > 0.01) continue;
+      tag_t point = NULL_TAG;
+      if (ask_layer_point(at, kAnchorLayer, &point) && point != NULL_TAG) return point;
+      return sheet_construction_point(at, kAnchorLayer);
+    }
+  return NULL_TAG;
+}
+
 namespace {
 
 /* Rows of one pass: the table the pass lays out. */
@@ -33,8 +53,6 @@ const double kSameValue = 0.0005;
 const double kFaceTol = 0.01;
 /* The clearance between stacked texts, beyond their half sizes and gap. */
 const double kTextClearance = 0.9;
-/* Layer of the temporary anchor points of the dimensions. */
-const int kAnchorLayer = 253;
 
 struct top_ord_settings {
   bool read = false;
@@ -212,25 +230,11 @@ tag_t extreme_edge(const mr_box_edges *edges, bool y_axis, bool upper, int *cand
   return NULL_TAG;
 }
 
-/* A point at the middle of the insert box's side at an extreme, on layer
-   253 (found again when there): the anchor of an extreme whose edges the
-   view does not show (inserts blanked for the quick box). */
+/* The anchor of an extreme whose edges the view does not show (inserts
+   blanked for the quick box). */
 tag_t extreme_anchor(const top_view_frame &f, const pass_rule &p, bool upper) {
   const int k = p.y_axis ? 1 : 0;
-  const double target = upper ? f.mr_hi[k] : f.mr_lo[k];
-  double mid[3];
-  for (int a = 0; a < 3; ++a) mid[a] = (f.mr_min[a] + f.mr_max[a]) / 2;
-  for (int a = 0; a < 3; ++a)
-    for (double v : {f.mr_min[a], f.mr_max[a]}) {
-      double at[3] = {mid[0], mid[1], mid[2]}, d[2];
-      at[a] = v;
-      sheet_map_to_drawing(f.view, at, d);
-      if (std::fabs(d[k] - target) > 0.01) continue;
-      tag_t point = NULL_TAG;
-      if (ask_layer_point(at, kAnchorLayer, &point) && point != NULL_TAG) return point;
-      return sheet_construction_point(at, kAnchorLayer);
-    }
-  return NULL_TAG;
+  return sheet_box_side_anchor(f.view, f.mr_min, f.mr_max, k, upper ? f.mr_hi[k] : f.mr_lo[k]);
 }
 
 /* The ordinate of an extreme on its first candidate edge that the view

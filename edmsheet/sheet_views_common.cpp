@@ -2,6 +2,7 @@
    builders. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
+#include <cmath>
 #include <cstring>
 
 #include "sheet_run.h"

@@ -87,6 +87,13 @@ tag_t sheet_construction_point(const double at[3], int layer);
 /* A construction line of the model from a to b on the layer, made like
    sheet_construction_point. */
 tag_t sheet_construction_line(const double a[3], const double b[3], int layer);
+/* The anchor of an insert box side the view does not show an edge of (a
+   blanked insert under the quick box): a point at the middle of the side of
+   the box (mr_min, mr_max) that the view maps to the drawing coordinate
+   target along drawing axis sheet_axis (0 x, 1 y), on layer 253, found
+   again when there. Null when no side lies there. */
+tag_t sheet_box_side_anchor(tag_t view, const double mr_min[3], const double mr_max[3], int sheet_axis,
+                            double target);
 /* The working drafting preferences every ordinate builder starts from: the
    saved ones with the decimals, the text size h and the fixed flags of
    the ordinates (mpi 7, 9, 16 set to 1, 3, 1; mpr 33 0.75, mpr 34 0.2; the
