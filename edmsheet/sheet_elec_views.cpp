@@ -194,6 +194,7 @@ void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], co
 /* What one of the three body-view builders hands the shared procedure. */
 struct body_view_job {
   tag_t elec;
+  tag_t keep_point;              // a point of the layer the views still show (the check ordinates' origin)
   int dir;                       // direction code (the check dimensions')
   tag_t top_model, iso_model;    // model views; null: found by name below
   const char *top_name, *iso_name;
@@ -242,7 +243,7 @@ int make_body_views(body_view_job &job, Check check) {
   UF_CALL(UF_LAYER_ask_work_layer(&work));
   if (layer > 0 && layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
   std::vector<tag_t> erase;
-  if (!erase_list(job.elec, layer, [](tag_t) { return false; }, &erase)) {
+  if (!erase_list(job.elec, layer, [&job](tag_t point) { return point == job.keep_point; }, &erase)) {
     uc1601(v.texts[0], 1);
     return 0;
   }
@@ -357,12 +358,16 @@ int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
   if (run->state.elec_view_check_dims && job.gap < kStepGap) job.gap = kStepGap;
   job.hidden_invisible = run->switches.no_hidden_lines != 0;
   elec_edm_record copy = *rec;
+  // The check ordinates hang on the EDM point: the views keep it shown.
+  tag_t point = NULL_TAG;
+  if (s_body.check_dim_type != 0) {
+    if (!find_edm_point(&point, &copy, copy.layer_info[0])) return 0;
+    job.keep_point = point;
+  }
   return make_body_views(job, [&](tag_t drawing, tag_t top, tag_t side, int projection) {
     if (s_body.check_dim_type == 0)
       return create_elec_check_dim(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
                                    copy.elec_box_max, copy);
-    tag_t point = NULL_TAG;
-    if (!find_edm_point(&point, &copy, copy.layer_info[0])) return 0;
     if (!create_elec_chcek_top_or(top, point, &copy)) return 0;
     return projection == ELEC_SIDE_BELOW ? create_elec_chcek_front_or(side, point, &copy)
                                          : create_elec_chcek_right_or(side, point, &copy);
