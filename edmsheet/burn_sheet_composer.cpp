@@ -17,6 +17,7 @@
 
 #include "install_root_locator.h"
 #include "kx_win.h"
+#include "sheet_rules.h"
 #include "sheet_run.h"
 #include "uf.h"
 #include "uf_disp.h"
@@ -35,8 +36,6 @@ MY_lang_block s_entry_block = {SHEET_CATALOGUE, kEntryKeys, 3, s_entry_texts, 0}
 
 const char *const kListTemplateXls = FRAME_CONF_DIR "\\edm_list_excel.xls";
 const char *const kListTemplateXlsx = FRAME_CONF_DIR "\\edm_list_excel.xlsx";
-const char *const kCentringTemplateXls = FRAME_CONF_DIR "\\edm_mr_fz_data.xls";
-const char *const kCentringTemplateXlsx = FRAME_CONF_DIR "\\edm_mr_fz_data.xlsx";
 const char *const kListExchange = FRAME_TEMP_DIR "\\burn_list_exchange.dat";
 const char *const kCentringExchange = FRAME_TEMP_DIR "\\mr_fz_data.dat";
 const char *const kListProgram = FRAME_CONF_DIR "\\exe\\BurnRoster\\BurnRoster.exe";
@@ -156,7 +155,7 @@ bool write_centring_workbook(sheet_run *run) {
   MY_copy_text(c->mr_no, sizeof c->mr_no, run->values.mr_no);
   char target[MAX_FSPEC_SIZE];
   MY_copy_text(target, sizeof target, c->workbook_path);
-  const char *source = MY_file_exists(kCentringTemplateXls) ? kCentringTemplateXls : kCentringTemplateXlsx;
+  const char *source = sheet_centring_template();
   char temporary[MAX_FSPEC_SIZE + 16];
   if (!start_workbook(source, target, temporary, sizeof temporary)) return false;
   // The program fills the workbook the record names: the temporary one.

@@ -69,28 +69,31 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   for (int i = 0; i < run->mr_solid_count && solid == NULL_TAG; ++i)
     if (read_obj_int_att(run->mr_solids[i], "MR_FZ_TYPE", &pattern)) solid = run->mr_solids[i];
   if (solid == NULL_TAG) return 0;
-  // A pattern the shop does not know cannot be checked: refused rather than
-  // written as if it were complete.
-  if (pattern < 0 || pattern > 9) {
-    char text[FRAME_TEXT_BUFSIZE];
-    std::snprintf(text, sizeof text, "模仁分中方式(%d)错误, 只能为0到9!", pattern);
-    uc1601(text, 1);
-    return 0;
-  }
-  const Pattern &p = kPatterns[pattern];
+  // A pattern the shop does not know has no touch points to check: its
+  // record carries the pattern, the sphere and the box only, and the
+  // listing window says why the sides are empty.
+  const bool known = pattern >= 0 && pattern <= 9;
+  const Pattern &p = kPatterns[known ? pattern : 0];
   Touch touches[4], z;
   bool complete = read_obj_real_att(solid, "MR_FZ_SPHERE_DIA", &record->sphere_dia) == 1 &&
-                  read_touch(solid, "MR_FZ_X_AXIS_PT1", &touches[0]) &&
-                  (p.x_points < 2 || read_touch(solid, "MR_FZ_X_AXIS_PT2", &touches[1])) &&
-                  read_touch(solid, "MR_FZ_Y_AXIS_PT1", &touches[2]) &&
-                  (p.y_points < 2 || read_touch(solid, "MR_FZ_Y_AXIS_PT2", &touches[3])) &&
+                  (!known || (read_touch(solid, "MR_FZ_X_AXIS_PT1", &touches[0]) &&
+                              (p.x_points < 2 || read_touch(solid, "MR_FZ_X_AXIS_PT2", &touches[1])) &&
+                              read_touch(solid, "MR_FZ_Y_AXIS_PT1", &touches[2]) &&
+                              (p.y_points < 2 || read_touch(solid, "MR_FZ_Y_AXIS_PT2", &touches[3])))) &&
                   read_touch(solid, "MR_FZ_Z_AXIS_PT", &z);
   if (!complete) {
     uc1601("缺少模仁分中数据!", 1);
     return 0;
   }
-  if (p.x_points < 2) touches[1] = Touch();
-  if (p.y_points < 2) touches[3] = Touch();
+  if (!known) {
+    char line[FRAME_TEXT_BUFSIZE];
+    std::snprintf(line, sizeof line, "模仁分中方式(%d)未知, 只能为0到9: 分中数据只写入方式、分中球直径和模仁范围\n",
+                  pattern);
+    UF_UI_open_listing_window();
+    UF_UI_write_listing_window(line);
+  }
+  if (!known || p.x_points < 2) touches[1] = Touch();
+  if (!known || p.y_points < 2) touches[3] = Touch();
   tag_t csys = run->sheet_csys, made = NULL_TAG;
   if (!run->state.use_wcs) {
     const double zero[3] = {0, 0, 0};
@@ -113,6 +116,10 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   for (int i = 0; i < 3; ++i) {
     record->box_min[i] = lo[i] < hi[i] ? lo[i] : hi[i];
     record->box_max[i] = lo[i] < hi[i] ? hi[i] : lo[i];
+  }
+  if (!known) {
+    if (made != NULL_TAG) UF_CALL(UF_OBJ_delete_object(made));
+    return 1;
   }
   // Each side takes the first touch point whose normal points its way.
   double *sides[4] = {record->x_plus, record->x_minus, record->y_plus, record->y_minus};

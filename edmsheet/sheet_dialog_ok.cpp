@@ -136,7 +136,8 @@ bool prepare_edm_list(sheet_run *run, int dialog_id) {
 /* The centring workbook beside the list's; false when OK must stay. */
 bool prepare_centring(sheet_run *run) {
   mr_fz_record *c = &run->centring;
-  if (!sheet_centring_workbook(run->header.target_path, c->workbook_path, sizeof c->workbook_path)) return false;
+  if (!sheet_centring_workbook(run->header.target_path, sheet_centring_template(), c->workbook_path,
+                               sizeof c->workbook_path)) return false;
   if (!MY_file_exists(c->workbook_path)) return true;
   char text[FRAME_TEXT_BUFSIZE];
   if (!sheet_text("ok_c_05:", text)) return false;

@@ -71,27 +71,39 @@ void sheet_fill_part_no(int type, const char *saved, const char *short_name, con
   }
 }
 
-void sheet_edm_list_workbook(const char *folder, const char *short_name, const char *template_path, char *out,
-                             size_t size) {
+/* The extension of a template path, ".xls" when its file name has none. */
+static std::string template_extension(const char *template_path) {
   std::string tmpl = template_path ? template_path : "";
   size_t dot = tmpl.rfind('.');
   size_t sep = last_separator(tmpl);
-  std::string ext = (dot == std::string::npos || (sep != std::string::npos && dot < sep)) ? ".xls" : tmpl.substr(dot);
-  put(out, size, std::string(folder ? folder : "") + (short_name ? short_name : "") + "_edm_list" + ext);
+  return (dot == std::string::npos || (sep != std::string::npos && dot < sep)) ? ".xls" : tmpl.substr(dot);
 }
 
-int sheet_centring_workbook(const char *edm_list_path, char *out, size_t size) {
+void sheet_edm_list_workbook(const char *folder, const char *short_name, const char *template_path, char *out,
+                             size_t size) {
+  put(out, size, std::string(folder ? folder : "") + (short_name ? short_name : "") + "_edm_list" +
+                     template_extension(template_path));
+}
+
+const char *sheet_centring_template(void) {
+  static const char *const xls = FRAME_CONF_DIR "\\edm_mr_fz_data.xls";
+  static const char *const xlsx = FRAME_CONF_DIR "\\edm_mr_fz_data.xlsx";
+  return MY_file_exists(xls) ? xls : xlsx;
+}
+
+int sheet_centring_workbook(const char *edm_list_path, const char *template_path, char *out, size_t size) {
   const std::string path = edm_list_path ? edm_list_path : "";
+  const std::string ext = template_extension(template_path);
   size_t sep = last_separator(path);
   size_t name_start = sep == std::string::npos ? 0 : sep + 1;
   std::string result;
   size_t mark = path.find("edm_list", name_start);
   if (mark != std::string::npos) {
-    result = path.substr(0, mark) + "mr_fz.xls";
+    result = path.substr(0, mark) + "mr_fz" + ext;
   } else {
     size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot < name_start) dot = path.size();
-    result = path.substr(0, dot) + "_mr_fz.xls";
+    result = path.substr(0, dot) + "_mr_fz" + ext;
   }
   if (result.size() + 1 > size) {
     if (size) out[0] = '\0';

@@ -23,11 +23,15 @@ void sheet_fill_part_no(int type, const char *saved, const char *short_name, con
    "_edm_list" + the template's extension (".xls" when it has none). */
 void sheet_edm_list_workbook(const char *folder, const char *short_name, const char *template_path, char *out,
                              size_t size);
+/* The centring workbook template the run copies: conf\edm_mr_fz_data.xls
+   when there is one, else the .xlsx one the configuration ships. */
+const char *sheet_centring_template(void);
 /* The centring workbook beside the EDM list workbook: its file name cut
-   where "edm_list" first occurs with "mr_fz.xls" appended, or without it
-   cut at its last "." with "_mr_fz.xls" appended. Only the file name is
+   where "edm_list" first occurs with "mr_fz" appended, or without it cut at
+   its last "." with "_mr_fz" appended, then the extension of the template
+   it is copied from (".xls" when it has none). Only the file name is
    searched, never its folders. 0 when the result does not fit. */
-int sheet_centring_workbook(const char *edm_list_path, char *out, size_t size);
+int sheet_centring_workbook(const char *edm_list_path, const char *template_path, char *out, size_t size);
 
 /* The list's date, "year.month.day" without leading zeros. */
 void sheet_list_date(long long seconds_since_1970, char *out, size_t size);

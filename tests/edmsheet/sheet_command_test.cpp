@@ -345,7 +345,8 @@ TEST_F(SheetCommand, TheCentringProgramGetsTheInsertsRecordAndItsWorkbookReplace
   kxtest::write_file(program, "#!/bin/sh\ncp '" + conf + "/temp/mr_fz_data.dat' '" + kept + "'\n");
   fs::permissions(program, fs::perms::owner_all);
   set_key(conf + "/config_edm_sheet.def", "require_output_edm_mr_fz_data", "1");
-  const std::string old_book = conf + "/temp/M100_mr_fz.xls";
+  // The centring workbook is named with the extension of the shipped template (.xlsx).
+  const std::string old_book = conf + "/temp/M100_mr_fz.xlsx";
   kxtest::write_file(old_book, "last run's centring");
   const std::string part =
       kxtest::source_dir() + "/tests/scenarios/burn_sheet_composer/centring-data/insert-e1-centring.prt";
@@ -353,7 +354,7 @@ TEST_F(SheetCommand, TheCentringProgramGetsTheInsertsRecordAndItsWorkbookReplace
                "set WIDE_S_20 D:\\kx_conf\\temp\\M100_edm_list.xlsx\nok\nbutton YES\n",
                {"--install", install}, {"burn_sheet_composer"}, part);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("M100_mr_fz.xls"), std::string::npos) << r.out;   // asked before replacing it
+  EXPECT_NE(r.out.find("M100_mr_fz.xlsx"), std::string::npos) << r.out;   // asked before replacing it
   const std::string record = kxtest::read_file(kept);
   ASSERT_EQ(record.size(), 848u) << r.out;
   EXPECT_EQ(int_at(record, 0), 0);
@@ -363,7 +364,7 @@ TEST_F(SheetCommand, TheCentringProgramGetsTheInsertsRecordAndItsWorkbookReplace
   for (int p = 0; p < 5; ++p)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(double_at(record, 16 + 24 * p + 8 * i), expected[p][i]) << p << " " << i;
   EXPECT_STREQ(record.c_str() + 184, "M100");
-  EXPECT_STREQ(record.c_str() + 344, "D:\\kx_conf\\temp\\M100_mr_fz.xls.kxnew");
+  EXPECT_STREQ(record.c_str() + 344, "D:\\kx_conf\\temp\\M100_mr_fz.xlsx.kxnew");
   EXPECT_EQ(kxtest::read_file(old_book).substr(0, 2), "PK");
   EXPECT_FALSE(fs::exists(conf + "/temp/mr_fz_data.dat"));
   EXPECT_FALSE(fs::exists(old_book + ".kxnew"));

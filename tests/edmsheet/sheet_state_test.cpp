@@ -147,21 +147,24 @@ TEST(SheetDialogRules, MouldAndInsertNumbersByFillType) {
 }
 
 TEST(SheetDialogRules, WorkbookNames) {
-  struct Case { const char* list; const char* centring; };
+  // The centring workbook takes the extension of the template it is copied from.
+  struct Case { const char* list; const char* centring_template; const char* centring; };
   const Case cases[] = {
-      {"D:\\work\\A1_edm_list.xlsx", "D:\\work\\A1_mr_fz.xls"},
-      {"D:\\work\\list.xls", "D:\\work\\list_mr_fz.xls"},
-      {"D:\\edm_list\\A1.xls", "D:\\edm_list\\A1_mr_fz.xls"},
-      {"D:\\edm_list.d\\A1", "D:\\edm_list.d\\A1_mr_fz.xls"},
-      {"D:\\edm_list\\x_edm_list_edm_list.xls", "D:\\edm_list\\x_mr_fz.xls"},
+      {"D:\\work\\A1_edm_list.xlsx", "D:\\kx_conf\\edm_mr_fz_data.xls", "D:\\work\\A1_mr_fz.xls"},
+      {"D:\\work\\A1_edm_list.xlsx", "D:\\kx_conf\\edm_mr_fz_data.xlsx", "D:\\work\\A1_mr_fz.xlsx"},
+      {"D:\\work\\list.xls", "D:\\kx_conf\\edm_mr_fz_data.xlsx", "D:\\work\\list_mr_fz.xlsx"},
+      {"D:\\work\\list.xls", "D:\\kx_conf\\edm_mr_fz_data.xls", "D:\\work\\list_mr_fz.xls"},
+      {"D:\\edm_list\\A1.xls", "D:\\kx_conf\\edm_mr_fz_data.xls", "D:\\edm_list\\A1_mr_fz.xls"},
+      {"D:\\edm_list.d\\A1", "D:\\kx.conf\\edm_mr_fz_data", "D:\\edm_list.d\\A1_mr_fz.xls"},
+      {"D:\\edm_list\\x_edm_list_edm_list.xls", "D:\\kx_conf\\edm_mr_fz_data.xls", "D:\\edm_list\\x_mr_fz.xls"},
   };
   for (const Case& c : cases) {
     char out[256];
-    EXPECT_EQ(sheet_centring_workbook(c.list, out, sizeof out), 1);
-    EXPECT_STREQ(out, c.centring) << c.list;
+    EXPECT_EQ(sheet_centring_workbook(c.list, c.centring_template, out, sizeof out), 1);
+    EXPECT_STREQ(out, c.centring) << c.list << " from " << c.centring_template;
   }
   char tiny[8];
-  EXPECT_EQ(sheet_centring_workbook("D:\\work\\list.xls", tiny, sizeof tiny), 0);
+  EXPECT_EQ(sheet_centring_workbook("D:\\work\\list.xls", "D:\\kx_conf\\edm_mr_fz_data.xls", tiny, sizeof tiny), 0);
   char name[256];
   sheet_edm_list_workbook("D:\\work\\", "A1", "D:\\kx_conf\\edm_list_excel.xlsx", name, sizeof name);
   EXPECT_STREQ(name, "D:\\work\\A1_edm_list.xlsx");

@@ -21,6 +21,9 @@
        is the work layer;
      ufusr_lifter_marked: the same, the slope face marked as the lifter's
        (SOLID_HAVE_XD_SLOPE_PLANE, XD_SLOPE_PLANE);
+     ufusr_centring_unknown: INSERT_A as ufusr_layer_11 makes it, with the
+       centring data of a pattern the shop does not know (12): the sphere
+       of 10 and the Z point only;
      ufusr_centring: on a part holding INSERT (0..120 x 0..80 x 0..40), the
        centring data of a four-sided pattern with a sphere of 10. */
 #include <cmath>
@@ -311,6 +314,19 @@ KX_EXPORT void ufusr_centring(char *, int *, int) {
   touch(insert, "MR_FZ_Y_AXIS_PT2", y2, ny2);
   touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
   finish("the centring data");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_centring_unknown(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  tag_t insert = body_named("INSERT_A");
+  check(MY_set_obj_int_attr(insert, "MR_FZ_TYPE", 12) ? 0 : 1, "MR_FZ_TYPE");
+  real_attr(insert, "MR_FZ_SPHERE_DIA", 10);
+  const double z[3] = {10, 10, 40}, nz[3] = {0, 0, 1};
+  touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the unknown centring pattern");
   UF_terminate();
 }
 
