@@ -1,8 +1,9 @@
 /* The shop-system bridge: the sheet run asks the shop system for a part's
    bar codes and for its order and drawing numbers through the outside
-   program Common.exe. The program gets the request as separate arguments,
-   the last being the reply file of this request; the reply is read once the
-   program has ended. */
+   program Common.exe. The program gets the request verb and its values as
+   separate arguments (never through a shell) and answers in the fixed reply
+   file temp\KxSysCommon.txt, which shop programs already write; the reply
+   is read once the program has ended or its time is up. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cstdio>
@@ -35,76 +36,54 @@ void copy_cut_at_char(char *out, size_t size, const std::string &text) {
   out[n] = '\0';
 }
 
-/* The reply file of this request in the temp folder. */
-bool reply_path(char *out, size_t size) {
-  char token[64];
-  if (!kx_unique_token(token, sizeof token)) return false;
-  int n = std::snprintf(out, size, "%s\\KxSysCommon_%s.txt", FRAME_TEMP_DIR, token);
-  return n > 0 && static_cast<size_t>(n) < size;
-}
+/* The reply file every request is answered in. */
+const char *const kReplyFile = FRAME_TEMP_DIR "\\KxSysCommon.txt";
+/* Reply lines are read in pieces of at most this many characters. */
+const int kReplyLineMax = 1999;
 
-/* Reads every line of the file whole (a line longer than any buffer stays
-   one line), its line end removed. False when it cannot be opened. */
+/* Reads the reply's lines as the shop programs write them: in pieces of at
+   most kReplyLineMax characters, a line feed or carriage return at a
+   piece's end removed, and once more (a CR LF ending goes whole). False
+   when it cannot be opened. */
 bool read_reply_lines(const char *path, std::vector<std::string> *lines) {
   FILE *file = kx_fopen(path, "r");
   if (!file) return false;
-  std::string line;
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(file)) != EOF) {
-    any = true;
-    if (c == '\n') {
-      lines->push_back(line);
-      line.clear();
-      any = false;
-      continue;
-    }
-    line.push_back(static_cast<char>(c));
+  char piece[kReplyLineMax + 1];
+  while (std::fgets(piece, sizeof piece, file)) {
+    size_t n = std::strlen(piece);
+    for (int k = 0; k < 2; ++k)
+      if (n > 0 && (piece[n - 1] == '\n' || piece[n - 1] == '\r')) piece[--n] = '\0';
+    lines->push_back(piece);
   }
-  if (any) lines->push_back(line);
   std::fclose(file);
-  for (std::string &l : *lines)
-    while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
   return true;
 }
 
 /* Runs one request: removes a leftover reply, starts the program with the
-   arguments and reads its reply once it has ended. 1 and the lines, or 0
-   with the failure text. */
+   verb and values as its arguments, waits for its end (at most wait_ms) and
+   reads the reply it left. 1 and the lines, or 0 with the failure text. The
+   reply stays where it is; the next request removes it. */
 int run_request(const char *verb, std::vector<std::string> args, int wait_ms, std::vector<std::string> *lines,
                 char *error) {
-  char reply[MAX_FSPEC_SIZE];
-  if (!reply_path(reply, sizeof reply)) {
-    MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
-    return 0;
-  }
-  if (MY_file_exists(reply)) kx_remove(reply);
-  if (MY_file_exists(reply)) {
+  if (MY_file_exists(kReplyFile)) kx_remove(kReplyFile);
+  if (MY_file_exists(kReplyFile)) {
     MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
     return 0;
   }
   args.insert(args.begin(), verb);
-  // The program opens the reply file itself, by the machine's own path.
-  char machine[MAX_FSPEC_SIZE * 2];
-  if (kx_map_path(reply, machine, sizeof machine) != 0) {
-    MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
-    return 0;
-  }
-  args.push_back(machine);
   std::vector<const char *> argv;
   for (const std::string &a : args) argv.push_back(a.c_str());
+  // A program still running at the time limit is ended; a reply it wrote
+  // before that is read all the same.
   int status = kx_run_program_args(kCommonProgram, argv.data(), static_cast<int>(argv.size()), wait_ms);
-  if (status < 0 || !MY_file_exists(reply)) {
+  if (status == -1 || !MY_file_exists(kReplyFile)) {
     MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法访问系统，请查看网络是否正常或IP是否配置正确!");
-    kx_remove(reply);
     return 0;
   }
-  if (!read_reply_lines(reply, lines)) {
-    std::snprintf(error, ERP_ERROR_BUFSIZE, "找不到 %s 文件!", reply);
+  if (!read_reply_lines(kReplyFile, lines)) {
+    std::snprintf(error, ERP_ERROR_BUFSIZE, "找不到 %s 文件!", kReplyFile);
     return 0;
   }
-  // The reply belongs to this request alone: nothing of it stays behind.
-  kx_remove(reply);
   if (lines->empty()) return 3;   // an empty reply: each request names what it missed
   if (lines->size() < 2 || (*lines)[1].find(verb) == std::string::npos) {
     std::string shown = lines->size() >= 2 ? (*lines)[1] : "";

@@ -2,10 +2,12 @@
 // demonstrations: it answers a request from a reply fixture instead of a
 // shop system.
 //
-//   erp_common_standin FIXTURE_DIR VERB ARG... REPLY_PATH
+//   erp_common_standin FIXTURE_DIR REPLY_PATH VERB ARG...
 //
-// It appends the request (one argument a line, the reply path last, then an
-// empty line) to
+// REPLY_PATH is the reply file the shop program writes (the configuration's
+// temp\KxSysCommon.txt); the script that stands in for Common.exe gives it,
+// so the command line the program gets is the request alone. It appends the
+// request (one argument a line, then an empty line) to
 // FIXTURE_DIR/requests.log, then copies FIXTURE_DIR/VERB.reply (else
 // FIXTURE_DIR/reply.txt) to REPLY_PATH through a temporary file, so the reply
 // appears whole. No fixture: no reply. Exit status 0, 2 for bad usage.
@@ -16,15 +18,15 @@
 
 int main(int argc, char **argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: erp_common_standin FIXTURE_DIR VERB ARG... REPLY_PATH\n");
+    std::fprintf(stderr, "usage: erp_common_standin FIXTURE_DIR REPLY_PATH VERB ARG...\n");
     return 2;
   }
   std::string dir = argv[1];
-  std::string verb = argv[2];
-  std::string reply = argv[argc - 1];
+  std::string reply = argv[2];
+  std::string verb = argv[3];
   {
     std::ofstream log(dir + "/requests.log", std::ios::app);
-    for (int i = 2; i < argc; ++i) log << argv[i] << '\n';
+    for (int i = 3; i < argc; ++i) log << argv[i] << '\n';
     log << '\n';
   }
   std::ifstream fixture(dir + "/" + verb + ".reply", std::ios::binary);

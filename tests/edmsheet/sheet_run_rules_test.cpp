@@ -186,7 +186,7 @@ struct ShopSystem {
     fixtures = dir.file("fixtures");
     for (const std::string &d : {conf, conf + "/temp", conf + "/exe", common, fixtures}) mkdir(d.c_str(), 0755);
     std::string script = "#!/bin/sh\nexec '" + kxtest::build_dir() + "/bin/erp_common_standin' '" + fixtures +
-                         "' \"$@\"\n";
+                         "' '" + conf + "/temp/KxSysCommon.txt' \"$@\"\n";
     kxtest::write_file(common + "/Common", script);
     chmod((common + "/Common").c_str(), 0755);
     kxtest::fresh_session("test.prt", conf);
@@ -195,6 +195,8 @@ struct ShopSystem {
   void reply(const std::string &verb, const std::string &text) {
     kxtest::write_file(fixtures + "/" + verb + ".reply", text);
   }
+  /* A reply an earlier request left behind. */
+  void leftover(const std::string &text) { kxtest::write_file(dir.file("conf") + "/temp/KxSysCommon.txt", text); }
 };
 
 TEST(ShopSystemBridge, BarcodeReplies) {
@@ -213,10 +215,14 @@ TEST(ShopSystemBridge, BarcodeReplies) {
   const std::string failed = "x\n" + line2 + "Success \nno such part\n";
   const std::string silent = "x\n" + line2 + "Failure\n";
   const std::string wrong = "x\nGetSomethingElse\nSuccess\nok\nA1\n";
+  const std::string leftover = "x\n" + line2 + "Success\nold\nOLD1\n";
+  // A line longer than the reader's piece (1999 characters) reads as two.
+  const std::string long_line = "x\n" + line2 + "Success\nok\n" + std::string(1999, 'L') + "E5\n";
   const Row rows[] = {
       {"two codes", two.c_str(), 1, {"A1", "B2"}, ""},
       {"windows line ends", crlf.c_str(), 1, {"C3"}, ""},
       {"a code of 30 characters is skipped", skipped.c_str(), 1, {"D4"}, ""},
+      {"a line longer than a piece", long_line.c_str(), 1, {"E5"}, ""},
       {"not quite Success", failed.c_str(), 0, {}, "no such part"},
       {"failure without text", silent.c_str(), 1, {}, ""},
       {"other verb", wrong.c_str(), 0, {}, "返回的函数标题与申请的不一致(GetSomethingElse)"},
@@ -224,22 +230,24 @@ TEST(ShopSystemBridge, BarcodeReplies) {
       {"no reply", nullptr, 0, {}, "无法访问系统，请查看网络是否正常或IP是否配置正确!"},
   };
   for (const Row &row : rows) {
-    ShopSystem shop;
-    if (row.reply) shop.reply("GetPartBarcodeByMouldPartCode", row.reply);
-    char codes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE];
-    int count = -1;
-    char error[ERP_ERROR_BUFSIZE];
-    EXPECT_EQ(query_erp_part_barcode("M 1", "P\"2", 1, "", codes, &count, error), row.result) << row.name;
-    EXPECT_EQ(std::string(error), kxtest::gbk(row.error)) << row.name;
-    ASSERT_EQ(count, static_cast<int>(row.codes.size())) << row.name;
-    for (int i = 0; i < count; ++i) EXPECT_EQ(codes[i], row.codes[i]) << row.name;
-    // Every value reached the program as one argument of its own, and the
-    // reply file (named for this request) is gone afterwards.
-    std::string log = kxtest::read_file(shop.fixtures + "/requests.log");
-    EXPECT_EQ(log.substr(0, log.find("\n-\n") + 3), "GetPartBarcodeByMouldPartCode\nM 1\nP\"2\n1\n-\n") << row.name;
-    std::string reply = log.substr(log.find("\n-\n") + 3);
-    EXPECT_NE(reply.find("KxSysCommon_"), std::string::npos) << row.name;
-    EXPECT_NE(kx_access(FRAME_TEMP_DIR "\\KxSysCommon.txt", 0), 0) << row.name;
+    for (bool stale : {false, true}) {
+      ShopSystem shop;
+      // A reply left by an earlier request is never read as this one's.
+      if (stale) shop.leftover(leftover);
+      if (row.reply) shop.reply("GetPartBarcodeByMouldPartCode", row.reply);
+      char codes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE];
+      int count = -1;
+      char error[ERP_ERROR_BUFSIZE];
+      EXPECT_EQ(query_erp_part_barcode("M 1", "P\"2", 1, "", codes, &count, error), row.result) << row.name;
+      EXPECT_EQ(std::string(error), kxtest::gbk(row.error)) << row.name;
+      ASSERT_EQ(count, static_cast<int>(row.codes.size())) << row.name;
+      for (int i = 0; i < count; ++i) EXPECT_EQ(codes[i], row.codes[i]) << row.name;
+      // The program got the request alone, every value as one argument of
+      // its own; its reply stays in the fixed reply file.
+      EXPECT_EQ(kxtest::read_file(shop.fixtures + "/requests.log"), "GetPartBarcodeByMouldPartCode\nM 1\nP\"2\n1\n-\n\n")
+          << row.name;
+      EXPECT_EQ(kx_access(FRAME_TEMP_DIR "\\KxSysCommon.txt", 0) == 0, row.reply != nullptr) << row.name;
+    }
   }
 }
 
