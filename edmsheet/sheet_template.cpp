@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "sheet_code39.h"
 #include "kx_win.h"
@@ -123,6 +124,17 @@ void fill_part_barcodes(const tag_t *members, int count, const sheet_run *run) {
     UF_CALL(UF_ATTR_delete(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD"));
     set_barcode_text(members[i], run->part_barcodes[k++]);
   }
+}
+
+/* The part bar-code fields the shop system left empty would print their
+   "**" placeholder: they go. */
+void remove_unfilled_part_barcodes(void) {
+  std::vector<tag_t> unfilled;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t object = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); object != NULL_TAG;
+       object = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, object))
+    if (is_note(object) && has_string_attr(object, "PART_CODE_BAR_WORD")) unfilled.push_back(object);
+  for (tag_t note : unfilled) UF_CALL(UF_OBJ_delete_object(note));
 }
 
 /* The notes of the template that carry a bar-code role become the sheet's
@@ -354,6 +366,7 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
     if (s_title.require_codebar) take_barcode_roles(members, count, mold_no);
     if (members) UF_free(members);
   }
+  remove_unfilled_part_barcodes();
   if (!s_first_sheet_done) {
     set_sheet_drf_prefs();
     s_first_sheet_done = true;

@@ -85,13 +85,16 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
   rectangle(kBlockLeft, kMargin, kWidth - kMargin, kBlockTop);
   for (int row = 1; row < 4; ++row) line(kBlockLeft, kMargin + 10 * row, kWidth - kMargin, kMargin + 10 * row);
   for (double x : kColumns) line(x, kMargin, x, kBlockTop);
-  // Field labels (the run writes the values at the configured points).
+  // Field labels (the run writes the values at the configured points, the
+  // middles of the cells right of them). A label hangs from its origin, so
+  // it sits 3 below its row's top line to stay inside the row.
   struct Label { double x, y; const char* text; };
+  const double kRowTop[] = {kMargin + 40, kMargin + 30, kMargin + 20, kMargin + 10};
   const Label labels[] = {
-      {kBlockLeft + 2, kMargin + 33, "模具编号"}, {kColumns[1] + 2, kMargin + 33, "模仁编号"},
-      {kBlockLeft + 2, kMargin + 23, "零件类型"}, {kColumns[1] + 2, kMargin + 23, "客户"},
-      {kBlockLeft + 2, kMargin + 13, "日期"},     {kColumns[1] + 2, kMargin + 13, "电极"},
-      {kBlockLeft + 2, kMargin + 3, "部件"},
+      {kBlockLeft + 2, kRowTop[0] - 3, "模具编号"}, {kColumns[1] + 2, kRowTop[0] - 3, "模仁编号"},
+      {kBlockLeft + 2, kRowTop[1] - 3, "零件类型"}, {kColumns[1] + 2, kRowTop[1] - 3, "客户"},
+      {kBlockLeft + 2, kRowTop[2] - 3, "日期"},     {kColumns[1] + 2, kRowTop[2] - 3, "电极"},
+      {kBlockLeft + 2, kRowTop[3] - 3, "部件"},
   };
   for (const Label& l : labels) {
     note(l.x, l.y, l.text);

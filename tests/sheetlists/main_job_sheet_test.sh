@@ -3,7 +3,7 @@
 # runs scripts/main-job.sh into a temporary folder and reads the PDF back
 # with pdftotext (poppler-utils), an independent reader, for the sheet's
 # texts: the electrode's name, its spark gaps and counts, its material, the
-# chamfer label and the EDM list row.
+# chamfer label and the EDM list row; and that no two of its texts overlap.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -35,4 +35,11 @@ for attr in elec_rough_space elec_finish_space; do
   grep -qF -- "$shown" <<<"$text" || { echo "the sheet PDF lacks $attr $shown"; fail=1; }
 done
 [ $fail -eq 0 ] || { echo "----- text of the PDF:"; echo "$text"; exit 1; }
-echo "the main job's sheet PDF holds the sheet's texts"
+# No text of the sheet lies over another or leaves the page (title-block
+# values in their cells, captions in their rows, no bar-code placeholders).
+"$source_dir/tests/sheetlists/sheet_text_overlaps.py" "$tmp/sample-sheet.pdf" || {
+  echo "texts of the main job's sheet overlap or leave the page"; exit 1; }
+if grep -qx '\*\*' <<<"$(pdftotext "$tmp/sample-sheet.pdf" -)"; then
+  echo "the sheet shows a bar-code placeholder **"; exit 1
+fi
+echo "the main job's sheet PDF holds the sheet's texts, none over another"
