@@ -330,8 +330,8 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
     ASSERT_EQ(create_elec_info_not(e), 1) << messages();
     const Note *n = find(c.text);
     ASSERT_NE(n, nullptr) << placed();
-    EXPECT_EQ(n->x, 259);
-    EXPECT_EQ(n->y, 43);
+    EXPECT_EQ(n->x, 272);   // the middle of the title block's last cell
+    EXPECT_EQ(n->y, 45);
     char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
     ASSERT_EQ(read_obj_string_att(n->tag, "SHEET_NOTE_MAT", value), 1);
     EXPECT_EQ(kx::cp936_to_utf8(value), c.text);
@@ -345,7 +345,7 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
   UF_OBJ_set_layer(e, 12);
   const int lines_before = count_lines();
   ASSERT_EQ(create_elec_info_not(e), 1) << messages();
-  EXPECT_EQ(placed(), "@259,43 | 12@259,23");
+  EXPECT_EQ(placed(), "@272,45 | 12@272,25");
   EXPECT_GT(count_lines(), lines_before);
   // A missing setting: no note, 0.
   kxtest::write_file(conf.path + "/config_edm_sheet.def", "EOF\n");
