@@ -155,15 +155,8 @@ static void delete_marks(void) {
 static void (*const kActions[3])(void) = {set_marks, view_marks, delete_marks};
 
 static void run_menu(void) {
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE];
-  for (int i = 0; i < 3; ++i) MY_copy_text(items[i], sizeof items[i], s_menu_texts[i]);
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(MENU_TITLE, chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) break;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
-    kActions[chosen - 1]();
-  }
+  const char *const texts[3] = {s_menu_texts[0], s_menu_texts[1], s_menu_texts[2]};
+  for (int chosen = 1; MY_action_menu_next(MENU_TITLE, texts, 3, &chosen);) kActions[chosen - 1]();
   highlight_register_clear(SOURCE, &s_highlights);
 }
 

@@ -555,15 +555,8 @@ static void run_menu(void) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, SOURCE, &mark));
   if (!restrict_nx_versio()) return;
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE];
-  for (int i = 0; i < 3; ++i) MY_copy_text(items[i], sizeof items[i], texts[i]);
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(texts[3], chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) return;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
-    kActions[chosen - 1]();
-  }
+  const char *const entries[3] = {texts[0], texts[1], texts[2]};
+  for (int chosen = 1; MY_action_menu_next(texts[3], entries, 3, &chosen);) kActions[chosen - 1]();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -513,24 +513,17 @@ static void delete_mr_note_att(void) {
 static void (*const kMenuFunctions[3])(void) = {set_mr_note_att, look_mr_note_att, delete_mr_note_att};
 
 static void run_menu(void) {
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE], title[FRAME_TEXT_BUFSIZE], text[FRAME_TEXT_BUFSIZE];
+  char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
   static const char *const keys[3] = {"ufus_01:", "ufus_02:", "ufus_03:"};
-  for (int i = 0; i < 3; ++i) {
-    if (!read_lang_text(keys[i], text, CATALOGUE)) return;
-    MY_copy_text(items[i], sizeof items[i], text);
-  }
+  for (int i = 0; i < 3; ++i)
+    if (!read_lang_text(keys[i], texts[i], CATALOGUE)) return;
   if (!read_lang_text("ufus_05:", title, CATALOGUE)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) return show_catalogue("ufus_04:");
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "core_insert_record", &mark));
   if (!restrict_nx_versio()) return;
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(title, chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) return;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
-    kMenuFunctions[chosen - 1]();
-  }
+  const char *const entries[3] = {texts[0], texts[1], texts[2]};
+  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) kMenuFunctions[chosen - 1]();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -269,11 +269,9 @@ static void delete_insert_tags(const insert_tag_edition *e) {
 }
 
 static void run_menu(const insert_tag_edition *e) {
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE], title[FRAME_TEXT_BUFSIZE], text[FRAME_TEXT_BUFSIZE];
-  for (int i = 0; i < 3; ++i) {
-    if (!edition_text(e, TAG_TEXT_MENU_SET + i, text)) return;
-    MY_copy_text(items[i], sizeof items[i], text);
-  }
+  char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 3; ++i)
+    if (!edition_text(e, TAG_TEXT_MENU_SET + i, texts[i])) return;
   if (!edition_text(e, TAG_TEXT_MENU_TITLE, title)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     show_edition_text(e, TAG_TEXT_NO_PART);
@@ -282,11 +280,8 @@ static void run_menu(const insert_tag_edition *e) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL_AS(e->source, UF_UNDO_set_mark(UF_UNDO_visible, e->source, &mark));
   if (!restrict_nx_versio()) return;
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(title, chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) return;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
+  const char *const entries[3] = {texts[0], texts[1], texts[2]};
+  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) {
     if (chosen == 1)
       set_insert_tags(e);
     else if (chosen == 2)

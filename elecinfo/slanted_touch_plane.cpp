@@ -164,17 +164,10 @@ static void run(void) {
     MY_show_message(s_texts[TEXT_NO_PART]);
     return;
   }
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE];
-  for (int i = 0; i < 3; ++i) MY_copy_text(items[i], sizeof items[i], s_texts[i]);
+  const char *const entries[3] = {s_texts[0], s_texts[1], s_texts[2]};
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "slanted_touch_plane", &mark));
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(s_texts[TEXT_MENU_TITLE], chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) break;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
-    kActions[chosen - 1]();
-  }
+  for (int chosen = 1; MY_action_menu_next(s_texts[TEXT_MENU_TITLE], entries, 3, &chosen);) kActions[chosen - 1]();
   highlight_register_clear(SOURCE, &s_highlights);
 }
 

@@ -182,15 +182,8 @@ static void run_menu(void) {
   char head[61];
   MY_copy_text(head, sizeof head, s_texts[TEXT_MENU_TITLE]);
   snprintf(title, sizeof title, "%s%s )", head, MENU_SIGN_OFF);
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE];
-  for (int i = 0; i < 3; ++i) MY_copy_text(items[i], sizeof items[i], s_texts[TEXT_MENU_FIRST + i]);
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(title, chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) return;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
-    kActions[chosen - 1]();
-  }
+  const char *const entries[3] = {s_texts[TEXT_MENU_FIRST], s_texts[TEXT_MENU_FIRST + 1], s_texts[TEXT_MENU_FIRST + 2]};
+  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) kActions[chosen - 1]();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

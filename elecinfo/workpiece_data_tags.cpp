@@ -380,15 +380,11 @@ static void (*const kMenuFunctions[3])(void) = {set_part_info_att, look_part_inf
 
 /* The menu until Back or Cancel, the chosen item preselected each time. */
 static void run_menu(void) {
-  char items[3][UF_UI_MENU_ITEM_BUFSIZE];
-  char title[FRAME_TEXT_BUFSIZE];
+  char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 3; ++i) {
-    char key[16], text[FRAME_TEXT_BUFSIZE];
+    char key[16];
     snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
-    if (!read_lang_text(key, text, WP_CATALOGUE)) return;
-    size_t length = strnlen(text, UF_UI_MENU_ITEM_BUFSIZE - 1);
-    memcpy(items[i], text, length);
-    items[i][length] = '\0';
+    if (!read_lang_text(key, texts[i], WP_CATALOGUE)) return;
   }
   if (!read_lang_text("ufusr_04:", title, WP_CATALOGUE)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
@@ -396,13 +392,8 @@ static void run_menu(void) {
     return;
   }
   if (!restrict_nx_versio()) return;
-  int chosen = 1;
-  for (;;) {
-    int answer = uc1603(title, chosen, items, 3);
-    if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) return;
-    chosen = answer - UF_UI_MENU_ITEM_1 + 1;
-    kMenuFunctions[chosen - 1]();
-  }
+  const char *const entries[3] = {texts[0], texts[1], texts[2]};
+  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) kMenuFunctions[chosen - 1]();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

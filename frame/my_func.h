@@ -27,6 +27,12 @@ void MY_write_listing_window(const char *text);
 /* For a non-zero host code: its message on the status line and on stderr. */
 void show_fail_status(int code);
 
+/* An action menu that comes back after each action: shows count entries
+   (1..14, texts cut to the menu's width) with *chosen highlighted and
+   answers the entry chosen now, 1..count, kept in *chosen; 0 for Back,
+   Cancel or a menu that failed. */
+int MY_action_menu_next(const char *title, const char *const *texts, int count, int *chosen);
+
 /* ---- Message catalogue ------------------------------------------------ */
 
 /* 1 and the text of the key (with its colon) in the catalogue; 0 after a

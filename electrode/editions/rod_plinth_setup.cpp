@@ -223,33 +223,6 @@ static int ask_face_circle(tag_t face, double centre[3], double *diameter) {
   return have && *diameter != 0;
 }
 
-/* Base direction code from the face (+Z for a face that is not planar,
-   after the message), its normal kept in the module record, and the face's
-   edge box; 0 when the face is no face or its box cannot be built. */
-static int ask_base_dir_from_face(elec_base_module *m, tag_t face, int *direction, double min[3], double max[3]) {
-  if (face == NULL_TAG) {
-    uc1601(" face is null_tag ", 1);
-    return 0;
-  }
-  int type = 0, subtype = 0;
-  UF_CALL(UF_OBJ_ask_type_and_subtype(face, &type, &subtype));
-  if (type != UF_solid_type || subtype != UF_solid_face_subtype) {
-    uc1601("face type is not face type", 1);
-    return 0;
-  }
-  int face_type = 0;
-  double point[3], dir[3] = {0, 0, 1}, radius = 0, rad_data = 0;
-  UF_CALL(wf_ask_face_direction(face, &face_type, point, dir, &radius, &rad_data));
-  memcpy(m->pick_face_normal, dir, sizeof dir);
-  if (face_type != UF_MODL_PLANAR_FACE) {
-    uc1601("您选择的第 1 个面不是一个平面,这将在 top 面构建基准台!", 1);
-    *direction = 1;
-  } else {
-    *direction = base_direction_from_normal(dir);
-  }
-  return MY_face_box_edge_chord(face, min, max);
-}
-
 /* ---- the dialog's values ---- */
 
 static double ask_real(int d, const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, d, item); }
@@ -835,7 +808,7 @@ static void run_rod_command(rod_command *c) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   int direction = 1;
-  if (!ask_base_dir_from_face(m, picked[0], &direction, m->box.min, m->box.max)) return;
+  if (!calcul_dir_and_hig(m, picked[0], &direction, m->box.min, m->box.max)) return;
   m->box.direction = direction;
   m->static_sel_face_p = picked;
   m->sel_face_count = 1;

@@ -18,7 +18,7 @@
 
 #define FACE_BOX_COMMAND_STATE_FILE "D:\\kx_conf\\temp\\surface_bound_block.dat"
 
-static const face_box_params kFaceBoxCommand = {FACE_BOX_COMMAND_STATE_FILE, 1};
+static const face_box_params kFaceBoxCommand = {FACE_BOX_COMMAND_STATE_FILE, 1, 0};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;

@@ -57,6 +57,12 @@ typedef struct face_box_params {
      rebuild the preview, and Apply builds and closes the dialog so that the
      next faces can be picked. */
   int command_edition;
+  /* The cylindrical electrode: the box of the picked faces along the
+     absolute axes, measured once at the pick; the insert (the first face's
+     body) is subtracted only when the block touches it; only the picked
+     planes trim the block, no face of it turns transparent by axis; Cancel
+     takes the block away; the picked faces stay with the caller. */
+  int rod_edition;
 } face_box_params;
 
 /* The workflow's face box: its own state file. */
@@ -70,6 +76,18 @@ typedef struct face_box_result {
    around them. 0 when the user went Back in the pick or the texts are
    missing; else 1 with the block of the last build in result. */
 int run_face_box_step(const face_box_params *params, face_box_result *result);
+
+typedef struct rod_face_box_result {
+  tag_t *faces;   /* the picked faces, host memory the caller frees; NULL when none */
+  int face_count;
+  tag_t block;    /* the finished block, null when none was built or Cancel took it */
+} rod_face_box_result;
+
+/* The cylindrical electrode's face box: picks faces (no Back), measures them
+   and opens the dialog. 0 ends the command (texts missing, pick cancelled or
+   empty); else 1 with the faces (none when they could not be measured) and
+   the block in result. */
+int run_rod_face_box_step(const face_box_params *params, rod_face_box_result *result);
 
 /* Subtracts the solid from the block keeping the solid (a copy of it on
    layer 254 when that fails); the faces the cut made get cut_face_color

@@ -4,7 +4,10 @@
    changes. OK keeps them (and unites each with the body of its face when
    asked); Back and Cancel take them away. The settings are remembered in
    D:\kx_conf\temp\outline_pull_solid.dat; the texts come from
-   D:\kx_conf\lang\outline_pull_solid.txt. */
+   D:\kx_conf\lang\outline_pull_solid.txt.
+   The same step serves the extrusion command and the cylindrical electrode;
+   the state of a run is one record, s_run, and the dialog goes through the
+   frame's runner. */
 #define UF_CALL_SOURCE WF_SOURCE_DRIVER
 
 #include <math.h>
@@ -21,6 +24,7 @@
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "call_report.h"
 
@@ -28,22 +32,33 @@
 /* An item of the extrude dialog by its id (a misspelt id does not compile). */
 #define EX_ITEM(id) OUTLINE_PULL_SOLID_##id
 
-static tag_t *s_faces = NULL;
-static int s_face_count = 0;
-/* One entry per picked face: its extrusion feature, or null where it failed. */
-static tag_t *s_extrusions = NULL;
-static int s_extrusion_count = 0;
-static double s_height = 2.0;
-static int s_along_axis = 1;
-static int s_hide_faces = 1;
-static UF_UNDO_mark_id_t s_mark = 0;
-/* The extrusion command hides only planar faces along the face's direction. */
-static int s_hide_planar_only = 0;
-/* The cylindrical electrode's edition: no region-extrude fall-back, and the
-   body of the last extrusion (once united, the body of its face) is kept
-   for the base face search. */
-static int s_rod_edition = 0;
-static tag_t s_extrusion_body = NULL_TAG;
+/* The state of one run of the step, whichever edition runs it. */
+typedef struct extrude_run {
+  tag_t *faces; /* the picked faces, host memory */
+  int face_count;
+  /* One entry per picked face: its extrusion feature, or null where it failed. */
+  tag_t *extrusions;
+  int extrusion_count;
+  /* The values of the last build. */
+  double height;
+  int along_axis;
+  int hide_faces;
+  UF_UNDO_mark_id_t mark;
+  /* The extrusion command hides only planar faces along the face's direction. */
+  int hide_planar_only;
+  /* The cylindrical electrode's edition: no region-extrude fall-back, and the
+     body of the last extrusion (once united, the body of its face) is kept
+     for the base face search. */
+  int rod_edition;
+  tag_t extrusion_body;
+  /* The remembered settings and their table (plinth_records.cpp). */
+  extrude_state state;
+  MY_dlg_record record;
+  MY_dialog dialog;
+} extrude_run;
+
+/* Every build value is set when the dialog opens. */
+static extrude_run s_run;
 
 static char s_texts[3][WF_TEXT_BUFSIZE];
 static const char *const kExtrudeKeys[1] = {"create_extrud_01:"};
@@ -79,15 +94,15 @@ static void hide_faces_along_dir(const double dir[3], tag_t feature, int planar_
 void hide_extrude_faces_along_dir(const double dir[3], tag_t feature) { hide_faces_along_dir(dir, feature, 0); }
 
 static void delete_extrusions(void) {
-  for (int i = 0; i < s_extrusion_count; ++i) {
-    if (s_extrusions[i] == NULL_TAG) continue;
+  for (int i = 0; i < s_run.extrusion_count; ++i) {
+    if (s_run.extrusions[i] == NULL_TAG) continue;
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
-    UF_CALL(UF_MODL_put_list_item(list, s_extrusions[i]));
+    UF_CALL(UF_MODL_put_list_item(list, s_run.extrusions[i]));
     UF_CALL(UF_MODL_delete_feature(list));
     UF_MODL_delete_list(&list);
   }
-  s_extrusion_count = 0;
+  s_run.extrusion_count = 0;
 }
 
 /* Extrudes objects along dir from 0 to height; the first feature or null. */
@@ -115,7 +130,7 @@ static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
     feature = extrude_list(edges, height, dir);
     UF_MODL_delete_list(&edges);
   }
-  if (feature != NULL_TAG || s_rod_edition) return feature;
+  if (feature != NULL_TAG || s_run.rod_edition) return feature;
   /* What NX's own extrusion refuses goes through the region-extrude
      component. */
   double origin[3] = {0, 0, 0};
@@ -143,12 +158,12 @@ int build_face_extrusions(void) {
   if (!MY_lang_block_read(&s_extrude_block))
     return 0;
   delete_extrusions();
-  if (s_rod_edition) s_extrusion_body = NULL_TAG;
-  for (int i = 0; i < s_face_count; ++i) {
-    tag_t feature = extrude_one_face(s_faces[i], s_height, s_along_axis, s_hide_faces, s_hide_planar_only);
-    s_extrusions[s_extrusion_count++] = feature;
+  if (s_run.rod_edition) s_run.extrusion_body = NULL_TAG;
+  for (int i = 0; i < s_run.face_count; ++i) {
+    tag_t feature = extrude_one_face(s_run.faces[i], s_run.height, s_run.along_axis, s_run.hide_faces, s_run.hide_planar_only);
+    s_run.extrusions[s_run.extrusion_count++] = feature;
     if (feature == NULL_TAG) uc1601(s_extrude_text[0], 1);
-    else if (s_rod_edition) UF_CALL(UF_MODL_ask_feat_body(feature, &s_extrusion_body));
+    else if (s_run.rod_edition) UF_CALL(UF_MODL_ask_feat_body(feature, &s_run.extrusion_body));
   }
   return 1;
 }
@@ -162,13 +177,13 @@ int create_boolean_unit(void) {
     s_unite_texts_loaded = 1;
   }
   int failed = 0;
-  for (int i = 0; i < s_extrusion_count; ++i) {
-    if (s_extrusions[i] == NULL_TAG) continue;
+  for (int i = 0; i < s_run.extrusion_count; ++i) {
+    if (s_run.extrusions[i] == NULL_TAG) continue;
     tag_t target = NULL_TAG, tool = NULL_TAG;
-    UF_CALL(UF_MODL_ask_face_body(s_faces[i], &target));
-    UF_CALL(UF_MODL_ask_feat_body(s_extrusions[i], &tool));
+    UF_CALL(UF_MODL_ask_face_body(s_run.faces[i], &target));
+    UF_CALL(UF_MODL_ask_feat_body(s_run.extrusions[i], &tool));
     if (UF_CALL(UF_MODL_unite_bodies(target, tool)) != 0) ++failed;
-    else if (s_rod_edition) s_extrusion_body = target;
+    else if (s_run.rod_edition) s_run.extrusion_body = target;
   }
   if (failed > 0) {
     char message[2 * WF_TEXT_BUFSIZE + 16];
@@ -178,40 +193,30 @@ int create_boolean_unit(void) {
   return 1;
 }
 
-/* The remembered settings and their table (plinth_records.cpp). */
-static extrude_state s_state;
-static MY_dlg_record s_record;
-
-/* The dialog's values through the record's table; 0 when the constructor
-   never filled the dialog. */
-static int read_extrude_items(int dialog_id, extrude_state *state) {
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
-  s_state.reserved = 0;
-  *state = s_state;
-  return 1;
-}
-
 /* Stores the dialog's values as the last-build values; 1 when a rebuild is due. */
 static int take_build_values(const extrude_state *state, int with_hide) {
-  int changed = state->height != s_height || state->along_axis != s_along_axis ||
-                (with_hide && state->hide_end_faces != s_hide_faces);
-  s_height = state->height;
-  s_along_axis = state->along_axis;
-  s_hide_faces = state->hide_end_faces;
+  int changed = state->height != s_run.height || state->along_axis != s_run.along_axis ||
+                (with_hide && state->hide_end_faces != s_run.hide_faces);
+  s_run.height = state->height;
+  s_run.along_axis = state->along_axis;
+  s_run.hide_faces = state->hide_end_faces;
   return changed;
 }
 
-static int init_extrude_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  extrude_state_record(&s_state, &s_record);
-  if (!MY_dlg_record_read_file(WF_EXTRUDE_STATE_FILE, &s_record)) extrude_state_defaults(&s_state);
-  s_state.reserved = 0;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  s_height = s_state.height;
-  s_along_axis = s_state.along_axis;
-  s_hide_faces = s_state.hide_end_faces;
+static void extrude_defaults(MY_dialog *dialog) {
+  (void)dialog;
+  extrude_state_defaults(&s_run.state);
+}
+
+/* ---- dialog steps ---- */
+
+/* Open: the runner has put the record into the dialog; its values build the
+   first extrusions. */
+static int open_extrude_dialog(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
+  s_run.state.reserved = 0;
+  take_build_values(&s_run.state, 1);
   build_face_extrusions();
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
@@ -220,134 +225,97 @@ static int init_extrude_dialog(int dialog_id, void *client_data, UF_STYLER_item_
   cue.indicator = UF_STYLER_STRING_VALUE;
   cue.value.string = (char *)"设置拉伸高度, 按确定保留拉伸体";
   UF_STYLER_set_value(dialog_id, &cue);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_extrude_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  extrude_state state;
-  if (!read_extrude_items(dialog_id, &state) || (take_build_values(&state, 0) && !build_face_extrusions())) {
-    UF_terminate();
-    return UF_UI_CB_EXIT_DIALOG;
-  }
-  if (state.unite && s_extrusion_count > 0) create_boolean_unit();
-  MY_dlg_record_write_file(WF_EXTRUDE_STATE_FILE, &s_record, WF_STATE_WRITE_FAILED);
-  UF_terminate();
+/* OK: the extrusions as the dialog shows them, united when asked; the
+   runner then stores the record. */
+static int on_extrude_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog_id;
+  (void)dialog;
+  (void)data;
+  s_run.state.reserved = 0;
+  if (take_build_values(&s_run.state, 0) && !build_face_extrusions()) return UF_UI_CB_EXIT_DIALOG;
+  if (s_run.state.unite && s_run.extrusion_count > 0) create_boolean_unit();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_extrude_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+/* Back and Cancel take the extrusions away. */
+static int on_extrude_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
   (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  UF_CALL(UF_UNDO_undo_to_mark(s_mark, NULL));
-  s_extrusion_count = 0;
-  UF_terminate();
+  (void)dialog;
+  (void)data;
+  UF_CALL(UF_UNDO_undo_to_mark(s_run.mark, NULL));
+  s_run.extrusion_count = 0;
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_extrude_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  extrude_state state;
-  if (read_extrude_items(dialog_id, &state) && take_build_values(&state, 1)) build_face_extrusions();
-  UF_terminate();
+/* A changed option or the rebuild button: the dialog's values again. */
+static int on_extrude_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_run.record)) return UF_UI_CB_CONTINUE_DIALOG;
+  s_run.state.reserved = 0;
+  if (take_build_values(&s_run.state, 1)) build_face_extrusions();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_extrude_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_extrude_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
-    {EX_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
-    {EX_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {EX_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {EX_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {NULL, 0, NULL},
-};
-
-/* The command's table: the step's with the height's own callback and an
-   empty destructor.
-   item | reason | routine */
-static int nothing_on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static UF_STYLER_callback_info_t s_extrude_command_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_extrude_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_on_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
+/* item | reason | step; the height's own row serves the extrusion command
+   alone (the first row, left out of the others). */
+static const MY_dialog_item kExtrudeItems[] = {
     {EX_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
     {EX_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
     {EX_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
     {EX_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
     {EX_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {NULL, 0, NULL},
 };
-
-/* The cylindrical electrode's table: the step's with an empty destructor.
-   item | reason | routine */
-static UF_STYLER_callback_info_t s_extrude_rod_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_extrude_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_on_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_extrude_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_extrude_cancel},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_extrude_cancel},
-    {EX_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {EX_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {EX_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_extrude_apply},
-    {EX_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_extrude_apply},
-    {NULL, 0, NULL},
-};
+enum { EXTRUDE_ITEM_COUNT = (int)(sizeof kExtrudeItems / sizeof kExtrudeItems[0]) };
 
 /* The extrusion dialog over the picked faces, with its undo mark; the
-   dialog's response (0 when it could not be opened). */
-static int extrude_picked_faces(UF_STYLER_callback_info_t *callbacks, int count) {
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark));
+   dialog's response (0 when it could not be opened). The picked faces are
+   released. */
+static int extrude_picked_faces(int with_height_row) {
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.mark));
   int error = 0, response = 0;
-  s_extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_face_count + 1) * sizeof(tag_t)), &error);
-  s_extrusion_count = 0;
-  if (s_extrusions != NULL) {
-    MY_dlg_record_forget(&s_record);
-    int code = UF_STYLER_create_dialog(EXTRUDE_DIALOG, callbacks, count, NULL, &response);
-    if (code != 0) {
-      char message[133] = "";
-      UF_get_fail_message(code, message);
-      UF_UI_set_status(message);
-      printf("%s\n", message);
-      response = 0;
-    }
-    UF_free(s_extrusions);
-    s_extrusions = NULL;
+  s_run.extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_run.face_count + 1) * sizeof(tag_t)), &error);
+  s_run.extrusion_count = 0;
+  if (s_run.extrusions != NULL) {
+    extrude_state_record(&s_run.state, &s_run.record);
+    MY_dialog *d = &s_run.dialog;
+    memset(d, 0, sizeof *d);
+    d->source = UF_CALL_SOURCE;
+    d->dialog_file = EXTRUDE_DIALOG;
+    d->record = &s_run.record;
+    d->state_file = WF_EXTRUDE_STATE_FILE;
+    d->save_fail_text = WF_STATE_WRITE_FAILED;
+    d->defaults = extrude_defaults;
+    d->open = open_extrude_dialog;
+    d->ok = on_extrude_ok;
+    d->back = on_extrude_cancel;
+    d->cancel = on_extrude_cancel;
+    d->items = with_height_row ? kExtrudeItems : kExtrudeItems + 1;
+    d->item_count = with_height_row ? EXTRUDE_ITEM_COUNT : EXTRUDE_ITEM_COUNT - 1;
+    d->save_when = MY_DIALOG_SAVE_ON_OK;
+    response = MY_dialog_run(d) == 0 ? d->response : 0;
+    UF_free(s_run.extrusions);
+    s_run.extrusions = NULL;
   }
-  s_extrusion_count = 0;
-  if (s_faces != NULL) UF_free(s_faces);
-  s_faces = NULL;
-  s_face_count = 0;
+  s_run.extrusion_count = 0;
+  if (s_run.faces != NULL) UF_free(s_run.faces);
+  s_run.faces = NULL;
+  s_run.face_count = 0;
   return response;
 }
 
 int run_rod_extrude_step(tag_t *faces, int count, tag_t *extrusion_body) {
-  s_faces = faces;
-  s_face_count = count;
-  s_rod_edition = 1;
-  s_hide_planar_only = 0;
-  s_extrusion_body = NULL_TAG;
-  int response = extrude_picked_faces(s_extrude_rod_callbacks, 10);
-  s_rod_edition = 0;
-  *extrusion_body = response == UF_UI_DIALOG_OK ? s_extrusion_body : NULL_TAG;
+  s_run.faces = faces;
+  s_run.face_count = count;
+  s_run.rod_edition = 1;
+  s_run.hide_planar_only = 0;
+  s_run.extrusion_body = NULL_TAG;
+  int response = extrude_picked_faces(0);
+  s_run.rod_edition = 0;
+  *extrusion_body = response == UF_UI_DIALOG_OK ? s_run.extrusion_body : NULL_TAG;
   return response == UF_UI_DIALOG_OK;
 }
 
@@ -362,15 +330,14 @@ void run_extrude_command(void) {
     return;
   }
   if (!restrict_nx_versio()) return;
-  s_hide_planar_only = 1;
-  if (MY_select_faces(&s_faces, &s_face_count, s_texts[1]) != 1) {
-    if (s_faces != NULL) UF_free(s_faces);
-    s_faces = NULL;
-    s_face_count = 0;
+  s_run.hide_planar_only = 1;
+  if (MY_select_faces(&s_run.faces, &s_run.face_count, s_texts[1]) != 1) {
+    if (s_run.faces != NULL) UF_free(s_run.faces);
+    s_run.faces = NULL;
+    s_run.face_count = 0;
     return;
   }
-  extrude_picked_faces(s_extrude_command_callbacks,
-                       (int)(sizeof s_extrude_command_callbacks / sizeof s_extrude_command_callbacks[0]));
+  extrude_picked_faces(1);
 }
 
 int run_extrude_step(void) {
@@ -379,12 +346,12 @@ int run_extrude_step(void) {
     snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
     if (!read_lang_text(key, s_texts[i], WF_EXTRUDE_CATALOGUE)) return 0;
   }
-  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_texts[1]);
+  int pick = MY_select_faces_back(&s_run.faces, &s_run.face_count, s_texts[1]);
   if (pick != 1) {
-    if (s_faces != NULL) UF_free(s_faces);
-    s_faces = NULL;
+    if (s_run.faces != NULL) UF_free(s_run.faces);
+    s_run.faces = NULL;
     return pick < 0 ? 0 : 1;
   }
-  extrude_picked_faces(s_extrude_callbacks, 9);
+  extrude_picked_faces(0);
   return 1;
 }

@@ -5,7 +5,11 @@
    blanked, and the block is trimmed back to the planes of the picked planar
    faces and to the picked curved faces. The settings are remembered in
    D:\kx_conf\temp\surface_bound_block_workflow_step_driver.dat; the texts
-   come from D:\kx_conf\lang\surface_bound_block.txt. */
+   come from D:\kx_conf\lang\surface_bound_block.txt.
+   The same module serves the face box command (its own 56-byte record, Apply
+   closes for the next pick) and the cylindrical electrode (the box measured
+   at the pick, the faces kept for the tools made from them). The state of a
+   run is one record, s_run; the dialog goes through the frame's runner. */
 #define UF_CALL_SOURCE WF_SOURCE_FACE_BOX
 
 #include <stdio.h>
@@ -27,6 +31,7 @@
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "call_report.h"
 
@@ -37,44 +42,52 @@
 static const char *const kExtentItems[6] = {FB_ITEM(SCALE_REAL_3), FB_ITEM(SCALE_REAL_5), FB_ITEM(SCALE_REAL_7),
                                             FB_ITEM(SCALE_REAL_9), FB_ITEM(SCALE_REAL_11), FB_ITEM(SCALE_REAL_13)};
 
-/* Module state of one run of the step. */
-static tag_t *s_faces = NULL;
-static int s_face_count = 0;
-static tag_t *s_others = NULL;
-static int s_other_count = 0;
-static double s_box_min[3], s_box_max[3];
-/* The axes the kept face box was measured along: a box kept from the other
-   axes would put the block off by the WCS origin. */
-static int s_box_along_wcs = 0;
-static tag_t s_preview = NULL_TAG;
-static tag_t s_insert = NULL_TAG;
-static const face_box_params *s_params = &kWorkflowFaceBox;
-/* The command edition's own file record, beside the working record. */
-static face_box_wcs_state s_command_state;
-static MY_dlg_record s_command_record;
-/* The command edition: the last dialog closed with Apply. */
-static int s_applied = 0;
+/* The state of one run of the face box, whichever edition runs it. */
+typedef struct face_box_run {
+  const face_box_params *params;
+  tag_t *faces; /* the picked faces, host memory */
+  int face_count;
+  tag_t *others; /* edges, points and lines picked again with the faces */
+  int other_count;
+  double box_min[3], box_max[3];
+  /* The axes the kept face box was measured along: a box kept from the other
+     axes would put the block off by the WCS origin. */
+  int box_along_wcs;
+  tag_t preview; /* the block shown, finished by OK or Apply */
+  tag_t insert;  /* the body of the first picked face */
+  int applied;   /* the command edition: the last dialog closed with Apply */
+  face_box_state state;
+  MY_dlg_record record;
+  /* The command edition's own file record, beside the working record. */
+  face_box_wcs_state command_state;
+  MY_dlg_record command_record;
+  MY_dialog dialog;
+} face_box_run;
+
+static face_box_run s_run;
 
 /* The step's texts, read before the pick. */
 static const char *const kStepKeys[2] = {"ufusr_01:", "ufusr_02_sel_face:"};
 static char s_step_texts[2][WF_TEXT_BUFSIZE];
 static MY_lang_block s_step_block = {WF_FACE_BOX_CATALOGUE, kStepKeys, 2, s_step_texts, 0};
 
-/* The dialog's texts, read by its constructor: the cue, then the messages
-   of the build (no faces, subtraction failed, pieces "%s %d %s"). */
-enum { TEXT_CUE, TEXT_NO_FACES, TEXT_NOT_SUBTRACTED, TEXT_PIECES_BEFORE, TEXT_PIECES_AFTER };
-static const char *const kDialogKeys[5] = {"face_box_dlg_01:", "create_box_01:", "create_box_03:", "create_box_05:",
-                                           "create_box_06:"};
-static char s_dialog_texts[5][WF_TEXT_BUFSIZE];
-static MY_lang_block s_dialog_block = {WF_FACE_BOX_CATALOGUE, kDialogKeys, 5, s_dialog_texts, 0};
+/* The dialog's texts, read when it opens: the cue, then the messages of the
+   build (no faces, not touching, subtraction failed, pieces "%s %d %s"). */
+enum { TEXT_CUE, TEXT_NO_FACES, TEXT_NOT_TOUCHING, TEXT_NOT_SUBTRACTED, TEXT_PIECES_BEFORE, TEXT_PIECES_AFTER };
+static const char *const kDialogKeys[6] = {"face_box_dlg_01:", "create_box_01:", "create_box_02:",
+                                           "create_box_03:",   "create_box_05:", "create_box_06:"};
+static char s_dialog_texts[6][WF_TEXT_BUFSIZE];
+static MY_lang_block s_dialog_block = {WF_FACE_BOX_CATALOGUE, kDialogKeys, 6, s_dialog_texts, 0};
+
+/* Block and insert farther apart than this do not touch (the cylindrical
+   electrode subtracts only an insert its block touches). */
+#define FACE_BOX_TOUCH_DISTANCE 0.00005
 
 static void show_dialog_text(int index) {
   if (MY_lang_block_read(&s_dialog_block)) uc1601(MY_lang_block_text(&s_dialog_block, index), 1);
 }
 
-/* The remembered settings and their table (plinth_records.cpp). */
-static face_box_state s_state;
-static MY_dlg_record s_record;
+static int rod_edition(void) { return s_run.params->rod_edition; }
 
 static void free_tags(tag_t **tags, int *count) {
   if (*tags != NULL) UF_free(*tags);
@@ -83,27 +96,31 @@ static void free_tags(tag_t **tags, int *count) {
 }
 
 static void forget_face_box(void) {
-  memset(s_box_min, 0, sizeof s_box_min);
-  memset(s_box_max, 0, sizeof s_box_max);
+  memset(s_run.box_min, 0, sizeof s_run.box_min);
+  memset(s_run.box_max, 0, sizeof s_run.box_max);
 }
 
 static int face_box_known(void) {
   for (int i = 0; i < 3; ++i)
-    if (!MY_equal_in_tol(s_box_max[i] - s_box_min[i], 0.0, 0.01)) return 1;
+    if (!MY_equal_in_tol(s_run.box_max[i] - s_run.box_min[i], 0.0, 0.01)) return 1;
   return 0;
 }
 
-static void clear_module_state(void) {
-  free_tags(&s_faces, &s_face_count);
-  free_tags(&s_others, &s_other_count);
+/* A new run: nothing picked, nothing built, the edition's parameters. */
+static void start_run(const face_box_params *params) {
+  free_tags(&s_run.faces, &s_run.face_count);
+  free_tags(&s_run.others, &s_run.other_count);
   forget_face_box();
-  s_preview = NULL_TAG;
-  s_insert = NULL_TAG;
+  s_run.box_along_wcs = 0;
+  s_run.preview = NULL_TAG;
+  s_run.insert = NULL_TAG;
+  s_run.applied = 0;
+  s_run.params = params;
 }
 
 static void delete_preview(void) {
-  if (s_preview != NULL_TAG) UF_OBJ_delete_object(s_preview);
-  s_preview = NULL_TAG;
+  if (s_run.preview != NULL_TAG) UF_OBJ_delete_object(s_run.preview);
+  s_run.preview = NULL_TAG;
 }
 
 /* Appends to a growing tag array; 0 when it cannot grow. */
@@ -240,28 +257,42 @@ typedef struct face_box_items {
 } face_box_items;
 
 /* The dialog's values: the stored ones through the record's table, the
-   extents and the axes beside them. 0 when the constructor never filled the
-   dialog (it stopped early): nothing is built from the dialog file's values. */
+   extents and the axes beside them (the cylindrical electrode's box is
+   always along the absolute axes). 0 when the dialog was never filled (it
+   stopped early): nothing is built from the dialog file's values. */
 static int read_face_box_items(int dialog_id, face_box_items *items) {
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
-  items->state = s_state;
+  if (!MY_dlg_record_from_dialog(dialog_id, s_run.dialog.record)) return 0;
+  if (s_run.params->command_edition) face_box_state_from_wcs(&s_run.state, &s_run.command_state);
+  items->state = s_run.state;
   for (int i = 0; i < 6; ++i) items->extents[i] = wf_ask_real(dialog_id, kExtentItems[i]);
-  items->along_wcs = wf_ask_int(dialog_id, FB_ITEM(TOGGLE_18));
+  items->along_wcs = rod_edition() ? 0 : wf_ask_int(dialog_id, FB_ITEM(TOGGLE_18));
   return 1;
 }
 
 static int compute_face_box(const face_box_items *items) {
   if (items->state.box_from_shared_edges) {
-    s_box_along_wcs = items->along_wcs;
-    int result = ask_face_set_edge_box_wcs(s_faces, s_face_count, s_box_min, s_box_max, items->along_wcs);
+    s_run.box_along_wcs = items->along_wcs;
+    int result = ask_face_set_edge_box_wcs(s_run.faces, s_run.face_count, s_run.box_min, s_run.box_max,
+                                           items->along_wcs);
     if (result == 0) return 0;
     if (result == 1) return 1;
   }
-  s_box_along_wcs = items->along_wcs;
-  int ok = items->along_wcs ? MY_face_list_box_wcs(s_faces, s_face_count, s_box_min, s_box_max)
-                            : MY_face_list_box(s_faces, s_face_count, s_box_min, s_box_max);
+  s_run.box_along_wcs = items->along_wcs;
+  int ok = items->along_wcs ? MY_face_list_box_wcs(s_run.faces, s_run.face_count, s_run.box_min, s_run.box_max)
+                            : MY_face_list_box(s_run.faces, s_run.face_count, s_run.box_min, s_run.box_max);
   if (ok && items->state.box_from_shared_edges) uc1601("共边数目为0, 将以面计算box.", 1);
   return ok;
+}
+
+/* The cylindrical electrode's box: the picked faces' along the absolute
+   axes, measured at the pick. 0 (faces released) when they cannot be
+   measured. */
+static int measure_picked_faces(void) {
+  s_run.box_along_wcs = 0;
+  if (s_run.face_count > 0 && MY_face_list_box(s_run.faces, s_run.face_count, s_run.box_min, s_run.box_max))
+    return 1;
+  free_tags(&s_run.faces, &s_run.face_count);
+  return 0;
 }
 
 static int wcs_is_absolute(tag_t *wcs, double origin[3]) {
@@ -296,14 +327,16 @@ static int build_abs_block(const double min[3], const double max[3], tag_t *body
   return ok && *body != NULL_TAG;
 }
 
-/* Distinct bodies of the picked faces. */
+/* Distinct bodies of the picked faces; the cylindrical electrode's is the
+   body of the first. */
 static int insert_bodies(tag_t **bodies, int *count) {
   int room = 0;
   *bodies = NULL;
   *count = 0;
-  for (int i = 0; i < s_face_count; ++i) {
+  if (rod_edition()) return append_tag(bodies, count, &room, s_run.insert);
+  for (int i = 0; i < s_run.face_count; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_CALL(UF_MODL_ask_face_body(s_faces[i], &body)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_face_body(s_run.faces[i], &body)) != 0) continue;
     int known = 0;
     for (int k = 0; k < *count && !known; ++k) known = (*bodies)[k] == body;
     if (!known && !append_tag(bodies, count, &room, body)) {
@@ -424,14 +457,14 @@ int subtract_kept_solid(tag_t block, tag_t solid, int cut_face_color) {
 }
 
 static void trim_by_picked_planes(tag_t block) {
-  for (int i = 0; i < s_face_count; ++i) {
+  for (int i = 0; i < s_run.face_count; ++i) {
     int type = 0;
     double point[3], dir[3], radius = 0, rad_data = 0;
-    if (UF_CALL(wf_ask_face_direction(s_faces[i], &type, point, dir, &radius, &rad_data)) != 0 ||
+    if (UF_CALL(wf_ask_face_direction(s_run.faces[i], &type, point, dir, &radius, &rad_data)) != 0 ||
         type != UF_MODL_PLANAR_FACE)
       continue;
     tag_t plane = NULL_TAG, feature = NULL_TAG;
-    UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane));
+    if (UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane)) != 0) continue;
     UF_CALL(UF_MODL_trim_body(block, plane, 1, &feature));
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
@@ -443,28 +476,77 @@ static void trim_by_picked_planes(tag_t block) {
 }
 
 static void trim_by_picked_curved_faces(tag_t block) {
-  for (int i = 0; i < s_face_count; ++i) {
+  for (int i = 0; i < s_run.face_count; ++i) {
     int type = 0;
-    if (UF_CALL(UF_MODL_ask_face_type(s_faces[i], &type)) == 0 && type != UF_MODL_PLANAR_FACE)
-      trim_body_by_enlarged_sheets(block, s_faces[i]);
+    if (UF_CALL(UF_MODL_ask_face_type(s_run.faces[i], &type)) == 0 && type != UF_MODL_PLANAR_FACE)
+      trim_body_by_enlarged_sheets(block, s_run.faces[i]);
   }
 }
 
-/* Builds the preview block, or with final on the finished block. */
-int create_box(int dialog_id, int final_build) {
+/* The cylindrical electrode subtracts only an insert its block touches: 1
+   when it touches, 0 after its message or a failed measure (*failed). */
+static int block_touches_insert(tag_t block, int *failed) {
+  double distance = 0, guess[3] = {0, 0, 0}, on_block[3], on_insert[3], accuracy = 0;
+  *failed = UF_CALL(UF_MODL_ask_minimum_dist_2(block, s_run.insert, 0, guess, 0, guess, &distance, on_block,
+                                                on_insert, &accuracy)) != 0;
+  if (*failed) return 0;
+  if (distance <= FACE_BOX_TOUCH_DISTANCE) return 1;
+  show_dialog_text(TEXT_NOT_TOUCHING);
+  return 0;
+}
+
+/* OK or Apply on the shown block: the inserts subtracted and blanked, the
+   block trimmed, as the settings say. 0 on failure. */
+static int finish_block(tag_t block, const face_box_state *s) {
+  if (rod_edition() && s->subtract_insert) {
+    int failed = 0;
+    if (!block_touches_insert(block, &failed)) return !failed;
+  }
+  tag_t *inserts = NULL;
+  int insert_count = 0;
+  if ((s->subtract_insert || s->blank_insert) && !insert_bodies(&inserts, &insert_count)) {
+    free(inserts);
+    return 0;
+  }
+  for (int i = 0; s->subtract_insert && i < insert_count; ++i) {
+    if (!subtract_insert(block, inserts[i], s, 1)) {
+      free(inserts);
+      return 0;
+    }
+  }
+  for (int i = 0; s->blank_insert && i < insert_count; ++i) {
+    UF_OBJ_disp_props_t props;
+    if (UF_CALL(UF_OBJ_ask_display_properties(inserts[i], &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED)
+      UF_CALL(UF_OBJ_set_blank_status(inserts[i], UF_OBJ_BLANKED));
+  }
+  free(inserts);
+  if (s->trim_by_planes) trim_by_picked_planes(block);
+  if (s->trim_by_curved_faces && !rod_edition()) trim_by_picked_curved_faces(block);
+  return 1;
+}
+
+/* Builds the preview block, or with final on the finished block. The
+   cylindrical electrode keeps its faces and block for the tools. */
+static int create_box(int dialog_id, int final_build) {
   face_box_items items;
+  if (rod_edition() && s_run.face_count <= 0) {
+    show_dialog_text(TEXT_NO_FACES);
+    return 0;
+  }
   if (!read_face_box_items(dialog_id, &items)) return 0;
-  if (s_face_count <= 0) {
+  if (s_run.face_count <= 0) {
     show_dialog_text(TEXT_NO_FACES);
     return 0;
   }
   const face_box_state *s = &items.state;
-  if (face_box_known() && s_box_along_wcs != items.along_wcs) forget_face_box();
-  if (!face_box_known() && !compute_face_box(&items)) return 0;
+  if (!rod_edition()) {
+    if (face_box_known() && s_run.box_along_wcs != items.along_wcs) forget_face_box();
+    if (!face_box_known() && !compute_face_box(&items)) return 0;
+  }
   double min[3], max[3];
   for (int a = 0; a < 3; ++a) {
-    min[a] = s_box_min[a] - items.extents[2 * a + 1];
-    max[a] = s_box_max[a] + items.extents[2 * a];
+    min[a] = s_run.box_min[a] - items.extents[2 * a + 1];
+    max[a] = s_run.box_max[a] + items.extents[2 * a];
   }
   delete_preview();
   UF_UNDO_mark_id_t mark = 0;
@@ -472,55 +554,23 @@ int create_box(int dialog_id, int final_build) {
   tag_t block = NULL_TAG;
   int built = items.along_wcs ? MY_create_box_by_corners(&block, min, max) : build_abs_block(min, max, &block);
   if (!built) return 0;
-  s_preview = block;
-  if (s->translucent_axis_face != 0) set_axis_face_translucent(block, items.along_wcs, s->translucent_axis_face);
+  s_run.preview = block;
+  if (s->translucent_axis_face != 0 && !rod_edition())
+    set_axis_face_translucent(block, items.along_wcs, s->translucent_axis_face);
   if (s->translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, s->translucency));
   UF_CALL(UF_OBJ_set_color(block, s->block_color));
   if (!final_build) return 1;
-
-  tag_t *inserts = NULL;
-  int insert_count = 0;
-  if ((s->subtract_insert || s->blank_insert) && !insert_bodies(&inserts, &insert_count)) {
-    free(inserts);
-    return 0;
-  }
-  if (s->subtract_insert) {
-    for (int i = 0; i < insert_count; ++i) {
-      if (!subtract_insert(block, inserts[i], s, 1)) {
-        free(inserts);
-        return 0;
-      }
-    }
-  }
-  if (s->blank_insert) {
-    for (int i = 0; i < insert_count; ++i) {
-      UF_OBJ_disp_props_t props;
-      if (UF_CALL(UF_OBJ_ask_display_properties(inserts[i], &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED)
-        UF_CALL(UF_OBJ_set_blank_status(inserts[i], UF_OBJ_BLANKED));
-    }
-  }
-  free(inserts);
-  if (s->trim_by_planes) trim_by_picked_planes(block);
-  if (s->trim_by_curved_faces) trim_by_picked_curved_faces(block);
-  free_tags(&s_faces, &s_face_count);
-  s_preview = NULL_TAG;
-  s_insert = NULL_TAG;
+  if (!finish_block(block, s)) return 0;
+  if (rod_edition()) return 1;
+  free_tags(&s_run.faces, &s_run.face_count);
+  s_run.preview = NULL_TAG;
+  s_run.insert = NULL_TAG;
   return 1;
 }
 
 static void copy_margin_to_extents(int dialog_id) {
   double margin = wf_ask_real(dialog_id, FB_ITEM(REAL_1));
   for (int i = 0; i < 6; ++i) wf_set_real(dialog_id, kExtentItems[i], margin);
-}
-
-static int on_face_box_offset_changed(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  copy_margin_to_extents(dialog_id);
-  create_box(dialog_id, 0);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* The colour keys of config.def, read quietly: a missing key keeps the
@@ -534,43 +584,35 @@ static int config_colour(const char *key, int *colour, int fallback) {
   return 0;
 }
 
-/* The command's record, or its defaults with the configured colours; either
-   way the colours are checked to 1..216. */
-static void load_command_record(void) {
-  face_box_wcs_state_record(&s_command_state, &s_command_record);
-  if (MY_dlg_record_read_file(s_params->state_file, &s_command_record)) return;
+/* The runner's defaults for a missing or short state file: the configured
+   colours (the command edition's record checks them to 1..216). */
+static void face_box_defaults(MY_dialog *dialog) {
+  (void)dialog;
   int block = 0, cut = 0;
   int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR);
   int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR);
-  face_box_wcs_state_defaults(&s_command_state, have_block, block, have_cut, cut);
-  MY_dlg_record_check(&s_command_record);
+  if (!s_run.params->command_edition) {
+    face_box_state_defaults(&s_run.state, have_block, block, have_cut, cut);
+    return;
+  }
+  face_box_wcs_state_defaults(&s_run.command_state, have_block, block, have_cut, cut);
+  MY_dlg_record_check(&s_run.command_record);
 }
 
-static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
-  face_box_state_record(&s_state, &s_record);
-  /* Until the items are filled from the record below, the dialog holds
-     nothing worth remembering: a stop here leaves the state file alone. */
-  if (!MY_lang_block_read(&s_dialog_block)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (s_params->command_edition) {
-    load_command_record();
-    face_box_state_from_wcs(&s_state, &s_command_state);
-  } else if (!MY_dlg_record_read_file(s_params->state_file, &s_record)) {
-    int block = 0, cut = 0;
-    int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR);
-    int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR);
-    face_box_state_defaults(&s_state, have_block, block, have_cut, cut);
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  if (s_params->command_edition) {
-    wf_set_int(dialog_id, FB_ITEM(TOGGLE_18), s_command_state.along_wcs);
-    s_command_record.filled = 1;
-  }
-  on_face_box_offset_changed(dialog_id, client_data, cb);
+/* ---- dialog steps ---- */
+
+static int on_offset_entered(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
+  copy_margin_to_extents(dialog_id);
+  create_box(dialog_id, 0);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* Open: the runner has put the record into the dialog; the margin goes into
+   the extents and the block is shown. */
+static int open_face_box(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  on_offset_entered(dialog_id, dialog, data);
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
   cue.item_id = UF_STYLER_DIALOG_INDEX;
@@ -578,83 +620,65 @@ static int init_face_box_dialog(int dialog_id, void *client_data, UF_STYLER_item
   cue.indicator = UF_STYLER_STRING_VALUE;
   cue.value.string = s_dialog_texts[TEXT_CUE];
   UF_STYLER_set_value(dialog_id, &cue);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* Destructor: the stored items to the file, only when the constructor filled
-   them. */
-static int write_face_box_state(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  if (s_params->command_edition) {
-    MY_dlg_record_save(dialog_id, &s_command_record, s_params->state_file, WF_STATE_WRITE_FAILED);
-    MY_dlg_record_forget(&s_record);
-  } else {
-    MY_dlg_record_save(dialog_id, &s_record, s_params->state_file, WF_STATE_WRITE_FAILED);
-  }
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_face_box_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  if (s_face_count > 0) create_box(dialog_id, 1);
-  UF_terminate();
+static int on_face_box_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
+  if (s_run.face_count > 0 || rod_edition()) create_box(dialog_id, 1);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_face_box_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+/* Apply builds; the command edition then closes, for the next pick. */
+static int on_face_box_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
   create_box(dialog_id, 1);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* The command edition: Apply builds and closes, for the next pick. */
-static int on_face_box_command_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  create_box(dialog_id, 1);
-  s_applied = 1;
-  UF_terminate();
+  if (!s_run.params->command_edition) return UF_UI_CB_CONTINUE_DIALOG;
+  s_run.applied = 1;
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-/* The command edition: a new axis frame measures the faces again. */
-static int on_face_box_frame_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+/* The cylindrical electrode's Cancel takes the block away: its run goes on
+   without one. */
+static int on_face_box_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog_id;
+  (void)dialog;
+  (void)data;
+  if (rod_edition()) delete_preview();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+/* A new axis frame (command edition) measures the faces again. */
+static int on_face_box_frame_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
+  if (!s_run.params->command_edition) return UF_UI_CB_CONTINUE_DIALOG;
   forget_face_box();
   create_box(dialog_id, 0);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_face_box_extent_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+static int on_face_box_extent_drag(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
   create_box(dialog_id, 0);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_face_box_translucency_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+/* OPTION_9 rebuilds in the command edition only. */
+static int on_face_box_axis_face(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  if (!s_run.params->command_edition) return UF_UI_CB_CONTINUE_DIALOG;
+  return on_face_box_extent_drag(dialog_id, dialog, data);
+}
+
+static int on_face_box_translucency_drag(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
   int value = wf_ask_int(dialog_id, FB_ITEM(SCALE_INT_2));
-  if (value != 0 && s_preview != NULL_TAG) UF_CALL(UF_OBJ_set_translucency(s_preview, value));
+  if (value != 0 && s_run.preview != NULL_TAG) UF_CALL(UF_OBJ_set_translucency(s_run.preview, value));
   UF_DISP_refresh();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -712,46 +736,56 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
   return 1;
 }
 
-static int on_face_box_buttons(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
-  copy_margin_to_extents(dialog_id);
-  if (cb != NULL && cb->value.integer == 0) {
-    delete_preview();
-    free_tags(&s_faces, &s_face_count);
-    free_tags(&s_others, &s_other_count);
-    if (select_box_faces_and_edges(&s_faces, &s_face_count, &s_others, &s_other_count,
-                                   "请选择曲面--用于构建box.")) {
-      forget_face_box();
-      if (s_face_count > 0) {
-        UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
-        create_box(dialog_id, 0);
-      }
+/* The first button picks the faces again; the cylindrical electrode picks
+   faces alone and measures them at once. */
+static void repick_faces(int dialog_id) {
+  delete_preview();
+  free_tags(&s_run.faces, &s_run.face_count);
+  free_tags(&s_run.others, &s_run.other_count);
+  if (rod_edition()) {
+    if (MY_select_faces(&s_run.faces, &s_run.face_count, "请选择曲面--用于构建box.") != 1 || !measure_picked_faces()) {
+      free_tags(&s_run.faces, &s_run.face_count);
+      return;
     }
-  } else {
+    UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
     create_box(dialog_id, 0);
+    return;
   }
-  UF_terminate();
+  if (select_box_faces_and_edges(&s_run.faces, &s_run.face_count, &s_run.others, &s_run.other_count,
+                                 "请选择曲面--用于构建box.")) {
+    forget_face_box();
+    if (s_run.face_count > 0) {
+      UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+      create_box(dialog_id, 0);
+    }
+  }
+}
+
+/* BLO_18: pick again (first button) or preview (second). */
+static int on_face_box_buttons(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  copy_margin_to_extents(dialog_id);
+  if (data != NULL && data->value.integer == 0)
+    repick_faces(dialog_id);
+  else if (!rod_edition() || s_run.face_count > 0)
+    create_box(dialog_id, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_face_box_edge_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+/* TOGGLE_24: the box is measured again from the shared edges or the faces
+   (the cylindrical electrode measures faces only). */
+static int on_face_box_edge_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
+  (void)data;
+  if (rod_edition()) return UF_UI_CB_CONTINUE_DIALOG;
   forget_face_box();
-  if (s_face_count > 0) create_box(dialog_id, 0);
-  UF_terminate();
+  if (s_run.face_count > 0) create_box(dialog_id, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_face_box_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_face_box_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, write_face_box_state},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_face_box_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_face_box_apply},
-    {FB_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_face_box_offset_changed},
+/* item | reason | step */
+static const MY_dialog_item kFaceBoxItems[] = {
+    {FB_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_offset_entered},
     {FB_ITEM(SCALE_REAL_3), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
     {FB_ITEM(SCALE_REAL_5), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
     {FB_ITEM(SCALE_REAL_7), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
@@ -759,93 +793,104 @@ static UF_STYLER_callback_info_t s_face_box_callbacks[] = {
     {FB_ITEM(SCALE_REAL_11), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
     {FB_ITEM(SCALE_REAL_13), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
     {FB_ITEM(SCALE_INT_2), UF_STYLER_DRAG_CB, on_face_box_translucency_drag},
-    {FB_ITEM(BLO_18), UF_STYLER_ACTIVATE_CB, on_face_box_buttons},
-    {FB_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, on_face_box_edge_toggle},
-    {NULL, 0, NULL},
-};
-
-/* The command edition's table: the step's, with Apply closing the dialog
-   and OPTION_9 and TOGGLE_18 rebuilding.
-   item | reason | routine */
-static UF_STYLER_callback_info_t s_face_box_command_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_face_box_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, write_face_box_state},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_face_box_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_face_box_command_apply},
-    {FB_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_face_box_offset_changed},
-    {FB_ITEM(SCALE_REAL_3), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {FB_ITEM(SCALE_REAL_5), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {FB_ITEM(SCALE_REAL_7), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {FB_ITEM(SCALE_REAL_9), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {FB_ITEM(SCALE_REAL_11), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {FB_ITEM(SCALE_REAL_13), UF_STYLER_DRAG_CB, on_face_box_extent_drag},
-    {FB_ITEM(SCALE_INT_2), UF_STYLER_DRAG_CB, on_face_box_translucency_drag},
-    {FB_ITEM(OPTION_9), UF_STYLER_ACTIVATE_CB, on_face_box_extent_drag},
+    {FB_ITEM(OPTION_9), UF_STYLER_ACTIVATE_CB, on_face_box_axis_face},
     {FB_ITEM(BLO_18), UF_STYLER_ACTIVATE_CB, on_face_box_buttons},
     {FB_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, on_face_box_edge_toggle},
     {FB_ITEM(TOGGLE_18), UF_STYLER_VALUE_CHANGED_CB, on_face_box_frame_toggle},
-    {NULL, 0, NULL},
 };
 
-const face_box_params kWorkflowFaceBox = {WF_FACE_BOX_STATE_FILE, 0};
+/* Opens the face box dialog for the faces picked; the response is in
+   s_run.dialog. */
+static void run_face_box_dialog(void) {
+  const face_box_params *params = s_run.params;
+  face_box_state_record(&s_run.state, &s_run.record);
+  MY_dialog *d = &s_run.dialog;
+  memset(d, 0, sizeof *d);
+  d->source = UF_CALL_SOURCE;
+  d->dialog_file = SURFACE_BOUND_BLOCK_DIALOG;
+  /* The command edition remembers its own 56-byte record (with the WCS
+     option); the working record takes its values at every build. */
+  face_box_wcs_state_record(&s_run.command_state, &s_run.command_record);
+  d->record = params->command_edition ? &s_run.command_record : &s_run.record;
+  d->state_file = params->state_file;
+  d->save_fail_text = WF_STATE_WRITE_FAILED;
+  d->texts = &s_dialog_block;
+  d->defaults = face_box_defaults;
+  d->open = open_face_box;
+  d->ok = on_face_box_ok;
+  d->apply = on_face_box_apply;
+  d->cancel = params->rod_edition ? on_face_box_cancel : NULL;
+  d->items = kFaceBoxItems;
+  d->item_count = (int)(sizeof kFaceBoxItems / sizeof kFaceBoxItems[0]);
+  d->save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  /* Without its texts the cylindrical electrode's dialog closes as it opens;
+     the others stay open, unfilled. */
+  d->missing_texts_answer = params->rod_edition ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+  MY_dialog_run(d);
+}
+
+const face_box_params kWorkflowFaceBox = {WF_FACE_BOX_STATE_FILE, 0, 0};
 
 void run_face_box_command(const face_box_params *params) {
-  clear_module_state();
-  s_params = params;
+  start_run(params);
   if (!MY_lang_block_read(&s_step_block)) return;
   do {
-    s_applied = 0;
-    if (MY_select_faces(&s_faces, &s_face_count, "请选择曲面--用于构建box.") != 1) {
-      free_tags(&s_faces, &s_face_count);
+    s_run.applied = 0;
+    if (MY_select_faces(&s_run.faces, &s_run.face_count, "请选择曲面--用于构建box.") != 1) {
+      free_tags(&s_run.faces, &s_run.face_count);
       break;
     }
     forget_face_box();
-    s_preview = NULL_TAG;
-    s_insert = NULL_TAG;
-    if (s_face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
+    s_run.preview = NULL_TAG;
+    s_run.insert = NULL_TAG;
+    if (s_run.face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-    MY_dlg_record_forget(&s_record);
-    MY_dlg_record_forget(&s_command_record);
-    int response = 0;
-    int code = UF_STYLER_create_dialog(SURFACE_BOUND_BLOCK_DIALOG, s_face_box_command_callbacks,
-                                       (int)(sizeof s_face_box_command_callbacks / sizeof s_face_box_command_callbacks[0]),
-                                       NULL, &response);
-    if (code != 0) {
-      char message[133] = "";
-      UF_get_fail_message(code, message);
-      UF_UI_set_status(message);
-      printf("%s\n", message);
-    }
-    free_tags(&s_faces, &s_face_count);
-    free_tags(&s_others, &s_other_count);
+    run_face_box_dialog();
+    free_tags(&s_run.faces, &s_run.face_count);
+    free_tags(&s_run.others, &s_run.other_count);
     /* Cancel keeps nothing of the pass: its preview goes. */
-    if (!s_applied && response == UF_UI_DIALOG_CANCEL) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
-  } while (s_applied);
+    if (!s_run.applied && s_run.dialog.response == UF_UI_DIALOG_CANCEL) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  } while (s_run.applied);
 }
 
 int run_face_box_step(const face_box_params *params, face_box_result *result) {
-  clear_module_state();
-  s_params = params;
+  start_run(params);
   if (!MY_lang_block_read(&s_step_block)) return 0;
-  int pick = MY_select_faces_back(&s_faces, &s_face_count, s_step_texts[1]);
+  int pick = MY_select_faces_back(&s_run.faces, &s_run.face_count, s_step_texts[1]);
   if (pick != 1) {
-    free_tags(&s_faces, &s_face_count);
+    free_tags(&s_run.faces, &s_run.face_count);
     return pick < 0 ? 0 : 1;
   }
   forget_face_box();
-  if (s_face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_faces[0], &s_insert));
-  int response = 0;
-  MY_dlg_record_forget(&s_record);
-  int code = UF_STYLER_create_dialog(SURFACE_BOUND_BLOCK_DIALOG, s_face_box_callbacks, 15, NULL, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
+  if (s_run.face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+  run_face_box_dialog();
+  free_tags(&s_run.faces, &s_run.face_count);
+  free_tags(&s_run.others, &s_run.other_count);
+  result->block = s_run.preview;
+  return 1;
+}
+
+int run_rod_face_box_step(const face_box_params *params, rod_face_box_result *result) {
+  memset(result, 0, sizeof *result);
+  start_run(params);
+  if (!MY_lang_block_read(&s_step_block)) return 0;
+  if (MY_select_faces(&s_run.faces, &s_run.face_count, s_step_texts[1]) != 1 || s_run.face_count <= 0) {
+    free_tags(&s_run.faces, &s_run.face_count);
+    return 0;
   }
-  free_tags(&s_faces, &s_face_count);
-  free_tags(&s_others, &s_other_count);
-  result->block = s_preview;
+  /* Faces that cannot be measured leave the run without faces: the caller's
+     tools then find no round face. */
+  if (measure_picked_faces()) {
+    UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+    run_face_box_dialog();
+  }
+  free_tags(&s_run.others, &s_run.other_count);
+  result->faces = s_run.faces;
+  result->face_count = s_run.face_count;
+  result->block = s_run.preview;
+  s_run.faces = NULL;
+  s_run.face_count = 0;
+  s_run.preview = NULL_TAG;
   return 1;
 }

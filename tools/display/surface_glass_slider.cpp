@@ -10,6 +10,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "my_func.h"
 #include "surface_glass_slider_dlg_kx_items.h"
@@ -76,15 +77,15 @@ static int change_picked_faces(int, tag_p_t, int, tag_p_t, void *, UF_UI_selecti
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    s_state.mode = MODE_TOGGLE;
-    s_state.percent = 75;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void glass_defaults(MY_dialog *) {
+  s_state.mode = MODE_TOGGLE;
+  s_state.percent = 75;
+}
+
+/* The dialog's selection changes each face as it is picked. */
+static int open_glass_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_STYLER_item_value_type_t v;
   memset(&v, 0, sizeof v);
   v.item_id = UF_STYLER_DIALOG_INDEX;
@@ -97,34 +98,22 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
+static int close_glass_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int mode_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
+static int mode_changed(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   s_state.mode = data->value.integer;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int percent_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
+static int percent_changed(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   s_state.percent = data->value.integer;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {SURFACE_GLASS_SLIDER_RADIO_0, UF_STYLER_VALUE_CHANGED_CB, mode_cb},
-    {SURFACE_GLASS_SLIDER_SCALE_INT_1, UF_STYLER_VALUE_CHANGED_CB, percent_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {SURFACE_GLASS_SLIDER_RADIO_0, UF_STYLER_VALUE_CHANGED_CB, mode_changed},
+    {SURFACE_GLASS_SLIDER_SCALE_INT_1, UF_STYLER_VALUE_CHANGED_CB, percent_changed},
 };
 
 static void run(void) {
@@ -132,9 +121,20 @@ static void run(void) {
   if (!restrict_nx_versio()) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SURFACE_GLASS_SLIDER_DIALOG, kCallbacks, 8, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = UF_CALL_SOURCE;
+  dialog.dialog_file = SURFACE_GLASS_SLIDER_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = STATE_FILE;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = glass_defaults;
+  dialog.open = open_glass_dialog;
+  dialog.back = close_glass_dialog;
+  dialog.cancel = close_glass_dialog;
+  dialog.items = kItems;
+  dialog.item_count = 2;
+  MY_dialog_run(&dialog);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -1,0 +1,145 @@
+// The dialog runner: one set of UIStyler callbacks that serves every
+// command's dialog. The command's MY_dialog record travels as the callbacks'
+// client data; each callback brackets the command's step with UF_initialize
+// and UF_terminate and moves the remembered record as its table says.
+#include "dialog_runner.h"
+
+#include <cstring>
+#include <vector>
+
+#include "uf.h"
+#include "uf_ui.h"
+
+namespace {
+
+MY_dialog *dialog_of(void *client_data) { return static_cast<MY_dialog *>(client_data); }
+
+int run_step(MY_dialog_step step, int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data,
+             int no_step_answer) {
+  return step != nullptr ? step(dialog_id, dialog, data) : no_step_answer;
+}
+
+// The record as the dialog shows it; 0 when the dialog was never filled
+// (its open stopped early), so nothing is built from the file's start values.
+bool read_record(int dialog_id, MY_dialog *dialog) {
+  return dialog->record == nullptr || MY_dlg_record_from_dialog(dialog_id, dialog->record);
+}
+
+void save_record(MY_dialog *dialog) {
+  if (dialog->record == nullptr || dialog->state_file == nullptr || !dialog->record->filled) return;
+  MY_dlg_record_write_file(dialog->state_file, dialog->record, dialog->save_fail_text);
+}
+
+int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  UF_initialize();
+  if (dialog->record != nullptr) MY_dlg_record_forget(dialog->record);
+  int answer = dialog->missing_texts_answer;
+  if (dialog->texts == nullptr || MY_lang_block_read(dialog->texts)) {
+    MY_dialog_fill(dialog_id, dialog);
+    answer = run_step(dialog->open, dialog_id, dialog, data, UF_UI_CB_CONTINUE_DIALOG);
+  }
+  UF_terminate();
+  return answer;
+}
+
+// Apply and OK read the dialog into the record first; the step then sees
+// what the user sees.
+int on_confirm(int dialog_id, MY_dialog *dialog, MY_dialog_step step, UF_STYLER_item_value_type_p_t data,
+               int no_step_answer) {
+  UF_initialize();
+  int answer = no_step_answer;
+  if (read_record(dialog_id, dialog)) {
+    answer = run_step(step, dialog_id, dialog, data, no_step_answer);
+    if (dialog->save_when == MY_DIALOG_SAVE_ON_OK) save_record(dialog);
+  }
+  UF_terminate();
+  return answer;
+}
+
+int on_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  return on_confirm(dialog_id, dialog, dialog->ok, data, UF_UI_CB_EXIT_DIALOG);
+}
+
+int on_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  return on_confirm(dialog_id, dialog, dialog->apply, data, UF_UI_CB_CONTINUE_DIALOG);
+}
+
+int on_leave(int dialog_id, MY_dialog *dialog, MY_dialog_step step, UF_STYLER_item_value_type_p_t data) {
+  UF_initialize();
+  int answer = run_step(step, dialog_id, dialog, data, UF_UI_CB_EXIT_DIALOG);
+  UF_terminate();
+  return answer;
+}
+
+int on_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  return on_leave(dialog_id, dialog, dialog->back, data);
+}
+
+int on_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  return on_leave(dialog_id, dialog, dialog->cancel, data);
+}
+
+int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  UF_initialize();
+  run_step(dialog->close, dialog_id, dialog, data, UF_UI_CB_CONTINUE_DIALOG);
+  if (dialog->save_when == MY_DIALOG_SAVE_ON_CLOSE && dialog->record != nullptr && dialog->state_file != nullptr)
+    MY_dlg_record_save(dialog_id, dialog->record, dialog->state_file, dialog->save_fail_text);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
+  MY_dialog *dialog = dialog_of(client_data);
+  int answer = UF_UI_CB_CONTINUE_DIALOG;
+  UF_initialize();
+  for (int i = 0; i < dialog->item_count; ++i) {
+    const MY_dialog_item &row = dialog->items[i];
+    if (row.reason != data->reason || std::strcmp(row.item, data->item_id) != 0) continue;
+    answer = run_step(row.step, dialog_id, dialog, data, UF_UI_CB_CONTINUE_DIALOG);
+    break;
+  }
+  UF_terminate();
+  return answer;
+}
+
+}  // namespace
+
+void MY_dialog_fill(int dialog_id, MY_dialog *dialog) {
+  if (dialog->record == nullptr) return;
+  int whole = dialog->state_file != nullptr && MY_dlg_record_read_file(dialog->state_file, dialog->record);
+  if (!whole && dialog->defaults != nullptr) dialog->defaults(dialog);
+  MY_dlg_record_to_dialog(dialog_id, dialog->record);
+}
+
+int MY_dialog_run(MY_dialog *dialog) {
+  // item | reason | trampoline; Back and Cancel only where the command has a
+  // step, so the host's own closing stays as it is elsewhere.
+  std::vector<UF_STYLER_callback_info_t> table = {
+      {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
+      {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close},
+      {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_ok},
+      {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_apply},
+  };
+  if (dialog->back != nullptr) table.push_back({UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_back});
+  if (dialog->cancel != nullptr) table.push_back({UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_cancel});
+  // One trampoline per item and reason: it runs the first matching row.
+  for (int i = 0; i < dialog->item_count; ++i) {
+    const MY_dialog_item &row = dialog->items[i];
+    bool known = false;
+    for (int k = 0; k < i && !known; ++k)
+      known = dialog->items[k].reason == row.reason && std::strcmp(dialog->items[k].item, row.item) == 0;
+    if (!known) table.push_back({row.item, row.reason, on_item});
+  }
+  table.push_back({nullptr, 0, nullptr});
+  dialog->response = 0;
+  int code = UF_STYLER_create_dialog(dialog->dialog_file, table.data(), static_cast<int>(table.size() - 1), dialog,
+                                     &dialog->response);
+  show_fail_status(code);
+  return code;
+}

@@ -1,0 +1,79 @@
+/* One runner for every UIStyler dialog of the suite. A command declares its
+   dialog once, as a MY_dialog record: the dialog file, the remembered record
+   with its table and state file, the catalogue texts it needs, the steps the
+   command adds at open, Apply, OK, Cancel and close, and a table of item
+   steps. The runner opens the dialog and does the rest the same way for
+   every command: UF_initialize and UF_terminate round each callback, the
+   record read from its file (checked through its table's ranges) and put
+   into the dialog, the dialog read back into the record before Apply and OK,
+   and the record saved when the dialog closes. */
+#ifndef KX_DIALOG_RUNNER_H
+#define KX_DIALOG_RUNNER_H
+
+#include "my_func.h"
+#include "uf_styler.h"
+
+KX_BEGIN_C
+
+typedef struct MY_dialog MY_dialog;
+
+/* A step of the command: the dialog's id, the command's dialog record and the
+   callback's data (the item's value for item steps). Answers
+   UF_UI_CB_CONTINUE_DIALOG or UF_UI_CB_EXIT_DIALOG. */
+typedef int (*MY_dialog_step)(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* One row of the item table: item | callback reason | step. */
+typedef struct MY_dialog_item {
+  const char *item;
+  int reason;
+  MY_dialog_step step;
+} MY_dialog_item;
+
+/* When the remembered record is written. */
+enum {
+  MY_DIALOG_SAVE_ON_CLOSE = 0, /* when the dialog closes, however it closes */
+  MY_DIALOG_SAVE_ON_OK = 1     /* only after OK (and Apply) */
+};
+
+struct MY_dialog {
+  const char *source;         /* failures are reported under this name */
+  const char *dialog_file;    /* the generated NAME_DIALOG */
+  MY_dlg_record *record;      /* the remembered record, or NULL */
+  const char *state_file;     /* the record's file, or NULL: not remembered */
+  const char *save_fail_text; /* shown when the record cannot be written */
+  MY_lang_block *texts;       /* read at open, before anything is filled; or NULL */
+  /* Fills the record when its file gives no whole record (NULL: the record
+     stays as it is). */
+  void (*defaults)(MY_dialog *dialog);
+  /* Called after the record is in the dialog (NULL: nothing more to do). */
+  MY_dialog_step open;
+  /* Called after the dialog was read into the record; NULL: Apply goes on,
+     OK closes, Back and Cancel close. */
+  MY_dialog_step apply;
+  MY_dialog_step ok;
+  MY_dialog_step back;
+  MY_dialog_step cancel;
+  /* Called when the dialog goes, before the record is saved. */
+  MY_dialog_step close;
+  const MY_dialog_item *items; /* the item steps; may be NULL */
+  int item_count;
+  int save_when;               /* MY_DIALOG_SAVE_ON_CLOSE or MY_DIALOG_SAVE_ON_OK */
+  /* Answer of open when the texts cannot be read: UF_UI_CB_CONTINUE_DIALOG
+     leaves the dialog open and unfilled (nothing is saved from it). */
+  int missing_texts_answer;
+  void *user;                  /* the command's own run state */
+  int response;                /* out: UF_UI_DIALOG_OK, _BACK or _CANCEL */
+};
+
+/* Opens the dialog and runs it to its end. 0 when it ran; otherwise the
+   host's code, already shown on the status line (nothing was called). */
+int MY_dialog_run(MY_dialog *dialog);
+
+/* The record is read from its file or filled by the defaults step, checked,
+   and put into the dialog. Called by the runner at open; a step that
+   replaces the record (another file, another edition) may call it again. */
+void MY_dialog_fill(int dialog_id, MY_dialog *dialog);
+
+KX_END_C
+
+#endif

@@ -1,0 +1,186 @@
+// The dialog runner: the record goes from its file (checked) into the dialog
+// and back, the command's steps see what the dialog shows, nothing is saved
+// from a dialog that was never filled or, for a dialog that stores on OK,
+// from one that was cancelled; item steps run once per callback.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialog_runner.h"
+#include "frame_fixture.hpp"
+#include "ui/driver.hpp"
+#include "uf_ui.h"
+
+namespace {
+
+struct Probe {
+  int colour;     // CTOL_1: 1..216, else 78
+  int flag;       // TOGGLE_2
+  double margin;  // REAL_3: 0..100, else 1.0
+};
+static_assert(sizeof(Probe) == 16, "16-byte record");
+
+// item | record, member | range | fallback | flags
+const MY_dlg_field kFields[] = {
+    MY_INT_FIELD("CTOL_1", Probe, colour, 1, 216, 78, 0),
+    MY_TOGGLE_FIELD("TOGGLE_2", Probe, flag, 0, 0),
+    MY_REAL_FIELD("REAL_3", Probe, margin, 0.0, 100.0, 1.0, 0),
+};
+
+const char* kDialog = R"(dialog title="runner" buttons=ok,apply,cancel
+colour   CTOL_1    value=5
+toggle   TOGGLE_2  value=0
+real     REAL_3    value=0.5
+)";
+
+// What the steps saw, for the checks.
+struct Seen {
+  std::vector<std::string> steps;
+  double margin_at_ok = -1;
+  int toggles = 0;
+};
+
+Probe g_probe;
+MY_dlg_record g_record = {"call\\runner_probe", kFields, 3, &g_probe, sizeof g_probe, 0};
+
+Seen* seen(MY_dialog* d) { return static_cast<Seen*>(d->user); }
+
+void defaults(MY_dialog* d) {
+  seen(d)->steps.push_back("defaults");
+  g_probe = {40, 1, 7.5};
+}
+int open_step(int, MY_dialog* d, UF_STYLER_item_value_type_p_t) {
+  seen(d)->steps.push_back("open");
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+int ok_step(int, MY_dialog* d, UF_STYLER_item_value_type_p_t) {
+  seen(d)->steps.push_back("ok");
+  seen(d)->margin_at_ok = g_probe.margin;
+  return UF_UI_CB_EXIT_DIALOG;
+}
+int cancel_step(int, MY_dialog* d, UF_STYLER_item_value_type_p_t) {
+  seen(d)->steps.push_back("cancel");
+  return UF_UI_CB_EXIT_DIALOG;
+}
+int toggle_step(int, MY_dialog* d, UF_STYLER_item_value_type_p_t data) {
+  seen(d)->steps.push_back(std::string("toggle ") + data->item_id);
+  ++seen(d)->toggles;
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+// item | reason | step: the second row repeats the first and must not run.
+const MY_dialog_item kItems[] = {
+    {"TOGGLE_2", UF_STYLER_VALUE_CHANGED_CB, toggle_step},
+    {"TOGGLE_2", UF_STYLER_VALUE_CHANGED_CB, toggle_step},
+};
+
+const char* kTextKeys[] = {"create_box_01:"};
+char g_texts[1][FRAME_TEXT_BUFSIZE];
+
+struct DialogRunner : frametest::FrameTest {
+  kxtest::TempDir dialogs;
+  Seen what;
+  MY_lang_block texts = {nullptr, kTextKeys, 1, g_texts, 0};
+  MY_dialog dialog;
+  std::string catalogue_path;
+
+  void SetUp() override {
+    FrameTest::SetUp();
+    kxtest::write_file(dialogs.file("runner.dlg"), kDialog);
+    kx::session().config.dialog_dirs = {dialogs.path};
+    std::memset(&g_probe, 0, sizeof g_probe);
+    g_record.filled = 0;
+    std::memset(&dialog, 0, sizeof dialog);
+    dialog.source = "runner_probe";
+    dialog.dialog_file = "runner.dlg";
+    dialog.record = &g_record;
+    dialog.state_file = "D:\\kx_conf\\temp\\runner.dat";
+    dialog.save_fail_text = "write failed";
+    dialog.defaults = defaults;
+    dialog.open = open_step;
+    dialog.ok = ok_step;
+    dialog.items = kItems;
+    dialog.item_count = 2;
+    dialog.user = &what;
+  }
+  void run(const std::string& answers) {
+    kx::use_answers_text(answers, "answers.txt");
+    ASSERT_EQ(MY_dialog_run(&dialog), 0);
+  }
+  std::string state() const { return kxtest::read_file(conf_file("temp/runner.dat")); }
+  void store(const Probe& p) {
+    Probe copy = p;
+    MY_dlg_record rec = g_record;
+    rec.data = &copy;
+    std::string bytes(sizeof copy, '\0');
+    MY_dlg_record_encode(&rec, reinterpret_cast<unsigned char*>(&bytes[0]));
+    kxtest::write_file(conf_file("temp/runner.dat"), bytes);
+  }
+  Probe stored() const {
+    Probe p;
+    const std::string b = state();
+    EXPECT_EQ(b.size(), sizeof p);
+    MY_dlg_record rec = g_record;
+    rec.data = &p;
+    MY_dlg_record_decode(&rec, reinterpret_cast<const unsigned char*>(b.data()));
+    return p;
+  }
+};
+
+TEST_F(DialogRunner, TheStoredRecordIsCheckedShownReadBackAndSavedOnClose) {
+  store({999, 1, 2.5});  // a colour no dialog can hold: the row's fallback
+  run("set REAL_3 4.5\nok\n");
+  EXPECT_EQ(what.steps, (std::vector<std::string>{"open", "ok"})) << "no defaults when the file is whole";
+  EXPECT_EQ(what.margin_at_ok, 4.5) << "OK sees what the dialog shows";
+  EXPECT_EQ(dialog.response, UF_UI_DIALOG_OK);
+  const Probe p = stored();
+  EXPECT_EQ(p.colour, 78);
+  EXPECT_EQ(p.flag, 1);
+  EXPECT_EQ(p.margin, 4.5);
+}
+
+TEST_F(DialogRunner, WithoutAStoredRecordTheDefaultsStepFillsIt) {
+  run("ok\n");
+  EXPECT_EQ(what.steps, (std::vector<std::string>{"defaults", "open", "ok"}));
+  EXPECT_EQ(stored().margin, 7.5);
+}
+
+TEST_F(DialogRunner, ADialogStoredOnOkKeepsItsFileWhenCancelled) {
+  dialog.save_when = MY_DIALOG_SAVE_ON_OK;
+  dialog.cancel = cancel_step;
+  store({36, 0, 2.5});
+  const std::string before = state();
+  run("set REAL_3 9\ncancel\n");
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(what.steps.back(), "cancel");
+  EXPECT_EQ(dialog.response, UF_UI_DIALOG_CANCEL);
+  run("set REAL_3 9\nok\n");
+  EXPECT_EQ(stored().margin, 9.0);
+}
+
+TEST_F(DialogRunner, ADialogWhoseTextsCannotBeReadIsNeverFilledNorSaved) {
+  catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
+  texts.catalogue = catalogue_path.c_str();
+  dialog.texts = &texts;
+  dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
+  store({36, 0, 2.5});
+  const std::string before = state();
+  run("set REAL_3 9\nok\n");
+  EXPECT_EQ(state(), before) << "the dialog file's own values must not replace the remembered ones";
+  EXPECT_TRUE(what.steps.empty()) << "neither open nor OK runs on an unfilled dialog";
+}
+
+TEST_F(DialogRunner, AnItemStepRunsOncePerCallback) {
+  run("set TOGGLE_2 on\nok\n");
+  EXPECT_EQ(what.toggles, 1);
+  EXPECT_EQ(what.steps, (std::vector<std::string>{"defaults", "open", "toggle TOGGLE_2", "ok"}));
+}
+
+TEST_F(DialogRunner, ADialogThatCannotOpenSaysSoAndRunsNothing) {
+  dialog.dialog_file = "no_such.dlg";
+  kx::use_answers_text("", "answers.txt");
+  EXPECT_NE(MY_dialog_run(&dialog), 0);
+  EXPECT_TRUE(what.steps.empty());
+}
+
+}  // namespace
