@@ -23,15 +23,15 @@ static int failed_reads = 0;
 int MY_dlg_failed_reads(void) { return failed_reads; }
 
 /* One item's value asked of the host; a failure is reported and counted. */
-static int ask_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t *data) {
-  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, data)) == 0) return 1;
+static int ask_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t &data) {
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) == 0) return 1;
   ++failed_reads;
   return 0;
 }
 
 int MY_dlg_ask_int(const char *source, int dialog_id, const char *item) {
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
-  if (!ask_item(source, dialog_id, &data)) return 0;
+  if (!ask_item(source, dialog_id, data)) return 0;
   int value = data.value.integer;
   UF_STYLER_free_value(&data);
   return value;
@@ -39,7 +39,7 @@ int MY_dlg_ask_int(const char *source, int dialog_id, const char *item) {
 
 double MY_dlg_ask_real(const char *source, int dialog_id, const char *item) {
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
-  if (!ask_item(source, dialog_id, &data)) return 0.0;
+  if (!ask_item(source, dialog_id, data)) return 0.0;
   double value = data.value.real;
   UF_STYLER_free_value(&data);
   return value;
@@ -49,14 +49,14 @@ void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *
   if (size == 0) return;
   text[0] = '\0';
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
-  if (!ask_item(source, dialog_id, &data)) return;
+  if (!ask_item(source, dialog_id, data)) return;
   if (data.value.string) snprintf(text, size, "%s", data.value.string);
   UF_STYLER_free_value(&data);
 }
 
 int MY_dlg_entry_count(const char *source, int dialog_id, const char *item) {
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
-  if (!ask_item(source, dialog_id, &data)) return 0;
+  if (!ask_item(source, dialog_id, data)) return 0;
   int count = data.count;
   UF_STYLER_free_value(&data);
   return count;
@@ -66,7 +66,7 @@ void MY_dlg_entry_text(const char *source, int dialog_id, const char *item, int 
   if (size == 0) return;
   text[0] = '\0';
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
-  if (!ask_item(source, dialog_id, &data)) return;
+  if (!ask_item(source, dialog_id, data)) return;
   if (index >= 0 && index < data.count && data.value.strings && data.value.strings[index])
     snprintf(text, size, "%s", data.value.strings[index]);
   UF_STYLER_free_value(&data);
