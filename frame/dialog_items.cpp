@@ -16,16 +16,17 @@ static UF_STYLER_item_value_type_t item_request(const char *item, int attr) {
   return data;
 }
 
-/* Reads that failed so far: a caller compares the count before and after its
-   reads and stops before writing what a failed read would have given. */
-static int failed_reads = 0;
+/* Item calls that failed so far: a caller compares the count with the one
+   when its dialog opened and stops before writing what a failed read gave or
+   a failed set left on show. */
+static int item_failures = 0;
 
-int MY_dlg_failed_reads(void) { return failed_reads; }
+int MY_dlg_item_failures(void) { return item_failures; }
 
 /* One item's value asked of the host; a failure is reported and counted. */
 static int ask_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t &data) {
   if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) == 0) return 1;
-  ++failed_reads;
+  ++item_failures;
   return 0;
 }
 
@@ -73,7 +74,7 @@ void MY_dlg_entry_text(const char *source, int dialog_id, const char *item, int 
 }
 
 static void set_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t *data) {
-  UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, data));
+  if (UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, data)) != 0) ++item_failures;
 }
 
 void MY_dlg_set_int(const char *source, int dialog_id, const char *item, int value) {

@@ -166,7 +166,7 @@ int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec) {
   // Read into a copy: a failed read leaves the record as it was.
   std::vector<char> copy(static_cast<const char *>(rec->data), static_cast<const char *>(rec->data) + rec->size);
   char *base = copy.data();
-  const int failed_before = MY_dlg_failed_reads();
+  const int failed_before = MY_dlg_item_failures();
   for (int i = 0; i < rec->field_count; ++i) {
     const MY_dlg_field &f = rec->fields[i];
     if (!has_item(f) || !row_fits(f, rec->size)) continue;
@@ -184,7 +184,7 @@ int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec) {
       frame::copy_bounded(member, f.size, text);
     }
   }
-  if (MY_dlg_failed_reads() != failed_before) return 0;
+  if (MY_dlg_item_failures() != failed_before) return 0;
   std::memcpy(rec->data, copy.data(), copy.size());
   return 1;
 }

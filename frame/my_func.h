@@ -376,12 +376,13 @@ int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const do
 
 /* ---- UIStyler dialog items ---------------------------------------------- */
 /* One value of a dialog item at a time. A failed host call is reported under
-   the caller's source name, counted in MY_dlg_failed_reads and reads as 0 (a
+   the caller's source name, counted in MY_dlg_item_failures and reads as 0 (a
    text as empty); texts are cut to size - 1 bytes. Sensitivity applies to the
    whole item, button rows too. */
-/* How many dialog reads failed so far: a caller that compares it before and
-   after its reads stops before writing what a failed read gave. */
-int MY_dlg_failed_reads(void);
+/* How many dialog item calls (reads and sets) failed so far: a caller that
+   compares it with the count when its dialog opened stops before writing
+   what a failed read gave or a failed set left on show. */
+int MY_dlg_item_failures(void);
 int MY_dlg_ask_int(const char *source, int dialog_id, const char *item);
 double MY_dlg_ask_real(const char *source, int dialog_id, const char *item);
 void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *text, size_t size);

@@ -45,8 +45,12 @@ typedef struct solo_selection {
 typedef struct apply_pass {
   int keep_empty_stages;
   int dry;
-  int failed_before; /* MY_dlg_failed_reads() when the apply began */
+  int failed_before; /* MY_dlg_item_failures() when the dialog opened */
 } apply_pass;
+
+/* MY_dlg_item_failures() when the dialog opened: a read or set that failed
+   since (a value not read, or one the dialog shows wrongly) stops the apply. */
+static int s_item_failures_at_open = 0;
 
 typedef int (*group_writer)(int dialog_id, const solo_selection *sel, const apply_pass *pass);
 
@@ -131,7 +135,7 @@ static void chosen_text(int d, const char *menu, char *text, size_t size) { dlg_
 
 /* Where a writer's reads end: a dry pass goes no further, nor does a pass
    whose reads failed (reported where they failed). */
-static int read_failed(const apply_pass *pass) { return MY_dlg_failed_reads() != pass->failed_before; }
+static int read_failed(const apply_pass *pass) { return MY_dlg_item_failures() != pass->failed_before; }
 static int stop_after_reads(const apply_pass *pass) { return pass->dry || read_failed(pass); }
 
 static void set_or_delete_string(tag_t body, const char *title, const char *text) {
@@ -280,11 +284,11 @@ static int write_tolerances(int d, const solo_selection *sel, const apply_pass *
 }
 
 /* Writes the ticked groups in table order; 1 when it ran to the end, 0 when
-   the configuration, a failed dialog read or a refused count stopped it
-   (nothing after that). The groups are read once in a dry pass first, so a
-   failed read stops the apply before any group is written. */
+   the configuration, a failed dialog read or set or a refused count stopped
+   it (nothing after that). The groups are read once in a dry pass first, so
+   a failed read stops the apply before any group is written. */
 int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
-  apply_pass pass = {0, 1, MY_dlg_failed_reads()};
+  apply_pass pass = {0, 1, s_item_failures_at_open};
   if (!MY_read_config_int_in("require_attr_not_rf_count:", &pass.keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
   for (pass.dry = 1; pass.dry >= 0; --pass.dry) {
     for (const auto &g : kGroups) {
@@ -496,6 +500,7 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
 
 static int init_solo_editor_dialog(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
+  s_item_failures_at_open = MY_dlg_item_failures();
   load_solo_editor_values(d, (const solo_selection *)client_data);
   refresh_group_sensitivity(d);
   UF_UI_set_prompt("勾选要设定的项目, 按确定或应用写入所选电极");

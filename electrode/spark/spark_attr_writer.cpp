@@ -206,7 +206,9 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   int keep_counts = 0;
   if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_counts, SPARK_CONFIG, INT_MIN, INT_MAX, 0)) return 0;
 
-  const int failed_before = MY_dlg_failed_reads();
+  /* A failed item call since the dialog opened (a value not read, or one the
+     dialog shows wrongly) stops the set before anything is written. */
+  const int failed_before = g_spark.item_failures_at_open;
   static spark_values v;
   memset(&v, 0, sizeof v);
   v.gap[0] = dlg_ask_real(d, SPARK_ITEM(REAL_2));
@@ -215,7 +217,7 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   v.count[0] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SPARK_ITEM(INT_4)) : 0;
   v.count[2] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SPARK_ITEM(INT_5)) : 0;
   v.count[1] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SPARK_ITEM(INT_6)) : 0;
-  if (MY_dlg_failed_reads() != failed_before) return 0;
+  if (MY_dlg_item_failures() != failed_before) return 0;
   /* count checks, in this order */
   if (v.count[0] < 0) return spark_show_catalogue("set_inf_01:"), 0;
   if (v.count[2] < 0) return spark_show_catalogue("set_inf_02:"), 0;
@@ -224,8 +226,8 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
 
   char extra2[SPARK_TEXT_SIZE];
   read_values(d, &v, extra2);
-  /* Everything the dialog gives is read before the first write: a failed read
-     (reported where it failed) leaves the electrodes as they were. */
+  /* Everything the dialog gives is read before the first write: a failed
+     call (reported where it failed) leaves the electrodes as they were. */
   const int faces = dlg_ask_int(d, SPARK_ITEM(TOGGLE_79));
   const int by_stages = dlg_ask_int(d, SPARK_ITEM(TOGGLE_62));
   const int both = by_stages ? dlg_ask_int(d, SPARK_ITEM(CTOL_64)) : 0;
@@ -236,7 +238,7 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   const int tolerances = dlg_ask_int(d, SPARK_ITEM(TOGGLE_63));
   const double plus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_64)) : 0;
   const double minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
-  if (MY_dlg_failed_reads() != failed_before) return 0;
+  if (MY_dlg_item_failures() != failed_before) return 0;
 
   g_failures = 0;
   if (g_spark.edition != NULL && g_spark.edition->axis_marks_at_apply) write_axis_marks_at_apply(sel);
