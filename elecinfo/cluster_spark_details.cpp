@@ -147,15 +147,18 @@ static void load_group_values(int dialog_id, char defaults[6][WF_SPARK_TEXT_BUFS
       }
     }
     if (found) continue;
-    if (n.is_real) {
-      double value = 0;
-      MY_text_to_real_in(defaults[n.default_index], -1e6, 1e6, &value);
-      MY_dlg_set_real(SOURCE, dialog_id, n.item, value);
-    } else {
-      int value = 0;
-      MY_text_to_int_in(defaults[n.default_index], 0, 1000000, &value);
-      MY_dlg_set_int(SOURCE, dialog_id, n.item, value);
-    }
+    /* A configured default that is no number in range says so and gives 0;
+       an empty one (the end word) gives 0 without a word. */
+    const char *text = defaults[n.default_index];
+    const double lo = n.is_real ? -1e6 : 0, hi = n.is_real ? 1e6 : 1000000;
+    double value = 0;
+    int whole = 0;
+    const int fits = n.is_real ? MY_text_to_real_in(text, lo, hi, &value) : MY_text_to_int_in(text, 0, 1000000, &whole);
+    char key[48];
+    if (!fits && text[0] != '\0' && config_edm_descr_key(1, n.default_index, key))
+      MY_show_config_range_message(WF_CONFIG_FILE, key, text, lo, hi, 0);
+    if (n.is_real) MY_dlg_set_real(SOURCE, dialog_id, n.item, value);
+    else MY_dlg_set_int(SOURCE, dialog_id, n.item, whole);
   }
   int material = 0, wire_cut = 0;
   for (int i = 0; i < static_elec_count; ++i)

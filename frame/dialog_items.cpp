@@ -16,9 +16,23 @@ static UF_STYLER_item_value_type_t item_request(const char *item, int attr) {
   return data;
 }
 
+/* Item calls that failed so far: a caller compares the count with the one
+   when its dialog opened and stops before writing what a failed read gave or
+   a failed set left on show. */
+static int item_failures = 0;
+
+int MY_dlg_item_failures(void) { return item_failures; }
+
+/* One item's value asked of the host; a failure is reported and counted. */
+static int ask_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t &data) {
+  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) == 0) return 1;
+  ++item_failures;
+  return 0;
+}
+
 int MY_dlg_ask_int(const char *source, int dialog_id, const char *item) {
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
-  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
+  if (!ask_item(source, dialog_id, data)) return 0;
   int value = data.value.integer;
   UF_STYLER_free_value(&data);
   return value;
@@ -26,7 +40,7 @@ int MY_dlg_ask_int(const char *source, int dialog_id, const char *item) {
 
 double MY_dlg_ask_real(const char *source, int dialog_id, const char *item) {
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
-  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0.0;
+  if (!ask_item(source, dialog_id, data)) return 0.0;
   double value = data.value.real;
   UF_STYLER_free_value(&data);
   return value;
@@ -36,14 +50,14 @@ void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *
   if (size == 0) return;
   text[0] = '\0';
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_VALUE);
-  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  if (!ask_item(source, dialog_id, data)) return;
   if (data.value.string) snprintf(text, size, "%s", data.value.string);
   UF_STYLER_free_value(&data);
 }
 
 int MY_dlg_entry_count(const char *source, int dialog_id, const char *item) {
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
-  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
+  if (!ask_item(source, dialog_id, data)) return 0;
   int count = data.count;
   UF_STYLER_free_value(&data);
   return count;
@@ -53,14 +67,14 @@ void MY_dlg_entry_text(const char *source, int dialog_id, const char *item, int 
   if (size == 0) return;
   text[0] = '\0';
   UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_SUBITEM_VALUES);
-  if (UF_CALL_AS(source, UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  if (!ask_item(source, dialog_id, data)) return;
   if (index >= 0 && index < data.count && data.value.strings && data.value.strings[index])
     snprintf(text, size, "%s", data.value.strings[index]);
   UF_STYLER_free_value(&data);
 }
 
 static void set_item(const char *source, int dialog_id, UF_STYLER_item_value_type_t *data) {
-  UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, data));
+  if (UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, data)) != 0) ++item_failures;
 }
 
 void MY_dlg_set_int(const char *source, int dialog_id, const char *item, int value) {

@@ -163,7 +163,10 @@ void MY_dlg_record_to_dialog(int dialog_id, MY_dlg_record *rec) {
 
 int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec) {
   if (!rec->filled) return 0;
-  char *base = static_cast<char *>(rec->data);
+  // Read into a copy: a failed read leaves the record as it was.
+  std::vector<char> copy(static_cast<const char *>(rec->data), static_cast<const char *>(rec->data) + rec->size);
+  char *base = copy.data();
+  const int failed_before = MY_dlg_item_failures();
   for (int i = 0; i < rec->field_count; ++i) {
     const MY_dlg_field &f = rec->fields[i];
     if (!has_item(f) || !row_fits(f, rec->size)) continue;
@@ -181,12 +184,14 @@ int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec) {
       frame::copy_bounded(member, f.size, text);
     }
   }
+  if (MY_dlg_item_failures() != failed_before) return 0;
+  std::memcpy(rec->data, copy.data(), copy.size());
   return 1;
 }
 
 int MY_dlg_record_save(int dialog_id, MY_dlg_record *rec, const char *path, const char *fail_text) {
-  if (!MY_dlg_record_from_dialog(dialog_id, rec)) return 0;
-  const int written = MY_dlg_record_write_file(path, rec, fail_text);
+  const int read = MY_dlg_record_from_dialog(dialog_id, rec);
+  const int written = read && MY_dlg_record_write_file(path, rec, fail_text);
   rec->filled = 0;
   return written;
 }

@@ -181,11 +181,12 @@ int MY_dlg_record_check(MY_dlg_record *rec);
 /* Sets every item of the table (rows with MY_FIELD_SET_BY_COMMAND aside)
    from the record, and marks the dialog filled. */
 void MY_dlg_record_to_dialog(int dialog_id, MY_dlg_record *rec);
-/* Reads every item of the table into the record; 0 and nothing read while
-   the dialog was never filled (a constructor that stopped early). */
+/* Reads every item of the table into the record; 0 and the record as it was
+   while the dialog was never filled (a constructor that stopped early) or
+   when a read failed (reported). */
 int MY_dlg_record_from_dialog(int dialog_id, MY_dlg_record *rec);
 /* Destructor's routine: from the dialog, then the file; 1 when written. Does
-   nothing (0) for a dialog never filled; afterwards the dialog counts as not
+   nothing (0) for a dialog never filled or a failed read; afterwards the dialog counts as not
    filled, so a second call writes nothing. */
 int MY_dlg_record_save(int dialog_id, MY_dlg_record *rec, const char *path, const char *fail_text);
 /* The dialog counts as not filled (call it first in a constructor). */
@@ -381,8 +382,13 @@ int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const do
 
 /* ---- UIStyler dialog items ---------------------------------------------- */
 /* One value of a dialog item at a time. A failed host call is reported under
-   the caller's source name and reads as 0 (a text as empty); texts are cut to
-   size - 1 bytes. Sensitivity applies to the whole item, button rows too. */
+   the caller's source name, counted in MY_dlg_item_failures and reads as 0 (a
+   text as empty); texts are cut to size - 1 bytes. Sensitivity applies to the
+   whole item, button rows too. */
+/* How many dialog item calls (reads and sets) failed so far: a caller that
+   compares it with the count when its dialog opened stops before writing
+   what a failed read gave or a failed set left on show. */
+int MY_dlg_item_failures(void);
 int MY_dlg_ask_int(const char *source, int dialog_id, const char *item);
 double MY_dlg_ask_real(const char *source, int dialog_id, const char *item);
 void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *text, size_t size);

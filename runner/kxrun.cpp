@@ -106,8 +106,11 @@ options:
                       --runs folder J.call (the function), J.out (its
                       transcript from the failing call on), J.err, J.rc (exit
                       status; 128+S when ended by signal S), J.prt (the part,
-                      saved only when the run succeeded) and J.touched when
-                      it changed the part file the run started from. The
+                      saved only when the run succeeded), J.dump (that
+                      part as --dump shows it) and J.touched when it changed
+                      the part file the run started from; the file calls
+                      lists every function counted, one a line, in order,
+                      and start.dump the part as the commands got it. The
                       copies are not leak-checked (the plain run is). A
                       picture or sheets file is written by every run
   --fail-skip CALL    never fail this function in the sweep (repeatable)
@@ -666,6 +669,12 @@ void write_bytes(const std::string& path, const std::string& bytes) {
   if (!out) die(3, "cannot write " + path);
 }
 
+void append_line(const std::string& path, const std::string& line) {
+  std::ofstream out(path, std::ios::app);
+  out << line << "\n";
+  if (!out) die(3, "cannot write " + path);
+}
+
 struct Sweep {
   int shard = 0, shards = 1, max = 200;
   std::vector<std::string> skip;
@@ -688,6 +697,7 @@ void sweep_first_call(const char* call) {
   if (sweep.in_copy) return;
   if (std::find(sweep.skip.begin(), sweep.skip.end(), call) != sweep.skip.end()) return;
   int index = sweep.seen++;
+  append_line((sweep.runs / "calls").string(), call);
   if (index >= sweep.max || index % sweep.shards != sweep.shard) return;
   const int number = ++sweep.forks;
   const std::string base = (sweep.runs / std::to_string(number)).string();
@@ -740,6 +750,21 @@ void sweep_first_call(const char* call) {
   }
 }
 
+// A copy that saved its part also leaves it as --dump shows it (read back
+// from the file, as the case's expected dump is), so that the sweep compares
+// texts rather than starting a process per run.
+void dump_saved_part() {
+  std::error_code ec;
+  if (sweep.save.empty() || !fs::exists(sweep.save, ec)) return;
+  std::string base = sweep.save.substr(0, sweep.save.size() - 4);
+  kx::session().faults.clear();
+  try {
+    write_bytes(base + ".dump", kx::dump_part(kx::open_part(sweep.save)));
+  } catch (const kx::Error& e) {
+    write_bytes(base + ".dump", std::string("cannot read the saved part: ") + e.what() + "\n");
+  }
+}
+
 // Ends the process. A sweep's copy skips the teardown of the session it
 // shares with the original (most of its cost): it flushes what it wrote and
 // leaves. It is not leak-checked: without the teardown everything the
@@ -747,6 +772,7 @@ void sweep_first_call(const char* call) {
 // arrays, which keep their address offset by their lower bound, for lost.
 void end_run(int code) {
   if (!sweep.in_copy) std::exit(code);
+  if (code == 0) dump_saved_part();
   std::cout.flush();
   std::fflush(nullptr);
   std::_Exit(code);
@@ -904,7 +930,11 @@ int main(int argc, char** argv) {
     die(3, "cannot open " + o.part + ": " + (m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : ""));
   }
 
-  // A sweep's copies save where sweep.save says once they are made.
-  if (!o.fail_each.empty()) end_run(run_and_save(o, commands_dir, sweep.save));
+  // A sweep's copies save where sweep.save says once they are made. The part
+  // as it starts is what a copy that stops early may save.
+  if (!o.fail_each.empty()) {
+    if (kx::Part* p = s.find_part(s.display_part)) write_bytes((sweep.runs / "start.dump").string(), kx::dump_part(*p));
+    end_run(run_and_save(o, commands_dir, sweep.save));
+  }
   return run_and_save(o, commands_dir, o.save);
 }

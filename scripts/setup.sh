@@ -2,7 +2,8 @@
 # Sets up a fresh machine: installs the dependencies, builds, and runs the
 # main job (the electrode workflow on the sample insert with the default
 # configuration, then the electrode's EDM sheet), saving the result to
-# build/sample-result.prt and the sheet to build/sample-sheet.pdf.
+# build/sample-result.prt (its dump in build/sample-result.dump.txt) and
+# the sheet to build/sample-sheet.pdf, and printing a short summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

@@ -40,23 +40,35 @@ typedef struct solo_selection {
 
 /* ---- the groups ---- */
 
-typedef int (*group_writer)(int dialog_id, const solo_selection *sel, int keep_empty_stages);
+/* One pass of an apply: a dry pass only reads, so that a failed read stops the
+   apply before any group is written. */
+typedef struct apply_pass {
+  int keep_empty_stages;
+  int dry;
+  int failed_before; /* MY_dlg_item_failures() when the dialog opened */
+} apply_pass;
 
-static int write_counts_and_gaps(int d, const solo_selection *sel, int keep_empty_stages);
-static int write_elec_material(int d, const solo_selection *sel, int);
-static int write_inlays(int d, const solo_selection *sel, int);
-static int write_new_or_modify(int d, const solo_selection *sel, int);
-static int write_again_mach(int d, const solo_selection *sel, int);
-static int write_mach_type(int d, const solo_selection *sel, int);
-static int write_technology(int d, const solo_selection *sel, int);
-static int write_wire_cut(int d, const solo_selection *sel, int);
-static int write_corner_clearing(int d, const solo_selection *sel, int);
-static int write_avoidance(int d, const solo_selection *sel, int);
-static int write_mirror(int d, const solo_selection *sel, int);
-static int write_note(int d, const solo_selection *sel, int);
-static int write_tolerances(int d, const solo_selection *sel, int);
-static int write_finish_smoothness(int d, const solo_selection *sel, int);
-static int write_edm_shape(int d, const solo_selection *sel, int);
+/* MY_dlg_item_failures() when the dialog opened: a read or set that failed
+   since (a value not read, or one the dialog shows wrongly) stops the apply. */
+static int s_item_failures_at_open = 0;
+
+typedef int (*group_writer)(int dialog_id, const solo_selection *sel, const apply_pass *pass);
+
+static int write_counts_and_gaps(int d, const solo_selection *sel, const apply_pass *pass);
+static int write_elec_material(int d, const solo_selection *sel, const apply_pass *);
+static int write_inlays(int d, const solo_selection *sel, const apply_pass *);
+static int write_new_or_modify(int d, const solo_selection *sel, const apply_pass *);
+static int write_again_mach(int d, const solo_selection *sel, const apply_pass *);
+static int write_mach_type(int d, const solo_selection *sel, const apply_pass *);
+static int write_technology(int d, const solo_selection *sel, const apply_pass *);
+static int write_wire_cut(int d, const solo_selection *sel, const apply_pass *);
+static int write_corner_clearing(int d, const solo_selection *sel, const apply_pass *);
+static int write_avoidance(int d, const solo_selection *sel, const apply_pass *);
+static int write_mirror(int d, const solo_selection *sel, const apply_pass *);
+static int write_note(int d, const solo_selection *sel, const apply_pass *);
+static int write_tolerances(int d, const solo_selection *sel, const apply_pass *);
+static int write_finish_smoothness(int d, const solo_selection *sel, const apply_pass *);
+static int write_edm_shape(int d, const solo_selection *sel, const apply_pass *);
 
 typedef struct gated_item {
   const char *item;
@@ -121,24 +133,30 @@ static void refresh_group_sensitivity(int d) {
 /* The chosen entry's text of a menu, "" for entry 0. */
 static void chosen_text(int d, const char *menu, char *text, size_t size) { dlg_ask_option_text(d, menu, text, size); }
 
+/* Where a writer's reads end: a dry pass goes no further, nor does a pass
+   whose reads failed (reported where they failed). */
+static int read_failed(const apply_pass *pass) { return MY_dlg_item_failures() != pass->failed_before; }
+static int stop_after_reads(const apply_pass *pass) { return pass->dry || read_failed(pass); }
+
 static void set_or_delete_string(tag_t body, const char *title, const char *text) {
   if (text[0] != '\0') set_obj_string_att(body, title, text);
   else delete_obj_string_att(body, title);
 }
 
-static int write_counts_and_gaps(int d, const solo_selection *sel, int keep_empty_stages) {
+static int write_counts_and_gaps(int d, const solo_selection *sel, const apply_pass *pass) {
   int rough = dlg_ask_int(d, SOLO_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SOLO_ITEM(INT_4)) : 0;
   int middle = dlg_ask_int(d, SOLO_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SOLO_ITEM(INT_6)) : 0;
   int finish = dlg_ask_int(d, SOLO_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SOLO_ITEM(INT_5)) : 0;
   double gap[3] = {dlg_ask_real(d, SOLO_ITEM(REAL_2)), dlg_ask_real(d, SOLO_ITEM(REAL_4)), dlg_ask_real(d, SOLO_ITEM(REAL_3))};
-  if (rough < 0) return MY_show_message("粗公数目小于0, 不可以设定信息!"), 0;
-  if (finish < 0) return MY_show_message("精公数目小于0, 不可以设定信息!"), 0;
-  if (middle < 0) return MY_show_message("中公数目小于0, 不可以设定信息!"), 0;
-  if (rough == 0 && middle == 0 && finish == 0) return MY_show_message("粗中精数目全为0, 不可以设定!"), 0;
   char materials[3][FRAME_TEXT_BUFSIZE];
   chosen_text(d, SOLO_ITEM(OPTION_5), materials[0], sizeof materials[0]);
   chosen_text(d, SOLO_ITEM(OPTION_8), materials[1], sizeof materials[1]);
   chosen_text(d, SOLO_ITEM(OPTION_11), materials[2], sizeof materials[2]);
+  if (stop_after_reads(pass)) return !read_failed(pass);
+  if (rough < 0) return MY_show_message("粗公数目小于0, 不可以设定信息!"), 0;
+  if (finish < 0) return MY_show_message("精公数目小于0, 不可以设定信息!"), 0;
+  if (middle < 0) return MY_show_message("中公数目小于0, 不可以设定信息!"), 0;
+  if (rough == 0 && middle == 0 && finish == 0) return MY_show_message("粗中精数目全为0, 不可以设定!"), 0;
   /* stage: gap title, count title, material title */
   static const char *const titles[3][3] = {{"elec_rough_space", "elec_rough_number", "ELEC_R_MAT_NAME"},
                                            {"ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", "ELEC_M_MAT_NAME"},
@@ -150,7 +168,7 @@ static int write_counts_and_gaps(int d, const solo_selection *sel, int keep_empt
       set_obj_real_attr(b, titles[s][0], gap[s]);
       MY_set_obj_int_attr(b, titles[s][1], counts[s]);
     }
-    if (!keep_empty_stages) {
+    if (!pass->keep_empty_stages) {
       for (int s = 0; s < 3; ++s) {
         if (counts[s] > 0) continue;
         delete_obj_real_att(b, titles[s][0]);
@@ -162,18 +180,20 @@ static int write_counts_and_gaps(int d, const solo_selection *sel, int keep_empt
   return 1;
 }
 
-static int write_elec_material(int d, const solo_selection *sel, int) {
+static int write_elec_material(int d, const solo_selection *sel, const apply_pass *pass) {
   char text[FRAME_TEXT_BUFSIZE];
   chosen_text(d, SOLO_ITEM(OPTION_16), text, sizeof text);
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) set_or_delete_string(sel->solids[i], "ELEC_MAT_NAME", text);
   return 1;
 }
 
-static int write_inlays(int d, const solo_selection *sel, int) {
+static int write_inlays(int d, const solo_selection *sel, const apply_pass *pass) {
   char add[FRAME_TEXT_BUFSIZE], sub[FRAME_TEXT_BUFSIZE];
   int with_add = dlg_ask_int(d, SOLO_ITEM(TOGGLE_9)), with_sub = dlg_ask_int(d, SOLO_ITEM(TOGGLE_11));
   dlg_ask_text(d, SOLO_ITEM(STR_10), add, sizeof add);
   dlg_ask_text(d, SOLO_ITEM(STR_12), sub, sizeof sub);
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) {
     delete_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR");
     delete_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR");
@@ -184,51 +204,56 @@ static int write_inlays(int d, const solo_selection *sel, int) {
 }
 
 /* The chosen entry of a menu as a string attribute; entry 0 writes "". */
-static int write_menu_string(int d, const solo_selection *sel, const char *menu, const char *title) {
+static int write_menu_string(int d, const solo_selection *sel, const apply_pass *pass, const char *menu,
+                             const char *title) {
   char text[FRAME_TEXT_BUFSIZE];
   chosen_text(d, menu, text, sizeof text);
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], title, text);
   return 1;
 }
 
-static int write_new_or_modify(int d, const solo_selection *sel, int) {
-  return write_menu_string(d, sel, SOLO_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL");
+static int write_new_or_modify(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL");
 }
-static int write_again_mach(int d, const solo_selection *sel, int) {
-  return write_menu_string(d, sel, SOLO_ITEM(OPTION_14), "ELEC_AGAIN_MACH");
+static int write_again_mach(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_14), "ELEC_AGAIN_MACH");
 }
-static int write_mach_type(int d, const solo_selection *sel, int) {
-  return write_menu_string(d, sel, SOLO_ITEM(OPTION_15), "ELEC_MACH_TYPE");
+static int write_mach_type(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_15), "ELEC_MACH_TYPE");
 }
-static int write_technology(int d, const solo_selection *sel, int) {
-  return write_menu_string(d, sel, SOLO_ITEM(OPTION_19), "TECHNOLOGY_TYPE");
+static int write_technology(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_19), "TECHNOLOGY_TYPE");
 }
-static int write_finish_smoothness(int d, const solo_selection *sel, int) {
-  return write_menu_string(d, sel, SOLO_ITEM(OPTION_37), "F_ELEC_SMOOTH");
+static int write_finish_smoothness(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_37), "F_ELEC_SMOOTH");
 }
-static int write_edm_shape(int d, const solo_selection *sel, int) {
-  return write_menu_string(d, sel, SOLO_ITEM(OPTION_61), "ELEC_SHAPE");
+static int write_edm_shape(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_61), "ELEC_SHAPE");
 }
 
 /* A toggle's value as an integer attribute. */
-static int write_toggle_int(int d, const solo_selection *sel, const char *toggle, const char *title) {
+static int write_toggle_int(int d, const solo_selection *sel, const apply_pass *pass, const char *toggle,
+                            const char *title) {
   int value = dlg_ask_int(d, toggle) ? 1 : 0;
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) MY_set_obj_int_attr(sel->solids[i], title, value);
   return 1;
 }
 
-static int write_wire_cut(int d, const solo_selection *sel, int) {
-  return write_toggle_int(d, sel, SOLO_ITEM(TOGGLE_12), "require_wcut");
+static int write_wire_cut(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_toggle_int(d, sel, pass, SOLO_ITEM(TOGGLE_12), "require_wcut");
 }
-static int write_corner_clearing(int d, const solo_selection *sel, int) {
-  return write_toggle_int(d, sel, SOLO_ITEM(TOGGLE_21), "REQUIRE_JK");
+static int write_corner_clearing(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_toggle_int(d, sel, pass, SOLO_ITEM(TOGGLE_21), "REQUIRE_JK");
 }
-static int write_avoidance(int d, const solo_selection *sel, int) {
-  return write_toggle_int(d, sel, SOLO_ITEM(TOGGLE_23), "REQUIRE_AVOID");
+static int write_avoidance(int d, const solo_selection *sel, const apply_pass *pass) {
+  return write_toggle_int(d, sel, pass, SOLO_ITEM(TOGGLE_23), "REQUIRE_AVOID");
 }
 
-static int write_mirror(int d, const solo_selection *sel, int) {
+static int write_mirror(int d, const solo_selection *sel, const apply_pass *pass) {
   int mirror = dlg_ask_int(d, SOLO_ITEM(TOGGLE_19));
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) {
     if (mirror) MY_set_obj_int_attr(sel->solids[i], "IS_MIRROR_ELEC", 1);
     else delete_obj_int_att(sel->solids[i], "IS_MIRROR_ELEC");
@@ -236,16 +261,18 @@ static int write_mirror(int d, const solo_selection *sel, int) {
   return 1;
 }
 
-static int write_note(int d, const solo_selection *sel, int) {
+static int write_note(int d, const solo_selection *sel, const apply_pass *pass) {
   char note[FRAME_TEXT_BUFSIZE];
   dlg_ask_text(d, SOLO_ITEM(STR_13), note, sizeof note);
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], "ELEC_NOTE", note);
   return 1;
 }
 
-static int write_tolerances(int d, const solo_selection *sel, int) {
+static int write_tolerances(int d, const solo_selection *sel, const apply_pass *pass) {
   int with = dlg_ask_int(d, SOLO_ITEM(TOGGLE_63));
   double plus = dlg_ask_real(d, SOLO_ITEM(REAL_64)), minus = dlg_ask_real(d, SOLO_ITEM(REAL_65));
+  if (stop_after_reads(pass)) return !read_failed(pass);
   for (int i = 0; i < sel->count; ++i) {
     delete_obj_real_att(sel->solids[i], "ELEC_PLUS_TOL");
     delete_obj_real_att(sel->solids[i], "ELEC_MINUS_TOL");
@@ -257,13 +284,18 @@ static int write_tolerances(int d, const solo_selection *sel, int) {
 }
 
 /* Writes the ticked groups in table order; 1 when it ran to the end, 0 when
-   the configuration or a refused count stopped it (nothing after that). */
+   the configuration, a failed dialog read or set or a refused count stopped
+   it (nothing after that). The groups are read once in a dry pass first, so
+   a failed read stops the apply before any group is written. */
 int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
-  int keep_empty_stages = 0;
-  if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
-  for (const auto &g : kGroups) {
-    if (!dlg_ask_int(dialog_id, g.set)) continue;
-    if (!g.write(dialog_id, sel, keep_empty_stages)) return 0;
+  apply_pass pass = {0, 1, s_item_failures_at_open};
+  if (!MY_read_config_int_in("require_attr_not_rf_count:", &pass.keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
+  for (pass.dry = 1; pass.dry >= 0; --pass.dry) {
+    for (const auto &g : kGroups) {
+      const int ticked = dlg_ask_int(dialog_id, g.set);
+      if (read_failed(&pass)) return 0;
+      if (ticked && !g.write(dialog_id, sel, &pass)) return 0;
+    }
   }
   return 1;
 }
@@ -468,6 +500,7 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
 
 static int init_solo_editor_dialog(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
+  s_item_failures_at_open = MY_dlg_item_failures();
   load_solo_editor_values(d, (const solo_selection *)client_data);
   refresh_group_sensitivity(d);
   UF_UI_set_prompt("勾选要设定的项目, 按确定或应用写入所选电极");

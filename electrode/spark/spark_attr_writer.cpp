@@ -206,6 +206,9 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   int keep_counts = 0;
   if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_counts, SPARK_CONFIG, INT_MIN, INT_MAX, 0)) return 0;
 
+  /* A failed item call since the dialog opened (a value not read, or one the
+     dialog shows wrongly) stops the set before anything is written. */
+  const int failed_before = g_spark.item_failures_at_open;
   static spark_values v;
   memset(&v, 0, sizeof v);
   v.gap[0] = dlg_ask_real(d, SPARK_ITEM(REAL_2));
@@ -214,6 +217,7 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   v.count[0] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SPARK_ITEM(INT_4)) : 0;
   v.count[2] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SPARK_ITEM(INT_5)) : 0;
   v.count[1] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SPARK_ITEM(INT_6)) : 0;
+  if (MY_dlg_item_failures() != failed_before) return 0;
   /* count checks, in this order */
   if (v.count[0] < 0) return spark_show_catalogue("set_inf_01:"), 0;
   if (v.count[2] < 0) return spark_show_catalogue("set_inf_02:"), 0;
@@ -222,26 +226,35 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
 
   char extra2[SPARK_TEXT_SIZE];
   read_values(d, &v, extra2);
+  /* Everything the dialog gives is read before the first write: a failed
+     call (reported where it failed) leaves the electrodes as they were. */
+  const int faces = dlg_ask_int(d, SPARK_ITEM(TOGGLE_79));
+  const int by_stages = dlg_ask_int(d, SPARK_ITEM(TOGGLE_62));
+  const int both = by_stages ? dlg_ask_int(d, SPARK_ITEM(CTOL_64)) : 0;
+  const int finish_only = by_stages ? dlg_ask_int(d, SPARK_ITEM(CTOL_66)) : 0;
+  const int by_material = dlg_ask_int(d, SPARK_ITEM(TOGGLE_68));
+  const int copper = by_material ? dlg_ask_int(d, SPARK_ITEM(CTOL_70)) : 0;
+  const int graphite = by_material ? dlg_ask_int(d, SPARK_ITEM(CTOL_72)) : 0;
+  const int tolerances = dlg_ask_int(d, SPARK_ITEM(TOGGLE_63));
+  const double plus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_64)) : 0;
+  const double minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
+  if (MY_dlg_item_failures() != failed_before) return 0;
+
   g_failures = 0;
   if (g_spark.edition != NULL && g_spark.edition->axis_marks_at_apply) write_axis_marks_at_apply(sel);
   for (int i = 0; i < sel->solid_count; i++) write_body(sel->solid_p[i], &v, extra2, keep_counts != 0);
 
-  int faces = dlg_ask_int(d, SPARK_ITEM(TOGGLE_79));
-  if (dlg_ask_int(d, SPARK_ITEM(TOGGLE_62))) {
-    int both = dlg_ask_int(d, SPARK_ITEM(CTOL_64)), finish_only = dlg_ask_int(d, SPARK_ITEM(CTOL_66));
+  if (by_stages) {
     for (int i = 0; i < sel->solid_count; i++) {
       if (v.count[0] > 0 && v.count[2] > 0) colour_body(sel->solid_p[i], both, faces);
       else if (v.count[0] == 0 && v.count[2] > 0) colour_body(sel->solid_p[i], finish_only, faces);
     }
   }
-  if (dlg_ask_int(d, SPARK_ITEM(TOGGLE_68))) {
-    int copper = dlg_ask_int(d, SPARK_ITEM(CTOL_70)), graphite = dlg_ask_int(d, SPARK_ITEM(CTOL_72));
+  if (by_material) {
     int is_graphite = electrode_is_graphite(v.text[T_R_MAT], v.text[T_M_MAT], v.text[T_F_MAT], v.text[T_MAT],
                                             name_ptrs, name_count);
     for (int i = 0; i < sel->solid_count; i++) colour_body(sel->solid_p[i], is_graphite ? graphite : copper, faces);
   }
-  int tolerances = dlg_ask_int(d, SPARK_ITEM(TOGGLE_63));
-  double plus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_64)) : 0, minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
   for (int i = 0; i < sel->solid_count; i++) {
     note(delete_obj_real_att(sel->solid_p[i], "ELEC_PLUS_TOL"));
     note(delete_obj_real_att(sel->solid_p[i], "ELEC_MINUS_TOL"));

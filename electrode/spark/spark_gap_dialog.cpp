@@ -259,6 +259,7 @@ static void set_undo_mark(void) {
 static int on_spark_dialog_construct(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   g_spark.just_opened = 1;
+  g_spark.item_failures_at_open = MY_dlg_item_failures();
   init_spark_dialog(d, &g_spark.selection, 1);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;

@@ -70,6 +70,7 @@ typedef struct spark_module_state {
   int just_opened;
   int undo_mark;           /* set at opening and after each apply */
   int have_undo_mark;
+  int item_failures_at_open;   /* MY_dlg_item_failures() when the dialog opened */
   const spark_edition *edition;   /* never null while the dialog is open */
 } spark_module_state;
 

@@ -76,6 +76,16 @@ int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set) {
   return 1;
 }
 
+int config_edm_descr_key(int set, int field, char key[48]) {
+  /* field -> index of spark_gap_set_keys: rough, finish gap, rough, finish
+     count, then middle gap and count */
+  static const int kKey[6] = {0, 4, 1, 2, 5, 3};
+  char keys[6][48];
+  if (field < 0 || field > 5 || !spark_gap_set_keys(set, keys)) return 0;
+  snprintf(key, 48, "%s", keys[kKey[field]]);
+  return 1;
+}
+
 int MY_read_kx_cam_template_de(cam_template_entry **head, const char *folder, const char *description_file) {
   *head = NULL;
   FILE *file = kx_fopen(description_file, "r");

@@ -21,6 +21,9 @@ void MY_free_def_file_rows(def_file_row **head);
    message of my_func1.txt (or of the text reader) when the file, a key or a
    value is missing, and 0 without one for a set outside 1..4. */
 int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set);
+/* The config.def key of a field of read_config_edm_descr (0..5, same order);
+   0 for a set outside 1..4 or another field. */
+int config_edm_descr_key(int set, int field, char key[48]);
 
 /* The template list: the entries of description_file, then every *.prt of
    folder not yet listed. 1 after the folder was listed; 0 (after the message

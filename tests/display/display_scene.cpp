@@ -35,6 +35,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "fixture_blocks.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_clear.h"
@@ -46,20 +47,6 @@
 #include "uf_obj.h"
 #include "uf_view.h"
 #include "uf_object_types.h"
-
-static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double corner[3] = {x, y, z};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
-  UF_MODL_ask_feat_body(feature, &body);
-  UF_OBJ_set_name(body, name);
-  return body;
-}
 
 static void set_string(tag_t o, const char *title, const char *text) {
   UF_ATTR_value_t v;
@@ -95,22 +82,22 @@ static void build_scene(void) {
   UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
   const char *names[3] = {"E1", "E2", "E3"};
   for (int i = 0; i < 3; ++i) {
-    tag_t e = block_at(40.0 * i, 0, 0, 20, 20, 30, names[i]);
+    tag_t e = fixture_block_at(40.0 * i, 0, 0, 20, 20, 30, names[i]);
     set_string(e, "ELEC_MAT_NAME", "CU");
     set_int(e, "elec_rough_number", i + 1);
     set_real(e, "elec_rough_space", 0.2);
     if (i == 1) UF_OBJ_set_translucency(e, 50);
   }
-  tag_t insert = block_at(-20, -40, -20, 200, 100, 20, "INSERT");
+  tag_t insert = fixture_block_at(-20, -40, -20, 200, 100, 20, "INSERT");
   set_string(insert, "MR_NUMBER", "M01");
-  tag_t part = block_at(0, 100, 0, 30, 30, 30, "PART");
+  tag_t part = fixture_block_at(0, 100, 0, 30, 30, 30, "PART");
   set_int(part, "PART_COUNT", 2);
   UF_OBJ_set_blank_status(part, UF_OBJ_BLANKED);
-  tag_t both = block_at(50, 100, 0, 30, 30, 30, "BOTH");
+  tag_t both = fixture_block_at(50, 100, 0, 30, 30, 30, "BOTH");
   set_string(both, "MR_NUMBER", "M02");
   set_int(both, "PART_COUNT", 1);
   UF_OBJ_set_blank_status(both, UF_OBJ_BLANKED);
-  tag_t plain = block_at(100, 100, 0, 30, 30, 30, "PLAIN");
+  tag_t plain = fixture_block_at(100, 100, 0, 30, 30, 30, "PLAIN");
   UF_OBJ_set_blank_status(plain, UF_OBJ_BLANKED);
 
   double p0[3] = {0, -60, 0}, p1[3] = {50, -60, 0};
@@ -127,7 +114,7 @@ static void build_scene(void) {
   a.radius = 5;
   a.matrix_tag = NULL_TAG;
   UF_CURVE_create_arc(&a, &arc);
-  tag_t trash = block_at(0, -150, 0, 10, 10, 10, "TRASH");
+  tag_t trash = fixture_block_at(0, -150, 0, 10, 10, 10, "TRASH");
   char *limits[2] = {(char *)"0", (char *)"10"};
   uf_list_p_t profile = NULL, features = NULL;
   tag_t sheet_line = NULL_TAG;
@@ -147,7 +134,7 @@ static void build_scene(void) {
   tag_t on_ten[5] = {point, line, arc, trash, sheet};
   for (int i = 0; i < 5; ++i) UF_OBJ_set_layer(on_ten[i], 10);
 
-  tag_t hidden = block_at(300, 0, 0, 20, 20, 20, "HIDDEN_INSERT");
+  tag_t hidden = fixture_block_at(300, 0, 0, 20, 20, 20, "HIDDEN_INSERT");
   set_string(hidden, "MR_NUMBER", "M03");
   UF_OBJ_set_blank_status(hidden, UF_OBJ_BLANKED);
   UF_OBJ_set_layer(hidden, 40);
@@ -216,17 +203,17 @@ static void build_measure_scene(void) {
 
 static void build_clash_scene(void) {
   UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
-  tag_t insert_a = block_at(0, 0, 0, 100, 60, 30, "INSERT_A");
-  tag_t insert_b = block_at(200, 0, 0, 100, 60, 30, "INSERT_WITH_A_LONG_NAME_28");
+  tag_t insert_a = fixture_block_at(0, 0, 0, 100, 60, 30, "INSERT_A");
+  tag_t insert_b = fixture_block_at(200, 0, 0, 100, 60, 30, "INSERT_WITH_A_LONG_NAME_28");
   UF_OBJ_set_layer(insert_a, 240);
   UF_OBJ_set_layer(insert_b, 241);
   UF_LAYER_set_status(240, UF_LAYER_REFERENCE_LAYER);
   UF_LAYER_set_status(241, UF_LAYER_REFERENCE_LAYER);
-  block_at(10, 10, 25, 20, 20, 30, "EL_CUT");
-  tag_t touch = block_at(50, 10, 30, 20, 20, 30, "EL_TOUCH");
-  tag_t unnamed = block_at(220, 10, 20, 20, 20, 30, "");
+  fixture_block_at(10, 10, 25, 20, 20, 30, "EL_CUT");
+  tag_t touch = fixture_block_at(50, 10, 30, 20, 20, 30, "EL_TOUCH");
+  tag_t unnamed = fixture_block_at(220, 10, 20, 20, 20, 30, "");
   UF_OBJ_set_name(unnamed, "");
-  tag_t free_one = block_at(0, 200, 0, 20, 20, 30, "EL_FREE");
+  tag_t free_one = fixture_block_at(0, 200, 0, 20, 20, 30, "EL_FREE");
   UF_OBJ_set_layer(touch, 2);
   UF_OBJ_set_layer(unnamed, 2);
   UF_OBJ_set_layer(free_one, 3);
@@ -239,10 +226,10 @@ static void build_clash_scene(void) {
 KX_EXPORT void ufusr_extent(char *, int *, int) {
   UF_initialize();
   UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
-  block_at(0, 0, 0, 24.9, 24.97, 25, "R1");
-  tag_t unnamed = block_at(50, 0, 0, 10, 10, 22, "");
+  fixture_block_at(0, 0, 0, 24.9, 24.97, 25, "R1");
+  tag_t unnamed = fixture_block_at(50, 0, 0, 10, 10, 22, "");
   (void)unnamed;
-  block_at(100, 0, 0, 30, 30, 3, "THIN");
+  fixture_block_at(100, 0, 0, 30, 30, 3, "THIN");
   UF_terminate();
 }
 
@@ -252,7 +239,7 @@ KX_EXPORT void ufusr_many(char *, int *, int) {
   for (int i = 0; i < 300; ++i) {
     char name[16];
     snprintf(name, sizeof name, "B%d", i + 1);
-    block_at(10.0 * (i % 20), 10.0 * (i / 20), 0, 5, 5, 5, name);
+    fixture_block_at(10.0 * (i % 20), 10.0 * (i / 20), 0, 5, 5, 5, name);
   }
   UF_terminate();
 }

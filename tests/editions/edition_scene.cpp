@@ -10,6 +10,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "fixture_blocks.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"
@@ -18,24 +19,10 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 
-static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double corner[3] = {x, y, z};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
-  UF_MODL_ask_feat_body(feature, &body);
-  UF_OBJ_set_name(body, name);
-  return body;
-}
-
 static void build_scene(void) {
-  tag_t insert = block_at(0, 0, 0, 120, 80, 20, "INSERT");
+  tag_t insert = fixture_block_at(0, 0, 0, 120, 80, 20, "INSERT");
   set_obj_string_att(insert, "IS_MR", "1");
-  block_at(40, 30, 30, 40, 20, 15, "ELEC_BLOCK");
+  fixture_block_at(40, 30, 30, 40, 20, 15, "ELEC_BLOCK");
   double origin[3] = {20, 60, 30}, axis[3] = {0, 0, 1};
   char height[] = "15", diameter[] = "18.4";
   tag_t feature = NULL_TAG, rod = NULL_TAG;
@@ -76,6 +63,6 @@ KX_EXPORT void ufusr___(char *, int *, int) {
   /* A block follows the WCS axes: its corner is given in absolute terms. */
   double corner_wcs[3] = {20, -45, 30}, corner[3];
   UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, corner_wcs, UF_CSYS_ROOT_COORDS, corner);
-  block_at(corner[0], corner[1], corner[2], 24, 16, 12, "ELEC_TURNED");
+  fixture_block_at(corner[0], corner[1], corner[2], 24, 16, 12, "ELEC_TURNED");
   UF_terminate();
 }

@@ -14,6 +14,7 @@
    it is long enough for a letter. */
 #include <stdio.h>
 
+#include "fixture_blocks.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"
@@ -36,17 +37,9 @@ static void spark_record(tag_t body) {
   UF_ATTR_assign(body, (char *)"elec_finish_space", v);
 }
 
-static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double corner[3] = {x, y, z};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
-  UF_MODL_ask_feat_body(feature, &body);
-  UF_OBJ_set_name(body, name);
+/* A named block carrying the spark record of an electrode. */
+static tag_t electrode_block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
+  tag_t body = fixture_block_at(x, y, z, dx, dy, dz, name);
   spark_record(body);
   return body;
 }
@@ -80,9 +73,9 @@ static void rounded_rod(void) {
 KX_EXPORT void ufusr(char *, int *, int) {
   UF_initialize();
   UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
-  block_at(0, 0, 30, 40, 20, 15, "E001");
+  electrode_block_at(0, 0, 30, 40, 20, 15, "E001");
   rounded_rod();
-  tag_t e4 = block_at(0, 40, 30, 30, 8, 12, "E4");
+  tag_t e4 = electrode_block_at(0, 40, 30, 30, 8, 12, "E4");
   UF_OBJ_set_layer(e4, 5);
   UF_terminate();
 }
@@ -90,7 +83,7 @@ KX_EXPORT void ufusr(char *, int *, int) {
 KX_EXPORT void ufusr_pin(char *, int *, int) {
   UF_initialize();
   UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER);
-  block_at(100, 0, 30, 6, 4, 12, "E0123456789ABCDEFGHIJKLMNOPQRS");
-  block_at(110, 0, 30, 1, 1, 12, "NEEDLE");
+  electrode_block_at(100, 0, 30, 6, 4, 12, "E0123456789ABCDEFGHIJKLMNOPQRS");
+  electrode_block_at(110, 0, 30, 1, 1, 12, "NEEDLE");
   UF_terminate();
 }

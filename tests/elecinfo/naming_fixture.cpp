@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "fixture_blocks.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"
@@ -18,17 +19,8 @@
 #include "uf_obj.h"
 
 static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, int layer, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double corner[3] = {x, y, z};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
-  UF_MODL_ask_feat_body(feature, &body);
+  tag_t body = fixture_block_at(x, y, z, dx, dy, dz, name);
   UF_OBJ_set_layer(body, layer);
-  if (name != NULL) UF_OBJ_set_name(body, name);
   return body;
 }
 

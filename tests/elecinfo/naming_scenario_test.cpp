@@ -1,7 +1,8 @@
 // Scenarios of the naming, listing and part-information commands through
 // kxrun: the naming scene (naming_fixture) is made into a part, a command
 // runs on it with scripted answers, and the saved part, the state files and
-// the transcript are checked.
+// the transcript are checked. A command's main run is its scenario case
+// (tests/scenarios/NAME/main); these are the runs beyond it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -292,24 +293,6 @@ TEST(OneElectrode, ARefusedDestinationLayerNamesWithoutMovingAndStillProposes) {
 
 // ---- naming by layer ------------------------------------------------------------
 
-TEST(ByLayer, EachLayerOneNameCountingUpKeepingNamedLayers) {
-  kxtest::TempDir dir;
-  std::string scene = make_scene(dir);
-  // Layer 5 keeps OLD5; layer 6 (its clamp left alone) takes E-01; layer 7
-  // is empty and uses a number up; layer 8 keeps the name of its last
-  // named electrode.
-  CommandRun run = run_on(dir, scene, "set STR_0 E-01\nset INT_2 5\nset INT_3 8\nok\n", {"layer_spark_titling"});
-  ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
-  open_part(run.saved);
-  EXPECT_EQ(names_of(bodies()), (Names{"OLD5", "OLD5", "OLD5", "E-09", "E-01", "", "B-07-X2", "B-07-X2", ""}));
-  EXPECT_EQ(category_layers("E-01"), Layers{6});
-  EXPECT_EQ(category_layers("E-02"), Layers{-1});
-  EXPECT_EQ(category_layers("B-07-X2"), Layers{-1});
-  EXPECT_EQ(category_layers("L5old"), Layers{-1});
-  EXPECT_EQ(category_layers("ALL").size(), 256u);
-  EXPECT_EQ(kxtest::read_file(run.conf + "/temp/layer_spark_titling.dat").size(), 40u);
-}
-
 TEST(ByLayer, EmptyLayersUseNoNumberWhenToldAndUsedNamesAreSkipped) {
   kxtest::TempDir dir;
   std::string scene = make_scene(dir);
@@ -399,16 +382,6 @@ TEST(Splice, AMissingSectionOrAnEmptyHeadRefusesEveryName) {
 
 // ---- serial names, copy and clearing ---------------------------------------------
 
-TEST(SerialNames, SkipNamesInUseAnywhere) {
-  kxtest::TempDir dir;
-  std::string scene = make_scene(dir);
-  // E-09 is taken on layer 3: the three bodies of layer 5 get E-08, E-10, E-11.
-  CommandRun run = run_on(dir, scene, "pick layer 5\nset STR_0 E-08\nset TOGGLE_1 off\nok\n", {"batch_piece_titles"});
-  ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
-  open_part(run.saved);
-  EXPECT_EQ(names_of(bodies()), (Names{"E-08", "E-10", "E-11", "E-09", "", "", "B-07-X1", "B-07-X2", ""}));
-}
-
 TEST(SerialNames, NamedBodiesArePassedOverAndTheFirstNameIsProposed) {
   kxtest::TempDir dir;
   std::string scene = make_scene(dir);
@@ -417,17 +390,6 @@ TEST(SerialNames, NamedBodiesArePassedOverAndTheFirstNameIsProposed) {
   open_part(run.saved);
   // The base proposed is OLD5, the number after its 5 runs on from there.
   EXPECT_EQ(names_of(bodies()), (Names{"OLD6", "OLD5", "OLD7", "E-09", "", "", "B-07-X1", "B-07-X2", ""}));
-}
-
-TEST(NameCopy, TheSecondBodyTakesTheFirstsNameAfterTheQuestion) {
-  kxtest::TempDir dir;
-  std::string scene = make_scene(dir);
-  CommandRun run = run_on(dir, scene, "pick name E-09\npick tag 4\npick name B-07-X1\npick name OLD5\nbutton yes\n",
-                   {"spark_title_transfer", "spark_title_transfer"});
-  ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
-  EXPECT_TRUE(has(run.result.out, "第二个电极已有名称, 要替换吗?")) << run.result.out;
-  open_part(run.saved);
-  EXPECT_EQ(names_of(bodies()), (Names{"E-09", "B-07-X1", "", "E-09", "", "", "B-07-X1", "B-07-X2", ""}));
 }
 
 TEST(NameClear, ClearsOnlyAfterYes) {
@@ -450,49 +412,12 @@ TEST(NameClear, ClearsOnlyAfterYes) {
 
 // ---- listings and lookup -----------------------------------------------------------
 
-TEST(Roster, ListsEveryLayersElectrodesAndRefusesLayer256) {
-  kxtest::TempDir dir;
-  std::string scene = make_scene(dir);
-  CommandRun run = run_on(dir, scene, "set INT_0 3\nset INT_1 256\nok\nset INT_1 9\nok\n", {"spark_title_roster"});
-  ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
-  const std::string& out = run.result.out;
-  EXPECT_TRUE(has(out, "终止图层必须小于 256!")) << out;
-  EXPECT_TRUE(has(out, "从第 3 层到第 9 层的电极名称")) << out;
-  EXPECT_TRUE(has(out, "\t3\t\t\tE-09")) << out;
-  EXPECT_TRUE(has(out, "\t5\t\t\t无")) << out;
-  EXPECT_TRUE(has(out, "\t\t\t\tOLD5")) << out;
-  EXPECT_TRUE(has(out, "\t8\t\t\tB-07-X1")) << out;
-  EXPECT_FALSE(has(out, "\t9\t")) << out;  // the blanked body is not listed
-  std::string state = kxtest::read_file(run.conf + "/temp/spark_title_roster.dat");
-  ASSERT_EQ(state.size(), 8u);
-  int range[2];
-  std::memcpy(range, state.data(), sizeof range);
-  EXPECT_EQ(range[0], 3);
-  EXPECT_EQ(range[1], 9);
-}
-
 TEST(Roster, ARangeWithoutElectrodesSaysSo) {
   kxtest::TempDir dir;
   std::string scene = make_scene(dir);
   CommandRun run = run_on(dir, scene, "set INT_0 10\nset INT_1 12\nok\n", {"spark_title_roster"});
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
   EXPECT_TRUE(has(run.result.out, "所给图层范围内没有电极!")) << run.result.out;
-}
-
-TEST(Unnamed, CountsPerLayerAndStaysLoadedWithTheLastRange) {
-  kxtest::TempDir dir;
-  std::string scene = make_scene(dir);
-  CommandRun run = run_on(dir, scene, "number 0 5\nnumber 5 9\nnumber 3 3\n",
-                   {"untitled_spark_report", "untitled_spark_report"});
-  ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
-  const std::string& out = run.result.out;
-  EXPECT_TRUE(has(out, "起始图层必须大于 0!")) << out;
-  EXPECT_TRUE(has(out, "第 5 层有 2 个电极没有命名")) << out;
-  EXPECT_TRUE(has(out, "第 6 层有 2 个电极没有命名")) << out;
-  EXPECT_FALSE(has(out, "第 9 层")) << out;
-  // The second run proposes the range of the first: the library stayed loaded.
-  EXPECT_TRUE(has(out, "[起始图层 5, 终止图层 9]\n[answer] OK [起始图层 3")) << out;
-  EXPECT_TRUE(has(out, "从第 3 层到第 3 层的电极都已命名")) << out;
 }
 
 TEST(Lookup, StepsThroughTheBodiesOfTheNameLayerByLayer) {

@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "fixture_blocks.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_modl.h"
@@ -25,20 +26,6 @@ static tag_t body_named(const char *name) {
     if (type == UF_solid_type && subtype == UF_solid_body_subtype) return object;
   }
   return NULL_TAG;
-}
-
-static tag_t block_at(const double corner[3], double dx, double dy, double dz, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double c[3] = {corner[0], corner[1], corner[2]};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, c, edges, &feature);
-  UF_MODL_ask_feat_body(feature, &body);
-  UF_OBJ_set_name(body, name);
-  return body;
 }
 
 /* The planar face of the body facing along the axis direction (0 X, 1 Y,
@@ -99,8 +86,8 @@ KX_EXPORT void ufusr(char *, int *, int) {
     UF_MODL_ask_bounding_box(e1, box);
     const double clamp_corner[3] = {box[0] - 5, box[1] - 5, box[5] + 30};
     const double block_corner[3] = {box[0] - 2, box[1] - 2, box[5] + 10};
-    tag_t clamp = block_at(clamp_corner, box[3] - box[0] + 10, box[4] - box[1] + 10, 20, "CLAMP_1");
-    tag_t block = block_at(block_corner, box[3] - box[0] + 4, box[4] - box[1] + 4, 20, "BLOCK_1");
+    tag_t clamp = fixture_block_at(clamp_corner[0], clamp_corner[1], clamp_corner[2], box[3] - box[0] + 10, box[4] - box[1] + 10, 20, "CLAMP_1");
+    tag_t block = fixture_block_at(block_corner[0], block_corner[1], block_corner[2], box[3] - box[0] + 4, box[4] - box[1] + 4, 20, "BLOCK_1");
     set_obj_string_att(clamp, "IS_CLAMP", "1");
     set_obj_string_att(block, "IS_ELEC_BOT_BLOCK", "1");
     const tag_t carriers[3] = {clamp, block, e1};

@@ -72,7 +72,10 @@ TEST_F(DialogItems, ReadAndSetOneItemAtATime) {
   kx::use_answers_text("cancel\n", "answers.txt");
   Seen seen;
   int response = 0;
+  const int failed_before = MY_dlg_item_failures();
   ASSERT_EQ(UF_STYLER_create_dialog("items.dlg", kTable, 2, &seen, &response), 0);
+  // The read of the unknown item is the one that failed, and it is counted.
+  EXPECT_EQ(MY_dlg_item_failures(), failed_before + 1);
   EXPECT_EQ(seen.notes, (std::vector<std::string>{"real 2.250000", "text abc", "entries 3 tungsten", "outside ''",
                                                   "row sensitive 0", "missing 0"}));
   // The unknown item is reported under the caller's source name.

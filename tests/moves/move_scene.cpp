@@ -13,6 +13,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "fixture_blocks.h"
 #include "kx_win.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -24,20 +25,6 @@
 static tag_t body_of(tag_t feature) {
   tag_t body = NULL_TAG;
   UF_MODL_ask_feat_body(feature, &body);
-  return body;
-}
-
-static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double corner[3] = {x, y, z};
-  tag_t feature = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
-  tag_t body = body_of(feature);
-  UF_OBJ_set_name(body, name);
   return body;
 }
 
@@ -64,14 +51,14 @@ static void name_face(tag_t body, const double n[3], double c, const char *name)
 
 static void build_scene(void) {
   static const double px[3] = {1, 0, 0}, nx[3] = {-1, 0, 0}, pz[3] = {0, 0, 1};
-  tag_t insert = block_at(0, 0, 0, 100, 80, 40, "INSERT");
-  UF_MODL_subtract_bodies(insert, block_at(20, 20, 20, 40, 40, 30, "POCKET_TOOL"));
+  tag_t insert = fixture_block_at(0, 0, 0, 100, 80, 40, "INSERT");
+  UF_MODL_subtract_bodies(insert, fixture_block_at(20, 20, 20, 40, 40, 30, "POCKET_TOOL"));
   name_face(insert, px, 20, "WALL_L");
   name_face(insert, nx, 60, "WALL_R");
   name_face(insert, pz, 20, "FLOOR");
   name_face(insert, pz, 40, "TOP");
 
-  tag_t lifter = block_at(150, 0, 0, 20, 20, 60, "LIFTER");
+  tag_t lifter = fixture_block_at(150, 0, 0, 20, 20, 60, "LIFTER");
   name_face(lifter, px, 170, "LIFTER_SIDE");
   name_face(lifter, pz, 60, "LIFTER_TOP");
 
@@ -94,7 +81,7 @@ static void build_scene(void) {
   }
   UF_MODL_delete_list(&faces);
 
-  tag_t elec = block_at(-50, -50, 0, 10, 10, 10, "ELEC_T");
+  tag_t elec = fixture_block_at(-50, -50, 0, 10, 10, 10, "ELEC_T");
   UF_ATTR_value_t value;
   value.type = UF_ATTR_integer;
   value.value.integer = 1;

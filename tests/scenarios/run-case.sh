@@ -261,16 +261,38 @@ reports() {
   sed 's/^/[stderr] /' "$1.err"
 }
 
+# The parts a failing run may save, as --dump shows them without their first
+# line (the file name): the part the run started from (kxrun's start.dump)
+# and the expected result.
+reference_dumps() {
+  local refs=$1
+  mkdir -p "$refs"
+  tail -n +2 "$tmp/runs/start.dump" | normalise >"$refs/original"
+  if [ -f "$case_dir/expected.dump" ] && [ ! -f "$case_dir/unchanged" ]; then
+    tail -n +2 "$case_dir/expected.dump" >"$refs/expected"
+  else
+    : >"$refs/expected"
+  fi
+}
+
 run_sweep() {
-  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() limits=()
-  while read -r key value _; do
+  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
+  local listed=" "
+  while read -r key value reason; do
     case "$key" in
-      max) limits=(--fail-max "$value") ;;
+      max) limits=(--fail-max "$value"); max=$value ;;
       skip) skips+=(--fail-skip "$value") ;;
       quiet) quiet+=("$value") ;;
       unreported) unreported+=("$value") ;;
+      partial) [ -n "$reason" ] || fail "sweep: partial $value wants its reason"
+               partial+=("$value") ;;
       shards) ;;
       *) fail "sweep: unknown line $key" ;;
+    esac
+    case "$key" in
+      unreported|partial)
+        [[ "$listed" == *" $key:$value "* ]] && fail "sweep: $key $value is listed twice"
+        listed+="$key:$value " ;;
     esac
   done < <(case_lines sweep)
   # One kxrun process (--fail-each): the case runs once without faults (the
@@ -282,9 +304,14 @@ run_sweep() {
   run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" "${skips[@]}" "${limits[@]}"
   check_sound "$tmp/runs/record" "the recording run"
   [ "$(cat "$tmp/runs/record.rc")" = 0 ] || { cat "$tmp/runs/record.out" "$tmp/runs/record.err"; fail "the recording run failed"; }
+  reference_dumps "$tmp/refs"
   # The verdict of every run in one awk process (a process per check and run
   # cost more than the runs themselves).
-  LC_ALL=C awk -v runs="$tmp/runs" -v quiet=" ${quiet[*]} " -v unreported=" ${unreported[*]} " '
+  local t=${TMPDIR:-/tmp}
+  LC_ALL=C awk -v runs="$tmp/runs" -v refs="$tmp/refs" -v quiet=" ${quiet[*]} " \
+      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " \
+      -v shard="$shard" -v shards="$shards" -v max="$max" \
+      -v tmp="$tmp" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
     # The lines of a run that may report a failure: messages, the listing
     # window, and what kxrun said on standard error.
     function reports(prefix, set,    line) {
@@ -310,8 +337,61 @@ run_sweep() {
       while ((getline line < (prefix ".err")) > 0 && n++ < 5) print line
       close(prefix ".err")
     }
+    # s with every "from" replaced by "to", taken as plain text.
+    function replace(s, from, to,    out, i) {
+      out = ""
+      while ((i = index(s, from)) > 0) { out = out substr(s, 1, i - 1) to; s = substr(s, i + length(from)) }
+      return out s
+    }
+    # A dump line as the driver shows it (normalise in the script), its tags
+    # (#N) numbered in the order they first appear in the dump (the map
+    # "seen_tags", emptied for each dump): a part read back into the session
+    # that saved it gets other tags than in a process of its own.
+    function normal(line,    out, tag) {
+      line = replace(replace(replace(replace(line, tmp, "@TMP@"), toupper(tmp), "@TMP@"), build, "@BUILD@"), src, "@SOURCE@")
+      gsub(work "[A-Za-z0-9]*", "@WORK@", line)
+      out = ""
+      while (match(line, /#[0-9]+/)) {
+        tag = substr(line, RSTART, RLENGTH)
+        if (!(tag in seen_tags)) seen_tags[tag] = "#" (++tag_count)
+        out = out substr(line, 1, RSTART - 1) seen_tags[tag]
+        line = substr(line, RSTART + RLENGTH)
+      }
+      return out line
+    }
+    function new_dump() { delete seen_tags; tag_count = 0 }
+    function load(file, lines,    line, n) {
+      n = 0; new_dump()
+      while ((getline line < file) > 0) lines[++n] = normal(line)
+      close(file); return n
+    }
+    # Whether the saved part (a run`s dump, first line the file name) is the
+    # part of the reference lines.
+    function same_part(dump, lines, n,    line, i, r) {
+      r = 1; i = 0; new_dump()
+      getline line < dump
+      while ((getline line < dump) > 0) if (++i > n || normal(line) != lines[i]) { r = 0; break }
+      close(dump)
+      return r && i == n
+    }
+    # The first line where the saved part differs from the expected one.
+    function first_difference(dump, lines, n,    line, i) {
+      i = 0; new_dump()
+      getline line < dump
+      while ((getline line < dump) > 0) {
+        line = normal(line)
+        if (++i > n || line != lines[i]) { close(dump); return "line " i ": " line " (expected: " (i > n ? "nothing" : lines[i]) ")" }
+      }
+      close(dump)
+      return "it ends at line " i " (expected: " lines[i + 1] ")"
+    }
     BEGIN {
       reports(runs "/record", record)
+      n_original = load(refs "/original", original)
+      n_expected = load(refs "/expected", expected)
+      # Each function counted, with its place: shard K fails the K-th, (K+N)-th ...
+      for (i = 0; (getline call < (runs "/calls")) > 0; i++) if (!(call in place)) place[call] = i
+      close(runs "/calls")
       failures = 0
       for (n = 1; (getline call < (runs "/" n ".call")) > 0; n++) {
         close(runs "/" n ".call")
@@ -324,20 +404,42 @@ run_sweep() {
         for (line in seen) if (!(line in record)) fresh = 1
         known = index(unreported, " " call " ") > 0
         may_be_quiet = known || index(quiet, " " call " ") > 0
+        may_be_partial = index(partial, " " call " ") > 0
+        reported = fresh || rc != 0
+        # A run that saves leaves the part it started from or the expected
+        # result: anything between is electrode data written after a failure.
+        saved_between = rc == 0 && exists(run ".dump") && !same_part(run ".dump", original, n_original) &&
+                        !(n_expected > 0 && same_part(run ".dump", expected, n_expected))
         why = ""
         if (rc + 0 >= 128) why = "kxrun ended by signal " (rc - 128)
         else if (has(run ".err", "Sanitizer|runtime error:")) why = "sanitizer report"
         else if (exists(run ".touched")) why = "the part the run started from was changed"
         else if (rc != 0 && exists(run ".prt")) why = "a run that failed (exit " rc ") saved its part"
         else if (!has(run ".out", "^\\[fault\\]")) why = "the fault never fired"
-        else if (!may_be_quiet && rc == 0 && !fresh) why = "the run went on as if nothing had failed (no message, no error)"
+        else if (!may_be_quiet && !reported) why = "the run went on as if nothing had failed (no message, no error)"
+        else if (saved_between && !may_be_partial)
+          why = "it saved a part that is neither the one it started from nor the expected result; " \
+                (n_expected > 0 ? "first difference from the expected one at " first_difference(run ".dump", expected, n_expected) : "")
+        else if (known && reported) why = "the sweep file says it goes unreported, but the run reports it: remove the unreported line"
+        else if (may_be_partial && !saved_between) why = "the sweep file says it saves a partial result, but the run saves none: remove the partial line"
         if (why != "") {
           print "---- " call " failing: " why; show(run); failures++
-        } else if (known && !fresh) {
+        } else if (known) {
           print "KNOWN " call " failing goes unreported (exit " rc ")"
+        } else if (may_be_partial) {
+          print "PARTIAL " call " failing saves a partial result (exit " rc ")"
         } else {
           print "ok   " call " failing (exit " rc ")"
         }
+      }
+      # A known fault for a call no run fails is a line nothing checks.
+      split(unreported " " partial, listed, " ")
+      for (k in listed) {
+        call = listed[k]
+        if (call == "" || (call in place && place[call] < max + 0)) continue
+        print "---- " call ": the sweep file lists it, but the run never makes the call (or it is skipped or beyond max): remove the line"
+        failures++
+        place[call] = max + 0   # once, also when it is listed for both
       }
       print failures > (runs "/failures")
     }'

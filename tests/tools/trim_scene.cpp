@@ -32,6 +32,7 @@
 #include <math.h>
 #include <stdio.h>
 
+#include "fixture_blocks.h"
 #include "kx_win.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -45,20 +46,6 @@
 static tag_t body_of(tag_t feature) {
   tag_t body = NULL_TAG;
   UF_MODL_ask_feat_body(feature, &body);
-  return body;
-}
-
-static tag_t block_at(double x, double y, double z, double dx, double dy, double dz, const char *name) {
-  char sizes[3][32];
-  snprintf(sizes[0], sizeof sizes[0], "%g", dx);
-  snprintf(sizes[1], sizeof sizes[1], "%g", dy);
-  snprintf(sizes[2], sizeof sizes[2], "%g", dz);
-  char *edges[3] = {sizes[0], sizes[1], sizes[2]};
-  double corner[3] = {x, y, z};
-  tag_t feature = NULL_TAG;
-  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
-  tag_t body = body_of(feature);
-  UF_OBJ_set_name(body, name);
   return body;
 }
 
@@ -155,8 +142,8 @@ static void cut_beyond(tag_t body, const double point[3], const double normal[3]
 }
 
 static void build_slopes(void) {
-  tag_t insert = block_at(500, 0, 0, 80, 60, 40, "SLOPED");
-  tag_t pocket = block_at(520, 15, 20, 40, 30, 30, "POCKET_TOOL");
+  tag_t insert = fixture_block_at(500, 0, 0, 80, 60, 40, "SLOPED");
+  tag_t pocket = fixture_block_at(520, 15, 20, 40, 30, 30, "POCKET_TOOL");
   double c = cos(M_PI / 9.0), s = sin(M_PI / 9.0), h = sqrt(0.5);
   double east[3] = {c, 0, -s}, east_at[3] = {560, 30, 40};
   double corner[3] = {-c * h, -c * h, -s}, corner_at[3] = {525, 20, 40};
@@ -174,11 +161,11 @@ static void build_slopes(void) {
   name_plane_face(insert, north, north_at, "NORTH_WALL");
   name_plane_face(insert, slope, east_at, "SLOPE_WALL");
   name_plane_face(insert, corner_in, corner_at, "CORNER_WALL");
-  block_at(515, 10, 15, 50, 40, 30, "BLANK");
+  fixture_block_at(515, 10, 15, 50, 40, 30, "BLANK");
 }
 
 static void build_scene(void) {
-  tag_t block = block_at(0, 0, 0, 100, 60, 40, "BLOCK");
+  tag_t block = fixture_block_at(0, 0, 0, 100, 60, 40, "BLOCK");
   double up[3] = {0, 0, 1}, minus_x[3] = {-1, 0, 0};
   UF_OBJ_set_name(face_of(block, UF_MODL_PLANAR_FACE, up), "TOP_FACE");
   double bore_origin[3] = {30, 30, 15};
@@ -188,7 +175,7 @@ static void build_scene(void) {
   UF_MODL_subtract_bodies(block, body_of(feature));
   UF_OBJ_set_name(face_of(block, UF_MODL_CYLINDRICAL_FACE, NULL), "BORE");
 
-  tag_t plate = block_at(80, -10, -5, 50, 80, 55, "PLATE");
+  tag_t plate = fixture_block_at(80, -10, -5, 50, 80, 55, "PLATE");
   UF_OBJ_set_name(face_of(plate, UF_MODL_PLANAR_FACE, minus_x), "PLATE_FACE");
 
   UF_CURVE_pt_slope_crvatr_t points[5];
@@ -233,8 +220,8 @@ static void build_scene(void) {
 }
 
 static void build_cavity(void) {
-  tag_t cavity = block_at(150, 0, 0, 40, 40, 20, "CAVITY");
-  tag_t pocket = block_at(160, 10, 10, 20, 20, 20, "POCKET_TOOL");
+  tag_t cavity = fixture_block_at(150, 0, 0, 40, 40, 20, "CAVITY");
+  tag_t pocket = fixture_block_at(160, 10, 10, 20, 20, 20, "POCKET_TOOL");
   UF_MODL_subtract_bodies(cavity, pocket);
   name_vertical_edge(cavity, 160, 10, "CORNER_A");
   name_vertical_edge(cavity, 180, 30, "CORNER_B");
@@ -302,8 +289,8 @@ KX_EXPORT void ufusr_cavity(char *, int *, int) {
 KX_EXPORT void ufusr_rib(char *, int *, int) {
   UF_initialize();
   build_scene();
-  tag_t plate = block_at(200, 0, 0, 120, 30, 5, "RIBBED");
-  UF_MODL_unite_bodies(plate, block_at(210, 13.5, 5, 100, 3, 10, "RIB"));
+  tag_t plate = fixture_block_at(200, 0, 0, 120, 30, 5, "RIBBED");
+  UF_MODL_unite_bodies(plate, fixture_block_at(210, 13.5, 5, 100, 3, 10, "RIB"));
   UF_OBJ_set_name(face_at_level(plate, 15), "RIB_TOP");
   UF_terminate();
 }
@@ -315,9 +302,9 @@ KX_EXPORT void ufusr_rib(char *, int *, int) {
 KX_EXPORT void ufusr_prongs(char *, int *, int) {
   UF_initialize();
   build_scene();
-  tag_t u = block_at(400, 0, 0, 40, 30, 10, "PRONGS");
-  UF_MODL_unite_bodies(u, block_at(400, 0, 10, 10, 30, 20, "PRONG"));
-  UF_MODL_unite_bodies(u, block_at(430, 0, 10, 10, 30, 20, "PRONG"));
+  tag_t u = fixture_block_at(400, 0, 0, 40, 30, 10, "PRONGS");
+  UF_MODL_unite_bodies(u, fixture_block_at(400, 0, 10, 10, 30, 20, "PRONG"));
+  UF_MODL_unite_bodies(u, fixture_block_at(430, 0, 10, 10, 30, 20, "PRONG"));
   UF_OBJ_set_name(u, "PRONGS");
   double matrix[9] = {0, 0, -1, 1, 0, 0, 0, -1, 0};
   double origin[3] = {420, 15, 20};
@@ -338,6 +325,6 @@ KX_EXPORT void ufusr_slopes(char *, int *, int) {
 KX_EXPORT void ufusr_many(char *, int *, int) {
   UF_initialize();
   build_scene();
-  for (int i = 0; i < 36; ++i) block_at(4.0 * i, -30, 0, 2, 2, 2, "CUBE");
+  for (int i = 0; i < 36; ++i) fixture_block_at(4.0 * i, -30, 0, 2, 2, 2, "CUBE");
   UF_terminate();
 }

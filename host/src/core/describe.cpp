@@ -24,6 +24,19 @@ std::string fmt_double(double v) {
   std::snprintf(buf, sizeof buf, "%.6g", v);
   return buf;
 }
+
+// One line per attribute, with the indent the object's lines use.
+std::string attribute_lines(const std::vector<Attribute>& attrs, const char* indent) {
+  std::string out;
+  for (const Attribute& a : attrs) {
+    out += std::string(indent) + "attr " + cp936_to_utf8(a.title) + " = ";
+    if (a.type == UF_ATTR_integer) out += std::to_string(a.ival);
+    else if (a.type == UF_ATTR_real) out += fmt_double(a.rval);
+    else out += "\"" + cp936_to_utf8(a.sval) + "\"";
+    out += "\n";
+  }
+  return out;
+}
 }  // namespace
 
 void register_describer(Describer d) { describers().push_back(std::move(d)); }
@@ -49,6 +62,8 @@ std::string dump_part(const Part& part) {
     layers += " " + std::to_string(l) + ":" + (known ? names[st] : "status-" + std::to_string(st));
   }
   if (!layers.empty()) out += "layers" + layers + "\n";
+  // The part's own attributes, under the part line.
+  if (part.state.self) out += attribute_lines(part.state.self->attrs, "  ");
   for (auto& d : part_describers()) out += d(part);
   for (const auto& [tag, op] : part.state.objects) {
     const Object& o = *op;
@@ -63,13 +78,7 @@ std::string dump_part(const Part& part) {
     out += " color=" + std::to_string(o.disp.color);
     if (o.disp.translucency) out += " translucency=" + std::to_string(o.disp.translucency);
     out += "\n";
-    for (const Attribute& a : o.attrs) {
-      out += "    attr " + cp936_to_utf8(a.title) + " = ";
-      if (a.type == UF_ATTR_integer) out += std::to_string(a.ival);
-      else if (a.type == UF_ATTR_real) out += fmt_double(a.rval);
-      else out += "\"" + cp936_to_utf8(a.sval) + "\"";
-      out += "\n";
-    }
+    out += attribute_lines(o.attrs, "    ");
     std::string more = describe(o);
     if (!more.empty()) out += more;
   }
