@@ -74,3 +74,23 @@ int MY_first_free_name(const char *stem, const char *ext, const written_name_lis
   }
   return 0;
 }
+
+int MY_first_free_stem(const char *stem, const char *const *exts, int ext_count, const written_name_list *list,
+                       char out[EXPORT_PATH_BUFSIZE], int *variant) {
+  for (int k = 0; k < EXPORT_VARIANTS_MAX; ++k) {
+    int n = k == 0 ? snprintf(out, EXPORT_PATH_BUFSIZE, "%s", stem)
+                   : snprintf(out, EXPORT_PATH_BUFSIZE, "%s_%d", stem, k);
+    if (n <= 0 || n >= EXPORT_PATH_BUFSIZE - 8) return 0;
+    int all_free = 1;
+    for (int e = 0; e < ext_count && all_free; ++e) {
+      char file[EXPORT_PATH_BUFSIZE + 16];
+      snprintf(file, sizeof file, "%s.%s", out, exts[e]);
+      all_free = !MY_written_names_has(list, file) && !MY_file_exists(file);
+    }
+    if (all_free) {
+      if (variant) *variant = k;
+      return 1;
+    }
+  }
+  return 0;
+}
