@@ -168,6 +168,9 @@ std::string refusal(Selection& s, tag_t tag) {
   if (!on_selectable_layer(*o)) return "its layer is not selectable";
   if ((s.enabled && !any_matches(*s.enabled, *o)) || any_matches(s.disabled, *o))
     return "only " + mask_text(s) + " can be selected here";
+  // Features are not objects on the screen: a class selection takes them
+  // only when its mask names them.
+  if (o->type == UF_feature_type && !s.enabled) return "features cannot be selected here";
   if (s.filter) {
     int type[3] = {o->type, o->subtype, 0};
     if (o->type == UF_solid_type && o->subtype == UF_solid_face_subtype) type[2] = UF_UI_SEL_FEATURE_ANY_FACE;
