@@ -69,11 +69,12 @@ int part_name_free(const char *name) { return solid_name_free(SOURCE, name); }
 /* Names of the picked solids: one row each. */
 typedef char part_name_row[ELECINFO_PART_TEXT_BUFSIZE];
 
-/* Checks the typed name against the solid bodies of the part. Each picked
-   solid gets the next free number from the typed one on, so that solids of
-   different parts never share one name; one solid whose candidate is free
-   keeps the typed name as it stands. A taken candidate moves on to the next
-   free one after a question. 1 with a name per solid; 0 after a refusal. */
+/* Checks the typed name against the solid bodies of the part: each picked
+   solid in turn tries the next number from the typed one on; a taken
+   candidate moves on to the next free one after a question, and the name
+   becomes the last candidate accepted. Every picked solid gets the one name
+   (the typed one when no candidate was taken): the solids set together are
+   copies of one mould part. 1 with the name in every row; 0 after a refusal. */
 static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row *names) {
   char typed[ELECINFO_PART_TEXT_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, typed, sizeof typed);
@@ -86,6 +87,8 @@ static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row
   if (width > ELECINFO_MAX_NUMBER_WIDTH) return show_catalogue("check_part_nam_04:"), 0;
   long long n = number == 0 ? 1 : number;
   int changed = 0;
+  char chosen[ELECINFO_PART_TEXT_BUFSIZE];
+  snprintf(chosen, sizeof chosen, "%s", typed);
   for (int i = 0; i < run->count; ++i) {
     char candidate[ELECINFO_PART_TEXT_BUFSIZE + 32];
     format_numbered_name(head, n, width, candidate, sizeof candidate);
@@ -106,9 +109,10 @@ static int check_part_nam(int dialog_id, const part_info_run *run, part_name_row
       if (!MY_ask_yes_back_no(question)) return 0;
       MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, candidate);
     }
-    snprintf(names[i], sizeof names[i], "%s", (run->count == 1 && !changed) ? typed : candidate);
+    if (changed) snprintf(chosen, sizeof chosen, "%s", candidate);
     ++n;
   }
+  for (int i = 0; i < run->count; ++i) snprintf(names[i], sizeof names[i], "%s", chosen);
   return 1;
 }
 

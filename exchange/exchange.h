@@ -33,7 +33,8 @@ char *format_real_2dp(double value, char *out);
 
 /* 1 when the name can stand as one file name in a folder: not empty, no
    character a file name cannot hold (\ / : * ? " < > | and control codes),
-   not "." or "..", no "..", no trailing blank or point. */
+   not "." or "..", no "..", no trailing blank or point, and not a Windows
+   device name (CON, PRN, AUX, NUL, COM1..9, LPT1..9), with an extension or not. */
 int MY_export_name_is_safe(const char *name);
 /* The message box that refuses a name for a file (the name is shown). */
 void MY_show_unsafe_name(const char *name);
@@ -58,6 +59,14 @@ int MY_replace_extension(const char *path, const char *ext, char out[EXPORT_PATH
    in the list (may be NULL) nor on disk, else stem_1.ext, stem_2.ext, ...;
    *variant is the number used (0 for none). 0 when no name fits. */
 int MY_first_free_name(const char *stem, const char *ext, const written_name_list *list,
+                       char out[EXPORT_PATH_BUFSIZE], int *variant);
+
+/* The first free stem for the files of one item: stem itself when every
+   stem.ext of the extensions is neither in the list (may be NULL) nor on
+   disk, else the first of stem_1, stem_2, ... for which every one is free,
+   so that all files of the item share one name; *variant is the number used
+   (0 for none). 0 when no stem fits. */
+int MY_first_free_stem(const char *stem, const char *const *exts, int ext_count, const written_name_list *list,
                        char out[EXPORT_PATH_BUFSIZE], int *variant);
 
 /* ---- Writers ------------------------------------------------------------- */
@@ -94,6 +103,10 @@ typedef struct translator_log_list {
 void MY_translator_logs_add(translator_log_list *list, const char *output_base);
 /* Deletes every recorded log (a missing one is no error) and empties the list. */
 void MY_translator_logs_delete(translator_log_list *list);
+
+/* The closing message of an export: done_text when every file was
+   written, else how many files were not written (the listing names them). */
+void MY_show_export_end(const char *done_text, int failures);
 
 /* The warning box with the buttons "YES" and "NO"; 1 only for YES. */
 int MY_export_ask_yes_no(const char *title, const char *message);

@@ -8,8 +8,24 @@
 #include "exchange.h"
 #include "my_func.h"
 
+/* 1 when the name, or its part before the first point, is a device name
+   of Windows (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, any case): such a
+   file name opens the device, not a file in the folder. */
+static int is_device_name(const char *name) {
+  static const char *const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  size_t n = strcspn(name, ".");
+  while (n > 0 && name[n - 1] == ' ') --n;   // "CON .txt" names the device too
+  for (const char *device : kDevices)
+    if (n == 3 && strncasecmp(name, device, 3) == 0) return 1;
+  if (n == 4 && (strncasecmp(name, "COM", 3) == 0 || strncasecmp(name, "LPT", 3) == 0) && name[3] >= '1' &&
+      name[3] <= '9')
+    return 1;
+  return 0;
+}
+
 int MY_export_name_is_safe(const char *name) {
   if (!name || !*name) return 0;
+  if (is_device_name(name)) return 0;
   if (strstr(name, "..")) return 0;
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p) {
     if (*p < 0x20 || *p == 0x7f) return 0;
@@ -25,7 +41,9 @@ int MY_export_name_is_safe(const char *name) {
 
 void MY_show_unsafe_name(const char *name) {
   char text[FRAME_TEXT_BUFSIZE * 2];
-  snprintf(text, sizeof text, "名称 \"%s\" 不能用作文件名 (不能为空, 不能含有 \\ / : * ? \" < > | 和 .., 不能以空格或点结尾), 请改名后再导出!",
+  snprintf(text, sizeof text,
+           "名称 \"%s\" 不能用作文件名 (不能为空, 不能含有 \\ / : * ? \" < > | 和 .., 不能以空格或点结尾, "
+           "不能是 CON PRN AUX NUL COM1-9 LPT1-9 等设备名), 请改名后再导出!",
            name ? name : "");
   MY_show_message(text);
 }
@@ -68,6 +86,26 @@ int MY_first_free_name(const char *stem, const char *ext, const written_name_lis
                    : snprintf(out, EXPORT_PATH_BUFSIZE, "%s_%d.%s", stem, k, ext);
     if (n <= 0 || n >= EXPORT_PATH_BUFSIZE) return 0;
     if (!MY_written_names_has(list, out) && !MY_file_exists(out)) {
+      if (variant) *variant = k;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int MY_first_free_stem(const char *stem, const char *const *exts, int ext_count, const written_name_list *list,
+                       char out[EXPORT_PATH_BUFSIZE], int *variant) {
+  for (int k = 0; k < EXPORT_VARIANTS_MAX; ++k) {
+    int n = k == 0 ? snprintf(out, EXPORT_PATH_BUFSIZE, "%s", stem)
+                   : snprintf(out, EXPORT_PATH_BUFSIZE, "%s_%d", stem, k);
+    if (n <= 0 || n >= EXPORT_PATH_BUFSIZE - 8) return 0;
+    int all_free = 1;
+    for (int e = 0; e < ext_count && all_free; ++e) {
+      char file[EXPORT_PATH_BUFSIZE + 16];
+      snprintf(file, sizeof file, "%s.%s", out, exts[e]);
+      all_free = !MY_written_names_has(list, file) && !MY_file_exists(file);
+    }
+    if (all_free) {
       if (variant) *variant = k;
       return 1;
     }

@@ -208,6 +208,13 @@ void MY_translator_logs_delete(translator_log_list *list) {
   list->count = 0;
 }
 
+void MY_show_export_end(const char *done_text, int failures) {
+  if (failures == 0) return MY_show_message(done_text);
+  char text[FRAME_TEXT_BUFSIZE];
+  snprintf(text, sizeof text, "有 %d 个文件没有写成 (见信息窗口), 导出没有全部完成!", failures);
+  MY_show_message(text);
+}
+
 int MY_export_ask_yes_no(const char *title, const char *message) {
   char *lines[1] = {const_cast<char *>(message)};
   UF_UI_message_buttons_t buttons;

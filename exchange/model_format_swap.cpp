@@ -81,6 +81,7 @@ typedef struct swap_file_entry {
   char name[256];
   char folder[500];
   char ug_part_path[504];
+  char source_path[504];  /* the file as chosen: never written over by an export */
   int overwrite_ok; /* this run's question about its part file was answered yes */
   struct swap_file_entry *next;
 } swap_file_entry;
@@ -198,6 +199,7 @@ static void sel_part_file_c(int dialog_id, int kind) {
       continue;
     }
     if (kind == KIND_PART) strcpy(e->ug_part_path, chosen[i]);
+    snprintf(e->source_path, sizeof e->source_path, "%s", chosen[i]);
     append_file_entry(e);
   }
   show_file_lines(dialog_id);
@@ -318,8 +320,42 @@ static int get_entry_part(swap_file_entry *e, const char *part_path, int run, in
   return 1;
 }
 
+/* 1 when the path names a file of the list (a source the run reads). */
+static int is_listed_source(const char *path) {
+  for (swap_file_entry *p = s_files; p; p = p->next)
+    if (strcasecmp(p->source_path, path) == 0) return 1;
+  return 0;
+}
+
+/* The output file of an export: base.ext, or its first free variant when
+   that is a source of the list, so that no source is written over; 0 when
+   no name fits (after a line in the listing window). */
+static int export_output_path(const char *output_base, const char *ext, char output[EXPORT_PATH_BUFSIZE],
+                              char base[EXPORT_PATH_BUFSIZE]) {
+  if (snprintf(output, EXPORT_PATH_BUFSIZE, "%s.%s", output_base, ext) >= EXPORT_PATH_BUFSIZE - 8) {
+    MY_write_listing_window("\n导出文件的路径太长, 没有导出!\n");
+    return 0;
+  }
+  snprintf(base, EXPORT_PATH_BUFSIZE, "%s", output_base);
+  if (!is_listed_source(output)) return 1;
+  char source[EXPORT_PATH_BUFSIZE], line[3 * EXPORT_PATH_BUFSIZE];
+  snprintf(source, sizeof source, "%s", output);
+  if (!MY_first_free_name(output_base, ext, NULL, output, NULL)) {
+    snprintf(line, sizeof line, "\n源文件 %.500s 不能被覆盖, 也没有可用的新文件名, 没有导出!\n", source);
+    MY_write_listing_window(line);
+    return 0;
+  }
+  snprintf(base, EXPORT_PATH_BUFSIZE, "%.*s", (int)(strlen(output) - strlen(ext) - 1), output);
+  snprintf(line, sizeof line, "\n源文件 %.500s 不被覆盖, 导出为 %.500s\n", source, output);
+  MY_write_listing_window(line);
+  return 1;
+}
+
 /* Writes the shown bodies of the displayed part as STEP or IGES under the
-   output base; 1 when the file is there afterwards. */
+   output base (never over a source of the list); 1 when the new file was
+   written. An older file of the name is moved aside until the new one is
+   there, and put back when it is not: the check sees the new file, not an
+   old one, and a failure loses nothing. */
 static int export_shown_bodies(int run, const char *output_base, translator_log_list *logs) {
   tag_t *bodies = NULL;
   int count = 0;
@@ -331,23 +367,35 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
     return 0;
   }
   int kind = run == RUN_EXPORT_STEP ? 1 : 0;
-  char input[MAX_FSPEC_SIZE + 1] = "", output[EXPORT_PATH_BUFSIZE];
+  char input[MAX_FSPEC_SIZE + 1] = "", output[EXPORT_PATH_BUFSIZE], base[EXPORT_PATH_BUFSIZE];
   UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), input));
-  if (snprintf(output, sizeof output, "%s%s", output_base, kind ? ".stp" : ".igs") >= (int)sizeof output) {
+  if (!export_output_path(output_base, kind ? "stp" : "igs", output, base)) {
     UF_free(bodies);
-    MY_write_listing_window("\n导出文件的路径太长, 没有导出!\n");
+    return 0;
+  }
+  char aside[EXPORT_PATH_BUFSIZE + 8], line[2 * EXPORT_PATH_BUFSIZE];
+  snprintf(aside, sizeof aside, "%s.kxold", output);
+  int had_old = MY_file_exists(output);
+  if (had_old && kx_rename(output, aside) != 0) {
+    UF_free(bodies);
+    snprintf(line, sizeof line, "\n旧文件 %.500s 不能移开 (文件夹不能写?), 没有导出!\n", output);
+    MY_write_listing_window(line);
     return 0;
   }
   if (MY_neutral_cad_writer_folder(s_release)) {
-    bind_neutral_cad_writer(bodies, count, output_base, input, kind, 1);
-    MY_translator_logs_add(logs, output_base);
+    bind_neutral_cad_writer(bodies, count, base, input, kind, 1);
+    MY_translator_logs_add(logs, base);
   } else {
-    MY_translate_like_batch(kind ? 2 : 0, input, output_base, bodies, count);
+    MY_translate_like_batch(kind ? 2 : 0, input, base, bodies, count);
   }
   UF_free(bodies);
-  if (MY_file_exists(output)) return 1;
-  char line[700];
-  snprintf(line, sizeof line, "\n没有写出文件: %s\n", output);
+  int written = MY_file_exists(output);
+  if (had_old) {
+    if (written) kx_remove(aside);
+    else kx_rename(aside, output);
+  }
+  if (written) return 1;
+  snprintf(line, sizeof line, "\n没有写出文件: %.500s\n", output);
   MY_write_listing_window(line);
   return 0;
 }

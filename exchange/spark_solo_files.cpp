@@ -374,36 +374,57 @@ static int is_mirror(tag_t electrode) {
   return mirror != 0;
 }
 
+/* The extensions of one electrode's files in the chosen formats, in
+   writing order; the count. */
+static int electrode_extensions(const char *exts[4]) {
+  int n = 0;
+  if (s_run.s.write_part) exts[n++] = "prt";
+  if (s_run.s.write_iges) exts[n++] = "igs";
+  if (s_run.s.write_step) exts[n++] = "stp";
+  if (s_run.s.write_stl) exts[n++] = "stl";
+  return n;
+}
+
 /* The questions before anything is written: existing files of each
-   electrode, and part files loaded in the session. 0 ends the run. */
+   electrode (all its files move to the first name free for every one), and
+   part files loaded in the session. 0 ends the run. */
 static int pre_pass(const tag_t *electrodes, int count) {
-  static const char *const kExt[] = {"prt", "igs", "stp"};
-  int on[3] = {s_run.s.write_part, s_run.s.write_iges, s_run.s.write_step};
+  const char *exts[4];
+  int ext_count = electrode_extensions(exts);
   for (int i = 0; i < count; ++i) {
     int where[3];
     electrode_locations(electrodes[i], where);
     for (int loc = 0; loc < 3; ++loc) {
       if (!where[loc]) continue;
-      char stem[EXPORT_PATH_BUFSIZE];
+      char stem[EXPORT_PATH_BUFSIZE], free_stem[EXPORT_PATH_BUFSIZE];
       if (!electrode_stem(electrodes[i], i, loc, is_mirror(electrodes[i]), stem)) return 0;
-      for (int f = 0; f < 3; ++f) {
-        if (!on[f]) continue;
-        char name[EXPORT_PATH_BUFSIZE], free_name[EXPORT_PATH_BUFSIZE];
-        snprintf(name, sizeof name, "%.500s.%s", stem, kExt[f]);
-        int variant = 0;
-        if (!MY_first_free_name(stem, kExt[f], NULL, free_name, &variant)) return 0;
-        if (variant > 0) {
-          char question[2 * EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
-          snprintf(question, sizeof question, "%.511s  %.255s\n%.511s%.255s", name, txt(5), free_name, txt(6));
-          if (!MY_export_ask_yes_no("", question)) return 0;
+      int variant = 0;
+      if (!MY_first_free_stem(stem, exts, ext_count, NULL, free_stem, &variant)) return 0;
+      if (variant > 0) {
+        // The question names the first file that is taken.
+        int taken = 0;
+        char name[EXPORT_PATH_BUFSIZE + 8];
+        for (int f = 0; f < ext_count; ++f) {
+          snprintf(name, sizeof name, "%.500s.%s", stem, exts[f]);
+          if (MY_file_exists(name)) {
+            taken = f;
+            break;
+          }
         }
-        if (f == 0 && MY_export_part_name_is_loaded(free_name)) {
-          const char *file = strrchr(free_name, '\\');
-          char message[EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
-          snprintf(message, sizeof message, "%.255s: %.511s %.255s", txt(12), file ? file + 1 : free_name, txt(13));
-          MY_show_message(message);
-          return 0;
-        }
+        char free_name[EXPORT_PATH_BUFSIZE + 8];
+        snprintf(free_name, sizeof free_name, "%.500s.%s", free_stem, exts[taken]);
+        char question[2 * EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
+        snprintf(question, sizeof question, "%.511s  %.255s\n%.511s%.255s", name, txt(5), free_name, txt(6));
+        if (!MY_export_ask_yes_no("", question)) return 0;
+      }
+      char part_name[EXPORT_PATH_BUFSIZE + 8];
+      snprintf(part_name, sizeof part_name, "%.500s.prt", free_stem);
+      if (s_run.s.write_part && MY_export_part_name_is_loaded(part_name)) {
+        const char *file = strrchr(part_name, '\\');
+        char message[EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
+        snprintf(message, sizeof message, "%.255s: %.511s %.255s", txt(12), file ? file + 1 : part_name, txt(13));
+        MY_show_message(message);
+        return 0;
       }
     }
   }
@@ -412,21 +433,36 @@ static int pre_pass(const tag_t *electrodes, int count) {
 
 /* ---- writing ---- */
 
+/* Names a file in the listing window as written, or as not written (then
+   counted in *failures). */
+static void list_file_result(const char *file, int written, int *failures) {
+  char line[EXPORT_PATH_BUFSIZE + 32];
+  if (written) {
+    snprintf(line, sizeof line, "\n%s", file);
+  } else {
+    snprintf(line, sizeof line, "\n%.500s  没有写成!", file);
+    ++*failures;
+  }
+  MY_write_listing_window(line);
+}
+
 /* Writes the export list of one electrode in every chosen format and
-   location; *list_path is the file its list entry names. 0 ends the run. */
+   location, all files of a location under one free name; *list_path is the
+   file its list entry names, *failures counts the files not written. 0
+   ends the run. */
 static int write_electrode_files(tag_t electrode, int index, tag_t *objects, int count,
-                                 char list_path[EXPORT_PATH_BUFSIZE]) {
+                                 char list_path[EXPORT_PATH_BUFSIZE], int *failures) {
   list_path[0] = '\0';
   int where[3];
   electrode_locations(electrode, where);
   int mirror = is_mirror(electrode);
+  const char *exts[4];
+  int ext_count = electrode_extensions(exts);
   for (int loc = 0; loc < 3; ++loc) {
     if (!where[loc]) continue;
-    char stem[EXPORT_PATH_BUFSIZE];
-    if (!electrode_stem(electrode, index, loc, mirror, stem)) return 0;
-    char work[EXPORT_PATH_BUFSIZE];
-    snprintf(work, sizeof work, "%.500s_kx_.prt", stem);
-    kx_remove(work);
+    char wanted[EXPORT_PATH_BUFSIZE], stem[EXPORT_PATH_BUFSIZE];
+    if (!electrode_stem(electrode, index, loc, mirror, wanted)) return 0;
+    if (!MY_first_free_stem(wanted, exts, ext_count, &s_run.written, stem, NULL)) return 0;
     if (s_run.s.move_layer) {
       if (s_run.s.move_to_layer < 1 || s_run.s.move_to_layer > 256) {
         MY_write_listing_window("\n 移动到的层只能是 1到256的数字, 层号错误!");
@@ -436,51 +472,47 @@ static int write_electrode_files(tag_t electrode, int index, tag_t *objects, int
       }
     }
     int part_on = s_run.s.write_part || (!s_run.bridge && (s_run.s.write_iges || s_run.s.write_step));
-    char part_file[EXPORT_PATH_BUFSIZE] = "", line[EXPORT_PATH_BUFSIZE + 32];
+    char part_file[EXPORT_PATH_BUFSIZE] = "";
     if (part_on) {
-      if (!MY_first_free_name(stem, "prt", &s_run.written, part_file, NULL)) return 0;
+      if (s_run.s.write_part) {
+        snprintf(part_file, sizeof part_file, "%.500s.prt", stem);
+      } else {
+        // Only the translators read it: a work file of its own name.
+        char work[EXPORT_PATH_BUFSIZE];
+        snprintf(work, sizeof work, "%.500s_kx_", stem);
+        if (!MY_first_free_name(work, "prt", &s_run.written, part_file, NULL)) return 0;
+      }
       if (!write_part_file(objects, count, part_file)) return 0;
       if (s_run.s.write_part) {
+        MY_written_names_add(&s_run.written, part_file);
         if (s_run.s.part_preview && s_run.preview_count < EXPORT_PREVIEW_MAX)
           snprintf(s_run.preview[s_run.preview_count++], EXPORT_PATH_BUFSIZE, "%s", part_file);
-        snprintf(line, sizeof line, "\n%s", part_file);
-        MY_write_listing_window(line);
+        list_file_result(part_file, 1, failures);
       }
     }
     static const char *const kNeutralExt[] = {"igs", "stp"};
     int neutral_on[2] = {s_run.s.write_iges, s_run.s.write_step};
     for (int kind = 0; kind < 2; ++kind) {
       if (!neutral_on[kind]) continue;
-      char file[EXPORT_PATH_BUFSIZE], file_stem[EXPORT_PATH_BUFSIZE];
-      if (!MY_first_free_name(stem, kNeutralExt[kind], &s_run.written, file, NULL)) return 0;
-      snprintf(file_stem, sizeof file_stem, "%.*s", (int)(strlen(file) - 4), file);
+      char file[EXPORT_PATH_BUFSIZE + 8];
+      snprintf(file, sizeof file, "%.500s.%s", stem, kNeutralExt[kind]);
       if (s_run.bridge) {
-        bind_neutral_cad_writer(objects, count, file_stem, s_run.display_part_file, kind, s_run.s.step_protocol);
-        MY_translator_logs_add(&s_run.logs, file_stem);
+        bind_neutral_cad_writer(objects, count, stem, s_run.display_part_file, kind, s_run.s.step_protocol);
       } else {
         int batch_kind = kind == 0 ? 0 : (s_run.s.step_protocol == 0 ? 1 : 2);
-        MY_translate_like_batch(batch_kind, part_file, file_stem, objects, count);
-        MY_translator_logs_add(&s_run.logs, file_stem);
+        MY_translate_like_batch(batch_kind, part_file, stem, objects, count);
       }
-      if (!list_path[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%s", file);
+      MY_translator_logs_add(&s_run.logs, stem);
+      if (!list_path[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%.500s", file);
       MY_written_names_add(&s_run.written, file);
-      if (MY_file_exists(file)) {
-        snprintf(line, sizeof line, "\n%s", file);
-      } else {
-        // The translator's failure is named; the list entry then leaves it out.
-        snprintf(line, sizeof line, "\n%.500s  没有写成!", file);
-      }
-      MY_write_listing_window(line);
+      // The name was free before: a file there now is the one just written.
+      list_file_result(file, MY_file_exists(file), failures);
     }
     if (s_run.s.write_stl) {
-      char file[EXPORT_PATH_BUFSIZE];
-      if (!MY_first_free_name(stem, "stl", &s_run.written, file, NULL)) return 0;
-      if (MY_write_stl_file(objects, count, file, s_run.guard.temp_csys)) {
-        snprintf(line, sizeof line, "\n%s", file);
-      } else {
-        snprintf(line, sizeof line, "\n%.500s  没有写成!", file);
-      }
-      MY_write_listing_window(line);
+      char file[EXPORT_PATH_BUFSIZE + 8];
+      snprintf(file, sizeof file, "%.500s.stl", stem);
+      MY_written_names_add(&s_run.written, file);
+      list_file_result(file, MY_write_stl_file(objects, count, file, s_run.guard.temp_csys), failures);
     }
     if (!s_run.s.write_part && part_file[0]) kx_remove(part_file);
     if (!list_path[0] && s_run.s.write_part && part_file[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%s", part_file);
@@ -638,8 +670,9 @@ static int copy_into(tag_t *sources, int n, tag_t *list, int *count) {
   return 1;
 }
 
-/* One electrode from copy to list entry; 0 ends the run. */
-static int export_one(tag_t electrode, int index) {
+/* One electrode from copy to list entry; *failures counts its files not
+   written. 0 ends the run. */
+static int export_one(tag_t electrode, int index, int *failures) {
   tag_t list[EXPORT_OBJECTS_MAX];
   int count = 0;
   tag_t clamp = NULL_TAG, block = NULL_TAG;
@@ -674,7 +707,7 @@ static int export_one(tag_t electrode, int index) {
   spark_layout_record placed;
   if (!turn_and_place(electrode, list, count, &frame, &placed)) return 0;
   char list_path[EXPORT_PATH_BUFSIZE];
-  if (!write_electrode_files(electrode, index, list, count, list_path)) return 0;
+  if (!write_electrode_files(electrode, index, list, count, list_path, failures)) return 0;
   if (s_run.s.list_kind != 0) {
     spark_attr_record attrs;
     MY_read_elec_attr_record(electrode, &attrs);
@@ -815,20 +848,24 @@ static void export_electrodes(void) {
     return UF_free(electrodes), end_run();
   if (s_run.s.export_mr || s_run.s.move_layer) MY_export_guard_keep_layers(&s_run.guard);
   int any_format = s_run.s.write_part || s_run.s.write_iges || s_run.s.write_step || s_run.s.write_stl;
+  int exported = 0, failures = 0;   // electrodes with every file written; files not written
   if (any_format) {
     if (!pre_pass(electrodes, count)) return UF_free(electrodes), end_run();
     UF_CALL(UF_UI_open_listing_window());
     s_run.electrode_count = count;
-    for (int i = 0; i < count; ++i)
-      if (!export_one(electrodes[i], i)) return UF_free(electrodes), end_run();
+    for (int i = 0; i < count; ++i) {
+      int before = failures;
+      if (!export_one(electrodes[i], i, &failures)) return UF_free(electrodes), end_run();
+      if (failures == before) ++exported;
+    }
     char line[3 * FRAME_TEXT_BUFSIZE];
-    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(8), count, txt(9));
+    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(8), exported, txt(9));
     MY_write_listing_window(line);
   }
   UF_free(electrodes);
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_message(txt(11));
+  MY_show_export_end(txt(11), failures);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -358,31 +358,51 @@ static int strip_name(int k, char name[80]) {
   return 1;
 }
 
-/* The part path of strip k: the name's file, or its first free variant. */
-static int strip_part_path(const char *name, char path[EXPORT_PATH_BUFSIZE]) {
-  char stem[EXPORT_PATH_BUFSIZE];
+/* The extensions of a strip's files in the chosen formats; the count. */
+static int strip_extensions(const char *exts[3]) {
+  int n = 0;
+  if (s_run.s.write_part) exts[n++] = "prt";
+  if (s_run.s.write_iges) exts[n++] = "igs";
+  if (s_run.s.write_step) exts[n++] = "stp";
+  return n;
+}
+
+/* The stem of strip k's files: the name's, or its first variant free for
+   every chosen format; *variant the number used. */
+static int strip_stem(const char *name, char stem[EXPORT_PATH_BUFSIZE], int *variant) {
+  char wanted[EXPORT_PATH_BUFSIZE];
+  snprintf(wanted, sizeof wanted, "%.400s%s", s_run.folder, name);
+  const char *exts[3];
+  int ext_count = strip_extensions(exts);
+  return MY_first_free_stem(wanted, exts, ext_count, NULL, stem, variant);
+}
+
+/* The part path of a strip of the stem: its part file, or without part
+   files a work file that only the translators read. */
+static int strip_part_path(const char *stem, char path[EXPORT_PATH_BUFSIZE]) {
   if (s_run.s.write_part) {
-    snprintf(stem, sizeof stem, "%.400s%s", s_run.folder, name);
-    return MY_first_free_name(stem, "prt", NULL, path, NULL);
+    int n = snprintf(path, EXPORT_PATH_BUFSIZE, "%s.prt", stem);
+    return n > 0 && n < EXPORT_PATH_BUFSIZE;
   }
-  // Without part files the path only names a work file for the translators.
-  snprintf(stem, sizeof stem, "%.400s%s_kx_", s_run.folder, name);
+  char work[EXPORT_PATH_BUFSIZE];
+  snprintf(work, sizeof work, "%.480s_kx_", stem);
   char first[EXPORT_PATH_BUFSIZE + 8];
-  snprintf(first, sizeof first, "%s.prt", stem);
+  snprintf(first, sizeof first, "%s.prt", work);
   kx_remove(first);
-  return MY_first_free_name(stem, "prt", NULL, path, NULL);
+  return MY_first_free_name(work, "prt", NULL, path, NULL);
 }
 
 /* Names of every strip checked, and the questions of existing part files;
    0 ends the run before anything is written. */
 static int check_pass(void) {
   for (int k = 0; k < s_run.strip_count; ++k) {
-    char name[80], path[EXPORT_PATH_BUFSIZE], wanted[EXPORT_PATH_BUFSIZE];
+    char name[80], path[EXPORT_PATH_BUFSIZE], wanted[EXPORT_PATH_BUFSIZE], stem[EXPORT_PATH_BUFSIZE];
     if (!strip_name(k, name)) return 0;
     if (!s_run.s.write_part) continue;
     snprintf(wanted, sizeof wanted, "%.400s%s.prt", s_run.folder, name);
-    if (!strip_part_path(name, path)) return 0;
-    if (strcmp(wanted, path) != 0) {
+    int variant = 0;
+    if (!strip_stem(name, stem, &variant) || !strip_part_path(stem, path)) return 0;
+    if (variant > 0) {
       char question[2 * EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
       snprintf(question, sizeof question, "%.511s %.255s\n%.511s%.255s", wanted, txt(7), path, txt(8));
       if (!MY_export_ask_yes_no("", question)) return 0;
@@ -597,13 +617,13 @@ static int open_list_file(void) {
   return 1;
 }
 
-/* One strip copied, moved and written; 0 ends the run. */
-static int export_strip(int k) {
+/* One strip copied, moved and written; *failures counts its files not
+   written. 0 ends the run. */
+static int export_strip(int k, int *failures) {
   const strip_group *g = &s_run.strips[k];
   char name[80], part_path[EXPORT_PATH_BUFSIZE], stem[EXPORT_PATH_BUFSIZE];
   if (!strip_name(k, name)) return 0;
-  if (!strip_part_path(name, part_path)) return 0;
-  snprintf(stem, sizeof stem, "%.400s%s", s_run.folder, name);
+  if (!strip_stem(name, stem, NULL) || !strip_part_path(stem, part_path)) return 0;
   if (g->count == 0) return 1;
   if (g->count > EXPORT_STRIP_BODIES_MAX) return MY_show_message("solid number > 500, err!"), 0;
   tag_t copies[EXPORT_STRIP_BODIES_MAX];
@@ -629,7 +649,11 @@ static int export_strip(int k) {
   }
   if ((t[0] != 0 || t[1] != 0 || t[2] != 0) && !MY_move_objects(copies, g->count, t)) return 0;
   if (s_run.s.write_part || !s_run.bridge) {
-    if (!write_part_file(copies, g->count, part_path)) return s_run.bridge;   // legacy route: ends
+    if (!write_part_file(copies, g->count, part_path)) {
+      if (!s_run.bridge) return 0;   // the legacy translators need the part: the run ends
+      ++*failures;
+      return 1;
+    }
     if (s_run.s.write_part && s_run.s.part_preview && s_run.preview_count < EXPORT_PREVIEW_MAX)
       snprintf(s_run.preview[s_run.preview_count++], EXPORT_PATH_BUFSIZE, "%s", part_path);
   }
@@ -655,7 +679,9 @@ static int export_strip(int k) {
       snprintf(file, sizeof file, "%s", part_path);
     else
       snprintf(file, sizeof file, "%.500s.%s", stem, exts[f]);
-    snprintf(line, sizeof line, MY_file_exists(file) ? "\n%.500s" : "\n%.500s  没有写成!", file);
+    int written = MY_file_exists(file);
+    if (!written) ++*failures;
+    snprintf(line, sizeof line, written ? "\n%.500s" : "\n%.500s  没有写成!", file);
     MY_write_listing_window(line);
   }
   return 1;
@@ -721,19 +747,23 @@ static void export_strips(void) {
   if (!divide_elec_name_keep_zeros(s_run.start_name, s_run.prefix, &s_run.start_number)) return end_run();
   if (!open_list_file()) return end_run();
   if (!MY_export_guard_begin(&s_run.guard)) return end_run();
+  int exported = 0, failures = 0;   // strips with every file written; files not written
   if (s_run.s.write_part || s_run.s.write_iges || s_run.s.write_step) {
     if (!check_pass()) return end_run();
     UF_CALL(UF_UI_open_listing_window());
-    for (int k = 0; k < s_run.strip_count; ++k)
-      if (!export_strip(k)) return end_run();
+    for (int k = 0; k < s_run.strip_count; ++k) {
+      int before = failures;
+      if (!export_strip(k, &failures)) return end_run();
+      if (failures == before) ++exported;
+    }
     char line[3 * FRAME_TEXT_BUFSIZE];
-    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(9), s_run.strip_count, txt(10));
+    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(9), exported, txt(10));
     MY_write_listing_window(line);
   }
   check_elec_group_between_overla();
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_message(txt(11));
+  MY_show_export_end(txt(11), failures);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -236,14 +236,36 @@ static int solid_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_P
   return 1;
 }
 
+/* The extensions of a solid's files in the chosen formats; the count. */
+static int solid_extensions(const char *exts[4]) {
+  int n = 0;
+  if (s_run.s.write_part) exts[n++] = "prt";
+  if (s_run.s.write_iges) exts[n++] = "igs";
+  if (s_run.s.write_step) exts[n++] = "stp";
+  if (s_run.s.write_stl) exts[n++] = "stl";
+  return n;
+}
+
+/* The stem every file of a solid shares: its own, or the first variant
+   free for every chosen format; *variant the number used. 0 after a message. */
+static int solid_free_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_PATH_BUFSIZE], int *variant) {
+  char wanted[EXPORT_PATH_BUFSIZE];
+  if (!solid_stem(solid, index, check_pass, wanted)) return 0;
+  const char *exts[4];
+  int ext_count = solid_extensions(exts);
+  return MY_first_free_stem(wanted, exts, ext_count, NULL, stem, variant);
+}
+
 /* The questions before anything is written; 0 ends the run. */
 static int check_pass(const tag_t *solids, int count) {
   for (int i = 0; i < count; ++i) {
-    char stem[EXPORT_PATH_BUFSIZE], name[EXPORT_PATH_BUFSIZE], free_name[EXPORT_PATH_BUFSIZE];
-    if (!solid_stem(solids[i], i, 1, stem)) return 0;
-    snprintf(name, sizeof name, "%.500s.prt", stem);
+    char stem[EXPORT_PATH_BUFSIZE], wanted[EXPORT_PATH_BUFSIZE], name[EXPORT_PATH_BUFSIZE + 8],
+        free_name[EXPORT_PATH_BUFSIZE + 8];
+    if (!solid_stem(solids[i], i, 1, wanted)) return 0;
     int variant = 0;
-    if (!MY_first_free_name(stem, "prt", NULL, free_name, &variant)) return 0;
+    if (!solid_free_stem(solids[i], i, 1, stem, &variant)) return 0;
+    snprintf(name, sizeof name, "%.500s.prt", wanted);
+    snprintf(free_name, sizeof free_name, "%.500s.prt", stem);
     if (variant > 0) {
       char question[2 * EXPORT_PATH_BUFSIZE + 2 * FRAME_TEXT_BUFSIZE + 8];
       snprintf(question, sizeof question, "%.511s  %.255s\n%.511s%.255s", name, txt(5), free_name, txt(6));
@@ -344,8 +366,9 @@ static void write_neutral(tag_t body, const char *stem) {
   }
 }
 
-/* The listing lines of a solid's files, each named as written or not. */
-static void list_written(const char *part_path, const char *stem, const char *stl_path) {
+/* The listing lines of a solid's files, each named as written or not;
+   *failures counts those not written. */
+static void list_written(const char *part_path, const char *stem, const char *stl_path, int *failures) {
   char line[EXPORT_PATH_BUFSIZE + 32];
   const char *files[4] = {s_run.s.write_part ? part_path : NULL, NULL, NULL, s_run.s.write_stl ? stl_path : NULL};
   char iges[EXPORT_PATH_BUFSIZE], step[EXPORT_PATH_BUFSIZE];
@@ -355,7 +378,9 @@ static void list_written(const char *part_path, const char *stem, const char *st
   if (s_run.s.write_step) files[2] = step;
   for (const char *f : files) {
     if (!f) continue;
-    snprintf(line, sizeof line, MY_file_exists(f) ? "\n%.500s" : "\n%.500s  没有写成!", f);
+    int written = MY_file_exists(f);
+    if (!written) ++*failures;
+    snprintf(line, sizeof line, written ? "\n%.500s" : "\n%.500s  没有写成!", f);
     MY_write_listing_window(line);
   }
 }
@@ -392,12 +417,13 @@ static int finish_written_part(const char *path, const workpiece_info_record *in
   return ok;
 }
 
-/* One solid's files; 0 ends the run. */
-static int export_solid(tag_t solid, int index) {
+/* One solid's files, all under one free name; *failures counts those not
+   written. 0 ends the run. */
+static int export_solid(tag_t solid, int index, int *failures) {
   char stem[EXPORT_PATH_BUFSIZE], part_path[EXPORT_PATH_BUFSIZE], stl_path[EXPORT_PATH_BUFSIZE];
-  if (!solid_stem(solid, index, 0, stem)) return 0;
+  if (!solid_free_stem(solid, index, 0, stem, NULL)) return 0;
   if (s_run.s.write_part) {
-    if (!MY_first_free_name(stem, "prt", NULL, part_path, NULL)) return 0;
+    snprintf(part_path, sizeof part_path, "%.500s.prt", stem);
   } else {
     char work[EXPORT_PATH_BUFSIZE + 8];
     snprintf(work, sizeof work, "%.500s_kx_", stem);
@@ -413,7 +439,7 @@ static int export_solid(tag_t solid, int index) {
     tag_t objects[1] = {solid};
     if (!write_part_file(objects, 1, part_path)) return 0;
     if (!finish_written_part(part_path, &info, stem)) return 0;
-    list_written(part_path, stem, stl_path);
+    list_written(part_path, stem, stl_path, failures);
     return 1;
   }
   tag_t copy = NULL_TAG;
@@ -437,7 +463,7 @@ static int export_solid(tag_t solid, int index) {
   if (s_run.s.write_stl) MY_write_stl_file(objects, 1, stl_path, s_run.guard.temp_csys);
   MY_export_guard_delete_copies(&s_run.guard);
   if (!s_run.s.write_part) kx_remove(part_path);
-  list_written(part_path, stem, stl_path);
+  list_written(part_path, stem, stl_path, failures);
   return 1;
 }
 
@@ -476,16 +502,20 @@ static void export_workpieces(void) {
   if (s_run.s.naming == 1 && !divide_elec_name_keep_zeros(s_run.start_name, s_run.prefix, &s_run.start_number))
     return UF_free(solids);
   if (s_run.s.write_part && !check_pass(solids, count)) return UF_free(solids);
+  int exported = 0, failures = 0;   // solids with every file written; files not written
   if (s_run.s.write_part || s_run.s.write_iges || s_run.s.write_step || s_run.s.write_stl) {
     UF_CALL(UF_UI_open_listing_window());
-    for (int i = 0; i < count; ++i)
-      if (!export_solid(solids[i], i)) return UF_free(solids);
+    for (int i = 0; i < count; ++i) {
+      int before = failures;
+      if (!export_solid(solids[i], i, &failures)) return UF_free(solids);
+      if (failures == before) ++exported;
+    }
     char line[3 * FRAME_TEXT_BUFSIZE];
-    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(8), count, txt(9));
+    snprintf(line, sizeof line, "\n%.255s %d %.255s", txt(8), exported, txt(9));
     MY_write_listing_window(line);
   }
   UF_free(solids);
-  MY_show_message(txt(11));
+  MY_show_export_end(txt(11), failures);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

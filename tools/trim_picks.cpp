@@ -18,9 +18,9 @@
 
 namespace {
 
-// Two triples: solid bodies and sheet bodies of the body type.
-UF_UI_mask_t s_body_mask[2] = {{UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY},
-                               {UF_solid_type, 0, UF_UI_SEL_FEATURE_SHEET_BODY}};
+// Solid bodies: the trims and splits cut solids; a sheet body is not
+// offered, since no cut of one leaves a solid to keep.
+UF_UI_mask_t s_body_mask[1] = {{UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY}};
 UF_UI_mask_t s_face_mask[1] = {{UF_face_type, 0, 0}};
 UF_UI_mask_t s_solid_mask[1] = {{UF_solid_type, 1, UF_UI_SEL_FEATURE_SOLID_BODY}};
 
@@ -65,10 +65,10 @@ int select_by_class(tag_t **objects, int *count, const char *prompt, UF_UI_mask_
 
 }  // namespace
 
-int MY_select_single_body(tag_t *body, const char *prompt) { return select_single(body, prompt, s_body_mask, 2); }
+int MY_select_single_body(tag_t *body, const char *prompt) { return select_single(body, prompt, s_body_mask, 1); }
 
 int MY_select_bodies(tag_t **bodies, int *count, const char *prompt) {
-  return select_by_class(bodies, count, prompt, s_body_mask, 2);
+  return select_by_class(bodies, count, prompt, s_body_mask, 1);
 }
 
 int MY_select_single_face(tag_t *face, const char *prompt) { return select_single(face, prompt, s_face_mask, 1); }

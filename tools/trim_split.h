@@ -22,10 +22,11 @@ void run_in_session(void (*body)(void));
 
 /* ---- Picks and questions ------------------------------------------------ */
 
-/* One body (solid or sheet) picked with the prompt, unhighlighted; 0 on
-   Back, Cancel or no pick. */
+/* One solid body picked with the prompt, unhighlighted (sheet bodies are
+   not offered: the trims and splits cannot cut them); 0 on Back, Cancel or
+   no pick. */
 int MY_select_single_body(tag_t *body, const char *prompt);
-/* Bodies picked by class with the prompt; 1 on OK (also with nothing
+/* Solid bodies picked by class with the prompt (no sheets); 1 on OK (also with nothing
    picked: count 0) with the host's array, which the caller frees with
    UF_free; 0 otherwise with a null array and count 0. */
 int MY_select_bodies(tag_t **bodies, int *count, const char *prompt);

@@ -466,22 +466,22 @@ TEST(Categories, ListsInByteOrderAddsForSolidsAndDeletesTheChosen) {
 
 // ---- part information --------------------------------------------------------------
 
-TEST(PartInfo, SetsTheAttributesWithOwnNamesListsAndDeletesThem) {
+TEST(PartInfo, SetsTheAttributesWithOneNameListsAndDeletesThem) {
   kxtest::TempDir dir;
   std::string scene = make_scene(dir);
   CommandRun run = run_on(dir, scene,
                    "menu 1\npick layer 5\nset STR_2 P2026\nset STR_0 CORE\nset OPTION_3 型芯\n"
                    "set OPTION_4 P20\nset TOGGLE_13 on\nok\n"
-                   "menu 2\npick name CORE2\n"
-                   "menu 3\npick name CORE3\n"
+                   "menu 2\npick tag 24\n"
+                   "menu 3\npick tag 44\n"
                    "cancel\n",
                    {"workpiece_data_tags"});
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err << run.result.out;
-  EXPECT_TRUE(has(run.result.out, "[listing] 零件名称: CORE2")) << run.result.out;
+  EXPECT_TRUE(has(run.result.out, "[listing] 零件名称: CORE")) << run.result.out;
   EXPECT_TRUE(has(run.result.out, "[listing] 长: 10")) << run.result.out;
   EXPECT_EQ(kxtest::read_file(run.conf + "/temp/workpiece_data_tags.dat").size(), 1088u);
   open_part(run.saved);
-  EXPECT_EQ(names_of(bodies()), (Names{"CORE1", "CORE2", "CORE3", "E-09", "", "", "B-07-X1", "B-07-X2", ""}));
+  EXPECT_EQ(names_of(bodies()), (Names{"CORE", "CORE", "CORE", "E-09", "", "", "B-07-X1", "B-07-X2", ""}));
   // No box line is left behind.
   EXPECT_EQ(UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, NULL_TAG), NULL_TAG);
 }

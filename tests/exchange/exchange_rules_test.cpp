@@ -46,6 +46,13 @@ TEST(FileNames, OnlyNamesThatStayInTheFolder) {
       {"C:E1", false},       {"E1*", false},       {"E?", false},        {"E\"1", false},
       {"E<1>", false},       {"E|1", false},       {"E1.", false},       {"E1 ", false},
       {" E1", false},        {"E\t1", false},      {"a..b", false},
+      // Windows device names open the device, with an extension or not.
+      {"CON", false},        {"con", false},       {"PRN", false},       {"AUX.stp", false},
+      {"nul.prt", false},    {"COM1", false},      {"com9.igs", false},  {"LPT1", false},
+      {"Lpt9.x.y", false},   {"CON .txt", false},
+      // Names that only begin like one are files.
+      {"CON1", true},        {"COM0", true},       {"COM10", true},      {"LPT", true},
+      {"CONSOLE.prt", true}, {"E_CON", true},      {"AUXE1", true},
   };
   for (const Row& r : rows) EXPECT_EQ(MY_export_name_is_safe(kxtest::gbk(r.name).c_str()) == 1, r.safe) << r.name;
   // A double-byte character whose second byte is a backslash is one
@@ -88,6 +95,40 @@ TEST(FileNames, ATakenNameGetsTheFirstFreeVariant) {
     ASSERT_TRUE(MY_first_free_name((dir.path + "/E1").c_str(), r.ext, &written, out, &variant));
     EXPECT_EQ(std::string(out), dir.path + "/" + r.want);
     EXPECT_EQ(variant, r.variant);
+  }
+}
+
+TEST(FileNames, AllFilesOfAnItemTakeOneFreeName) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("S_01.stp"), "x");
+  kxtest::write_file(dir.file("P.prt"), "x");
+  kxtest::write_file(dir.file("P_1.stl"), "x");
+  written_name_list written;
+  written.count = 0;
+  MY_written_names_add(&written, (dir.path + "/W.IGS").c_str());
+  const char* const prt_stp[] = {"prt", "stp"};
+  const char* const all[] = {"prt", "igs", "stp", "stl"};
+  struct Row {
+    const char* stem;
+    const char* const* exts;
+    int ext_count;
+    const char* want;
+    int variant;
+  } rows[] = {
+      {"S_01", prt_stp, 2, "S_01_1", 1},   // only the STEP file is taken: the part file moves too
+      {"P", all, 4, "P_2", 2},             // P.prt taken, P_1.stl taken
+      {"W", all, 4, "W_1", 1},             // written in this run, compared without case
+      {"F", all, 4, "F", 0},               // free
+      {"P", prt_stp + 1, 1, "P", 0},       // only the formats chosen count
+  };
+  for (const Row& r : rows) {
+    char out[EXPORT_PATH_BUFSIZE];
+    int variant = -1;
+    ASSERT_TRUE(MY_first_free_stem((dir.path + "/" + r.stem).c_str(), r.exts, r.ext_count, &written, out, &variant))
+        << r.stem;
+    EXPECT_EQ(std::string(out), dir.path + "/" + r.want);
+    EXPECT_EQ(variant, r.variant) << r.stem;
   }
 }
 

@@ -188,10 +188,10 @@ TEST(ElectrodeExport, ASecondRunAsksBeforeItWritesBesideTheFirstFiles) {
   ASSERT_EQ(refused.result.exit_code, 0) << refused.result.out << refused.result.err;
   EXPECT_EQ(names_in(first.out).size(), 7u);
 
-  // Yes to the list file, then to each existing part and STEP file (STL
-  // files are not asked about): every format gets its _1 name.
+  // Yes to the list file, then once to each electrode whose files exist:
+  // every file of it gets the one _1 name.
   std::string yes;
-  for (int i = 0; i < 5; ++i) yes += "button YES\n";
+  for (int i = 0; i < 3; ++i) yes += "button YES\n";
   Export second = run_export(dir, kMainAnswers + yes);
   ASSERT_EQ(second.result.exit_code, 0) << second.result.out << second.result.err;
   for (const char* f : {"E1_1.prt", "E1_1.stp", "E1_1.stl", "E2_1.prt", "E2_1.stp", "E2_1.stl"})
@@ -232,6 +232,48 @@ TEST(ElectrodeExport, ANameThatWouldLeaveTheFolderIsRefused) {
   EXPECT_NE(r.out.find("不能用作文件名"), std::string::npos) << r.out;
   EXPECT_EQ(names_in(dir.file("drives/e")).size(), 0u) << "nothing written, in the folder or above it";
   EXPECT_EQ(dump_body(dir.file("result.prt")), dump_body(renamed));
+}
+
+// Folder and electrode named in code page 936: every file is written where
+// it belongs, under its own name, and no scratch file is left anywhere.
+TEST(ElectrodeExport, NamesInCodePage936ReachTheWriters) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  ASSERT_EQ(UF_PART_open(scene().c_str(), &part, &status), 0);
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+  tag_t e1 = NULL_TAG;
+  while (UF_OBJ_cycle_by_name("E1", &e1) == 0 && e1 != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(e1, &type, &subtype);
+    if (subtype == UF_solid_body_subtype) break;
+  }
+  ASSERT_NE(e1, NULL_TAG);
+  const std::string name = kxtest::gbk("电极1"), folder = kxtest::gbk("导出");
+  ASSERT_EQ(UF_OBJ_set_name(e1, name.c_str()), 0);
+  std::string renamed = dir.file("renamed.prt");
+  ASSERT_EQ(UF_PART_save_as(renamed.c_str()), 0);
+
+  fs::create_directories(dir.file("drives/e/" + folder));
+  Export e = run_export(dir,
+                        "set TOGGLE_10 on\nset TOGGLE_11 on\nset OPTION_13 AP214\nset TOGGLE_13 on\nok\n"
+                        "pick name=电极1\nfile E:\\导出\\1.prt\n",
+                        {}, "spark_solo_files", renamed);
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  EXPECT_EQ(e.result.out.find("没有写成"), std::string::npos) << e.result.out;
+  EXPECT_NE(e.result.out.find("[message] 电极导出完成!"), std::string::npos) << e.result.out;
+  std::vector<std::string> want;
+  for (const char* ext : {".igs", ".prt", ".stl", ".stp"}) want.push_back(name + ext);
+  EXPECT_EQ(names_in(dir.file("drives/e/" + folder)), want);
+  EXPECT_EQ(names_in(dir.file("drives/e")).size(), want.size()) << "no scratch file beside the folder";
+  // The STEP product carries the electrode's name.
+  EXPECT_NE(kxtest::read_file(dir.file("drives/e/" + folder + "/" + name + ".stp")).find("PRODUCT('"),
+            std::string::npos);
+  Measure m = measure_file(dir.file("drives/e/" + folder + "/" + name + ".stp"));
+  EXPECT_EQ(m.bodies, 1);
+  EXPECT_NEAR(m.volume, kE1Volume, 1.0);
 }
 
 TEST(ElectrodeExport, AFailureMidRunLeavesThePartAndTheListTrue) {

@@ -199,6 +199,21 @@ TEST(Modelling, EachCallOnASmallCase) {
          return a;
        },
        1000 - 45, 11},
+      {"subtract leaving a slab thinner than the tolerance keeps no body of it",
+       [] {
+         tag_t a = block(0, 0, 0, 10, 10, 10);
+         EXPECT_EQ(UF_MODL_subtract_bodies(a, block(0.001, -1, -1, 5, 12, 12)), 0);
+         int solids = 0;
+         tag_t t = NULL_TAG;
+         while ((t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, t)) != NULL_TAG) {
+           int type = 0, subtype = 0;
+           UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+           if (subtype == UF_solid_body_subtype) ++solids;
+         }
+         EXPECT_EQ(solids, 1) << "the 0.001 mm slab is dropped";
+         return a;
+       },
+       1000 - 500.1, 6},
       {"intersect",
        [] {
          tag_t a = block(0, 0, 0, 10, 10, 10);

@@ -1,6 +1,6 @@
 /* The layer manager: a tool dialog whose buttons each act at once on the
    displayed part. It sets the work layer by number or from a picked
-   object, moves or copies picked solids to a layer (copies of electrodes
+   object, moves or copies picked objects of any class to a layer (copies of electrodes
    keep their name and electrode attributes), shows or hides a range of
    layers, hides the layers of picked objects or shows or hides all layers,
    and keeps layer remarks as layer categories named after a text or after
@@ -21,6 +21,7 @@
 #include "elecrecord.h"
 #include "geomlib.h"
 #include "level_organizer_dlg_items.h"
+#include "moves.h"
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -162,7 +163,7 @@ static void move_or_copy_picked(void) {
   }
   tag_t *objects = NULL;
   int count = 0;
-  if (!select_solids_by_class(&objects, &count, text(T_MOVE_PROMPT)) || count == 0) {
+  if (!MY_select_solids_class_dialog(&objects, &count, text(T_MOVE_PROMPT)) || count == 0) {
     if (objects != NULL) UF_free(objects);
     return;
   }
@@ -220,7 +221,7 @@ static void layers_by_objects(int dialog_id, int button) {
   } else if (button == 1) {
     tag_t *objects = NULL;
     int count = 0;
-    if (!select_solids_by_class(&objects, &count, text(T_HIDE_PICK))) return;
+    if (!MY_select_solids_class_dialog(&objects, &count, text(T_HIDE_PICK))) return;
     int work = work_layer();
     for (int i = 0; i < count; ++i) {
       int layer = display_object_layer(UF_CALL_SOURCE, objects[i]);

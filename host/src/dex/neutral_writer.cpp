@@ -2,8 +2,12 @@
 // is filled and committed (kx_dex.h). Names and colours travel through the
 // kernel's document writers; the file is made beside its place and then put
 // there whole.
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Writer.hxx>
@@ -22,6 +26,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,14 +99,41 @@ Handle(TDocStd_Document) new_document() {
   return doc;
 }
 
+// The last component of a Windows or machine path, without its extension.
+std::string file_stem(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = leaf.rfind('.');
+  return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
+}
+
+// The last component of a Windows or machine path.
+std::string file_leaf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The product name of a body: its own name, else the name of the part that
+// holds it (numbered from the second unnamed body on), else the output file's.
+std::string product_name(const Object& o, const std::string& output_file, int& unnamed_count) {
+  if (!o.name.empty()) return o.name;
+  const Part* part = session().find_part(o.part);
+  std::string stem = part ? file_stem(part->file_name) : "";
+  if (stem.empty()) stem = file_stem(output_file);
+  ++unnamed_count;
+  return unnamed_count == 1 ? stem : stem + "_" + std::to_string(unnamed_count);
+}
+
 // Puts each body into the document as a shape with its name and colour.
-void fill_document(const Handle(TDocStd_Document) & doc, const std::vector<tag_t>& bodies) {
+void fill_document(const Handle(TDocStd_Document) & doc, const std::vector<tag_t>& bodies,
+                   const std::string& output_file) {
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
   Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+  int unnamed_count = 0;
   for (tag_t t : bodies) {
     const Object& o = session().get(t);
     TDF_Label label = shapes->AddShape(geom::body_payload(t).shape(), Standard_False);
-    std::string name = o.name.empty() ? "BODY_" + std::to_string(t) : cp936_to_utf8(o.name);
+    std::string name = cp936_to_utf8(product_name(o, output_file, unnamed_count));
     TDataStd_Name::Set(label, TCollection_ExtendedString(name.c_str(), Standard_True));
     render::Rgb rgb = render::colour_of_index(o.disp.color);
     colours->SetColor(label, Quantity_Color(rgb.r, rgb.g, rgb.b, Quantity_TOC_RGB), XCAFDoc_ColorGen);
@@ -125,13 +157,19 @@ struct OpenDocument {
 };
 
 // Writes the document to the scratch file; false when the kernel refuses.
+// The headers name the file the user gets (as the system spells it), not
+// the scratch file.
 bool write_document(const kx_dex_creator_s& c, const Handle(TDocStd_Document) & doc, const std::string& scratch) {
+  const std::string leaf = file_leaf(c.output_file);
   if (c.kind == KX_DEX_IGES) {
     IGESControl_Controller::Init();
     IGESCAFControl_Writer w;
     w.SetColorMode(Standard_True);
     w.SetNameMode(Standard_True);
     if (!w.Transfer(doc)) return false;
+    IGESData_GlobalSection header = w.Model()->GlobalSection();
+    header.SetFileName(new TCollection_HAsciiString(leaf.c_str()));
+    w.Model()->SetGlobalSection(header);
     return w.Write(scratch.c_str()) == Standard_True;
   }
   STEPControl_Controller::Init();
@@ -141,6 +179,8 @@ bool write_document(const kx_dex_creator_s& c, const Handle(TDocStd_Document) & 
   w.SetColorMode(c.kind == KX_DEX_STEP214 ? Standard_True : Standard_False);
   w.SetNameMode(Standard_True);
   if (!w.Transfer(doc, STEPControl_AsIs)) return false;
+  APIHeaderSection_MakeHeader header(w.ChangeWriter().Model());
+  header.SetName(new TCollection_HAsciiString(leaf.c_str()));
   return w.Write(scratch.c_str()) == IFSelect_RetDone;
 }
 
@@ -151,17 +191,35 @@ std::string log_path_of(const std::string& machine_path) {
   return machine_path.substr(0, dot) + ".log";
 }
 
+// A new empty scratch file for the kernel's writers, named in plain ASCII:
+// the writers take a file name's bytes as Latin-1 characters and open it
+// re-encoded, so a name in code page 936 would reach another file. The file
+// is made in the machine's temporary folder; the caller removes it.
+std::string new_kernel_scratch_file() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string base = dir && *dir ? dir : "/tmp";
+  for (unsigned char ch : base)
+    if (ch >= 0x80) base = "/tmp";
+  std::string pattern = base + "/kxdex-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) fail(UF_err_file_access, "no scratch file for the translator in " + base);
+  ::close(fd);
+  return std::string(name.data());
+}
+
 void commit(kx_dex_creator_s& c) {
   if (c.output_file.empty()) fail(UF_err_bad_parameter_number_1, "no output file");
   std::vector<tag_t> bodies = bodies_to_write(c);
   if (bodies.empty()) fail(UF_err_bad_parameter_number_1, "no body to write");
   std::string target = map_path(c.output_file);
-  std::string scratch = target + ".kxdex" + std::to_string(::getpid());
+  std::string scratch = new_kernel_scratch_file();
   geom::silence_kernel();
   bool written = false;
   try {
     OpenDocument document(new_document());
-    fill_document(document.doc, bodies);
+    fill_document(document.doc, bodies, c.output_file);
     written = write_document(c, document.doc, scratch);
   } catch (const Standard_Failure&) {
     written = false;

@@ -249,6 +249,23 @@ TopTools_MapOfShape seams_within_inputs(const TopoDS_Shape& result, const TopoDS
   return keep;
 }
 
+// Drops the solid pieces thinner than the modelling tolerance (twice the
+// volume over the area: the thickness of a slab). A Boolean that grazes a
+// face leaves such slivers, which are no bodies a user can work with.
+void drop_slivers(std::vector<TopoDS_Shape>& pieces) {
+  std::vector<TopoDS_Shape> kept;
+  for (const TopoDS_Shape& p : pieces) {
+    if (p.ShapeType() == TopAbs_SOLID) {
+      GProp_GProps volume, area;
+      BRepGProp::VolumeProperties(p, volume);
+      BRepGProp::SurfaceProperties(p, area);
+      if (area.Mass() <= 0 || 2 * std::fabs(volume.Mass()) < area.Mass() * distance_tolerance()) continue;
+    }
+    kept.push_back(p);
+  }
+  pieces = kept;
+}
+
 tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool) {
   solid_body_arg(target, 1);
   solid_body_arg(tool, 2);
@@ -274,6 +291,7 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
     out.keep_input = {keep_target, keep_tool};
     out.history = algo->History();
     out.pieces = pieces_of(algo->Shape());
+    drop_slivers(out.pieces);
     bool touched = false;   // did the tool change the target at all?
     for (TopExp_Explorer ex(a, TopAbs_FACE); ex.More() && !touched; ex.Next())
       touched = out.history->IsRemoved(ex.Current()) || !out.history->Modified(ex.Current()).IsEmpty();

@@ -28,6 +28,19 @@ const Object* owner_body(const Object& o) {
   return o.parent != NULL_TAG ? session().find(o.parent) : nullptr;
 }
 
+// Whether the object is drawn in the graphics window, and so can be
+// clicked: not an object that only holds data for others.
+bool on_screen(const Object& o) {
+  static const int kDataOnly[] = {UF_layer_category_type, UF_group_type, UF_font_table_type,
+                                  UF_matrix_type, UF_view_type, UF_layout_type,
+                                  UF_drawing_type, UF_machining_operation_type, UF_machining_geometry_grp_type,
+                                  UF_machining_tool_type, UF_machining_task_type, UF_part_type,
+                                  UF_feature_type, UF_smart_model_instance_type};
+  for (int type : kDataOnly)
+    if (o.type == type) return false;
+  return true;
+}
+
 bool triple_matches(const UF_UI_mask_t& m, const Object& o) {
   if (m.object_type == UF_face_type) return o.type == UF_solid_type && o.subtype == UF_solid_face_subtype;
   if (m.object_type == UF_solid_type) {
@@ -168,6 +181,9 @@ std::string refusal(Selection& s, tag_t tag) {
   if (!on_selectable_layer(*o)) return "its layer is not selectable";
   if ((s.enabled && !any_matches(*s.enabled, *o)) || any_matches(s.disabled, *o))
     return "only " + mask_text(s) + " can be selected here";
+  // A selection without a mask takes what a person can click on the screen:
+  // not features, categories, groups, matrices, views, drawings or CAM data.
+  if (!s.enabled && !on_screen(*o)) return "it is not an object on the screen";
   if (s.filter) {
     int type[3] = {o->type, o->subtype, 0};
     if (o->type == UF_solid_type && o->subtype == UF_solid_face_subtype) type[2] = UF_UI_SEL_FEATURE_ANY_FACE;
