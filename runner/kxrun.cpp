@@ -581,8 +581,15 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
       s.transcript.add("saved", c->file_name);
     }
     // The user's own path, as it is: none of the system's Windows path rules.
+    std::string bytes;
     try {
-      kx::write_file_atomic(save, kx::encode_part(*p));
+      bytes = kx::encode_part(*p);
+    } catch (const kx::Error& e) {
+      die(3, "cannot save " + save + ": " + e.what());
+    }
+    try {
+      errno = 0;
+      kx::write_file_atomic(save, bytes);
     } catch (const kx::Error& e) {
       int why = errno;
       die(3, "cannot save " + save + ": " + (why ? errno_text(why) : std::string(e.what())));

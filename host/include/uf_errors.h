@@ -46,6 +46,7 @@ enum {
   UF_err_modeling_failed = 2000,      /* the kernel refused or failed an operation */
   UF_err_geometry_invalid = 2001,
   UF_err_no_intersection = 2002,      /* a tool does not cut the body through */
+  UF_err_beyond_model_size = 2003,    /* a value not finite, or a position beyond UF_TRNS_MODEL_SIZE */
   UF_err_trim_misses_body = 670030,   /* a trim's tool does not meet the body at all */
   UF_err_trim_several_bodies = 670032, /* a trim would leave the body in several pieces */
   UF_err_view_not_found = 2100,

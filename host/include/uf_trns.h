@@ -11,6 +11,13 @@
 
 #include "uf_defs.h"
 
+/* The model's size: every position in a part lies within this distance of
+   the absolute origin along each axis (millimetres, a cube 1 km across), so
+   that the kernel's tolerances hold everywhere in it. uf5947 and the point
+   dialogs refuse a value that is not finite or a position beyond it, and a
+   part file that holds one is refused whole when read. */
+#define UF_TRNS_MODEL_SIZE 500000.0
+
 /* Status of the builders when an input is degenerate (zero axis or normal,
    object that is not a coordinate system or plane). */
 #define UF_TRNS_STATUS_BAD_INPUT 1
@@ -37,7 +44,9 @@ KX_HOST_API void uf5946(const tag_t *plane, double matrix[12], int *status);
    trace_curves: 1 draws trace curves (their group tag goes to
    *trace_curve_group), 2 draws none.
    status: 0 on success, UF_TRNS_STATUS_FAILED when an object could not be
-   transformed. */
+   transformed: among others a matrix holding a value that is not finite, or
+   an object that would reach beyond UF_TRNS_MODEL_SIZE (the error message
+   says which; nothing is moved or copied then). */
 KX_HOST_API void uf5947(const double matrix[12], const tag_t objects[], const int *n_objects, const int *move_or_copy,
                         const int *dest_layer, const int *trace_curves, tag_t copies[], tag_t *trace_curve_group,
                         int *status);

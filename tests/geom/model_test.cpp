@@ -459,6 +459,59 @@ TEST(Modelling, TransformMovesAndCopiesKeepingFaceAttributes) {
   EXPECT_EQ(st, UF_TRNS_STATUS_FAILED);
 }
 
+TEST(Modelling, TransformsAndPointsBeyondTheModelsSizeAreRefusedAndNothingMoves) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 10, 10, 10);
+  double p0[3] = {10, 0, 0};   // at the block's far corner: both scale out alike
+  tag_t pt = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_point(p0, &pt), 0);
+  const double nan = std::nan(""), inf = HUGE_VAL, edge = UF_TRNS_MODEL_SIZE;
+  struct Case {
+    const char* what;
+    double shift[3];
+    double scale;   // the diagonal of the linear part
+    int want;       // uf5947's status
+  };
+  const Case cases[] = {
+      {"by 1e300", {1e300, 0, 0}, 1, UF_TRNS_STATUS_FAILED},
+      {"by nan", {0, nan, 0}, 1, UF_TRNS_STATUS_FAILED},
+      {"by an infinity", {0, 0, -inf}, 1, UF_TRNS_STATUS_FAILED},
+      {"a matrix holding nan", {0, 0, 0}, nan, UF_TRNS_STATUS_FAILED},
+      {"to just past the model's edge", {edge + 1, 0, 0}, 1, UF_TRNS_STATUS_FAILED},
+      {"scaled beyond the model's size", {0, 0, 0}, 1e5, UF_TRNS_STATUS_FAILED},
+      {"near the model's edge", {edge - 20, 0, 0}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double m[12] = {c.scale, 0, 0, c.shift[0], 0, c.scale, 0, c.shift[1], 0, 0, c.scale, c.shift[2]};
+    for (tag_t o : {b, pt}) {
+      double before[6], after[6];
+      ASSERT_EQ(UF_MODL_ask_bounding_box(o, before), 0);
+      int n = 1, move = 1, layer = 0, trace = 2, st = -1;
+      tag_t objects[1] = {o};
+      uf5947(m, objects, &n, &move, &layer, &trace, nullptr, nullptr, &st);
+      EXPECT_EQ(st, c.want);
+      ASSERT_EQ(UF_MODL_ask_bounding_box(o, after), 0);
+      if (c.want != 0) {
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(after[i], before[i]) << "nothing moved";
+        continue;
+      }
+      // Back again for the next object.
+      double back[12] = {1, 0, 0, -c.shift[0], 0, 1, 0, -c.shift[1], 0, 0, 1, -c.shift[2]};
+      uf5947(back, objects, &n, &move, &layer, &trace, nullptr, nullptr, &st);
+      EXPECT_EQ(st, 0);
+    }
+  }
+  // A point is made only within the model's size.
+  const double bad_points[][3] = {{nan, 0, 0}, {0, 1e300, 0}, {0, 0, -inf}, {edge * 1.001, 0, 0}};
+  for (const auto& q : bad_points) {
+    double c[3] = {q[0], q[1], q[2]};
+    tag_t made = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_point(c, &made), UF_err_beyond_model_size) << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_EQ(made, NULL_TAG);
+  }
+}
+
 TEST(Modelling, ClearanceCountsInterferences) {
   struct Case {
     const char* what;

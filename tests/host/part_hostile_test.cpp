@@ -19,6 +19,7 @@
 #include "uf_attr.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_part.h"
 
 namespace {
@@ -74,8 +75,10 @@ Opened open_bytes(const kxtest::TempDir& dir, const std::string& bytes) {
 }
 
 // The workflow's part opened, changed in the session by `change`, and
-// written again with a right checksum.
-std::string rewritten(const kxtest::TempDir& dir, const std::function<void(kx::Part&)>& change) {
+// written again as it is with a right checksum. *save_code, when given, gets
+// what the saver answered for the changed part: 0 or its error code.
+std::string rewritten(const kxtest::TempDir& dir, const std::function<void(kx::Part&)>& change,
+                      int* save_code = nullptr) {
   kxtest::fresh_session("scratch.prt");
   std::string path = dir.file("source.prt");
   kxtest::write_file(path, workflow_part());
@@ -85,8 +88,62 @@ std::string rewritten(const kxtest::TempDir& dir, const std::function<void(kx::P
   UF_PART_free_load_status(&st);
   kx::Part& p = kx::session().part(part);
   change(p);
-  return kx::encode_part(p);
+  if (save_code) {
+    try {
+      kx::encode_part(p);
+      *save_code = 0;
+    } catch (const kx::Error& e) {
+      *save_code = e.code();
+    }
+  }
+  return kx::encode_part_as_is(p);
 }
+
+// A payload saved as the bytes given: an object's record edited by hand.
+struct EditedRecord : kx::Payload {
+  std::string kind_name, bytes;
+  const char* kind() const override { return kind_name.c_str(); }
+  void save(kx::ByteWriter& out) const override { out.raw(bytes.data(), bytes.size()); }
+  std::shared_ptr<kx::Payload> clone() const override { return std::make_shared<EditedRecord>(*this); }
+};
+
+// Gives the object its own record passed through `edit`.
+void edit_record(kx::Object& o, const std::function<void(std::string&)>& edit) {
+  auto r = std::make_shared<EditedRecord>();
+  r->kind_name = o.payload->kind();
+  kx::ByteWriter w;
+  o.payload->save(w);
+  r->bytes = w.data();
+  edit(r->bytes);
+  o.payload = r;
+}
+
+// The first object of the type (not a face or edge), for editing.
+kx::Object& first_of_type(kx::Part& p, int type) {
+  for (auto& [t, o] : p.state.objects)
+    if (o->type == type && o->parent == NULL_TAG) return kx::session().edit(t);
+  throw std::runtime_error("no object of the type");
+}
+
+// A body record's shape text (it comes first, after its length) with the
+// first vertex moved to (x, 0, 0): beyond the model's size the kernel still
+// reads it, so only the reader's own check refuses it.
+void move_first_vertex(std::string& record, const char* x) {
+  uint32_t n = 0;
+  std::memcpy(&n, record.data(), 4);
+  std::string text = record.substr(4, n), rest = record.substr(4 + n);
+  size_t ve = text.find("\nVe\n");
+  ASSERT_NE(ve, std::string::npos);
+  size_t coords = text.find('\n', ve + 4) + 1;   // after the tolerance line
+  size_t end = text.find('\n', coords);
+  text.replace(coords, end - coords, std::string(x) + " 0 0");
+  n = static_cast<uint32_t>(text.size());
+  record.assign(reinterpret_cast<const char*>(&n), 4);
+  record += text + rest;
+}
+
+// A stored coordinate system's record with its origin's X set to x.
+void set_csys_origin_x(std::string& record, double x) { std::memcpy(&record[0], &x, 8); }
 
 kx::Object& first_body(kx::Part& p) {
   for (auto& [t, o] : p.state.objects)
@@ -143,9 +200,19 @@ TEST(PartFileRanges, EveryDecodedFieldOutOfItsRangeIsRefused) {
          first_face(p).parent = other;
        }},
       {"face of nothing", [](kx::Part& p) { first_face(p).parent = 0x7fffffff; }},
+      {"body beyond the model's size",
+       [](kx::Part& p) { edit_record(first_body(p), [](std::string& r) { move_first_vertex(r, "600000"); }); }},
+      {"body vertex not a number",
+       [](kx::Part& p) { edit_record(first_body(p), [](std::string& r) { move_first_vertex(r, "nan"); }); }},
+      {"coordinate system beyond the model's size", [](kx::Part& p) {
+         edit_record(first_of_type(p, UF_coordinate_system_type), [](std::string& r) { set_csys_origin_x(r, 1e300); });
+       }},
   };
+  // The saver refuses each change as the reader refuses its file.
   for (const Case& c : cases) {
-    std::string bytes = rewritten(dir, c.change);
+    int save_code = -1;
+    std::string bytes = rewritten(dir, c.change, &save_code);
+    EXPECT_EQ(save_code, UF_err_part_write) << c.name;
     Opened o = open_bytes(dir, bytes);
     EXPECT_EQ(o.code, UF_err_part_damaged) << c.name;
   }

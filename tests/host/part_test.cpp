@@ -2,6 +2,7 @@
 // and export of objects between parts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -117,6 +118,22 @@ TEST(PartFile, FailedWriteLeavesTheOldFileIntact) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++files;
   EXPECT_EQ(files, 1);
+}
+
+TEST(PartFile, WhatTheReaderWouldRefuseIsNeverWrittenAndThePartStaysAsItWas) {
+  kxtest::TempDir dir;
+  std::string path = dir.file("p.prt");
+  kxtest::fresh_session(path);
+  tag_t first = add_object(UF_point_type, "FIRST");
+  ASSERT_EQ(UF_PART_save(), 0);
+  std::string saved = kxtest::read_file(path);
+
+  // A value no setter takes, put into the store behind their back.
+  kx::session().edit(first).attrs.push_back({UF_ATTR_real, "GAP", 0, std::nan(""), ""});
+  EXPECT_EQ(UF_PART_save(), UF_err_part_write);
+  EXPECT_EQ(kxtest::read_file(path), saved);
+  EXPECT_TRUE(UF_PART_is_modified(UF_PART_ask_display_part()));
+  EXPECT_EQ(kx::session().get(first).attrs.size(), 1u) << "the part is left as it was";
 }
 
 TEST(PartFile, DamagedTruncatedForeignAndNewerFilesAreRefusedWhole) {

@@ -1,6 +1,9 @@
 // Objects, names, display properties, attributes, layers, categories, undo.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -153,6 +156,34 @@ TEST(Attributes, TitleLengthLimitIs150Bytes) {
   EXPECT_EQ(UF_ATTR_assign(a, t150.c_str(), int_value(1)), 0);
   EXPECT_EQ(UF_ATTR_assign(a, t151.c_str(), int_value(1)), UF_err_attribute_title_invalid);
   EXPECT_EQ(UF_ATTR_assign(a, "", int_value(1)), UF_err_attribute_title_invalid);
+}
+
+TEST(Attributes, RealValuesThatAreNotFiniteAreRefusedAndTheOldValueStays) {
+  kxtest::fresh_session();
+  tag_t a = add_object();
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_real;
+  v.value.real = 0.25;
+  ASSERT_EQ(UF_ATTR_assign(a, "GAP", v), 0);
+  struct Case { const char* what; double value; int want; };
+  const Case cases[] = {
+      {"nan", std::nan(""), UF_err_bad_parameter_number_3},
+      {"infinity", HUGE_VAL, UF_err_bad_parameter_number_3},
+      {"minus infinity", -HUGE_VAL, UF_err_bad_parameter_number_3},
+      {"the largest double", DBL_MAX, 0},
+      {"the smallest normal double", DBL_MIN, 0},
+  };
+  for (const Case& c : cases) {
+    v.type = UF_ATTR_real;
+    v.value.real = c.value;
+    EXPECT_EQ(UF_ATTR_assign(a, "NEW", v), c.want) << c.what;
+    EXPECT_EQ(UF_ATTR_assign(a, "GAP", v), c.want) << c.what;
+    UF_ATTR_value_t back;
+    ASSERT_EQ(UF_ATTR_read_value(a, "GAP", UF_ATTR_real, &back), 0);
+    EXPECT_EQ(back.value.real, c.want == 0 ? c.value : 0.25) << c.what;
+    v.value.real = 0.25;
+    ASSERT_EQ(UF_ATTR_assign(a, "GAP", v), 0);
+  }
 }
 
 TEST(Attributes, CycleWalksOneTypeInOrderAndEndsWithIndexZero) {

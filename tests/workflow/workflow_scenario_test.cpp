@@ -98,6 +98,32 @@ TEST(WorkflowBase, TheChamferSitsAtTheReferenceCornerAndTheMarkLineOnTheEdmFace)
   EXPECT_EQ(lines, 1);
 }
 
+TEST(WorkflowBase, FaceDataGivesTheOutwardNormalOfEveryPlanarFaceAtEveryReferenceCorner) {
+  // The chamfer's plane comes out of the kernel turned one way or the other
+  // by corner; face data must agree with face properties on all of them.
+  for (int corner = 0; corner <= 3; ++corner) {
+    SCOPED_TRACE("reference corner " + std::to_string(corner));
+    kxtest::TempDir dir;
+    base_on_scene(dir, "workflow_scene", "set RADIO_9 " + std::to_string(corner) + "\n");
+    tag_t elec = named("E1");
+    ASSERT_NE(elec, NULL_TAG);
+    int planar = 0, diagonal = 0;
+    for (tag_t f : faces_of(elec)) {
+      int type = 0, norm_dir = 0;
+      double point[3], dir_data[3], box[6], radius = 0, rad_data = 0, n[3];
+      ASSERT_EQ(UF_MODL_ask_face_data(f, &type, point, dir_data, box, &radius, &rad_data, &norm_dir), 0);
+      if (type != UF_MODL_PLANAR_FACE) continue;
+      ++planar;
+      ASSERT_TRUE(middle_normal(f, n));
+      EXPECT_EQ(norm_dir, 1) << "face " << f;
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(dir_data[i], n[i], 1e-9) << "face " << f << " component " << i;
+      if (std::fabs(std::fabs(n[0]) - M_SQRT1_2) < 1e-3 && std::fabs(n[2]) < 1e-3) ++diagonal;
+    }
+    EXPECT_GE(planar, 10);
+    EXPECT_EQ(diagonal, 1);
+  }
+}
+
 TEST(WorkflowBase, TwoAngleBaseIsTheOverlapWithTheTurnedBlock) {
   // Plain base: the chamfer is its only diagonal face. Two-angle at 45
   // degrees: the turned block's four sides cut the corners as well.

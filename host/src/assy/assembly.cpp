@@ -1,6 +1,7 @@
 // Components, part occurrences and the loading of component parts.
 #include "assembly.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <set>
 
 #include "../core/describe.hpp"
+#include "../core/model_size.hpp"
+#include "../csys/csys.hpp"
 #include "../part/partfile.hpp"
 #include "../part/parts.hpp"
 #include "../win/paths.hpp"
@@ -115,15 +118,15 @@ Resolved resolve(tag_t occ) {
   return r;
 }
 
-// Placement algebra: a frame is an origin and axes as rows.
-struct Frame {
+// Placement algebra: an origin and axes as rows.
+struct Placement {
   double o[3] = {0, 0, 0};
   double a[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 // `local` given in `outer`'s coordinates, expressed in outer's parent's.
-Frame compose(const Frame& outer, const Frame& local) {
-  Frame f;
+Placement compose(const Placement& outer, const Placement& local) {
+  Placement f;
   for (int k = 0; k < 3; ++k) {
     f.o[k] = outer.o[k];
     for (int i = 0; i < 3; ++i) f.o[k] += local.o[i] * outer.a[i * 3 + k];
@@ -137,8 +140,8 @@ Frame compose(const Frame& outer, const Frame& local) {
   return f;
 }
 
-Frame frame_of(const ComponentPayload& c) {
-  Frame f;
+Placement frame_of(const ComponentPayload& c) {
+  Placement f;
   std::memcpy(f.o, c.origin, sizeof f.o);
   std::memcpy(f.a, c.axes, sizeof f.a);
   return f;
@@ -286,10 +289,10 @@ const bool registered = [] {
     c->refset = in.str();
     for (double& v : c->origin) v = in.f64();
     for (double& v : c->axes) v = in.f64();
-    for (double v : c->origin)
-      if (!std::isfinite(v)) fail(UF_err_part_damaged, "component origin");
-    for (double v : c->axes)
-      if (!std::isfinite(v)) fail(UF_err_part_damaged, "component axes");
+    if (!within_model_size(c->origin, 3)) fail(UF_err_part_damaged, "component origin");
+    Mat3 axes;
+    std::copy(std::begin(c->axes), std::end(c->axes), axes.begin());
+    if (!is_rotation(axes, 1e-9)) fail(UF_err_part_damaged, "component axes");
     if (c->part_file.empty() || c->part_file.size() > MAX_FSPEC_SIZE ||
         c->part_file.find('\0') != std::string::npos)
       fail(UF_err_part_damaged, "component part name");
@@ -472,7 +475,7 @@ int UF_ASSEM_ask_component_data(tag_t component, char part_name[MAX_FSPEC_SIZE +
                                 char refset_name[UF_ASSEM_NAME_BUFSIZE], char instance_name[UF_ASSEM_NAME_BUFSIZE],
                                 double origin[3], double csys_matrix[9], double transform[4][4]) {
   return api("UF_ASSEM_ask_component_data", [&] {
-    Frame f;
+    Placement f;
     const Object* inst = nullptr;
     if (occs().by_tag.count(component)) {
       Resolved r = resolve(component);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/describe.hpp"
+#include "../core/model_size.hpp"
 #include "csys.hpp"
 #include "uf_csys.h"
 #include "uf_object_types.h"
@@ -26,7 +27,12 @@ void save_vec(ByteWriter& out, const Vec3& v) {
 void save_mat(ByteWriter& out, const Mat3& m) {
   for (double d : m) out.f64(d);
 }
-Vec3 load_vec(ByteReader& in) { return {in.f64(), in.f64(), in.f64()}; }
+// A stored origin: within the model's size, or the file is refused.
+Vec3 load_origin(ByteReader& in) {
+  Vec3 v{in.f64(), in.f64(), in.f64()};
+  if (!within_model_size(v.data(), 3)) fail(UF_err_part_damaged, "a stored origin beyond the model's size");
+  return v;
+}
 Mat3 load_mat(ByteReader& in) {
   Mat3 m;
   for (double& d : m) d = in.f64();
@@ -112,7 +118,7 @@ const bool registered = [] {
   });
   register_payload_kind("csys", [](ByteReader& in) {
     auto p = std::make_shared<CsysPayload>();
-    p->frame.origin = load_vec(in);
+    p->frame.origin = load_origin(in);
     p->frame.axes = load_rotation(in);
     p->matrix = in.u32();
     p->temporary = in.u8() != 0;
@@ -121,7 +127,7 @@ const bool registered = [] {
   register_payload_kind("csys.wcs", [](ByteReader& in) {
     auto p = std::make_shared<WcsPayload>();
     p->csys = in.u32();
-    p->frame.origin = load_vec(in);
+    p->frame.origin = load_origin(in);
     p->frame.axes = load_rotation(in);
     return p;
   });

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "../core/describe.hpp"
+#include "../core/model_size.hpp"
+#include "../csys/csys.hpp"
 #include "../view/view.hpp"
 #include "drafting.hpp"
 #include "tables.hpp"
@@ -87,7 +89,9 @@ const bool registered = [] {
     d->scale = in.f64();
     d->units = in.i32();
     d->projection = in.i32();
-    if (!(d->height > 0) || !(d->width > 0) || !(d->scale > 0)) fail(UF_err_part_damaged, "drawing size");
+    if (!(d->height > 0) || !(d->width > 0) || !within_model_size(d->height) || !within_model_size(d->width) ||
+        !scale_within_model_size(d->scale))
+      fail(UF_err_part_damaged, "drawing size");
     return d;
   });
   register_payload_kind(kMemberViewKind, [](ByteReader& in) {
@@ -106,7 +110,10 @@ const bool registered = [] {
     v->updates = in.i32();
     v->parent = in.u32();
     v->projection = in.i32();
-    if (!(v->scale > 0)) fail(UF_err_part_damaged, "member view scale");
+    if (!scale_within_model_size(v->scale)) fail(UF_err_part_damaged, "member view scale");
+    if (!within_model_size(v->centre.data(), 3) || !within_model_size(v->ref, 2) || !within_model_size(v->bounds, 4))
+      fail(UF_err_part_damaged, "member view position");
+    if (!is_rotation(v->matrix, 1e-9)) fail(UF_err_part_damaged, "member view orientation");
     return v;
   });
   register_describer([](const Object& o) -> std::string {

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/model_size.hpp"
 #include "uf_object_types.h"
 
 // The coordinate-system module answers the work coordinate system; until it
@@ -165,6 +166,23 @@ TopoDS_Shape shape_from_text(const std::string& text) {
   return s;
 }
 
+// Refuses a shape read from a file with a vertex beyond the model's size:
+// measuring or drawing it would take the kernel where its arithmetic fails.
+void check_within_model(const TopoDS_Shape& s) {
+  for (TopExp_Explorer ex(s, TopAbs_VERTEX); ex.More(); ex.Next()) {
+    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(ex.Current()));
+    const double xyz[3] = {p.X(), p.Y(), p.Z()};
+    if (!within_model_size(xyz, 3)) fail(UF_err_part_damaged, "a shape lies beyond the model's size");
+  }
+}
+
+// A shape of a part file: read under the kernel's guard, then checked.
+TopoDS_Shape stored_shape(const std::string& text) {
+  TopoDS_Shape s = shape_from_text(text);
+  check_within_model(s);
+  return s;
+}
+
 void write_tags(ByteWriter& w, const std::vector<tag_t>& tags) {
   w.u32(static_cast<uint32_t>(tags.size()));
   for (tag_t t : tags) w.u32(t);
@@ -185,7 +203,7 @@ void remap_all(std::vector<tag_t>& tags, const TagRemap& map) {
 struct Registrar {
   Registrar() {
     register_payload_kind("kx.body", [](ByteReader& r) -> std::shared_ptr<Payload> {
-      TopoDS_Shape s = shape_from_text(r.str());
+      TopoDS_Shape s = stored_shape(r.str());
       auto faces = read_tags(r);
       auto edges = read_tags(r);
       auto p = std::make_shared<BodyPayload>(s, faces, edges);
@@ -196,7 +214,7 @@ struct Registrar {
     });
     register_payload_kind("kx.curve", [](ByteReader& r) -> std::shared_ptr<Payload> {
       auto p = std::make_shared<CurvePayload>();
-      p->shape = shape_from_text(r.str());
+      p->shape = stored_shape(r.str());
       p->matrix = r.u32();
       uint32_t n = r.u32();
       if (n > r.left() / 8) fail(UF_err_part_damaged, "curve data runs past its record");
@@ -208,9 +226,10 @@ struct Registrar {
       auto p = std::make_shared<PlanePayload>();
       double v[6];
       for (double& d : v) d = r.f64();
+      if (!within_model_size(v, 3)) fail(UF_err_part_damaged, "a plane beyond the model's size");
       p->origin = gp_Pnt(v[0], v[1], v[2]);
       gp_Vec n(v[3], v[4], v[5]);
-      if (n.Magnitude() < 1e-12) fail(UF_err_part_damaged, "a plane without a normal");
+      if (!within_model_size(v + 3, 3) || n.Magnitude() < 1e-12) fail(UF_err_part_damaged, "a plane without a normal");
       p->normal = gp_Dir(n);
       return p;
     });

@@ -4,6 +4,7 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -29,6 +30,10 @@ struct FaceEval {
 // What to work out besides the point and normal (each costs kernel time).
 enum FaceEvalExtras { kEvalDerivatives = 1, kEvalRadii = 2 };
 FaceEval eval_face(const TopoDS_Face& f, double u, double v, int extras = kEvalDerivatives | kEvalRadii);
+
+// The outward normal of a planar face on `plane` (its surface), whichever
+// way the plane's frame turns and whatever the face's orientation.
+gp_Dir outward_plane_normal(const TopoDS_Face& f, const gp_Pln& plane);
 
 // Tags of the faces among `shapes`, in the body's face order, without `skip`.
 std::vector<tag_t> faces_in_body_order(const BodyPayload& b, const TopTools_ListOfShape& shapes, tag_t skip);

@@ -80,8 +80,7 @@ std::vector<gp_Pln> neighbour_limits(const TopoDS_Shape& body, const TopoDS_Face
       BRepAdaptor_Surface gs(g);
       if (gs.GetType() != GeomAbs_Plane) continue;
       gp_Pln pl = gs.Plane();
-      gp_Dir ng = pl.Axis().Direction();
-      if (g.Orientation() == TopAbs_REVERSED) ng.Reverse();
+      gp_Dir ng = outward_plane_normal(g, pl);
       if (std::fabs(gp_Vec(ng).Dot(gp_Vec(d))) < 1e-6) continue;
       double behind = gp_Vec(pl.Location(), near).Dot(gp_Vec(ng));
       if (behind > -1e-6) continue;   // a concave edge: the neighbour does not bound the face
@@ -108,8 +107,7 @@ std::vector<gp_Pln> convex_planar_neighbours(const TopoDS_Shape& body, const Top
       BRepAdaptor_Surface gs(g);
       if (gs.GetType() != GeomAbs_Plane) return {};
       gp_Pln pl = gs.Plane();
-      gp_Dir ng = pl.Axis().Direction();
-      if (g.Orientation() == TopAbs_REVERSED) ng.Reverse();
+      gp_Dir ng = outward_plane_normal(g, pl);
       double behind = gp_Vec(pl.Location(), near).Dot(gp_Vec(ng));
       if (behind > -1e-6) return {};
       out.emplace_back(near.Translated(-behind * gp_Vec(ng)), ng);

@@ -1,12 +1,15 @@
 // uf5947: moving or copying objects by a transformation matrix.
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
 
 #include <cmath>
 
+#include "core/model_size.hpp"
 #include "csys/csys.hpp"
 #include "geom.hpp"
 #include "modelling.hpp"
@@ -28,6 +31,35 @@ gp_Trsf trsf_of(const double m[12]) {
     fail(UF_err_matrix_invalid, "not a rigid transformation");
   }
   return t;
+}
+
+// Refuses a matrix holding a value that is not finite: the kernel would take
+// it and leave a part no later call can measure.
+void check_finite_matrix(const double m[12]) {
+  for (int i = 0; i < 12; ++i)
+    if (!std::isfinite(m[i])) fail(UF_err_beyond_model_size, "the matrix holds a value that is not a number");
+}
+
+// Refuses a motion that would carry any of the points beyond the model's size.
+void check_moved_points(const std::vector<gp_Pnt>& points, const gp_Trsf& t) {
+  for (gp_Pnt p : points) {
+    p.Transform(t);
+    const double xyz[3] = {p.X(), p.Y(), p.Z()};
+    if (!within_model_size(xyz, 3)) fail(UF_err_beyond_model_size, "the object would be moved beyond the model's size");
+  }
+}
+
+// The corners of the shape's box (a loose box will do: only the model's size
+// is checked against it).
+std::vector<gp_Pnt> box_corners(const TopoDS_Shape& s) {
+  Bnd_Box b;
+  BRepBndLib::Add(s, b);
+  if (b.IsVoid()) return {};
+  double v[6];
+  b.Get(v[0], v[1], v[2], v[3], v[4], v[5]);
+  std::vector<gp_Pnt> out;
+  for (int k = 0; k < 8; ++k) out.emplace_back(v[k & 1 ? 3 : 0], v[k & 2 ? 4 : 1], v[k & 4 ? 5 : 2]);
+  return out;
 }
 
 int layer_for(const Object& o, int dest_layer, const Part& part) {
@@ -59,6 +91,7 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
     if (copy && n > 0 && !copies) fail(UF_err_bad_parameter_number_7, "no room for the copies");
     if (trace_curve_group) *trace_curve_group = NULL_TAG;
     (void)trace_curves;   // trace curves are not drawn here
+    check_finite_matrix(matrix);
     gp_Trsf t = trsf_of(matrix);
     std::vector<Plan> plans;
     for (int i = 0; i < n; ++i) {
@@ -66,6 +99,9 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
       Plan p;
       p.tag = objects[i];
       try {
+        if (is_body(o)) check_moved_points(box_corners(body_payload(p.tag).shape()), t);
+        else if (auto c = o.as<CurvePayload>()) check_moved_points(box_corners(c->shape), t);
+        else if (auto pl = o.as<PlanePayload>()) check_moved_points({pl->origin}, t);
         if (is_body(o)) {
           BRepBuilderAPI_Transform tr(body_payload(p.tag).shape(), t, Standard_True);
           if (!tr.IsDone()) fail(UF_err_modeling_failed, "the body cannot be transformed");

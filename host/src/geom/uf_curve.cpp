@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/model_size.hpp"
 #include "geom.hpp"
 #include "../drafting/drafting.hpp"
 #include "modelling.hpp"
@@ -196,6 +197,7 @@ int UF_CURVE_create_point(double c[3], tag_t* point) {
   return gapi("UF_CURVE_create_point", [&] {
     if (!c) fail(UF_err_bad_parameter_number_1);
     if (!point) fail(UF_err_bad_parameter_number_2);
+    if (!within_model_size(c, 3)) fail(UF_err_beyond_model_size, "a point's coordinates");
     auto p = std::make_shared<CurvePayload>();
     p->shape = BRepBuilderAPI_MakeVertex(gp_Pnt(c[0], c[1], c[2])).Vertex();
     *point = add_curve(UF_point_type, p);

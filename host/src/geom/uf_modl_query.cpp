@@ -132,6 +132,15 @@ FaceEval eval_face(const TopoDS_Face& f, double u, double v, int extras) {
   return e;
 }
 
+gp_Dir outward_plane_normal(const TopoDS_Face& f, const gp_Pln& plane) {
+  // The surface normal is XDirection x YDirection, which is the axis only
+  // when the plane's frame is right-handed; booleans and chamfers leave
+  // left-handed ones.
+  const gp_Ax3& frame = plane.Position();
+  gp_Dir n = frame.Direct() ? frame.Direction() : frame.Direction().Reversed();
+  return f.Orientation() == TopAbs_REVERSED ? n.Reversed() : n;
+}
+
 std::vector<tag_t> faces_in_body_order(const BodyPayload& b, const TopTools_ListOfShape& shapes, tag_t skip) {
   std::set<int> idx;
   for (TopTools_ListIteratorOfListOfShape it(shapes); it.More(); it.Next()) {
@@ -451,8 +460,7 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
         // A plane reports the face's outward normal, whichever way the
         // kernel's surface runs: callers read dir without the flag.
         p = s.Value((u0 + u1) / 2, (v0 + v1) / 2);
-        d = s.Plane().Axis().Direction();
-        if (f.Orientation() == TopAbs_REVERSED) d.Reverse();
+        d = outward_plane_normal(f, s.Plane());
         outward = true;
         break;
       case GeomAbs_Cylinder:

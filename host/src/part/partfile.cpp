@@ -140,7 +140,7 @@ uint32_t crc32(const std::string& bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::string encode_part(const Part& part) {
+std::string encode_part_as_is(const Part& part) {
   ByteWriter body;
   body.i32(part.units);
   body.i32(part.state.work_layer);
@@ -171,7 +171,21 @@ std::string encode_part(const Part& part) {
   return file.data();
 }
 
-void decode_part(const std::string& bytes, Part& part) {
+namespace {
+
+// A part file read whole and checked, not yet in the session.
+struct DecodedPart {
+  int units = 0;
+  PartState state;   // work layer and layer statuses only
+  std::string self_name;
+  std::vector<Attribute> self_attrs;
+  std::vector<std::pair<std::string, std::shared_ptr<Payload>>> extras;
+  std::vector<Object> objects;
+  std::vector<std::shared_ptr<Payload>> payloads;   // one an object, null for none
+};
+
+// Reads and checks everything of a part file; changes nothing of the session.
+DecodedPart read_part_file(const std::string& bytes) {
   ByteReader head(bytes);
   char magic[8];
   if (bytes.size() < 10) fail(UF_err_part_damaged, "not a part file");
@@ -189,19 +203,21 @@ void decode_part(const std::string& bytes, Part& part) {
   if (crc32(body) != crc) fail(UF_err_part_damaged, "checksum mismatch");
 
   ByteReader r(body);
-  PartState state;
-  int units = r.i32();
+  DecodedPart d;
+  PartState& state = d.state;
+  int& units = d.units;
+  units = r.i32();
   expect(units == UF_PART_METRIC || units == UF_PART_ENGLISH, "part units");
   state.work_layer = r.i32();
   if (state.work_layer < 1 || state.work_layer > 256) fail(UF_err_part_damaged, "bad work layer");
   for (int l = 1; l <= 256; ++l) state.layer_status[l] = r.u8();
   check_layers(state);
 
-  std::string self_name = r.str();
-  std::vector<Attribute> self_attrs = load_attributes(r);
-  expect(self_name.find('\0') == std::string::npos, "part name");
+  d.self_name = r.str();
+  d.self_attrs = load_attributes(r);
+  expect(d.self_name.find('\0') == std::string::npos, "part name");
   uint32_t n_extras = r.u32();
-  std::vector<std::pair<std::string, std::shared_ptr<Payload>>> extras;
+  auto& extras = d.extras;
   for (uint32_t i = 0; i < n_extras; ++i) {
     std::string key = r.str();
     std::string kind = r.str();
@@ -211,8 +227,8 @@ void decode_part(const std::string& bytes, Part& part) {
 
   uint32_t n_objects = r.u32();
   if (n_objects > r.left()) fail(UF_err_part_damaged, "object count beyond the file");
-  std::vector<Object> objects;
-  std::vector<std::shared_ptr<Payload>> payloads;
+  std::vector<Object>& objects = d.objects;
+  std::vector<std::shared_ptr<Payload>>& payloads = d.payloads;
   objects.reserve(n_objects);
   for (uint32_t i = 0; i < n_objects; ++i) {
     Object o;
@@ -231,37 +247,60 @@ void decode_part(const std::string& bytes, Part& part) {
   }
   if (!r.at_end()) fail(UF_err_part_damaged, "extra data after the objects");
 
-  // Everything read: now give the objects session tags and commit.
-  Session& s = session();
-  std::unordered_map<tag_t, tag_t> remap;
-  for (const Object& o : objects) {
-    if (o.tag == NULL_TAG || remap.count(o.tag)) fail(UF_err_part_damaged, "duplicate object tag");
-    remap[o.tag] = NULL_TAG;
-  }
   // A child hangs from a top-level object of the same file, never from
-  // itself, another child or nothing.
+  // itself, another child or nothing; tags are unique.
   std::unordered_map<tag_t, tag_t> parent_of;
-  for (const Object& o : objects) parent_of[o.tag] = o.parent;
+  for (const Object& o : objects) {
+    if (o.tag == NULL_TAG || parent_of.count(o.tag)) fail(UF_err_part_damaged, "duplicate object tag");
+    parent_of[o.tag] = o.parent;
+  }
   for (const Object& o : objects) {
     if (o.parent == NULL_TAG) continue;
     auto p = parent_of.find(o.parent);
     expect(o.parent != o.tag && p != parent_of.end() && p->second == NULL_TAG, "object parent");
   }
+  return d;
+}
+
+}  // namespace
+
+std::string encode_part(const Part& part) {
+  std::string bytes = encode_part_as_is(part);
+  // What the loader would refuse is never written: the part could not be
+  // opened again.
+  try {
+    read_part_file(bytes);
+  } catch (const Error& e) {
+    fail(UF_err_part_write, std::string("the part would not open again: ") + e.what());
+  }
+  return bytes;
+}
+
+void decode_part(const std::string& bytes, Part& part) {
+  DecodedPart d = read_part_file(bytes);
+  auto& objects = d.objects;
+  auto& payloads = d.payloads;
+  auto& extras = d.extras;
+  const PartState& state = d.state;
+
+  // Everything read: now give the objects session tags and commit.
+  Session& s = session();
+  std::unordered_map<tag_t, tag_t> remap;
   for (const Object& o : objects) remap[o.tag] = s.next_tag();
   MapRemap map(remap);
   for (auto& p : payloads)
     if (p) p->remap_tags(map);
   for (auto& [key, p] : extras) p->remap_tags(map);
 
-  part.units = units;
+  part.units = d.units;
   std::shared_ptr<Object> self = part.state.self ? part.state.self : std::make_shared<Object>();
   part.state = PartState();
   s.reindex(part);
   self = std::make_shared<Object>(*self);
   self->tag = self->part = part.tag;
   self->type = 125;
-  self->name = self_name;
-  self->attrs = self_attrs;
+  self->name = d.self_name;
+  self->attrs = d.self_attrs;
   part.state.self = self;
   part.state.work_layer = state.work_layer;
   part.state.layer_status = state.layer_status;

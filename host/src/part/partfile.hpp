@@ -20,7 +20,12 @@ namespace kx {
 
 constexpr uint32_t kPartFormatVersion = 1;
 
+// The part's file bytes; throws UF_err_part_write, with the reader's reason,
+// when the reader would refuse them (the part is left as it was).
 KX_INTERNAL std::string encode_part(const Part& part);
+// The same bytes without the reader's check: for making files the reader
+// must refuse, never for saving a part.
+KX_INTERNAL std::string encode_part_as_is(const Part& part);
 // Decodes into `part` (its tag and name are kept); throws on any fault.
 KX_INTERNAL void decode_part(const std::string& bytes, Part& part);
 KX_INTERNAL uint32_t crc32(const std::string& bytes);

@@ -1,5 +1,6 @@
 // Attribute entry points. Titles are compared without regard to case; an
 // object holds at most one attribute of a title and type.
+#include <cmath>
 #include <cstring>
 
 #include "../core/session.hpp"
@@ -36,6 +37,10 @@ int UF_ATTR_assign(tag_t object, const char* title, UF_ATTR_value_t value) {
     std::string t = checked_title(title);
     if (!storable_type(value.type)) fail(UF_err_bad_parameter_number_3, "unsupported attribute type");
     if (value.type == UF_ATTR_string && !value.value.string) fail(UF_err_bad_parameter_number_3);
+    // The part file holds finite reals only: a NaN or an infinity kept here
+    // would make the part impossible to save and open again.
+    if (value.type == UF_ATTR_real && !std::isfinite(value.value.real))
+      fail(UF_err_bad_parameter_number_3, "a real attribute's value is not a finite number");
     Attribute a;
     a.type = value.type;
     a.title = t;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "../core/model_size.hpp"
 #include "../core/session.hpp"
 #include "driver.hpp"
 #include "uf_ui.h"
@@ -63,6 +64,16 @@ bool parse_point(const ui::Answer& a, double p[3], bool& ask_again) {
   return true;
 }
 
+// A point that is not finite or lies beyond the model's size is refused with
+// the reason and asked for again; true when it was.
+bool refused_beyond_model(const ui::Answer& a, const double p[3]) {
+  if (within_model_size(p, 3)) return false;
+  ui::note_answer(a, "point " + a.rest);
+  transcript("refused", "a point is three finite numbers within " + number_text(UF_TRNS_MODEL_SIZE) +
+                            " mm of the origin along each axis; give another");
+  return true;
+}
+
 // The point dialogs uc1615 and uc1616: 'point X Y Z', 'ok' (the proposed
 // point), 'back', 'cancel'.
 int ask_point(const char* what, const char* cue, double point[3]) {
@@ -86,6 +97,7 @@ int ask_point(const char* what, const char* cue, double point[3]) {
         if (again) continue;
         return UF_UI_CANCEL;
       }
+      if (refused_beyond_model(a, p)) continue;
       std::copy(p, p + 3, point);
     }
     ui::note_answer(a, "point " + point_text(point));
@@ -318,6 +330,7 @@ int UF_UI_specify_screen_position(const char* message, UF_UI_motion_fn_t motion_
         *response = UF_UI_CANCEL;
         return;
       }
+      if (refused_beyond_model(a, p)) continue;
       ui::note_answer(a, "position " + point_text(p));
       *view = NULL_TAG;
       // The cursor came to rest there: the command's preview follows it once.
