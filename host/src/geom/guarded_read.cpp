@@ -363,8 +363,8 @@ std::string dropped_entities_note(const ModelRead& read) {
   int solids = count_of(read.shape, TopAbs_SOLID), faces = count_of(read.shape, TopAbs_FACE);
   if (solids >= read.file_solids && faces >= read.file_faces) return "";
   std::ostringstream os;
-  os << "The model file holds " << read.file_solids << " solids and " << read.file_faces
-     << " faces; the translation gave " << solids << " solids and " << faces << " faces.\n";
+  os << "Entities dropped by the translation: solids " << read.file_solids << " in the file, " << solids
+     << " translated; faces " << read.file_faces << " in the file, " << faces << " translated.\n";
   return os.str();
 }
 
