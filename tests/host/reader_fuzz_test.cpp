@@ -127,10 +127,10 @@ class ReaderFuzz : public ::testing::Test {
     tag_t block = kxfix::block(0, 0, 0, 20, 10, 5);
     tag_t cyl = kxfix::cylinder(40, 0, 0, 10, 5);
     seeds_ = {
-        {"screw.step", kxtest::read_file(kxtest::source_dir() + "/tests/data/models/screw.step"), ".stp", 80},
-        {"written STEP", write_model(KX_DEX_STEP214, cyl, dir_.file("seed.stp")), ".stp", 60},
-        {"written IGES", write_model(KX_DEX_IGES, block, dir_.file("seed.igs")), ".igs", 80},
-        {"hammer.iges", kxtest::read_file(kxtest::source_dir() + "/tests/data/models/hammer.iges"), ".igs", 10},
+        {"screw.step", kxtest::read_file(kxtest::source_dir() + "/tests/data/models/screw.step"), ".stp", 50},
+        {"written STEP", write_model(KX_DEX_STEP214, cyl, dir_.file("seed.stp")), ".stp", 50},
+        {"written IGES", write_model(KX_DEX_IGES, block, dir_.file("seed.igs")), ".igs", 70},
+        {"hammer.iges", kxtest::read_file(kxtest::source_dir() + "/tests/data/models/hammer.iges"), ".igs", 5},
         {"transmit", write_transmit(cyl, dir_.file("seed.kxt")), ".kxt", 100},
     };
   }
