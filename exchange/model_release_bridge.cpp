@@ -291,8 +291,8 @@ static void run_release_import(int dialog_id) {
       if (new_part_name(folder, e->name, part_name) && UF_CALL(UF_PART_new(part_name, 1, &part)) == 0) {
         show_in_turn(part, start);
         snprintf(tra, sizeof tra, "%s\\%s.tra", e->folder, e->name);
-        read_transfer_file(tra, s.import_del_temp_file_data);
-        UF_CALL(UF_PART_save());
+        /* a refused file leaves its new part unsaved; the next one closes it */
+        if (read_transfer_file(tra, s.import_del_temp_file_data)) UF_CALL(UF_PART_save());
       }
     }
     select_row(dialog_id, row);

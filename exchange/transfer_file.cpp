@@ -4,6 +4,7 @@
    back once the file is written. */
 #define UF_CALL_SOURCE "model_release_bridge"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,38 +74,61 @@ typedef struct marked_face {
   int prior;
 } marked_face;
 
+/* The records of one block, gathered before any is written, so that a block
+   the reader could not take whole is refused before the file holds it. */
+typedef std::vector<std::string> block_records;
+
+static void add_record(block_records &records, const char *format, ...) __attribute__((format(printf, 2, 3)));
+static void add_record(block_records &records, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int n = vsnprintf(NULL, 0, format, args);
+  va_end(args);
+  std::string record(n > 0 ? (size_t)n : 0, '\0');
+  if (n > 0) vsnprintf(&record[0], (size_t)n + 1, format, again);
+  va_end(again);
+  records.push_back(record);
+}
+
 /* The attributes of an object as records: "KEY:title~value" lines, with
    prefix before the title when given (face records carry their colours). */
-static void write_attributes(FILE *f, tag_t object, const char *kind_prefix, const char *fields_before) {
+static void add_attribute_records(block_records &records, tag_t object, const char *kind_prefix,
+                                  const char *fields_before) {
   int index = 0;
   char title[UF_ATTR_MAX_TITLE_LEN + 1];
   UF_ATTR_value_t v;
   while (UF_CALL(UF_ATTR_cycle(object, &index, UF_ATTR_any, title, &v)) == 0 && index != 0) {
     if (v.type == UF_ATTR_string) {
-      fprintf(f, "\n%sstring_attr:%s%s~%s", kind_prefix, fields_before, title, v.value.string ? v.value.string : "");
+      add_record(records, "%sstring_attr:%s%s~%s", kind_prefix, fields_before, title,
+                 v.value.string ? v.value.string : "");
       UF_free(v.value.string);
     } else if (v.type == UF_ATTR_integer) {
-      fprintf(f, "\n%sinteger_attr:%s%s~%d", kind_prefix, fields_before, title, v.value.integer);
+      add_record(records, "%sinteger_attr:%s%s~%d", kind_prefix, fields_before, title, v.value.integer);
     } else if (v.type == UF_ATTR_real) {
-      fprintf(f, "\n%sreal_attr:%s%s~%f", kind_prefix, fields_before, title, v.value.real);
+      add_record(records, "%sreal_attr:%s%s~%f", kind_prefix, fields_before, title, v.value.real);
     }
   }
 }
 
-static void write_properties(FILE *f, tag_t object) {
+static void add_property_records(block_records &records, tag_t object) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0') fprintf(f, "\nobject_name:%s", name);
+  if (UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0') add_record(records, "object_name:%s", name);
   UF_OBJ_disp_props_t p;
   if (UF_CALL(UF_OBJ_ask_display_properties(object, &p)) != 0) return;
-  fprintf(f, "\nobject_blank:%d\nobject_color:%d\nobject_font:%d\nobject_layer:%d\nobject_line_width:%d",
-          p.blank_status, p.color, p.font, p.layer, p.line_width);
+  add_record(records, "object_blank:%d", p.blank_status);
+  add_record(records, "object_color:%d", p.color);
+  add_record(records, "object_font:%d", p.font);
+  add_record(records, "object_layer:%d", p.layer);
+  add_record(records, "object_line_width:%d", p.line_width);
 }
 
 /* Face records of a body: each attributed face gets a colour no face in
    the register has; it is noted to be given its colour back. Faces beyond
    the mark colours are counted in *unmarked. */
-static void write_face_records(FILE *f, tag_t body, colour_register *reg, std::vector<marked_face> &marked,
-                               int *unmarked) {
+static void add_face_records(block_records &records, tag_t body, colour_register *reg,
+                             std::vector<marked_face> &marked, int *unmarked) {
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
   int count = 0;
@@ -129,10 +153,26 @@ static void write_face_records(FILE *f, tag_t body, colour_register *reg, std::v
     if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) != 0) continue;
     char before[64];
     snprintf(before, sizeof before, "%d~%d~", c, p.color);
-    write_attributes(f, face, "face_", before);
+    add_attribute_records(records, face, "face_", before);
     if (UF_CALL(UF_OBJ_set_color(face, c)) == 0) marked.push_back(marked_face{face, p.color});
     register_colour(reg, c);
   }
+}
+
+/* Why the reader could not take the block whole, or NULL: more records
+   than it keeps, a record longer than a kept one, or one with a line end. */
+static const char *records_fault(const block_records &records) {
+  if (records.size() > TRANSFER_BLOCK_RECORDS) return "记录条数超过读入的上限";
+  for (const std::string &r : records)
+    if (r.size() >= TRANSFER_RECORD_BUFSIZE || r.find_first_of("\r\n") != std::string::npos)
+      return "有一条记录太长或含有换行";
+  return NULL;
+}
+
+static void write_block(FILE *f, const block_records &records) {
+  fprintf(f, "object_bengin:{");
+  for (const std::string &r : records) fprintf(f, "\n%s", r.c_str());
+  fprintf(f, "\n}\n");
 }
 
 /* The first free "FOLDERNAME__N.kxt" from 1 on. */
@@ -149,6 +189,29 @@ static std::vector<tag_t> objects_of_type(tag_t part, int type) {
   tag_t t = NULL_TAG;
   while ((t = UF_OBJ_cycle_objs_in_part(part, type, t)) != NULL_TAG) out.push_back(t);
   return out;
+}
+
+/* The writer's progress: the new file, the body files it wrote (removed
+   again when the file is refused) and the first refusal. */
+typedef struct transfer_writer {
+  FILE *f;
+  std::vector<std::string> body_files;
+  char refusal[400];
+} transfer_writer;
+
+/* Writes the block unless the reader could not take it whole; then the
+   refusal names the object and nothing more is written. 1 when written. */
+static int put_block(transfer_writer *w, const block_records &records, tag_t object) {
+  const char *fault = records_fault(records);
+  if (!fault) {
+    write_block(w->f, records);
+    return 1;
+  }
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_OBJ_ask_name(object, name);
+  snprintf(w->refusal, sizeof w->refusal, "对象 %.100s (%u) 的数据%s (%d 条, 上限 %d 条), 无法导出.",
+           name[0] ? name : "-", (unsigned)object, fault, (int)records.size(), TRANSFER_BLOCK_RECORDS);
+  return 0;
 }
 
 int write_transfer_file(const char *path, const transfer_options *o) {
@@ -175,8 +238,10 @@ int write_transfer_file(const char *path, const transfer_options *o) {
      new one is whole */
   char temp_path[620];
   snprintf(temp_path, sizeof temp_path, "%s.kxnew", path);
-  FILE *f = kx_fopen(temp_path, "w");
-  if (!f) {
+  transfer_writer w;
+  w.f = kx_fopen(temp_path, "w");
+  w.refusal[0] = '\0';
+  if (!w.f) {
     char message[800];
     snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
     MY_show_message(message);
@@ -185,20 +250,28 @@ int write_transfer_file(const char *path, const transfer_options *o) {
   colour_register reg;
   memset(&reg, 0, sizeof reg);
   std::vector<marked_face> marked;
-  int unmarked = 0, n = 1;
+  int unmarked = 0, n = 1, ok = 1;
   char body_file[600];
-  for (tag_t body : solids) {
+  for (size_t i = 0; ok && i < solids.size(); ++i) {
+    tag_t body = solids[i];
     if (!next_body_file(folder, name, &n, body_file)) break;
-    fprintf(f, "object_bengin:{\nobject_type:1\nimport_obj_path:%s", body_file);
-    write_face_records(f, body, &reg, marked, &unmarked);
+    block_records records;
+    add_record(records, "object_type:1");
+    add_record(records, "import_obj_path:%s", body_file);
+    add_face_records(records, body, &reg, marked, &unmarked);
+    add_property_records(records, body);
+    add_attribute_records(records, body, "", "");
+    if (records_fault(records)) {
+      ok = put_block(&w, records, body);
+      break;
+    }
     int not_written = 0;
-    UF_CALL(UF_PS_export_linked_data(&body, 1, body_file, 70, NULL, &not_written));
-    write_properties(f, body);
-    write_attributes(f, body, "", "");
-    fprintf(f, "\n}\n");
+    if (UF_CALL(UF_PS_export_linked_data(&body, 1, body_file, 70, NULL, &not_written)) == 0)
+      w.body_files.push_back(body_file);
+    ok = put_block(&w, records, body);
   }
   n = 1;
-  for (int layer = 0; layer <= 256; ++layer) {
+  for (int layer = 0; ok && layer <= 256; ++layer) {
     uf_list_p_t list = NULL;
     int in_layer = 0;
     for (tag_t sheet : sheets) {
@@ -211,84 +284,102 @@ int write_transfer_file(const char *path, const transfer_options *o) {
       if (list) UF_MODL_delete_list(&list);
       continue;
     }
-    fprintf(f, "object_bengin:{\nobject_type:2\nimport_obj_path:%s", body_file);
-    UF_CALL(UF_PS_export_data(list, body_file));
+    block_records records;
+    add_record(records, "object_type:2");
+    add_record(records, "import_obj_path:%s", body_file);
+    add_record(records, "object_layer:%d", layer);
+    if (!records_fault(records) && UF_CALL(UF_PS_export_data(list, body_file)) == 0)
+      w.body_files.push_back(body_file);
     UF_MODL_delete_list(&list);
-    fprintf(f, "\nobject_layer:%d\n}\n", layer);
+    ok = put_block(&w, records, NULL_TAG);
   }
   if (o->lines)
     for (tag_t line : objects_of_type(part, UF_line_type)) {
       UF_CURVE_line_t l;
-      if (UF_CALL(UF_CURVE_ask_line_data(line, &l)) != 0) continue;
-      fprintf(f, "object_bengin:{\nobject_type:3\nline_data:%f~%f~%f~%f~%f~%f", l.start_point[0], l.start_point[1],
-              l.start_point[2], l.end_point[0], l.end_point[1], l.end_point[2]);
-      write_properties(f, line);
-      write_attributes(f, line, "", "");
-      fprintf(f, "\n}\n");
+      if (!ok || UF_CALL(UF_CURVE_ask_line_data(line, &l)) != 0) continue;
+      block_records records;
+      add_record(records, "object_type:3");
+      add_record(records, "line_data:%f~%f~%f~%f~%f~%f", l.start_point[0], l.start_point[1], l.start_point[2],
+                 l.end_point[0], l.end_point[1], l.end_point[2]);
+      add_property_records(records, line);
+      add_attribute_records(records, line, "", "");
+      ok = put_block(&w, records, line);
     }
   if (o->arcs)
     for (tag_t arc : objects_of_type(part, UF_circle_type)) {
       UF_CURVE_arc_t a;
       double m[9];
-      if (UF_CALL(UF_CURVE_ask_arc_data(arc, &a)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(a.matrix_tag, m)) != 0)
+      if (!ok || UF_CALL(UF_CURVE_ask_arc_data(arc, &a)) != 0 ||
+          UF_CALL(UF_CSYS_ask_matrix_values(a.matrix_tag, m)) != 0)
         continue;
-      fprintf(f, "object_bengin:{\nobject_type:4\narc_data:");
-      for (double v : m) fprintf(f, "%f~", v);
-      fprintf(f, "%f~%f~%f~%f~%f~%f", a.start_angle, a.end_angle, a.arc_center[0], a.arc_center[1], a.arc_center[2],
-              a.radius);
-      write_properties(f, arc);
-      write_attributes(f, arc, "", "");
-      fprintf(f, "\n}\n");
+      block_records records;
+      add_record(records, "object_type:4");
+      std::string data = "arc_data:";
+      char value[64];
+      for (double v : m) snprintf(value, sizeof value, "%f~", v), data += value;
+      snprintf(value, sizeof value, "%f~%f~", a.start_angle, a.end_angle), data += value;
+      snprintf(value, sizeof value, "%f~%f~%f~", a.arc_center[0], a.arc_center[1], a.arc_center[2]), data += value;
+      snprintf(value, sizeof value, "%f", a.radius), data += value;
+      records.push_back(data);
+      add_property_records(records, arc);
+      add_attribute_records(records, arc, "", "");
+      ok = put_block(&w, records, arc);
     }
   if (o->points)
     for (tag_t point : objects_of_type(part, UF_point_type)) {
       double p[3];
-      if (UF_CALL(UF_CURVE_ask_point_data(point, p)) != 0) continue;
-      fprintf(f, "object_bengin:{\nobject_type:5\npoint_data:%f~%f~%f", p[0], p[1], p[2]);
-      write_properties(f, point);
-      write_attributes(f, point, "", "");
-      fprintf(f, "\n}\n");
+      if (!ok || UF_CALL(UF_CURVE_ask_point_data(point, p)) != 0) continue;
+      block_records records;
+      add_record(records, "object_type:5");
+      add_record(records, "point_data:%f~%f~%f", p[0], p[1], p[2]);
+      add_property_records(records, point);
+      add_attribute_records(records, point, "", "");
+      ok = put_block(&w, records, point);
     }
-  {
+  if (ok) {
     /* part attributes: one block each */
-    int index = 0;
-    char title[UF_ATTR_MAX_TITLE_LEN + 1];
-    UF_ATTR_value_t v;
-    while (UF_CALL(UF_ATTR_cycle(part, &index, UF_ATTR_any, title, &v)) == 0 && index != 0) {
-      if (v.type == UF_ATTR_string) {
-        fprintf(f, "object_bengin:{\nobject_type:6\nstring_attr:%s~%s\n}\n", title, v.value.string ? v.value.string : "");
-        UF_free(v.value.string);
-      } else if (v.type == UF_ATTR_integer) {
-        fprintf(f, "object_bengin:{\nobject_type:6\ninteger_attr:%s~%d\n}\n", title, v.value.integer);
-      } else if (v.type == UF_ATTR_real) {
-        fprintf(f, "object_bengin:{\nobject_type:6\nreal_attr:%s~%f\n}\n", title, v.value.real);
-      }
+    block_records attributes;
+    add_attribute_records(attributes, part, "", "");
+    for (size_t i = 0; ok && i < attributes.size(); ++i) {
+      block_records records;
+      add_record(records, "object_type:6");
+      records.push_back(attributes[i]);
+      ok = put_block(&w, records, part);
     }
   }
   for (tag_t category : objects_of_type(part, UF_layer_category_type)) {
     UF_LAYER_category_info_t info;
-    if (UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) continue;
-    fprintf(f, "object_bengin:{\nobject_type:8");
+    if (!ok || UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) continue;
+    block_records records;
+    add_record(records, "object_type:8");
     if (strcasecmp(info.name, "ALL") != 0) {
-      fprintf(f, "\nlayer_category_name:%s", info.name);
+      add_record(records, "layer_category_name:%s", info.name);
       for (int p = 0; p < UF_LAYER_MAX_LAYER; ++p)
-        if (info.layer_mask[p]) fprintf(f, "\nlayer_category_layer:%d~%d", p, (int)info.layer_mask[p]);
+        if (info.layer_mask[p]) add_record(records, "layer_category_layer:%d~%d", p, (int)info.layer_mask[p]);
     }
-    fprintf(f, "\n}\n");
+    ok = put_block(&w, records, category);
   }
-  int work = 1;
-  UF_CALL(UF_LAYER_ask_work_layer(&work));
-  fprintf(f, "object_bengin:{\nobject_type:7\nwork_layer:%d", work);
-  for (int layer = 1; layer <= 256; ++layer) {
-    int status = 0;
-    if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status == UF_LAYER_ACTIVE_LAYER)
-      fprintf(f, "\nlayer_status:%d~%d", layer, UF_LAYER_ACTIVE_LAYER);
+  if (ok) {
+    int work = 1;
+    UF_CALL(UF_LAYER_ask_work_layer(&work));
+    block_records records;
+    add_record(records, "object_type:7");
+    add_record(records, "work_layer:%d", work);
+    for (int layer = 1; layer <= 256; ++layer) {
+      int status = 0;
+      if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status == UF_LAYER_ACTIVE_LAYER)
+        add_record(records, "layer_status:%d~%d", layer, UF_LAYER_ACTIVE_LAYER);
+    }
+    ok = put_block(&w, records, part);
   }
-  fprintf(f, "\n}\n");
-  int ok = !ferror(f);
-  ok = (fclose(f) == 0) && ok;
-  if (ok) ok = kx_rename(temp_path, path) == 0;
-  if (!ok) kx_remove(temp_path);
+  int written = ok && !ferror(w.f);
+  written = (fclose(w.f) == 0) && written;
+  if (written) written = kx_rename(temp_path, path) == 0;
+  if (!written) {
+    /* a refused file leaves nothing behind: its body files are of no use */
+    kx_remove(temp_path);
+    for (const std::string &file : w.body_files) kx_remove(file.c_str());
+  }
   /* the source part keeps its own colours: the marks live in the files */
   for (const marked_face &m : marked) UF_CALL(UF_OBJ_set_color(m.face, m.prior));
   if (unmarked > 0) {
@@ -297,18 +388,26 @@ int write_transfer_file(const char *path, const transfer_options *o) {
     MY_write_listing_window(line);
   }
   if (!ok) {
+    char message[1100];
+    snprintf(message, sizeof message, "%.500s: %s", path, w.refusal);
+    MY_show_message(message);
+  } else if (!written) {
     char message[800];
     snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
     MY_show_message(message);
   }
-  return ok;
+  return written;
 }
 
 /* ---- reading ---- */
 
+/* One block of the file: its record lines (at most TRANSFER_BLOCK_RECORDS,
+   each shorter than TRANSFER_RECORD_BUFSIZE), its type and the number of
+   the line that opened it. */
 typedef struct transfer_block {
-  char lines[TRANSFER_BLOCK_RECORDS][TRANSFER_RECORD_BUFSIZE];
-  int count;
+  std::vector<std::string> lines;
+  int type;
+  int first_line;
 } transfer_block;
 
 static const char *value_of(const char *line) {
@@ -318,8 +417,8 @@ static const char *value_of(const char *line) {
 
 /* The first kept line holding the key, or NULL. */
 static const char *find_record(const transfer_block *b, const char *key) {
-  for (int i = 0; i < b->count; ++i)
-    if (strstr(b->lines[i], key)) return b->lines[i];
+  for (int i = 0; i < (int)b->lines.size(); ++i)
+    if (strstr(b->lines[i].c_str(), key)) return b->lines[i].c_str();
   return NULL;
 }
 
@@ -336,8 +435,8 @@ static void apply_attribute(tag_t object, const char *kind, const char *title, c
 
 /* Properties and attributes of an object from the block's records. */
 static void apply_properties(tag_t object, const transfer_block *b) {
-  for (int i = 0; i < b->count; ++i) {
-    const char *line = b->lines[i];
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    const char *line = b->lines[i].c_str();
     const char *colon = strchr(line, ':');
     if (!colon) continue;
     std::string key(line, (size_t)(colon - line));
@@ -375,8 +474,8 @@ static tag_t find_face_by_colour(tag_t body, int colour) {
 /* Face records: attribute set on the face of the mark colour, which then
    gets its own colour back. */
 static void apply_face_records(tag_t body, const transfer_block *b) {
-  for (int i = 0; i < b->count; ++i) {
-    const char *line = b->lines[i];
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    const char *line = b->lines[i].c_str();
     const char *kind = strncmp(line, "face_string_attr:", 17) == 0    ? "string_attr"
                        : strncmp(line, "face_integer_attr:", 18) == 0 ? "integer_attr"
                        : strncmp(line, "face_real_attr:", 15) == 0    ? "real_attr"
@@ -392,8 +491,8 @@ static void apply_face_records(tag_t body, const transfer_block *b) {
     apply_attribute(face, kind, fields[2], fields[3]);
   }
   /* colours back only after every record found its face */
-  for (int i = 0; i < b->count; ++i) {
-    const char *line = b->lines[i];
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    const char *line = b->lines[i].c_str();
     if (strncmp(line, "face_", 5) != 0) continue;
     char fields[4][TRANSFER_RECORD_BUFSIZE];
     if (split_tilde_fields(value_of(line), fields, 4) != 4) continue;
@@ -446,11 +545,11 @@ static int apply_transfer_block(const transfer_block *b, read_state *st) {
   if (!type_line) return 1;
   int type = atoi(value_of(type_line));
   if (type < 1 || type > 8) return 1;
-  if (!strchr(b->lines[0], ':')) {
+  if (!strchr(b->lines[0].c_str(), ':')) {
     MY_show_message("分析元体数据失败.");
     return 0;
   }
-  if (atoi(value_of(b->lines[0])) != type) {
+  if (atoi(value_of(b->lines[0].c_str())) != type) {
     MY_show_message("传入的数据类型错误.");
     return 0;
   }
@@ -519,14 +618,14 @@ static int apply_transfer_block(const transfer_block *b, read_state *st) {
       apply_properties(UF_PART_ask_display_part(), b);
       return 1;
     case 7: {
-      for (int i = 0; i < b->count; ++i) {
-        if (strncmp(b->lines[i], "work_layer:", 11) == 0) {
-          int work = atoi(value_of(b->lines[i]));
+      for (int i = 0; i < (int)b->lines.size(); ++i) {
+        if (strncmp(b->lines[i].c_str(), "work_layer:", 11) == 0) {
+          int work = atoi(value_of(b->lines[i].c_str()));
           if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) == 0)
             for (int layer = 1; layer <= 256; ++layer)
               if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-        } else if (strncmp(b->lines[i], "layer_status:", 13) == 0) {
-          if (split_tilde_fields(value_of(b->lines[i]), fields, TRANSFER_FIELDS_MAX) != 2) {
+        } else if (strncmp(b->lines[i].c_str(), "layer_status:", 13) == 0) {
+          if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
             MY_show_message("分析层状态数据失败.");
             return 0;
           }
@@ -538,11 +637,11 @@ static int apply_transfer_block(const transfer_block *b, read_state *st) {
     case 8: {
       UF_LAYER_category_info_t info;
       memset(&info, 0, sizeof info);
-      for (int i = 0; i < b->count; ++i) {
-        if (strncmp(b->lines[i], "layer_category_name:", 20) == 0) {
-          snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i]));
-        } else if (strncmp(b->lines[i], "layer_category_layer:", 21) == 0) {
-          if (split_tilde_fields(value_of(b->lines[i]), fields, TRANSFER_FIELDS_MAX) != 2) {
+      for (int i = 0; i < (int)b->lines.size(); ++i) {
+        if (strncmp(b->lines[i].c_str(), "layer_category_name:", 20) == 0) {
+          snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i].c_str()));
+        } else if (strncmp(b->lines[i].c_str(), "layer_category_layer:", 21) == 0) {
+          if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
             MY_show_message("分析层状态数据失败.");
             return 0;
           }
@@ -561,33 +660,153 @@ static int apply_transfer_block(const transfer_block *b, read_state *st) {
   }
 }
 
+/* ---- the file's structure, checked whole before anything is applied ---- */
+
+#define BYTE_ORDER_MARK "\xEF\xBB\xBF"
+#define BLOCK_OPEN "object_bengin:{"
+
+/* A path's folder (up to its last separator) in one form: "/" as "\",
+   repeated separators as one, letters in one case. */
+static std::string folder_key(const char *path) {
+  std::string key;
+  for (const char *c = path; *c; ++c) {
+    char ch = *c == '/' ? '\\' : *c;
+    if (ch == '\\' && !key.empty() && key.back() == '\\') continue;
+    key += (char)((ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch);
+  }
+  size_t sep = key.rfind('\\');
+  return sep == std::string::npos ? std::string() : key.substr(0, sep + 1);
+}
+
+/* A body file the block may name: a file right in the transfer file's own
+   folder, so that a file cannot reach (and delete) anything outside it. */
+static int body_path_allowed(const char *body_path, const char *tra_path) {
+  std::string folder = folder_key(tra_path);
+  const char *name = body_path + strlen(body_path);
+  while (name > body_path && name[-1] != '\\' && name[-1] != '/') --name;
+  if (*name == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return 0;
+  return !folder.empty() && folder_key(body_path) == folder;
+}
+
+/* The reason a block cannot be applied as read (a text for the message), or
+   NULL: its type is the first record and one of 1 to 8, and a body block
+   names its file inside the transfer file's folder. */
+static const char *block_fault(transfer_block *b, const char *tra_path) {
+  if (b->lines.empty() || strncmp(b->lines[0].c_str(), "object_type:", 12) != 0) return "数据块没有类型";
+  const char *v = b->lines[0].c_str() + 12;
+  char *end = NULL;
+  long type = strtol(v, &end, 10);
+  if (end == v || *end != '\0' || type < 1 || type > 8) return "数据块的类型未知";
+  b->type = (int)type;
+  if (type == 1 || type == 2) {
+    const char *path = find_record(b, "import_obj_path:");
+    if (!path) return "实体数据块没有文件路径";
+    if (!body_path_allowed(value_of(path), tra_path)) return "实体文件不在转换文件所在的目录中";
+  }
+  return NULL;
+}
+
+/* Splits the file's text into blocks. A byte-order mark, line ends other
+   than LF or CR LF, a non-empty line outside a block, a block that does not
+   end, a record longer than a kept record or more records than a block
+   keeps, a block of no known type, or a file whose last block is not the
+   layer state (which the writer always puts last) make the file refused:
+   the text for the message is written to why and 0 returned. */
+static int parse_transfer_text(const std::string &text, const char *tra_path, std::vector<transfer_block> &blocks,
+                               char *why, size_t why_size) {
+  if (text.compare(0, 3, BYTE_ORDER_MARK) == 0) {
+    snprintf(why, why_size, "文件以字节顺序标记开头");
+    return 0;
+  }
+  transfer_block block;
+  int open = 0, line_no = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\r') != std::string::npos) {
+      snprintf(why, why_size, "第 %d 行: 行尾不是换行符", line_no);
+      return 0;
+    }
+    if (line == BLOCK_OPEN) {
+      if (open) {
+        snprintf(why, why_size, "第 %d 行的数据块没有结束", block.first_line);
+        return 0;
+      }
+      block.lines.clear();
+      block.type = 0;
+      block.first_line = line_no;
+      open = 1;
+    } else if (line == "}" && open) {
+      const char *fault = block_fault(&block, tra_path);
+      if (fault) {
+        snprintf(why, why_size, "第 %d 行: %s", block.first_line, fault);
+        return 0;
+      }
+      blocks.push_back(block);
+      open = 0;
+    } else if (!open) {
+      if (!line.empty()) {
+        snprintf(why, why_size, "第 %d 行不在数据块中", line_no);
+        return 0;
+      }
+    } else if (line.size() >= TRANSFER_RECORD_BUFSIZE) {
+      snprintf(why, why_size, "第 %d 行超过 %d 个字符", line_no, TRANSFER_RECORD_BUFSIZE - 1);
+      return 0;
+    } else if (line.size() > 5) {
+      if (block.lines.size() >= TRANSFER_BLOCK_RECORDS) {
+        snprintf(why, why_size, "第 %d 行的数据块超过 %d 条记录", block.first_line, TRANSFER_BLOCK_RECORDS);
+        return 0;
+      }
+      block.lines.push_back(line);
+    }
+  }
+  if (open) {
+    snprintf(why, why_size, "第 %d 行的数据块没有结束, 文件不完整", block.first_line);
+    return 0;
+  }
+  if (blocks.empty() || blocks.back().type != 7) {
+    snprintf(why, why_size, "缺少最后的层状态数据块, 文件不完整");
+    return 0;
+  }
+  return 1;
+}
+
+/* The whole file as bytes; 0 when it cannot be read. */
+static int read_whole_file(const char *path, std::string &text) {
+  FILE *f = kx_fopen(path, "rb");
+  if (!f) return 0;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  int ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
 int read_transfer_file(const char *path, int delete_files) {
-  FILE *f = kx_fopen(path, "r");
-  if (!f) {
+  std::string text;
+  if (!read_whole_file(path, text)) {
     char message[800];
     snprintf(message, sizeof message, "找不到“%s”文件.", path);
     MY_show_message(message);
     return 0;
   }
-  static transfer_block block;
+  std::vector<transfer_block> blocks;
+  char why[200];
+  if (!parse_transfer_text(text, path, blocks, why, sizeof why)) {
+    char message[1100];
+    snprintf(message, sizeof message, "“%.600s”不是完整的转换文件 (%s), 没有导入, 文件都保留.", path, why);
+    MY_show_message(message);
+    return 0;
+  }
   read_state st;
   st.failed_blocks = 0;
-  int open = 0;
-  char line[TRANSFER_LINE_MAX + 2];
-  while (fgets(line, sizeof line, f)) {
-    size_t len = strlen(line);
-    if (len > 0 && line[len - 1] == '\n') line[--len] = '\0';
-    if (strcmp(line, "object_bengin:{") == 0) {
-      block.count = 0;
-      open = 1;
-    } else if (strcmp(line, "}") == 0) {
-      if (open && !apply_transfer_block(&block, &st)) ++st.failed_blocks;
-      open = 0;
-    } else if (open && len > 5 && block.count < TRANSFER_BLOCK_RECORDS) {
-      snprintf(block.lines[block.count++], TRANSFER_RECORD_BUFSIZE, "%s", line);
-    }
-  }
-  fclose(f);
+  for (const transfer_block &block : blocks)
+    if (!apply_transfer_block(&block, &st)) ++st.failed_blocks;
   /* the files go only once every block was applied: a failed one can be read again */
   if (delete_files && st.failed_blocks == 0) {
     for (const std::string &body_file : st.body_files) kx_remove(body_file.c_str());

@@ -11,11 +11,12 @@
 
 KX_BEGIN_C
 
-/* Kept record lines: 255 bytes; records a block keeps: 100; a line read:
-   498 bytes. */
+/* Record lines: at most 255 bytes; records a block holds: 1000, room for
+   an object's properties and every attribute a shop gives it (the writer
+   refuses an object beyond either limit rather than write what the reader
+   could not take whole). */
 #define TRANSFER_RECORD_BUFSIZE 256
-#define TRANSFER_BLOCK_RECORDS 100
-#define TRANSFER_LINE_MAX 498
+#define TRANSFER_BLOCK_RECORDS 1000
 /* Mark colours are 1 to 214; the register of colours in use holds 512. */
 #define TRANSFER_MARK_COLOUR_MAX 214
 #define TRANSFER_COLOUR_REGISTER 512
@@ -39,12 +40,16 @@ int MY_free_mark_colour(const int *register_colours, int count);
 
 /* Writes the display part to the .tra file and its bodies beside it; the
    faces marked for the transfer get their colours back afterwards. 1 when
-   written; 0 after a message. */
+   written; 0 after a message (an object whose block the reader could not
+   take whole refuses the file: no .tra and no body files are left). */
 int write_transfer_file(const char *path, const transfer_options *options);
 /* Reads a .tra file into the work part (part attributes to the display
-   part). With delete_files the .tra and body files are deleted, only once
-   every block was applied. 1 when the file was read (blocks that could not
-   be applied were reported); 0 when it cannot be opened. */
+   part). The file is checked whole first: one that is damaged, cut short,
+   not a transfer file or names a body file outside its own folder is
+   refused with a message, nothing imported and no file deleted. With
+   delete_files the .tra and body files are deleted, only once every block
+   was applied. 1 when the file was read (blocks that could not be applied
+   were reported); 0 when it cannot be opened or was refused. */
 int read_transfer_file(const char *path, int delete_files);
 
 KX_END_C

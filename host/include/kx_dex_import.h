@@ -32,8 +32,10 @@ KX_HOST_API int kx_dex_importer_set_solids_only(kx_dex_importer_t importer, int 
    default 0: the session is as before. */
 KX_HOST_API int kx_dex_importer_set_open_file(kx_dex_importer_t importer, int open_file);
 /* Reads the model and writes the part file. An error when the model cannot
-   be read, holds no body to keep, or the part file cannot be written, or
-   when a part of the output name is loaded; no file is written then. */
+   be read (a damaged file is refused whole, never half-read), holds no body
+   to keep, or the part file cannot be written, or when a part of the output
+   name is loaded; no file is written then. Solids or faces the translation
+   drops are noted in the listing window. */
 KX_HOST_API int kx_dex_importer_commit(kx_dex_importer_t importer);
 /* Frees the importer (a null one is no error). */
 KX_HOST_API int kx_dex_importer_destroy(kx_dex_importer_t importer);

@@ -14,7 +14,9 @@ KX_HOST_API int UF_PS_export_data(uf_list_p_t bodies, const char *file_name);
 KX_HOST_API int UF_PS_export_linked_data(tag_t *bodies, int n_bodies, const char *file_name, int version,
                                          const void *keys, int *n_unexported);
 /* Reads the file's bodies into the work part, appending their tags to the
-   list (made by the caller). */
+   list (made by the caller). A file that is not whole (cut short, damaged
+   text, face colours out of range or not matching its bodies) is refused
+   before any body is added. */
 KX_HOST_API int UF_PS_import_data(const char *file_name, uf_list_p_t bodies);
 
 #endif

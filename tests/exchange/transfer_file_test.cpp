@@ -152,7 +152,8 @@ TEST(TransferFile, FilesStayWhenABlockCouldNotBeRead) {
   kxtest::write_file(conf + "/temp/bad.tra",
                      "object_bengin:{\nobject_type:3\nline_data:1~2~3\n}\n"
                      "object_bengin:{\nobject_type:5\npoint_data:1~2~3\n}\n"
-                     "object_bengin:{\nobject_type:1\nimport_obj_path:D:\\kx_conf\\temp\\e.x_t\n}\n");
+                     "object_bengin:{\nobject_type:1\nimport_obj_path:D:\\kx_conf\\temp\\e.x_t\n}\n"
+                     "object_bengin:{\nobject_type:7\nwork_layer:1\n}\n");
   ASSERT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra", 1), 1);
   std::string boxes = kx::session().transcript.text_of("message");
   EXPECT_NE(boxes.find("分析线数据失败"), std::string::npos) << boxes;
@@ -161,6 +162,113 @@ TEST(TransferFile, FilesStayWhenABlockCouldNotBeRead) {
   EXPECT_NE(UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_point_type, NULL_TAG), NULL_TAG)
       << "the good block is still applied";
   EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\missing.tra", 1), 0);
+}
+
+// A body with many attributes: every one comes back, or the writer refuses
+// the file and leaves nothing behind.
+TEST(TransferFile, ABodysAttributesComeBackWholeOrTheWriterRefuses) {
+  struct Row {
+    int attributes;
+    bool written;
+  } rows[] = {{128, true}, {TRANSFER_BLOCK_RECORDS, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.attributes);
+    kxtest::TempDir dir;
+    std::string conf = dir.file("conf");
+    fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+    kxtest::fresh_session("source.prt", conf);
+    tag_t e1 = kxfix::block(0, 0, 0, 10, 20, 30);
+    for (int i = 0; i < r.attributes; ++i) MY_set_obj_int_attr(e1, ("ATTR_" + std::to_string(i)).c_str(), i);
+    transfer_options solids = {1, 0, 0, 0, 0};
+    std::string tra = "D:\\kx_conf\\temp\\many.tra";
+    ASSERT_EQ(write_transfer_file(tra.c_str(), &solids), r.written ? 1 : 0);
+    if (!r.written) {
+      EXPECT_NE(kx::session().transcript.text_of("message").find("无法导出"), std::string::npos);
+      EXPECT_FALSE(fs::exists(conf + "/temp/many.tra"));
+      EXPECT_FALSE(fs::exists(conf + "/temp/many__1.kxt")) << "no body file of a refused transfer stays";
+      EXPECT_FALSE(fs::exists(conf + "/temp/many.tra.kxnew"));
+      continue;
+    }
+    tag_t target = kxtest::fresh_session("target.prt", conf);
+    ASSERT_EQ(read_transfer_file(tra.c_str(), 0), 1);
+    tag_t body = UF_OBJ_cycle_objs_in_part(target, UF_solid_type, NULL_TAG);
+    ASSERT_NE(body, NULL_TAG);
+    int count = 0;
+    UF_ATTR_count_attributes(body, UF_ATTR_any, &count);
+    EXPECT_EQ(count, r.attributes);
+    int last = 0;
+    EXPECT_EQ(read_obj_int_att(body, ("ATTR_" + std::to_string(r.attributes - 1)).c_str(), &last), 1);
+    EXPECT_EQ(last, r.attributes - 1);
+  }
+}
+
+// Damaged transfer files are refused whole: nothing imported, the file and
+// its body files kept even when deleting was asked for.
+TEST(TransferFile, DamagedFilesAreRefusedWholeAndKept) {
+  kxtest::TempDir dir;
+  std::string conf = dir.file("conf");
+  fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+  kxtest::fresh_session("source.prt", conf);
+  kxfix::block(0, 0, 0, 10, 20, 30);
+  transfer_options solids = {1, 0, 0, 0, 0};
+  ASSERT_EQ(write_transfer_file("D:\\kx_conf\\temp\\good.tra", &solids), 1);
+  const std::string good = kxtest::read_file(conf + "/temp/good.tra");
+  const std::string body_block = good.substr(0, good.find("}\n") + 2);
+  const std::string point = "object_bengin:{\nobject_type:5\npoint_data:1~2~3\n}\n";
+  const std::string layers = "object_bengin:{\nobject_type:7\nwork_layer:1\n}\n";
+  std::string crowded = "object_bengin:{\nobject_type:6\n";
+  for (int i = 0; i <= TRANSFER_BLOCK_RECORDS; ++i) crowded += "integer_attr:A" + std::to_string(i) + "~1\n";
+  crowded += "}\n";
+  std::string cr_only = point + layers;
+  for (char& c : cr_only)
+    if (c == '\n') c = '\r';
+  std::string outside = body_block;
+  outside.replace(outside.find("D:\\kx_conf\\temp\\"), 16, "D:\\kx_conf\\temp\\..\\");
+  std::string elsewhere = body_block;
+  elsewhere.replace(elsewhere.find("D:\\kx_conf\\temp\\"), 16, "D:\\kx_conf\\");
+  struct Row {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } rows[] = {
+      {"cut mid-block", good.substr(0, good.size() / 2), "没有结束"},
+      {"cut after a block", body_block + point, "不完整"},
+      {"a block opened inside a block", "object_bengin:{\nobject_type:5\n" + point + layers, "没有结束"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + good, "字节顺序标记"},
+      {"CR-only line ends", cr_only, "行尾"},
+      {"an unknown object type", "object_bengin:{\nobject_type:9\npoint_data:1~2~3\n}\n" + layers, "类型未知"},
+      {"a block without a type", "object_bengin:{\npoint_data:1~2~3\n}\n" + layers, "没有类型"},
+      {"more records than a block holds", crowded + layers, "超过"},
+      {"a record longer than a kept one", "object_bengin:{\nobject_type:6\nstring_attr:T~" + std::string(300, 'x') +
+                                              "\n}\n" + layers, "超过"},
+      {"a body file above its folder", outside + layers, "目录"},
+      {"a body file in another folder", elsewhere + layers, "目录"},
+      {"not a transfer file", "PART LIST\nE1 E2\n", "不在数据块中"},
+      {"an empty file", "", "不完整"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    tag_t target = kxtest::fresh_session("target.prt", conf);
+    kxtest::write_file(conf + "/temp/bad.tra", r.text);
+    EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra", 1), 0);
+    std::string boxes = kx::session().transcript.text_of("message");
+    EXPECT_NE(boxes.find("不是完整的转换文件"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find(r.reason), std::string::npos) << boxes;
+    EXPECT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_solid_type, NULL_TAG), NULL_TAG) << "nothing imported";
+    EXPECT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_point_type, NULL_TAG), NULL_TAG);
+    EXPECT_TRUE(fs::exists(conf + "/temp/bad.tra"));
+    EXPECT_TRUE(fs::exists(conf + "/temp/good__1.kxt"));
+  }
+  // The whole file, with CR LF line ends as a Windows editor leaves them,
+  // still reads and then goes with its body file.
+  std::string crlf;
+  for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  tag_t target = kxtest::fresh_session("target.prt", conf);
+  kxtest::write_file(conf + "/temp/good.tra", crlf);
+  EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\good.tra", 1), 1);
+  EXPECT_NE(UF_OBJ_cycle_objs_in_part(target, UF_solid_type, NULL_TAG), NULL_TAG);
+  EXPECT_FALSE(fs::exists(conf + "/temp/good.tra"));
+  EXPECT_FALSE(fs::exists(conf + "/temp/good__1.kxt"));
 }
 
 }  // namespace

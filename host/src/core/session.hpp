@@ -289,6 +289,10 @@ KX_INTERNAL bool displayable_type(int type);
 
 KX_INTERNAL Session& session();
 
+// Opens the listing window and appends the text (code page 936), as a note
+// the host itself gives the user.
+KX_INTERNAL void write_host_listing(const std::string& text);
+
 // Runs a C entry point: checks injected faults, turns exceptions into codes.
 template <class F>
 int api(const char* call, F&& body) {

@@ -12,9 +12,6 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
-#include <Message_ProgressIndicator.hxx>
-#include <OSD.hxx>
-#include <Standard_ErrorHandler.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListIteratorOfListOfShape.hxx>
@@ -23,14 +20,13 @@
 #include <gp_Pln.hxx>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 #include "core/model_size.hpp"
+#include "guarded_read.hpp"
 #include "uf_object_types.h"
 
 // The coordinate-system module answers the work coordinate system; until it
@@ -52,120 +48,6 @@ std::string shape_to_text(const TopoDS_Shape& s) {
   return os.str();
 }
 
-// How long the kernel may take to read one body's text before the file is
-// refused: a text the kernel wrote reads in milliseconds.
-constexpr double kShapeReadSeconds = 10.0;
-
-[[noreturn]] void unreadable(const std::string& why) {
-  fail(UF_err_part_damaged, "a body's shape cannot be read: " + why);
-}
-
-// The kernel's text is printable ASCII in sections whose counts head them:
-// a count beyond the lines left would send the reader round an empty stream
-// for as long as the count says.
-void check_shape_text(const std::string& text) {
-  size_t lines = 0;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u == '\n') ++lines;
-    else if ((u < 0x20 && u != '\r' && u != '\t') || u > 0x7e) unreadable("a byte outside its text");
-  }
-  static const char* const sections[] = {"Locations", "Curve2ds", "Curves", "Polygon3D",
-                                         "PolygonOnTriangulations", "Surfaces", "Triangulations", "TShapes"};
-  std::istringstream in(text);
-  std::string line;
-  size_t line_no = 0, next_section = 0;
-  bool header = false;
-  while (std::getline(in, line)) {
-    ++line_no;
-    if (!header) {
-      if (line.rfind("CASCADE Topology V", 0) == 0) header = true;
-      else if (!line.empty() && line != "\r" && line.rfind("DBRep_DrawableShape", 0) != 0) unreadable("no kernel header");
-      continue;
-    }
-    std::istringstream words(line);
-    std::string word;
-    words >> word;
-    for (size_t k = next_section; k < sizeof sections / sizeof sections[0]; ++k) {
-      if (word != sections[k]) continue;
-      long long count = -1;
-      if (!(words >> count) || count < 0 || static_cast<unsigned long long>(count) > lines - line_no)
-        unreadable(std::string("section ") + sections[k] + " has a count beyond its text");
-      next_section = k + 1;
-      break;
-    }
-  }
-  if (!header) unreadable("no kernel header");
-  if (next_section != sizeof sections / sizeof sections[0]) unreadable("its shapes are missing");
-}
-
-// Answers a break to the kernel's reader once the time is up; the reader asks
-// between records.
-class ReadDeadline : public Message_ProgressIndicator {
- public:
-  explicit ReadDeadline(double seconds)
-      : end_(std::chrono::steady_clock::now() +
-             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))) {}
-  Standard_Boolean UserBreak() override { return broken_ = broken_ || std::chrono::steady_clock::now() > end_; }
-  void Show(const Message_ProgressScope&, const Standard_Boolean) override {}
-  bool broken() const { return broken_; }
-
- private:
-  std::chrono::steady_clock::time_point end_;
-  bool broken_ = false;
-};
-
-// While alive, the kernel's own handlers turn a fault in its code into an
-// exception at the nearest OCC_CATCH_SIGNALS; the process's handlers come back
-// after, so that nothing else sees the kernel's.
-class KernelSignals {
- public:
-  KernelSignals() {
-    for (int sig = 1; sig < NSIG; ++sig) saved_ok_[sig] = sigaction(sig, nullptr, &saved_[sig]) == 0;
-    OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
-  }
-  ~KernelSignals() {
-    for (int sig = 1; sig < NSIG; ++sig)
-      if (saved_ok_[sig]) sigaction(sig, &saved_[sig], nullptr);
-  }
-  KernelSignals(const KernelSignals&) = delete;
-  KernelSignals& operator=(const KernelSignals&) = delete;
-
- private:
-  struct sigaction saved_[NSIG];
-  bool saved_ok_[NSIG] = {};
-};
-
-// Reads a body's text written by shape_to_text. A text that is not one, or
-// that the kernel fails on, faults in or cannot read in time, is refused
-// (UF_err_part_damaged); it never takes the process down or holds it.
-TopoDS_Shape shape_from_text(const std::string& text) {
-  TopoDS_Shape s;
-  if (text.empty()) return s;
-  check_shape_text(text);
-  std::istringstream is(text);
-  // A read that fails throws: some of the kernel's loops run until a value
-  // they read says stop, and a stream in error reads nothing, for ever.
-  is.exceptions(std::ios::failbit | std::ios::badbit);
-  BRep_Builder b;
-  Handle(ReadDeadline) deadline = new ReadDeadline(kShapeReadSeconds);
-  bool failed = false;
-  {
-    KernelSignals guard;
-    try {
-      OCC_CATCH_SIGNALS
-      BRepTools::Read(s, is, b, deadline->Start());
-    } catch (const Standard_Failure&) {
-      failed = true;
-    } catch (const std::exception&) {
-      failed = true;
-    }
-  }
-  if (deadline->broken()) unreadable("the kernel did not finish reading it in time");
-  if (failed || s.IsNull()) unreadable("the kernel refused it");
-  return s;
-}
-
 // Refuses a shape read from a file with a vertex beyond the model's size:
 // measuring or drawing it would take the kernel where its arithmetic fails.
 void check_within_model(const TopoDS_Shape& s) {
@@ -178,7 +60,7 @@ void check_within_model(const TopoDS_Shape& s) {
 
 // A shape of a part file: read under the kernel's guard, then checked.
 TopoDS_Shape stored_shape(const std::string& text) {
-  TopoDS_Shape s = shape_from_text(text);
+  TopoDS_Shape s = shape_from_text(text, UF_err_part_damaged);
   check_within_model(s);
   return s;
 }

@@ -1,9 +1,6 @@
 // STEP and IGES models opened as parts, and body measures for --dump.
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <IGESControl_Reader.hxx>
-#include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -13,6 +10,7 @@
 
 #include "core/describe.hpp"
 #include "geom.hpp"
+#include "guarded_read.hpp"
 #include "part/parts.hpp"
 #include "query.hpp"
 
@@ -39,22 +37,16 @@ void add_model(Part& part, const TopoDS_Shape& model) {
   for (auto& b : bodies) add_body(part, b);
 }
 
-template <class Reader>
-void import_with(const std::string& path, Part& part) {
+// The model read under the guard; a translation that drops entities is
+// noted in the listing.
+template <ModelKind kind>
+void import_model(const std::string& path, Part& part) {
   silence_kernel();
-  TopoDS_Shape model;
-  try {
-    Reader r;
-    if (r.ReadFile(path.c_str()) != IFSelect_RetDone) fail(UF_err_import_failed, "the model file cannot be read");
-    r.TransferRoots();
-    model = r.OneShape();
-  } catch (const Error&) {
-    throw;
-  } catch (const Standard_Failure&) {
-    fail(UF_err_import_failed, "the model file cannot be translated");
-  }
-  if (model.IsNull()) fail(UF_err_import_failed, "the model file holds no shapes");
-  add_model(part, model);
+  ModelRead read = read_model_file(path, kind);
+  if (read.shape.IsNull()) fail(UF_err_import_failed, "the model file holds no shapes");
+  std::string note = dropped_entities_note(read);
+  add_model(part, read.shape);
+  if (!note.empty()) write_host_listing(note);
 }
 
 std::string fmt(double v) {
@@ -98,10 +90,10 @@ std::string describe_feature(const Object& o) {
 struct Registrar {
   Registrar() {
     silence_kernel();
-    register_importer("step", import_with<STEPControl_Reader>);
-    register_importer("stp", import_with<STEPControl_Reader>);
-    register_importer("igs", import_with<IGESControl_Reader>);
-    register_importer("iges", import_with<IGESControl_Reader>);
+    register_importer("step", import_model<ModelKind::step>);
+    register_importer("stp", import_model<ModelKind::step>);
+    register_importer("igs", import_model<ModelKind::iges>);
+    register_importer("iges", import_model<ModelKind::iges>);
     register_describer(describe_body);
     register_describer(describe_feature);
   }

@@ -7,11 +7,15 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 
 #include <sstream>
 
 #include "geom.hpp"
+#include "guarded_read.hpp"
 #include "lists.hpp"
+#include "uf_obj.h"
 #include "uf_ps.h"
 #include "win/paths.hpp"
 
@@ -36,8 +40,8 @@ std::string face_colour_lines(const std::vector<tag_t>& bodies) {
   return os.str();
 }
 
-// The colours of each body's faces, read from the stream; empty lists when
-// the section does not fit the file's bodies.
+// The colours of each body's faces, read from the stream: a count beyond
+// the file or a colour UF_OBJ_set_color would refuse is damage.
 std::vector<std::vector<int>> read_face_colours(std::istream& is) {
   std::vector<std::vector<int>> out;
   std::string word;
@@ -46,9 +50,13 @@ std::vector<std::vector<int>> read_face_colours(std::istream& is) {
   for (size_t i = 0; i < n; ++i) {
     size_t count = 0;
     if (!(is >> count) || count > 10000000) fail(UF_err_import_failed, "damaged face colours");
-    std::vector<int> colours(count);
-    for (int& c : colours)
+    std::vector<int> colours;
+    for (size_t k = 0; k < count; ++k) {
+      int c = 0;
       if (!(is >> c)) fail(UF_err_import_failed, "damaged face colours");
+      if (c < UF_OBJ_MIN_COLOR || c > UF_OBJ_MAX_COLOR) fail(UF_err_import_failed, "a face colour out of range");
+      colours.push_back(c);
+    }
     out.push_back(std::move(colours));
   }
   is.ignore(1);  // the line end before the B-rep text
@@ -95,20 +103,26 @@ int UF_PS_import_data(const char* file_name, uf_list_p_t bodies) {
     std::istringstream is(text.substr(sizeof kHeader - 1));
     std::vector<std::vector<int>> colours;
     if (with_colours) colours = read_face_colours(is);
-    TopoDS_Shape s;
-    BRep_Builder b;
-    BRepTools::Read(s, is, b);
+    std::streamoff at = is.tellg();
+    std::string brep = at < 0 ? std::string() : text.substr(sizeof kHeader - 1 + static_cast<size_t>(at));
+    TopoDS_Shape s = shape_from_text(brep, UF_err_import_failed);
     if (s.IsNull()) fail(UF_err_import_failed, "the transmit file holds no bodies");
     std::vector<TopoDS_Shape> shapes;
     for (TopoDS_Iterator it(s); it.More(); it.Next()) shapes.push_back(it.Value());
     if (shapes.empty()) fail(UF_err_import_failed, "the transmit file holds no bodies");
+    if (with_colours && colours.size() != shapes.size()) fail(UF_err_import_failed, "damaged face colours");
+    for (size_t i = 0; with_colours && i < shapes.size(); ++i) {
+      TopTools_IndexedMapOfShape faces;
+      TopExp::MapShapes(shapes[i], TopAbs_FACE, faces);
+      if (colours[i].size() != static_cast<size_t>(faces.Extent())) fail(UF_err_import_failed, "damaged face colours");
+    }
     Part& part = session().require_work_part();
     uf_list_p_t last = bodies;
     while (last->next) last = last->next;
     for (size_t i = 0; i < shapes.size(); ++i) {
       tag_t t = add_body(part, shapes[i]);
       const auto& faces = body_payload(t).faces();
-      if (i < colours.size() && colours[i].size() == faces.size())
+      if (with_colours && colours[i].size() == faces.size())
         for (size_t k = 0; k < faces.size(); ++k) session().edit(faces[k]).disp.color = colours[i][k];
       uf_list_p_t n = make_list({t});   // head plus one item: keep the item
       last->next = n->next;

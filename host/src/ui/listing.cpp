@@ -9,6 +9,13 @@ namespace {
 std::string listing_text;   // what the window holds, for UF_UI_save_listing_window
 }
 
+void kx::write_host_listing(const std::string& text) {
+  Session& s = session();
+  s.listing_open = true;
+  listing_text += text;
+  s.transcript.add("listing", text);
+}
+
 int UF_UI_open_listing_window(void) {
   return api("UF_UI_open_listing_window", [] { session().listing_open = true; });
 }

@@ -1,0 +1,179 @@
+// Damaged STEP, IGES and transmit files handed to the host's readers: a few
+// hundred mutants of real and written models (fixed seed), each read or
+// refused with a code, none crashing the process or holding it past the
+// readers' time limit. And the seeds themselves read whole, with no note of
+// dropped entities.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geom/read_limits.hpp"
+#include "geom_fixtures.hpp"
+#include "kx_dex.h"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_ps.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The model readers' limit while mutants are read: a hang costs this much.
+constexpr double kModelSeconds = 4.0;
+// What a read may take beyond the limit (the body text's own limit is 10 s,
+// but a transmit file's text is small).
+constexpr double kSlackSeconds = 8.0;
+
+std::string write_model(int kind, tag_t body, const std::string& path) {
+  kx_dex_creator_t c = nullptr;
+  EXPECT_EQ(kx_dex_create_creator(kind, &c), 0);
+  EXPECT_EQ(kx_dex_set_output_file(c, path.c_str()), 0);
+  int added = 0;
+  EXPECT_EQ(kx_dex_add_object(c, body, &added), 0);
+  EXPECT_EQ(kx_dex_commit(c), 0);
+  kx_dex_destroy(c);
+  return kxtest::read_file(path);
+}
+
+std::string write_transmit(tag_t body, const std::string& path) {
+  EXPECT_EQ(UF_PS_export_linked_data(&body, 1, path.c_str(), 70, nullptr, nullptr), 0);
+  return kxtest::read_file(path);
+}
+
+// One random change of the kinds that damage these texts: a byte, a number,
+// an entity reference or keyword, a line lost or doubled, the end cut off.
+std::string mutate(const std::string& seed, std::mt19937& rng) {
+  std::string s = seed;
+  auto at = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  switch (at(7)) {
+    case 0:  // a byte
+      s[at(s.size())] = static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng));
+      break;
+    case 1: {  // a digit made another, or a number made huge
+      size_t p = s.find_first_of("0123456789", at(s.size()));
+      if (p == std::string::npos) break;
+      if (at(2)) s[p] = static_cast<char>('0' + at(10));
+      else s.insert(p, "99999999");
+      break;
+    }
+    case 2: {  // a line lost
+      size_t p = s.find('\n', at(s.size()));
+      size_t q = p == std::string::npos ? p : s.find('\n', p + 1);
+      if (q != std::string::npos) s.erase(p, q - p);
+      break;
+    }
+    case 3: {  // a line doubled
+      size_t p = s.find('\n', at(s.size()));
+      size_t q = p == std::string::npos ? p : s.find('\n', p + 1);
+      if (q != std::string::npos) s.insert(q, s.substr(p, q - p));
+      break;
+    }
+    case 4:  // the end cut off
+      s.resize(at(s.size()));
+      break;
+    case 5: {  // a letter of a word changed (a keyword misspelt)
+      size_t p = s.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", at(s.size()));
+      if (p != std::string::npos) s[p] = static_cast<char>('A' + at(26));
+      break;
+    }
+    default: {  // a run of bytes overwritten
+      size_t p = at(s.size());
+      for (size_t k = p; k < s.size() && k < p + 16; ++k) s[k] = static_cast<char>(at(256));
+      break;
+    }
+  }
+  return s;
+}
+
+struct Seed {
+  const char* name;
+  std::string bytes;
+  const char* extension;
+  int mutants;
+};
+
+// Reads the file as its kind is read in a session: STEP and IGES opened as
+// parts, transmit files imported into the work part. The call's code.
+int read_as_session_does(const std::string& path, const char* extension) {
+  if (std::string(extension) == ".kxt") {
+    kxtest::fresh_session();
+    uf_list_p_t bodies = nullptr;
+    UF_MODL_create_list(&bodies);
+    int rc = UF_PS_import_data(path.c_str(), bodies);
+    UF_MODL_delete_list(&bodies);
+    return rc;
+  }
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  int rc = UF_PART_open(path.c_str(), &part, &status);
+  UF_PART_free_load_status(&status);
+  if (part != NULL_TAG) UF_PART_close(part, 0, 1);
+  return rc;
+}
+
+class ReaderFuzz : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    limit_ = kx::geom::set_model_read_seconds(kModelSeconds);
+    kxtest::fresh_session();
+    tag_t block = kxfix::block(0, 0, 0, 20, 10, 5);
+    tag_t cyl = kxfix::cylinder(40, 0, 0, 10, 5);
+    seeds_ = {
+        {"screw.step", kxtest::read_file(kxtest::source_dir() + "/tests/data/models/screw.step"), ".stp", 50},
+        {"written STEP", write_model(KX_DEX_STEP214, cyl, dir_.file("seed.stp")), ".stp", 50},
+        {"written IGES", write_model(KX_DEX_IGES, block, dir_.file("seed.igs")), ".igs", 70},
+        {"hammer.iges", kxtest::read_file(kxtest::source_dir() + "/tests/data/models/hammer.iges"), ".igs", 5},
+        {"transmit", write_transmit(cyl, dir_.file("seed.kxt")), ".kxt", 100},
+    };
+  }
+  void TearDown() override { kx::geom::set_model_read_seconds(limit_); }
+
+  kxtest::TempDir dir_;
+  std::vector<Seed> seeds_;
+  double limit_ = 0;
+};
+
+TEST_F(ReaderFuzz, SeedsReadWholeWithoutANote) {
+  for (const Seed& seed : seeds_) {
+    SCOPED_TRACE(seed.name);
+    std::string path = dir_.file(std::string("whole") + seed.extension);
+    kxtest::write_file(path, seed.bytes);
+    kxtest::fresh_session();
+    EXPECT_EQ(read_as_session_does(path, seed.extension), 0);
+    EXPECT_EQ(kx::session().transcript.text_of("listing"), "") << "no entity of a whole file is dropped";
+  }
+}
+
+TEST_F(ReaderFuzz, MutantsAreReadOrRefusedWithinTheLimit) {
+  std::mt19937 rng(20261218);
+  int refused = 0, read = 0;
+  for (const Seed& seed : seeds_) {
+    for (int i = 0; i < seed.mutants; ++i) {
+      std::string bytes = mutate(seed.bytes, rng);
+      std::string path = dir_.file(std::string("mutant") + seed.extension);
+      kxtest::write_file(path, bytes);
+      kxtest::fresh_session();
+      Clock::time_point start = Clock::now();
+      int rc = read_as_session_does(path, seed.extension);
+      double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      (rc == 0 ? read : refused) += 1;
+      if (seconds > kModelSeconds + kSlackSeconds) {
+        std::string kept = kxtest::build_dir() + "/reader-fuzz-slow-" + std::to_string(i) + seed.extension;
+        kxtest::write_file(kept, bytes);
+        ADD_FAILURE() << seed.name << " mutant " << i << " took " << seconds << " s; kept as " << kept;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0) << "the mutants damage the files";
+  EXPECT_GT(read, 0);
+}
+
+}  // namespace
