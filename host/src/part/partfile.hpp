@@ -18,7 +18,8 @@
 
 namespace kx {
 
-constexpr uint32_t kPartFormatVersion = 1;
+// 2: member views keep the layers they show. Files of version 1 still read.
+constexpr uint32_t kPartFormatVersion = 2;
 
 KX_INTERNAL std::string encode_part(const Part& part);
 // Decodes into `part` (its tag and name are kept); throws on any fault.
