@@ -17,6 +17,7 @@
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -318,6 +319,20 @@ int set_sheet_drf_prefs(void) {
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
 }
 
+/* The drawing display of the run's sheets: monochrome in the dialog's
+   foreground and background colours, or the colours of the objects. */
+static void set_sheet_display_colours(const sheet_run *run) {
+  UF_DISP_drawing_display_t display;
+  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
+  display.monochrome_display = run->state.monochrome_type == 0 ? 1 : 0;
+  if (run->state.monochrome_type == 0) {
+    display.foreground_color = run->state.mon_foreground_color;
+    display.background_color = run->state.mon_background_color;
+  }
+  display.show_widths = 1;
+  UF_CALL(UF_DISP_set_drawing_display(&display));
+}
+
 int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
   *drawing = NULL_TAG;
   if (std::strlen(sheet_name) > static_cast<size_t>(kSheetNameMax)) {
@@ -369,6 +384,7 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
   remove_unfilled_part_barcodes();
   if (!s_first_sheet_done) {
     set_sheet_drf_prefs();
+    set_sheet_display_colours(run);
     s_first_sheet_done = true;
   }
   write_title_notes(s_title, mold_no, part_no);

@@ -81,10 +81,14 @@
    mpr[40]  ID symbol size
    mpr[44]  general (note and label) text character size
    mpr[45]  general text aspect ratio
+   mpr[46]  general text character spacing factor
+   mpr[47]  general text line spacing factor (space between lines, times
+            the size)
 
    Other indices keep what is set. The lettering record below shows the same
    values where it holds them: align_position is mpi[30], general_text size
-   and aspect ratio are mpr[44] and mpr[45], general_text font is mpi[88],
+   and aspect ratio are mpr[44] and mpr[45], its spacing and line spacing
+   mpr[46] and mpr[47], general_text font is mpi[88],
    dimension_text size, aspect ratio and spacing are mpr[32], mpr[33] and
    mpr[34]. */
 

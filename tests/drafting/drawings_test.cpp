@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.hpp"
 #include "core/describe.hpp"
+#include "drafting/drafting.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
@@ -372,6 +374,12 @@ std::string sheet_state() {
   while (pos < dump.size()) {
     size_t end = dump.find('\n', pos);
     std::string line = dump.substr(pos, end - pos);
+    // Tags are numbered again when the part is read: the bodies a view
+    // shows count by their number of marks.
+    for (size_t mark = line.find('#'); mark != std::string::npos; mark = line.find('#', mark + 1)) {
+      size_t digits = line.find_first_not_of("0123456789", mark + 1);
+      line.erase(mark + 1, (digits == std::string::npos ? line.size() : digits) - mark - 1);
+    }
     if (line.find("drawing ") != std::string::npos || line.find("view ") != std::string::npos ||
         line.find("note ") != std::string::npos)
       out += line + "\n";
@@ -414,6 +422,36 @@ TEST_F(DrawingTest, TheSheetSurvivesThePartFileAndUndo) {
   build_sheet();
   ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
   EXPECT_EQ(sheet_state(), empty);
+}
+
+// A member view's record grew its layers with format version 2: a record
+// of version 1 (without them) still reads, and follows the part's layer
+// statuses; a version 2 record brings its layers back.
+TEST_F(DrawingTest, MemberViewRecordsOfBothFormatVersionsRead) {
+  const kx::PayloadLoader* load = kx::payload_loader("drafting.member_view");
+  ASSERT_NE(load, nullptr);
+  kx::MemberViewPayload saved;
+  saved.own_layers = true;
+  saved.shown_layers[0] = saved.shown_layers[10] = 1;
+  kx::ByteWriter now;
+  saved.save(now);
+  kx::ByteReader current(now.data());
+  auto back = std::dynamic_pointer_cast<kx::MemberViewPayload>((*load)(current));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(current.at_end());
+  EXPECT_TRUE(back->own_layers);
+  EXPECT_EQ(back->shown_layers, saved.shown_layers);
+
+  saved.own_layers = false;
+  kx::ByteWriter older;
+  saved.save(older);
+  std::string v1 = older.data();
+  v1.pop_back();   // version 1 ends before the layer flag
+  kx::ByteReader old_reader(v1, 1);
+  back = std::dynamic_pointer_cast<kx::MemberViewPayload>((*load)(old_reader));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(old_reader.at_end());
+  EXPECT_FALSE(back->own_layers);
 }
 
 }  // namespace

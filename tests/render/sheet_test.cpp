@@ -3,6 +3,8 @@
 // dimensions; PDF files of several drawings and the refusal of an empty one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,8 @@
 #include "render/projection.hpp"
 #include "render/render.hpp"
 #include "uf_curve.h"
+#include "uf_disp.h"
+#include "view/view.hpp"
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_layer.h"
@@ -200,6 +204,46 @@ TEST_F(Sheet, ViewShowsNothingErasedFromItOrOnALayerItHides) {
   }
 }
 
+// A member view keeps the layers shown when it was made: the statuses
+// changed afterwards (as a sheet run gives the user's back at its end) do
+// not change what it draws, and the view's layer settings do.
+TEST_F(Sheet, MemberViewKeepsTheLayersShownWhenItWasMade) {
+  struct Case {
+    const char* name;
+    int status_when_made, status_after;
+    bool reset_view_layers;   // uc6447 with every layer visible after the change
+    int edges;                // of the view's picture of the block on layer 20
+  } cases[] = {
+      {"made with the layer off, drawn after it came back", UF_LAYER_INACTIVE_LAYER, UF_LAYER_ACTIVE_LAYER, false, 0},
+      {"made with the layer on, drawn after it went off", UF_LAYER_ACTIVE_LAYER, UF_LAYER_INACTIVE_LAYER, false, 4},
+      {"made with the layer off, then shown by the view's own settings", UF_LAYER_INACTIVE_LAYER,
+       UF_LAYER_ACTIVE_LAYER, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::fresh_session();
+    kx::render::clear_projection_cache();
+    body = kxfix::block(0, 0, 0, 100, 60, 40);
+    ASSERT_EQ(UF_OBJ_set_layer(body, 20), 0);
+    ASSERT_EQ(UF_LAYER_set_status(20, c.status_when_made), 0);
+    tag_t d = drawing("LAYERS", 297, 210);
+    tag_t v = view(d, "TOP", 150, 100, std::array<double, 4>{-140, -90, 140, 100}.data());
+    ASSERT_EQ(UF_LAYER_set_status(20, c.status_after), 0);
+    char name[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(UF_OBJ_ask_name(v, name), 0);
+    int layers[256];
+    ASSERT_EQ(uc6446(name, layers), 0);
+    EXPECT_EQ(layers[19], c.status_when_made == UF_LAYER_INACTIVE_LAYER ? 0 : 1) << "the view reports its own layers";
+    if (c.reset_view_layers) {
+      for (int& l : layers) l = 1;
+      ASSERT_EQ(uc6447(name, layers), 0);
+    }
+    EXPECT_EQ(open_lines(page(d), false), c.edges);
+    std::vector<tag_t> shown = kx::objects_shown(part(), v);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), body), c.edges ? 1 : 0) << "what the dump and fits read";
+  }
+}
+
 TEST_F(Sheet, SheetCurvesStandOnTheSheetAndNotInTheModel) {
   tag_t d = drawing("FRAME", 297, 210);
   view(d, "TOP", 150, 100);
@@ -220,6 +264,60 @@ TEST_F(Sheet, SheetCurvesStandOnTheSheetAndNotInTheModel) {
   EXPECT_EQ(open_lines(p, false), 5) << "the view's four edges and the sheet line; the line is in no view";
   ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
   EXPECT_EQ(static_cast<int>(kx::render::window_page(true).lines.size()), model_lines_before);
+}
+
+// The drawing display the part keeps decides the ink: under monochrome a
+// yellow frame line and its note print in the foreground colour (black on
+// white), otherwise in their own colours; a part never set prints in colour.
+TEST_F(Sheet, MonochromeDisplayPrintsEverythingInTheForegroundColour) {
+  struct Case {
+    const char* name;
+    int set;   // -1: never set, else the monochrome switch
+    bool black;
+  } cases[] = {
+      {"never set", -1, false},
+      {"monochrome", 1, true},
+      {"colours", 0, false},
+  };
+  const kx::render::Rgb yellow = kx::render::colour_of_index(211), black{0, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::fresh_session();
+    kx::render::clear_projection_cache();
+    body = kxfix::block(0, 0, 0, 100, 60, 40);
+    tag_t d = drawing("INK", 297, 210);
+    view(d, "TOP", 150, 100);
+    if (c.set >= 0) {
+      UF_DISP_drawing_display_t display{};
+      ASSERT_EQ(UF_DISP_ask_drawing_display(&display), 0);
+      display.monochrome_display = static_cast<char>(c.set);
+      display.foreground_color = 216;   // white: prints black on the white sheet
+      ASSERT_EQ(UF_DISP_set_drawing_display(&display), 0);
+    }
+    ASSERT_EQ(UF_DRAW_open_drawing(d), 0);
+    UF_CURVE_line_t frame{{10, 10, 0}, {287, 10, 0}};
+    tag_t line = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_line(&frame, &line), 0);
+    ASSERT_EQ(UF_OBJ_set_color(line, 211), 0);
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    mpi[87] = 211;   // the note text's colour
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+    char text[] = "ZERO";
+    char* lines[] = {text};
+    double at[3] = {20, 20, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+    Page p = page(d);
+    const PageLine* drawn = nullptr;
+    for (const PageLine& l : p.lines)
+      if (l.points.size() == 2 && near(l.points[0], {10, 10}) && near(l.points[1], {287, 10})) drawn = &l;
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(text_of(p, "ZERO"), nullptr);
+    EXPECT_TRUE(drawn->stroke.colour == (c.black ? black : yellow));
+    EXPECT_TRUE(text_of(p, "ZERO")->colour == (c.black ? black : yellow));
+  }
 }
 
 // ---- annotations
@@ -258,6 +356,51 @@ TEST_F(Sheet, NoteLinesStandByTheirAlignment) {
     EXPECT_NEAR(t1->origin.y, 50 + c.first_baseline, 1e-9);
     EXPECT_NEAR(t1->origin.y - t2->origin.y, 10, 1e-9) << "one line and one line space apart";
     EXPECT_DOUBLE_EQ(t1->height, 5);
+  }
+}
+
+// Stacked label lines stand one size and the general text's line spacing
+// apart, whether the spacing came through the preference arrays or the
+// lettering record: stacked coordinate labels assume it.
+TEST_F(Sheet, LabelLinesStandByTheGeneralTextLineSpacing) {
+  struct Case {
+    const char* name;
+    bool through_lettering;
+    double spacing;
+  } cases[] = {
+      {"real preference 47", false, 0.65},
+      {"lettering record", true, 0.5},
+  };
+  tag_t d = drawing("PITCH", 297, 210);
+  view(d, "TOP", 150, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.through_lettering) {
+      UF_DRF_lettering_preferences_t l{};
+      ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+      l.general_text.line_space_factor = c.spacing;
+      ASSERT_EQ(UF_DRF_set_lettering_preferences(&l), 0);
+    }
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    EXPECT_DOUBLE_EQ(mpr[47], c.through_lettering ? c.spacing : 1.0) << "the arrays show the lettering's spacing";
+    mpr[44] = 4;
+    if (!c.through_lettering) mpr[47] = c.spacing;
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+    std::string first = std::string("NAME ") + c.name, second = std::string("X ") + c.name;
+    char* lines[] = {first.data(), second.data()};
+    double at[3] = {230, 160, 0}, end[3] = {200, 130, 0};
+    tag_t label = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(2, lines, at, UF_DRF_leader_attach_screen, nullptr, end, &label), 0);
+    Page p = page(d);
+    const auto* t1 = text_of(p, first);
+    const auto* t2 = text_of(p, second);
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_NEAR(t1->origin.y - t2->origin.y, 4 * (1 + c.spacing), 1e-9);
+    UF_DRF_lettering_preferences_t l{};
+    ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+    EXPECT_DOUBLE_EQ(l.general_text.line_space_factor, c.spacing) << "and the lettering the arrays' spacing";
   }
 }
 

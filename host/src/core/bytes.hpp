@@ -33,6 +33,13 @@ class ByteReader {
  public:
   ByteReader(const char* p, size_t n) : p_(p), end_(p + n) {}
   explicit ByteReader(const std::string& s) : ByteReader(s.data(), s.size()) {}
+  // Bytes written in an older file format: records that grew since read
+  // their older layout by it.
+  ByteReader(const std::string& s, uint32_t format_version) : ByteReader(s) { version_ = format_version; }
+  // The format version the bytes were written in; kLatestFormat when read
+  // back as this build writes them.
+  static constexpr uint32_t kLatestFormat = 0xFFFFFFFFu;
+  uint32_t version() const { return version_; }
   uint8_t u8() { uint8_t v; raw(&v, 1); return v; }
   uint32_t u32() { uint32_t v; raw(&v, 4); return v; }
   int32_t i32() { int32_t v; raw(&v, 4); return v; }
@@ -59,6 +66,7 @@ class ByteReader {
   }
   const char* p_;
   const char* end_;
+  uint32_t version_ = kLatestFormat;
 };
 
 }  // namespace kx

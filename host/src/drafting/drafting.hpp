@@ -16,6 +16,7 @@
 
 #include "../core/session.hpp"
 #include "../csys/csys.hpp"
+#include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
 
@@ -83,6 +84,11 @@ struct KX_INTERNAL MemberViewPayload : Payload {
   int updates = 0;
   tag_t parent = NULL_TAG;       // the view it was projected from
   int projection = 0;            // UF_DRAW_project_ direction, 0 when imported
+  // The layers the view shows, taken from the layer statuses when it was
+  // made (index 0 is layer 1). A view read from a file older than this
+  // record has none and follows the part's layer statuses.
+  bool own_layers = false;
+  std::array<uint8_t, 256> shown_layers{};
   const char* kind() const override { return "drafting.member_view"; }
   void save(ByteWriter& out) const override;
   void remap_tags(const TagRemap& map) override;
@@ -113,6 +119,8 @@ KX_INTERNAL std::optional<std::array<double, 4>> picture_box(Part& part, tag_t v
 KX_INTERNAL void fit_member_view(Part& part, tag_t view, double fraction);
 // The default display record of a new member view.
 KX_INTERNAL UF_DRAW_view_prfs_t default_view_display();
+// The layers a member view made now shows: those the part does not make inactive.
+KX_INTERNAL std::array<uint8_t, 256> layers_shown_now(const Part& part);
 
 // The drawing that objects made now stand on: the current drawing while the
 // drawing is shown, else NULL_TAG (the model).
@@ -218,6 +226,11 @@ KX_INTERNAL std::string format_value(double value, const DraftPrefs& prefs, bool
 // The drawing display state of the part (UF_DRAW_MODEL_DISPLAY when never set).
 KX_INTERNAL int display_state_of(Part& part);
 KX_INTERNAL void set_display_state(Part& part, int state);
+// The drawing display settings (monochrome, colours) a command set for the
+// part; nullopt while none did. The sheets print by them.
+KX_INTERNAL std::optional<UF_DISP_drawing_display_t> drawing_display_of(Part& part);
+// Keeps the settings with the part (colour numbers 0 to 216, else it throws).
+KX_INTERNAL void set_drawing_display(Part& part, const UF_DISP_drawing_display_t& settings);
 
 // Imported objects of a template: while the drawing is shown, annotations,
 // points and curves land on the current sheet and the template's own drawings and member views

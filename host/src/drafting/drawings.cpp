@@ -11,6 +11,7 @@
 #include "../core/describe.hpp"
 #include "../core/model_size.hpp"
 #include "../csys/csys.hpp"
+#include "uf_layer.h"
 #include "../view/view.hpp"
 #include "drafting.hpp"
 #include "tables.hpp"
@@ -51,6 +52,33 @@ std::string fmt(double v) {
   return buf;
 }
 
+// Numbers as ranges: "1,11-12".
+std::string ranges(const std::vector<int>& numbers) {
+  std::string s;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    s += (s.empty() ? "" : ",") + std::to_string(numbers[i]);
+    if (j > i) s += "-" + std::to_string(numbers[j]);
+    i = j + 1;
+  }
+  return s.empty() ? "none" : s;
+}
+
+// What a member view shows, for the dump: its layers and the solid bodies
+// it draws.
+std::string shown_summary(Part& part, tag_t view) {
+  std::vector<int> bodies;
+  for (tag_t t : objects_shown(part, view)) {
+    const Object& o = session().get(t);
+    if (o.type == UF_solid_type && o.subtype == UF_solid_body_subtype) bodies.push_back(static_cast<int>(t));
+  }
+  std::string s = " layers " + ranges(layers_of_view(part, view)) + " bodies";
+  if (bodies.empty()) return s + " none";
+  for (size_t i = 0; i < bodies.size(); ++i) s += (i ? ",#" : " #") + std::to_string(bodies[i]);
+  return s;
+}
+
 std::string describe_drawing(const Object& o, const DrawingPayload& d) {
   Part* part = session().owner_of(o.tag);
   std::string s = "    drawing \"" + cp936_to_utf8(o.name) + "\" " + fmt(d.width) + " x " + fmt(d.height) +
@@ -64,7 +92,7 @@ std::string describe_drawing(const Object& o, const DrawingPayload& d) {
       auto b = view_bounds(*part, v);
       s += "      view " + cp936_to_utf8(vo.name) + " of " + m.model_view + " scale " + fmt(m.scale) + " ref (" +
            fmt(m.ref[0]) + ", " + fmt(m.ref[1]) + ") bounds (" + fmt(b[0]) + ", " + fmt(b[1]) + ", " + fmt(b[2]) +
-           ", " + fmt(b[3]) + ")" + (m.manual_bounds ? " manual" : "") + "\n";
+           ", " + fmt(b[3]) + ")" + (m.manual_bounds ? " manual" : "") + shown_summary(*part, v) + "\n";
     }
   return s;
 }
@@ -110,6 +138,10 @@ const bool registered = [] {
     v->updates = in.i32();
     v->parent = in.u32();
     v->projection = in.i32();
+    if (in.version() >= 2) {
+      v->own_layers = in.u8() != 0;
+      if (v->own_layers) in.raw(v->shown_layers.data(), v->shown_layers.size());
+    }
     if (!scale_within_model_size(v->scale)) fail(UF_err_part_damaged, "member view scale");
     if (!within_model_size(v->centre.data(), 3) || !within_model_size(v->ref, 2) || !within_model_size(v->bounds, 4))
       fail(UF_err_part_damaged, "member view position");
@@ -183,6 +215,8 @@ tag_t add_member_view(Part& part, const std::string& model_view_name, MemberView
   o.name = model_view_name + "@" + std::to_string(s->member_views_made);
   if (o.name.size() > UF_OBJ_NAME_BUFSIZE - 1) o.name = "VIEW@" + std::to_string(s->member_views_made);
   m.model_view = model_view_name;
+  m.own_layers = true;
+  m.shown_layers = layers_shown_now(part);
   o.payload = std::make_shared<MemberViewPayload>(std::move(m));
   set_settings(part, s);
   return session().add(part, std::move(o));
@@ -245,6 +279,8 @@ void MemberViewPayload::save(ByteWriter& out) const {
   out.i32(updates);
   out.u32(parent);
   out.i32(projection);
+  out.u8(own_layers);
+  if (own_layers) out.raw(shown_layers.data(), shown_layers.size());
 }
 
 void MemberViewPayload::remap_tags(const TagRemap& map) {
@@ -348,6 +384,13 @@ void fit_member_view(Part& part, tag_t view, double fraction) {
     m.bounds[3] = bh / 2;
   }
   replace_view(view, m);
+}
+
+std::array<uint8_t, 256> layers_shown_now(const Part& part) {
+  std::array<uint8_t, 256> shown{};
+  for (int l = 1; l <= UF_LAYER_MAX_LAYER; ++l)
+    shown[static_cast<size_t>(l - 1)] = part.state.layer_status[static_cast<size_t>(l)] != UF_LAYER_INACTIVE_LAYER;
+  return shown;
 }
 
 UF_DRAW_view_prfs_t default_view_display() {

@@ -95,6 +95,8 @@ UF_DRF_lettering_preferences_t lettering_of(const DraftPrefs& p) {
   l.general_text.size = p.mpr[44];
   l.general_text.aspect_ratio = p.mpr[45];
   l.general_text.font = p.mpi[88];
+  l.general_text.cspace_factor = p.mpr[46];
+  l.general_text.line_space_factor = p.mpr[47];
   l.dimension_text.size = p.mpr[32];
   l.dimension_text.aspect_ratio = p.mpr[33];
   l.dimension_text.cspace_factor = p.mpr[34];
@@ -162,6 +164,8 @@ DraftPrefs::DraftPrefs() {
   mpr[40] = 10.0;
   mpr[44] = 3.5;
   mpr[45] = 1.0;
+  mpr[46] = 0.1;
+  mpr[47] = 1.0;
   lettering.align_position = mpi[30];
   lettering.leader_text_gap = 1.0;
   lettering.stub_gap = 0.0;
@@ -380,6 +384,8 @@ int UF_DRF_set_lettering_preferences(const UF_DRF_lettering_preferences_t* lette
     p.mpr[44] = l.general_text.size;
     p.mpr[45] = l.general_text.aspect_ratio;
     p.mpi[88] = l.general_text.font;
+    p.mpr[46] = l.general_text.cspace_factor;
+    p.mpr[47] = l.general_text.line_space_factor;
     p.mpr[32] = l.dimension_text.size;
     p.mpr[33] = l.dimension_text.aspect_ratio;
     p.mpr[34] = l.dimension_text.cspace_factor;

@@ -100,10 +100,10 @@ void save_object(ByteWriter& w, const Object& o) {
   }
 }
 
-std::shared_ptr<Payload> load_payload(const std::string& kind, const std::string& bytes) {
+std::shared_ptr<Payload> load_payload(const std::string& kind, const std::string& bytes, uint32_t version) {
   const PayloadLoader* loader = payload_loader(kind);
   if (!loader) fail(UF_err_part_damaged, "unknown object kind '" + kind + "'");
-  ByteReader r(bytes);
+  ByteReader r(bytes, version);
   std::shared_ptr<Payload> p = (*loader)(r);
   if (!p || !r.at_end()) fail(UF_err_part_damaged, "object of kind '" + kind + "' does not read back whole");
   return p;
@@ -222,7 +222,7 @@ DecodedPart read_part_file(const std::string& bytes) {
     std::string key = r.str();
     std::string kind = r.str();
     for (auto& [k, p] : extras) expect(k != key, "part data key");
-    extras.emplace_back(key, load_payload(kind, r.str()));
+    extras.emplace_back(key, load_payload(kind, r.str(), version));
   }
 
   uint32_t n_objects = r.u32();
@@ -242,7 +242,7 @@ DecodedPart read_part_file(const std::string& bytes) {
     check_object(o);
     o.attrs = load_attributes(r);
     std::string kind = r.str();
-    payloads.push_back(kind.empty() ? nullptr : load_payload(kind, r.str()));
+    payloads.push_back(kind.empty() ? nullptr : load_payload(kind, r.str(), version));
     objects.push_back(std::move(o));
   }
   if (!r.at_end()) fail(UF_err_part_damaged, "extra data after the objects");

@@ -18,7 +18,8 @@
 
 namespace kx {
 
-constexpr uint32_t kPartFormatVersion = 1;
+// 2: member views keep the layers they show. Files of version 1 still read.
+constexpr uint32_t kPartFormatVersion = 2;
 
 // The part's file bytes; throws UF_err_part_write, with the reader's reason,
 // when the reader would refuse them (the part is left as it was).

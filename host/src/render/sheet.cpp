@@ -292,7 +292,7 @@ TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) 
   TextStyle s;
   s.height = p.mpr[44] > 0 ? p.mpr[44] : 3.5;
   s.angle = p.lettering.general_text.angle;
-  s.line_space = p.lettering.general_text.line_space_factor;
+  s.line_space = std::max(0.0, p.mpr[47]);   // the general text's line spacing, as the preferences keep it
   s.aspect = p.mpr[45];
   s.family = family_of(part, p.mpi[88]);
   s.colour = sheet_colour(p.mpi[87] > 0 ? p.mpi[87] : o.disp.color);
@@ -620,7 +620,7 @@ void draw_ordinate_origin(Page& page, Part& part, const Object& o, const Annotat
 // A tabular note: each cell's fill, the sides of its frame its preferences
 // switch on, and its text lines inside the margins at its justification
 // (narrowed to the cell when it asks to fit); then the outer frame.
-void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload& t) {
+void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload& t, bool fills) {
   const size_t rows = t.rows.size(), columns = t.columns.size();
   if (rows == 0 || columns == 0 || t.cells.size() != rows * columns) return;
   auto colour = [&](int index) { return sheet_colour(index > 0 ? index : o.disp.color); };
@@ -628,7 +628,7 @@ void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload&
   for (size_t r = 0; r < rows; ++r)
     for (size_t c = 0; c < columns; ++c) {
       const UF_TABNOT_cell_prefs_t& p = t.cell(r, c).prefs;
-      if (p.fill_color <= 0) continue;
+      if (!fills || p.fill_color <= 0) continue;
       auto b = table_cell_box(t, r, c);
       Stroke s;
       s.colour = sheet_colour(p.fill_color);
@@ -696,10 +696,19 @@ void draw_annotation(Page& page, Part& part, const Object& o, const AnnotationPa
   }
 }
 
+// Under monochrome display everything prints in the foreground colour.
+void print_monochrome(Page& page, int foreground) {
+  const Rgb ink = sheet_colour(foreground);
+  for (PageLine& l : page.lines) l.stroke.colour = ink;
+  for (PageText& t : page.texts) t.colour = ink;
+}
+
 }  // namespace
 
 Page drawing_page(Part& part, tag_t drawing) {
   const DrawingPayload& d = drawing_of(drawing);
+  const auto display = drawing_display_of(part);
+  const bool monochrome = display && display->monochrome_display;
   Page page;
   page.width = d.width;
   page.height = d.height;
@@ -717,8 +726,10 @@ Page drawing_page(Part& part, tag_t drawing) {
   }
   for (tag_t t : tables_on(part, drawing)) {
     const Object& o = session().get(t);
-    if (shown_on_sheet(part, o)) draw_table(page, part, o, *o.as<TableNotePayload>());
+    // Cell fills would print as blocks of ink over their texts.
+    if (shown_on_sheet(part, o)) draw_table(page, part, o, *o.as<TableNotePayload>(), !monochrome);
   }
+  if (monochrome) print_monochrome(page, display->foreground_color);
   return page;
 }
 

@@ -7,6 +7,7 @@
 
 #include "../win/paths.hpp"
 #include "selection.hpp"
+#include "drafting/drafting.hpp"
 #include "render/picture.hpp"
 
 using namespace kx;
@@ -202,16 +203,21 @@ int UF_DISP_set_name_display_status(int status) {
   });
 }
 
+// The displayed part keeps the settings once set (its sheets print by
+// them); the session's stand until then and without a part.
 int UF_DISP_ask_drawing_display(UF_DISP_drawing_display_t* settings) {
   return api("UF_DISP_ask_drawing_display", [&] {
     if (!settings) fail(UF_err_bad_parameter_number_1);
-    *settings = ui::display().drawing;
+    Part* part = session().find_part(session().display_part);
+    auto kept = part ? drawing_display_of(*part) : std::nullopt;
+    *settings = kept ? *kept : ui::display().drawing;
   });
 }
 
 int UF_DISP_set_drawing_display(const UF_DISP_drawing_display_t* settings) {
   return api("UF_DISP_set_drawing_display", [&] {
     if (!settings) fail(UF_err_bad_parameter_number_1);
+    if (Part* part = session().find_part(session().display_part)) set_drawing_display(*part, *settings);
     ui::display().drawing = *settings;
   });
 }

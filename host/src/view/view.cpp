@@ -438,20 +438,39 @@ void edit_dependent(Part& part, tag_t view, const std::function<void(ViewDepende
   session().set_extra(part, kViewDependentKey, copy);
 }
 
+// The member view of a tag, else null.
+const MemberViewPayload* member_payload(tag_t view) {
+  const Object* o = session().find(view);
+  return o && o->type == UF_view_type ? o->as<MemberViewPayload>() : nullptr;
+}
+
+// Which layers the view shows (index 1..256): a member view keeps the
+// layers it was made with, so a later change of the layer statuses leaves
+// its picture as it was; a model view (and a member view of an older file)
+// follows the part's statuses. Layers hidden in the view come off both.
+std::array<bool, UF_LAYER_MAX_LAYER + 1> view_layer_table(Part& part, tag_t view) {
+  std::array<bool, UF_LAYER_MAX_LAYER + 1> shown{};
+  const MemberViewPayload* m = member_payload(view);
+  const ViewDependent::Entry* dep = dependent_of(part, view);
+  for (int l = 1; l <= UF_LAYER_MAX_LAYER; ++l) {
+    bool on = m && m->own_layers ? m->shown_layers[static_cast<size_t>(l - 1)] != 0
+                                 : part.state.layer_status[static_cast<size_t>(l)] != UF_LAYER_INACTIVE_LAYER;
+    shown[static_cast<size_t>(l)] = on && !(dep && dep->hidden_layers[static_cast<size_t>(l - 1)]);
+  }
+  return shown;
+}
+
 // The part's displayable objects that the view shows (visible) or does not.
 std::vector<tag_t> shown_objects(Part& part, tag_t view, bool visible) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
+  const auto layers = view_layer_table(part, view);
   std::vector<tag_t> out;
   for (const auto& [t, o] : part.state.objects) {
     if (o->parent != NULL_TAG || o->type == UF_view_type || o->type == UF_layout_type || !UF_OBJ_is_displayable(t))
       continue;
     int layer = o->disp.layer;
-    bool seen = !o->disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER &&
-                part.state.layer_status[layer] != UF_LAYER_INACTIVE_LAYER;
-    if (seen && dep) {
-      if (dep->hidden_layers[layer - 1]) seen = false;
-      if (std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
-    }
+    bool seen = !o->disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER && layers[static_cast<size_t>(layer)];
+    if (seen && dep && std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
     if (seen == visible) out.push_back(t);
   }
   return out;
@@ -530,6 +549,14 @@ std::optional<kx::Box> kx::extent_of(const Object& o) {
 }
 
 std::vector<tag_t> kx::objects_shown(Part& part, tag_t view) { return shown_objects(part, view, true); }
+
+std::vector<int> kx::layers_of_view(Part& part, tag_t view) {
+  const auto table = view_layer_table(part, view);
+  std::vector<int> out;
+  for (int l = 1; l <= UF_LAYER_MAX_LAYER; ++l)
+    if (table[static_cast<size_t>(l)]) out.push_back(l);
+  return out;
+}
 
 bool kx::erased_in_view(Part& part, tag_t view, tag_t object) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
@@ -808,12 +835,19 @@ int uc6473(const char* layout_name, char view_name[UF_OBJ_NAME_BUFSIZE]) {
   });
 }
 
+// A member view's layers are its own: it reads and sets them. A model
+// view's visibility is what it hides beyond the part's layer statuses.
 int uc6446(const char* view_name, int layer_visibility[UF_LAYER_MAX_LAYER]) {
   return api("uc6446", [&] {
     if (!layer_visibility) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
-    const ViewDependent::Entry* dep = dependent_of(p, any_view_named(p, view_name));
-    for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) layer_visibility[i] = dep && dep->hidden_layers[i] ? 0 : 1;
+    tag_t view = any_view_named(p, view_name);
+    const MemberViewPayload* m = member_payload(view);
+    const ViewDependent::Entry* dep = dependent_of(p, view);
+    for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) {
+      bool own = !m || !m->own_layers || m->shown_layers[static_cast<size_t>(i)];
+      layer_visibility[i] = own && !(dep && dep->hidden_layers[static_cast<size_t>(i)]) ? 1 : 0;
+    }
   });
 }
 
@@ -821,7 +855,17 @@ int uc6447(const char* view_name, const int layer_visibility[UF_LAYER_MAX_LAYER]
   return api("uc6447", [&] {
     if (!layer_visibility) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
-    edit_dependent(p, any_view_named(p, view_name), [&](ViewDependent::Entry& e) {
+    tag_t view = any_view_named(p, view_name);
+    const MemberViewPayload* m = member_payload(view);
+    if (m && m->own_layers) {
+      auto copy = std::make_shared<MemberViewPayload>(*m);
+      for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) copy->shown_layers[static_cast<size_t>(i)] = layer_visibility[i] ? 1 : 0;
+      session().set_payload(view, copy);
+      if (dependent_of(p, view))
+        edit_dependent(p, view, [](ViewDependent::Entry& e) { e.hidden_layers.fill(0); });
+      return;
+    }
+    edit_dependent(p, view, [&](ViewDependent::Entry& e) {
       for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) e.hidden_layers[i] = layer_visibility[i] ? 0 : 1;
     });
   });

@@ -74,8 +74,11 @@ KX_INTERNAL void register_extent_source(ExtentSource source);
 // The extent of an object by the first source that measures it.
 KX_INTERNAL std::optional<Box> extent_of(const Object& o);
 // The part's objects that a view (model or drawing member view) shows, by
-// blank status, layer status, the view's own layers and its erased objects.
+// blank status, the view's layers (layers_of_view) and its erased objects.
 KX_INTERNAL std::vector<tag_t> objects_shown(Part& part, tag_t view);
+// The layers a view shows, ascending: a member view's own layers, a model
+// view's by the part's layer statuses; less those hidden in that view.
+KX_INTERNAL std::vector<int> layers_of_view(Part& part, tag_t view);
 // Whether an object was erased from one view only (uc6400).
 KX_INTERNAL bool erased_in_view(Part& part, tag_t view, tag_t object);
 
