@@ -438,21 +438,43 @@ void edit_dependent(Part& part, tag_t view, const std::function<void(ViewDepende
   session().set_extra(part, kViewDependentKey, copy);
 }
 
+// Whether the view shows the top-level displayable object o (tag t).
+bool view_shows(const Part& part, const ViewDependent::Entry* dep, tag_t t, const Object& o) {
+  int layer = o.disp.layer;
+  bool seen = !o.disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER &&
+              part.state.layer_status[layer] != UF_LAYER_INACTIVE_LAYER;
+  if (seen && dep) {
+    if (dep->hidden_layers[layer - 1]) seen = false;
+    if (std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
+  }
+  return seen;
+}
+
+// The shown objects, from the store's layer index: only the layers the view
+// shows are looked at, so the cost is what the view holds. In tag order.
+std::vector<tag_t> shown_by_layer(Part& part, const ViewDependent::Entry* dep) {
+  std::vector<tag_t> out;
+  for (int layer = 1; layer <= UF_LAYER_MAX_LAYER; ++layer) {
+    if (part.state.layer_status[layer] == UF_LAYER_INACTIVE_LAYER || (dep && dep->hidden_layers[layer - 1])) continue;
+    for (tag_t t = session().next_on_layer(part, layer, NULL_TAG); t != NULL_TAG;
+         t = session().next_on_layer(part, layer, t)) {
+      const Object& o = *part.state.objects.at(t);
+      if (view_shows(part, dep, t, o)) out.push_back(t);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The part's displayable objects that the view shows (visible) or does not.
 std::vector<tag_t> shown_objects(Part& part, tag_t view, bool visible) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
+  if (visible) return shown_by_layer(part, dep);
   std::vector<tag_t> out;
   for (const auto& [t, o] : part.state.objects) {
     if (o->parent != NULL_TAG || o->type == UF_view_type || o->type == UF_layout_type || !UF_OBJ_is_displayable(t))
       continue;
-    int layer = o->disp.layer;
-    bool seen = !o->disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER &&
-                part.state.layer_status[layer] != UF_LAYER_INACTIVE_LAYER;
-    if (seen && dep) {
-      if (dep->hidden_layers[layer - 1]) seen = false;
-      if (std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
-    }
-    if (seen == visible) out.push_back(t);
+    if (view_shows(part, dep, t, *o) == visible) out.push_back(t);
   }
   return out;
 }
