@@ -94,7 +94,9 @@ endfunction()
 # kx_test(NAME SOURCES ... [LINKS ...] [RUNS target ...])
 # A GoogleTest program registered with CTest. RUNS names the commands the
 # program runs through kxrun (kxrun itself is then built first too), so that
-# it never runs stale binaries. A program in which a test skipped
+# it never runs stale binaries; and the test runs after the test
+# `scenario_binaries_current`, never while that one relinks kxrun and the
+# commands (cmake/KxScenarios.cmake). A program in which a test skipped
 # (GTEST_SKIP) and none failed shows as Skipped, never as passed.
 function(kx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
@@ -102,13 +104,14 @@ function(kx_test name)
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport kxtest_main ${A_LINKS} GTest::gtest)
   kx_use_dialog_items(${name})
-  if(A_RUNS)
-    add_dependencies(${name} kxrun ${A_RUNS})
-  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}"
     SKIP_RETURN_CODE 77)
+  if(A_RUNS)
+    add_dependencies(${name} kxrun ${A_RUNS})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kx_scenario_binaries)
+  endif()
   if(name MATCHES "${KX_SANITIZED_PROGRAMS}")
     kx_sanitized_test(${name} ${name})
   endif()

@@ -1,11 +1,13 @@
 // Readers of the configuration files: a loose sequence of words in which a key
 // word ending in a colon is followed by its value word. Every call scans the
-// file from its start; nothing is cached.
+// file's text from its start; the text is read once per file and kept while
+// the file stays as it was (its stamp), since a command asks for many keys.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "my_func.h"
 #include "frame_text.hpp"
@@ -17,21 +19,65 @@ bool is_separator(int ch) { return ch == ' ' || ch == ',' || ch == '\n'; }
 
 enum class Scan { found, end_word, no_key, no_value };
 
+// A configuration file's text as last read, with the stamp the file had.
+struct ConfigText {
+  std::string path;
+  bool stamped;
+  kx_file_stamp_t stamp;
+  std::string text;
+};
+
+bool same_stamp(const kx_file_stamp_t &a, const kx_file_stamp_t &b) {
+  return a.device == b.device && a.file == b.file && a.size == b.size && a.changed_ns == b.changed_ns &&
+         a.modified_ns == b.modified_ns;
+}
+
+// The text of the file at path as read in text mode, or nullptr when it
+// cannot be opened. A file read before whose stamp has not changed since is
+// not read again.
+const std::string *config_text(const char *path) {
+  static std::vector<ConfigText> files;
+  kx_file_stamp_t stamp{};
+  bool stamped = kx_file_stamp(path, &stamp) == 0;
+  ConfigText *known = nullptr;
+  for (ConfigText &c : files)
+    if (c.path == path) known = &c;
+  if (known && stamped && known->stamped && same_stamp(known->stamp, stamp)) return &known->text;
+  if (!known) {
+    files.push_back(ConfigText{path, false, {}, {}});
+    known = &files.back();
+  }
+  known->stamped = false;
+  known->text.clear();
+  FILE *f = kx_fopen(path, "r");
+  if (!f) return nullptr;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) known->text.append(chunk, n);
+  std::fclose(f);
+  known->stamped = stamped;
+  known->stamp = stamp;
+  return &known->text;
+}
+
 // Finds the key as a whole word from its first byte, then reads its value:
 // separators before it are skipped, the first separator after it ends it, and
 // a full value ends with the next byte (dropped). A value must be followed by
-// something: the file's end inside a value means there is none.
+// something: the text's end inside a value means there is none.
 // With stop_at_end_word, a value that reads "EOF" ends the scan at once.
-Scan scan_file(FILE *f, const char *key, size_t value_max, bool stop_at_end_word, std::string &value) {
+Scan scan_text(const std::string &text, const char *key, size_t value_max, bool stop_at_end_word,
+               std::string &value) {
   char word[FRAME_WORD_MAX + 1];
   size_t len = 0;
   bool found = false;
-  int ch;
-  while (!found && (ch = std::fgetc(f)) != EOF) {
-    if (is_separator(ch)) {
+  size_t at = 0;
+  const size_t end = text.size();
+  while (!found && at < end) {
+    char ch = text[at++];
+    if (is_separator(static_cast<unsigned char>(ch))) {
       len = 0;
     } else if (len < FRAME_WORD_MAX) {
-      word[len++] = static_cast<char>(ch);
+      word[len++] = ch;
     } else {
       len = 0;
     }
@@ -41,13 +87,14 @@ Scan scan_file(FILE *f, const char *key, size_t value_max, bool stop_at_end_word
   if (!found) return Scan::no_key;
 
   value.clear();
-  while ((ch = std::fgetc(f)) != EOF) {
-    if (is_separator(ch)) {
+  while (at < end) {
+    char ch = text[at++];
+    if (is_separator(static_cast<unsigned char>(ch))) {
       if (value.empty()) continue;
       return Scan::found;
     }
     if (value.size() == value_max) return Scan::found;
-    value.push_back(static_cast<char>(ch));
+    value.push_back(ch);
     if (stop_at_end_word && value == "EOF") return Scan::end_word;
   }
   return Scan::no_value;
@@ -107,14 +154,13 @@ int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char 
   if (!key) key = "";
   if (!path) path = "";
   if (!key_has_colon(key)) return 0;
-  FILE *f = kx_fopen(path, "r");
-  if (!f) {
+  const std::string *text = config_text(path);
+  if (!text) {
     show_joined({{K, "read_config_value_char_01:"}, {W, path}, {K, "read_config_value_char_02:"}});
     return 0;
   }
   std::string word;
-  Scan r = scan_file(f, key, FRAME_TEXT_VALUE_MAX, false, word);
-  std::fclose(f);
+  Scan r = scan_text(*text, key, FRAME_TEXT_VALUE_MAX, false, word);
   if (r == Scan::no_key) {
     if (!quiet)
       show_joined({{K, "read_config_value_char_03:"}, {W, path}, {K, "read_config_value_char_04:"}, {W, key},
@@ -137,14 +183,13 @@ int read_config_value(const char *key, double *value, const char *path) {
   if (!key) key = "";
   if (!path) path = "";
   if (!key_has_colon(key)) return 0;
-  FILE *f = kx_fopen(path, "r");
-  if (!f) {
+  const std::string *text = config_text(path);
+  if (!text) {
     show_joined({{K, "read_config_value_01:"}, {W, path}, {K, "read_config_value_02:"}});
     return 0;
   }
   std::string word;
-  Scan r = scan_file(f, key, FRAME_NUMBER_VALUE_MAX, true, word);
-  std::fclose(f);
+  Scan r = scan_text(*text, key, FRAME_NUMBER_VALUE_MAX, true, word);
   switch (r) {
     case Scan::end_word:
       return 1;

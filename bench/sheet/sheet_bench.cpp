@@ -3,10 +3,12 @@
 // insert: the sample insert with the workflow's electrode E1 in pocket A,
 // copied in place onto further layers, so that every electrode layer makes
 // one sheet with its views, dimensions, labels, notes and list. Reported per
-// electrode, so that linear growth shows as a flat cost per electrode; the
-// CPU time is the child's own (one core).
+// electrode beyond the first: the run of one electrode is timed first and
+// taken off, so that kxrun's start-up, loading the part and the template do
+// not hide the cost of a sheet, and linear growth shows as a flat cost per
+// electrode. The CPU time is the child's own (one core).
 //
-//   sheet_bench [COUNT ...]      default: 1 10 50
+//   sheet_bench [COUNT ...]      default: 1 10 50 100 200 (1 is always run first)
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,7 +116,8 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
 int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-  if (counts.empty()) counts = {1, 10, 50};
+  if (counts.empty()) counts = {1, 10, 50, 100, 200};
+  if (counts.front() != 1) counts.insert(counts.begin(), 1);
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
   if (!mkdtemp(folder_template)) return 1;
   const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
@@ -123,9 +126,9 @@ int main(int argc, char** argv) {
               "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
       "the workflow electrode");
 
-  std::printf("%10s %7s %10s %12s %14s %10s\n", "electrodes", "sheets", "seconds", "cpu seconds", "s / electrode",
-              "vs first");
-  double first_per = 0;
+  std::printf("%10s %7s %10s %12s %20s %20s\n", "electrodes", "sheets", "seconds", "cpu seconds",
+              "s / further electrode", "cpu s / further one");
+  double one_wall = 0, one_cpu = 0;
   for (int count : counts) {
     const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
     make_scene(electrode, scene, count);
@@ -138,10 +141,15 @@ int main(int argc, char** argv) {
     run(command, "the sheet run");
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     const double cpu = child_cpu_seconds() - cpu0;
-    const double per = wall / count;
-    if (first_per == 0) first_per = per;
     const int sheets = sheet_count(kxrun, folder + "/out.prt");
-    std::printf("%10d %7d %10.2f %12.2f %14.3f %9.2fx\n", count, sheets, wall, cpu, per, per / first_per);
+    if (count == 1) {
+      one_wall = wall;
+      one_cpu = cpu;
+      std::printf("%10d %7d %10.2f %12.2f %20s %20s\n", count, sheets, wall, cpu, "-", "-");
+    } else {
+      std::printf("%10d %7d %10.2f %12.2f %20.3f %20.3f\n", count, sheets, wall, cpu, (wall - one_wall) / (count - 1),
+                  (cpu - one_cpu) / (count - 1));
+    }
     std::fflush(stdout);
   }
   if (std::getenv("SHEET_BENCH_KEEP"))

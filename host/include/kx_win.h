@@ -59,5 +59,12 @@ KX_HOST_API int kx_mkdir(const char *path);
 KX_HOST_API int kx_copy_file(const char *from, const char *to, int fail_if_exists);
 /* The machine's path of a Windows path; 0 on success. */
 KX_HOST_API int kx_map_path(const char *path, char *out, int out_size);
+/* What tells one state of a file from another: its device, file number,
+   size and change and modification times. Equal stamps mean the file was
+   neither replaced nor written in between. 0 when the file exists. */
+typedef struct kx_file_stamp_s {
+  uint64_t device, file, size, changed_ns, modified_ns;
+} kx_file_stamp_t;
+KX_HOST_API int kx_file_stamp(const char *path, kx_file_stamp_t *stamp);
 
 #endif

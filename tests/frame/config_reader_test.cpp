@@ -1,6 +1,8 @@
 // The configuration readers: words, separators, the end word, limits of the
 // values, the number at the front of a value, and the messages built from
 // catalogue texts.
+#include <fstream>
+
 #include "frame_fixture.hpp"
 #include "my_func.h"
 
@@ -131,6 +133,43 @@ TEST_F(ConfigReader, TextReaders) {
     EXPECT_EQ(read_config_value_char_quiet(c.key.c_str(), value, kPath.c_str()), c.result);
     EXPECT_EQ(std::string(value), c.value);
     EXPECT_EQ(shown(), c.quiet_message);
+  }
+}
+
+// The text of a file is kept between reads, so each read must still see the
+// file as it is: rewritten in place with a text of the same length, removed,
+// made again.
+TEST_F(ConfigReader, EveryReadSeesTheFileAsItIsNow) {
+  struct Step {
+    const char* what;
+    std::string file;   // "<none>": removed
+    int result;
+    double value;
+    std::string message;
+  };
+  const Step steps[] = {
+      {"first read", "k: 1\nj: 5\n", 1, 1.0, ""},
+      {"rewritten with the same length", "k: 2\nj: 5\n", 1, 2.0, ""},
+      {"removed", "<none>", 0, -7, open_failed()},
+      {"made again", "k: 3\n", 1, 3.0, ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.file == "<none>") {
+      put(s.file);
+    } else {
+      std::ofstream out(conf_file("test.def"), std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+      out << s.file;
+      out.close();
+      clear_shown();
+    }
+    for (int twice = 0; twice < 2; ++twice) {
+      clear_shown();
+      double v = -7;
+      EXPECT_EQ(read_config_value("k:", &v, kPath.c_str()), s.result);
+      EXPECT_DOUBLE_EQ(v, s.value);
+      EXPECT_EQ(shown(), s.message);
+    }
   }
 }
 

@@ -198,7 +198,10 @@ StoreIndex::Keys keys_of(const Object& o) {
   k.parent = o.parent;
   k.type = o.type;
   k.name = name_key(o.name);
-  if (o.payload) k.described = o.payload->described_object();
+  if (o.payload) {
+    k.described = o.payload->described_object();
+    k.view = o.payload->followed_view();
+  }
   if (o.parent == NULL_TAG && displayable_type(o.type) && o.disp.layer >= 1 && o.disp.layer <= 256)
     k.layer = o.disp.layer;
   return k;
@@ -231,6 +234,7 @@ void Session::unfile(Part& part, tag_t tag) {
   }
   if (k.parent != NULL_TAG) drop_from(ix.children, k.parent, tag);
   if (k.described != NULL_TAG) drop_from(ix.describing, k.described, tag);
+  if (k.view != NULL_TAG) drop_from(ix.following, k.view, tag);
   drop_from(ix.by_type, k.type, tag);
   if (!k.name.empty()) drop_from(ix.by_name, k.name, tag);
   ix.keys.erase(it);
@@ -246,6 +250,7 @@ void Session::file(Part& part, const Object& obj) {
   }
   if (k.parent != NULL_TAG) ix.children[k.parent].insert(obj.tag);
   if (k.described != NULL_TAG) ix.describing[k.described].insert(obj.tag);
+  if (k.view != NULL_TAG) ix.following[k.view].insert(obj.tag);
   ix.by_type[k.type].insert(obj.tag);
   if (!k.name.empty()) ix.by_name[k.name].insert(obj.tag);
   ix.keys.emplace(obj.tag, std::move(k));
@@ -264,7 +269,8 @@ void Session::refile_stale(Part& part) {
     auto k = part.index.keys.find(t);
     StoreIndex::Keys now = keys_of(*it->second);
     if (k != part.index.keys.end() && k->second.layer == now.layer && k->second.parent == now.parent &&
-        k->second.described == now.described && k->second.type == now.type && k->second.name == now.name)
+        k->second.described == now.described && k->second.view == now.view && k->second.type == now.type &&
+        k->second.name == now.name)
       continue;
     file(part, *it->second);
   }
@@ -305,6 +311,13 @@ std::vector<tag_t> Session::describers_of(Part& part, tag_t object) {
   refile_stale(part);
   auto it = part.index.describing.find(object);
   if (it == part.index.describing.end()) return {};
+  return std::vector<tag_t>(it->second.begin(), it->second.end());
+}
+
+std::vector<tag_t> Session::followers_of(Part& part, tag_t view) {
+  refile_stale(part);
+  auto it = part.index.following.find(view);
+  if (it == part.index.following.end()) return {};
   return std::vector<tag_t>(it->second.begin(), it->second.end());
 }
 

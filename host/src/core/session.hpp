@@ -66,6 +66,10 @@ class KX_INTERNAL Payload {
   // The object this one only describes (a feature: its body), which takes
   // it along when it is deleted; NULL_TAG when it stands alone.
   virtual tag_t described_object() const { return NULL_TAG; }
+  // The member view whose contents this one follows (a dimension: the view
+  // of its first object), so that a view change finds it without a walk;
+  // NULL_TAG for none.
+  virtual tag_t followed_view() const { return NULL_TAG; }
 };
 
 using PayloadLoader = std::function<std::shared_ptr<Payload>(ByteReader&)>;
@@ -115,11 +119,13 @@ struct StoreIndex {
     int type = 0;
     std::string name;         // folded to lower case; empty: unnamed
     tag_t described = NULL_TAG;   // the payload's described object
+    tag_t view = NULL_TAG;        // the payload's followed view
   };
   std::unordered_map<tag_t, Keys> keys;                // what each object is filed under
   std::array<std::set<tag_t>, 257> by_layer;           // [0]: on any layer
   std::unordered_map<tag_t, std::set<tag_t>> children;
   std::unordered_map<tag_t, std::set<tag_t>> describing;   // described object -> its describers
+  std::unordered_map<tag_t, std::set<tag_t>> following;    // view -> the objects that follow it
   std::unordered_map<int, std::set<tag_t>> by_type;
   std::unordered_map<std::string, std::set<tag_t>> by_name;
   std::unordered_set<tag_t> stale;
@@ -245,6 +251,8 @@ class KX_INTERNAL Session {
   std::vector<tag_t> children_of(Part& part, tag_t parent);
   // The objects that describe `object` (a body's features), in tag order.
   std::vector<tag_t> describers_of(Part& part, tag_t object);
+  // The objects that follow the member view `view` (its dimensions), in tag order.
+  std::vector<tag_t> followers_of(Part& part, tag_t view);
   // Files every object of the part again; after its state was replaced whole.
   void reindex(Part& part);
 

@@ -232,9 +232,18 @@ AnnotationPayload measured_again(Part& part, const AnnotationPayload& a) {
   return m;
 }
 
+tag_t AnnotationPayload::followed_view() const { return is_dimension(*this) ? obj1.view : NULL_TAG; }
+
 void remeasure_dimensions(Part& part, tag_t view) {
   std::vector<std::pair<tag_t, std::shared_ptr<AnnotationPayload>>> changed;
-  for (const auto& [tag, o] : part.state.objects) {
+  // A view's dimensions come from the index; every dimension by a walk.
+  std::vector<std::pair<tag_t, const Object*>> candidates;
+  if (view != NULL_TAG) {
+    for (tag_t t : session().followers_of(part, view)) candidates.emplace_back(t, part.state.objects.at(t).get());
+  } else {
+    for (const auto& [tag, o] : part.state.objects) candidates.emplace_back(tag, o.get());
+  }
+  for (const auto& [tag, o] : candidates) {
     const AnnotationPayload* a = o->as<AnnotationPayload>();
     if (!a || !is_dimension(*a) || (view != NULL_TAG && a->obj1.view != view)) continue;
     auto m = std::make_shared<AnnotationPayload>(measured_again(part, *a));

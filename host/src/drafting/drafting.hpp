@@ -191,6 +191,7 @@ struct KX_INTERNAL AnnotationPayload : Payload {
   const char* kind() const override { return "drafting.annotation"; }
   void save(ByteWriter& out) const override;
   void remap_tags(const TagRemap& map) override;
+  tag_t followed_view() const override;
   std::shared_ptr<Payload> clone() const override { return std::make_shared<AnnotationPayload>(*this); }
 };
 

@@ -444,12 +444,14 @@ const MemberViewPayload* member_payload(tag_t view) {
   return o && o->type == UF_view_type ? o->as<MemberViewPayload>() : nullptr;
 }
 
+using LayerTable = std::array<bool, UF_LAYER_MAX_LAYER + 1>;
+
 // Which layers the view shows (index 1..256): a member view keeps the
 // layers it was made with, so a later change of the layer statuses leaves
 // its picture as it was; a model view (and a member view of an older file)
 // follows the part's statuses. Layers hidden in the view come off both.
-std::array<bool, UF_LAYER_MAX_LAYER + 1> view_layer_table(Part& part, tag_t view) {
-  std::array<bool, UF_LAYER_MAX_LAYER + 1> shown{};
+LayerTable view_layer_table(Part& part, tag_t view) {
+  LayerTable shown{};
   const MemberViewPayload* m = member_payload(view);
   const ViewDependent::Entry* dep = dependent_of(part, view);
   for (int l = 1; l <= UF_LAYER_MAX_LAYER; ++l) {
@@ -460,18 +462,46 @@ std::array<bool, UF_LAYER_MAX_LAYER + 1> view_layer_table(Part& part, tag_t view
   return shown;
 }
 
+// Whether the view shows the top-level displayable object o (tag t).
+bool view_shows(const LayerTable& layers, const ViewDependent::Entry* dep, tag_t t, const Object& o) {
+  int layer = o.disp.layer;
+  bool seen = !o.disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER && layers[static_cast<size_t>(layer)];
+  if (seen && dep && std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
+  return seen;
+}
+
+// Objects a view can show at all: top-level displayable ones, no views.
+bool view_candidate(tag_t t, const Object& o) {
+  return o.parent == NULL_TAG && o.type != UF_view_type && o.type != UF_layout_type && UF_OBJ_is_displayable(t);
+}
+
+// The shown objects, from the store's layer index: only the layers the view
+// shows are looked at, so the cost is what the view holds. In tag order.
+std::vector<tag_t> shown_by_layer(Part& part, const LayerTable& layers, const ViewDependent::Entry* dep) {
+  std::vector<tag_t> out;
+  for (int layer = 1; layer <= UF_LAYER_MAX_LAYER; ++layer) {
+    if (!layers[static_cast<size_t>(layer)]) continue;
+    for (tag_t t = session().next_on_layer(part, layer, NULL_TAG); t != NULL_TAG;
+         t = session().next_on_layer(part, layer, t)) {
+      const Object& o = *part.state.objects.at(t);
+      if (view_candidate(t, o) && view_shows(layers, dep, t, o)) out.push_back(t);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+}
+
 // The part's displayable objects that the view shows (visible) or does not.
 std::vector<tag_t> shown_objects(Part& part, tag_t view, bool visible) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
-  const auto layers = view_layer_table(part, view);
+  const LayerTable layers = view_layer_table(part, view);
+  if (visible) return shown_by_layer(part, layers, dep);
   std::vector<tag_t> out;
   for (const auto& [t, o] : part.state.objects) {
     if (o->parent != NULL_TAG || o->type == UF_view_type || o->type == UF_layout_type || !UF_OBJ_is_displayable(t))
       continue;
-    int layer = o->disp.layer;
-    bool seen = !o->disp.blank && layer >= 1 && layer <= UF_LAYER_MAX_LAYER && layers[static_cast<size_t>(layer)];
-    if (seen && dep && std::binary_search(dep->erased.begin(), dep->erased.end(), t)) seen = false;
-    if (seen == visible) out.push_back(t);
+    if (view_shows(layers, dep, t, *o) == visible) out.push_back(t);
   }
   return out;
 }

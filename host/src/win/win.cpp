@@ -346,6 +346,19 @@ int kx_copy_file(const char* from, const char* to, int fail_if_exists) {
   return 0;
 }
 
+int kx_file_stamp(const char* path, kx_file_stamp_t* stamp) {
+  if (!path || !stamp) return -1;
+  struct stat st;
+  if (::stat(map_path(path).c_str(), &st) != 0) return -1;
+  auto ns = [](const timespec& t) { return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec); };
+  stamp->device = static_cast<uint64_t>(st.st_dev);
+  stamp->file = static_cast<uint64_t>(st.st_ino);
+  stamp->size = static_cast<uint64_t>(st.st_size);
+  stamp->changed_ns = ns(st.st_ctim);
+  stamp->modified_ns = ns(st.st_mtim);
+  return 0;
+}
+
 int kx_map_path(const char* path, char* out, int out_size) {
   if (!path || !out || out_size <= 0) return -1;
   std::string m = map_path(path);

@@ -1,0 +1,131 @@
+// Isocline polylines found by testing only the grid points a crossing needs,
+// with the face's normal grid shared between directions, against the plain
+// way (every grid point tested, every grid made afresh): the same points, to
+// the last bit, on every face of the workflow's electrode in the sample
+// insert and of the real models, in the three directions a face box asks
+// for and a drafted one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geom/isocline.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_trns.h"
+
+namespace {
+
+using kx::geom::IsoclineClassify;
+using kx::geom::isocline_polylines;
+
+struct Direction {
+  const char* what;
+  double dir[3];
+  double angle;
+};
+
+// The face box's three directions, then one at a draft angle, so that the
+// shared grid is reused across directions and then across angles.
+const Direction kDirections[] = {
+    {"+Z", {0, 0, 1}, 0}, {"+Y", {0, 1, 0}, 0}, {"+X", {1, 0, 0}, 0}, {"tilted, 3 degrees", {1, -2, 3}, 3},
+};
+
+std::vector<tag_t> bodies_of_display_part() {
+  std::vector<tag_t> out;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
+    if (subtype == UF_solid_body_subtype) out.push_back(o);
+  }
+  return out;
+}
+
+void open_as_display_part(const std::string& path) {
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  ASSERT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+}
+
+// Compares both ways on every face of every body of the display part; the
+// number of faces that had an isocline in some direction.
+int expect_same_polylines_on_every_face(const std::string& what) {
+  int faces_with_curves = 0;
+  for (tag_t body : bodies_of_display_part()) {
+    for (tag_t face : kxfix::faces_of(body)) {
+      bool any = false;
+      for (const Direction& d : kDirections) {
+        auto quick = isocline_polylines(face, d.dir, d.angle, IsoclineClassify::where_needed);
+        auto plain = isocline_polylines(face, d.dir, d.angle, IsoclineClassify::every_point);
+        EXPECT_EQ(quick, plain) << what << ", face " << face << ", direction " << d.what;
+        any = any || !plain.empty();
+      }
+      faces_with_curves += any;
+    }
+  }
+  return faces_with_curves;
+}
+
+TEST(Isoclines, SameWhetherEveryPointOrOnlyCrossingsAreClassified) {
+  struct Model {
+    const char* what;
+    std::string path;
+  };
+  const std::string models = kxtest::source_dir() + "/tests/data/models/";
+  for (const Model& m : {Model{"STEP solid", models + "screw.step"}, Model{"IGES trimmed surfaces", models + "hammer.iges"}}) {
+    SCOPED_TRACE(m.what);
+    open_as_display_part(m.path);
+    EXPECT_GT(expect_same_polylines_on_every_face(m.what), 0) << "no face of the model has an isocline";
+  }
+}
+
+TEST(Isoclines, SameOnTheWorkflowElectrodeInTheSampleInsert) {
+  kxtest::TempDir dir;
+  kxtest::RunResult r = kxtest::run_kxrun(
+      {"--commands", kxtest::build_dir() + "/commands", "--part", kxtest::source_dir() + "/samples/insert.prt",
+       "--answers", kxtest::source_dir() + "/samples/make-electrode.answers", "--save", dir.file("made.prt"),
+       "workflow_step_driver"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  open_as_display_part(dir.file("made.prt"));
+  EXPECT_GT(expect_same_polylines_on_every_face("workflow electrode"), 0);
+}
+
+// A face whose body moved between two calls must not get the grid of where
+// it was: the curves follow the body.
+TEST(Isoclines, FollowTheFaceWhenItsBodyMovesBetweenCalls) {
+  kxtest::fresh_session();
+  tag_t body = kxfix::cylinder(0, 0, 0, 20, 10);
+  tag_t side = NULL_TAG;
+  for (tag_t f : kxfix::faces_of(body)) {
+    int type = 0;
+    UF_MODL_ask_face_type(f, &type);
+    if (type == UF_MODL_CYLINDRICAL_FACE) side = f;
+  }
+  ASSERT_NE(side, NULL_TAG);
+  double x[3] = {1, 0, 0};
+  auto before = isocline_polylines(side, x, 0, IsoclineClassify::where_needed);
+  ASSERT_FALSE(before.empty());
+  double shift[3] = {0, 0, 50}, m[12];
+  uf5943(shift, m);
+  int one = 1, move = 1, layer = 0, trace = 2, status = -1;
+  tag_t copy = NULL_TAG;
+  uf5947(m, &body, &one, &move, &layer, &trace, &copy, nullptr, &status);
+  ASSERT_EQ(status, 0);
+  auto after = isocline_polylines(side, x, 0, IsoclineClassify::where_needed);
+  EXPECT_EQ(after, isocline_polylines(side, x, 0, IsoclineClassify::every_point));
+  ASSERT_FALSE(after.empty());
+  EXPECT_NEAR(after[0][0][2] - before[0][0][2], 50, 1e-9);
+}
+
+}  // namespace
