@@ -32,7 +32,7 @@
 #include "core/session.hpp"
 #include "part/partfile.hpp"
 #include "part/parts.hpp"
-#include "render/render.hpp"
+#include "ui/display.hpp"
 #include "ui/driver.hpp"
 #include "ui/pick_query.hpp"
 #include "uf.h"
@@ -418,7 +418,7 @@ void check_writable_place(const std::string& what, const std::string& path) {
 void check_output(const char* what, const std::string& path, bool sheets) {
   if (path.empty()) return;
   try {
-    kx::render::check_output_path(path, sheets);
+    kx::ui::render_calls().check_output_path(path, sheets);
   } catch (const kx::Error& e) {
     die(3, std::string("cannot write the ") + what + " " + path + ": " + e.what());
   }
@@ -565,8 +565,8 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
     }
     s.transcript.add_utf8("wrote", file);
   };
-  write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::render::write_window_file(f); });
-  write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::render::write_sheets_pdf(p, f); });
+  write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::ui::render_calls().write_window_file(f); });
+  write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::ui::render_calls().write_sheets_pdf(p, f); });
   if (!save.empty()) {
     kx::Part* p = s.find_part(s.display_part);
     if (!p) die(3, "no part to save");

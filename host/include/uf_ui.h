@@ -2,7 +2,13 @@
    message boxes and questions, menus, entries, point and position dialogs,
    the file box, and selections. Everything shown goes to the session's
    transcript; every question is answered by the session's driver (an answers
-   file, the terminal, or neither: then every question is answered Cancel). */
+   file, the terminal, or neither: then every question is answered Cancel).
+   Texts are code page 936. Unless said otherwise, a call returns 0 or a
+   host error code: a null pointer argument fails with
+   UF_err_bad_parameter_number_N (N its position), an object tag that is not
+   a live object with UF_err_invalid_tag or UF_err_object_deleted; a failed
+   call changes nothing. An answer of the wrong kind stops the run (the
+   driver's business); it is never handed to the command. */
 #ifndef KX_UF_UI_H
 #define KX_UF_UI_H
 
@@ -10,14 +16,24 @@
 
 /* ---- Listing window, status and prompt lines */
 
+/* The listing window keeps its text from its first write until it is
+   exited; opening it again (it may already be open) keeps the text. */
 KX_HOST_API int UF_UI_open_listing_window(void);
 KX_HOST_API int UF_UI_is_listing_window_open(logical *response);
+/* Appends text as given (newlines are the caller's) and shows it in the
+   transcript. The window must be open: else UF_err_dialog. */
 KX_HOST_API int UF_UI_write_listing_window(const char *text);
+/* Closes the window; its text stays for the next opening. */
 KX_HOST_API int UF_UI_close_listing_window(void);
+/* Closes the window and drops its text. */
 KX_HOST_API int UF_UI_exit_listing_window(void);
+/* Writes the window's text to the file (a Windows path), atomically: when
+   it cannot be written (UF_err_file_access ...) the old file stays. */
 KX_HOST_API int UF_UI_save_listing_window(const char *file_name);
 
+/* The status line; a null text is ignored. Never fails. */
 KX_HOST_API void UF_UI_set_status(const char *text);
+/* The prompt line. */
 KX_HOST_API int UF_UI_set_prompt(const char *text);
 
 /* ---- Responses
@@ -195,6 +211,12 @@ KX_HOST_API int UF_UI_select_single(const char *message, UF_UI_selection_options
    NULL when *count is 0) holds them highlighted, in pick order. */
 KX_HOST_API int UF_UI_select_by_class(const char *message, UF_UI_selection_options_p_t options, int *response,
                                       int *count, tag_t **objects);
+/* Selection dialogs set up by init_proc (may be NULL) through the
+   UF_UI_set_sel_* calls on the selection it is given; scope 0 or less keeps
+   the work part's scope. An init_proc answering UF_UI_SEL_FAILURE fails the
+   call with UF_err_dialog, nothing asked. The class dialog starts from what
+   init_proc preselected and answers as UF_UI_select_by_class; the single
+   dialog starts empty and answers as UF_UI_select_single. */
 KX_HOST_API int UF_UI_select_with_class_dialog(const char *message, const char *title, int scope,
                                                UF_UI_sel_init_fn_t init_proc, void *user_data, int *response,
                                                int *count, tag_t **objects);
@@ -202,18 +224,33 @@ KX_HOST_API int UF_UI_select_with_single_dialog(const char *message, const char 
                                                 UF_UI_sel_init_fn_t init_proc, void *user_data, int *response,
                                                 tag_t *object, double cursor[3], tag_t *view);
 
+/* The calls below work on the selection of an open dialog, handed to its
+   init_proc, filter or callback; any other handle fails with
+   UF_err_bad_parameter_number_1. */
+/* Changes the mask by the action (another action:
+   UF_err_bad_parameter_number_2). The first enabling narrows the
+   unrestricted start to what it names; num_triples negative, or triples
+   NULL with some: UF_err_bad_parameter_number_3. */
 KX_HOST_API int UF_UI_set_sel_mask(UF_UI_selection_p_t select, UF_UI_sel_mask_action_t action, int num_triples,
                                    UF_UI_mask_p_t mask_triples);
+/* Sets the filter and the callback (either may be NULL) and their data. */
 KX_HOST_API int UF_UI_set_sel_procs(UF_UI_selection_p_t select, UF_UI_sel_filter_fn_t filter_proc,
                                     UF_UI_sel_cb_fn_t sel_cb, void *user_data);
+/* Adds objects not in the list yet, at its end, highlighting them when
+   asked; all or none: an object that is not live fails the call with
+   UF_err_invalid_tag; count negative, or objects NULL with some:
+   UF_err_bad_parameter_number_2. */
 KX_HOST_API int UF_UI_add_to_sel_list(UF_UI_selection_p_t select, int count, tag_t *objects, logical highlight);
 /* *objects in host memory (free with UF_free), NULL when *count is 0. */
 KX_HOST_API int UF_UI_ask_sel_object_list(UF_UI_selection_p_t select, int *count, tag_t **objects);
+/* Empties the list, taking the highlight off its live objects when asked. */
 KX_HOST_API int UF_UI_remove_all_from_sel_list(UF_UI_selection_p_t select, logical unhighlight);
+/* The view and absolute position of the last pick. */
 KX_HOST_API int UF_UI_ask_sel_cursor_pos(UF_UI_selection_p_t select, tag_t *view, double cursor[3]);
 
 /* ---- Navigator and operation editor */
 
+/* Nothing to refresh in a headless session; returns 0. */
 KX_HOST_API int UF_UI_ONT_refresh(void);
 /* The nodes chosen in the operation navigator; none in a headless session.
    *nodes in host memory (free with UF_free), NULL when *count is 0. */

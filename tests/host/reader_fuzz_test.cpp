@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "geom/read_limits.hpp"
+#include "dex/read_limits.hpp"
 #include "geom_fixtures.hpp"
 #include "kx_dex.h"
 #include "kxtest.hpp"

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "geom_fixtures.hpp"
+#include "kx_dex.h"
 #include "kxtest.hpp"
+#include "uf_part.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +174,35 @@ TEST(KxrunWorkFolder, MadeUnderTmpdirNamedAndRemovedUnlessKept) {
     std::string work = r.out.substr(at + 7, tmpdir.size() + 13);
     EXPECT_EQ(fs::exists(work), keep) << work;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// kxrun loads the host's exchange library only when a model file is opened
+// (and its renderer only for a picture): both must still come when asked.
+TEST(KxrunHostLibraries, AModelFileAndAPictureLoadWhatTheyNeedOnFirstUse) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session();
+  tag_t block = kxfix::block(0, 0, 0, 10, 20, 30);
+  kx_dex_creator_t c = nullptr;
+  ASSERT_EQ(kx_dex_create_creator(KX_DEX_STEP214, &c), 0);
+  ASSERT_EQ(kx_dex_set_output_file(c, dir.file("model.stp").c_str()), 0);
+  ASSERT_EQ(kx_dex_set_settings_file(c, "step214ug\\ugstep214.def"), 0);
+  int added = 0;
+  ASSERT_EQ(kx_dex_add_object(c, block, &added), 0);
+  ASSERT_EQ(kx_dex_commit(c), 0);
+  kx_dex_destroy(c);
+
+  auto r = run_kxrun({"--part", dir.file("model.stp"), "--save", dir.file("model.prt"), "--picture",
+                      dir.file("model.png")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_GT(fs::file_size(dir.file("model.png")), 0u);
+  auto dump = run_kxrun({"--dump", dir.file("model.prt")});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  EXPECT_NE(dump.out.find("solid body volume="), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("faces=6 edges=12"), std::string::npos) << dump.out;
 }
 
 }  // namespace

@@ -308,6 +308,11 @@ const bool registered = [] {
     describe_component(*c, 0, seen, out);
     return out;
   });
+  ComponentLoading loading;
+  loading.load_components = load_component_parts;
+  loading.mark_fully_loaded = mark_part_fully_loaded;
+  loading.partially_loaded = part_partially_loaded;
+  register_component_loading(loading);
   return true;
 }();
 

@@ -1,6 +1,8 @@
 // Assemblies inside the host: what part loading, saving and the dump need.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <vector>
 
 #include "../core/session.hpp"

@@ -2,6 +2,8 @@
 // A reader never reads past its end: it throws kx::Error(UF_err_part_damaged).
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -2,6 +2,8 @@
 // (a body's measures, a view's matrix ...).
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <functional>
 #include <string>
 

@@ -3,6 +3,8 @@
 // escapes to a command and a failed call changes nothing it had not finished.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <stdexcept>
 #include <string>
 

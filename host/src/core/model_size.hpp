@@ -2,6 +2,8 @@
 // within, checked where values come in (transforms, point dialogs, part files).
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <cmath>
 
 #include "uf_trns.h"

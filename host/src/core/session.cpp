@@ -1,4 +1,5 @@
 #include "session.hpp"
+#include "modules.hpp"
 
 #include <iconv.h>
 
@@ -451,6 +452,7 @@ void Session::reset() {
   display_part = work_part = NULL_TAG;
   init_depth = 0;
   listing_open = false;
+  run_session_resets();
 }
 
 // ---- transcript

@@ -8,6 +8,8 @@
 // (geometry, views, ...) are immutable and replaced whole when they change.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -6,6 +6,8 @@
 // coordinates); M x v maps an absolute vector into the system.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <array>
 #include <functional>
 #include <optional>

@@ -8,6 +8,8 @@
 // display state) are part extras. The renderer reads these records.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <array>
 #include <memory>
 #include <optional>

@@ -12,6 +12,8 @@
 // its justification with its lettering.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <array>
 #include <string>
 #include <vector>

@@ -10,6 +10,8 @@
 // take geometry along with the rest.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <Bnd_Box.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
@@ -132,14 +134,14 @@ class KX_INTERNAL FeaturePayload : public Payload {
 const Object& object_of(tag_t t);
 KX_INTERNAL const BodyPayload& body_payload(tag_t body);     // a body (not a face)
 tag_t body_of(tag_t t);                            // a body, or the body of a face/edge
-TopoDS_Face face_shape(tag_t face);
+KX_INTERNAL TopoDS_Face face_shape(tag_t face);
 TopoDS_Edge edge_shape(tag_t edge);
-bool is_body(const Object& o);
+KX_INTERNAL bool is_body(const Object& o);
 bool is_face(const Object& o);
 bool is_edge(const Object& o);
 // Any geometric object's kernel shape: body, face, edge, curve, point, plane
 // (a plane gives a face sized to `around` when given, else 1e5 across).
-TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr);
+KX_INTERNAL TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr);
 
 // ---- making and changing bodies
 
@@ -189,6 +191,14 @@ double distance_tolerance();
 double parse_number(const char* text, int arg_code);
 
 // The kernel's console messages go nowhere (once per process).
-void silence_kernel();
+KX_INTERNAL void silence_kernel();
+
+// ---- what the modules above geometry add
+
+// Called with every curve and point made, once it is in the work part:
+// drafting registers where what is made while a drawing is shown stands.
+// A later registration replaces the hook.
+using NewCurveHook = void (*)(Part& part, tag_t object);
+KX_INTERNAL void register_new_curve_hook(NewCurveHook hook);
 
 }  // namespace kx::geom

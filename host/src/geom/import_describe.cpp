@@ -1,53 +1,18 @@
-// STEP and IGES models opened as parts, and body measures for --dump.
+// Body and feature measures for --dump (STEP and IGES models are read by
+// dex/model_reader.cpp, in the exchange library).
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopExp.hxx>
 
 #include <cstdio>
 
 #include "core/describe.hpp"
 #include "geom.hpp"
-#include "guarded_read.hpp"
-#include "part/parts.hpp"
 #include "query.hpp"
 
 namespace kx::geom {
 
 namespace {
-
-// Solids become solid bodies; faces outside every solid become sheets, one
-// per shell (or per loose face).
-void add_model(Part& part, const TopoDS_Shape& model) {
-  TopTools_IndexedMapOfShape in_solids, in_shells;
-  std::vector<TopoDS_Shape> bodies;
-  for (TopExp_Explorer ex(model, TopAbs_SOLID); ex.More(); ex.Next()) {
-    bodies.push_back(ex.Current());
-    TopExp::MapShapes(ex.Current(), TopAbs_FACE, in_solids);
-  }
-  for (TopExp_Explorer ex(model, TopAbs_SHELL, TopAbs_SOLID); ex.More(); ex.Next()) {
-    bodies.push_back(ex.Current());
-    TopExp::MapShapes(ex.Current(), TopAbs_FACE, in_shells);
-  }
-  for (TopExp_Explorer ex(model, TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next())
-    if (!in_solids.Contains(ex.Current()) && !in_shells.Contains(ex.Current())) bodies.push_back(ex.Current());
-  if (bodies.empty()) fail(UF_err_import_failed, "the model holds no solids or faces");
-  for (auto& b : bodies) add_body(part, b);
-}
-
-// The model read under the guard; a translation that drops entities is
-// noted in the listing.
-template <ModelKind kind>
-void import_model(const std::string& path, Part& part) {
-  silence_kernel();
-  ModelRead read = read_model_file(path, kind);
-  if (read.shape.IsNull()) fail(UF_err_import_failed, "the model file holds no shapes");
-  std::string note = dropped_entities_note(read);
-  add_model(part, read.shape);
-  if (!note.empty()) write_host_listing(note);
-}
 
 std::string fmt(double v) {
   char buf[64];
@@ -90,10 +55,6 @@ std::string describe_feature(const Object& o) {
 struct Registrar {
   Registrar() {
     silence_kernel();
-    register_importer("step", import_model<ModelKind::step>);
-    register_importer("stp", import_model<ModelKind::step>);
-    register_importer("igs", import_model<ModelKind::iges>);
-    register_importer("iges", import_model<ModelKind::iges>);
     register_describer(describe_body);
     register_describer(describe_feature);
   }

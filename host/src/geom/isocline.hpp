@@ -2,6 +2,8 @@
 // UF_MODL_create_isocline_curves fits its curves through.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <array>
 #include <vector>
 

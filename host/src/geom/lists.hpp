@@ -1,6 +1,8 @@
 // Host-made tag lists and loop lists (see uf_modl.h for their layout).
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <vector>
 
 #include "uf_modl.h"

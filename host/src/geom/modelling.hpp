@@ -1,6 +1,8 @@
 // Modelling steps shared by the entry points, the transforms and the importers.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace kx::geom {
 
 Part& part_of(tag_t object);
 // A new body from a shape and its feature; returns the feature.
-tag_t new_body_feature(const std::string& feature_name, const TopoDS_Shape& shape, tag_t* body = nullptr);
+KX_INTERNAL tag_t new_body_feature(const std::string& feature_name, const TopoDS_Shape& shape, tag_t* body = nullptr);
 // Result pieces of a kernel result: its solids, else its shells, else its faces.
 std::vector<TopoDS_Shape> pieces_of(const TopoDS_Shape& result);
 // The kernel's verdict on a shape; throws UF_err_modeling_failed when invalid.

@@ -1,6 +1,8 @@
 // Query helpers shared inside the geometry module (and the benchmark).
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <gp_Dir.hxx>

@@ -1,6 +1,8 @@
 // Replacing one face of a solid by a plane at any angle to it.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <TopoDS_Face.hxx>
 
 #include "geom.hpp"

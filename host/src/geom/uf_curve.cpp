@@ -28,7 +28,6 @@
 
 #include "core/model_size.hpp"
 #include "geom.hpp"
-#include "../drafting/drafting.hpp"
 #include "modelling.hpp"
 #include "uf_curve.h"
 #include "uf_object_types.h"
@@ -44,6 +43,8 @@ using namespace kx;
 using namespace kx::geom;
 
 namespace {
+
+NewCurveHook new_curve_hook = nullptr;
 
 void matrix_values(tag_t m, double v[9]) {
   static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -61,7 +62,7 @@ tag_t add_curve(int type, std::shared_ptr<CurvePayload> p) {
   o.disp.layer = part.state.work_layer;
   o.payload = std::move(p);
   tag_t t = session().add(part, std::move(o));
-  place_on_sheet(part, t);   // made while a drawing is shown: sheet geometry
+  if (new_curve_hook) new_curve_hook(part, t);   // made while a drawing is shown: sheet geometry
   return t;
 }
 
@@ -99,6 +100,8 @@ const CurvePayload& curve_of(tag_t t, int type) {
 }
 
 }  // namespace
+
+void kx::geom::register_new_curve_hook(NewCurveHook hook) { new_curve_hook = hook; }
 
 int UF_CURVE_create_line(UF_CURVE_line_t* l, tag_t* line) {
   return gapi("UF_CURVE_create_line", [&] {

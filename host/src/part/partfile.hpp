@@ -12,6 +12,8 @@
 // UF_err_part_version for a newer format); tags are renumbered on load.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 
 #include "../core/session.hpp"

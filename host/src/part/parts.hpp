@@ -1,6 +1,8 @@
 // Part loading and saving shared by the part entry points and the runner.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +14,21 @@ namespace kx {
 // A reader of a foreign model format (STEP, IGES ...) into a new part.
 using Importer = std::function<void(const std::string& machine_path, Part& part)>;
 KX_INTERNAL void register_importer(const std::string& extension, Importer importer);
-// The reader registered for a file's extension (any case), or null.
+// The reader registered for a file's extension (any case), or null. The
+// readers of STEP and IGES are in the exchange library, loaded for them the
+// first time one is asked for.
 KX_INTERNAL const Importer* importer_for(const std::string& file_name);
+
+// Assemblies, above this module, register how a part's components load:
+// after a part file is read whole; when a part loaded as a component is
+// opened itself; and whether a part was loaded as a component only. Unset,
+// parts have no components.
+struct ComponentLoading {
+  void (*load_components)(Part& part) = nullptr;
+  void (*mark_fully_loaded)(tag_t part) = nullptr;
+  bool (*partially_loaded)(tag_t part) = nullptr;
+};
+KX_INTERNAL void register_component_loading(const ComponentLoading& calls);
 
 // Opens a part file, or imports a model file into a new part of that name,
 // and makes it the display and work part. Throws with the code on failure;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "../assy/assembly.hpp"
+#include "../core/modules.hpp"
 #include "../core/session.hpp"
 #include "../win/paths.hpp"
 #include "partfile.hpp"
@@ -26,6 +26,14 @@ std::map<std::string, Importer>& importers() {
   static std::map<std::string, Importer> table;
   return table;
 }
+
+ComponentLoading& component_loading() {
+  static ComponentLoading calls;
+  return calls;
+}
+
+// Model formats whose readers the exchange library registers as it loads.
+const char* const kExchangeFormats[] = {"step", "stp", "igs", "iges"};
 
 std::string lower_extension(const std::string& name) {
   size_t dot = name.find_last_of('.');
@@ -48,43 +56,56 @@ class MapRemap : public TagRemap {
   const std::unordered_map<tag_t, tag_t>& m_;
 };
 
+// The reader of an extension (lower case), loading the exchange library for
+// the formats it reads; null when the extension has none.
+const Importer* importer_of_extension(const std::string& ext) {
+  auto it = importers().find(ext);
+  if (it != importers().end()) return &it->second;
+  for (const char* format : kExchangeFormats)
+    if (ext == format) {
+      load_host_library("kxhost_dex");
+      it = importers().find(ext);
+      return it == importers().end() ? nullptr : &it->second;
+    }
+  return nullptr;
+}
+
 }  // namespace
 
 void register_importer(const std::string& extension, Importer importer) {
   importers()[extension] = std::move(importer);
 }
 
-const Importer* importer_for(const std::string& file_name) {
-  auto it = importers().find(lower_extension(file_name));
-  return it == importers().end() ? nullptr : &it->second;
-}
+const Importer* importer_for(const std::string& file_name) { return importer_of_extension(lower_extension(file_name)); }
+
+void register_component_loading(const ComponentLoading& calls) { component_loading() = calls; }
 
 Part& open_part(const std::string& name) {
   Session& s = session();
   if (Part* loaded = s.part_by_name(name)) {
     s.display_part = s.work_part = loaded->tag;
-    mark_part_fully_loaded(loaded->tag);   // a component part, opened itself
+    if (component_loading().mark_fully_loaded)
+      component_loading().mark_fully_loaded(loaded->tag);   // a component part, opened itself
     return *loaded;
   }
   std::string path = map_path(name);
-  std::string ext = lower_extension(name);
-  auto imp = importers().find(ext);
+  const Importer* imp = importer_of_extension(lower_extension(name));
   std::string bytes;
-  if (imp == importers().end()) bytes = read_file(path, false);   // throws when missing
+  if (!imp) bytes = read_file(path, false);   // throws when missing
 
   // Build the part aside; it joins the session only when it reads whole.
   Part& part = s.new_part(name, 1);
   try {
-    if (imp != importers().end())
-      imp->second(path, part);
+    if (imp)
+      (*imp)(path, part);
     else
       decode_part(bytes, part);
   } catch (...) {
     s.remove_part(part.tag);
     throw;
   }
-  part.modified = imp != importers().end();
-  if (imp == importers().end()) load_component_parts(part);
+  part.modified = imp != nullptr;
+  if (!imp && component_loading().load_components) component_loading().load_components(part);
   s.display_part = s.work_part = part.tag;
   return part;
 }
@@ -300,7 +321,8 @@ int UF_PART_is_loaded(const char* part_name) {
   if (!part_name) return 0;
   Part* p = session().part_by_name(part_name);
   if (!p) return 0;
-  return part_partially_loaded(p->tag) ? 2 : 1;
+  const bool partial = component_loading().partially_loaded && component_loading().partially_loaded(p->tag);
+  return partial ? 2 : 1;
 }
 
 logical UF_PART_is_modified(tag_t part) {

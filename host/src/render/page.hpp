@@ -8,6 +8,8 @@
 // file) stays at the path.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 #include <vector>
 

@@ -3,6 +3,8 @@
 // a drawing; and the pictures and sheet files made of them.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <functional>
 #include <optional>
 #include <string>

@@ -9,6 +9,8 @@
 // the screen's right, y up, about the absolute origin.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <memory>
 #include <vector>
 

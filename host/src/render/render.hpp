@@ -1,6 +1,8 @@
 // The renderer as the runner and other modules call it (no kernel types).
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 
 #include "core/session.hpp"

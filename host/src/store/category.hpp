@@ -1,6 +1,8 @@
 // A layer category: a named set of layers.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <array>
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "../win/paths.hpp"
 #include "selection.hpp"
 #include "drafting/drafting.hpp"
-#include "render/picture.hpp"
+#include "core/modules.hpp"
 
 using namespace kx;
 
@@ -36,6 +36,18 @@ DisplayState& display() {
 }
 
 void reset_display() { display() = initial_display(); }
+
+static RenderCalls& registered_render_calls() {
+  static RenderCalls calls;
+  return calls;
+}
+
+void register_render_calls(const RenderCalls& calls) { registered_render_calls() = calls; }
+
+const RenderCalls& render_calls() {
+  if (!registered_render_calls().write_window_file) load_host_library("kxhost_render");
+  return registered_render_calls();
+}
 
 }  // namespace ui
 }  // namespace kx
@@ -240,13 +252,13 @@ int UF_DISP_create_framed_image(const char* file_name, UF_DISP_image_format_t fo
                                 UF_DISP_background_color_t background, int upper_left[2], int width, int height) {
   return api("UF_DISP_create_framed_image", [&] {
     if (!file_name || !*file_name) fail(UF_err_bad_parameter_number_1);
-    render::FileKind kind = format == UF_DISP_BMP    ? render::FileKind::bmp
-                            : format == UF_DISP_PNG  ? render::FileKind::png
-                            : format == UF_DISP_JPEG ? render::FileKind::jpg
-                            : format == UF_DISP_TIFF ? render::FileKind::tif
-                            : format == UF_DISP_GIF  ? render::FileKind::gif
-                                                     : render::FileKind::unknown;
-    if (kind == render::FileKind::unknown) fail(UF_err_bad_parameter_number_2, "unknown image format");
+    const char* kind = format == UF_DISP_BMP    ? "bmp"
+                       : format == UF_DISP_PNG  ? "png"
+                       : format == UF_DISP_JPEG ? "jpg"
+                       : format == UF_DISP_TIFF ? "tif"
+                       : format == UF_DISP_GIF  ? "gif"
+                                                : nullptr;
+    if (!kind) fail(UF_err_bad_parameter_number_2, "unknown image format");
     if (background != UF_DISP_ORIGINAL && background != UF_DISP_WHITE) fail(UF_err_bad_parameter_number_3);
     int x = upper_left ? upper_left[0] : 0, y = upper_left ? upper_left[1] : 0;
     if (x < 0 || y < 0 || x >= UF_DISP_WINDOW_WIDTH || y >= UF_DISP_WINDOW_HEIGHT) fail(UF_err_bad_parameter_number_4);
@@ -255,7 +267,7 @@ int UF_DISP_create_framed_image(const char* file_name, UF_DISP_image_format_t fo
     // 0, or a frame reaching past the window, ends at the window's edge.
     int w = width == 0 || x + width > UF_DISP_WINDOW_WIDTH ? UF_DISP_WINDOW_WIDTH - x : width;
     int h = height == 0 || y + height > UF_DISP_WINDOW_HEIGHT ? UF_DISP_WINDOW_HEIGHT - y : height;
-    render::write_window_picture(map_path(file_name), kind, background == UF_DISP_WHITE, x, y, w, h);
+    ui::render_calls().write_window_picture(map_path(file_name), kind, background == UF_DISP_WHITE, x, y, w, h);
     session().transcript.add_utf8("display", "picture " + std::to_string(w) + "x" + std::to_string(h) + " saved to " +
                                                  cp936_to_utf8(file_name));
   });

@@ -2,6 +2,8 @@
 // next refresh, and the display settings. Tests read it here.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,26 @@ struct DisplayState {
 KX_INTERNAL DisplayState& display();
 // A fresh display (the driver's clear_answers calls it with the rest).
 KX_INTERNAL void reset_display();
+
+// What the renderer, a library above this module, draws for the display and
+// the runner; it registers these as it loads. Each throws kx::Error with a
+// message and writes nothing then.
+struct RenderCalls {
+  // The frame of the window from (x, y) (pixels, from the upper left),
+  // width x height pixels, as a picture of the kind of `extension` ("png").
+  void (*write_window_picture)(const std::string& machine_path, const std::string& extension,
+                               bool white_background, int x, int y, int width, int height) = nullptr;
+  // The whole window, of the kind of the path's extension (kxrun --picture).
+  void (*write_window_file)(const std::string& machine_path) = nullptr;
+  // Every drawing of the part, a page each, to one PDF (kxrun --sheets).
+  void (*write_sheets_pdf)(Part& part, const std::string& machine_path) = nullptr;
+  // Refuses an output path before anything is drawn (kxrun).
+  void (*check_output_path)(const std::string& machine_path, bool sheets) = nullptr;
+};
+KX_INTERNAL void register_render_calls(const RenderCalls& calls);
+// The renderer's calls, its library loaded the first time; throws
+// kx::Error(UF_err_not_supported) when it cannot be loaded.
+KX_INTERNAL const RenderCalls& render_calls();
 
 }  // namespace ui
 }  // namespace kx

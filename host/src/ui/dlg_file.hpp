@@ -3,6 +3,8 @@
 // is described at the top of dlg_file.cpp.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 #include <vector>
 

@@ -4,6 +4,8 @@
 // in the grammar that `kxrun --help` documents.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <functional>
 #include <string>
 #include <vector>

@@ -6,6 +6,9 @@
 // The interaction layer registers the queries that need no geometry (tag,
 // name, attr, type, layer); the geometry module registers its own (faces by
 // normal, the body with the largest Z ...) with register_pick_query.
+//
+// A registry: any host module may include this header to register its
+// queries, so it carries no module guard.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,8 @@
 // one each; the C interface hands it out as UF_UI_selection_p_t.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>

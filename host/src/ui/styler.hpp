@@ -1,6 +1,8 @@
 // What the rest of the interaction layer asks of the UIStyler dialogs.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include "../core/session.hpp"
 
 namespace kx {

@@ -9,7 +9,6 @@
 #include <map>
 
 #include "../core/describe.hpp"
-#include "../drafting/drafting.hpp"
 #include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -330,6 +329,13 @@ ViewState view_state(Part& part, tag_t view) {
 
 void register_extent_source(ExtentSource source) { extent_sources().push_back(std::move(source)); }
 
+static MemberViewCalls& member_view_calls() {
+  static MemberViewCalls calls;
+  return calls;
+}
+
+void register_member_view_calls(const MemberViewCalls& calls) { member_view_calls() = calls; }
+
 }  // namespace kx
 
 using namespace kx;
@@ -490,7 +496,6 @@ std::vector<tag_t> shown_by_layer(Part& part, const LayerTable& layers, const Vi
   std::sort(out.begin(), out.end());
   return out;
 }
-}
 
 // The part's displayable objects that the view shows (visible) or does not.
 std::vector<tag_t> shown_objects(Part& part, tag_t view, bool visible) {
@@ -613,11 +618,7 @@ int UF_VIEW_fit_view(tag_t view, double fit_fraction) {
     if (!(fit_fraction > 0) || fit_fraction > 1) fail(UF_err_bad_parameter_number_2, "fit fraction outside (0, 1]");
     Part& p = display();
     // A drawing member view fits on its sheet (the drafting module's business).
-    if (const Object* o = session().find(view))
-      if (o->as<MemberViewPayload>()) {
-        if (o->part != p.tag) fail(UF_err_object_not_in_part, "the view belongs to another part");
-        return fit_member_view(p, view, fit_fraction);
-      }
+    if (member_view_calls().fit && member_view_calls().fit(p, view, fit_fraction)) return;
     tag_t v = view_tagged(p, view);
     ViewState st = view_state(p, v);
     fit(p, v, st, fit_fraction);
@@ -630,12 +631,12 @@ int UF_VIEW_ask_rotation(tag_t view, double matrix[9]) {
     if (!matrix) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
     // A drawing member view answers the orientation it was given.
-    if (const Object* o = session().find(view))
-      if (const MemberViewPayload* mv = o->as<MemberViewPayload>()) {
-        std::copy(mv->matrix.begin(), mv->matrix.end(), matrix);
-        return;
-      }
-    Mat3 m = view_state(p, view_tagged(p, view)).matrix;
+    Mat3 m;
+    if (member_view_calls().rotation && member_view_calls().rotation(view, m)) {
+      std::copy(m.begin(), m.end(), matrix);
+      return;
+    }
+    m = view_state(p, view_tagged(p, view)).matrix;
     std::copy(m.begin(), m.end(), matrix);
   });
 }

@@ -6,6 +6,8 @@
 // and the part file keep it with the views.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,5 +83,17 @@ KX_INTERNAL std::vector<tag_t> objects_shown(Part& part, tag_t view);
 KX_INTERNAL std::vector<int> layers_of_view(Part& part, tag_t view);
 // Whether an object was erased from one view only (uc6400).
 KX_INTERNAL bool erased_in_view(Part& part, tag_t view, tag_t object);
+
+// Drawing member views belong to drafting, above this module, which
+// registers how they answer the view calls. Each call returns false when the
+// tag is not a member view, and then does nothing.
+struct MemberViewCalls {
+  // Fits the member view on its sheet (UF_VIEW_fit_view); throws
+  // UF_err_object_not_in_part when it is not the part's.
+  bool (*fit)(Part& part, tag_t view, double fraction) = nullptr;
+  // The orientation the member view was given (UF_VIEW_ask_rotation).
+  bool (*rotation)(tag_t view, Mat3& matrix) = nullptr;
+};
+KX_INTERNAL void register_member_view_calls(const MemberViewCalls& calls);
 
 }  // namespace kx

@@ -1,6 +1,8 @@
 // Mapping of the system's Windows paths to this machine's folders.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 
 #include "../core/session.hpp"

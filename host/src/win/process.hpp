@@ -1,6 +1,8 @@
 // Starting programs: an argument vector, never a shell.
 #pragma once
 
+#include "module_guard.hpp"
+
 #include <string>
 #include <vector>
 

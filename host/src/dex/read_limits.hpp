@@ -2,6 +2,7 @@
 // headers so that tests of hostile files can shorten it.
 #pragma once
 
+#include "module_guard.hpp"
 #include "core/session.hpp"
 
 namespace kx::geom {

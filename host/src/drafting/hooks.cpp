@@ -1,0 +1,39 @@
+// What drafting lends the modules below it, registered as the host loads:
+// curves and points made while a drawing is shown stand on it (geometry),
+// and member views answer the view calls (views).
+#include "drafting.hpp"
+#include "geom/geom.hpp"
+#include "view/view.hpp"
+
+namespace kx {
+
+namespace {
+
+bool fit_if_member_view(Part& part, tag_t view, double fraction) {
+  const Object* o = session().find(view);
+  if (!o || !o->as<MemberViewPayload>()) return false;
+  if (o->part != part.tag) fail(UF_err_object_not_in_part, "the view belongs to another part");
+  fit_member_view(part, view, fraction);
+  return true;
+}
+
+bool member_view_rotation(tag_t view, Mat3& matrix) {
+  const Object* o = session().find(view);
+  const MemberViewPayload* mv = o ? o->as<MemberViewPayload>() : nullptr;
+  if (!mv) return false;
+  matrix = mv->matrix;
+  return true;
+}
+
+const bool registered = [] {
+  geom::register_new_curve_hook(place_on_sheet);
+  MemberViewCalls calls;
+  calls.fit = fit_if_member_view;
+  calls.rotation = member_view_rotation;
+  register_member_view_calls(calls);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace kx

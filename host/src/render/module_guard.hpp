@@ -1,0 +1,8 @@
+// Included by every private header of the host's render module, so that a host
+// module that does not use render (host/CMakeLists.txt) fails to compile when it
+// includes one. Code outside the host sees every module.
+#pragma once
+
+#if defined(KXHOST_MODULE) && !defined(KXHOST_SEES_render)
+#error "host layering: this module does not use the render module (host/CMakeLists.txt); a lower module reaches a higher one through a registration"
+#endif

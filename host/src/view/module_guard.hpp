@@ -1,0 +1,8 @@
+// Included by every private header of the host's view module, so that a host
+// module that does not use view (host/CMakeLists.txt) fails to compile when it
+// includes one. Code outside the host sees every module.
+#pragma once
+
+#if defined(KXHOST_MODULE) && !defined(KXHOST_SEES_view)
+#error "host layering: this module does not use the view module (host/CMakeLists.txt); a lower module reaches a higher one through a registration"
+#endif
