@@ -19,6 +19,6 @@ namespace kx::geom {
 // a transmit file's bodies) under the signal guard, with stream exceptions on
 // and a time limit; a text that is not one is refused before the kernel sees
 // it. Throws Error(code, ...) when refused; an empty text gives a null shape.
-TopoDS_Shape shape_from_text(const std::string& text, int code);
+KX_INTERNAL TopoDS_Shape shape_from_text(const std::string& text, int code);
 
 }  // namespace kx::geom

@@ -237,8 +237,8 @@ DecodedPart read_part_file(const std::string& bytes) {
     o.subtype = r.i32();
     o.parent = r.u32();
     o.name = r.str();
-    DisplayProps& d = o.disp;
-    for (int* v : {&d.layer, &d.color, &d.blank, &d.width, &d.font, &d.translucency}) *v = r.i32();
+    DisplayProps& disp = o.disp;
+    for (int* v : {&disp.layer, &disp.color, &disp.blank, &disp.width, &disp.font, &disp.translucency}) *v = r.i32();
     check_object(o);
     o.attrs = load_attributes(r);
     std::string kind = r.str();

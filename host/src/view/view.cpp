@@ -444,12 +444,6 @@ void edit_dependent(Part& part, tag_t view, const std::function<void(ViewDepende
   session().set_extra(part, kViewDependentKey, copy);
 }
 
-// The member view of a tag, else null.
-const MemberViewPayload* member_payload(tag_t view) {
-  const Object* o = session().find(view);
-  return o && o->type == UF_view_type ? o->as<MemberViewPayload>() : nullptr;
-}
-
 using LayerTable = std::array<bool, UF_LAYER_MAX_LAYER + 1>;
 
 // Which layers the view shows (index 1..256): a member view keeps the
@@ -458,11 +452,12 @@ using LayerTable = std::array<bool, UF_LAYER_MAX_LAYER + 1>;
 // follows the part's statuses. Layers hidden in the view come off both.
 LayerTable view_layer_table(Part& part, tag_t view) {
   LayerTable shown{};
-  const MemberViewPayload* m = member_payload(view);
+  std::array<uint8_t, 256> own{};
+  const bool keeps_own = member_view_calls().own_layers && member_view_calls().own_layers(view, own);
   const ViewDependent::Entry* dep = dependent_of(part, view);
   for (int l = 1; l <= UF_LAYER_MAX_LAYER; ++l) {
-    bool on = m && m->own_layers ? m->shown_layers[static_cast<size_t>(l - 1)] != 0
-                                 : part.state.layer_status[static_cast<size_t>(l)] != UF_LAYER_INACTIVE_LAYER;
+    bool on = keeps_own ? own[static_cast<size_t>(l - 1)] != 0
+                        : part.state.layer_status[static_cast<size_t>(l)] != UF_LAYER_INACTIVE_LAYER;
     shown[static_cast<size_t>(l)] = on && !(dep && dep->hidden_layers[static_cast<size_t>(l - 1)]);
   }
   return shown;
@@ -873,10 +868,11 @@ int uc6446(const char* view_name, int layer_visibility[UF_LAYER_MAX_LAYER]) {
     if (!layer_visibility) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
     tag_t view = any_view_named(p, view_name);
-    const MemberViewPayload* m = member_payload(view);
+    std::array<uint8_t, 256> layers{};
+    const bool keeps_own = member_view_calls().own_layers && member_view_calls().own_layers(view, layers);
     const ViewDependent::Entry* dep = dependent_of(p, view);
     for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) {
-      bool own = !m || !m->own_layers || m->shown_layers[static_cast<size_t>(i)];
+      bool own = !keeps_own || layers[static_cast<size_t>(i)];
       layer_visibility[i] = own && !(dep && dep->hidden_layers[static_cast<size_t>(i)]) ? 1 : 0;
     }
   });
@@ -887,11 +883,9 @@ int uc6447(const char* view_name, const int layer_visibility[UF_LAYER_MAX_LAYER]
     if (!layer_visibility) fail(UF_err_bad_parameter_number_2);
     Part& p = display();
     tag_t view = any_view_named(p, view_name);
-    const MemberViewPayload* m = member_payload(view);
-    if (m && m->own_layers) {
-      auto copy = std::make_shared<MemberViewPayload>(*m);
-      for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) copy->shown_layers[static_cast<size_t>(i)] = layer_visibility[i] ? 1 : 0;
-      session().set_payload(view, copy);
+    std::array<uint8_t, 256> layers{};
+    for (int i = 0; i < UF_LAYER_MAX_LAYER; ++i) layers[static_cast<size_t>(i)] = layer_visibility[i] ? 1 : 0;
+    if (member_view_calls().set_own_layers && member_view_calls().set_own_layers(view, layers)) {
       if (dependent_of(p, view))
         edit_dependent(p, view, [](ViewDependent::Entry& e) { e.hidden_layers.fill(0); });
       return;

@@ -6,6 +6,9 @@
 // and the part file keep it with the views.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "module_guard.hpp"
 
 #include <optional>
@@ -93,6 +96,12 @@ struct MemberViewCalls {
   bool (*fit)(Part& part, tag_t view, double fraction) = nullptr;
   // The orientation the member view was given (UF_VIEW_ask_rotation).
   bool (*rotation)(tag_t view, Mat3& matrix) = nullptr;
+  // The layers a member view keeps as its own (shown[l - 1] for layer l);
+  // false also for a member view that follows the part's statuses (a view
+  // of an older file).
+  bool (*own_layers)(tag_t view, std::array<uint8_t, 256>& shown) = nullptr;
+  // Sets the layers of a member view that keeps its own; false otherwise.
+  bool (*set_own_layers)(tag_t view, const std::array<uint8_t, 256>& shown) = nullptr;
 };
 KX_INTERNAL void register_member_view_calls(const MemberViewCalls& calls);
 
