@@ -277,6 +277,7 @@ reference_dumps() {
 
 run_sweep() {
   local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
+  local unreviewed=0
   local listed=" "
   while read -r key value reason; do
     case "$key" in
@@ -286,6 +287,8 @@ run_sweep() {
       unreported) unreported+=("$value") ;;
       partial) [ -n "$reason" ] || fail "sweep: partial $value wants its reason"
                partial+=("$value") ;;
+      unreviewed) [ -n "$value" ] || fail "sweep: unreviewed wants its reason"
+                  unreviewed=1 ;;
       shards) ;;
       *) fail "sweep: unknown line $key" ;;
     esac
@@ -309,7 +312,7 @@ run_sweep() {
   # cost more than the runs themselves).
   local t=${TMPDIR:-/tmp}
   LC_ALL=C awk -v runs="$tmp/runs" -v refs="$tmp/refs" -v quiet=" ${quiet[*]} " \
-      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " \
+      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" \
       -v shard="$shard" -v shards="$shards" -v max="$max" \
       -v tmp="$tmp" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
     # The lines of a run that may report a failure: messages, the listing
@@ -417,7 +420,7 @@ run_sweep() {
         else if (rc != 0 && exists(run ".prt")) why = "a run that failed (exit " rc ") saved its part"
         else if (!has(run ".out", "^\\[fault\\]")) why = "the fault never fired"
         else if (!may_be_quiet && !reported) why = "the run went on as if nothing had failed (no message, no error)"
-        else if (saved_between && !may_be_partial)
+        else if (saved_between && !may_be_partial && !unreviewed)
           why = "it saved a part that is neither the one it started from nor the expected result; " \
                 (n_expected > 0 ? "first difference from the expected one at " first_difference(run ".dump", expected, n_expected) : "")
         else if (known && reported) why = "the sweep file says it goes unreported, but the run reports it: remove the unreported line"
@@ -428,6 +431,8 @@ run_sweep() {
           print "KNOWN " call " failing goes unreported (exit " rc ")"
         } else if (may_be_partial) {
           print "PARTIAL " call " failing saves a partial result (exit " rc ")"
+        } else if (saved_between) {
+          print "UNREVIEWED " call " failing saves a partial result (exit " rc ")"; unreviewed_seen = 1
         } else {
           print "ok   " call " failing (exit " rc ")"
         }

@@ -28,9 +28,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "kx_win.h"
 #include "core/session.hpp"
 #include "geom/geom.hpp"
 #include "kx_dex.h"
@@ -156,6 +158,16 @@ struct OpenDocument {
   }
 };
 
+// The session's time as STEP stamps it: 2026-12-18T09:05:03.
+std::string session_time_stamp() {
+  time_t now = static_cast<time_t>(kx_time());
+  struct tm parts;
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+  return text;
+}
+
 // Writes the document to the scratch file; false when the kernel refuses.
 // The headers name the file the user gets (as the system spells it), not
 // the scratch file.
@@ -181,6 +193,9 @@ bool write_document(const kx_dex_creator_s& c, const Handle(TDocStd_Document) & 
   if (!w.Transfer(doc, STEPControl_AsIs)) return false;
   APIHeaderSection_MakeHeader header(w.ChangeWriter().Model());
   header.SetName(new TCollection_HAsciiString(leaf.c_str()));
+  // The session's clock, zero-padded: the kernel's own stamp reads the
+  // machine clock without padding, so the file's length changed with the time.
+  header.SetTimeStamp(new TCollection_HAsciiString(session_time_stamp().c_str()));
   return w.Write(scratch.c_str()) == IFSelect_RetDone;
 }
 
