@@ -69,6 +69,10 @@ int MY_first_free_name(const char *stem, const char *ext, const written_name_lis
 int MY_first_free_stem(const char *stem, const char *const *exts, int ext_count, const written_name_list *list,
                        char out[EXPORT_PATH_BUFSIZE], int *variant);
 
+/* The extensions of one item's files for the chosen formats (each flag 0 or
+   not), in writing order: prt, igs, stp, stl; the count. */
+int MY_export_extensions(int part, int iges, int step, int stl, const char *exts[4]);
+
 /* ---- Writers ------------------------------------------------------------- */
 
 /* Writes the objects into a new part file (replaced whole); 0 after the

@@ -112,3 +112,12 @@ int MY_first_free_stem(const char *stem, const char *const *exts, int ext_count,
   }
   return 0;
 }
+
+int MY_export_extensions(int part, int iges, int step, int stl, const char *exts[4]) {
+  int n = 0;
+  if (part) exts[n++] = "prt";
+  if (iges) exts[n++] = "igs";
+  if (step) exts[n++] = "stp";
+  if (stl) exts[n++] = "stl";
+  return n;
+}

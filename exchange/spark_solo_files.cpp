@@ -377,12 +377,7 @@ static int is_mirror(tag_t electrode) {
 /* The extensions of one electrode's files in the chosen formats, in
    writing order; the count. */
 static int electrode_extensions(const char *exts[4]) {
-  int n = 0;
-  if (s_run.s.write_part) exts[n++] = "prt";
-  if (s_run.s.write_iges) exts[n++] = "igs";
-  if (s_run.s.write_step) exts[n++] = "stp";
-  if (s_run.s.write_stl) exts[n++] = "stl";
-  return n;
+  return MY_export_extensions(s_run.s.write_part, s_run.s.write_iges, s_run.s.write_step, s_run.s.write_stl, exts);
 }
 
 /* The questions before anything is written: existing files of each

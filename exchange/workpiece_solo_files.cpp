@@ -238,12 +238,7 @@ static int solid_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_P
 
 /* The extensions of a solid's files in the chosen formats; the count. */
 static int solid_extensions(const char *exts[4]) {
-  int n = 0;
-  if (s_run.s.write_part) exts[n++] = "prt";
-  if (s_run.s.write_iges) exts[n++] = "igs";
-  if (s_run.s.write_step) exts[n++] = "stp";
-  if (s_run.s.write_stl) exts[n++] = "stl";
-  return n;
+  return MY_export_extensions(s_run.s.write_part, s_run.s.write_iges, s_run.s.write_step, s_run.s.write_stl, exts);
 }
 
 /* The stem every file of a solid shares: its own, or the first variant

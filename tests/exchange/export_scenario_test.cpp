@@ -26,6 +26,24 @@ const double kE2Volume = 6049.102;
 
 std::string scene() { return kxtest::source_dir() + "/tests/data/export/electrodes.prt"; }
 
+// The scene opened as the shown part in a fresh session, and its solid E1
+// (null when it cannot be had).
+tag_t open_scene_electrode_e1() {
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  if (UF_PART_open(scene().c_str(), &part, &status) != 0) return NULL_TAG;
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+  tag_t e1 = NULL_TAG;
+  while (UF_OBJ_cycle_by_name("E1", &e1) == 0 && e1 != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(e1, &type, &subtype);
+    if (subtype == UF_solid_body_subtype) return e1;
+  }
+  return NULL_TAG;
+}
+
 struct Export {
   kxtest::RunResult result;
   std::string out;      // the machine folder of E:\out
@@ -204,18 +222,7 @@ TEST(ElectrodeExport, ASecondRunAsksBeforeItWritesBesideTheFirstFiles) {
 TEST(ElectrodeExport, ANameThatWouldLeaveTheFolderIsRefused) {
   kxtest::TempDir dir;
   // The scene with E1 renamed so that its file would land two folders up.
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  ASSERT_EQ(UF_PART_open(scene().c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-  tag_t e1 = NULL_TAG;
-  while (UF_OBJ_cycle_by_name("E1", &e1) == 0 && e1 != NULL_TAG) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(e1, &type, &subtype);
-    if (subtype == UF_solid_body_subtype) break;
-  }
+  const tag_t e1 = open_scene_electrode_e1();
   ASSERT_NE(e1, NULL_TAG);
   ASSERT_EQ(UF_OBJ_set_name(e1, "..\\..\\E1"), 0);
   std::string renamed = dir.file("renamed.prt");
@@ -238,18 +245,7 @@ TEST(ElectrodeExport, ANameThatWouldLeaveTheFolderIsRefused) {
 // it belongs, under its own name, and no scratch file is left anywhere.
 TEST(ElectrodeExport, NamesInCodePage936ReachTheWriters) {
   kxtest::TempDir dir;
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  ASSERT_EQ(UF_PART_open(scene().c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-  tag_t e1 = NULL_TAG;
-  while (UF_OBJ_cycle_by_name("E1", &e1) == 0 && e1 != NULL_TAG) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(e1, &type, &subtype);
-    if (subtype == UF_solid_body_subtype) break;
-  }
+  const tag_t e1 = open_scene_electrode_e1();
   ASSERT_NE(e1, NULL_TAG);
   const std::string name = kxtest::gbk("电极1"), folder = kxtest::gbk("导出");
   ASSERT_EQ(UF_OBJ_set_name(e1, name.c_str()), 0);
