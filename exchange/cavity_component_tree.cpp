@@ -697,6 +697,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
+  exchange_set_call_source(UF_CALL_SOURCE);
   int code = UF_initialize();
   if (code != 0) return show_fail_status(code);
   if (!restrict_nx_versio() || !MY_lang_block_read(&s_lang)) return show_fail_status(UF_terminate());

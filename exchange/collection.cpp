@@ -1,7 +1,7 @@
 // Sorting what the user picked for an export: clamps and base blocks set
 // apart, electrodes ordered by name, their materials, and two face
 // routines (the direction code of a face, the matching face on a copy).
-#define UF_CALL_SOURCE "exchange_core"
+#define UF_CALL_SOURCE exchange_call_source()
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // The catalogue readers, dialog pieces and object questions the export
 // commands share.
-#define UF_CALL_SOURCE "exchange_core"
+#define UF_CALL_SOURCE exchange_call_source()
 
 #include <stdio.h>
 #include <string.h>

@@ -21,6 +21,15 @@
 extern "C" {
 #endif
 
+/* ---- Report name ------------------------------------------------------- */
+
+/* The name the shared routines' failed host calls are reported under: the
+   running command's once it has given it, else "exchange_core". The library
+   is linked into each command, so the name lasts one load of it. */
+const char *exchange_call_source(void);
+/* The command gives its own name first thing in ufusr. */
+void exchange_set_call_source(const char *source);
+
 /* ---- Real-number texts ------------------------------------------------- */
 
 /* The value rounded half away from zero to three decimals, trailing zeros

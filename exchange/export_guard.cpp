@@ -1,7 +1,7 @@
 // What an export changes in the part while it runs, and its restoration on
 // every end of the run: the WCS, the work layer, the layer statuses and the
 // copies not yet deleted.
-#define UF_CALL_SOURCE "exchange_core"
+#define UF_CALL_SOURCE exchange_call_source()
 
 #include <string.h>
 

@@ -1,7 +1,7 @@
 // The writers of exported copies: part files, STL, STEP and IGES through the
 // writer bridge (or in-process below its releases), and the translator logs
 // a run leaves behind until its end.
-#define UF_CALL_SOURCE "exchange_core"
+#define UF_CALL_SOURCE exchange_call_source()
 
 #include <stdio.h>
 #include <string.h>
@@ -266,3 +266,9 @@ void MY_resave_parts_with_preview(char (*paths)[EXPORT_PATH_BUFSIZE], int count)
   }
   if (shown != NULL_TAG) UF_CALL(UF_PART_set_display_part(shown));
 }
+
+static const char *s_call_source = "exchange_core";
+
+const char *exchange_call_source(void) { return s_call_source; }
+
+void exchange_set_call_source(const char *source) { s_call_source = source != NULL ? source : "exchange_core"; }

@@ -1,7 +1,7 @@
 // List files for outside EDM programs: a .jmml block, an icam .ini section,
 // or an .ini file per electrode. Lines are written with Windows line ends;
 // a file is made beside its place and put there when complete.
-#define UF_CALL_SOURCE "exchange_core"
+#define UF_CALL_SOURCE exchange_call_source()
 
 #include <stdarg.h>
 #include <stdlib.h>

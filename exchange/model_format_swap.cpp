@@ -740,6 +740,7 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   (void)param;
   (void)param_len;
+  exchange_set_call_source(UF_CALL_SOURCE);
   int code = UF_CALL(UF_initialize());
   if (retcode) *retcode = code;
   if (code != 0) return;

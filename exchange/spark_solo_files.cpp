@@ -867,6 +867,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
+  exchange_set_call_source(UF_CALL_SOURCE);
   int code = UF_initialize();
   memset(&s_run, 0, sizeof s_run);
   if (!read_texts(1, 11)) return show_fail_status(UF_terminate());

@@ -3,7 +3,7 @@
 // about +Z by the corner rules; copies marked with machining-axis faces or
 // placed by their bottom face are turned by those faces. Every turn acts on
 // the whole export list at once.
-#define UF_CALL_SOURCE "exchange_core"
+#define UF_CALL_SOURCE exchange_call_source()
 
 #include <math.h>
 #include <stdio.h>

@@ -517,6 +517,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
+  exchange_set_call_source(UF_CALL_SOURCE);
   int code = UF_initialize();
   memset(&s_run, 0, sizeof s_run);
   double flip = 0;

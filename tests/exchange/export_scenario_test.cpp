@@ -414,6 +414,19 @@ TEST(ElectrodeExport, BelowTheBridgesReleasesTheTranslationRunsInTheSession) {
   EXPECT_EQ(dump_body(e.saved), dump_body(scene()));
 }
 
+TEST(ElectrodeExport, AFailedSharedWriterIsReportedUnderTheCommandsName) {
+  // The shared translation (release 5) fails: the listing names the command
+  // that ran it, as every other failed call of the command is named.
+  kxtest::TempDir dir;
+  Export e = run_export(dir, "set TOGGLE_5 off\nset TOGGLE_10 on\nok\npick name=E1\nfile E:\\out\\1.prt\n",
+                        {"--release", "NX V5.0.1", "--record-programs", "--fail", "kx_dex_commit:1"});
+  ASSERT_EQ(e.result.exit_code, 0) << e.result.out << e.result.err;
+  EXPECT_NE(e.result.out.find("spark_solo_files, line"), std::string::npos) << e.result.out;
+  EXPECT_NE(e.result.out.find("kx_dex_commit(creator)"), std::string::npos) << e.result.out;
+  EXPECT_EQ(e.result.out.find("exchange_core"), std::string::npos) << e.result.out;
+  EXPECT_TRUE(names_in(e.out).empty()) << "nothing written";
+}
+
 // The dialog-state file after a run answered Cancel, from a prepared file.
 std::string state_after_cancel(const kxtest::TempDir& dir, const std::string& prepared) {
   std::string conf = dir.file("conf");
