@@ -136,11 +136,13 @@ prepare_conf() {
 # The state files the case names (`fields`: PATH [FIELD ...], PATH below the case's
 # temporary folder), each with its size and the fields asked for:
 # int@OFFSET (4 bytes), double@OFFSET (8 bytes), text@OFFSET (up to a zero
-# byte); or "absent".
+# byte); or "absent". PATH present: only that it is there, for a file whose
+# bytes the kernel does not repeat exactly (a STEP file's last digits).
 fields_of() {
   local path fields f off
   while read -r path fields; do
     if [ ! -f "$tmp/$path" ]; then echo "$path: absent"; continue; fi
+    if [ "$fields" = present ]; then echo "$path: present"; continue; fi
     echo "$path: $(stat -c %s "$tmp/$path") bytes"
     for f in $fields; do
       off=${f#*@}
