@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_attr.h"
@@ -71,14 +72,7 @@ CommandRun run_on(const kxtest::TempDir& dir, const std::string& part, const std
 }
 
 // Opens a saved part in this process for the checks.
-void open_part(const std::string& path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  ASSERT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-}
+void open_part(const std::string& path) { ASSERT_TRUE(kxfix::open_as_display_part(path)) << path; }
 
 struct BodyInfo {
   std::string name;

@@ -29,12 +29,7 @@ std::string scene() { return kxtest::source_dir() + "/tests/data/export/electrod
 // The scene opened as the shown part in a fresh session, and its solid E1
 // (null when it cannot be had).
 tag_t open_scene_electrode_e1() {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  if (UF_PART_open(scene().c_str(), &part, &status) != 0) return NULL_TAG;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  if (!kxfix::open_as_display_part(scene())) return NULL_TAG;
   tag_t e1 = NULL_TAG;
   while (UF_OBJ_cycle_by_name("E1", &e1) == 0 && e1 != NULL_TAG) {
     int type = 0, subtype = 0;

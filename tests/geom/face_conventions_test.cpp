@@ -23,18 +23,6 @@ namespace {
 
 std::string model(const char* file) { return kxtest::source_dir() + "/tests/data/models/" + file; }
 
-std::vector<tag_t> solids_of_work_part() {
-  std::vector<tag_t> out;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
-    if (subtype == UF_solid_body_subtype) out.push_back(o);
-  }
-  return out;
-}
-
 // ---- the bodies
 
 tag_t block_body() { return kxfix::block(-5, 2, 1, 30, 20, 10); }
@@ -89,7 +77,7 @@ tag_t reopened_body() {
   EXPECT_EQ(UF_PART_open(path.c_str(), &part, &st), 0);
   UF_PART_free_load_status(&st);
   UF_PART_set_display_part(part);
-  auto solids = solids_of_work_part();
+  auto solids = kxfix::solid_bodies_of_display_part();
   return solids.empty() ? NULL_TAG : solids.front();
 }
 
@@ -98,7 +86,7 @@ tag_t step_model() {
   UF_PART_load_status_t st;
   EXPECT_EQ(UF_PART_open(model("screw.step").c_str(), &part, &st), 0);
   UF_PART_free_load_status(&st);
-  auto solids = solids_of_work_part();
+  auto solids = kxfix::solid_bodies_of_display_part();
   return solids.empty() ? NULL_TAG : solids.front();
 }
 

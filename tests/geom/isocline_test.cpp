@@ -37,32 +37,11 @@ const Direction kDirections[] = {
     {"+Z", {0, 0, 1}, 0}, {"+Y", {0, 1, 0}, 0}, {"+X", {1, 0, 0}, 0}, {"tilted, 3 degrees", {1, -2, 3}, 3},
 };
 
-std::vector<tag_t> bodies_of_display_part() {
-  std::vector<tag_t> out;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
-    if (subtype == UF_solid_body_subtype) out.push_back(o);
-  }
-  return out;
-}
-
-void open_as_display_part(const std::string& path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  ASSERT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-}
-
 // Compares both ways on every face of every body of the display part; the
 // number of faces that had an isocline in some direction.
 int expect_same_polylines_on_every_face(const std::string& what) {
   int faces_with_curves = 0;
-  for (tag_t body : bodies_of_display_part()) {
+  for (tag_t body : kxfix::solid_bodies_of_display_part()) {
     for (tag_t face : kxfix::faces_of(body)) {
       bool any = false;
       for (const Direction& d : kDirections) {
@@ -85,7 +64,7 @@ TEST(Isoclines, SameWhetherEveryPointOrOnlyCrossingsAreClassified) {
   const std::string models = kxtest::source_dir() + "/tests/data/models/";
   for (const Model& m : {Model{"STEP solid", models + "screw.step"}, Model{"IGES trimmed surfaces", models + "hammer.iges"}}) {
     SCOPED_TRACE(m.what);
-    open_as_display_part(m.path);
+    ASSERT_TRUE(kxfix::open_as_display_part(m.path)) << m.path;
     EXPECT_GT(expect_same_polylines_on_every_face(m.what), 0) << "no face of the model has an isocline";
   }
 }
@@ -97,7 +76,7 @@ TEST(Isoclines, SameOnTheWorkflowElectrodeInTheSampleInsert) {
        "--answers", kxtest::source_dir() + "/samples/make-electrode.answers", "--save", dir.file("made.prt"),
        "workflow_step_driver"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  open_as_display_part(dir.file("made.prt"));
+  ASSERT_TRUE(kxfix::open_as_display_part(dir.file("made.prt")));
   EXPECT_GT(expect_same_polylines_on_every_face("workflow electrode"), 0);
 }
 

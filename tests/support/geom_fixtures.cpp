@@ -8,6 +8,9 @@
 #include "uf_attr.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "kxtest.hpp"
 
 namespace kxfix {
 
@@ -119,6 +122,28 @@ std::vector<tag_t> faces_of(tag_t body) {
   uf_list_p_t l = nullptr;
   check(UF_MODL_ask_body_faces(body, &l), "UF_MODL_ask_body_faces");
   return take(l);
+}
+
+bool open_as_display_part(const std::string& path) {
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  if (UF_PART_open(path.c_str(), &part, &status) != 0) return false;
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+  return true;
+}
+
+std::vector<tag_t> solid_bodies_of_display_part() {
+  std::vector<tag_t> out;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
+    if (subtype == UF_solid_body_subtype) out.push_back(o);
+  }
+  return out;
 }
 
 std::vector<tag_t> edges_of(tag_t body) {

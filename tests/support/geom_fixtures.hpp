@@ -74,4 +74,10 @@ std::vector<tag_t> faces_of(tag_t body);
 std::vector<tag_t> edges_of(tag_t body);
 double volume_of(tag_t body);
 
+// A part file opened as the display part of a fresh session; false when it
+// cannot be opened.
+bool open_as_display_part(const std::string& path);
+// The solid bodies of the display part, in tag order.
+std::vector<tag_t> solid_bodies_of_display_part();
+
 }  // namespace kxfix
