@@ -19,6 +19,7 @@
 #include <string.h>
 
 #include "spark_strip_files_dlg_kx_items.h"
+#include "blanklib.h"
 #include "elec_base_module.h"
 #include "exchange.h"
 #include "kx_win.h"
@@ -79,12 +80,6 @@ static const MY_dlg_field kStateFields[] = {
 
 static const strip_export_state kDefaults = {1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 3.0, 0.0};
 
-/* One strip: its bodies in strip order (host memory). */
-typedef struct strip_group {
-  tag_t *solids;
-  int count;
-} strip_group;
-
 /* One exported strip's box before any move, for the overlap report. */
 typedef struct strip_box_node {
   char name[80];
@@ -101,8 +96,7 @@ typedef struct strip_run {
   char folder[EXPORT_PATH_BUFSIZE];
   char prefix[EXPORT_START_NAME_BUFSIZE];
   int start_number;
-  strip_group strips[EXPORT_STRIPS_MAX];
-  int strip_count;
+  blank_strip_table strips;
   strip_box_node *nodes;
   FILE *list_file;
   char list_path[EXPORT_PATH_BUFSIZE];
@@ -224,23 +218,9 @@ static int show_strip_dialog(void) { return MY_export_run_dialog(SPARK_STRIP_FIL
 
 /* ---- forming the strips ---- */
 
-/* A strip of the given bodies (host memory); 0 after the message. */
-static int add_strip(const tag_t *solids, int count, const char *memory_key) {
-  if (s_run.strip_count == EXPORT_STRIPS_MAX) return 1;
-  int error = 0;
-  tag_t *copy = (tag_t *)UF_allocate_memory(sizeof(tag_t) * (count > 0 ? count : 1), &error);
-  if (!copy || error) {
-    show_key(memory_key);
-    return 0;
-  }
-  memcpy(copy, solids, sizeof(tag_t) * count);
-  s_run.strips[s_run.strip_count].solids = copy;
-  s_run.strips[s_run.strip_count++].count = count;
-  return 1;
-}
-
+/* Strips picked one after another until the pick is cancelled. */
 static int strips_by_hand(void) {
-  for (int k = 1; s_run.strip_count < EXPORT_STRIPS_MAX; ++k) {
+  for (int k = 1; s_run.strips.count < EXPORT_STRIPS_MAX; ++k) {
     char prompt[3 * FRAME_TEXT_BUFSIZE];
     if (k == 1)
       snprintf(prompt, sizeof prompt, "%.255s", txt(2));
@@ -249,89 +229,15 @@ static int strips_by_hand(void) {
     tag_t *solids = NULL;
     int count = 0;
     if (!MY_select_solids(&solids, &count, prompt)) break;
-    int ok = add_strip(solids, count, "with_layer_divi_grou_02:");
+    int ok = blank_strip_add(&s_run.strips, solids, count, CATALOGUE, "with_layer_divi_grou_02:");
     if (solids) UF_free(solids);
     if (!ok) return 0;
   }
   return 1;
 }
 
-static int with_layer_divi_grou(void) {
-  char prompt[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("with_layer_divi_grou_01:", prompt, CATALOGUE)) return 0;
-  tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_solids(&solids, &count, prompt)) return 0;
-  int ok = 1;
-  tag_t *members = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
-  if (!members) {
-    show_key("with_layer_divi_grou_02:");
-    ok = 0;
-  }
-  // Layers ascending, bodies of a layer in selection order.
-  for (int layer = 1; ok && layer <= 256; ++layer) {
-    int n = 0;
-    for (int i = 0; i < count; ++i)
-      if (MY_object_layer(solids[i]) == layer) members[n++] = solids[i];
-    if (n > 0) ok = add_strip(members, n, "with_layer_divi_grou_02:");
-  }
-  free(members);
-  if (solids) UF_free(solids);
-  return ok;
-}
-
-static int with_y_axis_divi_grou(void) {
-  char prompt[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("with_y_axis_divi_grou_01:", prompt, CATALOGUE)) return 0;
-  tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_solids(&solids, &count, prompt)) return 0;
-  double *y = (double *)malloc(sizeof(double) * (count > 0 ? count : 1));
-  tag_t *order = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
-  double *starts = (double *)malloc(sizeof(double) * EXPORT_STRIPS_MAX);
-  int ok = y && order && starts;
-  if (!ok) show_key("with_y_axis_divi_grou_02:");
-  // Box centres in Y, the bodies ordered by them (equal centres keep the
-  // pick order).
-  for (int i = 0; ok && i < count; ++i) {
-    double min[3], max[3], box[6];
-    if (!MY_solid_box_dist_method(solids[i], min, max) && !MY_solid_box_iso(solids[i], min, max)) {
-      if (UF_CALL(UF_MODL_ask_bounding_box(solids[i], box)) != 0) {
-        show_key("with_y_axis_divi_grou_03:");
-        ok = 0;
-        break;
-      }
-      min[1] = box[1], max[1] = box[4];
-    }
-    double c = (min[1] + max[1]) / 2;
-    int at = i;
-    while (at > 0 && y[at - 1] > c) {
-      y[at] = y[at - 1];
-      order[at] = order[at - 1];
-      --at;
-    }
-    y[at] = c;
-    order[at] = solids[i];
-  }
-  if (ok) {
-    int n = MY_y_strip_starts(y, count, s_run.s.y_tol, starts, EXPORT_STRIPS_MAX);
-    tag_t *members = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
-    if (!members) show_key("with_y_axis_divi_grou_02:");
-    for (int j = 0; members && ok && j < n; ++j) {
-      int m = 0;
-      for (int i = 0; i < count; ++i)
-        if (MY_equal_in_tol(starts[j], y[i], s_run.s.y_tol)) members[m++] = order[i];
-      ok = add_strip(members, m, "with_y_axis_divi_grou_04:");
-    }
-    ok = ok && members;
-    free(members);
-  }
-  free(y);
-  free(order);
-  free(starts);
-  if (solids) UF_free(solids);
-  return ok;
-}
+/* The division's setup: this command's catalogue and Y-row tolerance. */
+static strip_division_setup division_setup(void) { return strip_division_setup{CATALOGUE, s_run.s.y_tol}; }
 
 /* ---- names ---- */
 
@@ -339,7 +245,7 @@ static int with_y_axis_divi_grou(void) {
    the message of a strip without a usable name. */
 static int strip_name(int k, char name[80]) {
   if (s_run.s.by_group_name) {
-    const strip_group *g = &s_run.strips[k];
+    const blank_strip *g = &s_run.strips.strips[k];
     for (int i = 0; i < g->count; ++i) {
       char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
       if (read_obj_string_att(g->solids[i], "GROUP_ELEC_NAME", text) && text[0]) {
@@ -395,7 +301,7 @@ static int strip_part_path(const char *stem, char path[EXPORT_PATH_BUFSIZE]) {
 /* Names of every strip checked, and the questions of existing part files;
    0 ends the run before anything is written. */
 static int check_pass(void) {
-  for (int k = 0; k < s_run.strip_count; ++k) {
+  for (int k = 0; k < s_run.strips.count; ++k) {
     char name[80], path[EXPORT_PATH_BUFSIZE], wanted[EXPORT_PATH_BUFSIZE], stem[EXPORT_PATH_BUFSIZE];
     if (!strip_name(k, name)) return 0;
     if (!s_run.s.write_part) continue;
@@ -452,7 +358,7 @@ static void put(FILE *f, const char *format, ...) {
 }
 
 /* The first body of the strip holding any of the three attributes; its values. */
-static int group_ints(const strip_group *g, const char *const titles[3], int values[3]) {
+static int group_ints(const blank_strip *g, const char *const titles[3], int values[3]) {
   for (int i = 0; i < g->count; ++i) {
     int any = 0;
     for (int k = 0; k < 3; ++k) {
@@ -464,7 +370,7 @@ static int group_ints(const strip_group *g, const char *const titles[3], int val
   return 0;
 }
 
-static int group_reals(const strip_group *g, const char *const titles[3], double values[3]) {
+static int group_reals(const blank_strip *g, const char *const titles[3], double values[3]) {
   for (int i = 0; i < g->count; ++i) {
     int any = 0;
     for (int k = 0; k < 3; ++k) {
@@ -495,7 +401,7 @@ static void strip_gap_fields(int have_counts, const int counts[3], const double 
   }
 }
 
-static void output_strip_list_entry(const strip_group *g, const char *name, const char *part_path) {
+static void output_strip_list_entry(const blank_strip *g, const char *name, const char *part_path) {
   int kind = s_run.s.list_kind;
   if (kind == 0 || !load_list_texts()) return;
   if (!part_path[0]) return;
@@ -555,7 +461,7 @@ static void output_strip_list_entry(const strip_group *g, const char *name, cons
     FILE *f = s_run.list_file;
     if (!f) return;
     if (s_run.icam_header_pending) {
-      put(f, "[%s]\n%s\n%s=%d\n\n", lt(1), lt(26), lt(3), s_run.strip_count);
+      put(f, "[%s]\n%s\n%s=%d\n\n", lt(1), lt(26), lt(3), s_run.strips.count);
       s_run.icam_header_pending = 0;
     }
     put(f, "[%s]\n", name);
@@ -620,7 +526,7 @@ static int open_list_file(void) {
 /* One strip copied, moved and written; *failures counts its files not
    written. 0 ends the run. */
 static int export_strip(int k, int *failures) {
-  const strip_group *g = &s_run.strips[k];
+  const blank_strip *g = &s_run.strips.strips[k];
   char name[80], part_path[EXPORT_PATH_BUFSIZE], stem[EXPORT_PATH_BUFSIZE];
   if (!strip_name(k, name)) return 0;
   if (!strip_stem(name, stem, NULL) || !strip_part_path(stem, part_path)) return 0;
@@ -709,9 +615,7 @@ static void end_run(void) {
     MY_show_message(txt(18));
   s_run.list_file = NULL;
   MY_translator_logs_delete(&s_run.logs);
-  for (int k = 0; k < s_run.strip_count; ++k)
-    if (s_run.strips[k].solids) UF_free(s_run.strips[k].solids);
-  s_run.strip_count = 0;
+  blank_strip_table_free(&s_run.strips);
   while (s_run.nodes) {
     strip_box_node *next = s_run.nodes->next;
     free(s_run.nodes);
@@ -721,10 +625,11 @@ static void end_run(void) {
 
 static void export_strips(void) {
   if (!read_texts(15, 20)) return;
+  strip_division_setup setup = division_setup();
   int formed = s_run.s.sel_elec_type == 0 ? strips_by_hand()
-               : s_run.s.auto_type == 0   ? with_layer_divi_grou()
-                                          : with_y_axis_divi_grou();
-  if (!formed || s_run.strip_count == 0) return end_run();
+               : s_run.s.auto_type == 0   ? with_layer_divi_grou(&setup, &s_run.strips)
+                                          : with_y_axis_divi_grou(&setup, &s_run.strips);
+  if (!formed || s_run.strips.count == 0) return end_run();
   char dir[EXPORT_PATH_BUFSIZE];
   MY_export_display_part_dir(dir);
   char prompt[FRAME_TEXT_BUFSIZE + 64], default_name[EXPORT_PATH_BUFSIZE + 8], chosen[MAX_FSPEC_SIZE + 1] = "";
@@ -751,7 +656,7 @@ static void export_strips(void) {
   if (s_run.s.write_part || s_run.s.write_iges || s_run.s.write_step) {
     if (!check_pass()) return end_run();
     UF_CALL(UF_UI_open_listing_window());
-    for (int k = 0; k < s_run.strip_count; ++k) {
+    for (int k = 0; k < s_run.strips.count; ++k) {
       int before = failures;
       if (!export_strip(k, &failures)) return end_run();
       if (failures == before) ++exported;

@@ -17,6 +17,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "blanklib.h"
 #include "double_line_letters.h"
 #include "engrave_module.h"
 #include "geomlib.h"
@@ -319,21 +320,18 @@ static int box_info_note_elecs(callout_run *run, int all) {
   return 1;
 }
 
-/* The font menu entry's font becomes the drafting text font (entry 0 leaves
-   it); the run restores the preferences at its end. */
-static void set_drf_text_font(callout_run *run, int entry) {
+/* The font menu entry's font becomes the drafting text font (entry 0 or
+   one past the menu leaves it); the run restores the preferences at its end. */
+static void set_callout_font(callout_run *run, int entry) {
   if (entry < 1 || entry > run->font_count) return;
-  UF_DRF_lettering_preferences_t lettering;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) != 0) return;
-  lettering.general_text.font = run->fonts[entry - 1].font;
-  UF_CALL(UF_DRF_set_lettering_preferences(&lettering));
+  set_drf_text_font(entry, run->fonts[entry - 1].font);
 }
 
 /* Reads the dialog and builds every label of the run again. */
 static int read_info_note_dialog(int dialog_id, callout_run *run) {
   if (!MY_dlg_record_from_dialog(dialog_id, &run->record)) return 1;
   callout_state *s = &run->state;
-  set_drf_text_font(run, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0)));
+  set_callout_font(run, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0)));
   delete_run_labels(run);
   int kind = s->letters != 0;
   for (info_note_elec *e = run->elecs; e; e = e->next) {

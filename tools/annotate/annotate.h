@@ -1,0 +1,30 @@
+/* The annotation utilities' shared vector routines: a point mapped into a
+   local frame, 2D points compared within a tolerance, a line crossed with a
+   plane and a vector made unit without a message. Plain functions on
+   arrays of reals, no state, no host calls. */
+#ifndef KX_ANNOTATE_H
+#define KX_ANNOTATE_H
+
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+/* q = m·(p − origin), m's rows being the frame's unit X, Y and Z axes in
+   absolute coordinates. Always 1. */
+int point_abs_to_local(const double origin[3], const double m[9], const double p[3], double q[3]);
+
+/* 1 when a and b differ by at most tol in x and in y (bounds included). */
+int MY_same_point_2d_in_tol(const double a[2], const double b[2], double tol);
+
+/* 1 with x the crossing of the line through p along d and the plane
+   through q with normal n; 0 (x unset) when |d·n| <= 0.005 on the raw dot
+   product (callers pass unit vectors). */
+int line_plane_cross_point(const double p[3], const double d[3], const double q[3], const double n[3],
+                           double x[3]);
+
+/* 1 with u = v/|v| (u may be v); 0 and u unchanged when |v| < 0.001. */
+int unit_vector_quiet(const double v[3], double u[3]);
+
+KX_END_C
+
+#endif
