@@ -15,6 +15,9 @@ set(KX_FOLDERS
   exchange
   stock
   tools
+  sheetutil
+  progsheet
+  camplan
   bridges
   tests
   bench
