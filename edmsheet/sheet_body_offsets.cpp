@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_draw.h"
@@ -127,7 +127,7 @@ tag_t make_dimension(const offset_call &c, bool horizontal, const offset_rule &r
     UF_CALL(UF_DRF_create_horizontal_dim(&box, &body, &text, position, &dim));
   else
     UF_CALL(UF_DRF_create_vertical_dim(&box, &body, &text, position, &dim));
-  sheet_colour_if_wanted(dim, sheet_run_state()->state.colours.elec_check);
+  sheet_colour_if_wanted(dim, sheet_ctx()->colours.elec_check);
   return dim;
 }
 
@@ -216,7 +216,7 @@ int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code
   sheet_prefs_guard saved;
   set_offset_prefs(saved, s_arrow_type_csys);
   offset_call c;
-  start_call(c, drawing, top_view, box_min, box_max, elec, box_edges, body_edges, &sheet_run_state()->sheet_math);
+  start_call(c, drawing, top_view, box_min, box_max, elec, box_edges, body_edges, &sheet_ctx()->math);
 
   // The low X sides, then the low Y sides, of the sheet frame.
   const offset_rule h = {0, false, 1, false}, v = {1, false, 0, false};

@@ -1,7 +1,8 @@
 /* The view, dimension, note and list builders that the sheet run calls on
    each sheet, with the records they share with the run. A builder works on
-   the current drawing, reads the run's state through sheet_run_state() and
-   keeps its own settings and catalogue texts for one load of the library.
+   the current drawing, reads and writes the sheet context (sheet_ctx(),
+   sheet_context.h), reads its settings through the context's key tables
+   and keeps its catalogue texts for one load of the library.
    Builders that make dimensions or notes leave the drafting and lettering
    preferences as they found them. Unless a contract says otherwise a builder
    answers 1 when done (or when it has nothing to do) and 0 when the run is to
@@ -13,6 +14,7 @@
 #define KX_SHEET_BUILDERS_H
 
 #include "geomlib.h"
+#include "sheet_context.h"
 #include "sheet_library.h"
 
 /* Electrodes on one sheet: the run never batches more than the dialog's
@@ -53,15 +55,6 @@ typedef struct mr_dim_face {
   struct mr_dim_face *next;
 } mr_dim_face;
 
-/* One lifter slope of the run: the insert solid, its slope face and the
-   face's unit normal; chained in the run's slope list. */
-typedef struct xd_slope_plane {
-  tag_t solid;
-  tag_t face;
-  double normal[3];
-  struct xd_slope_plane *next;
-} xd_slope_plane;
-
 /* One model view of the display part: its name, tag and orientation (rows
    X, Y, Z of the view in absolute coordinates). */
 typedef struct model_view_entry {
@@ -86,8 +79,6 @@ void fill_count_codebars(tag_t elec);
 /* The electrode-name bar code of the last imported sheet, or null. */
 tag_t sheet_elec_name_barcode(void);
 
-/* Routines of the run that the sheet import calls (the run defines them;
-   until it does, weak stand-ins let a sheet go on: 1, nothing changed). */
 /* Puts the shop system's order and drawing numbers on the current sheet;
    0 only when the user chose to end the run. */
 int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);

@@ -10,7 +10,7 @@
 
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -140,8 +140,8 @@ int make_dimension(dimension_job &job) {
   tag_t dim = NULL_TAG;
   if (job.rule->horizontal) UF_CALL(UF_DRF_create_horizontal_dim(&end1, &end2, &drf_text, point, &dim));
   else UF_CALL(UF_DRF_create_vertical_dim(&end1, &end2, &drf_text, point, &dim));
-  const sheet_run *run = sheet_run_state();
-  if (dim != NULL_TAG && run->state.use_note_color) UF_CALL(UF_OBJ_set_color(dim, run->state.colours.elec_check));
+  const sheet_context *ctx = sheet_ctx();
+  if (dim != NULL_TAG && ctx->use_note_color) UF_CALL(UF_OBJ_set_color(dim, ctx->colours.elec_check));
   return shift;
 }
 
@@ -279,7 +279,7 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
   if (arrow == SHEET_ARROW_UNREAD) {
     if (!sheet_read_arrow_type(&arrow)) return 0;
     s_check_decimals = 2;
-    MY_read_config_int_in("elec_check_decimals:", &s_check_decimals, SHEET_CONFIG_EDM_SHEET, 0, 6, 2);
+    MY_read_config_int_in("elec_check_decimals:", &s_check_decimals, sheet_settings_file(), 0, 6, 2);
   }
   check_job job{};
   check_dim_rule rules[3];
@@ -295,7 +295,7 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
     std::memcpy(job.body_c1, elec.elec_body_min, sizeof job.body_c1);
     std::memcpy(job.body_c2, elec.elec_body_max, sizeof job.body_c2);
     job.box_only = elec.abnormal_elec != 0;
-    job.step = sheet_run_state()->state.elec_view_check_dims != 0;
+    job.step = sheet_ctx()->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
@@ -309,7 +309,7 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
                                const double box_min[3], const double box_max[3], elec_edm_record elec) {
   static int arrow = SHEET_ARROW_UNREAD;
   if (!sheet_read_arrow_type(&arrow)) return 0;
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   check_job job{};
   check_dim_rule rules[3];
   int axes[4];
@@ -318,13 +318,13 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
     apply_check_prefs(saved, 2, arrow);
     if (!check_dim_rules_in_frame(projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
-    job.rules = rules, job.view_axes = axes, job.csys = &run->sheet_math, job.elec = elec.elec_tag;
+    job.rules = rules, job.view_axes = axes, job.csys = &ctx->math, job.elec = elec.elec_tag;
     std::memcpy(job.box_c1, box_min, sizeof job.box_c1);
     std::memcpy(job.box_c2, box_max, sizeof job.box_c2);
     std::memcpy(job.body_c1, elec.elec_body_min, sizeof job.body_c1);
     std::memcpy(job.body_c2, elec.elec_body_max, sizeof job.body_c2);
     job.box_only = elec.abnormal_elec != 0;
-    job.step = run->state.elec_view_check_dims != 0;
+    job.step = ctx->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
@@ -354,7 +354,7 @@ int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, i
     box_to_abs(elec.box_matrix, elec.elec_body_min, job.body_c1);
     box_to_abs(elec.box_matrix, elec.elec_body_max, job.body_c2);
     job.box_only = elec.abnormal_elec != 0;
-    job.step = sheet_run_state()->state.elec_view_check_dims != 0;
+    job.step = sheet_ctx()->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
@@ -425,8 +425,8 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
     tag_t dim = NULL_TAG;
     if (horizontal) UF_CALL(UF_DRF_create_horizontal_dim(&end1, &end2, &drf_text, point, &dim));
     else UF_CALL(UF_DRF_create_vertical_dim(&end1, &end2, &drf_text, point, &dim));
-    const sheet_run *run = sheet_run_state();
-    if (dim != NULL_TAG && run->state.use_note_color) UF_CALL(UF_OBJ_set_color(dim, run->state.colours.elec_check));
+    const sheet_context *ctx = sheet_ctx();
+    if (dim != NULL_TAG && ctx->use_note_color) UF_CALL(UF_OBJ_set_color(dim, ctx->colours.elec_check));
   }
   return 1;
 }

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -31,7 +31,7 @@ int s_check_decimals = -1;   // "elec_check_decimals:"; -1 not read this load
 int check_decimals(void) {
   if (s_check_decimals == -1) {
     double v = 2;
-    const bool read = read_config_value("elec_check_decimals:", &v, SHEET_CONFIG_EDM_SHEET);
+    const bool read = read_config_value("elec_check_decimals:", &v, sheet_settings_file());
     s_check_decimals = read ? MY_real_to_int_in(v, 0, 4, 2) : 2;
   }
   return s_check_decimals;
@@ -315,7 +315,7 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
   tag_t x_object = margin_edge(top_view, table_a, dir == 1 ? 4 : 5, 1, box.top);
   if (x_object == NULL_TAG) x_object = margin_line(top_view, box_lo, box_hi, dir, true, box.top);
   if (x_object == NULL_TAG) {
-    MY_show_catalogue_text("create_elec_chcek_top_or_01:", SHEET_CATALOGUE);
+    MY_show_catalogue_text("create_elec_chcek_top_or_01:", sheet_catalogue());
     return 0;
   }
   tag_t x_margin = margin_on(UF_DRF_margin_horizontal, origin, x_object, top_view, kMarginOffset);
@@ -408,7 +408,7 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
   check_decimals();
   if (view == NULL_TAG) {
     MY_show_catalogue_text(front ? "create_elec_chcek_front_or_01:" : "create_elec_chcek_right_or_01:",
-                           SHEET_CATALOGUE);
+                           sheet_catalogue());
     return 0;
   }
   const int dir = elec->elec_dir;

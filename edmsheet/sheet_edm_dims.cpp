@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -35,7 +35,7 @@ bool read_settings(edm_dim_settings &s) {
   if (s.read) return true;
   double decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
-  if (!read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!read_config_value("edm_number_decimals:", &decimals, sheet_settings_file())) return false;
   if (!sheet_read_arrow_type(&arrow)) return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.arrow_type = arrow;
@@ -56,7 +56,7 @@ void set_working_prefs(const sheet_prefs_guard &saved, const edm_dim_settings &s
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
   mpi[3] = s.decimals;
-  if (sheet_run_state()->edm_number_border) mpi[6] = 8;
+  if (sheet_ctx()->edm_number_border) mpi[6] = 8;
   if (hide_appended) mpi[7] = 1;
   mpi[9] = 3;
   mpi[30] = 2;
@@ -114,7 +114,7 @@ view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], 
 }
 
 double distance_along(int axis, const double point[3]) {
-  return std::fabs(sheet_run_state()->sheet_math.origin[axis] - point[axis]);
+  return std::fabs(sheet_ctx()->math.origin[axis] - point[axis]);
 }
 
 /* The text-fit shift: a dimension shorter than its two-decimal text puts
@@ -163,7 +163,7 @@ tag_t make_dimension(const view_frame &f, tag_t edm_point, tag_t line, bool hori
     UF_CALL(UF_DRF_create_horizontal_dim(&o1, &o2, &text, at, &dim));
   else
     UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
-  sheet_colour_if_wanted(dim, sheet_run_state()->state.colours.edm);
+  sheet_colour_if_wanted(dim, sheet_ctx()->colours.edm);
   return dim;
 }
 
@@ -207,7 +207,7 @@ int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_
   static bool have_lane_error = false;
   if (!read_settings(settings)) return 0;
   if (!have_lane_error) {
-    if (!read_lang_text("create_mr_top_dim_j_01:", lane_error, SHEET_CATALOGUE)) return 0;
+    if (!read_lang_text("create_mr_top_dim_j_01:", lane_error, sheet_catalogue())) return 0;
     have_lane_error = true;
   }
   sheet_prefs_guard saved;

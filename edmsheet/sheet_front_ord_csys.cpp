@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -168,11 +168,11 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   }
   front_csys_settings &s = s_settings;
   if (!read_settings(s) || !s.positions) return 0;
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   if (elec_count > 1 && side) side->flag[0] = 0, side->flag[1] = 1;
 
   quadrants qs;
-  if (!elec_site_view_distinguish_quadran(batch, front_view, run->sheet_origin_point, qs.q[0], qs.q[1], qs.q[2],
+  if (!elec_site_view_distinguish_quadran(batch, front_view, ctx->origin_point, qs.q[0], qs.q[1], qs.q[2],
                                           qs.q[3]))
     return 0;
   const int n1 = qs.count(1), n2 = qs.count(2), n3 = qs.count(3), n4 = qs.count(4);
@@ -204,7 +204,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
       elec_edm_record *chosen = fitting[0];
       if (fitting.size() > 1) {
         fitting.push_back(nullptr);
-        if (!get_note_top_diam_ele(fitting.data(), front_view, run->sheet_origin_point, more_right ? 0 : 1, &chosen))
+        if (!get_note_top_diam_ele(fitting.data(), front_view, ctx->origin_point, more_right ? 0 : 1, &chosen))
           return 0;
       }
       double p[3];
@@ -213,14 +213,14 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
         return 0;
       }
       double o[2], at[2];
-      sheet_point_on_drawing(front_view, run->sheet_origin_point, o);
+      sheet_point_on_drawing(front_view, ctx->origin_point, o);
       sheet_map_to_drawing(front_view, p, at);
       top_y = at[1];
       top_block = more_right ? (at[1] >= o[1] ? 1 : 2) : (at[1] >= o[1] ? 0 : 3);
       const bool margin_right = kBlocks[top_block].right;
       mr_box_edges elec_edges;
       if (!ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
-                                  &run->sheet_math))
+                                  &ctx->math))
         return 0;
       for (int c = 0; c < 4 && top_object.object_tag == NULL_TAG; ++c) {
         tag_t edge = elec_edges.edge[2 * c];
@@ -247,7 +247,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
     mpr[32] = 3.175;
   }
   double o[2], a[2], b[2], view_lo[2], view_hi[2], mr_lo[2], mr_hi[2];
-  sheet_point_on_drawing(front_view, run->sheet_origin_point, o);
+  sheet_point_on_drawing(front_view, ctx->origin_point, o);
   sheet_map_to_drawing(front_view, view_min, a);
   sheet_map_to_drawing(front_view, view_max, b);
   for (int k = 0; k < 2; ++k) view_lo[k] = std::fmin(a[k], b[k]), view_hi[k] = std::fmax(a[k], b[k]);
@@ -257,7 +257,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
-  UF_DRF_object_t at_origin = sheet_drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = sheet_drf_object(ctx->origin_point, front_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -273,7 +273,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
     UF_DRF_object_t zero_line = sheet_drf_object(horizontal, front_view, UF_DRF_last_end_point);
     for (tag_t margin : {right, left})
       sheet_colour_if_wanted(sheet_ordinate(margin, UF_DRF_ordinate_y, zero_line, 0, 0, zero, "b"),
-                             run->state.colours.ori);
+                             ctx->colours.ori);
   }
 
   UF_DRF_lettering_preferences_t lettering{};
@@ -347,19 +347,19 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
         tag_t point = NULL_TAG;
         if (!find_edm_point(&point, e, e->layer_info[0])) return 0;
         object = sheet_drf_object(point, front_view, UF_DRF_first_end_point);
-        bordered = run->edm_number_border != 0;
+        bordered = ctx->edm_number_border != 0;
         mpi[6] = bordered ? 8 : 1, mpi[90] = 0;
-        colour = run->state.colours.edm;
+        colour = ctx->colours.edm;
       } else if (row.kind == kElecTop) {
         if (top_object.object_tag == NULL_TAG) continue;
         object = top_object;
         mpi[6] = 1, mpi[90] = 0;
-        colour = run->state.colours.elec_top;
+        colour = ctx->colours.elec_top;
       } else {
         if (MY_round_to_decimals(y, 2) == ro) continue;
         object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
         mpi[6] = 1, mpi[90] = s.tail_zero == 1;
-        colour = run->state.colours.mr_side;
+        colour = ctx->colours.mr_side;
       }
       if (saved.have_prefs) sheet_set_prefs(mpi, mpr);
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -121,10 +121,10 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
   if (!read_settings(settings)) return 0;
   sheet_prefs_guard saved;
   set_working_prefs(saved, settings.decimals);
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
 
   double o[2], e[2] = {0, 0}, c1[2], c2[2], v1[2], v2[2];
-  point_on_sheet(front_view, run->sheet_origin_point, o);
+  point_on_sheet(front_view, ctx->origin_point, o);
   if (edm_point != NULL_TAG) point_on_sheet(front_view, edm_point, e);
   to_sheet(front_view, mr_min, c1);
   to_sheet(front_view, mr_max, c2);
@@ -135,7 +135,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
-  UF_DRF_object_t at_origin = drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = drf_object(ctx->origin_point, front_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -155,7 +155,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
     if (horizontal != NULL_TAG)
       ordinate(main_margin, drf_object(horizontal, front_view, margin_left ? 1 : 2), 0, false);
     int axis = std::abs(dir_code);
-    tag_t other_line = axis == 1 || axis == 2 ? run->top_center_line_x : axis == 3 ? run->top_center_line_y : horizontal;
+    tag_t other_line = axis == 1 || axis == 2 ? ctx->center_line_x : axis == 3 ? ctx->center_line_y : horizontal;
     if (other_line != NULL_TAG) ordinate(other_margin, drf_object(other_line, front_view, margin_left ? 2 : 1), 0, false);
   }
 
@@ -212,9 +212,9 @@ struct top_line_settings {
 bool read_top_line_settings(top_line_settings &s) {
   if (s.read) return true;
   double edm = 0, top = 0, decimals = 0;
-  if (!read_config_value("mr_front_view_ori_dim_y_edm:", &edm, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("mr_front_view_ori_elec_top_face:", &top, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET))
+  if (!read_config_value("mr_front_view_ori_dim_y_edm:", &edm, sheet_settings_file()) ||
+      !read_config_value("mr_front_view_ori_elec_top_face:", &top, sheet_settings_file()) ||
+      !read_config_value("edm_number_decimals:", &decimals, sheet_settings_file()))
     return false;
   s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.read = true;
@@ -253,9 +253,9 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     if (mpr[28] < 0.01) mpr[28] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   double o[2], v1[2], v2[2], e1[2], e2[2];
-  point_on_sheet(front_view, run->sheet_origin_point, o);
+  point_on_sheet(front_view, ctx->origin_point, o);
   to_sheet(front_view, view_min, v1);
   to_sheet(front_view, view_max, v2);
   to_sheet(front_view, elec->elec_box_min, e1);
@@ -265,7 +265,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
-  UF_DRF_object_t at_origin = drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = drf_object(ctx->origin_point, front_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -279,13 +279,13 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
 
   if (settings.edm && edm_point != NULL_TAG) {
     tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), 0, false);
-    sheet_colour_if_wanted(dim, run->state.colours.edm);
+    sheet_colour_if_wanted(dim, ctx->colours.edm);
   }
   if (settings.top_face) {
     // The electrode's lowest outline edge in the sheet frame, else a point
     // at the middle of its box bottom on layer 253.
     mr_box_edges edges;
-    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &run->sheet_math))
+    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &ctx->math))
       return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;
@@ -310,11 +310,11 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
       }
     } else {
       double lo_f[3], hi_f[3], bottom_f[3], bottom[3];
-      MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, elec->elec_box_min, lo_f);
-      MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, elec->elec_box_max, hi_f);
+      MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_min, lo_f);
+      MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_max, hi_f);
       bottom_f[0] = (lo_f[0] + hi_f[0]) / 2, bottom_f[1] = (lo_f[1] + hi_f[1]) / 2;
       bottom_f[2] = std::fmin(lo_f[2], hi_f[2]);
-      MY_map_point_csys_to_abs(run->sheet_math.origin, run->sheet_math.matrix, bottom_f, bottom);
+      MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, bottom_f, bottom);
       tag_t drawing = NULL_TAG;
       UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
       UF_CALL(UF_DRAW_set_display_state(1));
@@ -326,7 +326,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
     else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
     tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
-    sheet_colour_if_wanted(dim, run->state.colours.elec_top);
+    sheet_colour_if_wanted(dim, ctx->colours.elec_top);
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);
   }
   return 1;

@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -76,7 +76,7 @@ bool read_view_settings(view_settings &v) {
       {"mr_top_view_disp_dj_line:", &reference_lines},
   };
   for (const real_key &k : keys)
-    if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return false;
+    if (!read_config_value(k.key, k.value, sheet_settings_file())) return false;
   const sheet_int_key codes[] = {
       {"elec_on_mr_f_hidden_line_disp:", &v.front_hidden},
       {"mr_iso_lhidden_line_disp:", &v.iso_hidden},
@@ -88,7 +88,7 @@ bool read_view_settings(view_settings &v) {
     char key[32] = "import_mr_vie_0";
     key[15] = static_cast<char>('1' + i);
     std::strcat(key, ":");
-    if (!read_lang_text(key, v.texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, v.texts[i], sheet_catalogue())) return false;
   }
   v.isometric = isometric != 0;
   v.top_width = top_width != 0, v.front_width = front_width != 0, v.iso_width = iso_width != 0;
@@ -129,10 +129,10 @@ bool extents(int dir_code, const double lo[3], const double hi[3], double *w, do
 }
 
 /* The insert solids the views keep: the group's, else the picked ones. */
-std::vector<tag_t> kept_inserts(const sheet_run *run, int group) {
+std::vector<tag_t> kept_inserts(const sheet_context *ctx, int group) {
   std::vector<tag_t> out;
-  const sheet_solids *s = run->switches.group_mode && group >= 0 && group < SHEET_GROUP_MAX ? &run->groups[group]
-                                                                                           : &run->picked_inserts;
+  const sheet_solids *s = ctx->group_mode && group >= 0 && group < SHEET_GROUP_MAX ? &ctx->groups[group]
+                                                                                           : &ctx->picked_inserts;
   for (int i = 0; i < s->count; ++i) out.push_back(s->tags[i]);
   return out;
 }
@@ -199,9 +199,9 @@ bool kept(const keep_rules &r, tag_t object) {
 
 /* The clamps and bottom blocks of the sheet's electrodes, found on the first
    electrode's layer by their CLAMP_DE_ID; they widen the view box. */
-void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, double lo[3], double hi[3],
+void sheet_clamps(const sheet_context *ctx, elec_edm_record *const *batch, int n, double lo[3], double hi[3],
                   std::vector<tag_t> *keep) {
-  if (!run->state.clamp_in_draw || n == 0) return;
+  if (!ctx->clamp_in_draw || n == 0) return;
   std::vector<int> ids;
   for (int i = 0; i < n; ++i) {
     int id = 0;
@@ -214,8 +214,8 @@ void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, do
     if (!is_candidate(object) || read_obj_int_att(object, "CLAMP_DE_ID", &id) != 1) continue;
     char flag[FRAME_ATTR_TEXT_BUFSIZE];
     const clamp_entry *list = nullptr;
-    if (read_obj_string_att(object, "IS_CLAMP", flag) == 1) list = run->clamps;
-    else if (read_obj_string_att(object, "IS_ELEC_BOT_BLOCK", flag) == 1) list = run->bottom_blocks;
+    if (read_obj_string_att(object, "IS_CLAMP", flag) == 1) list = ctx->clamps;
+    else if (read_obj_string_att(object, "IS_ELEC_BOT_BLOCK", flag) == 1) list = ctx->bottom_blocks;
     else continue;
     for (const clamp_entry *c = list; c; c = c->next)
       if (c->clamp_id == id && c->layer == layer && std::find(ids.begin(), ids.end(), id) != ids.end()) {
@@ -226,13 +226,13 @@ void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, do
   }
 }
 
-void list_for_refresh(sheet_run *run, tag_t view) {
-  if (!run->switches.quick_box) return;
-  if (!run->listed_views) {
-    run->listed_views = new (std::nothrow) tag_t[kListedViewMax];
-    run->listed_view_count = 0;
+void list_for_refresh(sheet_context *ctx, tag_t view) {
+  if (!ctx->quick_box_wanted) return;
+  if (!ctx->views) {
+    ctx->views = new (std::nothrow) tag_t[kListedViewMax];
+    ctx->view_count = 0;
   }
-  if (run->listed_views && run->listed_view_count < kListedViewMax) run->listed_views[run->listed_view_count++] = view;
+  if (ctx->views && ctx->view_count < kListedViewMax) ctx->views[ctx->view_count++] = view;
 }
 
 int hidden_font(int selector, bool none) {
@@ -241,12 +241,12 @@ int hidden_font(int selector, bool none) {
 }
 
 void set_view_display(tag_t view, int hidden_selector, int hidden_width, int visible_width, int own_solid) {
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   UF_DRAW_view_prfs_t d{};
   if (UF_CALL(UF_DRAW_ask_view_display(view, &d)) != 0) return;
   MY_adjust_drf_prefs_by_release(&d);
   d.hidden_line_removal = 1;
-  d.hidden_line_font = hidden_font(hidden_selector, run->switches.no_hidden_lines);
+  d.hidden_line_font = hidden_font(hidden_selector, ctx->no_hidden_lines);
   d.hidden_line_width = hidden_width;
   d.visible_line_font = 1;
   d.visible_line_width = visible_width;
@@ -313,13 +313,13 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
     uc1601(" 位置错误--number_modl ", 1);
     return 0;
   }
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   const view_settings &v = s_views;
   int n = batch_count(batch);
 
   // The frame, lowered for single-side touch values.
   double bound_y = v.bound_y, upper = v.point_y, space = v.space;
-  if (run->state.note_single_side)
+  if (ctx->note_single_side)
     for (int i = 0; i < n; ++i)
       if (batch[i]->have_att_side_pt) {
         upper -= v.side_move_down, bound_y -= v.side_move_down, space += v.side_add_space;
@@ -335,10 +335,10 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   if (elec_switch)
     for (int i = 0; i < n; ++i) widen(lo, hi, batch[i]->elec_box_min, batch[i]->elec_box_max);
   keep_rules rules;
-  sheet_clamps(run, batch, n, lo, hi, &rules.keep);
+  sheet_clamps(ctx, batch, n, lo, hi, &rules.keep);
   double origin[3] = {0, 0, 0};
-  if (run->switches.group_mode || run->state.use_wcs)
-    for (int k = 0; k < 3; ++k) origin[k] = run->sheet_math.origin[k];
+  if (ctx->group_mode || ctx->use_wcs)
+    for (int k = 0; k < 3; ++k) origin[k] = ctx->math.origin[k];
   widen(lo, hi, origin, origin);
   widen(mr_lo, mr_hi, origin, origin);
 
@@ -362,25 +362,25 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   }
 
   // Centre lines.
-  std::vector<tag_t> inserts = kept_inserts(run, group);
-  if (!run->switches.group_mode) {
-    if (!run->top_center_line_x || !run->top_center_line_y || !run->top_center_line_z) {
-      int layer = run->picked_inserts.count > 0 ? layer_of(run->picked_inserts.tags[0]) : mr_layers[0];
+  std::vector<tag_t> inserts = kept_inserts(ctx, group);
+  if (!ctx->group_mode) {
+    if (!ctx->center_line_x || !ctx->center_line_y || !ctx->center_line_z) {
+      int layer = ctx->picked_inserts.count > 0 ? layer_of(ctx->picked_inserts.tags[0]) : mr_layers[0];
       if (!create_mr_center_lines(mr_lo, mr_hi, drawing, s, layer)) return 0;
     }
   } else {
-    if (run->group_count < 1) {
+    if (ctx->group_count < 1) {
       uc1601(v.texts[3], 1);
       return 0;
     }
-    mr_group_data *g = &run->group_data[group];
+    sheet_group_lines *g = &ctx->group_lines[group];
     if (!g->center_line_x || !g->center_line_y || !g->center_line_z) {
       int layer = inserts.empty() ? mr_layers[0] : layer_of(inserts[0]);
       if (!create_mr_group_center_lines(mr_lo, mr_hi, drawing, s, layer, group)) return 0;
     }
-    run->top_center_line_x = g->center_line_x;
-    run->top_center_line_y = g->center_line_y;
-    run->top_center_line_z = g->center_line_z;
+    ctx->center_line_x = g->center_line_x;
+    ctx->center_line_y = g->center_line_y;
+    ctx->center_line_z = g->center_line_z;
   }
 
   // Layers: the insert's and the electrodes' shown, the others not.
@@ -405,12 +405,12 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
     rules.keep.insert(rules.keep.end(), inserts.begin(), inserts.end());
     // The insert solids the run boxed stay too, also when the inserts were
     // given by layers that an electrode layer shares.
-    rules.keep.insert(rules.keep.end(), run->mr_solids, run->mr_solids + std::min(run->mr_solid_count, SHEET_MR_SOLID_MAX));
-    rules.keep.push_back(run->top_center_line_x);
-    rules.keep.push_back(run->top_center_line_y);
-    rules.keep.push_back(run->top_center_line_z);
+    rules.keep.insert(rules.keep.end(), ctx->mr_solids, ctx->mr_solids + std::min(ctx->mr_solid_count, SHEET_MR_SOLID_MAX));
+    rules.keep.push_back(ctx->center_line_x);
+    rules.keep.push_back(ctx->center_line_y);
+    rules.keep.push_back(ctx->center_line_z);
     // The sheet origin anchors the ordinates: it stays shown.
-    rules.keep.push_back(run->sheet_origin_point);
+    rules.keep.push_back(ctx->origin_point);
     rules.show_reference_lines = v.show_reference_lines;
     std::vector<int> walked;
     if (walk_inserts) walked = layers;
@@ -452,15 +452,15 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   double sheet_centre[2] = {v.sheet_width / 2, v.sheet_high / 2};
 
   if (UF_CALL(UF_DRAW_import_view(drawing, edm_top_view, sheet_centre, &info, top_view)) != 0) return 0;
-  list_for_refresh(run, *top_view);
+  list_for_refresh(ctx, *top_view);
   UF_CALL(UF_DRAW_set_auto_update(*top_view, false));
   erase_in_view(*top_view, erase);
-  set_view_display(*top_view, run->state.mr_top_view_elec_hide_line, 2, v.top_width ? -1 : 2, v.top_self_hidden);
+  set_view_display(*top_view, ctx->mr_top_view_elec_hide_line, 2, v.top_width ? -1 : 2, v.top_self_hidden);
   UF_CALL(UF_DRAW_set_view_scale(*top_view, s));
   UF_CALL(UF_DRAW_update_one_view(drawing, *top_view));
 
   if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) == 0) {
-    list_for_refresh(run, *front_view);
+    list_for_refresh(ctx, *front_view);
     UF_CALL(UF_DRAW_set_auto_update(*front_view, false));
     erase_in_view(*front_view, erase);
     set_view_display(*front_view, v.front_hidden, v.front_width ? -1 : 2, v.front_width ? -1 : 2, v.front_self_hidden);
@@ -469,10 +469,10 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
 
   tag_t iso = NULL_TAG;
   if (v.isometric && UF_CALL(UF_DRAW_import_view(drawing, edm_iso_view, sheet_centre, &info, &iso)) == 0) {
-    list_for_refresh(run, iso);
+    list_for_refresh(ctx, iso);
     UF_CALL(UF_DRAW_set_auto_update(iso, false));
     std::vector<tag_t> iso_erase = erase;
-    if (run->switches.iso_view_without_elecs)
+    if (ctx->iso_view_without_elecs)
       for (int i = 0; i < n; ++i)
         if (std::find(iso_erase.begin(), iso_erase.end(), batch[i]->elec_tag) == iso_erase.end())
           iso_erase.push_back(batch[i]->elec_tag);

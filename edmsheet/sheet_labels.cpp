@@ -18,8 +18,8 @@
 
 #include "sheet_notes.h"
 #include "sheet_notes_internal.h"
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -36,13 +36,13 @@ namespace {
 const int kNoColour = -1;
 
 int note_colour(int sheet_note_colours::*which) {
-  const sheet_dialog_state &s = sheet_run_state()->state;
+  const sheet_context &s = *sheet_ctx();
   return s.use_note_color ? s.colours.*which : kNoColour;
 }
 
 /* A number of config_edm_sheet.def; false after the reader's message. */
 bool sheet_key(const char *key, double *value) {
-  return read_config_value(key, value, SHEET_CONFIG_EDM_SHEET) == 1;
+  return read_config_value(key, value, sheet_settings_file()) == 1;
 }
 
 /* The arrowheads of an arrow kind 1 to 4 (others leave them). */
@@ -127,7 +127,7 @@ ChamferSettings s_chamfer = {};
 bool read_chamfer(bool width, bool dist) {
   ChamferSettings &c = s_chamfer;
   if (!c.text_read) {
-    if (!read_lang_text("note_elec_base_chamf_sit_01:", c.text, SHEET_CATALOGUE)) return false;
+    if (!read_lang_text("note_elec_base_chamf_sit_01:", c.text, sheet_catalogue())) return false;
     c.text_read = true;
   }
   struct Key { const char *key; double *value; bool *have; bool wanted; };
@@ -407,7 +407,7 @@ bool read_csys() {
     for (int i = 1; i <= 8; ++i) {
       char key[48];
       std::snprintf(key, sizeof key, "create_csys_edm_numbe_%02d:", i);
-      if (!read_lang_text(key, c.texts[i], SHEET_CATALOGUE)) return false;
+      if (!read_lang_text(key, c.texts[i], sheet_catalogue())) return false;
     }
     c.texts_read = true;
   }
@@ -425,7 +425,7 @@ bool read_csys() {
 bool read_mirror() {
   MirrorSettings &m = s_mirror;
   if (!m.text_read) {
-    if (!read_lang_text("create_mirror_elec_label_01:", m.text, SHEET_CATALOGUE)) return false;
+    if (!read_lang_text("create_mirror_elec_label_01:", m.text, sheet_catalogue())) return false;
     m.text_read = true;
   }
   if (m.read) return true;
@@ -471,7 +471,7 @@ bool csys_label_lines(tag_t view, const elec_edm_record *e, int view_code, Colum
   c->lines.push_back(first);
   if (s_csys.add_quadrant != 0 && check_dir_site_code(view_code, e->elec_dir) == 1)
     c->lines.push_back(quadrant_text(view, e));
-  const math_csys_record &m = sheet_run_state()->sheet_math;
+  const math_csys_record &m = sheet_ctx()->math;
   double shown[3];
   if (!MY_map_point_abs_to_csys(m.origin, m.matrix, label_point_of(e), shown)) return false;
   int width = bare;
@@ -715,8 +715,8 @@ void place_check_point_labels(tag_t view, std::vector<CheckPoint> &points, const
 
 void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                                     const double view_max[3]) {
-  const sheet_run *run = sheet_run_state();
-  const bool in_csys = run->switches.group_mode || run->state.use_wcs;
+  const sheet_context *ctx = sheet_ctx();
+  const bool in_csys = ctx->group_mode || ctx->use_wcs;
   std::vector<CheckPoint> points;
   for (int i = 0; i < SHEET_BATCH_MAX && batch[i]; ++i) {
     sheet_check_point *read = nullptr;
@@ -726,7 +726,7 @@ void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, c
       CheckPoint p{};
       std::memcpy(p.point, n->point, sizeof p.point);
       std::memcpy(p.shown, p.point, sizeof p.shown);
-      if (in_csys) MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, p.point, p.shown);
+      if (in_csys) MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, p.point, p.shown);
       p.order = static_cast<int>(points.size());
       points.push_back(p);
     }

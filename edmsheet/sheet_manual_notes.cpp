@@ -186,7 +186,7 @@ bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool 
     if (with_z) {
       const sheet_run *run = sheet_run_state();
       double shown[3] = {m->point[0], m->point[1], m->point[2]};
-      if (run->state.use_wcs) MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, m->point, shown);
+      if (run->state.use_wcs) MY_map_point_abs_to_csys(run->ctx.math.origin, run->ctx.math.matrix, m->point, shown);
       char z[48];
       MY_format_decimals_trim(shown[2], 3, z);
       std::snprintf(s_manual.note_text, sizeof s_manual.note_text, "%s%s", prefix, z);
@@ -219,7 +219,7 @@ void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX
       m.found = z0_point_of(run->picked_inserts.tags, run->picked_inserts.count, m.point);
       if (!m.found) activate_only_layers(layers_of(run->picked_inserts.tags, run->picked_inserts.count));
     } else {
-      m.found = z0_point_of(run->mr_solids, run->mr_solid_count, m.point);
+      m.found = z0_point_of(run->ctx.mr_solids, run->ctx.mr_solid_count, m.point);
       std::vector<int> layers;
       for (int i = 0; i < SHEET_LAYER_LIST_MAX && i < 50 && mr_layers[i] != 0; ++i) layers.push_back(mr_layers[i]);
       activate_only_layers(layers);

@@ -24,10 +24,10 @@ void create_sheet_page_note(void) {
   letter.general_text.aspect_ratio = 0.75;
   UF_CALL(UF_DRF_set_lettering_preferences(&letter));
   const sheet_run *run = sheet_run_state();
-  for (int i = 0; i < run->sheet_list_count; ++i) {
-    if (UF_CALL(UF_DRAW_open_drawing(run->sheet_list[i])) != 0) continue;
+  for (int i = 0; i < run->ctx.sheet_list_count; ++i) {
+    if (UF_CALL(UF_DRAW_open_drawing(run->ctx.sheet_list[i])) != 0) continue;
     char line[FRAME_TEXT_BUFSIZE * 2 + 32];
-    std::snprintf(line, sizeof line, "%s %d/%d %s", first, i + 1, run->sheet_list_count, second);
+    std::snprintf(line, sizeof line, "%s %d/%d %s", first, i + 1, run->ctx.sheet_list_count, second);
     char *lines[1] = {line};
     double origin[3] = {x, y, 0};
     tag_t note = NULL_TAG;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -274,13 +274,13 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
     uc1601("mr view mr_view_tag is null, create_mr_top_ord", 1);
     return 0;
   }
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   top_view_frame f;
   f.view = top_view;
   UF_DRF_lettering_preferences_t lettering{};
   double line_space = 0;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) line_space = lettering.general_text.line_space_factor;
-  f.appended = run->switches.single_side_text[0] ? run->switches.single_side_text : "单边";
+  f.appended = ctx->single_side_text[0] ? ctx->single_side_text : "单边";
   top_ord_settings &s = s_settings;
   if (!read_settings(s)) return 0;
 
@@ -288,7 +288,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   if (elec_count >= 2) flag[0] = 0, flag[1] = 1;
 
   quadrants qs;
-  if (!elec_site_view_distinguish_quadran(batch, top_view, run->sheet_origin_point, qs.q[0], qs.q[1], qs.q[2],
+  if (!elec_site_view_distinguish_quadran(batch, top_view, ctx->origin_point, qs.q[0], qs.q[1], qs.q[2],
                                           qs.q[3]))
     return 0;
 
@@ -316,7 +316,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   }
 
   // Origin, view and insert on the sheet.
-  sheet_point_on_drawing(top_view, run->sheet_origin_point, f.origin);
+  sheet_point_on_drawing(top_view, ctx->origin_point, f.origin);
   double a[2], b[2];
   sheet_map_to_drawing(top_view, view_min, a);
   sheet_map_to_drawing(top_view, view_max, b);
@@ -338,7 +338,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   sheet_view_center_lines(top_view, &vertical, &horizontal);
 
   // The origin and its four margins.
-  UF_DRF_object_t at_origin = sheet_drf_object(run->sheet_origin_point, top_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = sheet_drf_object(ctx->origin_point, top_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -362,7 +362,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   }
 
   // The zero lines.
-  const int ori_colour = run->state.colours.ori;
+  const int ori_colour = ctx->colours.ori;
   if (s.y_zero && horizontal != NULL_TAG) {
     UF_DRF_object_t o = sheet_drf_object(horizontal, top_view, UF_DRF_last_end_point);
     if (y_zero_right) sheet_colour_if_wanted(sheet_ordinate(f.margins[kRight], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
@@ -432,11 +432,11 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
         if (!find_edm_point(&point, e, e->layer_info[0])) return 0;
         char on_x = 0, on_y = 0;
         ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
-        bool single = run->state.note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
-        bordered = run->edm_number_border != 0;
+        bool single = ctx->note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
+        bordered = ctx->edm_number_border != 0;
         f.mpi[6] = bordered ? 8 : 1, f.mpi[90] = 0, f.mpi[7] = single ? 2 : 1;
         object = sheet_drf_object(point, top_view, UF_DRF_first_end_point);
-        colour = run->state.colours.edm;
+        colour = ctx->colours.edm;
       } else {
         const bool upper = row.kind == kInsertHigh || row.kind == kFaceHigh;
         if (row.kind == kInsertLow || row.kind == kInsertHigh) {
@@ -457,7 +457,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
           continue;
         extreme_upper = upper;
         f.mpi[6] = 1, f.mpi[7] = 1, f.mpi[90] = s.tail_zero == 1;
-        colour = run->state.colours.mr_side;
+        colour = ctx->colours.mr_side;
       }
       sheet_set_prefs(f.mpi, f.mpr);
 

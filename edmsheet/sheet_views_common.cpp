@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -26,8 +26,8 @@ sheet_prefs_guard::~sheet_prefs_guard() {
 
 void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {
   *vertical = *horizontal = NULL_TAG;
-  const sheet_run *run = sheet_run_state();
-  const tag_t lines[3] = {run->top_center_line_x, run->top_center_line_y, run->top_center_line_z};
+  const sheet_context *ctx = sheet_ctx();
+  const tag_t lines[3] = {ctx->center_line_x, ctx->center_line_y, ctx->center_line_z};
   for (tag_t line : lines) {
     if (line == NULL_TAG) continue;
     UF_CURVE_line_t data;
@@ -43,7 +43,7 @@ void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {
 
 bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (!MY_read_config_int_in(keys[i].name, keys[i].value, SHEET_CONFIG_EDM_SHEET, -SHEET_SETTING_LIMIT,
+    if (!MY_read_config_int_in(keys[i].name, keys[i].value, sheet_settings_file(), -SHEET_SETTING_LIMIT,
                                SHEET_SETTING_LIMIT, *keys[i].value))
       return false;
   return true;
@@ -52,7 +52,7 @@ bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
 bool sheet_read_arrow_type(int *kept) {
   if (*kept != SHEET_ARROW_UNREAD) return true;
   int arrow = 0;
-  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET, -SHEET_SETTING_LIMIT,
+  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, sheet_settings_file(), -SHEET_SETTING_LIMIT,
                              SHEET_SETTING_LIMIT, 0))
     return false;
   *kept = arrow;
@@ -67,7 +67,7 @@ void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
 }
 
 void sheet_colour_if_wanted(tag_t object, int colour) {
-  if (object != NULL_TAG && sheet_run_state()->state.use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
+  if (object != NULL_TAG && sheet_ctx()->use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
 }
 
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {

@@ -12,7 +12,8 @@
 #include "core/session.hpp"
 #include "kxtest.hpp"
 #include "sheet_notes.h"
-#include "sheet_run.h"
+#include "sheet_builders.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_draw.h"
@@ -22,7 +23,6 @@
 #include "uf_object_types.h"
 #include "uf_view.h"
 
-sheet_run *sheet_run_state(void);
 
 namespace {
 std::vector<tag_t> g_codebar_calls;
@@ -52,7 +52,7 @@ class SheetNotes : public ::testing::Test {
   tag_t part = NULL_TAG;
 
   void SetUp() override {
-    std::memset(sheet_run_state(), 0, sizeof(sheet_run));
+    sheet_context_reset(sheet_ctx());
     g_codebar_calls.clear();
     std::string repo = kxtest::source_dir() + "/conf";
     part = kxtest::fresh_session("notes.prt", conf.path);
@@ -70,7 +70,7 @@ class SheetNotes : public ::testing::Test {
     tag_t drawing = NULL_TAG;
     ASSERT_EQ(UF_DRAW_create_drawing("E001", &info, &drawing), 0);
     ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
-    spark_gap_descr &d = sheet_run_state()->spark_defaults;
+    spark_gap_descr &d = sheet_ctx()->spark_defaults;
     std::strcpy(d.rough_space, "-0.3");
     std::strcpy(d.finish_space, "-0.08");
     std::strcpy(d.rough_number, "1");
@@ -413,7 +413,7 @@ TEST_F(SheetNotes, InsertBaseMarkStandsOnTheBasePointsSide) {
   // size 5, distance 3: right 145.5, left 54.5, up 125.5, down 74.5
   const Case cases[] = {{10, 10, 145.5, 125.5}, {10, -10, 145.5, 74.5}, {-10, 10, 54.5, 125.5},
                         {-10, -10, 54.5, 74.5}, {0, 0, 145.5, 74.5},     {-10, 0, 145.5, 74.5}};
-  sheet_run *run = sheet_run_state();
+  sheet_context *run = sheet_ctx();
   create_mr_base_word_note(view, lo, hi);
   EXPECT_TRUE(notes().empty());   // no base point: no mark
   run->have_base_point = 1;
