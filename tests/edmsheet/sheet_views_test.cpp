@@ -1083,7 +1083,10 @@ struct SlopeAngles : EdmDims {
     run->slope_planes = &slope;
     slope.solid = insert;
   }
-  void TearDown() override { sheet_context_reset(sheet_ctx()); }
+  void TearDown() override {
+    sheet_ctx()->slope_planes = nullptr;   // the fixture's own record, not the context's to free
+    sheet_context_reset(sheet_ctx());
+  }
 };
 
 // A chamfered top edge seen edge-on in the front view: one angle between the
