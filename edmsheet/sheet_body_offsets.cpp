@@ -154,8 +154,6 @@ void start_call(offset_call &c, tag_t drawing, tag_t view, const double box_min[
   UF_CALL(UF_DRAW_ask_view_scale(view, &c.scale));
 }
 
-int s_arrow_type = SHEET_ARROW_UNREAD;
-int s_arrow_type_csys = SHEET_ARROW_UNREAD;
 
 }  // namespace
 
@@ -163,9 +161,10 @@ int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int
                                 const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
                                 const mr_box_edges *body_edges, int shift) {
   (void)projection;
-  if (!sheet_read_arrow_type(&s_arrow_type)) return 0;
+  int arrow_type = 0;
+  if (!sheet_family_arrow_type("body_offsets", &arrow_type)) return 0;
   sheet_prefs_guard saved;
-  set_offset_prefs(saved, s_arrow_type);
+  set_offset_prefs(saved, arrow_type);
   if (dir_code == 0 || std::abs(dir_code) > 3) return 1;
   const int row = (std::abs(dir_code) - 1) * 2 + (dir_code < 0 ? 1 : 0);
   // Per direction (1, -1, 2, -2, 3, -3): horizontal and vertical rule.
@@ -212,9 +211,10 @@ int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code
                                      const double box_min[3], const double box_max[3], elec_edm_record elec,
                                      const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift) {
   (void)dir_code, (void)projection;
-  if (!sheet_read_arrow_type(&s_arrow_type_csys)) return 0;
+  int arrow_type = 0;
+  if (!sheet_family_arrow_type("body_offsets.csys", &arrow_type)) return 0;
   sheet_prefs_guard saved;
-  set_offset_prefs(saved, s_arrow_type_csys);
+  set_offset_prefs(saved, arrow_type);
   offset_call c;
   start_call(c, drawing, top_view, box_min, box_max, elec, box_edges, body_edges, &sheet_ctx()->math);
 

@@ -24,12 +24,23 @@ const double kLayerPointTol = 0.0003;
 
 /* "center_line_width:" as a width code: below 0 is 0, 3 and 4 are 2, above
    13 is 13. A missing key gives 0 after the reader's message. */
-int read_center_line_width(void) {
+int read_center_line_width(const char *file) {
   double value = 0;
-  if (!read_config_value("center_line_width:", &value, sheet_settings_file())) return 0;
+  if (!read_config_value("center_line_width:", &value, file)) return 0;
   if (!(value >= 0)) return 0;
   const int code = value > 13 ? 13 : static_cast<int>(value);
   return code == 3 || code == 4 ? 2 : code;
+}
+
+/* The width code of the centre lines, read once per run for the family
+   (the insert's lines and the groups' lines each read it on first use). */
+int center_line_width(const char *family) {
+  sheet_key_table &keys = sheet_family_keys(family);
+  if (!keys.loaded) {
+    keys.keep("center_line_width:", read_center_line_width(keys.file.c_str()));
+    keys.loaded = true;
+  }
+  return static_cast<int>(keys.get("center_line_width:"));
 }
 
 struct line_ends {
@@ -112,8 +123,7 @@ void dress_lines(const tag_t lines[3], int width) {
 
 int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                            int mr_layer) {
-  static int width = -1;   // read once per run
-  if (width < 0) width = read_center_line_width();
+  const int width = center_line_width("center_lines");
   sheet_context *ctx = sheet_ctx();
   double origin[3] = {0, 0, 0};
   if (ctx->use_wcs)
@@ -139,8 +149,7 @@ int create_mr_center_lines(const double box_min[3], const double box_max[3], tag
 
 int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                                  int mr_layer, int group) {
-  static int width = -1;
-  if (width < 0) width = read_center_line_width();
+  const int width = center_line_width("center_lines.groups");
   if (group < 0 || group >= SHEET_GROUP_MAX) return 1;
   sheet_context *ctx = sheet_ctx();
   sheet_group_lines *g = &ctx->group_lines[group];

@@ -254,8 +254,6 @@ int make_check_dims(check_job &job) {
   return 1;
 }
 
-/* The decimals of the plain check dimensions, read with the arrow type. */
-int s_check_decimals = 2;
 
 /* The mirrored frame of a tilted electrode's top view: X reversed, Y kept,
    Z their cross product, about the absolute origin. */
@@ -275,18 +273,22 @@ void box_to_abs(const double box_matrix[9], const double in[3], double out[3]) {
 
 int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_edm_record elec) {
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (arrow == SHEET_ARROW_UNREAD) {
-    if (!sheet_read_arrow_type(&arrow)) return 0;
-    s_check_decimals = 2;
-    MY_read_config_int_in("elec_check_decimals:", &s_check_decimals, sheet_settings_file(), 0, 6, 2);
+  sheet_key_table &keys = sheet_family_keys("check_dims.box");
+  const bool first = !keys.loaded;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.box", &arrow)) return 0;
+  if (first) {
+    int decimals = 2;
+    MY_read_config_int_in("elec_check_decimals:", &decimals, keys.file.c_str(), 0, 6, 2);
+    keys.keep("elec_check_decimals:", decimals);
   }
+  const int check_decimals = static_cast<int>(keys.get("elec_check_decimals:"));
   check_job job{};
   check_dim_rule rules[3];
   int axes[4];
   {
     sheet_prefs_guard saved;
-    apply_check_prefs(saved, s_check_decimals, arrow);
+    apply_check_prefs(saved, check_decimals, arrow);
     if (!check_dim_rules(dir, projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
     job.rules = rules, job.view_axes = axes, job.csys = nullptr, job.elec = elec.elec_tag;
@@ -307,8 +309,8 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
 
 int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                                const double box_min[3], const double box_max[3], elec_edm_record elec) {
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_arrow_type(&arrow)) return 0;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.box_csys", &arrow)) return 0;
   const sheet_context *ctx = sheet_ctx();
   check_job job{};
   check_dim_rule rules[3];
@@ -336,8 +338,8 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
 
 int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
                                const double box_min[3], const double box_max[3], elec_dist_record elec) {
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_arrow_type(&arrow)) return 0;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.dist", &arrow)) return 0;
   math_csys_record frame;
   mirrored_frame(elec.box_matrix, &frame);
   check_job job{};
@@ -368,8 +370,8 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
                          const double box_max[3], elec_dist_record elec, const mr_box_edges *box_edges,
                          const mr_box_edges *body_edges, int shift) {
   (void)projection, (void)box_min, (void)box_max;
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_arrow_type(&arrow)) return 0;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.body_dist", &arrow)) return 0;
   sheet_prefs_guard saved;
   apply_check_prefs(saved, 2, arrow);
   math_csys_record frame;

@@ -95,9 +95,8 @@ const char *sheet_catalogue(void) { return sheet_ctx()->settings.catalogue; }
 sheet_key_table &sheet_family_keys(const char *family, const char *file) {
   sheet_context *ctx = sheet_ctx();
   if (!ctx->keys) ctx->keys = new std::map<std::string, sheet_key_table>();
-  auto found = ctx->keys->find(family);
-  if (found != ctx->keys->end()) return found->second;
   sheet_key_table &table = (*ctx->keys)[family];
-  table.file = file ? file : ctx->settings.edm_sheet;
+  // Until it is loaded a table follows the file the context names now.
+  if (!table.loaded) table.file = file ? file : ctx->settings.edm_sheet;
   return table;
 }

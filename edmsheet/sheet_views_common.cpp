@@ -59,6 +59,18 @@ bool sheet_read_arrow_type(int *kept) {
   return true;
 }
 
+bool sheet_family_arrow_type(const char *family, int *arrow) {
+  sheet_key_table &keys = sheet_family_keys(family);
+  if (!keys.loaded) {
+    int kept = SHEET_ARROW_UNREAD;
+    if (!sheet_read_arrow_type(&kept)) return false;
+    keys.keep("draw_dim_arrow_type:", kept);
+    keys.loaded = true;
+  }
+  *arrow = static_cast<int>(keys.get("draw_dim_arrow_type:"));
+  return true;
+}
+
 void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
   static const int arrows[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
   if (arrow_type < 1 || arrow_type > 4) return;
