@@ -13,6 +13,8 @@
 #ifndef KX_SHEET_BUILDERS_H
 #define KX_SHEET_BUILDERS_H
 
+#include <vector>
+
 #include "geomlib.h"
 #include "sheet_context.h"
 #include "sheet_library.h"
@@ -110,6 +112,50 @@ void free_model_view_list(model_view_entry **views);
    centres it there; always 1 (host failures are reported). */
 int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
                           const double box_min[3], const double box_max[3], double area_width, double area_height);
+
+/* The insert views of one sheet as import_mr_view's passes hand them on:
+   the request, then the frame (view box, insert box, scales, centres), the
+   objects the views keep and leave out, and the views placed. */
+struct insert_view_plan {
+  tag_t drawing = NULL_TAG;
+  const int *mr_layers = nullptr;
+  int elec_switch = 0;                       /* the electrodes show (and widen the box) */
+  elec_edm_record *const *batch = nullptr;
+  int elec_count = 0;
+  tag_t edm_top_view = NULL_TAG, edm_iso_view = NULL_TAG;
+  int dir_code = 0, group = 0;
+  double view_min[3] = {0, 0, 0}, view_max[3] = {0, 0, 0};   /* the box the views show */
+  double mr_min[3] = {0, 0, 0}, mr_max[3] = {0, 0, 0};       /* the insert box with the sheet origin */
+  double scale = 1, iso_scale = 1;
+  double top_centre[2] = {0, 0}, front_centre[2] = {0, 0};   /* sheet places of the views' boxes */
+  std::vector<tag_t> inserts;                /* the group's or picked insert solids */
+  std::vector<tag_t> keep;                   /* objects of the walked layers that stay (clamps) */
+  std::vector<tag_t> erase;                  /* objects the views leave out */
+  tag_t top_view = NULL_TAG, front_view = NULL_TAG;
+};
+
+/* The passes of import_mr_view, each 1 to go on and 0 to stop after its
+   message: the frame (box, scale and centres), the centre lines, the
+   layers shown and the objects left out, and the views made and placed. */
+struct sheet_insert_view_passes {
+  int (*frame)(insert_view_plan *plan);
+  int (*center_lines)(insert_view_plan *plan);
+  int (*hidden_objects)(insert_view_plan *plan);
+  int (*place)(insert_view_plan *plan);
+};
+/* The EDM sheet's passes, for an edition that replaces only some. */
+int sheet_insert_view_frame(insert_view_plan *plan);
+int sheet_insert_view_center_lines(insert_view_plan *plan);
+int sheet_insert_view_hidden_objects(insert_view_plan *plan);
+int sheet_insert_view_place(insert_view_plan *plan);
+extern const sheet_insert_view_passes kSheetInsertViewPasses;
+
+/* What an edition of the sheet changes in the builders it shares with the
+   EDM sheet: the passes it draws with (null: the EDM sheet's). Set in the
+   context (sheet_context.edition). */
+struct sheet_edition {
+  const sheet_insert_view_passes *insert_views;
+};
 
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of

@@ -83,6 +83,7 @@ typedef struct sheet_group_lines {
 } sheet_group_lines;
 
 struct edm_list_row;
+struct sheet_edition;
 
 /* The settings of one builder family: its configuration file and the keys
    read from it, kept until the context is reset. A family reads its keys
@@ -182,8 +183,10 @@ typedef struct sheet_context {
   int sheet_list_count;
   struct edm_list_row *edm_list;             /* EDM list rows (owned) */
 
-  /* Where its settings come from. */
+  /* Where its settings come from, and the passes an edition draws with
+     instead of the EDM sheet's (null: the EDM sheet's; sheet_builders.h). */
   sheet_settings_source settings;
+  const struct sheet_edition *edition;
   std::map<std::string, sheet_key_table> *keys;   /* per family, made on first use (owned) */
 } sheet_context;
 

@@ -47,7 +47,7 @@ struct body_view_settings {
 body_view_settings s_body;
 
 bool read_body_view_settings(body_view_settings &v) {
-  if (v.read) return true;
+  if (v.read && sheet_family_keys("elec_views").loaded) return true;
   double iso = 0, top_side = 0, own = 0;
   struct real_key {
     const char *key;
@@ -78,7 +78,7 @@ bool read_body_view_settings(body_view_settings &v) {
     if (!read_lang_text(text_keys[i], v.texts[i], sheet_catalogue())) return false;
   v.iso = iso != 0, v.top_side = top_side != 0;
   v.own_solid_hidden = own != 0;
-  v.read = true;
+  v.read = sheet_family_keys("elec_views").loaded = true;
   return true;
 }
 

@@ -28,14 +28,14 @@ struct front_ord_settings {
 };
 
 bool read_settings(front_ord_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("front_ordinates").loaded) return true;
   const sheet_int_key keys[] = {
       {"mr_front_view_ori_dim_y_0:", &s.zero},          {"mr_front_view_ori_dim_y_edm:", &s.edm},
       {"mr_front_view_ori_dim_y_min:", &s.bottom},      {"mr_front_view_ori_dim_y_max:", &s.top},
       {"require_edm_ord_same_disp_edm:", &s.same_edm}, {"edm_number_decimals:", &s.decimals},
   };
   if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
-  s.read = true;
+  s.read = sheet_family_keys("front_ordinates").loaded = true;
   return true;
 }
 
@@ -210,14 +210,14 @@ struct top_line_settings {
 };
 
 bool read_top_line_settings(top_line_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("front_ordinates.elec_top").loaded) return true;
   double edm = 0, top = 0, decimals = 0;
   if (!read_config_value("mr_front_view_ori_dim_y_edm:", &edm, sheet_settings_file()) ||
       !read_config_value("mr_front_view_ori_elec_top_face:", &top, sheet_settings_file()) ||
       !read_config_value("edm_number_decimals:", &decimals, sheet_settings_file()))
     return false;
   s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
-  s.read = true;
+  s.read = sheet_family_keys("front_ordinates.elec_top").loaded = true;
   return true;
 }
 

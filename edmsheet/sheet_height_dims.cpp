@@ -27,7 +27,7 @@ struct height_settings {
 };
 
 bool read_settings(height_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("height_dims").loaded) return true;
   double decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
   if (!read_config_value("edm_number_decimals:", &decimals, sheet_settings_file()) ||
@@ -37,7 +37,7 @@ bool read_settings(height_settings &s) {
     return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.arrow_type = arrow;
-  s.read = true;
+  s.read = sheet_family_keys("height_dims").loaded = true;
   return true;
 }
 

@@ -35,7 +35,7 @@ struct angle_settings {
 };
 
 bool read_settings(angle_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("slope_angles").loaded) return true;
   double decimals = 0, drop = 0, dist = 0;
   if (!read_config_value("xd_angle_dim_decimals:", &decimals, sheet_settings_file()) ||
       !read_config_value("require_xd_angle_dim_remove_tail_zero:", &drop, sheet_settings_file()) ||
@@ -44,7 +44,7 @@ bool read_settings(angle_settings &s) {
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 1);
   s.drop_zeros = drop != 0;
   s.to_edge = dist;
-  s.read = true;
+  s.read = sheet_family_keys("slope_angles").loaded = true;
   return true;
 }
 

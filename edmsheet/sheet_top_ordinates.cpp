@@ -63,7 +63,7 @@ struct top_ord_settings {
 top_ord_settings s_settings;
 
 bool read_settings(top_ord_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("top_ordinates").loaded) return true;
   const sheet_int_key keys[] = {
       // key                                    value
       {"mr_top_view_ori_dim_y_0:", &s.y_zero},
@@ -83,7 +83,7 @@ bool read_settings(top_ord_settings &s) {
       {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
   };
   if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
-  s.read = true;
+  s.read = sheet_family_keys("top_ordinates").loaded = true;
   return true;
 }
 

@@ -135,4 +135,28 @@ TEST_F(SheetContext, ResetReadsTheSettingsAgain) {
   EXPECT_NE(width_of(ctx.center_line_x), width_of(first_line));
 }
 
+// An edition replaces one pass of the insert views and keeps the others:
+// here its frame stands the views 20 further right.
+int shifted_frame(insert_view_plan *plan) {
+  if (!sheet_insert_view_frame(plan)) return 0;
+  plan->top_centre[0] += 20, plan->front_centre[0] += 20;
+  return 1;
+}
+
+TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
+  sheet_insert_view_passes passes = kSheetInsertViewPasses;
+  passes.frame = shifted_frame;
+  const sheet_edition edition = {&passes};
+  ctx.edition = &edition;
+  tag_t drawing = NULL_TAG;
+  tag_t top = draw_sheet("E001_K1", &drawing);
+  ASSERT_NE(top, NULL_TAG);
+  const double centre[3] = {50, 40, 20};
+  double at[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, centre, at), 0);
+  EXPECT_NEAR(at[0], 65 + 20, 0.01);
+  EXPECT_NE(ctx.center_line_x, NULL_TAG) << "the EDM sheet's centre lines pass ran";
+  ctx.edition = nullptr;
+}
+
 }  // namespace
