@@ -170,11 +170,11 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
 /* ---- Centre lines and quick box (sheet_center_lines.cpp, sheet_quick_box.cpp) */
 
 /* Makes, or finds again on mr_layer, the insert's three centre lines through
-   the sheet origin and the origin point; the run state holds their tags. */
+   the sheet origin and the origin point; the sheet context holds their tags. */
 int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                            int mr_layer);
 /* As create_mr_center_lines for one insert group (0..99), through the
-   group's origin; the group's three line tags are kept in the run state. */
+   group's origin; the group's three line tags are kept in the sheet context. */
 int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                                  int mr_layer, int group);
 /* The first point object of the layer at point (each coordinate within

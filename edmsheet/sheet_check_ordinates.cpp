@@ -172,7 +172,7 @@ void set_check_prefs(const sheet_prefs_guard &saved, double text_size) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   sheet_ordinate_prefs(saved, check_decimals(), text_size, mpi, mpr);
-  mpi[90] = 0;
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
   sheet_set_prefs(mpi, mpr);
 }
 
@@ -338,7 +338,10 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
     if (slot.body && !body_sides) continue;
     const sheet_rect &r = slot.body ? body : box;
     const bool vertical_ordinate = slot.group < 2;
-    const double at = slot.what == kTop ? r.top : slot.what == kBottom ? r.bottom : slot.what == kRight ? r.right : r.left;
+    const double at = slot.what == kTop      ? r.top
+                      : slot.what == kBottom ? r.bottom
+                      : slot.what == kRight  ? r.right
+                                             : r.left;
     const double rounded = MY_round_to_decimals(at, 2), e_axis = re[vertical_ordinate ? 1 : 0];
     const bool drawn = slot.group == 0 || slot.group == 2 ? rounded < e_axis : rounded > e_axis;
     if (!drawn) continue;
@@ -349,8 +352,9 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
     fallback_on_side(top_view, lo, hi, kTopFallbacks[dir_row(dir)][slot.what], k, at, fallback);
     const bool high = slot.what == kTop || slot.what == kRight;
     const mr_box_edges &table = slot.body ? table_b : table_a;
-    UF_DRF_object_t object = side_object(top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at),
-                                         fallback, vertical_ordinate, high, at);
+    UF_DRF_object_t object =
+        side_object(top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at), fallback,
+                    vertical_ordinate, high, at);
 
     double &ref = reference[slot.group];
     const double d = slot.group == 0 || slot.group == 2 ? ref - at : at - ref;
@@ -370,8 +374,8 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
       ref = at;
     }
     mark[slot.group] = moved;
-    measured_ordinate(vertical_ordinate ? y_margin : x_margin, vertical_ordinate ? UF_DRF_ordinate_y : UF_DRF_ordinate_x,
-                      object, moved, 3, text_at);
+    measured_ordinate(vertical_ordinate ? y_margin : x_margin,
+                      vertical_ordinate ? UF_DRF_ordinate_y : UF_DRF_ordinate_x, object, moved, 3, text_at);
   }
   return 1;
 }

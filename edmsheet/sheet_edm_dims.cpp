@@ -55,19 +55,19 @@ void set_working_prefs(const sheet_prefs_guard &saved, const edm_dim_settings &s
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = s.decimals;
-  if (sheet_ctx()->edm_number_border) mpi[6] = 8;
-  if (hide_appended) mpi[7] = 1;
-  mpi[9] = 3;
-  mpi[30] = 2;
-  mpi[90] = 0;
+  mpi[UF_DRF_MPI_DECIMALS] = s.decimals;
+  if (sheet_ctx()->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+  if (hide_appended) mpi[UF_DRF_MPI_APPENDED_TEXT] = 1;
+  mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 2;
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
   sheet_apply_arrow_type(s.arrow_type, mpi);
-  mpr[32] = 3.175;
-  mpr[33] = 0.75;
-  mpr[34] = 0.1;
-  mpr[44] = 3.175;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
+  mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75;
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
@@ -130,7 +130,8 @@ bool text_fit(double distance, double scale, double line_at, double edm_at, doub
 void line_start_on_drawing(tag_t view, tag_t line, double out[2]) {
   UF_CURVE_line_t data;
   out[0] = out[1] = 0;
-  if (UF_CALL(UF_CURVE_ask_line_data(line, &data)) == 0) UF_CALL(UF_VIEW_map_model_to_drawing(view, data.start_point, out));
+  if (UF_CALL(UF_CURVE_ask_line_data(line, &data)) == 0)
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, data.start_point, out));
 }
 
 UF_DRF_object_t drf_object(tag_t object, tag_t view) {
@@ -194,7 +195,8 @@ int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double m
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
   top_sides(f, side);
-  make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm), side->flag[1] ? f.hi[1] + kAbove : f.lo[1] - kBelow);
+  make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm),
+                 side->flag[1] ? f.hi[1] + kAbove : f.lo[1] - kBelow);
   make_dimension(f, edm_point, horizontal, false, distance_along(v, f.edm),
                  side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft);
   return 1;

@@ -250,7 +250,8 @@ void keep_one_per_height(const block_rule &blk, std::vector<quadrant_entry *> &e
     changed = false;
     for (size_t i = 0; i + 1 < entries.size() && !changed; ++i) {
       size_t end = i + 1;
-      while (end < entries.size() && std::fabs(entries[end]->map_edm_point[1] - entries[i]->map_edm_point[1]) < kSameHeight)
+      while (end < entries.size() &&
+             std::fabs(entries[end]->map_edm_point[1] - entries[i]->map_edm_point[1]) < kSameHeight)
         ++end;
       if (end - i < 2) continue;
       size_t keep = i;
@@ -342,17 +343,17 @@ bool place_block_rows(int bi, const std::vector<height_row> &rows, const front_c
       if (!find_edm_point(&point, e, e->layer_info[0])) return false;
       object = sheet_drf_object(point, at.view, UF_DRF_first_end_point);
       bordered = ctx->edm_number_border != 0;
-      at.mpi[6] = bordered ? 8 : 1, at.mpi[90] = 0;
+      at.mpi[UF_DRF_MPI_VALUE_FRAME] = bordered ? 8 : 1, at.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
       colour = ctx->colours.edm;
     } else if (row.kind == kElecTop) {
       if (top.object.object_tag == NULL_TAG) continue;
       object = top.object;
-      at.mpi[6] = 1, at.mpi[90] = 0;
+      at.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, at.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
       colour = ctx->colours.elec_top;
     } else {
       if (MY_round_to_decimals(y, 2) == ro) continue;
       object = sheet_drf_object(NULL_TAG, at.view, UF_DRF_first_end_point);
-      at.mpi[6] = 1, at.mpi[90] = s.tail_zero == 1;
+      at.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, at.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
       colour = ctx->colours.mr_side;
     }
     if (at.saved->have_prefs) sheet_set_prefs(at.mpi, at.mpr);
@@ -419,11 +420,11 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   double mpr[UF_DRF_NUM_REAL_PREFS];
   if (saved.have_prefs) {
     sheet_ordinate_prefs(saved, s.decimals, 3.175, mpi, mpr);
-    mpi[6] = 1, mpi[90] = s.tail_zero == 1;
+    mpi[UF_DRF_MPI_VALUE_FRAME] = 1, mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
     sheet_set_prefs(mpi, mpr);
   } else {
     std::memset(mpi, 0, sizeof mpi), std::memset(mpr, 0, sizeof mpr);
-    mpr[32] = 3.175;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
   }
   double o[2], a[2], b[2], view_lo[2], view_hi[2], mr_lo[2], mr_hi[2];
   sheet_point_on_drawing(front_view, ctx->origin_point, o);
@@ -464,7 +465,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   at.view_hi_x = view_hi[0];
   at.edges = edges, at.face_points = face_points, at.mr_min = mr_min, at.mr_max = mr_max;
   at.saved = &saved, at.mpi = mpi, at.mpr = mpr;
-  at.h = mpr[32] > 0 ? mpr[32] : 3.175;
+  at.h = mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : 3.175;
   at.g = at.h * factor;
   for (int bi = 0; bi < 4; ++bi) {
     at.margin = kBlocks[bi].right ? right : left;

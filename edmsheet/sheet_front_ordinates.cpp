@@ -45,11 +45,12 @@ void set_working_prefs(const sheet_prefs_guard &saved, int decimals) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[90] = 1;
-  mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.2;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
 }
 
@@ -156,7 +157,8 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
       ordinate(main_margin, drf_object(horizontal, front_view, margin_left ? 1 : 2), 0, false);
     int axis = std::abs(dir_code);
     tag_t other_line = axis == 1 || axis == 2 ? ctx->center_line_x : axis == 3 ? ctx->center_line_y : horizontal;
-    if (other_line != NULL_TAG) ordinate(other_margin, drf_object(other_line, front_view, margin_left ? 2 : 1), 0, false);
+    if (other_line != NULL_TAG)
+      ordinate(other_margin, drf_object(other_line, front_view, margin_left ? 2 : 1), 0, false);
   }
 
   const double ro = MY_round_to_decimals(o[1], 2);
@@ -194,7 +196,8 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
     }
     if (dim == NULL_TAG) {
       tag_t anchor = sheet_box_side_anchor(front_view, mr_min, mr_max, 1, h.y);
-      if (anchor != NULL_TAG) dim = ordinate(main_margin, drf_object(anchor, front_view, UF_DRF_first_end_point), text_y, moved);
+      if (anchor != NULL_TAG)
+        dim = ordinate(main_margin, drf_object(anchor, front_view, UF_DRF_first_end_point), text_y, moved);
     }
     if (dim == NULL_TAG) continue;
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);
@@ -246,11 +249,13 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[3] = settings.decimals < 0 ? 0 : settings.decimals > 6 ? 6 : settings.decimals;
-    mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[90] = 0;
-    mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.2;
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals < 0 ? 0 : settings.decimals > 6 ? 6 : settings.decimals;
+    mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+    mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
+    mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   const sheet_context *ctx = sheet_ctx();

@@ -84,11 +84,13 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[3] = settings.decimals, mpi[9] = 3, mpi[30] = 2, mpi[90] = 0;
-    if (ctx->edm_number_border) mpi[6] = 8;
-    mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.1, mpr[44] = 3.175;
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3,
+    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 2, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+    if (ctx->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
+    mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     sheet_apply_arrow_type(settings.arrow_type, mpi);
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
@@ -153,7 +155,8 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   }
   char text2[64];
   double w = 3.175 * static_cast<double>(std::strlen(MY_format_decimals(height_value, 2, text2)));
-  if (std::fabs(height_value * scale) < w) y = high_sheet[1] < ls[1] ? high_sheet[1] - w / 2 - 4 : high_sheet[1] + w / 2 + 4;
+  if (std::fabs(height_value * scale) < w)
+    y = high_sheet[1] < ls[1] ? high_sheet[1] - w / 2 - 4 : high_sheet[1] + w / 2 + 4;
 
   UF_DRF_object_t o1, o2;
   UF_CALL(UF_DRF_init_object_structure(&o1));

@@ -405,7 +405,8 @@ int sheet_insert_view_hidden_objects(insert_view_plan *plan) {
   rules.keep.insert(rules.keep.end(), inserts.begin(), inserts.end());
   // The insert solids the run boxed stay too, also when the inserts were
   // given by layers that an electrode layer shares.
-  rules.keep.insert(rules.keep.end(), ctx->mr_solids, ctx->mr_solids + std::min(ctx->mr_solid_count, SHEET_MR_SOLID_MAX));
+  rules.keep.insert(rules.keep.end(), ctx->mr_solids,
+                    ctx->mr_solids + std::min(ctx->mr_solid_count, SHEET_MR_SOLID_MAX));
   rules.keep.push_back(ctx->center_line_x);
   rules.keep.push_back(ctx->center_line_y);
   rules.keep.push_back(ctx->center_line_z);
@@ -451,8 +452,9 @@ int sheet_insert_view_place(insert_view_plan *plan) {
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[1] = 1, mpi[16] = 1, mpr[5] = 2.8, mpr[27] = 20.0;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpr[UF_DRF_MPR_ARROW_LENGTH] = 2.8,
+    mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] = 20.0;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   UF_DRAW_view_info_t info;
@@ -469,7 +471,8 @@ int sheet_insert_view_place(insert_view_plan *plan) {
   UF_CALL(UF_DRAW_set_view_scale(*top_view, plan->scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, *top_view));
 
-  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) == 0) {
+  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) ==
+      0) {
     list_for_refresh(ctx, *front_view);
     UF_CALL(UF_DRAW_set_auto_update(*front_view, false));
     erase_in_view(*front_view, erase);

@@ -50,8 +50,8 @@ void set_arrow_kind(int mpi[], int kind) {
   // kind  first  second
   static const int kArrows[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
   if (kind < 1 || kind > 4) return;
-  mpi[29] = kArrows[kind][0];
-  mpi[39] = kArrows[kind][1];
+  mpi[UF_DRF_MPI_FIRST_ARROW] = kArrows[kind][0];
+  mpi[UF_DRF_MPI_SECOND_ARROW] = kArrows[kind][1];
 }
 
 /* Working preferences: the saved ones with the listed changes and the
@@ -61,8 +61,8 @@ void set_label_prefs(const SavedPrefs &saved, std::vector<IntPref> ints, const s
   int mpi[UF_DRF_NUM_INT_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   set_arrow_kind(mpi, arrow_kind);
-  ints.push_back({29, mpi[29]});
-  ints.push_back({39, mpi[39]});
+  ints.push_back({29, mpi[UF_DRF_MPI_FIRST_ARROW]});
+  ints.push_back({39, mpi[UF_DRF_MPI_SECOND_ARROW]});
   set_working_prefs(saved, ints.data(), static_cast<int>(ints.size()), reals.data(), static_cast<int>(reals.size()));
 }
 
@@ -273,8 +273,9 @@ void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) 
   if (!elec->have_att_side_pt) origin[0] += 2.7, origin[1] += 2.7;
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{30, 5}};
-  const RealPref reals[] = {{44, 3.5}, {45, 0.85}, {10, 4.5}};
+  const IntPref ints[] = {{UF_DRF_MPI_TEXT_ALIGNMENT, 5}};
+  const RealPref reals[] = {
+      {UF_DRF_MPR_GENERAL_TEXT_SIZE, 3.5}, {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.85}, {UF_DRF_MPR_SYMBOL_SIZE, 4.5}};
   set_working_prefs(saved, ints, 1, reals, 3);
   char number[16];
   std::snprintf(number, sizeof number, "%d", seq);
@@ -616,7 +617,8 @@ bool split_check_points(tag_t view, std::vector<CheckPoint> points, std::vector<
   for (const CheckPoint &p : points)
     for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], p.point[i]), hi[i] = std::max(hi[i], p.point[i]);
   double a[2], b[2];
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, lo, a)) != 0 || UF_CALL(UF_VIEW_map_model_to_drawing(view, hi, b)) != 0)
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, lo, a)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, hi, b)) != 0)
     return false;
   const double cx = (a[0] + b[0]) / 2;
   std::vector<CheckPoint> right, left;
@@ -701,9 +703,11 @@ void place_check_point_labels(tag_t view, std::vector<CheckPoint> &points, const
         std::vector<IntPref> ints = {{7, 1}, {9, 3}};
         if (right) ints.insert(ints.end(), {{1, 1}, {30, 1}});
         else ints.insert(ints.end(), {{1, 2}, {30, 3}});
-        set_working_prefs(saved, ints.data(), static_cast<int>(ints.size()), std::vector<RealPref>{{44, S}, {45, 0.6}, {47, 0.65}}.data(), 3);
+        set_working_prefs(saved, ints.data(), static_cast<int>(ints.size()),
+                          std::vector<RealPref>{{44, S}, {45, 0.6}, {47, 0.65}}.data(), 3);
         const double end[3] = {p.at[0], p.at[1], 0};
-        tag_t label = make_label(check_label_lines(p, four), x, y, UF_DRF_leader_attach_screen, NULL_TAG, NULL_TAG, end);
+        tag_t label =
+            make_label(check_label_lines(p, four), x, y, UF_DRF_leader_attach_screen, NULL_TAG, NULL_TAG, end);
         if (label != NULL_TAG) MY_set_line_width(label, 2);
         restore_prefs(&saved);
       }

@@ -53,8 +53,8 @@ void set_working_prefs(const SavedPrefs &saved, const IntPref *ints, int int_cou
   std::memcpy(mpr, saved.mpr, sizeof mpr);
   for (int i = 0; i < int_count; ++i) mpi[ints[i].index] = ints[i].value;
   for (int i = 0; i < real_count; ++i) mpr[reals[i].index] = reals[i].value;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
@@ -72,7 +72,7 @@ void set_text_size(double size) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpr[44] = size;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = size;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -81,7 +81,7 @@ void set_alignment(int alignment) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[30] = alignment;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = alignment;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -273,24 +273,42 @@ struct AttrNote {
   int sheet_note_colours::*colour;
 };
 
-// order  switch                                 attribute                 source                    text  cat  empty           size key                            point                                align made             width colour
+// order  switch                                 attribute                 source                    text  cat  empty
+// size key                            point                                align made             width colour
 const AttrNote kAttrNotes[] = {
-    {"require_elec_again_mach_note:", "ELEC_AGAIN_MACH", Source::nonempty_string, nullptr, 0, nullptr, "elec_again_mach_note_size:", "elec_again_mach_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
-    {"require_elec_mach_type_note:", "ELEC_MACH_TYPE", Source::nonempty_string, nullptr, 0, nullptr, "elec_mach_type_note_size:", "elec_mach_type_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
-    {"require_new_or_modify_modl_note:", "NEW_OR_MODIFY_MODL", Source::nonempty_string, nullptr, 0, nullptr, "new_or_modify_modl_note_size:", "new_or_modify_modl_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
-    {"require_edm_add_inlay_note:", "ELEC_ADD_INLAY_CHAR", Source::present_string, nullptr, 0, "装镶件放电", "edm_add_inlay_note_size:", "edm_add_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
-    {"require_edm_sub_inlay_note:", "ELEC_SUB_INLAY_CHAR", Source::present_string, nullptr, 0, "不装镶件放电", "edm_add_inlay_note_size:", "edm_sub_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
-    {nullptr, "ELEC_NOTE", Source::present_string, nullptr, 0, nullptr, "note_char_size:", "note_point", 4, Maker::shim_1, false, &sheet_note_colours::remark},
-    {"require_wcut_text_note:", "require_wcut", Source::int_not_zero, nullptr, 7, nullptr, "wcut_text_note_size:", "wcut_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
-    {"require_jk_text_note:", "REQUIRE_JK", Source::int_not_zero, nullptr, 8, nullptr, "jk_text_note_size:", "jk_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
-    {"require_avoid_text_note:", "REQUIRE_AVOID", Source::int_is_one, nullptr, 9, nullptr, "avoid_text_note_size:", "avoid_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
-    {"require_technology_type_text_note:", "TECHNOLOGY_TYPE", Source::nonempty_string, nullptr, 0, nullptr, "technology_type_note_size:", "technology_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
-    {"require_extra_add_attr_1_text_note:", "EXTRA_ADD_ATTR_1", Source::nonempty_string, nullptr, 0, nullptr, "extra_add_attr_1_note_size:", "extra_add_attr_1_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
-    {"require_extra_add_attr_2_text_note:", "EXTRA_ADD_ATTR_2", Source::nonempty_string, nullptr, 0, nullptr, "extra_add_attr_2_note_size:", "extra_add_attr_2_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
-    {"require_clamp_type_and_name_note:", "CLAMP_TYPE", Source::nonempty_string, nullptr, 0, nullptr, "clamp_type_and_name_note_size:", "clamp_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
-    {"require_clamp_type_and_name_note:", "CLAMP_NAME", Source::nonempty_string, nullptr, 0, nullptr, "clamp_type_and_name_note_size:", "clamp_name_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
-    {nullptr, "CLAMP_HAVE_INTER", Source::present_string, nullptr, 10, nullptr, "clamp_and_blank_inter_note_size:", "clamp_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
-    {nullptr, "ELEC_BLANK_HAVE_INTER", Source::present_string, nullptr, 11, nullptr, "clamp_and_blank_inter_note_size:", "elec_blank_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {"require_elec_again_mach_note:", "ELEC_AGAIN_MACH", Source::nonempty_string, nullptr, 0, nullptr,
+     "elec_again_mach_note_size:", "elec_again_mach_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
+    {"require_elec_mach_type_note:", "ELEC_MACH_TYPE", Source::nonempty_string, nullptr, 0, nullptr,
+     "elec_mach_type_note_size:", "elec_mach_type_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
+    {"require_new_or_modify_modl_note:", "NEW_OR_MODIFY_MODL", Source::nonempty_string, nullptr, 0, nullptr,
+     "new_or_modify_modl_note_size:", "new_or_modify_modl_note_point", 5, Maker::shim_0, false,
+     &sheet_note_colours::other},
+    {"require_edm_add_inlay_note:", "ELEC_ADD_INLAY_CHAR", Source::present_string, nullptr, 0, "装镶件放电",
+     "edm_add_inlay_note_size:", "edm_add_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
+    {"require_edm_sub_inlay_note:", "ELEC_SUB_INLAY_CHAR", Source::present_string, nullptr, 0, "不装镶件放电",
+     "edm_add_inlay_note_size:", "edm_sub_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
+    {nullptr, "ELEC_NOTE", Source::present_string, nullptr, 0, nullptr, "note_char_size:", "note_point", 4,
+     Maker::shim_1, false, &sheet_note_colours::remark},
+    {"require_wcut_text_note:", "require_wcut", Source::int_not_zero, nullptr, 7, nullptr,
+     "wcut_text_note_size:", "wcut_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
+    {"require_jk_text_note:", "REQUIRE_JK", Source::int_not_zero, nullptr, 8, nullptr,
+     "jk_text_note_size:", "jk_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
+    {"require_avoid_text_note:", "REQUIRE_AVOID", Source::int_is_one, nullptr, 9, nullptr,
+     "avoid_text_note_size:", "avoid_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
+    {"require_technology_type_text_note:", "TECHNOLOGY_TYPE", Source::nonempty_string, nullptr, 0, nullptr,
+     "technology_type_note_size:", "technology_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
+    {"require_extra_add_attr_1_text_note:", "EXTRA_ADD_ATTR_1", Source::nonempty_string, nullptr, 0, nullptr,
+     "extra_add_attr_1_note_size:", "extra_add_attr_1_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
+    {"require_extra_add_attr_2_text_note:", "EXTRA_ADD_ATTR_2", Source::nonempty_string, nullptr, 0, nullptr,
+     "extra_add_attr_2_note_size:", "extra_add_attr_2_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
+    {"require_clamp_type_and_name_note:", "CLAMP_TYPE", Source::nonempty_string, nullptr, 0, nullptr,
+     "clamp_type_and_name_note_size:", "clamp_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {"require_clamp_type_and_name_note:", "CLAMP_NAME", Source::nonempty_string, nullptr, 0, nullptr,
+     "clamp_type_and_name_note_size:", "clamp_name_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {nullptr, "CLAMP_HAVE_INTER", Source::present_string, nullptr, 10, nullptr, "clamp_and_blank_inter_note_size:",
+     "clamp_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {nullptr, "ELEC_BLANK_HAVE_INTER", Source::present_string, nullptr, 11, nullptr, "clamp_and_blank_inter_note_size:",
+     "elec_blank_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
 };
 
 /* The text of an attribute note, or false when the electrode does not ask
@@ -319,7 +337,7 @@ bool attr_note_text(tag_t elec, const AttrNote &n, char text[FRAME_ATTR_TEXT_BUF
 }
 
 void write_attr_notes(tag_t elec, const SavedPrefs &saved) {
-  const RealPref aspect[] = {{45, 0.85}};
+  const RealPref aspect[] = {{UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.85}};
   set_working_prefs(saved, nullptr, 0, aspect, 1);
   for (const AttrNote &n : kAttrNotes) {
     if (n.switch_key && !spark_keys().on(n.switch_key)) continue;
@@ -339,9 +357,15 @@ int note_edm_space_and_number(tag_t elec) {
   if (!read_spark_texts() || !read_spark_settings()) return 0;
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  const RealPref reals[] = {{32, 3.175}, {33, 1.0}, {34, 1.0}, {44, spark_keys().get("elec_space_and_number_note_size:")},
-                            {45, 0.7}};
+  const IntPref ints[] = {{UF_DRF_MPI_DECIMALS, 2},
+                          {UF_DRF_MPI_DIM_TEXT_ORIENTATION, 2},
+                          {UF_DRF_MPI_TEXT_ALIGNMENT, 5},
+                          {UF_DRF_MPI_TRAILING_ZEROS, 1}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_SIZE, 3.175},
+                            {UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, spark_keys().get("elec_space_and_number_note_size:")},
+                            {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.7}};
   set_working_prefs(saved, ints, 4, reals, 5);
   spark_text_set t;
   MY_read_elec_spark_text(elec, &t);
@@ -519,7 +543,8 @@ void create_len_width_high_dat(const elec_edm_record *elec) {
       width = up_to_multiple(width, size_keys().get("elec_len_width_int_modl:"));
     }
     height += size_keys().get("elec_high_extra_add:");
-    if (size_keys().on("require_elec_high_int:")) height = up_to_multiple(height, size_keys().get("elec_high_int_modl:"));
+    if (size_keys().on("require_elec_high_int:"))
+      height = up_to_multiple(height, size_keys().get("elec_high_int_modl:"));
   }
   char l[40], w[40], h[40], text[140];
   MY_format_decimals_trim(length, 3, l);
@@ -528,9 +553,10 @@ void create_len_width_high_dat(const elec_edm_record *elec) {
   std::snprintf(text, sizeof text, "%sx%sx%s", l, w, h);
   UF_DRF_lettering_preferences_t saved;
   bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
-  set_lettering(size_keys().get("elec_len_width_high_note_char_size:"), 0.1, size_keys().get("elec_len_width_high_note_ratio:"));
-  make_note(text, size_keys().get("elec_len_width_high_note_x:"), size_keys().get("elec_len_width_high_note_y:"), Maker::note,
-            note_colour(&sheet_note_colours::other));
+  set_lettering(size_keys().get("elec_len_width_high_note_char_size:"), 0.1,
+                size_keys().get("elec_len_width_high_note_ratio:"));
+  make_note(text, size_keys().get("elec_len_width_high_note_x:"), size_keys().get("elec_len_width_high_note_y:"),
+            Maker::note, note_colour(&sheet_note_colours::other));
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
 
@@ -551,11 +577,14 @@ void create_elec_fz_sphere_dia_note(tag_t elec) {
   std::snprintf(text, sizeof text, "用%s分中球", number);
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{30, 5}};
-  const RealPref reals[] = {{33, 1.0}, {34, 1.0}, {44, sphere_keys().get("elec_fz_sphere_dia_note_size:")}, {45, 0.7}};
+  const IntPref ints[] = {{UF_DRF_MPI_TEXT_ALIGNMENT, 5}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, sphere_keys().get("elec_fz_sphere_dia_note_size:")},
+                            {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.7}};
   set_working_prefs(saved, ints, 1, reals, 4);
-  make_note(text, sphere_keys().get("elec_fz_sphere_dia_note_x:"), sphere_keys().get("elec_fz_sphere_dia_note_y:"), Maker::shim_0,
-            note_colour(&sheet_note_colours::other), true);
+  make_note(text, sphere_keys().get("elec_fz_sphere_dia_note_x:"), sphere_keys().get("elec_fz_sphere_dia_note_y:"),
+            Maker::shim_0, note_colour(&sheet_note_colours::other), true);
   restore_prefs(&saved);
 }
 
@@ -749,18 +778,28 @@ struct AutoNote {
   bool needs_text;          // an empty value makes no note
 };
 
-// switch                                     point                             attribute                  source            made           size key                      needs text
+// switch                                     point                             attribute                  source made
+// size key                      needs text
 const AutoNote kAutoNotes[] = {
-    {"require_r_elec_smooth_note:", "r_elec_smooth_note_point", "R_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
-    {"require_m_elec_smooth_note:", "m_elec_smooth_note_point", "M_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
-    {"require_f_elec_smooth_note:", "f_elec_smooth_note_point", "F_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
-    {"require_edm_corresponding_mater_note:", "edm_corresponding_mater_note_point", "EDM_CORRESPONDING_MATER", AutoSource::text, Maker::shim_0, nullptr, false},
-    {"require_elec_shape_note:", "elec_shape_note_point", "ELEC_SHAPE", AutoSource::text, Maker::shim_0, nullptr, false},
-    {"require_edm_swing_type_note:", "edm_swing_type_note_point", "EDM_SWING_TYPE", AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_r_elec_smooth_note:", "r_elec_smooth_note_point", "R_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr,
+     false},
+    {"require_m_elec_smooth_note:", "m_elec_smooth_note_point", "M_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr,
+     false},
+    {"require_f_elec_smooth_note:", "f_elec_smooth_note_point", "F_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr,
+     false},
+    {"require_edm_corresponding_mater_note:", "edm_corresponding_mater_note_point", "EDM_CORRESPONDING_MATER",
+     AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_elec_shape_note:", "elec_shape_note_point", "ELEC_SHAPE", AutoSource::text, Maker::shim_0, nullptr,
+     false},
+    {"require_edm_swing_type_note:", "edm_swing_type_note_point", "EDM_SWING_TYPE", AutoSource::text, Maker::shim_0,
+     nullptr, false},
     {"require_edm_area_note:", "edm_area_note_point", "ELEC_EDM_AREA", AutoSource::area, Maker::note, nullptr, false},
-    {"require_share_m_no_note:", "share_m_no_note_point", "ELEC_SHARE_M_NO", AutoSource::text, Maker::shim_0, nullptr, false},
-    {"require_technology_type_note:", "technology_type_note_point", "TECHNOLOGY_TYPE", AutoSource::text, Maker::shim_0, "technology_type_note_size:", true},
-    {"require_share_mr_note:", "share_mr_note_point", "ELEC_SHARE_MR", AutoSource::text, Maker::shim_0, "share_m_no_mr_note_size:", false},
+    {"require_share_m_no_note:", "share_m_no_note_point", "ELEC_SHARE_M_NO", AutoSource::text, Maker::shim_0, nullptr,
+     false},
+    {"require_technology_type_note:", "technology_type_note_point", "TECHNOLOGY_TYPE", AutoSource::text, Maker::shim_0,
+     "technology_type_note_size:", true},
+    {"require_share_mr_note:", "share_mr_note_point", "ELEC_SHARE_MR", AutoSource::text, Maker::shim_0,
+     "share_m_no_mr_note_size:", false},
 };
 
 bool read_automation_settings() {
@@ -786,8 +825,15 @@ void create_automation_notes(tag_t elec) {
   if (!read_automation_settings()) return;
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  const RealPref reals[] = {{32, 3.175}, {33, 1.0}, {34, 1.0}, {44, 3.5}, {45, 0.65}};
+  const IntPref ints[] = {{UF_DRF_MPI_DECIMALS, 2},
+                          {UF_DRF_MPI_DIM_TEXT_ORIENTATION, 2},
+                          {UF_DRF_MPI_TEXT_ALIGNMENT, 5},
+                          {UF_DRF_MPI_TRAILING_ZEROS, 1}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_SIZE, 3.175},
+                            {UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, 3.5},
+                            {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.65}};
   set_working_prefs(saved, ints, 4, reals, 5);
   for (const AutoNote &n : kAutoNotes) {
     if (!automation_keys().on(n.switch_key)) continue;

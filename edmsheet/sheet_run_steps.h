@@ -1,10 +1,10 @@
-/* The steps of the sheet run that the driver calls and the builders share:
-   the checks on electrodes and inserts, the electrode list, the insert box,
-   groups and sheet coordinate system, EDM points and site helpers, clamps,
-   insert marks, centring data, the shop-system bridge, and the batching,
-   naming and numbering of sheets (those of the library: sheet_steps.h).
-   They read and write the run's state (sheet_run_state()). Results are 1 to go on, 0 to stop (after the step's
-   own message) unless stated. */
+/* The steps of the sheet run that the driver calls: the checks on
+   electrodes and inserts, the electrode list, the insert box, groups and
+   sheet coordinate system, clamps, insert marks, centring data and page
+   notes (the steps of the library it shares with the builders:
+   sheet_steps.h). They read and write the run's state (sheet_run_state()).
+   Results are 1 to go on, 0 to stop (after the step's own message) unless
+   stated. */
 #ifndef KX_SHEET_RUN_STEPS_H
 #define KX_SHEET_RUN_STEPS_H
 

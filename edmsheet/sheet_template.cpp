@@ -222,8 +222,9 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
     MY_ask_display_part_short_name(name);
     std::string path = std::string(dir) + name + ".PRT";
     for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    sheet_colour_if_wanted(title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
-                           ctx->colours.path);
+    sheet_colour_if_wanted(
+        title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
+        ctx->colours.path);
   }
 }
 
@@ -304,18 +305,18 @@ int set_sheet_drf_prefs(void) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
-  mpi[3] = mpi[9] = 2;
-  mpi[13] = mpi[16] = mpi[90] = 1;
-  mpi[30] = 5;
-  mpi[27] = mpi[28] = 3;
+  mpi[UF_DRF_MPI_DECIMALS] = mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2;
+  mpi[UF_DRF_MPI_EXTENSION_LINES] = mpi[UF_DRF_MPI_LINEAR_UNITS] = mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
+  mpi[UF_DRF_MPI_DIM_LINE_WIDTH] = mpi[UF_DRF_MPI_EXT_LINE_WIDTH] = 3;
   const int threes[] = {43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
   for (int i : threes) mpi[i] = 3;
-  mpr[32] = 3.175;
-  mpr[33] = mpr[34] = 1.0;
-  mpr[44] = 3.175;
-  if (mpr[9] < 0.02) mpr[9] = 3.0;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
+  mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+  if (mpr[UF_DRF_MPR_EXT_LINE_GAP] < 0.02) mpr[UF_DRF_MPR_EXT_LINE_GAP] = 3.0;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
 }
 

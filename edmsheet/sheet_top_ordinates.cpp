@@ -308,11 +308,11 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   sheet_prefs_guard saved;
   if (saved.have_prefs) {
     sheet_ordinate_prefs(saved, s.decimals, 3.175, f.mpi, f.mpr);
-    f.mpi[6] = 1, f.mpi[90] = s.tail_zero == 1;
+    f.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
     sheet_set_prefs(f.mpi, f.mpr);
   } else {
     std::memset(f.mpi, 0, sizeof f.mpi), std::memset(f.mpr, 0, sizeof f.mpr);
-    f.mpr[32] = 3.175;
+    f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
   }
 
   // Origin, view and insert on the sheet.
@@ -330,7 +330,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   for (const mr_dim_face *face = faces; face; face = face->next) {
     sheet_map_to_drawing(top_view, face->box_min, a);
     sheet_map_to_drawing(top_view, face->box_max, b);
-    f.face_boxes.push_back({std::fmin(a[0], b[0]), std::fmin(a[1], b[1]), std::fmax(a[0], b[0]), std::fmax(a[1], b[1])});
+    f.face_boxes.push_back(
+        {std::fmin(a[0], b[0]), std::fmin(a[1], b[1]), std::fmax(a[0], b[0]), std::fmax(a[1], b[1])});
     face_list.push_back(face);
   }
 
@@ -365,16 +366,24 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   const int ori_colour = ctx->colours.ori;
   if (s.y_zero && horizontal != NULL_TAG) {
     UF_DRF_object_t o = sheet_drf_object(horizontal, top_view, UF_DRF_last_end_point);
-    if (y_zero_right) sheet_colour_if_wanted(sheet_ordinate(f.margins[kRight], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
-    if (y_zero_left) sheet_colour_if_wanted(sheet_ordinate(f.margins[kLeft], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+    if (y_zero_right)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kRight], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
+    if (y_zero_left)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kLeft], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
   }
   if (s.x_zero && vertical != NULL_TAG) {
     UF_DRF_object_t o = sheet_drf_object(vertical, top_view, UF_DRF_last_end_point);
-    if (x_zero_top) sheet_colour_if_wanted(sheet_ordinate(f.margins[kUpper], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()), ori_colour);
-    if (x_zero_bottom) sheet_colour_if_wanted(sheet_ordinate(f.margins[kLower], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+    if (x_zero_top)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kUpper], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
+    if (x_zero_bottom)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kLower], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
   }
 
-  f.h = f.mpr[32] > 0 ? f.mpr[32] : 3.175;
+  f.h = f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : 3.175;
   f.g = f.h * line_space;
   for (const pass_rule &p : kPasses) {
     const int k = p.y_axis ? 1 : 0;
@@ -434,7 +443,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
         ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
         bool single = ctx->note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
         bordered = ctx->edm_number_border != 0;
-        f.mpi[6] = bordered ? 8 : 1, f.mpi[90] = 0, f.mpi[7] = single ? 2 : 1;
+        f.mpi[UF_DRF_MPI_VALUE_FRAME] = bordered ? 8 : 1, f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0,
+        f.mpi[UF_DRF_MPI_APPENDED_TEXT] = single ? 2 : 1;
         object = sheet_drf_object(point, top_view, UF_DRF_first_end_point);
         colour = ctx->colours.edm;
       } else {
@@ -456,7 +466,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
         if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG && !insert_side)
           continue;
         extreme_upper = upper;
-        f.mpi[6] = 1, f.mpi[7] = 1, f.mpi[90] = s.tail_zero == 1;
+        f.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, f.mpi[UF_DRF_MPI_APPENDED_TEXT] = 1,
+        f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
         colour = ctx->colours.mr_side;
       }
       sheet_set_prefs(f.mpi, f.mpr);
@@ -477,7 +488,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
       }
       double text_at[3] = {0, 0, 0};
       if (p.y_axis)
-        text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20, text_at[1] = at_pos;
+        text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20,
+        text_at[1] = at_pos;
       else
         text_at[0] = at_pos;
       const double dogleg_angle = pushed ? 60 : 0, dogleg_dist = pushed ? 3.0 : 0;

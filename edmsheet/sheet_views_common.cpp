@@ -74,8 +74,8 @@ bool sheet_family_arrow_type(const char *family, int *arrow) {
 void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
   static const int arrows[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
   if (arrow_type < 1 || arrow_type > 4) return;
-  mpi[29] = arrows[arrow_type][0];
-  mpi[39] = arrows[arrow_type][1];
+  mpi[UF_DRF_MPI_FIRST_ARROW] = arrows[arrow_type][0];
+  mpi[UF_DRF_MPI_SECOND_ARROW] = arrows[arrow_type][1];
 }
 
 void sheet_colour_if_wanted(tag_t object, int colour) {
@@ -171,11 +171,12 @@ void sheet_ordinate_prefs(const sheet_prefs_guard &saved, int decimals, double t
                           int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {
   std::memcpy(mpi, saved.mpi, sizeof saved.mpi);
   std::memcpy(mpr, saved.mpr, sizeof saved.mpr);
-  mpi[3] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1;
-  mpr[32] = text_size, mpr[33] = 0.75, mpr[34] = 0.2;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = text_size, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
 }
 
 bool sheet_set_prefs(int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {

@@ -23,7 +23,7 @@
 #include "uf_trns.h"
 #include "uf_view.h"
 
-// The run's state and helpers, which the command holds; here the test does.
+// The builders read the library's own sheet context; the tests fill it.
 int check_dir_site_code(int site_code, int direction_code) {
   const int hundreds[7] = {6, 3, 2, 0, 1, 4, 5};   // -3 .. 3
   if (direction_code < -3 || direction_code > 3 || direction_code == 0) return 0;

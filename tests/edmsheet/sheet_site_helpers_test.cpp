@@ -11,7 +11,7 @@
 #include "sheet_steps.h"
 #include "uf_attr.h"
 
-// The helpers read the run's state; here the test holds it.
+// The helpers read the library's own sheet context; the tests fill it.
 namespace {
 
 using SheetHelpers = sheettest::SheetTest;
@@ -30,7 +30,15 @@ struct Materials {
 TEST(SheetMaterials, OneEntryPerDistinctMaterialInKindOrder) {
   const Materials cases[] = {
       {"rough and finish share the general material", 2, 0, 1, "CU", "CU", "", "", {{"CU", 2, 0, 1}}},
-      {"three kinds, three materials", 1, 2, 3, "CU", "GR", "CUW", "AG", {{"GR", 1, 0, 0}, {"CUW", 0, 2, 0}, {"AG", 0, 0, 3}}},
+      {"three kinds, three materials",
+       1,
+       2,
+       3,
+       "CU",
+       "GR",
+       "CUW",
+       "AG",
+       {{"GR", 1, 0, 0}, {"CUW", 0, 2, 0}, {"AG", 0, 0, 3}}},
       {"middle's own text equals rough's general one", 1, 1, 0, "CU", "", "CU", "", {{"CU", 1, 1, 0}}},
       {"finish alone", 0, 0, 4, "CU", "GR", "", "", {{"CU", 0, 0, 4}}},
       {"no material at all", 1, 0, 1, "", "", "", "", {{"", 1, 0, 1}}},

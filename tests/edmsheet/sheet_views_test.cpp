@@ -24,7 +24,7 @@
 #include "uf_part.h"
 #include "uf_view.h"
 
-// The builders read the run's state; here the test holds it.
+// The builders read the library's own sheet context; the tests fill it.
 namespace {
 
 using P3 = std::array<double, 3>;
@@ -752,9 +752,9 @@ TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_object_preferences(h, mpi, mpr, nullptr, nullptr), 0);
-    EXPECT_EQ(mpi[3], 2) << "edm_number_decimals";
-    EXPECT_EQ(mpi[29], 4) << "arrow type 3";
-    EXPECT_EQ(mpi[39], 2) << "arrow type 3";
+    EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2) << "edm_number_decimals";
+    EXPECT_EQ(mpi[UF_DRF_MPI_FIRST_ARROW], 4) << "arrow type 3";
+    EXPECT_EQ(mpi[UF_DRF_MPI_SECOND_ARROW], 2) << "arrow type 3";
     UF_OBJ_disp_props_t props{};
     ASSERT_EQ(UF_OBJ_ask_display_properties(v, &props), 0);
     EXPECT_EQ(props.color, 155);
@@ -938,20 +938,20 @@ TEST_F(SheetTemplate, RunDraftingDefaults) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  mpr[9] = 5.0;   // set already: kept
+  mpr[UF_DRF_MPR_EXT_LINE_GAP] = 5.0;   // set already: kept
   ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
   ASSERT_EQ(set_sheet_drf_prefs(), 1);
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  EXPECT_EQ(mpi[3], 2);
-  EXPECT_EQ(mpi[9], 2);
-  EXPECT_EQ(mpi[16], 1);
-  EXPECT_EQ(mpi[30], 5);
-  EXPECT_EQ(mpi[43], 3);
-  EXPECT_EQ(mpi[89], 3);
-  EXPECT_DOUBLE_EQ(mpr[32], 3.175);
-  EXPECT_DOUBLE_EQ(mpr[33], 1.0);
-  EXPECT_DOUBLE_EQ(mpr[44], 3.175);
-  EXPECT_DOUBLE_EQ(mpr[9], 5.0);
+  EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2);
+  EXPECT_EQ(mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION], 2);
+  EXPECT_EQ(mpi[UF_DRF_MPI_LINEAR_UNITS], 1);
+  EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_ALIGNMENT], 5);
+  EXPECT_EQ(mpi[UF_DRF_MPI_LEADER_WIDTH], 3);
+  EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_WIDTH], 3);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_DIM_TEXT_SIZE], 3.175);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_DIM_TEXT_ASPECT], 1.0);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], 3.175);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_EXT_LINE_GAP], 5.0);
 }
 
 // ---- the insert views
@@ -1396,7 +1396,8 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   // The body is the box here: each side twice (as body and as box), and
   // the two zeros.
   std::vector<double> with_body = {0, 0};
-  for (double v : {e[0] - box_lo[0], box_hi[0] - e[0], e[1] - box_lo[1], box_hi[1] - e[1]}) with_body.insert(with_body.end(), 2, r3(v));
+  for (double v : {e[0] - box_lo[0], box_hi[0] - e[0], e[1] - box_lo[1], box_hi[1] - e[1]})
+    with_body.insert(with_body.end(), 2, r3(v));
   std::sort(with_body.begin(), with_body.end());
   EXPECT_EQ(got, with_body);
   EXPECT_EQ(prefs(), before);

@@ -205,8 +205,9 @@ TEST_F(SheetNotes, SecondElectrodeValuesStackAndReplaceTheDefaults) {
   tag_t three = electrode({{"T_ELEC_ROUGH_SPACE", -0.35}, {"ELEC_ROUGH_SPACE", -0.2}},
                           {{"t_elec_rough_number", 1}, {"t_elec_finish_number", 2}, {"elec_rough_number", 1}});
   ASSERT_EQ(note_edm_space_and_number(three), 1);
-  EXPECT_EQ(placed(),
-            "-0.2@232,150 | 1@232,143 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
+  EXPECT_EQ(
+      placed(),
+      "-0.2@232,150 | 1@232,143 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
 }
 
 TEST_F(SheetNotes, AttributeNotesFollowTheirSwitchesAndValues) {
@@ -314,7 +315,7 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
     std::vector<std::pair<const char *, const char *>> materials;
     const char *text;
   };
-  // case          counts (rough, middle, finish)                          materials                                       text
+  // case          counts (rough, middle, finish)                          materials text
   const Case cases[] = {
       {"one material", {{"elec_rough_number", 2}, {"elec_finish_number", 1}}, {{"ELEC_MAT_NAME", "CU"}}, "CU"},
       {"two materials", {{"elec_rough_number", 1}, {"ELEC_MIDDLE_NUMBER", 1}, {"elec_finish_number", 2}},
@@ -396,7 +397,7 @@ TEST_F(SheetNotes, AutomationNotesFollowTheirSwitches) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   ASSERT_EQ(UF_DRF_ask_object_preferences(shared->tag, mpi, mpr, nullptr, nullptr), 0);
-  EXPECT_DOUBLE_EQ(mpr[44], 2.5);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], 2.5);
 }
 
 TEST_F(SheetNotes, InsertBaseMarkStandsOnTheBasePointsSide) {

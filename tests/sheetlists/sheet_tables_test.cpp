@@ -28,9 +28,7 @@
 #include "uf_object_types.h"
 #include "uf_view.h"
 
-// The command keeps the run's state; this program has its own.
-namespace {
-}
+// The builders read the library's own sheet context; the tests fill it.
 namespace {
 
 struct Note {
@@ -48,7 +46,8 @@ class SheetTables : public ::testing::Test {
     std::string repo = kxtest::source_dir() + "/conf";
     part = kxtest::fresh_session("tables.prt", conf.path);
     std::string lang = conf.path + "/lang";
-    std::string cmd = "mkdir -p '" + lang + "' '" + conf.path + "/temp' && cp '" + repo + "/lang/'*.txt '" + lang + "/'";
+    std::string cmd =
+        "mkdir -p '" + lang + "' '" + conf.path + "/temp' && cp '" + repo + "/lang/'*.txt '" + lang + "/'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     sheet_tables_reset();
     UF_DRAW_info_t info{};
@@ -726,7 +725,8 @@ TEST_F(SheetLabels, OutsideLabelsPileAtTheViewCornerAndRestartWithTheFirstElectr
   configure({{"mr_view_chamf_size:", "3"}, {"mr_view_chamf_and_view_dist:", "5"}});
   std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 0, 0, 1),
                                     block_electrode("C", 20, 0, 1)};
-  for (int i = 0; i < 3; ++i) note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
+  for (int i = 0; i < 3; ++i)
+    note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 3u);
   const double X1 = dx(60), Y1 = dy(40);
@@ -812,7 +812,8 @@ TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
 
 TEST_F(SheetLabels, MirrorLabelsOnlyForMirrorElectrodes) {
   configure({});
-  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 20, 0, 1, {{"IS_MIRROR_ELEC", 1}})};
+  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1),
+                                    block_electrode("B", 20, 0, 1, {{"IS_MIRROR_ELEC", 1}})};
   elec_edm_record *plain[] = {&e[0], nullptr};
   EXPECT_EQ(create_mirror_elec_label(view, plain, drawing, vmin, vmax), 1);
   EXPECT_TRUE(labels().empty());
