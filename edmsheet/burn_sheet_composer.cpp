@@ -139,8 +139,8 @@ bool write_edm_list_workbook(sheet_run *run, char *kept, size_t kept_size) {
   char temporary[MAX_FSPEC_SIZE + 16];
   if (!start_workbook(run->workbook_template, run->header.target_path, temporary, sizeof temporary)) return false;
   bool complete = false;
-  if (write_excel_dat(&run->header, run->edm_list, kListExchange) == 1)
-    complete = call_excel_file_2010(&run->header, run->edm_list, temporary) == 1;
+  if (write_excel_dat(&run->header, run->ctx.edm_list, kListExchange) == 1)
+    complete = call_excel_file_2010(&run->header, run->ctx.edm_list, temporary) == 1;
   kx_remove(kListExchange);
   if (finish_workbook(temporary, run->header.target_path, complete))
     MY_copy_text(kept, kept_size, run->header.target_path);
@@ -240,7 +240,8 @@ void finish_run(sheet_run *run, SavedSettings *saved) {
 
 void run_command(void) {
   sheet_run *run = sheet_run_state();
-  run->edm_list = NULL;
+  sheet_context_reset(&run->ctx);
+  sheet_context_use(&run->ctx);
   MY_copy_text(run->workbook_template, sizeof run->workbook_template,
                MY_file_exists(kListTemplateXls) ? kListTemplateXls : kListTemplateXlsx);
   MY_check_apple_ug_ve();
@@ -249,7 +250,7 @@ void run_command(void) {
   if (!MY_lang_block_read(&s_entry_block)) return;
   EntrySwitches sw;
   if (!read_entry_switches(&sw)) return;
-  run->edm_number_border = sw.edm_number_border;
+  run->ctx.edm_number_border = sw.edm_number_border;
   run->centring_output = sw.centring_output;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601(s_entry_texts[0], 1);
@@ -264,7 +265,7 @@ void run_command(void) {
     return;
   }
   if (!restrict_nx_versio()) return;
-  if (!read_config_edm_descr(&run->spark_defaults)) return;
+  if (!read_config_edm_descr(&run->ctx.spark_defaults)) return;
 
   MY_set_grid_off();
   logical suppressed = FALSE;

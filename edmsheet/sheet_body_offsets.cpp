@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_draw.h"
@@ -29,10 +29,11 @@ void set_offset_prefs(const sheet_prefs_guard &saved, int arrow_type) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = 2, mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[30] = 5, mpi[90] = 1;
-  mpr[32] = 2.8, mpr[33] = 0.75, mpr[34] = 0.3;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3,
+  mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   sheet_apply_arrow_type(arrow_type, mpi);
   sheet_set_prefs(mpi, mpr);
 }
@@ -127,7 +128,7 @@ tag_t make_dimension(const offset_call &c, bool horizontal, const offset_rule &r
     UF_CALL(UF_DRF_create_horizontal_dim(&box, &body, &text, position, &dim));
   else
     UF_CALL(UF_DRF_create_vertical_dim(&box, &body, &text, position, &dim));
-  sheet_colour_if_wanted(dim, sheet_run_state()->state.colours.elec_check);
+  sheet_colour_if_wanted(dim, sheet_ctx()->colours.elec_check);
   return dim;
 }
 
@@ -154,8 +155,6 @@ void start_call(offset_call &c, tag_t drawing, tag_t view, const double box_min[
   UF_CALL(UF_DRAW_ask_view_scale(view, &c.scale));
 }
 
-int s_arrow_type = SHEET_ARROW_UNREAD;
-int s_arrow_type_csys = SHEET_ARROW_UNREAD;
 
 }  // namespace
 
@@ -163,9 +162,10 @@ int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int
                                 const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
                                 const mr_box_edges *body_edges, int shift) {
   (void)projection;
-  if (!sheet_read_arrow_type(&s_arrow_type)) return 0;
+  int arrow_type = 0;
+  if (!sheet_family_arrow_type("body_offsets", &arrow_type)) return 0;
   sheet_prefs_guard saved;
-  set_offset_prefs(saved, s_arrow_type);
+  set_offset_prefs(saved, arrow_type);
   if (dir_code == 0 || std::abs(dir_code) > 3) return 1;
   const int row = (std::abs(dir_code) - 1) * 2 + (dir_code < 0 ? 1 : 0);
   // Per direction (1, -1, 2, -2, 3, -3): horizontal and vertical rule.
@@ -212,11 +212,12 @@ int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code
                                      const double box_min[3], const double box_max[3], elec_edm_record elec,
                                      const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift) {
   (void)dir_code, (void)projection;
-  if (!sheet_read_arrow_type(&s_arrow_type_csys)) return 0;
+  int arrow_type = 0;
+  if (!sheet_family_arrow_type("body_offsets.csys", &arrow_type)) return 0;
   sheet_prefs_guard saved;
-  set_offset_prefs(saved, s_arrow_type_csys);
+  set_offset_prefs(saved, arrow_type);
   offset_call c;
-  start_call(c, drawing, top_view, box_min, box_max, elec, box_edges, body_edges, &sheet_run_state()->sheet_math);
+  start_call(c, drawing, top_view, box_min, box_max, elec, box_edges, body_edges, &sheet_ctx()->math);
 
   // The low X sides, then the low Y sides, of the sheet frame.
   const offset_rule h = {0, false, 1, false}, v = {1, false, 0, false};

@@ -1,7 +1,8 @@
 /* The view, dimension, note and list builders that the sheet run calls on
    each sheet, with the records they share with the run. A builder works on
-   the current drawing, reads the run's state through sheet_run_state() and
-   keeps its own settings and catalogue texts for one load of the library.
+   the current drawing, reads and writes the sheet context (sheet_ctx(),
+   sheet_context.h), reads its settings through the context's key tables
+   and keeps its catalogue texts for one load of the library.
    Builders that make dimensions or notes leave the drafting and lettering
    preferences as they found them. Unless a contract says otherwise a builder
    answers 1 when done (or when it has nothing to do) and 0 when the run is to
@@ -12,7 +13,10 @@
 #ifndef KX_SHEET_BUILDERS_H
 #define KX_SHEET_BUILDERS_H
 
+#include <vector>
+
 #include "geomlib.h"
+#include "sheet_context.h"
 #include "sheet_library.h"
 
 /* Electrodes on one sheet: the run never batches more than the dialog's
@@ -53,15 +57,6 @@ typedef struct mr_dim_face {
   struct mr_dim_face *next;
 } mr_dim_face;
 
-/* One lifter slope of the run: the insert solid, its slope face and the
-   face's unit normal; chained in the run's slope list. */
-typedef struct xd_slope_plane {
-  tag_t solid;
-  tag_t face;
-  double normal[3];
-  struct xd_slope_plane *next;
-} xd_slope_plane;
-
 /* One model view of the display part: its name, tag and orientation (rows
    X, Y, Z of the view in absolute coordinates). */
 typedef struct model_view_entry {
@@ -86,8 +81,6 @@ void fill_count_codebars(tag_t elec);
 /* The electrode-name bar code of the last imported sheet, or null. */
 tag_t sheet_elec_name_barcode(void);
 
-/* Routines of the run that the sheet import calls (the run defines them;
-   until it does, weak stand-ins let a sheet go on: 1, nothing changed). */
 /* Puts the shop system's order and drawing numbers on the current sheet;
    0 only when the user chose to end the run. */
 int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);
@@ -120,6 +113,50 @@ void free_model_view_list(model_view_entry **views);
 int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
                           const double box_min[3], const double box_max[3], double area_width, double area_height);
 
+/* The insert views of one sheet as import_mr_view's passes hand them on:
+   the request, then the frame (view box, insert box, scales, centres), the
+   objects the views keep and leave out, and the views placed. */
+struct insert_view_plan {
+  tag_t drawing = NULL_TAG;
+  const int *mr_layers = nullptr;
+  int elec_switch = 0;                       /* the electrodes show (and widen the box) */
+  elec_edm_record *const *batch = nullptr;
+  int elec_count = 0;
+  tag_t edm_top_view = NULL_TAG, edm_iso_view = NULL_TAG;
+  int dir_code = 0, group = 0;
+  double view_min[3] = {0, 0, 0}, view_max[3] = {0, 0, 0};   /* the box the views show */
+  double mr_min[3] = {0, 0, 0}, mr_max[3] = {0, 0, 0};       /* the insert box with the sheet origin */
+  double scale = 1, iso_scale = 1;
+  double top_centre[2] = {0, 0}, front_centre[2] = {0, 0};   /* sheet places of the views' boxes */
+  std::vector<tag_t> inserts;                /* the group's or picked insert solids */
+  std::vector<tag_t> keep;                   /* objects of the walked layers that stay (clamps) */
+  std::vector<tag_t> erase;                  /* objects the views leave out */
+  tag_t top_view = NULL_TAG, front_view = NULL_TAG;
+};
+
+/* The passes of import_mr_view, each 1 to go on and 0 to stop after its
+   message: the frame (box, scale and centres), the centre lines, the
+   layers shown and the objects left out, and the views made and placed. */
+struct sheet_insert_view_passes {
+  int (*frame)(insert_view_plan *plan);
+  int (*center_lines)(insert_view_plan *plan);
+  int (*hidden_objects)(insert_view_plan *plan);
+  int (*place)(insert_view_plan *plan);
+};
+/* The EDM sheet's passes, for an edition that replaces only some. */
+int sheet_insert_view_frame(insert_view_plan *plan);
+int sheet_insert_view_center_lines(insert_view_plan *plan);
+int sheet_insert_view_hidden_objects(insert_view_plan *plan);
+int sheet_insert_view_place(insert_view_plan *plan);
+extern const sheet_insert_view_passes kSheetInsertViewPasses;
+
+/* What an edition of the sheet changes in the builders it shares with the
+   EDM sheet: the passes it draws with (null: the EDM sheet's). Set in the
+   context (sheet_context.edition). */
+struct sheet_edition {
+  const sheet_insert_view_passes *insert_views;
+};
+
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of
    them and draws the centre lines when missing. Out: the two view tags and
@@ -133,11 +170,11 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
 /* ---- Centre lines and quick box (sheet_center_lines.cpp, sheet_quick_box.cpp) */
 
 /* Makes, or finds again on mr_layer, the insert's three centre lines through
-   the sheet origin and the origin point; the run state holds their tags. */
+   the sheet origin and the origin point; the sheet context holds their tags. */
 int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                            int mr_layer);
 /* As create_mr_center_lines for one insert group (0..99), through the
-   group's origin; the group's three line tags are kept in the run state. */
+   group's origin; the group's three line tags are kept in the sheet context. */
 int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                                  int mr_layer, int group);
 /* The first point object of the layer at point (each coordinate within

@@ -5,7 +5,7 @@
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include "sheet_builders.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
@@ -24,12 +24,23 @@ const double kLayerPointTol = 0.0003;
 
 /* "center_line_width:" as a width code: below 0 is 0, 3 and 4 are 2, above
    13 is 13. A missing key gives 0 after the reader's message. */
-int read_center_line_width(void) {
+int read_center_line_width(const char *file) {
   double value = 0;
-  if (!read_config_value("center_line_width:", &value, SHEET_CONFIG_EDM_SHEET)) return 0;
+  if (!read_config_value("center_line_width:", &value, file)) return 0;
   if (!(value >= 0)) return 0;
   const int code = value > 13 ? 13 : static_cast<int>(value);
   return code == 3 || code == 4 ? 2 : code;
+}
+
+/* The width code of the centre lines, read once per run for the family
+   (the insert's lines and the groups' lines each read it on first use). */
+int center_line_width(const char *family) {
+  sheet_key_table &keys = sheet_family_keys(family);
+  if (!keys.loaded) {
+    keys.keep("center_line_width:", read_center_line_width(keys.file.c_str()));
+    keys.loaded = true;
+  }
+  return static_cast<int>(keys.get("center_line_width:"));
 }
 
 struct line_ends {
@@ -112,18 +123,17 @@ void dress_lines(const tag_t lines[3], int width) {
 
 int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                            int mr_layer) {
-  static int width = -1;   // read once per run
-  if (width < 0) width = read_center_line_width();
-  sheet_run *run = sheet_run_state();
+  const int width = center_line_width("center_lines");
+  sheet_context *ctx = sheet_ctx();
   double origin[3] = {0, 0, 0};
-  if (run->state.use_wcs)
-    for (int k = 0; k < 3; ++k) origin[k] = run->sheet_math.origin[k];
+  if (ctx->use_wcs)
+    for (int k = 0; k < 3; ++k) origin[k] = ctx->math.origin[k];
   line_ends expected[3];
   expected_lines(box_min, box_max, origin, view_scale, expected);
   tag_t lines[3] = {NULL_TAG, NULL_TAG, NULL_TAG}, point = NULL_TAG;
   find_on_layer(mr_layer, expected, lines, origin, &point, width);
-  run->top_center_line_x = lines[0], run->top_center_line_y = lines[1], run->top_center_line_z = lines[2];
-  run->sheet_origin_point = point;
+  ctx->center_line_x = lines[0], ctx->center_line_y = lines[1], ctx->center_line_z = lines[2];
+  ctx->origin_point = point;
   if (lines[0] && lines[1] && lines[2] && point) return 1;
 
   UF_CALL(UF_DRAW_set_display_state(1));
@@ -132,18 +142,17 @@ int create_mr_center_lines(const double box_min[3], const double box_max[3], tag
     UF_CALL(UF_OBJ_set_layer(point, mr_layer));
   if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   dress_lines(lines, width);
-  run->top_center_line_x = lines[0], run->top_center_line_y = lines[1], run->top_center_line_z = lines[2];
-  run->sheet_origin_point = point;
+  ctx->center_line_x = lines[0], ctx->center_line_y = lines[1], ctx->center_line_z = lines[2];
+  ctx->origin_point = point;
   return 1;
 }
 
 int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                                  int mr_layer, int group) {
-  static int width = -1;
-  if (width < 0) width = read_center_line_width();
+  const int width = center_line_width("center_lines.groups");
   if (group < 0 || group >= SHEET_GROUP_MAX) return 1;
-  sheet_run *run = sheet_run_state();
-  mr_group_data *g = &run->group_data[group];
+  sheet_context *ctx = sheet_ctx();
+  sheet_group_lines *g = &ctx->group_lines[group];
   double origin[3] = {0, 0, 0};
   if (g->origin_point != NULL_TAG) UF_CALL(UF_CURVE_ask_point_data(g->origin_point, origin));
   line_ends expected[3];

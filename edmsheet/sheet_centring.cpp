@@ -66,8 +66,8 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   record->mold_no[0] = record->mr_no[0] = '\0';
   tag_t solid = NULL_TAG;
   int pattern = 0;
-  for (int i = 0; i < run->mr_solid_count && solid == NULL_TAG; ++i)
-    if (read_obj_int_att(run->mr_solids[i], "MR_FZ_TYPE", &pattern)) solid = run->mr_solids[i];
+  for (int i = 0; i < run->ctx.mr_solid_count && solid == NULL_TAG; ++i)
+    if (read_obj_int_att(run->ctx.mr_solids[i], "MR_FZ_TYPE", &pattern)) solid = run->ctx.mr_solids[i];
   if (solid == NULL_TAG) return 0;
   // A pattern the shop does not know has no touch points to check: its
   // record carries the pattern, the sphere and the box only, and the
@@ -94,7 +94,7 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   }
   if (!known || p.x_points < 2) touches[1] = Touch();
   if (!known || p.y_points < 2) touches[3] = Touch();
-  tag_t csys = run->sheet_csys, made = NULL_TAG;
+  tag_t csys = run->ctx.csys, made = NULL_TAG;
   if (!run->state.use_wcs) {
     const double zero[3] = {0, 0, 0};
     double identity[9];

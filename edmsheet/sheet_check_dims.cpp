@@ -10,7 +10,7 @@
 
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -34,11 +34,12 @@ void apply_check_prefs(const sheet_prefs_guard &saved, int decimals, int arrow) 
   std::memcpy(mpr, saved.mpr, sizeof mpr);
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
-  mpi[3] = decimals >= 0 && decimals <= 4 ? decimals : 2;
-  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[30] = 5, mpi[90] = 1;
-  mpr[32] = 2.8, mpr[33] = 0.75, mpr[34] = 0.3;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = decimals >= 0 && decimals <= 4 ? decimals : 2;
+  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   sheet_apply_arrow_type(arrow, mpi);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
@@ -140,8 +141,8 @@ int make_dimension(dimension_job &job) {
   tag_t dim = NULL_TAG;
   if (job.rule->horizontal) UF_CALL(UF_DRF_create_horizontal_dim(&end1, &end2, &drf_text, point, &dim));
   else UF_CALL(UF_DRF_create_vertical_dim(&end1, &end2, &drf_text, point, &dim));
-  const sheet_run *run = sheet_run_state();
-  if (dim != NULL_TAG && run->state.use_note_color) UF_CALL(UF_OBJ_set_color(dim, run->state.colours.elec_check));
+  const sheet_context *ctx = sheet_ctx();
+  if (dim != NULL_TAG && ctx->use_note_color) UF_CALL(UF_OBJ_set_color(dim, ctx->colours.elec_check));
   return shift;
 }
 
@@ -254,8 +255,6 @@ int make_check_dims(check_job &job) {
   return 1;
 }
 
-/* The decimals of the plain check dimensions, read with the arrow type. */
-int s_check_decimals = 2;
 
 /* The mirrored frame of a tilted electrode's top view: X reversed, Y kept,
    Z their cross product, about the absolute origin. */
@@ -275,18 +274,22 @@ void box_to_abs(const double box_matrix[9], const double in[3], double out[3]) {
 
 int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_edm_record elec) {
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (arrow == SHEET_ARROW_UNREAD) {
-    if (!sheet_read_arrow_type(&arrow)) return 0;
-    s_check_decimals = 2;
-    MY_read_config_int_in("elec_check_decimals:", &s_check_decimals, SHEET_CONFIG_EDM_SHEET, 0, 6, 2);
+  sheet_key_table &keys = sheet_family_keys("check_dims.box");
+  const bool first = !keys.loaded;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.box", &arrow)) return 0;
+  if (first) {
+    int decimals = 2;
+    MY_read_config_int_in("elec_check_decimals:", &decimals, keys.file.c_str(), 0, 6, 2);
+    keys.keep("elec_check_decimals:", decimals);
   }
+  const int check_decimals = static_cast<int>(keys.get("elec_check_decimals:"));
   check_job job{};
   check_dim_rule rules[3];
   int axes[4];
   {
     sheet_prefs_guard saved;
-    apply_check_prefs(saved, s_check_decimals, arrow);
+    apply_check_prefs(saved, check_decimals, arrow);
     if (!check_dim_rules(dir, projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
     job.rules = rules, job.view_axes = axes, job.csys = nullptr, job.elec = elec.elec_tag;
@@ -295,7 +298,7 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
     std::memcpy(job.body_c1, elec.elec_body_min, sizeof job.body_c1);
     std::memcpy(job.body_c2, elec.elec_body_max, sizeof job.body_c2);
     job.box_only = elec.abnormal_elec != 0;
-    job.step = sheet_run_state()->state.elec_view_check_dims != 0;
+    job.step = sheet_ctx()->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
@@ -307,9 +310,9 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
 
 int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                                const double box_min[3], const double box_max[3], elec_edm_record elec) {
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_arrow_type(&arrow)) return 0;
-  const sheet_run *run = sheet_run_state();
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.box_csys", &arrow)) return 0;
+  const sheet_context *ctx = sheet_ctx();
   check_job job{};
   check_dim_rule rules[3];
   int axes[4];
@@ -318,13 +321,13 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
     apply_check_prefs(saved, 2, arrow);
     if (!check_dim_rules_in_frame(projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
-    job.rules = rules, job.view_axes = axes, job.csys = &run->sheet_math, job.elec = elec.elec_tag;
+    job.rules = rules, job.view_axes = axes, job.csys = &ctx->math, job.elec = elec.elec_tag;
     std::memcpy(job.box_c1, box_min, sizeof job.box_c1);
     std::memcpy(job.box_c2, box_max, sizeof job.box_c2);
     std::memcpy(job.body_c1, elec.elec_body_min, sizeof job.body_c1);
     std::memcpy(job.body_c2, elec.elec_body_max, sizeof job.body_c2);
     job.box_only = elec.abnormal_elec != 0;
-    job.step = run->state.elec_view_check_dims != 0;
+    job.step = ctx->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
@@ -336,8 +339,8 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
 
 int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
                                const double box_min[3], const double box_max[3], elec_dist_record elec) {
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_arrow_type(&arrow)) return 0;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.dist", &arrow)) return 0;
   math_csys_record frame;
   mirrored_frame(elec.box_matrix, &frame);
   check_job job{};
@@ -354,7 +357,7 @@ int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, i
     box_to_abs(elec.box_matrix, elec.elec_body_min, job.body_c1);
     box_to_abs(elec.box_matrix, elec.elec_body_max, job.body_c2);
     job.box_only = elec.abnormal_elec != 0;
-    job.step = sheet_run_state()->state.elec_view_check_dims != 0;
+    job.step = sheet_ctx()->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
@@ -368,8 +371,8 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
                          const double box_max[3], elec_dist_record elec, const mr_box_edges *box_edges,
                          const mr_box_edges *body_edges, int shift) {
   (void)projection, (void)box_min, (void)box_max;
-  static int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_arrow_type(&arrow)) return 0;
+  int arrow = 0;
+  if (!sheet_family_arrow_type("check_dims.body_dist", &arrow)) return 0;
   sheet_prefs_guard saved;
   apply_check_prefs(saved, 2, arrow);
   math_csys_record frame;
@@ -425,8 +428,8 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
     tag_t dim = NULL_TAG;
     if (horizontal) UF_CALL(UF_DRF_create_horizontal_dim(&end1, &end2, &drf_text, point, &dim));
     else UF_CALL(UF_DRF_create_vertical_dim(&end1, &end2, &drf_text, point, &dim));
-    const sheet_run *run = sheet_run_state();
-    if (dim != NULL_TAG && run->state.use_note_color) UF_CALL(UF_OBJ_set_color(dim, run->state.colours.elec_check));
+    const sheet_context *ctx = sheet_ctx();
+    if (dim != NULL_TAG && ctx->use_note_color) UF_CALL(UF_OBJ_set_color(dim, ctx->colours.elec_check));
   }
   return 1;
 }

@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
+#include "uf_ui.h"
 #include "uf_drf.h"
 
 namespace {
@@ -79,24 +80,24 @@ CheckListConfig s_config;
 /* A number whose key may be missing (then fallback). */
 double optional_number(const char *key, double fallback) {
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_config_value_char_quiet(key, text, SHEET_CONFIG_EDM_SHEET)) return fallback;
+  if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
   char *end = nullptr;
   double value = std::strtod(text, &end);
   return end != text ? value : fallback;
 }
 
 bool required_number(const char *key, double *value) {
-  return read_config_value(key, value, SHEET_CONFIG_EDM_SHEET) == 1;
+  return read_config_value(key, value, sheet_settings_file()) == 1;
 }
 
 /* The message of a column whose left X is not left of its right X. */
 void show_site_message(const CheckColumn &c) {
   char first[FRAME_TEXT_BUFSIZE], column[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("create_elec_check_number_lis_01:", first, SHEET_CATALOGUE) ||
-      !read_lang_text(c.message_key, column, SHEET_CATALOGUE))
+  if (!read_lang_text("create_elec_check_number_lis_01:", first, sheet_catalogue()) ||
+      !read_lang_text(c.message_key, column, sheet_catalogue()))
     return;
   char message[FRAME_TEXT_BUFSIZE * 2 + 64];
-  std::snprintf(message, sizeof message, c.spaced ? "%s %s %s" : "%s%s%s", first, SHEET_CONFIG_EDM_SHEET, column);
+  std::snprintf(message, sizeof message, c.spaced ? "%s %s %s" : "%s%s%s", first, sheet_settings_file(), column);
   uc1601(message, 1);
 }
 
@@ -124,9 +125,9 @@ bool read_check_list_config() {
   for (int k = 1; k <= 4; ++k) {
     char key[48];
     std::snprintf(key, sizeof key, "create_elec_check_number_lis_%02d:", 21 + k);
-    if (!read_lang_text(key, c.kind_notes[k], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, c.kind_notes[k], sheet_catalogue())) return false;
   }
-  if (!read_lang_text("create_elec_check_number_lis_21:", c.bad_direction, SHEET_CATALOGUE)) return false;
+  if (!read_lang_text("create_elec_check_number_lis_21:", c.bad_direction, sheet_catalogue())) return false;
   c.mode = MY_real_to_int_in(optional_number("check_list_elec_item_display_number:", 3), -SHEET_SETTING_LIMIT,
                              SHEET_SETTING_LIMIT, 3);
   if (!required_number("elec_check_list_word_space:", &c.row_height)) return false;
@@ -156,7 +157,7 @@ void read_counts(tag_t solid, int counts[5], double gaps[5]) {
   if (a.have_finish_number) counts[3] = a.finish_number, gaps[3] = a.have_finish_space ? a.finish_space : 0;
   if (a.have_t_finish_number) counts[4] = a.t_finish_number, gaps[4] = a.have_t_finish_space ? a.t_finish_space : 0;
   if (counts[1] || counts[2] || counts[3] || counts[4]) return;
-  const spark_gap_descr &d = sheet_run_state()->spark_defaults;
+  const spark_gap_descr &d = sheet_ctx()->spark_defaults;
   counts[2] = std::atoi(d.rough_number);
   counts[3] = std::atoi(d.finish_number);
   gaps[2] = std::atof(d.rough_space);

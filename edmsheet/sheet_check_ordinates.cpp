@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -31,7 +31,7 @@ int s_check_decimals = -1;   // "elec_check_decimals:"; -1 not read this load
 int check_decimals(void) {
   if (s_check_decimals == -1) {
     double v = 2;
-    const bool read = read_config_value("elec_check_decimals:", &v, SHEET_CONFIG_EDM_SHEET);
+    const bool read = read_config_value("elec_check_decimals:", &v, sheet_settings_file());
     s_check_decimals = read ? MY_real_to_int_in(v, 0, 4, 2) : 2;
   }
   return s_check_decimals;
@@ -172,7 +172,7 @@ void set_check_prefs(const sheet_prefs_guard &saved, double text_size) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   sheet_ordinate_prefs(saved, check_decimals(), text_size, mpi, mpr);
-  mpi[90] = 0;
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
   sheet_set_prefs(mpi, mpr);
 }
 
@@ -315,7 +315,7 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
   tag_t x_object = margin_edge(top_view, table_a, dir == 1 ? 4 : 5, 1, box.top);
   if (x_object == NULL_TAG) x_object = margin_line(top_view, box_lo, box_hi, dir, true, box.top);
   if (x_object == NULL_TAG) {
-    MY_show_catalogue_text("create_elec_chcek_top_or_01:", SHEET_CATALOGUE);
+    MY_show_catalogue_text("create_elec_chcek_top_or_01:", sheet_catalogue());
     return 0;
   }
   tag_t x_margin = margin_on(UF_DRF_margin_horizontal, origin, x_object, top_view, kMarginOffset);
@@ -338,7 +338,10 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
     if (slot.body && !body_sides) continue;
     const sheet_rect &r = slot.body ? body : box;
     const bool vertical_ordinate = slot.group < 2;
-    const double at = slot.what == kTop ? r.top : slot.what == kBottom ? r.bottom : slot.what == kRight ? r.right : r.left;
+    const double at = slot.what == kTop      ? r.top
+                      : slot.what == kBottom ? r.bottom
+                      : slot.what == kRight  ? r.right
+                                             : r.left;
     const double rounded = MY_round_to_decimals(at, 2), e_axis = re[vertical_ordinate ? 1 : 0];
     const bool drawn = slot.group == 0 || slot.group == 2 ? rounded < e_axis : rounded > e_axis;
     if (!drawn) continue;
@@ -349,8 +352,9 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
     fallback_on_side(top_view, lo, hi, kTopFallbacks[dir_row(dir)][slot.what], k, at, fallback);
     const bool high = slot.what == kTop || slot.what == kRight;
     const mr_box_edges &table = slot.body ? table_b : table_a;
-    UF_DRF_object_t object = side_object(top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at),
-                                         fallback, vertical_ordinate, high, at);
+    UF_DRF_object_t object =
+        side_object(top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at), fallback,
+                    vertical_ordinate, high, at);
 
     double &ref = reference[slot.group];
     const double d = slot.group == 0 || slot.group == 2 ? ref - at : at - ref;
@@ -370,8 +374,8 @@ int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_rec
       ref = at;
     }
     mark[slot.group] = moved;
-    measured_ordinate(vertical_ordinate ? y_margin : x_margin, vertical_ordinate ? UF_DRF_ordinate_y : UF_DRF_ordinate_x,
-                      object, moved, 3, text_at);
+    measured_ordinate(vertical_ordinate ? y_margin : x_margin,
+                      vertical_ordinate ? UF_DRF_ordinate_y : UF_DRF_ordinate_x, object, moved, 3, text_at);
   }
   return 1;
 }
@@ -408,7 +412,7 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
   check_decimals();
   if (view == NULL_TAG) {
     MY_show_catalogue_text(front ? "create_elec_chcek_front_or_01:" : "create_elec_chcek_right_or_01:",
-                           SHEET_CATALOGUE);
+                           sheet_catalogue());
     return 0;
   }
   const int dir = elec->elec_dir;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_ui.h"
@@ -97,7 +97,7 @@ int get_solid_check_point_dat(tag_t solid, sheet_check_point **head) {
       node->point[i] = SHEET_CHECK_POINT_MISSING;
       node->complete = 0;
       char text[FRAME_TEXT_BUFSIZE];
-      if (!read_lang_text(kMissingKeys[i], text, SHEET_CATALOGUE)) {
+      if (!read_lang_text(kMissingKeys[i], text, sheet_catalogue())) {
         free_check_point_list(list);
         return 0;
       }

@@ -86,7 +86,7 @@ int check_elec_de_clamp_and_replace_edm_p(elec_edm_record *head) {
     int matches = 0;
     const clamp_entry *match = nullptr;
     if (has_id && has_name) {
-      for (const clamp_entry *c = run->clamps; c; c = c->next)
+      for (const clamp_entry *c = run->ctx.clamps; c; c = c->next)
         if (c->clamp_id == id && c->layer == e->layer_info[0] && strcasecmp(c->name, name) == 0) {
           ++matches;
           match = c;

@@ -8,25 +8,8 @@
 #include <stddef.h>
 
 #include "my_func.h"
+#include "sheet_context.h"
 
-/* The colours (host colour numbers) of the sheet's notes, labels and lists. */
-typedef struct sheet_note_colours {
-  int edm;          /* EDM coordinates */
-  int mr_side;      /* insert centring */
-  int ori;          /* origins */
-  int elec_top;     /* electrode top view */
-  int elec_check;   /* electrode check dimensions */
-  int c_cham;       /* chamfers */
-  int elec_name;
-  int spark_gap;
-  int remark;
-  int wcut;         /* wire cut */
-  int clamp;
-  int path;
-  int list_frame;   /* EDM list frame */
-  int list_number;  /* EDM list numbers */
-  int other;
-} sheet_note_colours;
 
 #define SHEET_NOTE_COLOUR_COUNT 15
 

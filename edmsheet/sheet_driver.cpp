@@ -152,21 +152,21 @@ void single_solids(const sheet_run *run, const tag_t **solids, int *count) {
     *solids = run->picked_inserts.tags;
     *count = run->picked_inserts.count;
   } else {
-    *solids = run->mr_solids;
-    *count = run->mr_solid_count;
+    *solids = run->ctx.mr_solids;
+    *count = run->ctx.mr_solid_count;
   }
 }
 
 /* The edge tables and dimension faces of one group (or the single insert). */
 bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, int count) {
   const int *layers = run->values.mr_layers;
-  if (!ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->sheet_math) ||
-      !ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->sheet_math))
+  if (!ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->ctx.math) ||
+      !ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->ctx.math))
     return false;
   tag_t *faces = nullptr;
   int face_count = 0;
   ask_mr_kt_dim_faces(solids, count, &faces, &face_count);
-  if (face_count > 0) collect_face_props_list(faces, face_count, &d->dim_faces, &run->sheet_math);
+  if (face_count > 0) collect_face_props_list(faces, face_count, &d->dim_faces, &run->ctx.math);
   if (faces) UF_free(faces);
   return true;
 }
@@ -174,9 +174,9 @@ bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, 
 /* The group's coordinate system and origin become the sheet's. */
 void make_group_current(sheet_run *run, int g) {
   mr_group_data *d = &run->group_data[g];
-  run->sheet_csys = d->csys;
-  run->sheet_origin_point = d->origin_point;
-  run->sheet_math = d->csys_math;
+  run->ctx.csys = d->csys;
+  run->ctx.origin_point = run->ctx.group_lines[g].origin_point;
+  run->ctx.math = d->csys_math;
   std::memcpy(run->mr_box_min, d->box_min, sizeof d->box_min);
   std::memcpy(run->mr_box_max, d->box_max, sizeof d->box_max);
 }
@@ -276,7 +276,7 @@ void group_insert_number(const sheet_solids *s, char *out, size_t size) {
 double compared_z(const sheet_run *run, const elec_edm_record *e) {
   if (!run->state.use_wcs) return e->elec_point[2];
   double p[3];
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, e->elec_point, p);
+  MY_map_point_abs_to_csys(run->ctx.math.origin, run->ctx.math.matrix, e->elec_point, p);
   return p[2];
 }
 
@@ -395,7 +395,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   }
   int layer_count = e0->layer_info[1];
   if (!create_mr_top_ord(top, vmin, vmax, &d->top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
-                         ended.data(), d->dim_faces, &run->sheet_math))
+                         ended.data(), d->dim_faces, &run->ctx.math))
     return false;
   if (k.ori_csys) {
     if (!create_mr_front_ord_csys(front, vmin, vmax, &d->front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
@@ -418,7 +418,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   // marked face takes the plain road (it would otherwise stop the run).
   if (e0->body_box_unset && e0->is_tilt_elec &&
       MY_analy_elec_edm_data_dist(e0->elec_tag, &dist, e0->layer_info[0], e0->layer_info[1], e0->layer_info[2],
-                                  &run->sheet_math.origin[0])) {
+                                  &run->ctx.math.origin[0])) {
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
     if (!elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
@@ -482,7 +482,8 @@ bool group_center_lines(const LoopState *ls, int limit) {
   for (elec_edm_record *first = run->elecs; first;) {
     for (int g = 0; g < run->group_count; ++g) {
       mr_group_data *d = &run->group_data[g];
-      if (d->center_line_x && d->center_line_y && d->center_line_z) continue;
+      const sheet_group_lines &lines = run->ctx.group_lines[g];
+      if (lines.center_line_x && lines.center_line_y && lines.center_line_z) continue;
       for (auto &batch : make_batches(taken_electrodes(first, g), limit)) {
         make_group_current(run, g);
         batch.push_back(nullptr);
@@ -517,8 +518,8 @@ bool electrode_questions(sheet_run *run, const RunKeys &k, const char *mold_no, 
       if (ask_quit("零件编号为空的,将不能取出零件的条码, 是否退出检查?")) return false;
     } else {
       char error[ERP_ERROR_BUFSIZE] = "";
-      if (!query_erp_part_barcode(mold_no, mr_no, k.barcode_create, k.user_code, run->part_barcodes,
-                                  &run->part_barcode_count, error)) {
+      if (!query_erp_part_barcode(mold_no, mr_no, k.barcode_create, k.user_code, run->ctx.barcodes,
+                                  &run->ctx.barcode_count, error)) {
         char question[ERP_ERROR_BUFSIZE + 32];
         std::snprintf(question, sizeof question, "%s 是否退出检查?", error);
         if (ask_quit(question)) return false;
@@ -591,12 +592,12 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   }
   get_mr_base_point();
   UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
-  if (!prepare_sheet_wcs() || UF_CALL(UF_CSYS_ask_wcs(&run->sheet_csys)) != 0 ||
-      !get_wcs_math_csys_dat(run->sheet_csys, &run->sheet_math))
+  if (!prepare_sheet_wcs() || UF_CALL(UF_CSYS_ask_wcs(&run->ctx.csys)) != 0 ||
+      !get_wcs_math_csys_dat(run->ctx.csys, &run->ctx.math))
     return false;
-  run->single.csys = run->sheet_csys;
-  run->single.csys_math = run->sheet_math;
-  if (run->state.use_wcs && !wcs_axis_aligned(&run->sheet_math)) {
+  run->single.csys = run->ctx.csys;
+  run->single.csys_math = run->ctx.math;
+  if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math)) {
     uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
     return false;
   }
@@ -611,9 +612,11 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   number_sheet_pages(run->elecs, limit);
   if (run->centring_output && !get_mr_fz_data(&run->centring, run->mr_box_min, run->mr_box_max))
     run->centring_output = 0;
-  run->top_center_line_x = run->top_center_line_y = run->top_center_line_z = NULL_TAG;
+  run->ctx.center_line_x = run->ctx.center_line_y = run->ctx.center_line_z = NULL_TAG;
   if (run->switches.group_mode) {
-    if (!build_groups(run) || !mr_group_min_ma() || !create_mr_group_ori_points()) return false;
+    if (!build_groups(run)) return false;
+    run->ctx.group_count = run->group_count;
+    if (!mr_group_min_ma() || !create_mr_group_ori_points()) return false;
     for (int g = 0; g < run->group_count; ++g) {
       make_group_current(run, g);
       if (!collect_group_edges(run, &run->group_data[g], run->groups[g].tags, run->groups[g].count)) return false;
@@ -633,19 +636,19 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   }
   if (run->switches.group_mode) {
     for (int g = 0; g < run->group_count; ++g)
-      collect_marked_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->slope_planes);
+      collect_marked_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);
   } else {
-    collect_marked_xd_slope_planes(run->mr_solids, run->mr_solid_count, &run->slope_planes);
+    collect_marked_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
   }
-  if (!run->slope_planes && run->state.auto_analyse_xd_slope_plane) {
+  if (!run->ctx.slope_planes && run->state.auto_analyse_xd_slope_plane) {
     if (run->switches.group_mode) {
       for (int g = 0; g < run->group_count; ++g)
-        find_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->slope_planes);
+        find_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);
     } else {
-      find_xd_slope_planes(run->mr_solids, run->mr_solid_count, &run->slope_planes);
+      find_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
     }
   }
-  if (!create_edm_model_views(run->sheet_csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)) return false;
+  if (!create_edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)) return false;
   run->edm_top_view = ls->top_view;
   run->edm_iso_view = ls->iso_view;
   run->edm_elec_top_view = ls->elec_top_view;
@@ -665,7 +668,7 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
     int count = 0;
     single_solids(run, &solids, &count);
     create_mr_compute_rate_points(mr_layers, &run->single.top_edges, &run->single.front_edges, solids, count,
-                                  run->single.box_min, run->single.box_max, &run->single.rate_points, run->sheet_csys);
+                                  run->single.box_min, run->single.box_max, &run->single.rate_points, run->ctx.csys);
   }
   if (run->switches.quick_box && !place_quick_box(mr_layers[0], run->mr_box_min, run->mr_box_max)) return false;
   ls->seq = 1;
@@ -697,6 +700,7 @@ int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int
                        int last_value) {
   (void)first_unused, (void)second_unused, (void)use_wcs, (void)last_value;
   sheet_run *run = sheet_run_state();
+  fill_sheet_context(run);
   // The run draws in a coordinate system of its own; the user's WCS comes
   // back at the end, whatever the run did.
   tag_t users_wcs = NULL_TAG;

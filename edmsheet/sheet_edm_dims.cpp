@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -32,14 +32,14 @@ struct edm_dim_settings {
 };
 
 bool read_settings(edm_dim_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("edm_dims").loaded) return true;
   double decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
-  if (!read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!read_config_value("edm_number_decimals:", &decimals, sheet_settings_file())) return false;
   if (!sheet_read_arrow_type(&arrow)) return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.arrow_type = arrow;
-  s.read = true;
+  s.read = sheet_family_keys("edm_dims").loaded = true;
   return true;
 }
 
@@ -55,19 +55,19 @@ void set_working_prefs(const sheet_prefs_guard &saved, const edm_dim_settings &s
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = s.decimals;
-  if (sheet_run_state()->edm_number_border) mpi[6] = 8;
-  if (hide_appended) mpi[7] = 1;
-  mpi[9] = 3;
-  mpi[30] = 2;
-  mpi[90] = 0;
+  mpi[UF_DRF_MPI_DECIMALS] = s.decimals;
+  if (sheet_ctx()->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+  if (hide_appended) mpi[UF_DRF_MPI_APPENDED_TEXT] = 1;
+  mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 2;
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
   sheet_apply_arrow_type(s.arrow_type, mpi);
-  mpr[32] = 3.175;
-  mpr[33] = 0.75;
-  mpr[34] = 0.1;
-  mpr[44] = 3.175;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
+  mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75;
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
@@ -114,7 +114,7 @@ view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], 
 }
 
 double distance_along(int axis, const double point[3]) {
-  return std::fabs(sheet_run_state()->sheet_math.origin[axis] - point[axis]);
+  return std::fabs(sheet_ctx()->math.origin[axis] - point[axis]);
 }
 
 /* The text-fit shift: a dimension shorter than its two-decimal text puts
@@ -130,7 +130,8 @@ bool text_fit(double distance, double scale, double line_at, double edm_at, doub
 void line_start_on_drawing(tag_t view, tag_t line, double out[2]) {
   UF_CURVE_line_t data;
   out[0] = out[1] = 0;
-  if (UF_CALL(UF_CURVE_ask_line_data(line, &data)) == 0) UF_CALL(UF_VIEW_map_model_to_drawing(view, data.start_point, out));
+  if (UF_CALL(UF_CURVE_ask_line_data(line, &data)) == 0)
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, data.start_point, out));
 }
 
 UF_DRF_object_t drf_object(tag_t object, tag_t view) {
@@ -163,7 +164,7 @@ tag_t make_dimension(const view_frame &f, tag_t edm_point, tag_t line, bool hori
     UF_CALL(UF_DRF_create_horizontal_dim(&o1, &o2, &text, at, &dim));
   else
     UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
-  sheet_colour_if_wanted(dim, sheet_run_state()->state.colours.edm);
+  sheet_colour_if_wanted(dim, sheet_ctx()->colours.edm);
   return dim;
 }
 
@@ -194,7 +195,8 @@ int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double m
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
   top_sides(f, side);
-  make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm), side->flag[1] ? f.hi[1] + kAbove : f.lo[1] - kBelow);
+  make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm),
+                 side->flag[1] ? f.hi[1] + kAbove : f.lo[1] - kBelow);
   make_dimension(f, edm_point, horizontal, false, distance_along(v, f.edm),
                  side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft);
   return 1;
@@ -207,7 +209,7 @@ int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_
   static bool have_lane_error = false;
   if (!read_settings(settings)) return 0;
   if (!have_lane_error) {
-    if (!read_lang_text("create_mr_top_dim_j_01:", lane_error, SHEET_CATALOGUE)) return 0;
+    if (!read_lang_text("create_mr_top_dim_j_01:", lane_error, sheet_catalogue())) return 0;
     have_lane_error = true;
   }
   sheet_prefs_guard saved;

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
@@ -99,7 +99,7 @@ int elec_on_mr_width_code(int value) {
 int ensure_edm_point(const elec_edm_record *rec, int layer) {
   if (s_point_width == -1) {
     double v = 0;
-    if (!read_config_value("edm_point_line_width:", &v, SHEET_CONFIG_EDM_SHEET)) return 0;
+    if (!read_config_value("edm_point_line_width:", &v, sheet_settings_file())) return 0;
     s_point_width = edm_point_width_code(MY_real_to_int_in(v, -1000, 1000, 0));
   }
   tag_t point = matching_point(rec, layer);
@@ -160,9 +160,9 @@ int check_dir_site_code(int site_code, int direction_code) {
 
 int is_elec_in_mr_group(const double gmin[3], const double gmax[3], const double emin[3], const double emax[3],
                         int direction_code, tag_t face) {
-  const sheet_run *run = sheet_run_state();
-  const math_csys_record *m = &run->sheet_math;
-  bool in_sheet = run->state.use_wcs != 0;
+  const sheet_context *ctx = sheet_ctx();
+  const math_csys_record *m = &ctx->math;
+  bool in_sheet = ctx->use_wcs != 0;
   double g0[3], g1[3], e0[3], e1[3], z[3] = {0, 0, 1};
   if (in_sheet) {
     double a[3], b[3];
@@ -251,7 +251,7 @@ int is_dir_near_y_axis(const double direction[3], const math_csys_record *csys) 
   // leave the sheet system out of the answer.
   double d[3] = {direction[0], direction[1], direction[2]};
   const double x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
-  if (sheet_run_state()->state.use_wcs && csys) MY_map_vector_abs_to_csys(csys->matrix, direction, d);
+  if (sheet_ctx()->use_wcs && csys) MY_map_vector_abs_to_csys(csys->matrix, direction, d);
   d[2] = 0;
   // A direction along Z has no side to lean to: it is not near Y.
   if (std::hypot(d[0], d[1]) < 1e-9) return 0;

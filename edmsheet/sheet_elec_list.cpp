@@ -47,7 +47,7 @@ bool read_width_code(int *code) {
 int default_direction(void) {
   const sheet_run *run = sheet_run_state();
   if (!run->state.use_wcs || !run->state.abnormal_elec_auto_edm_dir) return 1;
-  const double *z = run->sheet_math.matrix + 6;
+  const double *z = run->ctx.math.matrix + 6;
   if (z[2] >= 0.5) return 1;
   if (z[2] <= -0.5) return -1;
   if (z[1] >= 0.5) return -2;
@@ -139,8 +139,8 @@ int refuse_incomplete(const Build &b) {
 
 void collect_clamp(tag_t solid, int layer) {
   sheet_run *run = sheet_run_state();
-  if (sheet_has_string_attr(solid, "IS_CLAMP")) add_clamp_de_struct_to_lis(solid, &run->clamps, layer);
-  if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK")) add_clamp_de_struct_to_lis(solid, &run->bottom_blocks, layer);
+  if (sheet_has_string_attr(solid, "IS_CLAMP")) add_clamp_de_struct_to_lis(solid, &run->ctx.clamps, layer);
+  if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK")) add_clamp_de_struct_to_lis(solid, &run->ctx.bottom_blocks, layer);
 }
 
 /* The insert's solids never count as electrodes, even on an electrode layer. */
@@ -148,8 +148,8 @@ bool is_insert_solid(tag_t object) {
   const sheet_run *run = sheet_run_state();
   for (int i = 0; i < run->picked_inserts.count; ++i)
     if (run->picked_inserts.tags[i] == object) return true;
-  for (int i = 0; i < run->mr_solid_count; ++i)
-    if (run->mr_solids[i] == object) return true;
+  for (int i = 0; i < run->ctx.mr_solid_count; ++i)
+    if (run->ctx.mr_solids[i] == object) return true;
   for (int g = 0; g < run->group_count; ++g)
     for (int i = 0; i < run->groups[g].count; ++i)
       if (run->groups[g].tags[i] == object) return true;

@@ -13,8 +13,8 @@
 
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -47,7 +47,7 @@ struct body_view_settings {
 body_view_settings s_body;
 
 bool read_body_view_settings(body_view_settings &v) {
-  if (v.read) return true;
+  if (v.read && sheet_family_keys("elec_views").loaded) return true;
   double iso = 0, top_side = 0, own = 0;
   struct real_key {
     const char *key;
@@ -69,16 +69,16 @@ bool read_body_view_settings(body_view_settings &v) {
       {"elec_check_view_hidden_line_disp:", &own},
   };
   for (const real_key &k : keys)
-    if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return false;
+    if (!read_config_value(k.key, k.value, sheet_settings_file())) return false;
   const sheet_int_key type = {"elec_top_check_dim_type:", &v.check_dim_type};
   v.check_dim_type = 0;
   if (!sheet_read_int_keys(&type, 1)) return false;
   const char *text_keys[3] = {"elec_body_view_and_di_01:", "elec_body_view_and_di_02:", "elec_body_view_and_di_03:"};
   for (int i = 0; i < 3; ++i)
-    if (!read_lang_text(text_keys[i], v.texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(text_keys[i], v.texts[i], sheet_catalogue())) return false;
   v.iso = iso != 0, v.top_side = top_side != 0;
   v.own_solid_hidden = own != 0;
-  v.read = true;
+  v.read = sheet_family_keys("elec_views").loaded = true;
   return true;
 }
 
@@ -347,7 +347,7 @@ int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
     uc1601("analy elec body dir err", 1);
     return 0;
   }
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   body_view_job job{};
   job.elec = elec, job.dir = rec->elec_dir;
   job.top_name = row->top_view, job.iso_name = row->iso_view;
@@ -355,8 +355,8 @@ int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
   std::memcpy(job.c2, rec->elec_box_max, sizeof job.c2);
   row_extents(row, job.c1, job.c2, &job);
   job.gap = s_body.space;
-  if (run->state.elec_view_check_dims && job.gap < kStepGap) job.gap = kStepGap;
-  job.hidden_invisible = run->switches.no_hidden_lines != 0;
+  if (ctx->elec_view_check_dims && job.gap < kStepGap) job.gap = kStepGap;
+  job.hidden_invisible = ctx->no_hidden_lines != 0;
   elec_edm_record copy = *rec;
   // The check ordinates hang on the EDM point: the views keep it shown.
   tag_t point = NULL_TAG;
@@ -386,7 +386,7 @@ int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_
     uc1601("analy elec body dir err", 1);
     return 0;
   }
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   body_view_job job{};
   job.elec = elec, job.dir = rec->elec_dir;
   job.top_model = elec_top_view;
@@ -394,8 +394,8 @@ int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_
   std::memcpy(job.c1, rec->elec_box_min, sizeof job.c1);
   std::memcpy(job.c2, rec->elec_box_max, sizeof job.c2);
   double a[3], b[3];
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, rec->elec_box_min, a);
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, rec->elec_box_max, b);
+  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_min, a);
+  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_max, b);
   job.w = std::fabs(b[0] - a[0]), job.h = std::fabs(b[1] - a[1]), job.d = std::fabs(b[2] - a[2]);
   job.gap = s_body.space;
   job.hidden_invisible = false;   // this edition always dashes them
@@ -416,7 +416,7 @@ int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   }
   if (!read_body_view_settings(s_body)) return 0;
   if (!s_body.iso && !s_body.top_side) return 1;
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   body_view_job job{};
   // The run made the electrode's views before its first sheet; they are
   // looked up among the part's model views by their orientation.
@@ -439,7 +439,7 @@ int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   job.h = std::fabs(rec->elec_box_max[1] - rec->elec_box_min[1]);
   job.d = std::fabs(rec->elec_box_max[2] - rec->elec_box_min[2]);
   job.gap = s_body.space;
-  job.hidden_invisible = run->switches.no_hidden_lines != 0;
+  job.hidden_invisible = ctx->no_hidden_lines != 0;
   elec_dist_record copy = *rec;
   return make_body_views(job, [&](tag_t drawing, tag_t top, tag_t side, int projection) {
     return create_elec_check_dim_dist(drawing, top, side, projection, copy.elec_box_min, copy.elec_box_max, copy);
@@ -454,7 +454,7 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   c_view_settings &v = s_c_view;
   if (!v.on) {
     double on = 0;
-    if (!read_config_value("require_elec_top_c_view:", &on, SHEET_CONFIG_EDM_SHEET)) return 0;
+    if (!read_config_value("require_elec_top_c_view:", &on, sheet_settings_file())) return 0;
     if (on == 0) return 1;
     v.on = true;
   }
@@ -468,13 +468,13 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
         {"edm_sheet_high:", &v.sheet_high},       {"edm_sheet_width:", &v.sheet_width},
     };
     for (const real_key &k : keys)
-      if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return 0;
-    if (!read_lang_text("create_elec_top_c_vie_01:", v.texts[0], SHEET_CATALOGUE) ||
-        !read_lang_text("create_elec_top_c_vie_02:", v.texts[1], SHEET_CATALOGUE))
+      if (!read_config_value(k.key, k.value, sheet_settings_file())) return 0;
+    if (!read_lang_text("create_elec_top_c_vie_01:", v.texts[0], sheet_catalogue()) ||
+        !read_lang_text("create_elec_top_c_vie_02:", v.texts[1], sheet_catalogue()))
       return 0;
     v.frame_read = true;
   }
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   int layer = layer_of(elec);
   UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
   int work = 0;
@@ -496,8 +496,8 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
     return 0;
   }
   double a[3], b[3];
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, rec->elec_box_min, a);
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, rec->elec_box_max, b);
+  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_min, a);
+  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_max, b);
   double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
   bool along_z = check_dir_site_code(site_code, rec->elec_dir) != 0;
   tag_t model = along_z ? edm_top_view : edm_iso_view;
@@ -517,7 +517,7 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   if (UF_CALL(UF_DRAW_import_view(drawing, model, centre, &info, &view)) != 0) return 1;
   UF_CALL(UF_DRAW_set_auto_update(view, false));
   erase_in_view(view, layer, erase);
-  set_elec_view_display(view, run->switches.no_hidden_lines != 0, true, true);
+  set_elec_view_display(view, ctx->no_hidden_lines != 0, true, true);
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   double rect[4];

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kx_win.h"
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 
 namespace {
 

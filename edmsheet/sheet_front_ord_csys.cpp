@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -37,7 +37,7 @@ struct front_csys_settings {
 front_csys_settings s_settings;
 
 bool read_settings(front_csys_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("front_ord_csys").loaded) return true;
   const sheet_int_key keys[] = {
       // key                                  value
       {"mr_front_view_ori_dim_y_0:", &s.zero},
@@ -53,7 +53,7 @@ bool read_settings(front_csys_settings &s) {
       {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
   };
   if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
-  s.read = true;
+  s.read = sheet_family_keys("front_ord_csys").loaded = true;
   return true;
 }
 
@@ -156,6 +156,243 @@ tag_t insert_side_ordinate(tag_t view, tag_t margin, const mr_box_edges *edges, 
                         dogleg_dist, text_at, "b");
 }
 
+/* ---- Passes of the front view's ordinates: collect the sites and the
+   electrode top, order each block's rows, place them stacked. ---- */
+
+/* The sheet's sites by quadrant around the origin, and the sides the insert
+   rows and the electrodes take. */
+struct front_sites {
+  quadrants qs;
+  int counts[4] = {0, 0, 0, 0};
+  bool insert_right = false, elecs_right = false;
+};
+
+bool collect_front_sites(tag_t front_view, elec_edm_record *const *batch, tag_t origin_point, front_sites *out) {
+  quadrants &qs = out->qs;
+  if (!elec_site_view_distinguish_quadran(batch, front_view, origin_point, qs.q[0], qs.q[1], qs.q[2], qs.q[3]))
+    return false;
+  for (int k = 0; k < 4; ++k) out->counts[k] = qs.count(k + 1);
+  const int n1 = out->counts[0], n2 = out->counts[1], n3 = out->counts[2], n4 = out->counts[3];
+  const int occupied = (n1 > 0) + (n2 > 0) + (n3 > 0) + (n4 > 0);
+  // Which blocks take the insert's rows, and whether the electrodes stand
+  // right of the origin (the side the next front builders keep free).
+  if (occupied == 1) {
+    out->insert_right = out->elecs_right = n1 > 0 || n4 > 0;
+  } else if (occupied == 2) {
+    if (n1 && n4) out->elecs_right = true;
+    else if (n2 && n3) out->insert_right = true;
+  }
+  return true;
+}
+
+/* The top of the electrode that burns in the sheet's direction: what its
+   ordinate measures (null object: none), the block it stands in (-1: none)
+   and its height. collect_elec_top fills it when the electrodes of the
+   sheet's direction share one top height. */
+struct elec_top_mark {
+  UF_DRF_object_t object;
+  int block = -1;
+  double y = 0;
+};
+
+bool collect_elec_top(tag_t front_view, elec_edm_record *const *batch, int site_code, const front_sites &sites,
+                      elec_top_mark *top) {
+  const sheet_context *ctx = sheet_ctx();
+  std::vector<elec_edm_record *> fitting;
+  for (int i = 0; i < SHEET_BATCH_MAX && batch && batch[i]; ++i)
+    if (check_dir_site_code(site_code, batch[i]->elec_dir)) fitting.push_back(batch[i]);
+  bool shared = !fitting.empty();
+  for (const elec_edm_record *e : fitting)
+    shared = shared && MY_equal_in_tol(elec_top_coordinate(e), elec_top_coordinate(fitting[0]), 0.01);
+  if (!shared) return true;
+  const int *n = sites.counts;
+  const bool more_right = n[0] + n[3] > n[1] + n[2];
+  elec_edm_record *chosen = fitting[0];
+  if (fitting.size() > 1) {
+    fitting.push_back(nullptr);
+    if (!get_note_top_diam_ele(fitting.data(), front_view, ctx->origin_point, more_right ? 0 : 1, &chosen))
+      return false;
+  }
+  double p[3];
+  if (!elec_top_point(chosen, p)) {
+    uc1601("电极方向错误!", 1);
+    return false;
+  }
+  double o[2], at[2];
+  sheet_point_on_drawing(front_view, ctx->origin_point, o);
+  sheet_map_to_drawing(front_view, p, at);
+  top->y = at[1];
+  top->block = more_right ? (at[1] >= o[1] ? 1 : 2) : (at[1] >= o[1] ? 0 : 3);
+  const bool margin_right = kBlocks[top->block].right;
+  mr_box_edges elec_edges;
+  if (!ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
+                              &ctx->math))
+    return false;
+  for (int c = 0; c < 4 && top->object.object_tag == NULL_TAG; ++c) {
+    tag_t edge = elec_edges.edge[2 * c];
+    if (edge != NULL_TAG)
+      top->object = sheet_drf_object(edge, front_view, end_towards(front_view, edge, c, margin_right, false));
+  }
+  if (top->object.object_tag == NULL_TAG) {
+    tag_t point = NULL_TAG;
+    if (!ask_layer_point(p, kAnchorLayer, &point)) point = sheet_construction_point(p, kAnchorLayer);
+    top->object = sheet_drf_object(point, front_view, UF_DRF_first_end_point);
+  }
+  return true;
+}
+
+/* Whether p comes before q in the block's stacking direction. */
+bool before_in_block(const block_rule &blk, double p, double q) { return blk.upward ? p < q : p > q; }
+
+/* Electrodes of one height: the one nearest the origin across stays. */
+void keep_one_per_height(const block_rule &blk, std::vector<quadrant_entry *> &entries) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i + 1 < entries.size() && !changed; ++i) {
+      size_t end = i + 1;
+      while (end < entries.size() &&
+             std::fabs(entries[end]->map_edm_point[1] - entries[i]->map_edm_point[1]) < kSameHeight)
+        ++end;
+      if (end - i < 2) continue;
+      size_t keep = i;
+      for (size_t k = i + 1; k < end; ++k)
+        if (blk.right ? entries[k]->map_edm_point[0] < entries[keep]->map_edm_point[0]
+                      : entries[k]->map_edm_point[0] > entries[keep]->map_edm_point[0])
+          keep = k;
+      quadrant_entry *kept = entries[keep];
+      entries.erase(entries.begin() + static_cast<long>(i), entries.begin() + static_cast<long>(end));
+      entries.insert(entries.begin() + static_cast<long>(i), kept);
+      changed = true;
+    }
+  }
+}
+
+/* The rows of block bi in stacking order: its sites, the insert's bottom
+   and top on the insert's side, the electrode top in its block (at most
+   kRowMax). origin_y and the insert's extremes are sheet heights. */
+std::vector<height_row> order_block_rows(int bi, const front_sites &sites, const front_csys_settings &s,
+                                         const elec_top_mark &top, double origin_y, double mr_lo_y, double mr_hi_y) {
+  const block_rule &blk = kBlocks[bi];
+  const quadrants &qs = sites.qs;
+  std::vector<quadrant_entry *> entries;
+  for (int i = 0; i < SHEET_BATCH_MAX && qs.q[blk.own - 1][i]; ++i)
+    if (!qs.q[blk.own - 1][i]->y_dim_across) entries.push_back(qs.q[blk.own - 1][i]);
+  for (int i = 0; i < SHEET_BATCH_MAX && qs.q[blk.neighbour - 1][i]; ++i)
+    if (qs.q[blk.neighbour - 1][i]->y_dim_across) entries.push_back(qs.q[blk.neighbour - 1][i]);
+  std::stable_sort(entries.begin(), entries.end(), [&blk](const quadrant_entry *p, const quadrant_entry *q) {
+    return before_in_block(blk, p->map_edm_point[1], q->map_edm_point[1]);
+  });
+  if (s.same_quad_one) keep_one_per_height(blk, entries);
+  std::vector<height_row> rows;
+  for (quadrant_entry *e : entries)
+    if (rows.size() < kRowMax) rows.push_back({e, e->map_edm_point[1], kSite});
+  auto on_block_side = [&blk, origin_y](double y) { return blk.upward ? y > origin_y : y < origin_y; };
+  auto entry_at = [&entries](double y) {
+    for (const quadrant_entry *e : entries)
+      if (MY_round_to_decimals(e->map_edm_point[1], 2) == MY_round_to_decimals(y, 2)) return true;
+    return false;
+  };
+  if (blk.right == sites.insert_right) {
+    if (rows.size() < kRowMax && s.bottom && on_block_side(mr_lo_y) && !entry_at(mr_lo_y))
+      rows.push_back({nullptr, mr_lo_y, kInsertBottom});
+    if (rows.size() < kRowMax && s.top && on_block_side(mr_hi_y) && !entry_at(mr_hi_y))
+      rows.push_back({nullptr, mr_hi_y, kInsertTop});
+  }
+  if (rows.size() < kRowMax && top.block == bi) rows.push_back({nullptr, top.y, kElecTop});
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&blk](const height_row &p, const height_row &q) { return before_in_block(blk, p.value, q.value); });
+  return rows;
+}
+
+/* What placing a block's rows works with: the view, its margins and sheet
+   places, the working preferences and the text height and frame gap. */
+struct front_row_place {
+  tag_t view;
+  tag_t margin;
+  double origin[2];
+  double view_hi_x;
+  const mr_box_edges *edges;
+  const mr_compute_rate_points *face_points;
+  const double *mr_min, *mr_max;
+  const sheet_prefs_guard *saved;
+  int *mpi;
+  double *mpr;
+  double h, g;
+};
+
+/* Places one block's rows on its margin, each text stacked after the one
+   before when it has no room at its own height (then on a dogleg); false
+   when an EDM point cannot be found. */
+bool place_block_rows(int bi, const std::vector<height_row> &rows, const front_csys_settings &s,
+                      const elec_top_mark &top, const front_row_place &at) {
+  const sheet_context *ctx = sheet_ctx();
+  const block_rule &blk = kBlocks[bi];
+  const double h = at.h, g = at.g;
+  const double ro = MY_round_to_decimals(at.origin[1], 2);
+  double previous = at.origin[1] + g + h / 2;
+  bool bordered_before = false;
+  for (const height_row &row : rows) {
+    const double y = row.value;
+    UF_DRF_object_t object;
+    int colour = 0;
+    bool bordered = false;
+    if (row.kind == kSite) {
+      if (!s.same_disp_edm && s.zero && MY_round_to_decimals(y, 2) == ro) continue;
+      const elec_edm_record *e = row.site->elec;
+      tag_t point = NULL_TAG;
+      if (!find_edm_point(&point, e, e->layer_info[0])) return false;
+      object = sheet_drf_object(point, at.view, UF_DRF_first_end_point);
+      bordered = ctx->edm_number_border != 0;
+      at.mpi[UF_DRF_MPI_VALUE_FRAME] = bordered ? 8 : 1, at.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+      colour = ctx->colours.edm;
+    } else if (row.kind == kElecTop) {
+      if (top.object.object_tag == NULL_TAG) continue;
+      object = top.object;
+      at.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, at.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+      colour = ctx->colours.elec_top;
+    } else {
+      if (MY_round_to_decimals(y, 2) == ro) continue;
+      object = sheet_drf_object(NULL_TAG, at.view, UF_DRF_first_end_point);
+      at.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, at.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
+      colour = ctx->colours.mr_side;
+    }
+    if (at.saved->have_prefs) sheet_set_prefs(at.mpi, at.mpr);
+
+    // Free place and push of the text by kind and direction.
+    const bool site = row.kind == kSite;
+    double free_when, free_at, pushed_at;
+    if (blk.upward) {
+      free_when = site && !bordered ? h / 2 + kClearance : (bordered_before ? h : h / 2) + kClearance;
+      free_at = y + g + (site && bordered ? h : h / 2);
+      pushed_at = !site ? previous + g + kClearance + (bordered_before ? 1.5 * h : h)
+                  : bordered ? previous + g + kClearance + (bordered_before ? 2 * h : 1.5 * h)
+                             : previous + g + h + kClearance;
+    } else {
+      free_when = !site ? 2 * g + (bordered_before ? 2 * h : 1.5 * h) + kClearance
+                  : bordered ? 2 * g + (bordered_before ? 3 * h : 2.5 * h) + kClearance
+                             : 2 * g + 1.5 * h + kClearance;
+      free_at = y + g + (site && bordered ? h : h / 2);
+      pushed_at = !site ? previous - g - kClearance - (bordered_before ? 1.5 * h : h)
+                  : bordered ? previous - g - kClearance - (bordered_before ? 2 * h : 1.5 * h)
+                             : previous - g - h - kClearance;
+    }
+    const bool is_free = blk.upward ? y - previous > free_when : previous - y > free_when;
+    const double text_y = is_free ? free_at : pushed_at;
+    const double text_at[3] = {bi == 0 ? at.view_hi_x + 20 : at.view_hi_x - 20, text_y, 0};
+    const double dogleg_angle = is_free ? 0 : 60, dogleg_dist = is_free ? 0 : 3;
+    tag_t dim = row.kind == kInsertBottom || row.kind == kInsertTop
+                    ? insert_side_ordinate(at.view, at.margin, at.edges, at.face_points, at.mr_min, at.mr_max, y,
+                                           row.kind == kInsertTop, blk.right, dogleg_angle, dogleg_dist, text_at)
+                    : sheet_ordinate(at.margin, UF_DRF_ordinate_y, object, dogleg_angle, dogleg_dist, text_at, "b");
+    previous = text_y;
+    bordered_before = site && bordered;
+    if (dim == NULL_TAG) continue;
+    sheet_colour_if_wanted(dim, colour);
+    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+  }
+  return true;
+}
+
 }  // namespace
 
 int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
@@ -168,86 +405,29 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   }
   front_csys_settings &s = s_settings;
   if (!read_settings(s) || !s.positions) return 0;
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   if (elec_count > 1 && side) side->flag[0] = 0, side->flag[1] = 1;
 
-  quadrants qs;
-  if (!elec_site_view_distinguish_quadran(batch, front_view, run->sheet_origin_point, qs.q[0], qs.q[1], qs.q[2],
-                                          qs.q[3]))
-    return 0;
-  const int n1 = qs.count(1), n2 = qs.count(2), n3 = qs.count(3), n4 = qs.count(4);
-  const int occupied = (n1 > 0) + (n2 > 0) + (n3 > 0) + (n4 > 0);
-  // Which blocks take the insert's rows, and whether the electrodes stand
-  // right of the origin (the side the next front builders keep free).
-  bool insert_right = false, elecs_right = false;
-  if (occupied == 1) {
-    insert_right = elecs_right = n1 > 0 || n4 > 0;
-  } else if (occupied == 2) {
-    if (n1 && n4) elecs_right = true;
-    else if (n2 && n3) insert_right = true;
-  }
-  if (side) side->flag[0] = elecs_right ? 1 : 0;
-
-  // The top of the electrode that burns in the sheet's direction.
-  UF_DRF_object_t top_object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
-  int top_block = -1;
-  double top_y = 0;
-  if (s.elec_top) {
-    std::vector<elec_edm_record *> fitting;
-    for (int i = 0; i < SHEET_BATCH_MAX && batch && batch[i]; ++i)
-      if (check_dir_site_code(site_code, batch[i]->elec_dir)) fitting.push_back(batch[i]);
-    bool shared = !fitting.empty();
-    for (const elec_edm_record *e : fitting)
-      shared = shared && MY_equal_in_tol(elec_top_coordinate(e), elec_top_coordinate(fitting[0]), 0.01);
-    if (shared) {
-      const bool more_right = n1 + n4 > n2 + n3;
-      elec_edm_record *chosen = fitting[0];
-      if (fitting.size() > 1) {
-        fitting.push_back(nullptr);
-        if (!get_note_top_diam_ele(fitting.data(), front_view, run->sheet_origin_point, more_right ? 0 : 1, &chosen))
-          return 0;
-      }
-      double p[3];
-      if (!elec_top_point(chosen, p)) {
-        uc1601("电极方向错误!", 1);
-        return 0;
-      }
-      double o[2], at[2];
-      sheet_point_on_drawing(front_view, run->sheet_origin_point, o);
-      sheet_map_to_drawing(front_view, p, at);
-      top_y = at[1];
-      top_block = more_right ? (at[1] >= o[1] ? 1 : 2) : (at[1] >= o[1] ? 0 : 3);
-      const bool margin_right = kBlocks[top_block].right;
-      mr_box_edges elec_edges;
-      if (!ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
-                                  &run->sheet_math))
-        return 0;
-      for (int c = 0; c < 4 && top_object.object_tag == NULL_TAG; ++c) {
-        tag_t edge = elec_edges.edge[2 * c];
-        if (edge != NULL_TAG)
-          top_object = sheet_drf_object(edge, front_view, end_towards(front_view, edge, c, margin_right, false));
-      }
-      if (top_object.object_tag == NULL_TAG) {
-        tag_t point = NULL_TAG;
-        if (!ask_layer_point(p, kAnchorLayer, &point)) point = sheet_construction_point(p, kAnchorLayer);
-        top_object = sheet_drf_object(point, front_view, UF_DRF_first_end_point);
-      }
-    }
-  }
+  front_sites sites;
+  if (!collect_front_sites(front_view, batch, ctx->origin_point, &sites)) return 0;
+  if (side) side->flag[0] = sites.elecs_right ? 1 : 0;
+  elec_top_mark top;
+  top.object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
+  if (s.elec_top && !collect_elec_top(front_view, batch, site_code, sites, &top)) return 0;
 
   sheet_prefs_guard saved;
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   if (saved.have_prefs) {
     sheet_ordinate_prefs(saved, s.decimals, 3.175, mpi, mpr);
-    mpi[6] = 1, mpi[90] = s.tail_zero == 1;
+    mpi[UF_DRF_MPI_VALUE_FRAME] = 1, mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
     sheet_set_prefs(mpi, mpr);
   } else {
     std::memset(mpi, 0, sizeof mpi), std::memset(mpr, 0, sizeof mpr);
-    mpr[32] = 3.175;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
   }
   double o[2], a[2], b[2], view_lo[2], view_hi[2], mr_lo[2], mr_hi[2];
-  sheet_point_on_drawing(front_view, run->sheet_origin_point, o);
+  sheet_point_on_drawing(front_view, ctx->origin_point, o);
   sheet_map_to_drawing(front_view, view_min, a);
   sheet_map_to_drawing(front_view, view_max, b);
   for (int k = 0; k < 2; ++k) view_lo[k] = std::fmin(a[k], b[k]), view_hi[k] = std::fmax(a[k], b[k]);
@@ -257,7 +437,7 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
-  UF_DRF_object_t at_origin = sheet_drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = sheet_drf_object(ctx->origin_point, front_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -273,128 +453,24 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
     UF_DRF_object_t zero_line = sheet_drf_object(horizontal, front_view, UF_DRF_last_end_point);
     for (tag_t margin : {right, left})
       sheet_colour_if_wanted(sheet_ordinate(margin, UF_DRF_ordinate_y, zero_line, 0, 0, zero, "b"),
-                             run->state.colours.ori);
+                             ctx->colours.ori);
   }
 
   UF_DRF_lettering_preferences_t lettering{};
   double factor = 0;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) factor = lettering.general_text_frame_gap;
-  const double h = mpr[32] > 0 ? mpr[32] : 3.175, g = h * factor;
-  const double ro = MY_round_to_decimals(o[1], 2);
+  front_row_place at{};
+  at.view = front_view;
+  at.origin[0] = o[0], at.origin[1] = o[1];
+  at.view_hi_x = view_hi[0];
+  at.edges = edges, at.face_points = face_points, at.mr_min = mr_min, at.mr_max = mr_max;
+  at.saved = &saved, at.mpi = mpi, at.mpr = mpr;
+  at.h = mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : 3.175;
+  at.g = at.h * factor;
   for (int bi = 0; bi < 4; ++bi) {
-    const block_rule &blk = kBlocks[bi];
-    std::vector<quadrant_entry *> entries;
-    for (int i = 0; i < SHEET_BATCH_MAX && qs.q[blk.own - 1][i]; ++i)
-      if (!qs.q[blk.own - 1][i]->y_dim_across) entries.push_back(qs.q[blk.own - 1][i]);
-    for (int i = 0; i < SHEET_BATCH_MAX && qs.q[blk.neighbour - 1][i]; ++i)
-      if (qs.q[blk.neighbour - 1][i]->y_dim_across) entries.push_back(qs.q[blk.neighbour - 1][i]);
-    auto first = [&blk](double p, double q) { return blk.upward ? p < q : p > q; };
-    std::stable_sort(entries.begin(), entries.end(), [&first](const quadrant_entry *p, const quadrant_entry *q) {
-      return first(p->map_edm_point[1], q->map_edm_point[1]);
-    });
-    if (s.same_quad_one) {
-      // Electrodes of one height: the one nearest the origin across stays.
-      for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t i = 0; i + 1 < entries.size() && !changed; ++i) {
-          size_t end = i + 1;
-          while (end < entries.size() &&
-                 std::fabs(entries[end]->map_edm_point[1] - entries[i]->map_edm_point[1]) < kSameHeight)
-            ++end;
-          if (end - i < 2) continue;
-          size_t keep = i;
-          for (size_t k = i + 1; k < end; ++k)
-            if (blk.right ? entries[k]->map_edm_point[0] < entries[keep]->map_edm_point[0]
-                          : entries[k]->map_edm_point[0] > entries[keep]->map_edm_point[0])
-              keep = k;
-          quadrant_entry *kept = entries[keep];
-          entries.erase(entries.begin() + static_cast<long>(i), entries.begin() + static_cast<long>(end));
-          entries.insert(entries.begin() + static_cast<long>(i), kept);
-          changed = true;
-        }
-      }
-    }
-    std::vector<height_row> rows;
-    for (quadrant_entry *e : entries)
-      if (rows.size() < kRowMax) rows.push_back({e, e->map_edm_point[1], kSite});
-    auto on_block_side = [&blk, &o](double y) { return blk.upward ? y > o[1] : y < o[1]; };
-    auto entry_at = [&entries](double y) {
-      for (const quadrant_entry *e : entries)
-        if (MY_round_to_decimals(e->map_edm_point[1], 2) == MY_round_to_decimals(y, 2)) return true;
-      return false;
-    };
-    if (blk.right == insert_right) {
-      if (rows.size() < kRowMax && s.bottom && on_block_side(mr_lo[1]) && !entry_at(mr_lo[1]))
-        rows.push_back({nullptr, mr_lo[1], kInsertBottom});
-      if (rows.size() < kRowMax && s.top && on_block_side(mr_hi[1]) && !entry_at(mr_hi[1]))
-        rows.push_back({nullptr, mr_hi[1], kInsertTop});
-    }
-    if (rows.size() < kRowMax && top_block == bi) rows.push_back({nullptr, top_y, kElecTop});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&first](const height_row &p, const height_row &q) { return first(p.value, q.value); });
-
-    const tag_t margin = blk.right ? right : left;
-    double previous = o[1] + g + h / 2;
-    bool bordered_before = false;
-    for (const height_row &row : rows) {
-      const double y = row.value;
-      UF_DRF_object_t object;
-      int colour = 0;
-      bool bordered = false;
-      if (row.kind == kSite) {
-        if (!s.same_disp_edm && s.zero && MY_round_to_decimals(y, 2) == ro) continue;
-        const elec_edm_record *e = row.site->elec;
-        tag_t point = NULL_TAG;
-        if (!find_edm_point(&point, e, e->layer_info[0])) return 0;
-        object = sheet_drf_object(point, front_view, UF_DRF_first_end_point);
-        bordered = run->edm_number_border != 0;
-        mpi[6] = bordered ? 8 : 1, mpi[90] = 0;
-        colour = run->state.colours.edm;
-      } else if (row.kind == kElecTop) {
-        if (top_object.object_tag == NULL_TAG) continue;
-        object = top_object;
-        mpi[6] = 1, mpi[90] = 0;
-        colour = run->state.colours.elec_top;
-      } else {
-        if (MY_round_to_decimals(y, 2) == ro) continue;
-        object = sheet_drf_object(NULL_TAG, front_view, UF_DRF_first_end_point);
-        mpi[6] = 1, mpi[90] = s.tail_zero == 1;
-        colour = run->state.colours.mr_side;
-      }
-      if (saved.have_prefs) sheet_set_prefs(mpi, mpr);
-
-      // Free place and push of the text by kind and direction.
-      const bool site = row.kind == kSite;
-      double free_when, free_at, pushed_at;
-      if (blk.upward) {
-        free_when = site && !bordered ? h / 2 + kClearance : (bordered_before ? h : h / 2) + kClearance;
-        free_at = y + g + (site && bordered ? h : h / 2);
-        pushed_at = !site ? previous + g + kClearance + (bordered_before ? 1.5 * h : h)
-                    : bordered ? previous + g + kClearance + (bordered_before ? 2 * h : 1.5 * h)
-                               : previous + g + h + kClearance;
-      } else {
-        free_when = !site ? 2 * g + (bordered_before ? 2 * h : 1.5 * h) + kClearance
-                    : bordered ? 2 * g + (bordered_before ? 3 * h : 2.5 * h) + kClearance
-                               : 2 * g + 1.5 * h + kClearance;
-        free_at = y + g + (site && bordered ? h : h / 2);
-        pushed_at = !site ? previous - g - kClearance - (bordered_before ? 1.5 * h : h)
-                    : bordered ? previous - g - kClearance - (bordered_before ? 2 * h : 1.5 * h)
-                               : previous - g - h - kClearance;
-      }
-      const bool is_free = blk.upward ? y - previous > free_when : previous - y > free_when;
-      const double text_y = is_free ? free_at : pushed_at;
-      const double text_at[3] = {bi == 0 ? view_hi[0] + 20 : view_hi[0] - 20, text_y, 0};
-      const double dogleg_angle = is_free ? 0 : 60, dogleg_dist = is_free ? 0 : 3;
-      tag_t dim = row.kind == kInsertBottom || row.kind == kInsertTop
-                      ? insert_side_ordinate(front_view, margin, edges, face_points, mr_min, mr_max, y,
-                                             row.kind == kInsertTop, blk.right, dogleg_angle, dogleg_dist, text_at)
-                      : sheet_ordinate(margin, UF_DRF_ordinate_y, object, dogleg_angle, dogleg_dist, text_at, "b");
-      previous = text_y;
-      bordered_before = site && bordered;
-      if (dim == NULL_TAG) continue;
-      sheet_colour_if_wanted(dim, colour);
-      call_baseline_dogleg_shift(dim, 0, 2.5, 0);
-    }
+    at.margin = kBlocks[bi].right ? right : left;
+    std::vector<height_row> rows = order_block_rows(bi, sites, s, top, o[1], mr_lo[1], mr_hi[1]);
+    if (!place_block_rows(bi, rows, s, top, at)) return 0;
   }
   return 1;
 }

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -28,14 +28,14 @@ struct front_ord_settings {
 };
 
 bool read_settings(front_ord_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("front_ordinates").loaded) return true;
   const sheet_int_key keys[] = {
       {"mr_front_view_ori_dim_y_0:", &s.zero},          {"mr_front_view_ori_dim_y_edm:", &s.edm},
       {"mr_front_view_ori_dim_y_min:", &s.bottom},      {"mr_front_view_ori_dim_y_max:", &s.top},
       {"require_edm_ord_same_disp_edm:", &s.same_edm}, {"edm_number_decimals:", &s.decimals},
   };
   if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
-  s.read = true;
+  s.read = sheet_family_keys("front_ordinates").loaded = true;
   return true;
 }
 
@@ -45,11 +45,12 @@ void set_working_prefs(const sheet_prefs_guard &saved, int decimals) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[90] = 1;
-  mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.2;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
 }
 
@@ -121,10 +122,10 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
   if (!read_settings(settings)) return 0;
   sheet_prefs_guard saved;
   set_working_prefs(saved, settings.decimals);
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
 
   double o[2], e[2] = {0, 0}, c1[2], c2[2], v1[2], v2[2];
-  point_on_sheet(front_view, run->sheet_origin_point, o);
+  point_on_sheet(front_view, ctx->origin_point, o);
   if (edm_point != NULL_TAG) point_on_sheet(front_view, edm_point, e);
   to_sheet(front_view, mr_min, c1);
   to_sheet(front_view, mr_max, c2);
@@ -135,7 +136,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
-  UF_DRF_object_t at_origin = drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = drf_object(ctx->origin_point, front_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -155,8 +156,9 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
     if (horizontal != NULL_TAG)
       ordinate(main_margin, drf_object(horizontal, front_view, margin_left ? 1 : 2), 0, false);
     int axis = std::abs(dir_code);
-    tag_t other_line = axis == 1 || axis == 2 ? run->top_center_line_x : axis == 3 ? run->top_center_line_y : horizontal;
-    if (other_line != NULL_TAG) ordinate(other_margin, drf_object(other_line, front_view, margin_left ? 2 : 1), 0, false);
+    tag_t other_line = axis == 1 || axis == 2 ? ctx->center_line_x : axis == 3 ? ctx->center_line_y : horizontal;
+    if (other_line != NULL_TAG)
+      ordinate(other_margin, drf_object(other_line, front_view, margin_left ? 2 : 1), 0, false);
   }
 
   const double ro = MY_round_to_decimals(o[1], 2);
@@ -194,7 +196,8 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
     }
     if (dim == NULL_TAG) {
       tag_t anchor = sheet_box_side_anchor(front_view, mr_min, mr_max, 1, h.y);
-      if (anchor != NULL_TAG) dim = ordinate(main_margin, drf_object(anchor, front_view, UF_DRF_first_end_point), text_y, moved);
+      if (anchor != NULL_TAG)
+        dim = ordinate(main_margin, drf_object(anchor, front_view, UF_DRF_first_end_point), text_y, moved);
     }
     if (dim == NULL_TAG) continue;
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);
@@ -210,14 +213,14 @@ struct top_line_settings {
 };
 
 bool read_top_line_settings(top_line_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("front_ordinates.elec_top").loaded) return true;
   double edm = 0, top = 0, decimals = 0;
-  if (!read_config_value("mr_front_view_ori_dim_y_edm:", &edm, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("mr_front_view_ori_elec_top_face:", &top, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET))
+  if (!read_config_value("mr_front_view_ori_dim_y_edm:", &edm, sheet_settings_file()) ||
+      !read_config_value("mr_front_view_ori_elec_top_face:", &top, sheet_settings_file()) ||
+      !read_config_value("edm_number_decimals:", &decimals, sheet_settings_file()))
     return false;
   s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
-  s.read = true;
+  s.read = sheet_family_keys("front_ordinates.elec_top").loaded = true;
   return true;
 }
 
@@ -246,16 +249,18 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[3] = settings.decimals < 0 ? 0 : settings.decimals > 6 ? 6 : settings.decimals;
-    mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[90] = 0;
-    mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.2;
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals < 0 ? 0 : settings.decimals > 6 ? 6 : settings.decimals;
+    mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+    mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
+    mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   double o[2], v1[2], v2[2], e1[2], e2[2];
-  point_on_sheet(front_view, run->sheet_origin_point, o);
+  point_on_sheet(front_view, ctx->origin_point, o);
   to_sheet(front_view, view_min, v1);
   to_sheet(front_view, view_max, v2);
   to_sheet(front_view, elec->elec_box_min, e1);
@@ -265,7 +270,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
-  UF_DRF_object_t at_origin = drf_object(run->sheet_origin_point, front_view, UF_DRF_first_end_point);
+  UF_DRF_object_t at_origin = drf_object(ctx->origin_point, front_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -279,13 +284,13 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
 
   if (settings.edm && edm_point != NULL_TAG) {
     tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), 0, false);
-    sheet_colour_if_wanted(dim, run->state.colours.edm);
+    sheet_colour_if_wanted(dim, ctx->colours.edm);
   }
   if (settings.top_face) {
     // The electrode's lowest outline edge in the sheet frame, else a point
     // at the middle of its box bottom on layer 253.
     mr_box_edges edges;
-    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &run->sheet_math))
+    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &ctx->math))
       return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;
@@ -310,11 +315,11 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
       }
     } else {
       double lo_f[3], hi_f[3], bottom_f[3], bottom[3];
-      MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, elec->elec_box_min, lo_f);
-      MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, elec->elec_box_max, hi_f);
+      MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_min, lo_f);
+      MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_max, hi_f);
       bottom_f[0] = (lo_f[0] + hi_f[0]) / 2, bottom_f[1] = (lo_f[1] + hi_f[1]) / 2;
       bottom_f[2] = std::fmin(lo_f[2], hi_f[2]);
-      MY_map_point_csys_to_abs(run->sheet_math.origin, run->sheet_math.matrix, bottom_f, bottom);
+      MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, bottom_f, bottom);
       tag_t drawing = NULL_TAG;
       UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
       UF_CALL(UF_DRAW_set_display_state(1));
@@ -326,7 +331,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
     else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
     tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
-    sheet_colour_if_wanted(dim, run->state.colours.elec_top);
+    sheet_colour_if_wanted(dim, ctx->colours.elec_top);
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);
   }
   return 1;

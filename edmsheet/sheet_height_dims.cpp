@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -27,17 +27,17 @@ struct height_settings {
 };
 
 bool read_settings(height_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("height_dims").loaded) return true;
   double decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
-  if (!read_config_value("edm_number_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("clamp_bottom_height:", &s.clamp_bottom, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("elec_top_add_height_char_size:", &s.char_size, SHEET_CONFIG_EDM_SHEET) ||
+  if (!read_config_value("edm_number_decimals:", &decimals, sheet_settings_file()) ||
+      !read_config_value("clamp_bottom_height:", &s.clamp_bottom, sheet_settings_file()) ||
+      !read_config_value("elec_top_add_height_char_size:", &s.char_size, sheet_settings_file()) ||
       !sheet_read_arrow_type(&arrow))
     return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.arrow_type = arrow;
-  s.read = true;
+  s.read = sheet_family_keys("height_dims").loaded = true;
   return true;
 }
 
@@ -71,7 +71,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   static height_settings settings;
   if (!dir_fits_site(elec->elec_dir, site_code)) return 1;
   if (!read_settings(settings)) return 0;
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   sheet_prefs_guard saved;
   UF_DRF_lettering_preferences_t working = saved.lettering;
   if (saved.have_lettering) {
@@ -84,11 +84,13 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[3] = settings.decimals, mpi[9] = 3, mpi[30] = 2, mpi[90] = 0;
-    if (run->edm_number_border) mpi[6] = 8;
-    mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.1, mpr[44] = 3.175;
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3,
+    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 2, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+    if (ctx->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
+    mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     sheet_apply_arrow_type(settings.arrow_type, mpi);
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
@@ -101,13 +103,13 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   int axis = dir == 1 || dir == -1 ? 2 : dir == 2 || dir == -2 ? 1 : 0;
   bool to_max = dir == 1 || dir == -2 || dir == 3;
   high[axis] = to_max ? hi[axis] : lo[axis];
-  tag_t height_line = dir == 3 || dir == -3 ? run->top_center_line_y : run->top_center_line_x;
+  tag_t height_line = dir == 3 || dir == -3 ? ctx->center_line_y : ctx->center_line_x;
   UF_CURVE_line_t line{};
   if (height_line != NULL_TAG) UF_CALL(UF_CURVE_ask_line_data(height_line, &line));
   double high_sheet[2] = {0, 0}, high_frame[3], line_frame[3];
   UF_CALL(UF_VIEW_map_model_to_drawing(front_view, high, high_sheet));
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, high, high_frame);
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, line.start_point, line_frame);
+  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, high, high_frame);
+  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, line.start_point, line_frame);
   double h = high_frame[2] - line_frame[2];
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
@@ -120,7 +122,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
 
   // The electrode's top edge in the sheet frame, else a point at the high point.
   mr_box_edges edges;
-  if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &run->sheet_math)) return 0;
+  if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
   for (int slot : {1, 3, 5})
     if (edges.edge[slot] != NULL_TAG) {
@@ -135,7 +137,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
     if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   }
   int site_axis = site_code / 100 <= 2 ? 2 : site_code / 100 <= 4 ? 1 : 0;
-  double height_value = std::fabs(run->sheet_math.origin[site_axis] - high[site_axis]);
+  double height_value = std::fabs(ctx->math.origin[site_axis] - high[site_axis]);
 
   double ls[2] = {0, 0};
   if (horizontal != NULL_TAG) {
@@ -153,7 +155,8 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   }
   char text2[64];
   double w = 3.175 * static_cast<double>(std::strlen(MY_format_decimals(height_value, 2, text2)));
-  if (std::fabs(height_value * scale) < w) y = high_sheet[1] < ls[1] ? high_sheet[1] - w / 2 - 4 : high_sheet[1] + w / 2 + 4;
+  if (std::fabs(height_value * scale) < w)
+    y = high_sheet[1] < ls[1] ? high_sheet[1] - w / 2 - 4 : high_sheet[1] + w / 2 + 4;
 
   UF_DRF_object_t o1, o2;
   UF_CALL(UF_DRF_init_object_structure(&o1));
@@ -166,7 +169,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   double at[3] = {x, y, 0};
   tag_t dim = NULL_TAG;
   UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
-  sheet_colour_if_wanted(dim, run->state.colours.elec_top);
+  sheet_colour_if_wanted(dim, ctx->colours.elec_top);
 
   char clamp_type[FRAME_ATTR_TEXT_BUFSIZE];
   bool has_type = read_obj_string_att(elec->elec_tag, "CLAMP_GENERAL_TYPE", clamp_type) == 1;
@@ -182,7 +185,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   tag_t note = NULL_TAG;
   if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) {
     MY_set_line_width(note, 2);
-    sheet_colour_if_wanted(note, run->state.colours.elec_top);
+    sheet_colour_if_wanted(note, ctx->colours.elec_top);
   }
   return 1;
 }

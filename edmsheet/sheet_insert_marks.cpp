@@ -91,8 +91,8 @@ double angle_deg(const double a[3], const double b[3]) {
 void box_in_sheet(const sheet_run *run, double lo[3], double hi[3]) {
   if (!run->state.use_wcs) return;
   double a[3], b[3];
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, lo, a);
-  MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, hi, b);
+  MY_map_point_abs_to_csys(run->ctx.math.origin, run->ctx.math.matrix, lo, a);
+  MY_map_point_abs_to_csys(run->ctx.math.origin, run->ctx.math.matrix, hi, b);
   for (int i = 0; i < 3; ++i) {
     lo[i] = std::min(a[i], b[i]);
     hi[i] = std::max(a[i], b[i]);
@@ -108,7 +108,7 @@ void get_mr_base_point(void) {
     for (int g = 0; g < run->group_count; ++g)
       for (int i = 0; i < run->groups[g].count; ++i) candidates.push_back(run->groups[g].tags[i]);
   } else {
-    candidates.assign(run->mr_solids, run->mr_solids + run->mr_solid_count);
+    candidates.assign(run->ctx.mr_solids, run->ctx.mr_solids + run->ctx.mr_solid_count);
   }
   if (candidates.size() > 1000) candidates.resize(1000);
   double best = -1;
@@ -120,8 +120,8 @@ void get_mr_base_point(void) {
     double volume = (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
     if (volume <= best) continue;
     best = volume;
-    run->have_base_point = 1;
-    std::memcpy(run->base_point, p, sizeof p);
+    run->ctx.have_base_point = 1;
+    std::memcpy(run->ctx.base_point, p, sizeof p);
   }
 }
 
@@ -216,7 +216,7 @@ int create_mr_compute_rate_points(const int *layers, const mr_box_edges *top, co
     p[axis] = side % 2 ? hi[axis] : lo[axis];
     if (run->state.use_wcs) {
       double a[3];
-      MY_map_point_csys_to_abs(run->sheet_math.origin, run->sheet_math.matrix, p, a);
+      MY_map_point_csys_to_abs(run->ctx.math.origin, run->ctx.math.matrix, p, a);
       std::memcpy(p, a, sizeof p);
     }
     tag_t point = NULL_TAG;
@@ -251,9 +251,9 @@ void find_xd_slope_planes(const tag_t *solids, int count, xd_slope_plane **list)
   const sheet_run *run = sheet_run_state();
   double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 1};
   if (run->state.use_wcs) {
-    std::memcpy(ax, run->sheet_math.matrix, sizeof ax);
-    std::memcpy(ay, run->sheet_math.matrix + 3, sizeof ay);
-    std::memcpy(az, run->sheet_math.matrix + 6, sizeof az);
+    std::memcpy(ax, run->ctx.math.matrix, sizeof ax);
+    std::memcpy(ay, run->ctx.math.matrix + 3, sizeof ay);
+    std::memcpy(az, run->ctx.math.matrix + 6, sizeof az);
   }
   for (int i = 0; i < count; ++i) {
     double slo[3], shi[3];

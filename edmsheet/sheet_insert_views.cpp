@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -46,7 +46,7 @@ struct view_settings {
 view_settings s_views;
 
 bool read_view_settings(view_settings &v) {
-  if (v.read) return true;
+  if (v.read && sheet_family_keys("insert_views").loaded) return true;
   struct real_key {
     const char *key;
     double *value;
@@ -76,7 +76,7 @@ bool read_view_settings(view_settings &v) {
       {"mr_top_view_disp_dj_line:", &reference_lines},
   };
   for (const real_key &k : keys)
-    if (!read_config_value(k.key, k.value, SHEET_CONFIG_EDM_SHEET)) return false;
+    if (!read_config_value(k.key, k.value, sheet_settings_file())) return false;
   const sheet_int_key codes[] = {
       {"elec_on_mr_f_hidden_line_disp:", &v.front_hidden},
       {"mr_iso_lhidden_line_disp:", &v.iso_hidden},
@@ -88,13 +88,13 @@ bool read_view_settings(view_settings &v) {
     char key[32] = "import_mr_vie_0";
     key[15] = static_cast<char>('1' + i);
     std::strcat(key, ":");
-    if (!read_lang_text(key, v.texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, v.texts[i], sheet_catalogue())) return false;
   }
   v.isometric = isometric != 0;
   v.top_width = top_width != 0, v.front_width = front_width != 0, v.iso_width = iso_width != 0;
   v.top_self_hidden = top_self != 0, v.front_self_hidden = front_self != 0;
   v.show_reference_lines = reference_lines != 0;
-  v.read = true;
+  v.read = sheet_family_keys("insert_views").loaded = true;
   return true;
 }
 
@@ -129,10 +129,10 @@ bool extents(int dir_code, const double lo[3], const double hi[3], double *w, do
 }
 
 /* The insert solids the views keep: the group's, else the picked ones. */
-std::vector<tag_t> kept_inserts(const sheet_run *run, int group) {
+std::vector<tag_t> kept_inserts(const sheet_context *ctx, int group) {
   std::vector<tag_t> out;
-  const sheet_solids *s = run->switches.group_mode && group >= 0 && group < SHEET_GROUP_MAX ? &run->groups[group]
-                                                                                           : &run->picked_inserts;
+  const sheet_solids *s = ctx->group_mode && group >= 0 && group < SHEET_GROUP_MAX ? &ctx->groups[group]
+                                                                                           : &ctx->picked_inserts;
   for (int i = 0; i < s->count; ++i) out.push_back(s->tags[i]);
   return out;
 }
@@ -199,9 +199,9 @@ bool kept(const keep_rules &r, tag_t object) {
 
 /* The clamps and bottom blocks of the sheet's electrodes, found on the first
    electrode's layer by their CLAMP_DE_ID; they widen the view box. */
-void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, double lo[3], double hi[3],
+void sheet_clamps(const sheet_context *ctx, elec_edm_record *const *batch, int n, double lo[3], double hi[3],
                   std::vector<tag_t> *keep) {
-  if (!run->state.clamp_in_draw || n == 0) return;
+  if (!ctx->clamp_in_draw || n == 0) return;
   std::vector<int> ids;
   for (int i = 0; i < n; ++i) {
     int id = 0;
@@ -214,8 +214,8 @@ void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, do
     if (!is_candidate(object) || read_obj_int_att(object, "CLAMP_DE_ID", &id) != 1) continue;
     char flag[FRAME_ATTR_TEXT_BUFSIZE];
     const clamp_entry *list = nullptr;
-    if (read_obj_string_att(object, "IS_CLAMP", flag) == 1) list = run->clamps;
-    else if (read_obj_string_att(object, "IS_ELEC_BOT_BLOCK", flag) == 1) list = run->bottom_blocks;
+    if (read_obj_string_att(object, "IS_CLAMP", flag) == 1) list = ctx->clamps;
+    else if (read_obj_string_att(object, "IS_ELEC_BOT_BLOCK", flag) == 1) list = ctx->bottom_blocks;
     else continue;
     for (const clamp_entry *c = list; c; c = c->next)
       if (c->clamp_id == id && c->layer == layer && std::find(ids.begin(), ids.end(), id) != ids.end()) {
@@ -226,13 +226,13 @@ void sheet_clamps(const sheet_run *run, elec_edm_record *const *batch, int n, do
   }
 }
 
-void list_for_refresh(sheet_run *run, tag_t view) {
-  if (!run->switches.quick_box) return;
-  if (!run->listed_views) {
-    run->listed_views = new (std::nothrow) tag_t[kListedViewMax];
-    run->listed_view_count = 0;
+void list_for_refresh(sheet_context *ctx, tag_t view) {
+  if (!ctx->quick_box_wanted) return;
+  if (!ctx->views) {
+    ctx->views = new (std::nothrow) tag_t[kListedViewMax];
+    ctx->view_count = 0;
   }
-  if (run->listed_views && run->listed_view_count < kListedViewMax) run->listed_views[run->listed_view_count++] = view;
+  if (ctx->views && ctx->view_count < kListedViewMax) ctx->views[ctx->view_count++] = view;
 }
 
 int hidden_font(int selector, bool none) {
@@ -241,12 +241,12 @@ int hidden_font(int selector, bool none) {
 }
 
 void set_view_display(tag_t view, int hidden_selector, int hidden_width, int visible_width, int own_solid) {
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   UF_DRAW_view_prfs_t d{};
   if (UF_CALL(UF_DRAW_ask_view_display(view, &d)) != 0) return;
   MY_adjust_drf_prefs_by_release(&d);
   d.hidden_line_removal = 1;
-  d.hidden_line_font = hidden_font(hidden_selector, run->switches.no_hidden_lines);
+  d.hidden_line_font = hidden_font(hidden_selector, ctx->no_hidden_lines);
   d.hidden_line_width = hidden_width;
   d.visible_line_font = 1;
   d.visible_line_width = visible_width;
@@ -299,27 +299,17 @@ void place_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3
 
 }  // namespace
 
-int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
-                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
-                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
-                   tag_t edm_iso_view, int dir_code, int group) {
-  *top_view = *front_view = NULL_TAG;
-  if (!read_view_settings(s_views)) return 0;
-  if (drawing == NULL_TAG) {
-    uc1601("import_mr_view draw_tag is unll,err!", 1);
-    return 0;
-  }
-  if (view_set != 5) {
-    uc1601(" 位置错误--number_modl ", 1);
-    return 0;
-  }
-  sheet_run *run = sheet_run_state();
+/* ---- import_mr_view's passes ---------------------------------------------- */
+
+int sheet_insert_view_frame(insert_view_plan *plan) {
   const view_settings &v = s_views;
-  int n = batch_count(batch);
+  const sheet_context *ctx = sheet_ctx();
+  elec_edm_record *const *batch = plan->batch;
+  const int n = plan->elec_count;
 
   // The frame, lowered for single-side touch values.
   double bound_y = v.bound_y, upper = v.point_y, space = v.space;
-  if (run->state.note_single_side)
+  if (ctx->note_single_side)
     for (int i = 0; i < n; ++i)
       if (batch[i]->have_att_side_pt) {
         upper -= v.side_move_down, bound_y -= v.side_move_down, space += v.side_add_space;
@@ -327,23 +317,18 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
       }
 
   // The view box: insert, electrodes, clamps and the datum origin.
-  double lo[3], hi[3], mr_lo[3], mr_hi[3];
-  for (int k = 0; k < 3; ++k) {
-    lo[k] = mr_lo[k] = std::fmin(mr_min[k], mr_max[k]);
-    hi[k] = mr_hi[k] = std::fmax(mr_min[k], mr_max[k]);
-  }
-  if (elec_switch)
+  double *lo = plan->view_min, *hi = plan->view_max, *mr_lo = plan->mr_min, *mr_hi = plan->mr_max;
+  if (plan->elec_switch)
     for (int i = 0; i < n; ++i) widen(lo, hi, batch[i]->elec_box_min, batch[i]->elec_box_max);
-  keep_rules rules;
-  sheet_clamps(run, batch, n, lo, hi, &rules.keep);
+  sheet_clamps(ctx, batch, n, lo, hi, &plan->keep);
   double origin[3] = {0, 0, 0};
-  if (run->switches.group_mode || run->state.use_wcs)
-    for (int k = 0; k < 3; ++k) origin[k] = run->sheet_math.origin[k];
+  if (ctx->group_mode || ctx->use_wcs)
+    for (int k = 0; k < 3; ++k) origin[k] = ctx->math.origin[k];
   widen(lo, hi, origin, origin);
   widen(mr_lo, mr_hi, origin, origin);
 
   double w = 0, d = 0, h = 0;
-  if (!extents(dir_code, lo, hi, &w, &d, &h)) {
+  if (!extents(plan->dir_code, lo, hi, &w, &d, &h)) {
     uc1601("视图错误!", 1);
     return 0;
   }
@@ -351,82 +336,107 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   double s = std::fmin(w > 0 ? v.bound_x / w : 1e9, d + h > 0 ? (bound_y - space) / (d + h) : 1e9);
   if (!(s > 0) || s >= 1e9) s = 1;
   double l = h > w && h > d ? std::sqrt(w * w + h * h) : std::sqrt(w * w + d * d);
-  double iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
-  double top_centre[2] = {v.point_x, 0}, front_centre[2] = {v.point_x, 0};
+  plan->scale = s;
+  plan->iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
+  plan->top_centre[0] = plan->front_centre[0] = v.point_x;
   if (v.project_type == 0) {
-    front_centre[1] = upper - s * h / 2;
-    top_centre[1] = front_centre[1] - s * h / 2 - space - s * d / 2;
+    plan->front_centre[1] = upper - s * h / 2;
+    plan->top_centre[1] = plan->front_centre[1] - s * h / 2 - space - s * d / 2;
   } else {
-    top_centre[1] = upper - s * d / 2;
-    front_centre[1] = top_centre[1] - s * d / 2 - space - s * h / 2;
+    plan->top_centre[1] = upper - s * d / 2;
+    plan->front_centre[1] = plan->top_centre[1] - s * d / 2 - space - s * h / 2;
   }
+  return 1;
+}
 
-  // Centre lines.
-  std::vector<tag_t> inserts = kept_inserts(run, group);
-  if (!run->switches.group_mode) {
-    if (!run->top_center_line_x || !run->top_center_line_y || !run->top_center_line_z) {
-      int layer = run->picked_inserts.count > 0 ? layer_of(run->picked_inserts.tags[0]) : mr_layers[0];
-      if (!create_mr_center_lines(mr_lo, mr_hi, drawing, s, layer)) return 0;
+int sheet_insert_view_center_lines(insert_view_plan *plan) {
+  sheet_context *ctx = sheet_ctx();
+  const int *mr_layers = plan->mr_layers;
+  const std::vector<tag_t> &inserts = plan->inserts;
+  if (!ctx->group_mode) {
+    if (!ctx->center_line_x || !ctx->center_line_y || !ctx->center_line_z) {
+      int layer = ctx->picked_inserts.count > 0 ? layer_of(ctx->picked_inserts.tags[0]) : mr_layers[0];
+      if (!create_mr_center_lines(plan->mr_min, plan->mr_max, plan->drawing, plan->scale, layer)) return 0;
     }
-  } else {
-    if (run->group_count < 1) {
-      uc1601(v.texts[3], 1);
-      return 0;
-    }
-    mr_group_data *g = &run->group_data[group];
-    if (!g->center_line_x || !g->center_line_y || !g->center_line_z) {
-      int layer = inserts.empty() ? mr_layers[0] : layer_of(inserts[0]);
-      if (!create_mr_group_center_lines(mr_lo, mr_hi, drawing, s, layer, group)) return 0;
-    }
-    run->top_center_line_x = g->center_line_x;
-    run->top_center_line_y = g->center_line_y;
-    run->top_center_line_z = g->center_line_z;
+    return 1;
   }
+  if (ctx->group_count < 1) {
+    uc1601(s_views.texts[3], 1);
+    return 0;
+  }
+  sheet_group_lines *g = &ctx->group_lines[plan->group];
+  if (!g->center_line_x || !g->center_line_y || !g->center_line_z) {
+    int layer = inserts.empty() ? mr_layers[0] : layer_of(inserts[0]);
+    if (!create_mr_group_center_lines(plan->mr_min, plan->mr_max, plan->drawing, plan->scale, layer, plan->group))
+      return 0;
+  }
+  ctx->center_line_x = g->center_line_x;
+  ctx->center_line_y = g->center_line_y;
+  ctx->center_line_z = g->center_line_z;
+  return 1;
+}
+
+int sheet_insert_view_hidden_objects(insert_view_plan *plan) {
+  const sheet_context *ctx = sheet_ctx();
+  elec_edm_record *const *batch = plan->batch;
+  const int n = plan->elec_count;
+  const std::vector<tag_t> &inserts = plan->inserts;
 
   // Layers: the insert's and the electrodes' shown, the others not.
   bool walk_inserts = false;
-  std::vector<int> layers = insert_layers(inserts, mr_layers, &walk_inserts);
+  std::vector<int> layers = insert_layers(inserts, plan->mr_layers, &walk_inserts);
   int work_layer = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&work_layer));
   UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
   std::vector<int> shown = layers;
-  if (elec_switch)
+  if (plan->elec_switch)
     for (int i = 0; i < n; ++i) shown.push_back(batch[i]->layer_info[0]);
   for (int layer : shown)   // the work layer is shown already
     if (layer != work_layer) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
 
   // Objects of the walked layers that the views do not show.
-  std::vector<tag_t> erase;
-  if (elec_switch) {
-    for (int i = 0; i < n; ++i) {
-      rules.keep.push_back(batch[i]->elec_tag);
-      rules.elecs.push_back(batch[i]);
-    }
-    rules.keep.insert(rules.keep.end(), inserts.begin(), inserts.end());
-    // The insert solids the run boxed stay too, also when the inserts were
-    // given by layers that an electrode layer shares.
-    rules.keep.insert(rules.keep.end(), run->mr_solids, run->mr_solids + std::min(run->mr_solid_count, SHEET_MR_SOLID_MAX));
-    rules.keep.push_back(run->top_center_line_x);
-    rules.keep.push_back(run->top_center_line_y);
-    rules.keep.push_back(run->top_center_line_z);
-    // The sheet origin anchors the ordinates: it stays shown.
-    rules.keep.push_back(run->sheet_origin_point);
-    rules.show_reference_lines = v.show_reference_lines;
-    std::vector<int> walked;
-    if (walk_inserts) walked = layers;
-    int previous = -1;
-    for (int i = 0; i < n; ++i) {
-      int layer = batch[i]->layer_info[0];
-      if (layer != previous && std::find(walked.begin(), walked.end(), layer) == walked.end()) walked.push_back(layer);
-      previous = layer;
-    }
-    for (int layer : walked) {
-      tag_t object = NULL_TAG;
-      while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
-        if (is_candidate(object) && !kept(rules, object) && std::find(erase.begin(), erase.end(), object) == erase.end())
-          erase.push_back(object);
-    }
+  if (!plan->elec_switch) return 1;
+  keep_rules rules;
+  rules.keep = plan->keep;
+  for (int i = 0; i < n; ++i) {
+    rules.keep.push_back(batch[i]->elec_tag);
+    rules.elecs.push_back(batch[i]);
   }
+  rules.keep.insert(rules.keep.end(), inserts.begin(), inserts.end());
+  // The insert solids the run boxed stay too, also when the inserts were
+  // given by layers that an electrode layer shares.
+  rules.keep.insert(rules.keep.end(), ctx->mr_solids,
+                    ctx->mr_solids + std::min(ctx->mr_solid_count, SHEET_MR_SOLID_MAX));
+  rules.keep.push_back(ctx->center_line_x);
+  rules.keep.push_back(ctx->center_line_y);
+  rules.keep.push_back(ctx->center_line_z);
+  // The sheet origin anchors the ordinates: it stays shown.
+  rules.keep.push_back(ctx->origin_point);
+  rules.show_reference_lines = s_views.show_reference_lines;
+  std::vector<int> walked;
+  if (walk_inserts) walked = layers;
+  int previous = -1;
+  for (int i = 0; i < n; ++i) {
+    int layer = batch[i]->layer_info[0];
+    if (layer != previous && std::find(walked.begin(), walked.end(), layer) == walked.end()) walked.push_back(layer);
+    previous = layer;
+  }
+  std::vector<tag_t> &erase = plan->erase;
+  for (int layer : walked) {
+    tag_t object = NULL_TAG;
+    while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
+      if (is_candidate(object) && !kept(rules, object) && std::find(erase.begin(), erase.end(), object) == erase.end())
+        erase.push_back(object);
+  }
+  return 1;
+}
+
+int sheet_insert_view_place(insert_view_plan *plan) {
+  const view_settings &v = s_views;
+  sheet_context *ctx = sheet_ctx();
+  const tag_t drawing = plan->drawing;
+  const std::vector<tag_t> &erase = plan->erase;
+  const double *lo = plan->view_min, *hi = plan->view_max;
 
   // The views, under the import's own preferences.
   sheet_prefs_guard saved;
@@ -442,8 +452,9 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[1] = 1, mpi[16] = 1, mpr[5] = 2.8, mpr[27] = 20.0;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpr[UF_DRF_MPR_ARROW_LENGTH] = 2.8,
+    mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] = 20.0;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   UF_DRAW_view_info_t info;
@@ -451,16 +462,18 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   info.view_scale = 0.01;
   double sheet_centre[2] = {v.sheet_width / 2, v.sheet_high / 2};
 
-  if (UF_CALL(UF_DRAW_import_view(drawing, edm_top_view, sheet_centre, &info, top_view)) != 0) return 0;
-  list_for_refresh(run, *top_view);
+  tag_t *top_view = &plan->top_view, *front_view = &plan->front_view;
+  if (UF_CALL(UF_DRAW_import_view(drawing, plan->edm_top_view, sheet_centre, &info, top_view)) != 0) return 0;
+  list_for_refresh(ctx, *top_view);
   UF_CALL(UF_DRAW_set_auto_update(*top_view, false));
   erase_in_view(*top_view, erase);
-  set_view_display(*top_view, run->state.mr_top_view_elec_hide_line, 2, v.top_width ? -1 : 2, v.top_self_hidden);
-  UF_CALL(UF_DRAW_set_view_scale(*top_view, s));
+  set_view_display(*top_view, ctx->mr_top_view_elec_hide_line, 2, v.top_width ? -1 : 2, v.top_self_hidden);
+  UF_CALL(UF_DRAW_set_view_scale(*top_view, plan->scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, *top_view));
 
-  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) == 0) {
-    list_for_refresh(run, *front_view);
+  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) ==
+      0) {
+    list_for_refresh(ctx, *front_view);
     UF_CALL(UF_DRAW_set_auto_update(*front_view, false));
     erase_in_view(*front_view, erase);
     set_view_display(*front_view, v.front_hidden, v.front_width ? -1 : 2, v.front_width ? -1 : 2, v.front_self_hidden);
@@ -468,24 +481,65 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
   }
 
   tag_t iso = NULL_TAG;
-  if (v.isometric && UF_CALL(UF_DRAW_import_view(drawing, edm_iso_view, sheet_centre, &info, &iso)) == 0) {
-    list_for_refresh(run, iso);
+  if (v.isometric && UF_CALL(UF_DRAW_import_view(drawing, plan->edm_iso_view, sheet_centre, &info, &iso)) == 0) {
+    list_for_refresh(ctx, iso);
     UF_CALL(UF_DRAW_set_auto_update(iso, false));
     std::vector<tag_t> iso_erase = erase;
-    if (run->switches.iso_view_without_elecs)
-      for (int i = 0; i < n; ++i)
-        if (std::find(iso_erase.begin(), iso_erase.end(), batch[i]->elec_tag) == iso_erase.end())
-          iso_erase.push_back(batch[i]->elec_tag);
+    if (ctx->iso_view_without_elecs)
+      for (int i = 0; i < plan->elec_count; ++i)
+        if (std::find(iso_erase.begin(), iso_erase.end(), plan->batch[i]->elec_tag) == iso_erase.end())
+          iso_erase.push_back(plan->batch[i]->elec_tag);
     erase_in_view(iso, iso_erase);
     set_view_display(iso, v.iso_hidden, 2, v.iso_width ? -1 : 2, v.iso_hidden != 0);
-    UF_CALL(UF_DRAW_set_view_scale(iso, iso_scale));
+    UF_CALL(UF_DRAW_set_view_scale(iso, plan->iso_scale));
     UF_CALL(UF_DRAW_update_one_view(drawing, iso));
   }
 
-  place_view(drawing, *top_view, lo, hi, 5, 10, top_centre);
-  if (*front_view) place_view(drawing, *front_view, lo, hi, 5, 10, front_centre);
+  place_view(drawing, *top_view, lo, hi, 5, 10, plan->top_centre);
+  if (*front_view) place_view(drawing, *front_view, lo, hi, 5, 10, plan->front_centre);
   const double iso_centre[2] = {v.iso_point_x, v.iso_point_y};
   if (iso) place_view(drawing, iso, lo, hi, 10, 30, iso_centre);
-  for (int k = 0; k < 3; ++k) view_min[k] = lo[k], view_max[k] = hi[k];
+  return 1;
+}
+
+const sheet_insert_view_passes kSheetInsertViewPasses = {sheet_insert_view_frame, sheet_insert_view_center_lines,
+                                                         sheet_insert_view_hidden_objects, sheet_insert_view_place};
+
+int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
+                   int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
+                   int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
+                   tag_t edm_iso_view, int dir_code, int group) {
+  *top_view = *front_view = NULL_TAG;
+  if (!read_view_settings(s_views)) return 0;
+  if (drawing == NULL_TAG) {
+    uc1601("import_mr_view draw_tag is unll,err!", 1);
+    return 0;
+  }
+  if (view_set != 5) {
+    uc1601(" 位置错误--number_modl ", 1);
+    return 0;
+  }
+  insert_view_plan plan;
+  plan.drawing = drawing;
+  plan.mr_layers = mr_layers;
+  plan.elec_switch = elec_switch;
+  plan.batch = batch;
+  plan.elec_count = batch_count(batch);
+  plan.edm_top_view = edm_top_view, plan.edm_iso_view = edm_iso_view;
+  plan.dir_code = dir_code, plan.group = group;
+  for (int k = 0; k < 3; ++k) {
+    plan.view_min[k] = plan.mr_min[k] = std::fmin(mr_min[k], mr_max[k]);
+    plan.view_max[k] = plan.mr_max[k] = std::fmax(mr_min[k], mr_max[k]);
+  }
+  const sheet_edition *edition = sheet_ctx()->edition;
+  const sheet_insert_view_passes &passes =
+      edition && edition->insert_views ? *edition->insert_views : kSheetInsertViewPasses;
+  if (!passes.frame(&plan)) return 0;
+  plan.inserts = kept_inserts(sheet_ctx(), group);
+  if (!passes.center_lines(&plan) || !passes.hidden_objects(&plan)) return 0;
+  const int placed = passes.place(&plan);
+  *top_view = plan.top_view, *front_view = plan.front_view;
+  if (!placed) return 0;
+  for (int k = 0; k < 3; ++k) view_min[k] = plan.view_min[k], view_max[k] = plan.view_max[k];
   return 1;
 }

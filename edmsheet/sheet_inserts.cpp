@@ -107,7 +107,7 @@ int mr_layer_min_ma(const int *layers, double box_min[3], double box_max[3], con
   int rate = 0;
   if (!read_lang_text("mr_layer_min_ma_01:", none, SHEET_CATALOGUE) || !read_compute_rate(&rate)) return 0;
   sheet_run *run = sheet_run_state();
-  run->mr_solid_count = 0;
+  run->ctx.mr_solid_count = 0;
   if (!layers_in_range(layers)) return 0;
   std::vector<tag_t> solids;
   if (picked && count > 0)
@@ -122,7 +122,7 @@ int mr_layer_min_ma(const int *layers, double box_min[3], double box_max[3], con
   bool first = true;
   for (tag_t solid : solids) {
     if (!sheet_is_visible(solid)) continue;
-    if (run->mr_solid_count < SHEET_MR_SOLID_MAX) run->mr_solids[run->mr_solid_count++] = solid;
+    if (run->ctx.mr_solid_count < SHEET_MR_SOLID_MAX) run->ctx.mr_solids[run->ctx.mr_solid_count++] = solid;
     double lo[3], hi[3];
     int ok = rate ? MY_solid_box_edge(solid, lo, hi) : MY_solid_box_dist_method(solid, lo, hi);
     if (!ok) return 0;
@@ -213,11 +213,11 @@ int create_mr_group_ori_points(void) {
     }
     if (d->csys == NULL_TAG || !get_wcs_math_csys_dat(d->csys, &d->csys_math)) return 0;
     if (carrier != NULL_TAG) {
-      d->origin_point = origin_point_on(layer_of(carrier), origin);
+      run->ctx.group_lines[g].origin_point = origin_point_on(layer_of(carrier), origin);
     } else {
       if (shared_point == NULL_TAG && s->count > 0)
         shared_point = origin_point_on(layer_of(s->tags[0]), run->state.use_wcs ? wcs_origin : zero);
-      d->origin_point = shared_point;
+      run->ctx.group_lines[g].origin_point = shared_point;
     }
   }
   return 1;
@@ -283,9 +283,10 @@ int apply_sheet_datum_attrs(const int *layers) {
     }
     if (UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0 || UF_CALL(UF_CSYS_set_wcs(csys)) != 0) return 0;
   }
-  if (UF_CALL(UF_CSYS_ask_wcs(&run->sheet_csys)) != 0) return 0;
-  if (!get_wcs_math_csys_dat(run->sheet_csys, &run->sheet_math)) return 0;
+  if (UF_CALL(UF_CSYS_ask_wcs(&run->ctx.csys)) != 0) return 0;
+  if (!get_wcs_math_csys_dat(run->ctx.csys, &run->ctx.math)) return 0;
   run->state.use_wcs = 1;
+  run->ctx.use_wcs = 1;
   return 1;
 }
 
@@ -331,7 +332,7 @@ int get_mr_view_space_and_bound(int use_elecs, elec_edm_record *const *elecs, co
   if (use_elecs && elecs)
     for (int i = 0; i < 100 && elecs[i]; ++i) widen(lo, hi, elecs[i]->elec_box_min, elecs[i]->elec_box_max, false);
   double ref[3] = {0, 0, 0};
-  if (run->switches.group_mode || run->state.use_wcs) std::memcpy(ref, run->sheet_math.origin, sizeof ref);
+  if (run->switches.group_mode || run->state.use_wcs) std::memcpy(ref, run->ctx.math.origin, sizeof ref);
   widen(lo, hi, ref, ref, false);
   double ex = hi[0] - lo[0], ey = hi[1] - lo[1], ez = hi[2] - lo[2];
   double width, height, depth;

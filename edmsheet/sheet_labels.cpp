@@ -18,8 +18,8 @@
 
 #include "sheet_notes.h"
 #include "sheet_notes_internal.h"
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -36,13 +36,13 @@ namespace {
 const int kNoColour = -1;
 
 int note_colour(int sheet_note_colours::*which) {
-  const sheet_dialog_state &s = sheet_run_state()->state;
+  const sheet_context &s = *sheet_ctx();
   return s.use_note_color ? s.colours.*which : kNoColour;
 }
 
 /* A number of config_edm_sheet.def; false after the reader's message. */
 bool sheet_key(const char *key, double *value) {
-  return read_config_value(key, value, SHEET_CONFIG_EDM_SHEET) == 1;
+  return read_config_value(key, value, sheet_settings_file()) == 1;
 }
 
 /* The arrowheads of an arrow kind 1 to 4 (others leave them). */
@@ -50,8 +50,8 @@ void set_arrow_kind(int mpi[], int kind) {
   // kind  first  second
   static const int kArrows[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
   if (kind < 1 || kind > 4) return;
-  mpi[29] = kArrows[kind][0];
-  mpi[39] = kArrows[kind][1];
+  mpi[UF_DRF_MPI_FIRST_ARROW] = kArrows[kind][0];
+  mpi[UF_DRF_MPI_SECOND_ARROW] = kArrows[kind][1];
 }
 
 /* Working preferences: the saved ones with the listed changes and the
@@ -61,8 +61,8 @@ void set_label_prefs(const SavedPrefs &saved, std::vector<IntPref> ints, const s
   int mpi[UF_DRF_NUM_INT_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   set_arrow_kind(mpi, arrow_kind);
-  ints.push_back({29, mpi[29]});
-  ints.push_back({39, mpi[39]});
+  ints.push_back({29, mpi[UF_DRF_MPI_FIRST_ARROW]});
+  ints.push_back({39, mpi[UF_DRF_MPI_SECOND_ARROW]});
   set_working_prefs(saved, ints.data(), static_cast<int>(ints.size()), reals.data(), static_cast<int>(reals.size()));
 }
 
@@ -127,7 +127,7 @@ ChamferSettings s_chamfer = {};
 bool read_chamfer(bool width, bool dist) {
   ChamferSettings &c = s_chamfer;
   if (!c.text_read) {
-    if (!read_lang_text("note_elec_base_chamf_sit_01:", c.text, SHEET_CATALOGUE)) return false;
+    if (!read_lang_text("note_elec_base_chamf_sit_01:", c.text, sheet_catalogue())) return false;
     c.text_read = true;
   }
   struct Key { const char *key; double *value; bool *have; bool wanted; };
@@ -273,8 +273,9 @@ void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) 
   if (!elec->have_att_side_pt) origin[0] += 2.7, origin[1] += 2.7;
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{30, 5}};
-  const RealPref reals[] = {{44, 3.5}, {45, 0.85}, {10, 4.5}};
+  const IntPref ints[] = {{UF_DRF_MPI_TEXT_ALIGNMENT, 5}};
+  const RealPref reals[] = {
+      {UF_DRF_MPR_GENERAL_TEXT_SIZE, 3.5}, {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.85}, {UF_DRF_MPR_SYMBOL_SIZE, 4.5}};
   set_working_prefs(saved, ints, 1, reals, 3);
   char number[16];
   std::snprintf(number, sizeof number, "%d", seq);
@@ -407,7 +408,7 @@ bool read_csys() {
     for (int i = 1; i <= 8; ++i) {
       char key[48];
       std::snprintf(key, sizeof key, "create_csys_edm_numbe_%02d:", i);
-      if (!read_lang_text(key, c.texts[i], SHEET_CATALOGUE)) return false;
+      if (!read_lang_text(key, c.texts[i], sheet_catalogue())) return false;
     }
     c.texts_read = true;
   }
@@ -425,7 +426,7 @@ bool read_csys() {
 bool read_mirror() {
   MirrorSettings &m = s_mirror;
   if (!m.text_read) {
-    if (!read_lang_text("create_mirror_elec_label_01:", m.text, SHEET_CATALOGUE)) return false;
+    if (!read_lang_text("create_mirror_elec_label_01:", m.text, sheet_catalogue())) return false;
     m.text_read = true;
   }
   if (m.read) return true;
@@ -471,7 +472,7 @@ bool csys_label_lines(tag_t view, const elec_edm_record *e, int view_code, Colum
   c->lines.push_back(first);
   if (s_csys.add_quadrant != 0 && check_dir_site_code(view_code, e->elec_dir) == 1)
     c->lines.push_back(quadrant_text(view, e));
-  const math_csys_record &m = sheet_run_state()->sheet_math;
+  const math_csys_record &m = sheet_ctx()->math;
   double shown[3];
   if (!MY_map_point_abs_to_csys(m.origin, m.matrix, label_point_of(e), shown)) return false;
   int width = bare;
@@ -616,7 +617,8 @@ bool split_check_points(tag_t view, std::vector<CheckPoint> points, std::vector<
   for (const CheckPoint &p : points)
     for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], p.point[i]), hi[i] = std::max(hi[i], p.point[i]);
   double a[2], b[2];
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, lo, a)) != 0 || UF_CALL(UF_VIEW_map_model_to_drawing(view, hi, b)) != 0)
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, lo, a)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, hi, b)) != 0)
     return false;
   const double cx = (a[0] + b[0]) / 2;
   std::vector<CheckPoint> right, left;
@@ -701,9 +703,11 @@ void place_check_point_labels(tag_t view, std::vector<CheckPoint> &points, const
         std::vector<IntPref> ints = {{7, 1}, {9, 3}};
         if (right) ints.insert(ints.end(), {{1, 1}, {30, 1}});
         else ints.insert(ints.end(), {{1, 2}, {30, 3}});
-        set_working_prefs(saved, ints.data(), static_cast<int>(ints.size()), std::vector<RealPref>{{44, S}, {45, 0.6}, {47, 0.65}}.data(), 3);
+        set_working_prefs(saved, ints.data(), static_cast<int>(ints.size()),
+                          std::vector<RealPref>{{44, S}, {45, 0.6}, {47, 0.65}}.data(), 3);
         const double end[3] = {p.at[0], p.at[1], 0};
-        tag_t label = make_label(check_label_lines(p, four), x, y, UF_DRF_leader_attach_screen, NULL_TAG, NULL_TAG, end);
+        tag_t label =
+            make_label(check_label_lines(p, four), x, y, UF_DRF_leader_attach_screen, NULL_TAG, NULL_TAG, end);
         if (label != NULL_TAG) MY_set_line_width(label, 2);
         restore_prefs(&saved);
       }
@@ -715,8 +719,8 @@ void place_check_point_labels(tag_t view, std::vector<CheckPoint> &points, const
 
 void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                                     const double view_max[3]) {
-  const sheet_run *run = sheet_run_state();
-  const bool in_csys = run->switches.group_mode || run->state.use_wcs;
+  const sheet_context *ctx = sheet_ctx();
+  const bool in_csys = ctx->group_mode || ctx->use_wcs;
   std::vector<CheckPoint> points;
   for (int i = 0; i < SHEET_BATCH_MAX && batch[i]; ++i) {
     sheet_check_point *read = nullptr;
@@ -726,7 +730,7 @@ void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, c
       CheckPoint p{};
       std::memcpy(p.point, n->point, sizeof p.point);
       std::memcpy(p.shown, p.point, sizeof p.shown);
-      if (in_csys) MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, p.point, p.shown);
+      if (in_csys) MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, p.point, p.shown);
       p.order = static_cast<int>(points.size());
       points.push_back(p);
     }

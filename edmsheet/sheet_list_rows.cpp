@@ -14,7 +14,7 @@
 #include <string>
 
 #include "sheet_list.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -38,13 +38,13 @@ struct SheetFrame {
 SheetFrame sheet_frame() {
   SheetFrame f;
   std::memset(&f, 0, sizeof f);
-  const sheet_run *run = sheet_run_state();
-  f.in_csys = run->state.use_wcs || run->switches.group_mode;
-  const double *m = run->sheet_math.matrix;
+  const sheet_context *ctx = sheet_ctx();
+  f.in_csys = ctx->use_wcs || ctx->group_mode;
+  const double *m = ctx->math.matrix;
   bool have_csys = false;
   for (int i = 0; i < 9; ++i) have_csys |= m[i] != 0;
   if (have_csys) {
-    f.csys = run->sheet_math;
+    f.csys = ctx->math;
   } else {
     f.csys.matrix[0] = f.csys.matrix[4] = f.csys.matrix[8] = 1;
   }
@@ -128,13 +128,13 @@ bool read_list_texts() {
   char key[40];
   for (int i = 1; i <= 4; ++i) {
     std::snprintf(key, sizeof key, "create_edm_lis_%02d:", 18 + i);
-    if (!read_lang_text(key, t.quadrant_names[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, t.quadrant_names[i], sheet_catalogue())) return false;
     std::snprintf(key, sizeof key, "create_edm_lis_%02d:", 23 + i);
-    if (!read_lang_text(key, t.turns[i - 1], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, t.turns[i - 1], sheet_catalogue())) return false;
   }
-  if (!read_lang_text("create_edm_lis_23:", t.unread, SHEET_CATALOGUE) ||
-      !read_lang_text("create_edm_lis_28:", t.mark, SHEET_CATALOGUE) ||
-      !read_lang_text("create_edm_lis_29:", t.mirror, SHEET_CATALOGUE))
+  if (!read_lang_text("create_edm_lis_23:", t.unread, sheet_catalogue()) ||
+      !read_lang_text("create_edm_lis_28:", t.mark, sheet_catalogue()) ||
+      !read_lang_text("create_edm_lis_29:", t.mirror, sheet_catalogue()))
     return false;
   t.read = true;
   s_texts = t;
@@ -212,7 +212,7 @@ TableConfig s_table;
 
 double optional_number(const char *key, double fallback) {
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_config_value_char_quiet(key, text, SHEET_CONFIG_EDM_SHEET)) return fallback;
+  if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
   char *end = nullptr;
   double v = std::strtod(text, &end);
   return end != text ? v : fallback;
@@ -220,9 +220,9 @@ double optional_number(const char *key, double fallback) {
 
 void show_joined(const char *first_key, const char *second_key) {
   char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text(first_key, a, SHEET_CATALOGUE) || !read_lang_text(second_key, b, SHEET_CATALOGUE)) return;
+  if (!read_lang_text(first_key, a, sheet_catalogue()) || !read_lang_text(second_key, b, sheet_catalogue())) return;
   char message[FRAME_TEXT_BUFSIZE * 2 + 64];
-  std::snprintf(message, sizeof message, "%s %s %s", a, SHEET_CONFIG_EDM_SHEET, b);
+  std::snprintf(message, sizeof message, "%s %s %s", a, sheet_settings_file(), b);
   uc1601(message, 1);
 }
 
@@ -232,7 +232,7 @@ bool read_table_config() {
   std::memset(&c, 0, sizeof c);
   c.row_height = optional_number("list_note_space:", 5);
   c.upward = optional_number("list_y_sort:", 0) != 0;
-  if (read_config_value("list_y_start_site:", &c.start_y, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  if (read_config_value("list_y_start_site:", &c.start_y, sheet_settings_file()) != 1) return false;
   for (int i = 0; i < kTableColumns; ++i) {
     const TableColumn &t = kTable[i];
     TablePlace &p = c.places[i];
@@ -241,16 +241,16 @@ bool read_table_config() {
     p.on = optional_number(key, 0) != 0;
     if (!p.on) continue;
     std::snprintf(key, sizeof key, "%s_x_start_site:", t.site);
-    if (read_config_value(key, &p.left, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+    if (read_config_value(key, &p.left, sheet_settings_file()) != 1) return false;
     std::snprintf(key, sizeof key, "%s_x_end_site:", t.site);
-    if (read_config_value(key, &p.right, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+    if (read_config_value(key, &p.right, sheet_settings_file()) != 1) return false;
     if (!(p.left < p.right)) {
       show_joined("create_edm_lis_01:", t.message_key);
       return false;
     }
   }
   double decimals = 0;
-  if (read_config_value("list_decimal_places:", &decimals, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  if (read_config_value("list_decimal_places:", &decimals, sheet_settings_file()) != 1) return false;
   c.decimals = MY_real_to_int_in(decimals, 0, SHEET_SETTING_LIMIT, 0);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
@@ -278,21 +278,21 @@ bool read_row_config() {
   RowConfig c;
   std::memset(&c, 0, sizeof c);
   double value = 0;
-  if (read_config_value("list_decimal_places:", &value, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  if (read_config_value("list_decimal_places:", &value, sheet_settings_file()) != 1) return false;
   c.decimals = MY_real_to_int_in(value, 0, SHEET_SETTING_LIMIT, 0);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
   }
-  if (read_config_value("elec_default_material:", &value, SHEET_CONFIG_EDM_SHEET) != 1) return false;
+  if (read_config_value("elec_default_material:", &value, sheet_settings_file()) != 1) return false;
   c.default_material = MY_real_to_int_in(value, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
   if (!read_list_texts()) return false;
   for (int i = 1; i <= 6; ++i) {
     char key[40];
     std::snprintf(key, sizeof key, "create_elec_info_not_%02d:", i);
-    if (!read_lang_text(key, c.materials[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, c.materials[i], sheet_catalogue())) return false;
   }
-  if (!read_lang_text("get_elec_edm_excel_lis_04:", c.matrix_message, SHEET_CATALOGUE)) return false;
+  if (!read_lang_text("get_elec_edm_excel_lis_04:", c.matrix_message, sheet_catalogue())) return false;
   c.read = true;
   s_rows = c;
   return true;
@@ -339,55 +339,78 @@ void put_attr_text(tag_t o, const char *title, char *field, size_t size) {
 
 /* Fills one row for the electrode; false after its message when the row
    cannot be made (it is not appended then). */
-bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int site_code, tag_t view,
-              const double mr_min[3], const double mr_max[3], const SheetFrame &f, int *previous) {
-  const sheet_run *run = sheet_run_state();
-  const tag_t solid = e->elec_tag;
+/* What a row of the EDM list is filled from besides the record: the
+   multi-electrode vectors, the size axes, whether the electrode burns in
+   the sheet's direction, its centring points, chamfer quadrant and turned
+   matrix. */
+struct row_facts {
   int multi = 0;
-  double row_vec[3], col_vec[3];
+  double row_vec[3] = {0, 0, 0}, col_vec[3] = {0, 0, 0};
+  int axes[3] = {0, 0, 0};
+  bool fits = false;
+  double fz[3] = {0, 0, 0}, fz2[3] = {0, 0, 0}, sphere = 0;
+  bool have_fz = false, have_fz2 = false;
+  int quadrant = 0;
+  double matrix[9];
+};
+
+/* Collects the row's facts (reads in the order the list always read them);
+   false after the message when a vector, the axes or the matrix is wrong. */
+bool collect_row_facts(const elec_edm_record *e, int site_code, tag_t view, const SheetFrame &f, row_facts *facts) {
+  const tag_t solid = e->elec_tag;
+  int &multi = facts->multi;
+  double *row_vec = facts->row_vec, *col_vec = facts->col_vec;
   if (read_obj_int_att(solid, "IS_MORE_GEAR_ELEC", &multi) == 1 && multi == 1) {
     if (!read_real(solid, "MORE_GEAR_ELEC_ROW_VECTER_X", &row_vec[0]) ||
         !read_real(solid, "MORE_GEAR_ELEC_ROW_VECTER_Y", &row_vec[1]) ||
         !read_real(solid, "MORE_GEAR_ELEC_ROW_VECTER_Z", &row_vec[2])) {
-      MY_show_catalogue_text("get_elec_edm_excel_lis_01:", SHEET_CATALOGUE);
+      MY_show_catalogue_text("get_elec_edm_excel_lis_01:", sheet_catalogue());
       return false;
     }
     if (!read_real(solid, "MORE_GEAR_ELEC_COL_VECTER_X", &col_vec[0]) ||
         !read_real(solid, "MORE_GEAR_ELEC_COL_VECTER_Y", &col_vec[1]) ||
         !read_real(solid, "MORE_GEAR_ELEC_COL_VECTER_Z", &col_vec[2])) {
-      MY_show_catalogue_text("get_elec_edm_excel_lis_02:", SHEET_CATALOGUE);
+      MY_show_catalogue_text("get_elec_edm_excel_lis_02:", sheet_catalogue());
       return false;
     }
   } else {
     multi = 0;
   }
-  int axes[3];
-  if (!row_size_axes(e->elec_dir, site_code, check_dir_site_code(site_code, e->elec_dir) == 1, axes)) {
-    MY_show_catalogue_text("get_elec_edm_excel_lis_03:", SHEET_CATALOGUE);
+  if (!row_size_axes(e->elec_dir, site_code, check_dir_site_code(site_code, e->elec_dir) == 1, facts->axes)) {
+    MY_show_catalogue_text("get_elec_edm_excel_lis_03:", sheet_catalogue());
     return false;
   }
-  const bool fits = check_dir_site_code(site_code, e->elec_dir) == 1;
-  double fz[3], fz2[3], sphere = 0;
-  bool have_fz = false, have_fz2 = false;
-  if (fits) {
-    have_fz = read_real(solid, "ELEC_FZ_Z_AXIS_PT_X", &fz[0]) && read_real(solid, "ELEC_FZ_Z_AXIS_PT_Y", &fz[1]) &&
-              read_real(solid, "ELEC_FZ_Z_AXIS_PT_Z", &fz[2]) && read_real(solid, "ELEC_FZ_SPHERE_DIA", &sphere);
-    have_fz2 = read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_X", &fz2[0]) &&
-               read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Y", &fz2[1]) &&
-               read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Z", &fz2[2]);
+  facts->fits = check_dir_site_code(site_code, e->elec_dir) == 1;
+  double *fz = facts->fz, *fz2 = facts->fz2;
+  if (facts->fits) {
+    facts->have_fz =
+        read_real(solid, "ELEC_FZ_Z_AXIS_PT_X", &fz[0]) && read_real(solid, "ELEC_FZ_Z_AXIS_PT_Y", &fz[1]) &&
+        read_real(solid, "ELEC_FZ_Z_AXIS_PT_Z", &fz[2]) && read_real(solid, "ELEC_FZ_SPHERE_DIA", &facts->sphere);
+    facts->have_fz2 = read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_X", &fz2[0]) &&
+                      read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Y", &fz2[1]) &&
+                      read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Z", &fz2[2]);
   }
-  const int q = sheet_chamfer_quadrant(e, view);
+  facts->quadrant = sheet_chamfer_quadrant(e, view);
   // The orientation of the electrode on the sheet, made only of quarter turns.
-  double matrix[9];
-  if (!orient_elec_view_by_chamfer(e, f.csys.matrix, matrix)) return false;
-  for (double v : matrix) {
+  if (!orient_elec_view_by_chamfer(e, f.csys.matrix, facts->matrix)) return false;
+  for (double v : facts->matrix) {
     double a = std::fabs(v);
     if (!(a <= 0.0001 || std::fabs(a - 1) <= 0.0001)) {
       uc1601(s_rows.matrix_message, 1);
       return false;
     }
   }
-  init_edm_list_row(row, run->switches.mold_no);
+  return true;
+}
+
+/* The row's name, position, depth and chamfer columns. */
+void fill_row_position(edm_list_row *row, const elec_edm_record *e, int sequence, const SheetFrame &f,
+                       const row_facts &facts, int *previous) {
+  const sheet_context *ctx = sheet_ctx();
+  const tag_t solid = e->elec_tag;
+  const bool fits = facts.fits;
+  const int q = facts.quadrant;
+  init_edm_list_row(row, ctx->mold_no);
   row->dir_code = e->elec_dir;
   row->layer = e->layer_info[0];
   row->sequence = sequence;
@@ -420,8 +443,14 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
   PUT(row->chamfer_name, fits && q > 0 ? s_texts.quadrant_names[q] : "-");
   PUT(row->chamfer_turn, fits ? turn : "-");
   PUT(row->touch_mark, e->have_att_side_pt ? s_texts.mark : "-");
-  // Spark data.
-  spark_attr_record a;
+}
+
+/* The spark counts and gaps (the context's defaults when the electrode has
+   none); a gets the electrode's attribute record. */
+void fill_row_spark(edm_list_row *row, const elec_edm_record *e, spark_attr_record *out) {
+  const sheet_context *ctx = sheet_ctx();
+  const tag_t solid = e->elec_tag;
+  spark_attr_record &a = *out;
   std::memset(&a, 0, sizeof a);
   MY_read_elec_attr_record(solid, &a);
   if (a.have_rough_number) {
@@ -441,7 +470,7 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
     PUT_TRIMMED(row->t_finish_gap, a.t_finish_space, 3);
   }
   if (!row->rough_count && !row->finish_count && !row->t_rough_count && !row->t_finish_count) {
-    const spark_gap_descr &s = run->spark_defaults;
+    const spark_gap_descr &s = ctx->spark_defaults;
     row->rough_count = std::atoi(s.rough_number);
     row->finish_count = std::atoi(s.finish_number);
     PUT(row->rough_gap, s.rough_space);
@@ -455,7 +484,11 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
     row->middle_count = 0;
     PUT(row->middle_gap, "0");
   }
-  // Sizes, always from the record's absolute corners.
+}
+
+/* The sizes and body sizes along the row's axes, always from the record's
+   absolute corners. */
+void fill_row_sizes(edm_list_row *row, const elec_edm_record *e, const int axes[3]) {
   row->face_direction = e->edm_dir_face != NULL_TAG ? 1 : 0;
   char s1[40], s2[40], s3[40];
   MY_format_decimals_trim(e->elec_box_max[axes[0]] - e->elec_box_min[axes[0]], 3, s1);
@@ -474,6 +507,11 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
     PUT_TRIMMED(row->body_2, e->elec_body_max[axes[1]] - e->elec_body_min[axes[1]], 3);
     PUT_TRIMMED(row->body_height, e->elec_body_max[axes[2]] - e->elec_body_min[axes[2]], 3);
   }
+}
+
+/* The columns of the electrode's attributes. */
+void fill_row_attributes(edm_list_row *row, const elec_edm_record *e, const spark_attr_record &a, const SheetFrame &f) {
+  const sheet_context *ctx = sheet_ctx();
   int code = s_rows.default_material;
   if (a.have_mat_name && a.elec_type >= 1 && a.elec_type <= 6) code = a.elec_type;
   PUT(row->material, code >= 1 && code <= 6 ? s_rows.materials[code] : "");
@@ -483,7 +521,7 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
   if (a.have_sub_inlay_char) PUT(row->sub_inlay, a.sub_inlay_char);
   if (a.have_again_mach) PUT(row->again_mach, a.again_mach);
   if (a.have_mach_type) PUT(row->mach_type, a.mach_type);
-  PUT(row->mr_no, run->switches.mr_no);
+  PUT(row->mr_no, ctx->mr_no);
   if (a.require_avoid) PUT(row->avoid_mark, s_texts.mark);
   if (a.require_jk) PUT(row->jk_mark, s_texts.mark);
   PUT(row->technology, a.technology_type);
@@ -499,10 +537,18 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
   PUT(row->mirror_mark, a.is_mirror_elec == 1 ? s_texts.mark : "-");
   PUT_NUMBER(row->edm_area, a.elec_edm_area > 0 ? a.elec_edm_area : 0, 2);
   // "+Z" only for an electrode that burns along the sheet's +Z.
-  bool plus_z = run->state.use_wcs ? (MY_ask_csys_z_dir_code(f.csys.matrix) != 0 &&
+  bool plus_z = ctx->use_wcs ? (MY_ask_csys_z_dir_code(f.csys.matrix) != 0 &&
                                       MY_ask_csys_z_dir_code(f.csys.matrix) == e->elec_dir)
                                    : e->elec_dir == 1;
   PUT(row->z_dir_text, plus_z ? "+Z" : "-");
+}
+
+/* The offsets in the sheet frame of the body and centring points from the
+   electrode box's centre, the insert's top and the shared numbers. */
+void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFrame &f, const row_facts &facts,
+                      const double mr_min[3], const double mr_max[3]) {
+  const bool fits = facts.fits, have_fz = facts.have_fz, have_fz2 = facts.have_fz2;
+  const double *fz = facts.fz, *fz2 = facts.fz2, sphere = facts.sphere;
   double lo[3], hi[3];
   to_frame(f, e->elec_box_min, lo);
   to_frame(f, e->elec_box_max, hi);
@@ -540,7 +586,12 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
   PUT_NUMBER(row->mr_top_z, top, 3);
   PUT_ATTR("ELEC_SHARE_M_NO", row->share_m_no);
   PUT_ATTR("ELEC_SHARE_MR", row->share_mr);
-  if (multi) {
+}
+
+/* The multi-electrode vectors and the turned matrix. */
+void fill_row_multi_and_matrix(edm_list_row *row, const SheetFrame &f, const row_facts &facts) {
+  const double *row_vec = facts.row_vec, *col_vec = facts.col_vec, *matrix = facts.matrix;
+  if (facts.multi) {
     PUT(row->multi_mark, s_texts.mark);
     double r[3], c[3];
     if (f.in_csys) {
@@ -561,6 +612,19 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
     joined += (i ? "," : "") + std::string(MY_format_decimals(matrix[i], 1, v));
   }
   PUT(row->matrix, joined.c_str());
+}
+
+bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int site_code, tag_t view,
+              const double mr_min[3], const double mr_max[3], const SheetFrame &f, int *previous) {
+  row_facts facts;
+  if (!collect_row_facts(e, site_code, view, f, &facts)) return false;
+  fill_row_position(row, e, sequence, f, facts, previous);
+  spark_attr_record a;
+  fill_row_spark(row, e, &a);
+  fill_row_sizes(row, e, facts.axes);
+  fill_row_attributes(row, e, a, f);
+  fill_row_offsets(row, e, f, facts, mr_min, mr_max);
+  fill_row_multi_and_matrix(row, f, facts);
   return true;
 }
 
@@ -627,7 +691,8 @@ int ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char *out)
   if (UF_CALL(UF_MODL_ask_edge_verts(e->chamfer_edge_tag, v1, v2, &count)) != 0 || count != 2) return 0;
   const double origin[3] = {0, 0, 0};
   const double mid[3] = {(v1[0] + v2[0]) / 2, (v1[1] + v2[1]) / 2, (v1[2] + v2[2]) / 2};
-  const double centre[3] = {(e->elec_box_min[0] + e->elec_box_max[0]) / 2, (e->elec_box_min[1] + e->elec_box_max[1]) / 2,
+  const double centre[3] = {(e->elec_box_min[0] + e->elec_box_max[0]) / 2,
+                            (e->elec_box_min[1] + e->elec_box_max[1]) / 2,
                             (e->elec_box_min[2] + e->elec_box_max[2]) / 2};
   double m[3], c[3];
   MY_map_point_abs_to_csys(origin, kAxes[hundreds - 1], mid, m);
@@ -716,7 +781,7 @@ int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t v
                            const double mr_max[3]) {
   if (!read_row_config()) return 0;
   const SheetFrame f = sheet_frame();
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   int previous = -1;
   for (int i = 0; i < EDM_LIST_ROWS_PER_CALL && batch[i]; ++i) {
     edm_list_row *row = new (std::nothrow) edm_list_row;
@@ -725,7 +790,7 @@ int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t v
       delete row;
       return 0;
     }
-    add_edm_list_row(&run->edm_list, row);
+    add_edm_list_row(&ctx->edm_list, row);
   }
   return 1;
 }

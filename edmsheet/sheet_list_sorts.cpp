@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_view.h"
@@ -73,7 +73,7 @@ int sort_sheet_elecs(elec_edm_record *elecs[], tag_t view, bool by_quadrant, con
       }
     }
   } catch (const std::bad_alloc &) {
-    MY_show_catalogue_text(memory_key, SHEET_CATALOGUE);
+    MY_show_catalogue_text(memory_key, sheet_catalogue());
     return 0;
   }
   return 1;

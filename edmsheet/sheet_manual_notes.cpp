@@ -141,8 +141,15 @@ std::vector<int> layers_of(const tag_t *solids, int count) {
 tag_t make_manual_label(tag_t top_view, const ManualNote &m, const char *text, const SavedPrefs &saved) {
   double attach[2];
   if (UF_CALL(UF_VIEW_map_model_to_drawing(top_view, m.point, attach)) != 0) return NULL_TAG;
-  const IntPref ints[] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}, {1, attach[0] > m.position[0] ? 2 : 1}};
-  const RealPref reals[] = {{32, 3.175}, {33, 1.0}, {34, 1.0}, {44, 4.0}};
+  const IntPref ints[] = {{UF_DRF_MPI_DECIMALS, 2},
+                          {UF_DRF_MPI_DIM_TEXT_ORIENTATION, 2},
+                          {UF_DRF_MPI_TEXT_ALIGNMENT, 5},
+                          {UF_DRF_MPI_TRAILING_ZEROS, 1},
+                          {UF_DRF_MPI_LABEL_LEADER_SIDE, attach[0] > m.position[0] ? 2 : 1}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_SIZE, 3.175},
+                            {UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, 4.0}};
   set_working_prefs(saved, ints, 5, reals, 4);
   char line[FRAME_TEXT_BUFSIZE + 64];
   MY_copy_text(line, sizeof line, text);
@@ -186,7 +193,7 @@ bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool 
     if (with_z) {
       const sheet_run *run = sheet_run_state();
       double shown[3] = {m->point[0], m->point[1], m->point[2]};
-      if (run->state.use_wcs) MY_map_point_abs_to_csys(run->sheet_math.origin, run->sheet_math.matrix, m->point, shown);
+      if (run->state.use_wcs) MY_map_point_abs_to_csys(run->ctx.math.origin, run->ctx.math.matrix, m->point, shown);
       char z[48];
       MY_format_decimals_trim(shown[2], 3, z);
       std::snprintf(s_manual.note_text, sizeof s_manual.note_text, "%s%s", prefix, z);
@@ -211,7 +218,8 @@ void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX
   const sheet_run *run = sheet_run_state();
   SavedPrefs saved;
   save_prefs(&saved);
-  if (!s_manual.note_text[0]) MY_copy_text(s_manual.note_text, sizeof s_manual.note_text, run->state.manual_note_prefix);
+  if (!s_manual.note_text[0])
+    MY_copy_text(s_manual.note_text, sizeof s_manual.note_text, run->state.manual_note_prefix);
   if (!m.first) {
     m.label = make_manual_label(top_view, m, s_manual.note_text, saved);
   } else {
@@ -219,7 +227,7 @@ void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX
       m.found = z0_point_of(run->picked_inserts.tags, run->picked_inserts.count, m.point);
       if (!m.found) activate_only_layers(layers_of(run->picked_inserts.tags, run->picked_inserts.count));
     } else {
-      m.found = z0_point_of(run->mr_solids, run->mr_solid_count, m.point);
+      m.found = z0_point_of(run->ctx.mr_solids, run->ctx.mr_solid_count, m.point);
       std::vector<int> layers;
       for (int i = 0; i < SHEET_LAYER_LIST_MAX && i < 50 && mr_layers[i] != 0; ++i) layers.push_back(mr_layers[i]);
       activate_only_layers(layers);

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 
 namespace {
 

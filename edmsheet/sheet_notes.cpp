@@ -17,10 +17,11 @@
 #include "sheet_code39.h"
 #include "sheet_notes.h"
 #include "sheet_notes_internal.h"
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_tables.h"
 #include "uf.h"
+#include "uf_ui.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_view.h"
@@ -52,8 +53,8 @@ void set_working_prefs(const SavedPrefs &saved, const IntPref *ints, int int_cou
   std::memcpy(mpr, saved.mpr, sizeof mpr);
   for (int i = 0; i < int_count; ++i) mpi[ints[i].index] = ints[i].value;
   for (int i = 0; i < real_count; ++i) mpr[reals[i].index] = reals[i].value;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
@@ -71,7 +72,7 @@ void set_text_size(double size) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpr[44] = size;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = size;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -80,7 +81,7 @@ void set_alignment(int alignment) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[30] = alignment;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = alignment;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -103,40 +104,9 @@ namespace {
 
 /* ---- Settings ------------------------------------------------------------ */
 
-/* Numbers of one configuration file read by key, with the switch rule: a
-   key after a switch is read only when the switch is not 0. */
-class Settings {
- public:
-  explicit Settings(const char *file) : file_(file) {}
-  bool read(const char *key) {
-    double v = 0;
-    if (read_config_value(key, &v, file_) != 1) return false;
-    values_[key] = v;
-    return true;
-  }
-  /* The switch and, when it is on, its dependent keys. */
-  bool read_switched(const char *key, const char *const dependents[]) {
-    if (!read(key)) return false;
-    if (get(key) == 0) return true;
-    for (int i = 0; dependents[i]; ++i)
-      if (!read(dependents[i])) return false;
-    return true;
-  }
-  double get(const std::string &key) const {
-    auto found = values_.find(key);
-    return found == values_.end() ? 0 : found->second;
-  }
-  bool on(const std::string &key) const { return get(key) != 0; }
-  void point(const std::string &prefix, double *x, double *y) const {
-    *x = get(prefix + "_x:");
-    *y = get(prefix + "_y:");
-  }
-  void clear() { values_.clear(); }
-
- private:
-  const char *file_;
-  std::map<std::string, double> values_;
-};
+/* The note families' settings: key tables of the sheet context, read once
+   per run (a key after a switch is read only when the switch is not 0). */
+using Settings = sheet_key_table;
 
 /* ---- Notes --------------------------------------------------------------- */
 
@@ -144,7 +114,7 @@ const int kNoColour = -1;
 
 /* The colour of the dialog's note colours when it asks for them. */
 int note_colour(int sheet_note_colours::*which) {
-  const sheet_dialog_state &s = sheet_run_state()->state;
+  const sheet_context &s = *sheet_ctx();
   return s.use_note_color ? s.colours.*which : kNoColour;
 }
 
@@ -173,14 +143,13 @@ tag_t make_note(const char *text, double x, double y, Maker maker, int colour, b
 
 /* ---- Spark gaps and counts ------------------------------------------------ */
 
-Settings s_spark(SHEET_CONFIG_EDM_SHEET);
-bool s_spark_read = false;
+Settings &spark_keys() { return sheet_family_keys("notes.spark", sheet_settings_file()); }
 char s_spark_texts[12][FRAME_TEXT_BUFSIZE];   // [1..11]
 bool s_spark_texts_read = false;
 
 bool read_spark_settings() {
-  if (s_spark_read) return true;
-  Settings &s = s_spark;
+  if (spark_keys().loaded) return true;
+  Settings &s = spark_keys();
   s.clear();
   const char *const always[] = {"elec_f_space_note_point_x:", "elec_f_space_note_point_y:",
                                 "elec_r_count_note_point_x:", "elec_r_count_note_point_y:",
@@ -251,7 +220,7 @@ bool read_spark_settings() {
                               "elec_r_space_note_point_x:"};
   for (const char *key : last)
     if (!s.read(key)) return false;
-  s_spark_read = true;
+  spark_keys().loaded = true;
   return true;
 }
 
@@ -260,7 +229,7 @@ bool read_spark_texts() {
   for (int i = 1; i <= 11; ++i) {
     char key[48];
     std::snprintf(key, sizeof key, "note_edm_space_and_number_%02d:", i);
-    if (!read_lang_text(key, s_spark_texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, s_spark_texts[i], sheet_catalogue())) return false;
   }
   s_spark_texts_read = true;
   return true;
@@ -269,7 +238,7 @@ bool read_spark_texts() {
 /* A gap or count note with its sheet-note attribute; true when made. */
 bool spark_note(const char *text, const char *point, const char *attr_title, bool real_attr) {
   double x, y;
-  s_spark.point(point, &x, &y);
+  spark_keys().point(point, &x, &y);
   tag_t note = make_note(text, x, y, Maker::note, note_colour(&sheet_note_colours::spark_gap));
   if (note == NULL_TAG) return false;
   if (attr_title) {
@@ -304,24 +273,42 @@ struct AttrNote {
   int sheet_note_colours::*colour;
 };
 
-// order  switch                                 attribute                 source                    text  cat  empty           size key                            point                                align made             width colour
+// order  switch                                 attribute                 source                    text  cat  empty
+// size key                            point                                align made             width colour
 const AttrNote kAttrNotes[] = {
-    {"require_elec_again_mach_note:", "ELEC_AGAIN_MACH", Source::nonempty_string, nullptr, 0, nullptr, "elec_again_mach_note_size:", "elec_again_mach_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
-    {"require_elec_mach_type_note:", "ELEC_MACH_TYPE", Source::nonempty_string, nullptr, 0, nullptr, "elec_mach_type_note_size:", "elec_mach_type_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
-    {"require_new_or_modify_modl_note:", "NEW_OR_MODIFY_MODL", Source::nonempty_string, nullptr, 0, nullptr, "new_or_modify_modl_note_size:", "new_or_modify_modl_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
-    {"require_edm_add_inlay_note:", "ELEC_ADD_INLAY_CHAR", Source::present_string, nullptr, 0, "装镶件放电", "edm_add_inlay_note_size:", "edm_add_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
-    {"require_edm_sub_inlay_note:", "ELEC_SUB_INLAY_CHAR", Source::present_string, nullptr, 0, "不装镶件放电", "edm_add_inlay_note_size:", "edm_sub_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
-    {nullptr, "ELEC_NOTE", Source::present_string, nullptr, 0, nullptr, "note_char_size:", "note_point", 4, Maker::shim_1, false, &sheet_note_colours::remark},
-    {"require_wcut_text_note:", "require_wcut", Source::int_not_zero, nullptr, 7, nullptr, "wcut_text_note_size:", "wcut_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
-    {"require_jk_text_note:", "REQUIRE_JK", Source::int_not_zero, nullptr, 8, nullptr, "jk_text_note_size:", "jk_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
-    {"require_avoid_text_note:", "REQUIRE_AVOID", Source::int_is_one, nullptr, 9, nullptr, "avoid_text_note_size:", "avoid_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
-    {"require_technology_type_text_note:", "TECHNOLOGY_TYPE", Source::nonempty_string, nullptr, 0, nullptr, "technology_type_note_size:", "technology_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
-    {"require_extra_add_attr_1_text_note:", "EXTRA_ADD_ATTR_1", Source::nonempty_string, nullptr, 0, nullptr, "extra_add_attr_1_note_size:", "extra_add_attr_1_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
-    {"require_extra_add_attr_2_text_note:", "EXTRA_ADD_ATTR_2", Source::nonempty_string, nullptr, 0, nullptr, "extra_add_attr_2_note_size:", "extra_add_attr_2_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
-    {"require_clamp_type_and_name_note:", "CLAMP_TYPE", Source::nonempty_string, nullptr, 0, nullptr, "clamp_type_and_name_note_size:", "clamp_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
-    {"require_clamp_type_and_name_note:", "CLAMP_NAME", Source::nonempty_string, nullptr, 0, nullptr, "clamp_type_and_name_note_size:", "clamp_name_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
-    {nullptr, "CLAMP_HAVE_INTER", Source::present_string, nullptr, 10, nullptr, "clamp_and_blank_inter_note_size:", "clamp_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
-    {nullptr, "ELEC_BLANK_HAVE_INTER", Source::present_string, nullptr, 11, nullptr, "clamp_and_blank_inter_note_size:", "elec_blank_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {"require_elec_again_mach_note:", "ELEC_AGAIN_MACH", Source::nonempty_string, nullptr, 0, nullptr,
+     "elec_again_mach_note_size:", "elec_again_mach_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
+    {"require_elec_mach_type_note:", "ELEC_MACH_TYPE", Source::nonempty_string, nullptr, 0, nullptr,
+     "elec_mach_type_note_size:", "elec_mach_type_note_point", 5, Maker::shim_0, false, &sheet_note_colours::other},
+    {"require_new_or_modify_modl_note:", "NEW_OR_MODIFY_MODL", Source::nonempty_string, nullptr, 0, nullptr,
+     "new_or_modify_modl_note_size:", "new_or_modify_modl_note_point", 5, Maker::shim_0, false,
+     &sheet_note_colours::other},
+    {"require_edm_add_inlay_note:", "ELEC_ADD_INLAY_CHAR", Source::present_string, nullptr, 0, "装镶件放电",
+     "edm_add_inlay_note_size:", "edm_add_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
+    {"require_edm_sub_inlay_note:", "ELEC_SUB_INLAY_CHAR", Source::present_string, nullptr, 0, "不装镶件放电",
+     "edm_add_inlay_note_size:", "edm_sub_inlay_note_point", 4, Maker::shim_1, false, &sheet_note_colours::other},
+    {nullptr, "ELEC_NOTE", Source::present_string, nullptr, 0, nullptr, "note_char_size:", "note_point", 4,
+     Maker::shim_1, false, &sheet_note_colours::remark},
+    {"require_wcut_text_note:", "require_wcut", Source::int_not_zero, nullptr, 7, nullptr,
+     "wcut_text_note_size:", "wcut_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
+    {"require_jk_text_note:", "REQUIRE_JK", Source::int_not_zero, nullptr, 8, nullptr,
+     "jk_text_note_size:", "jk_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
+    {"require_avoid_text_note:", "REQUIRE_AVOID", Source::int_is_one, nullptr, 9, nullptr,
+     "avoid_text_note_size:", "avoid_text_note_point", 5, Maker::note, false, &sheet_note_colours::wcut},
+    {"require_technology_type_text_note:", "TECHNOLOGY_TYPE", Source::nonempty_string, nullptr, 0, nullptr,
+     "technology_type_note_size:", "technology_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
+    {"require_extra_add_attr_1_text_note:", "EXTRA_ADD_ATTR_1", Source::nonempty_string, nullptr, 0, nullptr,
+     "extra_add_attr_1_note_size:", "extra_add_attr_1_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
+    {"require_extra_add_attr_2_text_note:", "EXTRA_ADD_ATTR_2", Source::nonempty_string, nullptr, 0, nullptr,
+     "extra_add_attr_2_note_size:", "extra_add_attr_2_note_point", 5, Maker::shim_0, true, &sheet_note_colours::other},
+    {"require_clamp_type_and_name_note:", "CLAMP_TYPE", Source::nonempty_string, nullptr, 0, nullptr,
+     "clamp_type_and_name_note_size:", "clamp_type_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {"require_clamp_type_and_name_note:", "CLAMP_NAME", Source::nonempty_string, nullptr, 0, nullptr,
+     "clamp_type_and_name_note_size:", "clamp_name_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {nullptr, "CLAMP_HAVE_INTER", Source::present_string, nullptr, 10, nullptr, "clamp_and_blank_inter_note_size:",
+     "clamp_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
+    {nullptr, "ELEC_BLANK_HAVE_INTER", Source::present_string, nullptr, 11, nullptr, "clamp_and_blank_inter_note_size:",
+     "elec_blank_have_inter_note_point", 5, Maker::shim_0, true, &sheet_note_colours::clamp},
 };
 
 /* The text of an attribute note, or false when the electrode does not ask
@@ -350,16 +337,16 @@ bool attr_note_text(tag_t elec, const AttrNote &n, char text[FRAME_ATTR_TEXT_BUF
 }
 
 void write_attr_notes(tag_t elec, const SavedPrefs &saved) {
-  const RealPref aspect[] = {{45, 0.85}};
+  const RealPref aspect[] = {{UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.85}};
   set_working_prefs(saved, nullptr, 0, aspect, 1);
   for (const AttrNote &n : kAttrNotes) {
-    if (n.switch_key && !s_spark.on(n.switch_key)) continue;
+    if (n.switch_key && !spark_keys().on(n.switch_key)) continue;
     char text[FRAME_ATTR_TEXT_BUFSIZE];
     if (!attr_note_text(elec, n, text)) continue;
-    set_text_size(s_spark.get(n.size_key));
+    set_text_size(spark_keys().get(n.size_key));
     set_alignment(n.alignment);
     double x, y;
-    s_spark.point(n.point, &x, &y);
+    spark_keys().point(n.point, &x, &y);
     make_note(text, x, y, n.maker, note_colour(n.colour), n.width_after_shim);
   }
 }
@@ -370,16 +357,22 @@ int note_edm_space_and_number(tag_t elec) {
   if (!read_spark_texts() || !read_spark_settings()) return 0;
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  const RealPref reals[] = {{32, 3.175}, {33, 1.0}, {34, 1.0}, {44, s_spark.get("elec_space_and_number_note_size:")},
-                            {45, 0.7}};
+  const IntPref ints[] = {{UF_DRF_MPI_DECIMALS, 2},
+                          {UF_DRF_MPI_DIM_TEXT_ORIENTATION, 2},
+                          {UF_DRF_MPI_TEXT_ALIGNMENT, 5},
+                          {UF_DRF_MPI_TRAILING_ZEROS, 1}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_SIZE, 3.175},
+                            {UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, spark_keys().get("elec_space_and_number_note_size:")},
+                            {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.7}};
   set_working_prefs(saved, ints, 4, reals, 5);
   spark_text_set t;
   MY_read_elec_spark_text(elec, &t);
   const char *rough_gap = t.text[SPARK_TEXT_ROUGH_SPACE], *middle_gap = t.text[SPARK_TEXT_MIDDLE_SPACE],
              *finish_gap = t.text[SPARK_TEXT_FINISH_SPACE], *rough_count = t.text[SPARK_TEXT_ROUGH_NUMBER],
              *middle_count = t.text[SPARK_TEXT_MIDDLE_NUMBER], *finish_count = t.text[SPARK_TEXT_FINISH_NUMBER];
-  const bool zero_counts_too = s_spark.on("require_note_not_rf_count:");
+  const bool zero_counts_too = spark_keys().on("require_note_not_rf_count:");
   auto counted = [&](const char *count) { return zero_counts_too || std::strcmp(count, "0") != 0; };
   bool written = false;
   if (rough_gap[0] && counted(rough_count))
@@ -390,17 +383,17 @@ int note_edm_space_and_number(tag_t elec) {
     written |= spark_note(rough_count, "elec_r_count_note_point", "SHEET_NOTE_R_COUNT", false);
   if (finish_count[0] && counted(finish_count))
     written |= spark_note(finish_count, "elec_f_count_note_point", "SHEET_NOTE_F_COUNT", false);
-  if (s_spark.on("require_elec_middle_note:")) {
+  if (spark_keys().on("require_elec_middle_note:")) {
     if (middle_gap[0] && counted(middle_count))
       written |= spark_note(middle_gap, "elec_m_space_note_point", "SHEET_NOTE_M_SPARK_GAP", true);
     if (middle_count[0] && counted(middle_count))
       written |= spark_note(middle_count, "elec_m_count_note_point", "SHEET_NOTE_M_COUNT", false);
   }
-  if (s_spark.on("require_auto_sinker_wizard_middle_note:") && middle_count[0] && std::strcmp(middle_count, "0")) {
+  if (spark_keys().on("require_auto_sinker_wizard_middle_note:") && middle_count[0] && std::strcmp(middle_count, "0")) {
     char text[FRAME_TEXT_BUFSIZE * 2 + 64];
     std::snprintf(text, sizeof text, "%s:%s %s:%s", s_spark_texts[5], middle_gap, s_spark_texts[6], middle_count);
     double x, y;
-    s_spark.point("auto_sinker_wizard_middle_note_point", &x, &y);
+    spark_keys().point("auto_sinker_wizard_middle_note_point", &x, &y);
     make_note(text, x, y, Maker::note, note_colour(&sheet_note_colours::spark_gap));
   }
   // The second-electrode values, stacked downwards.
@@ -410,7 +403,7 @@ int note_edm_space_and_number(tag_t elec) {
                           {SPARK_TEXT_T_ROUGH_NUMBER, 3, " %s  %s    "},
                           {SPARK_TEXT_T_FINISH_NUMBER, 4, " %s  %s    "}};
   double ex, ey;
-  s_spark.point("t_elec_note_point", &ex, &ey);
+  spark_keys().point("t_elec_note_point", &ex, &ey);
   for (const Extra &e : extras) {
     if (!t.text[e.index][0]) continue;
     char text[FRAME_TEXT_BUFSIZE * 2];
@@ -421,7 +414,7 @@ int note_edm_space_and_number(tag_t elec) {
     ey -= 5;
   }
   if (!t.text[SPARK_TEXT_T_FINISH_NUMBER][0] && !written) {
-    const spark_gap_descr &d = sheet_run_state()->spark_defaults;
+    const spark_gap_descr &d = sheet_ctx()->spark_defaults;
     spark_note(d.rough_space, "elec_r_space_note_point", "SHEET_NOTE_R_SPARK_GAP", true);
     spark_note(d.finish_space, "elec_f_space_note_point", "SHEET_NOTE_F_SPARK_GAP", true);
     spark_note(d.rough_number, "elec_r_count_note_point", "SHEET_NOTE_R_COUNT", false);
@@ -437,8 +430,7 @@ int note_edm_space_and_number(tag_t elec) {
 
 namespace {
 
-Settings s_name(SHEET_CONFIG_EDM_SHEET);
-bool s_name_read = false;
+Settings &name_keys() { return sheet_family_keys("notes.name", sheet_settings_file()); }
 char s_name_texts[5][FRAME_TEXT_BUFSIZE];
 bool s_name_texts_read = false;
 
@@ -447,23 +439,22 @@ bool read_name_settings() {
     for (int i = 1; i <= 4; ++i) {
       char key[40];
       std::snprintf(key, sizeof key, "note_elec_name_and_shar_%02d:", i);
-      if (!read_lang_text(key, s_name_texts[i], SHEET_CATALOGUE)) return false;
+      if (!read_lang_text(key, s_name_texts[i], sheet_catalogue())) return false;
     }
     s_name_texts_read = true;
   }
   // Read again on every sheet while the share point is 0.
-  if (s_name_read && s_name.get("share_elec_note_point_x:") != 0) return true;
+  if (name_keys().loaded && name_keys().get("share_elec_note_point_x:") != 0) return true;
   const char *const keys[] = {"share_elec_note_point_x:", "share_elec_note_point_y:", "elec_no_note_point_x:",
                               "elec_no_note_point_y:",    "elec_no_note_size:",
                               "elec_no_note_font_height_width_ratio:"};
   for (const char *key : keys)
-    if (!s_name.read(key)) return false;
-  s_name_read = true;
+    if (!name_keys().read(key)) return false;
+  name_keys().loaded = true;
   return true;
 }
 
-Settings s_size(SHEET_CONFIG_EDM_SHEET);
-bool s_size_read = false;
+Settings &size_keys() { return sheet_family_keys("notes.size", sheet_settings_file()); }
 char s_size_message[FRAME_TEXT_BUFSIZE];
 
 /* Raised to the next whole multiple of step (a multiple stays). */
@@ -474,8 +465,7 @@ double up_to_multiple(double value, double step) {
   return rest > 0 ? (whole + 1) * step : whole * step;
 }
 
-Settings s_auto(SHEET_CONFIG_EDM_SHEET_AUTO);
-bool s_sphere_read = false;
+Settings &sphere_keys() { return sheet_family_keys("notes.sphere", sheet_automation_file()); }
 
 }  // namespace
 
@@ -483,12 +473,12 @@ void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
   if (!read_name_settings()) return;
   UF_DRF_lettering_preferences_t saved;
   bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
-  set_lettering(s_name.get("elec_no_note_size:"), 0.1, s_name.get("elec_no_note_font_height_width_ratio:"));
+  set_lettering(name_keys().get("elec_no_note_size:"), 0.1, name_keys().get("elec_no_note_font_height_width_ratio:"));
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   bool named = UF_OBJ_ask_name(elec, name) == 0 && name[0];
   const char *text = named ? name : s_name_texts[1];
   double x, y;
-  s_name.point("elec_no_note_point", &x, &y);
+  name_keys().point("elec_no_note_point", &x, &y);
   tag_t note = make_note(text, x, y, Maker::note, note_colour(&sheet_note_colours::elec_name));
   if (note != NULL_TAG) set_obj_string_att(note, "SHEET_NOTE_ELEC_NAME", text);
   tag_t barcode = sheet_elec_name_barcode();
@@ -498,27 +488,27 @@ void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
     set_code39_note(barcode, upper.c_str());
   }
   if (share_count >= 2) {
-    set_lettering(s_name.get("elec_no_note_size:"), 1.0, 1.0);
+    set_lettering(name_keys().get("elec_no_note_size:"), 1.0, 1.0);
     char share[FRAME_TEXT_BUFSIZE * 3 + 32];
     std::snprintf(share, sizeof share, "%s %d %s %d %s", s_name_texts[2], share_count, s_name_texts[3], sheet_no,
                   s_name_texts[4]);
-    s_name.point("share_elec_note_point", &x, &y);
+    name_keys().point("share_elec_note_point", &x, &y);
     make_note(share, x, y, Maker::note, kNoColour);
   }
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
 
 void create_len_width_high_dat(const elec_edm_record *elec) {
-  if (!s_size_read) {
+  if (!size_keys().loaded) {
     const char *const keys[] = {"elec_len_width_high_note_x:",  "elec_len_width_high_note_y:",
                                 "elec_len_width_high_note_char_size:", "elec_len_width_high_note_ratio:",
                                 "elec_len_width_extra_add:",    "elec_high_extra_add:",
                                 "require_elec_len_width_int:",  "elec_len_width_int_modl:",
                                 "require_elec_high_int:",       "elec_high_int_modl:"};
     for (const char *key : keys)
-      if (!s_size.read(key)) return;
-    if (!read_lang_text("create_len_width_high_dat_01:", s_size_message, SHEET_CATALOGUE)) return;
-    s_size_read = true;
+      if (!size_keys().read(key)) return;
+    if (!read_lang_text("create_len_width_high_dat_01:", s_size_message, sheet_catalogue())) return;
+    size_keys().loaded = true;
   }
   double d[3];
   for (int i = 0; i < 3; ++i) d[i] = elec->elec_box_max[i] - elec->elec_box_min[i];
@@ -546,14 +536,15 @@ void create_len_width_high_dat(const elec_edm_record *elec) {
     // The sizes the user gave are final: no extra and no rounding up.
   } else {
     if (length < width) std::swap(length, width);
-    length += s_size.get("elec_len_width_extra_add:");
-    width += s_size.get("elec_len_width_extra_add:");
-    if (s_size.on("require_elec_len_width_int:")) {
-      length = up_to_multiple(length, s_size.get("elec_len_width_int_modl:"));
-      width = up_to_multiple(width, s_size.get("elec_len_width_int_modl:"));
+    length += size_keys().get("elec_len_width_extra_add:");
+    width += size_keys().get("elec_len_width_extra_add:");
+    if (size_keys().on("require_elec_len_width_int:")) {
+      length = up_to_multiple(length, size_keys().get("elec_len_width_int_modl:"));
+      width = up_to_multiple(width, size_keys().get("elec_len_width_int_modl:"));
     }
-    height += s_size.get("elec_high_extra_add:");
-    if (s_size.on("require_elec_high_int:")) height = up_to_multiple(height, s_size.get("elec_high_int_modl:"));
+    height += size_keys().get("elec_high_extra_add:");
+    if (size_keys().on("require_elec_high_int:"))
+      height = up_to_multiple(height, size_keys().get("elec_high_int_modl:"));
   }
   char l[40], w[40], h[40], text[140];
   MY_format_decimals_trim(length, 3, l);
@@ -562,21 +553,22 @@ void create_len_width_high_dat(const elec_edm_record *elec) {
   std::snprintf(text, sizeof text, "%sx%sx%s", l, w, h);
   UF_DRF_lettering_preferences_t saved;
   bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
-  set_lettering(s_size.get("elec_len_width_high_note_char_size:"), 0.1, s_size.get("elec_len_width_high_note_ratio:"));
-  make_note(text, s_size.get("elec_len_width_high_note_x:"), s_size.get("elec_len_width_high_note_y:"), Maker::note,
-            note_colour(&sheet_note_colours::other));
+  set_lettering(size_keys().get("elec_len_width_high_note_char_size:"), 0.1,
+                size_keys().get("elec_len_width_high_note_ratio:"));
+  make_note(text, size_keys().get("elec_len_width_high_note_x:"), size_keys().get("elec_len_width_high_note_y:"),
+            Maker::note, note_colour(&sheet_note_colours::other));
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
 
 void create_elec_fz_sphere_dia_note(tag_t elec) {
-  if (!s_sphere_read) {
+  if (!sphere_keys().loaded) {
     static const char *const keys[] = {"elec_fz_sphere_dia_note_x:", "elec_fz_sphere_dia_note_y:",
                                        "elec_fz_sphere_dia_note_size:", nullptr};
-    if (!s_auto.read_switched("require_elec_fz_sphere_dia_note:", keys)) return;
-    s_sphere_read = true;
+    if (!sphere_keys().read_switched("require_elec_fz_sphere_dia_note:", keys)) return;
+    sphere_keys().loaded = true;
   }
   double dia = 0;
-  if (!s_auto.on("require_elec_fz_sphere_dia_note:") || read_obj_real_att(elec, "ELEC_FZ_SPHERE_DIA", &dia) != 1)
+  if (!sphere_keys().on("require_elec_fz_sphere_dia_note:") || read_obj_real_att(elec, "ELEC_FZ_SPHERE_DIA", &dia) != 1)
     return;
   char number[48];
   MY_format_decimals_trim(dia, 4, number);
@@ -585,11 +577,14 @@ void create_elec_fz_sphere_dia_note(tag_t elec) {
   std::snprintf(text, sizeof text, "用%s分中球", number);
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{30, 5}};
-  const RealPref reals[] = {{33, 1.0}, {34, 1.0}, {44, s_auto.get("elec_fz_sphere_dia_note_size:")}, {45, 0.7}};
+  const IntPref ints[] = {{UF_DRF_MPI_TEXT_ALIGNMENT, 5}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, sphere_keys().get("elec_fz_sphere_dia_note_size:")},
+                            {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.7}};
   set_working_prefs(saved, ints, 1, reals, 4);
-  make_note(text, s_auto.get("elec_fz_sphere_dia_note_x:"), s_auto.get("elec_fz_sphere_dia_note_y:"), Maker::shim_0,
-            note_colour(&sheet_note_colours::other), true);
+  make_note(text, sphere_keys().get("elec_fz_sphere_dia_note_x:"), sphere_keys().get("elec_fz_sphere_dia_note_y:"),
+            Maker::shim_0, note_colour(&sheet_note_colours::other), true);
   restore_prefs(&saved);
 }
 
@@ -597,8 +592,7 @@ void create_elec_fz_sphere_dia_note(tag_t elec) {
 
 namespace {
 
-Settings s_info(SHEET_CONFIG_EDM_SHEET);
-bool s_info_read = false;
+Settings &info_keys() { return sheet_family_keys("notes.info", sheet_settings_file()); }
 char s_info_texts[14][FRAME_TEXT_BUFSIZE];   // [1..6] default materials, [10..13] kind marks and separator
 bool s_info_texts_read = false;
 bool s_insert_layer_known = false;
@@ -610,12 +604,12 @@ bool read_info_settings() {
     for (int i : kTexts) {
       char key[40];
       std::snprintf(key, sizeof key, "create_elec_info_not_%02d:", i);
-      if (!read_lang_text(key, s_info_texts[i], SHEET_CATALOGUE)) return false;
+      if (!read_lang_text(key, s_info_texts[i], sheet_catalogue())) return false;
     }
     s_info_texts_read = true;
   }
-  if (s_info_read) return true;
-  Settings &s = s_info;
+  if (info_keys().loaded) return true;
+  Settings &s = info_keys();
   s.clear();
   const char *const keys[] = {"elec_default_material:", "elec_type_note_point_x:", "elec_type_note_point_y:",
                               "elec_require_wcut_point_x:", "elec_require_wcut_point_y:"};
@@ -625,7 +619,7 @@ bool read_info_settings() {
   static const char *const part_layer[] = {"part_layer_note_point_x:", "part_layer_note_point_y:", nullptr};
   if (!s.read_switched("require_elec_layer_note:", layer) || !s.read_switched("require_part_layer_note:", part_layer))
     return false;
-  s_info_read = true;
+  info_keys().loaded = true;
   return true;
 }
 
@@ -634,7 +628,7 @@ bool read_info_settings() {
 void material_text(const spark_attr_record &rec, char *text, size_t size) {
   text[0] = '\0';
   if (!rec.have_mat_name) {
-    const int code = MY_real_to_int_in(s_info.get("elec_default_material:"), 1, 6, 0);
+    const int code = MY_real_to_int_in(info_keys().get("elec_default_material:"), 1, 6, 0);
     if (code >= 1 && code <= 6) MY_copy_text(text, size, s_info_texts[code]);
     return;
   }
@@ -662,12 +656,12 @@ void material_text(const spark_attr_record &rec, char *text, size_t size) {
 /* The layer the part-layer note shows: the first picked insert's, asked
    once per load; 0 when the inserts were given by layers. */
 bool first_insert_layer(int *layer) {
-  const sheet_run *run = sheet_run_state();
-  if (run->picked_inserts.count <= 0) return false;
+  const sheet_context *ctx = sheet_ctx();
+  if (ctx->picked_inserts.count <= 0) return false;
   if (!s_insert_layer_known) {
     UF_OBJ_disp_props_t props;
     std::memset(&props, 0, sizeof props);
-    if (UF_CALL(UF_OBJ_ask_display_properties(run->picked_inserts.tags[0], &props)) != 0) return false;
+    if (UF_CALL(UF_OBJ_ask_display_properties(ctx->picked_inserts.tags[0], &props)) != 0) return false;
     s_insert_layer = props.layer;
     s_insert_layer_known = true;
   }
@@ -688,33 +682,33 @@ int create_elec_info_not(tag_t elec) {
   char text[FRAME_ATTR_TEXT_BUFSIZE];
   material_text(rec, text, sizeof text);
   double x, y;
-  s_info.point("elec_type_note_point", &x, &y);
+  info_keys().point("elec_type_note_point", &x, &y);
   tag_t note = make_note(text, x, y, Maker::shim_0, note_colour(&sheet_note_colours::other));
   if (note != NULL_TAG) set_obj_string_att(note, "SHEET_NOTE_MAT", text);
   char number[32];
-  if (s_info.on("require_elec_layer_note:")) {
+  if (info_keys().on("require_elec_layer_note:")) {
     UF_OBJ_disp_props_t props;
     std::memset(&props, 0, sizeof props);
     if (UF_CALL(UF_OBJ_ask_display_properties(elec, &props)) == 0) {
       std::snprintf(number, sizeof number, "%d", props.layer);
-      s_info.point("elec_layer_note_point", &x, &y);
+      info_keys().point("elec_layer_note_point", &x, &y);
       make_note(number, x, y, Maker::note, kNoColour);
     }
   }
-  if (s_info.on("require_part_layer_note:")) {
+  if (info_keys().on("require_part_layer_note:")) {
     int layer = 0;
-    s_info.point("part_layer_note_point", &x, &y);
+    info_keys().point("part_layer_note_point", &x, &y);
     if (first_insert_layer(&layer)) {
       std::snprintf(number, sizeof number, "%d", layer);
       make_note(number, x, y, Maker::note, kNoColour);
-    } else if (sheet_run_state()->picked_inserts.count <= 0) {
-      make_note(sheet_run_state()->state.char_mr_layer, x, y, Maker::note, kNoColour);
+    } else if (sheet_ctx()->picked_inserts.count <= 0) {
+      make_note(sheet_ctx()->char_mr_layer, x, y, Maker::note, kNoColour);
     }
   }
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (rec.have_require_wcut && rec.require_wcut) {
     double at[2];
-    s_info.point("elec_require_wcut_point", &at[0], &at[1]);
+    info_keys().point("elec_require_wcut_point", &at[0], &at[1]);
     MY_create_tick_mark(at, 3.2);
   }
   return 1;
@@ -739,18 +733,18 @@ RotateNote s_rotate = {false, "", false, -1, 0, false};
 int create_elec_rote_not(void) {
   RotateNote &r = s_rotate;
   if (!r.text_read) {
-    if (!read_lang_text("create_elec_rote_not_01:", r.text, SHEET_CATALOGUE)) return 0;
+    if (!read_lang_text("create_elec_rote_not_01:", r.text, sheet_catalogue())) return 0;
     r.text_read = true;
   }
   if (r.off) return 0;
   if (r.x == -1) {
     double view = 0, note = 0;
-    if (read_config_value("require_elec_top_c_view:", &view, SHEET_CONFIG_EDM_SHEET) != 1 ||
-        read_config_value("require_rotate_elec_not_draw_text_note:", &note, SHEET_CONFIG_EDM_SHEET) != 1)
+    if (read_config_value("require_elec_top_c_view:", &view, sheet_settings_file()) != 1 ||
+        read_config_value("require_rotate_elec_not_draw_text_note:", &note, sheet_settings_file()) != 1)
       return 0;
     double x = 0, y = 0;
-    if (read_config_value("elec_top_c_view_point_x:", &x, SHEET_CONFIG_EDM_SHEET) != 1 ||
-        read_config_value("elec_top_c_view_point_y:", &y, SHEET_CONFIG_EDM_SHEET) != 1) {
+    if (read_config_value("elec_top_c_view_point_x:", &x, sheet_settings_file()) != 1 ||
+        read_config_value("elec_top_c_view_point_y:", &y, sheet_settings_file()) != 1) {
       r.off = true;
       return 0;
     }
@@ -771,8 +765,7 @@ int create_elec_rote_not(void) {
 
 namespace {
 
-Settings s_automation(SHEET_CONFIG_EDM_SHEET_AUTO);
-bool s_automation_read = false;
+Settings &automation_keys() { return sheet_family_keys("notes.automation", sheet_automation_file()); }
 
 enum class AutoSource { text, area };
 struct AutoNote {
@@ -785,23 +778,33 @@ struct AutoNote {
   bool needs_text;          // an empty value makes no note
 };
 
-// switch                                     point                             attribute                  source            made           size key                      needs text
+// switch                                     point                             attribute                  source made
+// size key                      needs text
 const AutoNote kAutoNotes[] = {
-    {"require_r_elec_smooth_note:", "r_elec_smooth_note_point", "R_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
-    {"require_m_elec_smooth_note:", "m_elec_smooth_note_point", "M_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
-    {"require_f_elec_smooth_note:", "f_elec_smooth_note_point", "F_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr, false},
-    {"require_edm_corresponding_mater_note:", "edm_corresponding_mater_note_point", "EDM_CORRESPONDING_MATER", AutoSource::text, Maker::shim_0, nullptr, false},
-    {"require_elec_shape_note:", "elec_shape_note_point", "ELEC_SHAPE", AutoSource::text, Maker::shim_0, nullptr, false},
-    {"require_edm_swing_type_note:", "edm_swing_type_note_point", "EDM_SWING_TYPE", AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_r_elec_smooth_note:", "r_elec_smooth_note_point", "R_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr,
+     false},
+    {"require_m_elec_smooth_note:", "m_elec_smooth_note_point", "M_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr,
+     false},
+    {"require_f_elec_smooth_note:", "f_elec_smooth_note_point", "F_ELEC_SMOOTH", AutoSource::text, Maker::note, nullptr,
+     false},
+    {"require_edm_corresponding_mater_note:", "edm_corresponding_mater_note_point", "EDM_CORRESPONDING_MATER",
+     AutoSource::text, Maker::shim_0, nullptr, false},
+    {"require_elec_shape_note:", "elec_shape_note_point", "ELEC_SHAPE", AutoSource::text, Maker::shim_0, nullptr,
+     false},
+    {"require_edm_swing_type_note:", "edm_swing_type_note_point", "EDM_SWING_TYPE", AutoSource::text, Maker::shim_0,
+     nullptr, false},
     {"require_edm_area_note:", "edm_area_note_point", "ELEC_EDM_AREA", AutoSource::area, Maker::note, nullptr, false},
-    {"require_share_m_no_note:", "share_m_no_note_point", "ELEC_SHARE_M_NO", AutoSource::text, Maker::shim_0, nullptr, false},
-    {"require_technology_type_note:", "technology_type_note_point", "TECHNOLOGY_TYPE", AutoSource::text, Maker::shim_0, "technology_type_note_size:", true},
-    {"require_share_mr_note:", "share_mr_note_point", "ELEC_SHARE_MR", AutoSource::text, Maker::shim_0, "share_m_no_mr_note_size:", false},
+    {"require_share_m_no_note:", "share_m_no_note_point", "ELEC_SHARE_M_NO", AutoSource::text, Maker::shim_0, nullptr,
+     false},
+    {"require_technology_type_note:", "technology_type_note_point", "TECHNOLOGY_TYPE", AutoSource::text, Maker::shim_0,
+     "technology_type_note_size:", true},
+    {"require_share_mr_note:", "share_mr_note_point", "ELEC_SHARE_MR", AutoSource::text, Maker::shim_0,
+     "share_m_no_mr_note_size:", false},
 };
 
 bool read_automation_settings() {
-  if (s_automation_read) return true;
-  Settings &s = s_automation;
+  if (automation_keys().loaded) return true;
+  Settings &s = automation_keys();
   s.clear();
   for (const AutoNote &n : kAutoNotes) {
     std::string x = std::string(n.point) + "_x:", y = std::string(n.point) + "_y:";
@@ -809,11 +812,11 @@ bool read_automation_settings() {
     if (!s.read_switched(n.switch_key, dependents)) return false;
   }
   if (!s.read("technology_type_note_size:") || !s.read("share_m_no_mr_note_size:")) return false;
-  s_automation_read = true;
+  automation_keys().loaded = true;
   return true;
 }
 
-Settings s_base(SHEET_CONFIG_EDM_SHEET);
+Settings &base_keys() { return sheet_family_keys("notes.base", sheet_settings_file()); }
 int s_base_state = 0;   // 0 not read, 1 read, -1 keys missing: off for the run
 
 }  // namespace
@@ -822,11 +825,18 @@ void create_automation_notes(tag_t elec) {
   if (!read_automation_settings()) return;
   SavedPrefs saved;
   save_prefs(&saved);
-  const IntPref ints[] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  const RealPref reals[] = {{32, 3.175}, {33, 1.0}, {34, 1.0}, {44, 3.5}, {45, 0.65}};
+  const IntPref ints[] = {{UF_DRF_MPI_DECIMALS, 2},
+                          {UF_DRF_MPI_DIM_TEXT_ORIENTATION, 2},
+                          {UF_DRF_MPI_TEXT_ALIGNMENT, 5},
+                          {UF_DRF_MPI_TRAILING_ZEROS, 1}};
+  const RealPref reals[] = {{UF_DRF_MPR_DIM_TEXT_SIZE, 3.175},
+                            {UF_DRF_MPR_DIM_TEXT_ASPECT, 1.0},
+                            {UF_DRF_MPR_DIM_TEXT_SPACING, 1.0},
+                            {UF_DRF_MPR_GENERAL_TEXT_SIZE, 3.5},
+                            {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.65}};
   set_working_prefs(saved, ints, 4, reals, 5);
   for (const AutoNote &n : kAutoNotes) {
-    if (!s_automation.on(n.switch_key)) continue;
+    if (!automation_keys().on(n.switch_key)) continue;
     char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
     if (n.source == AutoSource::area) {
       double area = 0;
@@ -835,33 +845,33 @@ void create_automation_notes(tag_t elec) {
     } else if (read_obj_string_att(elec, n.title, text) != 1 || (n.needs_text && !text[0])) {
       continue;
     }
-    set_text_size(n.size_key ? s_automation.get(n.size_key) : 3.5);
+    set_text_size(n.size_key ? automation_keys().get(n.size_key) : 3.5);
     double x, y;
-    s_automation.point(n.point, &x, &y);
+    automation_keys().point(n.point, &x, &y);
     make_note(text, x, y, n.maker, kNoColour);
   }
   restore_prefs(&saved);
 }
 
 void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
-  const sheet_run *run = sheet_run_state();
-  if (!run->have_base_point || s_base_state < 0) return;
+  const sheet_context *ctx = sheet_ctx();
+  if (!ctx->have_base_point || s_base_state < 0) return;
   if (s_base_state == 0) {
-    if (!s_base.read("mr_base_word_note_size:") || !s_base.read("mr_base_word_to_view_dist:")) {
+    if (!base_keys().read("mr_base_word_note_size:") || !base_keys().read("mr_base_word_to_view_dist:")) {
       s_base_state = -1;
       return;
     }
     s_base_state = 1;
   }
   double p[2], a[2], b[2];
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, run->base_point, p)) != 0 ||
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, ctx->base_point, p)) != 0 ||
       UF_CALL(UF_VIEW_map_model_to_drawing(view, view_min, a)) != 0 ||
       UF_CALL(UF_VIEW_map_model_to_drawing(view, view_max, b)) != 0)
     return;
   const double x0 = a[0] < b[0] ? a[0] : b[0], x1 = a[0] < b[0] ? b[0] : a[0];
   const double y0 = a[1] < b[1] ? a[1] : b[1], y1 = a[1] < b[1] ? b[1] : a[1];
   const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-  const double d = s_base.get("mr_base_word_to_view_dist:"), s = s_base.get("mr_base_word_note_size:");
+  const double d = base_keys().get("mr_base_word_to_view_dist:"), s = base_keys().get("mr_base_word_note_size:");
   const double right = x1 + d + s / 2, left = x0 - d - s / 2, up = y1 + d + s / 2, down = y0 - d - s / 2;
   double x, y;
   if (p[0] > cx && p[1] > cy)
@@ -886,21 +896,12 @@ void create_mr_base_word_note(tag_t view, const double view_min[3], const double
 }
 
 void sheet_notes_reset(void) {
-  s_spark_read = s_spark_texts_read = false;
-  s_name_read = s_name_texts_read = false;
-  s_size_read = false;
-  s_sphere_read = false;
-  s_spark.clear();
-  s_name.clear();
-  s_size.clear();
-  s_auto.clear();
+  s_spark_texts_read = s_name_texts_read = s_info_texts_read = false;
+  for (Settings *keys : {&spark_keys(), &name_keys(), &size_keys(), &sphere_keys(), &automation_keys(), &base_keys(),
+                         &info_keys()})
+    keys->clear();
   s_rotate = RotateNote{false, "", false, -1, 0, false};
-  s_automation_read = false;
-  s_automation.clear();
   s_base_state = 0;
-  s_base.clear();
-  s_info_read = s_info_texts_read = false;
-  s_info.clear();
   s_insert_layer_known = false;
   s_insert_layer = 0;
   sheet_labels_reset();

@@ -31,8 +31,8 @@ void restore_prefs(SavedPrefs *p);
    3.175 and 1.2 when below 0.01, and the text angle becomes 0. */
 void set_working_prefs(const SavedPrefs &saved, const IntPref *ints, int int_count, const RealPref *reals,
                        int real_count);
-/* Changes one preference of those in force: the note text size (mpr[44]),
-   the note alignment (mpi[30]); the general lettering (size, spacing,
+/* Changes one preference of those in force: the note text size (mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE]),
+   the note alignment (mpi[UF_DRF_MPI_TEXT_ALIGNMENT]); the general lettering (size, spacing,
    aspect ratio, upright). */
 void set_text_size(double size);
 void set_alignment(int alignment);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 
 int sheet_batch_limit(int elecs_per_sheet, int many_elec_dims) {
   int limit = elecs_per_sheet < 1 ? 1 : elecs_per_sheet;

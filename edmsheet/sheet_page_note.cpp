@@ -12,7 +12,8 @@
 void create_sheet_page_note(void) {
   char first[FRAME_TEXT_BUFSIZE], second[FRAME_TEXT_BUFSIZE];
   double x = 0, y = 0;
-  if (!read_lang_text("import_dra_01:", first, SHEET_CATALOGUE) || !read_lang_text("import_dra_02:", second, SHEET_CATALOGUE) ||
+  if (!read_lang_text("import_dra_01:", first, SHEET_CATALOGUE) ||
+      !read_lang_text("import_dra_02:", second, SHEET_CATALOGUE) ||
       !read_config_value("page_note_point_x:", &x, SHEET_CONFIG_EDM_SHEET) ||
       !read_config_value("page_note_point_y:", &y, SHEET_CONFIG_EDM_SHEET))
     return;
@@ -24,10 +25,10 @@ void create_sheet_page_note(void) {
   letter.general_text.aspect_ratio = 0.75;
   UF_CALL(UF_DRF_set_lettering_preferences(&letter));
   const sheet_run *run = sheet_run_state();
-  for (int i = 0; i < run->sheet_list_count; ++i) {
-    if (UF_CALL(UF_DRAW_open_drawing(run->sheet_list[i])) != 0) continue;
+  for (int i = 0; i < run->ctx.sheet_list_count; ++i) {
+    if (UF_CALL(UF_DRAW_open_drawing(run->ctx.sheet_list[i])) != 0) continue;
     char line[FRAME_TEXT_BUFSIZE * 2 + 32];
-    std::snprintf(line, sizeof line, "%s %d/%d %s", first, i + 1, run->sheet_list_count, second);
+    std::snprintf(line, sizeof line, "%s %d/%d %s", first, i + 1, run->ctx.sheet_list_count, second);
     char *lines[1] = {line};
     double origin[3] = {x, y, 0};
     tag_t note = NULL_TAG;
@@ -41,8 +42,8 @@ int set_drf_pref_values(int set_one, int value_one, int set_three, int value_thr
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
-  if (set_three) mpi[79] = mpi[82] = mpi[85] = value_three;
-  if (set_one) mpi[88] = value_one;
+  if (set_three) mpi[UF_DRF_MPI_PART_FONT_1] = mpi[UF_DRF_MPI_PART_FONT_2] = mpi[UF_DRF_MPI_PART_FONT_3] = value_three;
+  if (set_one) mpi[UF_DRF_MPI_TEXT_FONT] = value_one;
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
 }
 

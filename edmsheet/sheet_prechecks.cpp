@@ -112,7 +112,7 @@ void add_unique_line(std::vector<std::string> *lines, const char *line) {
 bool origin_of_run(double origin[3]) {
   const sheet_run *run = sheet_run_state();
   if (run->state.use_wcs) {
-    std::memcpy(origin, run->sheet_math.origin, sizeof(double) * 3);
+    std::memcpy(origin, run->ctx.math.origin, sizeof(double) * 3);
   } else {
     origin[0] = origin[1] = origin[2] = 0.0;
   }
@@ -131,7 +131,7 @@ bool origin_and_box_in_sheet(const double origin[3], const double box_min[3], co
     return true;
   }
   double a[3], b[3];
-  const math_csys_record *m = &run->sheet_math;
+  const math_csys_record *m = &run->ctx.math;
   if (!MY_map_point_abs_to_csys(m->origin, m->matrix, origin, o) || !MY_map_point_abs_to_csys(m->origin, m->matrix, box_min, a) ||
       !MY_map_point_abs_to_csys(m->origin, m->matrix, box_max, b))
     return false;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "sheet_builders.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_ui.h"
@@ -25,7 +25,7 @@ const double kOnOutlineTol = 0.015;
 
 void show_catalogue(const char *key) {
   char text[FRAME_TEXT_BUFSIZE];
-  if (read_lang_text(key, text, SHEET_CATALOGUE)) uc1601(text, 1);
+  if (read_lang_text(key, text, sheet_catalogue())) uc1601(text, 1);
 }
 
 /* The electrode's EDM site: its side touch point when it has one. */

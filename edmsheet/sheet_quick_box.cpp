@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sheet_builders.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
@@ -32,47 +32,47 @@ bool is_visible_solid(tag_t object) {
 
 /* The visible insert solids of the run: the picked ones, else those on the
    insert layers. */
-std::vector<tag_t> insert_solids(const sheet_run *run) {
+std::vector<tag_t> insert_solids(const sheet_context *ctx) {
   std::vector<tag_t> out;
-  if (run->picked_inserts.count > 0) {
-    for (int i = 0; i < run->picked_inserts.count; ++i)
-      if (is_visible_solid(run->picked_inserts.tags[i])) out.push_back(run->picked_inserts.tags[i]);
+  if (ctx->picked_inserts.count > 0) {
+    for (int i = 0; i < ctx->picked_inserts.count; ++i)
+      if (is_visible_solid(ctx->picked_inserts.tags[i])) out.push_back(ctx->picked_inserts.tags[i]);
     return out;
   }
-  for (int i = 0; i < SHEET_LAYER_LIST_MAX && run->values.mr_layers[i] != 0; ++i) {
+  for (int i = 0; i < SHEET_LAYER_LIST_MAX && ctx->mr_layers[i] != 0; ++i) {
     tag_t object = NULL_TAG;
-    while (UF_LAYER_cycle_by_layer(run->values.mr_layers[i], &object) == 0 && object != NULL_TAG)
+    while (UF_LAYER_cycle_by_layer(ctx->mr_layers[i], &object) == 0 && object != NULL_TAG)
       if (is_visible_solid(object)) out.push_back(object);
   }
   return out;
 }
 
-void set_inserts_blanked(const sheet_run *run, int blank_status) {
-  for (int i = 0; i < run->quick_box_inserts.count; ++i)
-    UF_CALL(UF_OBJ_set_blank_status(run->quick_box_inserts.tags[i], blank_status));
+void set_inserts_blanked(const sheet_context *ctx, int blank_status) {
+  for (int i = 0; i < ctx->quick_box_inserts.count; ++i)
+    UF_CALL(UF_OBJ_set_blank_status(ctx->quick_box_inserts.tags[i], blank_status));
 }
 
 }  // namespace
 
 int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]) {
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
   // Gathered before the block exists: the block lies on an insert layer.
-  std::vector<tag_t> inserts = insert_solids(run);
+  std::vector<tag_t> inserts = insert_solids(ctx);
   tag_t feature = NULL_TAG, body = NULL_TAG;
   if (!MY_create_box_abs(&feature, mr_min, mr_max)) return 0;
   if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) return 0;
-  run->quick_box = body;
+  ctx->quick_box = body;
   set_obj_string_att(body, kQuickBoxMark, "");
   int layer = first_mr_layer;
-  if (run->picked_inserts.count > 0) {
+  if (ctx->picked_inserts.count > 0) {
     UF_OBJ_disp_props_t props{};
-    if (UF_CALL(UF_OBJ_ask_display_properties(run->picked_inserts.tags[0], &props)) == 0) layer = props.layer;
+    if (UF_CALL(UF_OBJ_ask_display_properties(ctx->picked_inserts.tags[0], &props)) == 0) layer = props.layer;
   }
   UF_CALL(UF_OBJ_set_layer(body, layer));
 
-  if (run->quick_box_inserts.tags) UF_free(run->quick_box_inserts.tags);
-  run->quick_box_inserts.tags = nullptr;
-  run->quick_box_inserts.count = 0;
+  if (ctx->quick_box_inserts.tags) UF_free(ctx->quick_box_inserts.tags);
+  ctx->quick_box_inserts.tags = nullptr;
+  ctx->quick_box_inserts.count = 0;
   if (!inserts.empty()) {
     int error = 0;
     auto *tags = static_cast<tag_t *>(UF_allocate_memory(static_cast<unsigned>(inserts.size() * sizeof(tag_t)), &error));
@@ -80,12 +80,12 @@ int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_
       // Without the list the inserts could not be shown again: they stay
       // visible and the block is not used.
       UF_CALL(UF_OBJ_delete_object(body));
-      run->quick_box = NULL_TAG;
+      ctx->quick_box = NULL_TAG;
       return 0;
     }
     for (size_t i = 0; i < inserts.size(); ++i) tags[i] = inserts[i];
-    run->quick_box_inserts.tags = tags;
-    run->quick_box_inserts.count = static_cast<int>(inserts.size());
+    ctx->quick_box_inserts.tags = tags;
+    ctx->quick_box_inserts.count = static_cast<int>(inserts.size());
   }
   for (tag_t insert : inserts) {
     UF_CALL(UF_OBJ_set_blank_status(insert, UF_OBJ_BLANKED));
@@ -95,20 +95,20 @@ int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_
 }
 
 void show_mr_hide_quick_box(void) {
-  sheet_run *run = sheet_run_state();
-  if (run->quick_box == NULL_TAG) return;
-  set_inserts_blanked(run, UF_OBJ_NOT_BLANKED);
-  UF_CALL(UF_OBJ_set_blank_status(run->quick_box, UF_OBJ_BLANKED));
+  sheet_context *ctx = sheet_ctx();
+  if (ctx->quick_box == NULL_TAG) return;
+  set_inserts_blanked(ctx, UF_OBJ_NOT_BLANKED);
+  UF_CALL(UF_OBJ_set_blank_status(ctx->quick_box, UF_OBJ_BLANKED));
   double release = 0;
   MY_ask_nx_release_real(&release);
   // Every listed view shows the inserts again, not only the first sheet's:
   // the user places notes on the current sheet.
-  if (release >= 9 && run->listed_view_count > 0) call_pane_refresh_shim(run->listed_views, run->listed_view_count);
+  if (release >= 9 && ctx->view_count > 0) call_pane_refresh_shim(ctx->views, ctx->view_count);
 }
 
 void show_quick_box_hide_mr(void) {
-  sheet_run *run = sheet_run_state();
-  if (run->quick_box == NULL_TAG) return;
-  UF_CALL(UF_OBJ_set_blank_status(run->quick_box, UF_OBJ_NOT_BLANKED));
-  set_inserts_blanked(run, UF_OBJ_BLANKED);
+  sheet_context *ctx = sheet_ctx();
+  if (ctx->quick_box == NULL_TAG) return;
+  UF_CALL(UF_OBJ_set_blank_status(ctx->quick_box, UF_OBJ_NOT_BLANKED));
+  set_inserts_blanked(ctx, UF_OBJ_BLANKED);
 }

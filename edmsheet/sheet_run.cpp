@@ -38,14 +38,6 @@ bool has_string_attr(tag_t object, const char *title) {
   return read_obj_string_att(object, title, value) == 1;
 }
 
-void free_clamps(clamp_entry **head) {
-  while (*head) {
-    clamp_entry *next = (*head)->next;
-    std::free(*head);
-    *head = next;
-  }
-}
-
 void free_dim_faces(mr_dim_face **head) {
   while (*head) {
     mr_dim_face *next = (*head)->next;
@@ -63,31 +55,47 @@ void sheet_run_free_lists(sheet_run *run) {
   free_solids(&run->picked_elecs);
   for (int i = 0; i < SHEET_GROUP_MAX; ++i) free_solids(&run->groups[i]);
   run->group_count = 0;
-  while (run->edm_list) {
-    edm_list_row *next = run->edm_list->next;
-    delete run->edm_list;
-    run->edm_list = next;
-  }
-  free_solids(&run->quick_box_inserts);
-  delete[] run->listed_views;
-  run->listed_views = nullptr;
-  run->listed_view_count = 0;
   while (run->elecs) {
     elec_edm_record *next = run->elecs->next;
     std::free(run->elecs);
     run->elecs = next;
   }
-  free_clamps(&run->clamps);
-  free_clamps(&run->bottom_blocks);
-  while (run->slope_planes) {
-    xd_slope_plane *next = run->slope_planes->next;
-    std::free(run->slope_planes);
-    run->slope_planes = next;
-  }
   for (int i = 0; i < SHEET_GROUP_MAX; ++i) free_dim_faces(&run->group_data[i].dim_faces);
   free_dim_faces(&run->single.dim_faces);
+  sheet_context_reset(&run->ctx);
 }
 
+void fill_sheet_context(sheet_run *run) {
+  sheet_context *ctx = &run->ctx;
+  const sheet_dialog_state &s = run->state;
+  const sheet_run_switches &w = run->switches;
+  ctx->use_wcs = s.use_wcs;
+  ctx->colours = s.colours;
+  ctx->use_note_color = s.use_note_color;
+  ctx->font_1 = w.font_1, ctx->font_2 = w.font_2;
+  ctx->monochrome_type = s.monochrome_type;
+  ctx->mon_background_color = s.mon_background_color;
+  ctx->mon_foreground_color = s.mon_foreground_color;
+  ctx->no_hidden_lines = w.no_hidden_lines;
+  ctx->iso_view_without_elecs = w.iso_view_without_elecs;
+  ctx->mr_top_view_elec_hide_line = s.mr_top_view_elec_hide_line;
+  ctx->clamp_in_draw = s.clamp_in_draw;
+  ctx->note_single_side = s.note_single_side;
+  ctx->elec_view_check_dims = s.elec_view_check_dims;
+  MY_copy_text(ctx->single_side_text, sizeof ctx->single_side_text, w.single_side_text);
+  MY_copy_text(ctx->client, sizeof ctx->client, w.client);
+  MY_copy_text(ctx->mold_no, sizeof ctx->mold_no, w.mold_no);
+  MY_copy_text(ctx->mr_no, sizeof ctx->mr_no, w.mr_no);
+  MY_copy_text(ctx->part_type, sizeof ctx->part_type, w.part_type);
+  MY_copy_text(ctx->char_mr_layer, sizeof ctx->char_mr_layer, s.char_mr_layer);
+  std::memcpy(ctx->mr_layers, run->values.mr_layers, sizeof ctx->mr_layers);
+  ctx->picked_inserts = run->picked_inserts;
+  ctx->group_mode = w.group_mode;
+  ctx->groups = run->groups;
+  ctx->group_count = run->group_count;
+  ctx->quick_box_wanted = w.quick_box;
+  sheet_context_use(ctx);
+}
 
 void clean_quick_box_leftovers(void) {
   tag_t part = UF_PART_ask_display_part();
@@ -108,29 +116,29 @@ void clean_quick_box_leftovers(void) {
 
 void delete_quick_box(void) {
   sheet_run *run = &s_run;
-  if (run->quick_box == NULL_TAG) return;
-  UF_CALL(UF_OBJ_delete_object(run->quick_box));
-  run->quick_box = NULL_TAG;
-  for (int i = 0; i < run->quick_box_inserts.count; ++i) {
-    tag_t insert = run->quick_box_inserts.tags[i];
+  if (run->ctx.quick_box == NULL_TAG) return;
+  UF_CALL(UF_OBJ_delete_object(run->ctx.quick_box));
+  run->ctx.quick_box = NULL_TAG;
+  for (int i = 0; i < run->ctx.quick_box_inserts.count; ++i) {
+    tag_t insert = run->ctx.quick_box_inserts.tags[i];
     UF_CALL(UF_OBJ_set_blank_status(insert, UF_OBJ_NOT_BLANKED));
     delete_obj_string_att(insert, kQuickBoxInsertMark);
   }
-  free_solids(&run->quick_box_inserts);
+  free_solids(&run->ctx.quick_box_inserts);
 }
 
 void update_listed_views(void) {
   sheet_run *run = &s_run;
-  if (run->listed_view_count < 1) return;
+  if (run->ctx.view_count < 1) return;
   double release = 0;
   MY_ask_nx_release_real(&release);
   if (release < 7) {
-    for (int i = 0; i < run->listed_view_count; ++i) {
+    for (int i = 0; i < run->ctx.view_count; ++i) {
       tag_t drawing = NULL_TAG;
-      if (UF_CALL(UF_DRAW_ask_drawing_of_view(run->listed_views[i], &drawing)) != 0) continue;
-      UF_CALL(UF_DRAW_update_one_view(drawing, run->listed_views[i]));
+      if (UF_CALL(UF_DRAW_ask_drawing_of_view(run->ctx.views[i], &drawing)) != 0) continue;
+      UF_CALL(UF_DRAW_update_one_view(drawing, run->ctx.views[i]));
     }
     return;
   }
-  call_pane_refresh_shim(run->listed_views, run->listed_view_count);
+  call_pane_refresh_shim(run->ctx.views, run->ctx.view_count);
 }

@@ -7,29 +7,17 @@
 
 #include "geomlib.h"
 #include "sheet_builders.h"
+#include "sheet_context.h"
 #include "sheet_dialog_state.h"
 #include "sheet_library.h"
 #include "sheet_list.h"
 #include "uf_styler.h"
 
 #define SHEET_COMMAND "burn_sheet_composer"
-#define SHEET_CATALOGUE FRAME_LANG_DIR "\\burn_sheet_composer.txt"
-/* Texts kept for the run: 79 characters of the mould and insert numbers,
-   143 of the client; the list header keeps 49 of each. */
-#define SHEET_KEPT_TEXT_BUFSIZE 80
-#define SHEET_CLIENT_TEXT_BUFSIZE 144
+#define SHEET_CATALOGUE SHEET_CATALOGUE_DEFAULT
+/* The list header keeps 49 characters of the mould and insert numbers and
+   of the client (the run keeps more: sheet_context.h). */
 #define SHEET_HEADER_TEXT_BUFSIZE 50
-#define SHEET_GROUP_MAX 100
-/* The insert solids the run boxes and the views show (the insert list). */
-#define SHEET_MR_SOLID_MAX 100
-/* The sheets of a run that the page note numbers; further sheets are made
-   but not numbered. */
-#define SHEET_LIST_MAX 500
-/* The shop system's part bar codes: 100 slots of 29 characters. */
-#define SHEET_BARCODE_MAX 100
-#define SHEET_BARCODE_BUFSIZE 30
-/* A clamp's name as its attribute holds it. */
-#define SHEET_CLAMP_NAME_BUFSIZE 80
 #define SHEET_FONT_NAME_BUFSIZE 200
 
 /* What the OK step hands to the driver. */
@@ -68,91 +56,56 @@ typedef struct sheet_run_switches {
    xd_slope_plane are the builders' records (sheet_builders.h); the EDM list
    and centring records are sheet_list_records.h's. */
 
-/* A clamp or an electrode's bottom block on an electrode layer. */
-typedef struct clamp_entry {
-  int clamp_id;                              /* CLAMP_DE_ID, 0 without */
-  int layer;
-  char name[SHEET_CLAMP_NAME_BUFSIZE];       /* CLAMP_NAME, "" without */
-  double box_min[3], box_max[3];
-  tag_t solid;
-  struct clamp_entry *next;
-} clamp_entry;
-
 /* What the run knows of one insert group (or, as the run's `single`, of the
    whole insert without group mode). */
 typedef struct mr_group_data {
   double box_min[3], box_max[3];
   tag_t csys;                                /* the group's sheet coordinate system */
-  tag_t origin_point;
-  math_csys_record csys_math;
-  tag_t center_line_x, center_line_y, center_line_z;   /* non-zero once made */
+  math_csys_record csys_math;                /* (its origin point and centre lines: the context's group_lines) */
   mr_box_edges top_edges, front_edges;
   mr_dim_face *dim_faces;
   mr_compute_rate_points rate_points;
 } mr_group_data;
 
-/* A list of solids in host memory. */
-typedef struct sheet_solids {
-  tag_t *tags;
-  int count;
-} sheet_solids;
-
-/* The run's state: one record for the load. */
+/* The run's state: one record for the load. The sheet context the
+   builders draw in is part of it; the composer fills it from the dialog's
+   values (fill_sheet_context) and the run writes the sheet's frame,
+   inserts and lists there. */
 typedef struct sheet_run {
   sheet_dialog_state state;
   MY_dlg_record record;
   sheet_run_values values;
   sheet_run_switches switches;
+  sheet_context ctx;
   edm_list_header header;
   mr_fz_record centring;
-  spark_gap_descr spark_defaults;
   char workbook_template[MAX_FSPEC_SIZE];
   int centring_output;                       /* "require_output_edm_mr_fz_data:" */
-  int edm_number_border;
   sheet_solids picked_inserts;
   sheet_solids picked_elecs;
   sheet_solids groups[SHEET_GROUP_MAX];
   int group_count;
-  edm_list_row *edm_list;
   int sheet_count;
-  /* The quick box that stands for the inserts while views are made. */
-  tag_t quick_box;
-  sheet_solids quick_box_inserts;
-  tag_t *listed_views;
-  int listed_view_count;
 
-  /* ---- State of the sheet run (written by the driver, read by the
-     builders) ---- */
+  /* ---- State of the sheet run (written by the driver) ---- */
   elec_edm_record *elecs;                    /* the electrode list, by layer */
-  clamp_entry *clamps;                       /* clamps of the electrode layers */
-  clamp_entry *bottom_blocks;                /* electrodes' bottom blocks */
-  tag_t mr_solids[SHEET_MR_SOLID_MAX];       /* the visible insert solids boxed */
-  int mr_solid_count;
   double mr_box_min[3], mr_box_max[3];       /* the insert's (or current group's) box */
-  tag_t sheet_csys;                          /* the sheet coordinate system */
-  tag_t sheet_origin_point;
-  math_csys_record sheet_math;
   double sheet_origin[3];                    /* the WCS origin at the run's start */
   mr_group_data group_data[SHEET_GROUP_MAX]; /* per insert group, beside groups[] */
   mr_group_data single;                      /* the whole insert without group mode */
-  tag_t top_center_line_x, top_center_line_y, top_center_line_z;
   edm_dim_side top_side, front_side;
-  xd_slope_plane *slope_planes;
-  int have_base_point;
-  double base_point[3];
   tag_t edm_top_view, edm_iso_view, edm_elec_top_view;   /* the run's model views */
   int view_site_code;                        /* dir_code of the insert views */
-  char part_barcodes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE];
-  int part_barcode_count;
-  tag_t sheet_list[SHEET_LIST_MAX];
-  int sheet_list_count;
 } sheet_run;
 
 /* The run of this load. */
 sheet_run *sheet_run_state(void);
-/* Frees the picks, the groups, the EDM list, the electrode, clamp, slope
-   plane and dimension-face lists (all allocated with malloc). */
+/* Frees the picks, the groups, the electrode and dimension-face lists and
+   the lists of the run's sheet context. */
 void sheet_run_free_lists(sheet_run *run);
+/* Fills the run's sheet context from the dialog's values and makes it the
+   one the builders draw in; the lists it collects are kept. */
+void fill_sheet_context(sheet_run *run);
 
 /* ---- The dialog ---------------------------------------------------------- */
 

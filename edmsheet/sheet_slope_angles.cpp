@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -35,16 +35,16 @@ struct angle_settings {
 };
 
 bool read_settings(angle_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("slope_angles").loaded) return true;
   double decimals = 0, drop = 0, dist = 0;
-  if (!read_config_value("xd_angle_dim_decimals:", &decimals, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("require_xd_angle_dim_remove_tail_zero:", &drop, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("xd_angle_dim_to_edge_dist:", &dist, SHEET_CONFIG_EDM_SHEET))
+  if (!read_config_value("xd_angle_dim_decimals:", &decimals, sheet_settings_file()) ||
+      !read_config_value("require_xd_angle_dim_remove_tail_zero:", &drop, sheet_settings_file()) ||
+      !read_config_value("xd_angle_dim_to_edge_dist:", &dist, sheet_settings_file()))
     return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 1);
   s.drop_zeros = drop != 0;
   s.to_edge = dist;
-  s.read = true;
+  s.read = sheet_family_keys("slope_angles").loaded = true;
   return true;
 }
 
@@ -59,13 +59,13 @@ double small_angle(const double a[3], const double b[3]) {
 }
 
 /* The sheet's insert solids: the group's, the picked ones or the boxed ones. */
-std::vector<tag_t> sheet_inserts(const sheet_run *run, int group) {
-  const tag_t *tags = run->mr_solids;
-  int count = run->mr_solid_count;
-  if (run->switches.group_mode && group >= 0 && group < SHEET_GROUP_MAX && run->groups[group].count > 0)
-    tags = run->groups[group].tags, count = run->groups[group].count;
-  else if (run->picked_inserts.count > 0)
-    tags = run->picked_inserts.tags, count = run->picked_inserts.count;
+std::vector<tag_t> sheet_inserts(const sheet_context *ctx, int group) {
+  const tag_t *tags = ctx->mr_solids;
+  int count = ctx->mr_solid_count;
+  if (ctx->group_mode && group >= 0 && group < SHEET_GROUP_MAX && ctx->groups[group].count > 0)
+    tags = ctx->groups[group].tags, count = ctx->groups[group].count;
+  else if (ctx->picked_inserts.count > 0)
+    tags = ctx->picked_inserts.tags, count = ctx->picked_inserts.count;
   if (count > kSheetInsertMax) count = kSheetInsertMax;
   return std::vector<tag_t>(tags, tags + (count > 0 ? count : 0));
 }
@@ -114,8 +114,8 @@ UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
 void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
   static angle_settings settings;
   if (!read_settings(settings)) return;
-  sheet_run *run = sheet_run_state();
-  if (!run->slope_planes) return;
+  sheet_context *ctx = sheet_ctx();
+  if (!ctx->slope_planes) return;
   if (front_view == NULL_TAG) {
     uc1601("mr view mr_view_tag is null,create_mr_front_ord", 1);
     return;
@@ -125,8 +125,8 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
   const double *view_x = m, *view_dir = m + 6;
 
   const xd_slope_plane *slope = nullptr;
-  for (tag_t solid : sheet_inserts(run, group)) {
-    for (const xd_slope_plane *p = run->slope_planes; p && !slope; p = p->next)
+  for (tag_t solid : sheet_inserts(ctx, group)) {
+    for (const xd_slope_plane *p = ctx->slope_planes; p && !slope; p = p->next)
       if (p->solid == solid) slope = p;
     if (slope) break;
   }
@@ -189,16 +189,19 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[3] = settings.decimals, mpi[7] = 1, mpi[9] = 3, mpi[15] = 1, mpi[16] = 1, mpi[90] = settings.drop_zeros;
-    mpr[32] = 3.5, mpr[33] = 0.75, mpr[34] = 0.2, mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1,
+    mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_ANGLE_FORMAT] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+    mpi[UF_DRF_MPI_TRAILING_ZEROS] = settings.drop_zeros;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.5, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2,
+    mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   // The origin's horizontal line: of X, Y, Z the first that the view shows
   // as a line (not end-on) lying along the sheet's X.
   tag_t line = NULL_TAG;
   double line_s[2] = {0, 0}, line_e[2] = {0, 0};
-  for (tag_t candidate : {run->top_center_line_x, run->top_center_line_y, run->top_center_line_z}) {
+  for (tag_t candidate : {ctx->center_line_x, ctx->center_line_y, ctx->center_line_z}) {
     if (candidate == NULL_TAG) continue;
     UF_CURVE_line_t data;
     if (UF_CALL(UF_CURVE_ask_line_data(candidate, &data)) != 0) continue;
@@ -234,5 +237,5 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
   UF_DRF_text_t text{user, 1, appended};
   tag_t dim = NULL_TAG;
   UF_CALL(UF_DRF_create_angular_dim(UF_DRF_angle_minor, &o1, &o2, &text, at, &dim));
-  sheet_colour_if_wanted(dim, run->state.colours.c_cham);
+  sheet_colour_if_wanted(dim, ctx->colours.c_cham);
 }

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
+#include "uf_ui.h"
 #include "uf_curve.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
@@ -43,16 +44,16 @@ double s_symbol_high = 0;
 void show_setting_message(const char *const keys[3], const char *key) {
   char t[3][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 3; ++i)
-    if (!read_lang_text(keys[i], t[i], SHEET_CATALOGUE)) return;
+    if (!read_lang_text(keys[i], t[i], sheet_catalogue())) return;
   char message[FRAME_TEXT_BUFSIZE * 4 + 64];
-  std::snprintf(message, sizeof message, "%s %s %s* %s %s", t[0], SHEET_CONFIG_EDM_SHEET, t[1], key, t[2]);
+  std::snprintf(message, sizeof message, "%s %s %s* %s %s", t[0], sheet_settings_file(), t[1], key, t[2]);
   uc1601(message, 1);
 }
 
 /* A setting that must be above 0; false after the message. */
 bool read_positive(const char *key, const char *const messages[3], double *value) {
   double v = 0;
-  if (!read_config_value(key, &v, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!read_config_value(key, &v, sheet_settings_file())) return false;
   if (!(v > 0)) {
     show_setting_message(messages, key);
     return false;
@@ -74,9 +75,9 @@ bool check_cell_text(CellText *cell) {
    for note colours, width code 2 always. */
 void finish_object(tag_t object, bool is_frame) {
   if (object == NULL_TAG) return;
-  const sheet_dialog_state &s = sheet_run_state()->state;
-  if (s.use_note_color)
-    UF_CALL(UF_OBJ_set_color(object, is_frame ? s.colours.list_frame : s.colours.list_number));
+  const sheet_context *ctx = sheet_ctx();
+  if (ctx->use_note_color)
+    UF_CALL(UF_OBJ_set_color(object, is_frame ? ctx->colours.list_frame : ctx->colours.list_number));
   MY_set_line_width(object, 2);
 }
 

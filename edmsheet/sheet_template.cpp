@@ -13,7 +13,7 @@
 
 #include "sheet_code39.h"
 #include "kx_win.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -24,7 +24,7 @@
 #include "uf_part.h"
 #include "uf_ui.h"
 // The shop system's numbers and the run's drafting defaults (below).
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ tag_t s_barcodes[kRoleCount];   // of the last imported sheet
 bool s_first_sheet_done = false;
 
 bool read_pair(const char *x_key, const char *y_key, double out[2]) {
-  return read_config_value(x_key, &out[0], SHEET_CONFIG_EDM_SHEET) &&
-         read_config_value(y_key, &out[1], SHEET_CONFIG_EDM_SHEET);
+  return read_config_value(x_key, &out[0], sheet_settings_file()) &&
+         read_config_value(y_key, &out[1], sheet_settings_file());
 }
 
 bool read_title_settings(title_settings &t) {
@@ -62,7 +62,7 @@ bool read_title_settings(title_settings &t) {
   for (int i = 0; i < kCatalogueCount; ++i) {
     char key[32];
     std::snprintf(key, sizeof key, "import_dra_%02d:", i + 1);
-    if (!read_lang_text(key, t.texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, t.texts[i], sheet_catalogue())) return false;
   }
   double path_true = 0, codebar = 0;
   bool ok = read_pair("mold_no_note_point_x:", "mold_no_note_point_y:", t.mold_no) &&
@@ -71,16 +71,16 @@ bool read_title_settings(title_settings &t) {
             read_pair("client_note_point_x:", "client_note_point_y:", t.client) &&
             read_pair("part_type_note_point_x:", "part_type_note_point_y:", t.part_type) &&
             read_pair("part_path_note_point_x:", "part_path_note_point_y:", t.part_path) &&
-            read_config_value("part_path_true:", &path_true, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("require_codebar:", &codebar, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("edm_sheet_high:", &t.sheet_high, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("edm_sheet_width:", &t.sheet_width, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("part_path_note_char_size:", &t.path_size, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("part_path_note_ratio:", &t.path_ratio, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("client_no_note_size:", &t.client_size, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("mold_no_note_size:", &t.mold_no_size, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("part_no_note_size:", &t.part_no_size, SHEET_CONFIG_EDM_SHEET) &&
-            read_config_value("part_type_note_size:", &t.part_type_size, SHEET_CONFIG_EDM_SHEET);
+            read_config_value("part_path_true:", &path_true, sheet_settings_file()) &&
+            read_config_value("require_codebar:", &codebar, sheet_settings_file()) &&
+            read_config_value("edm_sheet_high:", &t.sheet_high, sheet_settings_file()) &&
+            read_config_value("edm_sheet_width:", &t.sheet_width, sheet_settings_file()) &&
+            read_config_value("part_path_note_char_size:", &t.path_size, sheet_settings_file()) &&
+            read_config_value("part_path_note_ratio:", &t.path_ratio, sheet_settings_file()) &&
+            read_config_value("client_no_note_size:", &t.client_size, sheet_settings_file()) &&
+            read_config_value("mold_no_note_size:", &t.mold_no_size, sheet_settings_file()) &&
+            read_config_value("part_no_note_size:", &t.part_no_size, sheet_settings_file()) &&
+            read_config_value("part_type_note_size:", &t.part_type_size, sheet_settings_file());
   if (!ok) return false;
   t.part_path_true = path_true != 0;
   t.require_codebar = codebar == 1;
@@ -118,12 +118,12 @@ bool named_code_bar_word(tag_t object) {
 
 /* The shop system's part bar codes go into the fields marked for them, in
    import order; fields or codes left over stay as they are. */
-void fill_part_barcodes(const tag_t *members, int count, const sheet_run *run) {
+void fill_part_barcodes(const tag_t *members, int count, const sheet_context *ctx) {
   int k = 0;
-  for (int i = 0; i < count && k < run->part_barcode_count; ++i) {
+  for (int i = 0; i < count && k < ctx->barcode_count; ++i) {
     if (!has_string_attr(members[i], "PART_CODE_BAR_WORD")) continue;
     UF_CALL(UF_ATTR_delete(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD"));
-    set_barcode_text(members[i], run->part_barcodes[k++]);
+    set_barcode_text(members[i], ctx->barcodes[k++]);
   }
 }
 
@@ -194,10 +194,10 @@ void mark_note(tag_t note, const char *title, const char *value) {
 }
 
 void write_title_notes(const title_settings &t, const char *mold_no, const char *part_no) {
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   sheet_prefs_guard saved;
   if (!saved.have_lettering) return;
-  int colour = run->state.colours.other;
+  int colour = ctx->colours.other;
   // The session's clock: runs on a fixed clock date their sheets alike.
   time_t now = static_cast<time_t>(kx_time());
   struct tm local {};
@@ -211,10 +211,10 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
   tag_t part = title_note(part_no, t.part_no, t.part_no_size, 0.8, 0, false, 0, saved.lettering);
   if (part != NULL_TAG) mark_note(part, "SHEET_NOTE_MR_NO", part_no);
   sheet_colour_if_wanted(part, colour);
-  sheet_colour_if_wanted(title_note(run->switches.part_type, t.part_type, t.part_type_size, 1.0, 0, false, 0,
+  sheet_colour_if_wanted(title_note(ctx->part_type, t.part_type, t.part_type_size, 1.0, 0, false, 0,
                                     saved.lettering),
                          colour);
-  sheet_colour_if_wanted(title_note(run->switches.client, t.client, t.client_size, 1.0, 0, false, 0, saved.lettering),
+  sheet_colour_if_wanted(title_note(ctx->client, t.client, t.client_size, 1.0, 0, false, 0, saved.lettering),
                          colour);
   if (t.part_path_true) {
     char dir[256], name[256];
@@ -222,8 +222,9 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
     MY_ask_display_part_short_name(name);
     std::string path = std::string(dir) + name + ".PRT";
     for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    sheet_colour_if_wanted(title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
-                           run->state.colours.path);
+    sheet_colour_if_wanted(
+        title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
+        ctx->colours.path);
   }
 }
 
@@ -243,7 +244,7 @@ struct OrderNotes {
 OrderNotes s_order;
 
 bool read_order_keys(void) {
-  const char *path = SHEET_CONFIG_EDM_SHEET_AUTO;
+  const char *path = sheet_automation_file();
   double v = 0;
   if (!read_config_value("require_kx_auto_sys_order_number:", &v, path)) return false;
   s_order.order_on = v != 0;
@@ -304,30 +305,30 @@ int set_sheet_drf_prefs(void) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
-  mpi[3] = mpi[9] = 2;
-  mpi[13] = mpi[16] = mpi[90] = 1;
-  mpi[30] = 5;
-  mpi[27] = mpi[28] = 3;
+  mpi[UF_DRF_MPI_DECIMALS] = mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2;
+  mpi[UF_DRF_MPI_EXTENSION_LINES] = mpi[UF_DRF_MPI_LINEAR_UNITS] = mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
+  mpi[UF_DRF_MPI_DIM_LINE_WIDTH] = mpi[UF_DRF_MPI_EXT_LINE_WIDTH] = 3;
   const int threes[] = {43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
   for (int i : threes) mpi[i] = 3;
-  mpr[32] = 3.175;
-  mpr[33] = mpr[34] = 1.0;
-  mpr[44] = 3.175;
-  if (mpr[9] < 0.02) mpr[9] = 3.0;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
+  mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+  if (mpr[UF_DRF_MPR_EXT_LINE_GAP] < 0.02) mpr[UF_DRF_MPR_EXT_LINE_GAP] = 3.0;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
 }
 
 /* The drawing display of the run's sheets: monochrome in the dialog's
    foreground and background colours, or the colours of the objects. */
-static void set_sheet_display_colours(const sheet_run *run) {
+static void set_sheet_display_colours(const sheet_context *ctx) {
   UF_DISP_drawing_display_t display;
   if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
-  display.monochrome_display = run->state.monochrome_type == 0 ? 1 : 0;
-  if (run->state.monochrome_type == 0) {
-    display.foreground_color = run->state.mon_foreground_color;
-    display.background_color = run->state.mon_background_color;
+  display.monochrome_display = ctx->monochrome_type == 0 ? 1 : 0;
+  if (ctx->monochrome_type == 0) {
+    display.foreground_color = ctx->mon_foreground_color;
+    display.background_color = ctx->mon_background_color;
   }
   display.show_widths = 1;
   UF_CALL(UF_DISP_set_drawing_display(&display));
@@ -343,7 +344,7 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
     return 0;
   }
   if (!read_title_settings(s_title)) return 0;
-  sheet_run *run = sheet_run_state();
+  sheet_context *ctx = sheet_ctx();
 
   char temp_name[UF_OBJ_NAME_BUFSIZE];
   for (int n = 1;; ++n) {
@@ -365,10 +366,10 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
   }
   for (tag_t &t : s_barcodes) t = NULL_TAG;
   UF_CALL(UF_DRAW_rename_drawing(*drawing, sheet_name));
-  if (run->sheet_list_count < SHEET_LIST_MAX) run->sheet_list[run->sheet_list_count++] = *drawing;
+  if (ctx->sheet_list_count < SHEET_LIST_MAX) ctx->sheet_list[ctx->sheet_list_count++] = *drawing;
 
   UF_import_part_modes_t modes{};
-  modes.group_mode = s_title.require_codebar || run->part_barcode_count > 0 ? 1 : 0;
+  modes.group_mode = s_title.require_codebar || ctx->barcode_count > 0 ? 1 : 0;
   double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
   tag_t group = NULL_TAG;
   UF_CALL(UF_PART_import(SHEET_TEMPLATE, &modes, axes, origin, 1.0, &group));
@@ -377,14 +378,14 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
     int count = 0;
     UF_CALL(UF_GROUP_ask_group_data(group, &members, &count));
     UF_CALL(UF_GROUP_ungroup_all(group));
-    if (run->part_barcode_count > 0) fill_part_barcodes(members, count, run);
+    if (ctx->barcode_count > 0) fill_part_barcodes(members, count, ctx);
     if (s_title.require_codebar) take_barcode_roles(members, count, mold_no);
     if (members) UF_free(members);
   }
   remove_unfilled_part_barcodes();
   if (!s_first_sheet_done) {
     set_sheet_drf_prefs();
-    set_sheet_display_colours(run);
+    set_sheet_display_colours(ctx);
     s_first_sheet_done = true;
   }
   write_title_notes(s_title, mold_no, part_no);
@@ -394,7 +395,7 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
 void fill_count_codebars(tag_t elec) {
   spark_text_set texts{};
   MY_read_elec_spark_text(elec, &texts);
-  const sheet_run *run = sheet_run_state();
+  const sheet_context *ctx = sheet_ctx();
   std::string rough, middle, finish;
   const char *r = texts.text[SPARK_TEXT_ROUGH_NUMBER], *m = texts.text[SPARK_TEXT_MIDDLE_NUMBER],
              *f = texts.text[SPARK_TEXT_FINISH_NUMBER];
@@ -402,8 +403,8 @@ void fill_count_codebars(tag_t elec) {
   if (*m) middle = m;
   if (*f) finish = f;
   if (!*f && !*r && !*m) {
-    rough = run->spark_defaults.rough_number;
-    finish = run->spark_defaults.finish_number;
+    rough = ctx->spark_defaults.rough_number;
+    finish = ctx->spark_defaults.finish_number;
   }
   if (s_barcodes[kRoughCount] != NULL_TAG) set_barcode_text(s_barcodes[kRoughCount], rough.c_str());
   if (s_barcodes[kMiddleCount] != NULL_TAG) {

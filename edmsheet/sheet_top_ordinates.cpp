@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet_run.h"
-#include "sheet_run_steps.h"
+#include "sheet_context.h"
+#include "sheet_steps.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -63,7 +63,7 @@ struct top_ord_settings {
 top_ord_settings s_settings;
 
 bool read_settings(top_ord_settings &s) {
-  if (s.read) return true;
+  if (s.read && sheet_family_keys("top_ordinates").loaded) return true;
   const sheet_int_key keys[] = {
       // key                                    value
       {"mr_top_view_ori_dim_y_0:", &s.y_zero},
@@ -83,7 +83,7 @@ bool read_settings(top_ord_settings &s) {
       {"require_dim_mr_out_remove_tail_zero:", &s.tail_zero},
   };
   if (!sheet_read_int_keys(keys, sizeof keys / sizeof keys[0])) return false;
-  s.read = true;
+  s.read = sheet_family_keys("top_ordinates").loaded = true;
   return true;
 }
 
@@ -264,59 +264,35 @@ tag_t extreme_ordinate(const top_view_frame &f, tag_t margin, int dim_type, cons
                         dogleg_dist, text_at, f.appended.c_str());
 }
 
-}  // namespace
+/* ---- Passes of the top view's ordinates: the sides, the sheet frame and
+   its margins, the zero lines, then per pass its rows ordered and placed. */
 
-int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
-                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
-                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
-                      mr_dim_face *faces, const math_csys_record *csys) {
-  if (top_view == NULL_TAG) {
-    uc1601("mr view mr_view_tag is null, create_mr_top_ord", 1);
-    return 0;
-  }
-  sheet_run *run = sheet_run_state();
-  top_view_frame f;
-  f.view = top_view;
-  UF_DRF_lettering_preferences_t lettering{};
-  double line_space = 0;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) line_space = lettering.general_text.line_space_factor;
-  f.appended = run->switches.single_side_text[0] ? run->switches.single_side_text : "单边";
-  top_ord_settings &s = s_settings;
-  if (!read_settings(s)) return 0;
-
-  char flag[2] = {side ? side->flag[0] : char(0), side ? side->flag[1] : char(0)};
-  if (elec_count >= 2) flag[0] = 0, flag[1] = 1;
-
-  quadrants qs;
-  if (!elec_site_view_distinguish_quadran(batch, top_view, run->sheet_origin_point, qs.q[0], qs.q[1], qs.q[2],
-                                          qs.q[3]))
-    return 0;
-
-  // Where the zero lines and the insert and face extremes go.
+/* Where the zero lines and the insert and face extremes go. */
+struct top_ord_sides {
   bool y_zero_left, y_zero_right, x_zero_top, x_zero_bottom, y_side_right, x_side_top;
+};
+
+top_ord_sides choose_top_sides(const quadrants &qs, const top_ord_settings &s, const char flag[2]) {
+  top_ord_sides d;
   const bool in[4] = {qs.count(1) > 0, qs.count(2) > 0, qs.count(3) > 0, qs.count(4) > 0};
   if (!s.positions) {
-    y_zero_left = flag[0] != 0, y_zero_right = !y_zero_left;
-    x_zero_bottom = flag[1] != 0, x_zero_top = !x_zero_bottom;
-    y_side_right = y_zero_right, x_side_top = x_zero_top;
+    d.y_zero_left = flag[0] != 0, d.y_zero_right = !d.y_zero_left;
+    d.x_zero_bottom = flag[1] != 0, d.x_zero_top = !d.x_zero_bottom;
+    d.y_side_right = d.y_zero_right, d.x_side_top = d.x_zero_top;
   } else {
-    y_zero_left = y_zero_right = x_zero_top = x_zero_bottom = true;
-    y_side_right = (in[1] || in[2]) && !in[0] && !in[3];
-    x_side_top = (in[2] || in[3]) && !in[0] && !in[1];
+    d.y_zero_left = d.y_zero_right = d.x_zero_top = d.x_zero_bottom = true;
+    d.y_side_right = (in[1] || in[2]) && !in[0] && !in[3];
+    d.x_side_top = (in[2] || in[3]) && !in[0] && !in[1];
   }
+  return d;
+}
 
-  sheet_prefs_guard saved;
-  if (saved.have_prefs) {
-    sheet_ordinate_prefs(saved, s.decimals, 3.175, f.mpi, f.mpr);
-    f.mpi[6] = 1, f.mpi[90] = s.tail_zero == 1;
-    sheet_set_prefs(f.mpi, f.mpr);
-  } else {
-    std::memset(f.mpi, 0, sizeof f.mpi), std::memset(f.mpr, 0, sizeof f.mpr);
-    f.mpr[32] = 3.175;
-  }
-
-  // Origin, view and insert on the sheet.
-  sheet_point_on_drawing(top_view, run->sheet_origin_point, f.origin);
+/* The origin, view, insert and marked faces on the sheet; face_list gets
+   the faces in the order of f.face_boxes. */
+void map_top_frame(top_view_frame &f, const double view_min[3], const double view_max[3], const double mr_min[3],
+                   const double mr_max[3], mr_dim_face *faces, std::vector<const mr_dim_face *> &face_list) {
+  const tag_t top_view = f.view;
+  sheet_point_on_drawing(top_view, sheet_ctx()->origin_point, f.origin);
   double a[2], b[2];
   sheet_map_to_drawing(top_view, view_min, a);
   sheet_map_to_drawing(top_view, view_max, b);
@@ -326,19 +302,20 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   sheet_map_to_drawing(top_view, mr_min, a);
   sheet_map_to_drawing(top_view, mr_max, b);
   for (int k = 0; k < 2; ++k) f.mr_lo[k] = std::fmin(a[k], b[k]), f.mr_hi[k] = std::fmax(a[k], b[k]);
-  std::vector<const mr_dim_face *> face_list;
   for (const mr_dim_face *face = faces; face; face = face->next) {
     sheet_map_to_drawing(top_view, face->box_min, a);
     sheet_map_to_drawing(top_view, face->box_max, b);
-    f.face_boxes.push_back({std::fmin(a[0], b[0]), std::fmin(a[1], b[1]), std::fmax(a[0], b[0]), std::fmax(a[1], b[1])});
+    f.face_boxes.push_back(
+        {std::fmin(a[0], b[0]), std::fmin(a[1], b[1]), std::fmax(a[0], b[0]), std::fmax(a[1], b[1])});
     face_list.push_back(face);
   }
+}
 
-  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
-  sheet_view_center_lines(top_view, &vertical, &horizontal);
-
-  // The origin and its four margins.
-  UF_DRF_object_t at_origin = sheet_drf_object(run->sheet_origin_point, top_view, UF_DRF_first_end_point);
+/* The ordinate origin at the sheet origin and its four margins, beyond the
+   view by 6 on each side. */
+void make_top_margins(top_view_frame &f, tag_t vertical, tag_t horizontal) {
+  const tag_t top_view = f.view;
+  UF_DRF_object_t at_origin = sheet_drf_object(sheet_ctx()->origin_point, top_view, UF_DRF_first_end_point);
   tag_t origin = NULL_TAG;
   char no_name[] = "";
   UF_CALL(UF_DRF_create_ordorigin(&at_origin, 1, 1, 2, no_name, &origin));
@@ -360,138 +337,224 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
     UF_CALL(UF_DRF_create_ordmargin(margins[m].type, origin, margins[m].line, zero, zero, margins[m].offset,
                                     &f.margins[m]));
   }
+}
 
-  // The zero lines.
-  const int ori_colour = run->state.colours.ori;
+/* The zero lines' ordinates on the margins the sides name. */
+void place_top_zero_lines(const top_view_frame &f, const top_ord_settings &s, const top_ord_sides &d, tag_t vertical,
+                          tag_t horizontal) {
+  const tag_t top_view = f.view;
+  double zero[3] = {0, 0, 0};
+  const int ori_colour = sheet_ctx()->colours.ori;
   if (s.y_zero && horizontal != NULL_TAG) {
     UF_DRF_object_t o = sheet_drf_object(horizontal, top_view, UF_DRF_last_end_point);
-    if (y_zero_right) sheet_colour_if_wanted(sheet_ordinate(f.margins[kRight], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
-    if (y_zero_left) sheet_colour_if_wanted(sheet_ordinate(f.margins[kLeft], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+    if (d.y_zero_right)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kRight], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
+    if (d.y_zero_left)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kLeft], UF_DRF_ordinate_y, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
   }
   if (s.x_zero && vertical != NULL_TAG) {
     UF_DRF_object_t o = sheet_drf_object(vertical, top_view, UF_DRF_last_end_point);
-    if (x_zero_top) sheet_colour_if_wanted(sheet_ordinate(f.margins[kUpper], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()), ori_colour);
-    if (x_zero_bottom) sheet_colour_if_wanted(sheet_ordinate(f.margins[kLower], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()), ori_colour);
+    if (d.x_zero_top)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kUpper], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
+    if (d.x_zero_bottom)
+      sheet_colour_if_wanted(sheet_ordinate(f.margins[kLower], UF_DRF_ordinate_x, o, 0, 0, zero, f.appended.c_str()),
+                             ori_colour);
+  }
+}
+
+/* The rows of one pass in its order: the sites, and on the side the
+   extremes go the insert's and the marked faces' extremes (at most
+   kPassRowMax). */
+std::vector<ord_row> order_pass_rows(const pass_rule &p, const quadrants &qs, const top_ord_settings &s,
+                                     const top_view_frame &f, const top_ord_sides &d,
+                                     const std::vector<const mr_dim_face *> &face_list) {
+  const int k = p.y_axis ? 1 : 0;
+  const double o = f.origin[k];
+  const bool side_on = p.y_axis ? (p.margin == kRight ? d.y_side_right : !d.y_side_right)
+                                : (p.margin == kUpper ? d.x_side_top : !d.x_side_top);
+  auto on_side = [&p, o](double v) { return p.extreme_side > 0 ? v > o : v < o; };
+
+  std::vector<quadrant_entry *> sites = pass_sites(qs, p, s.same_quad_one != 0);
+  bool site_on_low = false, site_on_high = false;
+  for (quadrant_entry *e : sites) {
+    double v = MY_round_to_decimals(site_value(e, p.y_axis), 2);
+    site_on_low = site_on_low || v == MY_round_to_decimals(f.mr_lo[k], 2);
+    site_on_high = site_on_high || v == MY_round_to_decimals(f.mr_hi[k], 2);
+  }
+  std::vector<ord_row> rows;
+  for (quadrant_entry *e : sites)
+    if (rows.size() < kPassRowMax) rows.push_back({e, nullptr, 0, site_value(e, p.y_axis), kSite});
+  if (side_on) {
+    const int low_key = p.y_axis ? s.y_min : s.x_min, high_key = p.y_axis ? s.y_max : s.x_max;
+    if (rows.size() < kPassRowMax && low_key && on_side(f.mr_lo[k]) && !site_on_low)
+      rows.push_back({nullptr, nullptr, 0, f.mr_lo[k], kInsertLow});
+    if (rows.size() < kPassRowMax && high_key && on_side(f.mr_hi[k]) && !site_on_high)
+      rows.push_back({nullptr, nullptr, 0, f.mr_hi[k], kInsertHigh});
+    for (size_t i = 0; i < face_list.size() && rows.size() < kPassRowMax; ++i) {
+      double low = f.face_boxes[i][k], high = f.face_boxes[i][k + 2];
+      bool take_low = on_side(low), take_high = on_side(high) && !MY_equal_in_tol(high, low, kFaceTol);
+      if (take_low && take_high && rows.size() == kPassRowMax - 1) take_low = false;
+      if (take_low) rows.push_back({nullptr, face_list[i], i, low, kFaceLow});
+      if (take_high && rows.size() < kPassRowMax) rows.push_back({nullptr, face_list[i], i, high, kFaceHigh});
+    }
+  }
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      if (comes_first(rows[j].value, rows[i].value, p.ascending)) std::swap(rows[i], rows[j]);
+  return rows;
+}
+
+/* Places one pass's rows on its margin, each text stepping out from the one
+   before and pushed onto a dogleg when its own place would touch it; false
+   when an EDM point cannot be found. */
+bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const top_ord_settings &s,
+                     top_view_frame &f, const mr_box_edges *edges, const mr_compute_rate_points *face_points,
+                     const math_csys_record *csys) {
+  const sheet_context *ctx = sheet_ctx();
+  const tag_t top_view = f.view;
+  const int k = p.y_axis ? 1 : 0;
+  const double o = f.origin[k];
+  const tag_t margin = f.margins[p.margin];
+  const int dim_type = p.y_axis ? UF_DRF_ordinate_y : UF_DRF_ordinate_x;
+  double last = p.y_axis ? o + f.g + f.h / 2 : o - f.g - f.h / 2;
+  double previous_half = f.h / 2;
+  const double ro = MY_round_to_decimals(o, 2);
+  for (const ord_row &row : rows) {
+    UF_DRF_object_t object = sheet_drf_object(NULL_TAG, top_view, UF_DRF_first_end_point);
+    const mr_box_edges *table = nullptr;   // extremes: the edges that may carry the ordinate
+    tag_t anchor = NULL_TAG;               // and the anchor point when none can
+    bool extreme_upper = false;
+    bool bordered = false;
+    int colour = 0;
+    if (row.kind == kSite) {
+      const int zero_key = p.y_axis ? s.y_zero : s.x_zero;
+      if (!s.same_disp_edm && zero_key && MY_round_to_decimals(row.value, 2) == ro) continue;
+      if (!s.positions) continue;
+      const elec_edm_record *e = row.site->elec;
+      tag_t point = NULL_TAG;
+      if (!find_edm_point(&point, e, e->layer_info[0])) return false;
+      char on_x = 0, on_y = 0;
+      ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
+      bool single = ctx->note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
+      bordered = ctx->edm_number_border != 0;
+      f.mpi[UF_DRF_MPI_VALUE_FRAME] = bordered ? 8 : 1, f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0,
+      f.mpi[UF_DRF_MPI_APPENDED_TEXT] = single ? 2 : 1;
+      object = sheet_drf_object(point, top_view, UF_DRF_first_end_point);
+      colour = ctx->colours.edm;
+    } else {
+      const bool upper = row.kind == kInsertHigh || row.kind == kFaceHigh;
+      if (row.kind == kInsertLow || row.kind == kInsertHigh) {
+        if (MY_round_to_decimals(row.value, 2) == ro) continue;
+        table = edges;
+        // The face-centre anchor of the extreme: X-min, X-max, Y-min, Y-max.
+        anchor = face_points ? face_points->point[(p.y_axis ? 2 : 0) + (upper ? 1 : 0)] : NULL_TAG;
+      } else {
+        if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
+            MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
+          continue;
+        if ((is_dir_near_y_axis(row.face->normal, csys) != 0) != p.y_axis) continue;
+        table = &row.face->edges;
+      }
+      int candidate = 0;
+      const bool insert_side = row.kind == kInsertLow || row.kind == kInsertHigh;
+      if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG && !insert_side)
+        continue;
+      extreme_upper = upper;
+      f.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, f.mpi[UF_DRF_MPI_APPENDED_TEXT] = 1,
+      f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
+      colour = ctx->colours.mr_side;
+    }
+    sheet_set_prefs(f.mpi, f.mpr);
+
+    // The text steps out from the one before, pushed with a dogleg when
+    // its own place would touch it.
+    const double half = bordered ? f.h : f.h / 2;
+    const double step = previous_half + half + f.g + kTextClearance;
+    const double free_at = p.y_axis ? row.value + f.g + half : row.value - f.g - half;
+    double at_pos;
+    bool pushed;
+    if (p.ascending) {
+      pushed = !(free_at - last > step);
+      at_pos = pushed ? last + step + (p.y_axis ? 0 : f.g) : free_at;
+    } else {
+      pushed = !(last - free_at > step);
+      at_pos = pushed ? last - step : free_at;
+    }
+    double text_at[3] = {0, 0, 0};
+    if (p.y_axis)
+      text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20,
+      text_at[1] = at_pos;
+    else
+      text_at[0] = at_pos;
+    const double dogleg_angle = pushed ? 60 : 0, dogleg_dist = pushed ? 3.0 : 0;
+    tag_t dim = row.kind == kSite ? sheet_ordinate(margin, dim_type, object, dogleg_angle, dogleg_dist, text_at,
+                                                   f.appended.c_str())
+                                  : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper,
+                                                     row.kind == kInsertLow || row.kind == kInsertHigh, anchor,
+                                                     dogleg_angle, dogleg_dist, text_at);
+    last = at_pos;
+    previous_half = half;
+    if (dim == NULL_TAG) continue;
+    sheet_colour_if_wanted(dim, colour);
+    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+  }
+  return true;
+}
+
+}  // namespace
+
+int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
+                      const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
+                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      mr_dim_face *faces, const math_csys_record *csys) {
+  if (top_view == NULL_TAG) {
+    uc1601("mr view mr_view_tag is null, create_mr_top_ord", 1);
+    return 0;
+  }
+  sheet_context *ctx = sheet_ctx();
+  top_view_frame f;
+  f.view = top_view;
+  UF_DRF_lettering_preferences_t lettering{};
+  double line_space = 0;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) line_space = lettering.general_text.line_space_factor;
+  f.appended = ctx->single_side_text[0] ? ctx->single_side_text : "单边";
+  top_ord_settings &s = s_settings;
+  if (!read_settings(s)) return 0;
+
+  char flag[2] = {side ? side->flag[0] : char(0), side ? side->flag[1] : char(0)};
+  if (elec_count >= 2) flag[0] = 0, flag[1] = 1;
+
+  quadrants qs;
+  if (!elec_site_view_distinguish_quadran(batch, top_view, ctx->origin_point, qs.q[0], qs.q[1], qs.q[2],
+                                          qs.q[3]))
+    return 0;
+  const top_ord_sides sides = choose_top_sides(qs, s, flag);
+
+  sheet_prefs_guard saved;
+  if (saved.have_prefs) {
+    sheet_ordinate_prefs(saved, s.decimals, 3.175, f.mpi, f.mpr);
+    f.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
+    sheet_set_prefs(f.mpi, f.mpr);
+  } else {
+    std::memset(f.mpi, 0, sizeof f.mpi), std::memset(f.mpr, 0, sizeof f.mpr);
+    f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
   }
 
-  f.h = f.mpr[32] > 0 ? f.mpr[32] : 3.175;
+  std::vector<const mr_dim_face *> face_list;
+  map_top_frame(f, view_min, view_max, mr_min, mr_max, faces, face_list);
+  tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
+  sheet_view_center_lines(top_view, &vertical, &horizontal);
+  make_top_margins(f, vertical, horizontal);
+  place_top_zero_lines(f, s, sides, vertical, horizontal);
+
+  f.h = f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : 3.175;
   f.g = f.h * line_space;
   for (const pass_rule &p : kPasses) {
-    const int k = p.y_axis ? 1 : 0;
-    const double o = f.origin[k];
-    const bool side_on = p.y_axis ? (p.margin == kRight ? y_side_right : !y_side_right)
-                                  : (p.margin == kUpper ? x_side_top : !x_side_top);
-    auto on_side = [&p, o](double v) { return p.extreme_side > 0 ? v > o : v < o; };
-
-    std::vector<quadrant_entry *> sites = pass_sites(qs, p, s.same_quad_one != 0);
-    bool site_on_low = false, site_on_high = false;
-    for (quadrant_entry *e : sites) {
-      double v = MY_round_to_decimals(site_value(e, p.y_axis), 2);
-      site_on_low = site_on_low || v == MY_round_to_decimals(f.mr_lo[k], 2);
-      site_on_high = site_on_high || v == MY_round_to_decimals(f.mr_hi[k], 2);
-    }
-    std::vector<ord_row> rows;
-    for (quadrant_entry *e : sites)
-      if (rows.size() < kPassRowMax) rows.push_back({e, nullptr, 0, site_value(e, p.y_axis), kSite});
-    if (side_on) {
-      const int low_key = p.y_axis ? s.y_min : s.x_min, high_key = p.y_axis ? s.y_max : s.x_max;
-      if (rows.size() < kPassRowMax && low_key && on_side(f.mr_lo[k]) && !site_on_low)
-        rows.push_back({nullptr, nullptr, 0, f.mr_lo[k], kInsertLow});
-      if (rows.size() < kPassRowMax && high_key && on_side(f.mr_hi[k]) && !site_on_high)
-        rows.push_back({nullptr, nullptr, 0, f.mr_hi[k], kInsertHigh});
-      for (size_t i = 0; i < face_list.size() && rows.size() < kPassRowMax; ++i) {
-        double low = f.face_boxes[i][k], high = f.face_boxes[i][k + 2];
-        bool take_low = on_side(low), take_high = on_side(high) && !MY_equal_in_tol(high, low, kFaceTol);
-        if (take_low && take_high && rows.size() == kPassRowMax - 1) take_low = false;
-        if (take_low) rows.push_back({nullptr, face_list[i], i, low, kFaceLow});
-        if (take_high && rows.size() < kPassRowMax) rows.push_back({nullptr, face_list[i], i, high, kFaceHigh});
-      }
-    }
-    for (size_t i = 0; i < rows.size(); ++i)
-      for (size_t j = i + 1; j < rows.size(); ++j)
-        if (comes_first(rows[j].value, rows[i].value, p.ascending)) std::swap(rows[i], rows[j]);
-
-    const tag_t margin = f.margins[p.margin];
-    const int dim_type = p.y_axis ? UF_DRF_ordinate_y : UF_DRF_ordinate_x;
-    double last = p.y_axis ? o + f.g + f.h / 2 : o - f.g - f.h / 2;
-    double previous_half = f.h / 2;
-    const double ro = MY_round_to_decimals(o, 2);
-    for (const ord_row &row : rows) {
-      UF_DRF_object_t object = sheet_drf_object(NULL_TAG, top_view, UF_DRF_first_end_point);
-      const mr_box_edges *table = nullptr;   // extremes: the edges that may carry the ordinate
-      tag_t anchor = NULL_TAG;               // and the anchor point when none can
-      bool extreme_upper = false;
-      bool bordered = false;
-      int colour = 0;
-      if (row.kind == kSite) {
-        const int zero_key = p.y_axis ? s.y_zero : s.x_zero;
-        if (!s.same_disp_edm && zero_key && MY_round_to_decimals(row.value, 2) == ro) continue;
-        if (!s.positions) continue;
-        const elec_edm_record *e = row.site->elec;
-        tag_t point = NULL_TAG;
-        if (!find_edm_point(&point, e, e->layer_info[0])) return 0;
-        char on_x = 0, on_y = 0;
-        ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
-        bool single = run->state.note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
-        bordered = run->edm_number_border != 0;
-        f.mpi[6] = bordered ? 8 : 1, f.mpi[90] = 0, f.mpi[7] = single ? 2 : 1;
-        object = sheet_drf_object(point, top_view, UF_DRF_first_end_point);
-        colour = run->state.colours.edm;
-      } else {
-        const bool upper = row.kind == kInsertHigh || row.kind == kFaceHigh;
-        if (row.kind == kInsertLow || row.kind == kInsertHigh) {
-          if (MY_round_to_decimals(row.value, 2) == ro) continue;
-          table = edges;
-          // The face-centre anchor of the extreme: X-min, X-max, Y-min, Y-max.
-          anchor = face_points ? face_points->point[(p.y_axis ? 2 : 0) + (upper ? 1 : 0)] : NULL_TAG;
-        } else {
-          if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
-              MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
-            continue;
-          if ((is_dir_near_y_axis(row.face->normal, csys) != 0) != p.y_axis) continue;
-          table = &row.face->edges;
-        }
-        int candidate = 0;
-        const bool insert_side = row.kind == kInsertLow || row.kind == kInsertHigh;
-        if (extreme_edge(table, p.y_axis, upper, &candidate) == NULL_TAG && anchor == NULL_TAG && !insert_side)
-          continue;
-        extreme_upper = upper;
-        f.mpi[6] = 1, f.mpi[7] = 1, f.mpi[90] = s.tail_zero == 1;
-        colour = run->state.colours.mr_side;
-      }
-      sheet_set_prefs(f.mpi, f.mpr);
-
-      // The text steps out from the one before, pushed with a dogleg when
-      // its own place would touch it.
-      const double half = bordered ? f.h : f.h / 2;
-      const double step = previous_half + half + f.g + kTextClearance;
-      const double free_at = p.y_axis ? row.value + f.g + half : row.value - f.g - half;
-      double at_pos;
-      bool pushed;
-      if (p.ascending) {
-        pushed = !(free_at - last > step);
-        at_pos = pushed ? last + step + (p.y_axis ? 0 : f.g) : free_at;
-      } else {
-        pushed = !(last - free_at > step);
-        at_pos = pushed ? last - step : free_at;
-      }
-      double text_at[3] = {0, 0, 0};
-      if (p.y_axis)
-        text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20, text_at[1] = at_pos;
-      else
-        text_at[0] = at_pos;
-      const double dogleg_angle = pushed ? 60 : 0, dogleg_dist = pushed ? 3.0 : 0;
-      tag_t dim = row.kind == kSite ? sheet_ordinate(margin, dim_type, object, dogleg_angle, dogleg_dist, text_at,
-                                                     f.appended.c_str())
-                                    : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper,
-                                                       row.kind == kInsertLow || row.kind == kInsertHigh, anchor,
-                                                       dogleg_angle, dogleg_dist, text_at);
-      last = at_pos;
-      previous_half = half;
-      if (dim == NULL_TAG) continue;
-      sheet_colour_if_wanted(dim, colour);
-      call_baseline_dogleg_shift(dim, 0, 2.5, 0);
-    }
+    std::vector<ord_row> rows = order_pass_rows(p, qs, s, f, sides, face_list);
+    if (!place_pass_rows(p, rows, s, f, edges, face_points, csys)) return 0;
   }
   return 1;
 }

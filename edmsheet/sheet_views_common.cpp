@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -26,8 +26,8 @@ sheet_prefs_guard::~sheet_prefs_guard() {
 
 void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {
   *vertical = *horizontal = NULL_TAG;
-  const sheet_run *run = sheet_run_state();
-  const tag_t lines[3] = {run->top_center_line_x, run->top_center_line_y, run->top_center_line_z};
+  const sheet_context *ctx = sheet_ctx();
+  const tag_t lines[3] = {ctx->center_line_x, ctx->center_line_y, ctx->center_line_z};
   for (tag_t line : lines) {
     if (line == NULL_TAG) continue;
     UF_CURVE_line_t data;
@@ -43,7 +43,7 @@ void sheet_view_center_lines(tag_t view, tag_t *vertical, tag_t *horizontal) {
 
 bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (!MY_read_config_int_in(keys[i].name, keys[i].value, SHEET_CONFIG_EDM_SHEET, -SHEET_SETTING_LIMIT,
+    if (!MY_read_config_int_in(keys[i].name, keys[i].value, sheet_settings_file(), -SHEET_SETTING_LIMIT,
                                SHEET_SETTING_LIMIT, *keys[i].value))
       return false;
   return true;
@@ -52,22 +52,34 @@ bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
 bool sheet_read_arrow_type(int *kept) {
   if (*kept != SHEET_ARROW_UNREAD) return true;
   int arrow = 0;
-  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, SHEET_CONFIG_EDM_SHEET, -SHEET_SETTING_LIMIT,
+  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, sheet_settings_file(), -SHEET_SETTING_LIMIT,
                              SHEET_SETTING_LIMIT, 0))
     return false;
   *kept = arrow;
   return true;
 }
 
+bool sheet_family_arrow_type(const char *family, int *arrow) {
+  sheet_key_table &keys = sheet_family_keys(family);
+  if (!keys.loaded) {
+    int kept = SHEET_ARROW_UNREAD;
+    if (!sheet_read_arrow_type(&kept)) return false;
+    keys.keep("draw_dim_arrow_type:", kept);
+    keys.loaded = true;
+  }
+  *arrow = static_cast<int>(keys.get("draw_dim_arrow_type:"));
+  return true;
+}
+
 void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
   static const int arrows[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
   if (arrow_type < 1 || arrow_type > 4) return;
-  mpi[29] = arrows[arrow_type][0];
-  mpi[39] = arrows[arrow_type][1];
+  mpi[UF_DRF_MPI_FIRST_ARROW] = arrows[arrow_type][0];
+  mpi[UF_DRF_MPI_SECOND_ARROW] = arrows[arrow_type][1];
 }
 
 void sheet_colour_if_wanted(tag_t object, int colour) {
-  if (object != NULL_TAG && sheet_run_state()->state.use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
+  if (object != NULL_TAG && sheet_ctx()->use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
 }
 
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {
@@ -159,11 +171,12 @@ void sheet_ordinate_prefs(const sheet_prefs_guard &saved, int decimals, double t
                           int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {
   std::memcpy(mpi, saved.mpi, sizeof saved.mpi);
   std::memcpy(mpr, saved.mpr, sizeof saved.mpr);
-  mpi[3] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-  mpi[7] = 1, mpi[9] = 3, mpi[16] = 1;
-  mpr[32] = text_size, mpr[33] = 0.75, mpr[34] = 0.2;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
+  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = text_size, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
 }
 
 bool sheet_set_prefs(int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {

@@ -51,6 +51,11 @@ bool sheet_read_int_keys(const sheet_int_key *keys, size_t count);
    tries again. */
 bool sheet_read_arrow_type(int *kept);
 
+/* "draw_dim_arrow_type:" of a builder family, read once per run (kept in
+   the family's key table of the sheet context); false when it cannot be
+   read, so the next call tries again. */
+bool sheet_family_arrow_type(const char *family, int *arrow);
+
 /* The arrow pair of "draw_dim_arrow_type:" in the working preferences. */
 void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]);
 

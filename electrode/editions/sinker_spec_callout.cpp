@@ -149,8 +149,8 @@ static int build_label_lines(tag_t solid, int kind, const int counts[3], const d
   }
   if (s->size_line) {
     char len[FRAME_ATTR_TEXT_BUFSIZE] = "", wid[FRAME_ATTR_TEXT_BUFSIZE] = "", hei[FRAME_ATTR_TEXT_BUFSIZE] = "";
-    if (s->blank_size && read_obj_string_att(solid, "KL_SIZE_LEN", len) && read_obj_string_att(solid, "KL_SIZE_WIDTH", wid) &&
-        read_obj_string_att(solid, "KL_SIZE_HEIGHT", hei)) {
+    if (s->blank_size && read_obj_string_att(solid, "KL_SIZE_LEN", len) &&
+        read_obj_string_att(solid, "KL_SIZE_WIDTH", wid) && read_obj_string_att(solid, "KL_SIZE_HEIGHT", hei)) {
       snprintf(built[3], sizeof built[3], "%sx%sx%s", len, wid, hei);
     } else {
       char x[64], y[64], z[64];
@@ -208,8 +208,8 @@ static void place_info_note(info_note_elec *e, int c, const double mn[3], const 
   note_frame(c, mn, mx, 0.75 * n * s->size, s->beside == 1, axes, origin);
   tag_t wcs = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG;
   if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0) return;
-  if (UF_CALL(UF_CSYS_create_matrix(axes, &matrix)) != 0 || UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0 ||
-      UF_CALL(UF_CSYS_set_wcs(csys)) != 0) {
+  if (UF_CALL(UF_CSYS_create_matrix(axes, &matrix)) != 0 ||
+      UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0 || UF_CALL(UF_CSYS_set_wcs(csys)) != 0) {
     if (csys != NULL_TAG) UF_OBJ_delete_object(csys);
     return;
   }
@@ -228,8 +228,8 @@ static void place_info_note(info_note_elec *e, int c, const double mn[3], const 
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char rv[UF_DRF_SYMBOL_TEXT_BUFSIZE], dv[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, rv, dv)) == 0) {
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rv, dv));
   }
   char *texts[CALLOUT_LINES];
@@ -527,8 +527,8 @@ static void set_sheet_drafting_preferences(void) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char rv[UF_DRF_SYMBOL_TEXT_BUFSIZE], dv[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, rv, dv)) == 0) {
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rv, dv));
   }
   UF_DRF_lettering_preferences_t lettering;

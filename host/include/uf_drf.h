@@ -94,6 +94,53 @@
 
 #define UF_DRF_NUM_INT_PREFS 100
 #define UF_DRF_NUM_REAL_PREFS 70
+
+/* The slots of the integer preferences (mpi) the commands set, by the
+   meanings above; the values are the indices. */
+enum UF_DRF_int_pref_slot {
+  UF_DRF_MPI_LABEL_LEADER_SIDE = 1,
+  UF_DRF_MPI_DECIMALS = 3,
+  UF_DRF_MPI_VALUE_FRAME = 6,
+  UF_DRF_MPI_APPENDED_TEXT = 7,
+  UF_DRF_MPI_DIM_TEXT_ORIENTATION = 9,
+  UF_DRF_MPI_EXTENSION_LINES = 13,
+  UF_DRF_MPI_ANGLE_FORMAT = 15,
+  UF_DRF_MPI_LINEAR_UNITS = 16,
+  UF_DRF_MPI_DIM_LINE_WIDTH = 27,
+  UF_DRF_MPI_EXT_LINE_WIDTH = 28,
+  UF_DRF_MPI_FIRST_ARROW = 29,
+  UF_DRF_MPI_TEXT_ALIGNMENT = 30,
+  UF_DRF_MPI_SECOND_ARROW = 39,
+  UF_DRF_MPI_LEADER_COLOR = 41,
+  UF_DRF_MPI_LEADER_WIDTH = 43,
+  UF_DRF_MPI_SYMBOL_COLOR = 59,
+  UF_DRF_MPI_SYMBOL_WIDTH = 61,
+  /* The fonts of three annotation parts that the sheet sets together. */
+  UF_DRF_MPI_PART_FONT_1 = 79,
+  UF_DRF_MPI_PART_FONT_2 = 82,
+  UF_DRF_MPI_PART_FONT_3 = 85,
+  UF_DRF_MPI_TEXT_COLOR = 87,
+  UF_DRF_MPI_TEXT_FONT = 88,
+  UF_DRF_MPI_TEXT_WIDTH = 89,
+  UF_DRF_MPI_TRAILING_ZEROS = 90
+};
+
+/* The slots of the real preferences (mpr) the commands set. */
+enum UF_DRF_real_pref_slot {
+  UF_DRF_MPR_ARROW_LENGTH = 5,
+  UF_DRF_MPR_EXT_LINE_GAP = 9,
+  UF_DRF_MPR_SYMBOL_SIZE = 10,
+  UF_DRF_MPR_LABEL_DOGLEG_LENGTH = 27,
+  UF_DRF_MPR_ARROW_ANGLE_FACTOR = 28,
+  UF_DRF_MPR_DIM_TEXT_SIZE = 32,
+  UF_DRF_MPR_DIM_TEXT_ASPECT = 33,
+  UF_DRF_MPR_DIM_TEXT_SPACING = 34,
+  UF_DRF_MPR_ID_SYMBOL_SIZE = 40,
+  UF_DRF_MPR_GENERAL_TEXT_SIZE = 44,
+  UF_DRF_MPR_GENERAL_TEXT_ASPECT = 45,
+  UF_DRF_MPR_GENERAL_TEXT_SPACING = 46,
+  UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING = 47
+};
 #define UF_DRF_SYMBOL_TEXT_BUFSIZE 27   /* radius and diameter symbol texts */
 
 /* The arrays and the two texts (radius_val and diameter_val hold

@@ -100,13 +100,13 @@ TEST(BalloonTags, PreferencesAreGivenBackAndTheSymbolsKeepTheirOwn) {
   ASSERT_NE(symbol, NULL_TAG);
   Prefs own;
   ASSERT_EQ(UF_DRF_ask_object_preferences(symbol, own.mpi, own.mpr, nullptr, nullptr), 0);
-  EXPECT_EQ(own.mpi[59], 6) << "symbol colour";
-  EXPECT_EQ(own.mpi[87], 6) << "text colour";
-  EXPECT_EQ(own.mpi[41], 6) << "leader colour";
-  EXPECT_EQ(own.mpi[29], 4) << "open first arrowhead";
-  EXPECT_EQ(own.mpi[39], 1);
-  EXPECT_EQ(own.mpi[1], 2) << "the leader end lies at a greater X";
-  EXPECT_DOUBLE_EQ(own.mpr[40], 9.0);
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_SYMBOL_COLOR], 6) << "symbol colour";
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_TEXT_COLOR], 6) << "text colour";
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_LEADER_COLOR], 6) << "leader colour";
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_FIRST_ARROW], 4) << "open first arrowhead";
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_SECOND_ARROW], 1);
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_LABEL_LEADER_SIDE], 2) << "the leader end lies at a greater X";
+  EXPECT_DOUBLE_EQ(own.mpr[UF_DRF_MPR_ID_SYMBOL_SIZE], 9.0);
 }
 
 // The lines of the display part, made after the part's first "skip" lines.

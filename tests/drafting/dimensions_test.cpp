@@ -233,9 +233,9 @@ TEST_F(Sheet, OrdinatesMeasureFromTheirOrigin) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-    mpi[3] = c.decimals;
-    mpi[90] = c.suppress;
-    mpi[7] = c.show_appended;
+    mpi[UF_DRF_MPI_DECIMALS] = c.decimals;
+    mpi[UF_DRF_MPI_TRAILING_ZEROS] = c.suppress;
+    mpi[UF_DRF_MPI_APPENDED_TEXT] = c.show_appended;
     ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
     double text_at[3] = {0, 0, 0};
     tag_t dim = NULL_TAG;

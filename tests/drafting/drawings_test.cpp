@@ -264,8 +264,10 @@ TEST_F(DrawingTest, RefusedCallsAnswerClearCodes) {
     int got;
     int code;
   } cases[] = {
-      {"import onto a body", UF_DRAW_import_view(block, model_view("TOP"), ref, nullptr, &made), UF_err_wrong_object_type},
-      {"import onto no drawing", UF_DRAW_import_view(NULL_TAG, model_view("TOP"), ref, nullptr, &made), UF_err_invalid_tag},
+      {"import onto a body", UF_DRAW_import_view(block, model_view("TOP"), ref, nullptr, &made),
+       UF_err_wrong_object_type},
+      {"import onto no drawing", UF_DRAW_import_view(NULL_TAG, model_view("TOP"), ref, nullptr, &made),
+       UF_err_invalid_tag},
       {"import onto a deleted drawing", UF_DRAW_import_view(gone, model_view("TOP"), ref, nullptr, &made),
        UF_err_object_deleted},
       {"import a member view", UF_DRAW_import_view(two, view, ref, nullptr, &made), UF_err_wrong_object_type},
@@ -350,8 +352,8 @@ void build_sheet() {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  mpi[3] = 3;
-  mpr[44] = 4.5;
+  mpi[UF_DRF_MPI_DECIMALS] = 3;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 4.5;
   ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
   tag_t drawing = make_drawing("SHEET1");
   tag_t top = import(drawing, "TOP", 150, 200, 0.5);
@@ -388,7 +390,8 @@ std::string sheet_state() {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   EXPECT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  return out + "decimals " + std::to_string(mpi[3]) + " note size " + std::to_string(mpr[44]) + "\n";
+  return out + "decimals " + std::to_string(mpi[UF_DRF_MPI_DECIMALS]) + " note size " +
+         std::to_string(mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE]) + "\n";
 }
 
 TEST_F(DrawingTest, TheSheetSurvivesThePartFileAndUndo) {

@@ -63,10 +63,10 @@ TEST_F(PrefsTest, SaveChangeAndRestoreByIndex) {
 
   UF_DRF_lettering_preferences_t l;
   ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
-  EXPECT_EQ(l.align_position, 5) << "mpi[30] is the alignment";
-  EXPECT_EQ(l.general_text.size, 3.5) << "mpr[44]";
-  EXPECT_EQ(l.general_text.aspect_ratio, 0.7) << "mpr[45]";
-  EXPECT_EQ(l.dimension_text.size, 2.8) << "mpr[32]";
+  EXPECT_EQ(l.align_position, 5) << "mpi[UF_DRF_MPI_TEXT_ALIGNMENT] is the alignment";
+  EXPECT_EQ(l.general_text.size, 3.5) << "mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE]";
+  EXPECT_EQ(l.general_text.aspect_ratio, 0.7) << "mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT]";
+  EXPECT_EQ(l.dimension_text.size, 2.8) << "mpr[UF_DRF_MPR_DIM_TEXT_SIZE]";
 
   Prefs restore = saved;
   ASSERT_EQ(restore.set(), 0);
@@ -96,9 +96,9 @@ TEST_F(PrefsTest, LetteringWritesTheSharedIndices) {
   l.dimension_text.line_space_factor = 0.4;
   ASSERT_EQ(UF_DRF_set_lettering_preferences(&l), 0);
   Prefs p = Prefs::asked();
-  EXPECT_EQ(p.mpi[30], 4);
-  EXPECT_EQ(p.mpr[44], 2.8);
-  EXPECT_EQ(p.mpr[45], 0.7);
+  EXPECT_EQ(p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT], 4);
+  EXPECT_EQ(p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], 2.8);
+  EXPECT_EQ(p.mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT], 0.7);
   UF_DRF_lettering_preferences_t back;
   ASSERT_EQ(UF_DRF_ask_lettering_preferences(&back), 0);
   EXPECT_EQ(back.general_text.angle, 90);
@@ -113,16 +113,17 @@ TEST_F(PrefsTest, RefusedValuesChangeNothing) {
     void (*spoil)(Prefs&);
     int code;
   } cases[] = {
-      {"decimals 7", [](Prefs& p) { p.mpi[3] = 7; }, UF_err_bad_parameter_number_1},
-      {"alignment 0", [](Prefs& p) { p.mpi[30] = 0; }, UF_err_bad_parameter_number_1},
-      {"font 9 of 3", [](Prefs& p) { p.mpi[88] = 9; }, UF_err_bad_parameter_number_1},
-      {"dimension text size 0", [](Prefs& p) { p.mpr[32] = 0; }, UF_err_bad_parameter_number_2},
-      {"note size not a number", [](Prefs& p) { p.mpr[44] = std::nan(""); }, UF_err_bad_parameter_number_2},
+      {"decimals 7", [](Prefs& p) { p.mpi[UF_DRF_MPI_DECIMALS] = 7; }, UF_err_bad_parameter_number_1},
+      {"alignment 0", [](Prefs& p) { p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 0; }, UF_err_bad_parameter_number_1},
+      {"font 9 of 3", [](Prefs& p) { p.mpi[UF_DRF_MPI_TEXT_FONT] = 9; }, UF_err_bad_parameter_number_1},
+      {"dimension text size 0", [](Prefs& p) { p.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 0; }, UF_err_bad_parameter_number_2},
+      {"note size not a number", [](Prefs& p) { p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = std::nan(""); },
+       UF_err_bad_parameter_number_2},
       {"stray not a number", [](Prefs& p) { p.mpr[60] = INFINITY; }, UF_err_bad_parameter_number_2},
   };
   for (const Case& c : cases) {
     Prefs p = saved;
-    p.mpi[3] = 4;   // a good change that must not get through either
+    p.mpi[UF_DRF_MPI_DECIMALS] = 4;   // a good change that must not get through either
     c.spoil(p);
     EXPECT_EQ(p.set(), c.code) << c.name;
     EXPECT_TRUE(Prefs::asked() == saved) << c.name;
@@ -135,7 +136,7 @@ TEST_F(PrefsTest, RefusedValuesChangeNothing) {
 }
 
 // Written as the sheets show measured values: halves away from zero, then
-// trailing zeros and a bare point dropped when mpi[90] is 1.
+// trailing zeros and a bare point dropped when mpi[UF_DRF_MPI_TRAILING_ZEROS] is 1.
 TEST(MeasuredText, DecimalsAndZeroSuppression) {
   struct Case {
     double value;
@@ -149,12 +150,12 @@ TEST(MeasuredText, DecimalsAndZeroSuppression) {
   };
   for (const Case& c : cases) {
     kx::DraftPrefs p;
-    p.mpi[3] = c.decimals;
-    p.mpi[90] = c.suppress;
+    p.mpi[UF_DRF_MPI_DECIMALS] = c.decimals;
+    p.mpi[UF_DRF_MPI_TRAILING_ZEROS] = c.suppress;
     EXPECT_EQ(kx::format_value(c.value, p, false), c.text) << c.value << " " << c.decimals << " " << c.suppress;
   }
   kx::DraftPrefs p;
-  p.mpi[3] = 1;
+  p.mpi[UF_DRF_MPI_DECIMALS] = 1;
   EXPECT_EQ(kx::format_value(30, p, true), "30.0\xa1\xe3") << "angles carry the degree sign";
 }
 
@@ -168,8 +169,8 @@ TEST_F(PrefsTest, NotesKeepTheLetteringInForceAndLandOnTheShownSheet) {
   tag_t sheet = NULL_TAG;
   ASSERT_EQ(UF_DRAW_create_drawing("A", &info, &sheet), 0);
   Prefs p = Prefs::asked();
-  p.mpr[44] = 5.0;
-  p.mpi[30] = 5;
+  p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 5.0;
+  p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
   ASSERT_EQ(p.set(), 0);
   std::string text = kxtest::gbk("电极");
   char* lines[] = {&text[0]};
@@ -177,14 +178,14 @@ TEST_F(PrefsTest, NotesKeepTheLetteringInForceAndLandOnTheShownSheet) {
   tag_t on_sheet = NULL_TAG, in_model = NULL_TAG;
   ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &on_sheet), 0);
   ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
-  p.mpr[44] = 2.5;
+  p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 2.5;
   ASSERT_EQ(p.set(), 0);
   ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &in_model), 0);
 
   Prefs own{};
   ASSERT_EQ(UF_DRF_ask_object_preferences(on_sheet, own.mpi, own.mpr, own.radius, own.diameter), 0);
-  EXPECT_EQ(own.mpr[44], 5.0);
-  EXPECT_EQ(own.mpi[30], 5);
+  EXPECT_EQ(own.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], 5.0);
+  EXPECT_EQ(own.mpi[UF_DRF_MPI_TEXT_ALIGNMENT], 5);
   std::string dump = kx::dump_part(kx::session().require_work_part());
   EXPECT_NE(dump.find("note \"电极\" origin=(100, 50, 0) horizontal size 5 align 5 on A"), std::string::npos) << dump;
   EXPECT_NE(dump.find("size 2.5 align 5 in model"), std::string::npos) << dump;
@@ -262,7 +263,7 @@ TEST_F(PrefsTest, FontTableAddsOnceAndChecksNumbers) {
   EXPECT_STREQ(name, "blockfont");
   EXPECT_EQ(UF_UGFONT_ask_font_name(5, name), UF_err_bad_parameter_number_1);
   Prefs p = Prefs::asked();
-  p.mpi[88] = 4;
+  p.mpi[UF_DRF_MPI_TEXT_FONT] = 4;
   EXPECT_EQ(p.set(), 0) << "the added font can be used";
 }
 

@@ -47,7 +47,7 @@ void save_start_part(const std::string& file) {
   p.lettering.align_position = 7;
   ASSERT_EQ(UF_DRF_set_lettering_preferences(&p.lettering), 0);
   p = ask_prefs();
-  p.mpr[28] = 0.0;
+  p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 0.0;
   ASSERT_EQ(UF_DRF_set_preferences(p.mpi, p.mpr, nullptr, nullptr), 0);
   ASSERT_EQ(UF_PART_save_as(file.c_str()), 0);
 }

@@ -11,7 +11,7 @@
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
 #include "sheet_fixture.hpp"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -23,11 +23,7 @@
 #include "uf_trns.h"
 #include "uf_view.h"
 
-// The run's state and helpers, which the command holds; here the test does.
-sheet_run *sheet_run_state(void) {
-  static sheet_run run;
-  return &run;
-}
+// The builders read the library's own sheet context; the tests fill it.
 int check_dir_site_code(int site_code, int direction_code) {
   const int hundreds[7] = {6, 3, 2, 0, 1, 4, 5};   // -3 .. 3
   if (direction_code < -3 || direction_code > 3 || direction_code == 0) return 0;
@@ -229,10 +225,10 @@ struct ElecViews : sheettest::SheetTest {
                        sheettest::key_catalogue({"elec_body_view_and_di_01", "elec_body_view_and_di_02",
                                                  "elec_body_view_and_di_03", "create_elec_top_c_vie_01",
                                                  "create_elec_top_c_vie_02"}));
-    *sheet_run_state() = sheet_run{};
-    sheet_run_state()->state.colours.elec_check = 125;
+    sheet_context_reset(sheet_ctx());
+    sheet_ctx()->colours.elec_check = 125;
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::memcpy(sheet_run_state()->sheet_math.matrix, identity, sizeof identity);
+    std::memcpy(sheet_ctx()->math.matrix, identity, sizeof identity);
     g_step = step_call{};
     ASSERT_EQ(MY_create_std_view_family(), 1);
     UF_DRAW_info_t info{};
@@ -245,7 +241,7 @@ struct ElecViews : sheettest::SheetTest {
     ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
     ASSERT_EQ(UF_DRAW_set_display_state(2), 0);
   }
-  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  void TearDown() override { sheet_context_reset(sheet_ctx()); }
 
   static elec_edm_record record_of(const geomfix::Electrode &e, int dir) {
     elec_edm_record r{};
@@ -357,13 +353,13 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
   geomfix::Electrode e = geomfix::electrode(1);
   elec_edm_record rec = record_of(e, 1);
   rec.abnormal_elec = 1;
-  sheet_run_state()->state.elec_view_check_dims = 1;
+  sheet_ctx()->elec_view_check_dims = 1;
   ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1);
   EXPECT_EQ(dimensions(), (std::vector<std::string>{"H 40", "V 30", "H 35"}));
   EXPECT_EQ(g_step.calls, 0);
 
   SetUp();
-  sheet_run_state()->state.elec_view_check_dims = 1;
+  sheet_ctx()->elec_view_check_dims = 1;
   e = geomfix::electrode(1);
   rec = record_of(e, 1);
   ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1);
@@ -404,7 +400,7 @@ TEST_F(ElecViews, HiddenLinesFollowTheDialogExceptAlongTheFrame) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
     size_t before = views().size();
-    sheet_run_state()->switches.no_hidden_lines = c.hide_all;
+    sheet_ctx()->no_hidden_lines = c.hide_all;
     geomfix::Electrode e = geomfix::electrode(1, {0, 0, 100.0 * static_cast<double>(before)});
     elec_edm_record rec = record_of(e, 1);
     int made = c.along_frame ? elec_body_view_and_di_side(e.body, &rec, elec_top, site)
@@ -460,7 +456,7 @@ TEST_F(ElecViews, RoundElectrodeHangsItsDimensionsOnTemporaryPoints) {
 // with the step switch the offsets of body and box follow (10 on the X-max
 // side, 10 on the Y-min side).
 TEST_F(ElecViews, TiltedElectrodeIsMeasuredInItsOwnAxes) {
-  sheet_run_state()->state.elec_view_check_dims = 1;
+  sheet_ctx()->elec_view_check_dims = 1;
   geomfix::Electrode e = geomfix::electrode(1);
   geomfix::mark_base(e);
   double origin[3] = {0, 0, 0}, axis[3] = {1, 0, 0}, degrees = 30, m[12];

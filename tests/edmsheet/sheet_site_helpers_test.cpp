@@ -8,15 +8,10 @@
 
 #include "geom_fixtures.hpp"
 #include "sheet_fixture.hpp"
-#include "sheet_run_steps.h"
+#include "sheet_steps.h"
 #include "uf_attr.h"
 
-// The helpers read the run's state; here the test holds it.
-sheet_run *sheet_run_state(void) {
-  static sheet_run run;
-  return &run;
-}
-
+// The helpers read the library's own sheet context; the tests fill it.
 namespace {
 
 using SheetHelpers = sheettest::SheetTest;
@@ -35,7 +30,15 @@ struct Materials {
 TEST(SheetMaterials, OneEntryPerDistinctMaterialInKindOrder) {
   const Materials cases[] = {
       {"rough and finish share the general material", 2, 0, 1, "CU", "CU", "", "", {{"CU", 2, 0, 1}}},
-      {"three kinds, three materials", 1, 2, 3, "CU", "GR", "CUW", "AG", {{"GR", 1, 0, 0}, {"CUW", 0, 2, 0}, {"AG", 0, 0, 3}}},
+      {"three kinds, three materials",
+       1,
+       2,
+       3,
+       "CU",
+       "GR",
+       "CUW",
+       "AG",
+       {{"GR", 1, 0, 0}, {"CUW", 0, 2, 0}, {"AG", 0, 0, 3}}},
       {"middle's own text equals rough's general one", 1, 1, 0, "CU", "", "CU", "", {{"CU", 1, 1, 0}}},
       {"finish alone", 0, 0, 4, "CU", "GR", "", "", {{"CU", 0, 0, 4}}},
       {"no material at all", 1, 0, 1, "", "", "", "", {{"", 1, 0, 1}}},
@@ -77,7 +80,7 @@ TEST_F(SheetHelpers, NearYDirectionsLieWithin45DegreesOfY) {
       {{2, -1, 0}, 0},  {{1, 1, 0}, 1},  {{-1, 1, 0}, 1},  {{-1, -1, 0}, 0}, {{1, -1, 0}, 1},
       {{0, -1, 5}, 1},  {{0, 0, 1}, 0},  {{1, 0, 0}, 0},
   };
-  sheet_run_state()->state.use_wcs = 0;
+  sheet_ctx()->use_wcs = 0;
   math_csys_record turned;   // only read with the WCS switch on
   std::memset(&turned, 0, sizeof turned);
   for (const Case &c : cases)
@@ -88,10 +91,10 @@ TEST_F(SheetHelpers, NearYIsSeenInTheSheetSystemWhenTheSwitchIsOn) {
   // A sheet system turned a quarter about Z: its Y axis is the absolute -X.
   math_csys_record turned = {{5, 5, 0}, {0, 1, 0, -1, 0, 0, 0, 0, 1}};
   const double along_x[3] = {1, 0, 0}, along_y[3] = {0, 1, 0};
-  sheet_run_state()->state.use_wcs = 1;
+  sheet_ctx()->use_wcs = 1;
   EXPECT_EQ(is_dir_near_y_axis(along_x, &turned), 1);
   EXPECT_EQ(is_dir_near_y_axis(along_y, &turned), 0);
-  sheet_run_state()->state.use_wcs = 0;
+  sheet_ctx()->use_wcs = 0;
   EXPECT_EQ(is_dir_near_y_axis(along_x, &turned), 0);
   EXPECT_EQ(is_dir_near_y_axis(along_y, &turned), 1);
 }

@@ -11,7 +11,7 @@
 #include "sheet_fixture.hpp"
 #include "sheet_builders.h"
 #include "sheet_library.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -24,12 +24,7 @@
 #include "uf_part.h"
 #include "uf_view.h"
 
-// The builders read the run's state; here the test holds it.
-sheet_run *sheet_run_state(void) {
-  static sheet_run run;
-  return &run;
-}
-
+// The builders read the library's own sheet context; the tests fill it.
 namespace {
 
 using P3 = std::array<double, 3>;
@@ -389,9 +384,8 @@ TEST_F(BoxEdges, CurvedBlankedAndMissingSolids) {
 
 struct QuickBox : SheetViews {
   void TearDown() override {
-    sheet_run* run = sheet_run_state();
-    if (run->quick_box_inserts.tags) UF_free(run->quick_box_inserts.tags);
-    *run = sheet_run{};
+    sheet_context *run = sheet_ctx();
+    sheet_context_reset(run);
   }
   static bool blanked(tag_t o) {
     UF_OBJ_disp_props_t p{};
@@ -414,8 +408,8 @@ TEST_F(QuickBox, StandsInForTheVisibleInserts) {
   tag_t hidden = kxfix::block(200, 0, 0, 10, 10, 10);
   ASSERT_EQ(UF_OBJ_set_layer(hidden, 3), 0);
   ASSERT_EQ(UF_OBJ_set_blank_status(hidden, UF_OBJ_BLANKED), 0);
-  sheet_run* run = sheet_run_state();
-  run->values.mr_layers[0] = 3;
+  sheet_context *run = sheet_ctx();
+  run->mr_layers[0] = 3;
   const double lo[3] = {0, 0, 0}, hi[3] = {100, 80, 40};
   ASSERT_EQ(place_quick_box(3, lo, hi), 1);
   tag_t box = run->quick_box;
@@ -450,10 +444,10 @@ TEST_F(QuickBox, WithoutABlockShowingChangesNothing) {
   show_quick_box_hide_mr();
   EXPECT_FALSE(blanked(insert));
   // A box the host cannot make (no volume) stops the run and blanks nothing.
-  sheet_run_state()->values.mr_layers[0] = 1;
+  sheet_ctx()->mr_layers[0] = 1;
   const double lo[3] = {0, 0, 0}, flat[3] = {10, 10, 0};
   EXPECT_EQ(place_quick_box(1, lo, flat), 0);
-  EXPECT_EQ(sheet_run_state()->quick_box, NULL_TAG);
+  EXPECT_EQ(sheet_ctx()->quick_box, NULL_TAG);
   EXPECT_FALSE(blanked(insert));
 }
 
@@ -587,7 +581,7 @@ TEST_F(SheetSites, SidePointOnTheOutline) {
 // ---- centre lines
 
 struct CenterLines : SheetViews {
-  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  void TearDown() override { sheet_context_reset(sheet_ctx()); }
   static std::array<double, 6> ends(tag_t line) {
     UF_CURVE_line_t d{};
     EXPECT_EQ(UF_CURVE_ask_line_data(line, &d), 0);
@@ -607,8 +601,8 @@ struct CenterLines : SheetViews {
 TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
   const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
   ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
-  sheet_run* run = sheet_run_state();
-  tag_t x = run->top_center_line_x, y = run->top_center_line_y, z = run->top_center_line_z;
+  sheet_context *run = sheet_ctx();
+  tag_t x = run->center_line_x, y = run->center_line_y, z = run->center_line_z;
   ASSERT_NE(x, NULL_TAG);
   EXPECT_EQ(ends(x), (std::array<double, 6>{-60, 0, 0, 60, 0, 0}));
   EXPECT_EQ(ends(y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
@@ -618,14 +612,14 @@ TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
   EXPECT_EQ(p.layer, 4);
   EXPECT_EQ(p.color, 155);
   EXPECT_EQ(p.font, 3);
-  ASSERT_NE(run->sheet_origin_point, NULL_TAG);
+  ASSERT_NE(run->origin_point, NULL_TAG);
   int made = objects_on(4);
   EXPECT_EQ(made, 4);
 
-  *run = sheet_run{};
+  sheet_context_reset(run);
   ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
-  EXPECT_EQ(run->top_center_line_x, x);
-  EXPECT_EQ(run->top_center_line_z, z);
+  EXPECT_EQ(run->center_line_x, x);
+  EXPECT_EQ(run->center_line_z, z);
   EXPECT_EQ(objects_on(4), made);
 
   // Reversed and blanked lines do not count; a new line stands beside them.
@@ -635,22 +629,22 @@ TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
   ASSERT_EQ(UF_CURVE_create_line(&reversed, &rev), 0);
   ASSERT_EQ(UF_OBJ_set_layer(rev, 4), 0);
   ASSERT_EQ(UF_OBJ_delete_object(y), 0);
-  *run = sheet_run{};
+  sheet_context_reset(run);
   ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
-  EXPECT_NE(run->top_center_line_x, x);
-  EXPECT_NE(run->top_center_line_y, rev);
-  EXPECT_EQ(ends(run->top_center_line_y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
-  EXPECT_EQ(run->top_center_line_z, z);
+  EXPECT_NE(run->center_line_x, x);
+  EXPECT_NE(run->center_line_y, rev);
+  EXPECT_EQ(ends(run->center_line_y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
+  EXPECT_EQ(run->center_line_z, z);
 }
 
 TEST_F(CenterLines, GroupLinesThroughTheGroupsOrigin) {
-  sheet_run* run = sheet_run_state();
-  run->group_data[7].origin_point = point(10, 20, 30);
+  sheet_context *run = sheet_ctx();
+  run->group_lines[7].origin_point = point(10, 20, 30);
   const double lo[3] = {0, 0, 0}, hi[3] = {40, 40, 40};
   ASSERT_EQ(create_mr_group_center_lines(lo, hi, NULL_TAG, 1.0, 6, 7), 1);
-  EXPECT_EQ(ends(run->group_data[7].center_line_x), (std::array<double, 6>{-5, 20, 30, 45, 20, 30}));
-  EXPECT_EQ(ends(run->group_data[7].center_line_z), (std::array<double, 6>{10, 20, -5, 10, 20, 45}));
-  EXPECT_EQ(run->top_center_line_x, NULL_TAG) << "the sheet's own lines are not touched";
+  EXPECT_EQ(ends(run->group_lines[7].center_line_x), (std::array<double, 6>{-5, 20, 30, 45, 20, 30}));
+  EXPECT_EQ(ends(run->group_lines[7].center_line_z), (std::array<double, 6>{10, 20, -5, 10, 20, 45}));
+  EXPECT_EQ(run->center_line_x, NULL_TAG) << "the sheet's own lines are not touched";
 }
 
 TEST_F(CenterLines, LayerPointWithinTolerance) {
@@ -685,11 +679,11 @@ struct EdmDims : SheetViews {
     ASSERT_EQ(MY_create_std_view_family(), 1);
     make_drawing();
     top = import("TOP", 150, 200, 1.0);
-    sheet_run_state()->state.use_note_color = 1;
-    sheet_run_state()->state.colours.edm = 155;
+    sheet_ctx()->use_note_color = 1;
+    sheet_ctx()->colours.edm = 155;
     ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
   }
-  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  void TearDown() override { sheet_context_reset(sheet_ctx()); }
   std::vector<tag_t> dimensions() {
     std::vector<tag_t> out;
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
@@ -758,9 +752,9 @@ TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_object_preferences(h, mpi, mpr, nullptr, nullptr), 0);
-    EXPECT_EQ(mpi[3], 2) << "edm_number_decimals";
-    EXPECT_EQ(mpi[29], 4) << "arrow type 3";
-    EXPECT_EQ(mpi[39], 2) << "arrow type 3";
+    EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2) << "edm_number_decimals";
+    EXPECT_EQ(mpi[UF_DRF_MPI_FIRST_ARROW], 4) << "arrow type 3";
+    EXPECT_EQ(mpi[UF_DRF_MPI_SECOND_ARROW], 2) << "arrow type 3";
     UF_OBJ_disp_props_t props{};
     ASSERT_EQ(UF_OBJ_ask_display_properties(v, &props), 0);
     EXPECT_EQ(props.color, 155);
@@ -860,7 +854,7 @@ struct SheetTemplate : SheetViews {
     kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
                        kxtest::read_file(kxtest::source_dir() + "/conf/lang/burn_sheet_composer.txt"));
   }
-  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  void TearDown() override { sheet_context_reset(sheet_ctx()); }
   static std::string text_of(tag_t note) {
     int n = 0;
     char** lines = nullptr;
@@ -884,13 +878,13 @@ struct SheetTemplate : SheetViews {
 // part bar codes in their fields (codes beyond the fields left out) and the
 // template's coordinate system gone; listed for the page notes.
 TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
-  sheet_run* run = sheet_run_state();
-  std::strcpy(run->part_barcodes[0], "P-1");
-  std::strcpy(run->part_barcodes[1], "P-2");
-  std::strcpy(run->part_barcodes[2], "P-3");
-  std::strcpy(run->part_barcodes[3], "P-4");
-  run->part_barcode_count = 4;
-  std::strcpy(run->switches.client, "ACME");
+  sheet_context *run = sheet_ctx();
+  std::strcpy(run->barcodes[0], "P-1");
+  std::strcpy(run->barcodes[1], "P-2");
+  std::strcpy(run->barcodes[2], "P-3");
+  std::strcpy(run->barcodes[3], "P-4");
+  run->barcode_count = 4;
+  std::strcpy(run->client, "ACME");
   tag_t taken = point(0, 0, 0);
   ASSERT_EQ(UF_OBJ_set_name(taken, "ZZZZZZZZZZ1"), 0);
   tag_t sheet = NULL_TAG;
@@ -934,7 +928,7 @@ TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
   EXPECT_EQ(sheet, NULL_TAG);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_NE(messages()[0].find("383"), std::string::npos);
-  EXPECT_EQ(sheet_run_state()->sheet_list_count, 0);
+  EXPECT_EQ(sheet_ctx()->sheet_list_count, 0);
   ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &sheet), 1) << "383 bytes fit";
 }
 
@@ -944,20 +938,20 @@ TEST_F(SheetTemplate, RunDraftingDefaults) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  mpr[9] = 5.0;   // set already: kept
+  mpr[UF_DRF_MPR_EXT_LINE_GAP] = 5.0;   // set already: kept
   ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
   ASSERT_EQ(set_sheet_drf_prefs(), 1);
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  EXPECT_EQ(mpi[3], 2);
-  EXPECT_EQ(mpi[9], 2);
-  EXPECT_EQ(mpi[16], 1);
-  EXPECT_EQ(mpi[30], 5);
-  EXPECT_EQ(mpi[43], 3);
-  EXPECT_EQ(mpi[89], 3);
-  EXPECT_DOUBLE_EQ(mpr[32], 3.175);
-  EXPECT_DOUBLE_EQ(mpr[33], 1.0);
-  EXPECT_DOUBLE_EQ(mpr[44], 3.175);
-  EXPECT_DOUBLE_EQ(mpr[9], 5.0);
+  EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2);
+  EXPECT_EQ(mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION], 2);
+  EXPECT_EQ(mpi[UF_DRF_MPI_LINEAR_UNITS], 1);
+  EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_ALIGNMENT], 5);
+  EXPECT_EQ(mpi[UF_DRF_MPI_LEADER_WIDTH], 3);
+  EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_WIDTH], 3);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_DIM_TEXT_SIZE], 3.175);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_DIM_TEXT_ASPECT], 1.0);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], 3.175);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_EXT_LINE_GAP], 5.0);
 }
 
 // ---- the insert views
@@ -983,7 +977,7 @@ struct InsertViews : SheetTemplate {
     tag_t wcs = NULL_TAG;
     ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
     ASSERT_EQ(create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
-    sheet_run_state()->values.mr_layers[0] = 2;
+    sheet_ctx()->mr_layers[0] = 2;
   }
   std::vector<tag_t> shown_in(tag_t view) {
     std::vector<tag_t> out;
@@ -1009,7 +1003,7 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
-  ASSERT_EQ(import_mr_view(drawing, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+  ASSERT_EQ(import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
                            mr_max, edm_top, edm_iso, dir_code, 0),
             1);
   ASSERT_NE(top, NULL_TAG);
@@ -1038,13 +1032,13 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, top_face, t), 0);
   EXPECT_NEAR(t[1] - b[1], 40 * s, 1e-6);
 
-  sheet_run* run = sheet_run_state();
-  ASSERT_NE(run->top_center_line_x, NULL_TAG);
+  sheet_context *run = sheet_ctx();
+  ASSERT_NE(run->center_line_x, NULL_TAG);
   std::vector<tag_t> shown = shown_in(top);
   EXPECT_TRUE(has(shown, insert));
   EXPECT_TRUE(has(shown, elec.body));
   EXPECT_TRUE(has(shown, edm_point));
-  EXPECT_TRUE(has(shown, run->top_center_line_y));
+  EXPECT_TRUE(has(shown, run->center_line_y));
   EXPECT_FALSE(has(shown, stray));
   EXPECT_FALSE(has(shown, near_point)) << "0.01 off the EDM point";
 }
@@ -1056,10 +1050,10 @@ TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
   tag_t top = 5, front = 5;
   double vmin[3], vmax[3];
   clear_shown();
-  EXPECT_EQ(import_mr_view(drawing, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+  EXPECT_EQ(import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
                            mr_max, edm_top, edm_iso, 0, 0),
             0);
-  EXPECT_EQ(import_mr_view(NULL_TAG, &top, &front, sheet_run_state()->values.mr_layers, 1, batch, vmin, vmax, 5,
+  EXPECT_EQ(import_mr_view(NULL_TAG, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5,
                            mr_min, mr_max, edm_top, edm_iso, 101, 0),
             0);
   EXPECT_EQ(top, NULL_TAG);
@@ -1083,13 +1077,16 @@ struct SlopeAngles : EdmDims {
                        "require_xd_angle_dim_remove_tail_zero: 0\nxd_angle_dim_to_edge_dist: 5\n");
     front = import("FRONT", 150, 60, 1.0);
     insert = kxfix::block(-50, -40, -30, 100, 80, 40);
-    sheet_run* run = sheet_run_state();
+    sheet_context *run = sheet_ctx();
     run->mr_solids[0] = insert;
     run->mr_solid_count = 1;
     run->slope_planes = &slope;
     slope.solid = insert;
   }
-  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  void TearDown() override {
+    sheet_ctx()->slope_planes = nullptr;   // the fixture's own record, not the context's to free
+    sheet_context_reset(sheet_ctx());
+  }
 };
 
 // A chamfered top edge seen edge-on in the front view: one angle between the
@@ -1197,7 +1194,7 @@ struct FrontOrdinates : SheetViews {
     insert = kxfix::block(lo[0], lo[1], lo[2], 100, 80, 40);
     ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
   }
-  void TearDown() override { *sheet_run_state() = sheet_run{}; }
+  void TearDown() override { sheet_context_reset(sheet_ctx()); }
   std::vector<tag_t> ordinates() {
     std::vector<tag_t> out;
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
@@ -1399,7 +1396,8 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   // The body is the box here: each side twice (as body and as box), and
   // the two zeros.
   std::vector<double> with_body = {0, 0};
-  for (double v : {e[0] - box_lo[0], box_hi[0] - e[0], e[1] - box_lo[1], box_hi[1] - e[1]}) with_body.insert(with_body.end(), 2, r3(v));
+  for (double v : {e[0] - box_lo[0], box_hi[0] - e[0], e[1] - box_lo[1], box_hi[1] - e[1]})
+    with_body.insert(with_body.end(), 2, r3(v));
   std::sort(with_body.begin(), with_body.end());
   EXPECT_EQ(got, with_body);
   EXPECT_EQ(prefs(), before);
@@ -1471,8 +1469,8 @@ struct FrontHeights : FrontOrdinates {
     kxtest::write_file(conf_file("lang/burn_sheet_composer.txt"),
                        sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
                                                  "elec_site_view_distinguish_quadran_02", "get_note_top_diam_ele_01"}));
-    sheet_run *run = sheet_run_state();
-    run->sheet_math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    sheet_context *run = sheet_ctx();
+    run->math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
     kxfix::ElectrodeSpec es;
     es.x = 20, es.y = 0, es.layer = 5;
     elec = kxfix::electrode(es);
@@ -1605,7 +1603,7 @@ TEST_F(EdmDims, BodyOffsetTextsOutsideWhenTheyDoNotFit) {
 // In the sheet frame the low X and low Y sides are measured, whatever the
 // burn direction.
 TEST_F(EdmDims, BodyOffsetsInTheSheetFrameMeasureTheLowSides) {
-  sheet_run_state()->sheet_math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  sheet_ctx()->math = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
   elec_edm_record e{};
   const double box_min[3] = {-10, -10, 0}, box_max[3] = {10, 10, 20};
   const double body_min[3] = {-9, -8, 0}, body_max[3] = {10, 10, 20};

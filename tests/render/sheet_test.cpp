@@ -148,7 +148,8 @@ TEST_F(Sheet, ViewSitsAtItsReferencePointAndScale) {
   // The block's 100 x 60 top, centred on the reference point at half size.
   double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
   for (const PageLine& l : p.lines)
-    for (Pt2 q : l.points) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    for (Pt2 q : l.points)
+      x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
   EXPECT_NEAR(x0, 125, 1e-6);
   EXPECT_NEAR(x1, 175, 1e-6);
   EXPECT_NEAR(y0, 85, 1e-6);
@@ -302,7 +303,7 @@ TEST_F(Sheet, MonochromeDisplayPrintsEverythingInTheForegroundColour) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-    mpi[87] = 211;   // the note text's colour
+    mpi[UF_DRF_MPI_TEXT_COLOR] = 211;   // the note text's colour
     ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
     char text[] = "ZERO";
     char* lines[] = {text};
@@ -339,8 +340,8 @@ TEST_F(Sheet, NoteLinesStandByTheirAlignment) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-    mpi[30] = c.alignment;
-    mpr[44] = 5;
+    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = c.alignment;
+    mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 5;
     ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
     std::string first = "FIRST " + std::to_string(c.alignment), second = "SECOND " + std::to_string(c.alignment);
     char* lines[] = {first.data(), second.data()};
@@ -384,9 +385,10 @@ TEST_F(Sheet, LabelLinesStandByTheGeneralTextLineSpacing) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-    EXPECT_DOUBLE_EQ(mpr[47], c.through_lettering ? c.spacing : 1.0) << "the arrays show the lettering's spacing";
-    mpr[44] = 4;
-    if (!c.through_lettering) mpr[47] = c.spacing;
+    EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING], c.through_lettering ? c.spacing : 1.0)
+        << "the arrays show the lettering's spacing";
+    mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 4;
+    if (!c.through_lettering) mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING] = c.spacing;
     ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
     std::string first = std::string("NAME ") + c.name, second = std::string("X ") + c.name;
     char* lines[] = {first.data(), second.data()};
@@ -413,8 +415,8 @@ TEST_F(Sheet, AspectRatioNarrowsNoteTextsAndRightAlignmentFollows) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-    mpr[45] = aspects[i];
-    mpi[30] = 3;   // top right
+    mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = aspects[i];
+    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 3;   // top right
     ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
     std::string text = "WIDTH " + std::to_string(i);
     char* lines[] = {text.data()};
@@ -441,7 +443,7 @@ TEST_F(Sheet, ChineseNotesInTheTableFontsHaveEveryGlyph) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-    mpi[88] = font;
+    mpi[UF_DRF_MPI_TEXT_FONT] = font;
     ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
     ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
   }

@@ -12,7 +12,8 @@
 #include "core/session.hpp"
 #include "kxtest.hpp"
 #include "sheet_notes.h"
-#include "sheet_run.h"
+#include "sheet_builders.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_draw.h"
@@ -22,7 +23,6 @@
 #include "uf_object_types.h"
 #include "uf_view.h"
 
-sheet_run *sheet_run_state(void);
 
 namespace {
 std::vector<tag_t> g_codebar_calls;
@@ -52,7 +52,7 @@ class SheetNotes : public ::testing::Test {
   tag_t part = NULL_TAG;
 
   void SetUp() override {
-    std::memset(sheet_run_state(), 0, sizeof(sheet_run));
+    sheet_context_reset(sheet_ctx());
     g_codebar_calls.clear();
     std::string repo = kxtest::source_dir() + "/conf";
     part = kxtest::fresh_session("notes.prt", conf.path);
@@ -70,7 +70,7 @@ class SheetNotes : public ::testing::Test {
     tag_t drawing = NULL_TAG;
     ASSERT_EQ(UF_DRAW_create_drawing("E001", &info, &drawing), 0);
     ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
-    spark_gap_descr &d = sheet_run_state()->spark_defaults;
+    spark_gap_descr &d = sheet_ctx()->spark_defaults;
     std::strcpy(d.rough_space, "-0.3");
     std::strcpy(d.finish_space, "-0.08");
     std::strcpy(d.rough_number, "1");
@@ -205,8 +205,9 @@ TEST_F(SheetNotes, SecondElectrodeValuesStackAndReplaceTheDefaults) {
   tag_t three = electrode({{"T_ELEC_ROUGH_SPACE", -0.35}, {"ELEC_ROUGH_SPACE", -0.2}},
                           {{"t_elec_rough_number", 1}, {"t_elec_finish_number", 2}, {"elec_rough_number", 1}});
   ASSERT_EQ(note_edm_space_and_number(three), 1);
-  EXPECT_EQ(placed(),
-            "-0.2@232,150 | 1@232,143 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
+  EXPECT_EQ(
+      placed(),
+      "-0.2@232,150 | 1@232,143 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
 }
 
 TEST_F(SheetNotes, AttributeNotesFollowTheirSwitchesAndValues) {
@@ -314,7 +315,7 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
     std::vector<std::pair<const char *, const char *>> materials;
     const char *text;
   };
-  // case          counts (rough, middle, finish)                          materials                                       text
+  // case          counts (rough, middle, finish)                          materials text
   const Case cases[] = {
       {"one material", {{"elec_rough_number", 2}, {"elec_finish_number", 1}}, {{"ELEC_MAT_NAME", "CU"}}, "CU"},
       {"two materials", {{"elec_rough_number", 1}, {"ELEC_MIDDLE_NUMBER", 1}, {"elec_finish_number", 2}},
@@ -396,7 +397,7 @@ TEST_F(SheetNotes, AutomationNotesFollowTheirSwitches) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   ASSERT_EQ(UF_DRF_ask_object_preferences(shared->tag, mpi, mpr, nullptr, nullptr), 0);
-  EXPECT_DOUBLE_EQ(mpr[44], 2.5);
+  EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], 2.5);
 }
 
 TEST_F(SheetNotes, InsertBaseMarkStandsOnTheBasePointsSide) {
@@ -413,7 +414,7 @@ TEST_F(SheetNotes, InsertBaseMarkStandsOnTheBasePointsSide) {
   // size 5, distance 3: right 145.5, left 54.5, up 125.5, down 74.5
   const Case cases[] = {{10, 10, 145.5, 125.5}, {10, -10, 145.5, 74.5}, {-10, 10, 54.5, 125.5},
                         {-10, -10, 54.5, 74.5}, {0, 0, 145.5, 74.5},     {-10, 0, 145.5, 74.5}};
-  sheet_run *run = sheet_run_state();
+  sheet_context *run = sheet_ctx();
   create_mr_base_word_note(view, lo, hi);
   EXPECT_TRUE(notes().empty());   // no base point: no mark
   run->have_base_point = 1;

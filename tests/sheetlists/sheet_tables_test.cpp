@@ -14,7 +14,8 @@
 #include "kxtest.hpp"
 #include "sheet_code39.h"
 #include "sheet_notes.h"
-#include "sheet_run.h"
+#include "sheet_builders.h"
+#include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -27,12 +28,7 @@
 #include "uf_object_types.h"
 #include "uf_view.h"
 
-// The command keeps the run's state; this program has its own.
-namespace {
-sheet_run g_run;
-}
-sheet_run *sheet_run_state(void) { return &g_run; }
-
+// The builders read the library's own sheet context; the tests fill it.
 namespace {
 
 struct Note {
@@ -46,11 +42,12 @@ class SheetTables : public ::testing::Test {
   tag_t part = NULL_TAG, drawing = NULL_TAG;
 
   void SetUp() override {
-    std::memset(&g_run, 0, sizeof g_run);
+    sheet_context_reset(sheet_ctx());
     std::string repo = kxtest::source_dir() + "/conf";
     part = kxtest::fresh_session("tables.prt", conf.path);
     std::string lang = conf.path + "/lang";
-    std::string cmd = "mkdir -p '" + lang + "' '" + conf.path + "/temp' && cp '" + repo + "/lang/'*.txt '" + lang + "/'";
+    std::string cmd =
+        "mkdir -p '" + lang + "' '" + conf.path + "/temp' && cp '" + repo + "/lang/'*.txt '" + lang + "/'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     sheet_tables_reset();
     UF_DRAW_info_t info{};
@@ -246,18 +243,18 @@ TEST_F(SheetTables, CheckListSizesFollowDirectionAndSite) {
 
 TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
   configure({});
-  std::strcpy(g_run.spark_defaults.rough_number, "1");
-  std::strcpy(g_run.spark_defaults.finish_number, "1");
-  std::strcpy(g_run.spark_defaults.rough_space, "-0.3");
-  std::strcpy(g_run.spark_defaults.finish_space, "-0.05");
+  std::strcpy(sheet_ctx()->spark_defaults.rough_number, "1");
+  std::strcpy(sheet_ctx()->spark_defaults.finish_number, "1");
+  std::strcpy(sheet_ctx()->spark_defaults.rough_space, "-0.3");
+  std::strcpy(sheet_ctx()->spark_defaults.finish_space, "-0.05");
   elec_edm_record e = electrode(1, {}, {});
   ASSERT_EQ(create_elec_check_number_lis(&e), 1);
   EXPECT_EQ(row_at(107), "1 粗公 19.40 15.40 14.70 -0.3");
   EXPECT_EQ(row_at(102), "2 精公 19.90 15.90 14.95 -0.05");
   // With zero defaults there is nothing to make: no rows in mode 3.
   sheet_tables_reset();
-  std::strcpy(g_run.spark_defaults.rough_number, "0");
-  std::strcpy(g_run.spark_defaults.finish_number, "0");
+  std::strcpy(sheet_ctx()->spark_defaults.rough_number, "0");
+  std::strcpy(sheet_ctx()->spark_defaults.finish_number, "0");
   int lines = line_count();
   ASSERT_EQ(create_elec_check_number_lis(&e), 1);
   EXPECT_EQ(line_count(), lines);
@@ -462,18 +459,18 @@ class SheetList : public SheetSorts {
   void SetUp() override {
     SheetSorts::SetUp();
     sheet_list_rows_reset();
-    std::strcpy(g_run.switches.mold_no, "M1203");
-    std::strcpy(g_run.switches.mr_no, "CAV-1");
-    std::strcpy(g_run.spark_defaults.rough_number, "1");
-    std::strcpy(g_run.spark_defaults.finish_number, "1");
-    std::strcpy(g_run.spark_defaults.rough_space, "-0.3");
-    std::strcpy(g_run.spark_defaults.finish_space, "-0.05");
+    std::strcpy(sheet_ctx()->mold_no, "M1203");
+    std::strcpy(sheet_ctx()->mr_no, "CAV-1");
+    std::strcpy(sheet_ctx()->spark_defaults.rough_number, "1");
+    std::strcpy(sheet_ctx()->spark_defaults.finish_number, "1");
+    std::strcpy(sheet_ctx()->spark_defaults.rough_space, "-0.3");
+    std::strcpy(sheet_ctx()->spark_defaults.finish_space, "-0.05");
   }
   void TearDown() override {
-    while (g_run.edm_list) {
-      edm_list_row *next = g_run.edm_list->next;
-      delete g_run.edm_list;
-      g_run.edm_list = next;
+    while (sheet_ctx()->edm_list) {
+      edm_list_row *next = sheet_ctx()->edm_list->next;
+      delete sheet_ctx()->edm_list;
+      sheet_ctx()->edm_list = next;
     }
   }
   // A 10 x 10 x 20 electrode at (x, y) burning along -Z from z 0, its
@@ -520,7 +517,7 @@ class SheetList : public SheetSorts {
   }
   std::vector<edm_list_row *> rows() {
     std::vector<edm_list_row *> out;
-    for (edm_list_row *r = g_run.edm_list; r; r = r->next) out.push_back(r);
+    for (edm_list_row *r = sheet_ctx()->edm_list; r; r = r->next) out.push_back(r);
     return out;
   }
 };
@@ -663,7 +660,7 @@ class SheetLabels : public SheetList {
     SheetList::SetUp();
     sheet_labels_reset();
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::memcpy(g_run.sheet_math.matrix, identity, sizeof identity);
+    std::memcpy(sheet_ctx()->math.matrix, identity, sizeof identity);
   }
   std::vector<Label> labels() {
     std::vector<Label> out;
@@ -728,7 +725,8 @@ TEST_F(SheetLabels, OutsideLabelsPileAtTheViewCornerAndRestartWithTheFirstElectr
   configure({{"mr_view_chamf_size:", "3"}, {"mr_view_chamf_and_view_dist:", "5"}});
   std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 0, 0, 1),
                                     block_electrode("C", 20, 0, 1)};
-  for (int i = 0; i < 3; ++i) note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
+  for (int i = 0; i < 3; ++i)
+    note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 3u);
   const double X1 = dx(60), Y1 = dy(40);
@@ -814,7 +812,8 @@ TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
 
 TEST_F(SheetLabels, MirrorLabelsOnlyForMirrorElectrodes) {
   configure({});
-  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 20, 0, 1, {{"IS_MIRROR_ELEC", 1}})};
+  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1),
+                                    block_electrode("B", 20, 0, 1, {{"IS_MIRROR_ELEC", 1}})};
   elec_edm_record *plain[] = {&e[0], nullptr};
   EXPECT_EQ(create_mirror_elec_label(view, plain, drawing, vmin, vmax), 1);
   EXPECT_TRUE(labels().empty());

@@ -73,7 +73,8 @@ static const int kSymbolTypes[8] = {UF_DRF_sym_circle,      UF_DRF_sym_divided_c
                                     UF_DRF_sym_triangle_down, UF_DRF_sym_square,       UF_DRF_sym_divided_square,
                                     UF_DRF_sym_hexagon,     UF_DRF_sym_divided_hexagon};
 
-/* Arrow type 1..4 -> first and second arrowhead preferences (mpi[29], mpi[39]). */
+/* Arrow type 1..4 -> first and second arrowhead preferences (mpi[UF_DRF_MPI_FIRST_ARROW],
+ * mpi[UF_DRF_MPI_SECOND_ARROW]). */
 static const int kArrowHeads[5][2] = {{0, 0}, {1, 2}, {1, 1}, {4, 2}, {4, 1}};
 
 /* What one placement works with: the dialog's id, the leader end, the mode. */
@@ -108,13 +109,13 @@ static int set_symbol_preferences(const placement *p, const double position[3]) 
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return 0;
   int color = s_state.color;
-  mpi[61] = 3;
-  mpi[59] = color;
-  mpr[10] = s_state.symbol_size;
-  mpr[40] = s_state.symbol_size; /* the host's own ID symbol size */
-  mpr[9] = 3.0;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_SYMBOL_WIDTH] = 3;
+  mpi[UF_DRF_MPI_SYMBOL_COLOR] = color;
+  mpr[UF_DRF_MPR_SYMBOL_SIZE] = s_state.symbol_size;
+  mpr[UF_DRF_MPR_ID_SYMBOL_SIZE] = s_state.symbol_size; /* the host's own ID symbol size */
+  mpr[UF_DRF_MPR_EXT_LINE_GAP] = 3.0;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   if (p->with_leader) {
     double end[3];
     if (p->drawing_mode) {
@@ -124,13 +125,13 @@ static int set_symbol_preferences(const placement *p, const double position[3]) 
     }
     end[2] = position[2];
     if (s_state.arrow >= 1 && s_state.arrow <= 4) {
-      mpi[29] = kArrowHeads[s_state.arrow][0];
-      mpi[39] = kArrowHeads[s_state.arrow][1];
+      mpi[UF_DRF_MPI_FIRST_ARROW] = kArrowHeads[s_state.arrow][0];
+      mpi[UF_DRF_MPI_SECOND_ARROW] = kArrowHeads[s_state.arrow][1];
     }
-    mpi[1] = end[0] > position[0] ? 2 : 1;
+    mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = end[0] > position[0] ? 2 : 1;
     for (int i = 41; i <= 56; i += 3) mpi[i] = color;
   }
-  mpi[87] = color;
+  mpi[UF_DRF_MPI_TEXT_COLOR] = color;
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter)) == 0;
 }
 

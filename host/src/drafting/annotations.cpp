@@ -148,11 +148,12 @@ std::string describe_annotation(const AnnotationPayload& a) {
     case AnnKind::note:
       s += "note " + joined(a.lines) + " origin=" + point3(a.origin) +
            (a.direction == UF_DRF_NOTE_VERTICAL ? " vertical" : " horizontal");
-      s += " size " + num(p.mpr[44]) + " align " + std::to_string(p.mpi[30]);
+      s += " size " + num(p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE]) + " align " +
+           std::to_string(p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT]);
       break;
     case AnnKind::label:
       s += "label " + joined(a.lines) + " origin=" + point3(a.origin) + " leader to " + point3(a.leader_end);
-      s += " size " + num(p.mpr[44]);
+      s += " size " + num(p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE]);
       break;
     case AnnKind::id_symbol:
       s += std::string("id symbol ") + shape_name(a.shape) + " " + joined(a.lines) + " origin=" + point3(a.origin) +
@@ -168,7 +169,7 @@ std::string describe_annotation(const AnnotationPayload& a) {
       s += std::string(kind) + " dimension value=" + num(a.value) + " text=" + quoted(a.text) +
            " origin=" + point3(a.origin) + " view " + name_of(a.obj1.view);
       if (a.ann == AnnKind::ordinate) s += a.dim_type == UF_DRF_ordinate_x ? " x" : " y";
-      if (p.mpi[6] == 8) s += " boxed";
+      if (p.mpi[UF_DRF_MPI_VALUE_FRAME] == 8) s += " boxed";
       if (a.dogleg_dist != 0 || a.dogleg_angle != 0) s += " dogleg " + num(a.dogleg_angle) + "/" + num(a.dogleg_dist);
       if (a.detached) s += " detached (its object or view is gone)";
       break;
@@ -178,8 +179,9 @@ std::string describe_annotation(const AnnotationPayload& a) {
       if (!a.lines.empty() && !a.lines[0].empty()) s += " name " + quoted(a.lines[0]);
       break;
     case AnnKind::ord_margin:
-      s += std::string("ordinate margin ") + (a.dim_type == UF_DRF_margin_horizontal ? "horizontal y=" : "vertical x=") +
-           num(a.line_at) + " offset " + num(a.offset);
+      s += std::string("ordinate margin ") +
+           (a.dim_type == UF_DRF_margin_horizontal ? "horizontal y=" : "vertical x=") + num(a.line_at) + " offset " +
+           num(a.offset);
       break;
   }
   return s + where(a) + "\n";
@@ -503,8 +505,8 @@ int UF_DRF_ask_ann_data(tag_t annotation, int ann_data[10], int* ann_data_type, 
     ann_data[1] = kind;
     ann_data[2] = segments;
     ann_data[3] = a.direction;
-    ann_data[4] = a.prefs->mpi[30];
-    ann_data[5] = a.prefs->mpi[88];
+    ann_data[4] = a.prefs->mpi[UF_DRF_MPI_TEXT_ALIGNMENT];
+    ann_data[5] = a.prefs->mpi[UF_DRF_MPI_TEXT_FONT];
     if (ann_data_type) *ann_data_type = kind;
     if (num_segments) *num_segments = segments;
     if (origin)
@@ -561,8 +563,8 @@ int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t** info) {
       out->origin[i] = a.origin[i];
       out->leader_end[i] = a.leader_end[i];
     }
-    out->font = a.prefs->mpi[88];
-    out->size = a.prefs->mpr[44];
+    out->font = a.prefs->mpi[UF_DRF_MPI_TEXT_FONT];
+    out->size = a.prefs->mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE];
     *info = out;
   });
 }
@@ -590,7 +592,7 @@ int UF_DRF_create_id_symbol(int id_symbol_type, char* upper_text, char* lower_te
     a->shape = id_symbol_type;
     a->lines = {upper_text ? upper_text : "", lower_text ? lower_text : ""};
     a->origin = {origin_3d[0], origin_3d[1], origin_3d[2]};
-    a->size = settings_of(part).prefs->mpr[40];
+    a->size = settings_of(part).prefs->mpr[UF_DRF_MPR_ID_SYMBOL_SIZE];
     a->has_leader = leader_mode == UF_DRF_with_leader;
     a->attach_type = leader_attach_type;
     // The attachment is checked and kept with or without a leader: the

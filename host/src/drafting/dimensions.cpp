@@ -72,10 +72,10 @@ std::array<std::array<double, 2>, 2> line_on_sheet(Part& part, const AnnObject& 
           map_to_sheet(v, named_point(o, UF_DRF_end_point, UF_DRF_last_end_point))};
 }
 
-// The shown text: the value by the preferences, the appended lines when mpi[7] says so.
+// The shown text: the value by the preferences, the appended lines when mpi[UF_DRF_MPI_APPENDED_TEXT] says so.
 std::string shown_text(const AnnotationPayload& a) {
   std::string t = format_value(a.value, *a.prefs, a.ann == AnnKind::angular);
-  if (a.prefs->mpi[7] == 2)
+  if (a.prefs->mpi[UF_DRF_MPI_APPENDED_TEXT] == 2)
     for (const std::string& l : a.appended) t += " " + l;
   return t;
 }
@@ -174,7 +174,8 @@ AnnObject resolve_object(Part& part, const UF_DRF_object_t& record, bool must_be
   if (o.part != part.tag) fail(UF_err_object_not_in_part, "the object belongs to another part");
   if (o.type == UF_drafting_entity_type || o.type == UF_dimension_type || o.type == UF_view_type)
     fail(UF_err_wrong_object_type, "a model point, curve or edge is needed");
-  if (must_be_shown && !shown_in(part, r.view, o)) fail(UF_err_object_not_in_view, "the object is not shown in the view");
+  if (must_be_shown && !shown_in(part, r.view, o))
+    fail(UF_err_object_not_in_view, "the object is not shown in the view");
   r.model = named_point(o, r.assoc_type, r.modifier);
   auto s = map_to_sheet(v, r.model);
   r.sheet[0] = s[0];

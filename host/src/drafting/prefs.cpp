@@ -91,25 +91,29 @@ void copy_text(const std::string& s, char* out) {
 // Lettering with the mirrored fields read from the arrays.
 UF_DRF_lettering_preferences_t lettering_of(const DraftPrefs& p) {
   UF_DRF_lettering_preferences_t l = p.lettering;
-  l.align_position = p.mpi[30];
-  l.general_text.size = p.mpr[44];
-  l.general_text.aspect_ratio = p.mpr[45];
-  l.general_text.font = p.mpi[88];
-  l.general_text.cspace_factor = p.mpr[46];
-  l.general_text.line_space_factor = p.mpr[47];
-  l.dimension_text.size = p.mpr[32];
-  l.dimension_text.aspect_ratio = p.mpr[33];
-  l.dimension_text.cspace_factor = p.mpr[34];
+  l.align_position = p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT];
+  l.general_text.size = p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE];
+  l.general_text.aspect_ratio = p.mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT];
+  l.general_text.font = p.mpi[UF_DRF_MPI_TEXT_FONT];
+  l.general_text.cspace_factor = p.mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING];
+  l.general_text.line_space_factor = p.mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING];
+  l.dimension_text.size = p.mpr[UF_DRF_MPR_DIM_TEXT_SIZE];
+  l.dimension_text.aspect_ratio = p.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT];
+  l.dimension_text.cspace_factor = p.mpr[UF_DRF_MPR_DIM_TEXT_SPACING];
   return l;
 }
 
 // Throws when the arrays hold a value this host cannot draw or write by.
 void check_prefs(const int* mpi, const double* mpr, const char* radius, const char* diameter, int font_count) {
-  if (mpi[3] < 0 || mpi[3] > 6) fail(UF_err_bad_parameter_number_1, "decimal places 0 to 6");
-  if (mpi[30] < 1 || mpi[30] > 9) fail(UF_err_bad_parameter_number_1, "text alignment 1 to 9");
-  if (mpi[88] < 1 || mpi[88] > font_count) fail(UF_err_bad_parameter_number_1, "font not in the font table");
+  if (mpi[UF_DRF_MPI_DECIMALS] < 0 || mpi[UF_DRF_MPI_DECIMALS] > 6)
+    fail(UF_err_bad_parameter_number_1, "decimal places 0 to 6");
+  if (mpi[UF_DRF_MPI_TEXT_ALIGNMENT] < 1 || mpi[UF_DRF_MPI_TEXT_ALIGNMENT] > 9)
+    fail(UF_err_bad_parameter_number_1, "text alignment 1 to 9");
+  if (mpi[UF_DRF_MPI_TEXT_FONT] < 1 || mpi[UF_DRF_MPI_TEXT_FONT] > font_count)
+    fail(UF_err_bad_parameter_number_1, "font not in the font table");
   if (!finite_all(mpr, UF_DRF_NUM_REAL_PREFS)) fail(UF_err_bad_parameter_number_2, "not a number");
-  if (mpr[32] <= 0 || mpr[44] <= 0 || mpr[33] <= 0 || mpr[45] <= 0)
+  if (mpr[UF_DRF_MPR_DIM_TEXT_SIZE] <= 0 || mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] <= 0 ||
+      mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] <= 0 || mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] <= 0)
     fail(UF_err_bad_parameter_number_2, "text sizes and aspect ratios must be positive");
   if (radius && std::strlen(radius) >= UF_DRF_SYMBOL_TEXT_BUFSIZE) fail(UF_err_bad_parameter_number_3);
   if (diameter && std::strlen(diameter) >= UF_DRF_SYMBOL_TEXT_BUFSIZE) fail(UF_err_bad_parameter_number_4);
@@ -135,44 +139,44 @@ DraftPrefs with_arrays(const DraftPrefs& base, const int* mpi, const double* mpr
 }  // namespace
 
 DraftPrefs::DraftPrefs() {
-  mpi[1] = 1;
-  mpi[3] = 2;
-  mpi[6] = 1;
-  mpi[7] = 1;
-  mpi[9] = 3;
-  mpi[13] = 1;
-  mpi[15] = 1;
-  mpi[16] = 1;
-  mpi[27] = 1;
-  mpi[28] = 1;
-  mpi[29] = 1;
-  mpi[30] = 1;
-  mpi[39] = 1;
+  mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = 1;
+  mpi[UF_DRF_MPI_DECIMALS] = 2;
+  mpi[UF_DRF_MPI_VALUE_FRAME] = 1;
+  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1;
+  mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3;
+  mpi[UF_DRF_MPI_EXTENSION_LINES] = 1;
+  mpi[UF_DRF_MPI_ANGLE_FORMAT] = 1;
+  mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
+  mpi[UF_DRF_MPI_DIM_LINE_WIDTH] = 1;
+  mpi[UF_DRF_MPI_EXT_LINE_WIDTH] = 1;
+  mpi[UF_DRF_MPI_FIRST_ARROW] = 1;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 1;
+  mpi[UF_DRF_MPI_SECOND_ARROW] = 1;
   for (int i = 41; i <= 89; i += 3) {
     mpi[i] = 0;       // colour: the annotation's own
     mpi[i + 1] = 1;   // font
     if (i + 2 < UF_DRF_NUM_INT_PREFS) mpi[i + 2] = 1;   // width
   }
-  mpi[90] = 0;
-  mpr[5] = 3.0;
-  mpr[9] = 1.0;
-  mpr[27] = 10.0;
-  mpr[28] = 1.0;
-  mpr[32] = 3.5;
-  mpr[33] = 1.0;
-  mpr[34] = 0.1;
-  mpr[40] = 10.0;
-  mpr[44] = 3.5;
-  mpr[45] = 1.0;
-  mpr[46] = 0.1;
-  mpr[47] = 1.0;
-  lettering.align_position = mpi[30];
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+  mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.0;
+  mpr[UF_DRF_MPR_EXT_LINE_GAP] = 1.0;
+  mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] = 10.0;
+  mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.0;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.5;
+  mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0;
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1;
+  mpr[UF_DRF_MPR_ID_SYMBOL_SIZE] = 10.0;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.5;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 1.0;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING] = 0.1;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING] = 1.0;
+  lettering.align_position = mpi[UF_DRF_MPI_TEXT_ALIGNMENT];
   lettering.leader_text_gap = 1.0;
   lettering.stub_gap = 0.0;
-  lettering.dimension_text = text_group(mpr[32], mpr[33]);
+  lettering.dimension_text = text_group(mpr[UF_DRF_MPR_DIM_TEXT_SIZE], mpr[UF_DRF_MPR_DIM_TEXT_ASPECT]);
   lettering.appended_text = text_group(3.5, 1.0);
   lettering.tolerance_text = text_group(2.5, 1.0);
-  lettering.general_text = text_group(mpr[44], mpr[45]);
+  lettering.general_text = text_group(mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE], mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT]);
   lettering.general_text_frame_gap = 0.5;
 }
 
@@ -266,14 +270,16 @@ const DraftSettings& settings_of(Part& part) {
   return s ? *s : defaults;
 }
 
-void set_settings(Part& part, std::shared_ptr<DraftSettings> s) { session().set_extra(part, kSettingsKey, std::move(s)); }
+void set_settings(Part& part, std::shared_ptr<DraftSettings> s) {
+  session().set_extra(part, kSettingsKey, std::move(s));
+}
 
 std::shared_ptr<DraftSettings> settings_copy(Part& part) { return std::make_shared<DraftSettings>(settings_of(part)); }
 
 Part& drafting_part() { return session().require_work_part(); }
 
 std::string format_value(double value, const DraftPrefs& prefs, bool angle) {
-  int decimals = prefs.mpi[3];
+  int decimals = prefs.mpi[UF_DRF_MPI_DECIMALS];
   if (decimals < 0) decimals = 0;
   if (decimals > 6) decimals = 6;
   // Halves away from zero, as the sheet code rounds; a measured value a hair
@@ -286,7 +292,7 @@ std::string format_value(double value, const DraftPrefs& prefs, bool angle) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
   std::string text = buf;
-  if (prefs.mpi[90] == 1 && text.find('.') != std::string::npos) {
+  if (prefs.mpi[UF_DRF_MPI_TRAILING_ZEROS] == 1 && text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
   }
@@ -380,15 +386,15 @@ int UF_DRF_set_lettering_preferences(const UF_DRF_lettering_preferences_t* lette
       fail(UF_err_bad_parameter_number_1, "not a number");
     DraftPrefs p = *cur.prefs;
     p.lettering = l;
-    p.mpi[30] = l.align_position;
-    p.mpr[44] = l.general_text.size;
-    p.mpr[45] = l.general_text.aspect_ratio;
-    p.mpi[88] = l.general_text.font;
-    p.mpr[46] = l.general_text.cspace_factor;
-    p.mpr[47] = l.general_text.line_space_factor;
-    p.mpr[32] = l.dimension_text.size;
-    p.mpr[33] = l.dimension_text.aspect_ratio;
-    p.mpr[34] = l.dimension_text.cspace_factor;
+    p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = l.align_position;
+    p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = l.general_text.size;
+    p.mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = l.general_text.aspect_ratio;
+    p.mpi[UF_DRF_MPI_TEXT_FONT] = l.general_text.font;
+    p.mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING] = l.general_text.cspace_factor;
+    p.mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING] = l.general_text.line_space_factor;
+    p.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = l.dimension_text.size;
+    p.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = l.dimension_text.aspect_ratio;
+    p.mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = l.dimension_text.cspace_factor;
     if (p == *cur.prefs) return;
     auto s = settings_copy(part);
     s->prefs = std::make_shared<DraftPrefs>(std::move(p));

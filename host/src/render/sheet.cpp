@@ -197,7 +197,8 @@ void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   const double slack = 1e-9 * (1 + std::fabs(b[0]) + std::fabs(b[2]) + std::fabs(b[1]) + std::fabs(b[3]));
   Rect r{b[0] - slack, b[1] - slack, b[2] + slack, b[3] + slack};
   for (PageLine& l : drawn.lines)
-    for (std::vector<Pt2>& piece : clipped(l.points, r)) page.lines.push_back({std::move(piece), l.stroke, false, false});
+    for (std::vector<Pt2>& piece : clipped(l.points, r))
+      page.lines.push_back({std::move(piece), l.stroke, false, false});
   if (border) {
     Stroke s;
     s.width = 0.18;
@@ -290,12 +291,13 @@ Pt2 sheet_point(const Vec3& v) { return {v[0], v[1]}; }
 TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) {
   const DraftPrefs& p = *a.prefs;
   TextStyle s;
-  s.height = p.mpr[44] > 0 ? p.mpr[44] : 3.5;
+  s.height = p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] > 0 ? p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] : 3.5;
   s.angle = p.lettering.general_text.angle;
-  s.line_space = std::max(0.0, p.mpr[47]);   // the general text's line spacing, as the preferences keep it
-  s.aspect = p.mpr[45];
-  s.family = family_of(part, p.mpi[88]);
-  s.colour = sheet_colour(p.mpi[87] > 0 ? p.mpi[87] : o.disp.color);
+  s.line_space = std::max(
+      0.0, p.mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING]);  // the general text's line spacing, as the preferences keep it
+  s.aspect = p.mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT];
+  s.family = family_of(part, p.mpi[UF_DRF_MPI_TEXT_FONT]);
+  s.colour = sheet_colour(p.mpi[UF_DRF_MPI_TEXT_COLOR] > 0 ? p.mpi[UF_DRF_MPI_TEXT_COLOR] : o.disp.color);
   // A vertical note reads upwards, turned a quarter as vertical dimension texts are.
   if (a.direction == UF_DRF_NOTE_VERTICAL) s.angle += 90;
   return s;
@@ -311,7 +313,8 @@ Stroke annotation_stroke(const Object& o, int width_code) {
 // ---- notes, labels and ID symbols
 
 void draw_note(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
-  add_text_block(page, a.lines, sheet_point(a.origin), a.prefs->mpi[30], general_text(part, o, a));
+  add_text_block(page, a.lines, sheet_point(a.origin), a.prefs->mpi[UF_DRF_MPI_TEXT_ALIGNMENT],
+                 general_text(part, o, a));
 }
 
 // A leader along a path from where it leaves the text or symbol to its
@@ -320,22 +323,27 @@ void add_leader(Page& page, const std::vector<Pt2>& path, const DraftPrefs& p, c
   if (path.size() < 2) return;
   add_line(page, path, s);
   Pt2 last = path.back() - path[path.size() - 2];
-  if (norm(last) > 1e-9) add_arrow(page, path.back(), last, p.mpr[5], p.mpr[28], p.mpi[29] != 4, s);
+  if (norm(last) > 1e-9)
+    add_arrow(page, path.back(), last, p.mpr[UF_DRF_MPR_ARROW_LENGTH], p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR],
+              p.mpi[UF_DRF_MPI_FIRST_ARROW] != 4, s);
 }
 
 void draw_label(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
   const DraftPrefs& p = *a.prefs;
   TextStyle style = general_text(part, o, a);
   Pt2 origin = sheet_point(a.origin);
-  Block b = add_text_block(page, a.lines, origin, p.mpi[30], style);
+  Block b = add_text_block(page, a.lines, origin, p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT], style);
   // The leader leaves the block at the middle of its first line, on the
   // side the preferences give, through a horizontal stub.
-  bool text_right = p.mpi[1] != 2;
+  bool text_right = p.mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] != 2;
   double gap = p.lettering.leader_text_gap;
   double v = b.v1 - style.height / 2;
   Pt2 attach = origin + turned({text_right ? b.u0 - gap : b.u1 + gap, v}, style.angle);
-  Pt2 elbow = origin + turned({text_right ? b.u0 - gap - p.mpr[27] : b.u1 + gap + p.mpr[27], v}, style.angle);
-  add_leader(page, {attach, elbow, sheet_point(a.leader_end)}, p, annotation_stroke(o, p.mpi[89]));
+  Pt2 elbow = origin + turned({text_right ? b.u0 - gap - p.mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH]
+                                          : b.u1 + gap + p.mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH],
+                               v},
+                              style.angle);
+  add_leader(page, {attach, elbow, sheet_point(a.leader_end)}, p, annotation_stroke(o, p.mpi[UF_DRF_MPI_TEXT_WIDTH]));
 }
 
 // The outline of an ID symbol of a shape and size about its centre: the
@@ -369,7 +377,7 @@ void draw_id_symbol(Page& page, Part& part, const Object& o, const AnnotationPay
   const DraftPrefs& p = *a.prefs;
   double size = a.size > 0 ? a.size : 10.0;
   Pt2 c = sheet_point(a.origin);
-  Stroke s = annotation_stroke(o, p.mpi[89]);
+  Stroke s = annotation_stroke(o, p.mpi[UF_DRF_MPI_TEXT_WIDTH]);
   std::vector<Pt2> outline = symbol_outline(a.shape, c, size);
   add_line(page, outline, s, true);
   TextStyle style = general_text(part, o, a);
@@ -413,8 +421,8 @@ Pt2 record_point(const AnnObject& r) {
 
 TextStyle dimension_text(Part& part, const Object& o, const DraftPrefs& p) {
   TextStyle s;
-  s.height = p.mpr[32] > 0 ? p.mpr[32] : 3.5;
-  s.aspect = p.mpr[33];
+  s.height = p.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? p.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : 3.5;
+  s.aspect = p.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT];
   s.family = family_of(part, p.lettering.dimension_text.font);
   s.colour = sheet_colour(o.disp.color);
   return s;
@@ -428,7 +436,7 @@ double add_dimension_text(Page& page, const std::string& text, Pt2 at, double an
   TextStyle s = st;
   s.angle = angle;
   Block b = add_text_block(page, {text}, above ? at + turned({0, kTextGap}, angle) : at, above ? 8 : 5, s);
-  if (p.mpi[6] == 8) {
+  if (p.mpi[UF_DRF_MPI_VALUE_FRAME] == 8) {
     Pt2 base = above ? at + turned({0, kTextGap}, angle) : at;
     double g = 0.5;
     std::vector<Pt2> frame;
@@ -455,9 +463,10 @@ void add_dimension_line(Page& page, Pt2 a, Pt2 b, Pt2 text_at, double text_lengt
     add_line(page, {a + lo * d, a + hi * d}, s);
   }
   // The second arrowhead: 1 as the first, 2 filled.
-  bool first_filled = p.mpi[29] != 4, second_filled = p.mpi[39] == 2 || first_filled;
-  add_arrow(page, a, a - b, p.mpr[5], p.mpr[28], first_filled, s);
-  add_arrow(page, b, b - a, p.mpr[5], p.mpr[28], second_filled, s);
+  bool first_filled = p.mpi[UF_DRF_MPI_FIRST_ARROW] != 4,
+       second_filled = p.mpi[UF_DRF_MPI_SECOND_ARROW] == 2 || first_filled;
+  add_arrow(page, a, a - b, p.mpr[UF_DRF_MPR_ARROW_LENGTH], p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR], first_filled, s);
+  add_arrow(page, b, b - a, p.mpr[UF_DRF_MPR_ARROW_LENGTH], p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR], second_filled, s);
 }
 
 // An extension line from a foot to the dimension line, leaving the gap at
@@ -467,7 +476,7 @@ void add_extension(Page& page, Pt2 foot, Pt2 on_line, const DraftPrefs& p, const
   double l = norm(d);
   if (l < 1e-9) return;
   Pt2 u = unit(d);
-  double gap = std::min(p.mpr[9], l);
+  double gap = std::min(p.mpr[UF_DRF_MPR_EXT_LINE_GAP], l);
   add_line(page, {foot + gap * u, on_line + kExtensionOvershoot * u}, s);
 }
 
@@ -477,14 +486,15 @@ void draw_linear(Page& page, Part& part, const Object& o, const AnnotationPayloa
   Pt2 f1 = record_point(a.obj1), f2 = record_point(a.obj2), at = sheet_point(a.origin);
   Pt2 d1 = horizontal ? Pt2{f1.x, at.y} : Pt2{at.x, f1.y};
   Pt2 d2 = horizontal ? Pt2{f2.x, at.y} : Pt2{at.x, f2.y};
-  Stroke line = annotation_stroke(o, p.mpi[27]), ext = annotation_stroke(o, p.mpi[28]);
-  if (p.mpi[13] != 0) {
+  Stroke line = annotation_stroke(o, p.mpi[UF_DRF_MPI_DIM_LINE_WIDTH]),
+         ext = annotation_stroke(o, p.mpi[UF_DRF_MPI_EXT_LINE_WIDTH]);
+  if (p.mpi[UF_DRF_MPI_EXTENSION_LINES] != 0) {
     add_extension(page, f1, d1, p, ext);
     add_extension(page, f2, d2, p, ext);
   }
   // Horizontal texts (1) stand centred on the line; aligned ones (2) too,
   // turned with it; 3 stands above it, turned with it.
-  int orient = p.mpi[9];
+  int orient = p.mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION];
   double angle = horizontal || orient == 1 ? 0 : 90;
   bool above = orient == 3;
   TextStyle st = dimension_text(part, o, p);
@@ -514,7 +524,8 @@ bool sheet_line(const AnnObject& r, Pt2& a, Pt2& b) {
 
 void draw_angular(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
   const DraftPrefs& p = *a.prefs;
-  Stroke line = annotation_stroke(o, p.mpi[27]), ext = annotation_stroke(o, p.mpi[28]);
+  Stroke line = annotation_stroke(o, p.mpi[UF_DRF_MPI_DIM_LINE_WIDTH]),
+         ext = annotation_stroke(o, p.mpi[UF_DRF_MPI_EXT_LINE_WIDTH]);
   Pt2 at = sheet_point(a.origin);
   TextStyle st = dimension_text(part, o, p);
   Pt2 a1, a2, b1, b2;
@@ -553,25 +564,30 @@ void draw_angular(Page& page, Part& part, const Object& o, const AnnotationPaylo
   int steps = std::max(8, static_cast<int>((to - from) / 3));
   for (int i = 0; i <= steps; ++i) arc.push_back(c + turned({radius, 0}, from + (to - from) * i / steps));
   add_line(page, arc, line);
-  bool filled = p.mpi[29] != 4;
-  add_arrow(page, arc.front(), turned({0, -1}, from), p.mpr[5], p.mpr[28], filled, line);
-  add_arrow(page, arc.back(), turned({0, 1}, to), p.mpr[5], p.mpr[28], filled, line);
+  bool filled = p.mpi[UF_DRF_MPI_FIRST_ARROW] != 4;
+  add_arrow(page, arc.front(), turned({0, -1}, from), p.mpr[UF_DRF_MPR_ARROW_LENGTH],
+            p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR], filled, line);
+  add_arrow(page, arc.back(), turned({0, 1}, to), p.mpr[UF_DRF_MPR_ARROW_LENGTH], p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR],
+            filled, line);
   // Extension lines from the end of a line short of the arc, along its ray.
   for (double ray : {from, to}) {
     Pt2 dir = turned({1, 0}, ray);
     double reach = 0;
     for (Pt2 q : {a1, a2, b1, b2}) {
       Pt2 v = q - c;
-      if (std::fabs(v.x * dir.y - v.y * dir.x) < 1e-6 * (1 + norm(v))) reach = std::max(reach, v.x * dir.x + v.y * dir.y);
+      if (std::fabs(v.x * dir.y - v.y * dir.x) < 1e-6 * (1 + norm(v)))
+        reach = std::max(reach, v.x * dir.x + v.y * dir.y);
     }
-    if (reach + p.mpr[9] < radius) add_line(page, {c + (reach + p.mpr[9]) * dir, c + (radius + kExtensionOvershoot) * dir}, ext);
+    if (reach + p.mpr[UF_DRF_MPR_EXT_LINE_GAP] < radius)
+      add_line(page, {c + (reach + p.mpr[UF_DRF_MPR_EXT_LINE_GAP]) * dir, c + (radius + kExtensionOvershoot) * dir},
+               ext);
   }
   add_dimension_text(page, a.text, at, 0, true, st, p, line);
 }
 
 void draw_ordinate(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
   const DraftPrefs& p = *a.prefs;
-  Stroke ext = annotation_stroke(o, p.mpi[28]);
+  Stroke ext = annotation_stroke(o, p.mpi[UF_DRF_MPI_EXT_LINE_WIDTH]);
   TextStyle st = dimension_text(part, o, p);
   Pt2 foot = record_point(a.obj1), at = sheet_point(a.origin);
   bool y_kind = a.dim_type == UF_DRF_ordinate_y;   // on a vertical margin: runs along x
@@ -580,7 +596,7 @@ void draw_ordinate(Page& page, Part& part, const Object& o, const AnnotationPayl
   Pt2 on_margin = y_kind ? Pt2{at.x, foot.y} : Pt2{foot.x, at.y};
   Pt2 dir = unit(on_margin - foot);
   double length = norm(on_margin - foot);
-  std::vector<Pt2> path{foot + std::min(p.mpr[9], length) * dir};
+  std::vector<Pt2> path{foot + std::min(p.mpr[UF_DRF_MPR_EXT_LINE_GAP], length) * dir};
   if (norm(at - on_margin) > 1e-6) {
     double leg = std::min(std::max(a.dogleg_dist, 2.0), length);
     path.push_back(on_margin - leg * dir);
@@ -600,7 +616,7 @@ void draw_ordinate(Page& page, Part& part, const Object& o, const AnnotationPayl
 void draw_ordinate_origin(Page& page, Part& part, const Object& o, const AnnotationPayload& a) {
   const DraftPrefs& p = *a.prefs;
   Pt2 c = record_point(a.obj1);
-  Stroke s = annotation_stroke(o, p.mpi[28]);
+  Stroke s = annotation_stroke(o, p.mpi[UF_DRF_MPI_EXT_LINE_WIDTH]);
   if (a.flags[0]) {
     std::vector<Pt2> ring;
     for (int i = 0; i < 36; ++i) ring.push_back(c + turned({1.5, 0}, i * 10.0));

@@ -29,7 +29,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   std::snprintf(line, sizeof line,
                 "settings: grid %d, view update suppressed %d, decimals %d, text size %g, font %d, layout %s/%s, "
                 "display %d\n",
-                grid.show_grid ? 1 : 0, suppressed ? 1 : 0, mpi[3], lettering.general_text.size,
+                grid.show_grid ? 1 : 0, suppressed ? 1 : 0, mpi[UF_DRF_MPI_DECIMALS], lettering.general_text.size,
                 lettering.general_text.font, layout, view, state);
   MY_write_listing_window(line);
   UF_terminate();

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "sheet_builders.h"
-#include "sheet_run.h"
+#include "sheet_context.h"
+#include "sheet_dialog_state.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -22,11 +23,6 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
-
-sheet_run *sheet_run_state(void) {
-  static sheet_run run;
-  return &run;
-}
 
 namespace {
 
@@ -50,7 +46,9 @@ int layer_of(tag_t object) {
 }
 
 int probe(void) {
-  sheet_run *run = sheet_run_state();
+  static sheet_context ctx;
+  sheet_context_reset(&ctx);
+  sheet_context_use(&ctx);
   tag_t part = UF_PART_ask_display_part();
   tag_t insert = NULL_TAG;
   std::vector<tag_t> elecs;
@@ -82,14 +80,14 @@ int probe(void) {
   if (MY_obj_box(insert, mr_min, mr_max) != 1) return 0;
   tag_t wcs = NULL_TAG;
   UF_CSYS_ask_wcs(&wcs);
-  get_wcs_math_csys_dat(wcs, &run->sheet_math);
-  run->values.mr_layers[0] = layer_of(insert);
+  get_wcs_math_csys_dat(wcs, &ctx.math);
+  ctx.mr_layers[0] = layer_of(insert);
   // The insert as the run boxes it (the sample keeps it on the electrodes' layer).
-  run->mr_solids[0] = insert;
-  run->mr_solid_count = 1;
-  run->state.use_note_color = 1;
-  init_sheet_note_colours(&run->state.colours);
-  read_config_edm_descr(&run->spark_defaults);
+  ctx.mr_solids[0] = insert;
+  ctx.mr_solid_count = 1;
+  ctx.use_note_color = 1;
+  init_sheet_note_colours(&ctx.colours);
+  read_config_edm_descr(&ctx.spark_defaults);
 
   tag_t edm_top = NULL_TAG, edm_iso = NULL_TAG, elec_top = NULL_TAG;
   int dir_code = 0;
@@ -103,7 +101,7 @@ int probe(void) {
   if (!import_dra(name, "M-01", "INSERT", &drawing)) return 0;
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
-  if (!import_mr_view(drawing, &top, &front, run->values.mr_layers, 1, batch.data(), vmin, vmax, 5, mr_min, mr_max,
+  if (!import_mr_view(drawing, &top, &front, ctx.mr_layers, 1, batch.data(), vmin, vmax, 5, mr_min, mr_max,
                       edm_top, edm_iso, dir_code, 0))
     return 0;
   // The EDM points the run would make on the electrode layers.
@@ -120,7 +118,7 @@ int probe(void) {
   edm_dim_side front_side{};
   if (!create_mr_front_edm_dim(front, mr_min, mr_max, batch[0], points[0], &front_side, dir_code)) return 0;
   mr_box_edges front_edges;
-  if (!ask_mr_layer_box_edges_front(run->values.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &run->sheet_math))
+  if (!ask_mr_layer_box_edges_front(ctx.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &ctx.math))
     return 0;
   if (!create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
                            recs[0].elec_dir))
@@ -130,11 +128,11 @@ int probe(void) {
     return 0;
   // The top view's ordinates from the sheet origin.
   mr_box_edges top_edges;
-  if (!ask_mr_layer_box_edges(run->values.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &run->sheet_math))
+  if (!ask_mr_layer_box_edges(ctx.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &ctx.math))
     return 0;
   mr_compute_rate_points no_points{};
   if (!create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
-                         static_cast<int>(elecs.size()), batch.data(), nullptr, &run->sheet_math))
+                         static_cast<int>(elecs.size()), batch.data(), nullptr, &ctx.math))
     return 0;
   // The front view's heights measured from the sheet origin, as the run
   // makes them when electrodes are measured from the origin.

@@ -13,7 +13,8 @@
 #include "my_func.h"
 #include "sheet_list.h"
 #include "sheet_notes.h"
-#include "sheet_run.h"
+#include "sheet_builders.h"
+#include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
 #include "uf_draw.h"
@@ -23,9 +24,7 @@
 #include "uf_view.h"
 
 namespace {
-sheet_run s_run;
 }
-sheet_run *sheet_run_state(void) { return &s_run; }
 void fill_count_codebars(tag_t elec) { (void)elec; }
 // The sheet template's routines the notes ask: no template here.
 tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
@@ -80,10 +79,12 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   batch.push_back(nullptr);
   listing("electrodes: %ld analysed of %ld\n", static_cast<long>(batch.size() - 1), static_cast<long>(solids.size()));
-  std::memset(&s_run, 0, sizeof s_run);
-  std::strcpy(s_run.switches.mold_no, "M-PROBE");
-  std::strcpy(s_run.switches.mr_no, "CAV-1");
-  read_config_edm_descr(&s_run.spark_defaults);
+  static sheet_context ctx;
+  sheet_context_reset(&ctx);
+  sheet_context_use(&ctx);
+  std::strcpy(sheet_ctx()->mold_no, "M-PROBE");
+  std::strcpy(sheet_ctx()->mr_no, "CAV-1");
+  read_config_edm_descr(&sheet_ctx()->spark_defaults);
   UF_DRAW_info_t info{};
   info.size_state = UF_DRAW_METRIC_SIZE;
   info.size.metric_size_code = UF_DRAW_A4;
@@ -108,7 +109,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   long sorted = elec_dis_site_sor(batch.data(), view);
   listing("sorted %ld, table %ld\n", sorted, create_edm_lis(batch.data(), 101, view));
   long made = get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max);
-  listing("rows %ld, count %ld\n", made, count_edm_list_rows(s_run.edm_list));
+  listing("rows %ld, count %ld\n", made, count_edm_list_rows(sheet_ctx()->edm_list));
   if (batch[0]) {
     long notes = note_edm_space_and_number(batch[0]->elec_tag);
     listing("spark notes %ld, check list %ld\n", notes, create_elec_check_number_lis(batch[0]));
@@ -124,7 +125,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   const char *record_file = "D:\\kx_conf\\temp\\burn_list_exchange.dat";
   const char *workbook = "D:\\kx_conf\\temp\\probe_edm_list.xlsx";
   std::strcpy(header.target_path, workbook);
-  long written = write_excel_dat(&header, s_run.edm_list, record_file);
+  long written = write_excel_dat(&header, sheet_ctx()->edm_list, record_file);
   char machine[512];
   long size = -1;
   if (kx_map_path(record_file, machine, sizeof machine) == 0) {
@@ -136,11 +137,11 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   listing("record file %ld, %ld bytes\n", written, size);
   kx_copy_file("D:\\kx_conf\\edm_list_excel.xlsx", workbook, 0);
-  listing("workbook %ld, rows %ld\n", call_excel_file_2010(&header, s_run.edm_list, workbook), header.row_count);
-  while (s_run.edm_list) {
-    edm_list_row *next = s_run.edm_list->next;
-    delete s_run.edm_list;
-    s_run.edm_list = next;
+  listing("workbook %ld, rows %ld\n", call_excel_file_2010(&header, sheet_ctx()->edm_list, workbook), header.row_count);
+  while (sheet_ctx()->edm_list) {
+    edm_list_row *next = sheet_ctx()->edm_list->next;
+    delete sheet_ctx()->edm_list;
+    sheet_ctx()->edm_list = next;
   }
   UF_terminate();
 }

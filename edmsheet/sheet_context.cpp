@@ -1,0 +1,102 @@
+/* The sheet context the builders draw in, and the per-run key tables of the
+   builder families. */
+#include "sheet_context.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "sheet_list_records.h"
+#include "uf.h"
+
+namespace {
+
+sheet_context *s_current = nullptr;
+
+/* The context of a library whose caller installed none: empty, with the
+   default settings files, so that a builder never reads through null. */
+sheet_context *library_context() {
+  static sheet_context *own = [] {
+    sheet_context *ctx = new sheet_context();
+    sheet_context_reset(ctx);
+    return ctx;
+  }();
+  return own;
+}
+
+void free_edm_list(edm_list_row **head) {
+  while (*head) {
+    edm_list_row *next = (*head)->next;
+    delete *head;
+    *head = next;
+  }
+}
+
+}  // namespace
+
+bool sheet_key_table::read(const char *key) {
+  double v = 0;
+  if (read_config_value(key, &v, file.c_str()) != 1) return false;
+  values[key] = v;
+  return true;
+}
+
+bool sheet_key_table::read_switched(const char *key, const char *const dependents[]) {
+  if (!read(key)) return false;
+  if (get(key) == 0) return true;
+  for (int i = 0; dependents[i]; ++i)
+    if (!read(dependents[i])) return false;
+  return true;
+}
+
+double sheet_key_table::get(const std::string &key) const {
+  auto found = values.find(key);
+  return found == values.end() ? 0 : found->second;
+}
+
+void sheet_key_table::point(const std::string &prefix, double *x, double *y) const {
+  *x = get(prefix + "_x:");
+  *y = get(prefix + "_y:");
+}
+
+void sheet_free_clamps(clamp_entry **head) {
+  while (*head) {
+    clamp_entry *next = (*head)->next;
+    std::free(*head);
+    *head = next;
+  }
+}
+
+void sheet_context_reset(sheet_context *ctx) {
+  if (ctx->quick_box_inserts.tags) UF_free(ctx->quick_box_inserts.tags);
+  delete[] ctx->views;
+  sheet_free_clamps(&ctx->clamps);
+  sheet_free_clamps(&ctx->bottom_blocks);
+  while (ctx->slope_planes) {
+    xd_slope_plane *next = ctx->slope_planes->next;
+    std::free(ctx->slope_planes);
+    ctx->slope_planes = next;
+  }
+  free_edm_list(&ctx->edm_list);
+  delete ctx->keys;
+  std::memset(static_cast<void *>(ctx), 0, sizeof *ctx);
+  MY_copy_text(ctx->settings.edm_sheet, sizeof ctx->settings.edm_sheet, SHEET_CONFIG_EDM_SHEET);
+  MY_copy_text(ctx->settings.automation, sizeof ctx->settings.automation, SHEET_CONFIG_EDM_SHEET_AUTO);
+  MY_copy_text(ctx->settings.catalogue, sizeof ctx->settings.catalogue, SHEET_CATALOGUE_DEFAULT);
+}
+
+void sheet_context_use(sheet_context *ctx) { s_current = ctx; }
+
+sheet_context *sheet_ctx(void) { return s_current ? s_current : library_context(); }
+
+const char *sheet_settings_file(void) { return sheet_ctx()->settings.edm_sheet; }
+const char *sheet_automation_file(void) { return sheet_ctx()->settings.automation; }
+const char *sheet_catalogue(void) { return sheet_ctx()->settings.catalogue; }
+
+sheet_key_table &sheet_family_keys(const char *family, const char *file) {
+  sheet_context *ctx = sheet_ctx();
+  if (!ctx->keys) ctx->keys = new std::map<std::string, sheet_key_table>();
+  sheet_key_table &table = (*ctx->keys)[family];
+  // Until it is loaded a table follows the file the context names now.
+  if (!table.loaded) table.file = file ? file : ctx->settings.edm_sheet;
+  return table;
+}
