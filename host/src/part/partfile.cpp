@@ -1,4 +1,5 @@
 #include "partfile.hpp"
+#include "core/modules.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -102,6 +103,11 @@ void save_object(ByteWriter& w, const Object& o) {
 
 std::shared_ptr<Payload> load_payload(const std::string& kind, const std::string& bytes, uint32_t version) {
   const PayloadLoader* loader = payload_loader(kind);
+  if (!loader && kind.rfind("cam.", 0) == 0) {
+    // CAM objects are read by the CAM library, loaded when a part holds them.
+    load_host_library("kxhost_cam");
+    loader = payload_loader(kind);
+  }
   if (!loader) fail(UF_err_part_damaged, "unknown object kind '" + kind + "'");
   ByteReader r(bytes, version);
   std::shared_ptr<Payload> p = (*loader)(r);
