@@ -59,7 +59,8 @@ void check_display(const DisplayProps& d) {
 
 void check_object(const Object& o) {
   expect(o.type > 0 && o.type <= 255 && o.type != UF_part_type, "object type");
-  expect(o.subtype >= 0 && o.subtype <= 255, "object subtype");
+  // CAM operation subtypes run past 255 (cavity milling is 260).
+  expect(o.subtype >= 0 && o.subtype <= 65535, "object subtype");
   expect(o.name.size() < UF_OBJ_NAME_BUFSIZE && o.name.find('\0') == std::string::npos, "object name");
   check_display(o.disp);
 }
