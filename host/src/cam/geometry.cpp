@@ -236,7 +236,9 @@ int UF_CAMBND_append_bnd_from_face(tag_t object, int kind, tag_t face, UF_CAMBND
     if (!boundary_kind(kind)) fail(UF_err_bad_parameter_number_2);
     holder_of(object, kind);
     check_entity(object, face);
-    if (session().get(face).type != UF_face_type) fail(UF_err_wrong_object_type, "a boundary from a face needs a face");
+    const Object& f = session().get(face);
+    if (f.type != UF_solid_type || f.subtype != UF_solid_face_subtype)
+      fail(UF_err_wrong_object_type, "a boundary from a face needs a face");
     append_boundary(object, kind, {face}, data, nullptr);
   });
 }
