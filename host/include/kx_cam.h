@@ -16,8 +16,5 @@ KX_HOST_API int KX_CAM_create_template_object(int subtype_class, int object_subt
 /* Sets a tool's cutter type and subtype (UF_CUTTER_TYPE_*, UF_CUTTER_SUBTYPE_*).
    Failures: UF_err_cam_not_tool. */
 KX_HOST_API int KX_CAM_set_cutter_type(tag_t tool, int type, int subtype);
-/* Selects navigator nodes by name, as the answers' navigator event does;
-   UF_UI_ONT_ask_selected_nodes answers them. */
-KX_HOST_API int KX_CAM_select_navigator_nodes(int count, const char **names);
 
 #endif

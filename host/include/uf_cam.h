@@ -305,14 +305,7 @@ KX_HOST_API int UF_CUT_LEVELS_delete_level(tag_t oper, int index);
 /* Sets the range type of every level (1, 2 or 3). */
 KX_HOST_API int UF_CUT_LEVELS_set_range_type(tag_t oper, int range_type);
 
-/* ---- operation navigator */
-/* Writes "navigator refreshed" to the transcript. */
-KX_HOST_API int UF_UI_ONT_refresh(void);
-/* Expands a node in the navigator (transcript line). */
-KX_HOST_API int UF_UI_ONT_expand_view(tag_t node);
-/* The nodes selected in the navigator, in the order the answers (or the
-   terminal) named them; none when nothing is selected. */
-KX_HOST_API int UF_UI_ONT_ask_selected_nodes(int *count, tag_t **nodes);
+/* The operation navigator's calls (UF_UI_ONT_*) are in uf_ui.h. */
 
 /* ---- smart objects made for CAM */
 #define UF_SO_update_within_modeling 1

@@ -13,6 +13,8 @@
 #include "cam/cam.hpp"
 #include "geom_fixtures.hpp"
 #include "kx_cam.h"
+#include "ui/driver.hpp"
+#include "uf_ui.h"
 #include "kxtest.hpp"
 #include "part/parts.hpp"
 #include "core/describe.hpp"
@@ -664,12 +666,11 @@ TEST(CamFaults, AFailedCallChangesNothing) {
 
 // ---- navigator, smart objects, GRIP
 
-TEST(CamNavigator, SelectedNodesAndRefresh) {
+TEST(CamNavigator, SelectedNodesComeFromTheAnswers) {
   CamPart c;
   tag_t prog = c.make(UF_NCPROG_create, "TT", "PROGRAM", c.program_root);
   tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", prog);
-  const char* picked[] = {"cavity_mill", "PROGRAM"};
-  ASSERT_EQ(KX_CAM_select_navigator_nodes(2, picked), 0);
+  kx::use_answers_text("pick name=cavity_mill; name=PROGRAM\ncancel\n");
   int n = 0;
   tag_t* nodes = nullptr;
   ASSERT_EQ(UF_UI_ONT_ask_selected_nodes(&n, &nodes), 0);
@@ -677,9 +678,9 @@ TEST(CamNavigator, SelectedNodesAndRefresh) {
   EXPECT_EQ(nodes[0], op);
   EXPECT_EQ(nodes[1], prog);
   UF_free(nodes);
-  const char* gone[] = {"NO_SUCH_OPER"};
-  KX_CAM_select_navigator_nodes(1, gone);
-  EXPECT_EQ(UF_UI_ONT_ask_selected_nodes(&n, &nodes), UF_err_invalid_tag);
+  ASSERT_EQ(UF_UI_ONT_ask_selected_nodes(&n, &nodes), 0);   // Cancel: nothing selected
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(nodes, nullptr);
   ASSERT_EQ(UF_UI_ONT_refresh(), 0);
   EXPECT_NE(kx::session().transcript.text_of("navigator").find("refreshed"), std::string::npos);
 }

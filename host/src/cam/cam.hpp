@@ -194,11 +194,6 @@ KX_INTERNAL void set_param(tag_t object, int index, const ParamValue& v);
 // A parameter value as the dump shows it.
 KX_INTERNAL std::string param_text(const ParamValue& v);
 
-// ---- navigator and editor (filled from the answers by the ui driver)
-
-// The names the navigator has selected; the answers event sets them.
-KX_INTERNAL void set_navigator_selection(const std::vector<std::string>& names);
-
 // ---- GRIP
 
 using GripHandler = std::function<int(int count, UF_args_p_t args)>;

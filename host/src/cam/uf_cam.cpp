@@ -521,12 +521,3 @@ int KX_CAM_set_cutter_type(tag_t tool, int type, int subtype) {
     set_cam(tool, c);
   });
 }
-
-int KX_CAM_select_navigator_nodes(int count, const char** names) {
-  return api("KX_CAM_select_navigator_nodes", [&] {
-    if (count < 0 || (count > 0 && !names)) fail(UF_err_bad_parameter_number_2);
-    std::vector<std::string> list;
-    for (int i = 0; i < count; ++i) list.push_back(text_or(names[i], UF_err_bad_parameter_number_2));
-    set_navigator_selection(list);
-  });
-}

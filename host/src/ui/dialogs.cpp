@@ -2,13 +2,17 @@
 // position dialogs, the file box, and the CAM editor and navigator calls.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <sstream>
 #include <type_traits>
 
 #include "../core/model_size.hpp"
 #include "../core/session.hpp"
 #include "driver.hpp"
+#include "pick_query.hpp"
+#include "uf_object_types.h"
 #include "uf_ui.h"
 
 using namespace kx;
@@ -384,8 +388,18 @@ int UF_UI_create_filebox(const char* prompt, const char* title, const char* filt
 }
 
 int UF_UI_ONT_refresh(void) {
-  return api("UF_UI_ONT_refresh", [] {});
+  return api("UF_UI_ONT_refresh", [] { transcript("navigator", "refreshed"); });
 }
+
+namespace {
+
+// Operations, groups and tools: what the navigator shows.
+bool navigator_node(const Object& o) {
+  return o.type == UF_machining_operation_type || o.type == UF_machining_geometry_grp_type ||
+         o.type == UF_machining_tool_type || o.type == UF_machining_task_type;
+}
+
+}  // namespace
 
 int UF_UI_ONT_ask_selected_nodes(int* count, tag_t** nodes) {
   return api("UF_UI_ONT_ask_selected_nodes", [&] {
@@ -393,6 +407,41 @@ int UF_UI_ONT_ask_selected_nodes(int* count, tag_t** nodes) {
     if (!nodes) fail(UF_err_bad_parameter_number_2);
     *count = 0;
     *nodes = nullptr;
+    std::vector<tag_t> chosen;
+    for (;;) {
+      ui::Request r;
+      r.what = "the navigator selection";
+      r.prompt = "select operations or groups in the operation navigator";
+      r.accepts = {"pick", "cancel", "back"};
+      ui::Answer a = ui::ask(r);
+      if (a.keyword != "pick") {
+        ui::note_answer(a, "nothing selected");
+        return;
+      }
+      std::vector<tag_t> named;
+      std::string why;
+      try {
+        named = run_pick_queries(a.rest);
+      } catch (const Error& e) {
+        why = e.what();
+      }
+      for (tag_t t : named) {
+        const Object* o = session().find(t);
+        if (o && navigator_node(*o) && o->name != "NONE") chosen.push_back(t);
+      }
+      if (why.empty() && chosen.empty()) why = "the navigator shows none of these";
+      if (why.empty()) {
+        ui::note_answer(a, "navigator " + a.rest);
+        break;
+      }
+      if (!ui::reject(a, why)) return;
+      chosen.clear();
+    }
+    tag_t* out = static_cast<tag_t*>(std::malloc(chosen.size() * sizeof(tag_t)));
+    if (!out) fail(UF_err_memory);
+    std::copy(chosen.begin(), chosen.end(), out);
+    *nodes = out;
+    *count = static_cast<int>(chosen.size());
   });
 }
 

@@ -1,5 +1,5 @@
-// The operation navigator's answers, the smart objects CAM commands make,
-// GRIP dispatch and how the set-up reads in --dump.
+// The smart objects CAM commands make, GRIP dispatch and how the set-up
+// reads in --dump.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,15 +14,6 @@ using namespace kx::cam;
 
 namespace {
 
-struct NavigatorState {
-  std::vector<std::string> selected;   // names, as the answers gave them
-};
-
-NavigatorState& navigator() {
-  static NavigatorState state;
-  return state;
-}
-
 std::map<std::string, GripHandler>& grip_handlers() {
   static std::map<std::string, GripHandler> handlers;
   return handlers;
@@ -33,57 +24,14 @@ std::string lower(std::string s) {
   return s;
 }
 
-const bool reset_registered = [] {
-  register_session_reset([] { navigator() = NavigatorState(); });
-  return true;
-}();
 
 }  // namespace
 
 namespace kx::cam {
 
-void set_navigator_selection(const std::vector<std::string>& names) { navigator().selected = names; }
-
 void register_grip_handler(const std::string& name, GripHandler handler) { grip_handlers()[lower(name)] = std::move(handler); }
 
 }  // namespace kx::cam
-
-int UF_UI_ONT_refresh(void) {
-  return api("UF_UI_ONT_refresh", [] { session().transcript.add_utf8("navigator", "refreshed"); });
-}
-
-int UF_UI_ONT_expand_view(tag_t node) {
-  return api("UF_UI_ONT_expand_view", [&] {
-    const Object& o = session().get(node);
-    cam_of(node);
-    session().transcript.add("navigator", "expanded " + o.name);
-  });
-}
-
-int UF_UI_ONT_ask_selected_nodes(int* count, tag_t** nodes) {
-  return api("UF_UI_ONT_ask_selected_nodes", [&] {
-    if (!count) fail(UF_err_bad_parameter_number_1);
-    if (!nodes) fail(UF_err_bad_parameter_number_2);
-    Session& s = session();
-    Part& part = s.require_work_part();
-    std::vector<tag_t> found;
-    for (const std::string& name : navigator().selected) {
-      tag_t hit = NULL_TAG;
-      for (tag_t t = s.next_named(part, name, NULL_TAG); t != NULL_TAG; t = s.next_named(part, name, t))
-        if (const CamPayload* p = find_cam(t); p && (p->role == kGroup || p->role == kOperation || p->role == kTool)) {
-          hit = t;
-          break;
-        }
-      if (hit == NULL_TAG) fail(UF_err_invalid_tag, "the navigator shows no object named " + name);
-      found.push_back(hit);
-    }
-    tag_t* out = static_cast<tag_t*>(std::malloc((found.empty() ? 1 : found.size()) * sizeof(tag_t)));
-    if (!out) fail(UF_err_memory);
-    std::copy(found.begin(), found.end(), out);
-    *nodes = out;
-    *count = static_cast<int>(found.size());
-  });
-}
 
 // ---- smart objects
 
