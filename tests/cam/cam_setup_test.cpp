@@ -12,6 +12,7 @@
 
 #include "cam/cam.hpp"
 #include "geom_fixtures.hpp"
+#include "cam_facade.hpp"
 #include "kx_cam.h"
 #include "ui/driver.hpp"
 #include "uf_ui.h"
@@ -736,4 +737,46 @@ TEST(CamTemplates, TheShippedPartsAreWhatTheGeneratorMakes) {
   };
   for (const auto& [shipped, fresh] : parts)
     EXPECT_EQ(body(kxtest::source_dir() + shipped), body(fresh)) << shipped << ": remake with tests/cam/templates/make-templates.sh";
+}
+
+// ---- the bridges' object interface
+
+TEST(CamFacade, OperationsAndTheTaperedShank) {
+  CamPart c;
+  kxcam::Session session = kxcam::Session::get();
+  session.start_cam();
+  kxcam::Part part = session.work_part();
+  ASSERT_TRUE(part.has_setup());
+  tag_t tool = c.make(UF_CUTTER_create, "kx_tool_template", "TAPER_D6", c.mct_root);
+  tag_t prog = c.make(UF_NCPROG_create, "TT", "PROGRAM", c.program_root);
+  kxcam::Operation op = part.cam_operations().create("TT", "CAVITY_MILL", kxcam::CamObject(prog),
+                                                     part.find("MILL_ROUGH"), kxcam::CamObject(), kxcam::CamObject(tool));
+  EXPECT_EQ(op.tool().tag(), tool);
+  EXPECT_EQ(op.program_group().tag(), prog);
+  EXPECT_EQ(op.method_group().name(), "MILL_ROUGH");
+  EXPECT_EQ(op.geometry_group().name(), "NONE");
+  kxcam::Operation copy = part.cam_operations().copy(op);
+  EXPECT_EQ(copy.name(), "CAVITY_MILL_COPY");
+  EXPECT_EQ(copy.tool().tag(), tool);
+  kxcam::MillToolBuilder builder(tool);
+  kxcam::TaperedShank shank = builder.tapered_shank();
+  EXPECT_TRUE(shank.tapered);
+  EXPECT_EQ(shank.diameter, 8);
+  EXPECT_EQ(shank.length, 20);
+  EXPECT_EQ(shank.taper_length, 5);
+  builder.set_tapered_shank(kxcam::TaperedShank{false, 9, 9, 9});
+  shank = builder.tapered_shank();
+  EXPECT_FALSE(shank.tapered);
+  EXPECT_EQ(shank.diameter, 0);
+  tag_t drill = c.make(UF_CUTTER_create, "kx_tool_template", "DR6", c.mct_root);
+  EXPECT_THROW(kxcam::MillToolBuilder{drill}, kxcam::Error);
+  try {
+    part.cam_operations().move(op, kxcam::CamObject(drill));
+    part.cam_operations().move(op, part.find("MILL_ROUGH"));
+    part.cam_operations().move(op, kxcam::CamObject(c.geom_root));
+    part.cam_operations().move(kxcam::Operation(prog), kxcam::CamObject(tool));
+    ADD_FAILURE() << "a programme group went under a tool";
+  } catch (const kxcam::Error& e) {
+    EXPECT_EQ(e.code(), UF_err_cam_cannot_accept);
+  }
 }
