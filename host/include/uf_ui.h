@@ -258,7 +258,9 @@ KX_HOST_API int UF_UI_ONT_refresh(void);
    when *count is 0. */
 KX_HOST_API int UF_UI_ONT_ask_selected_nodes(int *count, tag_t **nodes);
 /* Opens the editor of an operation; *response UF_UI_DIALOG_OK or
-   UF_UI_DIALOG_CANCEL (response may be NULL). */
+   UF_UI_DIALOG_CANCEL (response may be NULL). With the CAM module loaded the
+   answers "show" (the parameters by index, to the transcript) and
+   "set INDEX VALUE" edit the object; Cancel takes the edits back. */
 KX_HOST_API int UF_UI_PARAM_edit_object(tag_t object, int *response);
 
 #endif

@@ -780,3 +780,29 @@ TEST(CamFacade, OperationsAndTheTaperedShank) {
     EXPECT_EQ(e.code(), UF_err_cam_cannot_accept);
   }
 }
+
+// ---- the operation editor
+
+TEST(CamEditor, ListsAndSetsParametersByIndexAndCancelKeepsTheOperation) {
+  CamPart c;
+  tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", NULL_TAG);
+  kx::use_answers_text("show\nset 265 0.25\nset 17 900 unit 2\nok\nset 264 0.5\ncancel\n");
+  int response = 0;
+  ASSERT_EQ(UF_UI_PARAM_edit_object(op, &response), 0);
+  EXPECT_EQ(response, UF_UI_DIALOG_OK);
+  const std::string shown = kx::session().transcript.text_of("editor");
+  EXPECT_NE(shown.find("265 STOCK_PART = 0.15"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1000 TL_DIAMETER = 10 (inherited)"), std::string::npos) << shown;
+  double stock = 0;
+  ASSERT_EQ(UF_PARAM_ask_double_value(op, UF_PARAM_STOCK_PART, &stock), 0);
+  EXPECT_EQ(stock, 0.25);
+  UF_PARAM_feedrate_t feed{};
+  ASSERT_EQ(UF_PARAM_ask_subobj_ptr_value(op, UF_PARAM_FEED_CUT, &feed), 0);
+  EXPECT_EQ(feed.unit, 2);
+  EXPECT_EQ(feed.value, 900);
+  // Cancel: the floor stock set in the editor is taken back.
+  ASSERT_EQ(UF_UI_PARAM_edit_object(op, &response), 0);
+  EXPECT_EQ(response, UF_UI_DIALOG_CANCEL);
+  ASSERT_EQ(UF_PARAM_ask_double_value(op, UF_PARAM_STOCK_FLOOR, &stock), 0);
+  EXPECT_EQ(stock, 0.15);
+}

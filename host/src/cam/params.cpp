@@ -2,9 +2,12 @@
 // the lookup an operation does through its groups, and the C calls.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "cam.hpp"
+#include "ui/param_editor.hpp"
 #include "uf_object_types.h"
 
 using namespace kx;
@@ -194,6 +197,64 @@ void set_param(tag_t object, int index, const ParamValue& v) {
   c->params[index] = stored;
   set_cam(object, c);
 }
+
+namespace {
+
+// A value of the index's kind from the editor's text.
+ParamValue parse_value(const ParamSpec& s, const std::string& text) {
+  ParamValue v;
+  v.kind = s.kind;
+  std::istringstream in(text);
+  std::string word;
+  switch (s.kind) {
+    case UF_PARAM_type_int:
+    case UF_PARAM_type_toggle:
+      if (!(in >> v.ival) || (in >> word)) fail(UF_err_cam_param_kind, "a whole number");
+      break;
+    case UF_PARAM_type_double:
+      if (!(in >> v.dval) || (in >> word)) fail(UF_err_cam_param_kind, "a number");
+      break;
+    case UF_PARAM_type_tag:
+      if (text == "none") break;
+      if (text.size() < 2 || text[0] != '#') fail(UF_err_cam_param_kind, "an object: #TAG or none");
+      v.tval = static_cast<tag_t>(std::strtoul(text.c_str() + 1, nullptr, 10));
+      break;
+    case UF_PARAM_type_feed:
+      v.ival = UF_PARAM_feed_per_minute;
+      if (!(in >> v.dval)) fail(UF_err_cam_param_kind, "a feed: VALUE [unit UNIT]");
+      if (in >> word && (word != "unit" || !(in >> v.ival))) fail(UF_err_cam_param_kind, "a feed: VALUE [unit UNIT]");
+      break;
+    default:
+      v.sval = utf8_to_cp936(text);
+  }
+  return v;
+}
+
+std::vector<std::string> editor_lines(tag_t object) {
+  std::vector<std::string> lines;
+  const CamPayload& p = cam_of(object, UF_err_cam_param_not_on_object);
+  for (const ParamSpec& s : param_table()) {
+    bool has = (s.classes & class_bit(p)) || (p.role == kOperation && s.inherit == kToolView);
+    if (!has) continue;
+    lines.push_back(std::to_string(s.index) + " " + s.name + " = " + param_text(param_value(object, s.index)) +
+                    (p.params.count(s.index) ? "" : " (inherited)"));
+  }
+  return lines;
+}
+
+const bool editor_registered = [] {
+  ParamEditorCalls calls;
+  calls.list = editor_lines;
+  calls.set = [](tag_t object, int index, const std::string& text) {
+    const ParamSpec* s = param_spec(index);
+    if (!s) fail(UF_err_cam_param_not_on_object, "no parameter of that index");
+    set_param(object, index, parse_value(*s, text));
+  };
+  register_param_editor(calls);
+  return true;
+}();
+
+}  // namespace
 
 std::string param_text(const ParamValue& v) {
   char buf[96];

@@ -11,6 +11,7 @@
 #include "../core/model_size.hpp"
 #include "../core/session.hpp"
 #include "driver.hpp"
+#include "param_editor.hpp"
 #include "pick_query.hpp"
 #include "uf_object_types.h"
 #include "uf_ui.h"
@@ -445,17 +446,84 @@ int UF_UI_ONT_ask_selected_nodes(int* count, tag_t** nodes) {
   });
 }
 
+namespace kx {
+
+ParamEditorCalls& param_editor_calls() {
+  static ParamEditorCalls calls;
+  return calls;
+}
+
+void register_param_editor(const ParamEditorCalls& calls) { param_editor_calls() = calls; }
+
+const ParamEditorCalls& param_editor() { return param_editor_calls(); }
+
+}  // namespace kx
+
+namespace {
+
+// "set INDEX VALUE" in the operation editor: the parameter set, or the
+// answer rejected with the reason. False when the run must stop asking.
+bool set_from_answer(tag_t object, const ui::Answer& a) {
+  std::istringstream in(a.rest);
+  int index = 0;
+  std::string value;
+  if (!(in >> index)) return ui::reject(a, "the editor sets a parameter by its index: set INDEX VALUE");
+  std::getline(in >> std::ws, value);
+  try {
+    param_editor().set(object, index, value);
+  } catch (const Error& e) {
+    return ui::reject(a, std::string("parameter ") + std::to_string(index) + ": " + e.what());
+  }
+  ui::note_answer(a, "set " + std::to_string(index) + " " + value);
+  return true;
+}
+
+}  // namespace
+
 int UF_UI_PARAM_edit_object(tag_t object, int* response) {
   return api("UF_UI_PARAM_edit_object", [&] {
     const Object& o = session().get(object);
     std::string name = o.name.empty() ? "#" + std::to_string(object) : cp936_to_utf8(o.name);
     transcript("dialog", "edit operation " + name);
+    const bool editable = static_cast<bool>(param_editor().list);
+    // Cancel leaves the object as it was: its edits are undone to this mark.
+    int mark = editable ? session().set_mark(false, "") : 0;
     ui::Request r;
     r.what = "the operation editor";
     r.prompt = name;
     r.accepts = {"ok", "cancel"};
-    ui::Answer a = ui::ask(r);
-    ui::note_answer(a, a.keyword);
-    if (response) *response = a.keyword == "ok" ? UF_UI_DIALOG_OK : UF_UI_DIALOG_CANCEL;
+    if (editable) {
+      r.accepts.push_back("set");
+      r.accepts.push_back("show");
+      r.details = [&] {
+        std::string lines;
+        for (const std::string& l : param_editor().list(object)) lines += "  " + l + "\n";
+        return lines;
+      };
+    }
+    for (;;) {
+      ui::Answer a = ui::ask(r);
+      if (a.keyword == "show") {
+        ui::note_answer(a, "show");
+        for (const std::string& l : param_editor().list(object)) transcript("editor", l);
+        continue;
+      }
+      if (a.keyword == "set") {
+        if (!set_from_answer(object, a)) a.keyword = "cancel";
+        else continue;
+      }
+      ui::note_answer(a, a.keyword);
+      bool ok = a.keyword == "ok";
+      if (editable) {
+        size_t at = 0;
+        while (at < session().marks.size() && session().marks[at].id != mark) ++at;
+        if (at < session().marks.size()) {
+          if (!ok) session().undo_to(at);
+          session().delete_mark(at);
+        }
+      }
+      if (response) *response = ok ? UF_UI_DIALOG_OK : UF_UI_DIALOG_CANCEL;
+      return;
+    }
   });
 }
