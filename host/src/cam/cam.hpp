@@ -163,6 +163,9 @@ KX_INTERNAL const TemplateEntry& template_entry(const std::string& type, const s
 // type, subtype, name, attributes and parameters; stands in no group
 // (operations: in the null groups). Returns its tag.
 KX_INTERNAL tag_t create_from_template(const std::string& type, const std::string& subtype, int cls);
+// A name for a new object: `name` while no object of the part bears it,
+// else NAME_N with a number no object bears.
+KX_INTERNAL std::string fresh_name(Part& part, const std::string& name);
 // Makes the type's groups that stand in its template tree under the set-up's roots.
 KX_INTERNAL void place_template_groups(Part& part, tag_t setup, const std::string& type);
 

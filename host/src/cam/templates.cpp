@@ -3,6 +3,7 @@
 // each of its groups, tools and operations is a subtype named by the
 // object's name; the groups that stand in its tree are made again in every
 // set-up created from the type, the others are subtypes only.
+#include <algorithm>
 #include <cmath>
 
 #include "cam.hpp"
@@ -69,18 +70,32 @@ std::vector<TemplateEntry> entries_of(Part& part) {
   return entries;
 }
 
-// A name for a new object of the subtype: the subtype's own while no object
-// of the part bears it, else NAME_N with the first free N.
+// The number a name's search starts at, per part and name, so that making
+// many objects of one subtype costs no walk over the numbers taken.
+std::map<std::pair<tag_t, std::string>, int>& name_hints() {
+  static std::map<std::pair<tag_t, std::string>, int> hints;
+  return hints;
+}
+
+const bool hints_registered = [] {
+  register_session_reset([] { name_hints().clear(); });
+  return true;
+}();
+
+}  // namespace
+
 std::string fresh_name(Part& part, const std::string& name) {
   Session& s = session();
   if (s.next_named(part, name, NULL_TAG) == NULL_TAG) return name;
-  for (int n = 1;; ++n) {
+  int& hint = name_hints()[{part.tag, name}];
+  for (int n = std::max(hint, 1);; ++n) {
     std::string candidate = name + "_" + std::to_string(n);
-    if (s.next_named(part, candidate, NULL_TAG) == NULL_TAG) return candidate;
+    if (s.next_named(part, candidate, NULL_TAG) == NULL_TAG) {
+      hint = n + 1;
+      return candidate;
+    }
   }
 }
-
-}  // namespace
 
 void require_cam_session() {
   logical running = false;

@@ -374,16 +374,6 @@ namespace {
 
 tag_t group_in_view(tag_t oper, View view) { return operation_of(oper).parent[view]; }
 
-// A name for a copy: the source's with "_COPY", made unique in the part.
-std::string copy_name(Part& part, const std::string& source) {
-  Session& s = session();
-  std::string base = source + "_COPY";
-  if (s.next_named(part, base, NULL_TAG) == NULL_TAG) return base;
-  for (int n = 1;; ++n) {
-    std::string candidate = base + "_" + std::to_string(n);
-    if (s.next_named(part, candidate, NULL_TAG) == NULL_TAG) return candidate;
-  }
-}
 
 }  // namespace
 
@@ -399,7 +389,7 @@ int UF_OPER_copy(tag_t oper, tag_t program_group, tag_t* copy) {
     auto p = std::make_shared<CamPayload>(src);
     p->parent = {};
     for (GeomItem& g : p->geometry) g.handle = session().next_tag();
-    tag_t made = add_cam_object(*part, o.type, o.subtype, copy_name(*part, o.name), p, o.attrs);
+    tag_t made = add_cam_object(*part, o.type, o.subtype, fresh_name(*part, o.name + "_COPY"), p, o.attrs);
     for (int v = 0; v < kViews; ++v) {
       if (v == kProgramView) continue;
       accept(src.parent[v], made);
