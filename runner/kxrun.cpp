@@ -172,6 +172,12 @@ answer, or answers left over stop the run (exit status 4) with the line.
   press ITEM [N|LABEL]   press a button, or button N of a button row
   double ITEM ROW        double-click a list row
 
+In the operation navigator "pick QUERY [; ...]" selects operations, groups
+and tools (pick name=CAVITY_MILL; name=PROGRAM). In the operation editor
+"show" lists the object's parameters by index, "set INDEX VALUE" sets one
+(a number, #TAG or none, a feed as VALUE [unit UNIT], a text), "ok" keeps
+the edits and "cancel" takes them back.
+
 Queries of a pick (KEY=VALUE as the first word stands for KEY VALUE):
 )";
 

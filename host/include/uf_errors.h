@@ -60,6 +60,27 @@ enum {
   UF_err_last_table_section = 2115,   /* a tabular note keeps one row and one column */
   UF_err_dimension_detached = 2116,   /* the object or view a dimension measures is gone */
   UF_err_matrix_invalid = 2200,       /* not orthonormal or degenerate */
+  UF_err_cam_not_initialized = 2300, /* the CAM session is not initialised */
+  UF_err_cam_unknown_type = 2301,   /* no template type of that name is loaded */
+  UF_err_cam_unknown_subtype = 2302, /* the type has no such subtype in that class */
+  UF_err_cam_not_a_template = 2303, /* the part holds no CAM set-up */
+  UF_err_cam_setup_exists = 2304,   /* the part has a set-up already */
+  UF_err_cam_no_setup = 2305,       /* the work part has no set-up */
+  UF_err_cam_not_setup = 2306,      /* the tag is not a set-up */
+  UF_err_cam_not_group = 2307,      /* the object is not a CAM group */
+  UF_err_cam_cannot_accept = 2308,  /* the group cannot take the object */
+  UF_err_cam_not_tool = 2309,       /* the object is not a tool */
+  UF_err_cam_not_operation = 2310,  /* the object is not an operation */
+  UF_err_cam_path_not_generated = 2311, /* the operation has no generated path */
+  UF_err_cam_not_mcs = 2312,        /* the object is not an MCS group */
+  UF_err_cam_not_workpiece = 2313,  /* the object is not a workpiece group */
+  UF_err_cam_bad_value = 2314,      /* a value out of its range */
+  UF_err_cam_no_geometry = 2315,    /* the object holds no geometry of that kind */
+  UF_err_cam_not_item = 2316,       /* not an item or boundary of the object */
+  UF_err_cam_no_cut_levels = 2317,  /* the operation has no cut levels */
+  UF_err_cam_param_not_on_object = 2318, /* the object has no such parameter */
+  UF_err_cam_param_kind = 2319,     /* the parameter is of another kind */
+  UF_err_grip_not_found = 2320,     /* no GRIP programme of that name */
   UF_err_fault_injected = 9000        /* made by a test's fault injection */
 };
 

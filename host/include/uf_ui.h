@@ -250,13 +250,17 @@ KX_HOST_API int UF_UI_ask_sel_cursor_pos(UF_UI_selection_p_t select, tag_t *view
 
 /* ---- Navigator and operation editor */
 
-/* Nothing to refresh in a headless session; returns 0. */
+/* Writes "[navigator] refreshed" to the transcript. */
 KX_HOST_API int UF_UI_ONT_refresh(void);
-/* The nodes chosen in the operation navigator; none in a headless session.
-   *nodes in host memory (free with UF_free), NULL when *count is 0. */
+/* The nodes chosen in the operation navigator: operations, groups and tools
+   that the answer "pick QUERY [; QUERY ...]" names (name NAME ...), in its
+   order; none on Cancel. *nodes in host memory (free with UF_free), NULL
+   when *count is 0. */
 KX_HOST_API int UF_UI_ONT_ask_selected_nodes(int *count, tag_t **nodes);
 /* Opens the editor of an operation; *response UF_UI_DIALOG_OK or
-   UF_UI_DIALOG_CANCEL (response may be NULL). */
+   UF_UI_DIALOG_CANCEL (response may be NULL). With the CAM module loaded the
+   answers "show" (the parameters by index, to the transcript) and
+   "set INDEX VALUE" edit the object; Cancel takes the edits back. */
 KX_HOST_API int UF_UI_PARAM_edit_object(tag_t object, int *response);
 
 #endif

@@ -1,4 +1,5 @@
 #include "partfile.hpp"
+#include "core/modules.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -58,7 +59,8 @@ void check_display(const DisplayProps& d) {
 
 void check_object(const Object& o) {
   expect(o.type > 0 && o.type <= 255 && o.type != UF_part_type, "object type");
-  expect(o.subtype >= 0 && o.subtype <= 255, "object subtype");
+  // CAM operation subtypes run past 255 (cavity milling is 260).
+  expect(o.subtype >= 0 && o.subtype <= 65535, "object subtype");
   expect(o.name.size() < UF_OBJ_NAME_BUFSIZE && o.name.find('\0') == std::string::npos, "object name");
   check_display(o.disp);
 }
@@ -102,6 +104,11 @@ void save_object(ByteWriter& w, const Object& o) {
 
 std::shared_ptr<Payload> load_payload(const std::string& kind, const std::string& bytes, uint32_t version) {
   const PayloadLoader* loader = payload_loader(kind);
+  if (!loader && kind.rfind("cam.", 0) == 0) {
+    // CAM objects are read by the CAM library, loaded when a part holds them.
+    load_host_library("kxhost_cam");
+    loader = payload_loader(kind);
+  }
   if (!loader) fail(UF_err_part_damaged, "unknown object kind '" + kind + "'");
   ByteReader r(bytes, version);
   std::shared_ptr<Payload> p = (*loader)(r);

@@ -2,13 +2,18 @@
 // position dialogs, the file box, and the CAM editor and navigator calls.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <sstream>
 #include <type_traits>
 
 #include "../core/model_size.hpp"
 #include "../core/session.hpp"
 #include "driver.hpp"
+#include "param_editor.hpp"
+#include "pick_query.hpp"
+#include "uf_object_types.h"
 #include "uf_ui.h"
 
 using namespace kx;
@@ -384,8 +389,18 @@ int UF_UI_create_filebox(const char* prompt, const char* title, const char* filt
 }
 
 int UF_UI_ONT_refresh(void) {
-  return api("UF_UI_ONT_refresh", [] {});
+  return api("UF_UI_ONT_refresh", [] { transcript("navigator", "refreshed"); });
 }
+
+namespace {
+
+// Operations, groups and tools: what the navigator shows.
+bool navigator_node(const Object& o) {
+  return o.type == UF_machining_operation_type || o.type == UF_machining_geometry_grp_type ||
+         o.type == UF_machining_tool_type || o.type == UF_machining_task_type;
+}
+
+}  // namespace
 
 int UF_UI_ONT_ask_selected_nodes(int* count, tag_t** nodes) {
   return api("UF_UI_ONT_ask_selected_nodes", [&] {
@@ -393,20 +408,122 @@ int UF_UI_ONT_ask_selected_nodes(int* count, tag_t** nodes) {
     if (!nodes) fail(UF_err_bad_parameter_number_2);
     *count = 0;
     *nodes = nullptr;
+    std::vector<tag_t> chosen;
+    for (;;) {
+      ui::Request r;
+      r.what = "the navigator selection";
+      r.prompt = "select operations or groups in the operation navigator";
+      r.accepts = {"pick", "cancel", "back"};
+      ui::Answer a = ui::ask(r);
+      if (a.keyword != "pick") {
+        ui::note_answer(a, "nothing selected");
+        return;
+      }
+      std::vector<tag_t> named;
+      std::string why;
+      try {
+        named = run_pick_queries(a.rest);
+      } catch (const Error& e) {
+        why = e.what();
+      }
+      for (tag_t t : named) {
+        const Object* o = session().find(t);
+        if (o && navigator_node(*o) && o->name != "NONE") chosen.push_back(t);
+      }
+      if (why.empty() && chosen.empty()) why = "the navigator shows none of these";
+      if (why.empty()) {
+        ui::note_answer(a, "navigator " + a.rest);
+        break;
+      }
+      if (!ui::reject(a, why)) return;
+      chosen.clear();
+    }
+    tag_t* out = static_cast<tag_t*>(std::malloc(chosen.size() * sizeof(tag_t)));
+    if (!out) fail(UF_err_memory);
+    std::copy(chosen.begin(), chosen.end(), out);
+    *nodes = out;
+    *count = static_cast<int>(chosen.size());
   });
 }
+
+namespace kx {
+
+ParamEditorCalls& param_editor_calls() {
+  static ParamEditorCalls calls;
+  return calls;
+}
+
+void register_param_editor(const ParamEditorCalls& calls) { param_editor_calls() = calls; }
+
+const ParamEditorCalls& param_editor() { return param_editor_calls(); }
+
+}  // namespace kx
+
+namespace {
+
+// "set INDEX VALUE" in the operation editor: the parameter set, or the
+// answer rejected with the reason. False when the run must stop asking.
+bool set_from_answer(tag_t object, const ui::Answer& a) {
+  std::istringstream in(a.rest);
+  int index = 0;
+  std::string value;
+  if (!(in >> index)) return ui::reject(a, "the editor sets a parameter by its index: set INDEX VALUE");
+  std::getline(in >> std::ws, value);
+  try {
+    param_editor().set(object, index, value);
+  } catch (const Error& e) {
+    return ui::reject(a, std::string("parameter ") + std::to_string(index) + ": " + e.what());
+  }
+  ui::note_answer(a, "set " + std::to_string(index) + " " + value);
+  return true;
+}
+
+}  // namespace
 
 int UF_UI_PARAM_edit_object(tag_t object, int* response) {
   return api("UF_UI_PARAM_edit_object", [&] {
     const Object& o = session().get(object);
     std::string name = o.name.empty() ? "#" + std::to_string(object) : cp936_to_utf8(o.name);
     transcript("dialog", "edit operation " + name);
+    const bool editable = static_cast<bool>(param_editor().list);
+    // Cancel leaves the object as it was: its edits are undone to this mark.
+    int mark = editable ? session().set_mark(false, "") : 0;
     ui::Request r;
     r.what = "the operation editor";
     r.prompt = name;
     r.accepts = {"ok", "cancel"};
-    ui::Answer a = ui::ask(r);
-    ui::note_answer(a, a.keyword);
-    if (response) *response = a.keyword == "ok" ? UF_UI_DIALOG_OK : UF_UI_DIALOG_CANCEL;
+    if (editable) {
+      r.accepts.push_back("set");
+      r.accepts.push_back("show");
+      r.details = [&] {
+        std::string lines;
+        for (const std::string& l : param_editor().list(object)) lines += "  " + l + "\n";
+        return lines;
+      };
+    }
+    for (;;) {
+      ui::Answer a = ui::ask(r);
+      if (a.keyword == "show") {
+        ui::note_answer(a, "show");
+        for (const std::string& l : param_editor().list(object)) transcript("editor", l);
+        continue;
+      }
+      if (a.keyword == "set") {
+        if (!set_from_answer(object, a)) a.keyword = "cancel";
+        else continue;
+      }
+      ui::note_answer(a, a.keyword);
+      bool ok = a.keyword == "ok";
+      if (editable) {
+        size_t at = 0;
+        while (at < session().marks.size() && session().marks[at].id != mark) ++at;
+        if (at < session().marks.size()) {
+          if (!ok) session().undo_to(at);
+          session().delete_mark(at);
+        }
+      }
+      if (response) *response = ok ? UF_UI_DIALOG_OK : UF_UI_DIALOG_CANCEL;
+      return;
+    }
   });
 }

@@ -1,0 +1,227 @@
+// The CAM template parts: writes every template part the CAM commands load,
+// each a part with a bare set-up holding its subtypes. Run by kxrun with the
+// repository's configuration folder and the install tree's CAM folder:
+//   tests/cam/templates/make-templates.sh
+//
+// What each template holds (groups marked "placed" stand in the template's
+// tree and are made again in every set-up created from the type):
+//   install template_part\mill_general.prt   the session's default type:
+//       PROGRAM, MCS, WORKPIECE, MILL_ROUGH/MILL_FINISH (placed), tool MILL,
+//       CAVITY_MILL, ZLEVEL_PROFILE, FACE_MILLING, PLANAR_MILL, FIXED_CONTOUR, DRILLING
+//   cam_kx\TT.prt    the electrode programming type: PROGRAM, MCS, WORKPIECE,
+//       WORKPIECE_KX, methods MILL_ROUGH, MILL_SEMI_FINISH, MILL_FINISH
+//       (placed), tool MILL, the cavity, plunge, z-level, face, planar,
+//       contour and drilling operations with the shop's stocks and depths
+//   temp\kx_tool_template.prt   tools D12, D10R1, R5 (ball), DR6 (drill),
+//       TAPER_D6 (tapered mill), T_CUTTER, each with one holder section
+//   cam_kx\other_template\mr_kz_template.prt   CAM text: FIX_TEXT (contour
+//       text), PL_TEXT (planar text, depth 0.2)
+//   cam_kx\insert_template\insert_oper_template.prt   insert operations
+//   cam_kx\insert_template\insert_group_template.prt  insert programme groups ROUGH, SEMI, FINISH (placed)
+//   cam_kx\cam_template\kx_cam_{rough,finish}_{copper,graphite}.prt   the
+//       planner's schemes: operations with the scheme's stocks and depths
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kx_cam.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_param.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+bool failed = false;
+
+void check(int code, const std::string& what) {
+  if (code == 0) return;
+  char message[133] = "";
+  UF_get_fail_message(code, message);
+  std::string line = "make_cam_templates: " + what + ": " + message + "\n";
+  UF_UI_write_listing_window(line.c_str());
+  failed = true;
+}
+
+const double kDeg = M_PI / 180;
+
+// One parameter value of a template object.
+struct Param {
+  int index;
+  double value;   // ints and toggles as whole numbers
+  bool is_int;
+};
+
+// One object of a template part.
+struct Entry {
+  int cls;              // UF_CAM_OPT_STYPE_CLS_*
+  int subtype;          // the object's subtype
+  const char* name;     // the subtype's name
+  bool placed;          // groups: stands under its root
+  std::vector<Param> params;
+  int cutter_type = 0, cutter_subtype = 0;
+  std::vector<double> holder;   // tools: diameter, length, taper (deg), corner
+};
+
+Param dbl(int index, double v) { return {index, v, false}; }
+Param num(int index, int v) { return {index, static_cast<double>(v), true}; }
+
+Entry group(int cls, int subtype, const char* name, bool placed, std::vector<Param> params = {}) {
+  return Entry{cls, subtype, name, placed, std::move(params), 0, 0, {}};
+}
+
+Entry oper(int subtype, const char* name, std::vector<Param> params = {}) {
+  return Entry{UF_CAM_OPT_STYPE_CLS_OPER, subtype, name, false, std::move(params), 0, 0, {}};
+}
+
+Entry tool(const char* name, int type, int subtype, std::vector<Param> params, std::vector<double> holder) {
+  Entry e{UF_CAM_OPT_STYPE_CLS_TOOL, UF_mach_tool_subtype, name, false, std::move(params), 0, 0, {}};
+  e.cutter_type = type;
+  e.cutter_subtype = subtype;
+  e.holder = std::move(holder);
+  return e;
+}
+
+Entry mill(const char* name, double d, double r) {
+  return tool(name, UF_CUTTER_TYPE_MILL, r >= d / 2 ? UF_CUTTER_SUBTYPE_MILL_BALL : UF_CUTTER_SUBTYPE_MILL_5,
+              {dbl(UF_PARAM_TL_DIAMETER, d), dbl(UF_PARAM_TL_COR1_RAD, r), dbl(UF_PARAM_TL_HEIGHT, 75),
+               dbl(UF_PARAM_TL_FLUTE_LN, 3 * d), num(UF_PARAM_TL_NUM_FLUTES, 2)},
+              {d + 20, 40, 0, 0});
+}
+
+// The operations the programming types offer, with a rough stock s and depth per cut z.
+std::vector<Entry> milling_operations(double s, double z) {
+  return {
+      oper(UF_mach_cavity_mill_subtype, "CAVITY_MILL",
+           {dbl(UF_PARAM_STOCK_PART, s), dbl(UF_PARAM_STOCK_FLOOR, s), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, z),
+            num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      oper(UF_mach_plunge_mill_subtype, "PLUNGE_MILLING", {dbl(UF_PARAM_STOCK_PART, s), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, z)}),
+      oper(UF_mach_zlevel_subtype, "ZLEVEL_PROFILE", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, z / 2)}),
+      oper(UF_mach_face_mill_subtype, "FACE_MILLING", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_zig_zag)}),
+      oper(UF_mach_planar_mill_subtype, "PLANAR_MILL", {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, z), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)}),
+      oper(UF_mach_fixed_contour_subtype, "FIXED_CONTOUR", {dbl(UF_PARAM_STEPOVER_DIST, 0.1)}),
+      oper(UF_mach_drill_subtype, "DRILLING"),
+  };
+}
+
+std::vector<Entry> with(std::vector<Entry> a, const std::vector<Entry>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const int P = UF_CAM_OPT_STYPE_CLS_PROG, G = UF_CAM_OPT_STYPE_CLS_GEOM, M = UF_CAM_OPT_STYPE_CLS_MTHD;
+
+std::vector<Entry> programming_groups(bool with_kx_workpiece) {
+  std::vector<Entry> e = {
+      group(P, UF_mach_order_task_subtype, "PROGRAM", false),
+      group(G, UF_mach_geom_mcs_subtype, "MCS", false),
+      group(G, UF_mach_geom_workpiece_subtype, "WORKPIECE", false),
+      group(M, UF_mach_mthd_task_subtype, "MILL_ROUGH", true, {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.2)}),
+      group(M, UF_mach_mthd_task_subtype, "MILL_FINISH", true),
+      mill("MILL", 10, 0),
+  };
+  if (with_kx_workpiece) {
+    e.insert(e.begin() + 3, group(G, UF_mach_geom_workpiece_subtype, "WORKPIECE_KX", false));
+    e.insert(e.begin() + 5, group(M, UF_mach_mthd_task_subtype, "MILL_SEMI_FINISH", true, {dbl(UF_PARAM_STOCK_PART, 0.1)}));
+  }
+  return e;
+}
+
+// One template part: where it goes and what it holds.
+struct TemplatePart {
+  const char* path;
+  std::vector<Entry> entries;
+};
+
+std::vector<TemplatePart> template_parts() {
+  std::vector<Entry> insert_ops = milling_operations(0.2, 0.3);
+  return {
+      {"C:\\Program Files\\KX NX\\MACH\\resource\\template_part\\mill_general.prt",
+       with(programming_groups(false), milling_operations(0.5, 1.0))},
+      {"D:\\kx_conf\\cam_kx\\TT.prt", with(programming_groups(true), milling_operations(0.15, 0.5))},
+      {"D:\\kx_conf\\temp\\kx_tool_template.prt",
+       {mill("D12", 12, 0), mill("D10R1", 10, 1), mill("R5", 10, 5),
+        tool("DR6", UF_CUTTER_TYPE_DRILL, UF_CUTTER_SUBTYPE_DRILL_STD,
+             {dbl(UF_PARAM_TL_DIAMETER, 6), dbl(UF_PARAM_TL_POINT_ANG, 118 * kDeg), dbl(UF_PARAM_TL_HEIGHT, 66),
+              dbl(UF_PARAM_TL_FLUTE_LN, 28)},
+             {26, 40, 0, 0}),
+        tool("TAPER_D6", UF_CUTTER_TYPE_MILL, UF_CUTTER_SUBTYPE_MILL_TAPERED,
+             {dbl(UF_PARAM_TL_DIAMETER, 6), dbl(UF_PARAM_TL_TAPER_ANG, 3 * kDeg), num(UF_PARAM_TL_SHANK_TAPERED, 1),
+              dbl(UF_PARAM_TL_SHANK_DIA, 8), dbl(UF_PARAM_TL_SHANK_LENGTH, 20), dbl(UF_PARAM_TL_SHANK_TAPER_LENGTH, 5)},
+             {28, 40, 0, 0}),
+        tool("T_CUTTER", UF_CUTTER_TYPE_T, 0, {dbl(UF_PARAM_TL_DIAMETER, 20), dbl(UF_PARAM_TL_FLUTE_LN, 4)}, {40, 40, 0, 0})}},
+      {"D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt",
+       {oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}),
+        oper(UF_mach_planar_text_subtype, "PL_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.2)}), mill("ENGRAVE_R0.5", 1, 0.5)}},
+      {"D:\\kx_conf\\cam_kx\\insert_template\\insert_oper_template.prt", insert_ops},
+      {"D:\\kx_conf\\cam_kx\\insert_template\\insert_group_template.prt",
+       {group(P, UF_mach_order_task_subtype, "ROUGH", true), group(P, UF_mach_order_task_subtype, "SEMI", true),
+        group(P, UF_mach_order_task_subtype, "FINISH", true)}},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_rough_copper.prt", milling_operations(0.15, 0.3)},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_finish_copper.prt", milling_operations(0, 0.1)},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_rough_graphite.prt", milling_operations(0.2, 0.5)},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_finish_graphite.prt", milling_operations(0, 0.15)},
+  };
+}
+
+void set_param(tag_t object, const Param& p, const std::string& where) {
+  if (p.is_int)
+    check(UF_PARAM_set_int_value(object, p.index, static_cast<int>(p.value)), where);
+  else
+    check(UF_PARAM_set_double_value(object, p.index, p.value), where);
+}
+
+void make_entry(tag_t setup, const Entry& e) {
+  tag_t object = NULL_TAG;
+  std::string where = e.name;
+  check(KX_CAM_create_template_object(e.cls, e.subtype, e.name, &object), where);
+  if (object == NULL_TAG) return;
+  for (const Param& p : e.params) set_param(object, p, where + " parameter " + std::to_string(p.index));
+  if (e.cls == UF_CAM_OPT_STYPE_CLS_TOOL) {
+    check(KX_CAM_set_cutter_type(object, e.cutter_type, e.cutter_subtype), where);
+    if (e.holder.size() == 4)
+      check(UF_CUTTER_create_holder_section(object, -1, e.holder[0], e.holder[1], e.holder[2] * kDeg, e.holder[3]), where);
+  }
+  if (!e.placed) return;
+  tag_t root = NULL_TAG;
+  if (e.cls == UF_CAM_OPT_STYPE_CLS_PROG) check(UF_SETUP_ask_program_root(setup, &root), where);
+  if (e.cls == UF_CAM_OPT_STYPE_CLS_GEOM) check(UF_SETUP_ask_geom_root(setup, &root), where);
+  if (e.cls == UF_CAM_OPT_STYPE_CLS_MTHD) check(UF_SETUP_ask_mthd_root(setup, &root), where);
+  check(UF_NCGROUP_accept_member(root, object), where);
+}
+
+void make_template(const TemplatePart& t) {
+  tag_t part = NULL_TAG;
+  check(UF_PART_new(t.path, 1, &part), t.path);
+  if (part == NULL_TAG) return;
+  check(UF_PART_set_display_part(part), t.path);
+  check(UF_ASSEM_set_work_part(part), t.path);
+  check(UF_SETUP_create(part, nullptr), t.path);
+  tag_t setup = NULL_TAG;
+  check(UF_SETUP_ask_setup(&setup), t.path);
+  for (const Entry& e : t.entries) make_entry(setup, e);
+  check(UF_PART_save(), t.path);
+  UF_UI_write_listing_window((std::string("saved ") + t.path + "\n").c_str());
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr(char*, int* retcode, int) {
+  *retcode = 0;
+  if (UF_initialize() != 0) return;
+  UF_UI_open_listing_window();
+  check(UF_CAM_init_session(), "CAM session");
+  tag_t start = UF_PART_ask_display_part();
+  for (const TemplatePart& t : template_parts()) make_template(t);
+  if (start != NULL_TAG) {
+    UF_PART_set_display_part(start);
+    UF_ASSEM_set_work_part(start);
+  }
+  if (failed) *retcode = 1;
+  UF_terminate();
+}
+
+KX_EXPORT int ufusr_ask_unload(void) { return 2; }
