@@ -242,8 +242,8 @@ int layout_note_at(const char *const *lines, int count, const double point[3], d
   }
   tag_t wcs = NULL_TAG, matrix_tag = NULL_TAG, temp = NULL_TAG;
   static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
-  if (UF_CALL(UF_CSYS_create_matrix(kIdentity, &matrix_tag)) == 0 &&
+  /* the note is placed in a WCS of its own only when the current one can be put back */
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) == 0 && UF_CALL(UF_CSYS_create_matrix(kIdentity, &matrix_tag)) == 0 &&
       UF_CALL(UF_CSYS_create_temp_csys(point, matrix_tag, &temp)) == 0)
     UF_CALL(UF_CSYS_set_wcs(temp));
   char *texts[8];
