@@ -322,3 +322,28 @@ int row_group_rank(int rough, int middle, int finish) {
     if (kFirst[i][0] == rough && kFirst[i][1] == middle && kFirst[i][2] == finish) return i;
   return 100;
 }
+
+/* ---- footprints ---- */
+
+void site_anchor_shift(int anchor, const double box_min[3], const double box_max[3], const double target[3],
+                       double shift[2]) {
+  double x = box_max[0], y = box_max[1];
+  switch (anchor) {
+    case 0:
+      x = (box_min[0] + box_max[0]) / 2.0, y = (box_min[1] + box_max[1]) / 2.0;
+      break;
+    case 1:
+      x = box_min[0], y = box_min[1];
+      break;
+    case 2:
+      y = box_min[1];
+      break;
+    case 3:
+      x = box_min[0];
+      break;
+    default:
+      break;
+  }
+  shift[0] = target[0] - x;
+  shift[1] = target[1] - y;
+}

@@ -156,6 +156,14 @@ void row_group_label(int rough, int middle, int finish, char *out, size_t size);
    every other triple (100). */
 int row_group_rank(int rough, int middle, int finish);
 
+/* ---- footprints ---- */
+
+/* The X and Y shift that brings the anchor point of the box onto the
+   target: 0 the middle, 1 least X and Y, 2 greatest X least Y, 3 least X
+   greatest Y, 4 (and any other code) greatest X and Y. */
+void site_anchor_shift(int anchor, const double box_min[3], const double box_max[3], const double target[3],
+                       double shift[2]);
+
 KX_END_C
 
 #endif
