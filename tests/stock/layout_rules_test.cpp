@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "elec_data_analysis.h"
 #include "layout_rules.h"
 
 namespace {
@@ -206,6 +207,49 @@ TEST(RowGroups, LabelsAndTheOrderOfTheCountGroups) {
   EXPECT_LT(row_group_rank(0, 0, 1), row_group_rank(1, 0, 1));
   EXPECT_LT(row_group_rank(3, 0, 3), row_group_rank(4, 0, 0));
   EXPECT_EQ(row_group_rank(4, 0, 0), row_group_rank(0, 2, 0));
+}
+
+TEST(SideDiagonals, ALineSpanningASideGivesItsDirection) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {30, 20, 10};
+  const struct {
+    const char *what;
+    double a[3], b[3];
+    int code;
+  } cases[] = {
+      {"top, either direction", {30, 20, 10}, {0, 0, 10}, 1},
+      {"top, the other diagonal", {0, 20, 10}, {30, 0, 10}, 1},
+      {"bottom", {0, 0, 0}, {30, 20, 0}, -1},
+      {"least Y", {0, 0, 0}, {30, 0, 10}, 2},
+      {"greatest Y", {0, 20, 10}, {30, 20, 0}, -2},
+      {"greatest X", {30, 0, 0}, {30, 20, 10}, 3},
+      {"least X", {0, 20, 0}, {0, 0, 10}, -3},
+      {"0.003 short still spans", {0.003, 0, 10}, {30, 20, 10}, 1},
+      {"0.004 short does not", {0.004, 0, 10}, {30, 20, 10}, 0},
+      {"an edge spans no side", {0, 0, 10}, {30, 0, 10}, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    double min[3], max[3];
+    for (int k = 0; k < 3; ++k) {
+      min[k] = c.a[k] < c.b[k] ? c.a[k] : c.b[k];
+      max[k] = c.a[k] < c.b[k] ? c.b[k] : c.a[k];
+    }
+    EXPECT_EQ(box_side_spanned(min, max, lo, hi, 0.003), c.code);
+  }
+}
+
+TEST(Footprints, AnchorPointsLandOnTheTarget) {
+  const double lo[3] = {20, 10, 5}, hi[3] = {40, 30, 15}, target[3] = {100, 50, 0};
+  const struct {
+    int anchor;
+    double shift[2];
+  } cases[] = {{0, {70, 30}}, {1, {80, 40}}, {2, {60, 40}}, {3, {80, 20}}, {4, {60, 20}}, {9, {60, 20}}};
+  for (const auto &c : cases) {
+    double shift[2];
+    site_anchor_shift(c.anchor, lo, hi, target, shift);
+    EXPECT_DOUBLE_EQ(shift[0], c.shift[0]) << c.anchor;
+    EXPECT_DOUBLE_EQ(shift[1], c.shift[1]) << c.anchor;
+  }
 }
 
 }  // namespace
