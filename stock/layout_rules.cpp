@@ -347,3 +347,177 @@ void site_anchor_shift(int anchor, const double box_min[3], const double box_max
   shift[0] = target[0] - x;
   shift[1] = target[1] - y;
 }
+
+/* ---- template plate sites ---- */
+
+/* A site counts as occupied above this width; the row test of the
+   keep-together rule above this width. */
+#define SITE_FREE_BELOW 0.01
+#define ROW_OCCUPIED_ABOVE 1.0
+
+int rects_overlap(const double a_min[2], const double a_max[2], const double b_min[2], const double b_max[2]) {
+  return a_max[0] > b_min[0] && b_max[0] > a_min[0] && a_max[1] > b_min[1] && b_max[1] > a_min[1];
+}
+
+void site_footprint_rect(const site_node *site, double w, double l, int anchor, double min[2], double max[2]) {
+  double x = site->x, y = site->y;
+  switch (anchor) {
+    case 0:
+      min[0] = x - w / 2, max[0] = x + w / 2, min[1] = y - l / 2, max[1] = y + l / 2;
+      break;
+    case 1:
+      min[0] = x, max[0] = x + w, min[1] = y, max[1] = y + l;
+      break;
+    case 2:
+      min[0] = x - w, max[0] = x, min[1] = y, max[1] = y + l;
+      break;
+    case 3:
+      min[0] = x, max[0] = x + w, min[1] = y - l, max[1] = y;
+      break;
+    default:
+      min[0] = x - w, max[0] = x, min[1] = y - l, max[1] = y;
+      break;
+  }
+}
+
+static void widen(const site_rules *rules, double min[2], double max[2]) {
+  min[0] -= rules->x_space / 2, max[0] += rules->x_space / 2;
+  min[1] -= rules->y_space / 2, max[1] += rules->y_space / 2;
+}
+
+int site_footprint_collides(const site_rules *rules, const site_node *sites, int count, int at, double w,
+                            double l) {
+  double a_min[2], a_max[2];
+  site_footprint_rect(&sites[at], w, l, rules->anchor, a_min, a_max);
+  widen(rules, a_min, a_max);
+  for (int i = 0; i < count; ++i) {
+    if (i == at || sites[i].occupied_w <= SITE_FREE_BELOW) continue;
+    double b_min[2], b_max[2];
+    site_footprint_rect(&sites[i], sites[i].occupied_w, sites[i].occupied_l, rules->anchor, b_min, b_max);
+    widen(rules, b_min, b_max);
+    if (rects_overlap(a_min, a_max, b_min, b_max)) return 1;
+  }
+  return 0;
+}
+
+int footprint_within_plate(const site_rules *rules, const site_node *site, double w, double l) {
+  if (!rules->has_plate) return 1;
+  double min[2], max[2];
+  site_footprint_rect(site, w, l, rules->anchor, min, max);
+  double p = rules->exceed_percentage;
+  if (rules->plate_min[0] - min[0] > (max[0] - min[0]) * p / 100.0) return 0;
+  if (max[0] - rules->plate_max[0] > (max[0] - min[0]) * p / 100.0) return 0;
+  if (rules->plate_min[1] - min[1] > (max[1] - min[1]) * p / 100.0) return 0;
+  return max[1] - rules->plate_max[1] <= (max[1] - min[1]) * p / 100.0;
+}
+
+static int site_takes(const site_rules *rules, const site_node *sites, int count, int at, double w, double l) {
+  return sites[at].occupied_w <= SITE_FREE_BELOW && !site_footprint_collides(rules, sites, count, at, w, l) &&
+         footprint_within_plate(rules, &sites[at], w, l);
+}
+
+/* How many footprints fit on an empty plate in the row of the site. */
+static int row_capacity(const site_rules *rules, const site_node *sites, int count, int first, double w, double l) {
+  site_node *copy = (site_node *)calloc((size_t)count, sizeof(site_node));
+  if (copy == NULL) return 0;
+  for (int i = 0; i < count; ++i) copy[i] = sites[i], copy[i].occupied_w = copy[i].occupied_l = 0.0;
+  int fitted = 0, in_row = 0;
+  for (int i = 0; i < count; ++i) {
+    int same_row = MY_equal_in_tol(copy[i].y, sites[first].y, 0.01);
+    if (!same_row) {
+      if (in_row) break;
+      continue;
+    }
+    in_row = 1;
+    if (!site_footprint_collides(rules, copy, count, i, w, l) && footprint_within_plate(rules, &copy[i], w, l)) {
+      copy[i].occupied_w = w, copy[i].occupied_l = l;
+      ++fitted;
+    }
+  }
+  free(copy);
+  return fitted;
+}
+
+static int in_group(const site_node *sites, const int *group, int n, const site_node *q) {
+  for (int i = 0; i < n; ++i)
+    if (MY_equal_in_tol(sites[group[i]].x, q->x, 0.01) && MY_equal_in_tol(sites[group[i]].y, q->y, 0.01)) return 1;
+  return 0;
+}
+
+/* 1 when no foreign occupied site lies between the group (with the
+   candidate) and its row mates. */
+static int group_row_contiguous(const site_node *sites, int count, const int *group, int n, int candidate) {
+  int members[256 + 1];
+  int m = n < 256 ? n : 256;
+  memcpy(members, group, (size_t)m * sizeof(int));
+  members[m++] = candidate;
+  for (int k = 0; k < m; ++k) {
+    const site_node *g = &sites[members[k]];
+    int passed = 0;
+    for (int i = 0; i < count; ++i) {
+      const site_node *q = &sites[i];
+      if (!passed) {
+        passed = MY_equal_in_tol(q->x, g->x, 0.01) && MY_equal_in_tol(q->y, g->y, 0.01);
+        continue;
+      }
+      if (!MY_equal_in_tol(q->y, g->y, 0.1)) break;
+      if (q->occupied_w <= ROW_OCCUPIED_ABOVE || in_group(sites, members, m, q)) continue;
+      for (int j = i + 1; j < count; ++j) {
+        if (!MY_equal_in_tol(sites[j].y, g->y, 0.1)) break;
+        if (in_group(sites, members, m, &sites[j])) return 0;
+      }
+      break;
+    }
+  }
+  return 1;
+}
+
+int place_copies_on_plate(const site_rules *rules, const site_node *sites, int count, double w, double l, int n,
+                          int *chosen) {
+  if (n <= 0 || count <= 0) return 0;
+  site_node *copy = (site_node *)malloc((size_t)count * sizeof(site_node));
+  if (copy == NULL) return 0;
+  memcpy(copy, sites, (size_t)count * sizeof(site_node));
+  int empty = 1;
+  for (int i = 0; i < count; ++i) empty = empty && sites[i].occupied_w <= SITE_FREE_BELOW;
+  int taken = 0;
+  for (int i = 0; i < count && taken < n; ++i) {
+    if (!site_takes(rules, copy, count, i, w, l)) continue;
+    if (n > 1 && rules->keep_copies_together && taken > 0) {
+      const site_node *first = &copy[chosen[0]];
+      int left_early = !MY_equal_in_tol(copy[i].y, first->y, 1.0) &&
+                       taken < row_capacity(rules, copy, count, chosen[0], w, l);
+      if ((left_early || !group_row_contiguous(copy, count, chosen, taken, i)) && !empty) {
+        for (int k = 0; k < taken; ++k) copy[chosen[k]].occupied_w = copy[chosen[k]].occupied_l = 0.0;
+        taken = 0;
+      }
+    }
+    copy[i].occupied_w = w, copy[i].occupied_l = l;
+    chosen[taken++] = i;
+  }
+  free(copy);
+  return taken;
+}
+
+/* ---- export names ---- */
+
+int divide_part_nam(const char *name, char *prefix, size_t size, long *number) {
+  size_t len = strlen(name), start = len;
+  while (start > 0 && isdigit((unsigned char)name[start - 1])) --start;
+  if (start == 0) {
+    if (size > 0) prefix[0] = '\0';
+    *number = len > 0 ? strtol(name, NULL, 10) : 0;
+    return 1;
+  }
+  if (start == len) return 0;
+  size_t digits = start;
+  while (digits < len && name[digits] == '0') ++digits;
+  if (digits == len) {
+    snprintf(prefix, size, "%s", name);
+    *number = 0;
+    return 1;
+  }
+  snprintf(prefix, size, "%.*s", (int)digits, name);
+  *number = strtol(name + digits, NULL, 10);
+  return 1;
+}

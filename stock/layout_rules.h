@@ -164,6 +164,55 @@ int row_group_rank(int rough, int middle, int finish);
 void site_anchor_shift(int anchor, const double box_min[3], const double box_max[3], const double target[3],
                        double shift[2]);
 
+/* ---- template plate sites ---- */
+
+/* One site of a plate; free while occupied_w is below 0.01. */
+typedef struct site_node {
+  double x, y, z;
+  double occupied_w, occupied_l;
+} site_node;
+
+/* What the site engine takes from the template layout's settings. */
+typedef struct site_rules {
+  double x_space, y_space;   /* least spacing between footprints */
+  double exceed_percentage;  /* largest overhang over the plate, in percent of the footprint */
+  int keep_copies_together;
+  int anchor;                /* the footprint point on the site (site_anchor_shift's codes) */
+  int has_plate;             /* 0: no plate box, the overhang rule does not apply */
+  double plate_min[2], plate_max[2];
+} site_rules;
+
+/* 1 when a's greatest X exceeds b's least X, b's greatest X exceeds a's
+   least X, and likewise in Y (touching rectangles do not overlap). */
+int rects_overlap(const double a_min[2], const double a_max[2], const double b_min[2], const double b_max[2]);
+
+/* The rectangle a footprint w x l covers at the site by the anchor. */
+void site_footprint_rect(const site_node *site, double w, double l, int anchor, double min[2], double max[2]);
+
+/* 1 when the footprint at sites[at], widened by half the spacing on each
+   side, overlaps the widened footprint of another occupied site. */
+int site_footprint_collides(const site_rules *rules, const site_node *sites, int count, int at, double w,
+                            double l);
+
+/* 1 when the overhang rule accepts the footprint at the site; always 1
+   without a plate box. */
+int footprint_within_plate(const site_rules *rules, const site_node *site, double w, double l);
+
+/* Chooses up to n sites for the copies of one footprint on a copy of the
+   plate's sites (the plate's own are not changed): their indexes, in
+   taking order, into chosen (room for n); the count taken (below n when
+   the sites run out). */
+int place_copies_on_plate(const site_rules *rules, const site_node *sites, int count, double w, double l, int n,
+                          int *chosen);
+
+/* ---- export names ---- */
+
+/* The prefix and trailing number of an export name: digits alone give no
+   prefix; otherwise the trailing digits less their leading zeros are the
+   number (the zeros stay in the prefix; all zeros: number 0, the whole
+   name the prefix). 0 when the name does not end in a digit. */
+int divide_part_nam(const char *name, char *prefix, size_t size, long *number);
+
 KX_END_C
 
 #endif

@@ -252,4 +252,93 @@ TEST(Footprints, AnchorPointsLandOnTheTarget) {
   }
 }
 
+site_rules plain_rules(double x_space, int anchor) {
+  site_rules r;
+  std::memset(&r, 0, sizeof r);
+  r.x_space = x_space;
+  r.y_space = x_space;
+  r.anchor = anchor;
+  return r;
+}
+
+TEST(PlateSites, FootprintsKeepTheSpacingAndTouchingIsFree) {
+  const struct {
+    const char *what;
+    double second_x, spacing;
+    int collides;
+  } cases[] = {
+      {"10 wide at 0 and 15, spacing 5: exactly 5 apart", 15, 5, 0},
+      {"at 14 the second comes 4 close", 14, 5, 1},
+      {"far apart", 40, 5, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    site_rules rules = plain_rules(c.spacing, 1);
+    site_node sites[2] = {{0, 0, 0, 10, 10}, {c.second_x, 0, 0, 0, 0}};
+    EXPECT_EQ(site_footprint_collides(&rules, sites, 2, 1, 10, 10), c.collides);
+  }
+}
+
+TEST(PlateSites, OverhangRule) {
+  site_rules rules = plain_rules(5, 0);
+  site_node edge = {95, 50, 0, 0, 0};  // a 10 x 10 footprint centred there ends at X 100
+  EXPECT_EQ(footprint_within_plate(&rules, &edge, 10, 10), 1);  // no plate: always
+  rules.exceed_percentage = 50;
+  EXPECT_EQ(footprint_within_plate(&rules, &edge, 10, 10), 1);
+  rules.has_plate = 1;
+  rules.plate_max[0] = 100, rules.plate_max[1] = 100;
+  rules.exceed_percentage = 0;
+  EXPECT_EQ(footprint_within_plate(&rules, &edge, 10, 10), 1);  // ends exactly at the edge
+  site_node over = {97, 50, 0, 0, 0};
+  EXPECT_EQ(footprint_within_plate(&rules, &over, 10, 10), 0);
+  rules.exceed_percentage = 30;
+  EXPECT_EQ(footprint_within_plate(&rules, &over, 10, 10), 1);  // 2 over, 3 allowed
+}
+
+TEST(PlateSites, CopiesTakeFreeSitesAndStayTogether) {
+  // a row of four sites 20 apart at Y 0, another at Y 50; one foreign copy at X 20
+  site_node sites[8];
+  for (int i = 0; i < 8; ++i) sites[i] = {20.0 * (i % 4), i < 4 ? 0.0 : 50.0, 0, 0, 0};
+  site_rules rules = plain_rules(5, 0);
+  int chosen[8];
+  EXPECT_EQ(place_copies_on_plate(&rules, sites, 8, 10, 10, 3, chosen), 3);
+  EXPECT_EQ(chosen[0], 0);
+  EXPECT_EQ(chosen[2], 2);
+  sites[1].occupied_w = sites[1].occupied_l = 10;
+  EXPECT_EQ(place_copies_on_plate(&rules, sites, 8, 10, 10, 2, chosen), 2);
+  EXPECT_EQ(chosen[0], 0);  // without keeping them together the gap is used
+  EXPECT_EQ(chosen[1], 2);
+  rules.keep_copies_together = 1;
+  EXPECT_EQ(place_copies_on_plate(&rules, sites, 8, 10, 10, 2, chosen), 2);
+  EXPECT_EQ(chosen[0], 2);  // the foreign copy between 0 and 2 splits the group: it restarts
+  EXPECT_EQ(chosen[1], 3);
+  EXPECT_EQ(sites[2].occupied_w, 0.0);  // the plate's own sites are not changed
+}
+
+TEST(ExportNames, PrefixAndNumber) {
+  const struct {
+    const char *name;
+    int ok;
+    const char *prefix;
+    long number;
+  } cases[] = {{"part_sb_1", 1, "part_sb_", 1}, {"part_007", 1, "part_00", 7}, {"123", 1, "", 123},
+               {"part_000", 1, "part_000", 0}, {"part", 0, "", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    char prefix[64] = "";
+    long number = -1;
+    ASSERT_EQ(divide_part_nam(c.name, prefix, sizeof prefix, &number), c.ok);
+    if (!c.ok) continue;
+    EXPECT_STREQ(prefix, c.prefix);
+    EXPECT_EQ(number, c.number);
+  }
+  // _007 carries on as _008, _009, _0010
+  char prefix[64];
+  long number = 0;
+  divide_part_nam("x_007", prefix, sizeof prefix, &number);
+  char name[128];
+  std::snprintf(name, sizeof name, "%s%ld", prefix, number + 3);
+  EXPECT_STREQ(name, "x_0010");
+}
+
 }  // namespace
