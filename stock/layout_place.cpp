@@ -403,7 +403,7 @@ void note_elec_name_r(layout_note_settings *settings, const spark_layout_record 
 
 /* ---- standard blank widths ---- */
 
-int read_elec_materia(const char *catalogue, double *widths, int room, int *count) {
+int read_elec_materia(const char *catalogue, double **widths, int *count) {
   static const char *const kKeys[7] = {"",
                                        "read_elec_materia_01:",
                                        "read_elec_materia_02:",
@@ -414,7 +414,7 @@ int read_elec_materia(const char *catalogue, double *widths, int room, int *coun
   FILE *file = kx_fopen(CONFIG_FILE, "r");
   int reason = WIDTHS_NO_FILE;
   if (file != NULL) {
-    reason = layout_parse_widths(file, widths, room, count);
+    reason = layout_parse_widths(file, widths, count);
     fclose(file);
   }
   if (reason == WIDTHS_OK) return 1;

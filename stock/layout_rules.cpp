@@ -147,28 +147,51 @@ static int next_word(FILE *file, char word[WIDTH_WORD_MAX + 1], int *at_end) {
   return any;
 }
 
-int layout_parse_widths(FILE *file, double *widths, int room, int *count) {
-  char word[WIDTH_WORD_MAX + 1];
-  int at_end = 0, in_list = 0, n = 0, ended = 0;
-  while (!ended && next_word(file, word, &at_end)) {
-    if (!in_list) {
-      in_list = strcmp(word, "pw_elec_material:") == 0;
-    } else if (strcmp(word, "EOF") == 0) {
-      ended = 1;
-    } else if (word[0] != '\0') {
-      if (n >= room) return WIDTHS_NO_END;
-      widths[n++] = strtod(word, NULL);
-    }
-    if (at_end) break;
+/* Appends a width, growing the array; 0 when memory runs out. */
+static int push_width(double **widths, int *n, int *room, double value) {
+  if (*n + 1 >= *room) {
+    int grown = *room == 0 ? 32 : 2 * *room;
+    double *more = (double *)realloc(*widths, (size_t)grown * sizeof(double));
+    if (more == NULL) return 0;
+    *widths = more;
+    *room = grown;
   }
-  if (!in_list) return WIDTHS_NO_KEY;
-  if (!ended) return WIDTHS_NO_END;
+  (*widths)[(*n)++] = value;
+  return 1;
+}
+
+/* Checks and rounds the widths read; WIDTHS_OK or the reason. */
+static int check_widths(double *widths, int n) {
   if (n == 0 || !(widths[0] > 0.0) || !isfinite(widths[0])) return WIDTHS_FIRST_NOT_POSITIVE;
   for (int i = 1; i < n; ++i)
     if (!(widths[i] > widths[i - 1]) || !isfinite(widths[i])) return WIDTHS_NOT_ASCENDING;
   for (int i = 0; i < n; ++i) widths[i] = MY_round_to_decimals(widths[i], 2);
-  *count = n;
   return WIDTHS_OK;
+}
+
+int layout_parse_widths(FILE *file, double **widths, int *count) {
+  char word[WIDTH_WORD_MAX + 1];
+  int at_end = 0, in_list = 0, n = 0, room = 0, ended = 0, reason = WIDTHS_OK;
+  double *list = NULL;
+  while (!ended && reason == WIDTHS_OK && next_word(file, word, &at_end)) {
+    if (!in_list) {
+      in_list = strcmp(word, "pw_elec_material:") == 0;
+    } else if (strcmp(word, "EOF") == 0) {
+      ended = 1;
+    } else if (word[0] != '\0' && !push_width(&list, &n, &room, strtod(word, NULL))) {
+      reason = WIDTHS_NO_MEMORY;
+    }
+    if (at_end) break;
+  }
+  if (reason == WIDTHS_OK) reason = !in_list ? WIDTHS_NO_KEY : !ended ? WIDTHS_NO_END : check_widths(list, n);
+  if (reason != WIDTHS_OK) {
+    free(list);
+    list = NULL;
+    n = 0;
+  }
+  *widths = list;
+  *count = n;
+  return reason;
 }
 
 int layout_width_class(const double *widths, int count, double y_extent, double side) {

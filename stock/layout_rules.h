@@ -50,25 +50,23 @@ void layout_swap_xy(spark_layout_record *rec);
 
 /* ---- standard blank widths ---- */
 
-/* Room for the widths of "pw_elec_material:" (and the catch-all 1000
-   appended by the row layout). */
-#define LAYOUT_WIDTH_ROOM 101
-
 /* Why a width list was refused (the catalogue key read_elec_materia_0N). */
 enum {
   WIDTHS_OK = 0,
   WIDTHS_NO_FILE = 1,
   WIDTHS_NO_KEY = 2,
   WIDTHS_NO_END = 3,
+  WIDTHS_NO_MEMORY = 4,
   WIDTHS_FIRST_NOT_POSITIVE = 5,
   WIDTHS_NOT_ASCENDING = 6
 };
 
 /* Reads the widths after "pw_elec_material:" up to "EOF" from an open
    config.def (words end at a blank, comma or line end; words over 78
-   bytes are dropped), rounded to 2 decimals. WIDTHS_OK with *count set, or
-   the reason; at most room values. */
-int layout_parse_widths(FILE *file, double *widths, int room, int *count);
+   bytes are dropped), rounded to 2 decimals, into a new array (malloc; one
+   slot more than *count, for the caller's catch-all width). WIDTHS_OK with
+   the array, or the reason and *widths NULL. */
+int layout_parse_widths(FILE *file, double **widths, int *count);
 
 /* The index of the first width W with round2(y_extent) <= W - 2 side; an
    electrode wider than every width takes the last one. count above 0. */

@@ -116,9 +116,10 @@ void note_elec_name_r(layout_note_settings *settings, const spark_layout_record 
 int layout_note_at(const char *const *lines, int count, const double point[3], double size, int colour,
                    tag_t *note);
 
-/* The standard blank widths of config.def (layout_parse_widths); 0 after
-   the catalogue's text read_elec_materia_0N:. */
-int read_elec_materia(const char *catalogue, double *widths, int room, int *count);
+/* The standard blank widths of config.def (layout_parse_widths: a new
+   array with a spare slot, freed by the caller); 0 after the catalogue's
+   text read_elec_materia_0N:. */
+int read_elec_materia(const char *catalogue, double **widths, int *count);
 
 KX_END_C
 

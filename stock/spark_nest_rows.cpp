@@ -197,7 +197,7 @@ typedef struct rows_run {
   int font_numbers[FRAME_OPTION_FIELDS]; /* the part's font number of each entry */
   char font_names[FRAME_OPTION_FIELDS][UF_UGFONT_NAME_BUFSIZE + 32];
   int font_entry;                        /* the chosen entry */
-  double widths[LAYOUT_WIDTH_ROOM];
+  double *widths;                        /* the shop's widths and the catch-all (malloc) */
   int width_count;
   double kl_x_stock;
   row_naming naming;
@@ -904,8 +904,8 @@ static int prepare(rows_run *run, tag_t **solids, int *count) {
     MY_show_catalogue_text("ufusr_21:", CATALOGUE);
     return 0;
   }
-  if (!read_elec_materia(CATALOGUE, run->widths, LAYOUT_WIDTH_ROOM - 1, &run->width_count)) return 0;
-  run->widths[run->width_count++] = LAST_WIDTH;
+  if (!read_elec_materia(CATALOGUE, &run->widths, &run->width_count)) return 0;
+  run->widths[run->width_count++] = LAST_WIDTH; /* the reader leaves a slot for it */
   double z_stock = 0.0;
   if (!read_config_value("kl_x_stock:", &run->kl_x_stock, KL_CONFIG_FILE) ||
       !read_config_value("kl_z_stock:", &z_stock, KL_CONFIG_FILE))
@@ -986,6 +986,7 @@ static void run_command(void) {
   }
   if (solids != NULL) UF_free(solids);
   s_run = NULL;
+  free(run->widths);
   delete run;
 }
 

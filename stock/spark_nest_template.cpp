@@ -560,6 +560,15 @@ static void insert_item(std::vector<layout_item> &items, const layout_item &item
   items.insert(items.begin() + (long)at, item);
 }
 
+static void remove_parameters(const tag_t *objects, int count) {
+  uf_list_p_t list = NULL;
+  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
+  for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, objects[i]));
+  UF_CALL(UF_MODL_delete_object_parms(list));
+  UF_CALL(UF_MODL_delete_body_parms(list));
+  UF_MODL_delete_list(&list);
+}
+
 /* Turns the electrode (with what travels along) and makes its item; 0
    ends the run. */
 static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entry *blocks,
@@ -576,6 +585,9 @@ static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entr
     if (item.clamp != NULL_TAG) objects[count++] = item.clamp;
     if (item.block != NULL_TAG) objects[count++] = item.block;
   }
+  /* the picked bodies lose their history only when they are moved themselves
+     (not when copies are laid out) */
+  if (!s_state.require_copy_layer) remove_parameters(objects, count);
   layout_turn_settings settings = {s_state.compute_type, CATALOGUE, s_state.chamfer_position_y};
   int marked = 0;
   if (read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) && marked != 0) {
@@ -611,7 +623,7 @@ static int copy_kind(const spark_layout_record &rec, int j) {
 static int lay_item(template_run *run, const layout_item &item, int *new_plate, double *plate_height,
                     layout_note_settings *notes) {
   double w = item.clamp_travels ? item.clamp_max[0] - item.clamp_min[0] : item.width;
-  double l = item.clamp_travels ? item.clamp_max[0] - item.clamp_min[0] : item.length;
+  double l = item.clamp_travels ? item.clamp_max[1] - item.clamp_min[1] : item.length;
   double height = height_of(item);
   if (s_state.sort_type == 1 && *plate_height != 0.0 && s_state.height_discrepancy > 0.01 &&
       s_state.height_discrepancy < height - *plate_height)
@@ -701,13 +713,6 @@ static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
   if (run->sites.empty()) {
     MY_show_catalogue_text("ufusr_03:", CATALOGUE);
   } else {
-    uf_list_p_t list = NULL;
-    if (UF_CALL(UF_MODL_create_list(&list)) == 0) {
-      for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, electrodes[i]));
-      UF_CALL(UF_MODL_delete_object_parms(list));
-      UF_CALL(UF_MODL_delete_body_parms(list));
-      UF_MODL_delete_list(&list);
-    }
     std::vector<layout_item> items;
     int ok = 1;
     for (int i = 0; i < count && ok; ++i) ok = prepare_item(electrodes[i], clamps, blocks, items);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -70,18 +71,22 @@ TEST(LayoutTurns, FaceCodesTestZThenXThenY) {
   for (const auto &c : cases) EXPECT_EQ(layout_vector_axis_code(c.dir), c.code);
 }
 
-/* The widths of a config.def text, or the reason it is refused. */
+/* The widths of a config.def text (copied into widths, at most 200), or
+   the reason it is refused. */
 int parse(const char *text, double *widths, int *count) {
   FILE *f = tmpfile();
   std::fputs(text, f);
   std::rewind(f);
-  int reason = layout_parse_widths(f, widths, 100, count);
+  double *read = nullptr;
+  int reason = layout_parse_widths(f, &read, count);
   std::fclose(f);
+  for (int i = 0; i < *count && i < 200; ++i) widths[i] = read[i];
+  std::free(read);
   return reason;
 }
 
 TEST(LayoutWidths, ReadUpToEofAscendingAndPositive) {
-  double w[100];
+  double w[200];
   int n = 0;
   EXPECT_EQ(parse("a: 1\npw_elec_material: 15, 20 25.004\n30 EOF\nb: 2\n", w, &n), WIDTHS_OK);
   ASSERT_EQ(n, 4);
@@ -92,8 +97,10 @@ TEST(LayoutWidths, ReadUpToEofAscendingAndPositive) {
   EXPECT_EQ(parse("pw_elec_material: 20 20 EOF", w, &n), WIDTHS_NOT_ASCENDING);
   EXPECT_EQ(parse("pw_elec_material: 20 nan EOF", w, &n), WIDTHS_NOT_ASCENDING);
   std::string many = "pw_elec_material:";
-  for (int i = 1; i <= 101; ++i) many += " " + std::to_string(i);
-  EXPECT_EQ(parse(many.c_str(), w, &n), WIDTHS_NO_END);
+  for (int i = 1; i <= 150; ++i) many += " " + std::to_string(i);
+  EXPECT_EQ(parse((many + " EOF").c_str(), w, &n), WIDTHS_OK);  // more than 100 widths grow the list
+  EXPECT_EQ(n, 150);
+  EXPECT_DOUBLE_EQ(w[149], 150.0);
 }
 
 TEST(LayoutWidths, ClassIsTheFirstWidthThatHoldsTheSides) {
