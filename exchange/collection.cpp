@@ -273,34 +273,6 @@ void confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *
   }
 }
 
-int MY_vector_axis_code(const double dir[3]) {
-  if (dir[2] >= 0.5) return 1;
-  if (dir[2] <= -0.5) return -1;
-  if (dir[0] >= 0.5) return 3;
-  if (dir[0] <= -0.5) return -3;
-  if (dir[1] >= 0.5) return -2;
-  if (dir[1] <= -0.5) return 2;
-  return 1;
-}
-
-int ask_face_axis_code(tag_t face, int *code) {
-  if (face == NULL_TAG) {
-    MY_show_message(" face is null_tag ");
-    return 0;
-  }
-  int type = 0, subtype = 0;
-  if (UF_CALL(UF_OBJ_ask_type_and_subtype(face, &type, &subtype)) != 0 || type != UF_solid_type ||
-      subtype != UF_solid_face_subtype) {
-    MY_show_message("face type is not face type");
-    return 0;
-  }
-  int face_type = 0, norm_dir = 0;
-  double point[3], dir[3], box[6], radius = 0, rad_data = 0;
-  if (UF_CALL(UF_MODL_ask_face_data(face, &face_type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 0;
-  *code = MY_vector_axis_code(dir);
-  return 1;
-}
-
 int find_copy_face(tag_t face, tag_t copy, tag_t *match) {
   *match = NULL_TAG;
   int type = 0;

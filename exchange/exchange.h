@@ -13,6 +13,7 @@
 
 #include "elecrecord.h"
 #include "exchange_limits.h"
+#include "layout_turns.h"
 #include "frame_limits.h"
 #include "uf_defs.h"
 #include "uf_styler.h"
@@ -215,11 +216,6 @@ int MY_y_strip_starts(const double *sorted_y, int count, double tol, double *sta
 void split_name_trailing_number(const char *name, char *text, size_t text_size, long *number);
 /* Whether the electrode's material names hold the copper or a graphite word. */
 void confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite);
-/* The direction code of a face's data direction; 0 after a message for a
-   null tag or an object that is not a face. */
-int ask_face_axis_code(tag_t face, int *code);
-/* The direction code of a vector by the same rule. */
-int MY_vector_axis_code(const double dir[3]);
 /* The face of the copy matching the source face by type, edge count and
    box (within 0.01); 0 when none does. */
 int find_copy_face(tag_t face, tag_t copy, tag_t *match);

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "layout_rules.h"
 #include "my_func.h"
 #include "origin_move.h"
 #include "uf.h"
@@ -16,58 +17,27 @@
 #include "uf_object_types.h"
 #include "uf_trns.h"
 
-/* direction | first axis (0 none, 1 X, 2 Y), degrees | corners giving 270 when
-   X is the smaller extent | corners giving 180 otherwise */
-typedef struct turn_row {
-  int direction;
-  int axis;
-  double degrees;
-  int corners_270[2];
-  int corners_180[2];
-} turn_row;
-static const turn_row kTurns[] = {
-    {1, 2, 180.0, {2, 3}, {1, 2}},   {2, 1, 90.0, {1, 4}, {3, 4}},  {-2, 1, -90.0, {2, 3}, {1, 2}},
-    {3, 2, 90.0, {1, 2}, {1, 4}},    {-3, 2, -90.0, {3, 4}, {2, 3}}, {-1, 0, 0.0, {1, 4}, {3, 4}},
-};
-
-static int in_pair(const int pair[2], int value) { return value == pair[0] || value == pair[1]; }
-
 int MY_plan_upright_turns(spark_layout_record *rec, upright_turns *turns) {
   memset(turns, 0, sizeof *turns);
   int direction = rec->elec_dir == 0 ? 1 : rec->elec_dir;
-  const turn_row *row = NULL;
-  for (const turn_row &r : kTurns)
-    if (r.direction == direction) row = &r;
-  if (!row) return 0;
+  int axis = -1, half_turn[2], quarter_270[2];
+  double degrees = 0.0;
+  if (!layout_first_turn(direction, &axis, &degrees) || !layout_corner_quadrants(direction, half_turn, quarter_270))
+    return 0;
+  layout_first_turn_record(rec);
   double c[3] = {rec->elec_center[0], rec->elec_center[1], rec->elec_center[2]};
-  double hx = (rec->elec_box_max[0] - rec->elec_box_min[0]) / 2.0;
-  double hy = (rec->elec_box_max[1] - rec->elec_box_min[1]) / 2.0;
-  double hz = (rec->elec_box_max[2] - rec->elec_box_min[2]) / 2.0;
-  double *rz = &rec->elec_point[2];
-  switch (direction) {
-    case 1: *rz = 2.0 * c[2] - *rz; break;
-    case 2: case -2:
-      *rz = c[2] + (direction == 2 ? rec->elec_point[1] - c[1] : c[1] - rec->elec_point[1]);
-      rec->elec_box_min[1] = c[1] - hz, rec->elec_box_max[1] = c[1] + hz;
-      rec->elec_box_min[2] = c[2] - hy, rec->elec_box_max[2] = c[2] + hy;
-      break;
-    case 3: case -3:
-      *rz = c[2] + (direction == 3 ? c[0] - rec->elec_point[0] : rec->elec_point[0] - c[0]);
-      rec->elec_box_min[0] = c[0] - hz, rec->elec_box_max[0] = c[0] + hz;
-      rec->elec_box_min[2] = c[2] - hx, rec->elec_box_max[2] = c[2] + hx;
-      break;
-    default: break;
-  }
-  turns->first_axis = row->axis;
-  turns->first_degrees = row->degrees;
+  /* upright_turns numbers the axes 1 X, 2 Y (0 none) */
+  turns->first_axis = axis + 1;
+  turns->first_degrees = degrees;
   double x_extent = MY_round_to_decimals(rec->elec_box_max[0] - rec->elec_box_min[0], 2);
   double y_extent = MY_round_to_decimals(rec->elec_box_max[1] - rec->elec_box_min[1], 2);
   if (x_extent < y_extent) {
     turns->has_second = 1;
-    turns->second_degrees = in_pair(row->corners_270, rec->chamfer_corner) ? 270.0 : 90.0;
+    turns->second_degrees =
+        rec->chamfer_corner == quarter_270[0] || rec->chamfer_corner == quarter_270[1] ? 270.0 : 90.0;
     rec->elec_box_min[0] = c[0] - y_extent / 2.0, rec->elec_box_max[0] = c[0] + y_extent / 2.0;
     rec->elec_box_min[1] = c[1] - x_extent / 2.0, rec->elec_box_max[1] = c[1] + x_extent / 2.0;
-  } else if (in_pair(row->corners_180, rec->chamfer_corner)) {
+  } else if (rec->chamfer_corner == half_turn[0] || rec->chamfer_corner == half_turn[1]) {
     turns->has_second = 1;
     turns->second_degrees = 180.0;
   } else if (direction == -1) {
@@ -81,7 +51,7 @@ static int catalogue_text(const char *key, const char *catalogue, char text[FRAM
   return read_lang_text(key, text, catalogue);
 }
 
-int spark_nest_rows_rotat(spark_layout_record *rec, const char *catalogue) {
+int upright_rotat(spark_layout_record *rec, const char *catalogue) {
   char text[FRAME_TEXT_BUFSIZE];
   upright_turns turns;
   int direction = rec->elec_dir == 0 ? 1 : rec->elec_dir;
@@ -176,7 +146,7 @@ void move_bodies_to_origin(tag_t part, int mode, const char *catalogue) {
     }
     if (!found) continue;
     rec.elec_tag = bodies[i];
-    if (!spark_nest_rows_rotat(&rec, catalogue)) continue;
+    if (!upright_rotat(&rec, catalogue)) continue;
     double z = mode == 1 ? rec.elec_box_max[2] : mode == 2 ? rec.elec_point[2] : rec.elec_box_min[2];
     const double vector[3] = {-rec.elec_center[0], -rec.elec_center[1], -z};
     move_by(bodies[i], vector);

@@ -26,7 +26,7 @@ int MY_plan_upright_turns(spark_layout_record *rec, upright_turns *turns);
 
 /* Turns one analysed body upright (the record rewritten as above); 1 when
    turned, 0 after a message from catalogue (model_format_swap.txt). */
-int spark_nest_rows_rotat(spark_layout_record *rec, const char *catalogue);
+int upright_rotat(spark_layout_record *rec, const char *catalogue);
 
 /* mode 1 box top, 2 reference point, 3 box bottom at Z 0, the box centre on
    the Z axis; every shown solid body of the part, without its parameters. */

@@ -20,8 +20,6 @@ namespace {
 
 const double kDegrees = 57.29577951308235;
 
-bool in_set(int value, int a, int b) { return value == a || value == b; }
-
 // Index of a direction code in the rule tables, -1 outside them.
 int dir_row(int dir) {
   static const int kCodes[] = {1, 2, 3, -3, -2, -1};
@@ -156,59 +154,16 @@ int MY_analyse_turned_copy(tag_t copy, spark_layout_record *rec, int compute_typ
 }
 
 int MY_first_turn_record(spark_layout_record *rec, double axis[3], double *degrees) {
-  double c[3], h[3];
-  for (int k = 0; k < 3; ++k) {
-    c[k] = rec->elec_center[k];
-    h[k] = (rec->elec_box_max[k] - rec->elec_box_min[k]) / 2;
-  }
-  double *r = rec->elec_point;
+  int axis_index = -1;
   axis[0] = axis[1] = axis[2] = 0;
   *degrees = 0;
-  switch (rec->elec_dir) {
-    case 1:
-      axis[1] = 1, *degrees = 180;
-      r[2] = 2 * c[2] - r[2];
-      return 1;
-    case 2:
-    case -2: {
-      axis[0] = 1, *degrees = rec->elec_dir == 2 ? 90 : -90;
-      double dz = rec->elec_dir == 2 ? r[1] - c[1] : c[1] - r[1];
-      rec->elec_box_min[1] = c[1] - h[2], rec->elec_box_max[1] = c[1] + h[2];
-      rec->elec_box_min[2] = c[2] - h[1], rec->elec_box_max[2] = c[2] + h[1];
-      r[2] = c[2] + dz;
-      return 1;
-    }
-    case 3:
-    case -3: {
-      axis[1] = 1, *degrees = rec->elec_dir == 3 ? 90 : -90;
-      double dz = rec->elec_dir == 3 ? c[0] - r[0] : r[0] - c[0];
-      rec->elec_box_min[0] = c[0] - h[2], rec->elec_box_max[0] = c[0] + h[2];
-      rec->elec_box_min[2] = c[2] - h[0], rec->elec_box_max[2] = c[2] + h[0];
-      r[2] = c[2] + dz;
-      return 1;
-    }
-    case -1:
-      return 1;
-    default:
-      return 0;
-  }
+  if (rec->elec_dir == 0 || !layout_first_turn(rec->elec_dir, &axis_index, degrees)) return 0;
+  if (axis_index >= 0) axis[axis_index] = 1;
+  return layout_first_turn_record(rec);
 }
 
 int MY_default_second_turn(int dir, double x_size, double y_size, int corner) {
-  // direction code row: {Y > X: 270 for, Y <= X: 180 for}
-  static const int kSets[6][2][2] = {
-      {{2, 3}, {1, 2}},   // 1
-      {{1, 4}, {3, 4}},   // 2
-      {{1, 2}, {1, 4}},   // 3
-      {{3, 4}, {2, 3}},   // -3
-      {{2, 3}, {1, 2}},   // -2
-      {{1, 4}, {3, 4}},   // -1
-  };
-  int row = dir_row(dir);
-  if (row < 0) return 0;
-  double x = MY_round_to_decimals(x_size, 2), y = MY_round_to_decimals(y_size, 2);
-  if (y > x) return in_set(corner, kSets[row][0][0], kSets[row][0][1]) ? 270 : 90;
-  return in_set(corner, kSets[row][1][0], kSets[row][1][1]) ? 180 : 0;
+  return layout_second_turn(LAYOUT_RULE_CHAMFER_CORNER, dir, x_size, y_size, corner, 0);
 }
 
 int MY_corner_second_turn(int dir, int q, int r) {
@@ -220,21 +175,7 @@ int MY_corner_second_turn(int dir, int q, int r) {
 }
 
 int MY_side_face_second_turn(int dir, int face, double x_size, double y_size) {
-  // direction code row: face 1, -1, 2, -2, 3, -3
-  static const int kTurns[6][6] = {
-      {0, 0, 0, 180, 90, 270},    // 1
-      {0, 180, 0, 0, 270, 90},    // 2
-      {270, 90, 0, 180, 0, 0},    // 3
-      {90, 270, 0, 180, 0, 0},    // -3
-      {180, 0, 0, 0, 270, 90},    // -2
-      {0, 0, 0, 180, 270, 90},    // -1
-  };
-  static const int kFaceCodes[] = {1, -1, 2, -2, 3, -3};
-  int row = dir_row(dir);
-  if (face == 0 || row < 0) return MY_round_to_decimals(y_size, 2) > MY_round_to_decimals(x_size, 2) ? 90 : 0;
-  for (int col = 0; col < 6; ++col)
-    if (kFaceCodes[col] == face) return kTurns[row][col];
-  return 0;
+  return layout_second_turn(LAYOUT_RULE_SIDE_FACE, dir, x_size, y_size, 0, face);
 }
 
 int MY_corner_pair_second_turn(int dir, int q, int m) {

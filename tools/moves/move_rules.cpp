@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "layout_rules.h"
 #include "moves.h"
 
 /* Unit axes by index: 0 +X, 1 +Y, 2 +Z, 3 -X, 4 -Y, 5 -Z. */
@@ -74,49 +75,18 @@ void wcs_placer_origin(int z_choice, int level_choice, int face_choice, const do
     origin[along] = point_a[along];
 }
 
-/* direction code | first turn axis | angle | corner codes of the 270 turn
-   (long Y) | corner codes of the 180 turn (long X) */
-typedef struct homing_row {
-  int dir;
-  int axis;
-  double angle;
-  int long_y[2];
-  int long_x[2];
-} homing_row;
-static const homing_row kHomingRows[] = {
-    {1, 1, 180.0, {2, 3}, {1, 2}},
-    {-1, -1, 0.0, {1, 4}, {3, 4}},
-    {2, 0, 90.0, {1, 4}, {3, 4}},
-    {-2, 0, -90.0, {2, 3}, {1, 2}},
-    {3, 1, 90.0, {1, 2}, {1, 4}},
-    {-3, 1, -90.0, {3, 4}, {2, 3}},
-};
-
-static const homing_row *homing_row_of(int dir) {
-  if (dir == 0) dir = 1;
-  for (size_t i = 0; i < sizeof kHomingRows / sizeof kHomingRows[0]; ++i)
-    if (kHomingRows[i].dir == dir) return &kHomingRows[i];
-  return NULL;
-}
-
-int homing_first_turn(int dir, int *axis, double *angle) {
-  const homing_row *row = homing_row_of(dir);
-  if (row == NULL) return 0;
-  *axis = row->axis;
-  *angle = row->angle;
-  return 1;
-}
+int homing_first_turn(int dir, int *axis, double *angle) { return layout_first_turn(dir, axis, angle); }
 
 double homing_second_turn(int dir, double size_x, double size_y, int corner, int corner_rule) {
-  const homing_row *row = homing_row_of(dir);
-  if (row == NULL) return 0.0;
+  int half_turn[2], quarter_270[2];
+  if (!layout_corner_quadrants(dir, half_turn, quarter_270)) return 0.0;
   if (size_y > size_x) {
-    int listed = corner_rule && (corner == row->long_y[0] || corner == row->long_y[1]);
+    int listed = corner_rule && (corner == quarter_270[0] || corner == quarter_270[1]);
     return listed ? 270.0 : 90.0;
   }
-  int listed = corner_rule && (corner == row->long_x[0] || corner == row->long_x[1]);
+  int listed = corner_rule && (corner == half_turn[0] || corner == half_turn[1]);
   if (listed) return 180.0;
-  return row->dir == -1 ? 360.0 : 0.0;
+  return dir == -1 ? 360.0 : 0.0;
 }
 
 void matrix_point(const double m[12], const double p[3], double out[3]) {

@@ -81,7 +81,7 @@ static void carry_record(const double matrix[12], spark_layout_record *rec) {
 
 /* Turns the record's electrode so that it burns along -Z, its long side
    along X; 1, or 0 after a message. */
-static int spark_nest_rows_rotat(spark_layout_record *rec) {
+static int homing_rotat(spark_layout_record *rec) {
   if (!MY_lang_block_read(&s_turn_block)) return 0;
   if (rec->abnormal_elec && rec->elec_dir == 0) rec->elec_dir = 1;
   int axis = -1;
@@ -178,24 +178,24 @@ static int box_record(tag_t solid, spark_layout_record *rec) {
 
 /* Stands one electrode up; 0 ends the command. */
 static int stand_up(tag_t solid, spark_layout_record *rec) {
-  layout_turn_settings settings = {s_state.compute_type, CATALOGUE};
+  layout_turn_settings settings = {s_state.compute_type, CATALOGUE, LAYOUT_RULE_LONG_SIDE};
   int analysed = analyse(solid, rec);
   tag_t face = NULL_TAG;
   if (tilted_burn_face(solid, &face))
-    return align_elec_to_base_edges(&settings, solid, face, rec, 0, 0) && spark_nest_rows_rotat(rec);
+    return align_elec_to_base_edges(&settings, solid, face, rec, 0, 0) && homing_rotat(rec);
   if (analysed) {
     int axes = 0;
     if (read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &axes) && axes != 0)
       return spark_nest_rows_rotate_set_solid_face_axi(&settings, rec, 0, 0);
-    return spark_nest_rows_rotat(rec);
+    return homing_rotat(rec);
   }
   tag_t bottom = NULL_TAG, edm = NULL_TAG;
   int candidates = 0;
   int found = MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates);
   if ((found == 1 || found == 3) && bottom != NULL_TAG)
-    return align_elec_to_base_edges(&settings, solid, bottom, rec, 0, 0) && spark_nest_rows_rotat(rec);
+    return align_elec_to_base_edges(&settings, solid, bottom, rec, 0, 0) && homing_rotat(rec);
   MY_show_message("找不到基准台底面, 将以上视图作为底面转动电极.");
-  return box_record(solid, rec) && spark_nest_rows_rotat(rec);
+  return box_record(solid, rec) && homing_rotat(rec);
 }
 
 static void home_electrodes(void) {
