@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes tests/data/clamps/electrodes.prt (after a build; KX_BUILD names
+# Remakes tests/data/clamps/electrodes.prt and electrodes-obstacle.prt (after a build; KX_BUILD names
 # another build folder than build/): the workflow's E1 on workflow_scene
 # (X 19..41, Y 9..31, Z 10..22, its top face at Z 22) and E2, E1 copied 60
 # along X and turned 90 degrees about Z (clamp_scene:ufusr_copy_e2).
@@ -17,3 +17,6 @@ printf 'pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\nok\n' >"$tmp/e1.ans
 "$b/bin/kxrun" --commands "$b/test-commands" --part "$tmp/e1.prt" --save tests/data/clamps/electrodes.prt \
   clamp_scene:ufusr_copy_e2 >/dev/null
 "$b/bin/kxrun" --dump tests/data/clamps/electrodes.prt
+# The same with OBSTACLE beside E1 (clamp_scene:ufusr_obstacle).
+"$b/bin/kxrun" --commands "$b/test-commands" --part tests/data/clamps/electrodes.prt \
+  --save tests/data/clamps/electrodes-obstacle.prt clamp_scene:ufusr_obstacle >/dev/null
