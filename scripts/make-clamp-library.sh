@@ -33,9 +33,9 @@ done
 for row in "${clamps[@]}"; do
   IFS='|' read -r library name line shape picture <<<"$row"
   printf '%s;%s\n' "$name" "$line" >>"conf/clamp/$library/clamp_type.utf8"
-  KX_CLAMP_SHAPE="$shape" KX_CLAMP_PICTURE="D:\\kx_conf\\clamp\\$library\\$picture" \
-    "$b/bin/kxrun" --commands "$b/test-commands" --conf "$PWD/conf" --save "conf/clamp/$library/$name.prt" \
-    clamp_library_parts >/dev/null
+  KX_CLAMP_SHAPE="$shape" KX_CLAMP_PART="D:\\kx_conf\\clamp\\$library\\$name.prt" \
+    KX_CLAMP_PICTURE="D:\\kx_conf\\clamp\\$library\\$picture" \
+    "$b/bin/kxrun" --commands "$b/test-commands" --conf "$PWD/conf" clamp_library_parts >/dev/null
 done
 for library in basic mini; do
   iconv -f UTF-8 -t GBK "conf/clamp/$library/clamp_type.utf8" >"conf/clamp/$library/clamp_type.def"

@@ -6,6 +6,7 @@
    The holder comes from the environment (the generator script sets it):
      KX_CLAMP_SHAPE   "square A B" (slot A x B), "groove W L C" (groove W
                       wide in a body L x C), "plate L W", "round D", "tee L W"
+     KX_CLAMP_PART    the part file's path
      KX_CLAMP_PICTURE the picture's path (a BMP of 200 x 150 pixels). */
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include "uf_csys.h"
 #include "uf_disp.h"
 #include "uf_modl.h"
+#include "uf_part.h"
 #include "uf_view.h"
 
 static tag_t block_centred(double lx, double ly, double z0, double z1) {
@@ -87,6 +89,9 @@ KX_EXPORT void ufusr(char *, int *retcode, int) {
     tag_t matrix = NULL_TAG, csys = NULL_TAG;
     UF_CSYS_create_matrix(axes, &matrix);
     UF_CSYS_create_csys(origin, matrix, &csys);
+    tag_t objects[2] = {body, csys};
+    const char *part = getenv("KX_CLAMP_PART");
+    if (part == NULL || UF_PART_export(part, 2, objects) != 0) body = NULL_TAG;
     draw_picture(getenv("KX_CLAMP_PICTURE"));
   }
   *retcode = body != NULL_TAG ? 0 : 1;

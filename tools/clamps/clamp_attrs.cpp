@@ -26,9 +26,12 @@ int get_part_max_de_i(void) {
     MY_show_catalogue_text("get_part_max_de_i_01:", CLAMP_MOUNT_CATALOGUE);
     return -1;
   }
-  int id = 0;
-  if (read_obj_int_att(part, CLAMP_ATTR_MAX_ID, &id) != 1 || id < 0) id = 0;
-  return id;
+  /* A counter that cannot be read is no counter of 0: ids would repeat. */
+  UF_ATTR_value_t value;
+  value.type = 0;
+  value.value.integer = 0;
+  if (UF_CALL(UF_ATTR_read_value(part, CLAMP_ATTR_MAX_ID, UF_ATTR_integer, &value)) != 0) return -1;
+  return value.type == UF_ATTR_integer && value.value.integer > 0 ? value.value.integer : 0;
 }
 
 int set_part_max_de_i(int id) {

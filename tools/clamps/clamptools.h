@@ -53,7 +53,8 @@ KX_BEGIN_C
 int clamp_is_clamp_solid(tag_t body);
 int clamp_is_bottom_block(tag_t body);
 /* The display part's MAX_CLAMP_DE_ID, 0 when it has none; -1 after the
-   message of get_part_max_de_i_01: when no part is displayed. */
+   message of get_part_max_de_i_01: when no part is displayed, -1 (reported)
+   when the counter cannot be read. */
 int get_part_max_de_i(void);
 /* Writes id as the display part's MAX_CLAMP_DE_ID; 0 after a message for an
    id below 1 or no display part. */

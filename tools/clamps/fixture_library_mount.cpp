@@ -157,6 +157,27 @@ typedef struct mount_run {
 
 static mount_run *run_of(MY_dialog *dialog) { return (mount_run *)dialog->user; }
 
+/* A step that changes the part: 1 done (or nothing to do), 0 failed. */
+typedef int (*mount_step)(mount_run *run, int dialog_id);
+
+/* Runs the step as one whole: when it fails, the part and the run go back
+   to where they were before it, so nothing half-made stays. */
+static int as_one_step(mount_run *run, int dialog_id, mount_step step) {
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) return 0;
+  mount_run *saved = (mount_run *)malloc(sizeof *saved);
+  if (saved == NULL) return 0;
+  *saved = *run;
+  int done = step(run, dialog_id);
+  if (!done) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    *run = *saved;
+  }
+  UF_UNDO_delete_mark(mark, NULL);
+  free(saved);
+  return done;
+}
+
 /* ---- small helpers ---- */
 
 static void show_key(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
@@ -231,9 +252,11 @@ static void delete_copies(mount_run *run) {
   delete_bodies(run->blocks, 1, &run->block_count);
 }
 
-static void set_translucency_all(mount_run *run, int translucency) {
-  for (int i = 0; i < run->clamp_count; ++i) UF_CALL(UF_OBJ_set_translucency(run->clamps[i], translucency));
-  for (int i = 0; i < run->block_count; ++i) UF_CALL(UF_OBJ_set_translucency(run->blocks[i], translucency));
+static int set_translucency_all(mount_run *run, int translucency) {
+  int ok = 1;
+  for (int i = 0; i < run->clamp_count; ++i) ok = UF_CALL(UF_OBJ_set_translucency(run->clamps[i], translucency)) == 0 && ok;
+  for (int i = 0; i < run->block_count; ++i) ok = UF_CALL(UF_OBJ_set_translucency(run->blocks[i], translucency)) == 0 && ok;
+  return ok;
 }
 
 static void unhighlight_clamp_scene(mount_run *run) {
@@ -546,7 +569,7 @@ static int hand_on_clamp_data(mount_run *run) {
 
 /* Copies clamp 0 (and block 0) onto every other picked electrode, turned by
    the electrode's chamfer corner against the reference's. */
-static int apple_other_ele(mount_run *run, int dialog_id) {
+static int copy_to_other_electrodes(mount_run *run, int dialog_id) {
   if (run->face_count < 2 || selected_row(dialog_id) < 0 || run->clamp_count == 0) return 0;
   for (int i = 1; i < run->face_count; ++i) {
     int code = 0;
@@ -615,6 +638,10 @@ static int apple_other_ele(mount_run *run, int dialog_id) {
     run->targets[run->target_count++] = target;
   }
   return hand_on_clamp_data(run);
+}
+
+static int apple_other_ele(mount_run *run, int dialog_id) {
+  return as_one_step(run, dialog_id, copy_to_other_electrodes);
 }
 
 /* Tests every clamp and block; only the electrode whose own clamp (block)
@@ -713,8 +740,12 @@ static int z_check_inter_promp(mount_run *run, int final_message) {
   return 1;
 }
 
+/* The turn the next rotate step makes, in degrees. */
+static double s_turn_degrees;
+
 /* Turns clamp 0 about the face normal through the face centre. */
-static int rotate_angle_c(mount_run *run, int dialog_id, double degrees) {
+static int turn_clamp(mount_run *run, int dialog_id) {
+  double degrees = s_turn_degrees;
   sync_record(dialog_id);
   if (run->clamp_count == 0) return 0;
   double u[3], v[3], n[3];
@@ -732,53 +763,71 @@ static int rotate_angle_c(mount_run *run, int dialog_id, double degrees) {
     show_key("rotate_angle_c_02:");
     return 0;
   }
-  xy_trans_clam(run, dialog_id);
+  if (!xy_trans_clam(run, dialog_id)) return 0;
   if (s_state.copy_to_others) apple_other_ele(run, dialog_id);
   if (s_state.check_after_load) check_inte(run, 0);
   return 1;
 }
 
+static int rotate_angle_c(mount_run *run, int dialog_id, double degrees) {
+  s_turn_degrees = degrees;
+  return as_one_step(run, dialog_id, turn_clamp);
+}
+
 /* ---- load ---- */
 
 /* Brings the clamp's part in, placed on the first face: the first solid is
-   the clamp, the coordinate system of the part goes. */
-static tag_t import_clamp(const char *path, const double x_axis[3], const double y_axis[3],
-                          const double point[3]) {
+   the clamp (*clamp, NULL_TAG when the part has none), the coordinate
+   system of the part and its orientation matrix go. 0 when the import or the placement failed. */
+static int import_clamp(const char *path, const double x_axis[3], const double y_axis[3], const double point[3],
+                        tag_t *clamp) {
+  *clamp = NULL_TAG;
   UF_import_part_modes_t modes;
   memset(&modes, 0, sizeof modes);
   modes.layer_mode = 0;
   modes.group_mode = 1;
   double csys[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
   tag_t group = NULL_TAG;
-  if (UF_CALL(UF_PART_import(path, &modes, csys, origin, 1.0, &group)) != 0 || group == NULL_TAG) return NULL_TAG;
+  if (UF_CALL(UF_PART_import(path, &modes, csys, origin, 1.0, &group)) != 0 || group == NULL_TAG) return 0;
   tag_t *members = NULL;
   int count = 0;
-  tag_t clamp = NULL_TAG;
-  UF_CALL(UF_GROUP_ask_group_data(group, &members, &count));
-  UF_CALL(UF_GROUP_ungroup_all(group));
+  if (UF_CALL(UF_GROUP_ask_group_data(group, &members, &count)) != 0 || UF_CALL(UF_GROUP_ungroup_all(group)) != 0) {
+    if (members != NULL) UF_free(members);
+    return 0;
+  }
   /* The part's frame onto the face: columns X, Y, Z = X x Y, then the point. */
   double z_axis[3];
   MY_cross_product(x_axis, y_axis, z_axis);
   double matrix[12] = {x_axis[0], y_axis[0], z_axis[0], point[0], x_axis[1], y_axis[1],
                        z_axis[1], point[1], x_axis[2], y_axis[2], z_axis[2], point[2]};
-  int csys_gone = 0;
-  for (int i = 0; i < count; ++i) {
+  int ok = 1, csys_gone = 0;
+  for (int i = 0; i < count && ok; ++i) {
     int type = 0, subtype = 0;
-    if (UF_CALL(UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype)) != 0) continue;
+    ok = UF_CALL(UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype)) == 0;
+    if (!ok) break;
     if (type == UF_coordinate_system_type && !csys_gone) {
-      csys_gone = UF_CALL(UF_OBJ_delete_object(members[i])) == 0;
+      ok = csys_gone = UF_CALL(UF_OBJ_delete_object(members[i])) == 0;
       continue;
     }
-    if (type == UF_solid_type && subtype == 0) {
-      int body_type = 0;
-      if (clamp == NULL_TAG && UF_CALL(UF_MODL_ask_body_type(members[i], &body_type)) == 0 &&
-          body_type == UF_MODL_SOLID_BODY)
-        clamp = members[i];
+    /* The coordinate system's orientation came in as an object of its own. */
+    if (type == UF_matrix_type) {
+      ok = UF_CALL(UF_OBJ_delete_object(members[i])) == 0;
+      continue;
     }
-    if (!transform_object(matrix, members[i], 0, NULL)) UF_CALL(UF_OBJ_delete_object(members[i]));
+    /* The holder's bodies are placed; other objects stay as they came. */
+    if (type != UF_solid_type || subtype != 0) continue;
+    if (*clamp == NULL_TAG) {
+      int body_type = 0;
+      ok = UF_CALL(UF_MODL_ask_body_type(members[i], &body_type)) == 0;
+      if (ok && body_type == UF_MODL_SOLID_BODY) *clamp = members[i];
+    }
+    if (ok && !transform_object(matrix, members[i], 0, NULL)) {
+      show_key("fixture_library_moun_08:");
+      ok = 0;
+    }
   }
   if (members != NULL) UF_free(members);
-  return clamp;
+  return ok;
 }
 
 static int write_clamp_markers(tag_t body, const char *marker, int id, const char *family, const char *name) {
@@ -795,15 +844,14 @@ static int make_bottom_block(mount_run *run, const clamp_blank *blank, int layer
   if (!MY_create_box_abs(&feature, lo, hi) || UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0) return 0;
   run->blocks[0] = body;
   run->block_count = 1;
-  UF_CALL(UF_OBJ_set_layer(body, layer));
-  UF_CALL(UF_OBJ_set_color(body, s_state.elec_bot_block_color));
-  if (!write_clamp_markers(body, CLAMP_ATTR_IS_BOTTOM_BLOCK, id, family, name)) return 0;
-  UF_CALL(UF_OBJ_set_translucency(body, s_state.translucency));
-  return 1;
+  return UF_CALL(UF_OBJ_set_layer(body, layer)) == 0 &&
+         UF_CALL(UF_OBJ_set_color(body, s_state.elec_bot_block_color)) == 0 &&
+         write_clamp_markers(body, CLAMP_ATTR_IS_BOTTOM_BLOCK, id, family, name) &&
+         UF_CALL(UF_OBJ_set_translucency(body, s_state.translucency)) == 0;
 }
 
 /* Loads the clamp of the list onto the first face; 1 when loaded. */
-static int mount_clamp(mount_run *run, int dialog_id) {
+static int load_clamp(mount_run *run, int dialog_id) {
   sync_record(dialog_id);
   const clamp_record *clamp = get_list_sel_clam(run, dialog_id);
   if (clamp == NULL) return 0;
@@ -813,7 +861,7 @@ static int mount_clamp(mount_run *run, int dialog_id) {
   const char *library = chosen_library(run, dialog_id);
   UF_OBJ_disp_props_t props;
   memset(&props, 0, sizeof props);
-  UF_CALL(UF_OBJ_ask_display_properties(run->faces[0], &props));
+  if (UF_CALL(UF_OBJ_ask_display_properties(run->faces[0], &props)) != 0) return 0;
   int layer = props.layer > 0 ? props.layer : 1;
   char path[CLAMP_TEXT_BUFSIZE * 3];
   if (!clamp_part_path(library, clamp->name, path, sizeof path) || !MY_file_exists(path)) {
@@ -834,11 +882,12 @@ static int mount_clamp(mount_run *run, int dialog_id) {
   clamp_placement_point(run->code, run->centre, x, y, z, point);
 
   delete_loaded(run);
-  tag_t solid = import_clamp(path, x_axis, y_axis, point);
+  tag_t solid = NULL_TAG;
+  if (!import_clamp(path, x_axis, y_axis, point, &solid)) return 0;
   if (solid != NULL_TAG) {
     run->clamps[0] = solid;
     run->clamp_count = 1;
-    UF_CALL(UF_OBJ_set_layer(solid, layer));
+    if (UF_CALL(UF_OBJ_set_layer(solid, layer)) != 0) return 0;
   }
   if (UF_PART_ask_display_part() == NULL_TAG) {
     show_key("fixture_library_moun_05:");
@@ -867,16 +916,18 @@ static int mount_clamp(mount_run *run, int dialog_id) {
       run->choice_height = blank.height;
     }
   }
-  set_translucency_all(run, s_state.translucency);
+  if (!set_translucency_all(run, s_state.translucency)) return 0;
   run->loaded_row = selected_row(dialog_id);
-  if (s_state.create_elec_bot_block &&
-      (z == 0.0 || !make_bottom_block(run, &blank, layer, id, clamp->family, clamp->name)))
-    return 1;
+  if (s_state.create_elec_bot_block && z == 0.0) return 1;
+  if (s_state.create_elec_bot_block && !make_bottom_block(run, &blank, layer, id, clamp->family, clamp->name))
+    return 0;
   show_info_lines(run, dialog_id, s_texts[T_LOAD_FACES_LABEL], s_texts[T_LOAD_BLANK_LABEL], &blank);
   if (s_state.copy_to_others) apple_other_ele(run, dialog_id);
   if (s_state.check_after_load) check_inte(run, 0);
   return 1;
 }
+
+static int mount_clamp(mount_run *run, int dialog_id) { return as_one_step(run, dialog_id, load_clamp); }
 
 /* Load when the dialog loads on every change, else refresh the info lines. */
 static void load_or_info(mount_run *run, int dialog_id) {
@@ -974,7 +1025,7 @@ static int list_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
 }
 
 static int offset_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
-  xy_trans_clam(run_of(dialog), dialog_id);
+  as_one_step(run_of(dialog), dialog_id, xy_trans_clam);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
