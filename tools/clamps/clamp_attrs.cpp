@@ -53,6 +53,12 @@ int clamp_take_next_id(void) {
   return set_part_max_de_i(last + 1) ? last + 1 : 0;
 }
 
+int not_open_part_prompt(void) {
+  if (UF_PART_ask_display_part() != NULL_TAG) return 1;
+  MY_show_catalogue_text("not_open_part_prompt_01:", MY_FUNC_CATALOGUE);
+  return 0;
+}
+
 int clamp_remove_electrode_data(tag_t electrode) {
   static const char *const kStrings[] = {CLAMP_ATTR_TYPE, CLAMP_ATTR_NAME};
   static const char *const kReals[] = {CLAMP_ATTR_Z_BLANK, CLAMP_ATTR_BLANK_LEN, CLAMP_ATTR_BLANK_WIDTH,

@@ -62,6 +62,9 @@ int set_part_max_de_i(int id);
 /* The next clamp id, written back at once (ids are never reused); 0 when
    the counter cannot be read or written. */
 int clamp_take_next_id(void);
+/* 1 when a part is displayed; else 0 after the text of
+   not_open_part_prompt_01: of my_func.txt. */
+int not_open_part_prompt(void);
 /* Removes the clamp data that a removal takes from an electrode: type, name,
    Z blank and the three blank sizes (CLAMP_DE_ID stays). 1 when all went. */
 int clamp_remove_electrode_data(tag_t electrode);

@@ -1,0 +1,39 @@
+/* Blanks every visible clamp solid and bottom block of the displayed part.
+
+   Entry points: ufusr, ufusr_ask_unload (1, the frame's). */
+#define UF_CALL_SOURCE "fixture_conceal"
+
+#include "clamptools.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_obj.h"
+#include "uf_undo.h"
+
+static void run_command(void) {
+  if (!restrict_nx_versio()) return;
+  tag_t *bodies = NULL;
+  int count = 0;
+  if (!MY_select_screen_view_soli(&bodies, &count) || count == 0) {
+    if (bodies != NULL) UF_free(bodies);
+    return;
+  }
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  for (int i = 0; i < count; ++i)
+    if (clamp_is_clamp_solid(bodies[i]) || clamp_is_bottom_block(bodies[i]))
+      UF_CALL(UF_OBJ_set_blank_status(bodies[i], UF_OBJ_BLANKED));
+  UF_free(bodies);
+}
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  run_command();
+  UF_terminate();
+}
