@@ -6,7 +6,10 @@
      ufusr_obstacle: OBSTACLE, a block X 42..48, Y 12..28, Z 10..39.5 beside
        E1 that reaches into E1's bottom block and clamp. */
 #include "fixture_blocks.h"
+#include "my_func.h"
 #include "uf.h"
+#include "uf_attr.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_trns.h"
 
@@ -29,5 +32,54 @@ KX_EXPORT void ufusr_copy_e2(char *, int *retcode, int) {
 KX_EXPORT void ufusr_obstacle(char *, int *retcode, int) {
   UF_initialize();
   *retcode = fixture_block_at(42, 12, 10, 6, 16, 29.5, "OBSTACLE") != NULL_TAG ? 0 : 1;
+  UF_terminate();
+}
+
+/* Names and marks every face of the body lying flat at z facing along sign. */
+static void mark_flat_faces(tag_t body, double z, double sign, const char *name, const char *marker) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    double box[6], point[3], normal[3];
+    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_MODL_ask_bounding_box(face, box) != 0 || box[2] < z - 1e-6 || box[5] > z + 1e-6) continue;
+    if (!MY_ask_face_mid_point_normal(face, point, normal) || normal[2] * sign < 0.5) continue;
+    UF_OBJ_set_name(face, name);
+    UF_ATTR_value_t v;
+    v.type = UF_ATTR_string;
+    v.value.string = const_cast<char *>("1");
+    UF_ATTR_assign(face, marker, v);
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+/* ufusr_probe: in a new part, E1: a body X 0..20, Y 0..20, Z 0..10 under a
+   base X -5..25, Y -5..25, Z 10..16 (5 wider on each side); the base's
+   underside at Z 10 is its EDM face (BASE_EDM), its top the bottom face
+   (BASE_TOP), marked as the workflow marks them. */
+KX_EXPORT void ufusr_probe(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t body = fixture_block_at(0, 0, 0, 20, 20, 10, "E1");
+  tag_t base = fixture_block_at(-5, -5, 10, 30, 30, 6, NULL);
+  UF_MODL_unite_bodies(body, base);
+  uf_list_p_t bodies = NULL;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, body);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  mark_flat_faces(body, 10, -1, "BASE_EDM", "ELEC_BASE_EDM_FACE");
+  mark_flat_faces(body, 16, 1, "BASE_TOP", "ELEC_BASE_BOTTOM_FACE");
+  *retcode = 0;
+  UF_terminate();
+}
+
+/* ufusr_probe_block: BLOCK, a plain block X 40..50, Y 0..10, Z 0..10 beside
+   E1 that no electrode analysis recognises. */
+KX_EXPORT void ufusr_probe_block(char *, int *retcode, int) {
+  UF_initialize();
+  *retcode = fixture_block_at(40, 0, 0, 10, 10, 10, "BLOCK") != NULL_TAG ? 0 : 1;
   UF_terminate();
 }

@@ -220,6 +220,38 @@ void clamp_mark_chamfer_corner(const double p1[2], const double p2[2], const dou
    another face's corner: ((other - reference) mod 4) x 90. */
 double clamp_copy_turn_degrees(int reference_corner, int other_corner);
 
+/* ---- Probe points ----------------------------------------------------------- */
+
+/* The probe-point attributes of an electrode: absolute point, outward unit
+   normal and ball diameter; the second point shares the diameter. */
+typedef struct fz_points {
+  int has_first, has_second;
+  double point[3], normal[3], diameter;
+  double point2[3], normal2[3];
+} fz_points;
+/* 1 when all seven first-point attributes read (the second point is read
+   when all six of its attributes are there); 0 without a first point. */
+int fz_read_points(tag_t electrode, fz_points *out);
+/* Writers in the fixed order of the titles; 1 when every value was taken. */
+int fz_write_first_point(tag_t electrode, const double point[3], const double normal[3], double diameter);
+int fz_write_second_point(tag_t electrode, const double point[3], const double normal[3]);
+/* Removes the thirteen attributes; 1 also when there were none. */
+int fz_remove_points(tag_t electrode);
+/* Puts back what fz_read_points saw (nothing when it saw no first point). */
+int fz_restore_points(tag_t electrode, const fz_points *saved);
+/* The rows of the local frame of a direction code (X row, Y row, Z row);
+   0 after the message "传入的电极方向错误(%d)!" for another code. */
+int MY_dir_code_matrix(int code, double m[9]);
+
+/* A corner candidate of the automatic placement, local coordinates. */
+typedef struct fz_candidate {
+  double local[3];
+  double distance;   /* to the footprint corner */
+} fz_candidate;
+/* Largest distance first: each later candidate strictly farther than the
+   one at a position is exchanged with it, so equals keep their order. */
+void fz_sort_candidates(fz_candidate *candidates, int count);
+
 /* ---- Clearance -------------------------------------------------------------- */
 
 #define CLAMP_CLEARANCE_DATASET "kx_holder_nip_tool_interf"
