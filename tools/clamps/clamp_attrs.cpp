@@ -20,6 +20,17 @@ int clamp_is_clamp_solid(tag_t body) { return has_string_marker(body, CLAMP_ATTR
 
 int clamp_is_bottom_block(tag_t body) { return has_string_marker(body, CLAMP_ATTR_IS_BOTTOM_BLOCK); }
 
+int clamp_ask_markers(tag_t body, int *is_clamp, int *is_block) {
+  int clamp_type = 0, block_type = 0;
+  *is_clamp = *is_block = 0;
+  if (UF_CALL(UF_ATTR_find_attribute(body, UF_ATTR_string, CLAMP_ATTR_IS_CLAMP, &clamp_type)) != 0 ||
+      UF_CALL(UF_ATTR_find_attribute(body, UF_ATTR_string, CLAMP_ATTR_IS_BOTTOM_BLOCK, &block_type)) != 0)
+    return 0;
+  *is_clamp = clamp_type != 0;
+  *is_block = block_type != 0;
+  return 1;
+}
+
 int get_part_max_de_i(void) {
   tag_t part = UF_PART_ask_display_part();
   if (part == NULL_TAG) {

@@ -52,6 +52,9 @@ KX_BEGIN_C
    whatever its value. */
 int clamp_is_clamp_solid(tag_t body);
 int clamp_is_bottom_block(tag_t body);
+/* Both markers of a body; 1 with the flags, 0 (reported) when the body's
+   attributes cannot be asked. */
+int clamp_ask_markers(tag_t body, int *is_clamp, int *is_block);
 /* The display part's MAX_CLAMP_DE_ID, 0 when it has none; -1 after the
    message of get_part_max_de_i_01: when no part is displayed, -1 (reported)
    when the counter cannot be read. */

@@ -1,4 +1,5 @@
-/* Blanks every visible clamp solid and bottom block of the displayed part.
+/* Blanks every visible clamp solid and bottom block of the displayed part;
+   a failure takes the part back to where it was (all or nothing).
 
    Entry points: ufusr, ufusr_ask_unload (1, the frame's). */
 #define UF_CALL_SOURCE "fixture_conceal"
@@ -19,9 +20,13 @@ static void run_command(void) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  for (int i = 0; i < count; ++i)
-    if (clamp_is_clamp_solid(bodies[i]) || clamp_is_bottom_block(bodies[i]))
-      UF_CALL(UF_OBJ_set_blank_status(bodies[i], UF_OBJ_BLANKED));
+  int failed = 0;
+  for (int i = 0; i < count && !failed; ++i) {
+    int is_clamp = 0, is_block = 0;
+    failed = !clamp_ask_markers(bodies[i], &is_clamp, &is_block);
+    if (!failed && (is_clamp || is_block)) failed = UF_CALL(UF_OBJ_set_blank_status(bodies[i], UF_OBJ_BLANKED)) != 0;
+  }
+  if (failed) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   UF_free(bodies);
 }
 

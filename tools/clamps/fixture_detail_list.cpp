@@ -13,6 +13,7 @@
 #include "clamptools.h"
 #include "my_func.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_obj.h"
 
 #define CATALOGUE FRAME_LANG_DIR "\\fixture_detail_list.txt"
@@ -29,24 +30,44 @@ static void write_line(const char *format, const char *label, const char *value)
   MY_write_listing_window(line);
 }
 
+/* 1 when the body carries the attribute of that type; a body whose
+   attributes cannot be asked is reported and counts as without it. */
+static int has_attribute(tag_t body, int type, const char *title) {
+  int found = 0;
+  return UF_CALL(UF_ATTR_find_attribute(body, type, title, &found)) == 0 && found != 0;
+}
+
 /* A real attribute with two decimals, when the body carries it. */
 static void write_real_line(tag_t body, const char *title, const char *format, const char *label) {
-  double value = 0.0;
+  UF_ATTR_value_t value;
   char text[32];
-  if (read_obj_real_att(body, title, &value)) write_line(format, label, MY_format_decimals_trim(value, 2, text));
+  if (!has_attribute(body, UF_ATTR_real, title) || UF_CALL(UF_ATTR_read_value(body, title, UF_ATTR_real, &value)) != 0)
+    return;
+  write_line(format, label, MY_format_decimals_trim(value.value.real, 2, text));
 }
 
 static void write_string_line(tag_t body, const char *title, const char *format, const char *label) {
-  char value[FRAME_ATTR_TEXT_BUFSIZE];
-  if (read_obj_string_att(body, title, value)) write_line(format, label, value);
+  UF_ATTR_value_t value;
+  if (!has_attribute(body, UF_ATTR_string, title) ||
+      UF_CALL(UF_ATTR_read_value(body, title, UF_ATTR_string, &value)) != 0)
+    return;
+  if (value.type == UF_ATTR_string && value.value.string != NULL) {
+    write_line(format, label, value.value.string);
+    UF_free(value.value.string);
+  }
 }
 
 /* The offsets of every picked solid that shares the electrode's clamp id. */
 static void write_offsets(tag_t electrode, const tag_t *picked, int count) {
-  int id = 0, other = 0;
-  if (!read_obj_int_att(electrode, CLAMP_ATTR_ID, &id)) return;
+  UF_ATTR_value_t id, other;
+  if (!has_attribute(electrode, UF_ATTR_integer, CLAMP_ATTR_ID) ||
+      UF_CALL(UF_ATTR_read_value(electrode, CLAMP_ATTR_ID, UF_ATTR_integer, &id)) != 0)
+    return;
   for (int i = 0; i < count; ++i) {
-    if (!read_obj_int_att(picked[i], CLAMP_ATTR_ID, &other) || other != id) continue;
+    if (!has_attribute(picked[i], UF_ATTR_integer, CLAMP_ATTR_ID) ||
+        UF_CALL(UF_ATTR_read_value(picked[i], CLAMP_ATTR_ID, UF_ATTR_integer, &other)) != 0 ||
+        other.value.integer != id.value.integer)
+      continue;
     write_real_line(picked[i], CLAMP_ATTR_X_OFFSET, "\n    X %s:      %s", s_texts[T_OFFSET]);
     write_real_line(picked[i], CLAMP_ATTR_Y_OFFSET, "\n    Y %s:      %s", s_texts[T_OFFSET]);
   }
@@ -72,8 +93,11 @@ static void run_command(void) {
   tag_t *picked = NULL;
   int count = 0;
   if (!MY_select_solids(&picked, &count, s_texts[T_PROMPT])) return;
-  for (int i = 0; i < count; ++i)
-    if (!clamp_is_clamp_solid(picked[i]) && !clamp_is_bottom_block(picked[i])) list_electrode(picked[i], picked, count);
+  for (int i = 0; i < count; ++i) {
+    int is_clamp = 0, is_block = 0;
+    if (clamp_ask_markers(picked[i], &is_clamp, &is_block) && !is_clamp && !is_block)
+      list_electrode(picked[i], picked, count);
+  }
   if (picked != NULL) UF_free(picked);
 }
 

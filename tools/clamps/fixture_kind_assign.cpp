@@ -21,6 +21,7 @@
 #include "uf.h"
 #include "uf_obj.h"
 #include "uf_styler.h"
+#include "uf_undo.h"
 
 #define CATALOGUE FRAME_LANG_DIR "\\fixture_kind_assign.txt"
 #define STATE_FILE FRAME_TEMP_DIR "\\fixture_kind_assign.dat"
@@ -131,7 +132,16 @@ static int apply_kind(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_typ
   if (position <= 0) return UF_UI_CB_CONTINUE_DIALOG;
   char type[FRAME_TEXT_BUFSIZE];
   MY_dlg_entry_text(UF_CALL_SOURCE, dialog_id, FIXTURE_KIND_ASSIGN_OPTION_0, position, type, sizeof type);
-  for (int i = 0; i < run->count; ++i) set_obj_string_att(run->electrodes[i], CLAMP_ATTR_GENERAL_TYPE, type);
+  /* All electrodes get the type or none does. */
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) return UF_UI_CB_CONTINUE_DIALOG;
+  for (int i = 0; i < run->count; ++i) {
+    if (set_obj_string_att(run->electrodes[i], CLAMP_ATTR_GENERAL_TYPE, type)) continue;
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    MY_show_catalogue_text("set_clamp_general_type_cb_01:", CATALOGUE);
+    break;
+  }
+  UF_UNDO_delete_mark(mark, NULL);
   elec_clamp_inf(run, dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }

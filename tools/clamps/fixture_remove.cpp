@@ -1,6 +1,7 @@
 /* Deletes picked clamps and bottom blocks; the second menu item also takes
    the clamp data off the picked electrodes (their clamp id stays). The menu
-   comes back after each pass; Back or Cancel end the command.
+   comes back after each pass; Back or Cancel end the command. A pass that
+   fails is taken back whole.
 
    Entry points: ufusr, ufusr_ask_unload (1, the frame's).
    Reads D:\kx_conf\lang\fixture_remove.txt. */
@@ -29,12 +30,19 @@ static void fixture_remov(int with_electrode_data) {
   if (!MY_select_solids(&picked, &count, s_texts[T_PROMPT])) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  for (int i = 0; i < count; ++i) {
-    if (clamp_is_clamp_solid(picked[i]) || clamp_is_bottom_block(picked[i]))
-      UF_CALL(UF_OBJ_delete_object(picked[i]));
-    else if (with_electrode_data)
-      clamp_remove_electrode_data(picked[i]);
+  int failed = 0;
+  for (int i = 0; i < count && !failed; ++i) {
+    int is_clamp = 0, is_block = 0;
+    failed = !clamp_ask_markers(picked[i], &is_clamp, &is_block);
+    if (failed) break;
+    if (is_clamp || is_block)
+      failed = UF_CALL(UF_OBJ_delete_object(picked[i])) != 0;
+    else if (with_electrode_data && !clamp_remove_electrode_data(picked[i])) {
+      MY_show_catalogue_text("fixture_remov_02:", CATALOGUE);
+      failed = 1;
+    }
   }
+  if (failed) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   if (picked != NULL) UF_free(picked);
 }
 
