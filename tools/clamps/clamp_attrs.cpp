@@ -102,6 +102,15 @@ int with_dist_method_solid_to(tag_t body, int code, double *far_end) {
 /* ---- Clearance ------------------------------------------------------------ */
 
 int check_two_solid_interf(tag_t clearance_solid, tag_t body) {
+  int result = clamp_pair_clearance(clearance_solid, body);
+  if (result == 1) {
+    UF_CALL(UF_DISP_set_highlight(clearance_solid, 1));
+    UF_CALL(UF_DISP_set_highlight(body, 1));
+  }
+  return result;
+}
+
+int clamp_pair_clearance(tag_t clearance_solid, tag_t body) {
   if (clearance_solid == NULL_TAG || body == NULL_TAG) return 0;
   tag_t dataset = NULL_TAG;
   if (UF_CALL(UF_CLEAR_ask_dataset_by_name(CLAMP_CLEARANCE_DATASET, &dataset)) != 0) return 0;
@@ -122,11 +131,10 @@ int check_two_solid_interf(tag_t clearance_solid, tag_t body) {
   if (UF_CALL(UF_CLEAR_set_preferences(dataset, &prefs)) != 0 ||
       UF_CALL(UF_CLEAR_do_clearance_analysis(dataset)) != 0 || UF_CALL(UF_CLEAR_ask_results(dataset, &summary)) != 0)
     return 0;
-  if (summary.n_soft_interferences == 0 && summary.n_touch_interferences == 0 && summary.n_hard_interferences == 0)
-    return 2;
-  UF_CALL(UF_DISP_set_highlight(clearance_solid, 1));
-  UF_CALL(UF_DISP_set_highlight(body, 1));
-  return 1;
+  return summary.n_soft_interferences == 0 && summary.n_touch_interferences == 0 &&
+                 summary.n_hard_interferences == 0
+             ? 2
+             : 1;
 }
 
 int check_clamp_against_solids(const tag_t *solids, int count, tag_t body) {

@@ -258,6 +258,10 @@ void fz_sort_candidates(fz_candidate *candidates, int count);
 /* ---- Clearance -------------------------------------------------------------- */
 
 #define CLAMP_CLEARANCE_DATASET "kx_holder_nip_tool_interf"
+/* The clearance of two solids on the data set CLAMP_CLEARANCE_DATASET (made
+   afresh; the part's other data sets stay): 2 clear, 1 interference, 0 a
+   null tag or a failed analysis (reported). Nothing is highlighted. */
+int clamp_pair_clearance(tag_t a, tag_t b);
 /* The pair test on the command's own data set (made afresh; the part's
    other data sets stay): 2 clear, 1 interference (both highlighted), 0 a
    null tag or a failed analysis. */

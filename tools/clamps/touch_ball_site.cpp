@@ -188,28 +188,32 @@ static tag_t make_ball(const double centre[3], double diameter) {
   return feature;
 }
 
+/* Deletes a ball's feature; when the feature cannot go, its body goes. */
 static void delete_feature(tag_t feature) {
   if (feature == NULL_TAG) return;
+  tag_t body = NULL_TAG;
+  UF_MODL_ask_feat_body(feature, &body);
   uf_list_p_t list = NULL;
-  UF_CALL(UF_MODL_create_list(&list));
-  UF_CALL(UF_MODL_put_list_item(list, feature));
-  UF_CALL(UF_MODL_delete_feature(list));
-  UF_MODL_delete_list(&list);
+  int failed = UF_CALL(UF_MODL_create_list(&list)) != 0 || UF_CALL(UF_MODL_put_list_item(list, feature)) != 0 ||
+               UF_CALL(UF_MODL_delete_feature(list)) != 0;
+  if (list != NULL) UF_MODL_delete_list(&list);
+  if (failed && body != NULL_TAG) UF_CALL(UF_OBJ_delete_object(body));
 }
 
 /* 1 when a ball of D with clearance I on the face point P (normal N) keeps
-   clear of the electrode; 0 when it does not or cannot be tested. */
+   clear of the electrode, 0 when it does not, -1 when it cannot be tested
+   (reported). */
 static int ball_keeps_clear(tag_t electrode, const double p[3], const double n[3], double d, double i) {
   double centre[3];
   for (int k = 0; k < 3; ++k) centre[k] = p[k] + (d / 2.0 + i + 0.01) * n[k];
   tag_t feature = make_ball(centre, d + 2.0 * i), ball = NULL_TAG;
   if (feature == NULL_TAG || UF_CALL(UF_MODL_ask_feat_body(feature, &ball)) != 0) {
     delete_feature(feature);
-    return 0;
+    return -1;
   }
-  int clear = count_body_interference(electrode, ball);
+  int clear = clamp_pair_clearance(electrode, ball);
   delete_feature(feature);
-  return clear;
+  return clear == 2 ? 1 : clear == 1 ? 0 : -1;
 }
 
 /* The point and normal of the face at the projection of R; 0 on failure. */
@@ -220,16 +224,18 @@ static int face_point_of(tag_t face, const double r[3], double p[3], double n[3]
   return UF_CALL(UF_MODL_ask_face_props(face, parm, p, u1, v1, u2, v2, n, radii)) == 0;
 }
 
+/* The host's containment code (1 inside, 2 outside, 3 on the boundary);
+   -1 when it cannot be asked (reported). */
 static int containment(const double p[3], tag_t object) {
   double q[3] = {p[0], p[1], p[2]};
   int status = 0;
-  if (UF_CALL(UF_MODL_ask_point_containment(q, object, &status)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_point_containment(q, object, &status)) != 0) return -1;
   return status;
 }
 
 /* test_fz_sphere_point and place_fz_sphere_point in one: 1 the ball fits
    (and with place set the point is written and marked), 2 it does not, 0
-   the diameter is not positive. */
+   the diameter is not positive, -1 a host call failed (reported). */
 static int fz_sphere_point(tag_t electrode, tag_t face, const double r[3], double d, double i, int place,
                            int second) {
   if (!(d > 0.0)) {
@@ -237,14 +243,20 @@ static int fz_sphere_point(tag_t electrode, tag_t face, const double r[3], doubl
     return 0;
   }
   double p[3], n[3];
-  if (!face_point_of(face, r, p, n) || MY_point_dist(r, p) > 0.1) return 2;
-  if (containment(p, electrode) != 3) return 2;
+  if (!face_point_of(face, r, p, n)) return -1;
+  if (MY_point_dist(r, p) > 0.1) return 2;
+  int on_body = containment(p, electrode);
+  if (on_body != 3) return on_body < 0 ? -1 : 2;
   int in_face = containment(p, face);
-  if (in_face != 1 && in_face != 3) return 2;
-  if (!ball_keeps_clear(electrode, p, n, d, i)) return 2;
+  if (in_face != 1 && in_face != 3) return in_face < 0 ? -1 : 2;
+  int clear = ball_keeps_clear(electrode, p, n, d, i);
+  if (clear != 1) return clear < 0 ? -1 : 2;
   if (!place) return 1;
   int written = second ? fz_write_second_point(electrode, p, n) : fz_write_first_point(electrode, p, n, d);
-  if (!written) return 2;
+  if (!written) {
+    MY_write_listing_window("\n分中球取点的属性不能写入电极!");
+    return -1;
+  }
   MY_disp_temp_point(p);
   return 1;
 }
@@ -474,7 +486,7 @@ static int run_walk(fz_face_analysis *a, const fz_walk *w, int second, double st
     double p[3];
     to_absolute(a, q, p);
     int fits = fz_sphere_point(a->electrode, a->face, p, a->d, a->i, 0, 0);
-    if (fits == 0) return -1;
+    if (fits <= 0) return -1;
     if (fits == 1) {
       if (n == FZ_WALK_MAX) break;
       memcpy(run[n++], p, sizeof p);
@@ -485,7 +497,8 @@ static int run_walk(fz_face_analysis *a, const fz_walk *w, int second, double st
   q[w->axis] = t;
   memcpy(stopped, q, sizeof q);
   if (n == 0) return 0;
-  return fz_sphere_point(a->electrode, a->face, run[n / 2], a->d, a->i, 1, second) == 1;
+  int placed = fz_sphere_point(a->electrode, a->face, run[n / 2], a->d, a->i, 1, second);
+  return placed == 1 ? 1 : placed <= 0 ? -1 : 0;
 }
 
 /* The walks of a first point, in the order +X, +Y, -X, -Y. */
@@ -507,6 +520,8 @@ static int first_point_walks(const fz_face_analysis *a, fz_walk walks[SIDE_COUNT
   return n;
 }
 
+/* 1 placed, 0 no place fits, -1 the placement failed (a host call or the
+   diameter). */
 static int auto_fz_one_point(const elec_simple_record *rec, double d, double i, double c) {
   fz_face_analysis a;
   if (!analyse_edm_face(rec, d, i, c, &a)) return 0;
@@ -514,7 +529,7 @@ static int auto_fz_one_point(const elec_simple_record *rec, double d, double i, 
     double p[3];
     to_absolute(&a, a.candidates[k].local, p);
     int placed = fz_sphere_point(a.electrode, a.face, p, d, i, 1, 0);
-    if (placed == 0) return 0;
+    if (placed <= 0) return -1;
     if (placed == 1) return 1;
   }
   fz_walk walks[SIDE_COUNT];
@@ -522,8 +537,7 @@ static int auto_fz_one_point(const elec_simple_record *rec, double d, double i, 
   for (int k = 0; k < n; ++k) {
     double stopped[3];
     int placed = run_walk(&a, &walks[k], 0, stopped);
-    if (placed < 0) return 0;
-    if (placed) return 1;
+    if (placed != 0) return placed;
   }
   return 0;
 }
@@ -558,12 +572,13 @@ static int second_point_walks(fz_face_analysis *a, double s_, double t_) {
     if (s[sides[k]].length <= 0) continue;
     double stopped[3];
     int placed = run_walk(a, &walks[k], 1, stopped);
-    if (placed < 0) return 0;
-    if (placed) return 1;
+    if (placed != 0) return placed;
   }
   return 0;
 }
 
+/* As auto_fz_one_point for both points; a first point stays when only the
+   second one finds no place. */
 static int auto_fz_two_points(const elec_simple_record *rec, double d, double i, double c) {
   fz_face_analysis a;
   if (!analyse_edm_face(rec, d, i, c, &a)) return 0;
@@ -571,7 +586,7 @@ static int auto_fz_two_points(const elec_simple_record *rec, double d, double i,
     double p[3];
     to_absolute(&a, a.candidates[k].local, p);
     int placed = fz_sphere_point(a.electrode, a.face, p, d, i, 1, 0);
-    if (placed == 0) return 0;
+    if (placed <= 0) return -1;
     if (placed != 1) continue;
     int far = -1;
     double farthest = -1.0;
@@ -586,7 +601,9 @@ static int auto_fz_two_points(const elec_simple_record *rec, double d, double i,
     if (far >= 0) {
       double q[3];
       to_absolute(&a, a.candidates[far].local, q);
-      if (fz_sphere_point(a.electrode, a.face, q, d, i, 1, 1) == 1) return 1;
+      int second = fz_sphere_point(a.electrode, a.face, q, d, i, 1, 1);
+      if (second <= 0) return -1;
+      if (second == 1) return 1;
     }
     return second_point_walks(&a, a.candidates[k].local[0] - a.xc, a.candidates[k].local[1] - a.yc);
   }
@@ -595,7 +612,7 @@ static int auto_fz_two_points(const elec_simple_record *rec, double d, double i,
   for (int k = 0; k < n; ++k) {
     double stopped[3];
     int placed = run_walk(&a, &walks[k], 0, stopped);
-    if (placed < 0) return 0;
+    if (placed < 0) return -1;
     if (placed) return second_point_walks(&a, stopped[0] - a.xc, stopped[1] - a.yc);
   }
   return 0;
@@ -627,12 +644,15 @@ static void fz_auto(int dialog_id, int button) {
       write_electrode_line(bodies[e], "\n第 %d 层中，有电极(%s)无法识别, 不能取点!");
     } else if (s_state.pt_count_type == 0) {
       placed = auto_fz_one_point(&rec, d, i, c);
-      if (!placed) write_electrode_line(bodies[e], "\n第 %d 层中，有电极(%s)取点有干涉, 不能取点!");
+      if (placed != 1) write_electrode_line(bodies[e], "\n第 %d 层中，有电极(%s)取点有干涉, 不能取点!");
     } else if (s_state.pt_count_type == 1) {
       placed = auto_fz_two_points(&rec, d, i, c);
-      if (!placed) write_electrode_line(bodies[e], "\n第 %d 层中，有电极(%s)取点有干涉, 不能取2个点!");
+      if (placed != 1) write_electrode_line(bodies[e], "\n第 %d 层中，有电极(%s)取点有干涉, 不能取2个点!");
     }
-    if (!placed && !s_state.check_have_pt) fz_restore_points(bodies[e], &old);
+    /* A placement that failed, or that did not replace the old points
+       whole, leaves the electrode's points as they were; otherwise a first
+       point stays when only the second finds no place. */
+    if (placed < 0 || (placed == 0 && !s_state.check_have_pt)) fz_restore_points(bodies[e], &old);
   }
   free(bodies);
   show("完成!");
@@ -715,7 +735,9 @@ static void pick_fz_points(fz_run *run, int dialog_id) {
     }
     double p[3], n[3];
     if (!face_point_of(face, point, p, n)) return;
-    if (!ball_keeps_clear(electrode, p, n, d, i)) {
+    int clear = ball_keeps_clear(electrode, p, n, d, i);
+    if (clear < 0) return;
+    if (clear == 0) {
       show("分中球与电极有干涉, 请重新选择位置");
       continue;
     }
