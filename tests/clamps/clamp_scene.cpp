@@ -5,6 +5,8 @@
        about Z through its own centre (its chamfer corner turns with it);
      ufusr_obstacle: OBSTACLE, a block X 42..48, Y 12..28, Z 10..39.5 beside
        E1 that reaches into E1's bottom block and clamp. */
+#include <stdio.h>
+
 #include "fixture_blocks.h"
 #include "my_func.h"
 #include "uf.h"
@@ -81,5 +83,50 @@ KX_EXPORT void ufusr_probe(char *, int *retcode, int) {
 KX_EXPORT void ufusr_probe_block(char *, int *retcode, int) {
   UF_initialize();
   *retcode = fixture_block_at(40, 0, 0, 10, 10, 10, "BLOCK") != NULL_TAG ? 0 : 1;
+  UF_terminate();
+}
+
+/* Names every cylindrical face of the body. */
+static void name_cylinder_faces(tag_t body, const char *name) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  UF_MODL_ask_body_faces(body, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    int type = 0;
+    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_MODL_ask_face_type(face, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE) UF_OBJ_set_name(face, name);
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+static tag_t cylinder_z(double x, double y, double z0, double z1, double diameter) {
+  char height[32], diam[32];
+  snprintf(height, sizeof height, "%f", z1 - z0);
+  snprintf(diam, sizeof diam, "%f", diameter);
+  double origin[3] = {x, y, z0}, up[3] = {0, 0, 1};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diam, up, &feature);
+  UF_MODL_ask_feat_body(feature, &body);
+  return body;
+}
+
+/* ufusr_plate: PLATE X 0..100, Y 0..40, Z -20..0 with through holes of 3, 4,
+   6 and 7 at X 10, 30, 50, 70 and a blind hole of 4, 8 deep, at X 90 (all
+   at Y 20); the holes' faces are HOLE. */
+KX_EXPORT void ufusr_plate(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t plate = fixture_block_at(0, 0, -20, 100, 40, 20, "PLATE");
+  const double holes[4][2] = {{10, 3}, {30, 4}, {50, 6}, {70, 7}};
+  for (const auto &h : holes) UF_MODL_subtract_bodies(plate, cylinder_z(h[0], 20, -21, 1, h[1]));
+  UF_MODL_subtract_bodies(plate, cylinder_z(90, 20, -8, 1, 4));
+  uf_list_p_t bodies = NULL;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, plate);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  name_cylinder_faces(plate, "HOLE");
+  *retcode = 0;
   UF_terminate();
 }
