@@ -21,12 +21,14 @@ struct Mark {
   int layer;
 };
 
-// Marks the plate's HOLE faces with the answers' settings and reads the marks back.
-std::vector<Mark> marks_after(const std::string& settings) {
+// Marks the scene's faces picked with the answers' settings and pick and
+// reads the marks back.
+std::vector<Mark> marks_after(const std::string& settings, const char* scene_entry = "clamp_scene:ufusr_plate",
+                              const char* pick = "press TOOL_55 0\npick name=HOLE\n") {
   kxtest::TempDir dir;
-  auto scene = kxtest::run_kxrun({"--new", "plate.prt", "--save", dir.file("in.prt"), "clamp_scene:ufusr_plate"});
+  auto scene = kxtest::run_kxrun({"--new", "plate.prt", "--save", dir.file("in.prt"), scene_entry});
   EXPECT_EQ(scene.exit_code, 0) << scene.out << scene.err;
-  kxtest::write_file(dir.file("answers.txt"), settings + "press TOOL_55 0\npick name=HOLE\ncancel\ncancel\n");
+  kxtest::write_file(dir.file("answers.txt"), settings + pick + "cancel\ncancel\n");
   auto run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part", dir.file("in.prt"),
                                 "--answers", dir.file("answers.txt"), "--save", dir.file("out.prt"),
                                 "bore_axis_marks"});
@@ -80,6 +82,17 @@ TEST(BoreAxisMarks, ThroughHolesGetMarksOnTheirGroupsLayers) {
       EXPECT_EQ(got[i].layer, c.expected[i].layer) << i;
     }
   }
+}
+
+TEST(BoreAxisMarks, AConicalHoleGetsItsMarkAtTheSectionCentre) {
+  // The cone narrows from 12 at Z 0 to 6 at Z -10: the section centre lies on
+  // its axis; the mark goes to the far side, on the work layer (cone layer 0).
+  std::vector<Mark> got = marks_after("", "clamp_scene:ufusr_cone_plate", "press TOOL_55 2\npick name=CONE\n");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NEAR(got[0].x, 20, 1e-3);
+  EXPECT_NEAR(got[0].y, 20, 1e-3);
+  EXPECT_NEAR(got[0].z, 0, 1e-6);
+  EXPECT_EQ(got[0].layer, 1);
 }
 
 }  // namespace

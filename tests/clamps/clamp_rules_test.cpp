@@ -349,3 +349,51 @@ TEST(PadJoinColumns, TheSecondTextEndsAtTheWidthOrTwoBlanksPartThem) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CircleCase {
+  const char* what;
+  double p1[3], p2[3], p3[3];
+  int found;
+  double centre[3];
+  const char* message;
+};
+
+TEST(HoleCircle, CentreOfThreePointsOrTheMessage) {
+  const CircleCase cases[] = {
+      {"a circle of radius 5 about (1, 2, 3) across Z", {6, 2, 3}, {1, 7, 3}, {-4, 2, 3}, 1, {1, 2, 3}, ""},
+      {"the same circle tilted into XZ", {5, 0, 0}, {0, 0, 5}, {-5, 0, 0}, 1, {0, 0, 0}, ""},
+      {"three close points of a radius-2 arc", {2, 0, -1}, {1.414213562, 1.414213562, -1}, {0, 2, -1}, 1, {0, 0, -1},
+       ""},
+      {"collinear, second and third on the same side", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0, {0, 0, 0},
+       "两向量平行,不能求出圆的中心."},
+      {"collinear, on both sides", {0, 0, 0}, {1, 0, 0}, {-2, 0, 0}, 0, {0, 0, 0}, "两向量平行,不能求出圆的中心."},
+  };
+  for (const CircleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    double centre[3] = {0, 0, 0};
+    ASSERT_EQ(circle_centre_of_three_points(c.p1, c.p2, c.p3, centre), c.found);
+    std::string shown = kx::session().transcript.text_of("message");
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    if (!c.found) continue;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], c.centre[k], 1e-6) << k;
+  }
+}
+
+TEST(HoleCircle, SegmentsCrossOnlyWhereBothReach) {
+  const double a1[3] = {0, 0, 0}, a2[3] = {10, 0, 0};
+  double out[3];
+  const double b1[3] = {5, -5, 0}, b2[3] = {5, 5, 0};
+  ASSERT_EQ(segments_cross(a1, a2, b1, b2, out), 1);
+  EXPECT_NEAR(out[0], 5, 1e-9);
+  const double short1[3] = {5, 1, 0}, short2[3] = {5, 5, 0};
+  EXPECT_EQ(segments_cross(a1, a2, short1, short2, out), 0) << "B stops before A";
+  const double skew1[3] = {5, -5, 1}, skew2[3] = {5, 5, 1};
+  EXPECT_EQ(segments_cross(a1, a2, skew1, skew2, out), 0) << "1 apart: no crossing";
+  const double par1[3] = {0, 1, 0}, par2[3] = {10, 1, 0};
+  EXPECT_EQ(segments_cross(a1, a2, par1, par2, out), 0) << "parallel";
+}
+
+}  // namespace

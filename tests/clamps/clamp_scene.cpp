@@ -130,3 +130,30 @@ KX_EXPORT void ufusr_plate(char *, int *retcode, int) {
   *retcode = 0;
   UF_terminate();
 }
+
+/* ufusr_cone_plate: CONE_PLATE X 0..40, Y 0..40, Z -10..0 with a conical hole
+   about (20, 20): 12 across at Z 0 narrowing to 6 at Z -10; its face is CONE. */
+KX_EXPORT void ufusr_cone_plate(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t plate = fixture_block_at(0, 0, -10, 40, 40, 10, "CONE_PLATE");
+  char height[] = "12.000000", bottom[] = "5.400000", top[] = "12.600000";
+  char *diam[2] = {bottom, top};
+  double origin[3] = {20, 20, -11}, up[3] = {0, 0, 1};
+  tag_t feature = NULL_TAG, cone = NULL_TAG;
+  UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diam, up, &feature);
+  UF_MODL_ask_feat_body(feature, &cone);
+  UF_MODL_subtract_bodies(plate, cone);
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  UF_MODL_ask_body_faces(plate, &faces);
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    int type = 0;
+    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_MODL_ask_face_type(face, &type) == 0 && type == UF_MODL_CONICAL_FACE) UF_OBJ_set_name(face, "CONE");
+  }
+  UF_MODL_delete_list(&faces);
+  *retcode = 0;
+  UF_terminate();
+}

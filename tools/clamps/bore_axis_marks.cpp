@@ -1,6 +1,7 @@
 /* Puts a centre mark (a point) on the axis of every hole among the picked
    faces. Cylindrical holes are sorted by diameter into six groups, each
-   with its own layer and colour; the mark sits at the far or near side of
+   with its own layer and colour; conical holes get marks of their own
+   layer and colour at the centre of their section. The mark sits at the far or near side of
    the part or of the hole along a viewing direction, optionally lowered by
    the radius and shifted. Options recolour the hole faces, keep only
    through holes and add a display cylinder per hole.
@@ -259,8 +260,8 @@ static int collect_hole(const hole_frame *f, hole_candidate *all, int count, int
   return n;
 }
 
-/* 1 when the faces' section across the direction is closed. */
-static int section_closed(const hole_frame *f, const tag_t *faces, int count) {
+/* The section point of faces: the middle of the box around their box centres. */
+static int section_point(const tag_t *faces, int count, double point[3]) {
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int i = 0; i < count; ++i) {
     double a[3], b[3];
@@ -273,45 +274,82 @@ static int section_closed(const hole_frame *f, const tag_t *faces, int count) {
       hi[k] = fmax(hi[k], (a[k] + b[k]) / 2.0);
     }
   }
-  double point[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2}, normal[3] = {f->d[0], f->d[1], f->d[2]};
-  tag_t plane = NULL_TAG, crossing = NULL_TAG, *curves = NULL;
-  int n = 0, closed = 0;
-  if (CHECKED(UF_MODL_create_fixed_dplane(point, normal, &plane)) != 0) return 0;
-  CHECKED(UF_OBJ_set_blank_status(plane, UF_OBJ_BLANKED));
+  for (int k = 0; k < 3; ++k) point[k] = (lo[k] + hi[k]) / 2.0;
+  return 1;
+}
+
+/* The curves where a blanked plane through the section point, normal to the
+   direction, cuts the faces; the caller ends them with end_section. */
+typedef struct hole_section {
+  tag_t plane, crossing;
+  tag_t *curves;   /* host memory */
+  int count;
+} hole_section;
+
+static int cut_section(const hole_frame *f, const tag_t *faces, int count, hole_section *section) {
+  memset(section, 0, sizeof *section);
+  double point[3], normal[3] = {f->d[0], f->d[1], f->d[2]};
+  if (!section_point(faces, count, point)) return 0;
+  if (CHECKED(UF_MODL_create_fixed_dplane(point, normal, &section->plane)) != 0) return 0;
+  CHECKED(UF_OBJ_set_blank_status(section->plane, UF_OBJ_BLANKED));
   tag_t set1[HOLE_MAX_FACES];
   memcpy(set1, faces, sizeof(tag_t) * (size_t)count);
-  if (CHECKED(UF_CURVE_create_int_object(count, set1, 1, &plane, &crossing)) == 0 &&
-      CHECKED(UF_CURVE_ask_int_curves(crossing, &n, &curves)) == 0 && n > 0) {
-    double (*ends)[2][3] = (double(*)[2][3])calloc((size_t)n, sizeof *ends);
+  return CHECKED(UF_CURVE_create_int_object(count, set1, 1, &section->plane, &section->crossing)) == 0 &&
+         CHECKED(UF_CURVE_ask_int_curves(section->crossing, &section->count, &section->curves)) == 0;
+}
+
+static void end_section(hole_section *section) {
+  if (section->curves != NULL) UF_free(section->curves);
+  if (section->crossing != NULL_TAG) CHECKED(UF_OBJ_delete_object(section->crossing));
+  if (section->plane != NULL_TAG) CHECKED(UF_OBJ_delete_object(section->plane));
+  memset(section, 0, sizeof *section);
+}
+
+/* The points of a curve at tolerance 0.01 (host memory, UF_free); 0. */
+static int curve_points(tag_t curve, int *count, double **points) {
+  *points = NULL;
+  *count = 0;
+  return CHECKED(UF_MODL_ask_curve_points(curve, 0.01, 0, 0, count, points)) == 0 && *count > 0;
+}
+
+/* 1 when the curves' ends close: one curve whose ends meet, or several
+   whose every end meets an end of another. */
+static int ends_closed(double (*ends)[2][3], int n) {
+  if (n == 1) return MY_same_point_in_tol(ends[0][0], ends[0][1], HOLE_TOL);
+  int closed = n > 1;
+  for (int c = 0; c < n && closed; ++c)
+    for (int e = 0; e < 2 && closed; ++e) {
+      int met = 0;
+      for (int o = 0; o < n && !met; ++o)
+        met = o != c && (MY_same_point_in_tol(ends[c][e], ends[o][0], HOLE_TOL) ||
+                         MY_same_point_in_tol(ends[c][e], ends[o][1], HOLE_TOL));
+      closed = met;
+    }
+  return closed;
+}
+
+/* 1 when the faces' section across the direction is closed. */
+static int section_closed(const hole_frame *f, const tag_t *faces, int count) {
+  hole_section section;
+  int closed = 0;
+  if (cut_section(f, faces, count, &section) && section.count > 0) {
+    double (*ends)[2][3] = (double(*)[2][3])calloc((size_t)section.count, sizeof *ends);
     int ok = ends != NULL;
     if (!ok) MY_show_message("分配内存失败, 可能是内存不够的原因.");
-    for (int c = 0; c < n && ok; ++c) {
+    for (int c = 0; c < section.count && ok; ++c) {
       int points = 0;
       double *pts = NULL;
-      ok = CHECKED(UF_MODL_ask_curve_points(curves[c], 0.01, 0, 0, &points, &pts)) == 0 && points > 0;
+      ok = curve_points(section.curves[c], &points, &pts);
       if (ok) {
         memcpy(ends[c][0], pts, sizeof ends[c][0]);
         memcpy(ends[c][1], pts + 3 * (points - 1), sizeof ends[c][1]);
       }
       if (pts != NULL) UF_free(pts);
     }
-    if (ok && n == 1) closed = MY_same_point_in_tol(ends[0][0], ends[0][1], HOLE_TOL);
-    if (ok && n > 1) {
-      closed = 1;
-      for (int c = 0; c < n && closed; ++c)
-        for (int e = 0; e < 2 && closed; ++e) {
-          int met = 0;
-          for (int o = 0; o < n && !met; ++o)
-            met = o != c && (MY_same_point_in_tol(ends[c][e], ends[o][0], HOLE_TOL) ||
-                             MY_same_point_in_tol(ends[c][e], ends[o][1], HOLE_TOL));
-          closed = met;
-        }
-    }
+    closed = ok && ends_closed(ends, section.count);
     free(ends);
   }
-  if (curves != NULL) UF_free(curves);
-  if (crossing != NULL_TAG) CHECKED(UF_OBJ_delete_object(crossing));
-  CHECKED(UF_OBJ_delete_object(plane));
+  end_section(&section);
   return closed;
 }
 
@@ -536,6 +574,156 @@ static void mark_cylinder_holes(hole_run *run) {
   free(all);
 }
 
+
+/* ---- conical holes ---- */
+
+/* A face of a conical hole: not planar, its normal at least 40 degrees off
+   the direction. */
+static int is_cone_candidate(const hole_frame *f, tag_t face) {
+  double point[3], normal[3], d[3] = {f->d[0], f->d[1], f->d[2]}, small = 0, large = 0;
+  int type = 0;
+  if (!MY_ask_face_mid_point_normal(face, point, normal)) return 0;
+  if (CHECKED(UF_MODL_ask_vector_angle(normal, d, &small, &large)) != 0) return 0;
+  if (small * 57.29577951308235 < 40.0) return 0;
+  return CHECKED(UF_MODL_ask_face_type(face, &type)) == 0 && type != UF_MODL_PLANAR_FACE;
+}
+
+/* The candidates reachable from the start through adjacent candidates. */
+static int collect_cone_hole(const tag_t *candidates, int count, int *used, int start, tag_t *faces) {
+  int n = 0;
+  faces[n++] = candidates[start];
+  used[start] = 1;
+  for (int next = 0; next < n && n < HOLE_MAX_FACES; ++next) {
+    uf_list_p_t adjacent = NULL;
+    int m = 0;
+    if (CHECKED(UF_MODL_ask_adjac_faces(faces[next], &adjacent)) != 0) continue;
+    UF_MODL_ask_list_count(adjacent, &m);
+    for (int k = 0; k < m && n < HOLE_MAX_FACES; ++k) {
+      tag_t face = NULL_TAG;
+      UF_MODL_ask_list_item(adjacent, k, &face);
+      for (int c = 0; c < count; ++c)
+        if (candidates[c] == face && !used[c]) {
+          used[c] = 1;
+          faces[n++] = face;
+          break;
+        }
+    }
+    UF_MODL_delete_list(&adjacent);
+  }
+  return n;
+}
+
+/* The smaller principal radius of the first hole face that holds the point; 0 when none does. */
+static int radius_at(const tag_t *faces, int n, const double p[3], double *radius) {
+  for (int i = 0; i < n; ++i) {
+    double ref[3] = {p[0], p[1], p[2]}, parm[2], on[3], q[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+    if (CHECKED(UF_MODL_ask_face_parm(faces[i], ref, parm, on)) != 0) continue;
+    if (CHECKED(UF_MODL_ask_face_props(faces[i], parm, q, u1, v1, u2, v2, normal, radii)) != 0) continue;
+    if (!MY_same_point_in_tol(p, q, 0.01)) continue;
+    *radius = fmin(fabs(radii[0]), fabs(radii[1]));
+    return 1;
+  }
+  return 0;
+}
+
+/* The section circle of a conical hole: centre and diameter; 0 when the
+   section is no closed circle of one radius. */
+static int cone_section(const hole_frame *f, const tag_t *faces, int n, double centre[3], double *diameter) {
+  hole_section section;
+  int ok = cut_section(f, faces, n, &section) && section.count > 0;
+  int curves = ok ? section.count : 0;
+  double (*ends)[2][3] = ok ? (double(*)[2][3])calloc((size_t)curves, sizeof *ends) : NULL;
+  double middles[HOLE_MAX_FACES][3], circle[3][3];
+  int middle_count = 0;
+  if (ok && ends == NULL) {
+    MY_show_message("分配内存失败, 可能是内存不够的原因.");
+    ok = 0;
+  }
+  for (int c = 0; c < curves && ok; ++c) {
+    int type = 0, subtype = 0, count = 0;
+    double *pts = NULL;
+    ok = CHECKED(UF_OBJ_ask_type_and_subtype(section.curves[c], &type, &subtype)) == 0 && type != UF_line_type &&
+         curve_points(section.curves[c], &count, &pts);
+    if (ok && curves == 1) ok = count >= 5;
+    if (ok) {
+      memcpy(ends[c][0], pts, sizeof ends[c][0]);
+      memcpy(ends[c][1], pts + 3 * (count - 1), sizeof ends[c][1]);
+      if (middle_count < HOLE_MAX_FACES) memcpy(middles[middle_count++], pts + 3 * (count / 2), sizeof middles[0]);
+      if (curves == 1) {
+        int q = count / 4;
+        for (int k = 0; k < 3; ++k) memcpy(circle[k], pts + 3 * (q * (k + 1)), sizeof circle[0]);
+      } else if (curves == 2 && c == 0) {
+        memcpy(circle[0], pts, sizeof circle[0]);
+        memcpy(circle[1], pts + 3 * (count - 1), sizeof circle[0]);
+      } else if (curves == 2 && c == 1) {
+        memcpy(circle[2], pts + 3 * (count / 2), sizeof circle[0]);
+      } else if (curves >= 3 && c < 3) {
+        memcpy(circle[c], pts + 3 * (count / 2), sizeof circle[0]);
+      }
+    }
+    if (pts != NULL) UF_free(pts);
+  }
+  ok = ok && ends_closed(ends, curves);
+  free(ends);
+  end_section(&section);
+  double first = 0.0;
+  for (int m = 0; m < middle_count && ok; ++m) {
+    double r = 0.0;
+    ok = radius_at(faces, n, middles[m], &r);
+    if (m == 0) first = r;
+    ok = ok && fabs(r - first) <= s_state.cone_hole_r_tol;
+  }
+  if (!ok || !circle_centre_of_three_points(circle[0], circle[1], circle[2], centre)) return 0;
+  *diameter = 2.0 * MY_point_dist(centre, circle[0]);
+  return 1;
+}
+
+static void mark_cone_holes(hole_run *run) {
+  hole_frame f;
+  if (!ask_frame(&f)) return;
+  double part_near = 0.0, part_far = 0.0;
+  if (s_state.point_site == 0 || s_state.point_site == 1) {
+    tag_t bodies[HOLE_MAX_BODIES];
+    int body_count = bodies_of(run->faces, run->face_count, bodies);
+    double lo[3], hi[3];
+    if (!bodies_box(run, &f, bodies, body_count, lo, hi)) {
+      ++s_failures;
+      return;
+    }
+    box_levels(&f, lo, hi, &part_near, &part_far);
+  }
+  tag_t *candidates = (tag_t *)malloc(sizeof(tag_t) * (size_t)(run->face_count > 0 ? run->face_count : 1));
+  int *used = (int *)calloc((size_t)(run->face_count > 0 ? run->face_count : 1), sizeof(int));
+  int count = 0;
+  for (int i = 0; i < run->face_count && candidates != NULL && used != NULL; ++i)
+    if (is_cone_candidate(&f, run->faces[i])) candidates[count++] = run->faces[i];
+  for (int i = 0; i < count; ++i) {
+    if (used[i]) continue;
+    tag_t faces[HOLE_MAX_FACES];
+    int n = collect_cone_hole(candidates, count, used, i, faces);
+    double centre[3], diameter = 0.0;
+    if (!cone_section(&f, faces, n, centre, &diameter)) continue;
+    double hole_near = part_near, hole_far = part_far;
+    if (s_state.point_site >= 2 && !hole_levels(&f, faces, n, &hole_near, &hole_far)) continue;
+    const double levels[4] = {part_far, part_near, hole_far, hole_near};
+    double level = levels[s_state.point_site >= 0 && s_state.point_site < 4 ? s_state.point_site : 0];
+    double s = level - along(&f, centre) - (s_state.point_site_down_radius ? diameter / 2.0 : 0.0) +
+               s_state.z_axis_tran_dist;
+    double at[3];
+    for (int k = 0; k < 3; ++k) at[k] = centre[k] + s * f.d[k];
+    tag_t point = NULL_TAG;
+    if (CHECKED(UF_CURVE_create_point(at, &point)) != 0) continue;
+    MY_disp_temp_point(centre);
+    put_on_layer(point, s_state.cone_point_layer);
+    CHECKED(UF_OBJ_set_color(point, s_state.cone_point_color));
+    if (s_state.change_hole_color)
+      for (int k = 0; k < n; ++k) CHECKED(UF_OBJ_set_color(faces[k], s_state.cone_point_color));
+    set_mark_width(point);
+  }
+  free(candidates);
+  free(used);
+}
+
 /* ---- picking ---- */
 
 /* The faces adjacent to the picks that are no picks themselves, each once. */
@@ -578,14 +766,13 @@ static int grow_faces(const tag_t *picked, int count, tag_t **grown, int *grown_
 }
 
 static void run_marks(hole_run *run) {
-  if (run->cone_mode) {
-    MY_show_message("锥孔中心点暂不支持。");
-    return;
-  }
   UF_UNDO_mark_id_t mark = 0;
   if (CHECKED(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
   s_failures = 0;
-  mark_cylinder_holes(run);
+  if (run->cone_mode)
+    mark_cone_holes(run);
+  else
+    mark_cylinder_holes(run);
   if (s_failures == 0) return;
   CHECKED(UF_UNDO_undo_to_mark(mark, NULL));
   MY_show_message("孔中心点没有构建完成, 本次构建已还原。");

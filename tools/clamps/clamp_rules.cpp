@@ -221,3 +221,83 @@ double clamp_copy_turn_degrees(int reference_corner, int other_corner) {
   int steps = ((other_corner - reference_corner) % 4 + 4) % 4;
   return steps * 90.0;
 }
+
+/* ---- circle through three points ------------------------------------------- */
+
+static double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+static void cross3(const double a[3], const double b[3], double out[3]) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+/* The unit vector of v; 0 for a vector shorter than 0.001. */
+static int unit3(const double v[3], double out[3]) {
+  double len = sqrt(dot3(v, v));
+  if (len < 0.001) return 0;
+  for (int k = 0; k < 3; ++k) out[k] = v[k] / len;
+  return 1;
+}
+
+int segments_cross(const double a1[3], const double a2[3], const double b1[3], const double b2[3], double out[3]) {
+  double da[3], db[3], e1[3], e2[3], n[3];
+  for (int k = 0; k < 3; ++k) {
+    da[k] = a2[k] - a1[k];
+    db[k] = b2[k] - b1[k];
+  }
+  if (!unit3(da, e1) || !unit3(db, e2)) return 0;
+  cross3(e1, e2, n);
+  double nn = dot3(n, n);
+  if (nn <= 0.0001) return 0;
+  /* The closest points: a1 + s e1 and b1 + t e2. */
+  double w[3] = {b1[0] - a1[0], b1[1] - a1[1], b1[2] - a1[2]}, wn1[3], wn2[3];
+  cross3(w, e2, wn1);
+  cross3(w, e1, wn2);
+  double s = dot3(wn1, n) / nn, t = dot3(wn2, n) / nn;
+  double q1[3], q2[3];
+  for (int k = 0; k < 3; ++k) {
+    q1[k] = a1[k] + s * e1[k];
+    q2[k] = b1[k] + t * e2[k];
+  }
+  if (!MY_same_point_in_tol(q1, q2, 0.01)) return 0;
+  double la = sqrt(dot3(da, da)), lb = sqrt(dot3(db, db));
+  if (!(s > 0 && s <= la) || !(t > 0 && t <= lb)) return 0;
+  for (int k = 0; k < 3; ++k) out[k] = (q1[k] + q2[k]) / 2.0;
+  return 1;
+}
+
+int circle_centre_of_three_points(const double p1[3], const double p2[3], const double p3[3], double centre[3]) {
+  double v1[3], v2[3], t1[3], t2[3];
+  for (int k = 0; k < 3; ++k) {
+    v1[k] = p2[k] - p1[k];
+    v2[k] = p3[k] - p1[k];
+  }
+  if (!MY_unit_vector(v1, t1) || !MY_unit_vector(v2, t2)) return 0;
+  double c = fabs(dot3(t1, t2));
+  double small = acos(c > 1.0 ? 1.0 : c) * 57.29577951308235;
+  if (small <= 0.1) {
+    MY_show_message("两向量平行,不能求出圆的中心.");
+    return 0;
+  }
+  double normal[3], raw[3], w1[3], w2[3];
+  cross3(t1, t2, raw);
+  unit3(raw, normal);
+  cross3(normal, t1, raw);
+  unit3(raw, w1);
+  cross3(normal, t2, raw);
+  unit3(raw, w2);
+  double a1[3], a2[3], b1[3], b2[3];
+  for (int k = 0; k < 3; ++k) {
+    double m1 = (p1[k] + p2[k]) / 2.0, m2 = (p1[k] + p3[k]) / 2.0;
+    a1[k] = m1 - 5000.0 * w1[k];
+    a2[k] = m1 + 5000.0 * w1[k];
+    b1[k] = m2 - 5000.0 * w2[k];
+    b2[k] = m2 + 5000.0 * w2[k];
+  }
+  if (!segments_cross(a1, a2, b1, b2, centre)) {
+    MY_show_message("没有找到中心点.");
+    return 0;
+  }
+  return 1;
+}

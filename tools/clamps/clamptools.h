@@ -223,6 +223,17 @@ void clamp_mark_chamfer_corner(const double p1[2], const double p2[2], const dou
    another face's corner: ((other - reference) mod 4) x 90. */
 double clamp_copy_turn_degrees(int reference_corner, int other_corner);
 
+/* ---- Circles of hole sections ---------------------------------------------- */
+
+/* The crossing of segments A1A2 and B1B2: their closest points agree within
+   0.01 and lie on both segments (strictly past the start, not beyond the
+   end); 1 with the middle of the two, 0 for parallel or missing ones. */
+int segments_cross(const double a1[3], const double a2[3], const double b1[3], const double b2[3], double out[3]);
+/* The centre of the circle through three points (crossing of two
+   perpendicular bisectors); 0 after "两向量平行,不能求出圆的中心." for
+   points in a line or "没有找到中心点." when the bisectors do not cross. */
+int circle_centre_of_three_points(const double p1[3], const double p2[3], const double p3[3], double centre[3]);
+
 /* ---- Probe points ----------------------------------------------------------- */
 
 /* The probe-point attributes of an electrode: absolute point, outward unit
