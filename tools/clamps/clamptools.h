@@ -266,6 +266,21 @@ typedef struct fz_candidate {
    one at a position is exchanged with it, so equals keep their order. */
 void fz_sort_candidates(fz_candidate *candidates, int count);
 
+/* ---- Sheets, faces and blocks of auxiliary bodies --------------------------- */
+
+/* A bounded plane inside the curve: its sheet and face; 0 after the box
+   "create bounded plane err!". */
+int create_bplane_face(tag_t curve, tag_t *sheet, tag_t *face);
+/* The face moved onto the replacement face's surface, *result the face the
+   replacement made; 0 after the text of create_replac_01: of the catalogue. */
+int create_replace_face_get(tag_t face, tag_t replacement, tag_t *result, const char *catalogue);
+/* The block a x b x h drawn up along the frame's Z axis from a rectangle
+   centred on its origin (matrix rows X, Y, Z), without parameters, and the
+   rectangle's corners; 1 with the block, else 0 (a missing feature shows
+   with_line_create_bloc_01: of the catalogue). */
+int with_line_create_bloc(double a, double b, double h, const double origin[3], const double matrix[9],
+                          double corners[4][3], tag_t *block, const char *catalogue);
+
 /* ---- Clearance -------------------------------------------------------------- */
 
 #define CLAMP_CLEARANCE_DATASET "kx_holder_nip_tool_interf"
