@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -394,6 +395,76 @@ TEST(HoleCircle, SegmentsCrossOnlyWhereBothReach) {
   EXPECT_EQ(segments_cross(a1, a2, skew1, skew2, out), 0) << "1 apart: no crossing";
   const double par1[3] = {0, 1, 0}, par2[3] = {10, 1, 0};
   EXPECT_EQ(segments_cross(a1, a2, par1, par2, out), 0) << "parallel";
+}
+
+}  // namespace
+
+namespace {
+
+// A configuration folder with the loading command's catalogue and a clamp
+// root holding the given libraries (name, catalogue text or "" for none).
+struct ClampConf {
+  kxtest::TempDir dir;
+  explicit ClampConf(const std::vector<std::pair<std::string, std::string>>& libraries) {
+    std::filesystem::create_directories(dir.file("lang"));
+    std::filesystem::copy_file(kxtest::source_dir() + "/conf/lang/fixture_library_mount.txt",
+                               dir.file("lang/fixture_library_mount.txt"));
+    for (const auto& [name, text] : libraries) {
+      std::filesystem::create_directories(dir.file("clamp/" + name));
+      if (!text.empty()) kxtest::write_file(dir.file("clamp/" + name + "/clamp_type.def"), kxtest::gbk(text));
+    }
+    kxtest::write_file(dir.file("clamp/readme.txt"), "not a library");
+    kxtest::fresh_session("clamps.prt", dir.path);
+  }
+};
+
+TEST(ClampLibrary, CatalogueFilesAreReadWholeOrRefused) {
+  ClampConf conf({{"good", "# name; family; ...\nFC30;方槽夹具;30x30;50x50;10;fc30.bmp\n\nUX40;圆形夹具;15;ux.bmp\n"},
+                  {"bad", "FC30;方槽夹具;30x30;50x50;10;a.bmp\nFC40;方槽夹具;40y40;50x50;10;b.bmp\n"},
+                  {"empty", ""}});
+  clamp_family_names names;
+  ASSERT_EQ(clamp_read_family_names(&names), 1);
+  EXPECT_EQ(clamp_family_of(&names, kxtest::gbk("方槽夹具").c_str()), CLAMP_SQUARE_SLOT);
+
+  clamp_record* list = nullptr;
+  ASSERT_EQ(read_clamp_dat("D:\\kx_conf\\clamp\\good", &names, &list), 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_STREQ(list->name, "FC30");
+  ASSERT_NE(list->next, nullptr);
+  EXPECT_STREQ(list->next->name, "UX40");
+  EXPECT_DOUBLE_EQ(clamp_z_blank_default(list->next, CLAMP_ROUND), 15);
+  EXPECT_EQ(list->next->next, nullptr);
+  clamp_free_records(list);
+
+  EXPECT_EQ(read_clamp_dat("D:\\kx_conf\\clamp\\bad", &names, &list), -1);
+  EXPECT_EQ(list, nullptr) << "nothing of a refused catalogue is kept";
+  EXPECT_NE(kx::session().transcript.text_of("message").find("40y40"), std::string::npos);
+
+  EXPECT_EQ(read_clamp_dat("D:\\kx_conf\\clamp\\empty", &names, &list), 0);
+  EXPECT_NE(kx::session().transcript.text_of("message").find("D:\\kx_conf\\clamp\\empty\\clamp_type.def"),
+            std::string::npos);
+
+  char libraries[CLAMP_MAX_LIBRARIES][CLAMP_TEXT_BUFSIZE];
+  int count = 0;
+  ASSERT_EQ(list_clamp_libraries(libraries, &count), 1);
+  ASSERT_EQ(count, 3) << "folders only, files with a point left out";
+  EXPECT_STREQ(libraries[0], "bad");
+  EXPECT_STREQ(libraries[1], "empty");
+  EXPECT_STREQ(libraries[2], "good");
+}
+
+TEST(ClampCounter, IdsFollowThePartsCounterAndAreNeverReused) {
+  ClampConf conf({});
+  EXPECT_EQ(get_part_max_de_i(), 0) << "no counter yet";
+  EXPECT_EQ(clamp_take_next_id(), 1);
+  ASSERT_EQ(set_part_max_de_i(7), 1);
+  EXPECT_EQ(clamp_take_next_id(), 8) << "clamps 1 to 7 may be gone; 8 is next";
+  EXPECT_EQ(get_part_max_de_i(), 8);
+  EXPECT_EQ(set_part_max_de_i(0), 0) << "ids start at 1";
+  EXPECT_EQ(get_part_max_de_i(), 8);
+  kx::session().faults.push_back(kx::Fault{"UF_ATTR_read_value", 1});
+  EXPECT_EQ(clamp_take_next_id(), 0) << "a counter that cannot be read gives no id";
+  EXPECT_EQ(get_part_max_de_i(), 8);
 }
 
 }  // namespace
