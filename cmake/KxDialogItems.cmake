@@ -17,7 +17,7 @@ string(TOUPPER "${prefix}" prefix)
 string(MAKE_C_IDENTIFIER "${prefix}" prefix)
 
 set(kinds toggle real integer string option radio list multi_list buttons action colour
-          scale_int scale_real label selection)
+          scale_int scale_real label selection bitmap)
 
 file(STRINGS ${DLG} lines ENCODING UTF-8)
 set(seen)
@@ -36,7 +36,7 @@ foreach(line IN LISTS lines)
     set(dialog_line_seen TRUE)
     continue()
   endif()
-  if(NOT line MATCHES "^[ \t]*([a-z_]+)[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+  if(NOT line MATCHES "^[ \t]*([a-z_]+)[ \t]+([A-Za-z0-9_]+)")
     message(FATAL_ERROR "${DLG}:${line_no}: an item line is KIND ID [key=value ...]")
   endif()
   set(kind ${CMAKE_MATCH_1})

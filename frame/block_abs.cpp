@@ -20,11 +20,15 @@ int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const do
   tag_t old_wcs = NULL_TAG, old_matrix = NULL_TAG, abs_matrix = NULL_TAG, temp_csys = NULL_TAG;
   double origin[3] = {0, 0, 0};
   const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  UF_CALL(UF_CSYS_ask_wcs( &old_wcs ));
-  UF_CALL(UF_CSYS_ask_csys_info( old_wcs, &old_matrix, origin ));
-  UF_CALL(UF_CSYS_create_matrix( identity, &abs_matrix ));
-  UF_CALL(UF_CSYS_create_temp_csys( origin, abs_matrix, &temp_csys ));
-  UF_CALL(UF_CSYS_set_wcs( temp_csys ));
+  // A WCS that cannot be read could not be put back: make nothing then.
+  if (UF_CALL(UF_CSYS_ask_wcs( &old_wcs )) != 0 || UF_CALL(UF_CSYS_ask_csys_info( old_wcs, &old_matrix, origin )) != 0 ||
+      UF_CALL(UF_CSYS_create_matrix( identity, &abs_matrix )) != 0 ||
+      UF_CALL(UF_CSYS_create_temp_csys( origin, abs_matrix, &temp_csys )) != 0 ||
+      UF_CALL(UF_CSYS_set_wcs( temp_csys )) != 0) {
+    if (temp_csys != NULL_TAG) UF_OBJ_delete_object( temp_csys );
+    MY_show_catalogue_text("create_box_02:", MY_FUNC_CATALOGUE);
+    return 0;
+  }
 
   char lengths[3][64];
   char *edge_len[3];

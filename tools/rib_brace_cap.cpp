@@ -16,6 +16,7 @@
 #include <string.h>
 
 #include "elec_base_module.h"
+#include "clamptools.h"
 #include "my_func.h"
 #include "rib_brace_cap_dlg_items.h"
 #include "trim_split.h"
@@ -159,45 +160,6 @@ static int face_top_frame(tag_t face, double d, double turn, double *length, fac
   return 1;
 }
 
-/* The block a x b x h on the frame (base centred on its origin, up along
-   N), without parameters; its base corners. 1 with the block. */
-static int with_line_create_bloc(double a, double b, double h, const face_frame *frame, double corners[4][3],
-                                 tag_t *block) {
-  const double local[4][3] = {{a / 2, b / 2, 0}, {-a / 2, b / 2, 0}, {-a / 2, -b / 2, 0}, {a / 2, -b / 2, 0}};
-  for (int i = 0; i < 4; ++i) MY_map_point_csys_to_abs(frame->origin, frame->matrix, local[i], corners[i]);
-  uf_list_p_t lines = NULL;
-  tag_t made[4] = {NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG};
-  UF_CALL(UF_MODL_create_list(&lines));
-  for (int i = 0; i < 4; ++i) {
-    UF_CURVE_line_t line;
-    memcpy(line.start_point, corners[i], sizeof line.start_point);
-    memcpy(line.end_point, corners[(i + 1) % 4], sizeof line.end_point);
-    if (UF_CALL(UF_CURVE_create_line(&line, &made[i])) == 0) UF_CALL(UF_MODL_put_list_item(lines, made[i]));
-  }
-  char top[64];
-  snprintf(top, sizeof top, "%f", h);
-  char *limits[2] = {(char *)"0", top};
-  double ref[3] = {frame->origin[0], frame->origin[1], frame->origin[2]};
-  double up[3] = {frame->matrix[6], frame->matrix[7], frame->matrix[8]};
-  uf_list_p_t features = NULL;
-  *block = NULL_TAG;
-  int code = UF_CALL(UF_MODL_create_extruded(lines, (char *)"0.0", limits, ref, up, UF_NULLSIGN, &features));
-  if (code == 0) {
-    tag_t feature = NULL_TAG;
-    if (UF_MODL_ask_list_item(features, 0, &feature) != 0 || feature == NULL_TAG) {
-      MY_show_catalogue_text("with_line_create_bloc_01:", CATALOGUE);
-    } else {
-      UF_CALL(UF_MODL_ask_feat_body(feature, block));
-      if (*block != NULL_TAG) strip_parameters(block, 1, 0);
-    }
-    UF_MODL_delete_list(&features);
-  }
-  UF_MODL_delete_list(&lines);
-  for (int i = 0; i < 4; ++i)
-    if (made[i] != NULL_TAG) UF_CALL(UF_OBJ_delete_object(made[i]));
-  return *block != NULL_TAG;
-}
-
 static int corner_match(const double corners[4][3], const double p[3], double tol) {
   for (int i = 0; i < 4; ++i)
     if (MY_same_point_in_tol(corners[i], p, tol)) return 1;
@@ -257,7 +219,8 @@ static int build_block_top(int dialog_id, tag_t face) {
   if (!face_top_frame(face, d, turn, &length, &frame)) return 0;
   double corners[4][3];
   tag_t block = NULL_TAG, body = NULL_TAG;
-  if (!with_line_create_bloc(length > min_length ? length : min_length, width, height, &frame, corners, &block))
+  if (!with_line_create_bloc(length > min_length ? length : min_length, width, height, frame.origin, frame.matrix, corners,
+                             &block, CATALOGUE))
     return 0;
   if (extend || radius > 0) {
     char offset[64];

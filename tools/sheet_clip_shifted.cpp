@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "elec_base_module.h"
+#include "clamptools.h"
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -237,37 +238,6 @@ static int make_circle(const double centre[3], const double x_axis[3], const dou
   return UF_CALL(UF_CURVE_create_arc(&arc, circle)) == 0;
 }
 
-/* A bounded plane inside the curve: its sheet and face. 0 after
-   "create bounded plane err!". */
-static int create_bplane_face(tag_t curve, tag_t *sheet, tag_t *face) {
-  int one = 1, dir = 1;
-  tag_t id = curve;
-  UF_STRING_t boundary = {1, &one, &dir, &id};
-  double tol[3] = {0.001, 0.5, 0.5};
-  tag_t feature = NULL_TAG;
-  *sheet = NULL_TAG;
-  *face = NULL_TAG;
-  if (UF_CALL(UF_MODL_create_bplane(&boundary, tol, &feature)) != 0 ||
-      UF_CALL(UF_MODL_ask_feat_body(feature, sheet)) != 0 || (*face = first_face_of_body(*sheet)) == NULL_TAG) {
-    uc1601("create bounded plane err!", 1);
-    return 0;
-  }
-  return 1;
-}
-
-/* The face moved onto the replacement face's surface. 0 after
-   create_replac_01:. */
-static int create_replace_face_get(tag_t face, tag_t replacement, tag_t *result) {
-  tag_t feature = NULL_TAG;
-  tag_t target = face;
-  if (UF_MODL_create_replace_face(&target, 1, NULL, 0, replacement, FALSE, &feature) != 0) {
-    MY_show_catalogue_text("create_replac_01:", CATALOGUE);
-    return 0;
-  }
-  *result = first_feature_face(feature);
-  return 1;
-}
-
 /* The plane's circle from the table of normals; see replace_face_by_box_side_plane. */
 static int create_face_box_side_circle(tag_t face, tag_t *circle) {
   int type = 0, flag = 0;
@@ -313,7 +283,7 @@ static int replace_face_by_box_side_plane(tag_t face) {
     return 0;
   }
   /* the replacement keeps the face's tag */
-  if (!create_replace_face_get(face, plane, &replaced)) {
+  if (!create_replace_face_get(face, plane, &replaced, CATALOGUE)) {
     UF_CALL(UF_OBJ_delete_object(circle));
     UF_CALL(UF_OBJ_delete_object(sheet));
     return 0;
@@ -402,7 +372,7 @@ static int create_face_constrain(tag_t face) {
     UF_CALL(UF_OBJ_delete_object(circle));
     return 0;
   }
-  if (!create_replace_face_get(face, plane, &replaced)) {
+  if (!create_replace_face_get(face, plane, &replaced, CATALOGUE)) {
     UF_CALL(UF_OBJ_delete_object(circle));
     UF_CALL(UF_OBJ_delete_object(sheet));
     return 0;

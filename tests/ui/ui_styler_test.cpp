@@ -452,3 +452,48 @@ TEST(DialogFormat, EveryDefinitionOfTheRepositoryReads) {
 }
 
 }  // namespace
+
+// A picture item shows nothing here: the path the command sets goes to the
+// transcript, reads back as the item's value, and a person cannot set it.
+TEST(StylerBitmap, ThePicturePathGoesToTheTranscriptAndReadsBack) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("pic.dlg"), "dialog title=\"图\"\nbitmap BITMAP_3 value=\"D:\\kx_conf\\none.bmp\"\n");
+  kx::session().config.dialog_dirs = {dir.path};
+  struct Seen {
+    std::string before, after;
+  } seen;
+  auto constructor = [](int id, void* client, UF_STYLER_item_value_type_p_t) {
+    Seen* s = static_cast<Seen*>(client);
+    UF_STYLER_item_value_type_t v{};
+    v.item_id = "BITMAP_3";
+    v.item_attr = UF_STYLER_VALUE;
+    if (UF_STYLER_ask_value(id, &v) == 0 && v.indicator == UF_STYLER_STRING_VALUE) {
+      s->before = v.value.string;
+      UF_free(v.value.string);
+    }
+    v = {};
+    v.item_id = "BITMAP_3";
+    v.item_attr = UF_STYLER_VALUE;
+    v.value.string = const_cast<char*>("D:\\kx_conf\\clamp\\lib\\\xb7\xbd.bmp");   // 方.bmp in code page 936
+    UF_STYLER_set_value(id, &v);
+    v = {};
+    v.item_id = "BITMAP_3";
+    v.item_attr = UF_STYLER_VALUE;
+    if (UF_STYLER_ask_value(id, &v) == 0 && v.indicator == UF_STYLER_STRING_VALUE) {
+      s->after = v.value.string;
+      UF_free(v.value.string);
+    }
+    return UF_UI_CB_CONTINUE_DIALOG;
+  };
+  UF_STYLER_callback_info_t table[] = {{UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor},
+                                       {nullptr, 0, nullptr}};
+  kx::use_answers_text("set BITMAP_3 x.bmp\n", "answers.txt");
+  int response = 0;
+  ASSERT_EQ(UF_STYLER_create_dialog("pic.dlg", table, 1, &seen, &response), 0);
+  EXPECT_EQ(seen.before, "D:\\kx_conf\\none.bmp");
+  EXPECT_EQ(seen.after, "D:\\kx_conf\\clamp\\lib\\\xb7\xbd.bmp");
+  std::string t = uitest::transcript();
+  EXPECT_TRUE(contains(t, "[dialog] BITMAP_3 shows \"D:\\kx_conf\\clamp\\lib\\方.bmp\"")) << t;
+  EXPECT_TRUE(contains(kx::driver_failure(), "BITMAP_3: a bitmap cannot be set")) << kx::driver_failure();
+}

@@ -25,6 +25,8 @@
 //   option (OPTION_)  radio (RADIO_)  list (LIST_)  multi_list (MULTI_LIST_)
 //   buttons (BLO_)  action (ACTION_)  colour (CTOL_)  scale_int (SCALE_INT_)
 //   scale_real (SCALE_REAL_)  label (LABEL_)  selection (a selection item)
+//   bitmap (BITMAP_: a picture; its value is the picture file's path, and
+//   each path the command sets goes to the transcript)
 //
 // The dialog's buttons= lists which of ok, apply, back, cancel it shows
 // (default: all four). Example:
@@ -64,7 +66,7 @@ const KindName kKindNames[] = {
     {ItemKind::buttons, "buttons"},     {ItemKind::action, "action"},
     {ItemKind::colour, "colour"},       {ItemKind::scale_int, "scale_int"},
     {ItemKind::scale_real, "scale_real"}, {ItemKind::label, "label"},
-    {ItemKind::selection, "selection"},
+    {ItemKind::selection, "selection"}, {ItemKind::bitmap, "bitmap"},
 };
 
 [[noreturn]] void bad(const std::string& file, int line, const std::string& why) {
@@ -115,6 +117,7 @@ void apply_key(DialogItem& item, const std::string& key, const std::string& v, c
         number(item.rval);
         break;
       case ItemKind::string:
+      case ItemKind::bitmap:
         item.sval = utf8_to_cp936(v);
         break;
       case ItemKind::action:

@@ -91,6 +91,7 @@ std::string value_text(const DialogItem& i) {
     case ItemKind::action: return "button";
     case ItemKind::label: return cp936_to_utf8(i.label);
     case ItemKind::selection: return "selection";
+    case ItemKind::bitmap: return i.sval.empty() ? "no picture" : "\"" + cp936_to_utf8(i.sval) + "\"";
     default: return std::to_string(i.ival);
   }
 }
@@ -139,6 +140,7 @@ int fire(OpenDialog& d, const std::string& item_id, int reason) {
           data.value.real = item->rval;
           break;
         case ItemKind::string:
+        case ItemKind::bitmap:
           text = item->sval;
           data.indicator = UF_STYLER_STRING_VALUE;
           data.value.string = text.data();
@@ -524,6 +526,7 @@ void ask_item_value(OpenDialog& d, DialogItem& item, UF_STYLER_item_value_type_t
       data.value.real = item.rval;
       return;
     case ItemKind::string:
+    case ItemKind::bitmap:
       data.indicator = UF_STYLER_STRING_VALUE;
       data.value.string = dup(item.sval);
       return;
@@ -559,6 +562,11 @@ void set_item_value(DialogItem& item, const UF_STYLER_item_value_type_t& data) {
       return;
     case ItemKind::string:
       item.sval = data.value.string ? data.value.string : "";
+      return;
+    case ItemKind::bitmap:
+      // Nothing is drawn here: the picture a person would see is its path.
+      item.sval = data.value.string ? data.value.string : "";
+      session().transcript.add_utf8("dialog", item.id + " shows \"" + cp936_to_utf8(item.sval) + "\"");
       return;
     case ItemKind::toggle:
       item.ival = data.value.integer ? 1 : 0;
