@@ -516,6 +516,9 @@ int engrave_run(int kind, const engrave_settings *s) {
         continue;
       }
     }
+    /* Set before the analysis, whose matrices belong to the letters too. */
+    UF_UNDO_mark_id_t before_letters = 0;
+    UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_letters));
     engrave_target t;
     int placed = analy_elec_text_dat_mode(kind, electrode, &t, 1);
     if (!placed && ed->exact_box_retry) placed = analy_elec_text_dat_mode(kind, electrode, &t, 2);
@@ -526,7 +529,12 @@ int engrave_run(int kind, const engrave_settings *s) {
     }
     if (t.name[0] == '\0') continue;
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
-    if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) break;
+    if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) {
+      /* The failure is reported; the electrode goes back to before its
+         letters: no half text, and no marker for letters it does not carry. */
+      if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
+      break;
+    }
     /* islands inside letters such as "0" split off the engraved face and
        inherit its marker; the face itself keeps its tag and stays the one */
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
