@@ -326,7 +326,9 @@ int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps
   }
   spark_attr_record rec;
   memset(&rec, 0, sizeof rec);
-  MY_read_elec_attr_record(electrode, &rec);
+  /* Letters cut from a gap or count that could not be read would be wrong
+     for good. */
+  if (!MY_read_elec_attr_record(electrode, &rec)) return 0;
   if (rec.have_rough_number) {
     counts[0] = rec.rough_number;
     counts[1] = rec.middle_number;
