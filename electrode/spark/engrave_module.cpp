@@ -511,16 +511,18 @@ int engrave_run(int kind, const engrave_settings *s) {
   for (int i = 0; i < c->count; i++) {
     tag_t electrode = c->list[i];
     char name[UF_OBJ_NAME_BUFSIZE] = "";
+    /* Set before the edition's own path and the analysis, whose matrices
+       belong to the letters too: a path that fails leaves no half text. */
+    UF_UNDO_mark_id_t before_letters = 0;
+    UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_letters));
     if (ed->own_path) {
       if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') continue;
       if (ed->own_path(electrode, s)) {
         if (ed->own_path_finishes && ed->finish) ed->finish(electrode, name);
         continue;
       }
+      if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
     }
-    /* Set before the analysis, whose matrices belong to the letters too. */
-    UF_UNDO_mark_id_t before_letters = 0;
-    UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_letters));
     engrave_target t;
     int placed = analy_elec_text_dat_mode(kind, electrode, &t, 1);
     if (!placed && ed->exact_box_retry) placed = analy_elec_text_dat_mode(kind, electrode, &t, 2);

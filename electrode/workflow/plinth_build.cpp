@@ -20,6 +20,7 @@
 #include "uf_object_types.h"
 #include "uf_trns.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "elec_base_module.h"
 #include "plinth_on_workframe_dlg_kx_items.h"
 #include "call_report.h"
@@ -103,8 +104,16 @@ static tag_t build_block(const elec_base_module *m, const base_block_geometry *g
   double corner[3];
   base_frame_point_to_work(m, g->corner, corner);
   tag_t body = NULL_TAG;
+  UF_UNDO_mark_id_t before_block = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_block));
   if (UF_CALL(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, feature)) != 0) return NULL_TAG;
-  UF_CALL(UF_MODL_ask_feat_body(*feature, &body));
+  if (UF_CALL(UF_MODL_ask_feat_body(*feature, &body)) != 0) {
+    /* A block whose body cannot be found would stay in the part, unused
+       and never deleted with the preview: it is taken back. */
+    if (before_block != 0) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
+    *feature = NULL_TAG;
+    return NULL_TAG;
+  }
   return body;
 }
 
@@ -312,8 +321,9 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   const plinth_pick_box *box = &m->box;
   base_items it;
   read_base_items(m, dialog_id, &it);
-  if (m->run.base_tag != NULL_TAG) UF_OBJ_delete_object(m->run.base_tag);
-  if (m->run.line_tag != NULL_TAG) UF_OBJ_delete_object(m->run.line_tag);
+  /* A preview that cannot be deleted stays beside the new one: said. */
+  if (m->run.base_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.base_tag));
+  if (m->run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.line_tag));
   m->run.base_tag = m->run.line_tag = NULL_TAG;
   if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   const double given[3] = {px, py, pz};
