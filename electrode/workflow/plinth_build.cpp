@@ -311,10 +311,13 @@ static void colour_base(tag_t body, int colour, int face_by_face) {
 }
 
 /* The point of the dialog in absolute coordinates. */
-static void base_point_absolute(const elec_base_module *m, double px, double py, double pz, double out[3]) {
+/* 0 when a WCS point could not be mapped (reported): the point as given
+   would put the base at WCS numbers taken as absolute ones. */
+static int base_point_absolute(const elec_base_module *m, double px, double py, double pz, double out[3]) {
   double in[3] = {px, py, pz};
   memcpy(out, in, sizeof in);
-  if (m->run.use_wcs_coords) UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out));
+  if (!m->run.use_wcs_coords) return 1;
+  return UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out)) == 0;
 }
 
 int create_bas(elec_base_module *m, int dialog_id, double px, double py, double pz, double length, double width) {
@@ -328,7 +331,7 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   const double given[3] = {px, py, pz};
   double point[3];
-  base_point_absolute(m, px, py, pz, point);
+  if (!base_point_absolute(m, px, py, pz, point)) return 0;
   base_block_geometry g;
   if (!base_block(box->direction, point, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
@@ -426,7 +429,7 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
   }
   if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   double at[3];
-  base_point_absolute(m, point[0], point[1], point[2], at);
+  if (!base_point_absolute(m, point[0], point[1], point[2], at)) return 0;
   base_block_geometry g;
   if (!base_block(box->direction, at, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
