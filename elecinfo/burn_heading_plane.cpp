@@ -55,7 +55,8 @@ static tag_t body_of_face(tag_t face) {
 }
 
 /* Asks before each marked face of the body is cleared; 0 at the first answer
-   other than yes (nothing cleared from then on). */
+   other than yes (nothing cleared from then on), and when a mark could not
+   be removed (reported): a new mark beside it would give the body two. */
 static int clear_old_marks(tag_t body) {
   tag_t *faces = NULL;
   int count = 0;
@@ -67,7 +68,7 @@ static int clear_old_marks(tag_t body) {
     UF_CALL(UF_DISP_set_highlight(faces[i], 1));
     go_on = MY_ask_yes_back_no(s_set_texts[SET_QUESTION]);
     UF_CALL(UF_DISP_set_highlight(faces[i], 0));
-    if (go_on) delete_obj_int_att(faces[i], FACE_MARK);
+    if (go_on) go_on = delete_obj_int_att(faces[i], FACE_MARK);
   }
   if (faces != NULL) UF_free(faces);
   return go_on;

@@ -20,12 +20,14 @@ static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_lang = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
 
 /* One question at the first picked electrode with a datum; yes deletes the
-   datum of every picked electrode that has one. */
-static void clear_datums(void) {
+   datum of every picked electrode that has one. 0 when a removal failed (it
+   is reported): the caller takes the part back to before the command, since
+   half a datum would still read as one. */
+static int clear_datums(void) {
   tag_t *solids = NULL;
   int count = 0;
-  if (!MY_select_solids(&solids, &count, s_texts[TEXT_PROMPT])) return;
-  int cleared = 0, asked = 0, yes = 0;
+  if (!MY_select_solids(&solids, &count, s_texts[TEXT_PROMPT])) return 1;
+  int cleared = 0, asked = 0, yes = 0, removed = 1;
   for (int i = 0; i < count; ++i) {
     double x = 0;
     if (!read_obj_real_att(solids[i], "s_x", &x)) continue;
@@ -34,13 +36,14 @@ static void clear_datums(void) {
       yes = MY_ask_yes_back_no(s_texts[TEXT_QUESTION]);
     }
     if (!yes) break;
-    delete_obj_real_att(solids[i], "s_x");
-    delete_obj_real_att(solids[i], "s_y");
-    delete_obj_real_att(solids[i], "s_z");
+    removed = delete_obj_real_att(solids[i], "s_x") && delete_obj_real_att(solids[i], "s_y") &&
+              delete_obj_real_att(solids[i], "s_z");
+    if (!removed) break;
     ++cleared;
   }
-  if (cleared == 0) MY_show_message(s_texts[TEXT_NOTHING]);
+  if (removed && cleared == 0) MY_show_message(s_texts[TEXT_NOTHING]);
   if (solids != NULL) UF_free(solids);
+  return removed;
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -58,7 +61,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     } else {
       UF_UNDO_mark_id_t mark = 0;
       UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "touch_off_datum_clear", &mark));
-      clear_datums();
+      if (!clear_datums() && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     }
   }
   show_fail_status(UF_terminate());

@@ -158,7 +158,8 @@ int MY_export_guard_begin(export_guard *guard);
 void MY_export_guard_keep_layers(export_guard *guard);
 /* Records a copy so that an early end deletes it. */
 void MY_export_guard_add_copy(export_guard *guard, tag_t copy);
-/* Deletes the recorded copies (after they were written) and forgets them. */
+/* Deletes the recorded copies (after they were written) and forgets them;
+   a copy that could not be deleted (reported) stays recorded for the end. */
 void MY_export_guard_delete_copies(export_guard *guard);
 /* Deletes what is left of the copies and the matrices the run made,
    restores the layer statuses, the work layer and the WCS. Does nothing for

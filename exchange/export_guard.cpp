@@ -56,8 +56,12 @@ void MY_export_guard_add_copy(export_guard *guard, tag_t copy) {
 }
 
 void MY_export_guard_delete_copies(export_guard *guard) {
-  for (int i = 0; i < guard->copy_count; ++i) UF_CALL(UF_OBJ_delete_object(guard->copies[i]));
-  guard->copy_count = 0;
+  // A copy the host would not delete (reported) stays recorded: the end of
+  // the run tries again, so that no second electrode is left in the part.
+  int kept = 0;
+  for (int i = 0; i < guard->copy_count; ++i)
+    if (UF_CALL(UF_OBJ_delete_object(guard->copies[i])) != 0) guard->copies[kept++] = guard->copies[i];
+  guard->copy_count = kept;
 }
 
 void MY_export_guard_end(export_guard *guard) {

@@ -49,7 +49,9 @@ bool read_value(tag_t obj_tag, const char *attr_name, int type, UF_ATTR_value_t 
 
 int delete_typed(tag_t object, const char *title, int type, const char *empty_key, const char *long_key) {
   if (!title_ok(title, empty_key, long_key)) return 0;
-  if (has_attribute(object, type, title)) UF_ATTR_delete(object, type, title);
+  // A removal the host refused is reported: the attribute still says what
+  // the caller meant to take back.
+  if (has_attribute(object, type, title) && UF_CALL(UF_ATTR_delete(object, type, title)) != 0) return 0;
   return 1;
 }
 

@@ -254,7 +254,7 @@ int MY_set_obj_int_attr(tag_t object, const char *title, int value);
 int set_obj_real_attr(tag_t object, const char *title, double value);
 int set_obj_string_att(tag_t object, const char *title, const char *text);
 /* Removers: the attribute of the title and type goes when present; 1 also
-   when there was none. */
+   when there was none, 0 (reported) when the host refused to remove it. */
 int delete_obj_string_att(tag_t object, const char *title);
 int delete_obj_int_att(tag_t object, const char *title);
 int delete_obj_real_att(tag_t object, const char *title);

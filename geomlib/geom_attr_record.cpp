@@ -29,6 +29,7 @@ static int read_flag_one(tag_t solid, const char *title) {
 
 int MY_read_elec_attr_record(tag_t solid, spark_attr_record *rec) {
   memset(rec, 0, sizeof *rec);
+  const int failed_before = geom_attr_read_failures();
 
   rec->have_rough_space = read_real_marked(solid, "elec_rough_space", &rec->rough_space);
   rec->have_finish_space = read_real_marked(solid, "elec_finish_space", &rec->finish_space);
@@ -101,7 +102,7 @@ int MY_read_elec_attr_record(tag_t solid, spark_attr_record *rec) {
   mats += read_text_if_set(solid, "ELEC_M_MAT_NAME", rec->m_mat_name, sizeof rec->m_mat_name);
   mats += read_text_if_set(solid, "ELEC_F_MAT_NAME", rec->f_mat_name, sizeof rec->f_mat_name);
   rec->have_mat_name = mats > 0;
-  return 1;
+  return geom_attr_read_failures() == failed_before;
 }
 
 static void print_gap(double gap, char text[GEOM_SPARK_TEXT_SIZE]) {

@@ -104,7 +104,8 @@ static void add_isoclines(geom_box_acc *acc, tag_t face) {
     for (int i = 0; i < n; i++) add_host_box(acc, curves[i]);
     if (n > 0) {
       int *statuses = (int *)calloc((size_t)n, sizeof(int));
-      UF_OBJ_delete_array_of_objects(n, curves, statuses);
+      // A scratch curve left behind would be saved with the part: say so.
+      GEOM_CALL(SRC, UF_OBJ_delete_array_of_objects(n, curves, statuses));
       free(statuses);
     }
     UF_free(curves);

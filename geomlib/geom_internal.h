@@ -103,6 +103,9 @@ int geom_attr_int(const char *source, tag_t object, const char *title, int *valu
 int geom_attr_real(const char *source, tag_t object, const char *title, double *value);
 int geom_attr_string(const char *source, tag_t object, const char *title, char *field, size_t size);
 int geom_has_attr(tag_t object, int type, const char *title);
+/* Attribute values that were there but could not be read (reported), counted
+   since the library was loaded. */
+int geom_attr_read_failures(void);
 
 /* The loops of a face with their edges as plain arrays. */
 typedef struct geom_loop {

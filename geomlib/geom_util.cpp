@@ -189,10 +189,19 @@ int geom_has_attr(tag_t object, int type, const char *title) {
   return found != 0;
 }
 
+// Values of attributes that are there but could not be read, so far: a
+// reader compares the count before and after to tell "missing" from
+// "failed".
+static int attr_read_failures = 0;
+
+int geom_attr_read_failures(void) { return attr_read_failures; }
+
 // Reads the value of an attribute known to exist; 1 when the host answered.
 static int read_value(const char *source, tag_t object, const char *title, UF_ATTR_value_t *value) {
   memset(value, 0, sizeof *value);
-  return GEOM_CALL(source, UF_ATTR_read_value(object, title, UF_ATTR_any, value)) == 0;
+  if (GEOM_CALL(source, UF_ATTR_read_value(object, title, UF_ATTR_any, value)) == 0) return 1;
+  ++attr_read_failures;
+  return 0;
 }
 
 int geom_attr_int(const char *source, tag_t object, const char *title, int *value) {

@@ -333,7 +333,9 @@ int analy_mr_face_right(const tag_t *faces, int count, const double low[3], cons
 
 /* ---- Electrode attribute record --------------------------------------- */
 
-/* Fills the record from the solid's attributes (reset first); always 1. */
+/* Fills the record from the solid's attributes (reset first). 1, or 0 when
+   an attribute that is there could not be read (reported; the record holds
+   it as missing): a caller that writes from the record stops then. */
 int MY_read_elec_attr_record(tag_t solid, spark_attr_record *rec);
 /* The ten gap and count texts ready for sheet notes (gaps 3 decimals,
    trailing zeros cut; counts "%d"); always 1. */

@@ -36,12 +36,13 @@ KX_EXPORT void iso_exchange_reader(const char *base, const char *settings, int p
   }
   kx_dex_importer_t importer = nullptr;
   if (kx_dex_create_importer(protocol ? KX_DEX_STEP214 : KX_DEX_STEP203, &importer) != 0) return;
-  kx_dex_importer_set_layer_default(importer, 1);
-  kx_dex_importer_set_solids_only(importer, 1);
-  kx_dex_importer_set_settings_file(importer, settings ? settings : "");
-  kx_dex_importer_set_input_file(importer, input);
-  kx_dex_importer_set_output_file(importer, output);
-  kx_dex_importer_set_open_file(importer, 0);
-  kx_dex_importer_commit(importer);
+  // Every setting is taken, or nothing is translated: a setting the importer
+  // refused would give another part (other layers, other bodies, the new
+  // part opened). The caller reports the part file that was not written.
+  bool set = kx_dex_importer_set_layer_default(importer, 1) == 0 && kx_dex_importer_set_solids_only(importer, 1) == 0 &&
+             kx_dex_importer_set_settings_file(importer, settings ? settings : "") == 0 &&
+             kx_dex_importer_set_input_file(importer, input) == 0 &&
+             kx_dex_importer_set_output_file(importer, output) == 0 && kx_dex_importer_set_open_file(importer, 0) == 0;
+  if (set) kx_dex_importer_commit(importer);
   kx_dex_importer_destroy(importer);
 }

@@ -20,16 +20,17 @@ void write_with(int kind, const tag_t *objects, int count, const char *output, c
                 const char *settings) {
   kx_dex_creator_t creator = nullptr;
   if (kx_dex_create_creator(kind, &creator) != 0) return;
-  if (kind == KX_DEX_STEP203) kx_dex_set_solids_only(creator, 1);
-  kx_dex_set_settings_file(creator, settings ? settings : "");
-  kx_dex_set_input_file(creator, input ? input : "");
-  kx_dex_set_output_file(creator, output);
-  for (int i = 0; i < count; ++i) {
+  // Every setting is taken, or nothing is written: a file made with a
+  // refused setting would hold other bodies or layers than asked. The
+  // caller reports the file that was not written.
+  bool set = (kind != KX_DEX_STEP203 || kx_dex_set_solids_only(creator, 1) == 0) &&
+             kx_dex_set_settings_file(creator, settings ? settings : "") == 0 &&
+             kx_dex_set_input_file(creator, input ? input : "") == 0 && kx_dex_set_output_file(creator, output) == 0;
+  for (int i = 0; set && i < count; ++i) {
     int added = 0;
     if (kx_dex_add_object(creator, objects[i], &added) != 0 || !added) uc1601("增加实体导出失败!", 1);
   }
-  kx_dex_set_layer_mask(creator, "1-256");
-  kx_dex_commit(creator);
+  if (set && kx_dex_set_layer_mask(creator, "1-256") == 0) kx_dex_commit(creator);
   kx_dex_destroy(creator);
 }
 

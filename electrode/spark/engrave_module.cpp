@@ -326,7 +326,9 @@ int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps
   }
   spark_attr_record rec;
   memset(&rec, 0, sizeof rec);
-  MY_read_elec_attr_record(electrode, &rec);
+  /* Letters cut from a gap or count that could not be read would be wrong
+     for good. */
+  if (!MY_read_elec_attr_record(electrode, &rec)) return 0;
   if (rec.have_rough_number) {
     counts[0] = rec.rough_number;
     counts[1] = rec.middle_number;
@@ -509,12 +511,17 @@ int engrave_run(int kind, const engrave_settings *s) {
   for (int i = 0; i < c->count; i++) {
     tag_t electrode = c->list[i];
     char name[UF_OBJ_NAME_BUFSIZE] = "";
+    /* Set before the edition's own path and the analysis, whose matrices
+       belong to the letters too: a path that fails leaves no half text. */
+    UF_UNDO_mark_id_t before_letters = 0;
+    UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_letters));
     if (ed->own_path) {
       if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') continue;
       if (ed->own_path(electrode, s)) {
         if (ed->own_path_finishes && ed->finish) ed->finish(electrode, name);
         continue;
       }
+      if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
     }
     engrave_target t;
     int placed = analy_elec_text_dat_mode(kind, electrode, &t, 1);
@@ -526,7 +533,12 @@ int engrave_run(int kind, const engrave_settings *s) {
     }
     if (t.name[0] == '\0') continue;
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);
-    if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) break;
+    if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) {
+      /* The failure is reported; the electrode goes back to before its
+         letters: no half text, and no marker for letters it does not carry. */
+      if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
+      break;
+    }
     /* islands inside letters such as "0" split off the engraved face and
        inherit its marker; the face itself keeps its tag and stays the one */
     mark_elec_kz_face(kind, t.electrode, t.engrave_face);

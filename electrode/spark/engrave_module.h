@@ -82,7 +82,7 @@ void run_engrave_command(int kind);
 /* Moves the engraving marker of the kind to the face. */
 void mark_elec_kz_face(int kind, tag_t electrode, tag_t face);
 /* The counts and gaps to engrave (rough, middle, finish); 0 when a
-   configuration key cannot be read. */
+   configuration key or an attribute of the electrode cannot be read. */
 int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps[3]);
 /* Cuts the text of the electrode; 1 when it is cut. */
 int elec_k(int kind, const engrave_target *target, double max_work_height, int add_elec_count,

@@ -56,6 +56,10 @@ typedef struct face_box_run {
   tag_t preview; /* the block shown, finished by OK or Apply */
   tag_t insert;  /* the body of the first picked face */
   int applied;   /* the command edition: the last dialog closed with Apply */
+  /* MY_dlg_item_failures() when the dialog opened: after a failed read or
+     set the dialog may show values other than it holds, so nothing more is
+     built from it. */
+  int item_failures_at_open;
   face_box_state state;
   MY_dlg_record record;
   /* The command edition's own file record, beside the working record. */
@@ -322,7 +326,7 @@ static int build_abs_block(const double min[3], const double max[3], tag_t *body
   if (ok) UF_CALL(UF_MODL_ask_feat_body(feature, body));
   if (temp != NULL_TAG) {
     UF_CALL(UF_CSYS_set_wcs(wcs));
-    UF_OBJ_delete_object(temp);
+    UF_CALL(UF_OBJ_delete_object(temp));
   }
   return ok && *body != NULL_TAG;
 }
@@ -456,23 +460,27 @@ int subtract_kept_solid(tag_t block, tag_t solid, int cut_face_color) {
   return subtract_insert(block, solid, &s, cut_face_color >= 0);
 }
 
-static void trim_by_picked_planes(tag_t block) {
+/* Trims the block at the plane of each picked planar face. 0 (reported) when
+   a face could not be read or the block not trimmed at it: a block left
+   untrimmed at a picked face is not the electrode the faces ask for. */
+static int trim_by_picked_planes(tag_t block) {
   for (int i = 0; i < s_run.face_count; ++i) {
     int type = 0;
     double point[3], dir[3], radius = 0, rad_data = 0;
-    if (UF_CALL(wf_ask_face_direction(s_run.faces[i], &type, point, dir, &radius, &rad_data)) != 0 ||
-        type != UF_MODL_PLANAR_FACE)
-      continue;
+    if (UF_CALL(wf_ask_face_direction(s_run.faces[i], &type, point, dir, &radius, &rad_data)) != 0) return 0;
+    if (type != UF_MODL_PLANAR_FACE) continue;
     tag_t plane = NULL_TAG, feature = NULL_TAG;
-    if (UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane)) != 0) continue;
-    UF_CALL(UF_MODL_trim_body(block, plane, 1, &feature));
+    if (UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane)) != 0) return 0;
+    int trimmed = UF_CALL(UF_MODL_trim_body(block, plane, 1, &feature)) == 0;
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
     UF_CALL(UF_MODL_put_list_item(list, block));
     UF_CALL(UF_MODL_delete_object_parms(list));
     UF_MODL_delete_list(&list);
     UF_OBJ_delete_object(plane);
+    if (!trimmed) return 0;
   }
+  return 1;
 }
 
 static void trim_by_picked_curved_faces(tag_t block) {
@@ -520,9 +528,15 @@ static int finish_block(tag_t block, const face_box_state *s) {
       UF_CALL(UF_OBJ_set_blank_status(inserts[i], UF_OBJ_BLANKED));
   }
   free(inserts);
-  if (s->trim_by_planes) trim_by_picked_planes(block);
+  if (s->trim_by_planes && !trim_by_picked_planes(block)) return 0;
   if (s->trim_by_curved_faces && !rod_edition()) trim_by_picked_curved_faces(block);
   return 1;
+}
+
+/* A build that failed half way (its failure reported) is taken back to the
+   mark set before it: no block, cut or trim of it stays in the part. */
+static void undo_failed_build(UF_UNDO_mark_id_t mark) {
+  if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
 }
 
 /* Builds the preview block, or with final on the finished block. The
@@ -531,6 +545,10 @@ static int create_box(int dialog_id, int final_build) {
   face_box_items items;
   if (rod_edition() && s_run.face_count <= 0) {
     show_dialog_text(TEXT_NO_FACES);
+    return 0;
+  }
+  if (MY_dlg_item_failures() != s_run.item_failures_at_open) {
+    delete_preview();
     return 0;
   }
   if (!read_face_box_items(dialog_id, &items)) return 0;
@@ -553,14 +571,21 @@ static int create_box(int dialog_id, int final_build) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t block = NULL_TAG;
   int built = items.along_wcs ? MY_create_box_by_corners(&block, min, max) : build_abs_block(min, max, &block);
-  if (!built) return 0;
+  if (!built) {
+    undo_failed_build(mark);
+    return 0;
+  }
   s_run.preview = block;
   if (s->translucent_axis_face != 0 && !rod_edition())
     set_axis_face_translucent(block, items.along_wcs, s->translucent_axis_face);
   if (s->translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, s->translucency));
   UF_CALL(UF_OBJ_set_color(block, s->block_color));
   if (!final_build) return 1;
-  if (!finish_block(block, s)) return 0;
+  if (!finish_block(block, s)) {
+    undo_failed_build(mark);
+    s_run.preview = NULL_TAG;
+    return 0;
+  }
   if (rod_edition()) return 1;
   free_tags(&s_run.faces, &s_run.face_count);
   s_run.preview = NULL_TAG;
@@ -826,6 +851,7 @@ static void run_face_box_dialog(void) {
   /* Without its texts the cylindrical electrode's dialog closes as it opens;
      the others stay open, unfilled. */
   d->missing_texts_answer = params->rod_edition ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+  s_run.item_failures_at_open = MY_dlg_item_failures();
   MY_dialog_run(d);
 }
 

@@ -20,6 +20,7 @@
 #include "uf_object_types.h"
 #include "uf_trns.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "elec_base_module.h"
 #include "plinth_on_workframe_dlg_kx_items.h"
 #include "call_report.h"
@@ -103,8 +104,16 @@ static tag_t build_block(const elec_base_module *m, const base_block_geometry *g
   double corner[3];
   base_frame_point_to_work(m, g->corner, corner);
   tag_t body = NULL_TAG;
+  UF_UNDO_mark_id_t before_block = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_block));
   if (UF_CALL(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, feature)) != 0) return NULL_TAG;
-  UF_CALL(UF_MODL_ask_feat_body(*feature, &body));
+  if (UF_CALL(UF_MODL_ask_feat_body(*feature, &body)) != 0) {
+    /* A block whose body cannot be found would stay in the part, unused
+       and never deleted with the preview: it is taken back. */
+    if (before_block != 0) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
+    *feature = NULL_TAG;
+    return NULL_TAG;
+  }
   return body;
 }
 
@@ -302,23 +311,27 @@ static void colour_base(tag_t body, int colour, int face_by_face) {
 }
 
 /* The point of the dialog in absolute coordinates. */
-static void base_point_absolute(const elec_base_module *m, double px, double py, double pz, double out[3]) {
+/* 0 when a WCS point could not be mapped (reported): the point as given
+   would put the base at WCS numbers taken as absolute ones. */
+static int base_point_absolute(const elec_base_module *m, double px, double py, double pz, double out[3]) {
   double in[3] = {px, py, pz};
   memcpy(out, in, sizeof in);
-  if (m->run.use_wcs_coords) UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out));
+  if (!m->run.use_wcs_coords) return 1;
+  return UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out)) == 0;
 }
 
 int create_bas(elec_base_module *m, int dialog_id, double px, double py, double pz, double length, double width) {
   const plinth_pick_box *box = &m->box;
   base_items it;
   read_base_items(m, dialog_id, &it);
-  if (m->run.base_tag != NULL_TAG) UF_OBJ_delete_object(m->run.base_tag);
-  if (m->run.line_tag != NULL_TAG) UF_OBJ_delete_object(m->run.line_tag);
+  /* A preview that cannot be deleted stays beside the new one: said. */
+  if (m->run.base_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.base_tag));
+  if (m->run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.line_tag));
   m->run.base_tag = m->run.line_tag = NULL_TAG;
   if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   const double given[3] = {px, py, pz};
   double point[3];
-  base_point_absolute(m, px, py, pz, point);
+  if (!base_point_absolute(m, px, py, pz, point)) return 0;
   base_block_geometry g;
   if (!base_block(box->direction, point, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;
@@ -416,7 +429,7 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
   }
   if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   double at[3];
-  base_point_absolute(m, point[0], point[1], point[2], at);
+  if (!base_point_absolute(m, point[0], point[1], point[2], at)) return 0;
   base_block_geometry g;
   if (!base_block(box->direction, at, length, width, m->run.base_height, &g)) return 0;
   tag_t feature = NULL_TAG;

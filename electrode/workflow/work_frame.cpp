@@ -124,9 +124,11 @@ static int box_dist_method_wcs(tag_t object, const double abs_min[3], const doub
                                double min[3], double max[3]) {
   tag_t wcs = NULL_TAG, matrix = NULL_TAG;
   double origin[3], m[9];
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
-  UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin));
-  UF_CALL(UF_CSYS_ask_matrix_values(matrix, m));
+  /* A box measured along axes or from points the host did not give would
+     size the base wrong: every failure ends the measure (reported). */
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
+      UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
+    return 0;
   double a[3], b[3];
   if (!abs_to_wcsr(wcs, abs_min, a) || !abs_to_wcsr(wcs, abs_max, b)) return 0;
   double lo[3], hi[3], mid[3];
@@ -141,7 +143,7 @@ static int box_dist_method_wcs(tag_t object, const double abs_min[3], const doub
     double plane_level = is_max ? hi[axis] + 5000.0 : lo[axis] - 5000.0;
     wcs_point[axis] = plane_level;
     double point[3], normal[3];
-    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs_point, UF_CSYS_WORK_COORDS, point));
+    if (UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs_point, UF_CSYS_WORK_COORDS, point)) != 0) return 0;
     for (int i = 0; i < 3; ++i) normal[i] = is_max ? m[3 * axis + i] : -m[3 * axis + i];
     double distance = 0;
     int failed = kx_ask_plane_distance(object, point, normal, &distance);

@@ -185,6 +185,33 @@ TEST_F(Attributes, RefusedWritesAreNotReportedAsDone) {
   }
 }
 
+// A removal the host refuses answers 0 with the failure in the listing, and
+// the attribute is still there: callers then do not take it as gone.
+TEST_F(Attributes, RefusedRemovalsAreReportedAndKeepTheAttribute) {
+  tag_t obj = add_object();
+  ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
+  ASSERT_EQ(set_obj_real_attr(obj, "R", 0.1), 1);
+  ASSERT_EQ(set_obj_string_att(obj, "S", "x"), 1);
+  struct Case { const char* what; std::function<int()> remove; int type; const char* title; };
+  const Case cases[] = {
+      {"integer", [&] { return delete_obj_int_att(obj, "I"); }, UF_ATTR_integer, "I"},
+      {"real", [&] { return delete_obj_real_att(obj, "R"); }, UF_ATTR_real, "R"},
+      {"string", [&] { return delete_obj_string_att(obj, "S"); }, UF_ATTR_string, "S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_shown();
+    kx_fail_call("UF_ATTR_delete", 1, 9001);
+    EXPECT_EQ(c.remove(), 0);
+    kx_clear_faults();
+    EXPECT_NE(listing().find("UF_ATTR_delete(object, type, title)"), std::string::npos) << listing();
+    int found = 0;
+    UF_ATTR_find_attribute(obj, c.type, c.title, &found);
+    EXPECT_NE(found, 0);
+    EXPECT_EQ(c.remove(), 1) << "removed once the host takes it";
+  }
+}
+
 }  // namespace
 
 namespace {

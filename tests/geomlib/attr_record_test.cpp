@@ -9,6 +9,7 @@
 
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 
 namespace {
@@ -134,6 +135,24 @@ TEST(ElecAttrRecord, ReadsEveryAttributeWithItsMark) {
     ASSERT_EQ(MY_read_elec_attr_record(b, &rec), 1);
     c.check(rec);
   }
+}
+
+// An attribute that is there but cannot be read is not taken as missing in
+// silence: the record says so, and holds only what was read.
+TEST(ElecAttrRecord, AnUnreadableAttributeIsAFailureNotAnAbsence) {
+  kxtest::fresh_session();
+  tag_t b = geomfix::block({0, 0, 0}, {10, 10, 10});
+  geomfix::set_real(b, "elec_rough_space", 0.2);
+  geomfix::set_int(b, "elec_rough_number", 1);
+  spark_attr_record rec;
+  kx_fail_call("UF_ATTR_read_value", 1, 9000);
+  EXPECT_EQ(MY_read_elec_attr_record(b, &rec), 0);
+  kx_clear_faults();
+  EXPECT_EQ(rec.have_rough_space, 0);
+  EXPECT_EQ(rec.have_rough_number, 1);
+  EXPECT_EQ(rec.rough_number, 1);
+  EXPECT_EQ(MY_read_elec_attr_record(b, &rec), 1) << "read again once the host answers";
+  EXPECT_DOUBLE_EQ(rec.rough_space, 0.2);
 }
 
 struct SparkTextCase {
