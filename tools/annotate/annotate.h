@@ -1,7 +1,7 @@
 /* The annotation utilities' shared vector routines: a point mapped into a
    local frame, 2D points compared within a tolerance, a line crossed with a
-   plane and a vector made unit without a message. Plain functions on
-   arrays of reals, no state, no host calls. */
+   plane and a vector made unit without a message (plain functions on
+   arrays of reals, no state, no host calls); and the solids of layers. */
 #ifndef KX_ANNOTATE_H
 #define KX_ANNOTATE_H
 
@@ -24,6 +24,21 @@ int line_plane_cross_point(const double p[3], const double d[3], const double q[
 
 /* 1 with u = v/|v| (u may be v); 0 and u unchanged when |v| < 0.001. */
 int unit_vector_quiet(const double v[3], double u[3]);
+
+/* ---- Solids by layer ---- */
+
+/* Layer lists end at their first 0 and hold at most this many entries. */
+#define ANNOTATE_LAYER_LIST_MAX 50
+
+/* The unblanked solid bodies (sheets left out) of layers first..last, in
+   layer order and within a layer in the host's cycle order, in host memory
+   the caller frees with UF_free (none when *count is 0). 1; 0 after the
+   catalogue text get_elec_layer_soli_01 of contact_patch_tint.txt when the
+   array cannot be had. */
+int get_elec_layer_soli(int first, int last, tag_t **solids, int *count);
+/* The same over a list of layers ending at its first 0 (at most 50 read);
+   get_mr_layer_soli_01 when the array cannot be had. */
+int get_mr_layer_soli(const int *layers, tag_t **solids, int *count);
 
 KX_END_C
 
