@@ -21,6 +21,7 @@
 #include "sheet_library.h"
 #include "tint_shared_faces.h"
 #include "uf.h"
+#include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -226,6 +227,12 @@ static const MY_dialog_item kItems[] = {
 };
 
 static void run_contact_patch_tint(void) {
+  /* the runs work on the displayed part: without one there is nothing to
+     tint, and the picks and layer walks would fail one by one */
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    MY_show_catalogue_text("ufusr_07:", CATALOGUE);
+    return;
+  }
   if (!restrict_nx_versio()) return;
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
