@@ -40,6 +40,12 @@ int get_elec_layer_soli(int first, int last, tag_t **solids, int *count);
    get_mr_layer_soli_01 when the array cannot be had. */
 int get_mr_layer_soli(const int *layers, tag_t **solids, int *count);
 
+/* ---- Views ---- */
+
+/* 1 with the union of the absolute boxes of the lines, arcs, conics,
+   splines and solid bodies the view shows; 0 when it shows none. */
+int MY_view_visible_objects_box(tag_t view, double min[3], double max[3]);
+
 KX_END_C
 
 #endif
