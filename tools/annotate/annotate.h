@@ -40,6 +40,14 @@ int get_elec_layer_soli(int first, int last, tag_t **solids, int *count);
    get_mr_layer_soli_01 when the array cannot be had. */
 int get_mr_layer_soli(const int *layers, tag_t **solids, int *count);
 
+/* ---- Picks ---- */
+
+/* Lines, arcs, conics, splines (curve types 3, 5 to 9, subtype 0) of the
+   work part picked with the class selection and the prompt; 1 on OK with
+   the picks unhighlighted, in host memory the caller frees (UF_free); 0
+   and count 0 otherwise. */
+int MY_select_curves(const char *prompt, tag_t **curves, int *count);
+
 /* ---- Views ---- */
 
 /* 1 with the union of the absolute boxes of the lines, arcs, conics,
