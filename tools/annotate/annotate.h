@@ -48,6 +48,19 @@ int get_mr_layer_soli(const int *layers, tag_t **solids, int *count);
    and count 0 otherwise. */
 int MY_select_curves(const char *prompt, tag_t **curves, int *count);
 
+/* ---- Files ---- */
+
+#define SEL_MORE_FILE_MAX 400          /* files one pick returns at most */
+#define SEL_MORE_FILE_PATH_BUFSIZE 500 /* a chosen path with its end */
+
+/* Files chosen in the multi-file picker with the filter "Label $ pattern".
+   1 with *count full paths in names[0..count-1], each a 500-byte block the
+   caller frees; 0 after the catalogue text MY_sel_more_file_01 when the
+   picker's reply is missing or short (nothing left to free). Until names
+   are read *count is 0 and names[0] NULL. The reply file is deleted once
+   read. */
+int MY_sel_more_file(int *count, char *names[SEL_MORE_FILE_MAX], const char *filter);
+
 /* ---- Views ---- */
 
 /* 1 with the union of the absolute boxes of the lines, arcs, conics,
