@@ -162,6 +162,9 @@ answer, or answers left over stop the run (exit status 4) with the line.
   menu N | menu TEXT     a menu item, by number from 1 or by its text
   number V [V ...]       the fields of an entry in order ("-" keeps a field)
   point X Y Z            a point, or a screen position
+  move X Y Z             in a screen-position question: the cursor moves
+                         there without a click (the command's preview
+                         follows it); the question stays open
   file PATH              the file a file box returns
   set ITEM VALUE         give a dialog item a value: on/off for toggles,
                          numbers, text, an entry's index or text for option

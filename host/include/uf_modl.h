@@ -206,6 +206,12 @@ KX_HOST_API int UF_MODL_create_torus(UF_FEATURE_SIGN sign, double center[3], dou
 KX_HOST_API int uf6503(const double centre[3], const double *major_radius, const double *minor_radius,
                        const double axis[3], tag_t *body);
 
+/* A new sheet body: the sheet body *sheet moved by *distance along its
+   faces' normals (negative: against them), within *tolerance (above 0); the
+   sheet itself is left as it is. 0 and the new body, or the failure's code
+   (*offset_sheet the null tag). */
+KX_HOST_API int uf5450(const tag_t *sheet, const double *distance, const double *tolerance, tag_t *offset_sheet);
+
 /* Extrusion of faces, edges, or curves forming closed loops (a closed loop
    gives a solid, an open chain a sheet) along direction between limit[0]
    and limit[1], distances from the profile that may be negative or given

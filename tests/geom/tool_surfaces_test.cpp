@@ -74,3 +74,73 @@ TEST(Replacement, ALongToolTakesTheShortFacesSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// The offset sheet of a block's top (z 10) or of a bore's wall: where it
+// lands, and what is refused. The original sheet stays where it was.
+TEST(OffsetSheet, MovesAlongTheNormalsIntoANewSheet) {
+  struct Case {
+    const char *what;
+    bool bore;        // the bore's wall instead of the top
+    double distance;  // offset
+    double tolerance;
+    int code;
+    double zmax;      // top: the new sheet's height; bore: its radius
+  };
+  const Case cases[] = {
+      {"top up", false, 2.0, 0.025, 0, 12.0},
+      {"top down", false, -0.02, 0.025, 0, 9.98},
+      {"no distance", false, 0.0, 0.025, UF_err_bad_parameter_number_2, 0},
+      {"no tolerance", false, 1.0, 0.0, UF_err_bad_parameter_number_3, 0},
+      {"a bore's wall, outward along its normals (into the hole)", true, 1.0, 0.025, 0, 4.0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t body = kxfix::block(0, 0, 0, 20, 20, 10);
+    tag_t face = c.bore ? NULL_TAG : kxfix::face_facing(body, 0, 0, 1);
+    if (c.bore) {
+      tag_t bore = kxfix::cylinder(10, 10, 0, 10, 10);
+      ASSERT_EQ(UF_MODL_subtract_bodies(body, bore), 0);
+      face = face_of_type(body, UF_MODL_CYLINDRICAL_FACE);
+    }
+    ASSERT_NE(face, NULL_TAG);
+    tag_t sheet = NULL_TAG, moved = 99;
+    ASSERT_EQ(UF_MODL_extract_face(face, 0, &sheet), 0);
+    EXPECT_EQ(uf5450(&sheet, &c.distance, &c.tolerance, &moved), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(moved, NULL_TAG);
+      continue;
+    }
+    ASSERT_NE(moved, NULL_TAG);
+    EXPECT_NE(moved, sheet);
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_body_type(moved, &type), 0);
+    EXPECT_EQ(type, UF_MODL_SHEET_BODY);
+    double box[6], before[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(moved, box), 0);
+    ASSERT_EQ(UF_MODL_ask_bounding_box(sheet, before), 0);
+    if (c.bore) {
+      EXPECT_NEAR((box[3] - box[0]) / 2, c.zmax, 0.03);
+      EXPECT_NEAR((before[3] - before[0]) / 2, 5.0, 0.03);
+    } else {
+      EXPECT_NEAR(box[2], c.zmax, 1e-6);
+      EXPECT_NEAR(box[5], c.zmax, 1e-6);
+      EXPECT_NEAR(before[5], 10.0, 1e-6);
+    }
+  }
+}
+
+TEST(OffsetSheet, RefusesASolidAndMissingArguments) {
+  kxtest::fresh_session();
+  tag_t body = kxfix::block(0, 0, 0, 20, 20, 10);
+  double d = 1.0, tol = 0.025;
+  tag_t moved = 7;
+  EXPECT_EQ(uf5450(&body, &d, &tol, &moved), UF_err_wrong_object_type);
+  EXPECT_EQ(moved, NULL_TAG);
+  EXPECT_EQ(uf5450(nullptr, &d, &tol, &moved), UF_err_bad_parameter_number_1);
+  EXPECT_EQ(uf5450(&body, &d, &tol, nullptr), UF_err_bad_parameter_number_4);
+}
+
+}  // namespace

@@ -169,6 +169,43 @@ TEST_F(UiCalls, ScreenPositionRunsTheMotionCallbackAtThePosition) {
   EXPECT_EQ(seen.calls, 1);
 }
 
+// Cursor moves before the click: each runs the callback where the cursor
+// is, in order; the click gives its own position (and a last preview there).
+TEST_F(UiCalls, ScreenPositionFollowsCursorMovesBeforeTheClick) {
+  struct Row {
+    const char *what;
+    const char *answers;
+    int response;
+    int calls;
+    double last_x;  // the callback's last position
+  } rows[] = {
+      {"two moves, then the click", "move 1 0 0\nmove 2 0 0\npoint 3 0 0\n", UF_UI_POINT_GIVEN, 3, 3},
+      {"a move, then Cancel: the preview saw the move only", "move 7 0 0\ncancel\n", UF_UI_CANCEL, 1, 7},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    script(r.answers);
+    MotionSeen seen;
+    double pos[3] = {0, 0, 0};
+    tag_t view = 1;
+    int response = 0;
+    ASSERT_EQ(UF_UI_specify_screen_position("where", record_motion, &seen, pos, &view, &response), 0);
+    EXPECT_EQ(response, r.response);
+    EXPECT_EQ(seen.calls, r.calls);
+    EXPECT_DOUBLE_EQ(seen.at[0], r.last_x);
+  }
+}
+
+TEST_F(UiCalls, ScreenPositionMovesWithoutACallback) {
+  script("move 1 1 1\npoint 2 2 2\n");
+  double pos[3] = {0, 0, 0};
+  tag_t view = 1;
+  int response = 0;
+  ASSERT_EQ(UF_UI_specify_screen_position("where", nullptr, nullptr, pos, &view, &response), 0);
+  EXPECT_EQ(response, UF_UI_POINT_GIVEN);
+  EXPECT_DOUBLE_EQ(pos[1], 2.0);
+}
+
 // ---- questions and message boxes
 
 struct QuestionCase {

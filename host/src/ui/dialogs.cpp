@@ -321,10 +321,10 @@ int UF_UI_specify_screen_position(const char* message, UF_UI_motion_fn_t motion_
     ui::Request r;
     r.what = "a screen position";
     r.prompt = prompt;
-    r.accepts = {"point", "back", "cancel"};
+    r.accepts = {"point", "move", "back", "cancel"};
     for (;;) {
       ui::Answer a = ui::ask(r);
-      if (a.keyword != "point") {
+      if (a.keyword != "point" && a.keyword != "move") {
         ui::note_answer(a, a.keyword);
         *response = a.keyword == "back" ? UF_UI_BACK : UF_UI_CANCEL;
         return;
@@ -336,6 +336,16 @@ int UF_UI_specify_screen_position(const char* message, UF_UI_motion_fn_t motion_
         return;
       }
       if (refused_beyond_model(a, p)) continue;
+      if (a.keyword == "move") {
+        // The cursor passes there without a click: the preview follows it
+        // and the question stays open.
+        ui::note_answer(a, "cursor at " + point_text(p));
+        if (motion_cb) {
+          UF_UI_motion_cb_data_t data{NULL_TAG};
+          motion_cb(p, &data, motion_cb_data);
+        }
+        continue;
+      }
       ui::note_answer(a, "position " + point_text(p));
       *view = NULL_TAG;
       // The cursor came to rest there: the command's preview follows it once.
