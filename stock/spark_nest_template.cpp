@@ -24,6 +24,7 @@
 #include "exchange.h"
 #include "geomlib.h"
 #include "kx_win.h"
+#include "drf_defaults.h"
 #include "layout_turns.h"
 #include "my_func.h"
 #include "part_name.h"
@@ -683,25 +684,6 @@ static int lay_item(template_run *run, const layout_item &item, int *new_plate, 
     }
   }
   return 1;
-}
-
-/* The drafting preferences of the run's notes. */
-static void set_default_drf_preferences(void) {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char rv[UF_DRF_SYMBOL_TEXT_BUFSIZE], dv[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, rv, dv)) != 0) return;
-  static const int kTwo[] = {3, 9}, kOne[] = {13, 16, 90};
-  static const int kThree[] = {27, 28, 43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
-  for (int i : kTwo) mpi[i] = 2;
-  for (int i : kOne) mpi[i] = 1;
-  for (int i : kThree) mpi[i] = 3;
-  mpi[30] = 5;
-  if (mpr[9] < 0.02) mpr[9] = 3.0;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
-  mpr[32] = 3.175, mpr[33] = 1.0, mpr[34] = 1.0, mpr[44] = 3.175;
-  UF_CALL(UF_DRF_set_preferences(mpi, mpr, rv, dv));
 }
 
 static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
