@@ -62,6 +62,12 @@ int with_y_axis_divi_grou(const strip_division_setup *setup, blank_strip_table *
 /* The first of the row starts within tol of the centre y, or -1. */
 int blank_row_of_centre(const double *starts, int start_count, double y, double tol);
 
+/* Minutes as "hh:mm:ss": whole hours, then the whole minutes and seconds
+   of what is left (95.5 gives 01:35:30). */
+void format_minutes_hms(double minutes, char *out, size_t size);
+/* The minutes an "hh:mm:ss" text stands for; 0 for any other text. */
+double minutes_of_hms(const char *text);
+
 /* The chosen font menu entry's font becomes the drafting text font; entry
    0 leaves the preferences as they are. The caller restores them at the
    end of its run. */

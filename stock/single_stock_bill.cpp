@@ -745,22 +745,6 @@ static void remark_text(const blank_elec_node *node, const material_row *row, ch
   }
 }
 
-/* Minutes as hh:mm:ss. */
-static void time_text(double minutes, char *out, size_t size) {
-  double hours = minutes / 60;
-  int h = (int)hours;
-  double rest = (hours - h) * 60;
-  int m = (int)rest;
-  int s = (int)((rest - m) * 60);
-  snprintf(out, size, "%02d:%02d:%02d", h, m, s);
-}
-
-static double time_back(const char *text) {
-  int h = 0, m = 0, s = 0;
-  if (sscanf(text, "%d:%d:%d", &h, &m, &s) != 3) return 0;
-  return h * 60 + m + s / 60.0;
-}
-
 /* The figures of one line: weight, prices and CNC values with their texts. */
 typedef struct line_figures {
   char weight[64];
@@ -807,8 +791,8 @@ static void line_cnc(const blank_elec_node *node, const material_row *row, line_
   t += clamping;
   for (int i = 0; i < 6; ++i) f->cnc[i][0] = '\0';
   if (t != 0) {
-    time_text(t, f->cnc[0], sizeof f->cnc[0]);
-    time_text(t * row->total, f->cnc[1], sizeof f->cnc[1]);
+    format_minutes_hms(t, f->cnc[0], sizeof f->cnc[0]);
+    format_minutes_hms(t * row->total, f->cnc[1], sizeof f->cnc[1]);
   }
   if (p != 0) snprintf(f->cnc[2], sizeof f->cnc[2], "%.02f", p);
   if (t != 0 && p != 0) {
@@ -933,7 +917,7 @@ static int draw_line(const blank_elec_node *node, const material_row *row, const
   read_obj_string_att_sized(node->solid, "CLAMP_NAME", cell[COL_CLAMP_NAME], sizeof cell[0]);
   read_obj_string_att_sized(node->solid, "CLAMP_TYPE", cell[COL_CLAMP_TYPE], sizeof cell[0]);
   for (int i = 0; i < 6; ++i) MY_copy_text(cell[COL_SINGLE_CNC_TIME + i], sizeof cell[0], f.cnc[i]);
-  s_run->total_cnc_time += time_back(f.cnc[1]);
+  s_run->total_cnc_time += minutes_of_hms(f.cnc[1]);
   s_run->total_cnc_price += atof(f.cnc[4]);
   s_run->total_cost += atof(f.cnc[5]);
   for (int id : kDrawOrder)
@@ -976,7 +960,7 @@ static void draw_totals(void) {
   snprintf(text, sizeof text, "%.02f", s_run->total_price);
   draw_cell(COL_TOTAL_PRICE, text);
   if (s_run->total_cnc_time != 0)
-    time_text(s_run->total_cnc_time, text, sizeof text);
+    format_minutes_hms(s_run->total_cnc_time, text, sizeof text);
   else
     snprintf(text, sizeof text, "00:00:00");
   draw_cell(COL_MORE_CNC_TIME, text);

@@ -211,11 +211,7 @@ void text_attr(tag_t solid, const char *title, char *field, size_t size) {
 void minutes_attr(tag_t solid, const char *title, char *field, size_t size) {
   double minutes = 0;
   if (!read_obj_real_att(solid, title, &minutes) || !(minutes > 0)) return;
-  double hours = minutes / 60;
-  int h = (int)hours;
-  double rest = (hours - h) * 60;
-  int m = (int)rest;
-  snprintf(field, size, "%02d:%02d:%02d", h, m, (int)((rest - m) * 60));
+  format_minutes_hms(minutes, field, size);
 }
 
 const char *picture_view(int dir) {
