@@ -1,6 +1,7 @@
 /* The blank sizes written back on the electrodes, the lists' material
    classes and graphite names, and the surface area of a solid. */
 #define UF_CALL_SOURCE "blanklib"
+#include <stdio.h>
 #include <string.h>
 #include <strings.h>
 
@@ -12,16 +13,25 @@
 
 namespace {
 
+/* A blank size that did not reach its electrode is told in the listing
+   window: the stores would otherwise read an old size from the body. */
+void set_text_reported(tag_t solid, const char *title, const char *text) {
+  if (set_obj_string_att(solid, title, text)) return;
+  char line[FRAME_TEXT_BUFSIZE + 64];
+  snprintf(line, sizeof line, "\n属性 %s 写入失败 (%s).", title, text);
+  MY_write_listing_window(line);
+}
+
 /* The title | text pairs go on the solid and on the same-name solids of its
    name, letter case aside. */
 void set_texts_everywhere(tag_t solid, const same_name_entry *same, const char *const *titles,
                           const char *const *texts, int count) {
-  for (int i = 0; i < count; ++i) set_obj_string_att(solid, titles[i], texts[i]);
+  for (int i = 0; i < count; ++i) set_text_reported(solid, titles[i], texts[i]);
   char name[UF_OBJ_NAME_BUFSIZE];
   if (!MY_object_name(solid, name)) return;
   for (const same_name_entry *e = same; e; e = e->next)
     if (strcasecmp(e->name, name) == 0)
-      for (int i = 0; i < count; ++i) set_obj_string_att(e->solid, titles[i], texts[i]);
+      for (int i = 0; i < count; ++i) set_text_reported(e->solid, titles[i], texts[i]);
 }
 
 /* The class of one stage: its own material, else the electrode's, else the

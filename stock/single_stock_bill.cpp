@@ -828,6 +828,14 @@ static int choose_sheet_letter(void) {
   return 0;
 }
 
+/* Switches the drawing display's byte after its first 20 off (not put back). */
+static void drawing_display_off(void) {
+  UF_DISP_drawing_display_t display;
+  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
+  ((unsigned char *)&display)[20] = 0;
+  UF_CALL(UF_DISP_set_drawing_display(&display));
+}
+
 static int new_sheet(void) {
   char name[40];
   for (;;) {
@@ -839,6 +847,9 @@ static int new_sheet(void) {
   kl_sheet_titles titles = {d->client, d->part_no, d->mould_no, d->requisition};
   tag_t sheet = NULL_TAG;
   if (!import_single_kl_dra(name, &titles, CATALOGUE, CONFIG_FILE, SHEET_TEMPLATE, &sheet)) return 0;
+  /* The display switch goes with the first sheet, so a run that draws
+     nothing leaves the part's settings as they were. */
+  if (s_run->sheet_number == 1 || s_run->first_line) drawing_display_off();
   s_run->y = s_run->config.y_start;
   return 1;
 }
@@ -1054,14 +1065,6 @@ static int collect_electrodes(void) {
   return 1;
 }
 
-/* Switches the drawing display's byte after its first 20 off (not put back). */
-static void drawing_display_off(void) {
-  UF_DISP_drawing_display_t display;
-  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
-  ((unsigned char *)&display)[20] = 0;
-  UF_CALL(UF_DISP_set_drawing_display(&display));
-}
-
 /* The electrode loop and the totals; 0 when the run ended on the way. */
 static int draw_list(void) {
   s_run->y = s_run->config.y_start;
@@ -1140,9 +1143,6 @@ static void run(void) {
 
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  set_run_preferences();
-  show_model();
-  s_run->layout_saved = UF_CALL(uc6466(s_run->layout, s_run->work_view)) == 0;
   int ok = 1;
   if (kEdition->fit == BLANK_FIT_HEIGHT_FREE) ok = read_kl_yx_material(&s_run->table, CONFIG_FILE);
   if (kEdition->fit == BLANK_FIT_LENGTH_FREE) ok = read_kl_yz_material(&s_run->table, CONFIG_FILE);
@@ -1169,9 +1169,13 @@ static void run(void) {
                                             text_of(32), text_of(33));
   ok = ok && choose_sheet_letter();
   if (ok) {
-    drawing_display_off();
-    ok = draw_list();
+    /* The session's drafting settings and view change only once there is a
+       list to draw. */
+    set_run_preferences();
+    show_model();
+    s_run->layout_saved = UF_CALL(uc6466(s_run->layout, s_run->work_view)) == 0;
   }
+  ok = ok && draw_list();
   if (ok) ok = stock_books_pictures(books, s_run->list, s_run->layout);
   restore_session();
   if (ok) ok = stock_books_write(books, CONFIG_FILE, s_run->config.graphite_names);
