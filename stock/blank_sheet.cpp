@@ -66,14 +66,15 @@ int page_of(const char *sheet_name) { return strlen(sheet_name) > 15 ? atoi(shee
 
 }  // namespace
 
-int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const char *catalogue,
-                         const char *config_path, const char *template_part, tag_t *sheet) {
+int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
+                         tag_t *sheet) {
   *sheet = NULL_TAG;
+  const char *config_path = source->config_path;
   char texts[6][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 6; ++i) {
-    char key[40];
-    snprintf(key, sizeof key, "import_single_kl_dra_%02d:", i + 1);
-    if (!read_lang_text(key, texts[i], catalogue)) return 0;
+    char key[64];
+    snprintf(key, sizeof key, "%s_%02d:", source->key_prefix, i + 1);
+    if (!read_lang_text(key, texts[i], source->catalogue)) return 0;
   }
   int app = 0;
   UF_CALL(UF_ask_application_module(&app));
@@ -112,7 +113,7 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
   memset(&modes, 0, sizeof modes);
   double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
   tag_t group = NULL_TAG;
-  UF_CALL(UF_PART_import(template_part, &modes, axes, origin, 1.0, &group));
+  UF_CALL(UF_PART_import(source->template_part, &modes, axes, origin, 1.0, &group));
 
   UF_DRF_lettering_preferences_t saved, working;
   int have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;

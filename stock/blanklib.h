@@ -74,6 +74,57 @@ double minutes_of_hms(const char *text);
 void set_drf_text_font(int entry, int font);
 
 
+/* ---- Strips of the strip list ------------------------------------------ */
+
+#define STRIP_NAMES_BUFSIZE 1000
+
+/* One strip of the strip list: its electrodes' box and names, and the strip
+   information of its first electrode (zero unless asked for). */
+typedef struct strip_record {
+  double box_min[3];
+  double box_max[3];
+  char name[256];                      /* GROUP_ELEC_NAME */
+  char names[STRIP_NAMES_BUFSIZE];     /* by box-centre x, each followed by "," */
+  int count;
+  tag_t *solids;                       /* host memory */
+  double space[3];                     /* GROUP_ELEC_ROUGH/MIDDLE/FINISH_SPACE */
+  int number[3];                       /* GROUP_ELEC_ROUGH/MIDDLE/FINISH_NUMBER */
+  char material[80];
+  int wcut;
+  char note[256];
+  struct strip_record *next;
+} strip_record;
+
+/* What the strip forming takes from the strip list. */
+typedef struct strip_forming_setup {
+  const char *catalogue;     /* the command's catalogue */
+  int automatic;             /* OPTION_7: 0 the user picks each strip */
+  int by_y_rows;             /* OPTION_8: 0 by layer */
+  double y_tol;              /* REAL_30 */
+  int dist_boxes;            /* RADIO_12 */
+  int use_strip_info;        /* TOGGLE_19 */
+} strip_forming_setup;
+
+/* The strips, formed by hand or by layer or Y rows, measured and with their
+   information. 1 with at least one strip; 0 when the run ends (a cancelled
+   first pick, a box, a strip without a name, memory), after its message. */
+int more_elec_gg_sor(const strip_forming_setup *setup, strip_record **list, int *count);
+
+/* The strip's box (the electrodes' boxes by the chosen method) and its
+   electrode names ordered by box-centre x. 0 when a box fails. */
+int strip_box_and_names(const tag_t *solids, int count, int dist_boxes, char names[STRIP_NAMES_BUFSIZE],
+                        double box_min[3], double box_max[3]);
+
+/* Listing lines for the strips whose Y ranges overlap (touching included). */
+void check_elec_group_between_overla(const strip_record *list, int use_strip_info, const char *catalogue);
+
+/* The count of blanks of a strip from its electrodes' counts (strip k, the
+   default count words of config.def); 0 with a listing line when they
+   disagree. */
+int strip_blank_count(const strip_record *strip, int k, const char default_counts[3][30]);
+
+void strip_list_free(strip_record **list);
+
 /* ---- The single-electrode lists' records ----------------------------- */
 
 #define BLANK_NAME_BUFSIZE 384      /* object names and their stems */
@@ -293,12 +344,23 @@ typedef struct kl_sheet_titles {
   const char *requisition;
 } kl_sheet_titles;
 
-/* A new sheet named SING_KL_SHEET_<letter><page> from the template part,
-   with its date, page, client, part, mould and requisition notes. Texts of
-   the catalogue, note places of the configuration file. 0 after a message
-   when a text, a key, the application or the sheet is refused. */
-int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const char *catalogue,
-                         const char *config_path, const char *template_part, tag_t *sheet);
+/* Where a list's sheets come from: the catalogue and the prefix of its six
+   texts (<prefix>_01: wrong application, _02/_03 around the page number,
+   _05/_06 around a refused sheet name), the configuration file with the
+   note places and the template part. */
+typedef struct kl_sheet_source {
+  const char *catalogue;
+  const char *key_prefix;
+  const char *config_path;
+  const char *template_part;
+} kl_sheet_source;
+
+/* A new sheet (its page number from the 16th character of its name on,
+   SING_KL_SHEET_A12 is page 12) from the template part, with its date,
+   page, client, part, mould and requisition notes. 0 after a message when
+   a text, a key, the application or the sheet is refused. */
+int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
+                         tag_t *sheet);
 
 /* One table cell: its frame from (left, top) down by height to right, and
    the text at alignment 4 (left), 5 (centre) or 6 (right). */

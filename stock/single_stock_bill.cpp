@@ -846,7 +846,8 @@ static int new_sheet(void) {
   const single_kl_dialog_state *d = &s_run->settings.dialog;
   kl_sheet_titles titles = {d->client, d->part_no, d->mould_no, d->requisition};
   tag_t sheet = NULL_TAG;
-  if (!import_single_kl_dra(name, &titles, CATALOGUE, CONFIG_FILE, SHEET_TEMPLATE, &sheet)) return 0;
+  static const kl_sheet_source source = {CATALOGUE, "import_single_kl_dra", CONFIG_FILE, SHEET_TEMPLATE};
+  if (!import_single_kl_dra(name, &titles, &source, &sheet)) return 0;
   /* The display switch goes with the first sheet, so a run that draws
      nothing leaves the part's settings as they were. */
   if (s_run->sheet_number == 1 || s_run->first_line) drawing_display_off();
