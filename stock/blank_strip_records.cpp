@@ -210,7 +210,7 @@ void check_elec_group_between_overla(const strip_record *list, int use_strip_inf
     }
 }
 
-int strip_blank_count(const strip_record *strip, int k, const char default_counts[3][30]) {
+int strip_blank_count(const strip_record *strip, int k, int default_count) {
   int g = -1, e = -1, strip_differ = 0, elec_differ = 0, bare = 0;
   for (int i = 0; i < strip->count; ++i) {
     tag_t solid = strip->solids[i];
@@ -251,7 +251,7 @@ int strip_blank_count(const strip_record *strip, int k, const char default_count
     return 0;
   }
   if (bare) {
-    int d = atoi(default_counts[0]) + atoi(default_counts[1]) + atoi(default_counts[2]);
+    int d = default_count;
     if (g >= 0 && g != d) {
       snprintf(line, sizeof line,
                "\n第 %d 条电极既有设定整条电极信息又有未设定信息的电极,“设定整条电极信息”中的粗中精公数目与未设定信息的电极的默认粗中精公数目不相等， “自动分析开料数量”将以设定整条电极的信息为准。",

@@ -119,9 +119,9 @@ int strip_box_and_names(const tag_t *solids, int count, int dist_boxes, char nam
 void check_elec_group_between_overla(const strip_record *list, int use_strip_info, const char *catalogue);
 
 /* The count of blanks of a strip from its electrodes' counts (strip k, the
-   default count words of config.def); 0 with a listing line when they
+   sum of the default counts of config.def); 0 with a listing line when they
    disagree. */
-int strip_blank_count(const strip_record *strip, int k, const char default_counts[3][30]);
+int strip_blank_count(const strip_record *strip, int k, int default_count);
 
 void strip_list_free(strip_record **list);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the single-electrode blank list's workbook templates into conf/:
 single_kl_sheet.xlsx (blank workbooks), single_kl_sheet_graphite.xlsx
-(graphite) and erp_interface_sheet.xlsx (the shop system): a title, the
+(graphite), erp_interface_sheet.xlsx (the shop system) and the strip
+list's group_kl_sheet.xlsx: a title, the
 labels of the heading cells that config_kl_single_sheet.def names, and the
 column titles above the first body row (row 5) in the shipped column
 orders. Built with the EDM sheet's workbook writer, byte for byte the same
@@ -32,9 +33,22 @@ def cells(title, order):
     return c
 
 
+# Column titles of the strip workbook (stock/strip_bill_records.h).
+STRIP_TITLES = {"1": "序号", "2": "名称", "3": "开料尺寸", "4": "实际尺寸", "5": "数量", "6": "重量", "7": "电极",
+                "8": "备注", "9": "材料"}
+
+
+def strip_cells(title, order):
+    c = cells(title, "")
+    for i, ch in enumerate(order, 1):
+        c[(4, i)] = (STRIP_TITLES.get(ch, ""), 2)
+    return c
+
+
 if __name__ == "__main__":
     conf = os.path.join(ROOT, "conf")
     books.write(os.path.join(conf, "single_kl_sheet.xlsx"), "KL", cells("电极备料单", "12345F6E"))
     books.write(os.path.join(conf, "single_kl_sheet_graphite.xlsx"), "KL", cells("石墨电极备料单", "12345F6E"))
     books.write(os.path.join(conf, "erp_interface_sheet.xlsx"), "ERP", cells("ERP 接口", "12356FGH"))
+    books.write(os.path.join(conf, "group_kl_sheet.xlsx"), "STRIP", strip_cells("电极排料单", "1273568"))
     print("wrote the blank list's workbook templates into", conf)

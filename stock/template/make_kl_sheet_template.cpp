@@ -91,9 +91,9 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
 
 /* The columns turned on in conf/config_kl_group_sheet.def. */
 extern "C" KX_EXPORT void ufusr_group(char*, int*, int) {
-  const Column columns[] = {{10, 20, "序号"},   {20, 90, "电极"},   {90, 140, "开料尺寸"},
-                            {140, 155, "数量"}, {155, 185, "材料"}, {185, 210, "重量"}, {210, 287, "备注"}};
-  draw_template("电极排料单", columns, 7, 188);
+  const Column columns[] = {{10, 20, "序号"},     {20, 50, "名称"},     {50, 90, "电极"},   {90, 140, "开料尺寸"},
+                            {140, 175, "实际尺寸"}, {175, 195, "数量"}, {195, 220, "重量"}, {220, 287, "备注"}};
+  draw_template("电极排料单", columns, 8, 188);
 }
 
 /* The columns turned on in conf/part/config_part.def. */
