@@ -371,3 +371,59 @@ TEST(BlankMeasures, UnmeasurableVolumeStaysUnknown) {
 }
 
 }  // namespace
+
+namespace {
+
+using kxfix::block;
+
+struct StripCounts {
+  int group[3];  // GROUP_ELEC_*_NUMBER, all 0: none
+  int own[3];    // elec_*_number, all 0: none
+};
+
+TEST(StripBlankCount, CountsOfStripAndElectrodesDecide) {
+  struct Row {
+    const char* what;
+    std::vector<StripCounts> electrodes;
+    int defaults;
+    int count;
+    const char* listing;  // a part of the listing line, or "" for none
+  } rows[] = {
+      {"strip counts 1/1/1 on two, the third bare, defaults 2: the strip's 3 with a note",
+       {{{1, 1, 1}, {0, 0, 0}}, {{1, 1, 1}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}, 2, 3, "未设定信息的电极"},
+      {"no counts anywhere, defaults 0: 0 without a word", {{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}, 0, 0, ""},
+      {"no counts anywhere: the defaults", {{{0, 0, 0}, {0, 0, 0}}}, 2, 2, ""},
+      {"strip totals differ", {{{1, 0, 1}, {0, 0, 0}}, {{1, 1, 1}, {0, 0, 0}}}, 2, 0, "各不同"},
+      {"electrode totals differ", {{{0, 0, 0}, {1, 0, 1}}, {{0, 0, 0}, {2, 0, 1}}}, 2, 0, "电极信息的粗中精公数目各不同"},
+      {"strip and electrode totals disagree", {{{1, 0, 1}, {0, 0, 0}}, {{0, 0, 0}, {1, 1, 1}}}, 2, 0, "不相等"},
+      {"the electrodes' own counts agree", {{{0, 0, 0}, {2, 0, 1}}, {{0, 0, 0}, {1, 1, 1}}}, 2, 3, ""},
+  };
+  static const char* const group[3] = {"GROUP_ELEC_ROUGH_NUMBER", "GROUP_ELEC_MIDDLE_NUMBER", "GROUP_ELEC_FINISH_NUMBER"};
+  static const char* const own[3] = {"elec_rough_number", "elec_middle_number", "elec_finish_number"};
+  for (const Row& r : rows) {
+    kxtest::fresh_session();
+    std::vector<tag_t> solids;
+    for (const StripCounts& e : r.electrodes) {
+      tag_t body = block(40.0 * solids.size(), 0, 0, 10, 10, 10);
+      for (int i = 0; i < 3; ++i) {
+        if (e.group[i]) MY_set_obj_int_attr(body, group[i], e.group[i]);
+        if (e.own[0] || e.own[1] || e.own[2]) MY_set_obj_int_attr(body, own[i], e.own[i]);
+      }
+      solids.push_back(body);
+    }
+    strip_record strip;
+    std::memset(&strip, 0, sizeof strip);
+    strip.solids = solids.data();
+    strip.count = int(solids.size());
+    EXPECT_EQ(strip_blank_count(&strip, 4, r.defaults), r.count) << r.what;
+    std::string listing = kx::session().transcript.text_of("listing");
+    if (r.listing[0]) {
+      EXPECT_NE(listing.find(r.listing), std::string::npos) << r.what << "\n" << listing;
+      EXPECT_NE(listing.find("第 4 条"), std::string::npos) << r.what;
+    } else {
+      EXPECT_EQ(listing, "") << r.what;
+    }
+  }
+}
+
+}  // namespace
