@@ -474,9 +474,10 @@ int stock_books_pictures(stock_books *b, const blank_elec_node *list, const char
     UF_CALL(uc6464(layout, "", view));
     for (int k = 0; k < 3; ++k) UF_CALL(UF_VIEW_fit_view(NULL_TAG, 1.0));
     /* A token of the list, not the object's name: a name may hold what a
-       path must not. */
-    snprintf(r->elec_bitmap_path, sizeof r->elec_bitmap_path, FRAME_TEMP_DIR "\\kl_picture_%d_kl.bmp", index + 1);
-    UF_CALL(UF_DISP_create_framed_image(r->elec_bitmap_path, UF_DISP_BMP, UF_DISP_WHITE, NULL, 0, 0));
+       path must not. PNG rather than BMP: a workbook of 200 pictures would
+       hold half a gigabyte of bitmaps. */
+    snprintf(r->elec_bitmap_path, sizeof r->elec_bitmap_path, FRAME_TEMP_DIR "\\kl_picture_%d_kl.png", index + 1);
+    UF_CALL(UF_DISP_create_framed_image(r->elec_bitmap_path, UF_DISP_PNG, UF_DISP_WHITE, NULL, 0, 0));
     set_blank(node->solid, 1);
     ++n;
   }

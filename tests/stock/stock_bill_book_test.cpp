@@ -132,7 +132,7 @@ TEST(StockBillBook, RunWritesTheLineAndItsPictureIntoTheBlankWorkbook) {
   EXPECT_TRUE(has_line(cells, "F5=0.157|thin")) << cells;
   EXPECT_TRUE(has_line(cells, "G5=紫铜|thin")) << cells;
   EXPECT_EQ(picture_anchors(book), "3,4\n") << "the picture over its row's picture cell D5";
-  EXPECT_NE(access((conf + "/temp/kl_picture_1_kl.bmp").c_str(), F_OK), 0) << "no picture left behind";
+  EXPECT_NE(access((conf + "/temp/kl_picture_1_kl.png").c_str(), F_OK), 0) << "no picture left behind";
   EXPECT_NE(access((conf + "/temp/E1_list.xlsx.kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 
