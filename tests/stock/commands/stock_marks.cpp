@@ -4,7 +4,8 @@
        MORE_GEAR_ELEC_COUNT 4) whose row and column attributes are missing,
        with rough 1 and finish 1;
      ufusr_unsafe_name: E1 is renamed "..\x", a name that would leave its
-       folder if it became part of a path. */
+       folder if it became part of a path;
+     ufusr_names: E1, E2, E3, E4 are renamed E1-10, E1-2, E1-01 and e0-5. */
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_obj.h"
@@ -36,5 +37,12 @@ extern "C" KX_EXPORT void ufusr_more_gear(char *, int *, int) {
 extern "C" KX_EXPORT void ufusr_unsafe_name(char *, int *, int) {
   if (UF_initialize() != 0) return;
   UF_OBJ_set_name(named("E1"), "..\\x");
+  UF_terminate();
+}
+
+extern "C" KX_EXPORT void ufusr_names(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const char *const names[4][2] = {{"E1", "E1-10"}, {"E2", "E1-2"}, {"E3", "E1-01"}, {"E4", "e0-5"}};
+  for (const auto &n : names) UF_OBJ_set_name(named(n[0]), n[1]);
   UF_terminate();
 }
