@@ -12,6 +12,7 @@
 
 #include "kxtest.hpp"
 #include "stock_bill_book_writer.h"
+#include "strip_bill_records.h"
 
 namespace {
 
@@ -90,6 +91,36 @@ TEST(StockBillBook, WriterPutsHeadingRowsAndTotalsWhereTheHeaderSays) {
   // Totals: the count, and the copper weight apart from the graphite volume.
   EXPECT_TRUE(has_line(cells, "D7=3|medium")) << cells;
   EXPECT_TRUE(has_line(cells, "F7=0.157 / 6.00|medium")) << cells;
+}
+
+TEST(StripBillBook, WriterPutsStripRowsAndTotalsByTheOrder) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session();
+  std::string book = dir.file("strips.xlsx");
+  kxtest::write_file(book, kxtest::read_file(kxtest::source_dir() + "/conf/group_kl_sheet.xlsx"));
+  strip_bill_book_header h;
+  std::memset(&h, 0, sizeof h);
+  PUT(h.mould_no, "M2301");
+  h.mould_cell[0] = 1, h.mould_cell[1] = 2, h.mould_cell[2] = 4;
+  PUT(h.path, book);
+  PUT(h.order, "12735");
+  PUT(h.total_count, "4");
+  h.body_start_row = 5;
+  h.bound_line_size = 1;
+  strip_bill_book_row a, b;
+  std::memset(&a, 0, sizeof a);
+  std::memset(&b, 0, sizeof b);
+  a.next = &b;
+  PUT(a.number, "1"), PUT(a.name, "S-01"), PUT(a.names, "E1,E2,E3,\nE4"), PUT(a.blank, "106x30x15"), PUT(a.count, "2");
+  PUT(b.number, "2"), PUT(b.name, "S-02"), PUT(b.names, "E5"), PUT(b.blank, "48x30x15"), PUT(b.count, "2");
+  ASSERT_EQ(more_export_to_excel_2010(&h, &a), 1);
+  std::string cells = read_back(book);
+  EXPECT_TRUE(has_line(cells, "D2=M2301")) << cells;
+  EXPECT_TRUE(has_line(cells, "A5=1|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "B5=S-01|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "D5=106x30x15|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "E6=2|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "E7=4|thin")) << "the total count under the counts\n" << cells;
 }
 
 TEST(StockBillBook, MissingWorkbookIsRefusedAndNothingIsMade) {
