@@ -1,0 +1,107 @@
+/* What the blank lists' dialogs propose: the mould number by the shop's fill
+   type, the drafting font menu, and the client, mould and part numbers
+   carried by the part's shown solids. */
+#define UF_CALL_SOURCE "blanklib"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "blanklib.h"
+#include "call_report.h"
+#include "my_func.h"
+#include "sheet_rules.h"
+#include "uf.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+
+int fill_dlg_mold_no(const char *config_path, const char *given, char *out, size_t size) {
+  out[0] = '\0';
+  char word[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet("dlg_mold_no_filling_in_type:", word, config_path)) return 0;
+  int type = 6;
+  if (!MY_text_to_int_in(word, 0, 6, &type)) type = 6;
+  char short_name[FRAME_PATH_BUFSIZE] = "", path[MAX_FSPEC_SIZE + 1] = "";
+  MY_ask_display_part_short_name(short_name);
+  tag_t part = UF_PART_ask_display_part();
+  if (part != NULL_TAG) UF_CALL(UF_PART_ask_part_name(part, path));
+  sheet_fill_mold_no(type, given, short_name, path, out, size);
+  return 1;
+}
+
+int set_font_option_menu(int dialog_id, const char *source, const char *item, const char *wanted,
+                         const char *catalogue, blank_font_menu *menu) {
+  char texts[4][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 4; ++i) {
+    char key[40];
+    snprintf(key, sizeof key, "set_font_option_menu_%02d:", i + 1);
+    if (!read_lang_text(key, texts[i], catalogue)) return 0;
+  }
+  menu->count = 0;
+  int fonts = 0;
+  bool has_arial = false;
+  if (UF_CALL(UF_UGFONT_ask_font_count(&fonts)) == 0) {
+    for (int f = 1; f <= fonts && menu->count < BLANK_FONT_MAX; ++f) {
+      char name[UF_UGFONT_NAME_BUFSIZE] = "";
+      if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || !name[0]) continue;
+      bool listed = false;
+      for (int i = 0; i < menu->count; ++i) listed = listed || strcasecmp(menu->base[i], name) == 0;
+      if (listed) continue;
+      has_arial = has_arial || strcasecmp(name, "Arial Unicode MS") == 0;
+      MY_copy_text(menu->base[menu->count], sizeof menu->base[0], name);
+      menu->font[menu->count++] = f;
+    }
+  }
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  int added = 0;
+  if (!has_arial && release >= 8 && menu->count < BLANK_FONT_MAX &&
+      UF_CALL(UF_UGFONT_add_standard_font("Arial Unicode MS", &added)) == 0) {
+    MY_copy_text(menu->base[menu->count], sizeof menu->base[0], "Arial Unicode MS");
+    menu->font[menu->count++] = added;
+  }
+  const char *entries[BLANK_FONT_MAX + 1];
+  entries[0] = texts[3];
+  int chosen = 0;
+  for (int i = 0; i < menu->count; ++i) {
+    const char *b = menu->base[i];
+    const char *suffix = strcasecmp(b, "blockfont") == 0 || strcasecmp(b, "Arial Unicode MS") == 0 ? texts[0]
+                         : strcasecmp(b, "chinesef") == 0                                          ? texts[1]
+                         : strcasecmp(b, "chineset") == 0                                          ? texts[2]
+                                                                                                   : NULL;
+    char shown[UF_UGFONT_NAME_BUFSIZE + FRAME_TEXT_BUFSIZE + 2];
+    snprintf(shown, sizeof shown, "%s%s%s", b, suffix ? " " : "", suffix ? suffix : "");
+    MY_copy_text(menu->shown[i], sizeof menu->shown[0], shown);
+    entries[i + 1] = menu->shown[i];
+    if (!chosen && wanted && strcmp(menu->shown[i], wanted) == 0) chosen = i + 1;
+  }
+  MY_dlg_set_entries(source, dialog_id, item, entries, menu->count + 1);
+  MY_dlg_set_int(source, dialog_id, item, chosen);
+  return 1;
+}
+
+void fill_dlg_from_part_attrs(int dialog_id, const char *source, const char *client_item, const char *mould_item,
+                              const char *part_item) {
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_screen_view_soli(&solids, &count)) return;
+  char text[FRAME_ATTR_TEXT_BUFSIZE];
+  for (int i = 0; i < count; ++i) {
+    if (!read_obj_string_att_sized(solids[i], "MR_NUMBER", text, sizeof text)) continue;
+    MY_dlg_set_text(source, dialog_id, part_item, text);
+    if (read_obj_string_att_sized(solids[i], "CLIENT", text, sizeof text) && text[0])
+      MY_dlg_set_text(source, dialog_id, client_item, text);
+    if (read_obj_string_att_sized(solids[i], "MODEL_NUMBER", text, sizeof text) && text[0])
+      MY_dlg_set_text(source, dialog_id, mould_item, text);
+    break;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!read_obj_string_att_sized(solids[i], "PART_PROJECT_NO", text, sizeof text)) continue;
+    if (text[0]) MY_dlg_set_text(source, dialog_id, mould_item, text);
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(source, dialog_id, part_item, name);
+    break;
+  }
+  if (solids) UF_free(solids);
+}

@@ -1,0 +1,204 @@
+/* The list sheets of the blank lists: a sheet from its template with the
+   title notes, one framed table cell, and the shown objects that the
+   picture step hides. */
+#define UF_CALL_SOURCE "blanklib"
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include "blanklib.h"
+#include "call_report.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "sheet_library.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+enum { NOTE_TIME, NOTE_PAGE, NOTE_CLIENT, NOTE_PART, NOTE_MOULD, NOTE_REQUISITION, NOTE_COUNT };
+
+/* Note places in the order the configuration file is read. */
+const char *const kPointKeys[NOTE_COUNT][2] = {
+    {"kl_time_note_point_x:", "kl_time_note_point_y:"},
+    {"kl_page_note_point_x:", "kl_page_note_point_y:"},
+    {"client_note_point_x:", "client_note_point_y:"},
+    {"mr_no_note_point_x:", "mr_no_note_point_y:"},
+    {"kl_mold_no_note_point_x:", "kl_mold_no_note_point_y:"},
+    {"requisition_name_note_point_x:", "requisition_name_note_point_y:"},
+};
+
+bool read_sheet_settings(const char *config_path, int *portrait, double points[NOTE_COUNT][3]) {
+  double orientation = 0;
+  if (!read_config_value("kl_sheet_orientation:", &orientation, config_path)) return false;
+  *portrait = MY_real_to_int_in(orientation, -1000000, 1000000, 0) != 0;
+  /* The file lists the mould number's place first. */
+  static const int read_order[NOTE_COUNT] = {NOTE_MOULD, NOTE_PAGE, NOTE_TIME, NOTE_CLIENT, NOTE_PART,
+                                             NOTE_REQUISITION};
+  for (int k = 0; k < NOTE_COUNT; ++k) {
+    int i = read_order[k];
+    points[i][2] = 0;
+    if (!read_config_value(kPointKeys[i][0], &points[i][0], config_path) ||
+        !read_config_value(kPointKeys[i][1], &points[i][1], config_path))
+      return false;
+  }
+  return true;
+}
+
+void shim_note(const char *text, double point[3]) {
+  char line[FRAME_TEXT_BUFSIZE];
+  MY_copy_text(line, sizeof line, text ? text : "");
+  char *lines[1] = {line};
+  tag_t note = NULL_TAG;
+  call_annotation_shim(1, lines, point, 0, 0, &note);
+}
+
+/* The page number: the decimal number from the sixteenth character of the
+   sheet name on. */
+int page_of(const char *sheet_name) { return strlen(sheet_name) > 15 ? atoi(sheet_name + 15) : 0; }
+
+}  // namespace
+
+int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
+                         tag_t *sheet) {
+  *sheet = NULL_TAG;
+  const char *config_path = source->config_path;
+  char texts[6][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 6; ++i) {
+    char key[64];
+    snprintf(key, sizeof key, "%s_%02d:", source->key_prefix, i + 1);
+    if (!read_lang_text(key, texts[i], source->catalogue)) return 0;
+  }
+  int app = 0;
+  UF_CALL(UF_ask_application_module(&app));
+  if (app != UF_APP_DRAFTING && app != UF_APP_MODELING) {
+    MY_show_message(texts[0]);
+    return 0;
+  }
+  int portrait = 0;
+  double points[NOTE_COUNT][3];
+  if (!read_sheet_settings(config_path, &portrait, points)) return 0;
+
+  /* The session's clock, so that runs on a fixed clock draw alike. */
+  time_t now = (time_t)kx_time();
+  struct tm local;
+  localtime_r(&now, &local);
+  char date[64], page[2 * FRAME_TEXT_BUFSIZE + 16];
+  snprintf(date, sizeof date, "%d\\%d\\%d h:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour);
+  snprintf(page, sizeof page, "%s %d %s", texts[1], page_of(sheet_name), texts[2]);
+
+  UF_DRAW_info_t info;
+  memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = portrait ? 297 : 210;
+  info.size.custom_size.width = portrait ? 210 : 297;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  if (UF_CALL(UF_DRAW_create_drawing(sheet_name, &info, sheet)) != 0 || *sheet == NULL_TAG) {
+    char message[3 * FRAME_TEXT_BUFSIZE];
+    snprintf(message, sizeof message, "%s %s %s", texts[4], sheet_name, texts[5]);
+    MY_show_message(message);
+    *sheet = NULL_TAG;
+    return 0;
+  }
+  UF_import_part_modes_t modes;
+  memset(&modes, 0, sizeof modes);
+  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  UF_CALL(UF_PART_import(source->template_part, &modes, axes, origin, 1.0, &group));
+
+  UF_DRF_lettering_preferences_t saved, working;
+  int have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  if (have_saved) {
+    working = saved;
+    working.general_text.angle = 0;
+    working.general_text.cspace_factor = 1.0;
+    working.general_text.aspect_ratio = 0.8;
+    UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  }
+  char line[64];
+  MY_copy_text(line, sizeof line, date);
+  char *lines[1] = {line};
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, points[NOTE_TIME], 0, &note)) == 0) MY_set_line_width(note, 2);
+  shim_note(page, points[NOTE_PAGE]);
+  shim_note(titles->client, points[NOTE_CLIENT]);
+  shim_note(titles->part_no, points[NOTE_PART]);
+  shim_note(titles->mould_no, points[NOTE_MOULD]);
+  if (have_saved) {
+    working.general_text.size = 4.0;
+    UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  }
+  shim_note(titles->requisition, points[NOTE_REQUISITION]);
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return 1;
+}
+
+int draw_kl_table_cell(double height, double top, double left, double right, const char *text, int alignment) {
+  UF_DRF_lettering_preferences_t saved, working;
+  int have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  if (have_saved) {
+    working = saved;
+    working.align_position = alignment;
+    working.general_text.angle = 0;
+    working.general_text.cspace_factor = 0.2;
+    working.general_text.aspect_ratio = 0.8;
+    UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  }
+  const double bottom = top - height;
+  const double corners[5][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+  for (int i = 0; i < 4; ++i) {
+    UF_CURVE_line_t data = {{corners[i][0], corners[i][1], 0}, {corners[i + 1][0], corners[i + 1][1], 0}};
+    tag_t line = NULL_TAG;
+    UF_CALL(UF_CURVE_create_line(&data, &line));
+  }
+  double x = alignment == 6 ? right - 2 : alignment == 5 ? (left + right) / 2 : left + 5;
+  double point[3] = {x, top - height / 2, 0};
+  char buffer[FRAME_DIALOG_TEXT_MAX];
+  MY_copy_text(buffer, sizeof buffer, text ? text : "");
+  char *lines[1] = {buffer};
+  tag_t note = NULL_TAG;
+  call_annotation_shim(1, lines, point, 0, alignment == 4 ? 1 : alignment == 6 ? 2 : 0, &note);
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return 1;
+}
+
+int collect_visible_objects(tag_t **objects, int *count) {
+  *objects = NULL, *count = 0;
+  static const int kinds[] = {1, 2, 3, 5, 6, 7, 9, 16, 17, 18, 70};
+  tag_t part = UF_PART_ask_display_part();
+  int capacity = 0;
+  for (tag_t object = UF_OBJ_cycle_all(part, NULL_TAG); object != NULL_TAG; object = UF_OBJ_cycle_all(part, object)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) continue;
+    bool wanted = false;
+    for (int k : kinds) wanted = wanted || k == type;
+    if (!wanted || (type == 70 && subtype != 0)) continue;
+    UF_OBJ_disp_props_t props;
+    if (UF_CALL(UF_OBJ_ask_display_properties(object, &props)) != 0 || props.blank_status != UF_OBJ_NOT_BLANKED)
+      continue;
+    int status = 0;
+    if (UF_CALL(UF_LAYER_ask_status(props.layer, &status)) != 0 || status > 2) continue;
+    if (*count == capacity) {
+      capacity = capacity ? 2 * capacity : 64;
+      tag_t *grown = (tag_t *)realloc(*objects, sizeof(tag_t) * capacity);
+      if (!grown) {
+        free(*objects);
+        *objects = NULL, *count = 0;
+        MY_show_message("内存不够，无法分配!");
+        return 0;
+      }
+      *objects = grown;
+    }
+    (*objects)[(*count)++] = object;
+  }
+  return 1;
+}
