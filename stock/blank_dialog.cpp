@@ -30,8 +30,8 @@ int fill_dlg_mold_no(const char *config_path, const char *given, char *out, size
   return 1;
 }
 
-int set_font_option_menu(int dialog_id, const char *source, const char *item, const char *wanted,
-                         const char *catalogue, blank_font_menu *menu) {
+int blank_set_font_option_menu(int dialog_id, const char *source, const char *item, const char *wanted,
+                               const char *catalogue, blank_font_menu *menu) {
   char texts[4][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 4; ++i) {
     char key[40];

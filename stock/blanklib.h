@@ -392,8 +392,8 @@ typedef struct blank_font_menu {
    catalogue's suffixes after blockfont, chinesef, chineset and Arial
    Unicode MS, which is added when missing) and chooses the shown name
    wanted (entry 0 when none is). 0 when a catalogue text is missing. */
-int set_font_option_menu(int dialog_id, const char *source, const char *item, const char *wanted,
-                         const char *catalogue, blank_font_menu *menu);
+int blank_set_font_option_menu(int dialog_id, const char *source, const char *item, const char *wanted,
+                               const char *catalogue, blank_font_menu *menu);
 
 /* The client, mould and part items from the shown solids' attributes: the
    first solid with MR_NUMBER (with its CLIENT and MODEL_NUMBER), then the

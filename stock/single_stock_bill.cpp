@@ -492,7 +492,7 @@ static int open_single_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_t
     MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, READ(REAL_30), s_state.clamp_size);
   }
   fill_dlg_from_part_attrs(dialog_id, UF_CALL_SOURCE, COMMON_ITEM(STR_1), COMMON_ITEM(STR_2), COMMON_ITEM(STR_3));
-  set_font_option_menu(dialog_id, UF_CALL_SOURCE, kEdition->font_item, s_state.font_name, CATALOGUE, &s_run->fonts);
+  blank_set_font_option_menu(dialog_id, UF_CALL_SOURCE, kEdition->font_item, s_state.font_name, CATALOGUE, &s_run->fonts);
   UF_UI_set_prompt("设定备料单的余量、取整和输出, 按确定选择电极");
   return UF_UI_CB_CONTINUE_DIALOG;
 }

@@ -324,7 +324,7 @@ static int open_strip_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_ty
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, I(WIDE_S_14), path);
   sensitivity(dialog_id, s_state.strip_info, s_state.auto_count, s_state.workbook);
   fill_dlg_from_part_attrs(dialog_id, UF_CALL_SOURCE, I(STR_0), I(STR_2), I(STR_5));
-  set_font_option_menu(dialog_id, UF_CALL_SOURCE, I(OPTION_27), s_state.font_name, CATALOGUE, &s_run->fonts);
+  blank_set_font_option_menu(dialog_id, UF_CALL_SOURCE, I(OPTION_27), s_state.font_name, CATALOGUE, &s_run->fonts);
   UF_UI_set_prompt("设定排料单的分条方式、余量和输出, 按确定选择电极");
   return UF_UI_CB_CONTINUE_DIALOG;
 }
