@@ -205,6 +205,22 @@ sheet_key_table &sheet_family_keys(const char *family, const char *file = nullpt
 const char *sheet_settings_file(void);
 const char *sheet_automation_file(void);
 const char *sheet_catalogue(void);
+/* A context of the caller's own for one run: made current on construction,
+   emptied and no longer current when the run's scope ends, so nothing it
+   owns outlives the run (a command library may be unloaded after it). */
+struct sheet_context_scope {
+  sheet_context ctx{};
+  sheet_context_scope() {
+    sheet_context_reset(&ctx);
+    sheet_context_use(&ctx);
+  }
+  ~sheet_context_scope() {
+    sheet_context_use(nullptr);
+    sheet_context_reset(&ctx);
+  }
+  sheet_context_scope(const sheet_context_scope &) = delete;
+  sheet_context_scope &operator=(const sheet_context_scope &) = delete;
+};
 /* Frees a chain of clamp records and nulls the head. */
 void sheet_free_clamps(clamp_entry **head);
 

@@ -46,9 +46,8 @@ int layer_of(tag_t object) {
 }
 
 int probe(void) {
-  static sheet_context ctx;
-  sheet_context_reset(&ctx);
-  sheet_context_use(&ctx);
+  sheet_context_scope scope;
+  sheet_context &ctx = scope.ctx;
   tag_t part = UF_PART_ask_display_part();
   tag_t insert = NULL_TAG;
   std::vector<tag_t> elecs;

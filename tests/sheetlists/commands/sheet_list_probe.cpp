@@ -79,9 +79,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   batch.push_back(nullptr);
   listing("electrodes: %ld analysed of %ld\n", static_cast<long>(batch.size() - 1), static_cast<long>(solids.size()));
-  static sheet_context ctx;
-  sheet_context_reset(&ctx);
-  sheet_context_use(&ctx);
+  sheet_context_scope scope;
   std::strcpy(sheet_ctx()->mold_no, "M-PROBE");
   std::strcpy(sheet_ctx()->mr_no, "CAV-1");
   read_config_edm_descr(&sheet_ctx()->spark_defaults);
