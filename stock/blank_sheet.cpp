@@ -14,6 +14,7 @@
 #include "sheet_library.h"
 #include "uf.h"
 #include "uf_curve.h"
+#include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_layer.h"
@@ -201,4 +202,35 @@ int collect_visible_objects(tag_t **objects, int *count) {
     (*objects)[(*count)++] = object;
   }
   return 1;
+}
+
+static int kl_name_taken(const char *name) {
+  tag_t object = NULL_TAG;
+  UF_CALL(UF_OBJ_cycle_by_name(name, &object));
+  return object != NULL_TAG;
+}
+
+char kl_sheet_free_letter(const char *prefix) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    char name[80];
+    snprintf(name, sizeof name, "%.60s%c1", prefix, letter);
+    if (!kl_name_taken(name)) return letter;
+  }
+  return 0;
+}
+
+void kl_sheet_next_name(const char *prefix, char letter, int *number, const char *taken_text, char *out,
+                        size_t size) {
+  for (;;) {
+    snprintf(out, size, "%.60s%c%d", prefix, letter, ++*number);
+    if (!kl_name_taken(out)) return;
+    MY_show_message(taken_text);
+  }
+}
+
+void kl_drawing_display_off(void) {
+  UF_DISP_drawing_display_t display;
+  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
+  ((unsigned char *)&display)[20] = 0;
+  UF_CALL(UF_DISP_set_drawing_display(&display));
 }

@@ -362,6 +362,18 @@ typedef struct kl_sheet_source {
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
                          tag_t *sheet);
 
+/* The first letter A..Z whose first sheet <prefix><letter>1 is free, or 0
+   when every letter's first sheet is taken. */
+char kl_sheet_free_letter(const char *prefix);
+
+/* The next sheet name <prefix><letter><number> after *number that no object
+   bears, *number advanced to it; each name found taken shows taken_text. */
+void kl_sheet_next_name(const char *prefix, char letter, int *number, const char *taken_text, char *out,
+                        size_t size);
+
+/* Switches the drawing display's byte after its first 20 off (not put back). */
+void kl_drawing_display_off(void);
+
 /* One table cell: its frame from (left, top) down by height to right, and
    the text at alignment 4 (left), 5 (centre) or 6 (right). */
 int draw_kl_table_cell(double height, double top, double left, double right, const char *text, int alignment);

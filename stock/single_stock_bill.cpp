@@ -804,45 +804,17 @@ static void line_cnc(const blank_elec_node *node, const material_row *row, line_
 
 /* ---- Sheets ----------------------------------------------------------------- */
 
-static void sheet_name_of(char letter, int number, char *out, size_t size) {
-  snprintf(out, size, "SING_KL_SHEET_%c%d", letter, number);
-}
-
-static int name_exists(const char *name) {
-  tag_t object = NULL_TAG;
-  UF_CALL(UF_OBJ_cycle_by_name(name, &object));
-  return object != NULL_TAG;
-}
-
 /* The first letter whose first sheet is free; 0 after the box when none. */
 static int choose_sheet_letter(void) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    char name[40];
-    sheet_name_of(letter, 1, name, sizeof name);
-    if (!name_exists(name)) {
-      s_run->letter = letter;
-      return 1;
-    }
-  }
+  s_run->letter = kl_sheet_free_letter("SING_KL_SHEET_");
+  if (s_run->letter) return 1;
   MY_show_message(text_of(34));
   return 0;
 }
 
-/* Switches the drawing display's byte after its first 20 off (not put back). */
-static void drawing_display_off(void) {
-  UF_DISP_drawing_display_t display;
-  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
-  ((unsigned char *)&display)[20] = 0;
-  UF_CALL(UF_DISP_set_drawing_display(&display));
-}
-
 static int new_sheet(void) {
   char name[40];
-  for (;;) {
-    sheet_name_of(s_run->letter, ++s_run->sheet_number, name, sizeof name);
-    if (!name_exists(name)) break;
-    MY_show_message(text_of(35));
-  }
+  kl_sheet_next_name("SING_KL_SHEET_", s_run->letter, &s_run->sheet_number, text_of(35), name, sizeof name);
   const single_kl_dialog_state *d = &s_run->settings.dialog;
   kl_sheet_titles titles = {d->client, d->part_no, d->mould_no, d->requisition};
   tag_t sheet = NULL_TAG;
@@ -850,7 +822,7 @@ static int new_sheet(void) {
   if (!import_single_kl_dra(name, &titles, &source, &sheet)) return 0;
   /* The display switch goes with the first sheet, so a run that draws
      nothing leaves the part's settings as they were. */
-  if (s_run->sheet_number == 1 || s_run->first_line) drawing_display_off();
+  if (s_run->sheet_number == 1 || s_run->first_line) kl_drawing_display_off();
   s_run->y = s_run->config.y_start;
   return 1;
 }

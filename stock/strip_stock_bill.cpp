@@ -506,49 +506,23 @@ static void strip_blank_of(const strip_record *s, int k, strip_blank *b) {
 
 /* ---- Sheets ----------------------------------------------------------------------- */
 
-static void strip_sheet_name(char letter, int number, char *out, size_t size) {
-  snprintf(out, size, "MORE_KL_SHEET_%c%d", letter, number);
-}
-
-static int name_taken(const char *name) {
-  tag_t object = NULL_TAG;
-  UF_CALL(UF_OBJ_cycle_by_name(name, &object));
-  return object != NULL_TAG;
-}
-
+/* The first letter whose first sheet is free; 0 after the box when none. */
 static int choose_letter(void) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    char name[40];
-    strip_sheet_name(letter, 1, name, sizeof name);
-    if (!name_taken(name)) {
-      s_run->letter = letter;
-      return 1;
-    }
-  }
+  s_run->letter = kl_sheet_free_letter("MORE_KL_SHEET_");
+  if (s_run->letter) return 1;
   MY_show_message(text_of(20));
   return 0;
 }
 
-static void drawing_display_off(void) {
-  UF_DISP_drawing_display_t display;
-  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) != 0) return;
-  ((unsigned char *)&display)[20] = 0;
-  UF_CALL(UF_DISP_set_drawing_display(&display));
-}
-
 static int strip_new_sheet(void) {
   char name[40];
-  for (;;) {
-    strip_sheet_name(s_run->letter, ++s_run->sheet_number, name, sizeof name);
-    if (!name_taken(name)) break;
-    MY_show_message(text_of(21));
-  }
+  kl_sheet_next_name("MORE_KL_SHEET_", s_run->letter, &s_run->sheet_number, text_of(21), name, sizeof name);
   const strip_bill_dialog_state *o = &s_run->options;
   kl_sheet_titles titles = {o->client, o->part_no, o->mould_no, o->requisition};
   static const kl_sheet_source source = {CATALOGUE, "kl_draw", CONFIG_FILE, SHEET_TEMPLATE};
   tag_t sheet = NULL_TAG;
   if (!import_single_kl_dra(name, &titles, &source, &sheet)) return 0;
-  if (s_run->sheet_number == 1) drawing_display_off();
+  if (s_run->sheet_number == 1) kl_drawing_display_off();
   s_run->y = s_run->y_start;
   return 1;
 }
