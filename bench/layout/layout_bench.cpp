@@ -23,45 +23,13 @@
 #include "uf_obj.h"
 #include "uf_part.h"
 #include "uf_trns.h"
+#include "bench_steps.hpp"
 
 namespace {
 
+using namespace kxbench;
+
 using Clock = std::chrono::steady_clock;
-
-void check(int rc, const char* what) {
-  if (rc == 0) return;
-  std::fprintf(stderr, "%s failed: %d\n", what, rc);
-  std::exit(1);
-}
-
-void run(const std::string& command, const char* what) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "%s failed: %s\n", what, command.c_str());
-    std::exit(1);
-  }
-}
-
-void write(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-}
-
-double child_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double child_peak_mb() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return u.ru_maxrss / 1024.0;
-}
 
 /* The scene of count electrodes: E1 and its copies E2.. 40 apart along Y. */
 void make_scene(const std::string& scene, int count) {

@@ -20,17 +20,13 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_trns.h"
+#include "bench_steps.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace kxbench;
 
-void run(const std::string& command, const char* what) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "%s failed: %s\n", what, command.c_str());
-    std::exit(1);
-  }
-}
+using Clock = std::chrono::steady_clock;
 
 /* count electrodes: E1 and its copies 40 apart along X. */
 void make_scene(const std::string& one, const std::string& scene, int count) {

@@ -26,33 +26,13 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_trns.h"
+#include "bench_steps.hpp"
 
 namespace {
 
+using namespace kxbench;
+
 using Clock = std::chrono::steady_clock;
-
-void check(int rc, const char* what) {
-  if (rc == 0) return;
-  std::fprintf(stderr, "%s failed: %d\n", what, rc);
-  std::exit(1);
-}
-
-void run(const std::string& command, const char* what) {
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "%s failed: %s\n", what, command.c_str());
-    std::exit(1);
-  }
-}
-
-void write(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    std::exit(1);
-  }
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-}
 
 /* The drawings of a saved part, by its dump. */
 int sheet_count(const std::string& kxrun, const std::string& part) {
@@ -64,12 +44,6 @@ int sheet_count(const std::string& kxrun, const std::string& part) {
     if (std::string(line).compare(0, 12, "    drawing ") == 0) ++n;
   pclose(pipe);
   return n;
-}
-
-double child_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 /* The scene of count electrodes: E1 stays on layer 1 with the insert, its
