@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../core/session.hpp"
+#include "toolpath.hpp"
 #include "uf_cam.h"
 #include "uf_param.h"
 
@@ -92,6 +93,7 @@ struct CamPayload : Payload {
   double clear_point[3] = {0, 0, 0}, clear_normal[3] = {0, 0, 1};
   int blank_type = 0;
   double blank_offsets[6] = {0, 0, 0, 0, 0, 0};
+  std::shared_ptr<const ToolPath> path;  // operations: the generated path, shared by copies
 
   const char* kind() const override { return "cam.object"; }
   void save(ByteWriter& out) const override;

@@ -1,0 +1,112 @@
+// Tool paths inside the host's CAM module: what an operation's generated
+// path holds, where it is kept, and the calls between the three parts that
+// meet on it:
+//   - the path store (paths.cpp and its neighbours): keeps the path in the
+//     operation's payload (saved, undone, copied with the operation), replays,
+//     moves, deletes and measures it, draws it in pictures;
+//   - the generators (generate/): make a path from the operation's own and
+//     inherited parameters on the part's real geometry, and check a path
+//     for gouges;
+//   - the writers (post/): CLSF text and NC programmes from a stored path.
+// Every position is in absolute part coordinates, millimetres; the tool
+// point is the centre of the tool's tip (the lowest point of a ball, the
+// centre of a flat or bull-nose end face), on the tool axis.
+#pragma once
+
+#include "module_guard.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/session.hpp"
+
+namespace kx::cam {
+
+// What a motion is for; the figures sum lengths and times by kind, the
+// writers choose RAPID or a feed by it.
+enum class MotionKind : int {
+  Rapid = 0,       // at the rapid feed, above the work
+  Approach = 1,    // from the clearance plane down to the engage point (feed)
+  Engage = 2,      // into the material at the engage feed
+  Cut = 3,         // cutting at the cut feed
+  Stepover = 4,    // between passes, in the material or just above it
+  Retract = 5,     // out of the material at the retract feed
+  Departure = 6,   // from the retract point up to the clearance plane
+  Cycle = 7,       // one drilling cycle at a point (see the cycle fields)
+};
+
+enum CycleKind : int {
+  kCycleNone = 0,
+  kCycleDrill = 1,   // feed to depth, rapid out (G81)
+  kCyclePeck = 2,    // peck by `cycle_step`, rapid out between pecks (G83)
+};
+
+// One motion: the tool moves from where the previous motion ended (the
+// path's `start` for the first) to `end`. Straight unless `arc`.
+struct Motion {
+  MotionKind kind = MotionKind::Cut;
+  double end[3] = {0, 0, 0};
+  double axis[3] = {0, 0, 1};   // tool axis at `end`, unit, pointing from tip to holder
+  double feed = 0;              // mm/min; 0 for Rapid (the path's rapid feed applies)
+  // An arc from the previous end to `end` about `centre`, counter-clockwise
+  // seen from the tip of `arc_axis` (right-hand rule), at most one turn.
+  bool arc = false;
+  double centre[3] = {0, 0, 0};
+  double arc_axis[3] = {0, 0, 1};
+  double radius = 0;
+  // A drilling cycle at `end`, the hole's top point, cutting along -axis.
+  int cycle = kCycleNone;
+  double cycle_depth = 0;       // below `end`, mm
+  double cycle_clearance = 0;   // rapid-to plane above `end`, mm
+  double cycle_step = 0;        // peck step, mm (0: none)
+  double cycle_dwell = 0;       // seconds at the bottom
+};
+
+// The tool a path was generated with (copied when generating, so that the
+// writers and figures need no tool object).
+struct PathTool {
+  tag_t tool = NULL_TAG;
+  std::string name;
+  int type = 0, subtype = 0;
+  double diameter = 0, corner_radius = 0, length = 0, flute_length = 0;
+  double taper = 0;             // radians
+  double z_offset = 0;          // the tool's Z offset (its tip below the gauge point)
+  int tool_number = 0, adjust_register = 0, cutcom_register = 0;
+};
+
+// A generated path: its tool, speeds and motions.
+struct ToolPath {
+  PathTool tool;
+  double spindle_rpm = 0;
+  double rapid_feed = 0;        // mm/min used for Rapid motions in times
+  double start[3] = {0, 0, 0};  // where the tool is before the first motion
+  double clearance_point[3] = {0, 0, 0}, clearance_normal[3] = {0, 0, 1};
+  double mcs_origin[3] = {0, 0, 0};
+  double mcs_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};   // X, Y, Z axes of the MCS, by rows
+  std::vector<Motion> motions;
+};
+
+// ---- the path store
+
+// The operation's stored path; nullptr when it has none (never generated,
+// deleted, or the tag is no operation). The pointer stays valid until the
+// operation's payload next changes.
+KX_INTERNAL std::shared_ptr<const ToolPath> stored_path(tag_t oper);
+// Stores a path on the operation (replacing the one it had) and marks it
+// generated: clears UF_OPER_STATUS_REGEN, sets UF_OPER_STATUS_COMPLETE.
+// Throws UF_err_cam_not_operation.
+KX_INTERNAL void store_path(tag_t oper, std::shared_ptr<const ToolPath> path);
+
+// ---- the generators
+
+// Generates the operation's path from its parameters and geometry. Throws
+// the host's errors (UF_err_cam_*) when the operation cannot be generated;
+// stores nothing.
+KX_INTERNAL std::shared_ptr<ToolPath> generate_path(tag_t oper);
+// Whether any cut, engage, stepover or retract motion of the path brings
+// the tool into the operation's part geometry (with its stock) or its check
+// geometry (with the check stock), beyond the intol/outtol tolerance.
+KX_INTERNAL bool path_gouges(tag_t oper, const ToolPath& path);
+
+}  // namespace kx::cam
