@@ -213,6 +213,27 @@ compare() {
   fi
 }
 
+# The saved part's drawings as `kxrun --sheets` draws them (`sheets`): the
+# page count, the drawing names in the part's order, then each page's text
+# as pdftotext reads it, blanks squeezed and empty lines dropped.
+sheets_of() {
+  if [ ! -f "$tmp/out.prt" ]; then echo "(nothing saved)"; return; fi
+  rm -f "$tmp/sheets.pdf"
+  if ! (cd "$tmp" && "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" \
+          --sheets "$tmp/sheets.pdf") >"$tmp/sheets.out" 2>&1 </dev/null; then
+    echo "(no sheets written)"; normalise <"$tmp/sheets.out"; return
+  fi
+  local pages; pages=$(pdfinfo "$tmp/sheets.pdf" | awk '/^Pages:/ {print $2}')
+  echo "pages $pages"
+  "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$tmp/out.prt" 2>&1 |
+    sed -n 's/^ *drawing "\(.*\)" .*/drawing \1/p'
+  local i
+  for ((i = 1; i <= pages; i++)); do
+    echo "== page $i"
+    pdftotext -q -f "$i" -l "$i" "$tmp/sheets.pdf" - | tr -s ' \t' ' ' | sed 's/^ //; s/ $//' | grep -v '^$' || true
+  done | normalise
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -246,6 +267,10 @@ run_case() {
     if ! diff -u --label "part before the run" --label "part after the run" "$tmp/before.dump" "$tmp/after.dump"; then
       echo "$name: the run changed the part"; mismatch=1
     fi
+  fi
+  if [ -f "$case_dir/sheets" ]; then
+    sheets_of >"$tmp/actual.sheets"
+    compare expected.sheets "$tmp/actual.sheets"
   fi
   if [ -f "$case_dir/fields" ]; then
     fields_of >"$tmp/actual.fields"
