@@ -140,6 +140,11 @@ KX_INTERNAL bool can_accept(tag_t group, tag_t member, std::string* reason);
 // Moves member into group (at `position`, -1 last) in the group's view.
 KX_INTERNAL void accept(tag_t group, tag_t member, int position = -1);
 
+// The objects of a kind (UF_CAM_part, _blank, _check ...) the operation
+// has, its own or else those of the nearest geometry group above that holds
+// the kind; `holder` (may be null) gets that object's payload, nullptr when none.
+KX_INTERNAL std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder);
+
 // ---- templates
 
 struct TemplateEntry {
