@@ -51,7 +51,7 @@ typedef struct KX_PATH_figures_s {
   double length[KX_PATH_kinds];   /* mm by kind; arcs along the arc */
   double minutes;                 /* cutting time of the whole path */
   double lowest_z, highest_z;     /* absolute Z the tool point reaches */
-  double min[3], max[3];          /* absolute extents (0 for a path without motions) */
+  double min[3], max[3];          /* absolute extents of the start and the motions (0 without motions) */
   double rapid_feed;              /* the feed the rapids were counted at */
 } KX_PATH_figures_t;
 

@@ -71,7 +71,7 @@ struct CutLevel {
   int range_type = UF_CUT_LEVELS_RANGE_AUTO;
 };
 
-struct CamPayload : Payload {
+struct KX_INTERNAL CamPayload : Payload {
   int role = kGroup;
   int view = kProgramView;               // a group's or root's view; operations: all
   std::string template_type, template_subtype;

@@ -240,6 +240,8 @@ PathFigures path_figures(const ToolPath& path, tag_t oper) {
   }
   double rapid = motion_feed(path, Motion{MotionKind::Rapid}, oper);
   P3 at = of(path.start);
+  // The first motion runs from the start: it is a place the tool stands.
+  if (!path.motions.empty()) grow(f, at);
   for (const Motion& m : path.motions) {
     int k = static_cast<int>(m.kind);
     if (k < 0 || k >= kMotionKinds) k = static_cast<int>(MotionKind::Cut);

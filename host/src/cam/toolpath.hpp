@@ -130,7 +130,7 @@ struct PathFigures {
   int count[kMotionKinds] = {};
   double length[kMotionKinds] = {};   // mm travelled, by kind (cycles: their whole travel)
   double minutes = 0;                 // length over feed, summed
-  double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};   // absolute extents of the motions (arcs whole)
+  double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};   // absolute extents: the start and the motions (arcs whole)
   bool has_motions = false;
 };
 // The feed (mm/min) a motion runs at for the figures: rapids at the path's
