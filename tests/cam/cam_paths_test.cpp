@@ -714,3 +714,25 @@ TEST(CamPathShown, PicturesDrawThePathsOverTheModelInTheirColours) {
   EXPECT_GT(pixels_of(with, 0, 255, 255), 50);
   EXPECT_EQ(pixels_of(without, 0, 255, 255), 0);
 }
+
+TEST(CamPathShown, KxrunDumpsTheMotionsOfASavedPartWithPaths) {
+  PathPart c;
+  ToolPath p;
+  p.motions = {line(MotionKind::Rapid, 0, 0, 10, 0), line(MotionKind::Cut, 10, 0, -1, 100)};
+  store(c.op, p);
+  kxtest::TempDir dir;
+  const std::string file = dir.file("paths.prt");
+  ASSERT_EQ(UF_PART_save_as(file.c_str()), 0);
+  kxtest::RunResult plain = kxtest::run_kxrun({"--dump", file});
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  EXPECT_NE(plain.out.find("      path motions=2 rapid=1 cut=1"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find("        cut 10.0000,0.0000,-1.0000"), std::string::npos) << plain.out;
+  kxtest::RunResult motions = kxtest::run_kxrun({"--dump", file, "--paths"});
+  ASSERT_EQ(motions.exit_code, 0) << motions.err;
+  EXPECT_NE(motions.out.find("        rapid 0.0000,0.0000,10.0000\n        cut 10.0000,0.0000,-1.0000 feed=100.0000\n"),
+            std::string::npos)
+      << motions.out;
+  kxtest::RunResult alone = kxtest::run_kxrun({"--paths", "store_probe"});
+  EXPECT_EQ(alone.exit_code, 2);
+  EXPECT_NE(alone.err.find("--paths goes with --dump"), std::string::npos) << alone.err;
+}
