@@ -48,6 +48,11 @@ ArcFrame arc_frame(const P3& from, const Motion& m) {
   s = minus(s, times(hs, a.n));
   e = minus(e, times(he, a.n));
   a.rise = he - hs;
+  // A start on the axis has no plane to turn in: the arc is its rise alone.
+  if (len3(s) < 1e-12) {
+    a.u = a.v = {0, 0, 0};
+    return a;
+  }
   a.r = m.radius > 0 ? m.radius : len3(s);
   a.u = unit3(s);
   a.v = cross3(a.n, a.u);
