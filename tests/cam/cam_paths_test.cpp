@@ -517,7 +517,6 @@ TEST(CamPathMoves, GripProgrammesMoveAndTurnAlongTheWcs) {
   EXPECT_EQ(status_of(in_prog[1]), UF_OPER_STATUS_COMPLETE);
 
   // Refused calls change nothing.
-  const std::string before = dump_of(c.part);
   tag_t bare = c.add_operation("ZLEVEL_PROFILE");
   char bare_name[UF_OBJ_NAME_BUFSIZE];
   UF_OBJ_ask_name(bare, bare_name);
@@ -547,7 +546,6 @@ TEST(CamPathMoves, GripProgrammesMoveAndTurnAlongTheWcs) {
   GripArgs wrong_kind("CAVITY_MILL", {1, 0, 0, 0, KX_GRIP_GUARD});
   wrong_kind.args[0].type = UF_TYPE_DOUBLE;
   EXPECT_EQ(wrong_kind.call("kx_grip_1"), UF_err_bad_parameter_number_2);
-  (void)before;
 }
 
 // ---- minimum tool length
