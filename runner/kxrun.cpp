@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage = R"(usage: kxrun [options] COMMAND[:ENTRY] [COMMAND[:ENTRY] ...]
-       kxrun --dump PART
+       kxrun --dump PART [--paths]
 
 Runs commands of the suite in a headless session. With --part and --save and
 no command, converts a model to a part file or copies a part. Each COMMAND is a
@@ -118,7 +118,11 @@ options:
   --runs DIR          the folder of the sweep's results (it must exist)
   --list              list the installed commands with their entries, then exit
   --dump PART         print a part's objects, names, layers, colours,
-                      attributes and body measures, then exit
+                      attributes and body measures, then exit; a CAM
+                      operation's stored tool path as its motion counts by
+                      kind, lengths, time and extents
+  --paths             with --dump: also every motion of each stored tool
+                      path, a line each (kind, end, feed, arc, cycle)
   --help              this text
 
 exit status: 0 the commands ran (whatever they showed); 2 bad usage;
@@ -198,7 +202,7 @@ struct Options {
   std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
   std::string release, app, picture, sheets;
   std::vector<std::string> dialogs;
-  bool terminal = false, record_programs = false, keep = false, list = false;
+  bool terminal = false, record_programs = false, keep = false, list = false, paths = false;
   std::vector<std::pair<std::string, int>> fail;
   std::string count_calls;
   std::string fail_each, runs;   // --fail-each K/N, --runs
@@ -272,6 +276,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
     else if (a == "--dump") o.dump = value(i);
+    else if (a == "--paths") o.paths = true;
     else if (a == "--picture") o.picture = value(i);
     else if (a == "--sheets") o.sheets = value(i);
     else if (!a.empty() && a[0] == '-') die(2, "unknown option " + a + " (see --help)");
@@ -281,6 +286,7 @@ Options parse(int argc, char** argv) {
       (o.part.empty() || o.save.empty()))
     die(2, "no command given (see --help; --part FILE --save OUT alone converts or copies a part)");
   if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
+  if (o.paths && o.dump.empty()) die(2, "--paths goes with --dump");
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
   if (!o.fail_each.empty() && (o.run.empty() || !o.fail.empty()))
     die(2, "--fail-each wants commands, and no --fail");
@@ -834,6 +840,7 @@ int main(int argc, char** argv) {
     check_readable_file("the part", o.dump);
     s.config.conf_dir = o.conf;
     s.config.drive_root = o.drives;   // where the components of an assembly are found
+    s.config.dump_paths = o.paths;
     try {
       kx::Part& p = kx::open_part(o.dump);
       std::fputs(kx::dump_part(p).c_str(), stdout);

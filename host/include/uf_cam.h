@@ -167,7 +167,8 @@ KX_HOST_API int UF_OPER_ask_ref_cutter(tag_t oper, tag_t *tool);
 /* Status bits. Every edit of the operation's parameters, geometry or groups
    sets UF_OPER_STATUS_REGEN. */
 KX_HOST_API int UF_OPER_ask_status(tag_t oper, int *status);
-/* Whether the generated path gouges the part. Failures:
+/* Whether the stored path gouges the part or check geometry (with their
+   stocks), as it is now (a moved path is checked where it lies). Failures:
    UF_err_cam_path_not_generated while the operation has no path. */
 KX_HOST_API int UF_OPER_is_path_gouged(tag_t oper, logical *gouged);
 
@@ -321,11 +322,25 @@ KX_HOST_API int UF_SO_dont_update(tag_t smart_object);
 /* Runs a GRIP programme by name with its arguments. Programmes are native
    handlers registered in the host; another name fails with
    UF_err_grip_not_found. */
+#define UF_TYPE_DOUBLE 1          /* address: a double */
+#define UF_TYPE_CHAR 9            /* address: a text (code page 936) */
 typedef struct UF_args_s {
   int type;                 /* UF_TYPE_DOUBLE, UF_TYPE_TAG_T, ... */
   int length;
   void *address;
 } UF_args_t, *UF_args_p_t;
 KX_HOST_API int UF_call_grip(char *grip_executable, int count, UF_args_p_t args);
+/* The host's path programmes, each refusing a last argument other than
+   KX_GRIP_GUARD with UF_err_bad_parameter_number_2 and changing nothing:
+     kx_grip_1 (name, dx, dy, dz, copy, guard): moves the stored path of the
+       work part's operation of that name by (dx, dy, dz) taken along the
+       WCS axes; copy not 0: a copy of the operation after it in its
+       programme group gets the moved path, the operation keeps its own;
+     kx_grip_2 (name, axis, degrees, copy, guard): turns it right-handed about
+       the WCS's X, Y or Z axis (0, 1, 2) through the WCS origin.
+   A moved path is not generated again: the status stays. Failures as
+   UF_OPER_copy, UF_err_cam_path_not_generated, UF_err_cam_not_operation (no
+   operation of that name), UF_err_bad_parameter_number_2 (argument kinds). */
+#define KX_GRIP_GUARD 7340.125
 
 #endif

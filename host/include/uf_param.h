@@ -62,8 +62,8 @@
 #define UF_PARAM_TL_ADJ_REG 1040
 #define UF_PARAM_TL_CUTCOM_REG 1041
 #define UF_PARAM_TL_HOLDER_OFFSET 1050
-#define UF_PARAM_TL_MIN_LENGTH 1060
-#define UF_PARAM_TL_MIN_LENGTH_USAGE 1061
+#define UF_PARAM_TL_MIN_LENGTH 1060        /* on an operation with a stored path and the usage on: computed */
+#define UF_PARAM_TL_MIN_LENGTH_USAGE 1061  /* toggle, on tools and operations: compute the minimum length */
 #define UF_PARAM_TL_SHANK_TAPERED 1070   /* toggle: the shank is tapered */
 #define UF_PARAM_TL_SHANK_DIA 1071
 #define UF_PARAM_TL_SHANK_LENGTH 1072
@@ -118,5 +118,20 @@ KX_HOST_API int UF_PARAM_is_set(tag_t object, int index, logical *is_set);
    group) and an MCS above it; *complete false otherwise. Failures:
    UF_err_cam_not_operation. */
 KX_HOST_API int UF_PARAM_check(tag_t object, logical *complete);
+/* Generates the tool path of an operation, or of every operation below a
+   group (in tree order), and stores it on the operation: the status's
+   UF_OPER_STATUS_REGEN bit is cleared and UF_OPER_STATUS_COMPLETE set. An
+   operation that cannot be generated keeps the path it had; the others of a
+   group are generated all the same, and the call answers the first
+   operation's failure (UF_err_cam_path_not_generated and the generator's
+   errors). `generated` (may be NULL): whether every operation got its path.
+   Failures also: UF_err_cam_not_group (no CAM object). */
+KX_HOST_API int UF_PARAM_generate(tag_t object, logical *generated);
+/* Shows the stored path of an operation, or of every operation below a
+   group that has one: the motions go to the transcript ("replay", one entry
+   per operation: its name and motion count, then a line per motion).
+   Failures: UF_err_cam_path_not_generated (an operation without a path),
+   UF_err_cam_not_group. */
+KX_HOST_API int UF_PARAM_replay_path(tag_t object);
 
 #endif

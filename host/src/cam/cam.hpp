@@ -71,7 +71,7 @@ struct CutLevel {
   int range_type = UF_CUT_LEVELS_RANGE_AUTO;
 };
 
-struct CamPayload : Payload {
+struct KX_INTERNAL CamPayload : Payload {
   int role = kGroup;
   int view = kProgramView;               // a group's or root's view; operations: all
   std::string template_type, template_subtype;
@@ -139,6 +139,11 @@ KX_INTERNAL tag_t make_bare_setup(Part& part, const std::string& template_type);
 KX_INTERNAL bool can_accept(tag_t group, tag_t member, std::string* reason);
 // Moves member into group (at `position`, -1 last) in the group's view.
 KX_INTERNAL void accept(tag_t group, tag_t member, int position = -1);
+
+// The objects of a kind (UF_CAM_part, _blank, _check ...) the operation
+// has, its own or else those of the nearest geometry group above that holds
+// the kind; `holder` (may be null) gets that object's payload, nullptr when none.
+KX_INTERNAL std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder);
 
 // ---- templates
 

@@ -199,6 +199,28 @@ std::string geometry_lines(const CamPayload& p) {
   return out;
 }
 
+// A stored path: counts by kind, lengths, time and extents; with
+// --dump --paths every motion too.
+std::string path_lines(tag_t oper, const ToolPath& path) {
+  PathFigures f = path_figures(path, oper);
+  std::string out = "      path motions=" + std::to_string(path.motions.size());
+  for (int k = 0; k < kMotionKinds; ++k)
+    if (f.count[k]) out += std::string(" ") + motion_kind_name(static_cast<MotionKind>(k)) + "=" + std::to_string(f.count[k]);
+  out += " tool=" + (path.tool.name.empty() ? std::string("-") : cp936_to_utf8(path.tool.name)) + "\n";
+  out += "      path length";
+  for (int k = 0; k < kMotionKinds; ++k)
+    if (f.count[k]) out += std::string(" ") + motion_kind_name(static_cast<MotionKind>(k)) + "=" + number(f.length[k]);
+  out += " minutes=" + number(f.minutes) + "\n";
+  if (f.has_motions)
+    out += "      path extents=(" + number(f.min[0]) + "," + number(f.min[1]) + "," + number(f.min[2]) + ")-(" +
+           number(f.max[0]) + "," + number(f.max[1]) + "," + number(f.max[2]) + ")\n";
+  if (session().config.dump_paths) {
+    out += "      path start=(" + number(path.start[0]) + "," + number(path.start[1]) + "," + number(path.start[2]) + ")\n";
+    for (const Motion& m : path.motions) out += "        " + motion_text(m) + "\n";
+  }
+  return out;
+}
+
 std::string describe_cam(const Object& o) {
   const CamPayload* p = o.as<CamPayload>();
   if (!p) return "";
@@ -236,6 +258,7 @@ std::string describe_cam(const Object& o) {
   }
   if (p->check_stock != 0) out += "      check stock=" + number(p->check_stock) + "\n";
   out += geometry_lines(*p);
+  if (p->role == kOperation && p->path) out += path_lines(o.tag, *p->path);
   return out;
 }
 

@@ -484,8 +484,9 @@ bool z_range(const std::vector<tag_t>& objects, const Frame& f, double& low, dou
   return low <= high;
 }
 
-// The objects of a kind the operation has, its own or its geometry groups'.
-std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder) {
+}  // namespace
+
+std::vector<tag_t> kx::cam::geometry_seen(tag_t oper, int kind, const CamPayload** holder) {
   for (tag_t g = oper; g != NULL_TAG;) {
     const CamPayload* p = find_cam(g);
     if (!p) break;
@@ -501,6 +502,8 @@ std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder
   if (holder) *holder = nullptr;
   return {};
 }
+
+namespace {
 
 // The default range: from the top of the blank to the floor of the part.
 void default_levels(tag_t oper, std::vector<CutLevel>& levels, double& top) {

@@ -9,8 +9,10 @@ namespace kx::cam {
 
 namespace {
 
-// 1: the first record.
-constexpr uint32_t kRecordVersion = 1;
+// 1: the first record. 2: an operation's generated path follows.
+constexpr uint32_t kRecordVersion = 2;
+// A path longer than this is no path this host wrote.
+constexpr uint32_t kMaxMotions = 50'000'000;
 
 void save_param(ByteWriter& out, const ParamValue& v) {
   out.i32(v.kind);
@@ -100,6 +102,93 @@ UF_CAMBND_boundary_data_t load_bnd(ByteReader& in) {
   return b;
 }
 
+void save_point(ByteWriter& out, const double v[3]) {
+  for (int i = 0; i < 3; ++i) out.f64(v[i]);
+}
+
+void load_point(ByteReader& in, double v[3]) {
+  for (int i = 0; i < 3; ++i) v[i] = in.f64();
+}
+
+void save_path(ByteWriter& out, const ToolPath& t) {
+  out.u32(t.tool.tool);
+  out.str(t.tool.name);
+  out.i32(t.tool.type);
+  out.i32(t.tool.subtype);
+  for (double d : {t.tool.diameter, t.tool.corner_radius, t.tool.length, t.tool.flute_length, t.tool.taper,
+                   t.tool.z_offset})
+    out.f64(d);
+  out.i32(t.tool.tool_number);
+  out.i32(t.tool.adjust_register);
+  out.i32(t.tool.cutcom_register);
+  out.f64(t.spindle_rpm);
+  out.f64(t.rapid_feed);
+  save_point(out, t.start);
+  save_point(out, t.clearance_point);
+  save_point(out, t.clearance_normal);
+  save_point(out, t.mcs_origin);
+  for (double d : t.mcs_matrix) out.f64(d);
+  out.u32(static_cast<uint32_t>(t.motions.size()));
+  for (const Motion& m : t.motions) {
+    out.i32(static_cast<int>(m.kind));
+    save_point(out, m.end);
+    save_point(out, m.axis);
+    out.f64(m.feed);
+    out.u8(m.arc ? 1 : 0);
+    if (m.arc) {
+      save_point(out, m.centre);
+      save_point(out, m.arc_axis);
+      out.f64(m.radius);
+    }
+    out.i32(m.cycle);
+    if (m.cycle != kCycleNone)
+      for (double d : {m.cycle_depth, m.cycle_clearance, m.cycle_step, m.cycle_dwell}) out.f64(d);
+  }
+}
+
+std::shared_ptr<const ToolPath> load_path(ByteReader& in) {
+  auto t = std::make_shared<ToolPath>();
+  t->tool.tool = in.u32();
+  t->tool.name = in.str();
+  t->tool.type = in.i32();
+  t->tool.subtype = in.i32();
+  for (double* d : {&t->tool.diameter, &t->tool.corner_radius, &t->tool.length, &t->tool.flute_length,
+                    &t->tool.taper, &t->tool.z_offset})
+    *d = in.f64();
+  t->tool.tool_number = in.i32();
+  t->tool.adjust_register = in.i32();
+  t->tool.cutcom_register = in.i32();
+  t->spindle_rpm = in.f64();
+  t->rapid_feed = in.f64();
+  load_point(in, t->start);
+  load_point(in, t->clearance_point);
+  load_point(in, t->clearance_normal);
+  load_point(in, t->mcs_origin);
+  for (double& d : t->mcs_matrix) d = in.f64();
+  uint32_t n = in.u32();
+  // Every motion takes at least its kind, end, axis, feed and flags.
+  if (n > kMaxMotions || n > in.left() / 65) fail(UF_err_part_damaged, "tool path longer than its record");
+  t->motions.resize(n);
+  for (Motion& m : t->motions) {
+    int kind = in.i32();
+    if (kind < 0 || kind >= kMotionKinds) fail(UF_err_part_damaged, "tool path motion of an unknown kind");
+    m.kind = static_cast<MotionKind>(kind);
+    load_point(in, m.end);
+    load_point(in, m.axis);
+    m.feed = in.f64();
+    m.arc = in.u8() != 0;
+    if (m.arc) {
+      load_point(in, m.centre);
+      load_point(in, m.arc_axis);
+      m.radius = in.f64();
+    }
+    m.cycle = in.i32();
+    if (m.cycle != kCycleNone)
+      for (double* d : {&m.cycle_depth, &m.cycle_clearance, &m.cycle_step, &m.cycle_dwell}) *d = in.f64();
+  }
+  return t;
+}
+
 std::shared_ptr<Payload> load_cam(ByteReader& in) {
   auto p = std::make_shared<CamPayload>();
   uint32_t version = in.u32();
@@ -162,6 +251,7 @@ std::shared_ptr<Payload> load_cam(ByteReader& in) {
   for (double& d : p->clear_normal) d = in.f64();
   p->blank_type = in.i32();
   for (double& d : p->blank_offsets) d = in.f64();
+  if (version >= 2 && in.u8() != 0) p->path = load_path(in);
   return p;
 }
 
@@ -227,6 +317,8 @@ void CamPayload::save(ByteWriter& out) const {
   for (double d : clear_normal) out.f64(d);
   out.i32(blank_type);
   for (double d : blank_offsets) out.f64(d);
+  out.u8(path ? 1 : 0);
+  if (path) save_path(out, *path);
 }
 
 void CamPayload::remap_tags(const TagRemap& map) {
@@ -241,6 +333,11 @@ void CamPayload::remap_tags(const TagRemap& map) {
     for (tag_t& t : g.entities) t = map(t);
   }
   for (tag_t& t : text) t = map(t);
+  if (path && path->tool.tool != NULL_TAG) {
+    auto moved = std::make_shared<ToolPath>(*path);
+    moved->tool.tool = map(moved->tool.tool);
+    path = moved;
+  }
 }
 
 // ---- objects

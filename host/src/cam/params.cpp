@@ -92,7 +92,7 @@ const std::vector<ParamSpec>& param_table() {
       {UF_PARAM_TL_POINT_ANG, "TL_POINT_ANG", UF_PARAM_type_double, kTl, d(118 * M_PI / 180), kToolView},
       {UF_PARAM_TL_HOLDER_OFFSET, "TL_HOLDER_OFFSET", UF_PARAM_type_double, kTl, d(0), kToolView},
       {UF_PARAM_TL_MIN_LENGTH, "TL_MIN_LENGTH", UF_PARAM_type_double, kTl, d(0), kToolView},
-      {UF_PARAM_TL_MIN_LENGTH_USAGE, "TL_MIN_LENGTH_USAGE", UF_PARAM_type_toggle, kTl, toggle(0), kToolView},
+      {UF_PARAM_TL_MIN_LENGTH_USAGE, "TL_MIN_LENGTH_USAGE", UF_PARAM_type_toggle, kOp | kTl, toggle(0), kToolView},
       {UF_PARAM_TL_SHANK_TAPERED, "TL_SHANK_TAPERED", UF_PARAM_type_toggle, kTl, toggle(0), kToolView},
       {UF_PARAM_TL_SHANK_DIA, "TL_SHANK_DIA", UF_PARAM_type_double, kTl, d(0), kToolView},
       {UF_PARAM_TL_SHANK_LENGTH, "TL_SHANK_LENGTH", UF_PARAM_type_double, kTl, d(0), kToolView},
@@ -165,6 +165,9 @@ const ParamValue* from_groups(tag_t group, int index, View view) {
 ParamValue param_value(tag_t object, int index) {
   const CamPayload& p = cam_of(object, UF_err_cam_param_not_on_object);
   const ParamSpec& s = spec_on(p, index, false);
+  // An operation's minimum tool length is measured on its stored path.
+  if (index == UF_PARAM_TL_MIN_LENGTH && p.role == kOperation)
+    if (std::optional<double> length = min_tool_length(object)) return d(*length);
   auto own = p.params.find(index);
   if (own != p.params.end()) return own->second;
   if (s.inherit != kNone) {

@@ -15,7 +15,9 @@
 
 #include "module_guard.hpp"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ enum class MotionKind : int {
   Departure = 6,   // from the retract point up to the clearance plane
   Cycle = 7,       // one drilling cycle at a point (see the cycle fields)
 };
+constexpr int kMotionKinds = 8;
 
 enum CycleKind : int {
   kCycleNone = 0,
@@ -97,6 +100,65 @@ KX_INTERNAL std::shared_ptr<const ToolPath> stored_path(tag_t oper);
 // generated: clears UF_OPER_STATUS_REGEN, sets UF_OPER_STATUS_COMPLETE.
 // Throws UF_err_cam_not_operation.
 KX_INTERNAL void store_path(tag_t oper, std::shared_ptr<const ToolPath> path);
+
+// The stored path; throws UF_err_cam_not_operation, or
+// UF_err_cam_path_not_generated when the operation has none.
+KX_INTERNAL const ToolPath& require_path(tag_t oper);
+// Removes the operation's path; it needs generating then.
+KX_INTERNAL void delete_path(tag_t oper);
+
+// ---- moving a stored path (not generated again: the status stays)
+
+// p -> linear x p + shift on every position of the path, linear x v on its
+// directions (rows of `linear`; a rotation for the directions to stay unit).
+KX_INTERNAL void transform_path(ToolPath& path, const double linear[9], const double shift[3]);
+// Moves the operation's stored path by `delta` (absolute). Throws as require_path.
+KX_INTERNAL void translate_path(tag_t oper, const double delta[3]);
+// Turns the stored path right-handed about the line through `point` along
+// `axis` (absolute). Throws as require_path, UF_err_cam_bad_value (zero axis).
+KX_INTERNAL void rotate_path(tag_t oper, const double point[3], const double axis[3], double radians);
+
+// ---- figures of a stored path
+
+// Rapids of a path that names no rapid feed, mm/min.
+constexpr double kDefaultRapidFeed = 5000;
+// Added to the deepest reach for the minimum tool length, mm: the holder's
+// clearance over the material.
+constexpr double kHolderClearance = 0.5;
+
+struct PathFigures {
+  int count[kMotionKinds] = {};
+  double length[kMotionKinds] = {};   // mm travelled, by kind (cycles: their whole travel)
+  double minutes = 0;                 // length over feed, summed
+  double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};   // absolute extents: the start and the motions (arcs whole)
+  bool has_motions = false;
+};
+// The feed (mm/min) a motion runs at for the figures: rapids at the path's
+// rapid feed (kDefaultRapidFeed when it names none); other kinds at the
+// operation's feed of that kind as it is now (a feed edited after the
+// generation counts), else the motion's own feed. `oper` NULL_TAG: the
+// motion's own feeds only.
+KX_INTERNAL double motion_feed(const ToolPath& path, const Motion& m, tag_t oper);
+// Counts, lengths, time and extents of a path (lowest and highest Z are
+// min[2] and max[2]).
+KX_INTERNAL PathFigures path_figures(const ToolPath& path, tag_t oper);
+// How far below `material_top` (measured along `axis`) the tool's tip goes
+// in any motion but a rapid; -infinity when there is none.
+KX_INTERNAL double deepest_reach(const ToolPath& path, double material_top, const double axis[3]);
+// The operation's minimum tool length (stick-out): the deepest reach of its
+// stored path below the top of its part and blank geometry, plus
+// kHolderClearance; nullopt when it has no path, no such geometry, or its
+// TL_MIN_LENGTH_USAGE is off (the parameter's own value stands then).
+KX_INTERNAL std::optional<double> min_tool_length(tag_t oper);
+
+// The points inside an arc motion from `from`, at most `max_angle`
+// (radians) apart, for drawing it as chords; its ends not included.
+KX_INTERNAL std::vector<std::array<double, 3>> arc_chord_points(const double from[3], const Motion& m, double max_angle);
+
+// "rapid", "cut", ... as the dump and the replay name them.
+KX_INTERNAL const char* motion_kind_name(MotionKind k);
+// One motion as a line of text (no line end): kind, end, feed, arc, cycle.
+KX_INTERNAL std::string motion_text(const Motion& m);
 
 // ---- the generators
 

@@ -199,6 +199,7 @@ struct SessionConfig {
   std::vector<std::string> dialog_dirs;   // dialog definitions beyond <install_dir>/application
   bool record_programs = false;       // programs started are recorded, not run
   int64_t fixed_time = 0;             // non-zero: kx_time() answers this
+  bool dump_paths = false;            // the dump lists every motion of stored tool paths
 };
 
 // A fault a test injects: the nth call (1-based) of the named entry point

@@ -93,6 +93,21 @@ void draw_marks(Page& page, const Mat3& view, const ViewMapping& at) {
   }
 }
 
+// Lines other modules keep shown (generated tool paths) over the model.
+void draw_overlays(Page& page, const std::vector<ui::OverlayLine>& lines, const Mat3& view, const ViewMapping& at) {
+  auto place = [&](const double p[3]) {
+    Vec3 v = mul(view, Vec3{p[0], p[1], p[2]});
+    return Pt2{at.x0 + at.k * v[0], at.y0 + at.k * v[1]};
+  };
+  for (const ui::OverlayLine& l : lines) {
+    Stroke s;
+    s.colour = colour_of_index(l.color);
+    s.width = 1;
+    if (l.dashed) s.dashes = {4, 3};
+    page.lines.push_back({{place(l.from), place(l.to)}, s, false, false});
+  }
+}
+
 // The work view and what it shows. A part that has no views yet (one made
 // outside a session) shows the default view, as a new part would: a
 // picture never adds the standard views to the part.
@@ -134,8 +149,21 @@ Page model_window(Part& part, bool white, bool fitted) {
   at.k = st.scale * kPixelsPerScreenMm;
   at.x0 = kWindowWidth / 2 - at.k * c[0];
   at.y0 = kWindowHeight / 2 - at.k * c[1];
+  std::vector<ui::OverlayLine> overlays = ui::overlay_lines(part);
   Pt2 lo, hi;
-  if (fitted && projection->bounds(lo, hi)) {
+  bool bounded = projection->bounds(lo, hi);
+  // What is drawn over the model is fitted with it.
+  for (const ui::OverlayLine& l : overlays)
+    for (const double* p : {l.from, l.to}) {
+      Vec3 v = mul(st.matrix, Vec3{p[0], p[1], p[2]});
+      if (!bounded) {
+        lo = hi = Pt2{v[0], v[1]};
+        bounded = true;
+      }
+      lo = {std::min(lo.x, v[0]), std::min(lo.y, v[1])};
+      hi = {std::max(hi.x, v[0]), std::max(hi.y, v[1])};
+    }
+  if (fitted && bounded) {
     double w = hi.x - lo.x, h = hi.y - lo.y;
     double k = std::min(w > 1e-9 ? kWindowWidth / w : HUGE_VAL, h > 1e-9 ? kWindowHeight / h : HUGE_VAL);
     if (std::isfinite(k)) {
@@ -145,6 +173,7 @@ Page model_window(Part& part, bool white, bool fitted) {
     }
   }
   draw_projection(page, *projection, at, window_style);
+  draw_overlays(page, overlays, st.matrix, at);
   draw_marks(page, st.matrix, at);
   return page;
 }

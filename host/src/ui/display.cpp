@@ -37,6 +37,22 @@ DisplayState& display() {
 
 void reset_display() { display() = initial_display(); }
 
+static std::vector<OverlaySource>& overlay_sources() {
+  static std::vector<OverlaySource> sources;
+  return sources;
+}
+
+void register_overlay_source(OverlaySource source) { overlay_sources().push_back(std::move(source)); }
+
+std::vector<OverlayLine> overlay_lines(Part& part) {
+  std::vector<OverlayLine> out;
+  for (const OverlaySource& s : overlay_sources()) {
+    std::vector<OverlayLine> more = s(part);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
 static RenderCalls& registered_render_calls() {
   static RenderCalls calls;
   return calls;

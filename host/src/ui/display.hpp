@@ -4,6 +4,7 @@
 
 #include "module_guard.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ struct DisplayState {
 };
 
 KX_INTERNAL DisplayState& display();
+
+// Lines that a module above this one keeps shown over the model, such as
+// the CAM module's generated paths: pictures draw them in absolute
+// coordinates with their colour index, over the model.
+struct OverlayLine {
+  double from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
+  int color = 1;
+  bool dashed = false;
+};
+using OverlaySource = std::function<std::vector<OverlayLine>(Part& part)>;
+KX_INTERNAL void register_overlay_source(OverlaySource source);
+// Every registered source's lines for the part, in registration order.
+KX_INTERNAL std::vector<OverlayLine> overlay_lines(Part& part);
 // A fresh display (the driver's clear_answers calls it with the rest).
 KX_INTERNAL void reset_display();
 
