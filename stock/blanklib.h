@@ -362,6 +362,19 @@ typedef struct kl_sheet_source {
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
                          tag_t *sheet);
 
+/* The pieces of a list sheet that its editions share. */
+/* A sheet of height x width mm at scale 1 with the template part imported
+   at its origin; a refused sheet shows "before NAME after" and gives 0. */
+int kl_sheet_from_template(const char *sheet_name, double height, double width, const char *template_part,
+                           const char *refused_before, const char *refused_after, tag_t *sheet);
+/* "year\month\day h:hour" of the session's clock, no leading zeros. */
+void kl_date_hour_text(char *out, size_t size);
+/* The decimal number from the sheet name's character `first` (0 based) on;
+   0 when the name is shorter. */
+int kl_sheet_page_number(const char *sheet_name, size_t first);
+/* A one-line note through the annotation bridge at the point (left). */
+void kl_sheet_shim_note(const char *text, double point[3]);
+
 /* The first letter A..Z whose first sheet <prefix><letter>1 is free, or 0
    when every letter's first sheet is taken. */
 char kl_sheet_free_letter(const char *prefix);
