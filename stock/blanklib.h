@@ -11,6 +11,8 @@
 #include <stddef.h>
 
 #include "uf_defs.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
 #include "frame_limits.h"
 #include "geomlib.h"
 
@@ -394,6 +396,36 @@ int draw_kl_table_cell(double height, double top, double left, double right, con
 /* The display part's shown points, curves and solids (host memory). 0 after
    a message when memory runs out. */
 int collect_visible_objects(tag_t **objects, int *count);
+
+/* ---- The run's session ------------------------------------------------ */
+
+/* What a list run changed of the session, to put back at its end. Start
+   from all zeros. */
+typedef struct kl_list_session {
+  int prefs_saved;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[27], diameter[27];
+  int layout_saved;
+  char layout[UF_OBJ_NAME_BUFSIZE], work_view[UF_OBJ_NAME_BUFSIZE];
+} kl_list_session;
+
+/* The lists' drafting preferences (table lettering, note_height for the
+   texts), the part's own kept in the record. */
+void kl_list_set_preferences(kl_list_session *s, double note_height);
+/* The model display when a drawing is shown. */
+void kl_list_show_model(void);
+/* Notes the current layout and its work view. */
+void kl_list_note_layout(kl_list_session *s);
+/* Every end after the preparation: the model shown in the noted work view
+   (fitted), the display state as it was, the saved preferences back. */
+void kl_list_restore(kl_list_session *s);
+
+/* A workbook template: the .xls name, or the .xlsx one beside it. */
+void kl_choose_workbook_template(const char *xls, char *out, size_t size);
+/* Asks about an existing target ("PATH  question", YES and NO, and BACK
+   when with_back): 1 goes on (YES or no such file), 0 ends the run. */
+int kl_confirm_replace(const char *path, const char *question, int with_back);
 
 /* ---- Dialogs ----------------------------------------------------------- */
 
