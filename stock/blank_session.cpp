@@ -21,13 +21,18 @@ void kl_list_set_preferences(kl_list_session *s, double note_height) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   memcpy(mpi, s->mpi, sizeof mpi);
   memcpy(mpr, s->mpr, sizeof mpr);
-  /* index | value */
-  static const int ints[][2] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  for (const auto &i : ints) mpi[i[0]] = i[1];
-  mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.1, mpr[44] = note_height, mpr[45] = 0.85;
-  /* A part without character sizes still gets legible dimensions. */
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
+  mpi[UF_DRF_MPI_DECIMALS] = 2;
+  mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2;
+  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
+  mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75;
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = note_height;
+  mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.85;
+  /* A part without arrow sizes still gets legible dimensions. */
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   char radius[27], diameter[27];
   memcpy(radius, s->radius, sizeof radius);
   memcpy(diameter, s->diameter, sizeof diameter);

@@ -439,6 +439,7 @@ int fill_dlg_mold_no(const char *config_path, const char *given, char *out, size
 /* The fonts of a font menu: entry i + 1 of the menu is font[i]; entry 0
    leaves the drafting font as it is. */
 typedef struct blank_font_menu {
+  int arial_first;   /* set by the caller: from release 8 on Arial Unicode MS leads the fonts */
   int count;
   int font[BLANK_FONT_MAX];
   char base[BLANK_FONT_MAX][64];
