@@ -61,6 +61,19 @@ int blank_set_font_option_menu(int dialog_id, const char *source, const char *it
     MY_copy_text(menu->base[menu->count], sizeof menu->base[0], "Arial Unicode MS");
     menu->font[menu->count++] = added;
   }
+  if (menu->arial_first && release >= 8) {
+    int at = 0;
+    while (at < menu->count && !strstr(menu->base[at], "Arial Unicode MS")) ++at;
+    for (; at > 0 && at < menu->count; --at) {
+      char base[sizeof menu->base[0]];
+      memcpy(base, menu->base[at], sizeof base);
+      memcpy(menu->base[at], menu->base[at - 1], sizeof base);
+      memcpy(menu->base[at - 1], base, sizeof base);
+      int font = menu->font[at];
+      menu->font[at] = menu->font[at - 1];
+      menu->font[at - 1] = font;
+    }
+  }
   const char *entries[BLANK_FONT_MAX + 1];
   entries[0] = texts[3];
   int chosen = 0;

@@ -53,7 +53,9 @@ bool read_sheet_settings(const char *config_path, int *portrait, double points[N
   return true;
 }
 
-void shim_note(const char *text, double point[3]) {
+}  // namespace
+
+void kl_sheet_shim_note(const char *text, double point[3]) {
   char line[FRAME_TEXT_BUFSIZE];
   MY_copy_text(line, sizeof line, text ? text : "");
   char *lines[1] = {line};
@@ -61,11 +63,42 @@ void shim_note(const char *text, double point[3]) {
   call_annotation_shim(1, lines, point, 0, 0, &note);
 }
 
-/* The page number: the decimal number from the sixteenth character of the
-   sheet name on. */
-int page_of(const char *sheet_name) { return strlen(sheet_name) > 15 ? atoi(sheet_name + 15) : 0; }
+int kl_sheet_page_number(const char *sheet_name, size_t first) {
+  return strlen(sheet_name) > first ? atoi(sheet_name + first) : 0;
+}
 
-}  // namespace
+void kl_date_hour_text(char *out, size_t size) {
+  /* The session's clock, so that runs on a fixed clock draw alike. */
+  time_t now = (time_t)kx_time();
+  struct tm local;
+  localtime_r(&now, &local);
+  snprintf(out, size, "%d\\%d\\%d h:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour);
+}
+
+int kl_sheet_from_template(const char *sheet_name, double height, double width, const char *template_part,
+                           const char *refused_before, const char *refused_after, tag_t *sheet) {
+  UF_DRAW_info_t info;
+  memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = height;
+  info.size.custom_size.width = width;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  if (UF_CALL(UF_DRAW_create_drawing(sheet_name, &info, sheet)) != 0 || *sheet == NULL_TAG) {
+    char message[3 * FRAME_TEXT_BUFSIZE];
+    snprintf(message, sizeof message, "%s %s %s", refused_before, sheet_name, refused_after);
+    MY_show_message(message);
+    *sheet = NULL_TAG;
+    return 0;
+  }
+  UF_import_part_modes_t modes;
+  memset(&modes, 0, sizeof modes);
+  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  UF_CALL(UF_PART_import(template_part, &modes, axes, origin, 1.0, &group));
+  return 1;
+}
 
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
                          tag_t *sheet) {
@@ -87,34 +120,12 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
   double points[NOTE_COUNT][3];
   if (!read_sheet_settings(config_path, &portrait, points)) return 0;
 
-  /* The session's clock, so that runs on a fixed clock draw alike. */
-  time_t now = (time_t)kx_time();
-  struct tm local;
-  localtime_r(&now, &local);
   char date[64], page[2 * FRAME_TEXT_BUFSIZE + 16];
-  snprintf(date, sizeof date, "%d\\%d\\%d h:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour);
-  snprintf(page, sizeof page, "%s %d %s", texts[1], page_of(sheet_name), texts[2]);
-
-  UF_DRAW_info_t info;
-  memset(&info, 0, sizeof info);
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = portrait ? 297 : 210;
-  info.size.custom_size.width = portrait ? 210 : 297;
-  info.drawing_scale = 1.0;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  if (UF_CALL(UF_DRAW_create_drawing(sheet_name, &info, sheet)) != 0 || *sheet == NULL_TAG) {
-    char message[3 * FRAME_TEXT_BUFSIZE];
-    snprintf(message, sizeof message, "%s %s %s", texts[4], sheet_name, texts[5]);
-    MY_show_message(message);
-    *sheet = NULL_TAG;
+  kl_date_hour_text(date, sizeof date);
+  snprintf(page, sizeof page, "%s %d %s", texts[1], kl_sheet_page_number(sheet_name, 15), texts[2]);
+  if (!kl_sheet_from_template(sheet_name, portrait ? 297 : 210, portrait ? 210 : 297, source->template_part,
+                              texts[4], texts[5], sheet))
     return 0;
-  }
-  UF_import_part_modes_t modes;
-  memset(&modes, 0, sizeof modes);
-  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
-  tag_t group = NULL_TAG;
-  UF_CALL(UF_PART_import(source->template_part, &modes, axes, origin, 1.0, &group));
 
   UF_DRF_lettering_preferences_t saved, working;
   int have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
@@ -130,15 +141,15 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
   char *lines[1] = {line};
   tag_t note = NULL_TAG;
   if (UF_CALL(UF_DRF_create_note(1, lines, points[NOTE_TIME], 0, &note)) == 0) MY_set_line_width(note, 2);
-  shim_note(page, points[NOTE_PAGE]);
-  shim_note(titles->client, points[NOTE_CLIENT]);
-  shim_note(titles->part_no, points[NOTE_PART]);
-  shim_note(titles->mould_no, points[NOTE_MOULD]);
+  kl_sheet_shim_note(page, points[NOTE_PAGE]);
+  kl_sheet_shim_note(titles->client, points[NOTE_CLIENT]);
+  kl_sheet_shim_note(titles->part_no, points[NOTE_PART]);
+  kl_sheet_shim_note(titles->mould_no, points[NOTE_MOULD]);
   if (have_saved) {
     working.general_text.size = 4.0;
     UF_CALL(UF_DRF_set_lettering_preferences(&working));
   }
-  shim_note(titles->requisition, points[NOTE_REQUISITION]);
+  kl_sheet_shim_note(titles->requisition, points[NOTE_REQUISITION]);
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   return 1;
 }

@@ -11,6 +11,8 @@
 #include <stddef.h>
 
 #include "uf_defs.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
 #include "frame_limits.h"
 #include "geomlib.h"
 
@@ -362,6 +364,19 @@ typedef struct kl_sheet_source {
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
                          tag_t *sheet);
 
+/* The pieces of a list sheet that its editions share. */
+/* A sheet of height x width mm at scale 1 with the template part imported
+   at its origin; a refused sheet shows "before NAME after" and gives 0. */
+int kl_sheet_from_template(const char *sheet_name, double height, double width, const char *template_part,
+                           const char *refused_before, const char *refused_after, tag_t *sheet);
+/* "year\month\day h:hour" of the session's clock, no leading zeros. */
+void kl_date_hour_text(char *out, size_t size);
+/* The decimal number from the sheet name's character `first` (0 based) on;
+   0 when the name is shorter. */
+int kl_sheet_page_number(const char *sheet_name, size_t first);
+/* A one-line note through the annotation bridge at the point (left). */
+void kl_sheet_shim_note(const char *text, double point[3]);
+
 /* The first letter A..Z whose first sheet <prefix><letter>1 is free, or 0
    when every letter's first sheet is taken. */
 char kl_sheet_free_letter(const char *prefix);
@@ -382,6 +397,36 @@ int draw_kl_table_cell(double height, double top, double left, double right, con
    a message when memory runs out. */
 int collect_visible_objects(tag_t **objects, int *count);
 
+/* ---- The run's session ------------------------------------------------ */
+
+/* What a list run changed of the session, to put back at its end. Start
+   from all zeros. */
+typedef struct kl_list_session {
+  int prefs_saved;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[27], diameter[27];
+  int layout_saved;
+  char layout[UF_OBJ_NAME_BUFSIZE], work_view[UF_OBJ_NAME_BUFSIZE];
+} kl_list_session;
+
+/* The lists' drafting preferences (table lettering, note_height for the
+   texts), the part's own kept in the record. */
+void kl_list_set_preferences(kl_list_session *s, double note_height);
+/* The model display when a drawing is shown. */
+void kl_list_show_model(void);
+/* Notes the current layout and its work view. */
+void kl_list_note_layout(kl_list_session *s);
+/* Every end after the preparation: the model shown in the noted work view
+   (fitted), the display state as it was, the saved preferences back. */
+void kl_list_restore(kl_list_session *s);
+
+/* A workbook template: the .xls name, or the .xlsx one beside it. */
+void kl_choose_workbook_template(const char *xls, char *out, size_t size);
+/* Asks about an existing target ("PATH  question", YES and NO, and BACK
+   when with_back): 1 goes on (YES or no such file), 0 ends the run. */
+int kl_confirm_replace(const char *path, const char *question, int with_back);
+
 /* ---- Dialogs ----------------------------------------------------------- */
 
 /* The mould number a dialog proposes by dlg_mold_no_filling_in_type: of the
@@ -394,6 +439,7 @@ int fill_dlg_mold_no(const char *config_path, const char *given, char *out, size
 /* The fonts of a font menu: entry i + 1 of the menu is font[i]; entry 0
    leaves the drafting font as it is. */
 typedef struct blank_font_menu {
+  int arial_first;   /* set by the caller: from release 8 on Arial Unicode MS leads the fonts */
   int count;
   int font[BLANK_FONT_MAX];
   char base[BLANK_FONT_MAX][64];

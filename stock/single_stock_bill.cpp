@@ -280,13 +280,7 @@ typedef struct list_run {
   /* totals */
   int line_number, total_count;
   double total_weight, total_volume, total_price, total_cnc_time, total_cnc_price, total_cost;
-  /* what the run changed and puts back */
-  int prefs_saved;
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[27], diameter[27];
-  int layout_saved;
-  char layout[UF_OBJ_NAME_BUFSIZE], work_view[UF_OBJ_NAME_BUFSIZE];
+  kl_list_session session;   /* what the run changed and puts back */
   stock_books books;
   blank_font_menu fonts;
   char default_book[MAX_FSPEC_SIZE + 1];
@@ -956,51 +950,8 @@ static void draw_totals(void) {
 
 /* ---- Run --------------------------------------------------------------------- */
 
-/* The drafting preferences of the run; the old ones are kept to put back. */
-static void set_run_preferences(void) {
-  s_run->prefs_saved = UF_CALL(UF_DRF_ask_preferences(s_run->mpi, s_run->mpr, s_run->radius, s_run->diameter)) == 0;
-  if (!s_run->prefs_saved) return;
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  memcpy(mpi, s_run->mpi, sizeof mpi);
-  memcpy(mpr, s_run->mpr, sizeof mpr);
-  /* index | value */
-  static const int ints[][2] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  for (const auto &i : ints) mpi[i[0]] = i[1];
-  mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.1, mpr[44] = s_run->config.note_height, mpr[45] = 0.85;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
-  char radius[27], diameter[27];
-  memcpy(radius, s_run->radius, sizeof radius);
-  memcpy(diameter, s_run->diameter, sizeof diameter);
-  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-}
 
-static void show_model(void) {
-  int state = UF_DRAW_MODEL_DISPLAY;
-  if (UF_CALL(UF_DRAW_ask_display_state(&state)) == 0 && state == UF_DRAW_DRAWING_DISPLAY)
-    UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
-}
 
-/* Every end after the preparation: the model shown in the layout's noted
-   work view, the drafting preferences as they were. */
-static void restore_session(void) {
-  int state = UF_DRAW_MODEL_DISPLAY;
-  UF_CALL(UF_DRAW_ask_display_state(&state));
-  show_model();
-  if (s_run->layout_saved) {
-    char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_CALL(uc6466(layout, view)) != 0 || strcmp(layout, s_run->layout) != 0 ||
-        strcmp(view, s_run->work_view) != 0)
-      UF_CALL(uc6464(s_run->layout, "", s_run->work_view));
-    UF_CALL(UF_VIEW_fit_view(NULL_TAG, 1.0));
-  }
-  UF_CALL(UF_DRAW_set_display_state(state));
-  if (s_run->prefs_saved) {
-    UF_CALL(UF_DRF_set_preferences(s_run->mpi, s_run->mpr, s_run->radius, s_run->diameter));
-    s_run->prefs_saved = 0;
-  }
-}
 
 /* The common mould and part numbers of the electrodes replace the dialog's. */
 static void take_belonging_numbers(void) {
@@ -1072,16 +1023,6 @@ static int read_catalogue(void) {
   return 1;
 }
 
-/* The workbook templates: the .xls name, or the .xlsx one beside it. */
-static void choose_template(const char *xls, char *out, size_t size) {
-  if (MY_file_exists(xls)) {
-    MY_copy_text(out, size, xls);
-    return;
-  }
-  char xlsx[MAX_FSPEC_SIZE + 2];
-  snprintf(xlsx, sizeof xlsx, "%sx", xls);
-  MY_copy_text(out, size, xlsx);
-}
 
 static void run(void) {
   if (!read_catalogue()) return;
@@ -1092,9 +1033,9 @@ static void run(void) {
   MY_check_apple_ug_ve();
   if (!restrict_nx_versio()) return;
   stock_templates *t = &s_run->books.templates;
-  choose_template(FRAME_CONF_DIR "\\single_kl_sheet.xls", t->blank, sizeof t->blank);
-  choose_template(FRAME_CONF_DIR "\\single_kl_sheet_graphite.xls", t->graphite, sizeof t->graphite);
-  choose_template(FRAME_CONF_DIR "\\erp_interface_sheet.xls", t->erp, sizeof t->erp);
+  kl_choose_workbook_template(FRAME_CONF_DIR "\\single_kl_sheet.xls", t->blank, sizeof t->blank);
+  kl_choose_workbook_template(FRAME_CONF_DIR "\\single_kl_sheet_graphite.xls", t->graphite, sizeof t->graphite);
+  kl_choose_workbook_template(FRAME_CONF_DIR "\\erp_interface_sheet.xls", t->erp, sizeof t->erp);
   MY_copy_text(s_run->default_book, sizeof s_run->default_book, t->blank);
   int app = 0;
   UF_CALL(UF_ask_application_module(&app));
@@ -1144,13 +1085,13 @@ static void run(void) {
   if (ok) {
     /* The session's drafting settings and view change only once there is a
        list to draw. */
-    set_run_preferences();
-    show_model();
-    s_run->layout_saved = UF_CALL(uc6466(s_run->layout, s_run->work_view)) == 0;
+    kl_list_set_preferences(&s_run->session, s_run->config.note_height);
+    kl_list_show_model();
+    kl_list_note_layout(&s_run->session);
   }
   ok = ok && draw_list();
-  if (ok) ok = stock_books_pictures(books, s_run->list, s_run->layout);
-  restore_session();
+  if (ok) ok = stock_books_pictures(books, s_run->list, s_run->session.layout);
+  kl_list_restore(&s_run->session);
   if (ok) ok = stock_books_write(books, CONFIG_FILE, s_run->config.graphite_names);
   stock_books_end(books);
   if (!ok) return;
@@ -1170,7 +1111,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   s_run = state;
   run();
-  restore_session();
+  kl_list_restore(&s_run->session);
   material_entry *m = state->materials;
   while (m) {
     material_entry *next = m->next;

@@ -72,22 +72,6 @@ void material_target(const stock_books *b, const char *material, char *out, size
   derived_path(b->book_path, suffix, b->templates.blank, out, size);
 }
 
-/* Asks about an existing target: 1 goes on (YES), 0 ends the run. */
-int confirm_target(const char *path, const char *question) {
-  if (!MY_file_exists(path)) return 1;
-  char message[MAX_FSPEC_SIZE + FRAME_TEXT_BUFSIZE + 4];
-  snprintf(message, sizeof message, "%s  %s", path, question);
-  char *messages[1] = {message};
-  UF_UI_message_buttons_t buttons;
-  memset(&buttons, 0, sizeof buttons);
-  buttons.button1 = TRUE, buttons.button2 = TRUE, buttons.button3 = TRUE;
-  buttons.label1 = (char *)"YES", buttons.label2 = (char *)"BACK", buttons.label3 = (char *)"NO";
-  buttons.response1 = 1, buttons.response2 = 2, buttons.response3 = 3;
-  int response = 0;
-  if (UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_QUESTION, messages, 1, FALSE, &buttons, &response)) != 0)
-    return 0;
-  return response == 1;
-}
 
 stock_bill_book_record *copy_record(const stock_bill_book_record *r) {
   stock_bill_book_record *c = (stock_bill_book_record *)malloc(sizeof *c);
@@ -312,9 +296,9 @@ void stock_books_begin(stock_books *b, const stock_book_layout *layout, const si
 
 int stock_books_check_targets(stock_books *b, const char *question, const char *delete_text) {
   (void)delete_text;
-  if (b->erp_book && !confirm_target(b->erp_path, question)) return 0;
-  if (b->blank_book && b->split <= 1 && !confirm_target(b->book_path, question)) return 0;
-  if (b->blank_book && b->split == 1 && !confirm_target(b->graphite_path, question)) return 0;
+  if (b->erp_book && !kl_confirm_replace(b->erp_path, question, 1)) return 0;
+  if (b->blank_book && b->split <= 1 && !kl_confirm_replace(b->book_path, question, 1)) return 0;
+  if (b->blank_book && b->split == 1 && !kl_confirm_replace(b->graphite_path, question, 1)) return 0;
   return 1;
 }
 
@@ -325,7 +309,7 @@ int stock_books_check_material_targets(stock_books *b, const blank_elec_node *li
   for (int i = 0; i < b->class_count; ++i) {
     char target[MAX_FSPEC_SIZE + 1];
     material_target(b, b->classes[i], target, sizeof target);
-    if (!confirm_target(target, question)) return 0;
+    if (!kl_confirm_replace(target, question, 1)) return 0;
   }
   return 1;
 }

@@ -172,12 +172,7 @@ typedef struct strip_run {
   long first_number;
   int total_count;
   double total_weight;
-  int prefs_saved;
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[27], diameter[27];
-  int layout_saved;
-  char layout[UF_OBJ_NAME_BUFSIZE], work_view[UF_OBJ_NAME_BUFSIZE];
+  kl_list_session session;   /* what the run changed and puts back */
   strip_bill_book_header header;
   strip_bill_book_row *rows, *last_row;
 } strip_run;
@@ -759,44 +754,6 @@ static int confirm_book(void) {
 
 /* ---- Run ---------------------------------------------------------------------------- */
 
-static void set_strip_preferences(void) {
-  strip_run *r = s_run;
-  r->prefs_saved = UF_CALL(UF_DRF_ask_preferences(r->mpi, r->mpr, r->radius, r->diameter)) == 0;
-  if (!r->prefs_saved) return;
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  memcpy(mpi, r->mpi, sizeof mpi);
-  memcpy(mpr, r->mpr, sizeof mpr);
-  /* index | value */
-  static const int ints[][2] = {{3, 2}, {9, 2}, {30, 5}, {90, 1}};
-  for (const auto &i : ints) mpi[i[0]] = i[1];
-  mpr[32] = 3.175, mpr[33] = 0.75, mpr[34] = 0.1, mpr[44] = r->note_height, mpr[45] = 0.85;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
-  char radius[27], diameter[27];
-  memcpy(radius, r->radius, sizeof radius);
-  memcpy(diameter, r->diameter, sizeof diameter);
-  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-}
-
-static void restore_strip_session(void) {
-  strip_run *r = s_run;
-  if (r->prefs_saved) {
-    UF_CALL(UF_DRF_set_preferences(r->mpi, r->mpr, r->radius, r->diameter));
-    r->prefs_saved = 0;
-  }
-  if (!r->layout_saved) return;
-  int state = UF_DRAW_MODEL_DISPLAY;
-  UF_CALL(UF_DRAW_ask_display_state(&state));
-  if (state == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
-  char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_CALL(uc6466(layout, view)) != 0 || strcmp(layout, r->layout) != 0 || strcmp(view, r->work_view) != 0)
-    UF_CALL(uc6464(r->layout, "", r->work_view));
-  UF_CALL(UF_VIEW_fit_view(NULL_TAG, 1.0));
-  UF_CALL(UF_DRAW_set_display_state(state));
-  r->layout_saved = 0;
-}
-
 static int draw_strips(void) {
   strip_run *r = s_run;
   int k = 0;
@@ -883,10 +840,10 @@ static void run_strip_list(void) {
     split_name_trailing_number(r->options.first_name, r->prefix, sizeof r->prefix, &number);
     r->first_number = number;
   }
-  set_strip_preferences();
-  r->layout_saved = UF_CALL(uc6466(r->layout, r->work_view)) == 0;
+  kl_list_set_preferences(&r->session, r->note_height);
+  kl_list_note_layout(&r->session);
   int ok = draw_strips();
-  restore_strip_session();
+  kl_list_restore(&r->session);
   if (ok && r->options.workbook) ok = write_strip_book();
   if (ok) MY_show_message(text_of(28));
 }
@@ -903,7 +860,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   s_run = state;
   run_strip_list();
-  restore_strip_session();
+  kl_list_restore(&state->session);
   strip_list_free(&state->strips);
   while (state->rows) {
     strip_bill_book_row *next = state->rows->next;

@@ -820,7 +820,11 @@ TEST(Features, AnswerTheirBodyFacesAndEdgesAndGoAway) {
   EXPECT_EQ(count_of(l), 2);
   UF_MODL_delete_list(&l);
   ASSERT_EQ(UF_MODL_ask_feat_faces(off, &l), 0);
-  EXPECT_GE(count_of(l), 1);
+  // The face it moved, not its neighbours that the move re-bounded.
+  ASSERT_EQ(count_of(l), 1);
+  tag_t moved = NULL_TAG;
+  UF_MODL_ask_list_item(l, 0, &moved);
+  EXPECT_EQ(moved, face_facing(body, 0, 0, 1));
   UF_MODL_delete_list(&l);
 
   // The latest feature goes: the body is as it was before it.

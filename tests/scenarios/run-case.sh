@@ -108,10 +108,12 @@ prepare_conf() {
   # line replaces the line of conf/NAME.def with the same key (the text up
   # to the first colon), or is added when there is none; \n in a line
   # stands for a line break (a value that runs on to the next line).
+  # A file of a sub-folder of conf/ takes its folder: part/config_part.def.lines.
   local lines_file
-  for lines_file in "$case_dir"/*.def.lines; do
+  for lines_file in "$case_dir"/*.def.lines "$case_dir"/*/*.def.lines; do
     [ -f "$lines_file" ] || continue
-    local name; name=$(basename "$lines_file" .lines)
+    local name=${lines_file#"$case_dir"/}; name=${name%.lines}
+    [[ "$name" == conf/* ]] && continue
     while IFS= read -r line; do
       local key=${line%%:*}
       LC_ALL=C awk -v key="$key" -v line="$line" '

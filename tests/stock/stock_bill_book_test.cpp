@@ -167,4 +167,41 @@ TEST(StockBillBook, RunWritesTheLineAndItsPictureIntoTheBlankWorkbook) {
   EXPECT_NE(access((conf + "/temp/E1_list.xlsx.kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 
+// The mould-part list on the export scene's insert, whose part information
+// holds a count of 2, the project number P-2024-17, material 718H and a
+// length alone (so the part is measured): the blank workbook's row by its
+// order (4 5 6 B 8 9 A E N 1 2 R) with the volume and area times the count
+// and the blank volume, the interface workbook beside it, nothing
+// temporary left.
+TEST(WorkpieceBillBook, RunWritesThePartRowIntoBothWorkbooks) {
+  kxtest::TempDir dir;
+  std::string conf = dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+  std::string answers = dir.file("answers");
+  kxtest::write_file(answers, "set REAL_2 1\nset REAL_3 1\nset REAL_4 1\nset TOGGLE_8 on\nset TOGGLE_21 on\n"
+                              "set WIDE_S_19 D:\\kx_conf\\temp\\parts.xlsx\nok\npick name=INSERT\nok\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           kxtest::source_dir() + "/tests/data/export/electrodes.prt", "--answers",
+                                           answers, "--time", "1700000000", "workpiece_stock_bill"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::string cells = read_back(conf + "/temp/parts.xlsx");
+  EXPECT_TRUE(has_line(cells, "F2=P-2024-17")) << "the shown insert's project number\n" << cells;
+  EXPECT_TRUE(has_line(cells, "A5=1|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "B5=INSERT|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "C5=P-2024-17|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "D5=M-718|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "E5=122x82x42|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "F5=120x80x40|thin")) << "a length alone: the box is measured\n" << cells;
+  EXPECT_TRUE(has_line(cells, "G5=2|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "H5=718H|thin")) << cells;
+  // The dump measures the insert at 313964.389 mm3 and 40598.619 mm2.
+  EXPECT_TRUE(has_line(cells, "J5=627928.78|thin")) << "twice the volume\n" << cells;
+  EXPECT_TRUE(has_line(cells, "K5=81197.24|thin")) << "twice the area\n" << cells;
+  EXPECT_TRUE(has_line(cells, "L5=840336|thin")) << "2 x 122 x 82 x 42\n" << cells;
+  EXPECT_TRUE(has_line(cells, "G6=2|thin")) << "the total count under the counts\n" << cells;
+  std::string erp = read_back(conf + "/temp/parts_erp.xlsx");
+  EXPECT_TRUE(has_line(erp, "B5=INSERT|thin")) << erp;
+  EXPECT_NE(access((conf + "/temp/parts.xlsx.kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
+}
+
 }  // namespace

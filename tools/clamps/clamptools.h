@@ -274,6 +274,8 @@ int create_bplane_face(tag_t curve, tag_t *sheet, tag_t *face);
 /* The face moved onto the replacement face's surface, *result the face the
    replacement made; 0 after the text of create_replac_01: of the catalogue. */
 int create_replace_face_get(tag_t face, tag_t replacement, tag_t *result, const char *catalogue);
+/* The same for several faces moved together (one feature). */
+int create_replace_faces_get(const tag_t *faces, int count, tag_t replacement, tag_t *result, const char *catalogue);
 /* The block a x b x h drawn up along the frame's Z axis from a rectangle
    centred on its origin (matrix rows X, Y, Z), without parameters, and the
    rectangle's corners; 1 with the block, else 0 (a missing feature shows

@@ -42,9 +42,12 @@ int create_bplane_face(tag_t curve, tag_t *sheet, tag_t *face) {
 }
 
 int create_replace_face_get(tag_t face, tag_t replacement, tag_t *result, const char *catalogue) {
+  return create_replace_faces_get(&face, 1, replacement, result, catalogue);
+}
+
+int create_replace_faces_get(const tag_t *faces, int count, tag_t replacement, tag_t *result, const char *catalogue) {
   tag_t feature = NULL_TAG;
-  tag_t target = face;
-  if (UF_MODL_create_replace_face(&target, 1, NULL, 0, replacement, FALSE, &feature) != 0) {
+  if (UF_MODL_create_replace_face(const_cast<tag_t *>(faces), count, NULL, 0, replacement, FALSE, &feature) != 0) {
     MY_show_catalogue_text("create_replac_01:", catalogue);
     return 0;
   }

@@ -549,6 +549,12 @@ tag_t face_offset(const std::vector<tag_t>& faces, const std::vector<double>& of
   auto f = std::make_shared<FeaturePayload>(*session().get(feat).as<FeaturePayload>());
   f->recipe_faces = faces;
   f->recipe_offsets = offsets;
+  // The feature's faces are the faces it moved (they keep their tags); its
+  // neighbours, re-bounded by the move, stay the faces they were.
+  std::vector<tag_t> moved;
+  for (tag_t t : f->faces)
+    if (std::find(faces.begin(), faces.end(), t) != faces.end()) moved.push_back(t);
+  f->faces = moved;
   session().set_payload(feat, f);
   return feat;
 }

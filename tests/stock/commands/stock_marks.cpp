@@ -5,7 +5,11 @@
        with rough 1 and finish 1;
      ufusr_unsafe_name: E1 is renamed "..\x", a name that would leave its
        folder if it became part of a path;
-     ufusr_names: E1, E2, E3, E4 are renamed E1-10, E1-2, E1-01 and e0-5. */
+     ufusr_names: E1, E2, E3, E4 are renamed E1-10, E1-2, E1-01 and e0-5;
+     ufusr_part_names: the six blocks become mould parts P-10, P-2, P-01, b3,
+       A10 and CORE;
+     ufusr_same_part: E5 and E6 are both named CORE, the second with its
+       machining axes set (HAVE_SET_SOLID_FACE_AXIS 1) and PART_COUNT 4. */
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_obj.h"
@@ -44,5 +48,23 @@ extern "C" KX_EXPORT void ufusr_names(char *, int *, int) {
   if (UF_initialize() != 0) return;
   const char *const names[4][2] = {{"E1", "E1-10"}, {"E2", "E1-2"}, {"E3", "E1-01"}, {"E4", "e0-5"}};
   for (const auto &n : names) UF_OBJ_set_name(named(n[0]), n[1]);
+  UF_terminate();
+}
+
+extern "C" KX_EXPORT void ufusr_part_names(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const char *const names[6][2] = {{"E1", "P-10"}, {"E2", "P-2"}, {"E3", "P-01"},
+                                   {"E4", "b3"},   {"E5", "A10"}, {"E6", "CORE"}};
+  for (const auto &n : names) UF_OBJ_set_name(named(n[0]), n[1]);
+  UF_terminate();
+}
+
+extern "C" KX_EXPORT void ufusr_same_part(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t e5 = named("E5"), e6 = named("E6");
+  UF_OBJ_set_name(e5, "CORE");
+  UF_OBJ_set_name(e6, "CORE");
+  int_attr(e6, "HAVE_SET_SOLID_FACE_AXIS", 1);
+  int_attr(e6, "PART_COUNT", 4);
   UF_terminate();
 }
