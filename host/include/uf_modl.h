@@ -291,6 +291,15 @@ KX_HOST_API int UF_MODL_create_replace_face(tag_t *faces, int num_faces, tag_t *
    parameter range (u start, u end, v start, v end); type 1 natural. */
 KX_HOST_API int UF_MODL_create_enlarge(tag_t face, int type, char *percent_size[4], double tolerance,
                                        tag_t *feature);
+/* Tapers one face of a solid by angle (degrees, below 89 either way) about
+   the stationary plane through plane_point across direction: where the face
+   meets that plane it stays, away from it along direction it leans by the
+   angle (positive: into the material, as a draft opens a mould). The face
+   keeps its tag. Fails with UF_err_modeling_failed when the face cannot be
+   tapered so (it does not cross or touch the plane, or its neighbours
+   cannot follow). */
+KX_HOST_API int UF_MODL_create_face_taper(tag_t face, double plane_point[3], double direction[3], char *angle,
+                                          tag_t *feature);
 KX_HOST_API int UF_MODL_create_thicken_sheet(tag_t sheet, char *first_offset, char *second_offset,
                                              UF_FEATURE_SIGN sign, tag_t *feature);
 /* A sheet body copied from the face (mode 0). */

@@ -287,6 +287,16 @@ TEST(Modelling, EachCallOnASmallCase) {
          return b;
        },
        1300, 6},
+      {"taper a side face 5 degrees about the bottom plane",
+       [] {
+         tag_t b = block(0, 0, 0, 10, 10, 10);
+         double at[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+         char angle[] = "5";
+         tag_t f;
+         EXPECT_EQ(UF_MODL_create_face_taper(face_facing(b, 1, 0, 0), at, up, angle, &f), 0);
+         return b;
+       },
+       1000 - 500 * std::tan(5 * M_PI / 180), 6},
       {"blend a vertical edge",
        [] {
          tag_t b = block(0, 0, 0, 10, 10, 10);

@@ -19,9 +19,9 @@
 #include <GCPnts_UniformAbscissa.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib.hxx>
-#include <BRepOffsetAPI_DraftAngle.hxx>
 #include <BRepOffset_MakeOffset.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -1076,6 +1076,25 @@ int UF_MODL_surface_peel_copy(tag_t face, int, tag_t* sheet) {
 
 int UF_MODL_extract_face(tag_t face, int mode, tag_t* sheet) {
   return UF_MODL_surface_peel_copy(face, mode, sheet);
+}
+
+int UF_MODL_create_face_taper(tag_t face, double plane_point[3], double pull[3], char* angle, tag_t* feature) {
+  return gapi("UF_MODL_create_face_taper", [&] {
+    need(plane_point, UF_err_bad_parameter_number_2);
+    need(feature, UF_err_bad_parameter_number_5);
+    gp_Dir dir = direction(pull, UF_err_bad_parameter_number_3);
+    double degrees = parse_number(angle, UF_err_bad_parameter_number_4);
+    if (!(std::fabs(degrees) < 89.0)) fail(UF_err_bad_parameter_number_4, "the taper angle must stay below 89 degrees");
+    TopoDS_Face f = face_shape(face);
+    tag_t body = body_of(face);
+    gp_Pln neutral(gp_Pnt(plane_point[0], plane_point[1], plane_point[2]), dir);
+    *feature = kernel("TAPER", [&] {
+      BRepOffsetAPI_DraftAngle draft(body_payload(body).shape());
+      draft.Add(f, dir, degrees * M_PI / 180.0, neutral);
+      if (!draft.AddDone()) fail(UF_err_modeling_failed, "the face cannot be tapered about that plane");
+      return finish_local_op("TAPER", body, draft);
+    });
+  });
 }
 
 int UF_MODL_create_blend(char* radius, uf_list_p_t edges, int, int, int, double, tag_t* feature) {
