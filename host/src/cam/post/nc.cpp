@@ -182,7 +182,9 @@ class NcWriter {
       tool_number_ = p.tool.tool_number;
       tool_name_ = p.tool.name;
       after_tool_change_ = true;
+      // The new tool's first moves state every modal code and position again.
       forget("XYZ");
+      for (std::string& g : group_state_) g.clear();
     }
     if (p.spindle_rpm > 0 && p.spindle_rpm != rpm_) {
       clear_values();
