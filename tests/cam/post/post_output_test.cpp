@@ -4,6 +4,8 @@
 // the atomic replace, the post definitions and both posting roads.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,8 @@
 #include "core/error.hpp"
 #include "core/session.hpp"
 #include "kxtest.hpp"
+#include "my_func.h"
+#include "post_bridge.h"
 #include "post_scene.hpp"
 #include "progsheetlib.h"
 #include "uf.h"
@@ -650,4 +654,34 @@ TEST(PostRoads, RefusedFormatsFallBackToTheNextOne) {
   std::string figures = standard.run.out.substr(at, standard.run.out.find('\n', at) - at);
   EXPECT_NE(fallback.run.out.find(figures), std::string::npos) << figures << "\n" << fallback.run.out;
   EXPECT_NE(two.run.out.find(figures), std::string::npos) << figures << "\n" << two.run.out;
+}
+
+// The component acts only for a caller that passes the guard.
+TEST(PostRoads, TheComponentChecksTheCallerGuard) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  void* lib = dlopen((kxtest::build_dir() + "/install/kx/application/ug1953/post.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  void* post_sym = dlsym(lib, "post");
+  void* clsf_sym = dlsym(lib, "output_clsf");
+  ASSERT_TRUE(post_sym && clsf_sym);
+  post_fn post;
+  output_clsf_fn output_clsf;
+  std::memcpy(&post, &post_sym, sizeof post);
+  std::memcpy(&output_clsf, &clsf_sym, sizeof output_clsf);
+  std::string nc = dir.file("g.nc"), cls = dir.file("g.cls");
+  for (int guard : {0, KX_CALLER_GUARD + 1, KX_CALLER_GUARD}) {
+    int ok = -1, ok_clsf = -1;
+    post(sp.s.program, "FANUC_3X", nc.c_str(), &ok, guard);
+    output_clsf(sp.s.program, "CLSF_ISO", cls.c_str(), &ok_clsf, guard);
+    bool right = guard == KX_CALLER_GUARD;
+    EXPECT_EQ(ok, right ? 1 : 0) << guard;
+    EXPECT_EQ(ok_clsf, right ? 1 : 0) << guard;
+    EXPECT_EQ(fs::exists(nc), right) << guard;
+    EXPECT_EQ(fs::exists(cls), right) << guard;
+  }
+  int ok = -1;
+  post(sp.s.empty_program, "FANUC_3X", dir.file("empty.nc").c_str(), &ok, KX_CALLER_GUARD);
+  EXPECT_EQ(ok, 0);
+  dlclose(lib);
 }
