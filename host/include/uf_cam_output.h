@@ -27,7 +27,8 @@ KX_HOST_API int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char *cls
    the install's template_post.dat into output_file. Failures as
    UF_SETUP_generate_clsf, and UF_err_cam_unknown_post (not listed),
    UF_err_cam_post_definition (its definition file missing or wrong, or a
-   cycle or tool axis the post cannot do). */
+   cycle or tool axis the post cannot do), UF_err_cam_bad_value (a path
+   that feeds without a spindle speed). */
 KX_HOST_API int UF_SETUP_generate_program(tag_t setup, tag_t group, const char *machine_type,
                                           const char *output_file, int output_units);
 

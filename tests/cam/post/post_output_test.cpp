@@ -516,6 +516,13 @@ TEST(PostOutput, RefusalsLeaveTheOldFile) {
     EXPECT_EQ(code, c.code) << c.what;
     EXPECT_EQ(kxtest::read_file(file), "OLD") << c.what;
   }
+  // a path that would feed with the spindle standing is no programme
+  auto still = std::make_shared<kx::cam::ToolPath>(*kx::cam::stored_path(s.rough));
+  still->spindle_rpm = 0;
+  kx::cam::store_path(s.ungenerated, still);
+  EXPECT_EQ(UF_SETUP_generate_program(s.setup, s.ungenerated, "FANUC_3X", file.c_str(), 1), UF_err_cam_bad_value);
+  EXPECT_EQ(kxtest::read_file(file), "OLD");
+  EXPECT_EQ(UF_SETUP_generate_clsf(s.setup, s.ungenerated, "CLSF_STANDARD", file.c_str(), 1), 0);
 }
 
 TEST(PostOutput, FailedWriteKeepsTheOldFileWhole) {

@@ -162,6 +162,10 @@ class NcWriter {
 
   void operation(const OutputOperation& op) {
     const ToolPath& p = *op.path;
+    // A programme that would feed a tool whose spindle stands is refused.
+    if (!(p.spindle_rpm > 0))
+      for (const Motion& m : p.motions)
+        if (m.kind != MotionKind::Rapid) fail(UF_err_cam_bad_value, op.name + ": the path has no spindle speed");
     texts_[kOperation] = op.name;
     texts_[kTool] = p.tool.name;
     clear_values();
