@@ -187,7 +187,7 @@ class NcWriter {
       tool_name_ = p.tool.name;
       after_tool_change_ = true;
       // The new tool's first moves state every modal code and position again.
-      forget("XYZ");
+      forget("XYZF");
       for (std::string& g : group_state_) g.clear();
     }
     if (p.spindle_rpm > 0 && p.spindle_rpm != rpm_) {
@@ -318,6 +318,7 @@ class NcWriter {
   }
 
   void cycle(const Move& m) {
+    if (!in_cycle_) forget("XY");   // the first hole of a run is always stated
     clear_values();
     set('X', m.end[0]);
     set('Y', m.end[1]);
