@@ -346,6 +346,39 @@ TEST(PostOutput, EveryPostMovesThroughTheClsfPositions) {
   }
 }
 
+// An arc about no MCS axis becomes lines whose chords stay within 0.001 of
+// it, written in four decimals.
+TEST(PostOutput, TiltedArcBecomesLinesCloseToIt) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  auto path = std::make_shared<kx::cam::ToolPath>();
+  path->spindle_rpm = 1000;
+  path->start[0] = 10;
+  kx::cam::Motion arc;
+  arc.arc = true;
+  arc.feed = 1000;
+  const double s2 = std::sqrt(0.5);
+  const double end[3] = {0, 10 * s2, 10 * s2}, axis[3] = {0, -s2, s2};   // a quarter turn
+  for (int i = 0; i < 3; ++i) arc.end[i] = end[i], arc.arc_axis[i] = axis[i];
+  arc.radius = 10;
+  path->motions = {arc};
+  kx::cam::store_path(sp.s.ungenerated, path);
+  NcReplay nc = nc_replay(nc_of(sp, sp.s.ungenerated, "MAKINO_3X", dir));   // four decimals
+  ASSERT_GT(nc.positions.size(), 10u);
+  double previous[3] = {10, 0, 0};
+  for (const Pos& p : nc.positions) {
+    EXPECT_EQ(p.kind, p.p[0] == 10 && p.p[1] == 0 ? kRapid : kFeed);
+    double r = std::sqrt(p.p[0] * p.p[0] + p.p[1] * p.p[1] + p.p[2] * p.p[2]);
+    EXPECT_NEAR(r, 10, 0.0001) << "off the arc";
+    EXPECT_NEAR(p.p[0] * axis[0] + p.p[1] * axis[1] + p.p[2] * axis[2], 0, 0.0001) << "out of its plane";
+    double mid[3];
+    for (int i = 0; i < 3; ++i) mid[i] = (previous[i] + p.p[i]) / 2;
+    EXPECT_GT(std::sqrt(mid[0] * mid[0] + mid[1] * mid[1] + mid[2] * mid[2]), 10 - 0.001) << "chord too far";
+    for (int i = 0; i < 3; ++i) previous[i] = p.p[i];
+  }
+  EXPECT_TRUE(near(nc.positions.back().p, end, 0.0001));
+}
+
 TEST(PostOutput, EveryClsfFormatHoldsTheSamePositions) {
   ScenePart sp;
   kxtest::TempDir dir;

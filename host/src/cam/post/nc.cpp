@@ -2,7 +2,7 @@
 // in each operation's MCS (the control's work offset) in the output units.
 // Arcs about the MCS axes become circular blocks in their plane, with I, J,
 // K from the arc's start to its centre; other arcs become lines within
-// 0.001 of the arc. A run of drilling cycles is one modal cycle block per
+// 0.0008 of the arc. A run of drilling cycles is one modal cycle block per
 // hole, ended by the cycle-off block; the tool returns to the height it
 // stood at before the run (the definition's blocks say G98 or the like).
 #include <cmath>
@@ -19,7 +19,9 @@ namespace kx::cam::post {
 
 namespace {
 
-const double kChordTolerance = 0.001;   // output units
+// How far the lines of an arc about no MCS axis may leave it (output
+// units), below 0.001 by the room the rounding of the words takes.
+const double kChordTolerance = 0.0008;
 
 class NcWriter {
  public:
