@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "my_func.h"
 #include "post_bridge.h"
@@ -65,3 +66,7 @@ KX_EXPORT void output_clsf(tag_t program, const char* clsf_format, const char* c
   if (setup == NULL_TAG) return;
   *ok = UF_SETUP_generate_clsf(setup, program, clsf_format, cls_file, UF_SETUP_OUTPUT_UNITS_METRIC) == 0;
 }
+
+static_assert(std::is_same<decltype(&post), post_fn>::value, "post differs from its type in post_bridge.h");
+static_assert(std::is_same<decltype(&output_clsf), output_clsf_fn>::value,
+              "output_clsf differs from its type in post_bridge.h");

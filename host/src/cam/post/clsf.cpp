@@ -7,7 +7,6 @@
 // feed, one GOTO/ per hole top, and CYCLE/OFF. RAPID holds for the GOTO/
 // after it only: a feed move after rapids states its FEDRAT/ again.
 #include <cmath>
-#include <cstring>
 
 #include "../../core/error.hpp"
 #include "../../core/session.hpp"

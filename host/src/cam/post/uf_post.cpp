@@ -1,7 +1,5 @@
 // The output calls: CLSF and NC programmes of a programme group or an
 // operation, each file written whole and renamed into place.
-#include <cstring>
-
 #include "../cam.hpp"
 #include "../../core/error.hpp"
 #include "../../win/paths.hpp"
