@@ -82,6 +82,14 @@ class ClsfWriter {
       num(v[i]);
     }
   }
+  // Unit directions keep six decimals at least: a reader turning positions
+  // by them must not lose what the positions keep.
+  void directions(const double* v, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (i) out_ += ',';
+      append_number(out_, v[i], s_.decimals > 6 ? s_.decimals : 6, s_.trim, false);
+    }
+  }
   void line(const char* text) {
     out_ += text;
     out_ += '\n';
@@ -112,7 +120,7 @@ class ClsfWriter {
     double o[3] = {p.mcs_origin[0] * scale, p.mcs_origin[1] * scale, p.mcs_origin[2] * scale};
     nums(o, 3);
     out_ += ',';
-    nums(p.mcs_matrix, 6);
+    directions(p.mcs_matrix, 6);
     out_ += '\n';
     if (inch_) line("UNITS/INCHES");
     if (s_.comments) {
@@ -141,7 +149,7 @@ class ClsfWriter {
     bool plus_z = std::fabs(m.axis[0]) < 1e-9 && std::fabs(m.axis[1]) < 1e-9 && m.axis[2] > 0;
     if (s_.axis_always || !plus_z) {
       out_ += ',';
-      nums(m.axis, 3);
+      directions(m.axis, 3);
     }
     out_ += '\n';
   }
@@ -223,7 +231,7 @@ class ClsfWriter {
         nums(m.centre, 3);
         out_ += ',';
         double axis[3] = {-m.arc_axis[0], -m.arc_axis[1], -m.arc_axis[2]};
-        nums(axis, 3);
+        directions(axis, 3);
         out_ += ',';
         num(m.radius);
         if (s_.circle_extra) {
