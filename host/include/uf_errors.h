@@ -81,6 +81,10 @@ enum {
   UF_err_cam_param_not_on_object = 2318, /* the object has no such parameter */
   UF_err_cam_param_kind = 2319,     /* the parameter is of another kind */
   UF_err_grip_not_found = 2320,     /* no GRIP programme of that name */
+  UF_err_cam_unknown_post = 2340,   /* no postprocessor of that name is listed */
+  UF_err_cam_unknown_clsf_format = 2341, /* no CLSF format of that name */
+  UF_err_cam_empty_program = 2342,  /* no operation stands below the group */
+  UF_err_cam_post_definition = 2343, /* the post's definition is missing or wrong, or cannot do the path */
   UF_err_fault_injected = 9000        /* made by a test's fault injection */
 };
 

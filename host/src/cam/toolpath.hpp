@@ -59,6 +59,8 @@ struct Motion {
   double arc_axis[3] = {0, 0, 1};
   double radius = 0;
   // A drilling cycle at `end`, the hole's top point, cutting along -axis.
+  // The tool returns to the height it stood at before the run of cycles
+  // began; the next motion starts there, above `end`.
   int cycle = kCycleNone;
   double cycle_depth = 0;       // below `end`, mm
   double cycle_clearance = 0;   // rapid-to plane above `end`, mm

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "cam.hpp"
+#include "post/post.hpp"
 #include "core/modules.hpp"
 #include "core/session.hpp"
 #include "kx_cam.h"
@@ -34,7 +35,6 @@ const bool registered = [] {
 
 // The install's files the CAM environment reads.
 const char* const kTemplateSet = "\\MACH\\resource\\template_set\\cam_general.opt";
-const char* const kPostList = "\\MACH\\resource\\postprocessor\\template_post.dat";
 
 std::string install_file(const char* rest) { return session().config.install_win + rest; }
 
@@ -176,14 +176,8 @@ int UF_CAM_opt_ask_post_names(int* count, char*** names) {
     need(count, UF_err_bad_parameter_number_1);
     need(names, UF_err_bad_parameter_number_2);
     require_cam_session();
-    std::string list = install_file(kPostList);
-    if (!std::filesystem::exists(map_path(list))) fail(UF_err_file_not_found, list);
     std::vector<std::string> posts;
-    for (const std::string& line : meaningful_lines(list)) {
-      std::string name = line.substr(0, line.find(','));
-      while (!name.empty() && name.back() == ' ') name.pop_back();
-      if (!name.empty()) posts.push_back(name);
-    }
+    for (const post::PostEntry& e : post::installed_posts()) posts.push_back(e.name);
     *names = string_array(posts);
     *count = static_cast<int>(posts.size());
   });

@@ -1,0 +1,90 @@
+// The output calls: CLSF and NC programmes of a programme group or an
+// operation, each file written whole and renamed into place.
+#include "../cam.hpp"
+#include "../../core/error.hpp"
+#include "../../win/paths.hpp"
+#include "definition.hpp"
+#include "post.hpp"
+#include "uf_cam_output.h"
+#include "uf_errors.h"
+
+using namespace kx;
+using namespace kx::cam;
+
+namespace kx::cam::post {
+
+std::vector<OutputOperation> operations_for_output(tag_t object) {
+  const CamPayload* p = find_cam(object);
+  if (!p || p->role == kSetup) fail(UF_err_cam_not_group);
+  std::vector<OutputOperation> out;
+  for (tag_t op : operations_below(object)) {
+    OutputOperation o;
+    o.oper = op;
+    o.name = session().get(op).name;
+    o.path = stored_path(op);
+    if (!o.path) fail(UF_err_cam_path_not_generated, o.name);
+    o.coolant = param_value(op, UF_PARAM_COOLANT).ival != 0;
+    out.push_back(std::move(o));
+  }
+  if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name);
+  return out;
+}
+
+bool inch_output(int units, int bad_argument) {
+  if (units == UF_SETUP_OUTPUT_UNITS_PART || units == UF_SETUP_OUTPUT_UNITS_METRIC) return false;
+  if (units == UF_SETUP_OUTPUT_UNITS_INCH) return true;
+  fail(bad_argument);
+}
+
+}  // namespace kx::cam::post
+
+namespace {
+
+void require_setup_tag(tag_t setup) {
+  const CamPayload* p = find_cam(setup);
+  if (!p || p->role != kSetup) fail(UF_err_cam_not_setup);
+}
+
+std::string text_arg(const char* s, int code) {
+  if (!s || !*s) fail(code);
+  return s;
+}
+
+// The whole text into the file, through a temporary file beside it.
+void write_output(const std::string& file, const std::string& text) {
+  try {
+    write_file_atomic(map_path(file), text);
+  } catch (const Error&) {
+    fail(UF_err_file_access, file);
+  }
+}
+
+}  // namespace
+
+int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char* clsf_format, const char* file_name,
+                           int output_units) {
+  return api("UF_SETUP_generate_clsf", [&] {
+    require_setup_tag(setup);
+    std::string format = text_arg(clsf_format, UF_err_bad_parameter_number_3);
+    std::string file = text_arg(file_name, UF_err_bad_parameter_number_4);
+    bool inch = post::inch_output(output_units, UF_err_bad_parameter_number_5);
+    int index = post::clsf_format_index(format);
+    if (index < 0) fail(UF_err_cam_unknown_clsf_format, format);
+    std::vector<post::OutputOperation> ops = post::operations_for_output(group);
+    write_output(file, post::write_clsf(ops, index, inch, session().get(group).name));
+  });
+}
+
+int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* machine_type, const char* output_file,
+                              int output_units) {
+  return api("UF_SETUP_generate_program", [&] {
+    require_setup_tag(setup);
+    std::string name = text_arg(machine_type, UF_err_bad_parameter_number_3);
+    std::string file = text_arg(output_file, UF_err_bad_parameter_number_4);
+    bool inch = post::inch_output(output_units, UF_err_bad_parameter_number_5);
+    // The name only chooses an entry of the list; it is never part of a path.
+    std::shared_ptr<const post::PostDefinition> def = post::load_post(post::find_post(name));
+    std::vector<post::OutputOperation> ops = post::operations_for_output(group);
+    write_output(file, post::write_nc(*def, ops, inch, session().get(group).name));
+  });
+}

@@ -1,0 +1,727 @@
+// CLSF and NC output of stored paths: golden files of a three-operation
+// programme, an NC replay of our own checked against the CLSF, the CLSF
+// time reader on the writer's output and on small texts, the refusals,
+// the atomic replace, the post definitions and both posting roads.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cam/post/definition.hpp"
+#include "cam/post/post.hpp"
+#include "cam/toolpath.hpp"
+#include "core/error.hpp"
+#include "core/session.hpp"
+#include "kxtest.hpp"
+#include "my_func.h"
+#include "post_bridge.h"
+#include "post_scene.hpp"
+#include "progsheetlib.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_cam_output.h"
+#include "uf_errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the scene
+
+struct ScenePart {
+  post_scene::Scene s;
+  ScenePart() {
+    kxtest::fresh_session();
+    EXPECT_TRUE(post_scene::make(&s));
+  }
+};
+
+std::string golden_path(const std::string& name) {
+  return kxtest::source_dir() + "/tests/cam/post/golden/" + name;
+}
+
+// Compares a written file with its golden copy; KX_UPDATE_GOLDEN=1 writes
+// the copy instead (read its diff before committing).
+void expect_golden(const std::string& written, const std::string& name) {
+  if (std::getenv("KX_UPDATE_GOLDEN")) {
+    kxtest::write_file(golden_path(name), written);
+    return;
+  }
+  EXPECT_EQ(written, kxtest::read_file(golden_path(name))) << name << " differs from its golden copy";
+}
+
+// ---- positions, as the test reads them from CLSF and NC text
+
+enum PosKind { kRapid, kFeed, kArc, kCycle };
+struct Pos {
+  double p[3];
+  int kind;
+  double centre[3];
+  double turn[3];   // arcs: the axis they run counter-clockwise about
+};
+
+bool near(const double a[3], const double b[3], double tol) {
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(a[i] - b[i]) > tol) return false;
+  return true;
+}
+
+// A run of rapid moves counts by where it ends: the controls' own
+// positioning (a tool change's return, the length offset's move) differs.
+void add(std::vector<Pos>& out, Pos p) {
+  if (p.kind == kRapid && !out.empty() && out.back().kind == kRapid) out.pop_back();
+  out.push_back(p);
+}
+
+std::vector<double> numbers_after(const std::string& line, const std::string& key) {
+  std::vector<double> out;
+  size_t at = line.find(key);
+  if (at == std::string::npos) return out;
+  std::string rest = line.substr(at + key.size());
+  std::stringstream in(rest);
+  std::string field;
+  while (std::getline(in, field, ',')) {
+    char* end = nullptr;
+    double v = std::strtod(field.c_str(), &end);
+    if (end != field.c_str()) out.push_back(v);
+  }
+  return out;
+}
+
+double value_after(const std::string& line, const std::string& key) {
+  size_t at = line.find(key);
+  return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size());
+}
+
+// One operation's frame and name, from TOOL PATH/ and MSYS/.
+struct ClsfOperation {
+  std::string name;
+  double origin[3] = {0, 0, 0}, rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<Pos> cuts;   // feed positions
+};
+
+// The positions of a CLSF text in the MCS.
+std::vector<Pos> clsf_positions(const std::string& text, std::vector<ClsfOperation>* ops = nullptr) {
+  std::vector<Pos> out;
+  std::istringstream in(text);
+  std::string line;
+  bool rapid = false, arc = false, cycle = false, have = false;
+  double at[3] = {0, 0, 0}, centre[3] = {0, 0, 0}, turn[3] = {0, 0, 0}, h = 0, rapto = 0, fedto = 0;
+  std::vector<ClsfOperation> local;
+  std::vector<ClsfOperation>& o = ops ? *ops : local;
+  while (std::getline(in, line)) {
+    if (line.rfind("$$", 0) == 0) continue;
+    if (line.rfind("TOOL PATH/", 0) == 0) {
+      o.emplace_back();
+      o.back().name = line.substr(10, line.find(',') - 10);
+    } else if (line.rfind("MSYS/", 0) == 0) {
+      std::vector<double> v = numbers_after(line, "MSYS/");
+      for (int i = 0; i < 3; ++i) o.back().origin[i] = v[i];
+      for (int i = 0; i < 6; ++i) o.back().rows[i] = v[3 + i];
+      const double* x = o.back().rows;
+      const double* y = o.back().rows + 3;
+      double* z = o.back().rows + 6;
+      z[0] = x[1] * y[2] - x[2] * y[1], z[1] = x[2] * y[0] - x[0] * y[2], z[2] = x[0] * y[1] - x[1] * y[0];
+    } else if (line == "RAPID") {
+      rapid = true;
+    } else if (line.rfind("CIRCLE/", 0) == 0) {
+      std::vector<double> v = numbers_after(line, "CIRCLE/");
+      for (int i = 0; i < 3; ++i) {
+        centre[i] = v[i];
+        turn[i] = -v[3 + i];   // written so that the tool runs clockwise about it
+      }
+      arc = true;
+    } else if (line == "CYCLE/OFF") {
+      cycle = false;
+    } else if (line.rfind("CYCLE/", 0) == 0) {
+      cycle = true;
+      h = at[2];
+      rapto = value_after(line, "RAPTO,");
+      fedto = value_after(line, "FEDTO,");
+    } else if (line.rfind("GOTO/", 0) == 0) {
+      std::vector<double> v = numbers_after(line, "GOTO/");
+      Pos p{{v[0], v[1], v[2]}, rapid || !have ? kRapid : arc ? kArc : kFeed, {centre[0], centre[1], centre[2]},
+            {turn[0], turn[1], turn[2]}};
+      if (cycle) {
+        const double zs[4] = {h, v[2] + rapto, v[2] + fedto, h};
+        for (double z : zs) add(out, Pos{{v[0], v[1], z}, kCycle, {0, 0, 0}, {0, 0, 0}});
+        at[0] = v[0], at[1] = v[1], at[2] = h;
+      } else {
+        add(out, p);
+        if (p.kind != kRapid) o.back().cuts.push_back(p);
+        for (int i = 0; i < 3; ++i) at[i] = v[i];
+      }
+      have = true;
+      rapid = arc = false;
+    }
+  }
+  return out;
+}
+
+// The NC programme replayed as a control would move: modal motion codes,
+// planes, G98 drilling cycles, arcs by I J K from their start.
+struct NcReplay {
+  std::vector<Pos> positions;
+  std::vector<std::string> arc_errors;   // arcs whose end radius differs from their start radius
+};
+
+std::map<char, double> words_of(const std::string& block, std::vector<int>* gcodes) {
+  std::map<char, double> w;
+  size_t i = 0;
+  while (i < block.size()) {
+    char c = block[i];
+    if (c < 'A' || c > 'Z') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < block.size() && (std::isdigit(static_cast<unsigned char>(block[j])) || block[j] == '.' || block[j] == '-'))
+      ++j;
+    double v = std::atof(block.substr(i + 1, j - i - 1).c_str());
+    if (c == 'G')
+      gcodes->push_back(static_cast<int>(std::lround(v * 10)));
+    else
+      w[c] = v;
+    i = j;
+  }
+  return w;
+}
+
+NcReplay nc_replay(const std::string& text) {
+  NcReplay r;
+  std::istringstream in(text);
+  std::string line;
+  double at[3] = {0, 0, 0};
+  bool known[3] = {false, false, false};
+  int motion = 0, plane = 0;
+  double cycle_z = 0, cycle_r = 0, initial = 0;
+  bool in_cycle = false;
+  while (std::getline(in, line)) {
+    // comments and line numbers out; programme marks skipped
+    std::string block;
+    int depth = 0;
+    for (char c : line) {
+      if (c == '(') ++depth;
+      else if (c == ')') --depth;
+      else if (depth == 0) block += c;
+    }
+    if (block.empty() || block[0] == '%' || block[0] == 'O') continue;
+    std::vector<int> g;
+    std::map<char, double> w = words_of(block, &g);
+    w.erase('N');
+    bool home = false;
+    for (int code : g) {
+      if (code == 280) home = true;
+      if (code == 0 || code == 10 || code == 20 || code == 30) motion = code / 10;
+      if (code == 810 || code == 820 || code == 830) motion = code / 10;
+      if (code == 800) {
+        motion = -1;
+        in_cycle = false;
+      }
+      if (code == 170) plane = 0;
+      if (code == 180) plane = 1;
+      if (code == 190) plane = 2;
+    }
+    if (home) {   // a return to the machine's reference: the height is unknown
+      known[2] = false;
+      continue;
+    }
+    const char axes[3] = {'X', 'Y', 'Z'};
+    bool moves = false;
+    for (char a : axes)
+      if (w.count(a)) moves = true;
+    if (motion >= 81) {
+      if (!moves && !w.count('R')) continue;
+      if (!in_cycle) initial = at[2];
+      in_cycle = true;
+      if (w.count('Z')) cycle_z = w['Z'];
+      if (w.count('R')) cycle_r = w['R'];
+      if (w.count('X')) at[0] = w['X'];
+      if (w.count('Y')) at[1] = w['Y'];
+      const double zs[4] = {initial, cycle_r, cycle_z, initial};
+      for (double z : zs) add(r.positions, Pos{{at[0], at[1], z}, kCycle, {0, 0, 0}, {0, 0, 0}});
+      at[2] = initial;
+      continue;
+    }
+    if (!moves || motion < 0) continue;
+    double start[3] = {at[0], at[1], at[2]};
+    for (int i = 0; i < 3; ++i)
+      if (w.count(axes[i])) {
+        at[i] = w[axes[i]];
+        known[i] = true;
+      }
+    if (!(known[0] && known[1] && known[2])) continue;
+    Pos p{{at[0], at[1], at[2]}, motion == 0 ? kRapid : motion == 1 ? kFeed : kArc, {0, 0, 0}, {0, 0, 0}};
+    if (p.kind == kArc) {
+      // G03 runs counter-clockwise seen from the plane's normal: +Z, +Y, +X
+      const int normal_axis[3] = {2, 1, 0};
+      p.turn[normal_axis[plane]] = motion == 3 ? 1 : -1;
+      p.centre[0] = start[0] + w['I'];
+      p.centre[1] = start[1] + w['J'];
+      p.centre[2] = start[2] + w['K'];
+      // the radius in the arc's plane at both ends
+      const int normal[3] = {2, 1, 0};
+      double rs = 0, re = 0;
+      for (int i = 0; i < 3; ++i) {
+        if (i == normal[plane]) continue;
+        rs += (start[i] - p.centre[i]) * (start[i] - p.centre[i]);
+        re += (at[i] - p.centre[i]) * (at[i] - p.centre[i]);
+      }
+      if (std::fabs(std::sqrt(rs) - std::sqrt(re)) > 0.001) r.arc_errors.push_back(line);
+    }
+    add(r.positions, p);
+  }
+  return r;
+}
+
+// The NC replay against the CLSF, position by position.
+void expect_same_positions(const std::vector<Pos>& clsf, const NcReplay& nc, const std::string& what) {
+  EXPECT_TRUE(nc.arc_errors.empty()) << what << ": " << (nc.arc_errors.empty() ? "" : nc.arc_errors[0]);
+  ASSERT_EQ(nc.positions.size(), clsf.size()) << what;
+  for (size_t i = 0; i < clsf.size(); ++i) {
+    const Pos& a = clsf[i];
+    const Pos& b = nc.positions[i];
+    EXPECT_EQ(a.kind, b.kind) << what << " position " << i;
+    EXPECT_TRUE(near(a.p, b.p, 0.001)) << what << " position " << i << ": " << a.p[0] << "," << a.p[1] << ","
+                                       << a.p[2] << " against " << b.p[0] << "," << b.p[1] << "," << b.p[2];
+    if (a.kind == kArc) {
+      EXPECT_TRUE(near(a.centre, b.centre, 0.001)) << what << " arc centre " << i;
+      EXPECT_TRUE(near(a.turn, b.turn, 1e-9)) << what << " arc direction " << i;
+    }
+  }
+}
+
+std::string output_file(const kxtest::TempDir& dir, const std::string& name) { return dir.file(name); }
+
+std::string clsf_of(const ScenePart& sp, tag_t group, const char* format, const kxtest::TempDir& dir,
+                    int units = UF_SETUP_OUTPUT_UNITS_METRIC) {
+  std::string file = output_file(dir, "out.cls");
+  EXPECT_EQ(UF_SETUP_generate_clsf(sp.s.setup, group, format, file.c_str(), units), 0) << format;
+  return kxtest::read_file(file);
+}
+
+std::string nc_of(const ScenePart& sp, tag_t group, const char* post, const kxtest::TempDir& dir,
+                  int units = UF_SETUP_OUTPUT_UNITS_METRIC) {
+  std::string file = output_file(dir, "out.nc");
+  EXPECT_EQ(UF_SETUP_generate_program(sp.s.setup, group, post, file.c_str(), units), 0) << post;
+  return kxtest::read_file(file);
+}
+
+}  // namespace
+
+// ---- golden files of the programme
+
+TEST(PostOutput, ProgrammeOfThreeOperationsMatchesItsGoldenFiles) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  expect_golden(clsf_of(sp, sp.s.program, "CLSF_STANDARD", dir), "prog_1.cls");
+  expect_golden(nc_of(sp, sp.s.program, "FANUC_3X", dir), "prog_1_fanuc_3x.nc");
+}
+
+// ---- the NC programmes replayed against the CLSF
+
+TEST(PostOutput, EveryPostMovesThroughTheClsfPositions) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  int n = 0;
+  char** names = nullptr;
+  ASSERT_EQ(UF_CAM_opt_ask_post_names(&n, &names), 0);
+  std::vector<std::string> posts(names, names + n);
+  UF_free_string_array(n, names);
+  EXPECT_EQ(posts, (std::vector<std::string>{"MILL_3_AXIS", "MILL_3_AXIS_TURBO", "FANUC_3X", "MAKINO_3X"}));
+  for (int units : {UF_SETUP_OUTPUT_UNITS_METRIC, UF_SETUP_OUTPUT_UNITS_INCH}) {
+    std::vector<Pos> clsf = clsf_positions(clsf_of(sp, sp.s.program, "CLSF_STANDARD", dir, units));
+    ASSERT_GT(clsf.size(), 30u);
+    for (const std::string& post : posts)
+      expect_same_positions(clsf, nc_replay(nc_of(sp, sp.s.program, post.c_str(), dir, units)),
+                            post + (units == UF_SETUP_OUTPUT_UNITS_INCH ? " inch" : " metric"));
+  }
+}
+
+// An arc about no MCS axis becomes lines whose chords stay within 0.001 of
+// it, written in four decimals.
+TEST(PostOutput, TiltedArcBecomesLinesCloseToIt) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  auto path = std::make_shared<kx::cam::ToolPath>();
+  path->spindle_rpm = 1000;
+  path->start[0] = 10;
+  kx::cam::Motion arc;
+  arc.arc = true;
+  arc.feed = 1000;
+  const double s2 = std::sqrt(0.5);
+  const double end[3] = {0, 10 * s2, 10 * s2}, axis[3] = {0, -s2, s2};   // a quarter turn
+  for (int i = 0; i < 3; ++i) arc.end[i] = end[i], arc.arc_axis[i] = axis[i];
+  arc.radius = 10;
+  path->motions = {arc};
+  kx::cam::store_path(sp.s.ungenerated, path);
+  NcReplay nc = nc_replay(nc_of(sp, sp.s.ungenerated, "MAKINO_3X", dir));   // four decimals
+  ASSERT_GT(nc.positions.size(), 10u);
+  double previous[3] = {10, 0, 0};
+  for (const Pos& p : nc.positions) {
+    EXPECT_EQ(p.kind, p.p[0] == 10 && p.p[1] == 0 ? kRapid : kFeed);
+    double r = std::sqrt(p.p[0] * p.p[0] + p.p[1] * p.p[1] + p.p[2] * p.p[2]);
+    EXPECT_NEAR(r, 10, 0.0001) << "off the arc";
+    EXPECT_NEAR(p.p[0] * axis[0] + p.p[1] * axis[1] + p.p[2] * axis[2], 0, 0.0001) << "out of its plane";
+    double mid[3];
+    for (int i = 0; i < 3; ++i) mid[i] = (previous[i] + p.p[i]) / 2;
+    EXPECT_GT(std::sqrt(mid[0] * mid[0] + mid[1] * mid[1] + mid[2] * mid[2]), 10 - 0.001) << "chord too far";
+    for (int i = 0; i < 3; ++i) previous[i] = p.p[i];
+  }
+  EXPECT_TRUE(near(nc.positions.back().p, end, 0.0001));
+}
+
+TEST(PostOutput, EveryClsfFormatHoldsTheSamePositions) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  std::vector<Pos> standard = clsf_positions(clsf_of(sp, sp.s.program, "CLSF_STANDARD", dir));
+  for (const char* format : {"CLSF_COMPRESSED", "CLSF_ADVANCED", "CLSF_ISO", "clsf_iso"}) {
+    NcReplay as_read;
+    as_read.positions = clsf_positions(clsf_of(sp, sp.s.program, format, dir));
+    expect_same_positions(standard, as_read, format);
+  }
+}
+
+TEST(PostOutput, CutPositionsStayAtOrAboveThePartWithItsStock) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  std::vector<ClsfOperation> ops;
+  clsf_positions(clsf_of(sp, sp.s.program, "CLSF_STANDARD", dir), &ops);
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(ops[0].name, "ROUGH");
+  const double radius = 5;
+  int over_part = 0;
+  for (const ClsfOperation& op : ops) {
+    double stock = op.name == "ROUGH" ? post_scene::kRoughStock : 0;
+    for (const Pos& c : op.cuts) {
+      double a[3];
+      for (int i = 0; i < 3; ++i)
+        a[i] = op.origin[i] + c.p[0] * op.rows[i] + c.p[1] * op.rows[3 + i] + c.p[2] * op.rows[6 + i];
+      bool over = a[0] > -radius + 1e-3 && a[0] < post_scene::kSizeX + radius - 1e-3 && a[1] > -radius + 1e-3 &&
+                  a[1] < post_scene::kSizeY + radius - 1e-3;
+      if (!over) continue;
+      ++over_part;
+      EXPECT_GE(a[2], post_scene::kTop + stock - 1e-6) << op.name << " cuts into the part at " << a[0] << "," << a[1];
+    }
+  }
+  EXPECT_GE(over_part, 3);
+}
+
+// ---- the CLSF time reader
+
+TEST(ClsfTime, WorkedExampleThroughTheWriterInEveryFormat) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  auto path = std::make_shared<kx::cam::ToolPath>();
+  path->rapid_feed = 5000;
+  path->start[2] = 10;
+  kx::cam::Motion cut;
+  cut.kind = kx::cam::MotionKind::Cut;
+  cut.end[0] = 100, cut.end[2] = 10, cut.feed = 1000;
+  kx::cam::Motion up;
+  up.kind = kx::cam::MotionKind::Rapid;
+  up.end[0] = 100, up.end[2] = 60;
+  path->motions = {cut, up};
+  kx::cam::store_path(sp.s.ungenerated, path);
+  for (const char* format : {"CLSF_STANDARD", "CLSF_COMPRESSED", "CLSF_ADVANCED", "CLSF_ISO"}) {
+    std::string file = dir.file(std::string(format) + ".cls");
+    ASSERT_EQ(UF_SETUP_generate_clsf(sp.s.setup, sp.s.ungenerated, format, file.c_str(), 1), 0);
+    double minutes = -1, lowest = -1;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, file.c_str(), &minutes, &lowest), 1) << format;
+    EXPECT_NEAR(minutes, 0.11, 1e-9) << format;
+    EXPECT_NEAR(lowest, 10, 1e-9) << format;
+  }
+}
+
+// The reader's time of each milling operation equals length over feed
+// summed on the stored path (arcs by their swept angle), and its lowest Z
+// the path's lowest point in the MCS: the arcs' sense survives the trip.
+TEST(ClsfTime, ReaderGivesBackThePathsTimeAndDepth) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  for (tag_t op : {sp.s.rough, sp.s.finish}) {
+    std::shared_ptr<const kx::cam::ToolPath> path = kx::cam::stored_path(op);
+    ASSERT_TRUE(path);
+    double minutes = 0, at[3] = {path->start[0], path->start[1], path->start[2]}, lowest = 1e9;
+    for (const kx::cam::Motion& m : path->motions) {
+      double feed = m.kind == kx::cam::MotionKind::Rapid ? 5000 : m.feed, length = 0;
+      if (m.arc) {
+        double a[3], b[3];
+        for (int i = 0; i < 3; ++i) a[i] = at[i] - m.centre[i], b[i] = m.end[i] - m.centre[i];
+        double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        double sweep = std::atan2(c[0] * m.arc_axis[0] + c[1] * m.arc_axis[1] + c[2] * m.arc_axis[2],
+                                  a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+        if (sweep <= 1e-12) sweep += 2 * M_PI;
+        length = m.radius * sweep;
+      } else {
+        for (int i = 0; i < 3; ++i) length += (m.end[i] - at[i]) * (m.end[i] - at[i]);
+        length = std::sqrt(length);
+      }
+      minutes += length / feed;
+      for (int i = 0; i < 3; ++i) at[i] = m.end[i];
+      lowest = std::min(lowest, m.end[2] - post_scene::kTop);   // the MCS sits on the top
+    }
+    std::string file = dir.file("op.cls");
+    ASSERT_EQ(UF_SETUP_generate_clsf(sp.s.setup, op, "CLSF_STANDARD", file.c_str(), 1), 0);
+    double read = -1, z = -1;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, file.c_str(), &read, &z), 1);
+    EXPECT_NEAR(read, minutes, 1e-6);
+    EXPECT_NEAR(z, lowest, 1e-6);
+  }
+}
+
+TEST(ClsfTime, ReaderCases) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  struct Case {
+    const char* what;
+    const char* text;
+    int slow;
+    double minutes, lowest;
+  };
+  const Case cases[] = {
+      {"feed comes back after rapid with PAINT/COLOR", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nRAPID\nPAINT/COLOR,31\nGOTO/100,0,0\n", 0, 0.1, 0},
+      {"an inch feed leaves the feed", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nFEDRAT/IPM,40.0\nGOTO/100,0,0\n", 0, 0.1, 0},
+      {"no point: no time, lowest Z 0", "$$ nothing\nFEDRAT/MMPM,1000\n", 0, 0, 0},
+      {"drilling reaches the hole bottom",
+       "GOTO/0,0,20\nCYCLE/DRILL,RAPTO,3,FEDTO,-12,MMPM,100\nGOTO/0,0,5\nCYCLE/OFF\n", 0,
+       12.0 / 5000 + 15.0 / 100 + 27.0 / 5000, -7},
+      {"arc clockwise about the written axis -Z: a quarter", "FEDRAT/MMPM,1000\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,-1,10\nGOTO/0,10,0\n",
+       0, 2 * M_PI * 10 / 4 / 1000, 0},
+      {"arc clockwise about the written axis +Z: three quarters",
+       "FEDRAT/MMPM,1000\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0, 3 * 2 * M_PI * 10 / 4 / 1000, 0},
+      {"slow-down at a right angle", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\n", 1, 0.21, 0},
+      {"a time beyond 50000 minutes is none", "FEDRAT/MMPM,0.001\nGOTO/0,0,0\nGOTO/100,0,0\n", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir.file("case.cls");
+    kxtest::write_file(file, c.text);
+    double minutes = -1, lowest = -1;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 10, c.slow, file.c_str(), &minutes, &lowest), 1) << c.what;
+    EXPECT_NEAR(minutes, c.minutes, 1e-9) << c.what;
+    EXPECT_NEAR(lowest, c.lowest, 1e-9) << c.what;
+  }
+  double minutes = -1, lowest = -1;
+  kxtest::write_file(dir.file("bad.cls"), "GOTO/0,0,0\nGOTO/1,x\n");
+  EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("bad.cls").c_str(), &minutes, &lowest), 0);
+  EXPECT_EQ(minutes, 0);
+  EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("missing.cls").c_str(), &minutes, &lowest), 0);
+}
+
+// ---- refusals and the atomic replace
+
+TEST(PostOutput, RefusalsLeaveTheOldFile) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  const post_scene::Scene& s = sp.s;
+  struct Case {
+    const char* what;
+    bool clsf;
+    tag_t setup, group;
+    const char* name;
+    int units, code;
+  };
+  const Case cases[] = {
+      {"unknown post", false, s.setup, s.program, "NO_SUCH_POST", 1, UF_err_cam_unknown_post},
+      {"unknown CLSF format", true, s.setup, s.program, "CLSF_FANCY", 1, UF_err_cam_unknown_clsf_format},
+      {"empty programme, NC", false, s.setup, s.empty_program, "FANUC_3X", 1, UF_err_cam_empty_program},
+      {"empty programme, CLSF", true, s.setup, s.empty_program, "CLSF_STANDARD", 1, UF_err_cam_empty_program},
+      {"not generated, NC", false, s.setup, s.ungenerated_program, "FANUC_3X", 1, UF_err_cam_path_not_generated},
+      {"not generated, CLSF", true, s.setup, s.ungenerated, "CLSF_STANDARD", 1, UF_err_cam_path_not_generated},
+      {"no set-up", true, s.program, s.program, "CLSF_STANDARD", 1, UF_err_cam_not_setup},
+      {"the set-up is no programme", false, s.setup, s.setup, "FANUC_3X", 1, UF_err_cam_not_group},
+      {"a body is no programme", true, s.setup, s.block, "CLSF_STANDARD", 1, UF_err_cam_not_group},
+      {"unknown units", false, s.setup, s.program, "FANUC_3X", 7, UF_err_bad_parameter_number_5},
+  };
+  std::string file = dir.file("kept.out");
+  for (const Case& c : cases) {
+    kxtest::write_file(file, "OLD");
+    int code = c.clsf ? UF_SETUP_generate_clsf(c.setup, c.group, c.name, file.c_str(), c.units)
+                      : UF_SETUP_generate_program(c.setup, c.group, c.name, file.c_str(), c.units);
+    EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_EQ(kxtest::read_file(file), "OLD") << c.what;
+  }
+  // a path that would feed with the spindle standing is no programme
+  auto still = std::make_shared<kx::cam::ToolPath>(*kx::cam::stored_path(s.rough));
+  still->spindle_rpm = 0;
+  kx::cam::store_path(s.ungenerated, still);
+  EXPECT_EQ(UF_SETUP_generate_program(s.setup, s.ungenerated, "FANUC_3X", file.c_str(), 1), UF_err_cam_bad_value);
+  EXPECT_EQ(kxtest::read_file(file), "OLD");
+  EXPECT_EQ(UF_SETUP_generate_clsf(s.setup, s.ungenerated, "CLSF_STANDARD", file.c_str(), 1), 0);
+}
+
+TEST(PostOutput, FailedWriteKeepsTheOldFileWhole) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  for (bool clsf : {true, false}) {
+    std::string file = dir.file("prog.out");
+    kxtest::write_file(file, "OLD PROGRAMME");
+    kx::session().faults.push_back(kx::Fault{"kx_write_file", 1, UF_err_fault_injected, 0});
+    int code = clsf ? UF_SETUP_generate_clsf(sp.s.setup, sp.s.program, "CLSF_STANDARD", file.c_str(), 1)
+                    : UF_SETUP_generate_program(sp.s.setup, sp.s.program, "FANUC_3X", file.c_str(), 1);
+    kx::session().faults.clear();
+    EXPECT_EQ(code, UF_err_file_access);
+    EXPECT_EQ(kxtest::read_file(file), "OLD PROGRAMME");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1) << "a temporary file stayed";
+    // and without the fault the file is replaced whole
+    code = clsf ? UF_SETUP_generate_clsf(sp.s.setup, sp.s.program, "CLSF_STANDARD", file.c_str(), 1)
+                : UF_SETUP_generate_program(sp.s.setup, sp.s.program, "FANUC_3X", file.c_str(), 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(kxtest::read_file(file).find(clsf ? "END-OF-PATH" : "M30"), std::string::npos);
+  }
+}
+
+// ---- post definitions
+
+TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
+  const std::string blocks =
+      "block rapid G00 X Y Z\nblock linear G01 X Y Z F\nblock arc_cw G02 X Y Z I J K F\n"
+      "block arc_ccw G03 X Y Z I J K F\nblock drill G81 X Y Z R F\nblock cycle_off G80\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"unknown keyword", "format X 3\nspeed 4\n" + blocks, "line 2"},
+      {"format without decimals", "format X Y\n" + blocks, "line 1"},
+      {"decimals out of range", "format X 12\n" + blocks, "line 1"},
+      {"unknown event", blocks + "block teleport G00\n", "line 7"},
+      {"line numbers half given", "line_numbers N 10\n" + blocks, "line 1"},
+      {"no linear block", "block rapid G00 X Y Z\nblock arc_cw G02 X Y\nblock arc_ccw G03 X Y\nblock drill G81 X Y\nblock cycle_off G80\n",
+       "linear"},
+  };
+  for (const Case& c : cases) {
+    try {
+      kx::cam::post::parse_post_definition(c.text, "test.kxpost");
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const kx::Error& e) {
+      EXPECT_EQ(e.code(), UF_err_cam_post_definition) << c.what;
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  EXPECT_NO_THROW(kx::cam::post::parse_post_definition("format X 3 trim\nmodal X\n" + blocks, "test.kxpost"));
+}
+
+// A list of our own in a copy of the install: a post without a peck cycle,
+// one whose definition lies outside the folder, one whose file is missing.
+TEST(PostDefinition, ListedPostsPostOnlyWhatTheyCan) {
+  ScenePart sp;
+  kxtest::TempDir install;
+  fs::create_directories(install.path + "/MACH/resource/postprocessor");
+  std::string folder = install.path + "/MACH/resource/postprocessor/";
+  std::string plain = kxtest::read_file(kxtest::build_dir() + "/install/MACH/resource/postprocessor/mill_3_axis.kxpost");
+  std::string no_peck;
+  std::istringstream in(plain);
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("block peck", 0) != 0) no_peck += l + "\n";
+  kxtest::write_file(folder + "no_peck.kxpost", no_peck);
+  kxtest::write_file(folder + "template_post.dat",
+                     "# test list\nNO_PECK,no_peck.kxpost,nc\nOUTSIDE,..\\..\\secret.kxpost,nc\nGONE,gone.kxpost,nc\n");
+  kx::session().config.install_dir = install.path;
+  kxtest::TempDir dir;
+  std::string file = dir.file("p.nc");
+  // the roughing and finishing post; the drilling's peck cycle does not
+  EXPECT_EQ(UF_SETUP_generate_program(sp.s.setup, sp.s.rough, "no_peck", file.c_str(), 1), 0);
+  EXPECT_EQ(UF_SETUP_generate_program(sp.s.setup, sp.s.drill, "NO_PECK", file.c_str(), 1), UF_err_cam_post_definition);
+  EXPECT_EQ(UF_SETUP_generate_program(sp.s.setup, sp.s.rough, "OUTSIDE", file.c_str(), 1), UF_err_cam_post_definition);
+  EXPECT_EQ(UF_SETUP_generate_program(sp.s.setup, sp.s.rough, "GONE", file.c_str(), 1), UF_err_cam_post_definition);
+  EXPECT_EQ(UF_SETUP_generate_program(sp.s.setup, sp.s.rough, "FANUC_3X", file.c_str(), 1), UF_err_cam_unknown_post);
+}
+
+// ---- the two posting roads and the CLSF formats' fallback
+
+namespace {
+
+struct RoadRun {
+  kxtest::RunResult run;
+  std::string nc, cls;
+};
+
+RoadRun run_road(const char* release, const char* refuse = nullptr) {
+  kxtest::TempDir drives;
+  fs::create_directories(drives.path + "/e/post");
+  if (refuse)
+    setenv("KX_POST_BRIDGE_REFUSE", refuse, 1);
+  else
+    unsetenv("KX_POST_BRIDGE_REFUSE");
+  RoadRun r;
+  r.run = kxtest::run_kxrun({"--release", release, "--drives", drives.path, "--app", "cam", "post_roads"});
+  unsetenv("KX_POST_BRIDGE_REFUSE");
+  std::string nc = drives.path + "/e/post/PROG_1.nc", cls = drives.path + "/e/post/PROG_1.cls";
+  if (fs::exists(nc)) r.nc = kxtest::read_file(nc);
+  if (fs::exists(cls)) r.cls = kxtest::read_file(cls);
+  return r;
+}
+
+}  // namespace
+
+TEST(PostRoads, HostCallsAndTheOutsideComponentWriteTheSameFiles) {
+  RoadRun host = run_road("NX 1926");
+  RoadRun bridge = run_road("NX 1953");
+  ASSERT_EQ(host.run.exit_code, 0) << host.run.out << host.run.err;
+  ASSERT_EQ(bridge.run.exit_code, 0) << bridge.run.out << bridge.run.err;
+  EXPECT_NE(host.run.out.find("posted by the host 0 0"), std::string::npos) << host.run.out;
+  EXPECT_NE(bridge.run.out.find("posted by the component"), std::string::npos) << bridge.run.out;
+  EXPECT_NE(bridge.run.out.find("clsf CLSF_STANDARD"), std::string::npos) << bridge.run.out;
+  EXPECT_FALSE(host.nc.empty());
+  EXPECT_EQ(host.nc, bridge.nc);
+  EXPECT_EQ(host.cls, bridge.cls);
+  EXPECT_EQ(host.nc, kxtest::read_file(golden_path("prog_1_fanuc_3x.nc")));
+}
+
+TEST(PostRoads, RefusedFormatsFallBackToTheNextOne) {
+  RoadRun standard = run_road("NX 1953");
+  RoadRun fallback = run_road("NX 1953", "clsf_standard");
+  RoadRun two = run_road("NX 1953", "CLSF_STANDARD, CLSF_COMPRESSED");
+  RoadRun none = run_road("NX 1953", "CLSF_STANDARD,CLSF_COMPRESSED,CLSF_ADVANCED,CLSF_ISO,FANUC_3X");
+  EXPECT_NE(fallback.run.out.find("clsf CLSF_COMPRESSED"), std::string::npos) << fallback.run.out;
+  EXPECT_NE(two.run.out.find("clsf CLSF_ADVANCED"), std::string::npos) << two.run.out;
+  EXPECT_NE(none.run.out.find("clsf none"), std::string::npos) << none.run.out;
+  EXPECT_NE(none.run.out.find("the component did not post"), std::string::npos) << none.run.out;
+  EXPECT_TRUE(none.nc.empty());
+  // the time and depth read from the format reached are the standard's
+  size_t at = standard.run.out.find("read 1 time");
+  ASSERT_NE(at, std::string::npos) << standard.run.out;
+  std::string figures = standard.run.out.substr(at, standard.run.out.find('\n', at) - at);
+  EXPECT_NE(fallback.run.out.find(figures), std::string::npos) << figures << "\n" << fallback.run.out;
+  EXPECT_NE(two.run.out.find(figures), std::string::npos) << figures << "\n" << two.run.out;
+}
+
+// The component acts only for a caller that passes the guard.
+TEST(PostRoads, TheComponentChecksTheCallerGuard) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  void* lib = dlopen((kxtest::build_dir() + "/install/kx/application/ug1953/post.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  void* post_sym = dlsym(lib, "post");
+  void* clsf_sym = dlsym(lib, "output_clsf");
+  ASSERT_TRUE(post_sym && clsf_sym);
+  post_fn post;
+  output_clsf_fn output_clsf;
+  std::memcpy(&post, &post_sym, sizeof post);
+  std::memcpy(&output_clsf, &clsf_sym, sizeof output_clsf);
+  std::string nc = dir.file("g.nc"), cls = dir.file("g.cls");
+  for (int guard : {0, KX_CALLER_GUARD + 1, KX_CALLER_GUARD}) {
+    int ok = -1, ok_clsf = -1;
+    post(sp.s.program, "FANUC_3X", nc.c_str(), &ok, guard);
+    output_clsf(sp.s.program, "CLSF_ISO", cls.c_str(), &ok_clsf, guard);
+    bool right = guard == KX_CALLER_GUARD;
+    EXPECT_EQ(ok, right ? 1 : 0) << guard;
+    EXPECT_EQ(ok_clsf, right ? 1 : 0) << guard;
+    EXPECT_EQ(fs::exists(nc), right) << guard;
+    EXPECT_EQ(fs::exists(cls), right) << guard;
+  }
+  int ok = -1;
+  post(sp.s.empty_program, "FANUC_3X", dir.file("empty.nc").c_str(), &ok, KX_CALLER_GUARD);
+  EXPECT_EQ(ok, 0);
+  dlclose(lib);
+}
