@@ -140,12 +140,18 @@ prepare_conf() {
 # int@OFFSET (4 bytes), double@OFFSET (8 bytes), text@OFFSET (up to a zero
 # byte); or "absent". PATH present: only that it is there, for a file whose
 # bytes the kernel does not repeat exactly (a STEP file's last digits).
+# Paths are written in UTF-8; the files the commands make carry their names
+# in code page 936, as the system's texts do.
+disk_name() { iconv -f UTF-8 -t GBK <<<"$1" 2>/dev/null || echo "$1"; }
+
 fields_of() {
   local path fields f off
   while read -r path fields; do
-    if [ ! -f "$tmp/$path" ]; then echo "$path: absent"; continue; fi
-    if [ "$fields" = present ]; then echo "$path: present"; continue; fi
-    echo "$path: $(stat -c %s "$tmp/$path") bytes"
+    local shown=$path
+    path=$(disk_name "$path")
+    if [ ! -f "$tmp/$path" ]; then echo "$shown: absent"; continue; fi
+    if [ "$fields" = present ]; then echo "$shown: present"; continue; fi
+    echo "$shown: $(stat -c %s "$tmp/$path") bytes"
     for f in $fields; do
       off=${f#*@}
       case "$f" in

@@ -204,4 +204,33 @@ TEST(WorkpieceBillBook, RunWritesThePartRowIntoBothWorkbooks) {
   EXPECT_NE(access((conf + "/temp/parts.xlsx.kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 
+// Six electrodes of 紫铜, 石墨-细颗粒 and 铬锆铜 with the blank workbook split
+// in copper and graphite: each line goes into the workbook of its class,
+// and no line is in both.
+TEST(StockBillBook, CopperAndGraphiteLinesGoIntoTheirOwnWorkbooks) {
+  kxtest::TempDir dir;
+  std::string conf = dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+  std::string scene = dir.file("scene.prt");
+  kxtest::RunResult s = kxtest::run_kxrun({"--conf", conf, "--new", "scene.prt", "--save", scene, "strip_scene",
+                                           "stock_marks:ufusr_materials"});
+  ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
+  std::string answers = dir.file("answers");
+  kxtest::write_file(answers, kxtest::read_file(kxtest::source_dir() +
+                                                "/tests/scenarios/spark_stock_bill/workbook-copper-graphite/answers"));
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           scene, "--answers", answers, "--time", "1700000000", "spark_stock_bill"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::string copper = read_back(conf + "/temp/E_list.xlsx");
+  std::string graphite = read_back(conf + "/temp/E_list" + kxtest::gbk("_石墨") + ".xlsx");
+  for (const char* name : {"E1", "E2", "E3", "E6"}) {
+    EXPECT_NE(copper.find(std::string("=") + name + "|"), std::string::npos) << name << "\n" << copper;
+    EXPECT_EQ(graphite.find(std::string("=") + name + "|"), std::string::npos) << name << "\n" << graphite;
+  }
+  for (const char* name : {"E4", "E5"}) {
+    EXPECT_NE(graphite.find(std::string("=") + name + "|"), std::string::npos) << name << "\n" << graphite;
+    EXPECT_EQ(copper.find(std::string("=") + name + "|"), std::string::npos) << name << "\n" << copper;
+  }
+}
+
 }  // namespace

@@ -451,7 +451,7 @@ static void recreate_note(tag_t source) {
     fix_small_sizes(&own);
     double origin[3];
     int ann_data[10], type = 0, segments = 0;
-    double origin_ann[2] = {0, 0};
+    double origin_ann[3] = {0, 0, 0};
     char text[UF_DRF_MAX_TEXT_BUFSIZE] = "";
     if (UF_CALL(UF_DRF_ask_origin(source, origin)) == 0 &&
         UF_CALL(UF_DRF_ask_ann_data(source, ann_data, &type, &segments, origin_ann)) == 0 && segments > 0 &&

@@ -9,10 +9,16 @@
      ufusr_part_names: the six blocks become mould parts P-10, P-2, P-01, b3,
        A10 and CORE;
      ufusr_same_part: E5 and E6 are both named CORE, the second with its
-       machining axes set (HAVE_SET_SOLID_FACE_AXIS 1) and PART_COUNT 4. */
+       machining axes set (HAVE_SET_SOLID_FACE_AXIS 1) and PART_COUNT 4;
+     ufusr_materials: E1 to E3 of 紫铜, E4 and E5 of 石墨-细颗粒, E6 of 铬锆铜,
+       each with rough 1 and finish 1. */
+#include <stdio.h>
+
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_obj.h"
+
+#include <string.h>
 
 static tag_t named(const char *name) {
   tag_t object = NULL_TAG;
@@ -66,5 +72,26 @@ extern "C" KX_EXPORT void ufusr_same_part(char *, int *, int) {
   UF_OBJ_set_name(e6, "CORE");
   int_attr(e6, "HAVE_SET_SOLID_FACE_AXIS", 1);
   int_attr(e6, "PART_COUNT", 4);
+  UF_terminate();
+}
+
+static void text_attr(tag_t object, const char *title, const char *text) {
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_string;
+  v.value.string = (char *)text;
+  UF_ATTR_assign(object, (char *)title, v);
+}
+
+extern "C" KX_EXPORT void ufusr_materials(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const char *const materials[6] = {"紫铜", "紫铜", "紫铜", "石墨-细颗粒", "石墨-细颗粒", "铬锆铜"};
+  for (int i = 0; i < 6; ++i) {
+    char name[8];
+    snprintf(name, sizeof name, "E%d", i + 1);
+    tag_t e = named(name);
+    text_attr(e, "ELEC_MAT_NAME", materials[i]);
+    int_attr(e, "elec_rough_number", 1);
+    int_attr(e, "elec_finish_number", 1);
+  }
   UF_terminate();
 }
