@@ -153,8 +153,10 @@ extern const sheet_insert_view_passes kSheetInsertViewPasses;
 /* What an edition of the sheet changes in the builders it shares with the
    EDM sheet: the passes it draws with (null: the EDM sheet's). Set in the
    context (sheet_context.edition). */
+struct sheet_run_hooks;
 struct sheet_edition {
   const sheet_insert_view_passes *insert_views;
+  const struct sheet_run_hooks *run;   /* the run's hooks (sheet_run.h; null: none) */
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one

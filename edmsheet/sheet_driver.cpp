@@ -210,6 +210,17 @@ std::vector<elec_edm_record *> taken_electrodes(elec_edm_record *first, int grou
    layer's electrodes, at its last electrode, at the per-sheet limit, or at
    the last electrode taken (so that a group's electrodes always get their
    sheet). */
+const sheet_run_hooks *run_hooks(void) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return edition ? edition->run : nullptr;
+}
+
+/* 1 when the edition parts the two electrodes onto different sheets. */
+bool parted(const elec_edm_record *prev, const elec_edm_record *next) {
+  const sheet_run_hooks *hooks = run_hooks();
+  return hooks && hooks->closes_sheet_between && hooks->closes_sheet_between(prev, next);
+}
+
 std::vector<std::vector<elec_edm_record *>> make_batches(const std::vector<elec_edm_record *> &taken, int limit) {
   std::vector<std::vector<elec_edm_record *>> batches;
   std::vector<elec_edm_record *> open;
@@ -219,7 +230,7 @@ std::vector<std::vector<elec_edm_record *>> make_batches(const std::vector<elec_
     bool last_taken = i + 1 == taken.size();
     if (sheet_batch_closes(static_cast<int>(open.size()), e->layer_info[1], e->layer_info[2] == e->layer_info[1],
                            limit) ||
-        last_taken) {
+        last_taken || parted(e, taken[i + 1])) {
       batches.push_back(open);
       open.clear();
     }
@@ -313,7 +324,28 @@ void chamfer_label(const LoopState *ls, tag_t view, const double vmin[3], const 
 }
 
 /* One sheet of a batch; false when the run stops. */
-bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, int sheet_index, int pages) {
+/* The block number of each batch among the batches of one layer run: it
+   grows where the edition parts two neighbouring batches; blocks gets the
+   count. */
+std::vector<int> batch_blocks(const std::vector<std::vector<elec_edm_record *>> &batches, int *blocks) {
+  std::vector<int> numbers;
+  int block = 1;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (i > 0 && parted(batches[i - 1].back(), batches[i].front())) ++block;
+    numbers.push_back(block);
+  }
+  *blocks = batches.empty() ? 0 : block;
+  return numbers;
+}
+
+/* Where a sheet stands among the sheets of its layer run. */
+struct SheetPlace {
+  int index, pages;   /* 1-based sheet and the sheets of the run */
+  int block, blocks;  /* its block and the blocks of the run */
+};
+
+bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, const SheetPlace &place) {
+  const int sheet_index = place.index, pages = place.pages;
   sheet_run *run = sheet_run_state();
   const RunKeys &k = ls->keys;
   elec_edm_record *closer = batch.back();
@@ -439,6 +471,8 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   note_edm_space_and_number(e0->elec_tag);
   create_automation_notes(e0->elec_tag);
   create_elec_info_not(e0->elec_tag);
+  const sheet_run_hooks *hooks = run_hooks();
+  if (hooks && hooks->sheet_block_note && !hooks->sheet_block_note(e0, place.block, place.blocks)) return false;
   if (run->state.manual_note) {
     if (group >= 0)
       create_group_manual_note(top, group, run->groups[group].tags, run->groups[group].count);
@@ -464,11 +498,16 @@ bool sheet_loop(LoopState *ls, int limit) {
         make_group_current(run, group);
         group_insert_number(&run->groups[group], run->switches.mr_no, sizeof run->switches.mr_no);
       }
-      std::vector<elec_edm_record *> taken = taken_electrodes(first, group);
-      int pages = sheet_pages_for(static_cast<int>(taken.size()), limit);
-      int index = 0;
-      for (auto &batch : make_batches(taken, limit))
-        if (!make_sheet(ls, batch, group, ++index, pages)) return false;
+      // The sheets counted are those made: an edition that parts electrodes
+      // makes more than the count rules alone.
+      std::vector<std::vector<elec_edm_record *>> batches = make_batches(taken_electrodes(first, group), limit);
+      SheetPlace place = {0, static_cast<int>(batches.size()), 0, 0};
+      std::vector<int> blocks = batch_blocks(batches, &place.blocks);
+      for (size_t i = 0; i < batches.size(); ++i) {
+        place.index = static_cast<int>(i) + 1;
+        place.block = blocks[i];
+        if (!make_sheet(ls, batches[i], group, place)) return false;
+      }
     }
     int layer = first->layer_info[0];
     while (first && first->layer_info[0] == layer) first = first->next;
@@ -695,7 +734,7 @@ int find_last_sheet_seq_no(char letter, int *out) {
   return 1;
 }
 
-int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
+int sheet_compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
                        const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
                        int last_value) {
   (void)first_unused, (void)second_unused, (void)use_wcs, (void)last_value;

@@ -114,11 +114,36 @@ void fill_sheet_context(sheet_run *run);
 #define SHEET_DIALOG_CALLBACK_COUNT 23
 extern UF_STYLER_callback_info_t g_sheet_dialog_callbacks[SHEET_DIALOG_CALLBACK_COUNT];
 
+/* ---- The entry and an edition's hooks ------------------------------------- */
+
+/* What an edition does around the composer's run and within it; every field
+   may be null (the EDM sheet's behaviour). */
+struct sheet_run_hooks {
+  /* After the entry's checks, before its first change to the session: the
+     edition's own changes (it keeps what it changed); 0 ends the run, with
+     nothing left changed. */
+  int (*session_prepared)(void);
+  /* At the end of every run session_prepared went through: gives back what
+     it changed. */
+  void (*session_given_back)(void);
+  /* 1 when the sheet holding prev must close before next joins it (null:
+     only the count rules close a sheet). */
+  int (*closes_sheet_between)(const elec_edm_record *prev, const elec_edm_record *next);
+  /* Per sheet, after the electrode notes: the sheet's block number among
+     the blocks of its layer run (blocks: consecutive electrodes that
+     closes_sheet_between does not part). 0 stops the run. */
+  int (*sheet_block_note)(const elec_edm_record *first, int block, int blocks);
+};
+
+/* One whole run of an EDM sheet command (the body of its ufusr, between
+   UF_initialize and UF_terminate); edition null: the EDM sheet. */
+void sheet_run_command(const sheet_edition *edition);
+
 /* ---- Steps of the run ------------------------------------------------------ */
 
 /* Makes the EDM sheets from the values the OK step handed over; 1 when the
    run went through, 0 when it stopped (after its message). */
-int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
+int sheet_compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
                        const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
                        int last_value);
 
