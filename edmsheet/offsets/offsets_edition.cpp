@@ -1,0 +1,65 @@
+/* The ordinate-offset edition's hooks in the sheet run: a change of burn
+   direction within a layer run closes the sheet and opens a block, and
+   every sheet carries its block number among the run's blocks. */
+#define UF_CALL_SOURCE "burn_sheet_offsets"
+
+#include "offsets_edition.h"
+
+#include "offsets_rules.h"
+#include "uf.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+
+namespace {
+
+int directions_part(const elec_edm_record *prev, const elec_edm_record *next) {
+  return offsets_directions_part(prev->elec_dir, next->elec_dir);
+}
+
+int block_note(const elec_edm_record *first, int block, int blocks) {
+  (void)first;
+  return create_elec_edm_mach_dir_note(block, blocks);
+}
+
+sheet_run_hooks s_hooks = {nullptr, nullptr, directions_part, block_note};
+const sheet_edition s_edition = {nullptr, &s_hooks};
+
+const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
+                                 "elec_edm_mach_dir_note_size:", nullptr};
+
+}  // namespace
+
+const sheet_edition *offsets_edition(int (*session_prepared)(void), void (*session_given_back)(void)) {
+  s_hooks.session_prepared = session_prepared;
+  s_hooks.session_given_back = session_given_back;
+  return &s_edition;
+}
+
+int create_elec_edm_mach_dir_note(int block, int blocks) {
+  sheet_key_table &keys = sheet_family_keys("offsets.direction_note");
+  if (!keys.loaded) {
+    if (!keys.read_switched("require_elec_edm_mach_dir_note:", kNoteKeys)) return 0;
+    keys.loaded = true;
+  }
+  if (!keys.on("require_elec_edm_mach_dir_note:")) return 1;
+  char text[32];
+  if (!offsets_block_note_text(block, blocks, text, sizeof text)) return 0;
+  UF_DRF_lettering_preferences_t saved, l;
+  bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  if (have_saved) {
+    l = saved;
+    l.general_text.size = keys.get("elec_edm_mach_dir_note_size:");
+    l.general_text.cspace_factor = 0.1;
+    l.general_text.aspect_ratio = 0.8;
+    l.general_text.angle = 0;
+    UF_CALL(UF_DRF_set_lettering_preferences(&l));
+  }
+  char *lines[1] = {text};
+  double origin[3] = {0, 0, 0};
+  keys.point("elec_edm_mach_dir_note_point", &origin[0], &origin[1]);
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) == 0)
+    MY_set_line_width(note, 2);
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return 1;
+}

@@ -1,0 +1,212 @@
+/* The ordinate-offset edition's plain rules (offsets_rules.h). */
+#include "offsets_rules.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const double kDegree = 0.01745329251994328;
+
+struct FrameRow {
+  int dir;
+  double m[9];
+};
+
+/* direction  X axis        Y axis        Z axis */
+const FrameRow kFrames[] = {
+    {1, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+    {-1, {1, 0, 0, 0, -1, 0, 0, 0, -1}},
+    {2, {1, 0, 0, 0, 0, 1, 0, -1, 0}},
+    {-2, {-1, 0, 0, 0, 0, 1, 0, 1, 0}},
+    {3, {0, 1, 0, 0, 0, 1, 1, 0, 0}},
+    {-3, {0, -1, 0, 0, 0, 1, -1, 0, 0}},
+};
+
+/* Which coordinate runs along the burn axis of a direction. */
+int axis_index(int dir) {
+  switch (dir) {
+    case 1: case -1: return 2;
+    case 2: case -2: return 1;
+    case 3: case -3: return 0;
+    default: return -1;
+  }
+}
+
+struct ClassRow {
+  int dir;
+  double reference[3], turning[3];
+};
+
+const ClassRow kClassRows[] = {
+    {1, {1, 0, 0}, {0, 0, 1}},  {-1, {1, 0, 0}, {0, 0, -1}}, {2, {1, 0, 0}, {0, -1, 0}},
+    {-2, {-1, 0, 0}, {0, 1, 0}}, {3, {0, 1, 0}, {0, 0, 1}},  {-3, {0, -1, 0}, {0, 0, 1}},
+};
+
+double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void cross(const double a[3], const double b[3], double out[3]) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+/* The angle from a to b turning about axis, 0 to 2 pi. */
+double angle_about(const double a[3], const double b[3], const double axis[3]) {
+  double c[3];
+  cross(a, b, c);
+  double sine = std::sqrt(dot(c, c));
+  double angle = std::atan2(sine, dot(a, b));
+  if (dot(c, axis) < 0) angle = 2 * M_PI - angle;
+  return angle;
+}
+
+/* The turn by angle (radians) about the unit axis, as rows. */
+void rotation(const double axis[3], double angle, double r[9]) {
+  double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  double x = axis[0], y = axis[1], z = axis[2];
+  double m[9] = {t * x * x + c,     t * x * y - s * z, t * x * z + s * y,
+                 t * x * y + s * z, t * y * y + c,     t * y * z - s * x,
+                 t * x * z - s * y, t * y * z + s * x, t * z * z + c};
+  std::memcpy(r, m, sizeof m);
+}
+
+/* out = a^T x b. */
+void transposed_times(const double a[9], const double b[9], double out[9]) {
+  double m[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[3 * i + j] = a[i] * b[j] + a[3 + i] * b[3 + j] + a[6 + i] * b[6 + j];
+  std::memcpy(out, m, sizeof m);
+}
+
+struct QuadrantRow {
+  int dir;
+  double axis[3];
+  double d2[4];   // by quadrant (the same four times but for -1)
+  double d1[4];   // by quadrant; unused for -1
+};
+
+/* direction  axis A     d2 by quadrant           d1 by quadrant */
+const QuadrantRow kQuadrants[] = {
+    {1, {0, 1, 0}, {180, 180, 180, 180}, {90, 180, 270, 360}},
+    {-1, {0, 0, 1}, {270, 360, 90, 180}, {0, 0, 0, 0}},
+    {2, {1, 0, 0}, {90, 90, 90, 90}, {270, 360, 90, 180}},
+    {-2, {1, 0, 0}, {-90, -90, -90, -90}, {90, 180, 270, 360}},
+    {3, {0, 1, 0}, {90, 90, 90, 90}, {180, 270, 360, 90}},
+    {-3, {0, 1, 0}, {-90, -90, -90, -90}, {360, 90, 180, 270}},
+};
+
+/* type  name              X  Y  sides */
+const mr_fz_type_row kFzTypes[] = {
+    {0, "0=四面分中", 2, 2, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
+    {1, "1=1象限", 1, 1, FZ_SIDE_PX | FZ_SIDE_PY},
+    {2, "2=2象限", 1, 1, FZ_SIDE_NX | FZ_SIDE_PY},
+    {3, "3=象限", 1, 1, FZ_SIDE_NX | FZ_SIDE_NY},
+    {4, "4=4象限", 1, 1, FZ_SIDE_PX | FZ_SIDE_NY},
+    {5, "5=12象限", 2, 1, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY},
+    {6, "6=23象限", 1, 2, FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
+    {7, "7=34象限", 2, 1, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_NY},
+    {8, "8=14象限", 1, 2, FZ_SIDE_PX | FZ_SIDE_PY | FZ_SIDE_NY},
+    {9, "9=圆柱分中", 2, 2, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
+};
+
+bool near(double a, double b) { return std::fabs(a - b) <= 0.001; }
+
+}  // namespace
+
+int offsets_elec_frame(int dir, double m[9]) {
+  for (const FrameRow &row : kFrames)
+    if (row.dir == dir) {
+      std::memcpy(m, row.m, sizeof row.m);
+      return 1;
+    }
+  std::memset(m, 0, 9 * sizeof(double));
+  return 0;
+}
+
+int classify_face_direction(int dir, const double v[3]) {
+  int along = axis_index(dir);
+  if (along < 0 || v[along] > 0.98 || v[along] < -0.98) return -1;
+  double flat[3] = {v[0], v[1], v[2]};
+  flat[along] = 0;
+  const ClassRow *row = nullptr;
+  for (const ClassRow &r : kClassRows)
+    if (r.dir == dir) row = &r;
+  double f = angle_about(row->reference, flat, row->turning) * 57.29577951308235;
+  // Rounded to a thousandth of a degree so that the stated edges hold
+  // against the last bits of the angle.
+  f = std::round(f * 1000) / 1000;
+  if (f >= 45 && f <= 135) return 1;
+  if (f >= 135 && f <= 225) return 0;
+  if (f >= 225 && f <= 315) return 1;
+  if (f >= 315 && f <= 360) return 0;
+  if (f >= 0 && f <= 45) return 0;
+  return 1;
+}
+
+int chamfer_quadrant_turn(int dir, int quadrant, const double in[9], double out[9]) {
+  if (quadrant < 1 || quadrant > 4) return 0;
+  for (const QuadrantRow &row : kQuadrants) {
+    if (row.dir != dir) continue;
+    double r2[9], m[9];
+    rotation(row.axis, row.d2[quadrant - 1] * kDegree, r2);
+    transposed_times(r2, in, m);
+    if (dir != -1) {
+      const double z[3] = {0, 0, 1};
+      double r1[9];
+      rotation(z, row.d1[quadrant - 1] * kDegree, r1);
+      transposed_times(r1, m, m);
+    }
+    std::memcpy(out, m, sizeof m);
+    return 1;
+  }
+  return 0;
+}
+
+const mr_fz_type_row *mr_fz_type_of(int type) {
+  for (const mr_fz_type_row &row : kFzTypes)
+    if (row.type == type) return &row;
+  return nullptr;
+}
+
+int mr_fz_find_sides(const double normals[4][3], const int present[4], int side_of[4]) {
+  // side bit: axis and sign it needs
+  const int axis[4] = {0, 0, 1, 1};
+  const double sign[4] = {1, -1, 1, -1};
+  int found = 0;
+  for (int s = 0; s < 4; ++s) {
+    side_of[s] = -1;
+    for (int c = 0; c < 4; ++c)
+      if (present[c] && near(normals[c][axis[s]], sign[s])) {
+        side_of[s] = c;
+        found |= 1 << s;
+        break;
+      }
+  }
+  return found;
+}
+
+bool mr_fz_missing_side_text(const mr_fz_type_row *row, int found, char *out, unsigned long size) {
+  const char *const names[4] = {"+X", "-X", "+Y", "-Y"};
+  out[0] = '\0';
+  for (int s = 0; s < 4; ++s)
+    if ((row->sides_required & (1 << s)) && !(found & (1 << s))) {
+      std::snprintf(out, size, "“%s”方式中缺少%s轴的分中点!", row->name, names[s]);
+      return true;
+    }
+  return false;
+}
+
+void mr_fz_z_normal_text(const mr_fz_type_row *row, char *out, unsigned long size) {
+  std::snprintf(out, size, "模仁分中程式中“%s”方式中Z轴的分中法向错误!", row->name);
+}
+
+int mr_fz_z_normal_up(const double normal[3]) { return near(normal[2], 1) ? 1 : 0; }
+
+int offsets_directions_part(int prev_dir, int next_dir) { return prev_dir != next_dir ? 1 : 0; }
+
+bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size) {
+  int n = std::snprintf(out, size, "%d/%d", block, blocks);
+  return n > 0 && static_cast<unsigned long>(n) < size;
+}

@@ -1,0 +1,65 @@
+/* The ordinate-offset edition's rules that need no host: the electrode
+   (burn) frame of a direction code, the side class of a face direction, the
+   turn of an electrode's chamfer quadrant, the centring types and where
+   their touch points lie, and when a direction change parts two sheets. */
+#ifndef KX_OFFSETS_RULES_H
+#define KX_OFFSETS_RULES_H
+
+/* The electrode frame of a direction code (±1, ±2, ±3): its X, Y and Z axes
+   in absolute coordinates as the rows of m. 1, or 0 and a zero matrix for
+   another code. */
+int offsets_elec_frame(int dir, double m[9]);
+
+/* The side class of the unit vector v seen along the electrode of direction
+   dir: -1 along the burn axis (component beyond 0.98), else 1 for the faces
+   turned 45 to 135 or 225 to 315 degrees from the direction's reference
+   and 0 for the others; -1 also for an unknown direction. */
+int classify_face_direction(int dir, const double v[3]);
+
+/* The orientation of a chamfer quadrant (1..4) on an electrode of direction
+   dir: out = R2^T x in, or R1^T x R2^T x in for every direction but -1
+   (R1 a turn about Z, R2 about the direction's axis). 1, or 0 with out
+   untouched for a direction or quadrant outside the table. */
+int chamfer_quadrant_turn(int dir, int quadrant, const double in[9], double out[9]);
+
+/* The sides of a centring type: bit 0 +X, 1 -X, 2 +Y, 3 -Y. */
+enum { FZ_SIDE_PX = 1, FZ_SIDE_NX = 2, FZ_SIDE_PY = 4, FZ_SIDE_NY = 8 };
+
+/* A centring type (0..9): its name in the messages, how many X and Y touch
+   points it reads (1 or 2) and the sides it needs. */
+typedef struct mr_fz_type_row {
+  int type;
+  const char *name;
+  int x_points, y_points;
+  int sides_required;
+} mr_fz_type_row;
+
+/* The row of a centring type; null above 9 or below 0 (such a type reads
+   no side points). */
+const mr_fz_type_row *mr_fz_type_of(int type);
+
+/* The sides the touch points give: the candidates in order (X point 1, X
+   point 2, Y point 1, Y point 2; present[i] 0 skips one) by their normals
+   in the frame; side_of[s] gets the candidate index of side bit s (0..3),
+   -1 when none. Answers the sides found. */
+int mr_fz_find_sides(const double normals[4][3], const int present[4], int side_of[4]);
+
+/* The message for a type whose required sides are not all found: "“NAME”
+   方式中缺少+X轴的分中点!" for the first missing side in the order +X, -X,
+   +Y, -Y; false (out empty) when none is missing. */
+bool mr_fz_missing_side_text(const mr_fz_type_row *row, int found, char *out, unsigned long size);
+
+/* The message for a Z normal that does not point up in the frame. */
+void mr_fz_z_normal_text(const mr_fz_type_row *row, char *out, unsigned long size);
+
+/* 1 when the Z normal of the frame (already mapped) points up within 0.001. */
+int mr_fz_z_normal_up(const double normal[3]);
+
+/* 1 when two neighbouring electrodes of a layer run burn in different
+   directions, so that the later one opens a sheet (and a block) of its own. */
+int offsets_directions_part(int prev_dir, int next_dir);
+
+/* The direction-block note's text "k/n"; false when it does not fit. */
+bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size);
+
+#endif
