@@ -7,6 +7,9 @@
        _Z); layer 1 is the work layer;
      ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
        the workflow's electrodes land on a layer of their own;
+     ufusr_side_pocket: INSERT_A as ufusr_layer_11 makes it, with a second
+       pocket POCKET_S in its +X side (y 25..55, z 10..30, 15 deep), so
+       that the workflow makes an electrode burning along X;
      ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
        z 0..40, IS_MR) with POCKET_A as INSERT_A has it, on layer 1, and
        layer 11 as the work layer;
@@ -233,6 +236,24 @@ KX_EXPORT void ufusr_layer_11(char *, int *, int) {
   insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_side_pocket(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  tag_t insert = body_named("INSERT_A");
+  const double plo[3] = {105, 25, 10}, phi[3] = {121, 55, 30};
+  check(UF_MODL_subtract_bodies(insert, block(plo, phi)), "side pocket");
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+  const double flo[3] = {105, 25, 10}, fhi[3] = {120, 55, 30};
+  name_faces_inside(insert, flo, fhi, "POCKET_S");
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the insert with a side pocket");
   UF_terminate();
 }
 
