@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geomlib.h"
+#include "my_func.h"
+#include "uf_mtx.h"
+
 namespace {
 
 const double kDegree = 0.01745329251994328;
@@ -43,42 +47,6 @@ const ClassRow kClassRows[] = {
     {1, {1, 0, 0}, {0, 0, 1}},  {-1, {1, 0, 0}, {0, 0, -1}}, {2, {1, 0, 0}, {0, -1, 0}},
     {-2, {-1, 0, 0}, {0, 1, 0}}, {3, {0, 1, 0}, {0, 0, 1}},  {-3, {0, -1, 0}, {0, 0, 1}},
 };
-
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void cross(const double a[3], const double b[3], double out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-/* The angle from a to b turning about axis, 0 to 2 pi. */
-double angle_about(const double a[3], const double b[3], const double axis[3]) {
-  double c[3];
-  cross(a, b, c);
-  double sine = std::sqrt(dot(c, c));
-  double angle = std::atan2(sine, dot(a, b));
-  if (dot(c, axis) < 0) angle = 2 * M_PI - angle;
-  return angle;
-}
-
-/* The turn by angle (radians) about the unit axis, as rows. */
-void rotation(const double axis[3], double angle, double r[9]) {
-  double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-  double x = axis[0], y = axis[1], z = axis[2];
-  double m[9] = {t * x * x + c,     t * x * y - s * z, t * x * z + s * y,
-                 t * x * y + s * z, t * y * y + c,     t * y * z - s * x,
-                 t * x * z - s * y, t * y * z + s * x, t * z * z + c};
-  std::memcpy(r, m, sizeof m);
-}
-
-/* out = a^T x b. */
-void transposed_times(const double a[9], const double b[9], double out[9]) {
-  double m[9];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) m[3 * i + j] = a[i] * b[j] + a[3 + i] * b[3 + j] + a[6 + i] * b[6 + j];
-  std::memcpy(out, m, sizeof m);
-}
 
 struct QuadrantRow {
   int dir;
@@ -133,7 +101,9 @@ int classify_face_direction(int dir, const double v[3]) {
   const ClassRow *row = nullptr;
   for (const ClassRow &r : kClassRows)
     if (r.dir == dir) row = &r;
-  double f = angle_about(row->reference, flat, row->turning) * 57.29577951308235;
+  double radians = 0;
+  if (UF_VEC3_angle_between(row->reference, flat, row->turning, &radians) != 0) return 1;
+  double f = radians * 57.29577951308235;
   // Rounded to a thousandth of a degree so that the stated edges hold
   // against the last bits of the angle.
   f = std::round(f * 1000) / 1000;
@@ -149,14 +119,17 @@ int chamfer_quadrant_turn(int dir, int quadrant, const double in[9], double out[
   if (quadrant < 1 || quadrant > 4) return 0;
   for (const QuadrantRow &row : kQuadrants) {
     if (row.dir != dir) continue;
-    double r2[9], m[9];
-    rotation(row.axis, row.d2[quadrant - 1] * kDegree, r2);
-    transposed_times(r2, in, m);
+    double r2[9], t[9], m[9];
+    if (UF_MTX3_rotate_about_axis(row.axis, row.d2[quadrant - 1] * kDegree, r2) != 0) return 0;
+    UF_MTX3_transpose(r2, t);
+    UF_MTX3_multiply(t, in, m);
     if (dir != -1) {
       const double z[3] = {0, 0, 1};
-      double r1[9];
-      rotation(z, row.d1[quadrant - 1] * kDegree, r1);
-      transposed_times(r1, m, m);
+      double r1[9], turned[9];
+      if (UF_MTX3_rotate_about_axis(z, row.d1[quadrant - 1] * kDegree, r1) != 0) return 0;
+      UF_MTX3_transpose(r1, t);
+      UF_MTX3_multiply(t, m, turned);
+      std::memcpy(m, turned, sizeof m);
     }
     std::memcpy(out, m, sizeof m);
     return 1;
@@ -209,4 +182,17 @@ int offsets_directions_part(int prev_dir, int next_dir) { return prev_dir != nex
 bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size) {
   int n = std::snprintf(out, size, "%d/%d", block, blocks);
   return n > 0 && static_cast<unsigned long>(n) < size;
+}
+
+int chamfer_quadrant_matrix(elec_edm_record *elec, const double in[9], double out[9]) {
+  int quadrant = elec->chamfer_quadrant;
+  if (quadrant == 0) {
+    char line[GEOM_ELEC_NAME_SIZE + 128];
+    std::snprintf(line, sizeof line, "\n在第 %d 层中, 名称为 %s 的电极的倒角无法识别, 将默认倒角在第四象限!",
+                  elec->layer_info[0], elec->elec_name);
+    MY_write_listing_window(line);
+    quadrant = 4;
+  }
+  if (elec->body_box_unset && elec->elec_dir == 0) elec->elec_dir = 1;
+  return chamfer_quadrant_turn(elec->elec_dir, quadrant, in, out);
 }

@@ -1,9 +1,12 @@
-/* The ordinate-offset edition's rules that need no host: the electrode
+/* The ordinate-offset edition's rules that need no part, only the host's
+   vector maths: the electrode
    (burn) frame of a direction code, the side class of a face direction, the
    turn of an electrode's chamfer quadrant, the centring types and where
    their touch points lie, and when a direction change parts two sheets. */
 #ifndef KX_OFFSETS_RULES_H
 #define KX_OFFSETS_RULES_H
+
+#include "geomlib.h"
 
 /* The electrode frame of a direction code (±1, ±2, ±3): its X, Y and Z axes
    in absolute coordinates as the rows of m. 1, or 0 and a zero matrix for
@@ -62,4 +65,9 @@ int offsets_directions_part(int prev_dir, int next_dir);
 /* The direction-block note's text "k/n"; false when it does not fit. */
 bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size);
 
+/* chamfer_quadrant_turn for an electrode of the run: an unrecognised
+   quadrant (0) is taken as the fourth after a line in the listing window
+   naming the layer and electrode; an electrode analysed without a top face
+   and without a direction gets (and keeps) direction +1. */
+int chamfer_quadrant_matrix(elec_edm_record *elec, const double in[9], double out[9]);
 #endif
