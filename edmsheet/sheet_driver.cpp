@@ -291,6 +291,13 @@ double compared_z(const sheet_run *run, const elec_edm_record *e) {
   return p[2];
 }
 
+/* 1 when e burns at the height of the sheet's first electrode e0. */
+bool same_height(const sheet_run *run, const elec_edm_record *e0, const elec_edm_record *e) {
+  const sheet_run_hooks *hooks = run_hooks();
+  if (hooks && hooks->same_height) return hooks->same_height(e0, e) != 0;
+  return MY_equal_in_tol(compared_z(run, e), compared_z(run, e0), 0.01);
+}
+
 /* What the sheet loop carries from sheet to sheet. */
 struct LoopState {
   RunKeys keys;
@@ -397,14 +404,13 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
     run->top_side.flag[0] = 0;
     run->top_side.flag[1] = 1;
-    double z0 = compared_z(run, e0);
     for (size_t i = 0; i < batch.size(); ++i) {
       elec_edm_record *e = batch[i];
       if (!find_edm_point(&point, e, e->layer_info[0])) return false;
       if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, ls->site)) return false;
       if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e, static_cast<int>(i) + 1);
       if (k.many_seq) create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
-      if (!MY_equal_in_tol(compared_z(run, e), z0, 0.01) && shared_z) {
+      if (!same_height(run, e0, e) && shared_z) {
         shared_z = false;
         tag_t current = NULL_TAG;
         if (UF_CALL(UF_DRAW_ask_current_drawing(&current)) != 0 || current == NULL_TAG) {

@@ -133,6 +133,10 @@ struct sheet_run_hooks {
      the blocks of its layer run (blocks: consecutive electrodes that
      closes_sheet_between does not part). 0 stops the run. */
   int (*sheet_block_note)(const elec_edm_record *first, int block, int blocks);
+  /* 1 when e burns at the height of the sheet's first electrode, so that
+     the sheet's front-view heights serve both (null: the EDM point's Z, in
+     the sheet frame with the WCS switch, within 0.01). */
+  int (*same_height)(const elec_edm_record *first, const elec_edm_record *e);
 };
 
 /* One whole run of an EDM sheet command (the body of its ufusr, between

@@ -179,6 +179,12 @@ int mr_fz_z_normal_up(const double normal[3]) { return near(normal[2], 1) ? 1 : 
 
 int offsets_directions_part(int prev_dir, int next_dir) { return prev_dir != next_dir ? 1 : 0; }
 
+int offsets_same_height(int dir, const double p0[3], const double p1[3]) {
+  int along = axis_index(dir);
+  if (along < 0) return 0;
+  return MY_round_to_decimals(p0[along], 2) == MY_round_to_decimals(p1[along], 2) ? 1 : 0;
+}
+
 bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size) {
   int n = std::snprintf(out, size, "%d/%d", block, blocks);
   return n > 0 && static_cast<unsigned long>(n) < size;

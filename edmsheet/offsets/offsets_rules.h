@@ -62,6 +62,11 @@ int mr_fz_z_normal_up(const double normal[3]);
    directions, so that the later one opens a sheet (and a block) of its own. */
 int offsets_directions_part(int prev_dir, int next_dir);
 
+/* 1 when two EDM points burn at one height for an electrode of direction
+   dir: their coordinates along its axis (z for +-1, y for +-2, x for +-3),
+   rounded to 2 decimals, are equal. 0 for an unknown direction. */
+int offsets_same_height(int dir, const double p0[3], const double p1[3]);
+
 /* The direction-block note's text "k/n"; false when it does not fit. */
 bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size);
 

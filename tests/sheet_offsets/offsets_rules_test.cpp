@@ -250,4 +250,24 @@ TEST(OffsetsDirectionBlocks, ChangeOfDirectionPartsAndTheNoteCounts) {
   EXPECT_FALSE(offsets_block_note_text(10, 12, small, sizeof small));
 }
 
+TEST(OffsetsHeights, AlongTheBurnAxisAtTwoDecimals) {
+  struct Row {
+    int dir;
+    double p0[3], p1[3];
+    int same;
+  };
+  const Row rows[] = {
+      {1, {5, 5, 10.000}, {9, 9, 10.004}, 1},     // 10.00 both
+      {1, {5, 5, 10.000}, {5, 5, 10.006}, 0},     // 10.01 against 10.00
+      {-1, {5, 5, 10.004}, {5, 5, 10.006}, 0},
+      {2, {5, 10.000, 1}, {5, 10.004, 7}, 1},     // y for +-2; z does not count
+      {-2, {5, 10.000, 1}, {5, 10.006, 1}, 0},
+      {3, {10.000, 1, 1}, {10.004, 9, 9}, 1},     // x for +-3
+      {-3, {10.000, 1, 1}, {10.006, 1, 1}, 0},
+      {0, {1, 1, 1}, {1, 1, 1}, 0},
+  };
+  for (const Row &row : rows)
+    EXPECT_EQ(offsets_same_height(row.dir, row.p0, row.p1), row.same) << "direction " << row.dir;
+}
+
 }  // namespace
