@@ -134,8 +134,16 @@ bool build_groups(sheet_run *run) {
     solids.assign(found, found + count);
     if (found) UF_free(found);
   }
+  // One group per solid: more solids than groups would leave inserts
+  // without their sheets, so such a run stops.
+  if (solids.size() > SHEET_GROUP_MAX) {
+    char message[FRAME_TEXT_BUFSIZE];
+    std::snprintf(message, sizeof message, "模仁实体有 %d 个, 超过 %d 组的上限, 请减少模仁后再出图!",
+                  static_cast<int>(solids.size()), SHEET_GROUP_MAX);
+    uc1601(message, 1);
+    return false;
+  }
   for (tag_t solid : solids) {
-    if (run->group_count >= SHEET_GROUP_MAX) break;
     if (!solids_copy(&run->groups[run->group_count], &solid, 1)) {
       MY_show_catalogue_text(run->group_count ? "import_vie_13:" : "import_vie_12:", SHEET_CATALOGUE);
       return false;
@@ -623,6 +631,23 @@ void give_back_layer_statuses(const LayerStatuses *kept) {
   }
 }
 
+/* False, after a message naming the limit, when a layer holds more
+   electrodes than the edition's limit. */
+bool within_layer_limit(const elec_edm_record *head) {
+  const sheet_run_hooks *hooks = run_hooks();
+  int limit = hooks ? hooks->layer_electrode_limit : 0;
+  if (limit < 1) return true;
+  for (const elec_edm_record *e = head; e; e = e->next) {
+    if (e->layer_info[1] <= limit) continue;
+    char message[FRAME_TEXT_BUFSIZE];
+    std::snprintf(message, sizeof message, "第 %d 层中有 %d 个电极, 超过每层 %d 个的上限, 请分层后再出图!",
+                  e->layer_info[0], e->layer_info[1], limit);
+    uc1601(message, 1);
+    return false;
+  }
+  return true;
+}
+
 /* Everything before the sheet loop; false when the run stops. */
 bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer, const char *mold_no, const char *mr_no,
                  const int *mr_layers) {
@@ -648,7 +673,7 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   }
   bool built = run->picked_elecs.count > 0 ? check_ele_display(run->picked_elecs.tags, run->picked_elecs.count, &run->elecs)
                                            : check_ele(first_layer, last_layer, &run->elecs);
-  if (!built || !check_elec_fz_sphere_dia(run->elecs)) return false;
+  if (!built || !within_layer_limit(run->elecs) || !check_elec_fz_sphere_dia(run->elecs)) return false;
   if (run->state.change_elec_solid_color)
     for (elec_edm_record *e = run->elecs; e; e = e->next) UF_CALL(UF_OBJ_set_color(e->elec_tag, run->state.elec_solid_color));
   if (!electrode_questions(run, k, mold_no, mr_no)) return false;

@@ -137,6 +137,9 @@ struct sheet_run_hooks {
      the sheet's front-view heights serve both (null: the EDM point's Z, in
      the sheet frame with the WCS switch, within 0.01). */
   int (*same_height)(const elec_edm_record *first, const elec_edm_record *e);
+  /* The most electrodes a layer may hold; a run with more stops with a
+     message naming the limit (0: no limit). */
+  int layer_electrode_limit;
 };
 
 /* One whole run of an EDM sheet command (the body of its ufusr, between
