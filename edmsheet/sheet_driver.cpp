@@ -218,10 +218,7 @@ std::vector<elec_edm_record *> taken_electrodes(elec_edm_record *first, int grou
    layer's electrodes, at its last electrode, at the per-sheet limit, or at
    the last electrode taken (so that a group's electrodes always get their
    sheet). */
-const sheet_run_hooks *run_hooks(void) {
-  const sheet_edition *edition = sheet_ctx()->edition;
-  return edition ? edition->run : nullptr;
-}
+const sheet_run_hooks *run_hooks(void) { return sheet_run_hooks_in_use(); }
 
 /* 1 when the edition parts the two electrodes onto different sheets. */
 bool parted(const elec_edm_record *prev, const elec_edm_record *next) {

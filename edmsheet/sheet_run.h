@@ -140,7 +140,16 @@ struct sheet_run_hooks {
   /* The most electrodes a layer may hold; a run with more stops with a
      message naming the limit (0: no limit). */
   int layer_electrode_limit;
+  /* The axes (rows X, Y, Z in absolute coordinates) the insert's centring
+     data is given in, for the run's first electrode; 0 when it has none,
+     and then no centring data is written (null: the sheet frame with the
+     WCS switch, else absolute axes). */
+  int (*centring_axes)(const elec_edm_record *first, double matrix[9]);
 };
+
+/* The hooks of the edition the current context draws for; null for the
+   EDM sheet. */
+const sheet_run_hooks *sheet_run_hooks_in_use(void);
 
 /* One whole run of an EDM sheet command (the body of its ufusr, between
    UF_initialize and UF_terminate); edition null: the EDM sheet. */

@@ -25,10 +25,17 @@ int same_height(const elec_edm_record *first, const elec_edm_record *e) {
   return offsets_same_height(first->elec_dir, first->elec_point, e->elec_point);
 }
 
+/* The centring data is given in the frame of the first electrode's burn
+   direction. */
+int centring_axes(const elec_edm_record *first, double matrix[9]) {
+  return offsets_elec_frame(first->elec_dir, matrix);
+}
+
 /* The electrodes of a layer the edition's sheets are laid out for. */
 const int kLayerElectrodeLimit = 100;
 
-sheet_run_hooks s_hooks = {nullptr, nullptr, directions_part, block_note, same_height, kLayerElectrodeLimit};
+sheet_run_hooks s_hooks = {nullptr,     nullptr,     directions_part,      block_note,
+                           same_height, kLayerElectrodeLimit, centring_axes};
 const sheet_edition s_edition = {nullptr, &s_hooks};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",

@@ -65,22 +65,6 @@ const QuadrantRow kQuadrants[] = {
     {-3, {0, 1, 0}, {-90, -90, -90, -90}, {360, 90, 180, 270}},
 };
 
-/* type  name              X  Y  sides */
-const mr_fz_type_row kFzTypes[] = {
-    {0, "0=四面分中", 2, 2, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
-    {1, "1=1象限", 1, 1, FZ_SIDE_PX | FZ_SIDE_PY},
-    {2, "2=2象限", 1, 1, FZ_SIDE_NX | FZ_SIDE_PY},
-    {3, "3=象限", 1, 1, FZ_SIDE_NX | FZ_SIDE_NY},
-    {4, "4=4象限", 1, 1, FZ_SIDE_PX | FZ_SIDE_NY},
-    {5, "5=12象限", 2, 1, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY},
-    {6, "6=23象限", 1, 2, FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
-    {7, "7=34象限", 2, 1, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_NY},
-    {8, "8=14象限", 1, 2, FZ_SIDE_PX | FZ_SIDE_PY | FZ_SIDE_NY},
-    {9, "9=圆柱分中", 2, 2, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
-};
-
-bool near(double a, double b) { return std::fabs(a - b) <= 0.001; }
-
 }  // namespace
 
 int offsets_elec_frame(int dir, double m[9]) {
@@ -136,46 +120,6 @@ int chamfer_quadrant_turn(int dir, int quadrant, const double in[9], double out[
   }
   return 0;
 }
-
-const mr_fz_type_row *mr_fz_type_of(int type) {
-  for (const mr_fz_type_row &row : kFzTypes)
-    if (row.type == type) return &row;
-  return nullptr;
-}
-
-int mr_fz_find_sides(const double normals[4][3], const int present[4], int side_of[4]) {
-  // side bit: axis and sign it needs
-  const int axis[4] = {0, 0, 1, 1};
-  const double sign[4] = {1, -1, 1, -1};
-  int found = 0;
-  for (int s = 0; s < 4; ++s) {
-    side_of[s] = -1;
-    for (int c = 0; c < 4; ++c)
-      if (present[c] && near(normals[c][axis[s]], sign[s])) {
-        side_of[s] = c;
-        found |= 1 << s;
-        break;
-      }
-  }
-  return found;
-}
-
-bool mr_fz_missing_side_text(const mr_fz_type_row *row, int found, char *out, unsigned long size) {
-  const char *const names[4] = {"+X", "-X", "+Y", "-Y"};
-  out[0] = '\0';
-  for (int s = 0; s < 4; ++s)
-    if ((row->sides_required & (1 << s)) && !(found & (1 << s))) {
-      std::snprintf(out, size, "“%s”方式中缺少%s轴的分中点!", row->name, names[s]);
-      return true;
-    }
-  return false;
-}
-
-void mr_fz_z_normal_text(const mr_fz_type_row *row, char *out, unsigned long size) {
-  std::snprintf(out, size, "模仁分中程式中“%s”方式中Z轴的分中法向错误!", row->name);
-}
-
-int mr_fz_z_normal_up(const double normal[3]) { return near(normal[2], 1) ? 1 : 0; }
 
 int offsets_directions_part(int prev_dir, int next_dir) { return prev_dir != next_dir ? 1 : 0; }
 

@@ -1,8 +1,8 @@
 /* The ordinate-offset edition's rules that need no part, only the host's
    vector maths: the electrode
    (burn) frame of a direction code, the side class of a face direction, the
-   turn of an electrode's chamfer quadrant, the centring types and where
-   their touch points lie, and when a direction change parts two sheets. */
+   turn of an electrode's chamfer quadrant, when a direction change parts two
+   sheets and when two electrodes share a height. */
 #ifndef KX_OFFSETS_RULES_H
 #define KX_OFFSETS_RULES_H
 
@@ -24,39 +24,6 @@ int classify_face_direction(int dir, const double v[3]);
    (R1 a turn about Z, R2 about the direction's axis). 1, or 0 with out
    untouched for a direction or quadrant outside the table. */
 int chamfer_quadrant_turn(int dir, int quadrant, const double in[9], double out[9]);
-
-/* The sides of a centring type: bit 0 +X, 1 -X, 2 +Y, 3 -Y. */
-enum { FZ_SIDE_PX = 1, FZ_SIDE_NX = 2, FZ_SIDE_PY = 4, FZ_SIDE_NY = 8 };
-
-/* A centring type (0..9): its name in the messages, how many X and Y touch
-   points it reads (1 or 2) and the sides it needs. */
-typedef struct mr_fz_type_row {
-  int type;
-  const char *name;
-  int x_points, y_points;
-  int sides_required;
-} mr_fz_type_row;
-
-/* The row of a centring type; null above 9 or below 0 (such a type reads
-   no side points). */
-const mr_fz_type_row *mr_fz_type_of(int type);
-
-/* The sides the touch points give: the candidates in order (X point 1, X
-   point 2, Y point 1, Y point 2; present[i] 0 skips one) by their normals
-   in the frame; side_of[s] gets the candidate index of side bit s (0..3),
-   -1 when none. Answers the sides found. */
-int mr_fz_find_sides(const double normals[4][3], const int present[4], int side_of[4]);
-
-/* The message for a type whose required sides are not all found: "“NAME”
-   方式中缺少+X轴的分中点!" for the first missing side in the order +X, -X,
-   +Y, -Y; false (out empty) when none is missing. */
-bool mr_fz_missing_side_text(const mr_fz_type_row *row, int found, char *out, unsigned long size);
-
-/* The message for a Z normal that does not point up in the frame. */
-void mr_fz_z_normal_text(const mr_fz_type_row *row, char *out, unsigned long size);
-
-/* 1 when the Z normal of the frame (already mapped) points up within 0.001. */
-int mr_fz_z_normal_up(const double normal[3]);
 
 /* 1 when two neighbouring electrodes of a layer run burn in different
    directions, so that the later one opens a sheet (and a block) of its own. */

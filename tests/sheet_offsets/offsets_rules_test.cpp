@@ -1,13 +1,12 @@
 // The ordinate-offset edition's rules: the side class of a face direction,
 // the turn of a chamfer quadrant, the electrode (burn) frame of a direction
-// code, the centring types with their touch sides, and the direction blocks.
+// code, the direction blocks and the shared heights.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "kxtest.hpp"
 #include "offsets_rules.h"
 
 namespace {
@@ -176,67 +175,6 @@ TEST(OffsetsBurnFrame, FramesAreRightHandedPermutations) {
   double m[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
   EXPECT_EQ(offsets_elec_frame(0, m), 0);
   for (double v : m) EXPECT_EQ(v, 0);
-}
-
-TEST(OffsetsCentring, TypesReadAndRequireTheirSides) {
-  struct Row {
-    int type;
-    int x_points, y_points, sides;
-  };
-  const int all = FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY;
-  const Row rows[] = {{0, 2, 2, all},
-                      {1, 1, 1, FZ_SIDE_PX | FZ_SIDE_PY},
-                      {3, 1, 1, FZ_SIDE_NX | FZ_SIDE_NY},
-                      {5, 2, 1, FZ_SIDE_PX | FZ_SIDE_NX | FZ_SIDE_PY},
-                      {6, 1, 2, FZ_SIDE_NX | FZ_SIDE_PY | FZ_SIDE_NY},
-                      {8, 1, 2, FZ_SIDE_PX | FZ_SIDE_PY | FZ_SIDE_NY},
-                      {9, 2, 2, all}};
-  for (const Row &row : rows) {
-    const mr_fz_type_row *t = mr_fz_type_of(row.type);
-    ASSERT_NE(t, nullptr) << row.type;
-    EXPECT_EQ(t->x_points, row.x_points) << row.type;
-    EXPECT_EQ(t->y_points, row.y_points) << row.type;
-    EXPECT_EQ(t->sides_required, row.sides) << row.type;
-  }
-  EXPECT_EQ(mr_fz_type_of(10), nullptr);
-  EXPECT_EQ(mr_fz_type_of(-1), nullptr);
-}
-
-TEST(OffsetsCentring, SidesFoundByTheirNormals) {
-  // Type 1 with X point 1 facing +X and Y point 1 facing -Y: +Y is missing.
-  const double normals[4][3] = {{1, 0, 0}, {0, 0, 0}, {0, -1, 0}, {0, 0, 0}};
-  const int present[4] = {1, 0, 1, 0};
-  int side_of[4];
-  int found = mr_fz_find_sides(normals, present, side_of);
-  EXPECT_EQ(found, FZ_SIDE_PX | FZ_SIDE_NY);
-  EXPECT_EQ(side_of[0], 0);
-  EXPECT_EQ(side_of[3], 2);
-  EXPECT_EQ(side_of[2], -1);
-  char text[256];
-  ASSERT_TRUE(mr_fz_missing_side_text(mr_fz_type_of(1), found, text, sizeof text));
-  EXPECT_EQ(text, kxtest::gbk("“1=1象限”方式中缺少+Y轴的分中点!"));
-  // All four for type 0: nothing missing.
-  const double four[4][3] = {{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-  const int all[4] = {1, 1, 1, 1};
-  found = mr_fz_find_sides(four, all, side_of);
-  EXPECT_EQ(side_of[0], 1);   // +X from X point 2
-  EXPECT_EQ(side_of[1], 0);
-  EXPECT_FALSE(mr_fz_missing_side_text(mr_fz_type_of(0), found, text, sizeof text));
-  EXPECT_STREQ(text, "");
-  // A normal just off the axis (beyond 0.001) gives no side.
-  const double off[4][3] = {{0.998, 0.06, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-  const int first[4] = {1, 0, 0, 0};
-  EXPECT_EQ(mr_fz_find_sides(off, first, side_of), 0);
-}
-
-TEST(OffsetsCentring, ZNormalMustPointUp) {
-  const double up[3] = {0, 0, 1}, down[3] = {0, 0, -1}, almost[3] = {0, 0.05, 0.9985};
-  EXPECT_EQ(mr_fz_z_normal_up(up), 1);
-  EXPECT_EQ(mr_fz_z_normal_up(down), 0);   // an electrode burning up sees the insert's top from below
-  EXPECT_EQ(mr_fz_z_normal_up(almost), 0);
-  char text[256];
-  mr_fz_z_normal_text(mr_fz_type_of(0), text, sizeof text);
-  EXPECT_EQ(text, kxtest::gbk("模仁分中程式中“0=四面分中”方式中Z轴的分中法向错误!"));
 }
 
 TEST(OffsetsDirectionBlocks, ChangeOfDirectionPartsAndTheNoteCounts) {
