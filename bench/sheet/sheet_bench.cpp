@@ -35,8 +35,6 @@ namespace {
 
 using namespace kxbench;
 
-using Clock = std::chrono::steady_clock;
-
 /* The drawings of a saved part, by its dump. */
 int sheet_count(const std::string& kxrun, const std::string& part) {
   FILE* pipe = popen((kxrun + " --dump " + part).c_str(), "r");
@@ -122,11 +120,8 @@ int main(int argc, char** argv) {
       write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
       const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
                                   "/out.prt " + edition + " > " + folder + "/run.txt 2>&1";
-      const double cpu0 = child_cpu_seconds();
-      auto t0 = Clock::now();
-      run(command, "the sheet run");
-      const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-      const double cpu = child_cpu_seconds() - cpu0;
+      const RunTimes times = timed_run(command, "the sheet run");
+      const double wall = times.wall, cpu = times.cpu;
       const int sheets = sheet_count(kxrun, folder + "/out.prt");
       if (count == 1) {
         one_wall = wall;

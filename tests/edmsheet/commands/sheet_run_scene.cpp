@@ -93,6 +93,17 @@ void name_faces_inside(tag_t body, const double lo[3], const double hi[3], const
   UF_MODL_delete_list(&faces);
 }
 
+/* Cuts the box out of the insert and drops the features' parameters, so
+   the insert is a plain body. */
+void cut_box(tag_t insert, const double lo[3], const double hi[3], const char *what) {
+  check(UF_MODL_subtract_bodies(insert, block(lo, hi)), what);
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
+}
+
 /* An insert from x0 with one pocket from px (25 x 30, 15 deep). */
 void insert_with_pocket(double x0, double px, const char *name, const char *pocket_name) {
   const double lo[3] = {x0, 0, 0}, hi[3] = {x0 + 120, 80, 40};
@@ -246,12 +257,7 @@ tag_t side_pocket_insert(void) {
   insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
   tag_t insert = body_named("INSERT_A");
   const double plo[3] = {105, 25, 10}, phi[3] = {121, 55, 30};
-  check(UF_MODL_subtract_bodies(insert, block(plo, phi)), "side pocket");
-  uf_list_p_t bodies = nullptr;
-  UF_MODL_create_list(&bodies);
-  UF_MODL_put_list_item(bodies, insert);
-  UF_MODL_delete_body_parms(bodies);
-  UF_MODL_delete_list(&bodies);
+  cut_box(insert, plo, phi, "side pocket");
   const double flo[3] = {105, 25, 10}, fhi[3] = {120, 55, 30};
   name_faces_inside(insert, flo, fhi, "POCKET_S");
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
