@@ -157,6 +157,7 @@ struct sheet_run_hooks;
 struct sheet_edition {
   const sheet_insert_view_passes *insert_views;
   const struct sheet_run_hooks *run;   /* the run's hooks (sheet_run.h; null: none) */
+  const char *check_dim_appended;      /* the line appended to every check dimension (null: empty) */
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one

@@ -36,7 +36,8 @@ const int kLayerElectrodeLimit = 100;
 
 sheet_run_hooks s_hooks = {nullptr,     nullptr,     directions_part,      block_note,
                            same_height, kLayerElectrodeLimit, centring_axes};
-const sheet_edition s_edition = {nullptr, &s_hooks};
+/* Check dimensions carry "-" as their appended line. */
+const sheet_edition s_edition = {nullptr, &s_hooks, "-"};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};
