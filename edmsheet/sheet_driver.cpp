@@ -171,6 +171,12 @@ bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, 
   if (!ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->ctx.math) ||
       !ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->ctx.math))
     return false;
+  // The side edges serve only an edition that measures sheets burning
+  // along X from them.
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->ordinate_edges && count > 0 &&
+      !ask_mr_box_edges_side(solids, count, d->box_min, d->box_max, &d->side_edges, &run->ctx.math))
+    return false;
   tag_t *faces = nullptr;
   int face_count = 0;
   ask_mr_kt_dim_faces(solids, count, &faces, &face_count);
@@ -327,12 +333,44 @@ void mark_sheet_name_counter(LoopState *ls, tag_t drawing, const elec_edm_record
     set_obj_string_att(drawing, "ELEC_NAME_DRAW_ADD_NO", value);
 }
 
-void chamfer_label(const LoopState *ls, tag_t view, const double vmin[3], const double vmax[3],
+void chamfer_label(const LoopState *ls, int site, tag_t view, const double vmin[3], const double vmax[3],
                    const elec_edm_record *e, int seq) {
   if (ls->keys.chamf_outside)
-    note_elec_base_chamf_sit_outside(view, vmin, vmax, e, ls->site, seq);
+    note_elec_base_chamf_sit_outside(view, vmin, vmax, e, site, seq);
   else
-    note_elec_base_chamf_sit(view, vmin, vmax, e, ls->site, seq);
+    note_elec_base_chamf_sit(view, vmin, vmax, e, site, seq);
+}
+
+/* The model views and orientation code of a sheet's insert views, and the
+   edges its ordinates measure from. */
+struct SheetViews {
+  tag_t top_view, iso_view;
+  int site;
+  const mr_box_edges *top_edges, *front_edges;
+};
+
+const mr_box_edges *edges_of(const mr_group_data *d, int which) {
+  switch (which) {
+    case SHEET_EDGES_TOP: return &d->top_edges;
+    case SHEET_EDGES_FRONT: return &d->front_edges;
+    case SHEET_EDGES_SIDE: return &d->side_edges;
+    default: return nullptr;
+  }
+}
+
+/* The run's frame views, or the edition's for the sheet's first electrode;
+   false when the edition stops the run. */
+bool sheet_views_for(const LoopState *ls, const mr_group_data *d, const elec_edm_record *e0, SheetViews *out) {
+  *out = {ls->top_view, ls->iso_view, ls->site, &d->top_edges, &d->front_edges};
+  const sheet_run_hooks *hooks = run_hooks();
+  if (hooks && hooks->sheet_model_views && !hooks->sheet_model_views(e0, &out->top_view, &out->iso_view, &out->site))
+    return false;
+  if (hooks && hooks->ordinate_edges) {
+    out->top_edges = edges_of(d, hooks->ordinate_edges(e0, 0));
+    out->front_edges = edges_of(d, hooks->ordinate_edges(e0, 1));
+    if (!out->top_edges || !out->front_edges) return false;
+  }
+  return true;
 }
 
 /* One sheet of a batch; false when the run stops. */
@@ -373,13 +411,15 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   mark_sheet_name_counter(ls, drawing, closer);
   if (group >= 0) make_group_current(run, group);
   mr_group_data *d = group >= 0 ? &run->group_data[group] : &run->single;
+  SheetViews sv;
+  if (!sheet_views_for(ls, d, batch.front(), &sv)) return false;
 
   std::vector<elec_edm_record *> ended = batch;
   ended.push_back(nullptr);
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
   if (!import_mr_view(drawing, &top, &front, run->values.mr_layers, run->values.last_value, ended.data(), vmin, vmax,
-                      5, run->mr_box_min, run->mr_box_max, ls->top_view, ls->iso_view, ls->site, group))
+                      5, run->mr_box_min, run->mr_box_max, sv.top_view, sv.iso_view, sv.site, group))
     return false;
   create_mr_base_word_note(top, vmin, vmax);
 
@@ -389,31 +429,31 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (batch.size() == 1) {
     if (!find_edm_point(&point, e0, e0->layer_info[0])) return false;
     if (k.single_xy) {
-      if (!create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, ls->site)) return false;
+      if (!create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, sv.site)) return false;
     } else {
-      ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, ls->site);
+      ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, sv.site);
     }
-    if (k.single_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, ls->site)) return false;
+    if (k.single_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
     if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !create_edm_lis(ended.data(), ls->site, top)) return false;
-    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
-    if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e0, 1);
+    if (k.edm_list && !create_edm_lis(ended.data(), sv.site, top)) return false;
+    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
+    if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e0, 1);
     if (k.single_seq) create_chamfer_id_symbol(top, e0, 1);
   } else {
     if (!elec_dis_site_sor(ended.data(), top)) return false;
     batch.assign(ended.begin(), ended.end() - 1);
     e0 = batch.front();
-    if (k.many_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, ls->site)) return false;
+    if (k.many_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
     if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !create_edm_lis(ended.data(), ls->site, top)) return false;
-    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
+    if (k.edm_list && !create_edm_lis(ended.data(), sv.site, top)) return false;
+    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
     run->top_side.flag[0] = 0;
     run->top_side.flag[1] = 1;
     for (size_t i = 0; i < batch.size(); ++i) {
       elec_edm_record *e = batch[i];
       if (!find_edm_point(&point, e, e->layer_info[0])) return false;
-      if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, ls->site)) return false;
-      if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e, static_cast<int>(i) + 1);
+      if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, sv.site)) return false;
+      if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e, static_cast<int>(i) + 1);
       if (k.many_seq) create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
       if (!same_height(run, e0, e) && shared_z) {
         shared_z = false;
@@ -432,24 +472,24 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     }
   }
   if (shared_z) {
-    if (k.edm_z && !create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, ls->site)) return false;
-    if (k.base_top_z && !create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, ls->site)) return false;
-    if (!k.edm_z && !k.base_top_z) ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, ls->site);
+    if (k.edm_z && !create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, sv.site)) return false;
+    if (k.base_top_z && !create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, sv.site)) return false;
+    if (!k.edm_z && !k.base_top_z) ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, sv.site);
   }
   int layer_count = e0->layer_info[1];
-  if (!create_mr_top_ord(top, vmin, vmax, &d->top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
+  if (!create_mr_top_ord(top, vmin, vmax, sv.top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
                          ended.data(), d->dim_faces, &run->ctx.math))
     return false;
   if (k.ori_csys) {
-    if (!create_mr_front_ord_csys(front, vmin, vmax, &d->front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
-                                  layer_count, ended.data(), ls->site))
+    if (!create_mr_front_ord_csys(front, vmin, vmax, sv.front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
+                                  layer_count, ended.data(), sv.site))
       return false;
-  } else if (!create_mr_front_ord(front, vmin, vmax, &d->front_edges, mr_min, mr_max, &run->front_side, point,
-                                  ls->site)) {
+  } else if (!create_mr_front_ord(front, vmin, vmax, sv.front_edges, mr_min, mr_max, &run->front_side, point,
+                                  sv.site)) {
     return false;
   }
   if (shared_z && !k.ori_csys)
-    create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, ls->site);
+    create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, sv.site);
   create_xd_angle_dim(front, mr_min, mr_max, group);
   note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
   create_elec_fz_sphere_dia_note(e0->elec_tag);

@@ -63,6 +63,7 @@ typedef struct mr_group_data {
   tag_t csys;                                /* the group's sheet coordinate system */
   math_csys_record csys_math;                /* (its origin point and centre lines: the context's group_lines) */
   mr_box_edges top_edges, front_edges;
+  mr_box_edges side_edges;                   /* only for an edition that measures by direction */
   mr_dim_face *dim_faces;
   mr_compute_rate_points rate_points;
 } mr_group_data;
@@ -145,7 +146,20 @@ struct sheet_run_hooks {
      and then no centring data is written (null: the sheet frame with the
      WCS switch, else absolute axes). */
   int (*centring_axes)(const elec_edm_record *first, double matrix[9]);
+  /* The model views a sheet's insert top and iso views are taken from, for
+     the sheet's first electrode, and the orientation code the insert-view
+     builders of that sheet work with; 0 stops the run after the hook's
+     message (null: the run's views of the sheet frame). */
+  int (*sheet_model_views)(const elec_edm_record *first, tag_t *top_view, tag_t *iso_view, int *site);
+  /* The outline edges the sheet's top-view (view 0) or front-view (view 1)
+     ordinates measure from, for the sheet's first electrode:
+     SHEET_EDGES_TOP, _FRONT or _SIDE; -1 stops the run after the hook's
+     message (null: the top and front edges). */
+  int (*ordinate_edges)(const elec_edm_record *first, int view);
 };
+#define SHEET_EDGES_TOP 0
+#define SHEET_EDGES_FRONT 1
+#define SHEET_EDGES_SIDE 2
 
 /* The hooks of the edition the current context draws for; null for the
    EDM sheet. */

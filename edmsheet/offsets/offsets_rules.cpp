@@ -65,7 +65,23 @@ const QuadrantRow kQuadrants[] = {
     {-3, {0, 1, 0}, {-90, -90, -90, -90}, {360, 90, 180, 270}},
 };
 
+/* direction  principal  isometric     site  top-view edges  front-view edges */
+const offsets_direction_views kDirectionViews[] = {
+    {1, "TOP", "positive_iso", 101, 0, 1},
+    {-1, "BOTTOM", "reve_iso", 201, 0, 1},
+    {2, "FRONT", "reve_f", 401, 1, 0},
+    {-2, "BACK", "reve_f_r", 303, 1, 0},
+    {3, "RIGHT", "reve_s", 502, 2, 0},
+    {-3, "LEFT", "reve_s_r", 602, 2, 0},
+};
+
 }  // namespace
+
+const offsets_direction_views *offsets_views_of(int dir) {
+  for (const offsets_direction_views &row : kDirectionViews)
+    if (row.dir == dir) return &row;
+  return nullptr;
+}
 
 int offsets_elec_frame(int dir, double m[9]) {
   for (const FrameRow &row : kFrames)

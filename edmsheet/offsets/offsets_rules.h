@@ -25,6 +25,22 @@ int classify_face_direction(int dir, const double v[3]);
    untouched for a direction or quadrant outside the table. */
 int chamfer_quadrant_turn(int dir, int quadrant, const double in[9], double out[9]);
 
+/* The insert views of a sheet whose first electrode burns in direction dir:
+   the standard view looked at against the burn direction and its isometric
+   view of the part's standard-view family, the orientation code the sheet's
+   insert-view builders work with (that of the standard view unturned), and
+   the outline edges (0 top, 1 front, 2 side) the top-view and front-view
+   ordinates measure from. */
+typedef struct offsets_direction_views {
+  int dir;
+  const char *principal_view, *iso_view;
+  int site;
+  int top_view_edges, front_view_edges;
+} offsets_direction_views;
+
+/* The row of a direction code; null for a code outside +-1, +-2, +-3. */
+const offsets_direction_views *offsets_views_of(int dir);
+
 /* 1 when two neighbouring electrodes of a layer run burn in different
    directions, so that the later one opens a sheet (and a block) of its own. */
 int offsets_directions_part(int prev_dir, int next_dir);
