@@ -177,6 +177,35 @@ TEST(OffsetsBurnFrame, FramesAreRightHandedPermutations) {
   for (double v : m) EXPECT_EQ(v, 0);
 }
 
+TEST(OffsetsDirectionViews, ViewsAndEdgesFollowTheBurnDirection) {
+  // The top-view ordinates measure from the outline the principal view
+  // shows (top, front or side edges); the front-view ordinates from the
+  // front edges when burning down or up, else from the top edges. The
+  // orientation's hundreds name the viewing axis (1, 2: Z; 3, 4: Y; 5, 6: X).
+  struct Row {
+    int dir;
+    const char *view, *iso;
+    int axis_group;   // site / 100, rounded down to odd
+    int top_edges, front_edges;
+  };
+  const Row rows[] = {{1, "TOP", "positive_iso", 1, 0, 1},   {-1, "BOTTOM", "reve_iso", 1, 0, 1},
+                      {2, "FRONT", "reve_f", 3, 1, 0},        {-2, "BACK", "reve_f_r", 3, 1, 0},
+                      {3, "RIGHT", "reve_s", 5, 2, 0},        {-3, "LEFT", "reve_s_r", 5, 2, 0}};
+  for (const Row &row : rows) {
+    const offsets_direction_views *v = offsets_views_of(row.dir);
+    ASSERT_NE(v, nullptr) << row.dir;
+    EXPECT_STREQ(v->principal_view, row.view) << row.dir;
+    EXPECT_STREQ(v->iso_view, row.iso) << row.dir;
+    EXPECT_EQ((v->site / 100 - 1) / 2 * 2 + 1, row.axis_group) << row.dir;
+    EXPECT_EQ(v->top_view_edges, row.top_edges) << row.dir;
+    EXPECT_EQ(v->front_view_edges, row.front_edges) << row.dir;
+  }
+  // Opposite directions look from opposite sides.
+  for (int dir : {1, 2, 3}) EXPECT_NE(offsets_views_of(dir)->site / 100, offsets_views_of(-dir)->site / 100) << dir;
+  EXPECT_EQ(offsets_views_of(0), nullptr);
+  EXPECT_EQ(offsets_views_of(4), nullptr);
+}
+
 TEST(OffsetsDirectionBlocks, ChangeOfDirectionPartsAndTheNoteCounts) {
   EXPECT_EQ(offsets_directions_part(1, 1), 0);
   EXPECT_EQ(offsets_directions_part(1, -3), 1);
