@@ -576,9 +576,11 @@ bool group_center_lines(const LoopState *ls, int limit) {
       if (lines.center_line_x && lines.center_line_y && lines.center_line_z) continue;
       for (auto &batch : make_batches(taken_electrodes(first, g), limit)) {
         make_group_current(run, g);
+        SheetViews sv;
+        if (!sheet_views_for(ls, d, batch.front(), &sv)) return false;
         batch.push_back(nullptr);
         double scale = 0;
-        if (get_mr_view_space_and_bound(1, batch.data(), d->box_min, d->box_max, ls->site, &scale) == 1 &&
+        if (get_mr_view_space_and_bound(1, batch.data(), d->box_min, d->box_max, sv.site, &scale) == 1 &&
             !create_mr_group_center_lines(d->box_min, d->box_max, NULL_TAG, scale, first_solid_layer(&run->groups[g]), g))
           return false;
       }
