@@ -9,7 +9,6 @@
 #include "uf.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
-#include "uf_object_types.h"
 #include "uf_ui.h"
 
 #include <cstdio>
@@ -35,18 +34,6 @@ int centring_axes(const elec_edm_record *first, double matrix[9]) {
   return offsets_elec_frame(first->elec_dir, matrix);
 }
 
-/* The model view of the part named name (the standard-view family). */
-tag_t model_view_named(const char *name) {
-  tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG) {
-    int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type &&
-        subtype == UF_view_model_subtype)
-      return object;
-  }
-  return NULL_TAG;
-}
-
 const offsets_direction_views *views_or_message(int dir) {
   const offsets_direction_views *row = offsets_views_of(dir);
   if (!row) uc1601("elec dir err", 1);
@@ -58,7 +45,7 @@ const offsets_direction_views *views_or_message(int dir) {
 int sheet_model_views(const elec_edm_record *first, tag_t *top_view, tag_t *iso_view, int *site) {
   const offsets_direction_views *row = views_or_message(first->elec_dir);
   if (!row || !MY_create_std_view_family()) return 0;
-  tag_t top = model_view_named(row->principal_view), iso = model_view_named(row->iso_view);
+  tag_t top = sheet_model_view_named(row->principal_view), iso = sheet_model_view_named(row->iso_view);
   if (top == NULL_TAG || iso == NULL_TAG) {
     char message[FRAME_TEXT_BUFSIZE];
     std::snprintf(message, sizeof message, "没有找到模型视图 %s!", top == NULL_TAG ? row->principal_view : row->iso_view);

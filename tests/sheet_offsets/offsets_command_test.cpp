@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kxtest.hpp"
+#include "sheet_probe_lines.hpp"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +22,7 @@ struct OffsetsCommand : ::testing::Test {
     conf = dir.file("conf");
     fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
     commands = dir.file("commands");
-    fs::create_directories(commands);
-    for (const char *c : {"burn_sheet_offsets", "workflow_step_driver"})
-      fs::create_symlink(kxtest::build_dir() + "/commands/" + c + ".so", commands + "/" + c + ".so");
-    fs::create_symlink(kxtest::build_dir() + "/test-commands/sheet_settings_probe.so",
-                       commands + "/sheet_settings_probe.so");
+    sheettest::link_commands(commands, {"burn_sheet_offsets", "workflow_step_driver"});
   }
   kxtest::RunResult run(const std::string &answers, const std::vector<std::string> &run_commands) {
     kxtest::write_file(dir.file("answers.txt"), answers);
@@ -37,17 +34,7 @@ struct OffsetsCommand : ::testing::Test {
   }
 };
 
-// The probe's lines of settings in a transcript, in order.
-std::vector<std::string> settings_lines(const std::string &transcript) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while ((at = transcript.find("settings: ", at)) != std::string::npos) {
-    size_t end = transcript.find('\n', at);
-    out.push_back(transcript.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
+using sheettest::settings_lines;
 
 // The part of a probe line from the view-update switch on, but for the
 // grid (the run leaves it off) and the layout and display (the run leaves
