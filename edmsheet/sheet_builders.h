@@ -91,6 +91,9 @@ int set_sheet_drf_prefs(void);
    and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation
    code; 1 when all three exist, 0 after the message otherwise. */
 int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code);
+/* The first model view (type 60, subtype 7) of the display part with that
+   name, or the null tag. */
+tag_t sheet_model_view_named(const char *name);
 /* Makes or finds the model views of the tilted electrodes of the list (the
    chain of records); *views gets every model view of the display part, in a
    list the caller frees with free_model_view_list. 1, or 0 after a message. */
@@ -153,8 +156,11 @@ extern const sheet_insert_view_passes kSheetInsertViewPasses;
 /* What an edition of the sheet changes in the builders it shares with the
    EDM sheet: the passes it draws with (null: the EDM sheet's). Set in the
    context (sheet_context.edition). */
+struct sheet_run_hooks;
 struct sheet_edition {
   const sheet_insert_view_passes *insert_views;
+  const struct sheet_run_hooks *run;   /* the run's hooks (sheet_run.h; null: none) */
+  const char *check_dim_appended;      /* the line appended to every check dimension (null: empty) */
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one

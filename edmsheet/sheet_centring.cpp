@@ -95,7 +95,20 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   if (!known || p.x_points < 2) touches[1] = Touch();
   if (!known || p.y_points < 2) touches[3] = Touch();
   tag_t csys = run->ctx.csys, made = NULL_TAG;
-  if (!run->state.use_wcs) {
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->centring_axes) {
+    // The edition's axes for the first electrode, at the sheet origin with
+    // the WCS switch or in group mode, else at the absolute origin.
+    double axes[9];
+    const double zero[3] = {0, 0, 0};
+    const double *origin = run->state.use_wcs || run->switches.group_mode ? run->ctx.math.origin : zero;
+    tag_t matrix = NULL_TAG;
+    if (!run->elecs || !hooks->centring_axes(run->elecs, axes) ||
+        UF_CALL(UF_CSYS_create_matrix(axes, &matrix)) != 0 ||
+        UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &made)) != 0)
+      return 0;
+    csys = made;
+  } else if (!run->state.use_wcs) {
     const double zero[3] = {0, 0, 0};
     double identity[9];
     UF_MTX3_identity(identity);

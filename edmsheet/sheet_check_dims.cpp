@@ -124,6 +124,14 @@ struct dimension_job {
   check_dim_place place;   // rx, ry, across, up, along and the body fields filled by the caller
 };
 
+/* The line appended to a check dimension's text: the edition's, else empty;
+   copied into line (size bytes), which is returned. */
+char *appended_check_line(char *line, size_t size) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  MY_copy_text(line, size, edition && edition->check_dim_appended ? edition->check_dim_appended : "");
+  return line;
+}
+
 int make_dimension(dimension_job &job) {
   UF_DRF_object_t end1, end2;
   dimension_end(job.drawing, *job.frame, *job.rule, *job.edges, 0, job.lo, job.hi, job.view, &end1);
@@ -135,8 +143,8 @@ int make_dimension(dimension_job &job) {
   job.place.w = check_dim_text_width(job.place.m);
   double point[3];
   int shift = check_dim_point(job.rule, &job.place, point);
-  char text[] = "H", empty[] = "";
-  char *appended[1] = {empty};
+  char text[] = "H", line[FRAME_TEXT_BUFSIZE];
+  char *appended[1] = {appended_check_line(line, sizeof line)};
   UF_DRF_text_t drf_text{text, 1, appended};
   tag_t dim = NULL_TAG;
   if (job.rule->horizontal) UF_CALL(UF_DRF_create_horizontal_dim(&end1, &end2, &drf_text, point, &dim));
@@ -422,8 +430,8 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
       point[0] = ref[0] + s * (hi1[0] - lo1[0]) / 2 + 3 + (shift ? 6 : 0);
       point[1] = s * d < w + 2 ? y0 + s * d + w / 2 + 4 : y0 + s * d / 2;
     }
-    char text[] = "H", empty[] = "";
-    char *appended[1] = {empty};
+    char text[] = "H", line[FRAME_TEXT_BUFSIZE];
+    char *appended[1] = {appended_check_line(line, sizeof line)};
     UF_DRF_text_t drf_text{text, 1, appended};
     tag_t dim = NULL_TAG;
     if (horizontal) UF_CALL(UF_DRF_create_horizontal_dim(&end1, &end2, &drf_text, point, &dim));

@@ -134,8 +134,16 @@ bool build_groups(sheet_run *run) {
     solids.assign(found, found + count);
     if (found) UF_free(found);
   }
+  // One group per solid: more solids than groups would leave inserts
+  // without their sheets, so such a run stops.
+  if (solids.size() > SHEET_GROUP_MAX) {
+    char message[FRAME_TEXT_BUFSIZE];
+    std::snprintf(message, sizeof message, "模仁实体有 %d 个, 超过 %d 组的上限, 请减少模仁后再出图!",
+                  static_cast<int>(solids.size()), SHEET_GROUP_MAX);
+    uc1601(message, 1);
+    return false;
+  }
   for (tag_t solid : solids) {
-    if (run->group_count >= SHEET_GROUP_MAX) break;
     if (!solids_copy(&run->groups[run->group_count], &solid, 1)) {
       MY_show_catalogue_text(run->group_count ? "import_vie_13:" : "import_vie_12:", SHEET_CATALOGUE);
       return false;
@@ -162,6 +170,12 @@ bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, 
   const int *layers = run->values.mr_layers;
   if (!ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->ctx.math) ||
       !ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->ctx.math))
+    return false;
+  // The side edges serve only an edition that measures sheets burning
+  // along X from them.
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->ordinate_edges && count > 0 &&
+      !ask_mr_box_edges_side(solids, count, d->box_min, d->box_max, &d->side_edges, &run->ctx.math))
     return false;
   tag_t *faces = nullptr;
   int face_count = 0;
@@ -210,6 +224,14 @@ std::vector<elec_edm_record *> taken_electrodes(elec_edm_record *first, int grou
    layer's electrodes, at its last electrode, at the per-sheet limit, or at
    the last electrode taken (so that a group's electrodes always get their
    sheet). */
+const sheet_run_hooks *run_hooks(void) { return sheet_run_hooks_in_use(); }
+
+/* 1 when the edition parts the two electrodes onto different sheets. */
+bool parted(const elec_edm_record *prev, const elec_edm_record *next) {
+  const sheet_run_hooks *hooks = run_hooks();
+  return hooks && hooks->closes_sheet_between && hooks->closes_sheet_between(prev, next);
+}
+
 std::vector<std::vector<elec_edm_record *>> make_batches(const std::vector<elec_edm_record *> &taken, int limit) {
   std::vector<std::vector<elec_edm_record *>> batches;
   std::vector<elec_edm_record *> open;
@@ -219,7 +241,7 @@ std::vector<std::vector<elec_edm_record *>> make_batches(const std::vector<elec_
     bool last_taken = i + 1 == taken.size();
     if (sheet_batch_closes(static_cast<int>(open.size()), e->layer_info[1], e->layer_info[2] == e->layer_info[1],
                            limit) ||
-        last_taken) {
+        last_taken || parted(e, taken[i + 1])) {
       batches.push_back(open);
       open.clear();
     }
@@ -280,6 +302,13 @@ double compared_z(const sheet_run *run, const elec_edm_record *e) {
   return p[2];
 }
 
+/* 1 when e burns at the height of the sheet's first electrode e0. */
+bool same_height(const sheet_run *run, const elec_edm_record *e0, const elec_edm_record *e) {
+  const sheet_run_hooks *hooks = run_hooks();
+  if (hooks && hooks->same_height) return hooks->same_height(e0, e) != 0;
+  return MY_equal_in_tol(compared_z(run, e), compared_z(run, e0), 0.01);
+}
+
 /* What the sheet loop carries from sheet to sheet. */
 struct LoopState {
   RunKeys keys;
@@ -304,16 +333,69 @@ void mark_sheet_name_counter(LoopState *ls, tag_t drawing, const elec_edm_record
     set_obj_string_att(drawing, "ELEC_NAME_DRAW_ADD_NO", value);
 }
 
-void chamfer_label(const LoopState *ls, tag_t view, const double vmin[3], const double vmax[3],
+void chamfer_label(const LoopState *ls, int site, tag_t view, const double vmin[3], const double vmax[3],
                    const elec_edm_record *e, int seq) {
   if (ls->keys.chamf_outside)
-    note_elec_base_chamf_sit_outside(view, vmin, vmax, e, ls->site, seq);
+    note_elec_base_chamf_sit_outside(view, vmin, vmax, e, site, seq);
   else
-    note_elec_base_chamf_sit(view, vmin, vmax, e, ls->site, seq);
+    note_elec_base_chamf_sit(view, vmin, vmax, e, site, seq);
+}
+
+/* The model views and orientation code of a sheet's insert views, and the
+   edges its ordinates measure from. */
+struct SheetViews {
+  tag_t top_view, iso_view;
+  int site;
+  const mr_box_edges *top_edges, *front_edges;
+};
+
+const mr_box_edges *edges_of(const mr_group_data *d, int which) {
+  switch (which) {
+    case SHEET_EDGES_TOP: return &d->top_edges;
+    case SHEET_EDGES_FRONT: return &d->front_edges;
+    case SHEET_EDGES_SIDE: return &d->side_edges;
+    default: return nullptr;
+  }
+}
+
+/* The run's frame views, or the edition's for the sheet's first electrode;
+   false when the edition stops the run. */
+bool sheet_views_for(const LoopState *ls, const mr_group_data *d, const elec_edm_record *e0, SheetViews *out) {
+  *out = {ls->top_view, ls->iso_view, ls->site, &d->top_edges, &d->front_edges};
+  const sheet_run_hooks *hooks = run_hooks();
+  if (hooks && hooks->sheet_model_views && !hooks->sheet_model_views(e0, &out->top_view, &out->iso_view, &out->site))
+    return false;
+  if (hooks && hooks->ordinate_edges) {
+    out->top_edges = edges_of(d, hooks->ordinate_edges(e0, 0));
+    out->front_edges = edges_of(d, hooks->ordinate_edges(e0, 1));
+    if (!out->top_edges || !out->front_edges) return false;
+  }
+  return true;
 }
 
 /* One sheet of a batch; false when the run stops. */
-bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, int sheet_index, int pages) {
+/* The block number of each batch among the batches of one layer run: it
+   grows where the edition parts two neighbouring batches; blocks gets the
+   count. */
+std::vector<int> batch_blocks(const std::vector<std::vector<elec_edm_record *>> &batches, int *blocks) {
+  std::vector<int> numbers;
+  int block = 1;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (i > 0 && parted(batches[i - 1].back(), batches[i].front())) ++block;
+    numbers.push_back(block);
+  }
+  *blocks = batches.empty() ? 0 : block;
+  return numbers;
+}
+
+/* Where a sheet stands among the sheets of its layer run. */
+struct SheetPlace {
+  int index, pages;   /* 1-based sheet and the sheets of the run */
+  int block, blocks;  /* its block and the blocks of the run */
+};
+
+bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, const SheetPlace &place) {
+  const int sheet_index = place.index, pages = place.pages;
   sheet_run *run = sheet_run_state();
   const RunKeys &k = ls->keys;
   elec_edm_record *closer = batch.back();
@@ -329,13 +411,15 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   mark_sheet_name_counter(ls, drawing, closer);
   if (group >= 0) make_group_current(run, group);
   mr_group_data *d = group >= 0 ? &run->group_data[group] : &run->single;
+  SheetViews sv;
+  if (!sheet_views_for(ls, d, batch.front(), &sv)) return false;
 
   std::vector<elec_edm_record *> ended = batch;
   ended.push_back(nullptr);
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
   if (!import_mr_view(drawing, &top, &front, run->values.mr_layers, run->values.last_value, ended.data(), vmin, vmax,
-                      5, run->mr_box_min, run->mr_box_max, ls->top_view, ls->iso_view, ls->site, group))
+                      5, run->mr_box_min, run->mr_box_max, sv.top_view, sv.iso_view, sv.site, group))
     return false;
   create_mr_base_word_note(top, vmin, vmax);
 
@@ -345,34 +429,33 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (batch.size() == 1) {
     if (!find_edm_point(&point, e0, e0->layer_info[0])) return false;
     if (k.single_xy) {
-      if (!create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, ls->site)) return false;
+      if (!create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, sv.site)) return false;
     } else {
-      ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, ls->site);
+      ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, sv.site);
     }
-    if (k.single_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, ls->site)) return false;
+    if (k.single_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
     if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !create_edm_lis(ended.data(), ls->site, top)) return false;
-    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
-    if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e0, 1);
+    if (k.edm_list && !create_edm_lis(ended.data(), sv.site, top)) return false;
+    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
+    if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e0, 1);
     if (k.single_seq) create_chamfer_id_symbol(top, e0, 1);
   } else {
     if (!elec_dis_site_sor(ended.data(), top)) return false;
     batch.assign(ended.begin(), ended.end() - 1);
     e0 = batch.front();
-    if (k.many_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, ls->site)) return false;
+    if (k.many_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
     if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !create_edm_lis(ended.data(), ls->site, top)) return false;
-    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), ls->site, top, mr_min, mr_max);
+    if (k.edm_list && !create_edm_lis(ended.data(), sv.site, top)) return false;
+    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
     run->top_side.flag[0] = 0;
     run->top_side.flag[1] = 1;
-    double z0 = compared_z(run, e0);
     for (size_t i = 0; i < batch.size(); ++i) {
       elec_edm_record *e = batch[i];
       if (!find_edm_point(&point, e, e->layer_info[0])) return false;
-      if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, ls->site)) return false;
-      if (run->switches.chamfer_label) chamfer_label(ls, top, vmin, vmax, e, static_cast<int>(i) + 1);
+      if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, sv.site)) return false;
+      if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e, static_cast<int>(i) + 1);
       if (k.many_seq) create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
-      if (!MY_equal_in_tol(compared_z(run, e), z0, 0.01) && shared_z) {
+      if (!same_height(run, e0, e) && shared_z) {
         shared_z = false;
         tag_t current = NULL_TAG;
         if (UF_CALL(UF_DRAW_ask_current_drawing(&current)) != 0 || current == NULL_TAG) {
@@ -389,24 +472,24 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     }
   }
   if (shared_z) {
-    if (k.edm_z && !create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, ls->site)) return false;
-    if (k.base_top_z && !create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, ls->site)) return false;
-    if (!k.edm_z && !k.base_top_z) ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, ls->site);
+    if (k.edm_z && !create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, sv.site)) return false;
+    if (k.base_top_z && !create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, sv.site)) return false;
+    if (!k.edm_z && !k.base_top_z) ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, sv.site);
   }
   int layer_count = e0->layer_info[1];
-  if (!create_mr_top_ord(top, vmin, vmax, &d->top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
+  if (!create_mr_top_ord(top, vmin, vmax, sv.top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
                          ended.data(), d->dim_faces, &run->ctx.math))
     return false;
   if (k.ori_csys) {
-    if (!create_mr_front_ord_csys(front, vmin, vmax, &d->front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
-                                  layer_count, ended.data(), ls->site))
+    if (!create_mr_front_ord_csys(front, vmin, vmax, sv.front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
+                                  layer_count, ended.data(), sv.site))
       return false;
-  } else if (!create_mr_front_ord(front, vmin, vmax, &d->front_edges, mr_min, mr_max, &run->front_side, point,
-                                  ls->site)) {
+  } else if (!create_mr_front_ord(front, vmin, vmax, sv.front_edges, mr_min, mr_max, &run->front_side, point,
+                                  sv.site)) {
     return false;
   }
   if (shared_z && !k.ori_csys)
-    create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, ls->site);
+    create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, sv.site);
   create_xd_angle_dim(front, mr_min, mr_max, group);
   note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
   create_elec_fz_sphere_dia_note(e0->elec_tag);
@@ -439,6 +522,8 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   note_edm_space_and_number(e0->elec_tag);
   create_automation_notes(e0->elec_tag);
   create_elec_info_not(e0->elec_tag);
+  const sheet_run_hooks *hooks = run_hooks();
+  if (hooks && hooks->sheet_block_note && !hooks->sheet_block_note(e0, place.block, place.blocks)) return false;
   if (run->state.manual_note) {
     if (group >= 0)
       create_group_manual_note(top, group, run->groups[group].tags, run->groups[group].count);
@@ -464,11 +549,16 @@ bool sheet_loop(LoopState *ls, int limit) {
         make_group_current(run, group);
         group_insert_number(&run->groups[group], run->switches.mr_no, sizeof run->switches.mr_no);
       }
-      std::vector<elec_edm_record *> taken = taken_electrodes(first, group);
-      int pages = sheet_pages_for(static_cast<int>(taken.size()), limit);
-      int index = 0;
-      for (auto &batch : make_batches(taken, limit))
-        if (!make_sheet(ls, batch, group, ++index, pages)) return false;
+      // The sheets counted are those made: an edition that parts electrodes
+      // makes more than the count rules alone.
+      std::vector<std::vector<elec_edm_record *>> batches = make_batches(taken_electrodes(first, group), limit);
+      SheetPlace place = {0, static_cast<int>(batches.size()), 0, 0};
+      std::vector<int> blocks = batch_blocks(batches, &place.blocks);
+      for (size_t i = 0; i < batches.size(); ++i) {
+        place.index = static_cast<int>(i) + 1;
+        place.block = blocks[i];
+        if (!make_sheet(ls, batches[i], group, place)) return false;
+      }
     }
     int layer = first->layer_info[0];
     while (first && first->layer_info[0] == layer) first = first->next;
@@ -486,9 +576,11 @@ bool group_center_lines(const LoopState *ls, int limit) {
       if (lines.center_line_x && lines.center_line_y && lines.center_line_z) continue;
       for (auto &batch : make_batches(taken_electrodes(first, g), limit)) {
         make_group_current(run, g);
+        SheetViews sv;
+        if (!sheet_views_for(ls, d, batch.front(), &sv)) return false;
         batch.push_back(nullptr);
         double scale = 0;
-        if (get_mr_view_space_and_bound(1, batch.data(), d->box_min, d->box_max, ls->site, &scale) == 1 &&
+        if (get_mr_view_space_and_bound(1, batch.data(), d->box_min, d->box_max, sv.site, &scale) == 1 &&
             !create_mr_group_center_lines(d->box_min, d->box_max, NULL_TAG, scale, first_solid_layer(&run->groups[g]), g))
           return false;
       }
@@ -578,6 +670,23 @@ void give_back_layer_statuses(const LayerStatuses *kept) {
   }
 }
 
+/* False, after a message naming the limit, when a layer holds more
+   electrodes than the edition's limit. */
+bool within_layer_limit(const elec_edm_record *head) {
+  const sheet_run_hooks *hooks = run_hooks();
+  int limit = hooks ? hooks->layer_electrode_limit : 0;
+  if (limit < 1) return true;
+  for (const elec_edm_record *e = head; e; e = e->next) {
+    if (e->layer_info[1] <= limit) continue;
+    char message[FRAME_TEXT_BUFSIZE];
+    std::snprintf(message, sizeof message, "第 %d 层中有 %d 个电极, 超过每层 %d 个的上限, 请分层后再出图!",
+                  e->layer_info[0], e->layer_info[1], limit);
+    uc1601(message, 1);
+    return false;
+  }
+  return true;
+}
+
 /* Everything before the sheet loop; false when the run stops. */
 bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer, const char *mold_no, const char *mr_no,
                  const int *mr_layers) {
@@ -603,7 +712,7 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   }
   bool built = run->picked_elecs.count > 0 ? check_ele_display(run->picked_elecs.tags, run->picked_elecs.count, &run->elecs)
                                            : check_ele(first_layer, last_layer, &run->elecs);
-  if (!built || !check_elec_fz_sphere_dia(run->elecs)) return false;
+  if (!built || !within_layer_limit(run->elecs) || !check_elec_fz_sphere_dia(run->elecs)) return false;
   if (run->state.change_elec_solid_color)
     for (elec_edm_record *e = run->elecs; e; e = e->next) UF_CALL(UF_OBJ_set_color(e->elec_tag, run->state.elec_solid_color));
   if (!electrode_questions(run, k, mold_no, mr_no)) return false;
@@ -695,7 +804,7 @@ int find_last_sheet_seq_no(char letter, int *out) {
   return 1;
 }
 
-int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
+int sheet_compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
                        const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
                        int last_value) {
   (void)first_unused, (void)second_unused, (void)use_wcs, (void)last_value;

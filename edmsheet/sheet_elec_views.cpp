@@ -82,19 +82,6 @@ bool read_body_view_settings(body_view_settings &v) {
   return true;
 }
 
-/* The model view of the name (a view of type 60, subtype 7); null when the
-   part has none. */
-tag_t model_view_named(const char *name) {
-  tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG) {
-    int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type &&
-        subtype == UF_view_model_subtype)
-      return object;
-  }
-  return NULL_TAG;
-}
-
 int layer_of(tag_t object) {
   UF_OBJ_disp_props_t p{};
   return UF_CALL(UF_OBJ_ask_display_properties(object, &p)) == 0 ? p.layer : 0;
@@ -254,7 +241,7 @@ int make_body_views(body_view_job &job, Check check) {
       uc1601("电极的尺寸为零, 不能生成电极视图!", 1);
       return 0;
     }
-    if (job.top_model == NULL_TAG) job.top_model = model_view_named(job.top_name);
+    if (job.top_model == NULL_TAG) job.top_model = sheet_model_view_named(job.top_name);
     if (job.top_model == NULL_TAG) {
       uc1601(v.texts[1], 1);
       return 0;
@@ -264,7 +251,7 @@ int make_body_views(body_view_job &job, Check check) {
   if (v.iso) {
     double l = elec_iso_length(job.w, job.h, job.d);
     iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
-    if (job.iso_model == NULL_TAG) job.iso_model = model_view_named(job.iso_name);
+    if (job.iso_model == NULL_TAG) job.iso_model = sheet_model_view_named(job.iso_name);
     if (job.iso_model == NULL_TAG) {
       uc1601(v.texts[2], 1);
       return 0;

@@ -261,6 +261,8 @@ int edm_dir_code_of_matrix(const double matrix[9]) {
   return 0;
 }
 
+tag_t sheet_model_view_named(const char *name) { return model_view_named(name); }
+
 int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code) {
   show_model_display();
   double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

@@ -142,3 +142,8 @@ void update_listed_views(void) {
   }
   call_pane_refresh_shim(run->ctx.views, run->ctx.view_count);
 }
+
+const sheet_run_hooks *sheet_run_hooks_in_use(void) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return edition ? edition->run : nullptr;
+}

@@ -63,6 +63,7 @@ typedef struct mr_group_data {
   tag_t csys;                                /* the group's sheet coordinate system */
   math_csys_record csys_math;                /* (its origin point and centre lines: the context's group_lines) */
   mr_box_edges top_edges, front_edges;
+  mr_box_edges side_edges;                   /* only for an edition that measures by direction */
   mr_dim_face *dim_faces;
   mr_compute_rate_points rate_points;
 } mr_group_data;
@@ -114,11 +115,65 @@ void fill_sheet_context(sheet_run *run);
 #define SHEET_DIALOG_CALLBACK_COUNT 23
 extern UF_STYLER_callback_info_t g_sheet_dialog_callbacks[SHEET_DIALOG_CALLBACK_COUNT];
 
+/* ---- The entry and an edition's hooks ------------------------------------- */
+
+/* What an edition does around the composer's run and within it; every field
+   may be null (the EDM sheet's behaviour). */
+struct sheet_run_hooks {
+  /* After the entry's checks, before its first change to the session: the
+     edition's own changes (it keeps what it changed); 0 ends the run, with
+     nothing left changed. */
+  int (*session_prepared)(void);
+  /* At the end of every run session_prepared went through: gives back what
+     it changed. */
+  void (*session_given_back)(void);
+  /* 1 when the sheet holding prev must close before next joins it (null:
+     only the count rules close a sheet). */
+  int (*closes_sheet_between)(const elec_edm_record *prev, const elec_edm_record *next);
+  /* Per sheet, after the electrode notes: the sheet's block number among
+     the blocks of its layer run (blocks: consecutive electrodes that
+     closes_sheet_between does not part). 0 stops the run. */
+  int (*sheet_block_note)(const elec_edm_record *first, int block, int blocks);
+  /* 1 when e burns at the height of the sheet's first electrode, so that
+     the sheet's front-view heights serve both (null: the EDM point's Z, in
+     the sheet frame with the WCS switch, within 0.01). */
+  int (*same_height)(const elec_edm_record *first, const elec_edm_record *e);
+  /* The most electrodes a layer may hold; a run with more stops with a
+     message naming the limit (0: no limit). */
+  int layer_electrode_limit;
+  /* The axes (rows X, Y, Z in absolute coordinates) the insert's centring
+     data is given in, for the run's first electrode; 0 when it has none,
+     and then no centring data is written (null: the sheet frame with the
+     WCS switch, else absolute axes). */
+  int (*centring_axes)(const elec_edm_record *first, double matrix[9]);
+  /* The model views a sheet's insert top and iso views are taken from, for
+     the sheet's first electrode, and the orientation code the insert-view
+     builders of that sheet work with; 0 stops the run after the hook's
+     message (null: the run's views of the sheet frame). */
+  int (*sheet_model_views)(const elec_edm_record *first, tag_t *top_view, tag_t *iso_view, int *site);
+  /* The outline edges the sheet's top-view (view 0) or front-view (view 1)
+     ordinates measure from, for the sheet's first electrode:
+     SHEET_EDGES_TOP, _FRONT or _SIDE; -1 stops the run after the hook's
+     message (null: the top and front edges). */
+  int (*ordinate_edges)(const elec_edm_record *first, int view);
+};
+#define SHEET_EDGES_TOP 0
+#define SHEET_EDGES_FRONT 1
+#define SHEET_EDGES_SIDE 2
+
+/* The hooks of the edition the current context draws for; null for the
+   EDM sheet. */
+const sheet_run_hooks *sheet_run_hooks_in_use(void);
+
+/* One whole run of an EDM sheet command (the body of its ufusr, between
+   UF_initialize and UF_terminate); edition null: the EDM sheet. */
+void sheet_run_command(const sheet_edition *edition);
+
 /* ---- Steps of the run ------------------------------------------------------ */
 
 /* Makes the EDM sheets from the values the OK step handed over; 1 when the
    run went through, 0 when it stopped (after its message). */
-int compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
+int sheet_compose_edm_sheets(int first_unused, int second_unused, int first_layer, int last_layer, int use_wcs,
                        const char *mold_no, const char *mr_no, const int mr_layers[SHEET_LAYER_LIST_MAX],
                        int last_value);
 

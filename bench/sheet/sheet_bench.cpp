@@ -1,5 +1,6 @@
-// Times the whole EDM sheet run (burn_sheet_composer through kxrun, one
-// process, as a user runs it) for several electrode counts on one fixture
+// Times the whole EDM sheet run (each sheet edition, burn_sheet_composer and
+// burn_sheet_offsets, through kxrun, one process, as a user runs it) for
+// several electrode counts on one fixture
 // insert: the sample insert with the workflow's electrode E1 in pocket A,
 // copied in place onto further layers, so that every electrode layer makes
 // one sheet with its views, dimensions, labels, notes and list. Reported per
@@ -8,7 +9,9 @@
 // not hide the cost of a sheet, and linear growth shows as a flat cost per
 // electrode. The CPU time is the child's own (one core).
 //
-//   sheet_bench [COUNT ...]      default: 1 10 50 100 200 (1 is always run first)
+//   sheet_bench [--edition NAME ...] [COUNT ...]
+//                                default: both editions; 1 10 50 100 200
+//                                (1 is always run first)
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,8 +34,6 @@
 namespace {
 
 using namespace kxbench;
-
-using Clock = std::chrono::steady_clock;
 
 /* The drawings of a saved part, by its dump. */
 int sheet_count(const std::string& kxrun, const std::string& part) {
@@ -89,8 +90,15 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
 
 int main(int argc, char** argv) {
   std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  std::vector<std::string> editions;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--edition" && i + 1 < argc)
+      editions.push_back(argv[++i]);
+    else
+      counts.push_back(std::atoi(argv[i]));
+  }
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
+  if (editions.empty()) editions = {"burn_sheet_composer", "burn_sheet_offsets"};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
   if (!mkdtemp(folder_template)) return 1;
@@ -100,31 +108,31 @@ int main(int argc, char** argv) {
               "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
       "the workflow electrode");
 
-  std::printf("%10s %7s %10s %12s %20s %20s\n", "electrodes", "sheets", "seconds", "cpu seconds",
-              "s / further electrode", "cpu s / further one");
-  double one_wall = 0, one_cpu = 0;
-  for (int count : counts) {
-    const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
-    make_scene(electrode, scene, count);
-    const std::string answers = folder + "/sheet.answers";
-    write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
-    const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
-                                "/out.prt burn_sheet_composer > " + folder + "/run.txt 2>&1";
-    const double cpu0 = child_cpu_seconds();
-    auto t0 = Clock::now();
-    run(command, "the sheet run");
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double cpu = child_cpu_seconds() - cpu0;
-    const int sheets = sheet_count(kxrun, folder + "/out.prt");
-    if (count == 1) {
-      one_wall = wall;
-      one_cpu = cpu;
-      std::printf("%10d %7d %10.2f %12.2f %20s %20s\n", count, sheets, wall, cpu, "-", "-");
-    } else {
-      std::printf("%10d %7d %10.2f %12.2f %20.3f %20.3f\n", count, sheets, wall, cpu, (wall - one_wall) / (count - 1),
-                  (cpu - one_cpu) / (count - 1));
+  for (const std::string& edition : editions) {
+    std::printf("%s\n", edition.c_str());
+    std::printf("%10s %7s %10s %12s %20s %20s\n", "electrodes", "sheets", "seconds", "cpu seconds",
+                "s / further electrode", "cpu s / further one");
+    double one_wall = 0, one_cpu = 0;
+    for (int count : counts) {
+      const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
+      make_scene(electrode, scene, count);
+      const std::string answers = folder + "/sheet.answers";
+      write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
+      const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
+                                  "/out.prt " + edition + " > " + folder + "/run.txt 2>&1";
+      const RunTimes times = timed_run(command, "the sheet run");
+      const double wall = times.wall, cpu = times.cpu;
+      const int sheets = sheet_count(kxrun, folder + "/out.prt");
+      if (count == 1) {
+        one_wall = wall;
+        one_cpu = cpu;
+        std::printf("%10d %7d %10.2f %12.2f %20s %20s\n", count, sheets, wall, cpu, "-", "-");
+      } else {
+        std::printf("%10d %7d %10.2f %12.2f %20.3f %20.3f\n", count, sheets, wall, cpu, (wall - one_wall) / (count - 1),
+                    (cpu - one_cpu) / (count - 1));
+      }
+      std::fflush(stdout);
     }
-    std::fflush(stdout);
   }
   if (std::getenv("SHEET_BENCH_KEEP"))
     std::printf("kept %s\n", folder.c_str());

@@ -33,8 +33,6 @@ namespace {
 
 using namespace kxbench;
 
-using Clock = std::chrono::steady_clock;
-
 /* The largest resident size of a finished child so far, in MB. */
 /* The scene of count electrodes: E1 stays on layer 1 with the insert, its
    copies E2.. go to layers 2.. at the same place. */
@@ -109,11 +107,8 @@ int main(int argc, char** argv) {
       run("rm -f " + conf + "/temp/bench.xlsx", "the earlier workbook");
       const std::string command = kxrun + " --conf " + conf + " --part " + scene + " --answers " + answers +
                                   " --save " + folder + "/out.prt spark_stock_bill > " + folder + "/run.txt 2>&1";
-      const double cpu0 = child_cpu_seconds();
-      auto t0 = Clock::now();
-      run(command, "the list run");
-      const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-      const double cpu = child_cpu_seconds() - cpu0;
+      const RunTimes times = timed_run(command, "the list run");
+      const double wall = times.wall, cpu = times.cpu;
       std::printf("%10d %9s %10.2f %12.2f %14.3f %16.3f %10.0f\n", count, pictures ? "yes" : "no", wall, cpu,
                   wall / count, cpu / count, child_peak_mb());
       std::fflush(stdout);

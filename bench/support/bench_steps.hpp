@@ -1,10 +1,11 @@
 // The steps the benchmarks that time kxrun runs share: stop on a failed
-// host call or command, write an input file, and read the children's CPU
-// time and peak memory.
+// host call or command, write an input file, time a run, and read the
+// children's CPU time and peak memory.
 #pragma once
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,21 @@ inline double child_peak_mb() {
   rusage u{};
   getrusage(RUSAGE_CHILDREN, &u);
   return u.ru_maxrss / 1024.0;
+}
+
+// The wall-clock and CPU seconds of one timed run.
+struct RunTimes {
+  double wall, cpu;
+};
+
+// Runs the command as run() does and times it: the wall clock, and the CPU
+// time of the children it ended.
+inline RunTimes timed_run(const std::string& command, const char* what) {
+  const double cpu0 = child_cpu_seconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  run(command, what);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return {wall, child_cpu_seconds() - cpu0};
 }
 
 }  // namespace kxbench

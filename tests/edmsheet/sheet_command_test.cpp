@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kxtest.hpp"
+#include "sheet_probe_lines.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +44,7 @@ struct SheetCommand : ::testing::Test {
     fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
     // The command and the settings probe from one folder.
     commands = dir.file("commands");
-    fs::create_directories(commands);
-    fs::create_symlink(kxtest::build_dir() + "/commands/burn_sheet_composer.so", commands + "/burn_sheet_composer.so");
-    fs::create_symlink(kxtest::build_dir() + "/test-commands/sheet_settings_probe.so",
-                       commands + "/sheet_settings_probe.so");
-    fs::create_symlink(kxtest::build_dir() + "/commands/workflow_step_driver.so", commands + "/workflow_step_driver.so");
+    sheettest::link_commands(commands, {"burn_sheet_composer", "workflow_step_driver"});
   }
   // The sample insert with the electrode E1 the workflow makes on it (both on
   // layer 1), saved once per test.
@@ -163,17 +160,7 @@ TEST_F(SheetCommand, DamagedShortAndLongStateFilesOpenSoundly) {
   }
 }
 
-// The probe's line of settings in a transcript, in order.
-std::vector<std::string> settings_lines(const std::string& transcript) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while ((at = transcript.find("settings: ", at)) != std::string::npos) {
-    size_t end = transcript.find('\n', at);
-    out.push_back(transcript.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
+using sheettest::settings_lines;
 
 TEST_F(SheetCommand, EveryEarlyEndLeavesTheSessionAsItFoundIt) {
   struct Case {

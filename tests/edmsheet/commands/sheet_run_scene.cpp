@@ -7,6 +7,11 @@
        _Z); layer 1 is the work layer;
      ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
        the workflow's electrodes land on a layer of their own;
+     ufusr_side_pocket: INSERT_A as ufusr_layer_11 makes it, with a second
+       pocket POCKET_S in its +X side (y 25..55, z 10..30, 15 deep), so
+       that the workflow makes an electrode burning along X;
+     ufusr_side_pocket_centring: the insert of ufusr_side_pocket with the
+       centring data ufusr_centring gives INSERT;
      ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
        z 0..40, IS_MR) with POCKET_A as INSERT_A has it, on layer 1, and
        layer 11 as the work layer;
@@ -86,6 +91,17 @@ void name_faces_inside(tag_t body, const double lo[3], const double hi[3], const
     if (inside) UF_OBJ_set_name(face, name);
   }
   UF_MODL_delete_list(&faces);
+}
+
+/* Cuts the box out of the insert and drops the features' parameters, so
+   the insert is a plain body. */
+void cut_box(tag_t insert, const double lo[3], const double hi[3], const char *what) {
+  check(UF_MODL_subtract_bodies(insert, block(lo, hi)), what);
+  uf_list_p_t bodies = nullptr;
+  UF_MODL_create_list(&bodies);
+  UF_MODL_put_list_item(bodies, insert);
+  UF_MODL_delete_body_parms(bodies);
+  UF_MODL_delete_list(&bodies);
 }
 
 /* An insert from x0 with one pocket from px (25 x 30, 15 deep). */
@@ -236,6 +252,25 @@ KX_EXPORT void ufusr_layer_11(char *, int *, int) {
   UF_terminate();
 }
 
+/* INSERT_A with POCKET_A and the side pocket POCKET_S; layer 11 the work layer. */
+tag_t side_pocket_insert(void) {
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  tag_t insert = body_named("INSERT_A");
+  const double plo[3] = {105, 25, 10}, phi[3] = {121, 55, 30};
+  cut_box(insert, plo, phi, "side pocket");
+  const double flo[3] = {105, 25, 10}, fhi[3] = {120, 55, 30};
+  name_faces_inside(insert, flo, fhi, "POCKET_S");
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  return insert;
+}
+
+KX_EXPORT void ufusr_side_pocket(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  side_pocket_insert();
+  finish("the insert with a side pocket");
+  UF_terminate();
+}
+
 KX_EXPORT void ufusr_round(char *, int *, int) {
   if (UF_initialize() != 0) return;
   double origin[3] = {60, 40, 0}, axis[3] = {0, 0, 1};
@@ -295,14 +330,9 @@ KX_EXPORT void ufusr_clamp(char *, int *, int) {
   UF_terminate();
 }
 
-KX_EXPORT void ufusr_centring(char *, int *, int) {
-  if (UF_initialize() != 0) return;
-  tag_t insert = body_named("INSERT");
-  if (insert == NULL_TAG) {
-    uc1601("sheet_run_scene: no INSERT", 1);
-    UF_terminate();
-    return;
-  }
+/* The centring data of a four-sided pattern with a sphere of 10 on the
+   insert (0..120 x 0..80 x 0..40). */
+void four_sided_centring(tag_t insert) {
   check(MY_set_obj_int_attr(insert, "MR_FZ_TYPE", 0) ? 0 : 1, "MR_FZ_TYPE");
   real_attr(insert, "MR_FZ_SPHERE_DIA", 10);
   const double x1[3] = {120, 40, 20}, nx1[3] = {1, 0, 0}, x2[3] = {0, 40, 20}, nx2[3] = {-1, 0, 0};
@@ -313,7 +343,25 @@ KX_EXPORT void ufusr_centring(char *, int *, int) {
   touch(insert, "MR_FZ_Y_AXIS_PT1", y1, ny1);
   touch(insert, "MR_FZ_Y_AXIS_PT2", y2, ny2);
   touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
+}
+
+KX_EXPORT void ufusr_centring(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t insert = body_named("INSERT");
+  if (insert == NULL_TAG) {
+    uc1601("sheet_run_scene: no INSERT", 1);
+    UF_terminate();
+    return;
+  }
+  four_sided_centring(insert);
   finish("the centring data");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_side_pocket_centring(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  four_sided_centring(side_pocket_insert());
+  finish("the insert with a side pocket and its centring data");
   UF_terminate();
 }
 

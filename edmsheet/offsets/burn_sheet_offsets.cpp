@@ -1,0 +1,95 @@
+/* burn_sheet_offsets: the EDM sheets of the ordinate-offset edition. It
+   shares the composer's dialog, state file, catalogue, configuration and
+   templates and runs the sheet library's run with its own hooks: the work
+   coordinate system turned to absolute axes for the run, a sheet per
+   direction block of a layer (a change of burn direction closes a sheet)
+   and the block note "k/n" on every sheet.
+   Entries: ufusr, ufusr_ask_unload (unload at once), ufusr_cleanup.
+   Reads and writes what burn_sheet_composer does, and the direction-block
+   note's keys of config_edm_sheet.def. */
+#define UF_CALL_SOURCE "burn_sheet_offsets"
+
+#include <cstring>
+
+#include "kx_win.h"
+#include "offsets_edition.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_disp.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+
+namespace {
+
+/* What the edition changes in the session for a run and gives back after
+   it: the work coordinate system, the view-update suppression and the
+   display parameter the sheets are drawn with. */
+struct SessionKept {
+  tag_t wcs = NULL_TAG;
+  tag_t run_wcs = NULL_TAG;   // the temporary one the run measures in
+  bool suppress_kept = false;
+  logical suppressed = FALSE;
+  bool display_kept = false;
+  int display_value = 0;
+};
+SessionKept s_kept;
+
+const int kDrawnDisplayParam = 19;   // the twentieth system display parameter
+const int kDrawnDisplayValue = 2;
+
+/* The run measures in absolute axes: a temporary WCS at the user's origin. */
+bool turn_wcs_to_absolute(void) {
+  tag_t wcs = NULL_TAG, matrix = NULL_TAG, axes = NULL_TAG, csys = NULL_TAG;
+  double origin[3] = {0, 0, 0};
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
+      UF_CALL(UF_CSYS_create_matrix(identity, &axes)) != 0 ||
+      UF_CALL(UF_CSYS_create_temp_csys(origin, axes, &csys)) != 0 || UF_CALL(UF_CSYS_set_wcs(csys)) != 0)
+    return false;
+  s_kept.wcs = wcs;
+  s_kept.run_wcs = csys;
+  return true;
+}
+
+int prepare_session(void) {
+  s_kept = SessionKept();
+  s_kept.suppress_kept = UF_CALL(UF_DRF_ask_suppress_view_update(&s_kept.suppressed)) == 0;
+  if (!turn_wcs_to_absolute()) return 0;
+  UF_DISP_system_params_t params;
+  std::memset(&params, 0, sizeof params);
+  if (UF_CALL(UF_DISP_ask_system_parameters(&params)) == 0) {
+    s_kept.display_value = params.value[kDrawnDisplayParam];
+    params.value[kDrawnDisplayParam] = kDrawnDisplayValue;
+    s_kept.display_kept = UF_CALL(UF_DISP_set_system_parameters(&params)) == 0;
+  }
+  return 1;
+}
+
+void give_back_session(void) {
+  if (s_kept.display_kept) {
+    UF_DISP_system_params_t params;
+    if (UF_CALL(UF_DISP_ask_system_parameters(&params)) == 0) {
+      params.value[kDrawnDisplayParam] = s_kept.display_value;
+      UF_CALL(UF_DISP_set_system_parameters(&params));
+    }
+  }
+  // The user's WCS again; the run's own is then of no use and would stay
+  // in the part.
+  if (s_kept.wcs != NULL_TAG && UF_CALL(UF_CSYS_set_wcs(s_kept.wcs)) == 0 && s_kept.run_wcs != NULL_TAG)
+    UF_CALL(UF_OBJ_delete_object(s_kept.run_wcs));
+  if (s_kept.suppress_kept) UF_CALL(UF_DRF_set_suppress_view_update(s_kept.suppressed));
+  s_kept = SessionKept();
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param, (void)retcod, (void)param_len;
+  if (UF_initialize() != 0) return;
+  sheet_run_command(offsets_edition(prepare_session, give_back_session));
+  UF_terminate();
+}
+
+KX_EXPORT int ufusr_ask_unload(void) { return 1; }
+
+KX_EXPORT void ufusr_cleanup(void) {}

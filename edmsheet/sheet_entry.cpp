@@ -1,0 +1,303 @@
+/* The entry of the EDM sheet commands: the checks before anything is
+   changed, the saved preferences and layout, the composer dialog, the run
+   after OK, the EDM list and centring workbooks, the EDM list program and
+   the quick box; every run restores the drafting and lettering preferences
+   it found. An edition changes what its hook record names (sheet_run.h). */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "install_root_locator.h"
+#include "kx_win.h"
+#include "sheet_rules.h"
+#include "sheet_run.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "uf_view.h"
+
+namespace {
+
+const char *const kEntryKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:"};
+char s_entry_texts[3][FRAME_TEXT_BUFSIZE];
+MY_lang_block s_entry_block = {SHEET_CATALOGUE, kEntryKeys, 3, s_entry_texts, 0};
+
+const char *const kListTemplateXls = FRAME_CONF_DIR "\\edm_list_excel.xls";
+const char *const kListTemplateXlsx = FRAME_CONF_DIR "\\edm_list_excel.xlsx";
+const char *const kListExchange = FRAME_TEMP_DIR "\\burn_list_exchange.dat";
+const char *const kCentringExchange = FRAME_TEMP_DIR "\\mr_fz_data.dat";
+const char *const kListProgram = FRAME_CONF_DIR "\\exe\\BurnRoster\\BurnRoster.exe";
+
+/* The switches the entry reads before anything is changed. */
+struct EntrySwitches {
+  int edm_number_border = 0;
+  int centring_output = 0;
+  int view_style = 0;
+  int run_list_program = 0;   // 1: start the list program; also its show mode
+};
+
+/* What the run changes in the session and gives back at its end. */
+struct SavedSettings {
+  int drafting_saved;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  char diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  int lettering_saved;
+  UF_DRF_lettering_preferences_t lettering;
+  int layout_saved;
+  char layout[UF_OBJ_NAME_BUFSIZE];
+  char work_view[UF_OBJ_NAME_BUFSIZE];
+};
+
+int read_int_key(const char *key, const char *path, int *value) {
+  double v = 0;
+  if (!read_config_value(key, &v, path)) return 0;
+  *value = MY_real_to_int_in(v, -1000000, 1000000, 0);
+  return 1;
+}
+
+bool read_entry_switches(EntrySwitches *sw) {
+  char font[FRAME_TEXT_BUFSIZE];
+  return read_config_value_char("edm_sheet_font_blockfont:", font, SHEET_CONFIG_EDM_SHEET) &&
+         read_int_key("edm_number_border:", SHEET_CONFIG_EDM_SHEET, &sw->edm_number_border) &&
+         read_int_key("require_output_edm_mr_fz_data:", SHEET_CONFIG_EDM_SHEET, &sw->centring_output) &&
+         read_int_key("require_pane_render_economy:", SHEET_CONFIG_EDM_SHEET, &sw->view_style) &&
+         read_int_key("require_edm_draw_run_exe:", SHEET_CONFIG_AUTO_SYS, &sw->run_list_program);
+}
+
+void save_settings(SavedSettings *saved) {
+  saved->lettering_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved->lettering)) == 0;
+  saved->drafting_saved =
+      UF_CALL(UF_DRF_ask_preferences(saved->mpi, saved->mpr, saved->radius, saved->diameter)) == 0;
+}
+
+void restore_preferences(SavedSettings *saved) {
+  if (saved->lettering_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved->lettering));
+  if (saved->drafting_saved) UF_CALL(UF_DRF_set_preferences(saved->mpi, saved->mpr, saved->radius, saved->diameter));
+}
+
+int drawing_display_state(void) {
+  int state = UF_DRAW_MODEL_DISPLAY;
+  UF_CALL(UF_DRAW_ask_display_state(&state));
+  return state;
+}
+
+void show_model(void) {
+  if (drawing_display_state() == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+}
+
+/* The saved layout and work view again, when the run left another. */
+void restore_layout(const SavedSettings *saved) {
+  if (!saved->layout_saved) return;
+  char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_CALL(uc6466(layout, view)) == 0 && std::strcmp(layout, saved->layout) == 0 &&
+      std::strcmp(view, saved->work_view) == 0)
+    return;
+  UF_CALL(uc6464(saved->layout, "", saved->work_view));
+}
+
+/* A temporary name beside a workbook, for the copy that replaces it once
+   complete. */
+bool temporary_beside(const char *path, char *out, size_t size) {
+  int n = std::snprintf(out, size, "%s.kxnew", path);
+  return n > 0 && static_cast<size_t>(n) < size;
+}
+
+/* Copies the template to a temporary file beside target; false (nothing
+   left behind) when no copy was made. */
+bool start_workbook(const char *template_path, const char *target, char *temporary, size_t size) {
+  if (!temporary_beside(target, temporary, size)) return false;
+  kx_remove(temporary);   // a leftover of a broken run
+  return copy_file(template_path, temporary) == 1;
+}
+
+/* The complete workbook takes the target's place; false (and no temporary
+   left) when it cannot. */
+bool finish_workbook(const char *temporary, const char *target, bool complete) {
+  if (complete && kx_rename(temporary, target) == 0) return true;
+  kx_remove(temporary);
+  return false;
+}
+
+/* The EDM list workbook; its path in kept when it was written. False when no
+   copy of the template could be made (the outputs stop there). */
+bool write_edm_list_workbook(sheet_run *run, char *kept, size_t kept_size) {
+  kept[0] = '\0';
+  char temporary[MAX_FSPEC_SIZE + 16];
+  if (!start_workbook(run->workbook_template, run->header.target_path, temporary, sizeof temporary)) return false;
+  bool complete = false;
+  if (write_excel_dat(&run->header, run->ctx.edm_list, kListExchange) == 1)
+    complete = call_excel_file_2010(&run->header, run->ctx.edm_list, temporary) == 1;
+  kx_remove(kListExchange);
+  if (finish_workbook(temporary, run->header.target_path, complete))
+    MY_copy_text(kept, kept_size, run->header.target_path);
+  return true;
+}
+
+/* The centring workbook, filled by the centring program from the record
+   file. False when no copy of the template could be made. */
+bool write_centring_workbook(sheet_run *run) {
+  mr_fz_record *c = &run->centring;
+  MY_copy_text(c->mold_no, sizeof c->mold_no, run->switches.mold_no);
+  MY_copy_text(c->mr_no, sizeof c->mr_no, run->values.mr_no);
+  char target[MAX_FSPEC_SIZE];
+  MY_copy_text(target, sizeof target, c->workbook_path);
+  const char *source = sheet_centring_template();
+  char temporary[MAX_FSPEC_SIZE + 16];
+  if (!start_workbook(source, target, temporary, sizeof temporary)) return false;
+  // The program fills the workbook the record names: the temporary one.
+  MY_copy_text(c->workbook_path, sizeof c->workbook_path, temporary);
+  bool complete = false;
+  if (write_mr_fz_dat(c, kCentringExchange) == 1) {
+    char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
+    get_ug_path(install);
+    char command[INSTALL_ROOT_PATH_BUFSIZE + 64];
+    // One quoted program path and no arguments: split without a shell.
+    std::snprintf(command, sizeof command, "\"%s\\kx\\application\\insert_centring_export.exe\"", install);
+    complete = kx_system(command) == 0;
+  }
+  kx_remove(kCentringExchange);
+  finish_workbook(temporary, target, complete);
+  MY_copy_text(c->workbook_path, sizeof c->workbook_path, target);
+  return true;
+}
+
+/* One argument quoted by the Windows rules, so that splitting the command
+   line gives it back whole whatever it holds (blanks, quotes, backslashes);
+   false when it does not fit. */
+bool quoted_argument(const char *argument, char *out, size_t size) {
+  std::string q = "\"";
+  size_t backslashes = 0;
+  for (const char *c = argument; *c; ++c) {
+    if (*c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled and the quote escaped.
+    q.append(*c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    q.push_back(*c);
+  }
+  q.append(2 * backslashes, '\\');   // they stand before the closing quote
+  q.push_back('"');
+  if (q.size() + 1 > size) return false;
+  std::memcpy(out, q.c_str(), q.size() + 1);
+  return true;
+}
+
+/* The outputs of a run that went through. */
+void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved) {
+  char kept[MAX_FSPEC_SIZE] = "";
+  bool go_on = true;
+  if (run->switches.write_edm_list) go_on = write_edm_list_workbook(run, kept, sizeof kept);
+  // The driver drops the centring output when the inserts carry no complete
+  // centring data: nothing is then handed to the centring program.
+  if (go_on && run->centring_output) go_on = write_centring_workbook(run);
+  if (!go_on) return;
+  int state = drawing_display_state();
+  show_model();
+  restore_layout(saved);
+  UF_CALL(UF_VIEW_fit_view(NULL_TAG, 1.0));
+  UF_CALL(UF_DRAW_set_display_state(state));
+  // The list program reads the workbook of this run, so it starts only when
+  // that workbook was written.
+  if (sw.run_list_program == 1 && run->switches.write_edm_list && kept[0]) {
+    char argument[2 * MAX_FSPEC_SIZE + 4];
+    if (quoted_argument(kept, argument, sizeof argument)) ShellExecuteA(NULL, "open", kListProgram, argument, NULL, 1);
+  }
+  if (run->switches.quick_box) {
+    delete_quick_box();
+    update_listed_views();
+  }
+  uc1601(s_entry_texts[2], 1);
+}
+
+/* Steps after the dialog, whatever it answered. */
+void finish_run(sheet_run *run, SavedSettings *saved) {
+  restore_preferences(saved);
+  restore_layout(saved);
+  bool drawing_shown = drawing_display_state() == UF_DRAW_DRAWING_DISPLAY;
+  show_model();
+  int names = 0;
+  if (UF_CALL(UF_DISP_ask_name_display_status(&names)) == 0 && names) UF_CALL(UF_DISP_set_name_display_status(0));
+  UF_CALL(uc6432("", 2));
+  if (drawing_shown) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY));
+  sheet_run_free_lists(run);
+}
+
+}  // namespace
+
+void sheet_run_command(const sheet_edition *edition) {
+  sheet_run *run = sheet_run_state();
+  sheet_context_reset(&run->ctx);
+  sheet_context_use(&run->ctx);
+  run->ctx.edition = edition;
+  const sheet_run_hooks *hooks = edition ? edition->run : nullptr;
+  MY_copy_text(run->workbook_template, sizeof run->workbook_template,
+               MY_file_exists(kListTemplateXls) ? kListTemplateXls : kListTemplateXlsx);
+  MY_check_apple_ug_ve();
+  clean_quick_box_leftovers();
+  run->group_count = 0;
+  if (!MY_lang_block_read(&s_entry_block)) return;
+  EntrySwitches sw;
+  if (!read_entry_switches(&sw)) return;
+  run->ctx.edm_number_border = sw.edm_number_border;
+  run->centring_output = sw.centring_output;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601(s_entry_texts[0], 1);
+    return;
+  }
+  // Every check that can end the command comes before the first change, so
+  // an early end leaves the session as it found it.
+  int module = 0;
+  UF_CALL(UF_ask_application_module(&module));
+  if (module != UF_APP_MODELING) {
+    uc1601(s_entry_texts[1], 1);
+    return;
+  }
+  if (!restrict_nx_versio()) return;
+  if (!read_config_edm_descr(&run->ctx.spark_defaults)) return;
+
+  if (hooks && hooks->session_prepared && !hooks->session_prepared()) return;
+  MY_set_grid_off();
+  logical suppressed = FALSE;
+  if (UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed)) == 0 && !suppressed)
+    UF_CALL(UF_DRF_set_suppress_view_update(TRUE));
+  call_occluded_edge_setup();
+  run->sheet_count = 0;
+  if (sw.view_style) call_pane_render_economy();
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  SavedSettings saved;
+  std::memset(&saved, 0, sizeof saved);
+  save_settings(&saved);
+  show_model();
+  saved.layout_saved = UF_CALL(uc6466(saved.layout, saved.work_view)) == 0;
+
+  int response = 0;
+  int code = UF_STYLER_create_dialog("burn_sheet_composer_dlg_kx.dlg", g_sheet_dialog_callbacks,
+                                     SHEET_DIALOG_CALLBACK_COUNT, NULL, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    std::printf("%s\n", message);
+  }
+  if (response == UF_UI_DIALOG_OK && run->values.handed_over) {
+    const sheet_run_values *v = &run->values;
+    if (sheet_compose_edm_sheets(v->first_unused, v->second_unused, v->first_elec_layer, v->last_elec_layer, v->use_wcs,
+                           v->mold_no, v->mr_no, v->mr_layers, v->last_value) == 1)
+      make_run_outputs(run, sw, &saved);
+  }
+  if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
+  finish_run(run, &saved);
+  if (hooks && hooks->session_given_back) hooks->session_given_back();
+}
+
