@@ -296,6 +296,12 @@ static int second_turn(const double about[3], const double target[3], const doub
 
 int spark_nest_rows_rotate_set_solid_face_axi(const layout_turn_settings *settings, spark_layout_record *rec,
                                               int copy, int copy_layer) {
+  return spark_nest_rows_rotate_set_solid_face_axi_with(settings, rec, NULL, 0, copy, copy_layer, NULL);
+}
+
+int spark_nest_rows_rotate_set_solid_face_axi_with(const layout_turn_settings *settings, spark_layout_record *rec,
+                                                   tag_t *objects, int count, int copy, int copy_layer,
+                                                   double matrix_out[12]) {
   tag_t solid = rec->elec_tag;
   int marked = 0;
   if (!read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) || marked == 0) {
@@ -352,5 +358,18 @@ int spark_nest_rows_rotate_set_solid_face_axi(const layout_turn_settings *settin
     show_status(status);
     return 0;
   }
+  /* What travels with the electrode turns with it. */
+  for (int i = 1; objects && i < count; ++i) {
+    tag_t companion = NULL_TAG;
+    if (objects[i] == NULL_TAG) continue;
+    if (!turn_solid(matrix, objects[i], copy, copy_layer, &companion, &status)) {
+      MY_show_catalogue_text("spark_nest_rows_rotate_set_solid_face_axi_03:", settings->catalogue);
+      show_status(status);
+      return 0;
+    }
+    objects[i] = companion;
+  }
+  if (objects && count > 0) objects[0] = result;
+  if (matrix_out) memcpy(matrix_out, matrix, sizeof matrix);
   return reanalyse_turned_elec(settings, result, rec);
 }

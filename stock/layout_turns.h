@@ -43,6 +43,13 @@ int align_elec_to_base_edges(const layout_turn_settings *settings, tag_t solid, 
    the solid has no Z face and not both an X and a Y face. */
 int spark_nest_rows_rotate_set_solid_face_axi(const layout_turn_settings *settings, spark_layout_record *rec,
                                               int copy, int copy_layer);
+/* The same turn carrying the objects that travel with the electrode
+   (objects[0] is the record's solid; the others are turned, or copied,
+   with it and replaced by their copies); the turn's matrix in matrix
+   (may be NULL). */
+int spark_nest_rows_rotate_set_solid_face_axi_with(const layout_turn_settings *settings, spark_layout_record *rec,
+                                                   tag_t *objects, int count, int copy, int copy_layer,
+                                                   double matrix[12]);
 
 /* The analysis of a turned electrode: methods 1 then 2, else a record
    from its box (direction -1, reference point on the top centre); 0 when

@@ -591,19 +591,20 @@ static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entr
   if (!s_state.require_copy_layer) remove_parameters(objects, count);
   layout_turn_settings settings = {s_state.compute_type, CATALOGUE, s_state.chamfer_position_y};
   int marked = 0;
+  double matrix[12];
   if (read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) && marked != 0) {
-    if (!spark_nest_rows_rotate_set_solid_face_axi(&settings, &item.rec, s_state.require_copy_layer,
-                                                   s_state.copy_layer_on))
+    if (!spark_nest_rows_rotate_set_solid_face_axi_with(&settings, &item.rec, objects, count,
+                                                        s_state.require_copy_layer, s_state.copy_layer_on, matrix))
       return 0;
-  } else {
-    double matrix[12];
-    if (!spark_nest_rows_rotat(&settings, &item.rec, objects, count, s_state.require_copy_layer,
-                               s_state.copy_layer_on, matrix))
-      return 0;
-    if (item.clamp_travels) map_box_corners(matrix, item.clamp_min, item.clamp_max);
-    item.clamp = count > 1 ? objects[1] : NULL_TAG;
-    item.block = count > 2 ? objects[2] : NULL_TAG;
+  } else if (!spark_nest_rows_rotat(&settings, &item.rec, objects, count, s_state.require_copy_layer,
+                                    s_state.copy_layer_on, matrix)) {
+    return 0;
   }
+  /* The clamp and block turn with the electrode, whichever turn it took. */
+  if (item.clamp_travels) map_box_corners(matrix, item.clamp_min, item.clamp_max);
+  item.clamp = item.clamp != NULL_TAG && count > 1 ? objects[1] : NULL_TAG;
+  item.block = count > 1 ? objects[count - 1] : NULL_TAG;
+  if (item.block == item.clamp) item.block = NULL_TAG;
   item.width = item.rec.elec_box_max[0] - item.rec.elec_box_min[0];
   item.length = item.rec.elec_box_max[1] - item.rec.elec_box_min[1];
   insert_item(items, item);
