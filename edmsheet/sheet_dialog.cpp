@@ -110,24 +110,7 @@ int first_insert_layer(const char *layer_text) {
   return layers[0];
 }
 
-std::string display_part_path() {
-  char name[MAX_FSPEC_SIZE + 1] = "";
-  tag_t part = UF_PART_ask_display_part();
-  if (part != NULL_TAG) UF_CALL(UF_PART_ask_part_name(part, name));
-  return name;
-}
-
 }  // namespace
-
-/* The mould number by the shop's fill type; 0 when the key is missing. */
-static int fill_dlg_mold_no(const char *config_path, const char *saved, char *out, size_t size) {
-  int type = 0;
-  if (!fill_type("dlg_mold_no_filling_in_type:", config_path, &type)) return 0;
-  char short_name[FRAME_TEXT_BUFSIZE];
-  MY_ask_display_part_short_name(short_name);
-  sheet_fill_mold_no(type, saved, short_name, display_part_path().c_str(), out, size);
-  return 1;
-}
 
 /* The insert number by the shop's fill type (type 4: the category of the
    first layer of layer_text); 0 when the key is missing. */
@@ -609,7 +592,7 @@ static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_
   }
   sheet_dialog_state *s = &run->state;
   char text[FRAME_TEXT_BUFSIZE];
-  if (fill_dlg_mold_no(SHEET_CONFIG_EDM_SHEET, s->mold_no, text, sizeof text))
+  if (sheet_fill_dlg_mold_no(SHEET_CONFIG_EDM_SHEET, s->mold_no, text, sizeof text))
     MY_copy_text(s->mold_no, sizeof s->mold_no, text);
   if (fill_dlg_part_no(SHEET_CONFIG_EDM_SHEET, s->mr_no, s->char_mr_layer, text, sizeof text))
     MY_copy_text(s->mr_no, sizeof s->mr_no, text);

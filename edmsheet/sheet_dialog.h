@@ -30,6 +30,11 @@ int sheet_font_number_of_item(int item);
 /* The shown name of menu item, "" for the heading and outside the list. */
 const char *sheet_font_name_of_item(int item);
 
+/* The mould number a sheet dialog proposes, by "dlg_mold_no_filling_in_type:"
+   of config_path (the rules of sheet_fill_mold_no, from the saved text and
+   the display part's name and path); 0 when the key is missing. */
+int sheet_fill_dlg_mold_no(const char *config_path, const char *saved, char *out, size_t size);
+
 /* TOGGLE_23 and the other sensitivity rules, as their callbacks run them. */
 void sheet_apply_sensitivity(int dialog_id);
 
