@@ -85,3 +85,14 @@ int sheet_elec_extents_by_dir(int dir, const double box_min[3], const double box
 int sheet_standard_size(double need_width, double need_height, double *height, double *width);
 
 #endif
+
+#ifdef __cplusplus
+/* The spark gap and count notes of a per-layer sheet: rough and finish gaps
+   ("%s/s") and counts and the stacked T-electrode lines, each only when the
+   electrode has it; the context's spark defaults when it has none. Positions
+   "elec_check_elec_r_space_note_point_x:" ... come from the context's
+   settings file, the T labels "note_edm_space_and_numbe_01:" .. "_04:" from
+   its catalogue (read once per context). 1, or 0 when a key or text is
+   missing (the reader showed why; no note is made). */
+int sheet_check_note_edm_space_and_number(tag_t elec);
+#endif
