@@ -9,6 +9,7 @@
 #include "my_func.h"
 #include "uf.h"
 #include "uf_draw.h"
+#include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
 #include "uf_view.h"
@@ -34,6 +35,9 @@ bool name_taken(const char *name) {
 
 void check_sheet_begin(check_sheet_session *s) {
   std::memset(s, 0, sizeof *s);
+  s->layers_saved = 1;
+  for (int layer = 1; layer <= 256 && s->layers_saved; ++layer)
+    s->layers_saved = UF_CALL(UF_LAYER_ask_status(layer, &s->layer_status[layer - 1])) == 0;
   logical suppressed = FALSE;
   if (UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed)) == 0 && !suppressed)
     s->suppress_changed = UF_CALL(UF_DRF_set_suppress_view_update(TRUE)) == 0;
@@ -88,6 +92,15 @@ void check_sheet_end(const check_sheet_session *s) {
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
   }
   if (s->suppress_changed) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
+  int work = 0;
+  if (!s->layers_saved || UF_CALL(UF_LAYER_ask_work_layer(&work)) != 0) return;
+  for (int layer = 1; layer <= 256; ++layer) {
+    const int was = s->layer_status[layer - 1];
+    int now = 0;
+    if (layer == work || UF_LAYER_ask_status(layer, &now) != 0 || now == was) continue;
+    // The run's former work layer comes back selectable.
+    UF_CALL(UF_LAYER_set_status(layer, was == UF_LAYER_WORK_LAYER ? UF_LAYER_ACTIVE_LAYER : was));
+  }
 }
 
 void set_check_sheet_drafting_preferences(void) {

@@ -20,6 +20,8 @@ typedef struct check_sheet_session {
   int lettering_saved;
   UF_DRF_lettering_preferences_t lettering;
   int suppress_changed;       /* view updates were suppressed by the run */
+  int layers_saved;
+  int layer_status[256];      /* the layers' states before the run */
   int layout_saved;
   char layout[UF_OBJ_NAME_BUFSIZE];
   char work_view[UF_OBJ_NAME_BUFSIZE];
@@ -33,7 +35,8 @@ void check_sheet_keep_layout(check_sheet_session *s);
 /* After a run: the model shown, the layout and work view back, the work
    view fitted, the display state as it was just before. */
 void check_sheet_show_result(const check_sheet_session *s);
-/* Preferences and view-update suppression as they were. */
+/* Preferences, view-update suppression and the layers' states as they
+   were (the work layer the dialog chose stays the work layer). */
 void check_sheet_end(const check_sheet_session *s);
 
 /* The first drawing's drafting preferences of both sheets. */
