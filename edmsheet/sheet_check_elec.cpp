@@ -319,6 +319,12 @@ int sheet_elec_extents_by_dir(int dir, const double box_min[3], const double box
   }
 }
 
+void sheet_wcut_sheet_need(double w, double b, double c, double left, double bottom, double gap, double iso_gap,
+                           int with_iso, double *need_width, double *need_height) {
+  *need_width = w + left + gap + b + (with_iso ? iso_gap + std::max(b, std::max(w, c)) : 15);
+  *need_height = b + bottom + gap + c + 15;
+}
+
 int sheet_standard_size(double need_width, double need_height, double *height, double *width) {
   static const double kSizes[5][2] = {{210, 297}, {297, 420}, {420, 594}, {594, 841}, {841, 1189}};
   int i = 0;

@@ -80,6 +80,13 @@ int sheet_drawing_name_taken(const char *name);
 int sheet_elec_extents_by_dir(int dir, const double box_min[3], const double box_max[3], double *b, double *w,
                               double *c);
 
+/* The sheet area the wire-cut layout needs for an electrode of extents w
+   across, b along the burn axis and c across again: width w + left + gap +
+   b, plus iso_gap + the largest extent with the isometric view, else plus
+   15; height b + bottom + gap + c + 15. */
+void sheet_wcut_sheet_need(double w, double b, double c, double left, double bottom, double gap, double iso_gap,
+                           int with_iso, double *need_width, double *need_height);
+
 /* The standard sheet that holds a need of width x height (strictly): index
    0 A4, 1 A3, 2 A2, 3 A1, else 4 A0, with its height and width. */
 int sheet_standard_size(double need_width, double need_height, double *height, double *width);

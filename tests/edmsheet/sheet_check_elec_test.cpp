@@ -125,6 +125,27 @@ TEST(CheckElecRules, TheSmallestSheetThatHoldsTheNeedStrictly) {
   }
 }
 
+TEST(CheckElecRules, WireCutSheetNeedAndSize) {
+  struct Case {
+    double w, b, c;
+    int iso;
+    double need_w, need_h;
+    int sheet;
+  } cases[] = {
+      {40, 20, 30, 0, 110, 100, 0},          // margins 20/20, gap 15: A4
+      {40, 20, 30, 1, 40 + 20 + 15 + 20 + 10 + 40, 100, 0},
+      {40, 20, 160, 0, 110, 230, 1},         // too high for A4
+      {40, 20, 140, 0, 110, 210, 1},         // exactly A4's height: A3
+  };
+  for (const Case &c : cases) {
+    double n = 0, m = 0, h = 0, w = 0;
+    sheet_wcut_sheet_need(c.w, c.b, c.c, 20, 20, 15, 10, c.iso, &n, &m);
+    EXPECT_DOUBLE_EQ(n, c.need_w);
+    EXPECT_DOUBLE_EQ(m, c.need_h);
+    EXPECT_EQ(sheet_standard_size(n, m, &h, &w), c.sheet) << n << "x" << m;
+  }
+}
+
 struct CheckElec : sheettest::SheetTest {
   sheet_elec_collection edition{"no memory", "names differ on %d", "sizes differ on %d", "incomplete", 0, 0};
   elec_list_node *list = nullptr;
