@@ -30,7 +30,10 @@
        copy of E1 turned 90 degrees about Z on E1's layer (80 further in X)
        and, on layer 12, the electrode E2 (E1 moved 160 in X) with a round
        through hole of 6 along Z at its middle, the check point 01 and spark
-       attributes of its own. */
+       attributes of its own;
+     ufusr_drawing_c999: a drawing C999_A (A4) in the part;
+     ufusr_rename_copy: the second body named E1 renamed E9;
+     ufusr_unname_e2: the body E2 without its name. */
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +50,7 @@
 #include "uf_obj.h"
 #include "uf_part.h"
 #include "uf_object_types.h"
+#include "uf_draw.h"
 #include "uf_trns.h"
 #include "uf_ui.h"
 
@@ -399,5 +403,45 @@ KX_EXPORT void ufusr_check_sheet(char *, int *, int) {
     check(MY_set_obj_int_attr(e2, "elec_type", 2) ? 0 : 1, "elec_type");
   }
   finish("the check sheet's electrodes");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_drawing_c999(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = 210;
+  info.size.custom_size.width = 297;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  tag_t drawing = NULL_TAG;
+  check(UF_DRAW_create_drawing("C999_A", &info, &drawing), "drawing C999_A");
+  finish("the drawing C999_A");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_rename_copy(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t first = body_named("E1"), second = NULL_TAG, object = first;
+  while (UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), "E1", UF_solid_type, FALSE, &object) == 0 &&
+         object != NULL_TAG)
+    if (object != first) second = object;
+  if (second == NULL_TAG)
+    failed = true;
+  else
+    check(UF_OBJ_set_name(second, "E9"), "rename");
+  finish("the renamed copy");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_unname_e2(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t e2 = body_named("E2");
+  if (e2 == NULL_TAG)
+    failed = true;
+  else
+    check(UF_OBJ_set_name(e2, ""), "unname");
+  finish("the unnamed E2");
   UF_terminate();
 }
