@@ -1,5 +1,6 @@
 // Times the whole EDM sheet run (burn_sheet_composer through kxrun, one
-// process, as a user runs it) for several electrode counts on one fixture
+// process, as a user runs it; or the check sheet spark_inspection_sheet, or
+// the wire-cut sheet spark_filament_layout) for several electrode counts on one fixture
 // insert: the sample insert with the workflow's electrode E1 in pocket A,
 // copied in place onto further layers, so that every electrode layer makes
 // one sheet with its views, dimensions, labels, notes and list. Reported per
@@ -8,7 +9,11 @@
 // not hide the cost of a sheet, and linear growth shows as a flat cost per
 // electrode. The CPU time is the child's own (one core).
 //
-//   sheet_bench [COUNT ...]      default: 1 10 50 100 200 (1 is always run first)
+//   sheet_bench [check|wcut] [COUNT ...]   default: the EDM sheet; counts 1 10
+//                                          50 100 200 (1 is always run first)
+// The check and wire-cut sheets draw each electrode layer but the insert's:
+// their electrodes are copies of E1 on layers 2 onward (E1 stays with the
+// insert on layer 1, outside the range).
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,8 +52,9 @@ int sheet_count(const std::string& kxrun, const std::string& part) {
 }
 
 /* The scene of count electrodes: E1 stays on layer 1 with the insert, its
-   copies E2.. go to layers 2.. at the same place. */
-void make_scene(const std::string& electrode_part, const std::string& scene, int count) {
+   copies E2.. go to layers 2.. at the same place (with own_layers, count
+   copies on layers 2 .. count + 1). */
+void make_scene(const std::string& electrode_part, const std::string& scene, int count, bool own_layers) {
   kx::Session& s = kx::session();
   s.reset();
   s.config = kx::SessionConfig();
@@ -73,7 +79,8 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
   }
   const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
   const int n = static_cast<int>(objects.size());
-  for (int k = 2; k <= count; ++k) {
+  const int last = own_layers ? count + 1 : count;
+  for (int k = 2; k <= last; ++k) {
     const int copy = 2, trace = 2;
     std::vector<tag_t> made(objects.size());
     tag_t group = NULL_TAG;
@@ -87,9 +94,27 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
 
 }  // namespace
 
+/* The command timed and its answers for count electrodes. */
+struct Edition {
+  const char *command;
+  bool own_layers;
+  std::string answers(int count) const {
+    const std::string last = std::to_string(own_layers ? count + 1 : count);
+    if (std::string(command) == "burn_sheet_composer")
+      return "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + last + "\nok\n";
+    std::string a = "set INT_1 2\nset INT_2 " + last + "\n";
+    if (std::string(command) == "spark_filament_layout") a += "set TOGGLE_13 off\n";
+    return a + "ok\n";
+  }
+};
+
 int main(int argc, char** argv) {
   std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  Edition edition{"burn_sheet_composer", false};
+  int first = 1;
+  if (argc > 1 && std::string(argv[1]) == "check") edition = {"spark_inspection_sheet", true}, first = 2;
+  if (argc > 1 && std::string(argv[1]) == "wcut") edition = {"spark_filament_layout", true}, first = 2;
+  for (int i = first; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
@@ -105,11 +130,11 @@ int main(int argc, char** argv) {
   double one_wall = 0, one_cpu = 0;
   for (int count : counts) {
     const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
-    make_scene(electrode, scene, count);
+    make_scene(electrode, scene, count, edition.own_layers);
     const std::string answers = folder + "/sheet.answers";
-    write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
+    write(answers, edition.answers(count));
     const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
-                                "/out.prt burn_sheet_composer > " + folder + "/run.txt 2>&1";
+                                "/out.prt " + edition.command + " > " + folder + "/run.txt 2>&1";
     const double cpu0 = child_cpu_seconds();
     auto t0 = Clock::now();
     run(command, "the sheet run");
