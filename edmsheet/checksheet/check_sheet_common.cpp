@@ -10,6 +10,8 @@
 #include "uf.h"
 #include "uf_draw.h"
 #include "uf_layer.h"
+#include "uf_part.h"
+#include "sheet_library.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
 #include "uf_view.h"
@@ -167,4 +169,78 @@ void check_sheet_temporary_name(char *out, size_t size) {
     std::snprintf(out, size, "ZZZZZZZZZZ%d", n);
     if (!name_taken(out)) return;
   }
+}
+
+int check_sheet_name_fits(const char *name) {
+  if (std::strlen(name) < 384) return 1;
+  char message[1024];
+  std::snprintf(message, sizeof message, "电极名称 %s 字符长度超过了 %d 个字符, 将不能出图纸, 请修改电极名称长度!",
+                name, 383);
+  uc1601(message, 1);
+  return 0;
+}
+
+int check_sheet_new_drawing(const char *name, double height, double width, tag_t *drawing) {
+  *drawing = NULL_TAG;
+  char temporary[UF_OBJ_NAME_BUFSIZE];
+  check_sheet_temporary_name(temporary, sizeof temporary);
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = height;
+  info.size.custom_size.width = width;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  if (UF_CALL(UF_DRAW_create_drawing(temporary, &info, drawing)) != 0 || *drawing == NULL_TAG) {
+    *drawing = NULL_TAG;
+    return 0;
+  }
+  UF_CALL(UF_DRAW_rename_drawing(*drawing, name));
+  return 1;
+}
+
+tag_t check_sheet_note(const char *text, const double at[2], int through_bridge, int bridge_orientation) {
+  char line[UF_DRF_MAX_TEXT_BUFSIZE];
+  MY_copy_text(line, sizeof line, text);
+  char *lines[1] = {line};
+  double origin[3] = {at[0], at[1], 0};
+  tag_t note = NULL_TAG;
+  if (through_bridge)
+    call_annotation_shim(1, lines, origin, 0, bridge_orientation, &note);
+  else if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) != 0)
+    note = NULL_TAG;
+  if (note != NULL_TAG) MY_set_line_width(note, 2);
+  return note;
+}
+
+void check_sheet_fill_from_part_attrs(const char *source, int dialog_id, const char *client_item,
+                                      const char *mold_item, const char *mr_item) {
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_screen_view_soli(&solids, &count)) return;
+  char value[FRAME_ATTR_TEXT_BUFSIZE];
+  for (int i = 0; i < count; ++i) {
+    if (!read_obj_string_att(solids[i], "MR_NUMBER", value)) continue;
+    MY_dlg_set_text(source, dialog_id, mr_item, value);
+    if (client_item && read_obj_string_att(solids[i], "CLIENT", value) && value[0])
+      MY_dlg_set_text(source, dialog_id, client_item, value);
+    if (read_obj_string_att(solids[i], "MODEL_NUMBER", value) && value[0])
+      MY_dlg_set_text(source, dialog_id, mold_item, value);
+    break;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (!read_obj_string_att(solids[i], "PART_PROJECT_NO", value)) continue;
+    if (value[0]) MY_dlg_set_text(source, dialog_id, mold_item, value);
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(source, dialog_id, mr_item, name);
+    break;
+  }
+  if (solids) UF_free(solids);
+}
+
+int check_sheet_prepare_views(int drawing_layer) {
+  MY_open_layout_L1();
+  if (!MY_create_std_view_family()) return 0;
+  UF_CALL(UF_LAYER_set_status(drawing_layer, UF_LAYER_WORK_LAYER));
+  return 1;
 }

@@ -59,4 +59,29 @@ int check_sheet_in_modelling_or_drafting(void);
 /* The first name "ZZZZZZZZZZ<n>" no object carries. */
 void check_sheet_temporary_name(char *out, size_t size);
 
+/* 1 when a drawing may carry the name (below 384 bytes); else 0 after the
+   box that says so. */
+int check_sheet_name_fits(const char *name);
+
+/* A drawing of the size at scale 1, metric, made under a free temporary
+   name and then named name; 0 (and no drawing) when it cannot be made. */
+int check_sheet_new_drawing(const char *name, double height, double width, tag_t *drawing);
+
+/* A one-line horizontal note at (x, y) with line width code 2: through the
+   note bridge (orientation for the bridge) or a plain drafting note. The
+   note, or null. */
+tag_t check_sheet_note(const char *text, const double at[2], int through_bridge, int bridge_orientation);
+
+/* The dialog's numbers from the shown solids: the first with MR_NUMBER
+   gives the insert number, the client (client_item, when not null) and the
+   mould number; then the first with PART_PROJECT_NO overrides the mould
+   number and gives its name as the insert number. */
+void check_sheet_fill_from_part_attrs(const char *source, int dialog_id, const char *client_item,
+                                      const char *mold_item, const char *mr_item);
+
+/* OK's last step: the layout L1 current and the standard view family made,
+   then drawing_layer the work layer. 0 when the view family cannot be made
+   (the dialog then stays open). */
+int check_sheet_prepare_views(int drawing_layer);
+
 #endif

@@ -106,28 +106,6 @@ void set_step_sensitivity(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, I(TOGGLE_14), MY_dlg_ask_int(SOURCE, dialog_id, I(TOGGLE_11)));
 }
 
-void fill_dlg_from_part_attrs(int dialog_id) {
-  tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_screen_view_soli(&solids, &count)) return;
-  char value[FRAME_ATTR_TEXT_BUFSIZE];
-  for (int i = 0; i < count; ++i) {
-    if (!read_obj_string_att(solids[i], "MR_NUMBER", value)) continue;
-    MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), value);
-    if (read_obj_string_att(solids[i], "MODEL_NUMBER", value) && value[0])
-      MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), value);
-    break;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (!read_obj_string_att(solids[i], "PART_PROJECT_NO", value)) continue;
-    if (value[0]) MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), value);
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), name);
-    break;
-  }
-  if (solids) UF_free(solids);
-}
-
 int wcut_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   wcut_sheet_state *s = &g_run.state;
@@ -141,7 +119,7 @@ int wcut_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_to_dialog(dialog_id, &g_run.record);
   MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), s->mold_no);
   MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
-  fill_dlg_from_part_attrs(dialog_id);
+  check_sheet_fill_from_part_attrs(SOURCE, dialog_id, NULL, I(STR_1), I(STR_2));
   set_step_sensitivity(dialog_id);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -179,11 +157,9 @@ int wcut_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
     if (refusal != 0) {
       uc1601(kRefusals[refusal - 1], 1);
     } else {
-      MY_open_layout_L1();
       // A view family that cannot be made keeps the dialog open: closing it
       // would end the command without a word.
-      if (MY_create_std_view_family()) {
-        UF_CALL(UF_LAYER_set_status(s->drawing_layer, UF_LAYER_WORK_LAYER));
+      if (check_sheet_prepare_views(s->drawing_layer)) {
         g_run.first_layer = s->first_layer;
         g_run.last_layer = s->last_layer;
         check_sheet_run_text(g_run.mold_no, s->mold_no);
@@ -232,28 +208,13 @@ bool read_layout_settings(layout_settings &l) {
 }
 
 tag_t note_at(const std::string &text, const double at[2], bool through_shim) {
-  std::string copy = text;
-  char *lines[1] = {&copy[0]};
-  double origin[3] = {at[0], at[1], 0};
-  tag_t note = NULL_TAG;
-  if (through_shim)
-    call_annotation_shim(1, lines, origin, 0, 0, &note);
-  else if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) != 0)
-    note = NULL_TAG;
-  if (note != NULL_TAG) MY_set_line_width(note, 2);
-  return note;
+  return check_sheet_note(text.c_str(), at, through_shim ? 1 : 0, 0);
 }
 
 int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no, tag_t *drawing,
                         const elec_data *rec) {
   *drawing = NULL_TAG;
-  if (std::strlen(name) >= 384) {
-    char message[1024];
-    std::snprintf(message, sizeof message, "电极名称 %s 字符长度超过了 %d 个字符, 将不能出图纸, 请修改电极名称长度!",
-                  name, 383);
-    uc1601(message, 1);
-    return 0;
-  }
+  if (!check_sheet_name_fits(name)) return 0;
   if (!check_sheet_in_modelling_or_drafting()) {
     uc1601("此功能必需在MODELING或在DRAFTING模块下运行!", 1);
     return 0;
@@ -266,23 +227,12 @@ int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no
                         g_run.state.with_iso, &need_w, &need_h);
   static const char *const kSizes[] = {"a4", "a3", "a2", "a1", "a0"};
   const int size = sheet_standard_size(need_w, need_h, &g_run.sheet_height, &g_run.sheet_width);
-  char temporary[UF_OBJ_NAME_BUFSIZE];
-  check_sheet_temporary_name(temporary, sizeof temporary);
-  UF_DRAW_info_t info{};
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = g_run.sheet_height;
-  info.size.custom_size.width = g_run.sheet_width;
-  info.drawing_scale = 1.0;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  if (UF_CALL(UF_DRAW_create_drawing(temporary, &info, drawing)) != 0 || *drawing == NULL_TAG) {
+  if (!check_sheet_new_drawing(name, g_run.sheet_height, g_run.sheet_width, drawing)) {
     char message[512];
     std::snprintf(message, sizeof message, "构建 %s 图纸失败这可能是已经有了这个图纸名称!", name);
     uc1601(message, 1);
-    *drawing = NULL_TAG;
     return 0;
   }
-  UF_CALL(UF_DRAW_rename_drawing(*drawing, name));
   char template_path[FRAME_PATH_BUFSIZE];
   std::snprintf(template_path, sizeof template_path, "%s\\template_file\\elec_wcut_sheet_%s.prt", FRAME_CONF_DIR,
                 kSizes[size]);

@@ -133,31 +133,6 @@ void set_label_sensitivity(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, I(REAL_11), on);
 }
 
-/* The numbers the shown solids carry: the first with MR_NUMBER, then the
-   first with PART_PROJECT_NO, which overrides. */
-void fill_dlg_from_part_attrs(int dialog_id) {
-  tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_screen_view_soli(&solids, &count)) return;
-  char value[FRAME_ATTR_TEXT_BUFSIZE];
-  for (int i = 0; i < count; ++i) {
-    if (!read_obj_string_att(solids[i], "MR_NUMBER", value)) continue;
-    MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), value);
-    if (read_obj_string_att(solids[i], "CLIENT", value) && value[0]) MY_dlg_set_text(SOURCE, dialog_id, I(STR_0), value);
-    if (read_obj_string_att(solids[i], "MODEL_NUMBER", value) && value[0])
-      MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), value);
-    break;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (!read_obj_string_att(solids[i], "PART_PROJECT_NO", value)) continue;
-    if (value[0]) MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), value);
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), name);
-    break;
-  }
-  if (solids) UF_free(solids);
-}
-
 int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   check_sheet_state *s = &g_run.state;
@@ -173,7 +148,7 @@ int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
   MY_dlg_set_int(SOURCE, dialog_id, I(RADIO_10), 0);
   set_label_sensitivity(dialog_id);
-  fill_dlg_from_part_attrs(dialog_id);
+  check_sheet_fill_from_part_attrs(SOURCE, dialog_id, I(STR_0), I(STR_1), I(STR_2));
   UF_UI_set_prompt("岚拓软件(Kelto software)--电极检测图");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -265,11 +240,9 @@ int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
       MY_dlg_record_write_file(path, &g_run.record, fail);
       if (check_elec_layer_have_soli(s->first_layer, s->last_layer) &&
           (!s->check_names || check_elec_nam(s->first_layer, s->last_layer))) {
-        MY_open_layout_L1();
         // A view family that cannot be made keeps the dialog open: closing
         // it would end the command without a word.
-        if (MY_create_std_view_family()) {
-          UF_CALL(UF_LAYER_set_status(s->drawing_layer, UF_LAYER_WORK_LAYER));
+        if (check_sheet_prepare_views(s->drawing_layer)) {
           g_run.first_layer = s->first_layer;
           g_run.last_layer = s->last_layer;
           check_sheet_run_text(g_run.mold_no, s->mold_no);
@@ -323,22 +296,10 @@ bool read_title_settings(title_settings &t) {
   return t.read;
 }
 
-tag_t plain_note(const std::string &text, const double at[2]) {
-  std::string copy = text;
-  char *lines[1] = {&copy[0]};
-  double origin[3] = {at[0], at[1], 0};
-  tag_t note = NULL_TAG;
-  if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) MY_set_line_width(note, 2);
-  return note;
-}
+tag_t plain_note(const std::string &text, const double at[2]) { return check_sheet_note(text.c_str(), at, 0, 0); }
 
 tag_t shim_note(const std::string &text, const double at[2], int bridge_orientation = 0) {
-  std::string copy = text;
-  char *lines[1] = {&copy[0]};
-  double origin[3] = {at[0], at[1], 0};
-  tag_t note = NULL_TAG;
-  call_annotation_shim(1, lines, origin, 0, bridge_orientation, &note);
-  return note;
+  return check_sheet_note(text.c_str(), at, 1, bridge_orientation);
 }
 
 void set_title_lettering(const UF_DRF_lettering_preferences_t &base, double aspect, int align) {
@@ -383,37 +344,20 @@ void write_title_notes(const char *mold_no, const char *part_no) {
 
 int import_dra(const char *name, const char *mold_no, const char *part_no, tag_t *drawing) {
   *drawing = NULL_TAG;
-  if (std::strlen(name) >= 384) {
-    char message[1024];
-    std::snprintf(message, sizeof message, "电极名称 %s 字符长度超过了 %d 个字符, 将不能出图纸, 请修改电极名称长度!",
-                  name, 383);
-    uc1601(message, 1);
-    return 0;
-  }
+  if (!check_sheet_name_fits(name)) return 0;
   if (!check_sheet_in_modelling_or_drafting()) {
     show_text("import_dra_01:");
     return 0;
   }
   if (!read_title_settings(s_title)) return 0;
-  char temporary[UF_OBJ_NAME_BUFSIZE];
-  check_sheet_temporary_name(temporary, sizeof temporary);
-  UF_DRAW_info_t info{};
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = s_title.sheet_high;
-  info.size.custom_size.width = s_title.sheet_width;
-  info.drawing_scale = 1.0;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  if (UF_CALL(UF_DRAW_create_drawing(temporary, &info, drawing)) != 0 || *drawing == NULL_TAG) {
+  if (!check_sheet_new_drawing(name, s_title.sheet_high, s_title.sheet_width, drawing)) {
     char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
     read_lang_text("import_dra_04:", a, CATALOGUE);
     read_lang_text("import_dra_05:", b, CATALOGUE);
     std::string message = std::string(a) + " " + name + " " + b;
     uc1601(message.c_str(), 1);
-    *drawing = NULL_TAG;
     return 0;
   }
-  UF_CALL(UF_DRAW_rename_drawing(*drawing, name));
   UF_import_part_modes_t modes{};
   double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
   tag_t group = NULL_TAG;
