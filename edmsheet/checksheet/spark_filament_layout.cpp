@@ -84,6 +84,7 @@ struct wcut_run {
   int first_layer, last_layer;
   char mold_no[80], mr_no[80];
   int first_drawing_done;
+  int font_1, font_2;                 // host font numbers of the two menus (0: keep)
   double sheet_height, sheet_width;   // of the drawing being made
 };
 wcut_run g_run;
@@ -119,6 +120,7 @@ int wcut_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_to_dialog(dialog_id, &g_run.record);
   MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), s->mold_no);
   MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
+  sheet_set_font_option_menu(dialog_id, I(OPTION_8), I(OPTION_9), s->font_1, s->font_2);
   check_sheet_fill_from_part_attrs(SOURCE, dialog_id, NULL, I(STR_1), I(STR_2));
   set_step_sensitivity(dialog_id);
   UF_terminate();
@@ -127,9 +129,16 @@ int wcut_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
 
 int wcut_destroy_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
+  if (g_run.record.filled) {   // the font names as the menus show them
+    wcut_sheet_state *s = &g_run.state;
+    const int font_1 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)), font_2 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9));
+    if (font_1 > 0) MY_copy_text(s->font_1, sizeof s->font_1, sheet_font_name_of_item(font_1));
+    if (font_2 > 0) MY_copy_text(s->font_2, sizeof s->font_2, sheet_font_name_of_item(font_2));
+  }
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &g_run.record, path, "写默认值错误!");
+  sheet_forget_font_list();
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -157,6 +166,8 @@ int wcut_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
     if (refusal != 0) {
       uc1601(kRefusals[refusal - 1], 1);
     } else {
+      g_run.font_1 = sheet_font_number_of_item(MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)));
+      g_run.font_2 = sheet_font_number_of_item(MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9)));
       // A view family that cannot be made keeps the dialog open: closing it
       // would end the command without a word.
       if (check_sheet_prepare_views(s->drawing_layer)) {
@@ -242,6 +253,7 @@ int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no
   UF_CALL(UF_PART_import(template_path, &modes, axes, origin, 1.0, &group));
   if (!g_run.first_drawing_done) {
     set_check_sheet_drafting_preferences();
+    check_sheet_set_fonts(g_run.font_1, g_run.font_2);
     g_run.first_drawing_done = 1;
   }
   UF_DRF_lettering_preferences_t saved;

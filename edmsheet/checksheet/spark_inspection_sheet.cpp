@@ -106,6 +106,7 @@ struct check_sheet_run {
   double note_size;
   int drawings_made;         // the page number of the next drawing, less one
   int first_drawing_done;
+  int font_1, font_2;        // host font numbers of the two menus (0: keep)
 };
 check_sheet_run g_run;
 
@@ -148,13 +149,17 @@ int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
   MY_dlg_set_int(SOURCE, dialog_id, I(RADIO_10), 0);
   set_label_sensitivity(dialog_id);
+  sheet_set_font_option_menu(dialog_id, I(OPTION_8), I(OPTION_9), s->font_1, s->font_2);
   check_sheet_fill_from_part_attrs(SOURCE, dialog_id, I(STR_0), I(STR_1), I(STR_2));
   UF_UI_set_prompt("岚拓软件(Kelto software)--电极检测图");
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int destroy_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+int destroy_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+  sheet_forget_font_list();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
 
 int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
@@ -233,6 +238,11 @@ int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
       show_text(key);
     } else {
       g_run.distance_method = MY_dlg_ask_int(SOURCE, dialog_id, I(RADIO_10)) != 0;
+      const int font_1 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)), font_2 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9));
+      g_run.font_1 = sheet_font_number_of_item(font_1);
+      g_run.font_2 = sheet_font_number_of_item(font_2);
+      if (font_1 > 0) MY_copy_text(s->font_1, sizeof s->font_1, sheet_font_name_of_item(font_1));
+      if (font_2 > 0) MY_copy_text(s->font_2, sizeof s->font_2, sheet_font_name_of_item(font_2));
       char path[FRAME_PATH_BUFSIZE];
       state_path(path);
       char fail[FRAME_TEXT_BUFSIZE] = "";
@@ -365,6 +375,7 @@ int import_dra(const char *name, const char *mold_no, const char *part_no, tag_t
   ++g_run.drawings_made;
   if (!g_run.first_drawing_done) {
     set_check_sheet_drafting_preferences();
+    check_sheet_set_fonts(g_run.font_1, g_run.font_2);
     g_run.first_drawing_done = 1;
   }
   write_title_notes(mold_no, part_no);
