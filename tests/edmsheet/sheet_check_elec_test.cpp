@@ -227,6 +227,28 @@ TEST_F(CheckElec, FailedAnalysesAreAllListedThenOneBox) {
   EXPECT_EQ(messages().back(), "incomplete");
 }
 
+TEST_F(CheckElec, PastFiveHundredFailuresOneLineCountsTheRest) {
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 9; ++i) keys.push_back("read_config_edm_descr_0" + std::to_string(i));
+  for (int i = 1; i <= 7; ++i) keys.push_back("analy_elec_data_new_0" + std::to_string(i));
+  kxtest::write_file(conf_file("lang/my_func1.txt"), sheettest::key_catalogue(keys));
+  for (int i = 0; i < 503; ++i) {  // bare blocks: no direction, no analysis
+    tag_t b = geomfix::block({i * 20.0, 0, 0}, {i * 20.0 + 10, 10, 10});
+    geomfix::set_layer(b, 4);
+  }
+  clear_shown();
+  EXPECT_EQ(sheet_check_ele(&edition, 4, 4, &list), 0);
+  const std::string text = listing();
+  // Each kept message stands on a line of its own that starts with its key.
+  size_t lines = 0;
+  for (size_t at = text.find("\nanaly_elec_data_new"); at != std::string::npos;
+       at = text.find("\nanaly_elec_data_new", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 500u) << text.substr(0, 300);
+  EXPECT_NE(text.find("... 3 more"), std::string::npos);
+  EXPECT_EQ(messages(), std::vector<std::string>{"incomplete"});
+}
+
 TEST_F(CheckElec, TheFilterLeavesOutClampsSmallBodiesAndWireCutZero) {
   tag_t cut = elec(0, 3, "E1").body;
   tag_t plain = elec(0, 4, "E2").body;
