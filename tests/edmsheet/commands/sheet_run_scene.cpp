@@ -33,7 +33,9 @@
        attributes of its own;
      ufusr_drawing_c999: a drawing C999_A (A4) in the part;
      ufusr_rename_copy: the second body named E1 renamed E9;
-     ufusr_unname_e2: the body E2 without its name. */
+     ufusr_unname_e2: the body E2 without its name;
+     ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
+       the second body named E1. */
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -443,5 +445,25 @@ KX_EXPORT void ufusr_unname_e2(char *, int *, int) {
   else
     check(UF_OBJ_set_name(e2, ""), "unname");
   finish("the unnamed E2");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_hole_in_copy(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t first = body_named("E1"), second = NULL_TAG, object = first;
+  while (UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), "E1", UF_solid_type, FALSE, &object) == 0 &&
+         object != NULL_TAG)
+    if (object != first) second = object;
+  double lo[3], hi[3];
+  if (second == NULL_TAG || !MY_obj_box(second, lo, hi)) {
+    failed = true;
+  } else {
+    double at[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, lo[2] - 1}, axis[3] = {0, 0, 1};
+    char height[32], diameter[8] = "6";
+    std::snprintf(height, sizeof height, "%g", hi[2] - lo[2] + 2);
+    tag_t hole = NULL_TAG;
+    check(UF_MODL_create_cylinder(UF_NEGATIVE, second, at, height, diameter, axis, &hole), "hole");
+  }
+  finish("the hole in the copy");
   UF_terminate();
 }
