@@ -33,13 +33,6 @@ const char *const kDialogKeys[] = {"draw_dlg_01:", "draw_dlg_02:", "draw_dlg_03:
 char s_dialog_texts[12][FRAME_TEXT_BUFSIZE];
 MY_lang_block s_dialog_block = {SHEET_CATALOGUE, kDialogKeys, 12, s_dialog_texts, 0};
 
-/* The part's fonts as the two font menus list them (item = index + 1). */
-struct FontEntry {
-  int font;           // host font number
-  std::string name;   // shown name
-};
-std::vector<FontEntry> s_fonts;
-
 /* The entries of the two configured lists, the heading first. */
 std::vector<std::string> s_part_types, s_clients;
 
@@ -110,24 +103,7 @@ int first_insert_layer(const char *layer_text) {
   return layers[0];
 }
 
-std::string display_part_path() {
-  char name[MAX_FSPEC_SIZE + 1] = "";
-  tag_t part = UF_PART_ask_display_part();
-  if (part != NULL_TAG) UF_CALL(UF_PART_ask_part_name(part, name));
-  return name;
-}
-
 }  // namespace
-
-/* The mould number by the shop's fill type; 0 when the key is missing. */
-static int fill_dlg_mold_no(const char *config_path, const char *saved, char *out, size_t size) {
-  int type = 0;
-  if (!fill_type("dlg_mold_no_filling_in_type:", config_path, &type)) return 0;
-  char short_name[FRAME_TEXT_BUFSIZE];
-  MY_ask_display_part_short_name(short_name);
-  sheet_fill_mold_no(type, saved, short_name, display_part_path().c_str(), out, size);
-  return 1;
-}
 
 /* The insert number by the shop's fill type (type 4: the category of the
    first layer of layer_text); 0 when the key is missing. */
@@ -166,14 +142,6 @@ int sheet_show(const char *key) {
   if (!sheet_text(key, text)) return 0;
   uc1601(text, 1);
   return 1;
-}
-
-int sheet_font_number_of_item(int item) {
-  return item >= 1 && static_cast<size_t>(item) <= s_fonts.size() ? s_fonts[item - 1].font : 0;
-}
-
-const char *sheet_font_name_of_item(int item) {
-  return item >= 1 && static_cast<size_t>(item) <= s_fonts.size() ? s_fonts[item - 1].name.c_str() : "";
 }
 
 /* ---- colours ---- */
@@ -468,84 +436,6 @@ static int on_group_buttons(int dialog_id, void *client_data, UF_STYLER_item_val
 
 /* ---- fonts ---- */
 
-static bool contains_nocase(const std::string &text, const char *part) {
-  std::string a = text, b = part;
-  for (char &c : a) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  for (char &c : b) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return a.find(b) != std::string::npos;
-}
-
-/* Fills the two font menus from the work part's font table and chooses the
-   wanted names; 0 when a text or the font table is missing. */
-static int set_font_option_menu(int dialog_id, const char *item1, const char *item2, const char *wanted1,
-                                const char *wanted2) {
-  char texts[4][FRAME_TEXT_BUFSIZE];
-  static const char *const keys[4] = {"set_font_option_menu_01:", "set_font_option_menu_02:",
-                                      "set_font_option_menu_03:", "set_font_option_menu_04:"};
-  for (int i = 0; i < 4; ++i)
-    if (!sheet_text(keys[i], texts[i])) return 0;
-  s_fonts.clear();
-  int count = 0;
-  if (UF_CALL(UF_UGFONT_ask_font_count(&count)) != 0 || count < 1) return 0;
-  bool has_arial = false;
-  for (int f = 1; f <= count; ++f) {
-    char name[UF_UGFONT_NAME_BUFSIZE] = "";
-    if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || !name[0]) continue;
-    bool listed = false;
-    for (const FontEntry &e : s_fonts) listed = listed || strcasecmp(e.name.c_str(), name) == 0;
-    if (listed) continue;
-    has_arial = has_arial || strcasecmp(name, "Arial Unicode MS") == 0;
-    s_fonts.push_back({f, name});
-  }
-  for (FontEntry &e : s_fonts) {
-    if (strcasecmp(e.name.c_str(), "blockfont") == 0 || strcasecmp(e.name.c_str(), "Arial Unicode MS") == 0)
-      e.name += std::string(" ") + texts[0];
-    else if (strcasecmp(e.name.c_str(), "chinesef") == 0)
-      e.name += std::string(" ") + texts[1];
-    else if (strcasecmp(e.name.c_str(), "chineset") == 0)
-      e.name += std::string(" ") + texts[2];
-  }
-  double release = 0;
-  MY_ask_nx_release_real(&release);
-  if (release >= 8 && !has_arial) {
-    int added = 0;
-    if (UF_CALL(UF_UGFONT_add_standard_font("Arial Unicode MS", &added)) == 0) {
-      s_fonts.push_back({added, "Arial Unicode MS (中文岚拓)"});
-      has_arial = true;
-    }
-  }
-  if (release >= 8 && has_arial) {
-    size_t arial = s_fonts.size(), block = s_fonts.size();
-    for (size_t i = 0; i < s_fonts.size(); ++i) {
-      if (arial == s_fonts.size() && contains_nocase(s_fonts[i].name, "Arial Unicode MS")) arial = i;
-      if (block == s_fonts.size() && contains_nocase(s_fonts[i].name, "blockfont")) block = i;
-    }
-    if (arial < s_fonts.size() && block < s_fonts.size() && arial != block + 1) {
-      FontEntry moved = s_fonts[arial];
-      s_fonts.erase(s_fonts.begin() + static_cast<long>(arial));
-      if (arial < block) --block;
-      s_fonts.insert(s_fonts.begin() + static_cast<long>(block) + 1, moved);
-    }
-  }
-  if (s_fonts.size() > 499) s_fonts.resize(499);
-  std::vector<std::string> menu = {texts[3]};
-  for (const FontEntry &e : s_fonts) menu.push_back(e.name);
-  const char *items[2] = {item1, item2};
-  const char *wanted[2] = {wanted1, wanted2};
-  for (int m = 0; m < 2; ++m) {
-    if (!items[m]) continue;
-    set_entries(dialog_id, items[m], menu);
-    int chosen = 0;
-    for (size_t i = 0; i < s_fonts.size() && wanted[m]; ++i)
-      if (s_fonts[i].name == wanted[m]) {
-        chosen = static_cast<int>(i) + 1;
-        break;
-      }
-    sheet_set_int(dialog_id, items[m], chosen);
-  }
-  return 1;
-}
-
 /* ---- the part's own numbers ---- */
 
 static void choose_part_type(int dialog_id, const char *text) {
@@ -609,7 +499,7 @@ static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_
   }
   sheet_dialog_state *s = &run->state;
   char text[FRAME_TEXT_BUFSIZE];
-  if (fill_dlg_mold_no(SHEET_CONFIG_EDM_SHEET, s->mold_no, text, sizeof text))
+  if (sheet_fill_dlg_mold_no(SHEET_CONFIG_EDM_SHEET, s->mold_no, text, sizeof text))
     MY_copy_text(s->mold_no, sizeof s->mold_no, text);
   if (fill_dlg_part_no(SHEET_CONFIG_EDM_SHEET, s->mr_no, s->char_mr_layer, text, sizeof text))
     MY_copy_text(s->mr_no, sizeof s->mr_no, text);
@@ -633,7 +523,7 @@ static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_
   set_visible(dialog_id, I(LABEL_64), 0);
   set_colour_items(dialog_id, &s->colours);
   sheet_apply_sensitivity(dialog_id);
-  set_font_option_menu(dialog_id, I(OPTION_12), I(OPTION_13), s->font_name_1, s->font_name_2);
+  sheet_set_font_option_menu(dialog_id, I(OPTION_12), I(OPTION_13), s->font_name_1, s->font_name_2);
   fill_dlg_from_part_attrs(dialog_id);
   apply_rule(dialog_id, I(TOGGLE_14));
   return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
@@ -653,7 +543,7 @@ static int sheet_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_i
   char path[FRAME_PATH_BUFSIZE];
   state_file_path(path);
   MY_dlg_record_save(dialog_id, &run->record, path, sheet_dialog_text(9));
-  s_fonts.clear();
+  sheet_forget_font_list();
   return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
 }
 

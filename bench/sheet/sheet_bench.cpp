@@ -1,6 +1,7 @@
-// Times the whole EDM sheet run (each sheet edition, burn_sheet_composer and
-// burn_sheet_offsets, through kxrun, one process, as a user runs it) for
-// several electrode counts on one fixture
+// Times the whole run of each sheet edition (burn_sheet_composer and
+// burn_sheet_offsets, the check sheet spark_inspection_sheet and the
+// wire-cut sheet spark_filament_layout, each through kxrun, one process, as
+// a user runs it) for several electrode counts on one fixture
 // insert: the sample insert with the workflow's electrode E1 in pocket A,
 // copied in place onto further layers, so that every electrode layer makes
 // one sheet with its views, dimensions, labels, notes and list. Reported per
@@ -10,8 +11,11 @@
 // electrode. The CPU time is the child's own (one core).
 //
 //   sheet_bench [--edition NAME ...] [COUNT ...]
-//                                default: both editions; 1 10 50 100 200
-//                                (1 is always run first)
+//                                default: the two EDM sheet editions; counts
+//                                1 10 50 100 200 (1 is always run first)
+// The check and wire-cut sheets draw each electrode layer but the insert's:
+// their electrodes are copies of E1 on layers 2 onward (E1 stays with the
+// insert on layer 1, outside the range).
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,6 +39,7 @@ namespace {
 
 using namespace kxbench;
 
+
 /* The drawings of a saved part, by its dump. */
 int sheet_count(const std::string& kxrun, const std::string& part) {
   FILE* pipe = popen((kxrun + " --dump " + part).c_str(), "r");
@@ -48,8 +53,9 @@ int sheet_count(const std::string& kxrun, const std::string& part) {
 }
 
 /* The scene of count electrodes: E1 stays on layer 1 with the insert, its
-   copies E2.. go to layers 2.. at the same place. */
-void make_scene(const std::string& electrode_part, const std::string& scene, int count) {
+   copies E2.. go to layers 2.. at the same place (with own_layers, count
+   copies on layers 2 .. count + 1). */
+void make_scene(const std::string& electrode_part, const std::string& scene, int count, bool own_layers) {
   kx::Session& s = kx::session();
   s.reset();
   s.config = kx::SessionConfig();
@@ -74,7 +80,8 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
   }
   const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
   const int n = static_cast<int>(objects.size());
-  for (int k = 2; k <= count; ++k) {
+  const int last = own_layers ? count + 1 : count;
+  for (int k = 2; k <= last; ++k) {
     const int copy = 2, trace = 2;
     std::vector<tag_t> made(objects.size());
     tag_t group = NULL_TAG;
@@ -88,18 +95,37 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
 
 }  // namespace
 
+/* The command timed and its answers for count electrodes. */
+struct Edition {
+  const char *command;
+  bool own_layers;
+  std::string answers(int count) const {
+    const std::string last = std::to_string(own_layers ? count + 1 : count);
+    if (std::string(command) == "burn_sheet_composer")
+      return "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + last + "\nok\n";
+    std::string a = "set INT_1 2\nset INT_2 " + last + "\n";
+    if (std::string(command) == "spark_filament_layout") a += "set TOGGLE_13 off\n";
+    return a + "ok\n";
+  }
+};
+
 int main(int argc, char** argv) {
   std::vector<int> counts;
-  std::vector<std::string> editions;
+  std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--edition" && i + 1 < argc)
-      editions.push_back(argv[++i]);
+      names.push_back(argv[++i]);
     else
       counts.push_back(std::atoi(argv[i]));
   }
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
-  if (editions.empty()) editions = {"burn_sheet_composer", "burn_sheet_offsets"};
+  if (names.empty()) names = {"burn_sheet_composer", "burn_sheet_offsets"};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
+  /* command | electrodes on layers of their own */
+  static const Edition kEditions[] = {{"burn_sheet_composer", false},
+                                      {"burn_sheet_offsets", false},
+                                      {"spark_inspection_sheet", true},
+                                      {"spark_filament_layout", true}};
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
   if (!mkdtemp(folder_template)) return 1;
   const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
@@ -108,18 +134,25 @@ int main(int argc, char** argv) {
               "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
       "the workflow electrode");
 
-  for (const std::string& edition : editions) {
-    std::printf("%s\n", edition.c_str());
+  for (const std::string& name : names) {
+    const Edition* edition = nullptr;
+    for (const Edition& e : kEditions)
+      if (name == e.command) edition = &e;
+    if (!edition) {
+      std::fprintf(stderr, "no sheet edition %s\n", name.c_str());
+      return 2;
+    }
+    std::printf("%s\n", edition->command);
     std::printf("%10s %7s %10s %12s %20s %20s\n", "electrodes", "sheets", "seconds", "cpu seconds",
                 "s / further electrode", "cpu s / further one");
     double one_wall = 0, one_cpu = 0;
     for (int count : counts) {
       const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
-      make_scene(electrode, scene, count);
+      make_scene(electrode, scene, count, edition->own_layers);
       const std::string answers = folder + "/sheet.answers";
-      write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
+      write(answers, edition->answers(count));
       const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
-                                  "/out.prt " + edition + " > " + folder + "/run.txt 2>&1";
+                                  "/out.prt " + edition->command + " > " + folder + "/run.txt 2>&1";
       const RunTimes times = timed_run(command, "the sheet run");
       const double wall = times.wall, cpu = times.cpu;
       const int sheets = sheet_count(kxrun, folder + "/out.prt");

@@ -6,3 +6,10 @@ cd "$(dirname "$0")/../.."
 b=${KX_BUILD:-build}
 "$b/bin/kxrun" --commands "$b/test-commands" --new my_edm_A4_a.prt --save conf/my_edm_A4_a.prt make_edm_sheet_template
 "$b/bin/kxrun" --dump conf/my_edm_A4_a.prt
+# The check sheet's and the wire-cut sheet's templates.
+"$b/bin/kxrun" --commands "$b/test-commands" --new spark_inspection_sheet.prt --save conf/spark_inspection_sheet.prt \
+  make_check_sheet_templates
+for s in a4 a3 a2 a1 a0; do
+  "$b/bin/kxrun" --commands "$b/test-commands" --new elec_wcut_sheet_$s.prt \
+    --save conf/template_file/elec_wcut_sheet_$s.prt make_check_sheet_templates:ufusr_wcut_$s
+done

@@ -30,11 +30,22 @@
        centring data of a pattern the shop does not know (12): the sphere
        of 10 and the Z point only;
      ufusr_centring: on a part holding INSERT (0..120 x 0..80 x 0..40), the
-       centring data of a four-sided pattern with a sphere of 10. */
+       centring data of a four-sided pattern with a sphere of 10;
+     ufusr_check_sheet: on a part holding the workflow's electrode E1, a
+       copy of E1 turned 90 degrees about Z on E1's layer (80 further in X)
+       and, on layer 12, the electrode E2 (E1 moved 160 in X) with a round
+       through hole of 6 along Z at its middle, the check point 01 and spark
+       attributes of its own;
+     ufusr_drawing_c999: a drawing C999_A (A4) in the part;
+     ufusr_rename_copy: the second body named E1 renamed E9;
+     ufusr_unname_e2: the body E2 without its name;
+     ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
+       the second body named E1. */
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "geomlib.h"
 #include "my_func.h"
@@ -46,6 +57,8 @@
 #include "uf_obj.h"
 #include "uf_part.h"
 #include "uf_object_types.h"
+#include "uf_draw.h"
+#include "uf_trns.h"
 #include "uf_ui.h"
 
 namespace {
@@ -379,3 +392,126 @@ KX_EXPORT void ufusr_centring_unknown(char *, int *, int) {
 }
 
 KX_EXPORT int ufusr_ask_unload(void) { return 1; }
+
+namespace {
+
+/* Copies of the objects (the electrode and its marks) moved by
+   the matrix onto dest_layer; the copy of elec in *copy. */
+bool copy_layer(const std::vector<tag_t> &objects, tag_t elec, const double matrix[12], int dest_layer, tag_t *copy) {
+  std::vector<tag_t> copies(objects.size(), NULL_TAG);
+  int n = static_cast<int>(objects.size()), mode = 2, trace = 2, status = 0;
+  tag_t group = NULL_TAG;
+  uf5947(matrix, objects.data(), &n, &mode, &dest_layer, &trace, copies.data(), &group, &status);
+  check(status, "copy");
+  *copy = NULL_TAG;
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i] == elec) *copy = copies[i];
+  return status == 0 && *copy != NULL_TAG;
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr_check_sheet(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t elec = body_named("E1");
+  double lo[3], hi[3];
+  if (elec == NULL_TAG || !MY_obj_box(elec, lo, hi)) {
+    uc1601("sheet_run_scene: no electrode E1", 1);
+    UF_terminate();
+    return;
+  }
+  UF_OBJ_disp_props_t props;
+  std::memset(&props, 0, sizeof props);
+  check(UF_OBJ_ask_display_properties(elec, &props), "layer");
+  const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  const double z[3] = {0, 0, 1}, degrees = 90, shift[3] = {80, 0, 0}, further[3] = {160, 0, 0};
+  double turn[12], move[12], turned[12];
+  int status = 0;
+  uf5945(centre, z, &degrees, turn, &status);
+  uf5943(shift, move);
+  uf5942(turn, move, turned);
+  tag_t copy = NULL_TAG, e2 = NULL_TAG;
+  std::vector<tag_t> objects;   // E1 and its marks, before any copy joins the layer
+  for (tag_t o = NULL_TAG; UF_LAYER_cycle_by_layer(props.layer, &o) == 0 && o != NULL_TAG;) objects.push_back(o);
+  if (copy_layer(objects, elec, turned, 0, &copy)) check(UF_OBJ_set_name(copy, "E1"), "copy name");
+  double moved[12];
+  uf5943(further, moved);
+  if (copy_layer(objects, elec, moved, 12, &e2)) {
+    check(UF_OBJ_set_name(e2, "E2"), "E2 name");
+    double at[3] = {centre[0] + 160, centre[1], lo[2] - 1}, axis[3] = {0, 0, 1};
+    char height[32], diameter[8] = "6";
+    std::snprintf(height, sizeof height, "%g", hi[2] - lo[2] + 2);
+    tag_t hole = NULL_TAG;
+    check(UF_MODL_create_cylinder(UF_NEGATIVE, e2, at, height, diameter, axis, &hole), "hole");
+    real_attr(e2, "CHECK_PT_01_X", centre[0] + 160 + 5);
+    real_attr(e2, "CHECK_PT_01_Y", centre[1] + 4);
+    real_attr(e2, "CHECK_PT_01_Z", lo[2]);
+    real_attr(e2, "elec_rough_space", 0.3);
+    real_attr(e2, "elec_finish_space", 0.08);
+    check(MY_set_obj_int_attr(e2, "elec_rough_number", 2) ? 0 : 1, "elec_rough_number");
+    check(MY_set_obj_int_attr(e2, "elec_finish_number", 3) ? 0 : 1, "elec_finish_number");
+    check(MY_set_obj_int_attr(e2, "elec_type", 2) ? 0 : 1, "elec_type");
+  }
+  finish("the check sheet's electrodes");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_drawing_c999(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = 210;
+  info.size.custom_size.width = 297;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  tag_t drawing = NULL_TAG;
+  check(UF_DRAW_create_drawing("C999_A", &info, &drawing), "drawing C999_A");
+  finish("the drawing C999_A");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_rename_copy(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t first = body_named("E1"), second = NULL_TAG, object = first;
+  while (UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), "E1", UF_solid_type, FALSE, &object) == 0 &&
+         object != NULL_TAG)
+    if (object != first) second = object;
+  if (second == NULL_TAG)
+    failed = true;
+  else
+    check(UF_OBJ_set_name(second, "E9"), "rename");
+  finish("the renamed copy");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_unname_e2(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t e2 = body_named("E2");
+  if (e2 == NULL_TAG)
+    failed = true;
+  else
+    check(UF_OBJ_set_name(e2, ""), "unname");
+  finish("the unnamed E2");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_hole_in_copy(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t first = body_named("E1"), second = NULL_TAG, object = first;
+  while (UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), "E1", UF_solid_type, FALSE, &object) == 0 &&
+         object != NULL_TAG)
+    if (object != first) second = object;
+  double lo[3], hi[3];
+  if (second == NULL_TAG || !MY_obj_box(second, lo, hi)) {
+    failed = true;
+  } else {
+    double at[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, lo[2] - 1}, axis[3] = {0, 0, 1};
+    char height[32], diameter[8] = "6";
+    std::snprintf(height, sizeof height, "%g", hi[2] - lo[2] + 2);
+    tag_t hole = NULL_TAG;
+    check(UF_MODL_create_cylinder(UF_NEGATIVE, second, at, height, diameter, axis, &hole), "hole");
+  }
+  finish("the hole in the copy");
+  UF_terminate();
+}

@@ -1,0 +1,838 @@
+/* The electrode's four views on its check drawing or wire-cut drawing, with
+   their dimensions and labels. */
+#define UF_CALL_SOURCE "spark_inspection_sheet"
+
+#include "check_sheet_views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "sheet_builders.h"
+#include "sheet_check_elec.h"
+#include "sheet_context.h"
+#include "sheet_elec_views.h"
+#include "sheet_steps.h"
+#include "sheet_views_internal.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_disp.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+const double kViewMargin = 5;
+const int kConstructionLayer = 253;
+
+/* The layout's settings, read once per load. */
+struct layout_settings {
+  bool read = false;
+  double bound_x = 0, bound_y = 0, point_x = 0, point_y = 0, space = 0;
+  double iso_bound_x = 0, iso_bound_y = 0, iso_point_x = 0, iso_point_y = 0;
+  double sheet_high = 0, sheet_width = 0;
+  double left = 0, bottom = 0, gap = 0, iso_gap = 0, iso_bottom = 0;   // wire-cut
+  int dim_type = 0;
+};
+layout_settings s_check, s_wcut;
+
+bool read_keys(const char *const *keys, double *const *values, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!read_config_value(keys[i], values[i], sheet_settings_file())) return false;
+  return true;
+}
+
+bool read_layout(bool wire_cut, layout_settings &s) {
+  if (s.read) return true;
+  double type = 0;
+  if (wire_cut) {
+    const char *keys[] = {"main_view_to_left_dist:", "main_view_to_bottom_dist:", "main_view_between_space:",
+                          "iso_view_main_view_left_dist:", "iso_view_to_bottom_dist:", "elec_top_check_dim_type:"};
+    double *values[] = {&s.left, &s.bottom, &s.gap, &s.iso_gap, &s.iso_bottom, &type};
+    if (!read_keys(keys, values, 6)) return false;
+  } else {
+    const char *keys[] = {"elec_check_3_view_bound_x:", "elec_check_3_view_bound_y:", "elec_check_3_view_point_x:",
+                          "elec_check_3_view_point_y:", "elec_check_3_view_space:", "elec_check_iso_view_bound_x:",
+                          "elec_check_iso_view_bound_y:", "elec_check_iso_view_point_x:",
+                          "elec_check_iso_view_point_y:", "edm_sheet_high:", "edm_sheet_width:",
+                          "elec_top_check_dim_type:"};
+    double *values[] = {&s.bound_x,     &s.bound_y,     &s.point_x,     &s.point_y,    &s.space,       &s.iso_bound_x,
+                        &s.iso_bound_y, &s.iso_point_x, &s.iso_point_y, &s.sheet_high, &s.sheet_width, &type};
+    if (!read_keys(keys, values, 12)) return false;
+  }
+  s.dim_type = MY_real_to_int_in(type, -1000000, 1000000, 0);
+  s.read = true;
+  return true;
+}
+
+/* Base and isometric model views by direction code. */
+struct dir_views {
+  int dir;
+  const char *base, *iso;
+};
+const dir_views kDirViews[] = {{1, "BOTTOM", "reve_iso"}, {-1, "TOP", "positive_iso"}, {2, "BACK", "reve_f_r"},
+                               {-2, "FRONT", "reve_f"},    {3, "LEFT", "reve_s_r"},     {-3, "RIGHT", "reve_s"}};
+
+const dir_views *views_of(int dir) {
+  for (const dir_views &v : kDirViews)
+    if (v.dir == dir) return &v;
+  return nullptr;
+}
+
+tag_t model_view_named(const char *name) {
+  tag_t object = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type &&
+        subtype == UF_view_model_subtype)
+      return object;
+  }
+  return NULL_TAG;
+}
+
+int layer_of(tag_t object) {
+  UF_OBJ_disp_props_t p{};
+  return UF_CALL(UF_OBJ_ask_display_properties(object, &p)) == 0 ? p.layer : 0;
+}
+
+bool blanked(tag_t object) {
+  UF_OBJ_disp_props_t p{};
+  return UF_CALL(UF_OBJ_ask_display_properties(object, &p)) == 0 && p.blank_status == UF_OBJ_BLANKED;
+}
+
+/* The objects of the layer the views leave out: points, lines, arcs,
+   splines, coordinate systems, planes and solid bodies, the EDM point and
+   the electrode aside. false when the list cannot grow. */
+bool collect_erase(int layer, tag_t elec, tag_t edm_point, std::vector<tag_t> *out) {
+  tag_t object = NULL_TAG;
+  while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
+    if (object == elec || object == edm_point) continue;
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) continue;
+    bool kind = type == UF_point_type || type == UF_line_type || type == UF_circle_type || type == UF_spline_type ||
+                type == UF_coordinate_system_type || type == UF_plane_type ||
+                (type == UF_solid_type && subtype == UF_solid_body_subtype);
+    if (!kind) continue;
+    try {
+      out->push_back(object);
+    } catch (const std::bad_alloc &) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/* The work layer hidden in the view and the erase list out of it. */
+void erase_in_view(tag_t view, int work_layer, const std::vector<tag_t> &erase) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_CALL(UF_OBJ_ask_name(view, name)) != 0) return;
+  int visibility[256];
+  if (UF_CALL(uc6446(name, visibility)) == 0 && work_layer >= 1 && work_layer <= 256) {
+    visibility[work_layer - 1] = 0;
+    UF_CALL(uc6447(name, visibility));
+  }
+  for (tag_t object : erase) UF_CALL(uc6400(name, object));
+}
+
+/* Hidden lines removed, hidden edges first, the objects' colours, normal
+   widths; no smooth edges, virtual intersections or section background. */
+void check_view_display(UF_DRAW_view_prfs_t *d) {
+  d->hidden_line_removal = 1;
+  d->hidden_line_width = 1;
+  d->hidden_line_edges_first = 1;
+  d->visible_line_color_source = 1;
+  d->visible_line_width = 1;
+  d->smooth_edges = 0;
+  d->virtual_intersections = 0;
+  d->section_background = 0;
+  d->edges_hidden_by_own_solid = 0;
+}
+
+void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4]) {
+  rect[0] = rect[1] = 1e300, rect[2] = rect[3] = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const double p[3] = {i & 1 ? c2[0] : c1[0], i & 2 ? c2[1] : c1[1], i & 4 ? c2[2] : c1[2]};
+    double at[2] = {0, 0};
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, p, at));
+    rect[0] = std::fmin(rect[0], at[0]), rect[1] = std::fmin(rect[1], at[1]);
+    rect[2] = std::fmax(rect[2], at[0]), rect[3] = std::fmax(rect[3], at[1]);
+  }
+}
+
+/* The view's border (fitted when it would leave the sheet) and its
+   reference point. */
+void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3], const double c2[3],
+                     double sheet_w, double sheet_h, bool sheet_test, const double at[2]) {
+  if (sheet_test && (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_w || rect[3] >= sheet_h))
+    fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_w, sheet_h);
+  else
+    UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
+  double ref[2] = {0, 0}, mid[3], m[2] = {0, 0};
+  UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref));
+  for (int k = 0; k < 3; ++k) mid[k] = (c1[k] + c2[k]) / 2;
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, m));
+  double to[2] = {at[0] + ref[0] - m[0], at[1] + ref[1] - m[1]};
+  UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
+}
+
+void widen(double rect[4], double by) { rect[0] -= by, rect[1] -= by, rect[2] += by, rect[3] += by; }
+
+/* ---- overall sizes ---------------------------------------------------- */
+
+typedef int (*edge_analysis)(const tag_t *, int, const double *, const double *, view_edge_extremes *);
+
+/* A point object at p (the display shows the model while it is made). */
+tag_t anchor_point(const double p[3]) {
+  int state = UF_DRAW_MODEL_DISPLAY;
+  UF_CALL(UF_DRAW_ask_display_state(&state));
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  if (state == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+  double at[3] = {p[0], p[1], p[2]};
+  tag_t point = NULL_TAG;
+  UF_CALL(UF_CURVE_create_point(at, &point));
+  if (state == UF_DRAW_DRAWING_DISPLAY && drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  return point;
+}
+
+/* One end of a size: the first edge of the slots, at its end lower (or
+   higher) along the drawing axis; else a point at the box face centre. */
+UF_DRF_object_t size_anchor(tag_t view, const view_edge_extremes &set, const int slots[4], int drawing_axis,
+                            bool high, const double face_point[3]) {
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  o.object_view_tag = view;
+  o.object_assoc_type = UF_DRF_end_point;
+  for (int i = 0; i < 4; ++i) {
+    tag_t edge = set.edge[slots[i]];
+    if (edge == NULL_TAG) continue;
+    double p1[3], p2[3], a[2] = {0, 0}, b[2] = {0, 0};
+    int count = 0;
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &count)) != 0) continue;
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, p1, a));
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, p2, b));
+    double va = MY_round_to_decimals(a[drawing_axis], 2), vb = MY_round_to_decimals(b[drawing_axis], 2);
+    bool first = high ? va > vb : va < vb;
+    o.object_tag = edge;
+    o.object_assoc_modifier = first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+    return o;
+  }
+  o.object_tag = anchor_point(face_point);
+  o.object_assoc_modifier = UF_DRF_first_end_point;
+  return o;
+}
+
+const int kLow1[4] = {8, 10, 12, 14}, kHigh1[4] = {9, 11, 13, 15}, kLow2[4] = {0, 2, 4, 6}, kHigh2[4] = {1, 3, 5, 7};
+
+/* One size dimension along model axis between the box's two faces normal
+   to it, placed beside the view. */
+void size_dim(tag_t view, edge_analysis analysis, int second_axis_of_analysis, int model_axis, bool horizontal,
+              double offset_sign, const elec_data *rec, double text_size) {
+  view_edge_extremes set{};
+  tag_t solid = rec->elec_tag;
+  if (!analysis(&solid, 1, rec->elec_box_min, rec->elec_box_max, &set)) return;
+  double lo[3], hi[3];
+  for (int k = 0; k < 3; ++k) lo[k] = hi[k] = (rec->elec_box_min[k] + rec->elec_box_max[k]) / 2;
+  lo[model_axis] = rec->elec_box_min[model_axis];
+  hi[model_axis] = rec->elec_box_max[model_axis];
+  const int *low = second_axis_of_analysis ? kLow2 : kLow1, *high = second_axis_of_analysis ? kHigh2 : kHigh1;
+  const int axis = horizontal ? 0 : 1;
+  UF_DRF_object_t a = size_anchor(view, set, low, axis, false, lo);
+  UF_DRF_object_t b = size_anchor(view, set, high, axis, true, hi);
+  double rect[4];
+  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
+  double ref[2] = {(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2};
+  double at[3] = {ref[0], ref[1], 0};
+  if (horizontal)
+    at[1] = offset_sign > 0 ? rect[3] + 11 : rect[1] - 11;
+  else
+    at[0] = rect[2] + 11;
+  (void)text_size;
+  UF_DRF_text_t text{};
+  tag_t dim = NULL_TAG;
+  if (horizontal)
+    UF_CALL(UF_DRF_create_horizontal_dim(&a, &b, &text, at, &dim));
+  else
+    UF_CALL(UF_DRF_create_vertical_dim(&a, &b, &text, at, &dim));
+}
+
+struct analysis_pick {
+  edge_analysis fn;
+  int second;   // the measured axis is the analysis's second axis
+};
+
+/* The box's overall sizes: along the burn axis above and one across beside
+   the view to the right, the other across below the view below. */
+void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const elec_data *rec, bool wire_cut) {
+  const int a = std::abs(rec->edm_dir);
+  if (a < 1 || a > 3) return;
+  sheet_prefs_guard saved;
+  if (!saved.have_prefs) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(mpi, saved.mpi, sizeof mpi);
+  std::memcpy(mpr, saved.mpr, sizeof mpr);
+  mpi[3] = 2, mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[30] = 5, mpi[90] = 0;
+  mpr[32] = wire_cut ? 3.0 : 4.0, mpr[33] = 0.75, mpr[34] = 0.3;
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  std::memcpy(radius, saved.radius, sizeof radius);
+  std::memcpy(diameter, saved.diameter, sizeof diameter);
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+  // model axis (0 X, 1 Y, 2 Z) and analysis of each of the three sizes.
+  struct plan {
+    int axis_a, axis_b, axis_c;
+    analysis_pick pa, pb, pc;
+  };
+  const plan plans[3] = {
+      {2, 1, 0, {analy_elec_right, 1}, {analy_elec_right, 0}, {analy_elec_front, 0}},
+      {1, 2, 0, {analy_elec_right, 0}, {analy_elec_right, 1}, {analy_elec_top, 0}},
+      {0, 2, 1, {analy_elec_front, 0}, {analy_elec_front, 1}, {analy_elec_top, 1}},
+  };
+  const plan &p = plans[a - 1];
+  size_dim(right_view, p.pa.fn, p.pa.second, p.axis_a, true, 1, rec, mpr[32]);
+  size_dim(right_view, p.pb.fn, p.pb.second, p.axis_b, false, 1, rec, mpr[32]);
+  size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, rec, mpr[32]);
+}
+
+/* ---- round holes ------------------------------------------------------ */
+
+struct hole_label_column {
+  double y = 0;   // 0 until the first label of a drawing
+};
+
+/* The burn direction of the code (zero for another code). */
+void burn_direction(int dir, double v[3]) {
+  v[0] = v[1] = v[2] = 0;
+  switch (dir) {
+    case 1: v[2] = -1; break;
+    case -1: v[2] = 1; break;
+    case 2: v[1] = 1; break;
+    case -2: v[1] = -1; break;
+    case 3: v[0] = -1; break;
+    case -3: v[0] = 1; break;
+    default: break;
+  }
+}
+
+bool has_closed_edge(tag_t face) {
+  uf_list_p_t edges = nullptr;
+  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0) return false;
+  int count = 0;
+  UF_MODL_ask_list_count(edges, &count);
+  bool closed = false;
+  for (int i = 0; i < count && !closed; ++i) {
+    tag_t edge = NULL_TAG;
+    UF_MODL_ask_list_item(edges, i, &edge);
+    int verts = 0;
+    double p1[3], p2[3];
+    if (UF_MODL_ask_edge_verts(edge, p1, p2, &verts) == 0) closed = verts == 0;
+  }
+  UF_MODL_delete_list(&edges);
+  return closed;
+}
+
+bool read_hole_texts(char texts[3][FRAME_TEXT_BUFSIZE]) {
+  const char *keys[3] = {"create_arc_noe_01:", "create_arc_noe_02:", "create_arc_noe_03:"};
+  for (int i = 0; i < 3; ++i)
+    if (!read_lang_text(keys[i], texts[i], sheet_catalogue())) return false;
+  return true;
+}
+
+int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, int k, const elec_data *rec,
+                   double note_size, hole_label_column *column) {
+  char texts[3][FRAME_TEXT_BUFSIZE];
+  if (!read_hole_texts(texts)) return 0;
+  double box[4], face_lo[3], face_hi[3], face_rect[4];
+  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, box);
+  if (!MY_face_box_iso(face, face_lo, face_hi)) return 0;
+  mapped_rect(view, face_lo, face_hi, face_rect);
+  char lines[3][FRAME_TEXT_BUFSIZE + 64];
+  char number[64], number2[64];
+  int count = 1;
+  if (MY_round_to_decimals(2 * r2, 2) == MY_round_to_decimals(2 * r1, 2)) {
+    std::snprintf(lines[0], sizeof lines[0], "<O>:%s", MY_format_decimals(2 * r2, 2, number));
+  } else {
+    count = 3;
+    std::snprintf(lines[0], sizeof lines[0], "%s<O>:%s", texts[0], MY_format_decimals(2 * r2, 2, number));
+    std::snprintf(lines[1], sizeof lines[1], "%s<O>:%s", texts[1], MY_format_decimals(2 * r1, 2, number));
+    std::snprintf(lines[2], sizeof lines[2], "%s%s", texts[2], MY_format_decimals_trim(90 - angle, 3, number2));
+  }
+  if (column->y == 0) column->y = (box[1] + box[3]) / 2 + (k == 2 ? 7.5 : k == 3 ? -7.5 : 0);
+  double origin[3] = {box[2] + 10, column->y, 0};
+  column->y -= 15;
+  double leader[3] = {(face_rect[0] + face_rect[2]) / 2, face_rect[3], 0};
+  UF_DRF_lettering_preferences_t saved, l;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return 1;
+  l = saved;
+  l.align_position = 4;
+  l.general_text.size = note_size;
+  l.general_text.cspace_factor = 1.0;
+  l.general_text.aspect_ratio = 0.8;
+  UF_CALL(UF_DRF_set_lettering_preferences(&l));
+  char *text[3] = {lines[0], lines[1], lines[2]};
+  UF_DRF_object_t o;   // no view: the leader ends at a sheet point
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  tag_t label = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_label(count, text, origin, UF_DRF_leader_attach_screen, &o, leader, &label)) == 0)
+    UF_CALL(UF_OBJ_set_line_width(label, 2));
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return 1;
+}
+
+/* Up to three round hole faces along the burn axis, each labelled. */
+int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size) {
+  double burn[3];
+  burn_direction(rec->edm_dir, burn);
+  uf_list_p_t faces = nullptr;
+  if (UF_CALL(UF_MODL_ask_body_faces(rec->elec_tag, &faces)) != 0) return 1;
+  int count = 0;
+  UF_MODL_ask_list_count(faces, &count);
+  std::vector<tag_t> kept;
+  for (int i = 0; i < count && kept.size() < 3; ++i) {
+    tag_t face = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &face);
+    int type = 0, norm_dir = 0;
+    double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+    if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) {
+      UF_MODL_delete_list(&faces);
+      uc1601("UF_MODL_ask_face_data", 1);
+      return 0;
+    }
+    if (type != 16 && type != 17) continue;
+    bool parallel = burn[0] != 0 || burn[1] != 0 || burn[2] != 0;
+    for (int k = 0; k < 3 && parallel; ++k) parallel = std::fabs(std::fabs(dir[k]) - std::fabs(burn[k])) <= 0.00001;
+    if (!parallel || norm_dir != -1 || !has_closed_edge(face)) continue;
+    kept.push_back(face);
+  }
+  UF_MODL_delete_list(&faces);
+  hole_label_column column;   // a new column on every drawing
+  for (tag_t face : kept) {
+    double uv[4];
+    if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) {
+      uc1601("uv ask err", 1);
+      return 0;
+    }
+    double r_min = 1e300, r_max = 0, angle = 0;
+    for (int m = 0; m <= 100; ++m) {
+      double param[2];
+      if (m == 100) {
+        param[0] = (uv[0] + uv[1]) / 2, param[1] = (uv[2] + uv[3]) / 2;
+      } else {
+        double f = m == 99 ? 1.0 : m / 100.0;
+        param[0] = uv[0] + (uv[1] - uv[0]) * f, param[1] = uv[2] + (uv[3] - uv[2]) * f;
+      }
+      double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+      if (UF_CALL(UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii)) != 0) {
+        uc1601("UF_MODL_ask_face_props", 1);
+        return 0;
+      }
+      if (m == 100) {
+        double dot = burn[0] * n[0] + burn[1] * n[1] + burn[2] * n[2];
+        double a = std::acos(std::max(-1.0, std::min(1.0, std::fabs(dot)))) * 180 / 3.1415926;
+        angle = MY_round_to_decimals(a, 3);
+      } else {
+        r_min = std::fmin(r_min, std::fabs(radii[0]));
+        r_max = std::fmax(r_max, std::fabs(radii[0]));
+      }
+    }
+    if (!create_arc_noe(base_view, face, r_min, r_max, angle, static_cast<int>(kept.size()), rec, note_size,
+                        &column))
+      return 0;
+  }
+  return 1;
+}
+
+/* ---- check points ----------------------------------------------------- */
+
+struct label_node {
+  int number;
+  double at[2];
+  double local[3];
+};
+
+const int kFrames[6][9] = {
+    {1, 0, 0, 0, -1, 0, 0, 0, -1},  // 1
+    {1, 0, 0, 0, 1, 0, 0, 0, 1},    // -1
+    {-1, 0, 0, 0, 0, 1, 0, 1, 0},   // 2
+    {1, 0, 0, 0, 0, 1, 0, -1, 0},   // -2
+    {0, -1, 0, 0, 0, 1, -1, 0, 0},  // 3
+    {0, 1, 0, 0, 0, 1, 1, 0, 0},    // -3
+};
+
+/* The label points split at the middle of their drawing x (points at or
+   right of it go right, and one side never holds two or more than the
+   other), each side cut at the middle of its y into upper and lower, each
+   list ordered along y: left upper, left lower, right upper, right lower. */
+void split_note_points(std::vector<label_node> pts, std::vector<label_node> out[4]) {
+  for (int i = 0; i < 4; ++i) out[i].clear();
+  if (pts.empty()) return;
+  double xmin = 1e300, xmax = -1e300;
+  for (const label_node &n : pts) xmin = std::fmin(xmin, n.at[0]), xmax = std::fmax(xmax, n.at[0]);
+  const double xmid = (xmin + xmax) / 2;
+  std::vector<label_node> left, right;
+  for (const label_node &n : pts) (n.at[0] >= xmid ? right : left).push_back(n);
+  auto by_x = [](const label_node &a, const label_node &b) { return a.at[0] < b.at[0]; };
+  while (right.size() >= left.size() + 2) {
+    auto it = std::min_element(right.begin(), right.end(), by_x);
+    left.push_back(*it);
+    right.erase(it);
+  }
+  while (left.size() >= right.size() + 2) {
+    auto it = std::max_element(left.begin(), left.end(), by_x);
+    right.push_back(*it);
+    left.erase(it);
+  }
+  std::vector<label_node> *sides[2] = {&left, &right};
+  for (int s = 0; s < 2; ++s) {
+    std::vector<label_node> &side = *sides[s];
+    std::sort(side.begin(), side.end(), [](const label_node &a, const label_node &b) { return a.at[1] < b.at[1]; });
+    if (side.size() == 1) {
+      out[2 * s].push_back(side[0]);
+      continue;
+    }
+    if (side.empty()) continue;
+    const double ymid = (side.front().at[1] + side.back().at[1]) / 2;
+    for (const label_node &n : side) out[2 * s + (n.at[1] > ymid ? 0 : 1)].push_back(n);
+    // upper lists run down from the top, lower lists up from their middle
+    std::reverse(out[2 * s].begin(), out[2 * s].end());
+  }
+}
+
+void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<label_node> &nodes,
+                               const check_view_edition *ed) {
+  sheet_prefs_guard saved;
+  if (!saved.have_prefs) return;
+  double box[4];
+  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, box);
+  std::vector<label_node> lists[4];
+  split_note_points(nodes, lists);
+  // groups: 1 right upper, 2 right lower, 3 left upper, 4 left lower
+  std::vector<label_node> *groups[4] = {&lists[2], &lists[3], &lists[0], &lists[1]};
+  const int a = static_cast<int>(groups[0]->size()), b = static_cast<int>(groups[1]->size()),
+            c = static_cast<int>(groups[2]->size());
+  for (int i = 0; i < a; ++i) (*groups[0])[i].number = a - i;
+  for (int i = 0; i < b; ++i) (*groups[1])[i].number = a + 1 + i;
+  for (int i = 0; i < c; ++i) (*groups[2])[i].number = a + b + c - i;
+  for (size_t i = 0; i < groups[3]->size(); ++i) (*groups[3])[i].number = a + b + c + 1 + static_cast<int>(i);
+  const int line_count = ed->four_line_labels ? 4 : 1;
+  const double pitch = line_count * ed->label_size * 1.65;
+  for (int g = 0; g < 4; ++g) {
+    const bool right = g < 2, upward = g % 2 == 0;
+    const double x = right ? box[2] + ed->label_distance : box[0] - ed->label_distance;
+    double last = 0;
+    bool have_last = false;
+    if (!upward && !groups[g - 1]->empty()) {
+      last = (*groups[g - 1])[0].at[1];
+      have_last = true;
+    }
+    double first_y = 0;
+    for (size_t i = 0; i < groups[g]->size(); ++i) {
+      label_node &n = (*groups[g])[i];
+      double y = n.at[1];
+      if (have_last) y = upward ? std::fmax(y, last + pitch) : std::fmin(y, last - pitch);
+      if (i == 0) first_y = y;
+      last = y, have_last = true;
+      (void)first_y;
+      int mpi[UF_DRF_NUM_INT_PREFS];
+      double mpr[UF_DRF_NUM_REAL_PREFS];
+      std::memcpy(mpi, saved.mpi, sizeof mpi);
+      std::memcpy(mpr, saved.mpr, sizeof mpr);
+      mpi[1] = right ? 1 : 2, mpi[7] = 1, mpi[9] = 3, mpi[30] = right ? 1 : 3;
+      mpr[44] = ed->label_size, mpr[45] = 0.6, mpr[47] = 0.65;
+      char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+      std::memcpy(radius, saved.radius, sizeof radius);
+      std::memcpy(diameter, saved.diameter, sizeof diameter);
+      UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+      char lines[4][128];
+      int count = check_point_label_text(n.number, n.local, ed->four_line_labels, lines);
+      char *text[4] = {lines[0], lines[1], lines[2], lines[3]};
+      double origin[3] = {x, y, 0}, leader[3] = {n.at[0], n.at[1], 0};
+      UF_DRF_object_t o;   // no view: the leader ends at a sheet point
+      UF_CALL(UF_DRF_init_object_structure(&o));
+      tag_t label = NULL_TAG;
+      if (UF_CALL(UF_DRF_create_label(count, text, origin, UF_DRF_leader_attach_screen, &o, leader, &label)) == 0)
+        MY_set_line_width(label, 2);
+      UF_CALL(UF_DRF_set_preferences(saved.mpi, saved.mpr, saved.radius, saved.diameter));
+    }
+  }
+}
+
+void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_edition *ed) {
+  const double *ref = rec->use_att_side_pt ? rec->att_side_pt : rec->elec_point;
+  sheet_check_point *points = nullptr;
+  if (!get_solid_check_point_dat(rec->elec_tag, &points)) return;
+  std::vector<label_node> nodes;
+  bool dir_ok = true;
+  for (sheet_check_point *p = points; p; p = p->next) {
+    if (!p->complete) continue;
+    label_node n{};
+    if (!map_point_to_elec_frame(p->point, n.local, rec->edm_dir, ref)) {
+      dir_ok = false;
+      break;
+    }
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, p->point, n.at));
+    nodes.push_back(n);
+  }
+  free_check_point_list(points);
+  if (!dir_ok) {
+    uc1601("Elec dir err!", 1);
+    return;
+  }
+  if (!nodes.empty()) create_check_point_labels(view, rec, nodes, ed);
+}
+
+/* ---- the layout ------------------------------------------------------- */
+
+/* The view imported at the sheet centre, its work layer hidden, the erase
+   list out of it, its display set, at the scale. */
+tag_t import_check_view(tag_t drawing, tag_t model_view, const double centre[2], int work_layer,
+                        const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display, double scale) {
+  UF_DRAW_view_info_t info;
+  UF_CALL(UF_DRAW_initialize_view_info(&info));
+  info.view_scale = 0.01;
+  double at[2] = {centre[0], centre[1]};
+  tag_t view = NULL_TAG;
+  if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &info, &view)) != 0) return NULL_TAG;
+  erase_in_view(view, work_layer, erase);
+  if (display) UF_CALL(UF_DRAW_set_view_display(view, display));
+  UF_CALL(UF_DRAW_set_view_scale(view, scale));
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  return view;
+}
+
+tag_t projected_view(tag_t drawing, tag_t base, int where, const double centre[2], int work_layer,
+                     const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display) {
+  double at[2] = {centre[0], centre[1]};
+  tag_t view = NULL_TAG;
+  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, base, where, at, &view)) != 0) return NULL_TAG;
+  erase_in_view(view, work_layer, erase);
+  if (display) UF_CALL(UF_DRAW_set_view_display(view, display));
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  return view;
+}
+
+/* Reference points of the four views. */
+struct view_places {
+  double scale, iso_scale;
+  double base[2], below[2], right[2], iso[2];
+};
+
+double iso_length(double f, double g, double hd) {
+  if (hd > f && hd > g) return std::sqrt(f * f + hd * hd);
+  return std::sqrt(f * f + g * g);
+}
+
+}  // namespace
+
+double check_view_scale(double bound_x, double bound_y, double space, double w, double h, double d) {
+  if (w + d <= 0 || h + d <= 0) return 0;
+  return std::fmin((bound_x - space) / (w + d), (bound_y - space) / (h + d));
+}
+
+int check_view_extents(int dir, const double box_min[3], const double box_max[3], double *w, double *h, double *d) {
+  const double dx = box_max[0] - box_min[0], dy = box_max[1] - box_min[1], dz = box_max[2] - box_min[2];
+  switch (std::abs(dir)) {
+    case 1: *w = dx, *h = dy, *d = dz; return dir == 1 || dir == -1;
+    case 2: *w = dx, *h = dz, *d = dy; return 1;
+    case 3: *w = dy, *h = dz, *d = dx; return 1;
+    default: *w = *h = *d = 0; return 0;
+  }
+}
+
+int solid_has_check_point(tag_t solid) {
+  int index = 0;
+  char title[UF_ATTR_MAX_TITLE_LEN + 1];
+  UF_ATTR_value_t value;
+  while (UF_ATTR_cycle(solid, &index, UF_ATTR_real, title, &value) == 0 && index != 0) {
+    size_t n = std::strlen(title);
+    if (n > 12 && std::strncmp(title, "CHECK_PT_", 9) == 0 && title[n - 1] == 'X') return 1;
+  }
+  return 0;
+}
+
+int map_point_to_elec_frame(const double point[3], double out[3], int dir, const double ref[3]) {
+  const int row = dir == 1 ? 0 : dir == -1 ? 1 : dir == 2 ? 2 : dir == -2 ? 3 : dir == 3 ? 4 : dir == -3 ? 5 : -1;
+  if (row < 0) return 0;
+  const double v[3] = {point[0] - ref[0], point[1] - ref[1], point[2] - ref[2]};
+  for (int i = 0; i < 3; ++i) {
+    out[i] = kFrames[row][3 * i] * v[0] + kFrames[row][3 * i + 1] * v[1] + kFrames[row][3 * i + 2] * v[2];
+    if (out[i] == 0) out[i] = 0;   // no "-0"
+  }
+  return 1;
+}
+
+int check_point_label_text(int n, const double local[3], int four_lines, char lines[4][128]) {
+  char number[16], c[3][32];
+  std::snprintf(number, sizeof number, n < 10 ? "NO:0%d" : "NO:%d", n);
+  for (int i = 0; i < 3; ++i) MY_format_decimals_trim(local[i], 3, c[i]);
+  if (four_lines) {
+    std::snprintf(lines[0], 128, "%s", number);
+    std::snprintf(lines[1], 128, "X:%s", c[0]);
+    std::snprintf(lines[2], 128, "Y:%s", c[1]);
+    std::snprintf(lines[3], 128, "Z:%s", c[2]);
+    return 4;
+  }
+  std::snprintf(lines[0], 128, "%s; X=%s; Y=%s; Z=%s", number, c[0], c[1], c[2]);
+  return 1;
+}
+
+int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_edition *ed) {
+  if (elec == NULL_TAG) {
+    uc1601("elec_tag is null", 1);
+    return 0;
+  }
+  layout_settings &s = ed->wire_cut ? s_wcut : s_check;
+  if (!read_layout(ed->wire_cut != 0, s)) return 0;
+  const double sheet_w = ed->wire_cut ? ed->sheet_width : s.sheet_width;
+  const double sheet_h = ed->wire_cut ? ed->sheet_height : s.sheet_high;
+  const int layer = layer_of(elec);
+  UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
+  int work = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&work));
+  if (layer > 0 && layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
+  tag_t point = NULL_TAG;
+  if (!find_edm_point(&point, rec, rec->layer_info[0])) return 0;
+  std::vector<tag_t> erase;
+  if (!blanked(elec)) {
+    if (!collect_erase(layer, elec, point, &erase)) {
+      if (ed->wire_cut)
+        uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
+      else
+        MY_show_catalogue_text("create_elec_check_view_and_di_01:", sheet_catalogue());
+      return 0;
+    }
+    if (!collect_erase(kConstructionLayer, elec, point, &erase)) {
+      if (ed->wire_cut)
+        uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
+      else
+        MY_show_catalogue_text("create_elec_check_view_and_di_02:", sheet_catalogue());
+      return 0;
+    }
+  }
+  double w0 = 0, h0 = 0, d = 0;
+  const dir_views *names = views_of(rec->edm_dir);
+  if (!names || !check_view_extents(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &w0, &h0, &d)) {
+    uc1601("analy elec body dir err", 1);
+    return 0;
+  }
+  view_places at{};
+  if (ed->wire_cut) {
+    const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
+    at.scale = 1;
+    at.base[0] = s.left + w0 / 2, at.base[1] = s.bottom + d + s.gap + h0 / 2;
+    at.below[0] = at.base[0], at.below[1] = s.bottom + d / 2;
+    at.right[0] = s.left + w0 + s.gap + d / 2, at.right[1] = at.base[1];
+    at.iso[0] = s.left + w0 + s.gap + d + s.iso_gap + e, at.iso[1] = s.iso_bottom + e;
+    at.iso_scale = 1;
+  } else {
+    at.scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
+    if (at.scale <= 0) {
+      uc1601("analy elec body dir err", 1);
+      return 0;
+    }
+    const double W = (w0 + d) * at.scale + s.space, H = (h0 + d) * at.scale + s.space;
+    at.base[0] = s.point_x - W / 2 + w0 * at.scale / 2, at.base[1] = s.point_y + H / 2 - h0 * at.scale / 2;
+    at.below[0] = at.base[0], at.below[1] = s.point_y - H / 2 + d * at.scale / 2;
+    at.right[0] = s.point_x + W / 2 - d * at.scale / 2, at.right[1] = at.base[1];
+    const double l = iso_length(w0, h0, d);
+    at.iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
+    at.iso[0] = s.iso_point_x, at.iso[1] = s.iso_point_y;
+  }
+  const char *const view_err = ed->wire_cut ? "create_elec_body_view_and_ord fine modl view err!"
+                                            : "MY_create_elec_body_view_and_ord fine modl view err!";
+  const char *const iso_err = ed->wire_cut ? "create_elec_body_view_and_ord fine modl iso view err!"
+                                           : "MY_create_elec_body_view_and_ord fine modl iso view err!";
+  tag_t base_model = model_view_named(names->base);
+  if (base_model == NULL_TAG) {
+    uc1601(view_err, 1);
+    return 0;
+  }
+  const bool with_iso = !ed->wire_cut || ed->with_iso;
+  tag_t iso_model = with_iso ? model_view_named(names->iso) : NULL_TAG;
+  if (with_iso && iso_model == NULL_TAG) {
+    uc1601(iso_err, 1);
+    return 0;
+  }
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  UF_CALL(UF_DRAW_set_border_display(false));
+  UF_DISP_drawing_display_t display_state;
+  if (UF_CALL(UF_DISP_ask_drawing_display(&display_state)) == 0 && display_state.show_widths == 1) {
+    display_state.show_widths = 0;
+    UF_CALL(UF_DISP_set_drawing_display(&display_state));
+  }
+  const double centre[2] = {sheet_w / 2, sheet_h / 2};
+  const double *c1 = rec->elec_box_min, *c2 = rec->elec_box_max;
+  tag_t base = import_check_view(drawing, base_model, centre, work, erase, nullptr, at.scale);
+  if (base == NULL_TAG) {
+    uc1601(view_err, 1);
+    return 0;
+  }
+  UF_DRAW_view_prfs_t display{};
+  const bool have_display = UF_CALL(UF_DRAW_ask_view_display(base, &display)) == 0;
+  if (have_display) {
+    MY_adjust_drf_prefs_by_release(&display);
+    check_view_display(&display);
+    UF_CALL(UF_DRAW_set_view_display(base, &display));
+    UF_CALL(UF_DRAW_update_one_view(drawing, base));
+  }
+  const UF_DRAW_view_prfs_t *shared = have_display ? &display : nullptr;
+  double rect[4];
+  mapped_rect(base, c1, c2, rect);
+  widen(rect, kViewMargin);
+  bound_and_place(drawing, base, at.scale, rect, c1, c2, sheet_w, sheet_h, true, at.base);
+  tag_t below = projected_view(drawing, base, UF_DRAW_project_below, centre, work, erase, shared);
+  if (below != NULL_TAG) {
+    mapped_rect(below, c1, c2, rect);
+    widen(rect, kViewMargin);
+    bound_and_place(drawing, below, at.scale, rect, c1, c2, sheet_w, sheet_h, false, at.below);
+  }
+  tag_t right = projected_view(drawing, base, UF_DRAW_project_right, centre, work, erase, shared);
+  if (right != NULL_TAG) {
+    mapped_rect(right, c1, c2, rect);
+    widen(rect, kViewMargin);
+    bound_and_place(drawing, right, at.scale, rect, c1, c2, sheet_w, sheet_h, false, at.right);
+  }
+  if (with_iso) {
+    tag_t iso = import_check_view(drawing, iso_model, centre, work, erase, shared, at.iso_scale);
+    if (iso != NULL_TAG) {
+      double a[2] = {0, 0}, b[2] = {0, 0};
+      UF_CALL(UF_VIEW_map_model_to_drawing(iso, c1, a));
+      UF_CALL(UF_VIEW_map_model_to_drawing(iso, c2, b));
+      const double cx = (a[0] + b[0]) / 2, cy = (a[1] + b[1]) / 2;
+      const double r = MY_point_dist(c1, c2) * 0.5 * at.iso_scale + kViewMargin;
+      double square[4] = {cx - r, cy - r, cx + r, cy + r};
+      bound_and_place(drawing, iso, at.iso_scale, square, c1, c2, sheet_w, sheet_h, true, at.iso);
+    }
+  }
+  if (ed->wire_cut && !ed->with_dims) return 1;
+  if (below == NULL_TAG || right == NULL_TAG) {
+    uc1601(view_err, 1);
+    return 0;
+  }
+  elec_data copy = *rec;
+  if (s.dim_type != 0) {
+    if (!create_elec_chcek_top_or(base, point, &copy)) return 0;
+    create_elec_chcek_front_or(below, point, &copy);
+  } else if (!create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
+                                    copy)) {
+    return 0;
+  }
+  create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
+  if (ed->wire_cut) return 1;
+  if (!find_elec_hole_faces(base, rec, ed->note_size)) return 0;
+  if (ed->label_points) label_elec_check_points(base, rec, ed);
+  return 1;
+}

@@ -1,0 +1,50 @@
+/* The electrode's four views on a check drawing or a wire-cut drawing (base
+   view toward its burning side, the views projected below and to the right,
+   an isometric view), their dimensions, the labels of its round holes and
+   of its check points. Shared by the check sheet and the wire-cut sheet; the
+   settings come from the current sheet context's file. */
+#ifndef KX_CHECK_SHEET_VIEWS_H
+#define KX_CHECK_SHEET_VIEWS_H
+
+#include "geomlib.h"
+
+/* What an edition of the layout draws. */
+typedef struct check_view_edition {
+  int wire_cut;             /* 1: the wire-cut sheet's fixed-scale layout */
+  double sheet_width;       /* wire-cut: the chosen sheet; check sheet: read from the file */
+  double sheet_height;
+  int with_iso;             /* wire-cut: the isometric view (the check sheet always has it) */
+  int with_dims;            /* wire-cut: dimensions; the check sheet always has them */
+  int label_points;         /* check sheet: label the check points */
+  int four_line_labels;     /* ... in four lines */
+  double label_size;        /* ... of this character size */
+  double label_distance;    /* ... this far from the view box */
+  double note_size;         /* character size of the hole labels */
+} check_view_edition;
+
+/* The views and dimensions of the electrode on the current drawing. 1 when
+   done, 0 after a message box. The settings are read once per load. */
+int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_edition *edition);
+
+/* The scale of the three orthographic views that fills the area bound_x x
+   bound_y with gap space between them: min((bx - s) / (w + d), (by - s) /
+   (h + d)); 0 when an extent sum is not positive. */
+double check_view_scale(double bound_x, double bound_y, double space, double w, double h, double d);
+
+/* The extents of the base view (width, height) and the depth of the other
+   two by direction code; 0 for a code outside +-1..3. */
+int check_view_extents(int dir, const double box_min[3], const double box_max[3], double *w, double *h, double *d);
+
+/* 1 when one of the solid's real attribute titles is a check point's X. */
+int solid_has_check_point(tag_t solid);
+
+/* The point in the electrode's own axes from its reference point; 0 for a
+   code outside +-1..3. */
+int map_point_to_elec_frame(const double point[3], double out[3], int dir, const double ref[3]);
+
+/* The label text of check point number n with its local coordinates (four
+   lines "NO:%02d", "X:..", "Y:..", "Z:.." or one line). Returns the line
+   count; lines: 4 buffers of 128 bytes. */
+int check_point_label_text(int n, const double local[3], int four_lines, char lines[4][128]);
+
+#endif

@@ -1,0 +1,491 @@
+/* spark_filament_layout: one wire-cut drawing for every electrode layer of a
+   layer range, on the smallest standard sheet (A4 to A0) that holds the
+   electrode's views at scale 1, with the mould and insert numbers and the
+   spark gap, count, name and layer notes, each note marked with an
+   attribute that names its value.
+   Entries: ufusr, ufusr_ask_unload (unload at once), ufusr_cleanup.
+   Reads: config_elec_wcut_sheet.def, config.def,
+   template_file\elec_wcut_sheet_a4.prt .. _a0.prt. Writes:
+   temp\spark_filament_layout.dat whenever the dialog closes. */
+#define UF_CALL_SOURCE "spark_filament_layout"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "check_sheet_common.h"
+#include "check_sheet_views.h"
+#include "progsheetlib.h"
+#include "sheet_check_elec.h"
+#include "sheet_context.h"
+#include "sheet_dialog.h"
+#include "sheet_library.h"
+#include "spark_filament_layout_dlg_items.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_layer.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define SOURCE UF_CALL_SOURCE
+#define SETTINGS FRAME_CONF_DIR "\\config_elec_wcut_sheet.def"
+#define I(name) SPARK_FILAMENT_LAYOUT_##name
+
+namespace {
+
+/* ---- the remembered dialog record (752 bytes as stored) -------------- */
+
+struct wcut_sheet_state {
+  char mold_no[256];
+  char mr_no[256];
+  char font_1[100];
+  char font_2[100];
+  int first_layer;
+  int last_layer;
+  int drawing_layer;
+  int distance_method;
+  int wcut_only;
+  int with_iso;
+  int with_dims;
+  int step_dims;
+  double note_size;
+};
+static_assert(sizeof(wcut_sheet_state) == 752, "the stored record is 752 bytes");
+static_assert(offsetof(wcut_sheet_state, first_layer) == 712, "");
+static_assert(offsetof(wcut_sheet_state, note_size) == 744, "");
+
+const MY_dlg_field kFields[] = {
+    MY_TEXT_FIELD(I(STR_1), wcut_sheet_state, mold_no, MY_FIELD_SET_BY_COMMAND),
+    MY_TEXT_FIELD(I(STR_2), wcut_sheet_state, mr_no, MY_FIELD_SET_BY_COMMAND),
+    MY_TEXT_FIELD(NULL, wcut_sheet_state, font_1, 0),
+    MY_TEXT_FIELD(NULL, wcut_sheet_state, font_2, 0),
+    MY_INT_FIELD(I(INT_1), wcut_sheet_state, first_layer, -1000000, 1000000, 1, 0),
+    MY_INT_FIELD(I(INT_2), wcut_sheet_state, last_layer, -1000000, 1000000, 1, 0),
+    MY_INT_FIELD(I(INT_4), wcut_sheet_state, drawing_layer, -1000000, 1000000, 254, 0),
+    MY_INT_FIELD(I(RADIO_10), wcut_sheet_state, distance_method, 0, 1, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_13), wcut_sheet_state, wcut_only, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_12), wcut_sheet_state, with_iso, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_11), wcut_sheet_state, with_dims, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_14), wcut_sheet_state, step_dims, 1, 0),
+    MY_REAL_FIELD(I(REAL_11), wcut_sheet_state, note_size, -1e6, 1e6, 4.0, 0),
+};
+
+struct wcut_run {
+  wcut_sheet_state state;
+  MY_dlg_record record;
+  int handed_over;
+  int first_layer, last_layer;
+  char mold_no[80], mr_no[80];
+  int first_drawing_done;
+  int font_1, font_2;                 // host font numbers of the two menus (0: keep)
+  double sheet_height, sheet_width;   // of the drawing being made
+};
+wcut_run g_run;
+
+void default_state(wcut_sheet_state *s) {
+  std::memset(s, 0, sizeof *s);
+  MY_copy_text(s->font_1, sizeof s->font_1, "blockfont (中文岚拓)");
+  MY_copy_text(s->font_2, sizeof s->font_2, "blockfont (中文岚拓)");
+  s->first_layer = s->last_layer = 1;
+  s->drawing_layer = 254;
+  s->wcut_only = s->with_iso = s->with_dims = s->step_dims = 1;
+  s->note_size = 4.0;
+}
+
+void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("spark_filament_layout", 0, path); }
+
+/* ---- dialog ----------------------------------------------------------- */
+
+void set_step_sensitivity(int dialog_id) {
+  MY_dlg_set_sensitive(SOURCE, dialog_id, I(TOGGLE_14), MY_dlg_ask_int(SOURCE, dialog_id, I(TOGGLE_11)));
+}
+
+int wcut_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  wcut_sheet_state *s = &g_run.state;
+  MY_dlg_record_forget(&g_run.record);
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  if (!MY_dlg_record_read_file(path, &g_run.record)) default_state(s);
+  char text[FRAME_TEXT_BUFSIZE];
+  if (sheet_fill_dlg_mold_no(SETTINGS, s->mold_no, text, sizeof text)) MY_copy_text(s->mold_no, sizeof s->mold_no, text);
+  if (fill_dlg_part_no(SETTINGS, s->mr_no, text, sizeof text)) MY_copy_text(s->mr_no, sizeof s->mr_no, text);
+  MY_dlg_record_to_dialog(dialog_id, &g_run.record);
+  MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), s->mold_no);
+  MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
+  sheet_set_font_option_menu(dialog_id, I(OPTION_8), I(OPTION_9), s->font_1, s->font_2);
+  check_sheet_fill_from_part_attrs(SOURCE, dialog_id, NULL, I(STR_1), I(STR_2));
+  set_step_sensitivity(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int wcut_destroy_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  if (g_run.record.filled) {   // the font names as the menus show them
+    wcut_sheet_state *s = &g_run.state;
+    const int font_1 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)), font_2 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9));
+    if (font_1 > 0) MY_copy_text(s->font_1, sizeof s->font_1, sheet_font_name_of_item(font_1));
+    if (font_2 > 0) MY_copy_text(s->font_2, sizeof s->font_2, sheet_font_name_of_item(font_2));
+  }
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  MY_dlg_record_save(dialog_id, &g_run.record, path, "写默认值错误!");
+  sheet_forget_font_list();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+int wcut_toggle_11_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  set_step_sensitivity(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+const char *const kRefusals[] = {
+    "“铜公层--从” 的范围只能为 1 到 256, 输入错误!", "“铜公层--到” 的范围只能为 1 到 256, 输入错误!",
+    "“铜公层--从” 不能大于 “铜公层--到”, 输入错误!", "“存放电极检测数图纸层” 的范围只能为 1 到 256,输入错误!",
+    "“存放电极检测数图纸层” 不可以包含在“铜公-从层”和“铜公-到层”之间!"};
+
+int wcut_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  wcut_sheet_state *s = &g_run.state;
+  int answer = UF_UI_CB_CONTINUE_DIALOG;
+  if (MY_dlg_record_from_dialog(dialog_id, &g_run.record)) {
+    const int refusal = check_sheet_layer_refusal(s->first_layer, s->last_layer, s->drawing_layer);
+    if (refusal != 0) {
+      uc1601(kRefusals[refusal - 1], 1);
+    } else {
+      g_run.font_1 = sheet_font_number_of_item(MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)));
+      g_run.font_2 = sheet_font_number_of_item(MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9)));
+      // A view family that cannot be made keeps the dialog open: closing it
+      // would end the command without a word.
+      if (check_sheet_prepare_views(s->drawing_layer)) {
+        g_run.first_layer = s->first_layer;
+        g_run.last_layer = s->last_layer;
+        check_sheet_run_text(g_run.mold_no, s->mold_no);
+        check_sheet_run_text(g_run.mr_no, s->mr_no);
+        g_run.handed_over = 1;
+        answer = UF_UI_CB_EXIT_DIALOG;
+      }
+    }
+  }
+  UF_terminate();
+  return answer;
+}
+
+UF_STYLER_callback_info_t kCallbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, wcut_constructor_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, wcut_destroy_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, wcut_ok_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, exit_dlg_cb},
+    {I(TOGGLE_11), UF_STYLER_ACTIVATE_CB, wcut_toggle_11_cb},
+    {NULL, 0, NULL},
+};
+
+/* ---- the drawing ------------------------------------------------------ */
+
+struct layout_settings {
+  double left = -100, bottom = 0, gap = 0, iso_gap = 0, iso_bottom = 0;
+  double mold[2] = {0, 0}, mr[2] = {0, 0};
+};
+layout_settings s_layout;
+
+bool read_layout_settings(layout_settings &l) {
+  if (l.left != -100) return true;
+  double left = 0;
+  bool ok = read_config_value("main_view_to_left_dist:", &left, SETTINGS) &&
+            read_config_value("main_view_to_bottom_dist:", &l.bottom, SETTINGS) &&
+            read_config_value("main_view_between_space:", &l.gap, SETTINGS) &&
+            read_config_value("iso_view_main_view_left_dist:", &l.iso_gap, SETTINGS) &&
+            read_config_value("iso_view_to_bottom_dist:", &l.iso_bottom, SETTINGS) &&
+            read_config_value("m_no_note_point_x:", &l.mold[0], SETTINGS) &&
+            read_config_value("m_no_note_point_y:", &l.mold[1], SETTINGS) &&
+            read_config_value("mr_no_note_point_x:", &l.mr[0], SETTINGS) &&
+            read_config_value("mr_no_note_point_y:", &l.mr[1], SETTINGS);
+  if (ok) l.left = left;
+  return ok;
+}
+
+tag_t note_at(const std::string &text, const double at[2], bool through_shim) {
+  return check_sheet_note(text.c_str(), at, through_shim ? 1 : 0, 0);
+}
+
+int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no, tag_t *drawing,
+                        const elec_data *rec) {
+  *drawing = NULL_TAG;
+  if (!check_sheet_name_fits(name)) return 0;
+  if (!check_sheet_in_modelling_or_drafting()) {
+    uc1601("此功能必需在MODELING或在DRAFTING模块下运行!", 1);
+    return 0;
+  }
+  call_occluded_edge_setup();
+  if (!read_layout_settings(s_layout)) return 0;
+  double b = 0, w = 0, c = 0, need_w = 0, need_h = 0;
+  sheet_elec_extents_by_dir(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &b, &w, &c);
+  sheet_wcut_sheet_need(w, b, c, s_layout.left, s_layout.bottom, s_layout.gap, s_layout.iso_gap,
+                        g_run.state.with_iso, &need_w, &need_h);
+  static const char *const kSizes[] = {"a4", "a3", "a2", "a1", "a0"};
+  const int size = sheet_standard_size(need_w, need_h, &g_run.sheet_height, &g_run.sheet_width);
+  if (!check_sheet_new_drawing(name, g_run.sheet_height, g_run.sheet_width, drawing)) {
+    char message[512];
+    std::snprintf(message, sizeof message, "构建 %s 图纸失败这可能是已经有了这个图纸名称!", name);
+    uc1601(message, 1);
+    return 0;
+  }
+  char template_path[FRAME_PATH_BUFSIZE];
+  std::snprintf(template_path, sizeof template_path, "%s\\template_file\\elec_wcut_sheet_%s.prt", FRAME_CONF_DIR,
+                kSizes[size]);
+  UF_import_part_modes_t modes{};
+  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  UF_CALL(UF_PART_import(template_path, &modes, axes, origin, 1.0, &group));
+  if (!g_run.first_drawing_done) {
+    set_check_sheet_drafting_preferences();
+    check_sheet_set_fonts(g_run.font_1, g_run.font_2);
+    g_run.first_drawing_done = 1;
+  }
+  UF_DRF_lettering_preferences_t saved;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0) {
+    UF_DRF_lettering_preferences_t l = saved;
+    l.general_text.size = g_run.state.note_size;
+    l.general_text.cspace_factor = 1.0;
+    l.general_text.aspect_ratio = 0.8;
+    l.general_text.angle = 0;
+    UF_CALL(UF_DRF_set_lettering_preferences(&l));
+    note_at(mold_no, s_layout.mold, true);
+    note_at(mr_no, s_layout.mr, true);
+    UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  }
+  return 1;
+}
+
+/* ---- the sheet notes -------------------------------------------------- */
+
+struct note_settings {
+  bool read = false;
+  double r_space[2], f_space[2], r_count[2], f_count[2], m_space[2], m_count[2], wizard[2], name[2], layer[2];
+  double middle = 0, wizard_on = 0, zero_count_gaps = 0, layer_on = 0;
+};
+note_settings s_notes;
+
+bool read_point(const char *stem, double out[2]) {
+  const std::string x = std::string(stem) + "_x:", y = std::string(stem) + "_y:";
+  return read_config_value(x.c_str(), &out[0], SETTINGS) && read_config_value(y.c_str(), &out[1], SETTINGS);
+}
+
+bool read_note_settings(note_settings &n) {
+  if (n.read) return true;
+  n.read = read_point("elec_r_space_note_point", n.r_space) && read_point("elec_f_space_note_point", n.f_space) &&
+           read_point("elec_r_count_note_point", n.r_count) && read_point("elec_f_count_note_point", n.f_count) &&
+           read_config_value("require_elec_middle_note:", &n.middle, SETTINGS) &&
+           (n.middle == 0 ||
+            (read_point("elec_m_space_note_point", n.m_space) && read_point("elec_m_count_note_point", n.m_count))) &&
+           read_config_value("require_auto_sinker_wizard_middle_note:", &n.wizard_on, SETTINGS) &&
+           (n.wizard_on == 0 || read_point("auto_sinker_wizard_middle_note_point", n.wizard)) &&
+           read_config_value("require_note_not_rf_count:", &n.zero_count_gaps, SETTINGS) &&
+           read_point("elec_name_note_point", n.name) &&
+           read_config_value("require_elec_layer_note:", &n.layer_on, SETTINGS) &&
+           (n.layer_on == 0 || read_point("elec_layer_note_point", n.layer));
+  return n.read;
+}
+
+void mark_real(tag_t note, const char *title, const std::string &text) {
+  if (note == NULL_TAG) return;
+  if (!set_obj_real_attr(note, title, std::atof(text.c_str())))
+    MY_write_listing_window((std::string("\nnote_wcut_sheet: ") + title + " cannot be set").c_str());
+}
+
+void mark_int(tag_t note, const char *title, const std::string &text) {
+  if (note == NULL_TAG) return;
+  if (!MY_set_obj_int_attr(note, title, std::atoi(text.c_str())))
+    MY_write_listing_window((std::string("\nnote_wcut_sheet: ") + title + " cannot be set").c_str());
+}
+
+void note_wcut_sheet(tag_t elec, int layer) {
+  if (!read_note_settings(s_notes)) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
+  int wmpi[UF_DRF_NUM_INT_PREFS];
+  double wmpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(wmpi, mpi, sizeof wmpi);
+  std::memcpy(wmpr, mpr, sizeof wmpr);
+  wmpi[3] = 2, wmpi[9] = 2, wmpi[30] = 5, wmpi[90] = 1;
+  wmpr[32] = 3.175, wmpr[33] = 1.0, wmpr[34] = 1.0, wmpr[44] = g_run.state.note_size, wmpr[45] = 0.7;
+  if (wmpr[5] < 0.01) wmpr[5] = 3.175;
+  if (wmpr[28] < 0.01) wmpr[28] = 1.2;
+  UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
+  spark_text_set texts{};
+  MY_read_elec_spark_text(elec, &texts);
+  auto t = [&](int i) { return std::string(texts.text[i]); };
+  const bool drop_zero = s_notes.zero_count_gaps == 0;
+  int written = 0;
+  if (!t(SPARK_TEXT_ROUGH_SPACE).empty() && !(drop_zero && t(SPARK_TEXT_ROUGH_NUMBER) == "0")) {
+    mark_real(note_at(t(SPARK_TEXT_ROUGH_SPACE), s_notes.r_space, false), "SHEET_NOTE_R_SPARK_GAP", t(SPARK_TEXT_ROUGH_SPACE));
+    ++written;
+  }
+  if (!t(SPARK_TEXT_FINISH_SPACE).empty() && !(drop_zero && t(SPARK_TEXT_FINISH_NUMBER) == "0")) {
+    mark_real(note_at(t(SPARK_TEXT_FINISH_SPACE), s_notes.f_space, false), "SHEET_NOTE_F_SPARK_GAP",
+              t(SPARK_TEXT_FINISH_SPACE));
+    ++written;
+  }
+  if (!t(SPARK_TEXT_ROUGH_NUMBER).empty()) {
+    mark_int(note_at(t(SPARK_TEXT_ROUGH_NUMBER), s_notes.r_count, false), "SHEET_NOTE_R_COUNT", t(SPARK_TEXT_ROUGH_NUMBER));
+    ++written;
+  }
+  if (!t(SPARK_TEXT_FINISH_NUMBER).empty()) {
+    mark_int(note_at(t(SPARK_TEXT_FINISH_NUMBER), s_notes.f_count, false), "SHEET_NOTE_F_COUNT",
+             t(SPARK_TEXT_FINISH_NUMBER));
+    ++written;
+  }
+  if (s_notes.middle != 0) {
+    if (!t(SPARK_TEXT_MIDDLE_SPACE).empty() && !(drop_zero && t(SPARK_TEXT_MIDDLE_NUMBER) == "0")) {
+      mark_real(note_at(t(SPARK_TEXT_MIDDLE_SPACE), s_notes.m_space, false), "SHEET_NOTE_M_SPARK_GAP",
+                t(SPARK_TEXT_MIDDLE_SPACE));
+      ++written;
+    }
+    if (!t(SPARK_TEXT_MIDDLE_NUMBER).empty()) {
+      mark_int(note_at(t(SPARK_TEXT_MIDDLE_NUMBER), s_notes.m_count, false), "SHEET_NOTE_M_COUNT",
+               t(SPARK_TEXT_MIDDLE_NUMBER));
+      ++written;
+    }
+  }
+  const std::string middle_count = t(SPARK_TEXT_MIDDLE_NUMBER);
+  if (s_notes.wizard_on != 0 && !middle_count.empty() && middle_count != "0")
+    note_at("中公火花位:" + t(SPARK_TEXT_MIDDLE_SPACE) + " 数量:" + middle_count, s_notes.wizard, false);
+  if (written == 0) {
+    const spark_gap_descr &d = sheet_ctx()->spark_defaults;
+    mark_real(note_at(d.rough_space, s_notes.r_space, false), "SHEET_NOTE_R_SPARK_GAP", d.rough_space);
+    mark_real(note_at(d.finish_space, s_notes.f_space, false), "SHEET_NOTE_F_SPARK_GAP", d.finish_space);
+    mark_int(note_at(d.rough_number, s_notes.r_count, false), "SHEET_NOTE_R_COUNT", d.rough_number);
+    mark_int(note_at(d.finish_number, s_notes.f_count, false), "SHEET_NOTE_F_COUNT", d.finish_number);
+  }
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OBJ_ask_name(elec, name) != 0 || !name[0]) MY_copy_text(name, sizeof name, "无");
+  tag_t name_note = note_at(name, s_notes.name, false);
+  if (name_note != NULL_TAG && !set_obj_string_att(name_note, "SHEET_NOTE_ELEC_NAME", name))
+    MY_write_listing_window("\nnote_wcut_sheet: SHEET_NOTE_ELEC_NAME cannot be set");
+  if (s_notes.layer_on != 0) note_at(std::to_string(layer), s_notes.layer, false);
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+}
+
+/* ---- the driver ------------------------------------------------------- */
+
+int make_wcut_sheets(int first_layer, int last_layer, const char *mold_no, const char *mr_no) {
+  sheet_elec_collection edition{};
+  edition.memory_text = "无法分配内存,这可能是您的计算机内存不够的原因,程式将无法执行!";
+  edition.name_format = "第 %d 层中有多个铜公, 但铜公的名称却不相同(或有一个未命名)!请返回检查!";
+  edition.size_format = "第 %d 层中有多个铜公, 但铜公外形数却不相同!请返回检查!";
+  edition.incomplete_text = "电极信息不全, 请查看窗口信息!";
+  edition.wcut_only = g_run.state.wcut_only;
+  edition.distance_method = g_run.state.distance_method != 0;
+  elec_list_node *list = nullptr;
+  int result = sheet_check_ele(&edition, first_layer, last_layer, &list);
+  if (result) sheet_number_list_pages(list, 1);
+  sheet_ctx()->elec_view_check_dims = g_run.state.step_dims;
+  for (elec_list_node *group = result ? list : nullptr; group;) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(group->elec_tag, name) != 0 || !name[0]) {
+      uc1601("有铜公未命名,请检查未命名的铜公!", 1);
+      result = 0;
+      break;
+    }
+    char drawing_name[UF_OBJ_NAME_BUFSIZE + 32];
+    bool named = false;
+    for (int count = 0; !named; ++count) {
+      if (!sheet_wcut_drawing_name(name, count, drawing_name, sizeof drawing_name)) break;
+      named = !sheet_drawing_name_taken(drawing_name);
+    }
+    tag_t drawing = NULL_TAG;
+    if (!named || !create_wcut_drawing(drawing_name, mold_no, mr_no, &drawing, group)) {
+      result = 0;
+      break;
+    }
+    // The group's last electrode gets the views and the notes.
+    const int layer = group->layer_info[0];
+    elec_list_node *last = group;
+    while (last->next && last->next->layer_info[0] == layer && last->next->layer_info[2] != 1) last = last->next;
+    check_view_edition views{};
+    views.wire_cut = 1;
+    views.sheet_width = g_run.sheet_width;
+    views.sheet_height = g_run.sheet_height;
+    views.with_iso = g_run.state.with_iso;
+    views.with_dims = g_run.state.with_dims;
+    if (!create_elec_check_view_and_di(last->elec_tag, last, &views)) {
+      result = 0;
+      break;
+    }
+    note_wcut_sheet(last->elec_tag, layer);
+    group = last->next;
+  }
+  sheet_free_elec_list(&list);
+  return result;
+}
+
+/* ---- the entry -------------------------------------------------------- */
+
+void run_command(void) {
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
+    return;
+  }
+  MY_set_grid_off();
+  if (!restrict_nx_versio()) return;
+  sheet_context_scope scope;
+  sheet_context *ctx = &scope.ctx;
+  MY_copy_text(ctx->settings.edm_sheet, sizeof ctx->settings.edm_sheet, SETTINGS);
+  if (!read_config_edm_descr(&ctx->spark_defaults)) return;
+  check_sheet_session session;
+  check_sheet_begin(&session);
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  check_sheet_keep_layout(&session);
+  int response = 0;
+  int code = UF_STYLER_create_dialog(SPARK_FILAMENT_LAYOUT_DIALOG, kCallbacks, 6, NULL, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    std::printf("%s\n", message);
+  }
+  if (response == UF_UI_DIALOG_OK && g_run.handed_over) {
+    const int done = make_wcut_sheets(g_run.first_layer, g_run.last_layer, g_run.mold_no, g_run.mr_no);
+    check_sheet_show_result(&session);
+    // "Done" only after a run that went through; a stopped run said why.
+    if (done) uc1601("完成!", 1);
+  }
+  check_sheet_end(&session);
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param, (void)retcod, (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  std::memset(&g_run, 0, sizeof g_run);
+  g_run.record = {SOURCE, kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), &g_run.state,
+                  sizeof g_run.state, 0};
+  run_command();
+  UF_terminate();
+}
+
+KX_EXPORT int ufusr_ask_unload(void) { return 1; }
+
+KX_EXPORT void ufusr_cleanup(void) {}
