@@ -213,6 +213,18 @@ compare() {
   fi
 }
 
+# `sheets`: the saved part's drawings as one PDF (kxrun --sheets), read back
+# by pdftotext: no two texts may overlap and none may leave its page.
+check_sheet_texts() {
+  if ! "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" --sheets "$tmp/sheets.pdf" \
+       >"$tmp/sheets.txt" 2>&1; then
+    cat "$tmp/sheets.txt"; echo "$name: the sheets could not be written as a PDF"; mismatch=1; return
+  fi
+  if ! "$src/tests/sheetlists/sheet_text_overlaps.py" "$tmp/sheets.pdf" | normalise; then
+    echo "$name: texts of its sheets overlap or leave the page"; mismatch=1
+  fi
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -251,6 +263,7 @@ run_case() {
     fields_of >"$tmp/actual.fields"
     compare expected.fields "$tmp/actual.fields"
   fi
+  [ -f "$case_dir/sheets" ] && check_sheet_texts
   [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
   [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
 }
