@@ -7,6 +7,8 @@
        _Z); layer 1 is the work layer;
      ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
        the workflow's electrodes land on a layer of their own;
+     ufusr_text_above_leader: the same, with the part's labels set to put
+       their text above the leader;
      ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
        z 0..40, IS_MR) with POCKET_A as INSERT_A has it, on layer 1, and
        layer 11 as the work layer;
@@ -40,6 +42,7 @@
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
+#include "uf_drf.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -242,6 +245,15 @@ KX_EXPORT void ufusr_layer_11(char *, int *, int) {
   if (UF_initialize() != 0) return;
   insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_text_above_leader(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  check(UF_DRF_set_text_above_leader(1), "text above leader");
   finish("the insert");
   UF_terminate();
 }
