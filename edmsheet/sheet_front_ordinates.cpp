@@ -2,13 +2,16 @@
    the zero lines and the heights of the insert's bottom and top on a margin
    beside the view, on the side the front position dimension left free; and
    the heights of the EDM point and of the electrode's top on a margin of
-   their own.
-   Texts that would sit on the zero text move clear of it with a dogleg; every
-   height ordinate is finished through the dogleg bridge. */
+   their own at the same place.
+   Texts that would sit on the zero text move clear of it with a dogleg, and
+   the electrode's texts step along the margin with a dogleg past the
+   insert's texts they would touch; every height ordinate is finished
+   through the dogleg bridge. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
@@ -52,6 +55,42 @@ void set_working_prefs(const sheet_prefs_guard &saved, int decimals) {
   if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
   if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+}
+
+/* The heights of the texts already on the front view's height margin (the
+   insert's, then the electrode's as they come), so that a later text of
+   the same margin steps clear of them. Kept for the view last dimensioned. */
+struct margin_texts {
+  tag_t view = NULL_TAG;
+  std::vector<double> ys;
+};
+
+margin_texts &front_margin_texts() {
+  static margin_texts texts;
+  return texts;
+}
+
+// Two texts of one margin need this much between their heights: the text
+// size with a gap.
+const double kMarginTextStep = 3.175 + 1.5;
+
+/* The height for a text that would stand at y on the margin: y when it is
+   clear of the texts there, else pushed along the margin, away from the
+   first text it touches, until clear; pushed tells which. */
+double clear_of_margin_texts(const std::vector<double> &ys, double y, bool *pushed) {
+  *pushed = false;
+  int direction = 0;
+  for (size_t round = 0; round <= ys.size(); ++round) {
+    bool touched = false;
+    for (double t : ys) {
+      if (std::fabs(y - t) >= kMarginTextStep - 1e-9) continue;
+      if (direction == 0) direction = y >= t ? 1 : -1;
+      y = t + direction * kMarginTextStep;
+      touched = *pushed = true;
+    }
+    if (!touched) break;
+  }
+  return y;
 }
 
 void to_sheet(tag_t view, const double model[3], double out[2]) {
@@ -152,9 +191,13 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
   UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, line_object, zero, zero, margin_left ? b : -a,
                                   &other_margin));
 
+  margin_texts &texts = front_margin_texts();
+  texts.view = front_view;
+  texts.ys.clear();
   if (settings.zero) {
-    if (horizontal != NULL_TAG)
-      ordinate(main_margin, drf_object(horizontal, front_view, margin_left ? 1 : 2), 0, false);
+    if (horizontal != NULL_TAG &&
+        ordinate(main_margin, drf_object(horizontal, front_view, margin_left ? 1 : 2), 0, false) != NULL_TAG)
+      texts.ys.push_back(o[1]);
     int axis = std::abs(dir_code);
     tag_t other_line = axis == 1 || axis == 2 ? ctx->center_line_x : axis == 3 ? ctx->center_line_y : horizontal;
     if (other_line != NULL_TAG)
@@ -200,6 +243,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
         dim = ordinate(main_margin, drf_object(anchor, front_view, UF_DRF_first_end_point), text_y, moved);
     }
     if (dim == NULL_TAG) continue;
+    texts.ys.push_back(moved ? text_y : h.y);
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);
   }
   return 1;
@@ -282,9 +326,18 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
   UF_CALL(UF_DRF_create_ordmargin(UF_DRF_margin_vertical, origin, vertical != NULL_TAG ? &on_line : nullptr, zero,
                                   zero, offset, &margin));
 
+  // This margin stands where the insert's height margin of the view does.
+  margin_texts &texts = front_margin_texts();
+  if (texts.view != front_view) texts.view = front_view, texts.ys.clear();
   if (settings.edm && edm_point != NULL_TAG) {
-    tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), 0, false);
+    double e[2];
+    point_on_sheet(front_view, edm_point, e);
+    bool pushed = false;
+    double text_y = clear_of_margin_texts(texts.ys, e[1], &pushed);
+    tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), pushed ? text_y : 0,
+                         pushed);
     sheet_colour_if_wanted(dim, ctx->colours.edm);
+    if (dim != NULL_TAG) texts.ys.push_back(text_y);
   }
   if (settings.top_face) {
     // The electrode's lowest outline edge in the sheet frame, else a point
@@ -330,7 +383,11 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     bool moved = false;
     if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
     else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
+    bool pushed = false;
+    double clear_y = clear_of_margin_texts(texts.ys, moved ? text_y : elec_low, &pushed);
+    if (pushed) text_y = clear_y, moved = true;
     tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
+    if (dim != NULL_TAG) texts.ys.push_back(moved ? text_y : elec_low);
     sheet_colour_if_wanted(dim, ctx->colours.elec_top);
     call_baseline_dogleg_shift(dim, 0, 2.5, 0);
   }

@@ -223,7 +223,13 @@ void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double
   else if (px <= cx && py >= cy)  x = b.x0 - 7, y = b.y1 + 2.5,  ax = b.x0, ay = b.y1;
   else if (px <= cx && py < cy)   x = b.x0 - 7, y = b.y0 - 2.5,  ax = b.x0, ay = b.y0;
   else                            x = b.x1 + 7, y = b.y0 - 2.5,  ax = b.x1, ay = b.y0;
+  // The label's text stands beside its leader whatever the user's setting,
+  // which it gets back.
+  int text_above = 0;
+  bool have_text_above = UF_CALL(UF_DRF_ask_text_above_leader(&text_above)) == 0;
+  if (have_text_above) UF_CALL(UF_DRF_set_text_above_leader(0));
   tag_t label = draw_chamfer_label(view, c, x, y, ax, ay, {{5, 3.0}, {28, 3.0}});
+  if (have_text_above) UF_CALL(UF_DRF_set_text_above_leader(text_above));
   if (label != NULL_TAG) {
     // The extra width, held to the codes 0 to 2.
     int width = MY_real_to_int_in(s_chamfer.width, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);

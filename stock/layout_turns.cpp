@@ -42,7 +42,11 @@ static int read_defaults(void) {
   for (int i = 0; i < 6; ++i) {
     if (s_defaults[i].value != NOT_READ) continue;
     double value = 0.0;
-    if (!MY_read_config_value_in(s_defaults[i].key, &value, CONFIG_FILE, 0.0, i < 3 ? 1000.0 : 100.0, 0.0)) return 0;
+    // Counts are 0 or more; gaps are 0 or negative as the presets enter them
+    // (a positive one is taken as it stands).
+    if (!MY_read_config_value_in(s_defaults[i].key, &value, CONFIG_FILE, i < 3 ? 0.0 : -100.0,
+                                 i < 3 ? 1000.0 : 100.0, 0.0))
+      return 0;
     s_defaults[i].value = value;
   }
   return 1;

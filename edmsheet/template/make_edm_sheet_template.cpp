@@ -69,6 +69,42 @@ void string_attr(tag_t object, const char* title, const char* value) {
   check(UF_ATTR_assign(object, title, v), title);
 }
 
+// Writes the following notes with their origin at the text's middle, in
+// the given size and aspect ratio, as the sheet run sets its table texts.
+void centred_lettering(double size, double ratio) {
+  UF_DRF_lettering_preferences_t lettering;
+  check(UF_DRF_ask_lettering_preferences(&lettering), "lettering");
+  lettering.align_position = 5;
+  lettering.general_text.size = size;
+  lettering.general_text.aspect_ratio = ratio;
+  lettering.general_text.cspace_factor = 0.1;
+  lettering.general_text.angle = 0;
+  check(UF_DRF_set_lettering_preferences(&lettering), "lettering");
+}
+
+// The heading row of the EDM list: the run draws the list's rows from
+// y 50 down at a pitch of 4 (config_edm_sheet.def) in these columns.
+void edm_list_heading() {
+  struct Column { double left, right; const char* text; };
+  const Column columns[] = {{12, 19, "序号"}, {19, 41, "电极"}, {41, 56, "X"},  {56, 71, "Y"},
+                            {71, 86, "Z"},    {86, 94, "C角"},  {94, 105, "转向"}};
+  const double bottom = kBlockTop, top = kBlockTop + 5;
+  for (const Column& c : columns) {
+    rectangle(c.left, bottom, c.right, top);
+    note((c.left + c.right) / 2, (bottom + top) / 2 - 0.5, c.text);
+  }
+}
+
+// Captions of the spark-gap and count notes the run writes at fixed
+// points (config_edm_sheet.def): kinds above, gap and count at the left.
+void spark_captions() {
+  const double columns[] = {215, 235, 255};
+  const char* kinds[] = {"粗", "中", "精"};
+  for (int i = 0; i < 3; ++i) note(columns[i], 175, kinds[i]);
+  note(195, 170, "火花位");
+  note(195, 164, "数量");
+}
+
 // A bar-code note of the sheet run: its role in an attribute.
 void coded_note(double x, double y, const char* role) {
   tag_t t = note(x, y, "**");
@@ -99,6 +135,16 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
   for (const Label& l : labels) {
     note(l.x, l.y, l.text);
   }
+  // The material note of the run sits right in the last cell of the top
+  // row; its caption on the cell's left.
+  note(kColumns[3] + 2, kRowTop[0] - 3, "材料");
+  UF_DRF_lettering_preferences_t hanging;
+  check(UF_DRF_ask_lettering_preferences(&hanging), "lettering");
+  centred_lettering(2.5, 0.7);
+  edm_list_heading();
+  centred_lettering(3, 0.8);
+  spark_captions();
+  check(UF_DRF_set_lettering_preferences(&hanging), "lettering");
   // The bar codes of the run: mould number, electrode name and the three
   // electrode counts, above the title block.
   coded_note(kBlockLeft, kBlockTop + 22, "M_NAME_CODEBAR");

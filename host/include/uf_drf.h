@@ -186,6 +186,13 @@ KX_HOST_API int UF_DRF_ask_lettering_preferences(UF_DRF_lettering_preferences_t 
    font table. */
 KX_HOST_API int UF_DRF_set_lettering_preferences(const UF_DRF_lettering_preferences_t *lettering);
 
+/* Where the labels made from now on put their text: 0 beside the leader's
+   stub (the host's default), 1 standing on the stub, which runs under the
+   text's last line. Part-wide and stored; each label keeps the value it was
+   made with. Another value is refused with UF_err_bad_parameter_number_1. */
+KX_HOST_API int UF_DRF_ask_text_above_leader(int *above);
+KX_HOST_API int UF_DRF_set_text_above_leader(int above);
+
 /* Whether drawing view updates are suppressed (part-wide, stored). */
 KX_HOST_API int UF_DRF_set_suppress_view_update(logical suppress);
 KX_HOST_API int UF_DRF_ask_suppress_view_update(logical *suppress);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "core/describe.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "render/page.hpp"
@@ -26,6 +27,7 @@
 #include "uf_layer.h"
 #include "uf_tabnot.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_trns.h"
 #include "uf_view.h"
 
@@ -618,6 +620,68 @@ TEST_F(Sheet, LabelLeaderEndsInAnArrowAtItsPoint) {
       EXPECT_NEAR(l.points[0].y, l.points[1].y, 1e-9) << "through a horizontal stub";
     }
   EXPECT_TRUE(leader);
+}
+
+// A label made with its text above the leader stands on the stub, which
+// runs under the text from its far side; one made before keeps its text
+// beside the stub. The setting stays with each label through the part file
+// and shows in the dump; a value other than 0 or 1 is refused.
+TEST_F(Sheet, LabelTextAboveTheLeaderStandsOnItsStub) {
+  tag_t d = drawing("ABOVE", 297, 210);
+  view(d, "TOP", 150, 100);
+  EXPECT_NE(UF_DRF_set_text_above_leader(2), 0);
+  int above = -1;
+  ASSERT_EQ(UF_DRF_ask_text_above_leader(&above), 0);
+  EXPECT_EQ(above, 0) << "the host's default: beside";
+  char beside_text[] = "BESIDE", above_text[] = "ABOVE";
+  char* beside_lines[] = {beside_text};
+  char* above_lines[] = {above_text};
+  double beside_at[3] = {230, 60, 0}, beside_end[3] = {200, 30, 0};
+  double above_at[3] = {230, 160, 0}, above_end[3] = {200, 130, 0};
+  tag_t beside = NULL_TAG, on_stub = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_label(1, beside_lines, beside_at, UF_DRF_leader_attach_screen, nullptr, beside_end, &beside),
+            0);
+  ASSERT_EQ(UF_DRF_set_text_above_leader(1), 0);
+  ASSERT_EQ(UF_DRF_create_label(1, above_lines, above_at, UF_DRF_leader_attach_screen, nullptr, above_end, &on_stub),
+            0);
+  const std::string file = dir.file("above.prt");
+  ASSERT_EQ(UF_PART_save_as(file.c_str()), 0);
+  ASSERT_EQ(UF_PART_close_all(), 0);
+  tag_t reopened = NULL_TAG;
+  UF_PART_load_status_t status{};
+  ASSERT_EQ(UF_PART_open(file.c_str(), &reopened, &status), 0);
+  UF_PART_free_load_status(&status);
+  ASSERT_EQ(UF_DRF_ask_text_above_leader(&above), 0);
+  EXPECT_EQ(above, 1) << "the part keeps the setting";
+  const std::string dump = kx::dump_part(part());
+  EXPECT_NE(dump.find("labels text-above-leader=on\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("label \"ABOVE\" origin=(230, 160, 0) leader to (200, 130, 0) size 3.5 text above leader"),
+            std::string::npos) << dump;
+  EXPECT_EQ(dump.find("label \"BESIDE\" origin=(230, 60, 0) leader to (200, 30, 0) size 3.5 text above"),
+            std::string::npos) << dump;
+
+  tag_t drawing_again = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing_again), 0);
+  Page p = page(drawing_again);
+  const auto* text_above = text_of(p, "ABOVE");
+  const auto* text_beside = text_of(p, "BESIDE");
+  ASSERT_TRUE(text_above && text_beside);
+  const PageLine* stub_under = nullptr;
+  const PageLine* stub_beside = nullptr;
+  for (const PageLine& l : p.lines) {
+    if (l.filled || l.points.size() != 3) continue;
+    if (near(l.points.back(), {200, 130})) stub_under = &l;
+    if (near(l.points.back(), {200, 30})) stub_beside = &l;
+  }
+  ASSERT_TRUE(stub_under && stub_beside);
+  // Under the text: below its baseline, from right of its start to left of it.
+  EXPECT_NEAR(stub_under->points[0].y, stub_under->points[1].y, 1e-9);
+  EXPECT_LT(stub_under->points[0].y, text_above->origin.y);
+  EXPECT_GT(stub_under->points[0].x, text_above->origin.x + 5) << "from the text's far side";
+  EXPECT_LT(stub_under->points[1].x, text_above->origin.x) << "to its near side";
+  // Beside the text: at the middle of its line, wholly left of it.
+  EXPECT_GT(stub_beside->points[0].y, text_beside->origin.y);
+  EXPECT_LT(stub_beside->points[0].x, text_beside->origin.x);
 }
 
 // ---- tables

@@ -242,6 +242,18 @@ sheets_of() {
   done | normalise
 }
 
+# `sheet-overlaps`: the saved part's drawings as one PDF (kxrun --sheets), read back
+# by pdftotext: no two texts may overlap and none may leave its page.
+check_sheet_texts() {
+  if ! "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" --sheets "$tmp/overlaps.pdf" \
+       >"$tmp/overlaps.txt" 2>&1; then
+    cat "$tmp/overlaps.txt"; echo "$name: the sheets could not be written as a PDF"; mismatch=1; return
+  fi
+  if ! "$src/tests/sheetlists/sheet_text_overlaps.py" "$tmp/overlaps.pdf" | normalise; then
+    echo "$name: texts of its sheets overlap or leave the page"; mismatch=1
+  fi
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -284,6 +296,7 @@ run_case() {
     fields_of >"$tmp/actual.fields"
     compare expected.fields "$tmp/actual.fields"
   fi
+  [ -f "$case_dir/sheet-overlaps" ] && check_sheet_texts
   [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
   [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
 }

@@ -149,7 +149,7 @@ TEST_F(SheetNotes, GapAndCountNotesCarryTheirSheetAttributes) {
   tag_t e = electrode({{"ELEC_ROUGH_SPACE", -0.25}, {"ELEC_FINISH_SPACE", -0.1}},
                       {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
   ASSERT_EQ(note_edm_space_and_number(e), 1) << messages();
-  EXPECT_EQ(placed(), "-0.25@232,150 | -0.1@266,150 | 2@232,143 | 1@266,143");
+  EXPECT_EQ(placed(), "-0.25@215,170 | -0.1@255,170 | 2@215,164 | 1@255,164");
   struct Attr { const char *text; const char *title; bool real; double value; };
   const Attr attrs[] = {{"-0.25", "SHEET_NOTE_R_SPARK_GAP", true, -0.25},
                         {"-0.1", "SHEET_NOTE_F_SPARK_GAP", true, -0.1},
@@ -173,8 +173,8 @@ TEST_F(SheetNotes, GapAndCountNotesCarryTheirSheetAttributes) {
 
 TEST_F(SheetNotes, ZeroCountsAreLeftOutUnlessAskedFor) {
   struct Case { const char *require; const char *expected; };
-  const Case cases[] = {{"0", "-0.1@266,150 | 1@266,143"},
-                        {"1", "-0.25@232,150 | -0.1@266,150 | 0@232,143 | 1@266,143"}};
+  const Case cases[] = {{"0", "-0.1@255,170 | 1@255,164"},
+                        {"1", "-0.25@215,170 | -0.1@255,170 | 0@215,164 | 1@255,164"}};
   for (const Case &c : cases) {
     sheet_notes_reset();
     for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
@@ -189,7 +189,7 @@ TEST_F(SheetNotes, ZeroCountsAreLeftOutUnlessAskedFor) {
 TEST_F(SheetNotes, ElectrodeWithoutSparkDataGetsTheDefaults) {
   tag_t e = electrode({}, {});
   ASSERT_EQ(note_edm_space_and_number(e), 1);
-  EXPECT_EQ(placed(), "-0.3@232,150 | -0.08@266,150 | 1@232,143 | 2@266,143");
+  EXPECT_EQ(placed(), "-0.3@215,170 | -0.08@255,170 | 1@215,164 | 2@255,164");
   int count = 0;
   ASSERT_EQ(read_obj_int_att(find("2")->tag, "SHEET_NOTE_F_COUNT", &count), 1);
   EXPECT_EQ(count, 2);
@@ -207,7 +207,7 @@ TEST_F(SheetNotes, SecondElectrodeValuesStackAndReplaceTheDefaults) {
   ASSERT_EQ(note_edm_space_and_number(three), 1);
   EXPECT_EQ(
       placed(),
-      "-0.2@232,150 | 1@232,143 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
+      "-0.2@215,170 | 1@215,164 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
 }
 
 TEST_F(SheetNotes, AttributeNotesFollowTheirSwitchesAndValues) {
@@ -331,7 +331,7 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
     ASSERT_EQ(create_elec_info_not(e), 1) << messages();
     const Note *n = find(c.text);
     ASSERT_NE(n, nullptr) << placed();
-    EXPECT_EQ(n->x, 272);   // the middle of the title block's last cell
+    EXPECT_EQ(n->x, 276);   // right of its caption in the title block's last cell
     EXPECT_EQ(n->y, 45);
     char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
     ASSERT_EQ(read_obj_string_att(n->tag, "SHEET_NOTE_MAT", value), 1);
@@ -346,7 +346,7 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
   UF_OBJ_set_layer(e, 12);
   const int lines_before = count_lines();
   ASSERT_EQ(create_elec_info_not(e), 1) << messages();
-  EXPECT_EQ(placed(), "@272,45 | 12@272,25");
+  EXPECT_EQ(placed(), "@276,45 | 12@272,25");
   EXPECT_GT(count_lines(), lines_before);
   // A missing setting: no note, 0.
   kxtest::write_file(conf.path + "/config_edm_sheet.def", "EOF\n");
@@ -366,7 +366,7 @@ TEST_F(SheetNotes, RotatedElectrodeNoteStandsInTheTopCViewsPlace) {
     EXPECT_EQ(create_elec_rote_not(), 1);
     EXPECT_EQ(static_cast<int>(notes().size()), c.notes) << c.view << c.note;
     if (c.notes) {
-      EXPECT_EQ(placed(), "本图电极的倒角方向不同, 请按各电极的倒角位置放电!@240,185");
+      EXPECT_EQ(placed(), "本图电极的倒角方向不同, 请按各电极的倒角位置放电!@240,189");
     }
   }
   // A missing place turns the note off for the load.

@@ -580,10 +580,10 @@ TEST_F(SheetList, TableAndRowsAgreeOnChamferTurnsAndMirrorElectrodes) {
   ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
   ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   // Rows of the table: sequence, name, X, Y, Z, chamfer quadrant, turn.
-  EXPECT_EQ(row_at(47), "1 E1 0.000 0.000 0.000 4 -");
-  EXPECT_EQ(row_at(42), "2 E2 30.000 0.000 0.000 1 转90度");
-  EXPECT_EQ(row_at(37), "3 E3 60.000 0.000 0.000 2 镜像");
-  EXPECT_EQ(row_at(32), "4 E4 90.000 0.000 0.000 2 -");
+  EXPECT_EQ(row_at(47.5), "1 E1 0.000 0.000 0.000 4 -");
+  EXPECT_EQ(row_at(43.5), "2 E2 30.000 0.000 0.000 1 转90度");
+  EXPECT_EQ(row_at(39.5), "3 E3 60.000 0.000 0.000 2 镜像");
+  EXPECT_EQ(row_at(35.5), "4 E4 90.000 0.000 0.000 2 -");
   auto r = rows();
   ASSERT_EQ(r.size(), 4u);
   const char *turns[] = {"-", "转90度", "镜像", "-"};
@@ -604,7 +604,7 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
   const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
   ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
   // sequence, name, X, Y, depth, symbol cell "-", turn.
-  EXPECT_EQ(row_at(47), "1 E9 10.000 10.000 - - -");
+  EXPECT_EQ(row_at(47.5), "1 E9 10.000 10.000 - - -");
   ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   edm_list_row *r = rows()[0];
   EXPECT_STREQ(r->depth, "-");

@@ -39,15 +39,15 @@ struct DefaultSet : ::testing::Test {
 TEST_F(DefaultSet, SetsOneToFourReadTheirOwnKeys) {
   spark_default_set set{};
   ASSERT_EQ(read_spark_default_set(1, &set), 1) << messages();
-  EXPECT_DOUBLE_EQ(set.gap[0], 0.2);
-  EXPECT_DOUBLE_EQ(set.gap[1], 0.1);
-  EXPECT_DOUBLE_EQ(set.gap[2], 0.05);
+  EXPECT_DOUBLE_EQ(set.gap[0], -0.2);
+  EXPECT_DOUBLE_EQ(set.gap[1], -0.1);
+  EXPECT_DOUBLE_EQ(set.gap[2], -0.05);
   EXPECT_EQ(set.count[0], 1);
   EXPECT_EQ(set.count[1], 0);
   EXPECT_EQ(set.count[2], 1);
   ASSERT_EQ(read_spark_default_set(2, &set), 1);
-  EXPECT_DOUBLE_EQ(set.gap[0], 0.25);
-  EXPECT_DOUBLE_EQ(set.gap[2], 0.07);
+  EXPECT_DOUBLE_EQ(set.gap[0], -0.25);
+  EXPECT_DOUBLE_EQ(set.gap[2], -0.07);
   EXPECT_EQ(read_spark_default_set(5, &set), 0);
   EXPECT_EQ(read_spark_default_set(0, &set), 0);
   EXPECT_EQ(messages(), "") << "a set outside 1..4 is refused without a message";

@@ -154,6 +154,7 @@ std::string describe_annotation(const AnnotationPayload& a) {
     case AnnKind::label:
       s += "label " + joined(a.lines) + " origin=" + point3(a.origin) + " leader to " + point3(a.leader_end);
       s += " size " + num(p.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE]);
+      if (p.text_above_leader) s += " text above leader";
       break;
     case AnnKind::id_symbol:
       s += std::string("id symbol ") + shape_name(a.shape) + " " + joined(a.lines) + " origin=" + point3(a.origin) +

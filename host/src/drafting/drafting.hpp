@@ -32,6 +32,7 @@ struct KX_INTERNAL DraftPrefs {
   std::string radius_text = "R";
   std::string diameter_text = "\xa6\xd5";   // the diameter sign, code page 936
   UF_DRF_lettering_preferences_t lettering{};   // fields mirrored in mpi/mpr are read from there
+  bool text_above_leader = false;   // labels: the text stands on its leader's stub, not beside it
   DraftPrefs();   // the host's defaults
 };
 KX_INTERNAL bool operator==(const DraftPrefs& a, const DraftPrefs& b);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../core/describe.hpp"
 #include "drafting.hpp"
 #include "uf.h"
 
@@ -75,6 +76,12 @@ const bool registered = [] {
     s->member_views_made = in.i32();
     return s;
   });
+  // The part-wide label setting, shown only when it is not the default.
+  register_part_describer([](const Part& part) -> std::string {
+    auto it = part.state.extras.find(kSettingsKey);
+    auto* s = it == part.state.extras.end() ? nullptr : dynamic_cast<const DraftSettings*>(it->second.get());
+    return s && s->prefs->text_above_leader ? "labels text-above-leader=on\n" : "";
+  });
   return true;
 }();
 
@@ -138,6 +145,9 @@ DraftPrefs with_arrays(const DraftPrefs& base, const int* mpi, const double* mpr
 
 }  // namespace
 
+// The flags byte of a saved preference record.
+const uint8_t kOwnLettering = 1, kTextAboveLeader = 2;
+
 DraftPrefs::DraftPrefs() {
   mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = 1;
   mpi[UF_DRF_MPI_DECIMALS] = 2;
@@ -182,7 +192,7 @@ DraftPrefs::DraftPrefs() {
 
 bool operator==(const DraftPrefs& a, const DraftPrefs& b) {
   return a.mpi == b.mpi && a.mpr == b.mpr && a.radius_text == b.radius_text && a.diameter_text == b.diameter_text &&
-         same_lettering(a.lettering, b.lettering);
+         same_lettering(a.lettering, b.lettering) && a.text_above_leader == b.text_above_leader;
 }
 
 // Only what differs from the defaults is written: a sheet holds thousands of
@@ -207,8 +217,10 @@ void save_prefs(ByteWriter& out, const DraftPrefs& p) {
     }
   out.str(p.radius_text);
   out.str(p.diameter_text);
+  // One byte of flags: the record's own lettering follows; text above the
+  // leader (parts written before the flag hold 0 or 1 there).
   bool own_lettering = !same_lettering(p.lettering, d.lettering);
-  out.u8(own_lettering);
+  out.u8(static_cast<uint8_t>((own_lettering ? kOwnLettering : 0) | (p.text_above_leader ? kTextAboveLeader : 0)));
   if (own_lettering) {
     const UF_DRF_lettering_preferences_t& l = p.lettering;
     out.i32(l.align_position);
@@ -240,7 +252,10 @@ DraftPrefs load_prefs(ByteReader& in) {
   }
   p.radius_text = in.str();
   p.diameter_text = in.str();
-  if (in.u8()) {
+  const uint8_t flags = in.u8();
+  if (flags & ~(kOwnLettering | kTextAboveLeader)) fail(UF_err_part_damaged, "drafting preference flags");
+  p.text_above_leader = (flags & kTextAboveLeader) != 0;
+  if (flags & kOwnLettering) {
     UF_DRF_lettering_preferences_t& l = p.lettering;
     l.align_position = in.i32();
     l.leader_text_gap = in.f64();
@@ -396,6 +411,27 @@ int UF_DRF_set_lettering_preferences(const UF_DRF_lettering_preferences_t* lette
     p.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = l.dimension_text.aspect_ratio;
     p.mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = l.dimension_text.cspace_factor;
     if (p == *cur.prefs) return;
+    auto s = settings_copy(part);
+    s->prefs = std::make_shared<DraftPrefs>(std::move(p));
+    set_settings(part, s);
+  });
+}
+
+int UF_DRF_ask_text_above_leader(int* above) {
+  return api("UF_DRF_ask_text_above_leader", [&] {
+    if (!above) fail(UF_err_bad_parameter_number_1);
+    *above = settings_of(drafting_part()).prefs->text_above_leader ? 1 : 0;
+  });
+}
+
+int UF_DRF_set_text_above_leader(int above) {
+  return api("UF_DRF_set_text_above_leader", [&] {
+    if (above != 0 && above != 1) fail(UF_err_bad_parameter_number_1, "0 or 1");
+    Part& part = drafting_part();
+    const DraftSettings& cur = settings_of(part);
+    if (cur.prefs->text_above_leader == (above == 1)) return;   // leaves the part unmodified
+    DraftPrefs p = *cur.prefs;
+    p.text_above_leader = above == 1;
     auto s = settings_copy(part);
     s->prefs = std::make_shared<DraftPrefs>(std::move(p));
     set_settings(part, s);

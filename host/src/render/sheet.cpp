@@ -334,16 +334,26 @@ void draw_label(Page& page, Part& part, const Object& o, const AnnotationPayload
   Pt2 origin = sheet_point(a.origin);
   Block b = add_text_block(page, a.lines, origin, p.mpi[UF_DRF_MPI_TEXT_ALIGNMENT], style);
   // The leader leaves the block at the middle of its first line, on the
-  // side the preferences give, through a horizontal stub.
+  // side the preferences give, through a horizontal stub; with the text
+  // above the leader the stub runs under the block's last line, across the
+  // text and the leader-text gap.
   bool text_right = p.mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] != 2;
   double gap = p.lettering.leader_text_gap;
+  const Stroke stroke = annotation_stroke(o, p.mpi[UF_DRF_MPI_TEXT_WIDTH]);
+  if (p.text_above_leader) {
+    double under = b.v0 - gap / 2;
+    Pt2 far_end = origin + turned({text_right ? b.u1 : b.u0, under}, style.angle);
+    Pt2 near_end = origin + turned({text_right ? b.u0 - gap : b.u1 + gap, under}, style.angle);
+    add_leader(page, {far_end, near_end, sheet_point(a.leader_end)}, p, stroke);
+    return;
+  }
   double v = b.v1 - style.height / 2;
   Pt2 attach = origin + turned({text_right ? b.u0 - gap : b.u1 + gap, v}, style.angle);
   Pt2 elbow = origin + turned({text_right ? b.u0 - gap - p.mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH]
                                           : b.u1 + gap + p.mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH],
                                v},
                               style.angle);
-  add_leader(page, {attach, elbow, sheet_point(a.leader_end)}, p, annotation_stroke(o, p.mpi[UF_DRF_MPI_TEXT_WIDTH]));
+  add_leader(page, {attach, elbow, sheet_point(a.leader_end)}, p, stroke);
 }
 
 // The outline of an ID symbol of a shape and size about its centre: the
