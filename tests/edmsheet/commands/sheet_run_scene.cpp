@@ -7,13 +7,13 @@
        _Z); layer 1 is the work layer;
      ufusr_layer_11: INSERT_A alone, with layer 11 as the work layer, so that
        the workflow's electrodes land on a layer of their own;
+     ufusr_text_above_leader: the same, with the part's labels set to put
+       their text above the leader;
      ufusr_side_pocket: INSERT_A as ufusr_layer_11 makes it, with a second
        pocket POCKET_S in its +X side (y 25..55, z 10..30, 15 deep), so
        that the workflow makes an electrode burning along X;
      ufusr_side_pocket_centring: the insert of ufusr_side_pocket with the
        centring data ufusr_centring gives INSERT;
-     ufusr_text_above_leader: the same, with the part's labels set to put
-       their text above the leader;
      ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
        z 0..40, IS_MR) with POCKET_A as INSERT_A has it, on layer 1, and
        layer 11 as the work layer;
@@ -42,7 +42,7 @@
      ufusr_rename_copy: the second body named E1 renamed E9;
      ufusr_unname_e2: the body E2 without its name;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
-       the second body named E1.;
+       the second body named E1;
      ufusr_ten_pockets: INSERT_T (0..300 x 0..140 x 0..40, IS_MR) with ten
        pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep), in two rows of five
        60 apart, on layer 1, and layer 11 as the work layer: ten electrodes
@@ -124,13 +124,6 @@ void cut_box(tag_t insert, const double lo[3], const double hi[3], const char *w
   UF_MODL_delete_list(&bodies);
 }
 
-/* An insert from x0 with one pocket from px (25 x 30, 15 deep). */
-void insert_with_pocket(double x0, double px, const char *name, const char *pocket_name) {
-  const double lo[3] = {x0, 0, 0}, hi[3] = {x0 + 120, 80, 40};
-  tag_t insert = block(lo, hi);
-  const double plo[3] = {px, 25, 25}, phi[3] = {px + 25, 55, 41};
-  tag_t tool = block(plo, phi);
-  check(UF_MODL_subtract_bodies(insert, tool), "pocket");
 /* The insert as a plain body (no parameters), named, coloured and marked
    IS_MR. */
 void finish_insert(tag_t insert, const char *name) {
@@ -301,12 +294,6 @@ KX_EXPORT void ufusr_side_pocket(char *, int *, int) {
   if (UF_initialize() != 0) return;
   side_pocket_insert();
   finish("the insert with a side pocket");
-KX_EXPORT void ufusr_text_above_leader(char *, int *, int) {
-  if (UF_initialize() != 0) return;
-  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
-  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
-  check(UF_DRF_set_text_above_leader(1), "text above leader");
-  finish("the insert");
   UF_terminate();
 }
 
@@ -414,29 +401,6 @@ KX_EXPORT void ufusr_centring_unknown(char *, int *, int) {
   touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the unknown centring pattern");
-  UF_terminate();
-}
-
-KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
-  if (UF_initialize() != 0) return;
-  const double lo[3] = {0, 0, 0}, hi[3] = {300, 140, 40};
-  tag_t insert = block(lo, hi);
-  double pockets[10][2];
-  for (int i = 0; i < 10; ++i) {
-    pockets[i][0] = 20 + 60 * (i % 5);
-    pockets[i][1] = i < 5 ? 90 : 30;
-    const double plo[3] = {pockets[i][0], pockets[i][1], 25}, phi[3] = {pockets[i][0] + 20, pockets[i][1] + 20, 41};
-    check(UF_MODL_subtract_bodies(insert, block(plo, phi)), "pocket");
-  }
-  finish_insert(insert, "INSERT_T");
-  for (int i = 0; i < 10; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "POCKET_%d", i + 1);
-    const double flo[3] = {pockets[i][0], pockets[i][1], 25}, fhi[3] = {pockets[i][0] + 20, pockets[i][1] + 20, 40};
-    name_faces_inside(insert, flo, fhi, name);
-  }
-  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
-  finish("the ten-pocket insert");
   UF_terminate();
 }
 
@@ -562,5 +526,37 @@ KX_EXPORT void ufusr_hole_in_copy(char *, int *, int) {
     check(UF_MODL_create_cylinder(UF_NEGATIVE, second, at, height, diameter, axis, &hole), "hole");
   }
   finish("the hole in the copy");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_text_above_leader(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  check(UF_DRF_set_text_above_leader(1), "text above leader");
+  finish("the insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const double lo[3] = {0, 0, 0}, hi[3] = {300, 140, 40};
+  tag_t insert = block(lo, hi);
+  double pockets[10][2];
+  for (int i = 0; i < 10; ++i) {
+    pockets[i][0] = 20 + 60 * (i % 5);
+    pockets[i][1] = i < 5 ? 90 : 30;
+    const double plo[3] = {pockets[i][0], pockets[i][1], 25}, phi[3] = {pockets[i][0] + 20, pockets[i][1] + 20, 41};
+    check(UF_MODL_subtract_bodies(insert, block(plo, phi)), "pocket");
+  }
+  finish_insert(insert, "INSERT_T");
+  for (int i = 0; i < 10; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "POCKET_%d", i + 1);
+    const double flo[3] = {pockets[i][0], pockets[i][1], 25}, fhi[3] = {pockets[i][0] + 20, pockets[i][1] + 20, 40};
+    name_faces_inside(insert, flo, fhi, name);
+  }
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the ten-pocket insert");
   UF_terminate();
 }
