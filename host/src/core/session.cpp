@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -232,6 +233,7 @@ void Session::unfile(Part& part, tag_t tag) {
   if (k.layer) {
     ix.by_layer[static_cast<size_t>(k.layer)].erase(tag);
     ix.by_layer[0].erase(tag);
+    drop_from(ix.by_layer_type, std::make_pair(k.layer, k.type), tag);
   }
   if (k.parent != NULL_TAG) drop_from(ix.children, k.parent, tag);
   if (k.described != NULL_TAG) drop_from(ix.describing, k.described, tag);
@@ -248,6 +250,7 @@ void Session::file(Part& part, const Object& obj) {
   if (k.layer) {
     ix.by_layer[static_cast<size_t>(k.layer)].insert(obj.tag);
     ix.by_layer[0].insert(obj.tag);
+    ix.by_layer_type[{k.layer, k.type}].insert(obj.tag);
   }
   if (k.parent != NULL_TAG) ix.children[k.parent].insert(obj.tag);
   if (k.described != NULL_TAG) ix.describing[k.described].insert(obj.tag);
@@ -292,6 +295,22 @@ tag_t Session::next_of_type(Part& part, int type, tag_t after) {
   refile_stale(part);
   auto it = part.index.by_type.find(type);
   return it == part.index.by_type.end() ? NULL_TAG : next_in(it->second, after);
+}
+
+std::vector<int> Session::types_on_layer(Part& part, int layer) {
+  std::vector<int> out;
+  if (layer < 1 || layer > 256) return out;
+  refile_stale(part);
+  const auto& m = part.index.by_layer_type;
+  for (auto it = m.lower_bound({layer, INT_MIN}); it != m.end() && it->first.first == layer; ++it)
+    out.push_back(it->first.second);
+  return out;
+}
+
+tag_t Session::next_on_layer_of_type(Part& part, int layer, int type, tag_t after) {
+  refile_stale(part);
+  auto it = part.index.by_layer_type.find({layer, type});
+  return it == part.index.by_layer_type.end() ? NULL_TAG : next_in(it->second, after);
 }
 
 tag_t Session::next_named(Part& part, const std::string& name, tag_t after) {

@@ -125,6 +125,7 @@ struct StoreIndex {
   };
   std::unordered_map<tag_t, Keys> keys;                // what each object is filed under
   std::array<std::set<tag_t>, 257> by_layer;           // [0]: on any layer
+  std::map<std::pair<int, int>, std::set<tag_t>> by_layer_type;   // (layer 1..256, type)
   std::unordered_map<tag_t, std::set<tag_t>> children;
   std::unordered_map<tag_t, std::set<tag_t>> describing;   // described object -> its describers
   std::unordered_map<tag_t, std::set<tag_t>> following;    // view -> the objects that follow it
@@ -247,6 +248,10 @@ class KX_INTERNAL Session {
   // On a layer: top-level displayable objects; layer 0 takes every layer.
   tag_t next_on_layer(Part& part, int layer, tag_t after);
   tag_t next_of_type(Part& part, int type, tag_t after);
+  // The types of the objects on a layer (1..256), in increasing order, and
+  // the next object of one of them after `after` (NULL_TAG: the first).
+  std::vector<int> types_on_layer(Part& part, int layer);
+  tag_t next_on_layer_of_type(Part& part, int layer, int type, tag_t after);
   // Named so, without regard to case.
   tag_t next_named(Part& part, const std::string& name, tag_t after);
   // The objects whose parent is `parent` (a body's faces and edges), in tag order.
