@@ -492,18 +492,18 @@ std::vector<tag_t> shown_by_layer(Part& part, const LayerTable& layers, const Vi
   return out;
 }
 
-// The shown objects but the annotations, by layer and type from the store's
-// index. In tag order.
+// The shown objects but the annotations and what is filed aside, by layer
+// and type from the store's index. In tag order.
 std::vector<tag_t> shown_in_model(Part& part, tag_t view) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
   const LayerTable layers = view_layer_table(part, view);
   std::vector<tag_t> out;
   for (int layer = 1; layer <= UF_LAYER_MAX_LAYER; ++layer) {
     if (!layers[static_cast<size_t>(layer)]) continue;
-    for (int type : session().types_on_layer(part, layer)) {
+    for (int type : session().model_types_on_layer(part, layer)) {
       if (type == UF_drafting_entity_type || type == UF_dimension_type) continue;
-      for (tag_t t = session().next_on_layer_of_type(part, layer, type, NULL_TAG); t != NULL_TAG;
-           t = session().next_on_layer_of_type(part, layer, type, t)) {
+      for (tag_t t = session().next_model_on_layer(part, layer, type, NULL_TAG); t != NULL_TAG;
+           t = session().next_model_on_layer(part, layer, type, t)) {
         const Object& o = *part.state.objects.at(t);
         if (view_candidate(t, o) && view_shows(layers, dep, t, o)) out.push_back(t);
       }
