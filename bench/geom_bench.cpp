@@ -1,7 +1,9 @@
 // Host geometry calls against the bare kernel on a mould insert of
 // 200 x 150 x 60 mm with 12, 70 and 300 pockets: bounding box, face
 // properties, minimum distance, a unite with history and a trim. Each pair
-// runs the same kernel work. By default the program runs host and bare
+// runs the same kernel work, except `dist_pretest`: the host measures only
+// the faces its face-box pre-test leaves, the bare side the whole bodies, so
+// its ratio is what the pre-test saves, not the host's overhead. By default the program runs host and bare
 // batches back to back, in alternating order, many times over, and prints
 // the median and quartiles of the paired host/bare ratios (a burst of load
 // falls on both sides of a pair alike), with the time of undoing the
@@ -277,7 +279,7 @@ std::vector<PairedCall> paired_calls() {
          }
        },
        nullptr},
-      {"dist",
+      {"dist_pretest",
        [](Fixture& f) {
          double d, p1[3], p2[3];
          UF_MODL_ask_minimum_dist(f.body, f.probe, 0, nullptr, 0, nullptr, &d, p1, p2);
@@ -343,7 +345,7 @@ std::vector<PairedCall> paired_calls() {
 
 // Every call on every insert, `reps` pairs each; prints the table.
 void run_paired(int reps) {
-  std::printf("%-6s %7s %5s %5s %12s %12s %12s %26s\n", "call", "pockets", "iters", "pairs", "host us",
+  std::printf("%-12s %7s %5s %5s %12s %12s %12s %26s\n", "call", "pockets", "iters", "pairs", "host us",
               "bare us", "undo us", "host/bare median [q1, q3]");
   for (const PairedCall& c : paired_calls()) {
     for (int n : {12, 70, 300}) {
@@ -360,11 +362,13 @@ void run_paired(int reps) {
       Quartiles h = quartiles(host), b = quartiles(bare), u = quartiles(undo), q = quartiles(ratio);
       char undo_text[32] = "-";
       if (c.undo) std::snprintf(undo_text, sizeof undo_text, "%.1f", u.median);
-      std::printf("%-6s %7d %5d %5d %12.1f %12.1f %12s %10.2f [%5.2f, %5.2f]\n", c.name, n, iters, reps, h.median,
+      std::printf("%-12s %7d %5d %5d %12.1f %12.1f %12s %10.2f [%5.2f, %5.2f]\n", c.name, n, iters, reps, h.median,
                   b.median, undo_text, q.median, q.q1, q.q3);
       std::fflush(stdout);
     }
   }
+  std::printf("\ndist_pretest: the host's face-box pre-test against the bare distance of the whole bodies;\n"
+              "a ratio below 1 is the time the pre-test saves.\n");
 }
 
 // The same calls as Google Benchmark cases host_NAME and bare_NAME, the

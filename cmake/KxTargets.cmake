@@ -96,10 +96,21 @@ endfunction()
 # program runs through kxrun (kxrun itself is then built first too), so that
 # it never runs stale binaries; and the test runs after the test
 # `scenario_binaries_current`, never while that one relinks kxrun and the
-# commands (cmake/KxScenarios.cmake). A program in which a test skipped
-# (GTEST_SKIP) and none failed shows as Skipped, never as passed.
+# commands (cmake/KxScenarios.cmake). A program that runs kxrun or loads a
+# command or bridge must say so with RUNS (kxrun alone: RUNS kxrun); one whose
+# sources call kxtest::run_kxrun without it fails to configure. A program in
+# which a test skipped (GTEST_SKIP) and none failed shows as Skipped, never as
+# passed.
 function(kx_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
+  if(NOT A_RUNS)
+    foreach(src ${A_SOURCES})
+      file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${src} text)
+      if(text MATCHES "run_kxrun\\(")
+        message(FATAL_ERROR "${name}: ${src} runs kxrun; declare what it runs with RUNS")
+      endif()
+    endforeach()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport kxtest_main ${A_LINKS} GTest::gtest)

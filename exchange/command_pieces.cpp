@@ -22,6 +22,33 @@ int MY_export_read_texts(const char *catalogue, char (*texts)[FRAME_TEXT_BUFSIZE
   return 1;
 }
 
+int MY_export_numbered_start_acceptable(const char *start, char texts[4][FRAME_TEXT_BUFSIZE]) {
+  size_t n = strlen(start);
+  if (n == 0) return MY_show_message(texts[0]), 0;
+  if (start[n - 1] < '0' || start[n - 1] > '9') return MY_show_message(texts[1]), 0;
+  if (strchr(start, '.')) return MY_show_message(texts[2]), 0;
+  return 1;
+}
+
+int MY_export_start_name_fits(const char *start) {
+  if (strlen(start) >= EXPORT_START_NAME_BUFSIZE) return MY_show_message("起始名称太长, 最多31个字符!"), 0;
+  if (start[0] && !MY_export_name_is_safe(start)) return MY_show_unsafe_name(start), 0;
+  return 1;
+}
+
+int MY_export_formats_acceptable(int part, int xt, int iges, int step, const char *no_format) {
+  static const char kNoXt[] = "本系统不能写 Parasolid 文本文件 (x_t), 请选择 PRT, IGES 或 STEP 格式!";
+  if (!part && !xt && !iges && !step) return MY_show_message(no_format), 0;
+  if (xt) return MY_show_message(kNoXt), 0;
+  return 1;
+}
+
+int MY_export_list_name_fits(const char *name) {
+  if (strlen(name) >= 400) return MY_show_message("列表文件名太长!"), 0;
+  if (!MY_export_name_is_safe(name)) return MY_show_unsafe_name(name), 0;
+  return 1;
+}
+
 int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFSIZE]) {
   static const char *const kKeys[] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:"};
   for (int i = 0; i < 4; ++i)

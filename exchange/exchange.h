@@ -286,6 +286,19 @@ int MY_export_read_texts(const char *catalogue, char (*texts)[FRAME_TEXT_BUFSIZE
 /* Reads the OK checks' texts "ok_cb_01:" to "ok_cb_04:" into texts[0..3];
    0 at the first that cannot be read. */
 int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFSIZE]);
+/* The checks of the exports' OK before anything is written; each answers 1
+   when the values may be used, else 0 after its message. */
+/* The start name of numbered files: not empty, ending in a digit and
+   without a point (texts[0..2], the OK texts). */
+int MY_export_numbered_start_acceptable(const char *start, char texts[4][FRAME_TEXT_BUFSIZE]);
+/* The start name fits its field (EXPORT_START_NAME_BUFSIZE) and, when
+   given, is safe as a file name. */
+int MY_export_start_name_fits(const char *start);
+/* At least one format chosen (else no_format is shown), and not Parasolid
+   text, which cannot be written here. */
+int MY_export_formats_acceptable(int part, int xt, int iges, int step, const char *no_format);
+/* A list file name fits (at most 399 characters) and is safe as a file name. */
+int MY_export_list_name_fits(const char *name);
 /* Runs the dialog with its callbacks; 1 when it ended with OK, 0 when it
    was closed otherwise or could not be shown (the failure is shown). */
 int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count);

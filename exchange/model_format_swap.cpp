@@ -20,6 +20,7 @@
 #include <strings.h>
 
 #include "exchange.h"
+#include "file_list.h"
 #include "import_binding.h"
 #include "kx_win.h"
 #include "model_format_swap_dlg_items.h"
@@ -76,68 +77,9 @@ static void default_state(swap_dialog_state *s) {
 
 enum { KIND_PART = 0, KIND_STEP = 1, KIND_PARASOLID = 2 };
 
-typedef struct swap_file_entry {
-  int kind;
-  char name[256];
-  char folder[500];
-  char ug_part_path[504];
-  char source_path[504];  /* the file as chosen: never written over by an export */
-  int overwrite_ok; /* this run's question about its part file was answered yes */
-  struct swap_file_entry *next;
-} swap_file_entry;
-
-static swap_file_entry *s_files;
+static const char *const kKindLabels[] = {"(prt)", "(stp)", "(x_t)"};
+static exchange_file_list s_list = {SOURCE, LIST_ITEM, kKindLabels, KIND_PART, NULL};
 static double s_release;
-
-static void append_file_entry(swap_file_entry *entry) {
-  swap_file_entry **end = &s_files;
-  while (*end) end = &(*end)->next;
-  *end = entry;
-}
-
-static int file_count(void) {
-  int n = 0;
-  for (swap_file_entry *e = s_files; e; e = e->next) ++n;
-  return n;
-}
-
-static swap_file_entry *file_at(int index) {
-  swap_file_entry *e = s_files;
-  while (e && index-- > 0) e = e->next;
-  return e;
-}
-
-static void free_file_list(void) {
-  while (s_files) {
-    swap_file_entry *next = s_files->next;
-    free(s_files);
-    s_files = next;
-  }
-}
-
-static void list_line(const swap_file_entry *e, char *line, size_t size) {
-  static const char *const kKinds[] = {"  (prt)", "  (stp)", "  (x_t)"};
-  size_t len = strlen(e->folder);
-  snprintf(line, size, "%s%s  %s%s", e->name, kKinds[e->kind], e->folder,
-           (len > 0 && e->folder[len - 1] == '\\') ? "" : "\\");
-}
-
-/* The list shows one line per entry, in list order. */
-static void show_file_lines(int dialog_id) {
-  int n = file_count();
-  char (*lines)[800] = (char (*)[800])calloc((size_t)(n > 0 ? n : 1), sizeof *lines);
-  const char **texts = (const char **)calloc((size_t)(n > 0 ? n : 1), sizeof(char *));
-  if (lines && texts) {
-    int i = 0;
-    for (swap_file_entry *e = s_files; e; e = e->next, ++i) {
-      list_line(e, lines[i], sizeof lines[i]);
-      texts[i] = lines[i];
-    }
-    MY_dlg_set_entries(SOURCE, dialog_id, LIST_ITEM, texts, n);
-  }
-  free(lines);
-  free(texts);
-}
 
 /* ---- catalogue texts ---- */
 
@@ -161,48 +103,17 @@ static const char *const kFilters[] = {
     "X_T Text Files (*.x_t)|*.x_t|All Files (*.*)|*.*||",
 };
 
-static int split_path(const char *path, swap_file_entry *e) {
-  const char *slash = strrchr(path, '\\');
-  if (!slash) return 0;
-  const char *dot = strrchr(slash + 1, '.');
-  if (!dot) return 0;
-  size_t folder_len = (size_t)(slash - path), name_len = (size_t)(dot - slash - 1);
-  if (folder_len >= sizeof e->folder || name_len >= sizeof e->name || strlen(path) >= sizeof e->ug_part_path) return 0;
-  memcpy(e->folder, path, folder_len);
-  memcpy(e->name, slash + 1, name_len);
-  return 1;
-}
-
-static int already_listed(const swap_file_entry *e) {
-  for (swap_file_entry *p = s_files; p; p = p->next)
-    if (strcmp(p->folder, e->folder) == 0 && strcmp(p->name, e->name) == 0) return 1;
-  return 0;
+/* Why a picked file is left out: "TEXT1 PATH TEXT2" from the catalogue. */
+static void refuse_file(const char *path, int listed_already) {
+  if (listed_already)
+    show_around("sel_part_file_c_03:", path, "sel_part_file_c_04:");
+  else
+    show_around("sel_part_file_c_01:", path, "sel_part_file_c_02:");
 }
 
 static void sel_part_file_c(int dialog_id, int kind) {
   if (kind < 0 || kind > 2) return;
-  static char chosen[MULTI_DOCUMENT_SLOTS][MULTI_DOCUMENT_PATH_BUFSIZE];
-  int count = 0;
-  if (!multi_document_chooser(&count, chosen, kFilters[kind])) return;
-  for (int i = 0; i < count; ++i) {
-    swap_file_entry *e = (swap_file_entry *)calloc(1, sizeof *e);
-    if (!e) {
-      MY_show_message("内存不够，无法分配!");
-      break;
-    }
-    e->kind = kind;
-    int ok = 1;
-    if (!split_path(chosen[i], e)) ok = 0, show_around("sel_part_file_c_01:", chosen[i], "sel_part_file_c_02:");
-    else if (already_listed(e)) ok = 0, show_around("sel_part_file_c_03:", chosen[i], "sel_part_file_c_04:");
-    if (!ok) {
-      free(e);
-      continue;
-    }
-    if (kind == KIND_PART) strcpy(e->ug_part_path, chosen[i]);
-    snprintf(e->source_path, sizeof e->source_path, "%s", chosen[i]);
-    append_file_entry(e);
-  }
-  show_file_lines(dialog_id);
+  if (exchange_list_pick(&s_list, kind, kFilters[kind], refuse_file)) exchange_list_show(&s_list, dialog_id);
 }
 
 /* ---- the runs ---- */
@@ -224,7 +135,7 @@ static const run_texts kImportTexts = {"import_to_current_par_01:", "import_to_c
 
 /* The entry's part file: its own, or the part file a STEP or Parasolid file
    becomes beside it; 0 for a part-file entry without a path. */
-static int part_path_of(const swap_file_entry *e, char out[504]) {
+static int part_path_of(const exchange_file_entry *e, char out[504]) {
   if (e->ug_part_path[0] != '\0') {
     strcpy(out, e->ug_part_path);
     return 1;
@@ -250,7 +161,7 @@ static int may_overwrite(const char *path, const run_texts *t) {
 
 /* Converts a STEP entry into its part file and opens it; NULL_TAG when no
    new part file came of it (an older file of that name is then as it was). */
-static tag_t convert_step_entry(const swap_file_entry *e, const char *part_path) {
+static tag_t convert_step_entry(const exchange_file_entry *e, const char *part_path) {
   char base[504], aside[520];
   strcpy(base, part_path);
   base[strlen(base) - 4] = '\0';
@@ -284,7 +195,7 @@ typedef struct entry_part {
 
 /* Gets the entry's part as the run needs it; part NULL_TAG when none. 0
    when the run must end (a catalogue text is missing). */
-static int get_entry_part(swap_file_entry *e, const char *part_path, int run, int to_origin, const run_texts *t,
+static int get_entry_part(exchange_file_entry *e, const char *part_path, int run, int to_origin, const run_texts *t,
                           entry_part *out, int *failures) {
   memset(out, 0, sizeof *out);
   if (is_loaded(part_path)) {
@@ -322,7 +233,7 @@ static int get_entry_part(swap_file_entry *e, const char *part_path, int run, in
 
 /* 1 when the path names a file of the list (a source the run reads). */
 static int is_listed_source(const char *path) {
-  for (swap_file_entry *p = s_files; p; p = p->next)
+  for (exchange_file_entry *p = s_list.first; p; p = p->next)
     if (strcasecmp(p->source_path, path) == 0) return 1;
   return 0;
 }
@@ -410,7 +321,7 @@ static void close_run_part(tag_t part, tag_t start, int opened_here) {
 
 static void import_entries(const swap_dialog_state *s) {
   int layer = s->start_layer_on;
-  for (swap_file_entry *e = s_files; e; e = e->next) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
     if (e->ug_part_path[0] == '\0') continue;
     if (s->import_auto_detach_layer) {
       UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_WORK_LAYER));
@@ -450,7 +361,7 @@ static int import_may_start(const swap_dialog_state *s) {
   }
   char shown_name[MAX_FSPEC_SIZE + 1] = "";
   UF_CALL(UF_PART_ask_part_name(shown, shown_name));
-  for (swap_file_entry *e = s_files; e; e = e->next) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
     char path[504];
     if (!part_path_of(e, path)) {
       if (!show_around("import_to_current_par_04:", e->name, NULL)) return 0;
@@ -466,7 +377,7 @@ static int import_may_start(const swap_dialog_state *s) {
 
 static void run_files(int dialog_id, int run) {
   const run_texts *t = run == RUN_IMPORT ? &kImportTexts : run == RUN_CONVERT ? &kConvertTexts : &kExportTexts;
-  if (!s_files) {
+  if (!s_list.first) {
     MY_show_catalogue_text(t->empty, CATALOGUE);
     return;
   }
@@ -478,7 +389,7 @@ static void run_files(int dialog_id, int run) {
   if (run == RUN_IMPORT && !import_may_start(&s)) return;
 
   /* questions first: nothing is converted until every one is answered */
-  for (swap_file_entry *e = s_files; e; e = e->next) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
     char path[504];
     e->overwrite_ok = 0;
     if (e->ug_part_path[0] != '\0' || !part_path_of(e, path)) continue;
@@ -492,7 +403,7 @@ static void run_files(int dialog_id, int run) {
   entry_part previous;
   memset(&previous, 0, sizeof previous);
   int failures = 0, index = 0;
-  for (swap_file_entry *e = s_files; e; e = e->next, ++index) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next, ++index) {
     char path[504];
     if (!part_path_of(e, path)) {
       if (!show_around(run == RUN_IMPORT ? "import_to_current_par_06:" : t->no_path, e->name, NULL)) break;
@@ -549,68 +460,6 @@ static void run_files(int dialog_id, int run) {
 
 /* ---- the list buttons ---- */
 
-static int first_selected_row(int dialog_id, int **rows, int *count) {
-  UF_STYLER_item_value_type_t data;
-  memset(&data, 0, sizeof data);
-  data.item_id = LIST_ITEM;
-  data.item_attr = UF_STYLER_LIST_INDICES;
-  *rows = NULL;
-  *count = 0;
-  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
-  if (data.count > 0 && data.value.integers) {
-    *rows = (int *)malloc((size_t)data.count * sizeof(int));
-    if (*rows) {
-      memcpy(*rows, data.value.integers, (size_t)data.count * sizeof(int));
-      *count = data.count;
-    }
-  }
-  UF_STYLER_free_value(&data);
-  return *count > 0;
-}
-
-/* Shows the part of the first selected line (by its row: two entries of
-   one name in different folders stay apart, and names may hold blanks). */
-static void open_listed_part(int dialog_id) {
-  int *rows = NULL, count = 0;
-  if (!first_selected_row(dialog_id, &rows, &count)) return;
-  swap_file_entry *e = file_at(rows[0]);
-  free(rows);
-  if (!e || e->ug_part_path[0] == '\0') return;
-  if (is_loaded(e->ug_part_path)) {
-    tag_t part = UF_PART_ask_part_tag(e->ug_part_path);
-    UF_CALL(UF_PART_set_display_part(part));
-    UF_CALL(UF_ASSEM_set_work_part(part));
-    return;
-  }
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  memset(&status, 0, sizeof status);
-  UF_CALL(UF_PART_open(e->ug_part_path, &part, &status));
-  UF_PART_free_load_status(&status);
-}
-
-static void remove_selected(int dialog_id) {
-  int *rows = NULL, count = 0;
-  first_selected_row(dialog_id, &rows, &count);
-  for (int i = count - 1; i >= 0; --i) {
-    int highest = i;
-    for (int j = 0; j < i; ++j)
-      if (rows[j] > rows[highest]) highest = j;
-    int row = rows[highest];
-    rows[highest] = rows[i];
-    swap_file_entry **link = &s_files;
-    for (int k = 0; *link && k < row; ++k) link = &(*link)->next;
-    if (*link) {
-      swap_file_entry *gone = *link;
-      *link = gone->next;
-      free(gone);
-    }
-  }
-  free(rows);
-  UF_CALL(UF_DISP_refresh());
-  show_file_lines(dialog_id);
-}
-
 /* ---- dialog callbacks ---- */
 
 static void auto_layer_sensitivity(int dialog_id) {
@@ -641,7 +490,7 @@ static int close_swap_dialog_cb(int dialog_id, void *, UF_STYLER_item_value_type
     probe.data = &check;
     if (!MY_dlg_record_read_file(path, &probe)) kx_remove(path);
   }
-  free_file_list();
+  exchange_list_free(&s_list);
   MY_translator_logs_delete(&s_logs);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -706,15 +555,15 @@ static int browse_export_dir_cb(int dialog_id, void *, UF_STYLER_item_value_type
 
 static int open_listed_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_initialize());
-  open_listed_part(dialog_id);
+  exchange_list_open_selected(&s_list, dialog_id);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
   UF_CALL(UF_initialize());
-  if (data->value.integer == 0) remove_selected(dialog_id);
-  else if (data->value.integer == 1) open_listed_part(dialog_id);
+  if (data->value.integer == 0) exchange_list_remove_selected(&s_list, dialog_id);
+  else if (data->value.integer == 1) exchange_list_open_selected(&s_list, dialog_id);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -749,12 +598,12 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
     memset(&release, 0, sizeof release);
     MY_ask_nx_release_value(&release);
     s_release = release.release;
-    s_files = NULL;
+    s_list.first = NULL;
     memset(&s_logs, 0, sizeof s_logs);
     int response = 0;
     int rc = UF_STYLER_create_dialog(MODEL_FORMAT_SWAP_DIALOG, kCallbacks, 13, NULL, &response);
     if (rc != 0) show_fail_status(rc);
-    free_file_list();
+    exchange_list_free(&s_list);
   }
   UF_CALL(UF_terminate());
 }

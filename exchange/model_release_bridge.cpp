@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "file_list.h"
 #include "kx_win.h"
 #include "model_release_bridge_dlg_items.h"
 #include "multi_document_chooser.h"
@@ -80,88 +81,28 @@ static void default_state(release_transfer_state *s) {
 
 enum { KIND_PART = 0, KIND_TRANSFER = 1 };
 
-typedef struct transfer_entry {
-  int kind;
-  char name[256];
-  char folder[500];
-  char ug_part_path[504];
-  struct transfer_entry *next;
-} transfer_entry;
+static const char *const kKindLabels[] = {"(prt)", "(tra)"};
+static exchange_file_list s_list = {SOURCE, LIST_ITEM, kKindLabels, KIND_PART, NULL};
 
-static transfer_entry *s_list;
-
-static void free_list(void) {
-  while (s_list) {
-    transfer_entry *next = s_list->next;
-    free(s_list);
-    s_list = next;
-  }
-}
-
-static void show_rows(int dialog_id) {
-  int n = 0;
-  for (transfer_entry *e = s_list; e; e = e->next) ++n;
-  char (*rows)[800] = (char (*)[800])calloc((size_t)(n > 0 ? n : 1), sizeof *rows);
-  const char **texts = (const char **)calloc((size_t)(n > 0 ? n : 1), sizeof(char *));
-  if (rows && texts) {
-    int i = 0;
-    for (transfer_entry *e = s_list; e; e = e->next, ++i) {
-      size_t len = strlen(e->folder);
-      snprintf(rows[i], sizeof rows[i], "%s  %s  %s%s", e->name, e->kind == KIND_PART ? "(prt)" : "(tra)", e->folder,
-               (len > 0 && e->folder[len - 1] == '\\') ? "" : "\\");
-      texts[i] = rows[i];
-    }
-    MY_dlg_set_entries(SOURCE, dialog_id, LIST_ITEM, texts, n);
-  }
-  free(rows);
-  free(texts);
+static void refuse_file(const char *path, int listed_already) {
+  char message[MULTI_DOCUMENT_PATH_BUFSIZE + 100];
+  if (listed_already)
+    snprintf(message, sizeof message, "文件名为 %.499s 的文件已存在列表中, 不需要再加。", path);
+  else
+    snprintf(message, sizeof message, "选择的 %.499s 错误!", path);
+  MY_show_message(message);
 }
 
 static void add_files(int dialog_id, int kind) {
-  static char chosen[MULTI_DOCUMENT_SLOTS][MULTI_DOCUMENT_PATH_BUFSIZE];
-  int count = 0;
   const char *filter = kind == KIND_PART ? "UG Part Files (*.prt)|*.prt|All Files (*.*)|*.*||"
                                          : "UG Part Files (*.prt)|*.tra|All Files (*.*)|*.*||";
-  if (!multi_document_chooser(&count, chosen, filter)) return;
-  for (int i = 0; i < count; ++i) {
-    char message[MULTI_DOCUMENT_PATH_BUFSIZE + 100];
-    const char *slash = strrchr(chosen[i], '\\');
-    const char *dot = slash ? strrchr(slash + 1, '.') : NULL;
-    transfer_entry *e = (transfer_entry *)calloc(1, sizeof *e);
-    if (!e) {
-      MY_show_message("内存不够，无法分配!");
-      break;
-    }
-    size_t folder_len = slash ? (size_t)(slash - chosen[i]) : 0, name_len = dot ? (size_t)(dot - slash - 1) : 0;
-    if (!slash || !dot || folder_len >= sizeof e->folder || name_len >= sizeof e->name) {
-      snprintf(message, sizeof message, "选择的 %.499s 错误!", chosen[i]);
-      MY_show_message(message);
-      free(e);
-      continue;
-    }
-    memcpy(e->folder, chosen[i], folder_len);
-    memcpy(e->name, slash + 1, name_len);
-    e->kind = kind;
-    if (kind == KIND_PART) snprintf(e->ug_part_path, sizeof e->ug_part_path, "%.499s", chosen[i]);
-    int listed = 0;
-    transfer_entry **end = &s_list;
-    for (; *end; end = &(*end)->next)
-      listed = listed || (strcmp((*end)->folder, e->folder) == 0 && strcmp((*end)->name, e->name) == 0);
-    if (listed) {
-      snprintf(message, sizeof message, "文件名为 %.499s 的文件已存在列表中, 不需要再加。", chosen[i]);
-      MY_show_message(message);
-      free(e);
-      continue;
-    }
-    *end = e;
-  }
-  show_rows(dialog_id);
+  if (exchange_list_pick(&s_list, kind, filter, refuse_file)) exchange_list_show(&s_list, dialog_id);
 }
 
 /* ---- the runs ---- */
 
 /* The folder an entry's output goes to, with its closing backslash. */
-static void output_folder(const transfer_entry *e, const release_transfer_state *s, char out[520]) {
+static void output_folder(const exchange_file_entry *e, const release_transfer_state *s, char out[520]) {
   if (s->export_dir_follow_part_data) {
     snprintf(out, 520, "%s\\", e->folder);
     return;
@@ -204,13 +145,13 @@ static void restore_start(tag_t start) {
 }
 
 static void run_release_export(int dialog_id) {
-  if (!s_list) {
+  if (!s_list.first) {
     MY_show_message("图档列表中没有图档, 请选择图档!");
     return;
   }
   if (!read_options(dialog_id)) return;
   release_transfer_state s = s_state;
-  for (transfer_entry *e = s_list; e; e = e->next) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
     if (e->kind != KIND_PART) continue;
     char folder[520], target[800], question[900];
     output_folder(e, &s, folder);
@@ -223,7 +164,7 @@ static void run_release_export(int dialog_id) {
                         s.export_point_data};
   tag_t start = UF_PART_ask_display_part();
   int row = 0;
-  for (transfer_entry *e = s_list; e; e = e->next, ++row) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next, ++row) {
     if (e->kind == KIND_PART) {
       tag_t part = NULL_TAG;
       int loaded = UF_PART_is_loaded(e->ug_part_path);
@@ -275,7 +216,7 @@ static int new_part_name(const char *folder, const char *name, char out[800]) {
 }
 
 static void run_release_import(int dialog_id) {
-  if (!s_list) {
+  if (!s_list.first) {
     MY_show_message("图档列表中没有图档, 请选择图档!");
     return;
   }
@@ -283,7 +224,7 @@ static void run_release_import(int dialog_id) {
   release_transfer_state s = s_state;
   tag_t start = UF_PART_ask_display_part();
   int row = 0;
-  for (transfer_entry *e = s_list; e; e = e->next, ++row) {
+  for (exchange_file_entry *e = s_list.first; e; e = e->next, ++row) {
     if (e->kind == KIND_TRANSFER) {
       char folder[520], part_name[800], tra[800];
       output_folder(e, &s, folder);
@@ -302,65 +243,6 @@ static void run_release_import(int dialog_id) {
 }
 
 /* ---- list buttons (by row number) ---- */
-
-static int selected_rows(int dialog_id, int **rows) {
-  UF_STYLER_item_value_type_t data;
-  memset(&data, 0, sizeof data);
-  data.item_id = LIST_ITEM;
-  data.item_attr = UF_STYLER_LIST_INDICES;
-  *rows = NULL;
-  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return 0;
-  int count = 0;
-  if (data.count > 0 && data.value.integers && (*rows = (int *)malloc((size_t)data.count * sizeof(int)))) {
-    memcpy(*rows, data.value.integers, (size_t)data.count * sizeof(int));
-    count = data.count;
-  }
-  UF_STYLER_free_value(&data);
-  return count;
-}
-
-static void open_selected(int dialog_id) {
-  int *rows = NULL;
-  int count = selected_rows(dialog_id, &rows);
-  transfer_entry *e = s_list;
-  for (int k = 0; count > 0 && e && k < rows[0]; ++k) e = e->next;
-  free(rows);
-  if (count == 0 || !e || e->kind != KIND_PART) return;
-  int loaded = UF_PART_is_loaded(e->ug_part_path);
-  if (loaded == 1 || loaded == 2) {
-    tag_t part = UF_PART_ask_part_tag(e->ug_part_path);
-    UF_CALL(UF_PART_set_display_part(part));
-    UF_CALL(UF_ASSEM_set_work_part(part));
-    return;
-  }
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  memset(&status, 0, sizeof status);
-  UF_CALL(UF_PART_open(e->ug_part_path, &part, &status));
-  UF_PART_free_load_status(&status);
-}
-
-static void remove_selected(int dialog_id) {
-  int *rows = NULL;
-  int count = selected_rows(dialog_id, &rows);
-  for (int i = count - 1; i >= 0; --i) {
-    int highest = i;
-    for (int j = 0; j < i; ++j)
-      if (rows[j] > rows[highest]) highest = j;
-    int row = rows[highest];
-    rows[highest] = rows[i];
-    transfer_entry **link = &s_list;
-    for (int k = 0; *link && k < row; ++k) link = &(*link)->next;
-    if (*link) {
-      transfer_entry *gone = *link;
-      *link = gone->next;
-      free(gone);
-    }
-  }
-  free(rows);
-  UF_CALL(UF_DISP_refresh());
-  show_rows(dialog_id);
-}
 
 /* ---- dialog callbacks ---- */
 
@@ -398,7 +280,7 @@ static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
     probe.data = &check;
     if (!MY_dlg_record_read_file(path, &probe)) kx_remove(path);
   }
-  free_list();
+  exchange_list_free(&s_list);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -450,15 +332,15 @@ static int transfers_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t dat
 
 static int open_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_initialize());
-  open_selected(dialog_id);
+  exchange_list_open_selected(&s_list, dialog_id);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
   UF_CALL(UF_initialize());
-  if (data->value.integer == 0) remove_selected(dialog_id);
-  else if (data->value.integer == 1) open_selected(dialog_id);
+  if (data->value.integer == 0) exchange_list_remove_selected(&s_list, dialog_id);
+  else if (data->value.integer == 1) exchange_list_open_selected(&s_list, dialog_id);
   UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -486,11 +368,11 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   if (retcode) *retcode = code;
   if (code != 0) return;
   if (restrict_nx_versio()) {
-    s_list = NULL;
+    s_list.first = NULL;
     int response = 0;
     int rc = UF_STYLER_create_dialog(MODEL_RELEASE_BRIDGE_DIALOG, kCallbacks, 11, NULL, &response);
     if (rc != 0) show_fail_status(rc);
-    free_list();
+    exchange_list_free(&s_list);
   }
   UF_CALL(UF_terminate());
 }

@@ -36,7 +36,6 @@
 #define CATALOGUE FRAME_LANG_DIR "\\spark_solo_files.txt"
 #define CONFIG FRAME_CONF_DIR "\\config.def"
 #define CREDIT "( Kelto software, kelto@kelto.cn )"
-#define NO_XT_TEXT "本系统不能写 Parasolid 文本文件 (x_t), 请选择 PRT, IGES 或 STEP 格式!"
 
 /* ---- the dialog-state record, 112 bytes as stored ---- */
 
@@ -224,22 +223,14 @@ static int solo_values_acceptable(int dialog_id) {
   solo_dialog_state *s = &s_run.s;
   char start[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_SOLO_FILES_STR_1, start, sizeof start);
-  if (s->naming == 1) {
-    size_t n = strlen(start);
-    if (n == 0) return MY_show_message(t[0]), 0;
-    if (start[n - 1] < '0' || start[n - 1] > '9') return MY_show_message(t[1]), 0;
-    if (strchr(start, '.')) return MY_show_message(t[2]), 0;
-    if (n >= sizeof s_run.start_name) return MY_show_message("起始名称太长, 最多31个字符!"), 0;
-    if (!MY_export_name_is_safe(start)) return MY_show_unsafe_name(start), 0;
-  }
+  if (s->naming == 1 && (!MY_export_numbered_start_acceptable(start, t) || !MY_export_start_name_fits(start))) return 0;
   snprintf(s_run.start_name, sizeof s_run.start_name, "%.31s", start);
   if (s->export_mr && s_run.insert_count == 0) {
     if (s->mr_layer < 1 || s->mr_layer > 256)
       return MY_show_message("没有选择模仁且输入的模仁层不在1-256之内, 请重选输入模仁层."), 0;
     if (!sel_mr_layer_solids(s->mr_layer)) return 0;
   }
-  if (!s->write_part && !s->write_xt && !s->write_iges && !s->write_step) return MY_show_message(t[3]), 0;
-  if (s->write_xt) return MY_show_message(NO_XT_TEXT), 0;
+  if (!MY_export_formats_acceptable(s->write_part, s->write_xt, s->write_iges, s->write_step, t[3])) return 0;
   char list_name[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_SOLO_FILES_STR_21, list_name, sizeof list_name);
   if (s->list_kind == 2) {
@@ -253,8 +244,7 @@ static int solo_values_acceptable(int dialog_id) {
       return 0;
     }
     // The list name becomes a file name in the chosen folder.
-    if (strlen(list_name) >= 400) return MY_show_message("列表文件名太长!"), 0;
-    if (!MY_export_name_is_safe(list_name)) return MY_show_unsafe_name(list_name), 0;
+    if (!MY_export_list_name_fits(list_name)) return 0;
   }
   snprintf(s_run.list_name, sizeof s_run.list_name, "%.400s", list_name);
   return 1;

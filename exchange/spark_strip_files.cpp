@@ -163,21 +163,14 @@ static int strip_values_acceptable(int dialog_id) {
   char start[FRAME_DIALOG_TEXT_MAX], list[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_1, start, sizeof start);
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_16, list, sizeof list);
-  if (s->by_group_name == 0) {
-    size_t n = strlen(start);
-    if (n == 0) return MY_show_message(t[0]), 0;
-    if (start[n - 1] < '0' || start[n - 1] > '9') return MY_show_message(t[1]), 0;
-    if (strchr(start, '.')) return MY_show_message(t[2]), 0;
-  }
-  if (strlen(start) >= sizeof s_run.start_name) return MY_show_message("起始名称太长, 最多31个字符!"), 0;
-  if (start[0] && !MY_export_name_is_safe(start)) return MY_show_unsafe_name(start), 0;
+  if (s->by_group_name == 0 && !MY_export_numbered_start_acceptable(start, t)) return 0;
+  if (!MY_export_start_name_fits(start)) return 0;
   if (s->sel_elec_type == 1 && s->auto_type == 1 && s->y_tol <= 0) return MY_show_message(t[3]), 0;
-  if (!s->write_part && !s->write_xt && !s->write_iges && !s->write_step) return MY_show_message(NO_XT_TEXT), 0;
-  if (s->write_xt) return MY_show_message(NO_XT_TEXT), 0;
+  // The strips' catalogue has no text of its own for no format chosen.
+  if (!MY_export_formats_acceptable(s->write_part, s->write_xt, s->write_iges, s->write_step, NO_XT_TEXT)) return 0;
   if ((s->list_kind == 1 && s->list_per_item == 0) || s->list_kind == 2) {
     if (!list[0]) return MY_show_message("列表文件名不能为空!"), 0;
-    if (strlen(list) >= 400) return MY_show_message("列表文件名太长!"), 0;
-    if (!MY_export_name_is_safe(list)) return MY_show_unsafe_name(list), 0;
+    if (!MY_export_list_name_fits(list)) return 0;
   }
   snprintf(s_run.start_name, sizeof s_run.start_name, "%.31s", start);
   snprintf(s_run.list_name, sizeof s_run.list_name, "%.400s", list);

@@ -5,12 +5,15 @@
 // call is paired with a plain walk over every object of the part (what a
 // store without indexes does), run back to back in alternating order; the
 // program prints per-electrode times and the median and quartiles of the
-// paired ratios. Flat per-electrode times from 50 to 1,000 electrodes are
-// linear growth of the whole.
+// paired ratios. Each timed sample is a batch of repeats lasting at least
+// 10 ms, far above the timer's step and the jitter of a shared machine.
+// Flat per-electrode times from 50 to 1,000 electrodes are linear growth of
+// the whole.
 //
 //   store_bench [--reps N]
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,22 @@ double timed(const std::function<void()>& f) {
   double t0 = cpu_seconds();
   f();
   return cpu_seconds() - t0;
+}
+
+constexpr double kBatchSeconds = 0.01;
+
+// How many repeats of f make a batch of kBatchSeconds (f is run once to see).
+int repeats_for(const std::function<void()>& f) {
+  double one = std::max(timed(f), 1e-9);
+  return std::clamp(static_cast<int>(std::ceil(kBatchSeconds / one)), 1, 100000);
+}
+
+// The time of one run of f, from a batch of `repeats` runs.
+double batched(const std::function<void()>& f, int repeats) {
+  return timed([&] {
+           for (int i = 0; i < repeats; ++i) f();
+         }) /
+         repeats;
 }
 
 struct Stats {
@@ -130,16 +149,29 @@ size_t plain_names(const Scene& s) {
   return found;
 }
 
-// Deletes every electrode under an undo mark, then undoes; the two timed apart.
-void host_delete(const Scene& s, double& deleting, double& undoing) {
-  UF_UNDO_mark_id_t mark;
-  UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
-  deleting = timed([&] {
-    for (tag_t b : s.bodies)
-      if (UF_OBJ_delete_object(b) != 0) std::abort();
-  });
-  undoing = timed([&] { UF_UNDO_undo_to_mark(mark, nullptr); });
-  UF_UNDO_delete_mark(mark, nullptr);
+// Deletes every electrode under an undo mark, then undoes; the two timed
+// apart, each the mean of `cycles` deletions and undos.
+void host_delete(const Scene& s, int cycles, double& deleting, double& undoing) {
+  deleting = undoing = 0;
+  for (int c = 0; c < cycles; ++c) {
+    UF_UNDO_mark_id_t mark;
+    UF_UNDO_set_mark(UF_UNDO_invisible, "bench", &mark);
+    deleting += timed([&] {
+      for (tag_t b : s.bodies)
+        if (UF_OBJ_delete_object(b) != 0) std::abort();
+    });
+    undoing += timed([&] { UF_UNDO_undo_to_mark(mark, nullptr); });
+    UF_UNDO_delete_mark(mark, nullptr);
+  }
+  deleting /= cycles;
+  undoing /= cycles;
+}
+
+// Deletion and undo cycles enough for a batch of kBatchSeconds of either.
+int delete_cycles(const Scene& s) {
+  double d = 0, u = 0;
+  host_delete(s, 1, d, u);
+  return std::clamp(static_cast<int>(std::ceil(kBatchSeconds / std::max(std::min(d, u), 1e-9))), 1, 1000);
 }
 
 // A command's cancel on a large part: a mark, one electrode deleted, undone.
@@ -190,14 +222,15 @@ void pair_up(std::vector<Row>& rows, const char* walk, const Scene& s, int reps,
              const std::function<void()>& plain) {
   std::vector<double> h, p, r;
   double n = static_cast<double>(s.bodies.size());
+  const int host_repeats = repeats_for(host), plain_repeats = repeats_for(plain);
   for (int k = 0; k < reps; ++k) {
     double th, tp;
     if (k % 2) {
-      tp = timed(plain);
-      th = timed(host);
+      tp = batched(plain, plain_repeats);
+      th = batched(host, host_repeats);
     } else {
-      th = timed(host);
-      tp = timed(plain);
+      th = batched(host, host_repeats);
+      tp = batched(plain, plain_repeats);
     }
     h.push_back(th / n * 1e6);
     p.push_back(tp / n * 1e6);
@@ -227,11 +260,14 @@ int main(int argc, char** argv) {
     // Deletion pairs with the walk a store without an owner index makes
     // for each body's children, back to back in alternating order.
     std::vector<double> del, undo, plain;
+    const int cycles = delete_cycles(s);
+    const std::function<void()> children = [&] { sink += plain_children(s); };
+    const int plain_repeats = repeats_for(children);
     for (int k = 0; k < reps; ++k) {
       double d = 0, u = 0, p = 0;
-      if (k % 2) p = timed([&] { sink += plain_children(s); });
-      host_delete(s, d, u);
-      if (!(k % 2)) p = timed([&] { sink += plain_children(s); });
+      if (k % 2) p = batched(children, plain_repeats);
+      host_delete(s, cycles, d, u);
+      if (!(k % 2)) p = batched(children, plain_repeats);
       del.push_back(d);
       undo.push_back(u);
       plain.push_back(p);
@@ -249,11 +285,17 @@ int main(int argc, char** argv) {
     alone(rows, "undo", s, undo);
     {
       std::vector<double> one;
-      for (int k = 0; k < reps; ++k) one.push_back(host_undo_one(s) * n);   // alone() divides by n
+      const int repeats = repeats_for([&] { host_undo_one(s); });
+      for (int k = 0; k < reps; ++k) {
+        double sum = 0;
+        for (int i = 0; i < repeats; ++i) sum += host_undo_one(s);
+        one.push_back(sum / repeats * n);   // alone() divides by n
+      }
       alone(rows, "undo one", s, one);
     }
     size_t before = objects().size();
     std::vector<double> box;
+    // One pass over the electrodes takes far longer than a batch.
     for (int k = 0; k < std::max(3, reps / 3); ++k) box.push_back(timed([&] { sink += host_boxes(s); }));
     alone(rows, "dist box", s, box);
     if (objects().size() != before) std::fprintf(stderr, "the distance method left objects behind\n");

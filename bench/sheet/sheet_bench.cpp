@@ -8,7 +8,9 @@
 // electrode beyond the first: the run of one electrode is timed first and
 // taken off, so that kxrun's start-up, loading the part and the template do
 // not hide the cost of a sheet, and linear growth shows as a flat cost per
-// electrode. The CPU time is the child's own (one core).
+// electrode. The CPU time is the child's own (one core). The run asks the
+// shop system for the part bar codes (the tests' stand-in answers), so the
+// bar code notes are drawn as in the shops that use them.
 //
 //   sheet_bench [--edition NAME ...] [COUNT ...]
 //                                default: the two EDM sheet editions; counts
@@ -130,6 +132,14 @@ int main(int argc, char** argv) {
   if (!mkdtemp(folder_template)) return 1;
   const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
   const std::string electrode = folder + "/e1.prt";
+  // The configuration with the shop system's part bar codes on.
+  const std::string conf = folder + "/conf";
+  run("cp -R " KX_SOURCE_DIR "/conf " + conf + " && cp -R " KX_SOURCE_DIR
+      "/tests/scenarios/burn_sheet_composer/erp-barcode/conf/exe " + conf + "/ && sed -i "
+      "'s/^require_kx_auto_sys_part_barcode: .*/require_kx_auto_sys_part_barcode: 1/' " + conf +
+          "/config_edm_sheet_auto.def",
+      "the configuration with bar codes");
+  setenv("KX_BUILD_DIR", KX_BUILD_DIR, 1);   // the shop system's stand-in is found by it
   run(kxrun + " --part " KX_SOURCE_DIR "/samples/insert.prt --answers " KX_SOURCE_DIR
               "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
       "the workflow electrode");
@@ -151,7 +161,7 @@ int main(int argc, char** argv) {
       make_scene(electrode, scene, count, edition->own_layers);
       const std::string answers = folder + "/sheet.answers";
       write(answers, edition->answers(count));
-      const std::string command = kxrun + " --part " + scene + " --answers " + answers + " --save " + folder +
+      const std::string command = kxrun + " --conf " + conf + " --part " + scene + " --answers " + answers + " --save " + folder +
                                   "/out.prt " + edition->command + " > " + folder + "/run.txt 2>&1";
       const RunTimes times = timed_run(command, "the sheet run");
       const double wall = times.wall, cpu = times.cpu;

@@ -485,4 +485,65 @@ TEST_F(DrawingTest, CurvesMadeOnAShownSheetStandOnIt) {
   EXPECT_NE(UF_OBJ_ask_status(in_model), UF_OBJ_DELETED);
 }
 
+// The picture of a view holds what the model shows on its layers: a block
+// and a line beside it, not the notes nor the frame of an earlier sheet on
+// the same layer. Both are walked by layer and type; a type left out of the
+// walk would shrink the picture to the block.
+TEST_F(DrawingTest, APictureHoldsTheModelButNotNotesOrEarlierSheets) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  make_drawing("SHEET1");
+  UF_CURVE_line_t frame{{-900, -900, 0}, {900, 900, 0}};
+  tag_t on_sheet = NULL_TAG, beside = NULL_TAG, note = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&frame, &on_sheet), 0);
+  char text[] = "NOTE";
+  char* lines[] = {text};
+  double at[3] = {-500, 700, 0};
+  ASSERT_EQ(UF_DRF_create_note(1, lines, at, 0, &note), 0);
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
+  UF_CURVE_line_t line{{100, 0, 0}, {300, 0, 0}};
+  ASSERT_EQ(UF_CURVE_create_line(&line, &beside), 0);
+  tag_t second = make_drawing("SHEET2");
+  ASSERT_EQ(UF_DRAW_open_drawing(second), 0);
+  tag_t view = import(second, "TOP", 200, 150, 1);
+  double bounds[4];
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+  EXPECT_DOUBLE_EQ(bounds[0], 50);
+  EXPECT_DOUBLE_EQ(bounds[2], 350);
+  EXPECT_DOUBLE_EQ(bounds[1], 110);
+  EXPECT_DOUBLE_EQ(bounds[3], 190);
+  // the view is centred on the same box: its centre maps onto the reference point
+  const double centre[3] = {150, 40, 20};
+  double sheet[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, centre, sheet), 0);
+  EXPECT_NEAR(sheet[0], 200, 1e-9);
+  EXPECT_NEAR(sheet[1], 150, 1e-9);
+}
+
+// A sheet's line outlives its drawing when the drawing alone is deleted as
+// an object: it is model geometry then, and the picture of a view holds it;
+// after an undo brings the drawing back it is the sheet's again.
+TEST_F(DrawingTest, ALineWhoseSheetIsGoneIsModelGeometryAgain) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  tag_t first = make_drawing("SHEET1");
+  UF_CURVE_line_t frame{{100, 0, 0}, {300, 0, 0}};
+  tag_t on_sheet = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&frame, &on_sheet), 0);
+  tag_t second = make_drawing("SHEET2");
+  auto picture_width = [&] {
+    EXPECT_EQ(UF_DRAW_open_drawing(second), 0);
+    tag_t view = import(second, "TOP", 200, 150, 1);
+    double bounds[4] = {0, 0, 0, 0};
+    EXPECT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+    return bounds[2] - bounds[0];
+  };
+  EXPECT_DOUBLE_EQ(picture_width(), 100);
+  UF_UNDO_mark_id_t mark;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "drop", &mark), 0);
+  ASSERT_EQ(UF_OBJ_delete_object(first), 0);
+  ASSERT_NE(UF_OBJ_ask_status(on_sheet), UF_OBJ_DELETED);
+  EXPECT_DOUBLE_EQ(picture_width(), 300) << "the line is model geometry now";
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  EXPECT_DOUBLE_EQ(picture_width(), 100) << "the line is the sheet's again";
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The export routines' rules as tables: real-number texts, file names that
 // stay in their folder and their numbered variants, electrode name order,
-// the turning tables and the list file's gap fields.
+// the turning tables, the list file's gap fields and the exports' checks
+// before writing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,46 @@ TEST(Strips, StartsByYPosition) {
   double one[1];
   const double many[3] = {0, 10, 20};
   EXPECT_EQ(MY_y_strip_starts(many, 3, 1, one, 1), 1) << "no more starts than room";
+}
+
+// The exports' checks before writing: each value refused with its message,
+// nothing shown for an accepted one.
+TEST(OkChecks, StartNamesFormatsAndListNames) {
+  char texts[4][FRAME_TEXT_BUFSIZE] = {"no start", "no digit", "a point", "no format"};
+  const std::string unsafe = "..\\E1";
+  struct Case {
+    const char* name;
+    std::function<int()> check;
+    const char* message;   // "": accepted, nothing shown
+  };
+  const std::string long_name(32, 'A'), long_list(400, 'L');
+  const std::vector<Case> cases = {
+      {"numbered start", [&] { return MY_export_numbered_start_acceptable("E1", texts); }, ""},
+      {"empty start", [&] { return MY_export_numbered_start_acceptable("", texts); }, "no start"},
+      {"start without digit", [&] { return MY_export_numbered_start_acceptable("E", texts); }, "no digit"},
+      {"start with point", [&] { return MY_export_numbered_start_acceptable("E.1", texts); }, "a point"},
+      {"start of 31", [&] { return MY_export_start_name_fits(std::string(31, 'A').c_str()); }, ""},
+      {"start of 32", [&] { return MY_export_start_name_fits(long_name.c_str()); }, "起始名称太长"},
+      {"no start given", [&] { return MY_export_start_name_fits(""); }, ""},
+      {"start leaving its folder", [&] { return MY_export_start_name_fits(unsafe.c_str()); }, "E1"},
+      {"part only", [&] { return MY_export_formats_acceptable(1, 0, 0, 0, "none"); }, ""},
+      {"no format", [&] { return MY_export_formats_acceptable(0, 0, 0, 0, "none"); }, "none"},
+      {"x_t with step", [&] { return MY_export_formats_acceptable(0, 1, 0, 1, "none"); }, "x_t"},
+      {"list of 399", [&] { return MY_export_list_name_fits(std::string(399, 'L').c_str()); }, ""},
+      {"list of 400", [&] { return MY_export_list_name_fits(long_list.c_str()); }, "列表文件名太长"},
+      {"list leaving its folder", [&] { return MY_export_list_name_fits(unsafe.c_str()); }, "E1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::fresh_session();
+    const bool accepted = c.message[0] == '\0';
+    EXPECT_EQ(c.check(), accepted ? 1 : 0);
+    const std::string shown = kx::session().transcript.text_of("message");
+    if (accepted)
+      EXPECT_EQ(shown, "");
+    else
+      EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

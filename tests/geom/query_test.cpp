@@ -8,11 +8,13 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "kx_geom.h"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_trns.h"
+#include "uf_undo.h"
 
 namespace {
 
@@ -659,6 +661,30 @@ TEST(CoordinateSystems, FacesGiveTheirMatrixAndPlanesMirror) {
   EXPECT_NEAR(box[0], 30, 1e-9);
   EXPECT_NEAR(box[3], 40, 1e-9);
   EXPECT_NEAR(kxfix::volume_of(mirrored), 1000, 1e-6) << "a mirrored solid is not inside out";
+}
+
+// The distance to a plane is asked six times in a row per box; each answer
+// is for the object as it is at that moment: after another object, after the
+// body grew by a unite (same tag, new shape) and after the unite was undone.
+TEST(Distances, PlaneDistanceFollowsTheObjectAsItChanges) {
+  kxtest::fresh_session();
+  tag_t low = block(0, 0, 0, 10, 10, 10);
+  tag_t high = block(50, 0, 30, 10, 10, 2);
+  const double origin[3] = {0, 0, 40}, down[3] = {0, 0, -1};
+  auto distance = [&](tag_t object) {
+    double d = -1;
+    EXPECT_EQ(kx_ask_plane_distance(object, origin, down, &d), 0);
+    return d;
+  };
+  EXPECT_NEAR(distance(low), 30, kTol);
+  EXPECT_NEAR(distance(high), 8, kTol);
+  EXPECT_NEAR(distance(low), 30, kTol);
+  UF_UNDO_mark_id_t mark;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "grow", &mark), 0);
+  ASSERT_EQ(UF_MODL_unite_bodies(low, block(2, 2, 5, 4, 4, 20)), 0);
+  EXPECT_NEAR(distance(low), 15, kTol) << "the grown body";
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  EXPECT_NEAR(distance(low), 30, kTol) << "the body as it was";
 }
 
 }  // namespace

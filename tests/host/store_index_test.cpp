@@ -1,4 +1,4 @@
-// The store's index (layer, type, name, children) against a plain walk of the
+// The store's index (layer, type, layer and type, name, children) against a plain walk of the
 // part's objects, through every way the objects change: creation, layer and
 // name changes, unite, deletion, undo marks, undo, save and reopen (the tags
 // are renumbered) and import of a part file.
@@ -86,6 +86,24 @@ void expect_index_matches_walk(const std::string& when) {
   for (tag_t parent : parents)
     EXPECT_EQ(s.children_of(part, parent), walk(part, [&](const kx::Object& o) { return o.parent == parent; }))
         << "children of " << parent;
+  for (int layer : layers) {
+    if (layer < 1) continue;
+    auto on_layer = [&](const kx::Object& o) {
+      return o.parent == NULL_TAG && kx::displayable_type(o.type) && o.disp.layer == layer;
+    };
+    std::set<int> present;
+    for (tag_t t : walk(part, on_layer)) present.insert(part.state.objects.at(t)->type);
+    const std::vector<int> listed = s.model_types_on_layer(part, layer);
+    EXPECT_EQ(listed, std::vector<int>(present.begin(), present.end())) << "types on layer " << layer;
+    for (int type : types) {
+      Tags cycled;
+      for (tag_t t = s.next_model_on_layer(part, layer, type, NULL_TAG); t != NULL_TAG;
+           t = s.next_model_on_layer(part, layer, type, t))
+        cycled.push_back(t);
+      EXPECT_EQ(cycled, walk(part, [&](const kx::Object& o) { return on_layer(o) && o.type == type; }))
+          << "layer " << layer << " type " << type;
+    }
+  }
 }
 
 tag_t named_block(double x, int layer, const char* name) {

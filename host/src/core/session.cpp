@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -194,7 +195,12 @@ std::string name_key(const std::string& name) {
   return k;
 }
 
-StoreIndex::Keys keys_of(const Object& o) {
+AsideQuery& aside_query() {
+  static AsideQuery query = nullptr;
+  return query;
+}
+
+StoreIndex::Keys keys_of(Part& part, const Object& o) {
   StoreIndex::Keys k;
   k.parent = o.parent;
   k.type = o.type;
@@ -205,6 +211,7 @@ StoreIndex::Keys keys_of(const Object& o) {
   }
   if (o.parent == NULL_TAG && displayable_type(o.type) && o.disp.layer >= 1 && o.disp.layer <= 256)
     k.layer = o.disp.layer;
+  k.aside = k.layer && aside_query() && aside_query()(part, o.tag);
   return k;
 }
 
@@ -232,6 +239,10 @@ void Session::unfile(Part& part, tag_t tag) {
   if (k.layer) {
     ix.by_layer[static_cast<size_t>(k.layer)].erase(tag);
     ix.by_layer[0].erase(tag);
+    if (k.aside)
+      ix.aside.erase(tag);
+    else
+      drop_from(ix.model_by_layer_type, std::make_pair(k.layer, k.type), tag);
   }
   if (k.parent != NULL_TAG) drop_from(ix.children, k.parent, tag);
   if (k.described != NULL_TAG) drop_from(ix.describing, k.described, tag);
@@ -244,10 +255,14 @@ void Session::unfile(Part& part, tag_t tag) {
 void Session::file(Part& part, const Object& obj) {
   unfile(part, obj.tag);
   StoreIndex& ix = part.index;
-  StoreIndex::Keys k = keys_of(obj);
+  StoreIndex::Keys k = keys_of(part, obj);
   if (k.layer) {
     ix.by_layer[static_cast<size_t>(k.layer)].insert(obj.tag);
     ix.by_layer[0].insert(obj.tag);
+    if (k.aside)
+      ix.aside.insert(obj.tag);
+    else
+      ix.model_by_layer_type[{k.layer, k.type}].insert(obj.tag);
   }
   if (k.parent != NULL_TAG) ix.children[k.parent].insert(obj.tag);
   if (k.described != NULL_TAG) ix.describing[k.described].insert(obj.tag);
@@ -268,10 +283,10 @@ void Session::refile_stale(Part& part) {
       continue;
     }
     auto k = part.index.keys.find(t);
-    StoreIndex::Keys now = keys_of(*it->second);
+    StoreIndex::Keys now = keys_of(part, *it->second);
     if (k != part.index.keys.end() && k->second.layer == now.layer && k->second.parent == now.parent &&
         k->second.described == now.described && k->second.view == now.view && k->second.type == now.type &&
-        k->second.name == now.name)
+        k->second.name == now.name && k->second.aside == now.aside)
       continue;
     file(part, *it->second);
   }
@@ -292,6 +307,28 @@ tag_t Session::next_of_type(Part& part, int type, tag_t after) {
   refile_stale(part);
   auto it = part.index.by_type.find(type);
   return it == part.index.by_type.end() ? NULL_TAG : next_in(it->second, after);
+}
+
+void register_aside_query(AsideQuery query) { aside_query() = query; }
+
+void Session::refile_later(Part& part, tag_t tag) {
+  if (part.state.objects.count(tag)) part.index.stale.insert(tag);
+}
+
+std::vector<int> Session::model_types_on_layer(Part& part, int layer) {
+  std::vector<int> out;
+  if (layer < 1 || layer > 256) return out;
+  refile_stale(part);
+  const auto& m = part.index.model_by_layer_type;
+  for (auto it = m.lower_bound({layer, INT_MIN}); it != m.end() && it->first.first == layer; ++it)
+    out.push_back(it->first.second);
+  return out;
+}
+
+tag_t Session::next_model_on_layer(Part& part, int layer, int type, tag_t after) {
+  refile_stale(part);
+  auto it = part.index.model_by_layer_type.find({layer, type});
+  return it == part.index.model_by_layer_type.end() ? NULL_TAG : next_in(it->second, after);
 }
 
 tag_t Session::next_named(Part& part, const std::string& name, tag_t after) {
@@ -336,6 +373,16 @@ void Session::set_extra(Part& part, const std::string& key, std::shared_ptr<cons
   part.modified = true;
 }
 
+Payload* Session::extra_to_change(Part& part, const std::string& key) {
+  auto it = part.state.extras.find(key);
+  if (it == part.state.extras.end() || !it->second) return nullptr;
+  if (it->second.use_count() > 1) it->second = it->second->clone();
+  part.modified = true;
+  // Every payload is made as a changeable one; the part's map holds it const
+  // so that a shared version is never changed.
+  return const_cast<Payload*>(it->second.get());
+}
+
 // ---- undo
 
 int Session::set_mark(bool visible, const std::string& name) {
@@ -368,6 +415,7 @@ void Session::log_before(Part& part, tag_t tag) {
 }
 
 void Session::restore(Part& part, const PartLog& log) {
+  const bool other_data = part.state.extras != log.extras;
   for (const auto& [t, was] : log.before) {
     if (was) {
       part.state.objects[t] = was;
@@ -383,6 +431,9 @@ void Session::restore(Part& part, const PartLog& log) {
   part.state.layer_status = log.layer_status;
   part.state.extras = log.extras;
   part.state.self = log.self;
+  // Other part-wide data may answer the aside query otherwise: what is filed
+  // aside is asked again.
+  if (other_data) part.index.stale.insert(part.index.aside.begin(), part.index.aside.end());
   part.modified = true;
 }
 

@@ -77,6 +77,15 @@ class KX_INTERNAL Payload {
 using PayloadLoader = std::function<std::shared_ptr<Payload>(ByteReader&)>;
 // Each payload kind registers its loader once (at static initialisation).
 KX_INTERNAL void register_payload_kind(const std::string& kind, PayloadLoader loader);
+
+// Whether a top-level object on a layer stays out of model walks (geometry
+// of a drawing sheet): asked when the object is filed in the store's index.
+// One query; a module whose answer changes calls Session::refile_later, and
+// an undo that brings back other part-wide data files the aside objects
+// again.
+struct Part;
+using AsideQuery = bool (*)(Part& part, tag_t object);
+KX_INTERNAL void register_aside_query(AsideQuery query);
 KX_INTERNAL const PayloadLoader* payload_loader(const std::string& kind);
 
 struct Object {
@@ -122,9 +131,14 @@ struct StoreIndex {
     std::string name;         // folded to lower case; empty: unnamed
     tag_t described = NULL_TAG;   // the payload's described object
     tag_t view = NULL_TAG;        // the payload's followed view
+    bool aside = false;           // on a layer, but kept out of model walks (sheet geometry)
   };
   std::unordered_map<tag_t, Keys> keys;                // what each object is filed under
   std::array<std::set<tag_t>, 257> by_layer;           // [0]: on any layer
+  // (layer 1..256, type) -> the objects on the layer that model walks see
+  // (not aside); `aside` holds the others.
+  std::map<std::pair<int, int>, std::set<tag_t>> model_by_layer_type;
+  std::set<tag_t> aside;
   std::unordered_map<tag_t, std::set<tag_t>> children;
   std::unordered_map<tag_t, std::set<tag_t>> describing;   // described object -> its describers
   std::unordered_map<tag_t, std::set<tag_t>> following;    // view -> the objects that follow it
@@ -248,6 +262,14 @@ class KX_INTERNAL Session {
   // On a layer: top-level displayable objects; layer 0 takes every layer.
   tag_t next_on_layer(Part& part, int layer, tag_t after);
   tag_t next_of_type(Part& part, int type, tag_t after);
+  // The types of the objects on a layer (1..256) that model walks see (not
+  // aside, see register_aside_query), in increasing order, and the next such
+  // object of one type after `after` (NULL_TAG: the first).
+  std::vector<int> model_types_on_layer(Part& part, int layer);
+  tag_t next_model_on_layer(Part& part, int layer, int type, tag_t after);
+  // Files the object again before the next question: for a module whose
+  // answer to the aside query changed.
+  void refile_later(Part& part, tag_t tag);
   // Named so, without regard to case.
   tag_t next_named(Part& part, const std::string& name, tag_t after);
   // The objects whose parent is `parent` (a body's faces and edges), in tag order.
@@ -262,6 +284,10 @@ class KX_INTERNAL Session {
   // Part-wide module data
   const Payload* extra(Part& part, const std::string& key) const;
   void set_extra(Part& part, const std::string& key, std::shared_ptr<const Payload> value);
+  // The part-wide payload under key, to be changed by the caller: in place
+  // when the part alone holds it, else a copy put in its place, so that an
+  // undo mark keeps the version it saw. nullptr when there is none.
+  Payload* extra_to_change(Part& part, const std::string& key);
 
   // Undo
   std::vector<UndoMark> marks;

@@ -134,6 +134,9 @@ KX_INTERNAL void place_on_sheet(Part& part, tag_t object);
 // The drawing an object stands on as sheet geometry, else NULL_TAG.
 KX_INTERNAL tag_t sheet_of_object(Part& part, tag_t object);
 KX_INTERNAL std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing);
+// Whether objects_shown_in_model leaves out exactly the sheet geometry
+// (sheet_of_object): false while a drawing with listed objects is gone.
+KX_INTERNAL bool model_walk_complete(Part& part);
 
 // ---- annotations
 

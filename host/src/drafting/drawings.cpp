@@ -188,11 +188,18 @@ void replace_view(tag_t view, const MemberViewPayload& m) {
   if (Part* part = session().owner_of(view)) remeasure_dimensions(*part, view);
 }
 
+// What a view's box is measured on, with the sheet geometry still to be
+// left out by sheet_of_object: the index leaves it out already unless a
+// drawing with sheet geometry is gone.
+std::vector<tag_t> measured_in_view(Part& part, tag_t view) {
+  return model_walk_complete(part) ? objects_shown_in_model(part, view) : objects_shown(part, view);
+}
+
 // The model box centre of what a model view shows: where an imported view is centred.
 std::optional<Vec3> shown_centre(Part& part, tag_t model_view) {
   bool any = false;
   Vec3 lo{}, hi{};
-  for (tag_t t : objects_shown(part, model_view)) {
+  for (tag_t t : measured_in_view(part, model_view)) {
     if (sheet_of_object(part, t) != NULL_TAG) continue;   // sheet geometry is not in the model
     auto box = extent_of(session().get(t));
     if (!box) continue;
@@ -313,26 +320,29 @@ const MemberViewPayload& member_view_of(tag_t view) {
   return *m;
 }
 
+// Both walk the store's type index: a part with many sheets holds many more
+// notes and dimensions than drawings and views.
 std::vector<tag_t> drawings_of(Part& part) {
   std::vector<tag_t> out;
-  for (const auto& [t, o] : part.state.objects)
-    if (o->type == UF_drawing_type && o->as<DrawingPayload>()) out.push_back(t);
+  for (tag_t t = session().next_of_type(part, UF_drawing_type, NULL_TAG); t != NULL_TAG;
+       t = session().next_of_type(part, UF_drawing_type, t))
+    if (part.state.objects.at(t)->as<DrawingPayload>()) out.push_back(t);
   return out;
 }
 
 std::vector<tag_t> views_on(Part& part, tag_t drawing) {
   std::vector<tag_t> out;
-  for (const auto& [t, o] : part.state.objects)
-    if (o->type == UF_view_type)
-      if (const MemberViewPayload* m = o->as<MemberViewPayload>())
-        if (m->drawing == drawing) out.push_back(t);
+  for (tag_t t = session().next_of_type(part, UF_view_type, NULL_TAG); t != NULL_TAG;
+       t = session().next_of_type(part, UF_view_type, t))
+    if (const MemberViewPayload* m = part.state.objects.at(t)->as<MemberViewPayload>())
+      if (m->drawing == drawing) out.push_back(t);
   return out;
 }
 
 std::optional<std::array<double, 4>> picture_box(Part& part, tag_t view) {
   const MemberViewPayload& m = member_view_of(view);
   std::optional<std::array<double, 4>> r;
-  for (tag_t t : objects_shown(part, view)) {
+  for (tag_t t : measured_in_view(part, view)) {
     if (sheet_of_object(part, t) != NULL_TAG) continue;
     auto box = extent_of(session().get(t));
     if (!box) continue;

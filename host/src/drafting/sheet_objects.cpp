@@ -2,6 +2,7 @@
 // are sheet geometry (frames, table lines), in sheet millimetres, not model
 // geometry that member views show.
 #include <map>
+#include <set>
 
 #include "../core/describe.hpp"
 #include "drafting.hpp"
@@ -14,6 +15,7 @@ const char* const kSheetObjectsKey = "drafting.sheet_objects";
 
 struct SheetObjects : Payload {
   std::map<tag_t, tag_t> drawing_of;   // object -> drawing
+  std::set<tag_t> drawings;            // the drawings in drawing_of (not saved)
   const char* kind() const override { return kSheetObjectsKey; }
   void save(ByteWriter& out) const override {
     out.u32(static_cast<uint32_t>(drawing_of.size()));
@@ -28,6 +30,8 @@ struct SheetObjects : Payload {
       if (tag_t no = map(o))
         if (tag_t nd = map(d)) again[no] = nd;
     drawing_of = std::move(again);
+    drawings.clear();
+    for (const auto& [o, d] : drawing_of) drawings.insert(d);
   }
   std::shared_ptr<Payload> clone() const override { return std::make_shared<SheetObjects>(*this); }
 };
@@ -44,8 +48,16 @@ const bool registered = [] {
     for (uint32_t i = 0; i < n; ++i) {
       tag_t o = in.u32();
       s->drawing_of[o] = in.u32();
+      s->drawings.insert(s->drawing_of[o]);
     }
     return s;
+  });
+  // Listed objects stay out of the model walks that measure views; while a
+  // listed drawing is gone its objects count as model geometry again, and
+  // those walks go over everything (model_walk_complete).
+  register_aside_query([](Part& part, tag_t object) {
+    const SheetObjects* s = sheet_objects(part);
+    return s && s->drawing_of.count(object) > 0;
   });
   register_describer([](const Object& o) -> std::string {
     Part* part = session().owner_of(o.tag);
@@ -61,10 +73,17 @@ const bool registered = [] {
 void place_on_sheet(Part& part, tag_t object) {
   tag_t sheet = sheet_for_new_objects(part);
   if (sheet == NULL_TAG) return;
-  auto s = std::make_shared<SheetObjects>();
-  if (const SheetObjects* cur = sheet_objects(part)) *s = *cur;
-  s->drawing_of[object] = sheet;
-  session().set_extra(part, kSheetObjectsKey, s);
+  // Changed in place unless a mark shares it: a sheet of many curves would
+  // otherwise copy the whole list once per curve.
+  SheetObjects* list = dynamic_cast<SheetObjects*>(session().extra_to_change(part, kSheetObjectsKey));
+  if (!list) {
+    auto fresh = std::make_shared<SheetObjects>();
+    list = fresh.get();
+    session().set_extra(part, kSheetObjectsKey, fresh);
+  }
+  list->drawing_of[object] = sheet;
+  list->drawings.insert(sheet);
+  session().refile_later(part, object);   // now aside
 }
 
 tag_t sheet_of_object(Part& part, tag_t object) {
@@ -73,6 +92,13 @@ tag_t sheet_of_object(Part& part, tag_t object) {
   auto it = s->drawing_of.find(object);
   if (it == s->drawing_of.end() || !session().find(it->second)) return NULL_TAG;
   return it->second;
+}
+
+bool model_walk_complete(Part& part) {
+  if (const SheetObjects* s = sheet_objects(part))
+    for (tag_t d : s->drawings)
+      if (!session().find(d)) return false;
+  return true;
 }
 
 std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing) {

@@ -11,11 +11,51 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <memory>
 
 #include "kx_geom.h"
+#include "core/modules.hpp"
 
 using namespace kx;
 using namespace kx::geom;
+
+namespace {
+
+// The box routines ask six planes in a row about one object. The distance
+// extractor keeps the object's sub-shapes and their boxes between questions
+// (only the plane is loaded again), so the six share one set of buffers
+// instead of building and freeing them six times. It holds the object's
+// shape, so a shape met again is the same shape, never a new one at a freed
+// address.
+struct ObjectDistances {
+  TopoDS_Shape shape;
+  Bnd_Box box;
+  std::unique_ptr<BRepExtrema_DistShapeShape> extractor;
+};
+
+ObjectDistances& last_object() {
+  static ObjectDistances last;
+  return last;
+}
+
+const bool registered = [] {
+  register_session_reset([] { last_object() = ObjectDistances(); });
+  return true;
+}();
+
+ObjectDistances& distances_of(const TopoDS_Shape& shape) {
+  ObjectDistances& last = last_object();
+  if (last.extractor && last.shape.IsEqual(shape)) return last;
+  last = ObjectDistances();
+  last.shape = shape;
+  BRepBndLib::Add(shape, last.box);
+  last.extractor = std::make_unique<BRepExtrema_DistShapeShape>();
+  last.extractor->SetFlag(Extrema_ExtFlag_MIN);
+  last.extractor->LoadS1(shape);
+  return last;
+}
+
+}  // namespace
 
 int kx_ask_plane_distance(tag_t object, const double origin[3], const double normal[3], double* distance) {
   return gapi("kx_ask_plane_distance", [&] {
@@ -24,11 +64,10 @@ int kx_ask_plane_distance(tag_t object, const double origin[3], const double nor
     if (!distance) fail(UF_err_bad_parameter_number_4);
     gp_Vec n(normal[0], normal[1], normal[2]);
     if (n.Magnitude() < 1e-12) fail(UF_err_bad_parameter_number_3, "a plane needs a normal");
-    TopoDS_Shape shape = shape_of(object);
+    ObjectDistances& known = distances_of(shape_of(object));
     // The plane is cut to a square around the object's box (the box centre
     // put on the plane), as a plane object would be for this question.
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box);
+    const Bnd_Box& box = known.box;
     gp_Dir dir(n);
     gp_Pnt o(origin[0], origin[1], origin[2]);
     gp_Pnt centre = o;
@@ -42,8 +81,9 @@ int kx_ask_plane_distance(tag_t object, const double origin[3], const double nor
       half = std::sqrt(box.SquareExtent()) + 10.0;
     }
     TopoDS_Shape plane = BRepBuilderAPI_MakeFace(gp_Pln(centre, dir), -half, half, -half, half).Face();
-    BRepExtrema_DistShapeShape ext(shape, plane, Extrema_ExtFlag_MIN);
-    if (!ext.IsDone() || ext.NbSolution() == 0) fail(UF_err_modeling_failed, "no distance to the plane");
+    BRepExtrema_DistShapeShape& ext = *known.extractor;
+    ext.LoadS2(plane);
+    if (!ext.Perform() || ext.NbSolution() == 0) fail(UF_err_modeling_failed, "no distance to the plane");
     *distance = ext.Value();
   });
 }

@@ -492,6 +492,27 @@ std::vector<tag_t> shown_by_layer(Part& part, const LayerTable& layers, const Vi
   return out;
 }
 
+// The shown objects but the annotations and what is filed aside, by layer
+// and type from the store's index. In tag order.
+std::vector<tag_t> shown_in_model(Part& part, tag_t view) {
+  const ViewDependent::Entry* dep = dependent_of(part, view);
+  const LayerTable layers = view_layer_table(part, view);
+  std::vector<tag_t> out;
+  for (int layer = 1; layer <= UF_LAYER_MAX_LAYER; ++layer) {
+    if (!layers[static_cast<size_t>(layer)]) continue;
+    for (int type : session().model_types_on_layer(part, layer)) {
+      if (type == UF_drafting_entity_type || type == UF_dimension_type) continue;
+      for (tag_t t = session().next_model_on_layer(part, layer, type, NULL_TAG); t != NULL_TAG;
+           t = session().next_model_on_layer(part, layer, type, t)) {
+        const Object& o = *part.state.objects.at(t);
+        if (view_candidate(t, o) && view_shows(layers, dep, t, o)) out.push_back(t);
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 // The part's displayable objects that the view shows (visible) or does not.
 std::vector<tag_t> shown_objects(Part& part, tag_t view, bool visible) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
@@ -579,6 +600,8 @@ std::optional<kx::Box> kx::extent_of(const Object& o) {
 }
 
 std::vector<tag_t> kx::objects_shown(Part& part, tag_t view) { return shown_objects(part, view, true); }
+
+std::vector<tag_t> kx::objects_shown_in_model(Part& part, tag_t view) { return shown_in_model(part, view); }
 
 std::vector<int> kx::layers_of_view(Part& part, tag_t view) {
   const auto table = view_layer_table(part, view);
