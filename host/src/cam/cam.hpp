@@ -199,6 +199,16 @@ KX_INTERNAL void set_param(tag_t object, int index, const ParamValue& v);
 // A parameter value as the dump shows it.
 KX_INTERNAL std::string param_text(const ParamValue& v);
 
+// ---- geometry the generators read
+
+// The entities of a kind the operation sees: its own items of that kind,
+// else the nearest geometry group's above it; `holder` (when given) gets the
+// payload that gave them, nullptr when none did.
+KX_INTERNAL std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder);
+// The operation's cut levels now (edited ones, else the default range) and
+// the top of the range; throws UF_err_cam_no_cut_levels for kinds without.
+KX_INTERNAL void cut_levels_now(tag_t oper, std::vector<CutLevel>& levels, double& top);
+
 // ---- GRIP
 
 using GripHandler = std::function<int(int count, UF_args_p_t args)>;

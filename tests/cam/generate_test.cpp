@@ -1,0 +1,158 @@
+// Tool paths generated on small solids whose right answers are known:
+// every check works the answer out from the solid's dimensions, never from
+// the generators' own routines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cam/cam.hpp"
+#include "cam/toolpath.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+
+using kx::cam::Motion;
+using kx::cam::MotionKind;
+using kx::cam::ToolPath;
+
+namespace {
+
+const char* const kTT = "D:\\kx_conf\\cam_kx\\TT.prt";
+const char* const kTools = "D:\\kx_conf\\temp\\kx_tool_template.prt";
+
+// A part with a set-up, an MCS at the origin and a workpiece holding `part`.
+struct Shop {
+  tag_t part = NULL_TAG, setup = NULL_TAG, mct_root = NULL_TAG, geom_root = NULL_TAG;
+  tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
+  Shop() {
+    part = kxtest::fresh_session();
+    EXPECT_EQ(UF_CAM_init_session(), 0);
+    EXPECT_EQ(UF_CAM_opt_add_type(kTT), 0);
+    EXPECT_EQ(UF_CAM_opt_add_type(kTools), 0);
+    EXPECT_EQ(UF_SETUP_create(part, "TT"), 0);
+    EXPECT_EQ(UF_SETUP_ask_setup(&setup), 0);
+    UF_SETUP_ask_mct_root(setup, &mct_root);
+    UF_SETUP_ask_geom_root(setup, &geom_root);
+    mcs = make(UF_NCGEOM_create, "TT", "MCS", geom_root);
+    double origin[3] = {0, 0, 0}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    EXPECT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+    EXPECT_EQ(UF_CSYS_create_temp_csys(origin, matrix, &csys), 0);
+    EXPECT_EQ(UF_PARAM_set_tag_value(mcs, UF_PARAM_MCS, csys), 0);
+    double point[3] = {0, 0, 50}, normal[3] = {0, 0, 1};
+    EXPECT_EQ(UF_CAM_set_clear_plane_data(mcs, point, normal), 0);
+    workpiece = make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  }
+  tag_t make(int (*create)(const char*, const char*, tag_t*), const char* type, const char* subtype, tag_t parent) {
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(create(type, subtype, &t), 0) << subtype;
+    if (parent != NULL_TAG) EXPECT_EQ(UF_NCGROUP_accept_member(parent, t), 0) << subtype;
+    return t;
+  }
+  void add_part(tag_t body) { EXPECT_EQ(UF_CAMGEOM_append_items(workpiece, UF_CAM_part, 1, &body, nullptr), 0); }
+  // A tool of a template subtype, its diameter and corner radius set.
+  tag_t tool(const char* subtype, double diameter, double corner) {
+    tag_t t = make(UF_CUTTER_create, "kx_tool_template", subtype, mct_root);
+    EXPECT_EQ(UF_PARAM_set_double_value(t, UF_PARAM_TL_DIAMETER, diameter), 0);
+    EXPECT_EQ(UF_PARAM_set_double_value(t, UF_PARAM_TL_COR1_RAD, corner), 0);
+    return t;
+  }
+  tag_t operation(const char* subtype, tag_t tool) {
+    tag_t op = make(UF_OPER_create, "TT", subtype, workpiece);
+    EXPECT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+    return op;
+  }
+};
+
+void set_d(tag_t op, int index, double v) { ASSERT_EQ(UF_PARAM_set_double_value(op, index, v), 0) << index; }
+void set_i(tag_t op, int index, int v) { ASSERT_EQ(UF_PARAM_set_int_value(op, index, v), 0) << index; }
+
+std::vector<Motion> of_kind(const ToolPath& p, MotionKind kind) {
+  std::vector<Motion> out;
+  for (const Motion& m : p.motions)
+    if (m.kind == kind) out.push_back(m);
+  return out;
+}
+
+// The distinct heights of the cut motions, from the top down.
+std::vector<double> cut_levels(const ToolPath& p) {
+  std::vector<double> zs;
+  for (const Motion& m : of_kind(p, MotionKind::Cut)) zs.push_back(m.end[2]);
+  std::sort(zs.begin(), zs.end(), std::greater<double>());
+  std::vector<double> out;
+  for (double z : zs)
+    if (out.empty() || out.back() - z > 1e-6) out.push_back(z);
+  return out;
+}
+
+// ---- cavity roughing
+
+// A 60 x 50 x 20 block with a 40 x 30 x 10 pocket from (10, 10) at its top.
+tag_t pocket_block() {
+  kxfix::InsertSpec spec;
+  spec.size[0] = 60;
+  spec.size[1] = 50;
+  spec.size[2] = 20;
+  spec.pockets.push_back(kxfix::Pocket{10, 10, 40, 30, 10});
+  return kxfix::mould_insert(spec);
+}
+
+// The distance of a point inside the pocket from its nearest wall.
+double from_walls(double x, double y) { return std::min({x - 10, 50 - x, y - 10, 40 - y}); }
+
+TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
+  struct Row {
+    const char* name;
+    double part_stock, floor_stock;
+  };
+  // The floor is reached at its stock; the walls keep the radius plus the
+  // part stock, an undersize electrode's negative stock included.
+  const Row rows[] = {{"stock", 0.5, 0.2}, {"no stock", 0, 0}, {"undersize", -0.2, -0.1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(pocket_block());
+    tag_t tool = shop.tool("D12", 10, 0);
+    tag_t op = shop.operation("CAVITY_MILL", tool);
+    set_d(op, UF_PARAM_STOCK_PART, r.part_stock);
+    set_d(op, UF_PARAM_STOCK_FLOOR, r.floor_stock);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+    set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_periphery);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 4);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // From the block's top at 20 down to its bottom at 0 by 2: the levels in
+    // the pocket, then its floor raised by the floor stock.
+    std::vector<double> expected = {18, 16, 14, 12, 10 + r.floor_stock};
+    if (r.floor_stock < 0) expected = {18, 16, 14, 12, 10, 10 + r.floor_stock};
+    std::vector<double> got = cut_levels(*path);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << i;
+    double closest = 1e9;
+    for (const Motion& m : path->motions) {
+      if (m.kind != MotionKind::Cut && m.kind != MotionKind::Stepover && m.kind != MotionKind::Engage) continue;
+      closest = std::min(closest, from_walls(m.end[0], m.end[1]));
+      EXPECT_GE(m.end[2], 10 + r.floor_stock - 1e-6);
+    }
+    // Every point keeps the radius plus the stock, and the walls are reached.
+    EXPECT_GE(closest, 5 + r.part_stock - 1e-6);
+    EXPECT_LE(closest, 5 + r.part_stock + 0.01);
+    // Moves between the levels leave over the clearance plane.
+    EXPECT_FALSE(of_kind(*path, MotionKind::Engage).empty());
+    for (const Motion& m : of_kind(*path, MotionKind::Rapid)) EXPECT_NEAR(m.end[2], 50, 1e-9);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+}  // namespace
