@@ -155,4 +155,152 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
   }
 }
 
+// ---- fixed contour
+
+// A hemisphere of radius 20 standing on z = 0.
+tag_t hemisphere() {
+  double centre[3] = {0, 0, 0};
+  char diameter[] = "40";
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  EXPECT_EQ(UF_MODL_subtract_bodies(body, kxfix::block(-30, -30, -30, 60, 60, 30)), 0);
+  return body;
+}
+
+TEST(GenerateContour, ABallFollowsTheOffsetOfAHemisphere) {
+  struct Row {
+    const char* name;
+    double stock, angle_deg;
+  };
+  const Row rows[] = {{"on the surface", 0, 0}, {"with stock, lines at 45 degrees", 0.5, 45}, {"undersize", -0.2, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(hemisphere());
+    tag_t op = shop.operation("FIXED_CONTOUR", shop.tool("R5", 6, 3));
+    set_d(op, UF_PARAM_STOCK_PART, r.stock);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 1.5);
+    set_i(op, UF_PARAM_CUT_ANGLE_METHOD, UF_PARAM_cut_angle_method_user_defined);
+    set_d(op, UF_PARAM_CUT_ANGLE, r.angle_deg);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // The ball's centre on the sphere's offset by the ball's radius and the
+    // stock, or its tip on the part's bottom where the sphere is out of
+    // reach. Measured along the surface's normal: on the steep flanks a
+    // height differs by that error over the slope's cosine.
+    auto error = [&](double x, double y, double z) {
+      double reach = 23 + r.stock, rho = std::hypot(x, y);
+      double on_sphere = rho < reach ? std::sqrt(reach * reach - rho * rho) - 3 : -1;
+      if (on_sphere <= 0) return std::abs(z);
+      return std::abs(std::hypot(rho, z + 3) - reach);
+    };
+    std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+    ASSERT_GT(cuts.size(), 100u);
+    double worst = 0, top = 0;
+    const double* prev = path->start;
+    double c = std::cos(r.angle_deg * M_PI / 180), s = std::sin(r.angle_deg * M_PI / 180);
+    for (const Motion& m : path->motions) {
+      if (m.kind == MotionKind::Cut || m.kind == MotionKind::Stepover) {
+        worst = std::max(worst, error(m.end[0], m.end[1], m.end[2]));
+        top = std::max(top, m.end[2]);
+      }
+      if (m.kind == MotionKind::Cut) {
+        // Cuts run along the lines at the cut angle.
+        double dx = m.end[0] - prev[0], dy = m.end[1] - prev[1];
+        EXPECT_NEAR(dx * s - dy * c, 0, 1e-6);
+      }
+      prev = m.end;
+    }
+    EXPECT_LE(worst, 0.001);
+    EXPECT_GT(top, 20 + r.stock - 0.1);   // the lines cross the top
+  }
+}
+
+// ---- z-level
+
+const double kDraft = 5 * M_PI / 180;
+
+// A frustum from diameter 40 at z = 0 to its top at z = 20, its wall drafted 5 degrees.
+tag_t drafted_boss() {
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  char height[] = "20";
+  std::string top = std::to_string(40 - 2 * 20 * std::tan(kDraft));
+  char base[] = "40";
+  char* diameters[2] = {base, const_cast<char*>(top.c_str())};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+double wall_radius(double z) { return 20 - z * std::tan(kDraft); }
+
+TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
+  struct Row {
+    const char* subtype;
+    double diameter, corner, stock;
+  };
+  // Flat, ball and bull-nose ends touch the drafted wall at different
+  // heights: each contour's radius is worked out for its end.
+  const Row rows[] = {{"D12", 10, 0, 0}, {"D12", 10, 0, 0.3}, {"R5", 6, 3, 0}, {"R5", 6, 3, -0.2}, {"D10R1", 10, 1, 0.3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.subtype) + " stock " + std::to_string(r.stock));
+    Shop shop;
+    shop.add_part(drafted_boss());
+    double offsets[6] = {15, 15, 15, 15, 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool(r.subtype, r.diameter, r.corner));
+    set_d(op, UF_PARAM_STOCK_PART, r.stock);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 4);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    double R = r.diameter / 2, rc = r.corner;
+    auto expected = [&](double z) { return R - rc + wall_radius(z + rc) + (rc + r.stock) / std::cos(kDraft); };
+    std::vector<double> levels = cut_levels(*path);
+    EXPECT_EQ(levels, (std::vector<double>{16, 12, 8, 4, 0}));
+    double worst = 0;
+    for (const Motion& m : of_kind(*path, MotionKind::Cut))
+      worst = std::max(worst, std::abs(std::hypot(m.end[0], m.end[1]) - expected(m.end[2])));
+    EXPECT_LE(worst, 0.003);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// ---- drilling
+
+TEST(GenerateDrilling, EachHoleTheDrillFitsGetsOneCycleAtItsTopAndDepth) {
+  Shop shop;
+  tag_t body = kxfix::block(0, 0, 0, 60, 40, 20);
+  struct Hole {
+    double x, y, diameter, depth;
+  };
+  const Hole holes[] = {{10, 10, 6, 20}, {30, 20, 8, 5}, {50, 30, 6, 12}, {50, 10, 4, 10}};
+  for (const Hole& h : holes) {
+    double bottom = 20 - h.depth - (h.depth >= 20 ? 1 : 0);
+    ASSERT_EQ(UF_MODL_subtract_bodies(body, kxfix::cylinder(h.x, h.y, bottom, h.diameter, 20 + 1 - bottom)), 0);
+  }
+  shop.add_part(body);
+  tag_t op = shop.operation("DRILLING", shop.make(UF_CUTTER_create, "kx_tool_template", "DR6", shop.mct_root));
+  set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, 6);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<Motion> cycles = of_kind(*path, MotionKind::Cycle);
+  struct Expect {
+    double x, y, depth;
+    int cycle;
+  };
+  // The 4 mm hole is too small for the 6 mm drill; deeper than a step pecks.
+  const Expect expect[] = {{10, 10, 20, kx::cam::kCyclePeck}, {30, 20, 5, kx::cam::kCycleDrill}, {50, 30, 12, kx::cam::kCyclePeck}};
+  ASSERT_EQ(cycles.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(cycles[i].end[0], expect[i].x, 1e-6) << i;
+    EXPECT_NEAR(cycles[i].end[1], expect[i].y, 1e-6) << i;
+    EXPECT_NEAR(cycles[i].end[2], 20, 1e-6) << i;
+    EXPECT_NEAR(cycles[i].cycle_depth, expect[i].depth, 1e-6) << i;
+    EXPECT_EQ(cycles[i].cycle, expect[i].cycle) << i;
+    EXPECT_NEAR(cycles[i].cycle_step, expect[i].cycle == kx::cam::kCyclePeck ? 6 : 0, 1e-9) << i;
+  }
+}
+
 }  // namespace

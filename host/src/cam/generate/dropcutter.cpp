@@ -4,6 +4,7 @@
 // the kernel's bounding-volume hierarchy limits the triangles tested to
 // those under the cutter that could lift it higher than found so far.
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
 #include <BVH_BinnedBuilder.hxx>
 #include <BVH_Triangulation.hxx>
@@ -42,7 +43,17 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
       new BVH_Triangulation<double, 3>(new BVH_BinnedBuilder<double, 3>(4, 32));
   for (const TopoDS_Shape& shape : shapes) {
     if (shape.IsNull()) continue;
-    BRepMesh_IncrementalMesh(shape, deflection, Standard_False, 0.2, Standard_False);
+    IMeshTools_Parameters params;
+    params.Deflection = deflection;
+    params.Angle = 0.3;
+    params.Relative = Standard_False;
+    params.InParallel = Standard_False;
+    // Analytic faces are split by the deflection already; checking every
+    // triangle against the surface again costs most of the time.
+    params.ControlSurfaceDeflection = Standard_False;
+    params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
+    BRepMesh_IncrementalMesh(shape, params);
+
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
       TopLoc_Location loc;
       const TopoDS_Face& face = TopoDS::Face(e.Current());
@@ -104,6 +115,8 @@ double profile_height(const Cutter& c, double d) {
 
 namespace {
 
+inline double norm2(double x, double y) { return std::sqrt(x * x + y * y); }
+
 // Whether (x, y) lies in the triangle's shadow on the XY plane.
 bool in_shadow(const Tri& t, double x, double y) {
   double d1 = (t.p[1][0] - t.p[0][0]) * (y - t.p[0][1]) - (t.p[1][1] - t.p[0][1]) * (x - t.p[0][0]);
@@ -117,7 +130,7 @@ bool in_shadow(const Tri& t, double x, double y) {
 void facet(const Tri& t, const Cutter& c, double x, double y, double& best) {
   const double* n = t.n;
   if (n[2] < 1e-12) return;   // vertical: its edges carry it
-  double nxy = std::hypot(n[0], n[1]);
+  double nxy = norm2(n[0], n[1]);
   double cx = x, cy = y;
   if (nxy > 1e-12) {
     double ux = n[0] / nxy, uy = n[1] / nxy;
@@ -132,7 +145,7 @@ void facet(const Tri& t, const Cutter& c, double x, double y, double& best) {
 
 void vertex(const double* p, const Cutter& c, double x, double y, double& best) {
   if (p[2] <= best) return;
-  double d = std::hypot(p[0] - x, p[1] - y);
+  double d = norm2(p[0] - x, p[1] - y);
   if (d > c.radius) return;
   best = std::max(best, p[2] - profile_height(c, d));
 }
@@ -144,7 +157,7 @@ void vertex(const double* p, const Cutter& c, double x, double y, double& best) 
 void edge(const double* a, const double* b, const Cutter& c, double x, double y, double& best) {
   if (a[2] <= best && b[2] <= best) return;
   double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
-  double len = std::hypot(dx, dy);
+  double len = norm2(dx, dy);
   if (len < 1e-12) return;
   double ex = dx / len, ey = dy / len;
   double tc = (x - a[0]) * ex + (y - a[1]) * ey;          // the axis's foot along the edge
@@ -163,7 +176,7 @@ void edge(const double* a, const double* b, const Cutter& c, double x, double y,
   double w = std::sqrt(c.radius * c.radius - d * d);
   double lo = std::max(tc - w, 0.0), hi = std::min(tc + w, len);
   if (lo > hi) return;
-  auto f = [&](double t) { return z_at(t) - profile_height(c, std::hypot(d, t - tc)); };
+  auto f = [&](double t) { return z_at(t) - profile_height(c, norm2(d, t - tc)); };
   // The flat part of the end touches the edge where its shadow chord ends.
   double flat = c.radius - c.corner;
   if (d <= flat) {
@@ -178,7 +191,7 @@ void edge(const double* a, const double* b, const Cutter& c, double x, double y,
   const double g = (std::sqrt(5.0) - 1) / 2;
   double p = hi - g * (hi - lo), q = lo + g * (hi - lo);
   double fp = f(p), fq = f(q);
-  for (int i = 0; i < 60 && hi - lo > 1e-9; ++i) {
+  for (int i = 0; i < 60 && hi - lo > 1e-7; ++i) {
     if (fp < fq) {
       lo = p;
       p = q;

@@ -56,6 +56,10 @@ Loop2 loop_of(const Path2& p);
 // Empty when the plane misses it.
 Paths2 slice(const TopoDS_Shape& solid, double z);
 
+// The region a face (each face of a shape) covers seen along Z, from its
+// boundary edges; curves without faces give the loops they close.
+Paths2 outline_region(const TopoDS_Shape& shape);
+
 // ---- the drop-cutter
 
 // A cutter for the drop-cutter: radius, corner radius (0 flat, = radius
@@ -169,6 +173,17 @@ Paths2 forbidden_region(const Setting& s, double z);
 std::vector<double> roughing_heights(const Setting& s);
 // The union of the shapes' slices at z.
 Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z);
+
+// Lines across the region at the angle, `step` apart, clipped to it, in
+// order across; every other one reversed when `zigzag`.
+struct Pass {
+  Loop2 points;
+  bool closed = true;
+};
+std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag);
+// Cuts closed or open passes at height z, each entered from `engage_from`
+// and left again.
+void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from);
 
 // The generators, one per kind of operation.
 std::shared_ptr<ToolPath> cavity_path(const Setting& s);

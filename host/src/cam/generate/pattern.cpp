@@ -11,11 +11,6 @@ using namespace ClipperLib;
 
 namespace {
 
-struct Pass {
-  Loop2 points;
-  bool closed = true;
-};
-
 // Nested offsets of the region at the stepover, innermost first, so that
 // the tool enters at the middle and works out to the walls.
 std::vector<Pass> follow_passes(const Paths2& region, double step, int rings_max) {
@@ -33,8 +28,8 @@ std::vector<Pass> follow_passes(const Paths2& region, double step, int rings_max
   return out;
 }
 
-// Lines across the region at the angle, `step` apart, clipped to it; every
-// other one reversed for zig-zag.
+}  // namespace
+
 std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag) {
   double c = std::cos(angle), s = std::sin(angle);
   // Work in a frame where the lines run along X.
@@ -91,6 +86,8 @@ std::vector<Pass> line_passes(const Paths2& region, double step, double angle, b
   return out;
 }
 
+namespace {
+
 // The closed pass turned to start at its point nearest (x, y).
 void start_near(Pass& pass, double x, double y) {
   if (!pass.closed || pass.points.empty()) return;
@@ -138,6 +135,18 @@ void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, 
       for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
       if (pass.closed) b.cut(first.x, first.y, z);
     }
+    b.leave(engage_from - z);
+  }
+}
+
+void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from) {
+  for (Pass pass : passes) {
+    if (pass.points.empty()) continue;
+    start_near(pass, b.at()[0], b.at()[1]);
+    const Pt2& first = pass.points.front();
+    b.enter(first.x, first.y, engage_from, z);
+    for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
+    if (pass.closed) b.cut(first.x, first.y, z);
     b.leave(engage_from - z);
   }
 }

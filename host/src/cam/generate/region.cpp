@@ -103,14 +103,11 @@ Loop2 loop_of(const Path2& p) {
   return out;
 }
 
-Paths2 slice(const TopoDS_Shape& solid, double z) {
-  if (solid.IsNull()) return {};
-  BRepAlgoAPI_Section section(solid, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
-  section.Approximation(Standard_False);
-  section.Build();
-  if (!section.IsDone()) return {};
-  Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
-  for (TopExp_Explorer e(section.Shape(), TopAbs_EDGE); e.More(); e.Next()) edges->Append(e.Current());
+namespace {
+
+// Edges chained into loops, their chords filled even-odd (loops nest:
+// outer walls, holes, islands).
+Paths2 fill_edges(Handle(TopTools_HSequenceOfShape) edges) {
   if (edges->IsEmpty()) return {};
   Handle(TopTools_HSequenceOfShape) wires;
   ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-4, Standard_False, wires);
@@ -130,11 +127,36 @@ Paths2 slice(const TopoDS_Shape& solid, double z) {
     }
     if (loop.size() >= 3) loops.push_back(std::move(loop));
   }
-  // Loops of a section nest (outer walls, holes, islands): filled even-odd.
   Clipper c;
   c.AddPaths(loops, ptSubject, true);
   Paths2 out;
   c.Execute(ctUnion, out, pftEvenOdd, pftEvenOdd);
+  return out;
+}
+
+Handle(TopTools_HSequenceOfShape) edges_of(const TopoDS_Shape& shape) {
+  Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+  for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) edges->Append(e.Current());
+  return edges;
+}
+
+}  // namespace
+
+Paths2 slice(const TopoDS_Shape& solid, double z) {
+  if (solid.IsNull()) return {};
+  BRepAlgoAPI_Section section(solid, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
+  section.Approximation(Standard_False);
+  section.Build();
+  if (!section.IsDone()) return {};
+  return fill_edges(edges_of(section.Shape()));
+}
+
+Paths2 outline_region(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return {};
+  Paths2 out;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) out = unite(out, fill_edges(edges_of(f.Current())));
+  // Curves and wires: the loops they close.
+  if (out.empty()) out = fill_edges(edges_of(shape));
   return out;
 }
 

@@ -1,9 +1,5 @@
 #include "generate.hpp"
 namespace kx::cam::gen {
-std::shared_ptr<ToolPath> zlevel_path(const Setting& s) { return Builder(s).finish(); }
-std::shared_ptr<ToolPath> planar_path(const Setting& s) { return Builder(s).finish(); }
-std::shared_ptr<ToolPath> contour_path(const Setting& s) { return Builder(s).finish(); }
-std::shared_ptr<ToolPath> drill_path(const Setting& s) { return Builder(s).finish(); }
 std::shared_ptr<ToolPath> text_path(const Setting& s) { return Builder(s).finish(); }
 std::shared_ptr<ToolPath> plunge_path(const Setting& s) { return Builder(s).finish(); }
 }
