@@ -303,4 +303,41 @@ TEST(GenerateDrilling, EachHoleTheDrillFitsGetsOneCycleAtItsTopAndDepth) {
   }
 }
 
+// ---- the gouge check
+
+TEST(GenerateGouge, APathMovedIntoThePartIsGouged) {
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  struct Row {
+    const char* name;
+    double dx, dy, dz;
+    bool gouged;
+  };
+  // Into the stock by more than the tolerance gouges; away from it does not.
+  const Row rows[] = {{"as generated", 0, 0, 0, false},
+                      {"toward a wall", 0.5, 0, 0, true},
+                      {"toward the other wall", 0, -0.5, 0, true},
+                      {"into the floor", 0, 0, -0.2, true},
+                      {"within the tolerance", 0, 0, -0.005, false},
+                      {"lifted", 0, 0, 0.5, false}};
+  for (const Row& r : rows) {
+    ToolPath moved = *path;
+    for (Motion& m : moved.motions) {
+      m.end[0] += r.dx;
+      m.end[1] += r.dy;
+      m.end[2] += r.dz;
+    }
+    moved.start[0] += r.dx;
+    moved.start[1] += r.dy;
+    moved.start[2] += r.dz;
+    EXPECT_EQ(kx::cam::path_gouges(op, moved), r.gouged) << r.name;
+  }
+}
+
 }  // namespace

@@ -3,4 +3,3 @@ namespace kx::cam::gen {
 std::shared_ptr<ToolPath> text_path(const Setting& s) { return Builder(s).finish(); }
 std::shared_ptr<ToolPath> plunge_path(const Setting& s) { return Builder(s).finish(); }
 }
-namespace kx::cam { bool path_gouges(tag_t, const ToolPath&) { return false; } }
