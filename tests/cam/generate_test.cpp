@@ -16,6 +16,7 @@
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
+#include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_param.h"
@@ -337,6 +338,107 @@ TEST(GenerateGouge, APathMovedIntoThePartIsGouged) {
     moved.start[1] += r.dy;
     moved.start[2] += r.dz;
     EXPECT_EQ(kx::cam::path_gouges(op, moved), r.gouged) << r.name;
+  }
+}
+
+// ---- face milling, plunge milling, CAM text
+
+TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
+  struct Row {
+    const char* name;
+    double floor_stock, blank_distance, depth;
+    std::vector<double> levels;
+  };
+  const Row rows[] = {{"one pass", 0.1, 0, 0, {10.1}}, {"three passes", 0, 2.4, 1, {12.4 - 0.8, 12.4 - 1.6, 10}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = kxfix::block(0, 0, 0, 40, 30, 10);
+    shop.add_part(body);
+    tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+    tag_t top = kxfix::face_facing(body, 0, 0, 1);
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, top, nullptr), 0);
+    set_d(op, UF_PARAM_STOCK_FLOOR, r.floor_stock);
+    set_d(op, UF_PARAM_BLANK_DIST, r.blank_distance);
+    set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, r.depth);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<double> got = cut_levels(*path);
+    ASSERT_EQ(got.size(), r.levels.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], r.levels[i], 1e-6);
+    // The tool overhangs the face's open edges by half its width less half the stepover.
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const Motion& m : of_kind(*path, MotionKind::Cut)) {
+      x0 = std::min(x0, m.end[0]);
+      x1 = std::max(x1, m.end[0]);
+      y0 = std::min(y0, m.end[1]);
+      y1 = std::max(y1, m.end[1]);
+    }
+    EXPECT_NEAR(x0, -2.5, 0.01);
+    EXPECT_NEAR(x1, 42.5, 0.01);
+    EXPECT_NEAR(y0, -2.5, 0.01);
+    EXPECT_NEAR(y1, 32.5, 0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+TEST(GeneratePlunge, PlungesReachThePocketFloorClearOfItsWalls) {
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t op = shop.operation("PLUNGE_MILLING", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 4);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+  ASSERT_FALSE(cuts.empty());
+  for (const Motion& m : cuts) {
+    EXPECT_NEAR(m.end[2], 10.3, 1e-6);   // the floor and its stock
+    EXPECT_GE(from_walls(m.end[0], m.end[1]), 5.3 - 1e-6);
+  }
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+TEST(GenerateText, TheToolFollowsTheLettersAtTheTextDepth) {
+  struct Row {
+    const char* subtype;
+    double note_z, depth, floor;   // the floor: the surface under the letters less the depth
+  };
+  // Planar text cuts below the note; contour text below the part's top.
+  const Row rows[] = {{"PL_TEXT", 10, 0.2, 9.8}, {"FIX_TEXT", 0, 0.1, 9.9}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.subtype);
+    Shop shop;
+    ASSERT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt"), 0);
+    shop.add_part(kxfix::block(0, 0, 0, 60, 30, 10));
+    tag_t tool = shop.make(UF_CUTTER_create, "mr_kz_template", "ENGRAVE_R0.5", shop.mct_root);
+    tag_t op = shop.make(UF_OPER_create, "mr_kz_template", r.subtype, shop.workpiece);
+    ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+    set_d(op, UF_PARAM_TEXT_DEPTH, r.depth);
+    char text[] = "E1";
+    char* lines[] = {text};
+    double origin[3] = {10, 10, r.note_z};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+    ASSERT_EQ(UF_CAMTEXT_append_items(op, 1, &note), 0);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+    ASSERT_GT(cuts.size(), 8u);   // the loops of two letters
+    for (const Motion& m : cuts) {
+      EXPECT_NEAR(m.end[2], r.floor, 1e-6);
+      // The letters stand right of the origin, on its baseline, no wider than they are high each.
+      EXPECT_GE(m.end[0], 10 - 0.5);
+      EXPECT_LE(m.end[0], 10 + 30);
+      EXPECT_GE(m.end[1], 10 - 1);
+      EXPECT_LE(m.end[1], 10 + 15);
+    }
+    EXPECT_GE(of_kind(*path, MotionKind::Engage).size(), 2u);
   }
 }
 
