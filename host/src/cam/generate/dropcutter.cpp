@@ -26,6 +26,7 @@ namespace {
 struct Tri {
   double p[3][3];
   double n[3];   // unit, pointing up (n[2] >= 0)
+  double top;    // the highest corner
 };
 
 }  // namespace
@@ -93,6 +94,7 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
     double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     double sign = n[2] < 0 ? -1 : 1;
     for (int k = 0; k < 3; ++k) t.n[k] = len > 0 ? sign * n[k] / len : 0;
+    t.top = std::max({t.p[0][2], t.p[1][2], t.p[2][2]});
     mesh->tris.push_back(t);
   }
   return mesh;
@@ -176,6 +178,8 @@ void edge(const double* a, const double* b, const Cutter& c, double x, double y,
   double w = std::sqrt(c.radius * c.radius - d * d);
   double lo = std::max(tc - w, 0.0), hi = std::min(tc + w, len);
   if (lo > hi) return;
+  // No point of the chord is nearer the axis than d: the tip stays below this.
+  if (std::max(z_at(lo), z_at(hi)) - profile_height(c, d) <= best) return;
   auto f = [&](double t) { return z_at(t) - profile_height(c, norm2(d, t - tc)); };
   // The flat part of the end touches the edge where its shadow chord ends.
   double flat = c.radius - c.corner;
@@ -211,7 +215,7 @@ void edge(const double* a, const double* b, const Cutter& c, double x, double y,
 
 }  // namespace
 
-double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests) {
+double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests, double stop) {
   double best = floor;
   if (m.tree.IsNull() || m.tris.empty()) return best;
   const BVH_Tree<double, 3>& tree = *m.tree;
@@ -219,26 +223,34 @@ double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double fl
   int top = 0;
   stack[top++] = 0;
   double r = c.radius;
-  while (top > 0) {
-    int node = stack[--top];
+  auto reaches = [&](int node) {
     const BVH_Vec3d& lo = tree.MinPoint(node);
     const BVH_Vec3d& hi = tree.MaxPoint(node);
-    if (hi.z() <= best) continue;
+    if (hi.z() <= best) return false;
     double gx = std::max({lo.x() - x, 0.0, x - hi.x()}), gy = std::max({lo.y() - y, 0.0, y - hi.y()});
-    if (gx * gx + gy * gy > r * r) continue;
+    return gx * gx + gy * gy <= r * r;
+  };
+  while (top > 0) {
+    int node = stack[--top];
+    if (!reaches(node)) continue;
     if (tree.IsOuter(node)) {
       for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
         const Tri& t = m.tris[i];
+        if (t.top <= best) continue;
         if (tests) ++*tests;
+        // Faces and corners first: they raise the height cheaply, so that
+        // more edges are ruled out by it.
         facet(t, c, x, y, best);
-        for (int k = 0; k < 3; ++k) {
-          vertex(t.p[k], c, x, y, best);
-          edge(t.p[k], t.p[(k + 1) % 3], c, x, y, best);
-        }
+        for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
+        for (int k = 0; k < 3; ++k) edge(t.p[k], t.p[(k + 1) % 3], c, x, y, best);
+        if (best > stop) return best;
       }
     } else if (top + 2 <= 128) {
-      stack[top++] = tree.Child<0>(node);
-      stack[top++] = tree.Child<1>(node);
+      // The higher child last, so that it is taken first.
+      int a = tree.Child<0>(node), b = tree.Child<1>(node);
+      if (tree.MaxPoint(a).z() > tree.MaxPoint(b).z()) std::swap(a, b);
+      stack[top++] = a;
+      stack[top++] = b;
     }
   }
   return best;

@@ -13,6 +13,7 @@
 #include <gp_Trsf.hxx>
 #include <polyclipping/clipper.hpp>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -78,12 +79,14 @@ double profile_height(const Cutter& c, double d);
 class Mesh;
 // Triangles of the shapes (faces meshed to `deflection`), with a bounding-
 // volume hierarchy for the queries.
-std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection);
-size_t triangle_count(const Mesh& m);
+KX_INTERNAL std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection);
+KX_INTERNAL size_t triangle_count(const Mesh& m);
 // The lowest tip height at (x, y) at which the cutter touches no triangle
 // (contact on faces, edges and vertices); `floor` when it touches none
-// above it. `tests`, when given, counts the triangles tested.
-double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests = nullptr);
+// above it. `tests`, when given, counts the triangles tested. The search
+// ends as soon as a contact lifts the tool above `stop`.
+KX_INTERNAL double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests = nullptr,
+                               double stop = std::numeric_limits<double>::infinity());
 
 // ---- the operation's set-up
 
@@ -200,8 +203,9 @@ struct Surfaces {
 };
 Surfaces surfaces_of(const Setting& s, double deflection);
 // The tip height that keeps the part stock from the part and the check
-// stock from the check bodies at (x, y); `floor` where neither is under the tool.
+// stock from the check bodies at (x, y); `floor` where neither is under the
+// tool. Stops searching once above `stop` (the answer is then only known to be above it).
 double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
-                   size_t* tests = nullptr);
+                   size_t* tests = nullptr, double stop = std::numeric_limits<double>::infinity());
 
 }  // namespace kx::cam::gen

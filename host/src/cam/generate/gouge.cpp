@@ -41,7 +41,7 @@ bool path_gouges(tag_t oper, const ToolPath& path) {
   };
   double step = std::clamp(s.cutter.radius / 4, 0.01, 0.25);
   auto gouges_at = [&](double x, double y, double z) {
-    return z < gen::safe_height(s, m, stock - kGougeTolerance, x, y, -1e9) - 1e-9;
+    return gen::safe_height(s, m, stock - kGougeTolerance, x, y, -1e9, nullptr, z + 1e-9) > z + 1e-9;
   };
   Local at = local(path.start);
   for (const Motion& mo : path.motions) {

@@ -12,10 +12,12 @@ namespace kx::cam::gen {
 
 namespace {
 
-constexpr double kFinishDeflection = 0.001;
+constexpr double kFinishDeflection = 0.002;
 constexpr double kAbove = 1e-4;
 // Sections up the corner of a ball or bull-nose.
-constexpr int kCornerSections = 6;
+constexpr int kCornerSections = 3;
+// Contour points stay within this of the exact contour, on its free side.
+constexpr double kSettled = 0.0005;
 
 // The region the tool's centre cannot enter with its tip at z, from
 // sections: a little smaller than the true one between the sections.
@@ -34,20 +36,25 @@ Paths2 sectioned_forbidden(const Setting& s, double z) {
 }
 
 // The point moved along `n` onto the contour where the tool at height z
-// just touches (the safe height equals z).
+// just touches (the safe height equals z), kept on the free side of it
+// within kSettled.
 Pt2 onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
-  auto high = [&](double t) { return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z - 1) > z + 1e-7; };
+  auto high = [&](double t) {
+    return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z - 1, nullptr, z + 1e-7) > z + 1e-7;
+  };
   double lo, hi;   // high(lo) true, high(hi) false
   if (high(0)) {
     lo = 0;
     hi = reach;
     if (high(hi)) return p;
   } else {
+    // Most points of straight and vertical walls are on the contour already.
+    if (high(-kSettled)) return p;
     hi = 0;
     lo = -reach;
     if (!high(lo)) return p;
   }
-  for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
+  while (hi - lo > kSettled) {
     double mid = (lo + hi) / 2;
     (high(mid) ? lo : hi) = mid;
   }
