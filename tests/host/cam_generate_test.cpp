@@ -34,7 +34,8 @@ const char* const kTools = "D:\\kx_conf\\temp\\kx_tool_template.prt";
 struct Shop {
   tag_t part = NULL_TAG, setup = NULL_TAG, mct_root = NULL_TAG, geom_root = NULL_TAG;
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
-  Shop() {
+  // The MCS's origin and axes (rows X, Y, Z); the identity by default.
+  explicit Shop(const double* mcs_origin = nullptr, const double* mcs_axes = nullptr) {
     part = kxtest::fresh_session();
     EXPECT_EQ(UF_CAM_init_session(), 0);
     EXPECT_EQ(UF_CAM_opt_add_type(kTT), 0);
@@ -45,6 +46,8 @@ struct Shop {
     UF_SETUP_ask_geom_root(setup, &geom_root);
     mcs = make(UF_NCGEOM_create, "TT", "MCS", geom_root);
     double origin[3] = {0, 0, 0}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (mcs_origin) std::copy(mcs_origin, mcs_origin + 3, origin);
+    if (mcs_axes) std::copy(mcs_axes, mcs_axes + 9, m);
     tag_t matrix = NULL_TAG, csys = NULL_TAG;
     EXPECT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
     EXPECT_EQ(UF_CSYS_create_temp_csys(origin, matrix, &csys), 0);
@@ -114,13 +117,17 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
   struct Row {
     const char* name;
     double part_stock, floor_stock;
+    bool turned_mcs;
   };
   // The floor is reached at its stock; the walls keep the radius plus the
-  // part stock, an undersize electrode's negative stock included.
-  const Row rows[] = {{"stock", 0.5, 0.2}, {"no stock", 0, 0}, {"undersize", -0.2, -0.1}};
+  // part stock, an undersize electrode's negative stock included; an MCS
+  // turned and moved in its XY plane changes nothing in absolute terms.
+  const Row rows[] = {
+      {"stock", 0.5, 0.2, false}, {"no stock", 0, 0, false}, {"undersize", -0.2, -0.1, false}, {"turned MCS", 0.5, 0.2, true}};
+  const double origin[3] = {7, -3, 0}, turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    Shop shop;
+    Shop shop(r.turned_mcs ? origin : nullptr, r.turned_mcs ? turned : nullptr);
     shop.add_part(pocket_block());
     tag_t tool = shop.tool("D12", 10, 0);
     tag_t op = shop.operation("CAVITY_MILL", tool);
@@ -154,6 +161,30 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
     for (const Motion& m : of_kind(*path, MotionKind::Rapid)) EXPECT_NEAR(m.end[2], 50, 1e-9);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
+}
+
+TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  std::shared_ptr<ToolPath> through = kx::cam::generate_path(op);
+  // A clamp standing in the pocket, from its floor up above the block.
+  tag_t clamp = kxfix::block(25, 20, 10, 10, 10, 15);
+  ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &clamp, nullptr), 0);
+  ASSERT_EQ(UF_CAMGEOM_set_check_stock(op, 1), 0);
+  std::shared_ptr<ToolPath> around = kx::cam::generate_path(op);
+  ASSERT_TRUE(through && around);
+  double closest = 1e9;
+  for (const Motion& m : of_kind(*around, MotionKind::Cut)) {
+    double dx = std::max({25 - m.end[0], 0.0, m.end[0] - 35}), dy = std::max({20 - m.end[1], 0.0, m.end[1] - 30});
+    closest = std::min(closest, std::hypot(dx, dy));
+  }
+  EXPECT_GE(closest, 5 + 1 - 1e-6);
+  EXPECT_LE(closest, 5 + 1 + 0.01);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *around));
+  EXPECT_TRUE(kx::cam::path_gouges(op, *through));   // the path made before the clamp runs through it
 }
 
 // ---- fixed contour
@@ -346,10 +377,13 @@ TEST(GenerateGouge, APathMovedIntoThePartIsGouged) {
 TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
   struct Row {
     const char* name;
-    double floor_stock, blank_distance, depth;
+    double floor_stock, blank_distance, depth, z_offset;
     std::vector<double> levels;
   };
-  const Row rows[] = {{"one pass", 0.1, 0, 0, {10.1}}, {"three passes", 0, 2.4, 1, {12.4 - 0.8, 12.4 - 1.6, 10}}};
+  // The tool's Z offset moves every position along the axis.
+  const Row rows[] = {{"one pass", 0.1, 0, 0, 0, {10.1}},
+                      {"three passes", 0, 2.4, 1, 0, {12.4 - 0.8, 12.4 - 1.6, 10}},
+                      {"Z offset", 0.1, 0, 0, -0.3, {9.8}}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Shop shop;
@@ -361,6 +395,10 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
     set_d(op, UF_PARAM_STOCK_FLOOR, r.floor_stock);
     set_d(op, UF_PARAM_BLANK_DIST, r.blank_distance);
     set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, r.depth);
+    if (r.z_offset != 0) {
+      set_i(op, UF_PARAM_TL_Z_OFFSET_TOG, 1);
+      set_d(op, UF_PARAM_TL_Z_OFFSET, r.z_offset);
+    }
     set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
     set_d(op, UF_PARAM_STEPOVER_DIST, 5);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
