@@ -59,7 +59,9 @@ struct Shop {
   tag_t make(int (*create)(const char*, const char*, tag_t*), const char* type, const char* subtype, tag_t parent) {
     tag_t t = NULL_TAG;
     EXPECT_EQ(create(type, subtype, &t), 0) << subtype;
-    if (parent != NULL_TAG) EXPECT_EQ(UF_NCGROUP_accept_member(parent, t), 0) << subtype;
+    if (parent != NULL_TAG) {
+      EXPECT_EQ(UF_NCGROUP_accept_member(parent, t), 0) << subtype;
+    }
     return t;
   }
   void add_part(tag_t body) { EXPECT_EQ(UF_CAMGEOM_append_items(workpiece, UF_CAM_part, 1, &body, nullptr), 0); }
