@@ -16,10 +16,6 @@ namespace kx::cam::gen {
 
 namespace {
 
-// Sections are taken this far above a height, so that a floor lying at it
-// counts as below the tool.
-constexpr double kAbove = 1e-4;
-
 // Heights of the part's upward horizontal planar faces.
 std::vector<double> floor_heights(const Setting& s) {
   std::vector<double> out;
@@ -41,9 +37,9 @@ Paths2 forbidden_region(const Setting& s, double z) {
   const Cutter& c = s.cutter;
   // Below its floors by a negative floor stock, the tool sees the walls above them.
   double wall_z = z + std::max(0.0, -s.floor_stock);
-  Paths2 walls = offset_region(slice_all(s.part, wall_z + kAbove), c.radius + s.part_stock);
+  Paths2 walls = offset_region(slice_all(s.part, wall_z + kSectionAbove), c.radius + s.part_stock);
   if (s.floor_stock > 1e-9)
-    walls = unite(walls, offset_region(slice_all(s.part, z - s.floor_stock + kAbove), c.radius));
+    walls = unite(walls, offset_region(slice_all(s.part, z - s.floor_stock + kSectionAbove), c.radius));
   if (!s.check.empty()) {
     Paths2 check;
     for (const TopoDS_Shape& sh : s.check) {
@@ -53,7 +49,7 @@ Paths2 forbidden_region(const Setting& s, double z) {
       if (box.IsVoid()) continue;
       double x0, y0, z0, x1, y1, z1;
       box.Get(x0, y0, z0, x1, y1, z1);
-      check = unite(check, slice(sh, std::max(z, z0) + kAbove));
+      check = unite(check, slice(sh, std::max(z, z0) + kSectionAbove));
     }
     walls = unite(walls, offset_region(check, c.radius + s.check_stock));
   }
@@ -83,7 +79,7 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   double reach = c.radius - std::min(s.stepover, c.radius) / 2;
   double above = s.levels_top;
   for (double z : roughing_heights(s)) {
-    Paths2 blank = slice_all(s.blank, z + kAbove);
+    Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     if (!blank.empty()) {
       Paths2 free = subtract(offset_region(blank, reach), forbidden_region(s, z));
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));

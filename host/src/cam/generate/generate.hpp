@@ -45,12 +45,20 @@ Paths2 subtract(const Paths2& a, const Paths2& b);
 Paths2 intersect(const Paths2& a, const Paths2& b);
 // The region's connected pieces: each an outer loop with its holes.
 std::vector<Paths2> pieces_of(const Paths2& region);
+// The pieces of the open polyline inside the region (`inside`), or outside it.
+Paths2 clip_line(const Path2& line, const Paths2& region, bool inside);
+// Whether the point lies in the region (its boundary counts).
+bool point_inside(const Paths2& region, Pt2 p);
 // Whether the straight segment a-b stays inside the region (its boundary counts).
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);
 Loop2 loop_of(const Path2& p);
 
 // ---- slicing
+
+// Sections for a tool at a height are taken this far above it, so that a
+// floor lying at the height counts as below the tool.
+constexpr double kSectionAbove = 1e-4;
 
 // The solid's material at height z of the frame it is given in: the
 // kernel's section with the plane, chained into loops, filled even-odd.

@@ -58,14 +58,7 @@ std::vector<Pass> line_passes(const Paths2& region, double step, double angle, b
     // The region's edges at its extreme lines are touched, not cut: stay just inside.
     if (k == 0) w += std::min(gap, step) * 1e-3;
     if (k == n) w -= std::min(gap, step) * 1e-3;
-    Clipper cl;
-    Path2 line{to_int(xmin - 1, w), to_int(xmax + 1, w)};
-    cl.AddPath(line, ptSubject, false);
-    cl.AddPaths(turned, ptClip, true);
-    PolyTree tree;
-    cl.Execute(ctIntersection, tree, pftNonZero, pftNonZero);
-    Paths2 pieces;
-    OpenPathsFromPolyTree(tree, pieces);
+    Paths2 pieces = clip_line(Path2{to_int(xmin - 1, w), to_int(xmax + 1, w)}, turned, true);
     std::vector<std::pair<double, double>> spans;
     for (const Path2& p : pieces) {
       if (p.size() < 2) continue;

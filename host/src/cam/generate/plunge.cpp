@@ -8,29 +8,12 @@
 
 namespace kx::cam::gen {
 
-namespace {
-
-constexpr double kAbove = 1e-4;
-
-bool inside(const Paths2& region, double x, double y) {
-  int winding = 0;
-  ClipperLib::IntPoint p = to_int(x, y);
-  for (const Path2& q : region) {
-    int r = ClipperLib::PointInPolygon(p, q);
-    if (r == -1) return true;
-    if (r == 1) winding += ClipperLib::Orientation(q) ? 1 : -1;
-  }
-  return winding != 0;
-}
-
-}  // namespace
-
 std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
   if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
   std::vector<double> heights = roughing_heights(s);
   double reach = s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2;
   std::vector<Paths2> free;
-  for (double z : heights) free.push_back(subtract(offset_region(slice_all(s.blank, z + kAbove), reach), forbidden_region(s, z)));
+  for (double z : heights) free.push_back(subtract(offset_region(slice_all(s.blank, z + kSectionAbove), reach), forbidden_region(s, z)));
   Builder b(s);
   if (free.empty() || free.front().empty()) return b.finish();
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -50,7 +33,7 @@ std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
       // Rows alternate direction so that the tool steps to its neighbour.
       double x = x0 + (r % 2 ? cols - 1 - k : k) * s.stepover;
       size_t deepest = 0;
-      while (deepest < free.size() && inside(free[deepest], x, y)) ++deepest;
+      while (deepest < free.size() && point_inside(free[deepest], {x, y})) ++deepest;
       if (deepest == 0) continue;
       double z = heights[deepest - 1];
       b.enter(x, y, top, top);

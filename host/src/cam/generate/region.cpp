@@ -74,16 +74,32 @@ std::vector<Paths2> pieces_of(const Paths2& region) {
   return out;
 }
 
-bool segment_inside(const Paths2& region, Pt2 a, Pt2 b) {
+Paths2 clip_line(const Path2& line, const Paths2& region, bool inside) {
   Clipper c;
-  Path2 seg{to_int(a.x, a.y), to_int(b.x, b.y)};
-  if (seg[0] == seg[1]) seg[1].X += 1;
-  c.AddPath(seg, ptSubject, false);
+  c.AddPath(line, ptSubject, false);
   c.AddPaths(region, ptClip, true);
   PolyTree tree;
-  c.Execute(ctDifference, tree, pftNonZero, pftNonZero);
-  Paths2 outside;
-  OpenPathsFromPolyTree(tree, outside);
+  c.Execute(inside ? ctIntersection : ctDifference, tree, pftNonZero, pftNonZero);
+  Paths2 out;
+  OpenPathsFromPolyTree(tree, out);
+  return out;
+}
+
+bool point_inside(const Paths2& region, Pt2 p) {
+  int winding = 0;
+  IntPoint q = to_int(p.x, p.y);
+  for (const Path2& loop : region) {
+    int r = PointInPolygon(q, loop);
+    if (r == -1) return true;   // on the boundary
+    if (r == 1) winding += Orientation(loop) ? 1 : -1;
+  }
+  return winding != 0;
+}
+
+bool segment_inside(const Paths2& region, Pt2 a, Pt2 b) {
+  Path2 seg{to_int(a.x, a.y), to_int(b.x, b.y)};
+  if (seg[0] == seg[1]) seg[1].X += 1;
+  Paths2 outside = clip_line(seg, region, false);
   double length = 0;
   for (const Path2& p : outside)
     for (size_t i = 1; i < p.size(); ++i) length += std::hypot(to_mm(p[i].X - p[i - 1].X), to_mm(p[i].Y - p[i - 1].Y));

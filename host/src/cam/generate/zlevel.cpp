@@ -13,7 +13,6 @@ namespace kx::cam::gen {
 namespace {
 
 constexpr double kFinishDeflection = 0.002;
-constexpr double kAbove = 1e-4;
 // Sections up the corner of a ball or bull-nose.
 constexpr int kCornerSections = 3;
 // Contour points stay within this of the exact contour, on its free side.
@@ -30,7 +29,7 @@ Paths2 sectioned_forbidden(const Setting& s, double z) {
   for (int j = 0; j <= n; ++j) {
     double t = n ? g.corner * (1 - std::cos(M_PI / 2 * j / n)) : 0;
     double width = g.radius - g.corner + std::sqrt(std::max(0.0, g.corner * g.corner - (g.corner - t) * (g.corner - t)));
-    out = unite(out, offset_region(slice_all(s.part, tip + t + kAbove), width));
+    out = unite(out, offset_region(slice_all(s.part, tip + t + kSectionAbove), width));
   }
   return out;
 }
@@ -85,22 +84,12 @@ Loop2 refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) 
   return out;
 }
 
-bool inside(const Paths2& region, const Pt2& p) {
-  int winding = 0;
-  for (const Path2& q : region) {
-    int r = ClipperLib::PointInPolygon(to_int(p.x, p.y), q);
-    if (r == -1) return true;
-    if (r == 1) winding += ClipperLib::Orientation(q) ? 1 : -1;
-  }
-  return winding != 0;
-}
-
 // The loop's runs that finish material inside the blank: the whole loop
 // when all of it is, else its open runs inside.
 std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
   std::vector<bool> in(loop.size());
   bool all = true;
-  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = inside(blank, loop[i])) && all;
+  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = point_inside(blank, loop[i])) && all;
   if (all) return {Pass{loop, true}};
   std::vector<Pass> out;
   size_t start = 0;
@@ -127,7 +116,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
   Surfaces m = surfaces_of(s, kFinishDeflection);
   Builder b(s);
   for (double z : cut_heights(s)) {
-    Paths2 blank = slice_all(s.blank, z + kAbove);
+    Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     if (blank.empty()) continue;
     std::vector<Pass> passes;
     for (const Path2& p : sectioned_forbidden(s, z)) {
