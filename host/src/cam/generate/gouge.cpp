@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <Standard_Failure.hxx>
+
+#include "core/error.hpp"
 #include "generate.hpp"
+#include "uf_errors.h"
 
 namespace kx::cam {
 
@@ -28,7 +32,9 @@ struct Local {
 
 }  // namespace
 
-bool path_gouges(tag_t oper, const ToolPath& path) {
+namespace {
+
+bool gouges(tag_t oper, const ToolPath& path) {
   gen::Setting s = gen::read_setting(oper);
   if (s.part.empty() && s.check.empty()) return false;
   gen::Surfaces m = gen::surfaces_of(s, kCheckDeflection);
@@ -77,6 +83,18 @@ bool path_gouges(tag_t oper, const ToolPath& path) {
     at = end;
   }
   return false;
+}
+
+}  // namespace
+
+bool path_gouges(tag_t oper, const ToolPath& path) {
+  operation_of(oper);
+  try {
+    return gouges(oper, path);
+  } catch (const Standard_Failure& e) {
+    const char* m = e.GetMessageString();
+    fail(UF_err_cam_path_not_generated, std::string("the kernel failed: ") + (m ? m : "no message"));
+  }
 }
 
 }  // namespace kx::cam
