@@ -6,19 +6,33 @@
 // the last.
 //
 //   cam_bench [COUNT ...]      default: 10 100 1000
+//
+// With `generate` it times tool-path generation instead: roughing, z-level
+// and contour finishing of a sample electrode (a rounded head on a base
+// plate), the same three on mould inserts of 12 and 70 pockets (cost per
+// face of the workpiece), and the drop-cutter's rate (tool positions, and
+// positions times triangles tested, per second), all on one core; status 1
+// when the electrode's three operations take 5 s or more.
+//   cam_bench generate
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cam/cam.hpp"
+#include "cam/generate/generate.hpp"
+#include "geom/geom.hpp"
 #include "core/session.hpp"
 #include "uf.h"
 #include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
 #include "uf_param.h"
 #include "uf_part.h"
 
@@ -120,9 +134,176 @@ Figures run(int operations, const std::string& folder) {
   return f;
 }
 
+// A fresh session with a new part holding a TT set-up, the tool template loaded.
+void new_cam_part() {
+  start_session();
+  tag_t part = NULL_TAG;
+  check(UF_PART_new("/tmp/kx-cam-generate-bench.prt", 1, &part), "UF_PART_new");
+  check(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\TT.prt"), "UF_CAM_opt_add_type");
+  check(UF_CAM_opt_add_type("D:\\kx_conf\\temp\\kx_tool_template.prt"), "UF_CAM_opt_add_type");
+  check(UF_SETUP_create(part, "TT"), "UF_SETUP_create");
+}
+
+tag_t block(double x, double y, double z, double dx, double dy, double dz) {
+  double corner[3] = {x, y, z};
+  std::string a = std::to_string(dx), b = std::to_string(dy), c = std::to_string(dz);
+  char* edges[3] = {a.data(), b.data(), c.data()};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  check(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), "UF_MODL_create_block1");
+  check(UF_MODL_ask_feat_body(feature, &body), "UF_MODL_ask_feat_body");
+  return body;
+}
+
+// Rounds the body's edges that run along Z (vertical) or lie at z = `level`.
+void round_edges(tag_t body, double radius, double level) {
+  uf_list_p_t edges = nullptr, chosen = nullptr;
+  check(UF_MODL_ask_body_edges(body, &edges), "UF_MODL_ask_body_edges");
+  check(UF_MODL_create_list(&chosen), "UF_MODL_create_list");
+  int n = 0;
+  UF_MODL_ask_list_count(edges, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t e = NULL_TAG;
+    UF_MODL_ask_list_item(edges, i, &e);
+    double p1[3], p2[3];
+    int verts = 0;
+    check(UF_MODL_ask_edge_verts(e, p1, p2, &verts), "UF_MODL_ask_edge_verts");
+    bool vertical = std::abs(p1[0] - p2[0]) < 1e-6 && std::abs(p1[1] - p2[1]) < 1e-6;
+    bool at_level = std::abs(p1[2] - level) < 1e-6 && std::abs(p2[2] - level) < 1e-6;
+    if (vertical || at_level) UF_MODL_put_list_item(chosen, e);
+  }
+  std::string r = std::to_string(radius);
+  tag_t feature = NULL_TAG;
+  check(UF_MODL_create_blend(r.data(), chosen, 0, 0, 0, 0.001, &feature), "UF_MODL_create_blend");
+  UF_MODL_delete_list(&edges);
+  UF_MODL_delete_list(&chosen);
+}
+
+// An electrode as it is machined, head up: a 40 x 34 x 8 base plate and on
+// it a head 24 x 18 up to z = 22, its sides and top rounded.
+tag_t sample_electrode() {
+  tag_t head = block(-12, -9, 6, 24, 18, 16);
+  round_edges(head, 3, 22);
+  tag_t base = block(-20, -17, 0, 40, 34, 8);
+  check(UF_MODL_unite_bodies(base, head), "UF_MODL_unite_bodies");
+  return base;
+}
+
+// A 200 x 150 x 60 insert with pockets 5 to 23 deep, in rows.
+tag_t insert(int pockets) {
+  tag_t body = block(0, 0, 0, 200, 150, 60);
+  int cols = static_cast<int>(std::ceil(std::sqrt(pockets * 200.0 / 150.0)));
+  int rows = (pockets + cols - 1) / cols;
+  double cw = 190.0 / cols, ch = 140.0 / rows;
+  for (int k = 0; k < pockets; ++k) {
+    int i = k % cols, j = k / cols;
+    double depth = 5 + (k % 7) * 3;
+    tag_t tool = block(5 + i * cw + cw * 0.2, 5 + j * ch + ch * 0.2, 60 - depth, cw * 0.6, ch * 0.6, depth + 1);
+    check(UF_MODL_subtract_bodies(body, tool), "UF_MODL_subtract_bodies");
+  }
+  return body;
+}
+
+struct Setup {
+  tag_t workpiece = NULL_TAG, mct = NULL_TAG;
+};
+
+Setup make_setup(tag_t part_body, double blank_offset) {
+  tag_t setup = NULL_TAG, geom_root = NULL_TAG, mct = NULL_TAG;
+  check(UF_SETUP_ask_setup(&setup), "UF_SETUP_ask_setup");
+  UF_SETUP_ask_geom_root(setup, &geom_root);
+  UF_SETUP_ask_mct_root(setup, &mct);
+  tag_t mcs = NULL_TAG, wp = NULL_TAG;
+  check(UF_NCGEOM_create("TT", "MCS", &mcs), "UF_NCGEOM_create");
+  check(UF_NCGROUP_accept_member(geom_root, mcs), "UF_NCGROUP_accept_member");
+  double origin[3] = {0, 0, 0}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  check(UF_CSYS_create_matrix(m, &matrix), "UF_CSYS_create_matrix");
+  check(UF_CSYS_create_temp_csys(origin, matrix, &csys), "UF_CSYS_create_temp_csys");
+  check(UF_PARAM_set_tag_value(mcs, UF_PARAM_MCS, csys), "UF_PARAM_set_tag_value");
+  check(UF_NCGEOM_create("TT", "WORKPIECE_KX", &wp), "UF_NCGEOM_create");
+  check(UF_NCGROUP_accept_member(mcs, wp), "UF_NCGROUP_accept_member");
+  check(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &part_body, nullptr), "UF_CAMGEOM_append_items");
+  double offsets[6] = {blank_offset, blank_offset, blank_offset, blank_offset, 2, 0};
+  check(UF_CAM_set_auto_blank(wp, UF_CAM_auto_block_type, offsets), "UF_CAM_set_auto_blank");
+  return {wp, mct};
+}
+
+tag_t operation(const Setup& s, const char* subtype, const char* tool_subtype, double diameter, double corner) {
+  tag_t tool = NULL_TAG, op = NULL_TAG;
+  check(UF_CUTTER_create("kx_tool_template", tool_subtype, &tool), "UF_CUTTER_create");
+  check(UF_NCGROUP_accept_member(s.mct, tool), "UF_NCGROUP_accept_member");
+  check(UF_PARAM_set_double_value(tool, UF_PARAM_TL_DIAMETER, diameter), "UF_PARAM_set_double_value");
+  check(UF_PARAM_set_double_value(tool, UF_PARAM_TL_COR1_RAD, corner), "UF_PARAM_set_double_value");
+  check(UF_OPER_create("TT", subtype, &op), "UF_OPER_create");
+  check(UF_NCGROUP_accept_member(s.workpiece, op), "UF_NCGROUP_accept_member");
+  check(UF_NCGROUP_accept_member(tool, op), "UF_NCGROUP_accept_member");
+  return op;
+}
+
+int face_count(tag_t body) { return static_cast<int>(kx::geom::body_payload(body).faces().size()); }
+
+// Generates the three operations on the body; returns the seconds of each.
+std::vector<double> three_operations(tag_t body, double blank_offset, double contour_step) {
+  Setup s = make_setup(body, blank_offset);
+  tag_t rough = operation(s, "CAVITY_MILL", "D12", 10, 0);
+  check(UF_PARAM_set_double_value(rough, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1), "depth");
+  tag_t zlevel = operation(s, "ZLEVEL_PROFILE", "D10R1", 6, 1);
+  check(UF_PARAM_set_double_value(zlevel, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5), "depth");
+  tag_t contour = operation(s, "FIXED_CONTOUR", "R5", 6, 3);
+  check(UF_PARAM_set_double_value(contour, UF_PARAM_STEPOVER_DIST, contour_step), "stepover");
+  std::vector<double> out;
+  for (tag_t op : {rough, zlevel, contour}) {
+    Clock::time_point t = Clock::now();
+    std::shared_ptr<kx::cam::ToolPath> path = kx::cam::generate_path(op);
+    out.push_back(seconds_since(t));
+    std::printf("    %-16s %8zu motions %8.3f s\n", kx::session().get(op).name.c_str(), path->motions.size(), out.back());
+  }
+  return out;
+}
+
+void drop_cutter_rate(tag_t body) {
+  auto mesh = kx::cam::gen::mesh_of({kx::geom::shape_of(body)}, 0.001);
+  kx::cam::gen::Cutter ball{3, 3}, bull{5, 1};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> x(-22, 22), y(-19, 19);
+  for (auto [name, c] : {std::pair<const char*, kx::cam::gen::Cutter>{"ball 6", ball}, {"bull-nose 10 R1", bull}}) {
+    const int positions = 200000;
+    size_t tests = 0;
+    double sum = 0;
+    Clock::time_point t = Clock::now();
+    for (int i = 0; i < positions; ++i) sum += kx::cam::gen::drop_cutter(*mesh, c, x(rng), y(rng), -100, &tests);
+    double s = seconds_since(t);
+    std::printf("  drop-cutter %-16s %zu triangles: %.2f M positions/s, %.1f M position-triangle tests/s (%.0f)\n", name,
+                kx::cam::gen::triangle_count(*mesh), positions / s / 1e6, tests / s / 1e6, sum / positions);
+  }
+}
+
+// The generation benchmark: prints its figures; 1 when the electrode's three
+// operations take 5 s or more.
+int generation() {
+  new_cam_part();
+  tag_t electrode = sample_electrode();
+  std::printf("sample electrode, %d faces\n", face_count(electrode));
+  std::vector<double> e = three_operations(electrode, 5, 0.3);
+  double total = e[0] + e[1] + e[2];
+  std::printf("  three operations: %.3f s (target under 5 s)\n", total);
+  drop_cutter_rate(electrode);
+  for (int pockets : {12, 70}) {
+    new_cam_part();
+    tag_t body = insert(pockets);
+    int faces = face_count(body);
+    std::printf("insert with %d pockets, %d faces\n", pockets, faces);
+    std::vector<double> t = three_operations(body, 0, 1.0);
+    std::printf("  per face: %.2f ms roughing, %.2f ms z-level, %.2f ms contour\n", t[0] / faces * 1e3, t[1] / faces * 1e3,
+                t[2] / faces * 1e3);
+  }
+  return total < 5 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "generate") return generation();
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {10, 100, 1000};

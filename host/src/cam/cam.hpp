@@ -140,11 +140,6 @@ KX_INTERNAL bool can_accept(tag_t group, tag_t member, std::string* reason);
 // Moves member into group (at `position`, -1 last) in the group's view.
 KX_INTERNAL void accept(tag_t group, tag_t member, int position = -1);
 
-// The objects of a kind (UF_CAM_part, _blank, _check ...) the operation
-// has, its own or else those of the nearest geometry group above that holds
-// the kind; `holder` (may be null) gets that object's payload, nullptr when none.
-KX_INTERNAL std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder);
-
 // ---- templates
 
 struct TemplateEntry {
@@ -203,6 +198,16 @@ KX_INTERNAL ParamValue param_value(tag_t object, int index);
 KX_INTERNAL void set_param(tag_t object, int index, const ParamValue& v);
 // A parameter value as the dump shows it.
 KX_INTERNAL std::string param_text(const ParamValue& v);
+
+// ---- geometry the generators read
+
+// The entities of a kind the operation sees: its own items of that kind,
+// else the nearest geometry group's above it; `holder` (when given) gets the
+// payload that gave them, nullptr when none did.
+KX_INTERNAL std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayload** holder);
+// The operation's cut levels now (edited ones, else the default range) and
+// the top of the range; throws UF_err_cam_no_cut_levels for kinds without.
+KX_INTERNAL void cut_levels_now(tag_t oper, std::vector<CutLevel>& levels, double& top);
 
 // ---- GRIP
 

@@ -524,8 +524,9 @@ void default_levels(tag_t oper, std::vector<CutLevel>& levels, double& top) {
   levels.push_back(CutLevel{floor, depth, UF_CUT_LEVELS_RANGE_AUTO});
 }
 
-// The operation's levels now: edited ones, else the defaults.
-void levels_now(tag_t oper, std::vector<CutLevel>& levels, double& top) {
+}  // namespace
+
+void kx::cam::cut_levels_now(tag_t oper, std::vector<CutLevel>& levels, double& top) {
   const CamPayload& p = operation_of(oper);
   if (!has_cut_levels(oper)) fail(UF_err_cam_no_cut_levels);
   if (p.levels_set) {
@@ -535,6 +536,8 @@ void levels_now(tag_t oper, std::vector<CutLevel>& levels, double& top) {
   }
   default_levels(oper, levels, top);
 }
+
+namespace {
 
 void store_levels(tag_t oper, const std::vector<CutLevel>& levels, double top) {
   auto c = cam_copy(oper);
@@ -551,7 +554,7 @@ int UF_CUT_LEVELS_load(tag_t oper, UF_CUT_LEVELS_p_t* out) {
     need(out, UF_err_bad_parameter_number_2);
     std::vector<CutLevel> levels;
     double top = 0;
-    levels_now(oper, levels, top);
+    cut_levels_now(oper, levels, top);
     auto* record = static_cast<UF_CUT_LEVELS_p_t>(std::calloc(1, sizeof(UF_CUT_LEVELS_t)));
     if (!record) fail(UF_err_memory);
     record->cut_levels = static_cast<UF_CUT_LEVELS_single_level_t*>(
@@ -579,7 +582,7 @@ int UF_CUT_LEVELS_edit_level_using_z(tag_t oper, int index, double z, double dep
   return api("UF_CUT_LEVELS_edit_level_using_z", [&] {
     std::vector<CutLevel> levels;
     double top = 0;
-    levels_now(oper, levels, top);
+    cut_levels_now(oper, levels, top);
     if (index < 0 || index >= static_cast<int>(levels.size())) fail(UF_err_bad_parameter_number_2);
     if (!std::isfinite(z) || !std::isfinite(depth_per_cut) || depth_per_cut < 0) fail(UF_err_cam_bad_value);
     // Levels stay ordered from the top down.
@@ -596,7 +599,7 @@ int UF_CUT_LEVELS_delete_level(tag_t oper, int index) {
   return api("UF_CUT_LEVELS_delete_level", [&] {
     std::vector<CutLevel> levels;
     double top = 0;
-    levels_now(oper, levels, top);
+    cut_levels_now(oper, levels, top);
     if (index < 0 || index >= static_cast<int>(levels.size())) fail(UF_err_bad_parameter_number_2);
     if (levels.size() == 1) fail(UF_err_cam_bad_value, "an operation keeps one level");
     levels.erase(levels.begin() + index);
@@ -610,7 +613,7 @@ int UF_CUT_LEVELS_set_range_type(tag_t oper, int range_type) {
       fail(UF_err_bad_parameter_number_2);
     std::vector<CutLevel> levels;
     double top = 0;
-    levels_now(oper, levels, top);
+    cut_levels_now(oper, levels, top);
     for (CutLevel& l : levels) l.range_type = range_type;
     store_levels(oper, levels, top);
   });

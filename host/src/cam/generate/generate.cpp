@@ -1,15 +1,32 @@
 // The path generators' entry: the operation's subtype chooses the generator.
-#include "../cam.hpp"
+#include "generate.hpp"
 #include "core/error.hpp"
 #include "uf_errors.h"
+
+#include <Standard_Failure.hxx>
 
 namespace kx::cam {
 
 std::shared_ptr<ToolPath> generate_path(tag_t oper) {
   operation_of(oper);
-  fail(UF_err_cam_path_not_generated);
+  try {
+    gen::Setting s = gen::read_setting(oper);
+    switch (s.subtype) {
+      case UF_mach_cavity_mill_subtype: return gen::cavity_path(s);
+      case UF_mach_zlevel_subtype: return gen::zlevel_path(s);
+      case UF_mach_planar_mill_subtype:
+      case UF_mach_face_mill_subtype: return gen::planar_path(s);
+      case UF_mach_fixed_contour_subtype: return gen::contour_path(s);
+      case UF_mach_drill_subtype: return gen::drill_path(s);
+      case UF_mach_planar_text_subtype:
+      case UF_mach_contour_text_subtype: return gen::text_path(s);
+      case UF_mach_plunge_mill_subtype: return gen::plunge_path(s);
+      default: fail(UF_err_cam_path_not_generated, "no generator for the operation's kind");
+    }
+  } catch (const Standard_Failure& e) {
+    const char* m = e.GetMessageString();
+    fail(UF_err_cam_path_not_generated, std::string("the kernel failed: ") + (m ? m : "no message"));
+  }
 }
-
-bool path_gouges(tag_t, const ToolPath&) { return false; }
 
 }  // namespace kx::cam

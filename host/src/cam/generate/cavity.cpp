@@ -1,0 +1,92 @@
+// Cavity roughing: at each cut height the material between the blank and
+// the part, the tool's centre kept its radius plus the part stock from the
+// part's walls and its floor stock above the part's floors.
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "generate.hpp"
+
+namespace kx::cam::gen {
+
+namespace {
+
+// Heights of the part's upward horizontal planar faces.
+std::vector<double> floor_heights(const Setting& s) {
+  std::vector<double> out;
+  for (const TopoDS_Shape& sh : s.part)
+    for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
+      const TopoDS_Face& f = TopoDS::Face(e.Current());
+      BRepAdaptor_Surface surf(f, Standard_False);
+      if (surf.GetType() != GeomAbs_Plane) continue;
+      gp_Dir n = surf.Plane().Axis().Direction();
+      if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
+      if (n.Z() > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
+    }
+  return out;
+}
+
+}  // namespace
+
+Paths2 forbidden_region(const Setting& s, double z) {
+  const Cutter& c = s.cutter;
+  // Below its floors by a negative floor stock, the tool sees the walls above them.
+  double wall_z = z + std::max(0.0, -s.floor_stock);
+  Paths2 walls = offset_region(slice_all(s.part, wall_z + kSectionAbove), c.radius + s.part_stock);
+  if (s.floor_stock > 1e-9)
+    walls = unite(walls, offset_region(slice_all(s.part, z - s.floor_stock + kSectionAbove), c.radius));
+  if (!s.check.empty()) {
+    Paths2 check;
+    for (const TopoDS_Shape& sh : s.check) {
+      // A check body above the height is avoided by its lowest section.
+      Bnd_Box box;
+      BRepBndLib::AddOptimal(sh, box, Standard_False, Standard_False);
+      if (box.IsVoid()) continue;
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      check = unite(check, slice(sh, std::max(z, z0) + kSectionAbove));
+    }
+    walls = unite(walls, offset_region(check, c.radius + s.check_stock));
+  }
+  return walls;
+}
+
+std::vector<double> roughing_heights(const Setting& s) {
+  std::vector<double> heights = cut_heights(s);
+  if (heights.empty()) return heights;
+  double low = heights.back(), high = s.levels_top;
+  for (double f : floor_heights(s)) {
+    double z = f + s.floor_stock;
+    if (z >= low - 1e-9 && f < high - 1e-9) heights.push_back(z);
+  }
+  std::sort(heights.begin(), heights.end(), std::greater<double>());
+  std::vector<double> out;
+  for (double z : heights)
+    if (out.empty() || out.back() - z > 1e-4) out.push_back(z);
+  return out;
+}
+
+std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
+  if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+  Builder b(s);
+  const Cutter& c = s.cutter;
+  // The tool reaches over the blank's edge by all but an overlap.
+  double reach = c.radius - std::min(s.stepover, c.radius) / 2;
+  double above = s.levels_top;
+  for (double z : roughing_heights(s)) {
+    Paths2 blank = slice_all(s.blank, z + kSectionAbove);
+    if (!blank.empty()) {
+      Paths2 free = subtract(offset_region(blank, reach), forbidden_region(s, z));
+      if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
+    }
+    above = z;
+  }
+  return b.finish();
+}
+
+}  // namespace kx::cam::gen

@@ -1,0 +1,259 @@
+// The drop-cutter: the lowest height at which a flat, ball or bull-nose
+// cutter standing on its axis at (x, y) touches no triangle of a mesh. Each
+// triangle is tested for contact on its face, its edges and its corners;
+// the kernel's bounding-volume hierarchy limits the triangles tested to
+// those under the cutter that could lift it higher than found so far.
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
+#include <BRep_Tool.hxx>
+#include <BVH_BinnedBuilder.hxx>
+#include <BVH_Triangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "generate.hpp"
+
+namespace kx::cam::gen {
+
+namespace {
+
+struct Tri {
+  double p[3][3];
+  double n[3];   // unit, pointing up (n[2] >= 0)
+  double top;    // the highest corner
+};
+
+}  // namespace
+
+class Mesh {
+ public:
+  std::vector<Tri> tris;   // in the hierarchy's order
+  opencascade::handle<BVH_Tree<double, 3>> tree;
+};
+
+size_t triangle_count(const Mesh& m) { return m.tris.size(); }
+
+std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection) {
+  opencascade::handle<BVH_Triangulation<double, 3>> bvh =
+      new BVH_Triangulation<double, 3>(new BVH_BinnedBuilder<double, 3>(4, 32));
+  for (const TopoDS_Shape& shape : shapes) {
+    if (shape.IsNull()) continue;
+    IMeshTools_Parameters params;
+    params.Deflection = deflection;
+    params.Angle = 0.3;
+    params.Relative = Standard_False;
+    params.InParallel = Standard_False;
+    // Analytic faces are split by the deflection already; checking every
+    // triangle against the surface again costs most of the time.
+    params.ControlSurfaceDeflection = Standard_False;
+    params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
+    BRepMesh_IncrementalMesh(shape, params);
+
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+      TopLoc_Location loc;
+      const TopoDS_Face& face = TopoDS::Face(e.Current());
+      Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(face, loc);
+      if (t.IsNull()) continue;
+      const gp_Trsf& tr = loc.Transformation();
+      int base = static_cast<int>(bvh->Vertices.size());
+      for (int i = 1; i <= t->NbNodes(); ++i) {
+        gp_Pnt p = t->Node(i).Transformed(tr);
+        bvh->Vertices.push_back(BVH_Vec3d(p.X(), p.Y(), p.Z()));
+      }
+      for (int i = 1; i <= t->NbTriangles(); ++i) {
+        int a, b, c;
+        t->Triangle(i).Get(a, b, c);
+        bvh->Elements.push_back(BVH_Vec4i(base + a - 1, base + b - 1, base + c - 1, 0));
+      }
+    }
+  }
+  auto mesh = std::make_shared<Mesh>();
+  if (bvh->Elements.empty()) return mesh;
+  bvh->MarkDirty();
+  mesh->tree = bvh->BVH();
+  for (const BVH_Vec4i& el : bvh->Elements) {
+    Tri t;
+    for (int k = 0; k < 3; ++k) {
+      const BVH_Vec3d& v = bvh->Vertices[el[k]];
+      t.p[k][0] = v.x();
+      t.p[k][1] = v.y();
+      t.p[k][2] = v.z();
+    }
+    double u[3], w[3];
+    for (int k = 0; k < 3; ++k) {
+      u[k] = t.p[1][k] - t.p[0][k];
+      w[k] = t.p[2][k] - t.p[0][k];
+    }
+    double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    double sign = n[2] < 0 ? -1 : 1;
+    for (int k = 0; k < 3; ++k) t.n[k] = len > 0 ? sign * n[k] / len : 0;
+    t.top = std::max({t.p[0][2], t.p[1][2], t.p[2][2]});
+    mesh->tris.push_back(t);
+  }
+  return mesh;
+}
+
+Cutter grown(const Cutter& c, double stock, double* lift) {
+  Cutter g;
+  g.radius = std::max(c.radius + stock, 1e-6);
+  g.corner = std::min(std::max(c.corner + stock, 0.0), g.radius);
+  if (lift) *lift = stock;
+  return g;
+}
+
+double profile_height(const Cutter& c, double d) {
+  double flat = c.radius - c.corner;
+  if (d <= flat) return 0;
+  double e = std::min(d - flat, c.corner);
+  return c.corner - std::sqrt(std::max(c.corner * c.corner - e * e, 0.0));
+}
+
+namespace {
+
+inline double norm2(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// Whether (x, y) lies in the triangle's shadow on the XY plane.
+bool in_shadow(const Tri& t, double x, double y) {
+  double d1 = (t.p[1][0] - t.p[0][0]) * (y - t.p[0][1]) - (t.p[1][1] - t.p[0][1]) * (x - t.p[0][0]);
+  double d2 = (t.p[2][0] - t.p[1][0]) * (y - t.p[1][1]) - (t.p[2][1] - t.p[1][1]) * (x - t.p[1][0]);
+  double d3 = (t.p[0][0] - t.p[2][0]) * (y - t.p[2][1]) - (t.p[0][1] - t.p[2][1]) * (x - t.p[2][0]);
+  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(neg && pos);
+}
+
+// The face's contact: the cutter's point whose normal is the face's.
+void facet(const Tri& t, const Cutter& c, double x, double y, double& best) {
+  const double* n = t.n;
+  if (n[2] < 1e-12) return;   // vertical: its edges carry it
+  double nxy = norm2(n[0], n[1]);
+  double cx = x, cy = y;
+  if (nxy > 1e-12) {
+    double ux = n[0] / nxy, uy = n[1] / nxy;
+    cx = x - (c.radius - c.corner) * ux - c.corner * n[0];
+    cy = y - (c.radius - c.corner) * uy - c.corner * n[1];
+  }
+  if (!in_shadow(t, cx, cy)) return;
+  double np = n[0] * t.p[0][0] + n[1] * t.p[0][1] + n[2] * t.p[0][2];
+  double z = (np - n[0] * x - n[1] * y + (c.radius - c.corner) * nxy + c.corner - n[2] * c.corner) / n[2];
+  best = std::max(best, z);
+}
+
+void vertex(const double* p, const Cutter& c, double x, double y, double& best) {
+  if (p[2] <= best) return;
+  double d = norm2(p[0] - x, p[1] - y);
+  if (d > c.radius) return;
+  best = std::max(best, p[2] - profile_height(c, d));
+}
+
+// Contact with the edge a-b inside the vertices: the highest tip over the
+// chord of the cutter's shadow along the edge. The tip that touches the
+// edge's point at t is concave in t, so the largest is found by a golden
+// section search (analytic for a ball and for the flat part of the end).
+void edge(const double* a, const double* b, const Cutter& c, double x, double y, double& best) {
+  if (a[2] <= best && b[2] <= best) return;
+  double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+  double len = norm2(dx, dy);
+  if (len < 1e-12) return;
+  double ex = dx / len, ey = dy / len;
+  double tc = (x - a[0]) * ex + (y - a[1]) * ey;          // the axis's foot along the edge
+  double d = std::abs(-(x - a[0]) * ey + (y - a[1]) * ex); // its distance from the edge's shadow
+  if (d > c.radius) return;
+  double m = dz / len;
+  auto z_at = [&](double t) { return a[2] + m * t; };
+  if (c.corner >= c.radius - 1e-12) {
+    double rho = std::sqrt(c.radius * c.radius - d * d);
+    double root = std::sqrt(1 + m * m);
+    double t = tc + rho * m / root;
+    if (t < 0 || t > len) return;
+    best = std::max(best, z_at(tc) + rho * root - c.radius);
+    return;
+  }
+  double w = std::sqrt(c.radius * c.radius - d * d);
+  double lo = std::max(tc - w, 0.0), hi = std::min(tc + w, len);
+  if (lo > hi) return;
+  // No point of the chord is nearer the axis than d: the tip stays below this.
+  if (std::max(z_at(lo), z_at(hi)) - profile_height(c, d) <= best) return;
+  auto f = [&](double t) { return z_at(t) - profile_height(c, norm2(d, t - tc)); };
+  // The flat part of the end touches the edge where its shadow chord ends.
+  double flat = c.radius - c.corner;
+  if (d <= flat) {
+    double wf = std::sqrt(flat * flat - d * d);
+    for (double t : {tc - wf, tc + wf})
+      if (t >= 0 && t <= len) best = std::max(best, z_at(t));
+  }
+  if (c.corner <= 0) {
+    for (double t : {lo, hi}) best = std::max(best, f(t));
+    return;
+  }
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double p = hi - g * (hi - lo), q = lo + g * (hi - lo);
+  double fp = f(p), fq = f(q);
+  for (int i = 0; i < 60 && hi - lo > 1e-7; ++i) {
+    if (fp < fq) {
+      lo = p;
+      p = q;
+      fp = fq;
+      q = lo + g * (hi - lo);
+      fq = f(q);
+    } else {
+      hi = q;
+      q = p;
+      fq = fp;
+      p = hi - g * (hi - lo);
+      fp = f(p);
+    }
+  }
+  best = std::max(best, std::max(fp, fq));
+}
+
+}  // namespace
+
+double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests, double stop) {
+  double best = floor;
+  if (m.tree.IsNull() || m.tris.empty()) return best;
+  const BVH_Tree<double, 3>& tree = *m.tree;
+  int stack[128];
+  int top = 0;
+  stack[top++] = 0;
+  double r = c.radius;
+  auto reaches = [&](int node) {
+    const BVH_Vec3d& lo = tree.MinPoint(node);
+    const BVH_Vec3d& hi = tree.MaxPoint(node);
+    if (hi.z() <= best) return false;
+    double gx = std::max({lo.x() - x, 0.0, x - hi.x()}), gy = std::max({lo.y() - y, 0.0, y - hi.y()});
+    return gx * gx + gy * gy <= r * r;
+  };
+  while (top > 0) {
+    int node = stack[--top];
+    if (!reaches(node)) continue;
+    if (tree.IsOuter(node)) {
+      for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
+        const Tri& t = m.tris[i];
+        if (t.top <= best) continue;
+        if (tests) ++*tests;
+        // Faces and corners first: they raise the height cheaply, so that
+        // more edges are ruled out by it.
+        facet(t, c, x, y, best);
+        for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
+        for (int k = 0; k < 3; ++k) edge(t.p[k], t.p[(k + 1) % 3], c, x, y, best);
+        if (best > stop) return best;
+      }
+    } else if (top + 2 <= 128) {
+      // The higher child last, so that it is taken first.
+      int a = tree.Child<0>(node), b = tree.Child<1>(node);
+      if (tree.MaxPoint(a).z() > tree.MaxPoint(b).z()) std::swap(a, b);
+      stack[top++] = a;
+      stack[top++] = b;
+    }
+  }
+  return best;
+}
+
+}  // namespace kx::cam::gen

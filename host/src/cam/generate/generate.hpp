@@ -1,0 +1,219 @@
+// What the path generators share: the operation's set-up read once (tool,
+// stocks, feeds, geometry in the MCS frame), planar regions (Clipper
+// polygons), slices of solids, the drop-cutter on the triangulated part and
+// a builder that turns passes into motions.
+//
+// Generators work in the MCS frame with the tool axis along +Z; the builder
+// maps the motions back to absolute coordinates at the end.
+#pragma once
+
+#include "../module_guard.hpp"
+
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+#include <polyclipping/clipper.hpp>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "../cam.hpp"
+
+namespace kx::cam::gen {
+
+// ---- planar regions
+
+using Path2 = ClipperLib::Path;
+using Paths2 = ClipperLib::Paths;
+// Clipper works on integers: 1 unit is 1e-5 mm.
+constexpr double kScale = 1e5;
+inline ClipperLib::IntPoint to_int(double x, double y) {
+  return ClipperLib::IntPoint(static_cast<ClipperLib::cInt>(std::llround(x * kScale)),
+                              static_cast<ClipperLib::cInt>(std::llround(y * kScale)));
+}
+inline double to_mm(ClipperLib::cInt v) { return static_cast<double>(v) / kScale; }
+
+struct Pt2 {
+  double x = 0, y = 0;
+};
+using Loop2 = std::vector<Pt2>;   // closed unless said otherwise
+
+// The region grown (delta > 0) or shrunk by delta mm, round corners.
+Paths2 offset_region(const Paths2& region, double delta);
+Paths2 unite(const Paths2& a, const Paths2& b);
+Paths2 subtract(const Paths2& a, const Paths2& b);
+Paths2 intersect(const Paths2& a, const Paths2& b);
+// The region's connected pieces: each an outer loop with its holes.
+std::vector<Paths2> pieces_of(const Paths2& region);
+// The pieces of the open polyline inside the region (`inside`), or outside it.
+Paths2 clip_line(const Path2& line, const Paths2& region, bool inside);
+// Whether the point lies in the region (its boundary counts).
+bool point_inside(const Paths2& region, Pt2 p);
+// Whether the straight segment a-b stays inside the region (its boundary counts).
+bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
+double region_area(const Paths2& region);
+Loop2 loop_of(const Path2& p);
+
+// ---- slicing
+
+// Sections for a tool at a height are taken this far above it, so that a
+// floor lying at the height counts as below the tool.
+constexpr double kSectionAbove = 1e-4;
+
+// The solid's material at height z of the frame it is given in: the
+// kernel's section with the plane, chained into loops, filled even-odd.
+// Empty when the plane misses it.
+Paths2 slice(const TopoDS_Shape& solid, double z);
+
+// The region a face (each face of a shape) covers seen along Z, from its
+// boundary edges; curves without faces give the loops they close.
+Paths2 outline_region(const TopoDS_Shape& shape);
+
+// ---- the drop-cutter
+
+// A cutter for the drop-cutter: radius, corner radius (0 flat, = radius
+// ball), with the stock it keeps from what it touches.
+struct Cutter {
+  double radius = 5, corner = 0;
+};
+// The cutter grown by stock (shrunk when negative): the envelope that keeps
+// `stock` from the surface; `lift` is what the tip stands above the grown
+// cutter's tip.
+Cutter grown(const Cutter& c, double stock, double* lift);
+// The height of the cutter's profile above its tip at distance d from its
+// axis (d <= radius).
+double profile_height(const Cutter& c, double d);
+
+class Mesh;
+// Triangles of the shapes (faces meshed to `deflection`), with a bounding-
+// volume hierarchy for the queries.
+KX_INTERNAL std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection);
+KX_INTERNAL size_t triangle_count(const Mesh& m);
+// The lowest tip height at (x, y) at which the cutter touches no triangle
+// (contact on faces, edges and vertices); `floor` when it touches none
+// above it. `tests`, when given, counts the triangles tested. The search
+// ends as soon as a contact lifts the tool above `stop`.
+KX_INTERNAL double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests = nullptr,
+                               double stop = std::numeric_limits<double>::infinity());
+
+// ---- the operation's set-up
+
+enum class Shape { Flat, Ball, BullNose, Tapered, Drill };
+
+struct Feeds {
+  double cut = 250, engage = 250, retract = 250, approach = 250, first_cut = 0, stepover = 250;
+  double rapid = 10000;
+};
+
+// The geometry of a kind the operation sees (its own, else its geometry
+// groups'), as kernel shapes in the MCS frame.
+struct Setting {
+  tag_t oper = NULL_TAG;
+  int subtype = 0;
+  PathTool tool;
+  Shape shape = Shape::Flat;
+  Cutter cutter;                     // the tool's end
+  double part_stock = 0, floor_stock = 0, check_stock = 0;
+  double stepover = 0;               // mm
+  int cut_method = UF_PARAM_cut_method_follow_periphery;
+  double cut_angle = 0;              // radians, in the MCS's XY plane
+  Feeds feeds;
+  double spindle = 0;
+  gp_Trsf to_local, to_absolute;     // absolute <-> MCS frame
+  double mcs_origin[3] = {0, 0, 0}, mcs_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::vector<TopoDS_Shape> part, blank, check, cut_area;   // MCS frame
+  TopoDS_Shape part_solid;           // the part bodies as one compound
+  double part_box[6] = {0, 0, 0, 0, 0, 0};   // of the part, MCS frame
+  double blank_top = 0;
+  double clearance = 0;              // clearance plane height, MCS frame
+  bool has_levels = false;
+  std::vector<CutLevel> levels;      // ranges from the top down, MCS Z
+  double levels_top = 0;
+};
+
+// Reads everything the generators take from the operation, its groups and
+// its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
+// geometry it needs).
+Setting read_setting(tag_t oper);
+// The heights to cut at: every range of the cut levels divided into equal
+// steps no deeper than its depth per cut, from the top down.
+std::vector<double> cut_heights(const Setting& s);
+
+// ---- building motions
+
+// Collects the motions of a path in the MCS frame.
+class Builder {
+ public:
+  explicit Builder(const Setting& s);
+  // From wherever the tool is to above (x, y), down to z_engage at the
+  // approach feed, into z at the engage feed.
+  void enter(double x, double y, double z_engage, double z);
+  // Up by `lift` at the retract feed, then to the clearance plane.
+  void leave(double lift);
+  void cut(double x, double y, double z);
+  void stepover(double x, double y, double z);
+  void cycle(const Motion& m);
+  const double* at() const { return at_; }
+  bool inside() const { return inside_; }
+  // The path in absolute coordinates.
+  std::shared_ptr<ToolPath> finish();
+
+ private:
+  void add(MotionKind kind, double x, double y, double z, double feed);
+  void go_above(double x, double y);
+  const Setting& s_;
+  std::shared_ptr<ToolPath> path_;
+  double at_[3] = {0, 0, 0};
+  bool started_ = false;
+  bool inside_ = false;   // between an engage and a retract
+  bool first_cut_ = false;
+};
+
+// Cuts one region at height z with the setting's cut method: nested
+// offsets (follow), parallel lines at the cut angle (zig-zag, zig) or the
+// boundary alone (profile). Moves between passes stay in the region when a
+// straight move does, else the tool leaves and enters again.
+void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from);
+
+// Where the tool's centre may not go at tip height z: the part's section
+// grown by the tool's radius and the part stock, its floors by the floor
+// stock, the check bodies by the check stock.
+Paths2 forbidden_region(const Setting& s, double z);
+// The cut heights of roughing: the cut levels' heights and every floor of
+// the part within them raised by the floor stock, from the top down.
+std::vector<double> roughing_heights(const Setting& s);
+// The union of the shapes' slices at z.
+Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z);
+
+// Lines across the region at the angle, `step` apart, clipped to it, in
+// order across; every other one reversed when `zigzag`.
+struct Pass {
+  Loop2 points;
+  bool closed = true;
+};
+std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag);
+// Cuts closed or open passes at height z, each entered from `engage_from`
+// and left again.
+void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from);
+
+// The generators, one per kind of operation.
+std::shared_ptr<ToolPath> cavity_path(const Setting& s);
+std::shared_ptr<ToolPath> zlevel_path(const Setting& s);
+std::shared_ptr<ToolPath> planar_path(const Setting& s);
+std::shared_ptr<ToolPath> contour_path(const Setting& s);
+std::shared_ptr<ToolPath> drill_path(const Setting& s);
+std::shared_ptr<ToolPath> text_path(const Setting& s);
+std::shared_ptr<ToolPath> plunge_path(const Setting& s);
+
+// The part and check meshes of a setting, at the deflection finishing needs.
+struct Surfaces {
+  std::shared_ptr<const Mesh> part, check;
+};
+Surfaces surfaces_of(const Setting& s, double deflection);
+// The tip height that keeps the part stock from the part and the check
+// stock from the check bodies at (x, y); `floor` where neither is under the
+// tool. Stops searching once above `stop` (the answer is then only known to be above it).
+double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
+                   size_t* tests = nullptr, double stop = std::numeric_limits<double>::infinity());
+
+}  // namespace kx::cam::gen

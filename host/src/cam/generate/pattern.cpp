@@ -1,0 +1,147 @@
+// Cut patterns over a planar region at one height: nested offsets of the
+// boundary, parallel lines at the cut angle, or the boundary alone.
+#include <algorithm>
+#include <cmath>
+
+#include "generate.hpp"
+
+namespace kx::cam::gen {
+
+using namespace ClipperLib;
+
+namespace {
+
+// Nested offsets of the region at the stepover, innermost first, so that
+// the tool enters at the middle and works out to the walls.
+std::vector<Pass> follow_passes(const Paths2& region, double step, int rings_max) {
+  std::vector<std::vector<Pass>> rings;
+  for (int k = 0; k < rings_max; ++k) {
+    Paths2 ring = k == 0 ? region : offset_region(region, -step * k);
+    if (ring.empty()) break;
+    std::vector<Pass> loops;
+    for (const Path2& p : ring)
+      if (p.size() >= 3) loops.push_back(Pass{loop_of(p), true});
+    rings.push_back(std::move(loops));
+  }
+  std::vector<Pass> out;
+  for (auto it = rings.rbegin(); it != rings.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
+  return out;
+}
+
+}  // namespace
+
+std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag) {
+  double c = std::cos(angle), s = std::sin(angle);
+  // Work in a frame where the lines run along X.
+  Paths2 turned;
+  double ymin = 1e300, ymax = -1e300, xmin = 1e300, xmax = -1e300;
+  for (const Path2& p : region) {
+    Path2 q;
+    for (const IntPoint& v : p) {
+      double x = to_mm(v.X), y = to_mm(v.Y);
+      double u = x * c + y * s, w = -x * s + y * c;
+      q.push_back(to_int(u, w));
+      xmin = std::min(xmin, u);
+      xmax = std::max(xmax, u);
+      ymin = std::min(ymin, w);
+      ymax = std::max(ymax, w);
+    }
+    turned.push_back(q);
+  }
+  std::vector<Pass> out;
+  if (ymin > ymax) return out;
+  int n = std::max(1, static_cast<int>(std::ceil((ymax - ymin) / step - 1e-9)));
+  double gap = (ymax - ymin) / n;
+  bool forward = true;
+  for (int k = 0; k <= n; ++k) {
+    double w = ymin + gap * k;
+    // The region's edges at its extreme lines are touched, not cut: stay just inside.
+    if (k == 0) w += std::min(gap, step) * 1e-3;
+    if (k == n) w -= std::min(gap, step) * 1e-3;
+    Paths2 pieces = clip_line(Path2{to_int(xmin - 1, w), to_int(xmax + 1, w)}, turned, true);
+    std::vector<std::pair<double, double>> spans;
+    for (const Path2& p : pieces) {
+      if (p.size() < 2) continue;
+      double a = to_mm(p.front().X), b = to_mm(p.back().X);
+      spans.push_back({std::min(a, b), std::max(a, b)});
+    }
+    std::sort(spans.begin(), spans.end());
+    if (!forward) std::reverse(spans.begin(), spans.end());
+    for (auto [a, b] : spans) {
+      if (!forward) std::swap(a, b);
+      Pass pass;
+      pass.closed = false;
+      for (double u : {a, b}) pass.points.push_back({u * c - w * s, u * s + w * c});
+      out.push_back(pass);
+    }
+    if (zigzag) forward = !forward;
+  }
+  return out;
+}
+
+namespace {
+
+// The closed pass turned to start at its point nearest (x, y).
+void start_near(Pass& pass, double x, double y) {
+  if (!pass.closed || pass.points.empty()) return;
+  size_t best = 0;
+  double bd = 1e300;
+  for (size_t i = 0; i < pass.points.size(); ++i) {
+    double d = std::hypot(pass.points[i].x - x, pass.points[i].y - y);
+    if (d < bd) {
+      bd = d;
+      best = i;
+    }
+  }
+  std::rotate(pass.points.begin(), pass.points.begin() + best, pass.points.end());
+}
+
+}  // namespace
+
+void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from) {
+  for (const Paths2& piece : pieces_of(region)) {
+    std::vector<Pass> passes;
+    int method = s.cut_method;
+    if (method == UF_PARAM_cut_method_zig_zag || method == UF_PARAM_cut_method_zig) {
+      passes = line_passes(piece, s.stepover, s.cut_angle, method == UF_PARAM_cut_method_zig_zag);
+      // A last pass along the walls takes the scallops the lines leave there.
+      for (const Path2& p : piece)
+        if (p.size() >= 3) passes.push_back(Pass{loop_of(p), true});
+    } else if (method == UF_PARAM_cut_method_profile) {
+      int extra = std::max(0, param_value(s.oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES).ival);
+      passes = follow_passes(piece, s.stepover, 1 + extra);
+    } else {
+      passes = follow_passes(piece, s.stepover, 100000);
+    }
+    bool in = false;
+    for (Pass& pass : passes) {
+      if (pass.points.empty()) continue;
+      if (in) start_near(pass, b.at()[0], b.at()[1]);
+      const Pt2& first = pass.points.front();
+      if (in && segment_inside(piece, {b.at()[0], b.at()[1]}, first)) {
+        b.stepover(first.x, first.y, z);
+      } else {
+        b.leave(engage_from - z);
+        b.enter(first.x, first.y, engage_from, z);
+        in = true;
+      }
+      for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
+      if (pass.closed) b.cut(first.x, first.y, z);
+    }
+    b.leave(engage_from - z);
+  }
+}
+
+void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from) {
+  for (Pass pass : passes) {
+    if (pass.points.empty()) continue;
+    start_near(pass, b.at()[0], b.at()[1]);
+    const Pt2& first = pass.points.front();
+    b.enter(first.x, first.y, engage_from, z);
+    for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
+    if (pass.closed) b.cut(first.x, first.y, z);
+    b.leave(engage_from - z);
+  }
+}
+
+}  // namespace kx::cam::gen

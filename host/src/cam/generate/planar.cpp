@@ -1,0 +1,146 @@
+// Face milling and planar milling: regions of faces or boundaries cleared
+// at their height with the floor stock.
+//   face milling: each face of the boundaries (or of the cut area) from the
+//     blank distance above it down to it by the depth per cut; the tool
+//     reaches over the face's open edges and keeps clear of walls above it;
+//   planar milling: the part boundaries with their plane; material inside a
+//     boundary is kept (the tool cuts round it), outside it is cut away
+//     inside the boundary; from the part's top down to the plane by the
+//     maximum depth per cut.
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <gp_Pnt.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "generate.hpp"
+#include "geom/geom.hpp"
+
+namespace kx::cam::gen {
+
+namespace {
+
+struct Boundary {
+  TopoDS_Shape shape;   // MCS frame
+  const GeomItem* item = nullptr;
+};
+
+// The boundaries of a kind the operation sees: its own, else its geometry groups'.
+std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
+  std::vector<Boundary> out;
+  for (tag_t g = s.oper; g != NULL_TAG && out.empty();) {
+    const CamPayload* p = find_cam(g);
+    if (!p) break;
+    for (const GeomItem& item : p->geometry) {
+      if (!item.boundary || item.kind != kind) continue;
+      for (tag_t e : item.entities) {
+        if (!session().find(e)) continue;
+        TopoDS_Shape shape = geom::shape_of(e);
+        if (!shape.IsNull()) out.push_back(Boundary{shape.Moved(TopLoc_Location(s.to_local)), &item});
+      }
+    }
+    g = p->parent[kGeometryView];
+  }
+  return out;
+}
+
+void z_extent(const TopoDS_Shape& shape, double& low, double& high) {
+  Bnd_Box b;
+  BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
+  double x0, y0, x1, y1;
+  b.Get(x0, y0, low, x1, y1, high);
+}
+
+// From `top` down to `bottom` in steps no deeper than `depth`.
+std::vector<double> steps_down(double top, double bottom, double depth) {
+  std::vector<double> out;
+  double range = top - bottom;
+  int n = range > 1e-6 && depth > 1e-6 ? static_cast<int>(std::ceil(range / depth - 1e-9)) : 0;
+  for (int k = 0; k < n; ++k) out.push_back(top - range * (k + 1) / n);
+  if (out.empty()) out.push_back(bottom);
+  return out;
+}
+
+std::shared_ptr<ToolPath> face_milling(const Setting& s) {
+  std::vector<TopoDS_Shape> faces;
+  for (const Boundary& bd : boundaries_of(s, UF_CAM_part)) faces.push_back(bd.shape);
+  if (faces.empty()) faces = s.cut_area;
+  if (faces.empty()) fail(UF_err_cam_no_geometry, "face milling needs faces in its boundaries or cut area");
+  double blank_distance = std::max(0.0, param_value(s.oper, UF_PARAM_BLANK_DIST).dval);
+  double depth = param_value(s.oper, UF_PARAM_CUTLEV_DEPTH_PER_CUT).dval;
+  double reach = s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2;
+  Builder b(s);
+  for (const TopoDS_Shape& face : faces) {
+    double low, high;
+    z_extent(face, low, high);
+    double floor = high + s.floor_stock;
+    Paths2 area = offset_region(outline_region(face), reach);
+    double above = floor + blank_distance;
+    for (double z : steps_down(floor + blank_distance, floor, depth)) {
+      Paths2 free = subtract(area, forbidden_region(s, z));
+      if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
+      above = z;
+    }
+  }
+  return b.finish();
+}
+
+std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
+  std::vector<Boundary> parts = boundaries_of(s, UF_CAM_part);
+  if (parts.empty()) fail(UF_err_cam_no_geometry, "planar milling needs part boundaries");
+  double keep = s.cutter.radius + s.part_stock;
+  Paths2 kept, pockets;
+  double floor = 1e300, top = -1e300;
+  for (const Boundary& bd : parts) {
+    double low, high;
+    z_extent(bd.shape, low, high);
+    double plane = low;
+    if (bd.item->bnd.plane_type == 2)
+      plane = gp_Pnt(bd.item->bnd.origin[0], bd.item->bnd.origin[1], bd.item->bnd.origin[2]).Transformed(s.to_local).Z();
+    floor = std::min(floor, plane);
+    top = std::max(top, high);
+    Paths2 region = outline_region(bd.shape);
+    if (bd.item->bnd.material_side == 2)
+      pockets = unite(pockets, region);
+    else
+      kept = unite(kept, region);
+  }
+  if (!s.part.empty()) top = std::max(top, s.part_box[5]);
+  floor += s.floor_stock;
+  top = std::max(top, floor);
+  int extra = std::max(0, param_value(s.oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES).ival);
+  // Where the tool may cut: inside the pockets, round the kept material (out
+  // to the blank boundaries, else a pass width beyond it).
+  Paths2 limit;
+  for (const Boundary& bd : boundaries_of(s, UF_CAM_blank)) limit = unite(limit, outline_region(bd.shape));
+  if (limit.empty()) limit = offset_region(kept, keep + s.stepover * (1 + extra));
+  else limit = offset_region(limit, s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2);
+  Paths2 free = unite(subtract(limit, offset_region(kept, keep)), offset_region(pockets, -keep));
+  double depth = param_value(s.oper, UF_PARAM_CUTLEV_MAX_DEPTH).dval;
+  Builder b(s);
+  double above = top;
+  for (double z : steps_down(top, floor, depth)) {
+    if (s.cut_method == UF_PARAM_cut_method_profile) {
+      // Passes along the boundaries: round the kept material, inside the pockets.
+      std::vector<Pass> passes;
+      for (int k = 0; k <= extra; ++k) {
+        for (const Path2& p : offset_region(kept, keep + s.stepover * k)) passes.push_back(Pass{loop_of(p), true});
+        for (const Path2& p : offset_region(pockets, -keep - s.stepover * k)) passes.push_back(Pass{loop_of(p), true});
+      }
+      cut_passes(b, passes, z, std::min(above + 1, s.clearance));
+    } else if (region_area(free) > 1e-6) {
+      clear_region(b, s, free, z, std::min(above + 1, s.clearance));
+    }
+    above = z;
+  }
+  return b.finish();
+}
+
+}  // namespace
+
+std::shared_ptr<ToolPath> planar_path(const Setting& s) {
+  return s.subtype == UF_mach_face_mill_subtype ? face_milling(s) : planar_milling(s);
+}
+
+}  // namespace kx::cam::gen

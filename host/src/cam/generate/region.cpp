@@ -1,0 +1,185 @@
+// Planar regions on Clipper, and slices of solids by the kernel's section.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+#include "generate.hpp"
+
+namespace kx::cam::gen {
+
+using namespace ClipperLib;
+
+namespace {
+
+// Offsets are drawn with chords inside their arcs; growing (or shrinking)
+// by this much more keeps every chord at least the asked distance away.
+constexpr double kArcTolerance = 0.001;
+// Chords of curved section edges stay this close to the curve.
+constexpr double kSectionDeflection = 0.001;
+
+Paths2 run(ClipType op, const Paths2& a, const Paths2& b, PolyFillType fill = pftNonZero) {
+  Clipper c;
+  c.AddPaths(a, ptSubject, true);
+  c.AddPaths(b, ptClip, true);
+  Paths2 out;
+  c.Execute(op, out, fill, fill);
+  return out;
+}
+
+void add_pieces(const PolyNode& node, std::vector<Paths2>& out) {
+  for (const PolyNode* child : node.Childs) {
+    // child: an outer loop; its children are holes, their children outers again.
+    Paths2 piece{child->Contour};
+    for (const PolyNode* hole : child->Childs) {
+      piece.push_back(hole->Contour);
+      add_pieces(*hole, out);
+    }
+    out.push_back(std::move(piece));
+  }
+}
+
+}  // namespace
+
+Paths2 offset_region(const Paths2& region, double delta) {
+  if (region.empty()) return {};
+  ClipperOffset co(2.0, kArcTolerance * kScale);
+  co.AddPaths(region, jtRound, etClosedPolygon);
+  Paths2 out;
+  double d = delta + (delta > 0 ? kArcTolerance : delta < 0 ? -kArcTolerance : 0);
+  co.Execute(out, d * kScale);
+  return out;
+}
+
+Paths2 unite(const Paths2& a, const Paths2& b) { return run(ctUnion, a, b); }
+Paths2 subtract(const Paths2& a, const Paths2& b) { return run(ctDifference, a, b); }
+Paths2 intersect(const Paths2& a, const Paths2& b) { return run(ctIntersection, a, b); }
+
+std::vector<Paths2> pieces_of(const Paths2& region) {
+  Clipper c;
+  c.AddPaths(region, ptSubject, true);
+  PolyTree tree;
+  c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+  std::vector<Paths2> out;
+  add_pieces(tree, out);
+  return out;
+}
+
+Paths2 clip_line(const Path2& line, const Paths2& region, bool inside) {
+  Clipper c;
+  c.AddPath(line, ptSubject, false);
+  c.AddPaths(region, ptClip, true);
+  PolyTree tree;
+  c.Execute(inside ? ctIntersection : ctDifference, tree, pftNonZero, pftNonZero);
+  Paths2 out;
+  OpenPathsFromPolyTree(tree, out);
+  return out;
+}
+
+bool point_inside(const Paths2& region, Pt2 p) {
+  int winding = 0;
+  IntPoint q = to_int(p.x, p.y);
+  for (const Path2& loop : region) {
+    int r = PointInPolygon(q, loop);
+    if (r == -1) return true;   // on the boundary
+    if (r == 1) winding += Orientation(loop) ? 1 : -1;
+  }
+  return winding != 0;
+}
+
+bool segment_inside(const Paths2& region, Pt2 a, Pt2 b) {
+  Path2 seg{to_int(a.x, a.y), to_int(b.x, b.y)};
+  if (seg[0] == seg[1]) seg[1].X += 1;
+  Paths2 outside = clip_line(seg, region, false);
+  double length = 0;
+  for (const Path2& p : outside)
+    for (size_t i = 1; i < p.size(); ++i) length += std::hypot(to_mm(p[i].X - p[i - 1].X), to_mm(p[i].Y - p[i - 1].Y));
+  return length < 1e-3;
+}
+
+double region_area(const Paths2& region) {
+  double a = 0;
+  for (const Path2& p : region) a += Area(p);
+  return a / (kScale * kScale);
+}
+
+Loop2 loop_of(const Path2& p) {
+  Loop2 out;
+  out.reserve(p.size());
+  for (const IntPoint& q : p) out.push_back({to_mm(q.X), to_mm(q.Y)});
+  return out;
+}
+
+namespace {
+
+// Edges chained into loops, their chords filled even-odd (loops nest:
+// outer walls, holes, islands).
+Paths2 fill_edges(Handle(TopTools_HSequenceOfShape) edges) {
+  if (edges->IsEmpty()) return {};
+  Handle(TopTools_HSequenceOfShape) wires;
+  ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-4, Standard_False, wires);
+  Paths2 loops;
+  for (int i = 1; i <= wires->Length(); ++i) {
+    Path2 loop;
+    for (BRepTools_WireExplorer w(TopoDS::Wire(wires->Value(i))); w.More(); w.Next()) {
+      BRepAdaptor_Curve curve(w.Current());
+      GCPnts_TangentialDeflection points(curve, 0.05, kSectionDeflection);
+      int n = points.NbPoints();
+      bool reversed = w.Current().Orientation() == TopAbs_REVERSED;
+      for (int k = 1; k <= n; ++k) {
+        gp_Pnt p = points.Value(reversed ? n + 1 - k : k);
+        IntPoint q = to_int(p.X(), p.Y());
+        if (loop.empty() || !(loop.back() == q)) loop.push_back(q);
+      }
+    }
+    if (loop.size() >= 3) loops.push_back(std::move(loop));
+  }
+  Clipper c;
+  c.AddPaths(loops, ptSubject, true);
+  Paths2 out;
+  c.Execute(ctUnion, out, pftEvenOdd, pftEvenOdd);
+  return out;
+}
+
+Handle(TopTools_HSequenceOfShape) edges_of(const TopoDS_Shape& shape) {
+  Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+  for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) edges->Append(e.Current());
+  return edges;
+}
+
+}  // namespace
+
+Paths2 slice(const TopoDS_Shape& solid, double z) {
+  if (solid.IsNull()) return {};
+  BRepAlgoAPI_Section section(solid, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
+  section.Approximation(Standard_False);
+  section.Build();
+  if (!section.IsDone()) return {};
+  return fill_edges(edges_of(section.Shape()));
+}
+
+Paths2 outline_region(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return {};
+  Paths2 out;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) out = unite(out, fill_edges(edges_of(f.Current())));
+  // Curves and wires: the loops they close.
+  if (out.empty()) out = fill_edges(edges_of(shape));
+  return out;
+}
+
+Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z) {
+  Paths2 out;
+  for (const TopoDS_Shape& sh : shapes) out = unite(out, slice(sh, z));
+  return out;
+}
+
+}  // namespace kx::cam::gen

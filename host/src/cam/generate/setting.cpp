@@ -1,0 +1,362 @@
+// The operation's set-up as the generators read it, the cut heights, the
+// motion builder and the part's surfaces for the drop-cutter.
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "generate.hpp"
+#include "geom/geom.hpp"
+#include "uf_csys.h"
+
+namespace kx::cam::gen {
+
+namespace {
+
+// The rapid feed the times count for rapid moves, mm/min.
+constexpr double kRapidFeed = 10000;
+// How far above the highest material the clearance plane stays at least.
+constexpr double kClearanceAbove = 1;
+
+void check(int code) {
+  if (code) fail(code);
+}
+
+double dval(tag_t oper, int index) { return param_value(oper, index).dval; }
+int ival(tag_t oper, int index) { return param_value(oper, index).ival; }
+
+// A feed parameter in mm/min; `otherwise` when it is unset.
+double feed_of(tag_t oper, int index, double rpm, double otherwise) {
+  ParamValue v = param_value(oper, index);
+  switch (v.ival) {
+    case UF_PARAM_feed_per_minute: return v.dval > 0 ? v.dval : otherwise;
+    case UF_PARAM_feed_per_revolution: return v.dval > 0 && rpm > 0 ? v.dval * rpm : otherwise;
+    case UF_PARAM_feed_rapid: return kRapidFeed;
+    default: return otherwise;
+  }
+}
+
+void read_tool(Setting& s, const CamPayload& op) {
+  tag_t tool = op.parent[kToolView];
+  const CamPayload* t = find_cam(tool);
+  if (!t || t->role != kTool) fail(UF_err_cam_not_tool, "the operation has no tool");
+  PathTool& pt = s.tool;
+  pt.tool = tool;
+  pt.name = session().get(tool).name;
+  pt.type = t->cutter_type;
+  pt.subtype = t->cutter_subtype;
+  tag_t o = s.oper;
+  pt.diameter = dval(o, UF_PARAM_TL_DIAMETER);
+  pt.corner_radius = dval(o, UF_PARAM_TL_COR1_RAD);
+  pt.length = dval(o, UF_PARAM_TL_HEIGHT);
+  pt.flute_length = dval(o, UF_PARAM_TL_FLUTE_LN);
+  pt.taper = dval(o, UF_PARAM_TL_TAPER_ANG);
+  pt.z_offset = ival(o, UF_PARAM_TL_Z_OFFSET_TOG) ? dval(o, UF_PARAM_TL_Z_OFFSET) : 0;
+  pt.tool_number = ival(o, UF_PARAM_TL_NUMBER);
+  pt.adjust_register = ival(o, UF_PARAM_TL_ADJ_REG);
+  pt.cutcom_register = ival(o, UF_PARAM_TL_CUTCOM_REG);
+  if (!(pt.diameter > 0)) fail(UF_err_cam_bad_value, "the tool has no diameter");
+  double r = pt.diameter / 2;
+  double corner = std::clamp(pt.corner_radius, 0.0, r);
+  if (pt.type == UF_CUTTER_TYPE_DRILL) {
+    s.shape = Shape::Drill;
+    corner = 0;
+  } else if (pt.subtype == UF_CUTTER_SUBTYPE_MILL_BALL || corner >= r - 1e-9) {
+    s.shape = Shape::Ball;
+    corner = r;
+  } else if (pt.subtype == UF_CUTTER_SUBTYPE_MILL_TAPERED) {
+    s.shape = Shape::Tapered;
+  } else {
+    s.shape = corner > 0 ? Shape::BullNose : Shape::Flat;
+  }
+  s.cutter = Cutter{r, corner};
+}
+
+void read_stocks(Setting& s, const CamPayload& op) {
+  tag_t o = s.oper;
+  s.part_stock = dval(o, UF_PARAM_STOCK_PART);
+  switch (s.subtype) {
+    case UF_mach_planar_mill_subtype:
+    case UF_mach_face_mill_subtype: s.floor_stock = dval(o, UF_PARAM_STOCK_FLOOR); break;
+    case UF_mach_cavity_mill_subtype:
+    case UF_mach_zlevel_subtype:
+    case UF_mach_plunge_mill_subtype:
+      s.floor_stock = ival(o, UF_PARAM_STOCK_PART_USE) == UF_PARAM_stock_part_use_floor_same
+                          ? s.part_stock
+                          : dval(o, UF_PARAM_STOCK_FLOOR);
+      break;
+    default: s.floor_stock = s.part_stock;
+  }
+  s.check_stock = op.check_stock > 0 ? op.check_stock : dval(o, UF_PARAM_STOCK_CHECK);
+  if (s.subtype == UF_mach_drill_subtype) s.part_stock = s.floor_stock = 0;
+}
+
+void read_cutting(Setting& s) {
+  tag_t o = s.oper;
+  double d = s.tool.diameter;
+  double dist = dval(o, UF_PARAM_STEPOVER_DIST);
+  int type = ival(o, UF_PARAM_STEPOVER_TYPE);
+  // Type 1 is a distance, type 2 a percentage of the tool's diameter.
+  s.stepover = type == 2 ? dist / 100 * d : dist;
+  if (!(s.stepover > 1e-3)) s.stepover = s.subtype == UF_mach_fixed_contour_subtype ? d / 10 : d / 2;
+  s.stepover = std::min(s.stepover, d * 0.9);
+  s.cut_method = ival(o, UF_PARAM_CUT_METHOD);
+  s.cut_angle = ival(o, UF_PARAM_CUT_ANGLE_METHOD) == UF_PARAM_cut_angle_method_user_defined
+                    ? dval(o, UF_PARAM_CUT_ANGLE) * M_PI / 180
+                    : 0;
+  s.spindle = dval(o, UF_PARAM_SPINDLE_RPM);
+  Feeds& f = s.feeds;
+  f.rapid = kRapidFeed;
+  f.cut = feed_of(o, UF_PARAM_FEED_CUT, s.spindle, 250);
+  f.engage = feed_of(o, UF_PARAM_FEED_ENGAGE, s.spindle, f.cut);
+  f.retract = feed_of(o, UF_PARAM_FEED_RETRACT, s.spindle, f.cut);
+  f.approach = feed_of(o, UF_PARAM_FEED_APPROACH, s.spindle, kRapidFeed);
+  f.first_cut = feed_of(o, UF_PARAM_FEED_FIRST_CUT, s.spindle, 0);
+  f.stepover = f.cut;
+}
+
+void read_frame(Setting& s) {
+  tag_t mcs = param_value(s.oper, UF_PARAM_MCS).tval;
+  if (mcs != NULL_TAG && session().find(mcs)) {
+    tag_t matrix = NULL_TAG;
+    check(UF_CSYS_ask_csys_info(mcs, &matrix, s.mcs_origin));
+    check(UF_CSYS_ask_matrix_values(matrix, s.mcs_matrix));
+  }
+  const double* m = s.mcs_matrix;
+  const double* o = s.mcs_origin;
+  // Columns: the MCS's axes; local to absolute.
+  s.to_absolute.SetValues(m[0], m[3], m[6], o[0], m[1], m[4], m[7], o[1], m[2], m[5], m[8], o[2]);
+  s.to_local = s.to_absolute.Inverted();
+}
+
+std::vector<TopoDS_Shape> local_shapes(const Setting& s, const std::vector<tag_t>& tags) {
+  std::vector<TopoDS_Shape> out;
+  for (tag_t t : tags) {
+    if (!session().find(t)) continue;
+    TopoDS_Shape shape = geom::shape_of(t);
+    if (shape.IsNull()) continue;
+    // A copy, so that meshing for the tool leaves the model's own triangles alone.
+    TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+    out.push_back(copy.Moved(TopLoc_Location(s.to_local)));
+  }
+  return out;
+}
+
+bool box_of(const std::vector<TopoDS_Shape>& shapes, double box[6]) {
+  Bnd_Box b;
+  for (const TopoDS_Shape& sh : shapes) BRepBndLib::AddOptimal(sh, b, Standard_False, Standard_False);
+  if (b.IsVoid()) return false;
+  b.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+  return true;
+}
+
+void read_geometry(Setting& s) {
+  s.part = local_shapes(s, geometry_seen(s.oper, UF_CAM_part, nullptr));
+  s.check = local_shapes(s, geometry_seen(s.oper, UF_CAM_check, nullptr));
+  s.cut_area = local_shapes(s, geometry_seen(s.oper, UF_CAM_cut_area, nullptr));
+  const CamPayload* holder = nullptr;
+  s.blank = local_shapes(s, geometry_seen(s.oper, UF_CAM_blank, &holder));
+  BRep_Builder bb;
+  TopoDS_Compound all;
+  bb.MakeCompound(all);
+  for (const TopoDS_Shape& p : s.part) bb.Add(all, p);
+  s.part_solid = all;
+  bool has_part = box_of(s.part, s.part_box);
+  if (s.blank.empty() && has_part) {
+    // The automatic block, else the part's box.
+    double o[6] = {0, 0, 0, 0, 0, 0};
+    if (holder && holder->blank_type == UF_CAM_auto_block_type) std::copy(holder->blank_offsets, holder->blank_offsets + 6, o);
+    const double* b = s.part_box;
+    gp_Pnt lo(b[0] - o[0], b[1] - o[2], b[2] - o[5]), hi(b[3] + o[1], b[4] + o[3], b[5] + o[4]);
+    if (hi.X() - lo.X() > 1e-6 && hi.Y() - lo.Y() > 1e-6 && hi.Z() - lo.Z() > 1e-6)
+      s.blank.push_back(BRepPrimAPI_MakeBox(lo, hi).Shape());
+  }
+  double top = -std::numeric_limits<double>::infinity();
+  double box[6];
+  if (box_of(s.blank, box)) top = std::max(top, box[5]);
+  if (has_part) top = std::max(top, s.part_box[5]);
+  s.blank_top = std::isfinite(top) ? top : 0;
+  double highest = s.blank_top;
+  if (box_of(s.check, box)) highest = std::max(highest, box[5]);
+  // The clearance plane of the nearest MCS group that has one.
+  bool found = false;
+  for (tag_t g = operation_of(s.oper).parent[kGeometryView]; g != NULL_TAG && !found;) {
+    const CamPayload* p = find_cam(g);
+    if (!p) break;
+    if (p->has_clear_plane) {
+      gp_Pnt q = gp_Pnt(p->clear_point[0], p->clear_point[1], p->clear_point[2]).Transformed(s.to_local);
+      s.clearance = q.Z();
+      found = true;
+    }
+    g = p->parent[kGeometryView];
+  }
+  if (!found) s.clearance = highest + 10;
+  // A plane at or below the material would send rapid moves through it.
+  s.clearance = std::max(s.clearance, highest + kClearanceAbove);
+}
+
+}  // namespace
+
+Setting read_setting(tag_t oper) {
+  const CamPayload& op = operation_of(oper);
+  Setting s;
+  s.oper = oper;
+  s.subtype = session().get(oper).subtype;
+  read_tool(s, op);
+  read_stocks(s, op);
+  read_cutting(s);
+  read_frame(s);
+  read_geometry(s);
+  if (s.subtype == UF_mach_cavity_mill_subtype || s.subtype == UF_mach_zlevel_subtype ||
+      s.subtype == UF_mach_plunge_mill_subtype) {
+    s.has_levels = true;
+    cut_levels_now(oper, s.levels, s.levels_top);
+  }
+  return s;
+}
+
+std::vector<double> cut_heights(const Setting& s) {
+  std::vector<double> out;
+  double above = s.levels_top;
+  for (const CutLevel& l : s.levels) {
+    double range = above - l.z;
+    if (range > 1e-9) {
+      int n = l.depth > 1e-6 ? std::max(1, static_cast<int>(std::ceil(range / l.depth - 1e-9))) : 1;
+      for (int k = 1; k <= n; ++k) out.push_back(above - range * k / n);
+    }
+    above = std::min(above, l.z);
+  }
+  return out;
+}
+
+// ---- the builder
+
+Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) {}
+
+void Builder::add(MotionKind kind, double x, double y, double z, double feed) {
+  if (std::abs(x - at_[0]) < 1e-9 && std::abs(y - at_[1]) < 1e-9 && std::abs(z - at_[2]) < 1e-9 &&
+      kind != MotionKind::Cycle)
+    return;
+  Motion m;
+  m.kind = kind;
+  m.end[0] = x;
+  m.end[1] = y;
+  m.end[2] = z;
+  m.feed = kind == MotionKind::Rapid ? 0 : feed;
+  path_->motions.push_back(m);
+  at_[0] = x;
+  at_[1] = y;
+  at_[2] = z;
+}
+
+void Builder::go_above(double x, double y) {
+  if (!started_) {
+    // The tool starts above the first point.
+    path_->start[0] = at_[0] = x;
+    path_->start[1] = at_[1] = y;
+    path_->start[2] = at_[2] = s_.clearance;
+    started_ = true;
+    return;
+  }
+  if (at_[2] < s_.clearance) add(MotionKind::Departure, at_[0], at_[1], s_.clearance, s_.feeds.rapid);
+  add(MotionKind::Rapid, x, y, s_.clearance, 0);
+}
+
+void Builder::enter(double x, double y, double z_engage, double z) {
+  if (inside_) leave(0);
+  z_engage = std::min(std::max(z_engage, z), s_.clearance);
+  go_above(x, y);
+  add(MotionKind::Approach, x, y, z_engage, s_.feeds.approach);
+  add(MotionKind::Engage, x, y, z, s_.feeds.engage);
+  inside_ = true;
+  first_cut_ = true;
+}
+
+void Builder::leave(double lift) {
+  if (!inside_) return;
+  double z = std::min(at_[2] + std::max(lift, 0.0), s_.clearance);
+  add(MotionKind::Retract, at_[0], at_[1], z, s_.feeds.retract);
+  add(MotionKind::Departure, at_[0], at_[1], s_.clearance, s_.feeds.rapid);
+  inside_ = false;
+}
+
+void Builder::cut(double x, double y, double z) {
+  double feed = first_cut_ && s_.feeds.first_cut > 0 ? s_.feeds.first_cut : s_.feeds.cut;
+  first_cut_ = false;
+  add(MotionKind::Cut, x, y, z, feed);
+}
+
+void Builder::stepover(double x, double y, double z) { add(MotionKind::Stepover, x, y, z, s_.feeds.stepover); }
+
+void Builder::cycle(const Motion& m) {
+  if (inside_) leave(0);
+  go_above(m.end[0], m.end[1]);
+  Motion c = m;
+  c.kind = MotionKind::Cycle;
+  if (c.feed <= 0) c.feed = s_.feeds.cut;
+  path_->motions.push_back(c);
+  // The cycle ends with the tool back at its clearance above the hole.
+  at_[0] = c.end[0];
+  at_[1] = c.end[1];
+  at_[2] = std::min(c.end[2] + c.cycle_clearance, s_.clearance);
+}
+
+std::shared_ptr<ToolPath> Builder::finish() {
+  if (inside_) leave(0);
+  ToolPath& p = *path_;
+  p.tool = s_.tool;
+  p.spindle_rpm = s_.spindle;
+  p.rapid_feed = s_.feeds.rapid;
+  std::copy(s_.mcs_origin, s_.mcs_origin + 3, p.mcs_origin);
+  std::copy(s_.mcs_matrix, s_.mcs_matrix + 9, p.mcs_matrix);
+  const double* zaxis = s_.mcs_matrix + 6;
+  // The tool's Z offset lifts every position along the axis.
+  double lift = s_.tool.z_offset;
+  auto place = [&](double* v) {
+    gp_Pnt q = gp_Pnt(v[0], v[1], v[2] + lift).Transformed(s_.to_absolute);
+    v[0] = q.X();
+    v[1] = q.Y();
+    v[2] = q.Z();
+  };
+  place(p.start);
+  for (Motion& m : p.motions) {
+    place(m.end);
+    std::copy(zaxis, zaxis + 3, m.axis);
+    std::copy(zaxis, zaxis + 3, m.arc_axis);
+  }
+  double cp[3] = {p.start[0], p.start[1], p.start[2]};
+  std::copy(cp, cp + 3, p.clearance_point);
+  std::copy(zaxis, zaxis + 3, p.clearance_normal);
+  return path_;
+}
+
+// ---- surfaces
+
+Surfaces surfaces_of(const Setting& s, double deflection) {
+  Surfaces out;
+  out.part = mesh_of(s.part, deflection);
+  out.check = mesh_of(s.check, std::max(deflection, 0.01));
+  return out;
+}
+
+double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
+                   size_t* tests, double stop) {
+  double lift = 0;
+  Cutter g = grown(s.cutter, part_stock, &lift);
+  double h = drop_cutter(*m.part, g, x, y, floor - lift, tests, stop - lift) + lift;
+  if (h > stop) return h;
+  if (m.check && triangle_count(*m.check) > 0) {
+    double lc = 0;
+    Cutter gc = grown(s.cutter, s.check_stock, &lc);
+    h = std::max(h, drop_cutter(*m.check, gc, x, y, floor - lc, tests, stop - lc) + lc);
+  }
+  return h;
+}
+
+}  // namespace kx::cam::gen

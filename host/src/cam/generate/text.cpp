@@ -1,0 +1,113 @@
+// CAM text: the tool runs along the glyph outlines of the operation's notes
+// at the text depth: below the note's plane (planar text) or below the
+// part's surface under the tool (contour text, by the drop-cutter).
+// Lines start at the note's origin, one under the other by the lettering's
+// size and line spacing, turned by its angle; characters follow each other
+// by their outline's width and the character spacing.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "drafting/drafting.hpp"
+#include "generate.hpp"
+#include "glyph_outline_source.h"
+
+namespace kx::cam::gen {
+
+namespace {
+
+constexpr double kTextDeflection = 0.002;
+
+struct Glyphs {
+  std::vector<Loop2> loops;   // absolute XY of the note's plane
+  double z = 0;               // the note's height, absolute
+};
+
+// The bytes of one code page 936 character at `at`.
+std::string character_at(const std::string& text, size_t& at) {
+  unsigned char c = static_cast<unsigned char>(text[at]);
+  size_t n = c >= 0x81 && at + 1 < text.size() ? 2 : 1;
+  std::string out = text.substr(at, n);
+  at += n;
+  return out;
+}
+
+Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
+  Glyphs g;
+  const UF_DRF_lettering_t* l = note.prefs ? &note.prefs->lettering.general_text : nullptr;
+  double size = l && l->size > 0 ? l->size : 3.5;
+  double aspect = l && l->aspect_ratio > 0 ? l->aspect_ratio : 1;
+  double spacing = l ? l->cspace_factor * size : 0;
+  double line_gap = size * (1 + (l ? l->line_space_factor : 1));
+  double angle = (l ? l->angle : 0) * M_PI / 180;
+  const std::vector<std::string>& fonts = settings_of(part).fonts;
+  int font = l ? l->font : 1;
+  std::string family = font >= 1 && font <= static_cast<int>(fonts.size()) ? fonts[font - 1] : "chinesef";
+  double ca = std::cos(angle), sa = std::sin(angle);
+  g.z = note.origin[2];
+  std::vector<glyph_outline_point> pts(GLYPH_OUTLINE_MAX_POINTS);
+  for (size_t line = 0; line < note.lines.size(); ++line) {
+    const std::string& text = note.lines[line];
+    double x = 0, y = -line_gap * static_cast<double>(line);
+    for (size_t at = 0; at < text.size();) {
+      std::string ch = character_at(text, at);
+      int count = 0;
+      if (!glyph_outline_source(ch.c_str(), family.c_str(), size, aspect, pts.data(), &count) || count == 0) {
+        x += size * aspect / 2 + spacing;   // a blank, or a character no font has
+        continue;
+      }
+      double width = 0;
+      Loop2 loop;
+      auto flush = [&] {
+        if (loop.size() >= 3) g.loops.push_back(loop);
+        loop.clear();
+      };
+      for (int i = 0; i < count; ++i) {
+        if (pts[i].flag == GLYPH_OUTLINE_NEW_CONTOUR) flush();
+        double u = x + pts[i].x, v = y + pts[i].y;
+        width = std::max(width, pts[i].x);
+        loop.push_back({note.origin[0] + u * ca - v * sa, note.origin[1] + u * sa + v * ca});
+      }
+      flush();
+      x += width + spacing;
+    }
+  }
+  return g;
+}
+
+}  // namespace
+
+std::shared_ptr<ToolPath> text_path(const Setting& s) {
+  Part& part = session().require_work_part();
+  std::vector<Glyphs> all;
+  for (tag_t t : operation_of(s.oper).text) {
+    if (!session().find(t)) continue;
+    const AnnotationPayload& note = annotation_of(t);
+    if (note.drawing != NULL_TAG) continue;   // a note on a drawing sheet has no place on the part
+    all.push_back(glyphs_of(note, part));
+  }
+  if (all.empty()) fail(UF_err_cam_no_geometry, "the operation has no CAM text");
+  double depth = param_value(s.oper, UF_PARAM_TEXT_DEPTH).dval;
+  bool on_surface = s.subtype == UF_mach_contour_text_subtype && !s.part.empty();
+  Surfaces m;
+  if (on_surface) m = surfaces_of(s, kTextDeflection);
+  Builder b(s);
+  for (const Glyphs& g : all) {
+    for (const Loop2& loop : g.loops) {
+      std::vector<gp_Pnt> pts;
+      for (const Pt2& p : loop) {
+        gp_Pnt q = gp_Pnt(p.x, p.y, g.z).Transformed(s.to_local);
+        double z = on_surface ? safe_height(s, m, s.part_stock, q.X(), q.Y(), s.part_box[2]) : q.Z();
+        pts.emplace_back(q.X(), q.Y(), z - depth);
+      }
+      const gp_Pnt& first = pts.front();
+      b.enter(first.X(), first.Y(), first.Z() + depth + 1, first.Z());
+      for (size_t i = 1; i < pts.size(); ++i) b.cut(pts[i].X(), pts[i].Y(), pts[i].Z());
+      b.cut(first.X(), first.Y(), first.Z());
+      b.leave(depth + 1);
+    }
+  }
+  return b.finish();
+}
+
+}  // namespace kx::cam::gen

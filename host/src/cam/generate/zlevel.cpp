@@ -1,0 +1,131 @@
+// Z-level finishing: at each cut height the contour where the tool, with
+// its real end (flat, ball or bull-nose) and the part stock, just touches
+// the part. The contour comes from sections at heights up the tool's corner,
+// each grown by the tool's width there; the drop-cutter on the part's
+// triangles then moves each point onto the exact contour.
+#include <algorithm>
+#include <cmath>
+
+#include "generate.hpp"
+
+namespace kx::cam::gen {
+
+namespace {
+
+constexpr double kFinishDeflection = 0.002;
+// Sections up the corner of a ball or bull-nose.
+constexpr int kCornerSections = 3;
+// Contour points stay within this of the exact contour, on its free side.
+constexpr double kSettled = 0.0005;
+
+// The region the tool's centre cannot enter with its tip at z, from
+// sections: a little smaller than the true one between the sections.
+Paths2 sectioned_forbidden(const Setting& s, double z) {
+  double lift = 0;
+  Cutter g = grown(s.cutter, s.part_stock, &lift);
+  double tip = z - lift;   // the grown cutter's tip
+  Paths2 out;
+  int n = g.corner > 1e-9 ? kCornerSections : 0;
+  for (int j = 0; j <= n; ++j) {
+    double t = n ? g.corner * (1 - std::cos(M_PI / 2 * j / n)) : 0;
+    double width = g.radius - g.corner + std::sqrt(std::max(0.0, g.corner * g.corner - (g.corner - t) * (g.corner - t)));
+    out = unite(out, offset_region(slice_all(s.part, tip + t + kSectionAbove), width));
+  }
+  return out;
+}
+
+// The point moved along `n` onto the contour where the tool at height z
+// just touches (the safe height equals z), kept on the free side of it
+// within kSettled.
+Pt2 onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
+  auto high = [&](double t) {
+    return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z - 1, nullptr, z + 1e-7) > z + 1e-7;
+  };
+  double lo, hi;   // high(lo) true, high(hi) false
+  if (high(0)) {
+    lo = 0;
+    hi = reach;
+    if (high(hi)) return p;
+  } else {
+    // Most points of straight and vertical walls are on the contour already.
+    if (high(-kSettled)) return p;
+    hi = 0;
+    lo = -reach;
+    if (!high(lo)) return p;
+  }
+  while (hi - lo > kSettled) {
+    double mid = (lo + hi) / 2;
+    (high(mid) ? lo : hi) = mid;
+  }
+  return {p.x + n.x * hi, p.y + n.y * hi};
+}
+
+// The loop's points on the exact contour; normals point out of the region.
+Loop2 refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) {
+  size_t n = loop.size();
+  Loop2 out;
+  out.reserve(n);
+  double reach = s.cutter.corner + std::abs(s.part_stock) + 0.05;
+  for (size_t i = 0; i < n; ++i) {
+    const Pt2& a = loop[(i + n - 1) % n];
+    const Pt2& p = loop[i];
+    const Pt2& c = loop[(i + 1) % n];
+    double nx = 0, ny = 0;
+    for (auto [u, v] : {std::pair<Pt2, Pt2>{a, p}, std::pair<Pt2, Pt2>{p, c}}) {
+      double dx = v.x - u.x, dy = v.y - u.y, len = std::hypot(dx, dy);
+      if (len > 0) {
+        nx += dy / len;
+        ny += -dx / len;
+      }
+    }
+    double len = std::hypot(nx, ny);
+    out.push_back(len > 1e-12 ? onto_contour(s, m, p, {nx / len, ny / len}, z, reach) : p);
+  }
+  return out;
+}
+
+// The loop's runs that finish material inside the blank: the whole loop
+// when all of it is, else its open runs inside.
+std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
+  std::vector<bool> in(loop.size());
+  bool all = true;
+  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = point_inside(blank, loop[i])) && all;
+  if (all) return {Pass{loop, true}};
+  std::vector<Pass> out;
+  size_t start = 0;
+  while (start < loop.size() && in[start]) ++start;   // a run begins after an outside point
+  Pass run;
+  run.closed = false;
+  for (size_t k = 1; k <= loop.size(); ++k) {
+    size_t i = (start + k) % loop.size();
+    if (in[i]) {
+      run.points.push_back(loop[i]);
+    } else if (!run.points.empty()) {
+      if (run.points.size() >= 2) out.push_back(run);
+      run.points.clear();
+    }
+  }
+  if (run.points.size() >= 2) out.push_back(run);
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
+  if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+  Surfaces m = surfaces_of(s, kFinishDeflection);
+  Builder b(s);
+  for (double z : cut_heights(s)) {
+    Paths2 blank = slice_all(s.blank, z + kSectionAbove);
+    if (blank.empty()) continue;
+    std::vector<Pass> passes;
+    for (const Path2& p : sectioned_forbidden(s, z)) {
+      if (p.size() < 3) continue;
+      for (Pass& run : inside_runs(refined(s, m, loop_of(p), z), blank)) passes.push_back(std::move(run));
+    }
+    cut_passes(b, passes, z, std::min(z + 1, s.clearance));
+  }
+  return b.finish();
+}
+
+}  // namespace kx::cam::gen

@@ -1,0 +1,485 @@
+// Tool paths generated on small solids whose right answers are known:
+// every check works the answer out from the solid's dimensions, never from
+// the generators' own routines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cam/cam.hpp"
+#include "cam/toolpath.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+
+using kx::cam::Motion;
+using kx::cam::MotionKind;
+using kx::cam::ToolPath;
+
+namespace {
+
+const char* const kTT = "D:\\kx_conf\\cam_kx\\TT.prt";
+const char* const kTools = "D:\\kx_conf\\temp\\kx_tool_template.prt";
+
+// A part with a set-up, an MCS at the origin and a workpiece holding `part`.
+struct Shop {
+  tag_t part = NULL_TAG, setup = NULL_TAG, mct_root = NULL_TAG, geom_root = NULL_TAG;
+  tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
+  // The MCS's origin and axes (rows X, Y, Z); the identity by default.
+  explicit Shop(const double* mcs_origin = nullptr, const double* mcs_axes = nullptr) {
+    part = kxtest::fresh_session();
+    EXPECT_EQ(UF_CAM_init_session(), 0);
+    EXPECT_EQ(UF_CAM_opt_add_type(kTT), 0);
+    EXPECT_EQ(UF_CAM_opt_add_type(kTools), 0);
+    EXPECT_EQ(UF_SETUP_create(part, "TT"), 0);
+    EXPECT_EQ(UF_SETUP_ask_setup(&setup), 0);
+    UF_SETUP_ask_mct_root(setup, &mct_root);
+    UF_SETUP_ask_geom_root(setup, &geom_root);
+    mcs = make(UF_NCGEOM_create, "TT", "MCS", geom_root);
+    double origin[3] = {0, 0, 0}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (mcs_origin) std::copy(mcs_origin, mcs_origin + 3, origin);
+    if (mcs_axes) std::copy(mcs_axes, mcs_axes + 9, m);
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    EXPECT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+    EXPECT_EQ(UF_CSYS_create_temp_csys(origin, matrix, &csys), 0);
+    EXPECT_EQ(UF_PARAM_set_tag_value(mcs, UF_PARAM_MCS, csys), 0);
+    double point[3] = {0, 0, 50}, normal[3] = {0, 0, 1};
+    EXPECT_EQ(UF_CAM_set_clear_plane_data(mcs, point, normal), 0);
+    workpiece = make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  }
+  tag_t make(int (*create)(const char*, const char*, tag_t*), const char* type, const char* subtype, tag_t parent) {
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(create(type, subtype, &t), 0) << subtype;
+    if (parent != NULL_TAG) {
+      EXPECT_EQ(UF_NCGROUP_accept_member(parent, t), 0) << subtype;
+    }
+    return t;
+  }
+  void add_part(tag_t body) { EXPECT_EQ(UF_CAMGEOM_append_items(workpiece, UF_CAM_part, 1, &body, nullptr), 0); }
+  // A tool of a template subtype, its diameter and corner radius set.
+  tag_t tool(const char* subtype, double diameter, double corner) {
+    tag_t t = make(UF_CUTTER_create, "kx_tool_template", subtype, mct_root);
+    EXPECT_EQ(UF_PARAM_set_double_value(t, UF_PARAM_TL_DIAMETER, diameter), 0);
+    EXPECT_EQ(UF_PARAM_set_double_value(t, UF_PARAM_TL_COR1_RAD, corner), 0);
+    return t;
+  }
+  tag_t operation(const char* subtype, tag_t tool) {
+    tag_t op = make(UF_OPER_create, "TT", subtype, workpiece);
+    EXPECT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+    return op;
+  }
+};
+
+void set_d(tag_t op, int index, double v) { ASSERT_EQ(UF_PARAM_set_double_value(op, index, v), 0) << index; }
+void set_i(tag_t op, int index, int v) { ASSERT_EQ(UF_PARAM_set_int_value(op, index, v), 0) << index; }
+
+std::vector<Motion> of_kind(const ToolPath& p, MotionKind kind) {
+  std::vector<Motion> out;
+  for (const Motion& m : p.motions)
+    if (m.kind == kind) out.push_back(m);
+  return out;
+}
+
+// The distinct heights of the cut motions, from the top down.
+std::vector<double> cut_levels(const ToolPath& p) {
+  std::vector<double> zs;
+  for (const Motion& m : of_kind(p, MotionKind::Cut)) zs.push_back(m.end[2]);
+  std::sort(zs.begin(), zs.end(), std::greater<double>());
+  std::vector<double> out;
+  for (double z : zs)
+    if (out.empty() || out.back() - z > 1e-6) out.push_back(z);
+  return out;
+}
+
+// ---- cavity roughing
+
+// A 60 x 50 x 20 block with a 40 x 30 x 10 pocket from (10, 10) at its top.
+tag_t pocket_block() {
+  kxfix::InsertSpec spec;
+  spec.size[0] = 60;
+  spec.size[1] = 50;
+  spec.size[2] = 20;
+  spec.pockets.push_back(kxfix::Pocket{10, 10, 40, 30, 10});
+  return kxfix::mould_insert(spec);
+}
+
+// The distance of a point inside the pocket from its nearest wall.
+double from_walls(double x, double y) { return std::min({x - 10, 50 - x, y - 10, 40 - y}); }
+
+TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
+  struct Row {
+    const char* name;
+    double part_stock, floor_stock;
+    bool turned_mcs;
+  };
+  // The floor is reached at its stock; the walls keep the radius plus the
+  // part stock, an undersize electrode's negative stock included; an MCS
+  // turned and moved in its XY plane changes nothing in absolute terms.
+  const Row rows[] = {
+      {"stock", 0.5, 0.2, false}, {"no stock", 0, 0, false}, {"undersize", -0.2, -0.1, false}, {"turned MCS", 0.5, 0.2, true}};
+  const double origin[3] = {7, -3, 0}, turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop(r.turned_mcs ? origin : nullptr, r.turned_mcs ? turned : nullptr);
+    shop.add_part(pocket_block());
+    tag_t tool = shop.tool("D12", 10, 0);
+    tag_t op = shop.operation("CAVITY_MILL", tool);
+    set_d(op, UF_PARAM_STOCK_PART, r.part_stock);
+    set_d(op, UF_PARAM_STOCK_FLOOR, r.floor_stock);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+    set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_periphery);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 4);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // From the block's top at 20 down to its bottom at 0 by 2: the levels in
+    // the pocket, then its floor raised by the floor stock.
+    std::vector<double> expected = {18, 16, 14, 12, 10 + r.floor_stock};
+    if (r.floor_stock < 0) expected = {18, 16, 14, 12, 10, 10 + r.floor_stock};
+    std::vector<double> got = cut_levels(*path);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << i;
+    double closest = 1e9;
+    for (const Motion& m : path->motions) {
+      if (m.kind != MotionKind::Cut && m.kind != MotionKind::Stepover && m.kind != MotionKind::Engage) continue;
+      closest = std::min(closest, from_walls(m.end[0], m.end[1]));
+      EXPECT_GE(m.end[2], 10 + r.floor_stock - 1e-6);
+    }
+    // Every point keeps the radius plus the stock, and the walls are reached.
+    EXPECT_GE(closest, 5 + r.part_stock - 1e-6);
+    EXPECT_LE(closest, 5 + r.part_stock + 0.01);
+    // Moves between the levels leave over the clearance plane.
+    EXPECT_FALSE(of_kind(*path, MotionKind::Engage).empty());
+    for (const Motion& m : of_kind(*path, MotionKind::Rapid)) EXPECT_NEAR(m.end[2], 50, 1e-9);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  std::shared_ptr<ToolPath> through = kx::cam::generate_path(op);
+  // A clamp standing in the pocket, from its floor up above the block.
+  tag_t clamp = kxfix::block(25, 20, 10, 10, 10, 15);
+  ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &clamp, nullptr), 0);
+  ASSERT_EQ(UF_CAMGEOM_set_check_stock(op, 1), 0);
+  std::shared_ptr<ToolPath> around = kx::cam::generate_path(op);
+  ASSERT_TRUE(through && around);
+  double closest = 1e9;
+  for (const Motion& m : of_kind(*around, MotionKind::Cut)) {
+    double dx = std::max({25 - m.end[0], 0.0, m.end[0] - 35}), dy = std::max({20 - m.end[1], 0.0, m.end[1] - 30});
+    closest = std::min(closest, std::hypot(dx, dy));
+  }
+  EXPECT_GE(closest, 5 + 1 - 1e-6);
+  EXPECT_LE(closest, 5 + 1 + 0.01);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *around));
+  EXPECT_TRUE(kx::cam::path_gouges(op, *through));   // the path made before the clamp runs through it
+}
+
+// ---- fixed contour
+
+// A hemisphere of radius 20 standing on z = 0.
+tag_t hemisphere() {
+  double centre[3] = {0, 0, 0};
+  char diameter[] = "40";
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  EXPECT_EQ(UF_MODL_subtract_bodies(body, kxfix::block(-30, -30, -30, 60, 60, 30)), 0);
+  return body;
+}
+
+TEST(GenerateContour, ABallFollowsTheOffsetOfAHemisphere) {
+  struct Row {
+    const char* name;
+    double stock, angle_deg;
+  };
+  const Row rows[] = {{"on the surface", 0, 0}, {"with stock, lines at 45 degrees", 0.5, 45}, {"undersize", -0.2, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(hemisphere());
+    tag_t op = shop.operation("FIXED_CONTOUR", shop.tool("R5", 6, 3));
+    set_d(op, UF_PARAM_STOCK_PART, r.stock);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 1.5);
+    set_i(op, UF_PARAM_CUT_ANGLE_METHOD, UF_PARAM_cut_angle_method_user_defined);
+    set_d(op, UF_PARAM_CUT_ANGLE, r.angle_deg);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // The ball's centre on the sphere's offset by the ball's radius and the
+    // stock, or its tip on the part's bottom where the sphere is out of
+    // reach. Measured along the surface's normal: on the steep flanks a
+    // height differs by that error over the slope's cosine.
+    auto error = [&](double x, double y, double z) {
+      double reach = 23 + r.stock, rho = std::hypot(x, y);
+      double on_sphere = rho < reach ? std::sqrt(reach * reach - rho * rho) - 3 : -1;
+      if (on_sphere <= 0) return std::abs(z);
+      return std::abs(std::hypot(rho, z + 3) - reach);
+    };
+    std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+    ASSERT_GT(cuts.size(), 100u);
+    double worst = 0, top = 0;
+    const double* prev = path->start;
+    double c = std::cos(r.angle_deg * M_PI / 180), s = std::sin(r.angle_deg * M_PI / 180);
+    for (const Motion& m : path->motions) {
+      if (m.kind == MotionKind::Cut || m.kind == MotionKind::Stepover) {
+        worst = std::max(worst, error(m.end[0], m.end[1], m.end[2]));
+        top = std::max(top, m.end[2]);
+      }
+      if (m.kind == MotionKind::Cut) {
+        // Cuts run along the lines at the cut angle.
+        double dx = m.end[0] - prev[0], dy = m.end[1] - prev[1];
+        EXPECT_NEAR(dx * s - dy * c, 0, 1e-6);
+      }
+      prev = m.end;
+    }
+    EXPECT_LE(worst, 0.001);
+    EXPECT_GT(top, 20 + r.stock - 0.1);   // the lines cross the top
+  }
+}
+
+// ---- z-level
+
+const double kDraft = 5 * M_PI / 180;
+
+// A frustum from diameter 40 at z = 0 to its top at z = 20, its wall drafted 5 degrees.
+tag_t drafted_boss() {
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  char height[] = "20";
+  std::string top = std::to_string(40 - 2 * 20 * std::tan(kDraft));
+  char base[] = "40";
+  char* diameters[2] = {base, const_cast<char*>(top.c_str())};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+double wall_radius(double z) { return 20 - z * std::tan(kDraft); }
+
+TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
+  struct Row {
+    const char* subtype;
+    double diameter, corner, stock;
+  };
+  // Flat, ball and bull-nose ends touch the drafted wall at different
+  // heights: each contour's radius is worked out for its end.
+  const Row rows[] = {{"D12", 10, 0, 0}, {"D12", 10, 0, 0.3}, {"R5", 6, 3, 0}, {"R5", 6, 3, -0.2}, {"D10R1", 10, 1, 0.3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.subtype) + " stock " + std::to_string(r.stock));
+    Shop shop;
+    shop.add_part(drafted_boss());
+    double offsets[6] = {15, 15, 15, 15, 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool(r.subtype, r.diameter, r.corner));
+    set_d(op, UF_PARAM_STOCK_PART, r.stock);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 4);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    double R = r.diameter / 2, rc = r.corner;
+    auto expected = [&](double z) { return R - rc + wall_radius(z + rc) + (rc + r.stock) / std::cos(kDraft); };
+    std::vector<double> levels = cut_levels(*path);
+    EXPECT_EQ(levels, (std::vector<double>{16, 12, 8, 4, 0}));
+    double worst = 0;
+    for (const Motion& m : of_kind(*path, MotionKind::Cut))
+      worst = std::max(worst, std::abs(std::hypot(m.end[0], m.end[1]) - expected(m.end[2])));
+    EXPECT_LE(worst, 0.003);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// ---- drilling
+
+TEST(GenerateDrilling, EachHoleTheDrillFitsGetsOneCycleAtItsTopAndDepth) {
+  Shop shop;
+  tag_t body = kxfix::block(0, 0, 0, 60, 40, 20);
+  struct Hole {
+    double x, y, diameter, depth;
+  };
+  const Hole holes[] = {{10, 10, 6, 20}, {30, 20, 8, 5}, {50, 30, 6, 12}, {50, 10, 4, 10}};
+  for (const Hole& h : holes) {
+    double bottom = 20 - h.depth - (h.depth >= 20 ? 1 : 0);
+    ASSERT_EQ(UF_MODL_subtract_bodies(body, kxfix::cylinder(h.x, h.y, bottom, h.diameter, 20 + 1 - bottom)), 0);
+  }
+  shop.add_part(body);
+  tag_t op = shop.operation("DRILLING", shop.make(UF_CUTTER_create, "kx_tool_template", "DR6", shop.mct_root));
+  set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, 6);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<Motion> cycles = of_kind(*path, MotionKind::Cycle);
+  struct Expect {
+    double x, y, depth;
+    int cycle;
+  };
+  // The 4 mm hole is too small for the 6 mm drill; deeper than a step pecks.
+  const Expect expect[] = {{10, 10, 20, kx::cam::kCyclePeck}, {30, 20, 5, kx::cam::kCycleDrill}, {50, 30, 12, kx::cam::kCyclePeck}};
+  ASSERT_EQ(cycles.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(cycles[i].end[0], expect[i].x, 1e-6) << i;
+    EXPECT_NEAR(cycles[i].end[1], expect[i].y, 1e-6) << i;
+    EXPECT_NEAR(cycles[i].end[2], 20, 1e-6) << i;
+    EXPECT_NEAR(cycles[i].cycle_depth, expect[i].depth, 1e-6) << i;
+    EXPECT_EQ(cycles[i].cycle, expect[i].cycle) << i;
+    EXPECT_NEAR(cycles[i].cycle_step, expect[i].cycle == kx::cam::kCyclePeck ? 6 : 0, 1e-9) << i;
+  }
+}
+
+// ---- the gouge check
+
+TEST(GenerateGouge, APathMovedIntoThePartIsGouged) {
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  struct Row {
+    const char* name;
+    double dx, dy, dz;
+    bool gouged;
+  };
+  // Into the stock by more than the tolerance gouges; away from it does not.
+  const Row rows[] = {{"as generated", 0, 0, 0, false},
+                      {"toward a wall", 0.5, 0, 0, true},
+                      {"toward the other wall", 0, -0.5, 0, true},
+                      {"into the floor", 0, 0, -0.2, true},
+                      {"within the tolerance", 0, 0, -0.005, false},
+                      {"lifted", 0, 0, 0.5, false}};
+  for (const Row& r : rows) {
+    ToolPath moved = *path;
+    for (Motion& m : moved.motions) {
+      m.end[0] += r.dx;
+      m.end[1] += r.dy;
+      m.end[2] += r.dz;
+    }
+    moved.start[0] += r.dx;
+    moved.start[1] += r.dy;
+    moved.start[2] += r.dz;
+    EXPECT_EQ(kx::cam::path_gouges(op, moved), r.gouged) << r.name;
+  }
+}
+
+// ---- face milling, plunge milling, CAM text
+
+TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
+  struct Row {
+    const char* name;
+    double floor_stock, blank_distance, depth, z_offset;
+    std::vector<double> levels;
+  };
+  // The tool's Z offset moves every position along the axis.
+  const Row rows[] = {{"one pass", 0.1, 0, 0, 0, {10.1}},
+                      {"three passes", 0, 2.4, 1, 0, {12.4 - 0.8, 12.4 - 1.6, 10}},
+                      {"Z offset", 0.1, 0, 0, -0.3, {9.8}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = kxfix::block(0, 0, 0, 40, 30, 10);
+    shop.add_part(body);
+    tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+    tag_t top = kxfix::face_facing(body, 0, 0, 1);
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, top, nullptr), 0);
+    set_d(op, UF_PARAM_STOCK_FLOOR, r.floor_stock);
+    set_d(op, UF_PARAM_BLANK_DIST, r.blank_distance);
+    set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, r.depth);
+    if (r.z_offset != 0) {
+      set_i(op, UF_PARAM_TL_Z_OFFSET_TOG, 1);
+      set_d(op, UF_PARAM_TL_Z_OFFSET, r.z_offset);
+    }
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<double> got = cut_levels(*path);
+    ASSERT_EQ(got.size(), r.levels.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], r.levels[i], 1e-6);
+    // The tool overhangs the face's open edges by half its width less half the stepover.
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const Motion& m : of_kind(*path, MotionKind::Cut)) {
+      x0 = std::min(x0, m.end[0]);
+      x1 = std::max(x1, m.end[0]);
+      y0 = std::min(y0, m.end[1]);
+      y1 = std::max(y1, m.end[1]);
+    }
+    EXPECT_NEAR(x0, -2.5, 0.01);
+    EXPECT_NEAR(x1, 42.5, 0.01);
+    EXPECT_NEAR(y0, -2.5, 0.01);
+    EXPECT_NEAR(y1, 32.5, 0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+TEST(GeneratePlunge, PlungesReachThePocketFloorClearOfItsWalls) {
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t op = shop.operation("PLUNGE_MILLING", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 4);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+  ASSERT_FALSE(cuts.empty());
+  for (const Motion& m : cuts) {
+    EXPECT_NEAR(m.end[2], 10.3, 1e-6);   // the floor and its stock
+    EXPECT_GE(from_walls(m.end[0], m.end[1]), 5.3 - 1e-6);
+  }
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+TEST(GenerateText, TheToolFollowsTheLettersAtTheTextDepth) {
+  struct Row {
+    const char* subtype;
+    double note_z, depth, floor;   // the floor: the surface under the letters less the depth
+  };
+  // Planar text cuts below the note; contour text below the part's top.
+  const Row rows[] = {{"PL_TEXT", 10, 0.2, 9.8}, {"FIX_TEXT", 0, 0.1, 9.9}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.subtype);
+    Shop shop;
+    ASSERT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt"), 0);
+    shop.add_part(kxfix::block(0, 0, 0, 60, 30, 10));
+    tag_t tool = shop.make(UF_CUTTER_create, "mr_kz_template", "ENGRAVE_R0.5", shop.mct_root);
+    tag_t op = shop.make(UF_OPER_create, "mr_kz_template", r.subtype, shop.workpiece);
+    ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+    set_d(op, UF_PARAM_TEXT_DEPTH, r.depth);
+    char text[] = "E1";
+    char* lines[] = {text};
+    double origin[3] = {10, 10, r.note_z};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+    ASSERT_EQ(UF_CAMTEXT_append_items(op, 1, &note), 0);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+    ASSERT_GT(cuts.size(), 8u);   // the loops of two letters
+    for (const Motion& m : cuts) {
+      EXPECT_NEAR(m.end[2], r.floor, 1e-6);
+      // The letters stand right of the origin, on its baseline, no wider than they are high each.
+      EXPECT_GE(m.end[0], 10 - 0.5);
+      EXPECT_LE(m.end[0], 10 + 30);
+      EXPECT_GE(m.end[1], 10 - 1);
+      EXPECT_LE(m.end[1], 10 + 15);
+    }
+    EXPECT_GE(of_kind(*path, MotionKind::Engage).size(), 2u);
+  }
+}
+
+}  // namespace
