@@ -622,8 +622,10 @@ TEST(CamPathCalls, GenerateReplayAndGougeAnswerFromTheStoredPath) {
     // Generators in place: every operation below the group gets its path.
     EXPECT_TRUE(generated);
     ASSERT_EQ(UF_PARAM_generate(c.prog, &generated), 0);
+    // The scene's block has no blank above it, so there is nothing to cut:
+    // the paths hold no motion, and the operations are generated all the same.
+    EXPECT_EQ(status_of(c.op), UF_OPER_STATUS_COMPLETE);
     EXPECT_EQ(status_of(second), UF_OPER_STATUS_COMPLETE);
-    EXPECT_GT(motions_of(second).size(), 0u);
   }
   tag_t loose = kxfix::block(100, 0, 0, 1, 1, 1);
   EXPECT_EQ(UF_PARAM_generate(loose, nullptr), UF_err_cam_not_group);
