@@ -9,7 +9,6 @@
 #include "insert_tags.h"
 #include "my_func.h"
 #include "uf.h"
-#include "uf_attr.h"
 #include "uf_disp.h"
 #include "uf_part.h"
 #include "uf_styler.h"
@@ -117,19 +116,6 @@ static int ask_about_value(const insert_tag_edition *e, tag_t electrode, int bef
   return answer;
 }
 
-/* Replaces the electrode's text attribute; 0 when the host refused
-   (reported under the command's name). */
-static int write_tag(const char *source, tag_t electrode, const char *title, const char *text) {
-  int found = 0;
-  UF_CALL_AS(source, UF_ATTR_find_attribute(electrode, UF_ATTR_string, title, &found));
-  if (found != 0 && UF_CALL_AS(source, UF_ATTR_delete(electrode, UF_ATTR_string, title)) != 0) return 0;
-  UF_ATTR_value_t value;
-  memset(&value, 0, sizeof value);
-  value.type = UF_ATTR_string;
-  value.value.string = const_cast<char *>(text);
-  return UF_CALL_AS(source, UF_ATTR_assign(electrode, title, value)) == 0;
-}
-
 /* Both numbers onto every electrode, or onto none: a refused write
    (reported) takes back what this write did, so no electrode is left with
    one new number and one old one, or without a number it was to get. */
@@ -138,8 +124,8 @@ static int write_both_tags(const insert_tag_edition *e, const insert_tag_run *ru
   UF_UNDO_mark_id_t mark = 0;
   if (UF_CALL_AS(e->source, UF_UNDO_set_mark(UF_UNDO_invisible, e->source, &mark)) != 0 || mark == 0) return 0;
   for (int i = 0; i < run->count; ++i) {
-    if (!write_tag(e->source, run->electrodes[i], e->mould_title, state->mould) ||
-        !write_tag(e->source, run->electrodes[i], e->number_title, state->number)) {
+    if (!set_text_attr_reported(e->source, run->electrodes[i], e->mould_title, state->mould) ||
+        !set_text_attr_reported(e->source, run->electrodes[i], e->number_title, state->number)) {
       UF_CALL_AS(e->source, UF_UNDO_undo_to_mark(mark, NULL));
       return 0;
     }
