@@ -22,10 +22,7 @@
 
 /* Every checked host call goes through the call report under the source's
    name, with its own text. */
-#define GEOM_CALL(source, call) geom_count_failure(report_uf_call_error((source), __LINE__, #call, (call)))
-
-/* Counts a failed call for MY_geom_failed_calls; returns code. */
-int geom_count_failure(int code);
+#define GEOM_CALL(source, call) report_uf_call_error((source), __LINE__, #call, (call))
 
 /* Source names under which the library reports failed host calls. */
 #define GEOM_SRC_FUNC "my_func"

@@ -192,15 +192,6 @@ int geom_has_attr(tag_t object, int type, const char *title) {
 // Values of attributes that are there but could not be read, so far: a
 // reader compares the count before and after to tell "missing" from
 // "failed".
-static int failed_calls = 0;
-
-int geom_count_failure(int code) {
-  if (code != 0) ++failed_calls;
-  return code;
-}
-
-int MY_geom_failed_calls(void) { return failed_calls; }
-
 static int attr_read_failures = 0;
 
 int geom_attr_read_failures(void) { return attr_read_failures; }

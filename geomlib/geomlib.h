@@ -220,10 +220,6 @@ int MY_solid_box_edge_box(tag_t solid, double min[3], double max[3]);
 int MY_solid_box_edge(tag_t solid, double min[3], double max[3]);
 /* Edge vertices widened by the isoclines of every curved face. */
 int MY_solid_box_iso(tag_t solid, double min[3], double max[3]);
-/* The number of the library's host calls that failed (each reported) in the
-   session: a measure that answered 1 while the count grew holds a box made
-   without what the failed call would have given. */
-int MY_geom_failed_calls(void);
 /* The exact box of a solid body by the distance method. */
 int MY_solid_box_dist_method(tag_t solid, double min[3], double max[3]);
 /* The exact box over the faces marked IS_BOX_MAX_FACE (highlighted when

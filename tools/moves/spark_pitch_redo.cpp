@@ -46,8 +46,8 @@ static int build_row(const tag_t *solids, int count, row_entry **out) {
   for (int i = 0; i < count; ++i) {
     row_entry entry;
     entry.solid = solids[i];
-    const int failed_before = MY_geom_failed_calls();
-    if (!MY_solid_box_iso(solids[i], entry.min, entry.max) || MY_geom_failed_calls() != failed_before) {
+    const int failed_before = MY_reported_call_failures();
+    if (!MY_solid_box_iso(solids[i], entry.min, entry.max) || MY_reported_call_failures() != failed_before) {
       free(row);
       return 0;
     }
