@@ -46,8 +46,7 @@ static int build_row(const tag_t *solids, int count, row_entry **out) {
   for (int i = 0; i < count; ++i) {
     row_entry entry;
     entry.solid = solids[i];
-    const int failed_before = MY_reported_call_failures();
-    if (!MY_solid_box_iso(solids[i], entry.min, entry.max) || MY_reported_call_failures() != failed_before) {
+    if (!moves_solid_box(solids[i], entry.min, entry.max)) {
       free(row);
       return 0;
     }
