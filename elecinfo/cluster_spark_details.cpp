@@ -297,11 +297,12 @@ static void write_group_set(const group_values *v) {
 }
 
 /* The drafting note of the lines at origin, mid-centred, in the absolute
-   frame; the lettering preferences and the WCS are set back after. */
+   frame; the lettering preferences and the WCS are set back after. A WCS
+   that cannot be read could not be set back: no note then. */
 static void make_drafting_note(char lines[3][256], int k, const double origin[3], double height, double ratio,
                                int color) {
   tag_t old_wcs = NULL_TAG, matrix = NULL_TAG, temp = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_wcs(&old_wcs));
+  if (UF_CALL(UF_CSYS_ask_wcs(&old_wcs)) != 0 || old_wcs == NULL_TAG) return;
   const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   const double zero[3] = {0, 0, 0};
   if (UF_CALL(UF_CSYS_create_matrix(identity, &matrix)) == 0 && UF_CALL(UF_CSYS_create_temp_csys(zero, matrix, &temp)) == 0)

@@ -287,6 +287,22 @@ static void option_text(int dialog_id, const char *item, char *text, size_t size
   if (strcmp(text, EMPTY_ENTRY) == 0) text[0] = '\0';
 }
 
+/* The record onto every insert, or onto none: a value the host refuses
+   (reported) takes the write back. */
+static int write_insert_texts(const insert_run *run, char values[6][MR_TEXT_BUFSIZE], int count) {
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return 0;
+  for (int i = 0; i < run->count; ++i) {
+    int written = 1;
+    for (int k = 0; k < 6 && written; ++k) written = set_text_attr_reported(SOURCE, run->solids[i], kStringTitles[k], values[k]);
+    if (!written || !MY_set_obj_int_attr(run->solids[i], "MR_COUNT", count)) {
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      return 0;
+    }
+  }
+  return 1;
+}
+
 /* The write of OK and Apply: 1 written, 0 refused (nothing written). */
 static int write_mr_info_att(int dialog_id, const insert_run *run) {
   for (int i = 0; i < run->count; ++i) {
@@ -304,6 +320,7 @@ static int write_mr_info_att(int dialog_id, const insert_run *run) {
     if (!yes) return 0;
   }
   char values[6][MR_TEXT_BUFSIZE];
+  const int failed_reads = MY_dlg_item_failures();
   MY_dlg_ask_text(SOURCE, dialog_id, CORE_INSERT_RECORD_STR_0, values[0], MR_TEXT_BUFSIZE);
   MY_dlg_ask_text(SOURCE, dialog_id, CORE_INSERT_RECORD_STR_2, values[1], MR_TEXT_BUFSIZE);
   MY_dlg_ask_text(SOURCE, dialog_id, CORE_INSERT_RECORD_STR_3, values[2], MR_TEXT_BUFSIZE);
@@ -312,11 +329,11 @@ static int write_mr_info_att(int dialog_id, const insert_run *run) {
   MY_dlg_ask_text(SOURCE, dialog_id, CORE_INSERT_RECORD_WIDE_S_4, values[4], MR_TEXT_BUFSIZE);
   int count = MY_dlg_ask_int(SOURCE, dialog_id, CORE_INSERT_RECORD_INT_4);
   option_text(dialog_id, CORE_INSERT_RECORD_OPTION_4, values[5], MR_TEXT_BUFSIZE);
-  if (MY_dlg_ask_int(SOURCE, dialog_id, CORE_INSERT_RECORD_TOGGLE_7) && !check_same_mr_numbe(run, values[2])) return 0;
-  for (int i = 0; i < run->count; ++i) {
-    for (int k = 0; k < 6; ++k) set_obj_string_att(run->solids[i], kStringTitles[k], values[k]);
-    MY_set_obj_int_attr(run->solids[i], "MR_COUNT", count);
-  }
+  int check_unique = MY_dlg_ask_int(SOURCE, dialog_id, CORE_INSERT_RECORD_TOGGLE_7);
+  /* a field that could not be read (reported) would be written as empty */
+  if (MY_dlg_item_failures() != failed_reads) return 0;
+  if (check_unique && !check_same_mr_numbe(run, values[2])) return 0;
+  if (!write_insert_texts(run, values, count)) return 0;
   char done[FRAME_TEXT_BUFSIZE];
   if (read_lang_text("core_insert_record_att_04:", done, CATALOGUE))
     MY_dlg_set_label(SOURCE, dialog_id, CORE_INSERT_RECORD_LABEL_8, done);
@@ -354,9 +371,15 @@ static void set_mr_base_point(const insert_run *run) {
   double point[3] = {0, 0, 0};
   if (uc1616(BASE_POINT_CUE, &mode, 0, point) != UF_UI_POINT_GIVEN) return;
   MY_disp_temp_point(point);
+  /* all three coordinates on every insert, or the point is taken back */
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return;
   for (int i = 0; i < run->count; ++i)
     for (int k = 0; k < 3; ++k)
-      if (!set_obj_real_attr(run->solids[i], kBaseTitles[k], point[k])) return;
+      if (!set_real_attr_reported(SOURCE, run->solids[i], kBaseTitles[k], point[k])) {
+        UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+        return;
+      }
 }
 
 static void delete_mr_base_point(const insert_run *run) {

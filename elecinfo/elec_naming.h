@@ -91,6 +91,10 @@ int object_layer(const char *source, tag_t object);
 /* 1 and the name when the object has one; else 0 and an empty text.
    name holds UF_OBJ_NAME_BUFSIZE bytes. */
 int ask_object_name(tag_t object, char *name);
+/* Replace the object's text or real attribute of the title; 0 when the host
+   refused the removal or the value (reported under source). */
+int set_text_attr_reported(const char *source, tag_t object, const char *title, const char *text);
+int set_real_attr_reported(const char *source, tag_t object, const char *title, double value);
 
 /* The bodies picked for a run, in host memory the record owns. */
 typedef struct solid_pick {

@@ -116,6 +116,24 @@ static int ask_about_value(const insert_tag_edition *e, tag_t electrode, int bef
   return answer;
 }
 
+/* Both numbers onto every electrode, or onto none: a refused write
+   (reported) takes back what this write did, so no electrode is left with
+   one new number and one old one, or without a number it was to get. */
+static int write_both_tags(const insert_tag_edition *e, const insert_tag_run *run,
+                           const insert_tag_dlg_state *state) {
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL_AS(e->source, UF_UNDO_set_mark(UF_UNDO_invisible, e->source, &mark)) != 0 || mark == 0) return 0;
+  for (int i = 0; i < run->count; ++i) {
+    if (!set_text_attr_reported(e->source, run->electrodes[i], e->mould_title, state->mould) ||
+        !set_text_attr_reported(e->source, run->electrodes[i], e->number_title, state->number)) {
+      UF_CALL_AS(e->source, UF_UNDO_undo_to_mark(mark, NULL));
+      return 0;
+    }
+  }
+  UF_CALL_AS(e->source, UF_UNDO_delete_mark(mark, NULL));
+  return 1;
+}
+
 /* The write of OK and Apply: 1 written, 0 refused (nothing written). */
 static int write_insert_tags(int dialog_id, insert_tag_run *run) {
   const insert_tag_edition *e = run->edition;
@@ -138,10 +156,7 @@ static int write_insert_tags(int dialog_id, insert_tag_run *run) {
     read_value(run->electrodes[i], e->number_title, value);
     if (value[0] != '\0' && ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_NUMBER_BEFORE, value) == 3) return 0;
   }
-  for (int i = 0; i < run->count; ++i) {
-    set_obj_string_att(run->electrodes[i], e->mould_title, state.mould);
-    set_obj_string_att(run->electrodes[i], e->number_title, state.number);
-  }
+  if (!write_both_tags(e, run, &state)) return 0;
   char path[FRAME_PATH_BUFSIZE];
   state_path(e, path);
   MY_write_dialog_state(path, &state, sizeof state, "写默认值错误!");

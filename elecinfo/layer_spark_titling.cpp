@@ -67,7 +67,7 @@ static MY_dlg_record s_record = {SOURCE, kStateFields, (int)(sizeof kStateFields
 
 /* How a layer was named: its electrodes kept their name, got the
    candidate, or there were none. */
-enum { LAYER_KEPT_NAME = 0, LAYER_NAMED = 1, LAYER_EMPTY = 2 };
+enum { LAYER_KEPT_NAME = 0, LAYER_NAMED = 1, LAYER_EMPTY = 2, LAYER_REFUSED = 3 };
 
 /* The electrodes of a layer, in the host's order. */
 typedef struct layer_electrodes {
@@ -160,8 +160,8 @@ static int layer_name_in_use(const char *candidate, int layer, int first, int la
   }
 }
 
-/* Names the electrodes of one layer; LAYER_EMPTY, LAYER_KEPT_NAME or
-   LAYER_NAMED. */
+/* Names the electrodes of one layer; LAYER_EMPTY, LAYER_KEPT_NAME,
+   LAYER_NAMED, or LAYER_REFUSED when the host refused a name (reported). */
 static int name_layer_electrodes(const char *candidate, int layer, const layer_naming_state *state) {
   layer_electrodes electrodes;
   if (!gather_layer_electrodes(layer, &electrodes) || electrodes.count == 0) {
@@ -175,7 +175,10 @@ static int name_layer_electrodes(const char *candidate, int layer, const layer_n
     result = LAYER_KEPT_NAME;
   }
   for (int i = 0; i < electrodes.count; ++i) {
-    UF_CALL(UF_OBJ_set_name(electrodes.bodies[i], name));
+    if (UF_CALL(UF_OBJ_set_name(electrodes.bodies[i], name)) != 0) {
+      free_layer_electrodes(&electrodes);
+      return LAYER_REFUSED;
+    }
     if (result == LAYER_NAMED && state->show_name_text)
       disp_solid_name_temp_text(SOURCE, &electrodes.bodies[i], 1, 2.0);
     remove_elec_body_parms(electrodes.bodies[i], name);
@@ -192,8 +195,9 @@ static long long number_after_layer(long long number, int result, int count_empt
   return number;
 }
 
-/* Names every layer of the range from the base name's split. */
-static void name_layer_range(const char *head, long long number, int width, const layer_naming_state *state) {
+/* Names every layer of the range from the base name's split; 0 at the
+   first refused name. */
+static int name_layer_range(const char *head, long long number, int width, const layer_naming_state *state) {
   for (int layer = state->first_layer; layer <= state->last_layer; ++layer) {
     char candidate[ELECINFO_RUN_NAME_BUFSIZE + 32];
     for (;;) {
@@ -204,8 +208,10 @@ static void name_layer_range(const char *head, long long number, int width, cons
       ++number;
     }
     int result = name_layer_electrodes(candidate, layer, state);
+    if (result == LAYER_REFUSED) return 0;
     number = number_after_layer(number, result, state->count_empty_layers);
   }
+  return 1;
 }
 
 /* The input checks of OK; 1 when the base name and range may be used. */
@@ -255,8 +261,15 @@ static int name_layers_step(int dialog_id) {
   }
   if (state.check_shapes && !check_layer_electrode_shapes(state.first_layer, state.last_layer))
     return UF_UI_CB_EXIT_DIALOG;
+  /* A refused name (reported) takes the whole naming back: no layer is left
+     with electrodes of two names, or one without its name. */
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return UF_UI_CB_EXIT_DIALOG;
   if (state.delete_old_layer_note) delete_layer_categories_in_range(SOURCE, state.first_layer, state.last_layer);
-  name_layer_range(head, number == 0 ? 1 : number, width, &state);
+  if (!name_layer_range(head, number == 0 ? 1 : number, width, &state)) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return UF_UI_CB_EXIT_DIALOG;
+  }
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_write_file(path, &s_record, "写默认值错误!");

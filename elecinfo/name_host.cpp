@@ -186,3 +186,28 @@ void report_dialog_failure(int code) {
   UF_UI_set_status(message);
   printf("%s\n", message);
 }
+
+/* Removes the title's attribute of the type when there is one, then assigns
+   the value. */
+static int replace_attr(const char *source, tag_t object, const char *title, UF_ATTR_value_t value) {
+  int found = 0;
+  UF_CALL_AS(source, UF_ATTR_find_attribute(object, value.type, title, &found));
+  if (found != 0 && UF_CALL_AS(source, UF_ATTR_delete(object, value.type, title)) != 0) return 0;
+  return UF_CALL_AS(source, UF_ATTR_assign(object, title, value)) == 0;
+}
+
+int set_text_attr_reported(const char *source, tag_t object, const char *title, const char *text) {
+  UF_ATTR_value_t value;
+  memset(&value, 0, sizeof value);
+  value.type = UF_ATTR_string;
+  value.value.string = const_cast<char *>(text != NULL ? text : "");
+  return replace_attr(source, object, title, value);
+}
+
+int set_real_attr_reported(const char *source, tag_t object, const char *title, double value) {
+  UF_ATTR_value_t v;
+  memset(&v, 0, sizeof v);
+  v.type = UF_ATTR_real;
+  v.value.real = value;
+  return replace_attr(source, object, title, v);
+}

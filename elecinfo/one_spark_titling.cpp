@@ -174,27 +174,31 @@ static int confirm_clashes(const char *name, int layer) {
   return 1;
 }
 
-/* Gives every picked body the name, then shows the names. */
-static void name_picked_bodies(const char *name) {
+/* Gives every picked body the name, then shows the names; 0 at the first
+   name the host refuses (reported). */
+static int name_picked_bodies(const char *name) {
   for (int i = 0; i < g_run.pick.count; ++i) {
-    UF_CALL(UF_OBJ_set_name(g_run.pick.solids[i], name));
+    if (UF_CALL(UF_OBJ_set_name(g_run.pick.solids[i], name)) != 0) return 0;
     UF_CALL(UF_DISP_set_highlight(g_run.pick.solids[i], 0));
     remove_elec_body_parms(g_run.pick.solids[i], name);
   }
   disp_solid_name_temp_text(SOURCE, g_run.pick.solids, g_run.pick.count, 2.0);
+  return 1;
 }
 
 /* Moves the picked bodies to INT_8's layer with the category, the next
-   layer and the closing of the layer the dialog asks for. */
-static void move_to_layer(int dialog_id, const char *name, int add_category) {
+   layer and the closing of the layer the dialog asks for. 0 when a body
+   could not be moved (reported). */
+static int move_to_layer(int dialog_id, const char *name, int add_category) {
   int destination = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8);
   if (destination < 1 || destination > ELECINFO_MAX_MOVE_LAYER) {
     char text[FRAME_TEXT_BUFSIZE];
     snprintf(text, sizeof text, "移动到的层只能是1-%d层!", ELECINFO_MAX_MOVE_LAYER);
     MY_show_message(text);
-    return;
+    return 1;
   }
-  for (int i = 0; i < g_run.pick.count; ++i) UF_CALL(UF_OBJ_set_layer(g_run.pick.solids[i], destination));
+  for (int i = 0; i < g_run.pick.count; ++i)
+    if (UF_CALL(UF_OBJ_set_layer(g_run.pick.solids[i], destination)) != 0) return 0;
   if (add_category) set_elec_layer_category(SOURCE, name, destination);
   if (MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_8)) MY_dlg_set_int(SOURCE, dialog_id, ONE_SPARK_TITLING_INT_8, destination + 1);
   if (MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_9)) {
@@ -204,6 +208,7 @@ static void move_to_layer(int dialog_id, const char *name, int add_category) {
     if (layer != work && UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status != UF_LAYER_INACTIVE_LAYER)
       UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
   }
+  return 1;
 }
 
 /* Puts the name after this one into STR_0. */
@@ -229,10 +234,20 @@ static void name_one_elec_step(int dialog_id) {
   int add_category = MY_dlg_ask_int(SOURCE, dialog_id, ONE_SPARK_TITLING_TOGGLE_0);
   int reference_layer = object_layer(SOURCE, g_run.pick.solids[0]);
   if (!confirm_clashes(g_run.name, reference_layer)) return;
-  name_picked_bodies(g_run.name);
+  /* A refused name or move (reported) takes the Apply back whole: no body of
+     the electrode is left without its name or on another layer. */
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return;
+  if (!name_picked_bodies(g_run.name)) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return;
+  }
   if (delete_old) delete_layer_categories_in_range(SOURCE, reference_layer, reference_layer);
   if (add_category && !move) set_elec_layer_category(SOURCE, g_run.name, reference_layer);
-  if (move) move_to_layer(dialog_id, g_run.name, add_category);
+  if (move && !move_to_layer(dialog_id, g_run.name, add_category)) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return;
+  }
   if (next_name) propose_next_name(dialog_id, g_run.name);
 }
 

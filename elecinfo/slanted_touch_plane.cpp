@@ -90,9 +90,17 @@ static void set_marks(void) {
   double datum[3];
   if (!get_tilt_elec_edm_poin(SOURCE, CATALOGUE, picked.faces, picked.count, datum)) return;
   MY_disp_temp_point(datum);
+  /* the new marks replace the old whole: a mark the host refuses (reported)
+     takes the change back, so the body keeps its earlier marks */
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return;
   clear_marks(picked.body);
-  for (int i = 0; i < picked.count; ++i) MY_set_obj_int_attr(picked.faces[i], FACE_MARK, 1);
-  MY_set_obj_int_attr(picked.body, BODY_MARK, 1);
+  int marked = 1;
+  for (int i = 0; i < picked.count && marked; ++i) marked = MY_set_obj_int_attr(picked.faces[i], FACE_MARK, 1);
+  if (!marked || !MY_set_obj_int_attr(picked.body, BODY_MARK, 1)) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return;
+  }
   make_datum_point(picked.body, datum);
 }
 

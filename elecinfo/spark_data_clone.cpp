@@ -34,6 +34,21 @@ static int has_electrode_count(tag_t solid) {
   return 0;
 }
 
+/* Writes the record to every target in pick order. A write that fails
+   (reported) takes the whole copy back to the mark and stops, so no target
+   is left with half the source's record and the rest of its own. */
+static void write_to_targets(const spark_attr_record *rec, const tag_t *targets, int count) {
+  UF_UNDO_mark_id_t mark = 0;
+  // Without a mark a failed write could not be taken back: nothing is written.
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "spark_data_clone", &mark)) != 0 || mark == 0) return;
+  for (int i = 0; i < count; ++i) {
+    if (!MY_write_elec_attr_record(targets[i], rec)) {
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      return;
+    }
+  }
+}
+
 static void copy_record(void) {
   tag_t source = NULL_TAG;
   if (!MY_select_single_solid(&source, s_texts[TEXT_SOURCE])) return;
@@ -42,14 +57,10 @@ static void copy_record(void) {
   if (!MY_select_solids(&targets, &count, s_texts[TEXT_TARGETS])) return;
   if (count > 0 && has_electrode_count(source)) {
     spark_attr_record *rec = (spark_attr_record *)calloc(1, sizeof *rec);
-    if (rec != NULL) {
-      MY_read_elec_attr_record(source, rec);
-      /* the copy can be taken back as one step */
-      UF_UNDO_mark_id_t mark = 0;
-      UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "spark_data_clone", &mark));
-      for (int i = 0; i < count; ++i) MY_write_elec_attr_record(targets[i], rec);
-      free(rec);
-    }
+    // A source attribute that could not be read (reported) would travel as
+    // missing and be removed from the targets: nothing is copied then.
+    if (rec != NULL && MY_read_elec_attr_record(source, rec)) write_to_targets(rec, targets, count);
+    free(rec);
   }
   if (targets != NULL) UF_free(targets);
 }

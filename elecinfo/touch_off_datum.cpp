@@ -14,6 +14,7 @@
 
 #include "geomlib.h"
 #include "kx_win.h"
+#include "elec_naming.h"
 #include "my_func.h"
 #include "touch_datum.h"
 #include "trim_split.h"
@@ -43,11 +44,17 @@ static MY_lang_block s_lang = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
 
 /* Writes the datum on the electrode (replacing an earlier one), then the
    circle at it on the electrode's layer; the datum stays when the circle
-   cannot be made. */
+   cannot be made. A coordinate the host refuses (reported) takes the datum
+   back: the electrode never holds half of a new datum. */
 static void write_datum(tag_t electrode, const double datum[3]) {
-  set_obj_real_attr(electrode, "s_x", datum[0]);
-  set_obj_real_attr(electrode, "s_y", datum[1]);
-  set_obj_real_attr(electrode, "s_z", datum[2]);
+  static const char *const kTitles[3] = {"s_x", "s_y", "s_z"};
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return;
+  for (int a = 0; a < 3; ++a)
+    if (!set_real_attr_reported(UF_CALL_SOURCE, electrode, kTitles[a], datum[a])) {
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      return;
+    }
   UF_CURVE_arc_t arc;
   memset(&arc, 0, sizeof arc);
   arc.matrix_tag = NULL_TAG; /* the absolute XY plane */

@@ -28,6 +28,7 @@
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "workpiece_data.h"
 
 #define SOURCE UF_CALL_SOURCE
@@ -243,21 +244,24 @@ static void read_part_info_values(int dialog_id, part_info_values *v) {
   }
 }
 
-/* Writes the values on one solid; an empty value leaves the solid's own. */
-static void write_one_solid(tag_t solid, const part_info_values *v, const char *name) {
-  if (v->project[0]) set_obj_string_att(solid, "PART_PROJECT_NO", v->project);
+/* Writes the values on one solid; an empty value leaves the solid's own.
+   0 at the first value or name the host refuses (reported). */
+static int write_one_solid(tag_t solid, const part_info_values *v, const char *name) {
+  if (v->project[0] && !set_text_attr_reported(SOURCE, solid, "PART_PROJECT_NO", v->project)) return 0;
   if (name[0]) {
-    UF_CALL(UF_OBJ_set_name(solid, name));
+    if (UF_CALL(UF_OBJ_set_name(solid, name)) != 0) return 0;
     disp_solid_name_temp_text(SOURCE, &solid, 1, 2.0);
   }
-  if (v->mat_code[0]) set_obj_string_att(solid, "PART_MAT_CODE", v->mat_code);
-  if (v->count > 0) MY_set_obj_int_attr(solid, "PART_COUNT", v->count);
+  if (v->mat_code[0] && !set_text_attr_reported(SOURCE, solid, "PART_MAT_CODE", v->mat_code)) return 0;
+  if (v->count > 0 && !MY_set_obj_int_attr(solid, "PART_COUNT", v->count)) return 0;
   if (v->use_sizes)
     for (int k = 0; k < 3; ++k)
-      if (v->sizes[k] > 0) set_obj_real_attr(solid, kRealTitles[k], v->sizes[k]);
-  if (v->remarks[0]) set_obj_string_att(solid, "PART_REMARKS", v->remarks);
+      if (v->sizes[k] > 0 && !set_real_attr_reported(SOURCE, solid, kRealTitles[k], v->sizes[k])) return 0;
+  if (v->remarks[0] && !set_text_attr_reported(SOURCE, solid, "PART_REMARKS", v->remarks)) return 0;
   for (int i = 0; i < OPTION_ATTRIBUTE_COUNT; ++i)
-    if (v->options[i][0]) set_obj_string_att(solid, kOptionAttributes[i].title, v->options[i]);
+    if (v->options[i][0] && !set_text_attr_reported(SOURCE, solid, kOptionAttributes[i].title, v->options[i]))
+      return 0;
+  return 1;
 }
 
 int write_part_info_att(int dialog_id, part_info_run *run) {
@@ -268,11 +272,26 @@ int write_part_info_att(int dialog_id, part_info_run *run) {
     return 0;
   }
   part_info_values values;
+  const int failed_reads = MY_dlg_item_failures();
   read_part_info_values(dialog_id, &values);
+  int blank = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_5);
+  /* a field that could not be read (reported) would be written as empty */
+  UF_UNDO_mark_id_t mark = 0;
+  if (MY_dlg_item_failures() != failed_reads || UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 ||
+      mark == 0) {
+    free(names);
+    return 0;
+  }
   write_axis_markers(run);
-  for (int i = 0; i < run->count; ++i) write_one_solid(run->solids[i], &values, names[i]);
+  /* every solid gets the whole record or the write is taken back */
+  for (int i = 0; i < run->count; ++i)
+    if (!write_one_solid(run->solids[i], &values, names[i])) {
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      free(names);
+      return 0;
+    }
   free(names);
-  if (MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_5))
+  if (blank)
     for (int i = 0; i < run->count; ++i) UF_CALL(UF_OBJ_set_blank_status(run->solids[i], UF_OBJ_BLANKED));
   return 1;
 }
@@ -369,11 +388,16 @@ static void delete_part_info_att(void) {
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, prompt)) return;
-  for (int i = 0; i < count; ++i) {
-    for (const char *title : kStringTitles) delete_obj_string_att(solids[i], title);
-    delete_obj_int_att(solids[i], "PART_COUNT");
-    for (const char *title : kRealTitles) delete_obj_real_att(solids[i], title);
+  /* the record goes whole from every solid: a refused removal (reported)
+     takes the deletion back */
+  UF_UNDO_mark_id_t mark = 0;
+  int removed = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) == 0 && mark != 0;
+  for (int i = 0; i < count && removed; ++i) {
+    for (const char *title : kStringTitles) removed = removed && delete_obj_string_att(solids[i], title);
+    removed = removed && delete_obj_int_att(solids[i], "PART_COUNT");
+    for (const char *title : kRealTitles) removed = removed && delete_obj_real_att(solids[i], title);
   }
+  if (!removed && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   if (solids != NULL) UF_free(solids);
 }
 

@@ -2,7 +2,9 @@
    of an electrode) the electrode data read from another body. Title by
    title the old attribute is removed and the record's value assigned where
    its mark is set or its value is not empty, so that afterwards the body
-   carries exactly the record's content under these titles. */
+   carries exactly the record's content under these titles. Every host
+   call's failure is reported and counted, so that the caller learns the
+   body holds only part of the record. */
 
 #include <string.h>
 
@@ -23,29 +25,51 @@ typedef struct direct_row {
   const char *text;
 } direct_row;
 
+/* The failed host calls of the current write. */
+static int s_failures;
+
+static void count_failure(int code)
+{
+  if (code != 0) s_failures++;
+}
+
+/* Removes the title's attribute of the type when the body carries one. */
+static void remove_title(tag_t solid, int type, const char *title)
+{
+  int found = 0;
+  UF_CALL(UF_ATTR_find_attribute( solid, type, title, &found ));
+  if (found != 0) count_failure(UF_CALL(UF_ATTR_delete( solid, type, title )));
+}
+
+/* Assigns a text; the title was removed before, so nothing is replaced. */
+static void assign_text(tag_t solid, const char *title, const char *text)
+{
+  UF_ATTR_value_t value;
+  memset(&value, 0, sizeof value);
+  value.type = UF_ATTR_string;
+  value.value.string = const_cast<char *>(text);
+  count_failure(UF_CALL(UF_ATTR_assign( solid, title, value )));
+}
+
 /* Removes the title's attribute of the row's type, then assigns the value
    when the row says so. Failures are reported and the next row runs. */
 static void write_direct_row(tag_t solid, const direct_row *row)
 {
-  int found = 0;
-  UF_CALL(UF_ATTR_find_attribute( solid, row->type, row->title, &found ));
-  if (found != 0) UF_CALL(UF_ATTR_delete( solid, row->type, row->title ));
+  remove_title(solid, row->type, row->title);
   if (!row->assign) return;
   UF_ATTR_value_t value;
   memset(&value, 0, sizeof value);
   value.type = row->type;
   if (row->type == UF_ATTR_real) value.value.real = row->real_value;
   else value.value.integer = row->int_value;
-  UF_CALL(UF_ATTR_assign( solid, row->title, value ));
+  count_failure(UF_CALL(UF_ATTR_assign( solid, row->title, value )));
 }
 
 /* Removes the title's string attribute, then assigns the text when set. */
 static void write_direct_text(tag_t solid, const char *title, int assign, const char *text)
 {
-  int found = 0;
-  UF_CALL(UF_ATTR_find_attribute( solid, UF_ATTR_string, title, &found ));
-  if (found != 0) UF_CALL(UF_ATTR_delete( solid, UF_ATTR_string, title ));
-  if (assign) set_obj_string_att(solid, title, text);
+  remove_title(solid, UF_ATTR_string, title);
+  if (assign) assign_text(solid, title, text);
 }
 
 /* The choices are bytes of 0 to 255. */
@@ -94,26 +118,43 @@ static void delete_phase_helpers(tag_t solid)
       "EDM_SWING_TYPE",  "EDM_CORRESPONDING_MATER", "MACH_TEMPLATE",   "NEW_OR_MODIFY_MODL",
       "TECHNOLOGY_TYPE", "EXTRA_ADD_ATTR_1",        "EXTRA_ADD_ATTR_2", "ELEC_MAT_NAME",
       "ELEC_R_MAT_NAME", "ELEC_M_MAT_NAME",         "ELEC_F_MAT_NAME"};
-  for (size_t i = 0; i < sizeof int_titles / sizeof int_titles[0]; i++) delete_obj_int_att(solid, int_titles[i]);
-  for (size_t i = 0; i < sizeof real_titles / sizeof real_titles[0]; i++) delete_obj_real_att(solid, real_titles[i]);
+  for (size_t i = 0; i < sizeof int_titles / sizeof int_titles[0]; i++)
+    if (!delete_obj_int_att(solid, int_titles[i])) s_failures++;
+  for (size_t i = 0; i < sizeof real_titles / sizeof real_titles[0]; i++)
+    if (!delete_obj_real_att(solid, real_titles[i])) s_failures++;
   for (size_t i = 0; i < sizeof string_titles / sizeof string_titles[0]; i++)
-    delete_obj_string_att(solid, string_titles[i]);
+    if (!delete_obj_string_att(solid, string_titles[i])) s_failures++;
 }
 
 static void set_text_if_any(tag_t solid, const char *title, const char *text)
 {
-  if (text[0] != '\0') set_obj_string_att(solid, title, text);
+  if (text[0] != '\0') assign_text(solid, title, text);
+}
+
+static void set_int(tag_t solid, const char *title, int value)
+{
+  if (!MY_set_obj_int_attr(solid, title, value)) s_failures++;
+}
+
+/* The title was removed before, as for assign_text. */
+static void set_real(tag_t solid, const char *title, double value)
+{
+  UF_ATTR_value_t v;
+  memset(&v, 0, sizeof v);
+  v.type = UF_ATTR_real;
+  v.value.real = value;
+  count_failure(UF_CALL(UF_ATTR_assign( solid, title, v )));
 }
 
 static void assign_phase_helpers(tag_t solid, const spark_attr_record *r)
 {
   set_text_if_any(solid, "NEW_OR_MODIFY_MODL", r->new_or_modify_modl);
-  if (r->is_mirror_elec != 0) MY_set_obj_int_attr(solid, "IS_MIRROR_ELEC", r->is_mirror_elec);
-  if (r->use_input_kl_size != 0) MY_set_obj_int_attr(solid, "USE_INPUT_KL_SIZE", 1);
-  if (r->input_kl_size_lwh_extra_add != 0) MY_set_obj_int_attr(solid, "INPUT_KL_SIZE_LWH_EXTRA_ADD", 1);
-  set_obj_real_attr(solid, "INPUT_KL_SIZE_LEN", r->input_kl_size_len);
-  set_obj_real_attr(solid, "INPUT_KL_SIZE_WIDTH", r->input_kl_size_width);
-  set_obj_real_attr(solid, "INPUT_KL_SIZE_HEIGHT", r->input_kl_size_height);
+  if (r->is_mirror_elec != 0) set_int(solid, "IS_MIRROR_ELEC", r->is_mirror_elec);
+  if (r->use_input_kl_size != 0) set_int(solid, "USE_INPUT_KL_SIZE", 1);
+  if (r->input_kl_size_lwh_extra_add != 0) set_int(solid, "INPUT_KL_SIZE_LWH_EXTRA_ADD", 1);
+  set_real(solid, "INPUT_KL_SIZE_LEN", r->input_kl_size_len);
+  set_real(solid, "INPUT_KL_SIZE_WIDTH", r->input_kl_size_width);
+  set_real(solid, "INPUT_KL_SIZE_HEIGHT", r->input_kl_size_height);
   set_text_if_any(solid, "MACH_TEMPLATE", r->mach_template);
   set_text_if_any(solid, "R_ELEC_SMOOTH", r->r_elec_smooth);
   set_text_if_any(solid, "M_ELEC_SMOOTH", r->m_elec_smooth);
@@ -121,7 +162,7 @@ static void assign_phase_helpers(tag_t solid, const spark_attr_record *r)
   set_text_if_any(solid, "ELEC_SHAPE", r->elec_shape);
   set_text_if_any(solid, "EDM_SWING_TYPE", r->edm_swing_type);
   set_text_if_any(solid, "EDM_CORRESPONDING_MATER", r->edm_corresponding_mater);
-  if (r->elec_edm_area != 0.0) set_obj_real_attr(solid, "ELEC_EDM_AREA", r->elec_edm_area);
+  if (r->elec_edm_area != 0.0) set_real(solid, "ELEC_EDM_AREA", r->elec_edm_area);
   set_text_if_any(solid, "TECHNOLOGY_TYPE", r->technology_type);
   set_text_if_any(solid, "EXTRA_ADD_ATTR_1", r->extra_add_attr_1);
   set_text_if_any(solid, "EXTRA_ADD_ATTR_2", r->extra_add_attr_2);
@@ -133,8 +174,9 @@ static void assign_phase_helpers(tag_t solid, const spark_attr_record *r)
 
 int MY_write_elec_attr_record(tag_t solid, const spark_attr_record *rec)
 {
+  s_failures = 0;
   write_phase_direct(solid, rec);
   delete_phase_helpers(solid);
   assign_phase_helpers(solid, rec);
-  return 1;
+  return s_failures == 0 ? 1 : 0;
 }

@@ -69,7 +69,9 @@ int MY_analy_elec_pw_data_dist(tag_t solid, spark_layout_record *rec, int box_me
 /* ---- Electrode attribute record writer --------------------------------- */
 
 /* Replaces, title by title, what the body carries under the record's
-   titles with the record's content. Always 1. */
+   titles with the record's content. 1, or 0 when a host call failed
+   (reported; the rest was still written, so the body holds part of the
+   record and the caller takes the write back). */
 int MY_write_elec_attr_record(tag_t solid, const spark_attr_record *rec);
 
 /* ---- Layout-family helpers --------------------------------------------- */

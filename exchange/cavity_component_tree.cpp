@@ -230,7 +230,10 @@ static int check_elec_nam(int first, int last) {
     tag_t object = NULL_TAG;
     while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG) {
       char name[UF_OBJ_NAME_BUFSIZE];
-      if (!is_solid_body(object) || is_blanked(object) || MY_object_name(object, name)) continue;
+      if (!is_solid_body(object) || is_blanked(object)) continue;
+      int named = MY_read_object_name(object, name);
+      if (named < 0) return 0;  // reported; whether it has a name is unknown
+      if (named) continue;
       char message[4 * FRAME_TEXT_BUFSIZE];
       snprintf(message, sizeof message, "%s%d%s*%s", txt(T_NAM_01), layer, txt(T_NAM_02), txt(T_NAM_03));
       MY_show_message(message);
@@ -246,22 +249,25 @@ enum { ASSEMBLY_DEPTH_MAX = 64 };   /* deeper is a part that holds itself */
 
 /* Depth-first below the occurrence, parents before their children: the
    first child occurrence whose part file's name (without folder and
-   extension) is exactly name; NULL_TAG when none is. */
-static tag_t find_component_by_name(const char *name, tag_t occurrence, int depth = 0) {
+   extension) is exactly name; NULL_TAG when none is. A component whose data
+   cannot be read (reported) ends the search with *unread set: whether the
+   name is there is not known then. */
+static tag_t find_component_by_name(const char *name, tag_t occurrence, int *unread, int depth = 0) {
   if (depth > ASSEMBLY_DEPTH_MAX) return NULL_TAG;
   tag_t *children = NULL;
   int n = UF_ASSEM_ask_part_occ_children(occurrence, &children);
   tag_t found = NULL_TAG;
-  for (int i = 0; i < n && found == NULL_TAG; ++i) {
+  for (int i = 0; i < n && found == NULL_TAG && !*unread; ++i) {
     char part_name[MAX_FSPEC_SIZE + 1] = "", short_name[MAX_FSPEC_SIZE + 1] = "";
     char refset[UF_ASSEM_NAME_BUFSIZE], instance[UF_ASSEM_NAME_BUFSIZE];
     double origin[3], matrix[9], transform[4][4];
-    if (UF_CALL(UF_ASSEM_ask_component_data(children[i], part_name, refset, instance, origin, matrix, transform)) ==
-            0 &&
-        UF_CALL(uc4574(part_name, 2, short_name)) == 0 && strcmp(short_name, name) == 0)
+    if (UF_CALL(UF_ASSEM_ask_component_data(children[i], part_name, refset, instance, origin, matrix, transform)) != 0 ||
+        UF_CALL(uc4574(part_name, 2, short_name)) != 0)
+      *unread = 1;
+    else if (strcmp(short_name, name) == 0)
       found = children[i];
     else
-      found = find_component_by_name(name, children[i], depth + 1);
+      found = find_component_by_name(name, children[i], unread, depth + 1);
   }
   if (children) UF_free(children);
   return found;
@@ -406,8 +412,15 @@ static int build_electrode_layer(const assembly_build *b, int layer, tag_t paren
     return MY_show_message("内存不够!"), 0;
   }
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  for (int i = 0; i < objects.count && !name[0]; ++i)
-    if (is_solid_body(objects.tags[i])) MY_object_name(objects.tags[i], name);
+  int unread = 0;
+  // A name that cannot be read ends the build: the next body's name would
+  // give the electrode's part another electrode's name.
+  for (int i = 0; i < objects.count && !name[0] && !unread; ++i)
+    if (is_solid_body(objects.tags[i])) unread = MY_read_object_name(objects.tags[i], name) < 0;
+  if (unread) {
+    tag_array_free(&objects);
+    return 0;
+  }
   if (!name[0]) {
     tag_array_free(&objects);
     return 1;
@@ -431,7 +444,13 @@ static int build_electrode_layer(const assembly_build *b, int layer, tag_t paren
     tag_array_free(&objects);
     return 0;
   }
-  if (find_component_by_name(name, UF_ASSEM_ask_root_part_occ(b->top_part)) != NULL_TAG) {
+  unread = 0;
+  tag_t existing = find_component_by_name(name, UF_ASSEM_ask_root_part_occ(b->top_part), &unread);
+  if (unread) {
+    tag_array_free(&objects);
+    return 0;
+  }
+  if (existing != NULL_TAG) {
     snprintf(line, sizeof line, "%s:  %s  %s", txt(T_TREE_18), name, txt(T_TREE_19));
     list_line(line);
     tag_array_free(&objects);
@@ -502,8 +521,15 @@ static int cavity_component_tree(int have_insert_layers, const int *insert_layer
   UF_CALL(UF_LAYER_ask_work_layer(&b.work_layer));
   make_layers_selectable(insert_layers, n_insert, b.work_layer);
 
-  tag_t existing_insert = insert_name[0] ? find_component_by_name(insert_name, UF_ASSEM_ask_root_part_occ(b.top_part))
-                                         : NULL_TAG;
+  int unread = 0;
+  tag_t existing_insert =
+      insert_name[0] ? find_component_by_name(insert_name, UF_ASSEM_ask_root_part_occ(b.top_part), &unread) : NULL_TAG;
+  // Not knowing whether the insert is there, the build would add it twice.
+  if (unread) {
+    tag_array_free(&insert_objects);
+    UF_CALL(UF_PART_set_display_part(b.work_part));
+    return 0;
+  }
   UF_CALL(UF_UI_open_listing_window());
   list_line(txt(T_TREE_09));
   list_line("");
@@ -603,14 +629,17 @@ static int get_mr_solid_name_cb(int dialog_id, void *, UF_STYLER_item_value_type
     MY_show_message(txt(T_GET_NAME_02));
   } else if (divide_mr_layer_data_char(text, layers) && check_mr_have_soli(layers, layer_count(layers))) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    for (int i = 0; i < layer_count(layers) && !name[0]; ++i) {
+    int unread = 0;
+    // A name that cannot be read stops the search (reported): the next
+    // body's name is not the first body's, and the field keeps its text.
+    for (int i = 0; i < layer_count(layers) && !name[0] && !unread; ++i) {
       tag_t object = NULL_TAG;
-      while (!name[0] && UF_CALL(UF_LAYER_cycle_by_layer(layers[i], &object)) == 0 && object != NULL_TAG)
-        if (is_solid_body(object)) MY_object_name(object, name);
+      while (!name[0] && !unread && UF_CALL(UF_LAYER_cycle_by_layer(layers[i], &object)) == 0 && object != NULL_TAG)
+        if (is_solid_body(object)) unread = MY_read_object_name(object, name) < 0;
     }
     if (name[0])
       MY_dlg_set_text(SOURCE, dialog_id, CAVITY_COMPONENT_TREE_STR_1, name);
-    else
+    else if (!unread)
       MY_show_message(txt(T_GET_NAME_01));
   }
   UF_CALL(UF_terminate());

@@ -163,7 +163,7 @@ static void run_release_export(int dialog_id) {
   transfer_options o = {s.export_solid_data, s.export_sheet_data, s.export_line_data, s.export_arc_data,
                         s.export_point_data};
   tag_t start = UF_PART_ask_display_part();
-  int row = 0;
+  int row = 0, failed = 0;
   for (exchange_file_entry *e = s_list.first; e; e = e->next, ++row) {
     if (e->kind == KIND_PART) {
       tag_t part = NULL_TAG;
@@ -181,13 +181,16 @@ static void run_release_export(int dialog_id) {
         char folder[520], target[800];
         output_folder(e, &s, folder);
         snprintf(target, sizeof target, "%s%s.tra", folder, e->name);
-        write_transfer_file(target, &o);
+        if (!write_transfer_file(target, &o)) ++failed;
+      } else {
+        ++failed;
       }
     }
     select_row(dialog_id, row);
   }
   restore_start(start);
-  MY_show_message("完 成!");
+  /* after a refusal or failure (each said) the run is not "done" */
+  if (failed == 0) MY_show_message("完 成!");
 }
 
 /* The release as the new parts' names carry it: 1- and 2-digit releases as
@@ -223,7 +226,7 @@ static void run_release_import(int dialog_id) {
   if (!read_options(dialog_id)) return;
   release_transfer_state s = s_state;
   tag_t start = UF_PART_ask_display_part();
-  int row = 0;
+  int row = 0, failed = 0;
   for (exchange_file_entry *e = s_list.first; e; e = e->next, ++row) {
     if (e->kind == KIND_TRANSFER) {
       char folder[520], part_name[800], tra[800];
@@ -232,14 +235,18 @@ static void run_release_import(int dialog_id) {
       if (new_part_name(folder, e->name, part_name) && UF_CALL(UF_PART_new(part_name, 1, &part)) == 0) {
         show_in_turn(part, start);
         snprintf(tra, sizeof tra, "%s\\%s.tra", e->folder, e->name);
-        /* a refused file leaves its new part unsaved; the next one closes it */
-        if (read_transfer_file(tra, s.import_del_temp_file_data)) UF_CALL(UF_PART_save());
+        /* a file refused or not read whole leaves its new part unsaved; the
+           next one closes it */
+        if (!read_transfer_file(tra, s.import_del_temp_file_data) || UF_CALL(UF_PART_save()) != 0) ++failed;
+      } else {
+        ++failed;
       }
     }
     select_row(dialog_id, row);
   }
   restore_start(start);
-  MY_show_message("完 成!");
+  /* after a refusal or failure (each said) the run is not "done" */
+  if (failed == 0) MY_show_message("完 成!");
 }
 
 /* ---- list buttons (by row number) ---- */

@@ -14,6 +14,7 @@
 #include "multi_document_chooser.h"
 #include "my_func.h"
 #include "tag_scheme_frame.h"
+#include "tag_schemes.h"
 #include "uf.h"
 #include "uf_disp.h"
 #include "uf_modl.h"
@@ -22,6 +23,7 @@
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 /* Both dialogs carry the same item ids; the outbound dialog's names them. */
 #define RADIO_ITEM FOREIGN_TAG_OUTBOUND_RADIO_0
@@ -98,13 +100,30 @@ int collect_shown_solids(tag_t **bodies, int *count) {
   return 1;
 }
 
-void convert_part_tags(int dialog_id) {
+int convert_part_tags(int dialog_id) {
+  const int failed_items = MY_dlg_item_failures();
   int scheme = MY_dlg_ask_int(source(), dialog_id, RADIO_ITEM);
+  /* a scheme that could not be read would convert with another one */
+  if (MY_dlg_item_failures() != failed_items) return 0;
   tag_t *bodies = NULL;
   int count = 0;
-  if (!collect_shown_solids(&bodies, &count)) return;
+  if (!collect_shown_solids(&bodies, &count)) return 0;
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL_AS(source(), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) {
+    free(bodies);
+    return 0;
+  }
+  /* A value that could not be read or written would leave a body with part
+     of its data, or a value of 0 for one it has: the conversion is taken
+     back whole (each failure is in the listing). */
+  const int failed_calls = MY_reported_call_failures(), unwritten = MY_scheme_unwritten_titles();
   if (s_command && s_command->convert) s_command->convert(scheme, bodies, count);
   free(bodies);
+  if (MY_reported_call_failures() != failed_calls || MY_scheme_unwritten_titles() != unwritten) {
+    UF_CALL_AS(source(), UF_UNDO_undo_to_mark(mark, NULL));
+    return 0;
+  }
+  return 1;
 }
 
 /* ---- the part-file list ---- */
@@ -282,15 +301,17 @@ static void run_part_list(int dialog_id) {
     return;
   }
   tag_t start = UF_PART_ask_display_part();
-  int row = 0;
+  int row = 0, failed = 0;
   for (const listed_part *p = s_list; p; p = p->next, ++row) {
     tag_t previous = UF_PART_ask_display_part();
     tag_t part = show_part_file(p->path);
     if (part != NULL_TAG) {
       if (previous != part && previous != start) close_if_saved(previous);
       UF_CALL_AS(source(), UF_DISP_refresh());
-      convert_part_tags(dialog_id);
-      UF_CALL_AS(source(), UF_PART_save());
+      /* a part whose conversion was taken back is not saved */
+      if (!convert_part_tags(dialog_id) || UF_CALL_AS(source(), UF_PART_save()) != 0) ++failed;
+    } else {
+      ++failed;
     }
     select_row(dialog_id, row);
   }
@@ -301,7 +322,8 @@ static void run_part_list(int dialog_id) {
       close_if_saved(shown);
     }
   }
-  MY_show_message("完 成!");
+  /* after a failure (each said) the run is not "done" */
+  if (failed == 0) MY_show_message("完 成!");
 }
 
 void tag_frame_part_button(int dialog_id, int button) {
@@ -369,8 +391,7 @@ static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB
 
 static int convert_shown_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_CALL_AS(source(), UF_initialize());
-  convert_part_tags(dialog_id);
-  MY_show_message("完 成!");
+  if (convert_part_tags(dialog_id)) MY_show_message("完 成!");
   UF_CALL_AS(source(), UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }

@@ -32,8 +32,10 @@ void tag_frame_end(void);
 /* The solid bodies (not sheets) of the displayed part, in host memory the
    caller frees; 0 after the box "内存不够，无法分配!" or without a part. */
 int collect_shown_solids(tag_t **bodies, int *count);
-/* Converts the displayed part with the scheme the dialog shows. */
-void convert_part_tags(int dialog_id);
+/* Converts the displayed part with the scheme the dialog shows. 1 when
+   done; 0 when the scheme could not be read or a read or write of the
+   conversion failed (reported): the conversion is then taken back whole. */
+int convert_part_tags(int dialog_id);
 
 /* Constructor: the remembered scheme into the dialog, the banner on the
    cue line. Destructor: the dialog's scheme into the file (deleted when it

@@ -98,7 +98,12 @@ double MY_scheme_text_real(const char *text) {
 
 /* ---- writing with a report ---- */
 
+static int s_unwritten = 0;
+
+int MY_scheme_unwritten_titles(void) { return s_unwritten; }
+
 static void report_unwritten(tag_t body, const char *title) {
+  ++s_unwritten;
   char line[400];
   snprintf(line, sizeof line, "实体 #%u 的属性 %.150s 没有写入!\n", (unsigned)body, title);
   MY_write_listing_window(line);

@@ -42,6 +42,9 @@ void tags_to_word_scheme(const tag_t *bodies, int count);
 /* Reads the titles of the scheme on every body and writes this system's
    electrode attributes (and the body's name); 0 for a scheme outside 0..3. */
 int tags_from_scheme(int scheme, const tag_t *bodies, int count);
+/* How many titles the converters could not write so far in the session
+   (each named in the listing window). */
+int MY_scheme_unwritten_titles(void);
 void tags_from_chinese_scheme(const tag_t *bodies, int count);
 void tags_from_up_scheme(const tag_t *bodies, int count);
 void tags_from_ele_scheme(const tag_t *bodies, int count);

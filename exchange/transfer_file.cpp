@@ -808,7 +808,13 @@ int read_transfer_file(const char *path, int delete_files) {
   for (const transfer_block &block : blocks)
     if (!apply_transfer_block(&block, &st)) ++st.failed_blocks;
   /* the files go only once every block was applied: a failed one can be read again */
-  if (delete_files && st.failed_blocks == 0) {
+  if (st.failed_blocks > 0) {
+    char message[900];
+    snprintf(message, sizeof message, "“%.600s”有 %d 个数据块没有导入, 文件都保留.", path, st.failed_blocks);
+    MY_show_message(message);
+    return 0;
+  }
+  if (delete_files) {
     for (const std::string &body_file : st.body_files) kx_remove(body_file.c_str());
     kx_remove(path);
   }

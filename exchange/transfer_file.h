@@ -48,8 +48,10 @@ int write_transfer_file(const char *path, const transfer_options *options);
    not a transfer file or names a body file outside its own folder is
    refused with a message, nothing imported and no file deleted. With
    delete_files the .tra and body files are deleted, only once every block
-   was applied. 1 when the file was read (blocks that could not be applied
-   were reported); 0 when it cannot be opened or was refused. */
+   was applied. 1 when every block was applied; 0 when the file cannot be
+   opened, was refused, or some blocks could not be applied (each reported,
+   then the count in a message; the others are in the part, which the
+   caller should not keep as the file's). */
 int read_transfer_file(const char *path, int delete_files);
 
 KX_END_C

@@ -19,6 +19,10 @@ KX_BEGIN_C
      "    error <code>:  <host message>\n"   (or "    error <code>\n")
    to the listing window, whole, however long the texts are. */
 int report_uf_call_error(const char *source, int line, const char *call, int code);
+/* How many failed calls were reported so far in the session: a caller that
+   compares it before and after a step learns that the step met a failure
+   (already in the listing) and can take the step back. */
+int MY_reported_call_failures(void);
 
 KX_END_C
 

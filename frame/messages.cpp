@@ -55,8 +55,13 @@ void show_fail_status(int code) {
   std::fprintf(stderr, "%s\n", message);
 }
 
+static int s_reported_failures = 0;
+
+int MY_reported_call_failures(void) { return s_reported_failures; }
+
 int report_uf_call_error(const char *source, int line, const char *call, int code) {
   if (code == 0) return 0;
+  ++s_reported_failures;
   // Formatted into growing strings: the lines are written whole, however long
   // the source path, the call text or the host's message.
   UF_UI_open_listing_window();

@@ -17,6 +17,7 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 namespace {
@@ -54,9 +55,14 @@ int extrude_loop(const outline_state *state, const double (*points)[3], int coun
     memcpy(line.start_point, points[i], sizeof line.start_point);
     memcpy(line.end_point, points[(i + 1) % count], sizeof line.end_point);
     tag_t t = NULL_TAG;
-    if (UF_CALL(UF_CURVE_create_line(&line, &t)) != 0) continue;
-    made[made_count++] = t;
-    UF_CALL(UF_MODL_put_list_item(lines, t));
+    /* a loop with a side missing would make a tool of another shape */
+    int put = UF_CALL(UF_CURVE_create_line(&line, &t)) == 0;
+    if (put) made[made_count++] = t;
+    if (!put || UF_CALL(UF_MODL_put_list_item(lines, t)) != 0) {
+      UF_MODL_delete_list(&lines);
+      for (int k = 0; k < made_count; ++k) UF_CALL(UF_OBJ_delete_object(made[k]));
+      return 0;
+    }
   }
   double extent = 0;
   for (int k = 0; k < 3; ++k) extent = fmax(extent, state->box_max[k] - state->box_min[k]);
@@ -66,14 +72,18 @@ int extrude_loop(const outline_state *state, const double (*points)[3], int coun
   char *limits[2] = {low, high};
   double origin[3] = {0, 0, 0}, dir[3] = {state->view_dir[0], state->view_dir[1], state->view_dir[2]};
   uf_list_p_t features = NULL;
+  UF_UNDO_mark_id_t before_tool = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_tool));
   if (UF_CALL(UF_MODL_create_extruded(lines, (char *)"0", limits, origin, dir, UF_NULLSIGN, &features)) != 0) {
     uc1601("Create extruded err", 1);
   } else {
     tag_t feature = NULL_TAG;
-    UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
-    UF_CALL(UF_MODL_ask_feat_body(feature, body));
-    if (*body != NULL_TAG) strip_parameters(body, 1, 0);
+    if (UF_CALL(UF_MODL_ask_list_item(features, 0, &feature)) != 0 || UF_CALL(UF_MODL_ask_feat_body(feature, body)) != 0)
+      *body = NULL_TAG;
     UF_MODL_delete_list(&features);
+    /* a tool whose body cannot be found would stay in the part unused */
+    if (*body == NULL_TAG && before_tool != 0) UF_CALL(UF_UNDO_undo_to_mark(before_tool, NULL));
+    if (*body != NULL_TAG) strip_parameters(body, 1, 0);
   }
   UF_MODL_delete_list(&lines);
   for (int i = 0; i < made_count; ++i) UF_CALL(UF_OBJ_delete_object(made[i]));

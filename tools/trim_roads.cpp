@@ -298,7 +298,14 @@ int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_
   int built = build_curved_tool(face, kind, &aux, &tool);
   if (built < 0) MY_show_catalogue_text(texts->replace_failed, texts->catalogue);
   if (built <= 0) return 0;
+  /* A face that could not be measured (reported) would keep the wrong side
+     of the electrode: the tool is taken back and nothing is trimmed. */
+  const int failed_before = MY_reported_call_failures();
   int flag = curved_trim_side(face_is_on_body(face, solid), ask_face_convex_sign(face));
+  if (MY_reported_call_failures() != failed_before) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return 0;
+  }
   tag_t feature = NULL_TAG;
   if (UF_MODL_trim_body(solid, tool, flag, &feature) != 0) {
     UF_CALL(UF_OBJ_delete_object(aux));

@@ -369,8 +369,15 @@ static int create_rod_base(rod_command *c, int d, const double origin[3], double
   snprintf(diameter_text, sizeof diameter_text, "%f", diameter);
   double where[3] = {origin[0], origin[1], origin[2]};
   tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_UNDO_mark_id_t before_cylinder = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_cylinder));
   if (UF_CALL(UF_MODL_create_cyl1(UF_NULLSIGN, where, height_text, diameter_text, axis, &feature)) != 0) return 0;
-  if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) return 0;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) {
+    /* A cylinder whose body cannot be found would stay in the part beside
+       the base, never deleted with the preview: it is taken back. */
+    if (before_cylinder != 0) UF_CALL(UF_UNDO_undo_to_mark(before_cylinder, NULL));
+    return 0;
+  }
   m->run.base_tag = body;
   c->built_diameter = diameter;
   if (m->run.base_translucency > 0) UF_CALL(UF_OBJ_set_translucency(body, m->run.base_translucency));

@@ -285,9 +285,16 @@ static int run_rod_extrude(void) {
       return 0;
     }
     double normal[3];
-    if (s_run.cylinder_seen && ask_face_centre_normal(faces[0], normal) &&
-        normal[0] * s_run.base_face_dir[0] + normal[1] * s_run.base_face_dir[1] + normal[2] * s_run.base_face_dir[2] < 0)
-      for (int a = 0; a < 3; ++a) s_run.base_face_dir[a] = -s_run.base_face_dir[a];
+    if (s_run.cylinder_seen) {
+      /* Unmeasured, the face could not say which end takes the base: the
+         base would go on the wrong end (reported, the command ends). */
+      if (!report_face_centre_normal(UF_CALL_SOURCE, faces[0], normal)) {
+        UF_free(faces);
+        return 0;
+      }
+      if (normal[0] * s_run.base_face_dir[0] + normal[1] * s_run.base_face_dir[1] + normal[2] * s_run.base_face_dir[2] < 0)
+        for (int a = 0; a < 3; ++a) s_run.base_face_dir[a] = -s_run.base_face_dir[a];
+    }
   }
   return run_rod_extrude_step(faces, count, &s_run.extrusion_body);
 }

@@ -87,6 +87,9 @@ typedef struct info_note_elec {
   tag_t note; /* made in this run, or null */
   double box_min[3], box_max[3];
   int analysed;
+  /* a measure of its box failed (reported): its label would show a wrong
+     size or stand in a wrong place, so it gets none */
+  int unmeasured;
   elec_simple_record analysis;
   struct info_note_elec *next;
 } info_note_elec;
@@ -304,9 +307,12 @@ static void delete_run_labels(callout_run *run) {
 
 /* The simple analysis of every electrode that has none (box methods 1, 2, 3). */
 static void analyse_info_note_elecs(callout_run *run) {
-  for (info_note_elec *e = run->elecs; e; e = e->next)
+  for (info_note_elec *e = run->elecs; e; e = e->next) {
+    const int failed_before = MY_reported_call_failures();
     for (int method = 1; method <= 3 && !e->analysed; method++)
       e->analysed = MY_analy_elec_data_simple(e->solid, &e->analysis, method) == 1;
+    if (MY_reported_call_failures() != failed_before) e->unmeasured = 1;
+  }
 }
 
 /* Boxes every electrode (all = 0: only those whose box is flat along an
@@ -315,7 +321,11 @@ static int box_info_note_elecs(callout_run *run, int all) {
   for (info_note_elec *e = run->elecs; e; e = e->next) {
     int flat = 0;
     for (int k = 0; k < 3; k++) flat = flat || e->box_max[k] - e->box_min[k] == 0.0;
-    if ((all || flat) && !MY_solid_box_iso(e->solid, e->box_min, e->box_max)) return 0;
+    if (!all && !flat) continue;
+    const int failed_before = MY_reported_call_failures();
+    int boxed = MY_solid_box_iso(e->solid, e->box_min, e->box_max);
+    if (!boxed || MY_reported_call_failures() != failed_before) e->unmeasured = 1;
+    if (!boxed) return 0;
   }
   return 1;
 }
@@ -337,7 +347,7 @@ static int read_info_note_dialog(int dialog_id, callout_run *run) {
   for (info_note_elec *e = run->elecs; e; e = e->next) {
     int counts[3];
     double gaps[3];
-    if (!read_default_gap_count(ENGRAVE_TOP, e->solid, counts, gaps)) continue;
+    if (e->unmeasured || !read_default_gap_count(ENGRAVE_TOP, e->solid, counts, gaps)) continue;
     int c = -1;
     if (s->by_burn_dir && e->analysed) {
       c = e->analysis.dir;

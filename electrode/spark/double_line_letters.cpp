@@ -303,8 +303,13 @@ static tag_t glyph_template(void) {
   memset(&status, 0, sizeof status);
   int rc = UF_PART_open_quiet(GLYPH_TEMPLATE_PART, &part, &status);
   UF_PART_free_load_status(&status);
-  if (display != NULL_TAG) UF_CALL(UF_PART_set_display_part(display));
-  if (work != NULL_TAG) UF_CALL(UF_ASSEM_set_work_part(work));
+  /* With the template left shown, what follows would be built in it and it
+     would be the part saved: it is closed and no letters are made. */
+  if ((display != NULL_TAG && UF_CALL(UF_PART_set_display_part(display)) != 0) ||
+      (work != NULL_TAG && UF_CALL(UF_ASSEM_set_work_part(work)) != 0)) {
+    if (rc == 0) UF_CALL(UF_PART_close(part, 0, 1));
+    return NULL_TAG;
+  }
   return rc == 0 ? part : NULL_TAG;
 }
 

@@ -130,7 +130,8 @@ int run_extrude_step(void);
    freed here): no region-extrude fall-back, every face of an extrusion
    along its face's direction may be hidden. 1 when the dialog closed with
    OK, with the body of the last extrusion, or of its face once united, in
-   extrusion_body (null when none was made); else 0 (Back and Cancel undo). */
+   extrusion_body (null when none was made); else 0 (Back and Cancel undo,
+   and so does an OK whose union with the electrode failed). */
 int run_rod_extrude_step(tag_t *faces, int count, tag_t *extrusion_body);
 
 /* Extrudes one face by height along its own direction, or (along_axis 1)
@@ -192,6 +193,8 @@ int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[
    there); 0 when the face cannot be evaluated. */
 int ask_face_centre_normal(tag_t face, double normal[3]);
 int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]);
+/* The same, a failed host call reported under source. */
+int report_face_centre_normal(const char *source, tag_t face, double normal[3]);
 
 /* UF_MODL_ask_face_data without the box and the flag (a plane's dir is its
    outward normal); the host's code. */

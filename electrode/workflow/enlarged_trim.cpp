@@ -22,12 +22,31 @@
 #define LATER_EXTENSION 30
 #define MAX_EXTENSIONS 9
 
-int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]) {
+/* The measure of the face's centre; a failed host call is reported under
+   source when there is one. */
+static int face_centre_props(const char *source, tag_t face, double normal[3], double point[3]) {
   double uv[4], param[2], u1[3], v1[3], u2[3], v2[3], radii[2];
-  if (UF_MODL_ask_face_uv_minmax(face, uv) != 0) return 0;
+  int code = UF_MODL_ask_face_uv_minmax(face, uv);
+  if (code != 0) {
+    if (source != NULL) report_uf_call_error(source, __LINE__, "UF_MODL_ask_face_uv_minmax(face, uv)", code);
+    return 0;
+  }
   param[0] = (uv[0] + uv[1]) / 2.0;
   param[1] = (uv[2] + uv[3]) / 2.0;
-  return UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii) == 0;
+  code = UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii);
+  if (code != 0 && source != NULL)
+    report_uf_call_error(source, __LINE__, "UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)",
+                         code);
+  return code == 0;
+}
+
+int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]) {
+  return face_centre_props(NULL, face, normal, point);
+}
+
+int report_face_centre_normal(const char *source, tag_t face, double normal[3]) {
+  double point[3];
+  return face_centre_props(source, face, normal, point);
 }
 
 int ask_face_centre_normal(tag_t face, double normal[3]) {

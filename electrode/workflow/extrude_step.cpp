@@ -51,6 +51,8 @@ typedef struct extrude_run {
      for the base face search. */
   int rod_edition;
   tag_t extrusion_body;
+  /* The unions of the last OK that failed. */
+  int unite_failures;
   /* The remembered settings and their table (plinth_records.cpp). */
   extrude_state state;
   MY_dlg_record record;
@@ -190,6 +192,7 @@ int create_boolean_unit(void) {
     snprintf(message, sizeof message, "%s %d %s", s_unite_texts[0], failed, s_unite_texts[1]);
     uc1601(message, 1);
   }
+  s_run.unite_failures = failed;
   return 1;
 }
 
@@ -313,8 +316,16 @@ int run_rod_extrude_step(tag_t *faces, int count, tag_t *extrusion_body) {
   s_run.rod_edition = 1;
   s_run.hide_planar_only = 0;
   s_run.extrusion_body = NULL_TAG;
+  s_run.unite_failures = 0;
   int response = extrude_picked_faces(0);
   s_run.rod_edition = 0;
+  /* An extrusion left beside the electrode would take the base on itself:
+     after the union's message the extrusions are taken back and the
+     command ends with the electrode as the earlier steps made it. */
+  if (response == UF_UI_DIALOG_OK && s_run.unite_failures > 0) {
+    UF_CALL(UF_UNDO_undo_to_mark(s_run.mark, NULL));
+    response = 0;
+  }
   *extrusion_body = response == UF_UI_DIALOG_OK ? s_run.extrusion_body : NULL_TAG;
   return response == UF_UI_DIALOG_OK;
 }

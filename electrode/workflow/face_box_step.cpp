@@ -299,22 +299,27 @@ static int measure_picked_faces(void) {
   return 0;
 }
 
+/* Reads the WCS: 1 when it lies along the absolute axes, 0 when it does
+   not, -1 when it cannot be read (reported). */
 static int wcs_is_absolute(tag_t *wcs, double origin[3]) {
   static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   tag_t matrix = NULL_TAG;
   double values[9];
-  UF_CALL(UF_CSYS_ask_wcs(wcs));
-  UF_CALL(UF_CSYS_ask_csys_info(*wcs, &matrix, origin));
-  UF_CALL(UF_CSYS_ask_matrix_values(matrix, values));
+  if (UF_CALL(UF_CSYS_ask_wcs(wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(*wcs, &matrix, origin)) != 0 ||
+      UF_CALL(UF_CSYS_ask_matrix_values(matrix, values)) != 0)
+    return -1;
   return memcmp(values, identity, sizeof values) == 0;
 }
 
 /* The block along the absolute axes; the WCS is set parallel to them for the
-   time of the build, since the host builds blocks along the WCS. */
+   time of the build, since the host builds blocks along the WCS. A WCS that
+   cannot be read could not be put back afterwards: no block then. */
 static int build_abs_block(const double min[3], const double max[3], tag_t *body) {
   tag_t wcs = NULL_TAG, temp = NULL_TAG;
   double origin[3];
-  if (!wcs_is_absolute(&wcs, origin)) {
+  int absolute = wcs_is_absolute(&wcs, origin);
+  if (absolute < 0) return 0;
+  if (!absolute) {
     static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     tag_t matrix = NULL_TAG;
     UF_CALL(UF_CSYS_create_matrix(identity, &matrix));

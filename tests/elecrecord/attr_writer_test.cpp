@@ -238,9 +238,10 @@ TEST(AttrWriter, AFailedHostCallIsReportedAndTheRestIsWritten) {
   give_full_record(source);
   spark_attr_record rec{};
   MY_read_elec_attr_record(source, &rec);
-  // The first assignment (elec_rough_space) fails.
+  // The first assignment (elec_rough_space) fails: the writer answers 0, so
+  // that the caller can take the half-written record back.
   kx_fail_call("UF_ATTR_assign", 1, 9000);
-  ASSERT_EQ(MY_write_elec_attr_record(target, &rec), 1);
+  ASSERT_EQ(MY_write_elec_attr_record(target, &rec), 0);
   std::string listing = kx::session().transcript.text_of("listing");
   EXPECT_NE(listing.find("my_func1"), std::string::npos) << listing;
   EXPECT_NE(listing.find("UF_ATTR_assign"), std::string::npos) << listing;
@@ -248,6 +249,30 @@ TEST(AttrWriter, AFailedHostCallIsReportedAndTheRestIsWritten) {
   EXPECT_EQ(got.count("ELEC_ROUGH_SPACE"), 0u);
   EXPECT_EQ(got.count("ELEC_FINISH_SPACE"), 1u);
   EXPECT_EQ(got.count("ELEC_F_MAT_NAME"), 1u);
+}
+
+// Whatever host call fails, in whichever phase of the write, the writer
+// answers 0 and the listing names the call.
+TEST(AttrWriter, EveryPhaseAnswersItsFailure) {
+  struct failing { const char *call; int nth; } cases[] = {
+      {"UF_ATTR_delete", 1},   // removing a stale gap of the direct phase
+      {"UF_ATTR_delete", 30},  // removing a stale text of the helper phase
+      {"UF_ATTR_assign", 16},  // a text of the direct phase
+      {"UF_ATTR_assign", 30},  // a material name of the helper phase
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.call) + ":" + std::to_string(c.nth));
+    kxtest::fresh_session();
+    tag_t source = new_body(), target = new_body();
+    give_full_record(source);
+    give_full_record(target);
+    spark_attr_record rec{};
+    MY_read_elec_attr_record(source, &rec);
+    kx_fail_call(c.call, c.nth, 9000);
+    EXPECT_EQ(MY_write_elec_attr_record(target, &rec), 0);
+    std::string listing = kx::session().transcript.text_of("listing");
+    EXPECT_NE(listing.find(c.call), std::string::npos) << listing;
+  }
 }
 
 }  // namespace

@@ -154,10 +154,13 @@ TEST(TransferFile, FilesStayWhenABlockCouldNotBeRead) {
                      "object_bengin:{\nobject_type:5\npoint_data:1~2~3\n}\n"
                      "object_bengin:{\nobject_type:1\nimport_obj_path:D:\\kx_conf\\temp\\e.x_t\n}\n"
                      "object_bengin:{\nobject_type:7\nwork_layer:1\n}\n");
-  ASSERT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra", 1), 1);
+  // Not read whole: the reader answers 0, so that the caller keeps no part
+  // as the file's, and says how many blocks were left out.
+  ASSERT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra", 1), 0);
   std::string boxes = kx::session().transcript.text_of("message");
   EXPECT_NE(boxes.find("分析线数据失败"), std::string::npos) << boxes;
   EXPECT_NE(boxes.find("Parasolid"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("有 2 个数据块没有导入"), std::string::npos) << boxes;
   EXPECT_TRUE(fs::exists(conf + "/temp/bad.tra"));
   EXPECT_NE(UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_point_type, NULL_TAG), NULL_TAG)
       << "the good block is still applied";

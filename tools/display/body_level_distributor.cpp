@@ -304,8 +304,9 @@ static int layer_has_other_solid(const solid_shape_group *groups, int layer) {
   }
 }
 
-static void set_layer(tag_t object, int layer) {
-  if (object != NULL_TAG) UF_CALL(UF_OBJ_set_layer(object, layer));
+/* 0 when the host refused the move (reported). */
+static int set_layer(tag_t object, int layer) {
+  return object == NULL_TAG || UF_CALL(UF_OBJ_set_layer(object, layer)) == 0;
 }
 
 static void write_report_line(const char *line) { MY_write_listing_window(line); }
@@ -332,13 +333,16 @@ static int assign_groups(solid_shape_group *groups) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int layer = s_state.start_layer;
-  for (solid_shape_group *grp = groups; grp != NULL; grp = grp->next, layer += step)
-    for (solid_dj_line *m = grp->members; m != NULL; m = m->next) {
-      set_layer(m->solid_tag, layer);
-      set_layer(m->dj_line_tag, layer);
-      set_layer(m->arc_tag, layer);
-    }
+  int layer = s_state.start_layer, moved = 1;
+  for (solid_shape_group *grp = groups; grp != NULL && moved; grp = grp->next, layer += step)
+    for (solid_dj_line *m = grp->members; m != NULL && moved; m = m->next)
+      moved = set_layer(m->solid_tag, layer) && set_layer(m->dj_line_tag, layer) && set_layer(m->arc_tag, layer);
+  /* an electrode left behind would be missing from its layer's group: the
+     distribution is taken back (the dialog stays) */
+  if (!moved) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return 0;
+  }
   snprintf(line, sizeof line, "\n%d %s %d %s %d %s", g, text(T_REPORT_1), s_state.start_layer, text(T_REPORT_2), last,
            text(T_REPORT_3));
   write_report_line(line);
@@ -459,8 +463,12 @@ static void assign_by_name_numbers(const solid_shape_group *groups) {
   i = 0;
   for (const solid_shape_group *g = groups; g != NULL; g = g->next)
     for (const solid_dj_line *m = g->members; m != NULL; m = m->next, ++i) {
-      set_layer(m->solid_tag, targets[i]);
-      set_layer(m->dj_line_tag, targets[i]);
+      /* as in the group distribution: one left behind takes it all back */
+      if (!set_layer(m->solid_tag, targets[i]) || !set_layer(m->dj_line_tag, targets[i])) {
+        if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+        free(targets);
+        return;
+      }
       int known = 0;
       for (int k = 0; k < count && !known; ++k) known = layers[k] == targets[i];
       if (!known && count < DISPLAY_LAST_LAYER) layers[count++] = targets[i];

@@ -29,8 +29,13 @@ int MY_select_single_object(tag_t *object, const char *prompt);
 int display_object_layer(const char *source, tag_t object);
 /* 1 and the name in name (31 bytes) when the object has one; else "" and 0. */
 int display_object_name(tag_t object, char name[31]);
+/* The same telling a failed read from none: -1 (reported) when the host
+   fails for another reason than a missing name. */
+int display_read_object_name(tag_t object, char name[31]);
 /* 1 when the object is a solid body (type 70, subtype 0, body type solid). */
 int display_is_solid_body(tag_t object);
+/* The same, -1 (reported) when the host cannot tell. */
+int display_solid_body_state(tag_t object);
 /* Every string, integer and real attribute of from set on to under the same
    title; other types are skipped. 1 unless a write failed. */
 int display_copy_attributes(const char *source, tag_t from, tag_t to);

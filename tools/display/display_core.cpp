@@ -66,23 +66,32 @@ int display_object_layer(const char *source, tag_t object) {
   return props.layer;
 }
 
-int display_object_name(tag_t object, char name[31]) {
+int display_read_object_name(tag_t object, char name[31]) {
   char found[UF_OBJ_NAME_BUFSIZE] = "";
   name[0] = '\0';
   /* An object without a name is no failure: that code is not reported. */
   int code = UF_OBJ_ask_name(object, found);
   if (code == UF_err_no_name) return 0;
-  if (UF_CALL(code) != 0 || found[0] == '\0') return 0;
+  if (code != 0) return report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_OBJ_ask_name(object, found)", code), -1;
+  if (found[0] == '\0') return 0;
   snprintf(name, 31, "%s", found);
   return 1;
 }
 
-int display_is_solid_body(tag_t object) {
+int display_object_name(tag_t object, char name[31]) {
+  return display_read_object_name(object, name) > 0;
+}
+
+int display_solid_body_state(tag_t object) {
   int type = 0, subtype = 0, body_type = 0;
-  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return -1;
   if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
-  if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0) return -1;
   return body_type == UF_MODL_SOLID_BODY;
+}
+
+int display_is_solid_body(tag_t object) {
+  return display_solid_body_state(object) > 0;
 }
 
 int display_copy_attributes(const char *source, tag_t from, tag_t to) {

@@ -103,10 +103,10 @@ static void move_to_layer(tag_t *objects, int count, int layer) {
 }
 
 /* The copy takes its source's name and, for an electrode, its whole
-   electrode attribute record. */
-static void pass_on_identity(tag_t source, tag_t copy) {
+   electrode attribute record; 0 when a write failed (reported). */
+static int pass_on_identity(tag_t source, tag_t copy) {
   char name[31];
-  if (display_object_name(source, name)) UF_CALL(UF_OBJ_set_name(copy, name));
+  if (display_object_name(source, name) && UF_CALL(UF_OBJ_set_name(copy, name)) != 0) return 0;
   int number = 0;
   char value[FRAME_ATTR_TEXT_BUFSIZE];
   double real = 0;
@@ -116,10 +116,9 @@ static void pass_on_identity(tag_t source, tag_t copy) {
     electrode = read_obj_int_att(source, kElectrodeMarks[k], &number) ||
                 read_obj_real_att(source, kElectrodeMarks[k], &real) ||
                 read_obj_string_att(source, kElectrodeMarks[k], value);
-  if (!electrode) return;
+  if (!electrode) return 1;
   spark_attr_record rec;
-  MY_read_elec_attr_record(source, &rec);
-  MY_write_elec_attr_record(copy, &rec);
+  return MY_read_elec_attr_record(source, &rec) && MY_write_elec_attr_record(copy, &rec);
 }
 
 static void copy_to_layer(tag_t *objects, int count, int layer) {
@@ -136,6 +135,15 @@ static void copy_to_layer(tag_t *objects, int count, int layer) {
     return;
   }
   double nowhere[3] = {0.0, 0.0, 0.0};
+  /* A copy left on its source's layer, or without its name or electrode
+     data, would be a second electrode on top of the first or one with part
+     of its data: after a failure (reported) the copying is taken back. */
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) {
+    UF_free(copies);
+    return;
+  }
+  const int failed_before = MY_reported_call_failures();
   if (!elec_pw_tran_more_solid(objects, copies, nowhere, count, 2)) {
     UF_free(copies);
     return;
@@ -149,9 +157,11 @@ static void copy_to_layer(tag_t *objects, int count, int layer) {
       if (category != NULL_TAG) display_category_mark_layer(UF_CALL_SOURCE, category, layer, 1);
     }
   }
-  for (int i = 0; i < count; ++i)
-    if (copies[i] != NULL_TAG && display_is_solid_body(copies[i])) pass_on_identity(objects[i], copies[i]);
+  int passed = 1;
+  for (int i = 0; i < count && passed; ++i)
+    if (copies[i] != NULL_TAG && display_is_solid_body(copies[i])) passed = pass_on_identity(objects[i], copies[i]);
   UF_free(copies);
+  if (!passed || MY_reported_call_failures() != failed_before) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
 }
 
 static void move_or_copy_picked(void) {

@@ -81,7 +81,11 @@ static void delete_old_layer_notes(int layer) {
   for (int i = 0; i < count; ++i) UF_CALL(UF_OBJ_delete_object(doomed[i]));
 }
 
-/* Copies the selection to the layer; 0 when a copy failed (the run stops). */
+/* Copies the selection to the layer; 0 when a copy failed (the run stops).
+   A copy that did not get all its source's attributes, or stays on the
+   source's layer, is taken back (the failure is reported): it would be an
+   electrode with part of its data, or a second electrode on top of the
+   first. */
 static int copy_selection_to_layer(int layer, int layer_note) {
   int note_made = 0;
   for (int i = 0; i < s_count; ++i) {
@@ -89,14 +93,24 @@ static int copy_selection_to_layer(int layer, int layer_note) {
     int old_layer = display_object_layer(UF_CALL_SOURCE, source);
     tag_t copy = NULL_TAG;
     double nowhere[3] = {0.0, 0.0, 0.0};
+    UF_UNDO_mark_id_t before_copy = 0;
+    if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_copy)) != 0 || before_copy == 0) return 0;
     if (!elec_pw_tran_more_solid(&source, &copy, nowhere, 1, 2) || copy == NULL_TAG) return 0;
-    display_copy_attributes(UF_CALL_SOURCE, source, copy);
-    UF_CALL(UF_OBJ_set_layer(copy, layer));
+    if (!display_copy_attributes(UF_CALL_SOURCE, source, copy) || UF_CALL(UF_OBJ_set_layer(copy, layer)) != 0) {
+      UF_CALL(UF_UNDO_undo_to_mark(before_copy, NULL));
+      return 0;
+    }
     char name[31];
-    if (layer_note && !note_made && old_layer != layer && display_is_solid_body(copy) &&
-        display_object_name(source, name)) {
-      display_category_add_layer(UF_CALL_SOURCE, name, layer);
-      note_made = 1;
+    if (layer_note && !note_made && old_layer != layer) {
+      int solid = display_solid_body_state(copy);
+      int named = solid > 0 ? display_read_object_name(source, name) : 0;
+      /* After a check that failed (reported) no later electrode names the
+         note: it is the first electrode's or none. */
+      if (solid < 0 || named < 0) note_made = 1;
+      else if (named > 0) {
+        display_category_add_layer(UF_CALL_SOURCE, name, layer);
+        note_made = 1;
+      }
     }
   }
   return 1;

@@ -150,16 +150,16 @@ static int floor_matrix(tag_t face, double matrix[12]) {
 }
 
 /* Moves the solids to the origin: box centre on the Z axis, the chosen
-   level at -offset. */
-static void bring_home(const tag_t *solids, int count, int level, double offset) {
+   level at -offset. 0 after a message when they could not be moved. */
+static int bring_home(const tag_t *solids, int count, int level, double offset) {
   double min[3], max[3];
   if (!MY_solid_list_box_dist(solids, count, min, max)) {
     MY_show_message("计算的实体的 box 失败.");
-    return;
+    return 0;
   }
   if (level != 0 && level != 1) {
     MY_show_catalogue_text("apply_c_05:", CATALOGUE);
-    return;
+    return 0;
   }
   double z = level == 0 ? max[2] : min[2];
   double v[3] = {-(min[0] + max[0]) / 2.0, -(min[1] + max[1]) / 2.0, -(z + offset)}, matrix[12];
@@ -167,9 +167,11 @@ static void bring_home(const tag_t *solids, int count, int level, double offset)
   int status = 0;
   transform_objects(matrix, solids, count, 1, NULL, &status);
   if (status != 0) MY_show_message(TRANSFORM_FAILED);
+  return status == 0;
 }
 
-/* One face: 1 when its solids were turned. */
+/* One face: 1 when its solids were turned, 0 when nothing was done, -1 when
+   they were changed but could not be brought home (after a message). */
 static int align_face(tag_t face) {
   int type = 0;
   if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0 || type != UF_MODL_PLANAR_FACE) return 0;
@@ -193,13 +195,13 @@ static int align_face(tag_t face) {
   if (status != 0) {
     MY_show_message(TRANSFORM_FAILED);
     free(copies);
-    return 0;
+    return s_state.copy ? 0 : -1;
   }
   const tag_t *turned = s_state.copy ? copies : solids;
   if (s_state.copy) strip_solid_history(copies, count, 1);
-  if (s_state.to_origin) bring_home(turned, count, s_state.level, s_state.offset);
+  int home = !s_state.to_origin || bring_home(turned, count, s_state.level, s_state.offset);
   free(copies);
-  return 1;
+  return home ? 1 : -1;
 }
 
 static void align_bottom_face_home_cb(int dialog_id) {
@@ -212,8 +214,18 @@ static void align_bottom_face_home_cb(int dialog_id) {
   MY_dlg_record_from_dialog(dialog_id, &s_record);
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int turned = 0;
-  for (int i = 0; i < s_face_count; ++i) turned |= align_face(s_faces[i]);
+  /* solids turned but not brought home (or whose history went while the
+     turn failed) are no result: the apply is taken back */
+  int turned = 0, failed = 0;
+  for (int i = 0; i < s_face_count && !failed; ++i) {
+    int done = align_face(s_faces[i]);
+    if (done < 0) failed = 1;
+    else turned |= done;
+  }
+  if (failed) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return;
+  }
   if (turned) drop_faces();
 }
 

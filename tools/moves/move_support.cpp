@@ -189,13 +189,18 @@ static void widen(int first, const double lo[3], const double hi[3], double min[
   }
 }
 
+int moves_solid_box(tag_t solid, double min[3], double max[3]) {
+  const int failed_before = MY_reported_call_failures();
+  return MY_solid_box_iso(solid, min, max) && MY_reported_call_failures() == failed_before;
+}
+
 int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double max[3]) {
   if (count <= 0) return 0;
   for (int i = 0; i < count; ++i)
     if (!solid_tag_ok(solids[i])) return 0;
   for (int i = 0; i < count; ++i) {
     double lo[3], hi[3];
-    if (!MY_solid_box_iso(solids[i], lo, hi)) return 0;
+    if (!moves_solid_box(solids[i], lo, hi)) return 0;
     widen(i == 0, lo, hi, min, max);
   }
   return 1;

@@ -71,8 +71,12 @@ int elec_pw_tran(tag_t object, const double vector[3]);
 
 /* ---- Boxes -------------------------------------------------------------------- */
 
+/* The isocline box of the solid; 0 when it fails or a host call of the
+   measure failed (reported): such a box would put the solid in a wrong
+   place. */
+int moves_solid_box(tag_t solid, double min[3], double max[3]);
 /* The union of the isocline boxes of the solids; 0 after a message for a
-   null tag, a non-body or a sheet, or when a box fails. */
+   null tag, a non-body or a sheet, or when a box fails (as above). */
 int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double max[3]);
 /* The union of the host boxes of the faces; 0 after a message for a null
    tag or an object that is no face. */

@@ -54,12 +54,14 @@ static int read_touch(tag_t body, double point[3]) {
   return 1;
 }
 
-/* A touch-off point that cannot be written whole is said so: the burn
-   position downstream would be wrong. */
+/* A touch-off point that cannot be written whole is removed and said so:
+   half of it, or the old one, would give a wrong burn position downstream. */
 static void write_touch(tag_t body, const double point[3]) {
   int written = 1;
-  for (int i = 0; i < 3; ++i) written &= set_obj_real_attr(body, kTouch[i], point[i]);
-  if (!written) MY_show_message("写入电极的碰数点 s_x, s_y, s_z 失败, 请检查该电极的碰数点!");
+  for (int i = 0; i < 3 && written; ++i) written = set_obj_real_attr(body, kTouch[i], point[i]);
+  if (written) return;
+  for (const char *title : kTouch) delete_obj_real_att(body, title);
+  MY_show_message("写入电极的碰数点 s_x, s_y, s_z 失败, 请检查该电极的碰数点!");
 }
 
 /* The copy's name as temporary text in the top view, 2 above its box. */
@@ -113,9 +115,18 @@ static void copy_names_and_records(const tag_t *sources, const tag_t *copies, in
 static void carry_touch(const tag_t *sources, const tag_t *copies, int count, const double matrix[12]) {
   for (int i = 0; i < count; ++i) {
     double p[3];
-    if (!read_touch(sources[i], p)) continue;
-    matrix_point(matrix, p, p);
     tag_t target = copies != NULL ? copies[i] : sources[i];
+    const int failed_before = MY_reported_call_failures();
+    if (!read_touch(sources[i], p)) {
+      /* A point that could not be read (reported) would stay where it was
+         on the moved body or its copy: it is removed and said. */
+      if (MY_reported_call_failures() != failed_before && target != NULL_TAG) {
+        for (const char *title : kTouch) delete_obj_real_att(target, title);
+        MY_show_message("写入电极的碰数点 s_x, s_y, s_z 失败, 请检查该电极的碰数点!");
+      }
+      continue;
+    }
+    matrix_point(matrix, p, p);
     if (target == NULL_TAG) continue;
     write_touch(target, p);
     if (copies != NULL) show_touch(target);
@@ -232,8 +243,11 @@ static int selection_box(int dialog_id) {
         hi[a] = fmax(line.start_point[a], line.end_point[a]);
       }
     } else if (type == UF_solid_type && subtype == UF_solid_body_subtype) {
+      /* a box measured while a host call failed (reported) would move the
+         selection to a wrong place */
+      const int failed_before = MY_reported_call_failures();
       int boxed = method ? MY_solid_box_dist_method(r->selection[i], lo, hi) : MY_solid_box_iso(r->selection[i], lo, hi);
-      if (!boxed) {
+      if (!boxed || MY_reported_call_failures() != failed_before) {
         relocate_forget_box();
         return 0;
       }

@@ -208,7 +208,15 @@ static void home_electrodes(void) {
     strip_solid_history(&solids[i], 1, 1);
     spark_layout_record rec;
     MY_init_elec_pw_data(&rec);
-    if (!stand_up(solids[i], &rec)) break;
+    /* an analysis that met a failure (reported) would home the electrode to
+       a wrong place, turned already: the run is taken back */
+    const int failed_before = MY_reported_call_failures();
+    int stood = stand_up(solids[i], &rec);
+    if (MY_reported_call_failures() != failed_before) {
+      if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      break;
+    }
+    if (!stood) break;
     double h = s_state.height_site == 0 ? rec.elec_box_max[2]
                : s_state.height_site == 1 ? rec.elec_point[2]
                                           : rec.elec_box_min[2];

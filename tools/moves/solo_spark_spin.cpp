@@ -31,7 +31,7 @@ static int spin_one(tag_t solid, const double direction[3]) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   strip_solid_history(&solid, 1, 0);
   double min[3], max[3];
-  if (!MY_solid_box_iso(solid, min, max)) return 0;
+  if (!moves_solid_box(solid, min, max)) return 0;
   double centre[3] = {(min[0] + max[0]) / 2.0, (min[1] + max[1]) / 2.0, (min[2] + max[2]) / 2.0};
   double angle = 90.0, matrix[12];
   int status = 0;

@@ -46,7 +46,7 @@ static int row_shift(const tag_t *row, int count, double gap, double shift[3]) {
     shift[1] = point[1] - row_cy;
   } else {
     double tmin[3], tmax[3];
-    if (!MY_solid_box_iso(target, tmin, tmax)) return 0;
+    if (!moves_solid_box(target, tmin, tmax)) return 0;
     double target_cx = tmin[0] * 0.5 + tmax[0] * 0.5;
     shift[0] = point[0] > target_cx ? tmax[0] + gap - rmin[0] : tmin[0] - gap - rmax[0];
     shift[1] = tmin[1] * 0.5 + tmax[1] * 0.5 - row_cy;

@@ -24,7 +24,7 @@ static void home_group(const tag_t *solids, int count) {
   double min[3], max[3];
   for (int i = 0; i < count; ++i) {
     double lo[3], hi[3];
-    if (!MY_solid_box_iso(solids[i], lo, hi)) return;
+    if (!moves_solid_box(solids[i], lo, hi)) return;
     for (int a = 0; a < 3; ++a) {
       if (i == 0 || lo[a] < min[a]) min[a] = lo[a];
       if (i == 0 || hi[a] > max[a]) max[a] = hi[a];

@@ -35,7 +35,8 @@ typedef struct row_entry {
 static double r2(double x) { return MY_round_to_decimals(x, 2); }
 
 /* Entries ordered by minimum X, ties in pick order; 0 when a box fails or
-   memory runs out (after its message). */
+   memory runs out (after its message). A box measured while a host call
+   failed (reported) would put the electrodes at wrong places: 0 too. */
 static int build_row(const tag_t *solids, int count, row_entry **out) {
   row_entry *row = (row_entry *)calloc((size_t)count, sizeof(row_entry));
   if (row == NULL) {
@@ -45,7 +46,7 @@ static int build_row(const tag_t *solids, int count, row_entry **out) {
   for (int i = 0; i < count; ++i) {
     row_entry entry;
     entry.solid = solids[i];
-    if (!MY_solid_box_iso(solids[i], entry.min, entry.max)) {
+    if (!moves_solid_box(solids[i], entry.min, entry.max)) {
       free(row);
       return 0;
     }
@@ -60,7 +61,9 @@ static int build_row(const tag_t *solids, int count, row_entry **out) {
   return 1;
 }
 
-static void respace(row_entry *row, int count, double gap) {
+/* Moves the electrodes into their places; 0 when a move failed (after its
+   message). */
+static int respace(row_entry *row, int count, double gap) {
   for (int i = 1; i < count; ++i) {
     const row_entry *prev = &row[i - 1];
     row_entry *cur = &row[i];
@@ -78,8 +81,9 @@ static void respace(row_entry *row, int count, double gap) {
     }
     if (shift[0] == 0.0 && shift[1] == 0.0) continue;
     strip_solid_history(&cur->solid, 1, 0);
-    if (!elec_pw_tran(cur->solid, shift)) return;
+    if (!elec_pw_tran(cur->solid, shift)) return 0;
   }
+  return 1;
 }
 
 static void run(void) {
@@ -99,7 +103,8 @@ static void run(void) {
   if (!MY_select_solids(&solids, &count, "请选择一条要间距重设的铜公.")) return;
   row_entry *row = NULL;
   if (count > 0 && build_row(solids, count, &row)) {
-    respace(row, count, gap);
+    /* a row moved in part is no row: the moves made are taken back */
+    if (!respace(row, count, gap) && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     free(row);
   }
   if (solids != NULL) UF_free(solids);
