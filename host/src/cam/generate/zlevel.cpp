@@ -84,8 +84,8 @@ Loop2 refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) 
   return out;
 }
 
-// The loop's runs that finish material inside the blank: the whole loop
-// when all of it is, else its open runs inside.
+// The loop's runs whose tool reaches material inside the blank (grown by
+// the tool's reach): the whole loop when all of it does, else its open runs.
 std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
   std::vector<bool> in(loop.size());
   bool all = true;
@@ -118,6 +118,10 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
   for (double z : cut_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     if (blank.empty()) continue;
+    // A run finishes material in the blank when the tool reaches it: its
+    // centre may stand as far out as its radius and the stock (a blank a
+    // millimetre wider than the part still has its walls finished).
+    blank = offset_region(blank, s.cutter.radius + std::max(s.part_stock, 0.0) + 0.01);
     std::vector<Pass> passes;
     for (const Path2& p : sectioned_forbidden(s, z)) {
       if (p.size() < 3) continue;
