@@ -39,7 +39,9 @@ int KX_SHEET_write_pdf(tag_t part, const char* const* names, int count, const ch
       list.emplace_back(names[i]);
     }
     ui::render_calls().write_named_sheets_pdf(p, list, target_path(path, UF_err_bad_parameter_number_4));
-    session().transcript.add_utf8("sheets", std::to_string(count) + " sheet(s) written to " + cp936_to_utf8(path));
+    std::string names_text;
+    for (const std::string& n : list) names_text += (names_text.empty() ? "" : ", ") + cp936_to_utf8(n);
+    session().transcript.add_utf8("sheets", "PDF of " + names_text + " written to " + cp936_to_utf8(path));
   });
 }
 
