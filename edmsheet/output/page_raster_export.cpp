@@ -249,6 +249,15 @@ static int call_sheet_to_dxf(const char *part_path, const char *sheet, const cha
 
 /* ---- export ---- */
 
+/* A file the writer did not make, named in the listing window. */
+static void report_not_written(const char *path) {
+  char text[FRAME_TEXT_BUFSIZE] = "export_not_written_01:";
+  read_lang_text("export_not_written_01:", text, CATALOGUE);
+  char line[FRAME_TEXT_BUFSIZE + MAX_FSPEC_SIZE + 4];
+  snprintf(line, sizeof line, "\n%s %s", text, path);
+  MY_write_listing_window(line);
+}
+
 /* What one export run reads from the dialog. */
 typedef struct {
   int release;
@@ -297,6 +306,7 @@ static int export_single_pdf(const export_run *run) {
      the chosen list. */
   int written = call_print_pdf(names, count, run->target, run->pdf_mode);
   free(names);
+  if (!written) report_not_written(run->target);
   return written ? count : -1;
 }
 
@@ -307,6 +317,7 @@ static int export_pdf_per_sheet(const export_run *run) {
     char *name = s_lists.chosen.items[i].name;
     if (!sheet_file_path(run->folder, name, ".pdf", path)) continue;
     if (call_print_pdf(&name, 1, path, 0)) handed++;
+    else report_not_written(path);
   }
   return handed;
 }
@@ -326,6 +337,7 @@ static int export_dxf(const export_run *run) {
     const char *name = s_lists.chosen.items[i].name;
     if (!sheet_file_path(run->folder, name, ".dxf", path)) continue;
     if (call_sheet_to_dxf(part_path, name, path, run->dxf_version)) handed++;
+    else report_not_written(path);
   }
   return handed;
 }
