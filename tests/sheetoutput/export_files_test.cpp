@@ -14,20 +14,12 @@
 
 #include "core/session.hpp"
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 #include "render/vector_files.hpp"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
+std::string run(const std::string& command) { return kxtest::shell_output(command); }
 
 class ExportFiles : public ::testing::Test {
  protected:
