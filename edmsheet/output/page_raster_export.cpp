@@ -26,6 +26,7 @@
 #include "my_func.h"
 #include "page_raster_export_dlg_kx_items.h"
 #include "sheet_file_names.h"
+#include "sheet_output_bridges.h"
 #include "sheet_list_pair.h"
 #include "uf.h"
 #include "uf_cgm.h"
@@ -156,25 +157,6 @@ typedef int (*print_pdf_fn)(char **names, int count, const char *pdf_path, int m
 typedef int (*sheet_to_2d_fn)(const char *part_path, const char *sheet_name, const char *out_path,
                               const char *ugto2d_def, const char *dxfdwg_def, int version, int dwg, int guard);
 
-/* from (included) | upto (excluded; the last row included) | folder */
-static const struct {
-  double from, upto;
-  const char *folder;
-} kBridgeReleases[] = {
-    {5, 6, "ug5"}, {6, 7, "ug6"}, {7, 8, "ug7"}, {8, 8.5, "ug8"}, {8.5, 1872, "ug8.5"}, {1872, 3000, "ug1872"},
-};
-
-/* The library's release folder, or NULL outside the table. */
-static const char *bridge_folder(double release) {
-  for (size_t i = 0; i < sizeof kBridgeReleases / sizeof kBridgeReleases[0]; ++i) {
-    int last = i + 1 == sizeof kBridgeReleases / sizeof kBridgeReleases[0];
-    if (release >= kBridgeReleases[i].from &&
-        (release < kBridgeReleases[i].upto || (last && release <= kBridgeReleases[i].upto)))
-      return kBridgeReleases[i].folder;
-  }
-  return NULL;
-}
-
 /* The library loaded and its function found; NULL (with the listing
    window told which is missing) otherwise. *library is freed by the caller. */
 static FARPROC bridge_function(const char *folder, const char *function, HMODULE *library) {
@@ -208,7 +190,7 @@ static double running_release(void) {
 /* One PDF of the named sheets; 1 when the library wrote it (or the release
    has no library, which counts as done). */
 static int call_print_pdf(char **names, int count, const char *path, int mode) {
-  const char *folder = bridge_folder(running_release());
+  const char *folder = vector_outbound_bridge_folder(running_release());
   if (folder == NULL) return 1;
   HMODULE library = NULL;
   FARPROC fn = bridge_function(folder, "print_pdf", &library);
@@ -233,7 +215,7 @@ static void definition_files(char ugto2d[FRAME_PATH_BUFSIZE], char dxfdwg[FRAME_
 }
 
 static int call_sheet_to_dxf(const char *part_path, const char *sheet, const char *out, int version) {
-  const char *folder = bridge_folder(running_release());
+  const char *folder = vector_outbound_bridge_folder(running_release());
   if (folder == NULL) return 1;
   HMODULE library = NULL;
   FARPROC fn = bridge_function(folder, "sheet_to_2d_exchange_dxf_or_dwg", &library);

@@ -1,7 +1,8 @@
 // The sheet lists of the output dialogs: block moves up and down by the
 // shape of the selection, the stable sorts by name and by head and number,
 // moves by name without regard to case, names wider than the list, and the
-// file names made from sheet names, which never leave their folder.
+// file names made from sheet names, which never leave their folder, and the
+// release folders of the vector export library.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "sheet_file_names.h"
 #include "sheet_list_pair.h"
+#include "sheet_output_bridges.h"
 
 namespace {
 
@@ -157,6 +159,25 @@ TEST(SheetFileNames, NamesFromSheetsStayInTheirFolder) {
   char small[4];
   sheet_safe_file_name("A\xbc\xd7\xb0\x5c", small, sizeof small);
   EXPECT_STREQ(small, "A\xbc\xd7");
+}
+
+TEST(SheetOutputBridges, ReleaseFoldersOfTheVectorExportLibrary) {
+  struct Case {
+    double release;
+    const char* folder;   // nullptr: no library, the call counts as done
+  } cases[] = {
+      {4.9, nullptr}, {5, "ug5"},     {5.99, "ug5"},     {6, "ug6"},        {7.5, "ug7"},     {8, "ug8"},
+      {8.49, "ug8"},  {8.5, "ug8.5"}, {12, "ug8.5"},     {1871.9, "ug8.5"}, {1872, "ug1872"}, {3000, "ug1872"},
+      {3000.5, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* got = vector_outbound_bridge_folder(c.release);
+    if (c.folder) {
+      EXPECT_STREQ(got, c.folder) << c.release;
+    } else {
+      EXPECT_EQ(got, nullptr) << c.release;
+    }
+  }
 }
 
 }  // namespace
