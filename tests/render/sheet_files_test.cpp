@@ -16,6 +16,7 @@
 #include <string>
 
 #include "geom_fixtures.hpp"
+#include "kx_cgm_read.h"
 #include "kx_sheet_out.h"
 #include "kxtest.hpp"
 #include "shell_output.hpp"
@@ -346,6 +347,46 @@ TEST_F(SheetFiles, CgmExportOfADrawingReadsBackAsItsPage) {
   EXPECT_NE(UF_CGM_export_cgm(d, &other, old.c_str()), 0);
   EXPECT_NE(UF_CGM_export_cgm(part_tag(), &options, old.c_str()), 0) << "a part is not a drawing";
   EXPECT_EQ(kxtest::read_file(old), "the previous file");
+}
+
+TEST_F(SheetFiles, CgmReadThroughTheCCallHoldsWhatWasWritten) {
+  tag_t d = drawing("E12-3", 297, 210, "\xb4\xd6\xb9\xab E-01");   // 粗公 E-01
+  UF_CGM_export_options_t options;
+  ASSERT_EQ(UF_CGM_ask_default_export_options(&options), 0);
+  std::string file = dir.file("E12-3.cgm");
+  ASSERT_EQ(UF_CGM_export_cgm(d, &options, file.c_str()), 0);
+  VectorSheet want = kx::render::vector_sheet_of(kx::render::drawing_page(part(), d), "E12-3");
+
+  KX_CGM_picture_t* picture = nullptr;
+  ASSERT_EQ(KX_CGM_read_file(file.c_str(), &picture), 0);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_STREQ(picture->name, "E12-3");
+  EXPECT_NEAR(picture->width, 297, kGrid);
+  EXPECT_NEAR(picture->height, 210, kGrid);
+  ASSERT_EQ(picture->line_count, static_cast<int>(want.lines.size()));
+  for (int i = 0; i < picture->line_count; ++i) {
+    const KX_CGM_line_t& l = picture->lines[i];
+    ASSERT_EQ(l.point_count, static_cast<int>(want.lines[i].points.size()));
+    EXPECT_NEAR(l.points[2 * l.point_count - 1], want.lines[i].points.back().y, kGrid);
+    EXPECT_NEAR(l.width, want.lines[i].width, kGrid);
+  }
+  ASSERT_EQ(picture->text_count, static_cast<int>(want.texts.size()));
+  ASSERT_GE(picture->text_count, 1);
+  EXPECT_STREQ(picture->texts[0].text, "\xb4\xd6\xb9\xab E-01");
+  EXPECT_EQ(picture->texts[0].font, want.texts[0].font);
+  EXPECT_NEAR(picture->texts[0].height, want.texts[0].height, kGrid);
+  KX_CGM_free_picture(picture);
+
+  // A cut file and a missing one are refused, and no picture comes back.
+  std::string bytes = kxtest::read_file(file);
+  std::string cut = dir.file("cut.cgm");
+  kxtest::write_file(cut, bytes.substr(0, bytes.size() - 3));
+  for (const std::string& path : {cut, dir.file("missing.cgm")}) {
+    picture = reinterpret_cast<KX_CGM_picture_t*>(&options);   // anything not null
+    EXPECT_NE(KX_CGM_read_file(path.c_str(), &picture), 0) << path;
+    EXPECT_EQ(picture, nullptr) << path;
+  }
+  KX_CGM_free_picture(nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ const bool registered = [] {
   calls.write_named_sheets_pdf = write_named_sheets_pdf;
   calls.write_sheet_dxf = write_sheet_dxf;
   calls.write_drawing_cgm = write_drawing_cgm;
+  calls.read_cgm_file = read_cgm_file;
   ui::register_render_calls(calls);
   return true;
 }();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "kx_cgm_read.h"
 
 namespace kx::render {
 
@@ -22,6 +23,10 @@ KX_INTERNAL void write_named_sheets_pdf(Part& part, const std::vector<std::strin
 // The named drawing as ASCII DXF, R2000 or R12.
 KX_INTERNAL void write_sheet_dxf(Part& part, const std::string& cp936_name, const std::string& machine_path,
                                  bool r2000);
+
+// A CGM file read back as the C picture of include/kx_cgm_read.h (freed
+// by KX_CGM_free_picture). Throws kx::Error when it cannot be read.
+KX_INTERNAL KX_CGM_picture_t* read_cgm_file(const std::string& machine_path);
 
 // The drawing (a tag of any loaded part) as a binary CGM.
 KX_INTERNAL void write_drawing_cgm(tag_t drawing, const std::string& machine_path);

@@ -1,11 +1,13 @@
 // The C calls that write drawing sheets to PDF, DXF and CGM for outside
 // components; the renderer, loaded on first use, draws and writes them.
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/session.hpp"
 #include "display.hpp"
+#include "kx_cgm_read.h"
 #include "kx_sheet_out.h"
 #include "uf_cgm.h"
 #include "win/paths.hpp"
@@ -75,4 +77,27 @@ int UF_CGM_export_cgm(tag_t drawing, UF_CGM_export_options_t* options, const cha
     session().transcript.add_utf8("sheets", "sheet " + cp936_to_utf8(session().get(drawing).name) + " written to " +
                                                 cp936_to_utf8(file_name) + " (CGM)");
   });
+}
+
+int KX_CGM_read_file(const char* path, KX_CGM_picture_t** picture) {
+  return api("KX_CGM_read_file", [&] {
+    if (!picture) fail(UF_err_bad_parameter_number_2);
+    *picture = nullptr;
+    if (!path || !*path) fail(UF_err_bad_parameter_number_1, "no file name");
+    *picture = ui::render_calls().read_cgm_file(map_path(path));
+  });
+}
+
+void KX_CGM_free_picture(KX_CGM_picture_t* picture) {
+  if (!picture) return;
+  for (int i = 0; i < picture->line_count; ++i) std::free(picture->lines[i].points);
+  for (int i = 0; i < picture->text_count; ++i) {
+    std::free(picture->texts[i].text);
+    std::free(picture->texts[i].font);
+  }
+  std::free(picture->lines);
+  std::free(picture->arcs);
+  std::free(picture->texts);
+  std::free(picture->name);
+  std::free(picture);
 }
