@@ -99,8 +99,8 @@ static const char *const kDxfVersions[] = {"R14", "2000", "2004", "2005", "2007"
    (after the last backslash), then appends the format's extension. A point
    in a folder name is left alone: cutting there would change the folder. */
 static void match_extension(char *target, size_t size, int format) {
-  char *dot = strrchr(target, '.');
-  char *slash = strrchr(target, '\\');
+  char *dot = strrchr(target, '.');   /* a point is never the second byte of a character */
+  const char *slash = sheet_last_backslash(target);
   if (dot != NULL && (slash == NULL || dot > slash)) *dot = '\0';
   size_t len = strlen(target);
   snprintf(target + len, size - len, "%s", kFormats[format_of(format)].extension);
@@ -110,8 +110,8 @@ static void match_extension(char *target, size_t size, int format) {
    (the whole text when it has none, as a prefix of every file name). */
 static void folder_of(const char *target, char folder[TARGET_BUFSIZE]) {
   snprintf(folder, TARGET_BUFSIZE, "%s", target);
-  char *slash = strrchr(folder, '\\');
-  if (slash != NULL) slash[1] = '\0';
+  const char *slash = sheet_last_backslash(folder);
+  if (slash != NULL) folder[slash - folder + 1] = '\0';
 }
 
 /* folder + name + extension, the name made safe; 0 (after a message) when
@@ -143,11 +143,12 @@ static void display_part_target(char *out, size_t size, const char *extension) {
 static int read_target(int dialog_id, char target[TARGET_BUFSIZE]) {
   char wide[4 * TARGET_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, PAGE_RASTER_EXPORT_STR_18, wide, sizeof wide);
-  if (strlen(wide) >= TARGET_BUFSIZE) {
+  size_t len = strlen(wide);
+  if (len >= TARGET_BUFSIZE) {
     MY_show_catalogue_text("export_path_long_01:", CATALOGUE);
     return 0;
   }
-  snprintf(target, TARGET_BUFSIZE, "%s", wide);
+  memcpy(target, wide, len + 1);
   return 1;
 }
 
@@ -471,7 +472,7 @@ static void follow_format(int dialog_id) {
 /* ACTION_19: the target chosen in a file box. */
 static void choose_target(int dialog_id) {
   int format = format_of(MY_dlg_ask_int(SOURCE, dialog_id, PAGE_RASTER_EXPORT_OPTION_24));
-  char dir[256] = "", name[256] = "", def[MAX_FSPEC_SIZE + 1] = "";
+  char dir[256] = "", name[256] = "", def[2 * 256 + 8] = "";
   MY_ask_display_part_dir(dir);
   MY_ask_display_part_short_name(name);
   if (dir[0] != '\0') {

@@ -34,3 +34,15 @@ int sheet_safe_file_name(const char *name, char *out, size_t size) {
   return changed;
 }
 
+
+const char *sheet_last_backslash(const char *path) {
+  const char *last = NULL;
+  for (const char *p = path; *p != '\0'; ++p) {
+    if ((unsigned char)*p >= 0x81 && p[1] != '\0') {
+      ++p;   /* the second byte of a double-byte character */
+      continue;
+    }
+    if (*p == '\\') last = p;
+  }
+  return last;
+}

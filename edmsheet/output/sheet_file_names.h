@@ -15,6 +15,10 @@ extern "C" {
    when the name changed. */
 int sheet_safe_file_name(const char *name, char *out, size_t size);
 
+/* The last backslash of a path in code page 936 (never the second byte of
+   a double-byte character), or NULL. */
+const char *sheet_last_backslash(const char *path);
+
 #ifdef __cplusplus
 }
 #endif

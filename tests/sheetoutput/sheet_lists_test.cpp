@@ -161,6 +161,23 @@ TEST(SheetFileNames, NamesFromSheetsStayInTheirFolder) {
   EXPECT_STREQ(small, "A\xbc\xd7");
 }
 
+TEST(SheetFileNames, TheLastBackslashIsNeverHalfACharacter) {
+  struct Case {
+    const char* path;
+    int at;   // -1: none
+  } cases[] = {
+      {"D:\\out\\A1.pdf", 6},
+      {"A1.pdf", -1},
+      {"D:\\\xb0\x5c", 2},            // the character's second byte is no separator
+      {"D:\\\xb0\x5c\\x", 5},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    const char* got = sheet_last_backslash(c.path);
+    EXPECT_EQ(got ? static_cast<int>(got - c.path) : -1, c.at) << c.path;
+  }
+}
+
 TEST(SheetOutputBridges, ReleaseFoldersOfTheVectorExportLibrary) {
   struct Case {
     double release;
