@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 
 namespace {
 
@@ -28,16 +29,7 @@ std::pair<int, int> png_size(const std::string& file) {
 
 const std::string kSample = kxtest::source_dir() + "/samples/insert.prt";
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
+std::string run(const std::string& command) { return kxtest::shell_output(command); }
 
 // The box of the pixels of a 24-bit BMP that differ from its corner pixel
 // (the background): x0, y0, x1, y1 from the upper left.

@@ -15,6 +15,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 #include "render/page.hpp"
 #include "render/picture.hpp"
 #include "render/projection.hpp"
@@ -375,16 +376,7 @@ TEST_F(Render, SvgHoldsOnePathPerVisibleEdge) {
   EXPECT_EQ(strokes, 9);
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
+std::string run(const std::string& command) { return kxtest::shell_output(command); }
 
 TEST_F(Render, PdfPagesHaveTheirSizesAndCarryTheirTexts) {
   kx::render::Page a3, a4;

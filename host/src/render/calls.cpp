@@ -4,6 +4,7 @@
 #include "page.hpp"
 #include "picture.hpp"
 #include "render.hpp"
+#include "sheet_files.hpp"
 #include "ui/display.hpp"
 
 namespace kx::render {
@@ -21,6 +22,10 @@ const bool registered = [] {
   calls.write_window_file = write_window_file;
   calls.write_sheets_pdf = write_sheets_pdf;
   calls.check_output_path = check_output_path;
+  calls.write_named_sheets_pdf = write_named_sheets_pdf;
+  calls.write_sheet_dxf = write_sheet_dxf;
+  calls.write_drawing_cgm = write_drawing_cgm;
+  calls.read_cgm_file = read_cgm_file;
   ui::register_render_calls(calls);
   return true;
 }();

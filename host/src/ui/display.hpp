@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../core/session.hpp"
+#include "kx_cgm_read.h"
 #include "uf_disp.h"
 
 namespace kx {
@@ -63,6 +64,14 @@ struct RenderCalls {
   void (*write_sheets_pdf)(Part& part, const std::string& machine_path) = nullptr;
   // Refuses an output path before anything is drawn (kxrun).
   void (*check_output_path)(const std::string& machine_path, bool sheets) = nullptr;
+  // Sheet files for outside components (include/kx_sheet_out.h, uf_cgm.h).
+  void (*write_named_sheets_pdf)(Part& part, const std::vector<std::string>& cp936_names,
+                                 const std::string& machine_path) = nullptr;
+  void (*write_sheet_dxf)(Part& part, const std::string& cp936_name, const std::string& machine_path,
+                          bool r2000) = nullptr;
+  void (*write_drawing_cgm)(tag_t drawing, const std::string& machine_path) = nullptr;
+  // A CGM file read back (include/kx_cgm_read.h); the picture in malloc'd memory.
+  KX_CGM_picture_t* (*read_cgm_file)(const std::string& machine_path) = nullptr;
 };
 KX_INTERNAL void register_render_calls(const RenderCalls& calls);
 // The renderer's calls, its library loaded the first time; throws
