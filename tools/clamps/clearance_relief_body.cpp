@@ -262,21 +262,24 @@ static void delete_plane_parts(const plane_parts *p) {
 
 /* ---- Constructions ----------------------------------------------------------------- */
 
-/* The faces of a face-offset feature by distance (malloc'd); 0 after a box. */
-static int create_faces_offset(const tag_t *faces, int count, double distance, tag_t **out, int *out_count) {
-  *out = NULL, *out_count = 0;
+/* The faces offset by distance as one feature; 0 after a box. */
+static int offset_faces(const tag_t *faces, int count, double distance, tag_t *feature) {
   uf_list_p_t list = NULL;
   UF_CALL(UF_MODL_create_list(&list));
   for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, faces[i]));
   char text[64];
   snprintf(text, sizeof text, "%f", distance);
-  tag_t feature = NULL_TAG;
-  int failed = UF_MODL_create_face_offset(text, list, &feature) != 0;
+  int failed = UF_MODL_create_face_offset(text, list, feature) != 0;
   UF_MODL_delete_list(&list);
-  if (failed) {
-    MY_show_message("构建 offset 失败!");
-    return 0;
-  }
+  if (failed) MY_show_message("构建 offset 失败!");
+  return !failed;
+}
+
+/* The faces of a face-offset feature by distance (malloc'd); 0 after a box. */
+static int create_faces_offset(const tag_t *faces, int count, double distance, tag_t **out, int *out_count) {
+  *out = NULL, *out_count = 0;
+  tag_t feature = NULL_TAG;
+  if (!offset_faces(faces, count, distance, &feature)) return 0;
   uf_list_p_t made = NULL;
   if (UF_CALL(UF_MODL_ask_feat_faces(feature, &made)) != 0) return 0;
   int n = 0;
@@ -394,18 +397,8 @@ static int relief_by_offset(const face_group *g, double o, int coloured, int col
   if (o != 0) {
     const tag_t *faces = p.face != NULL_TAG ? &p.face : g->faces;
     int count = p.face != NULL_TAG ? 1 : g->count;
-    uf_list_p_t list = NULL;
-    UF_CALL(UF_MODL_create_list(&list));
-    for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, faces[i]));
-    char text[64];
-    snprintf(text, sizeof text, "%f", o);
     tag_t feature = NULL_TAG;
-    int failed = UF_MODL_create_face_offset(text, list, &feature) != 0;
-    UF_MODL_delete_list(&list);
-    if (failed) {
-      MY_show_message("构建 offset 失败!");
-      return 0;
-    }
+    if (!offset_faces(faces, count, o, &feature)) return 0;
     if (coloured) colour_feature_faces(feature, colour);
   }
   remove_parms(f.body);
