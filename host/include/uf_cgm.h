@@ -28,6 +28,15 @@ KX_HOST_API int UF_CGM_ask_default_export_options(UF_CGM_export_options_t *optio
    defaults, a target folder that is missing. */
 KX_HOST_API int UF_CGM_export_cgm(tag_t drawing, UF_CGM_export_options_t *options, const char *file_name);
 
+/* Imports a CGM file of the subset the export writes (kx_cgm_read.h) into
+   the work part as one new drawing: a custom sheet of the picture's extent
+   at scale 1, named CGM_<n> with a number no object bears, its lines and
+   outlines as sheet lines, its arcs as sheet arcs and its texts as notes
+   (their height and angle kept; colours and widths are not carried). The
+   new drawing is shown. options may be NULL. Errors: no such file, a file
+   outside the subset, damaged or truncated (nothing is made then). */
+KX_HOST_API int UF_CGM_import_cgm(const char *file_name, void *options);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,5 +1,6 @@
 // The C calls that write drawing sheets to PDF, DXF and CGM for outside
 // components; the renderer, loaded on first use, draws and writes them.
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,11 @@
 #include "kx_cgm_read.h"
 #include "kx_sheet_out.h"
 #include "uf_cgm.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
 #include "win/paths.hpp"
 
 using namespace kx;
@@ -100,4 +106,112 @@ void KX_CGM_free_picture(KX_CGM_picture_t* picture) {
   std::free(picture->texts);
   std::free(picture->name);
   std::free(picture);
+}
+
+namespace {
+
+// The first CGM_<n> no object of the work part bears.
+std::string fresh_sheet_name() {
+  for (int n = 1;; ++n) {
+    std::string name = "CGM_" + std::to_string(n);
+    tag_t found = NULL_TAG;
+    UF_OBJ_cycle_by_name(name.c_str(), &found);
+    if (found == NULL_TAG) return name;
+  }
+}
+
+void need_ok(int code, const char* what) {
+  if (code != 0) fail(code, what);
+}
+
+// The picture's elements on the drawing shown now, in sheet millimetres;
+// every object made goes into `made`.
+void draw_picture(const KX_CGM_picture_t& pic, std::vector<tag_t>& made) {
+  for (int i = 0; i < pic.line_count; ++i) {
+    const KX_CGM_line_t& l = pic.lines[i];
+    for (int k = 0; k + 1 < l.point_count; ++k) {
+      UF_CURVE_line_t seg = {{l.points[2 * k], l.points[2 * k + 1], 0}, {l.points[2 * k + 2], l.points[2 * k + 3], 0}};
+      if (seg.start_point[0] == seg.end_point[0] && seg.start_point[1] == seg.end_point[1]) continue;
+      tag_t line = NULL_TAG;
+      need_ok(UF_CURVE_create_line(&seg, &line), "a line of the picture");
+      made.push_back(line);
+    }
+  }
+  if (pic.arc_count > 0) {
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t matrix = NULL_TAG;
+    need_ok(UF_CSYS_create_matrix(identity, &matrix), "the arcs' frame");
+    made.push_back(matrix);
+    for (int i = 0; i < pic.arc_count; ++i) {
+      const KX_CGM_arc_t& a = pic.arcs[i];
+      UF_CURVE_arc_t data{};
+      data.matrix_tag = matrix;
+      data.start_angle = a.start_angle * M_PI / 180;
+      data.end_angle = a.end_angle * M_PI / 180;
+      if (data.end_angle <= data.start_angle) data.end_angle += 2 * M_PI;
+      data.arc_center[0] = a.centre[0], data.arc_center[1] = a.centre[1];
+      data.radius = a.radius;
+      tag_t arc = NULL_TAG;
+      need_ok(UF_CURVE_create_arc(&data, &arc), "an arc of the picture");
+      made.push_back(arc);
+    }
+  }
+  if (pic.text_count == 0) return;
+  UF_DRF_lettering_preferences_t kept{};
+  need_ok(UF_DRF_ask_lettering_preferences(&kept), "the lettering");
+  for (int i = 0; i < pic.text_count; ++i) {
+    const KX_CGM_text_t& t = pic.texts[i];
+    if (!t.text || !*t.text) continue;
+    UF_DRF_lettering_preferences_t l = kept;
+    if (t.height > 0) l.general_text.size = t.height;
+    l.general_text.angle = t.angle;
+    /* alignment: the origin's place, left/centre/right on the base line */
+    static const int kAlign[3] = {7, 8, 9};
+    l.align_position = kAlign[t.horizontal >= 0 && t.horizontal <= 2 ? t.horizontal : 0];
+    need_ok(UF_DRF_set_lettering_preferences(&l), "the text's lettering");
+    std::string text = t.text;
+    char* lines[1] = {text.data()};
+    double origin[3] = {t.origin[0], t.origin[1], 0};
+    tag_t note = NULL_TAG;
+    need_ok(UF_DRF_create_note(1, lines, origin, 0, &note), "a text of the picture");
+    made.push_back(note);
+  }
+  need_ok(UF_DRF_set_lettering_preferences(&kept), "the lettering");
+}
+
+}  // namespace
+
+int UF_CGM_import_cgm(const char* file_name, void* options) {
+  (void)options;
+  return api("UF_CGM_import_cgm", [&] {
+    if (!file_name || !*file_name) fail(UF_err_bad_parameter_number_1, "no file name");
+    session().require_work_part();
+    KX_CGM_picture_t* pic = ui::render_calls().read_cgm_file(map_path(file_name));
+    struct Owned {
+      KX_CGM_picture_t* p;
+      ~Owned() { KX_CGM_free_picture(p); }
+    } owned{pic};
+    if (!pic || !(pic->width > 0) || !(pic->height > 0)) fail(UF_err_bad_parameter_number_1, "the picture has no extent");
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size.height = pic->height;
+    info.size.custom_size.width = pic->width;
+    info.drawing_scale = 1.0;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = 1;
+    const std::string name = fresh_sheet_name();
+    tag_t drawing = NULL_TAG;
+    need_ok(UF_DRAW_create_drawing(name.c_str(), &info, &drawing), "the sheet");
+    std::vector<tag_t> made;
+    try {
+      need_ok(UF_DRAW_open_drawing(drawing), "the sheet shown");
+      draw_picture(*pic, made);
+    } catch (...) {
+      // Nothing half-made stays: what the sheet got goes, then the sheet.
+      for (auto it = made.rbegin(); it != made.rend(); ++it) UF_OBJ_delete_object(*it);
+      UF_OBJ_delete_object(drawing);
+      throw;
+    }
+    session().transcript.add_utf8("sheets", cp936_to_utf8(file_name) + " imported as sheet " + name);
+  });
 }
