@@ -16,6 +16,7 @@ set(KX_FOLDERS
   stock
   tools
   sheetutil
+  edmsheet/utilities
   progsheet
   camplan
   bridges
