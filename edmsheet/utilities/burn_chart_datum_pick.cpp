@@ -1,5 +1,5 @@
 /* The sheet origin and axes of a mould insert: the origin from three to six
-   planar faces, a marker point of the insert's box, any point, the work
+   planar faces, a marker point on a face or on the insert's box, any point, the work
    coordinate system or the absolute origin; the axes from two faces, one
    face per axis, the work coordinate system or the absolute axes; shown
    with temporary graphics, stored as real attributes on the insert's solid
@@ -174,6 +174,25 @@ static int origin_on_insert_box(double origin[3])
   return set_sphere_site_move_to_ori_poin(CATALOGUE, "set_sphere_site_move_to_ori_poin_01:", box, box + 3, origin);
 }
 
+/* A marker point on a face: its box must be flat along an absolute axis;
+   the sites of the flat box are the rectangle's corners, edge middles and
+   centre. */
+static int origin_on_face(double origin[3])
+{
+  tag_t face = NULL_TAG;
+  if (!MY_select_single_face(&face, "请选择面, 将在此面上选点.")) return 0;
+  double box[6];
+  if (UF_CALL(UF_MODL_ask_bounding_box(face, box)) != 0) return 0;
+  int flat = 0;
+  for (int k = 0; k < 3; k++)
+    if (box[3 + k] - box[k] <= 0.01) flat = 1;
+  if (!flat) {
+    MY_show_message("选择的面不平行于绝对坐标系,或选择的不是平面!");
+    return 0;
+  }
+  return set_sphere_site_move_to_ori_poin(CATALOGUE, "set_sphere_site_move_to_ori_poin_01:", box, box + 3, origin);
+}
+
 static int origin_any_point(double origin[3])
 {
   int mode = 0;
@@ -191,6 +210,7 @@ static int origin_by_picking(int dialog_id, MY_dialog *, UF_STYLER_item_value_ty
   int found = 0;
   switch (data ? data->value.integer : -1) {
     case 0: found = select_insert_origin_faces(origin); break;
+    case 1: found = origin_on_face(origin); break;
     case 2: found = origin_on_insert_box(origin); break;
     case 3: found = origin_any_point(origin); break;
     default: break;
