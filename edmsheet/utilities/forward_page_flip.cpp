@@ -13,10 +13,8 @@
 
 #define CATALOGUE FRAME_LANG_DIR "\\forward_page_flip.txt"
 
-static const char *const kKeys[PAGE_FLIP_TEXTS] = {"ufusr_01:", "ufusr_02:", "ufusr_03:",
-                                                   "ufusr_04:", "ufusr_05:", "ufusr_06:"};
 static char s_texts[PAGE_FLIP_TEXTS][FRAME_TEXT_BUFSIZE];
-static MY_lang_block s_block = {CATALOGUE, kKeys, PAGE_FLIP_TEXTS, s_texts, 0};
+static MY_lang_block s_block = {CATALOGUE, page_flip_keys, PAGE_FLIP_TEXTS, s_texts, 0};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len)
 {

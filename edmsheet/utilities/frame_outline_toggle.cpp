@@ -13,9 +13,8 @@
 #define CATALOGUE FRAME_LANG_DIR "\\frame_outline_toggle.txt"
 #define TOGGLE_TEXTS 2
 
-static const char *const kKeys[TOGGLE_TEXTS] = {"ufusr_01:", "ufusr_02:"};
 static char s_texts[TOGGLE_TEXTS][FRAME_TEXT_BUFSIZE];
-static MY_lang_block s_block = {CATALOGUE, kKeys, TOGGLE_TEXTS, s_texts, 0};
+static MY_lang_block s_block = {CATALOGUE, page_flip_keys, TOGGLE_TEXTS, s_texts, 0};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len)
 {

@@ -9,6 +9,9 @@
 #include "uf_obj.h"
 #include "uf_part.h"
 
+const char *const page_flip_keys[PAGE_FLIP_TEXTS] = {"ufusr_01:", "ufusr_02:", "ufusr_03:",
+                                                     "ufusr_04:", "ufusr_05:", "ufusr_06:"};
+
 /* Whether candidate lies beyond shown in the step's direction and nearer to
    it than best (null: no best yet). Equal names keep the first found. */
 static int nearer_beyond(const char *candidate, const char *shown, const char *best, int step)

@@ -22,6 +22,10 @@ enum page_flip_text {
   PAGE_FLIP_TEXTS
 };
 
+/* The catalogue keys of the texts above, "ufusr_01:" to "ufusr_06:" (the
+   border toggle reads the first two). */
+extern const char *const page_flip_keys[PAGE_FLIP_TEXTS];
+
 /* The index of the drawing to open from the shown one: for step +1 the
    smallest name strictly greater than shown, for step -1 the greatest name
    strictly lower; bytes compared unsigned, letter case significant; among

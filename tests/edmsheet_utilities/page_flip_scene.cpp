@@ -1,7 +1,8 @@
 /* A test-only command for the sheet navigation: drawings SHEET1, SHEET10
    and SHEET2 (A4, landscape, in that order), so that name order and
-   creation order differ. ufusr shows SHEET10, ufusr_last SHEET2 (the last
-   in name order), ufusr_single makes SHEET1 alone. */
+   creation order differ. ufusr shows SHEET10, ufusr_first SHEET1 and
+   ufusr_last SHEET2 (the first and last in name order); ufusr_single makes
+   SHEET1 alone. */
 #include <string.h>
 
 #include "my_func.h"
@@ -31,6 +32,8 @@ static void three_sheets(int shown) {
 }
 
 KX_EXPORT void ufusr(char *, int *, int) { three_sheets(1); }
+
+KX_EXPORT void ufusr_first(char *, int *, int) { three_sheets(0); }
 
 KX_EXPORT void ufusr_last(char *, int *, int) { three_sheets(2); }
 

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,19 +49,20 @@ TEST(PageFlipOrder, PicksTheNearestNameBeyondTheShownOneInByteOrder) {
   }
 }
 
-// One command library loaded for the test and freed again.
+// One command library (of the build's commands or test commands) loaded
+// for the test and freed again.
 struct Command {
   void* lib = nullptr;
-  explicit Command(const std::string& name) {
-    lib = dlopen((kxtest::build_dir() + "/commands/" + name + ".so").c_str(), RTLD_NOW);
+  explicit Command(const std::string& name, const char* folder = "commands") {
+    lib = dlopen((kxtest::build_dir() + "/" + folder + "/" + name + ".so").c_str(), RTLD_NOW);
   }
   ~Command() {
     if (lib) dlclose(lib);
   }
-  void run() {
+  void run(const char* entry_name = "ufusr") {
     ASSERT_NE(lib, nullptr) << dlerror();
-    auto entry = reinterpret_cast<void (*)(char*, int*, int)>(dlsym(lib, "ufusr"));
-    ASSERT_NE(entry, nullptr);
+    auto entry = reinterpret_cast<void (*)(char*, int*, int)>(dlsym(lib, entry_name));
+    ASSERT_NE(entry, nullptr) << entry_name;
     int rc = 0;
     char param[1] = "";
     entry(param, &rc, 0);
@@ -73,27 +73,15 @@ struct Command {
   }
 };
 
-tag_t make_sheet(const char* name) {
-  UF_DRAW_info_t info;
-  std::memset(&info, 0, sizeof info);
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = 210;
-  info.size.custom_size.width = 297;
-  info.drawing_scale = 1.0;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  tag_t drawing = NULL_TAG;
-  EXPECT_EQ(UF_DRAW_create_drawing(name, &info, &drawing), 0);
-  return drawing;
-}
-
-// A fresh part in drafting with the named sheets; the one at shown is open.
-void sheets_scene(const std::vector<const char*>& names, size_t shown) {
+// A fresh part in drafting with the scene command's sheets (entry: ufusr
+// SHEET1, SHEET10, SHEET2 with SHEET10 shown; ufusr_first, ufusr_last,
+// ufusr_single).
+void sheets_scene(const char* entry) {
   kxtest::fresh_session();
   kx::session().config.application = UF_APP_DRAFTING;
-  std::vector<tag_t> made;
-  for (const char* n : names) made.push_back(make_sheet(n));
-  ASSERT_EQ(UF_DRAW_open_drawing(made[shown]), 0);
+  Command scene("page_flip_scene", "test-commands");
+  scene.run(entry);
+  kx::session().transcript.clear();
 }
 
 std::string current_sheet() {
@@ -108,21 +96,21 @@ std::string messages() { return kx::session().transcript.text_of("message"); }
 
 struct FlipCase {
   const char* command;
-  size_t shown;
+  const char* scene;
   const char* opened;
   const char* message;  // part of the text shown, "" for none
 };
 
 TEST(PageFlipCommands, OpenTheNeighbourInNameOrderOrSayThereIsNone) {
   const FlipCase cases[] = {
-      {"forward_page_flip", 1, "SHEET2", ""},
-      {"backward_page_flip", 1, "SHEET1", ""},
-      {"forward_page_flip", 2, "SHEET2", "最后一张"},
-      {"backward_page_flip", 0, "SHEET1", "第一张"},
+      {"forward_page_flip", "ufusr", "SHEET2", ""},
+      {"backward_page_flip", "ufusr", "SHEET1", ""},
+      {"forward_page_flip", "ufusr_last", "SHEET2", "最后一张"},
+      {"backward_page_flip", "ufusr_first", "SHEET1", "第一张"},
   };
   for (const FlipCase& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " from sheet " + std::to_string(c.shown));
-    sheets_scene({"SHEET1", "SHEET10", "SHEET2"}, c.shown);
+    SCOPED_TRACE(std::string(c.command) + " on " + c.scene);
+    sheets_scene(c.scene);
     Command command(c.command);
     command.run();
     EXPECT_EQ(current_sheet(), c.opened);
@@ -138,7 +126,7 @@ TEST(PageFlipCommands, OpenTheNeighbourInNameOrderOrSayThereIsNone) {
 TEST(PageFlipCommands, ASingleSheetHasNeitherNeighbour) {
   for (const char* name : {"forward_page_flip", "backward_page_flip"}) {
     SCOPED_TRACE(name);
-    sheets_scene({"SHEET1"}, 0);
+    sheets_scene("ufusr_single");
     Command command(name);
     command.run();
     EXPECT_EQ(current_sheet(), "SHEET1");
@@ -165,7 +153,7 @@ TEST(PageFlipCommands, RefuseOutsideDraftingOrWithTheModelShown) {
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(std::string(c.command) + (c.model_shown ? " model shown" : " not in drafting"));
-    sheets_scene({"SHEET1", "SHEET10", "SHEET2"}, 1);
+    sheets_scene("ufusr");
     kx::session().config.application = c.application;
     if (c.model_shown) {
       ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
@@ -183,7 +171,7 @@ TEST(PageFlipCommands, RefuseOutsideDraftingOrWithTheModelShown) {
 }
 
 TEST(FrameOutlineToggle, SwitchesTheBordersAndBackAgain) {
-  sheets_scene({"SHEET1", "SHEET10", "SHEET2"}, 1);
+  sheets_scene("ufusr");
   logical before = FALSE, once = FALSE, twice = FALSE;
   ASSERT_EQ(UF_DRAW_ask_border_display(&before), 0);
   Command command("frame_outline_toggle");
