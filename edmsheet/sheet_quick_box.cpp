@@ -60,7 +60,16 @@ int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_
   std::vector<tag_t> inserts = insert_solids(ctx);
   tag_t feature = NULL_TAG, body = NULL_TAG;
   if (!MY_create_box_abs(&feature, mr_min, mr_max)) return 0;
-  if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) return 0;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) {
+    // A block nothing knows of would stay in the part for good: it goes.
+    uf_list_p_t features = NULL;
+    if (UF_CALL(UF_MODL_create_list(&features)) == 0) {
+      UF_CALL(UF_MODL_put_list_item(features, feature));
+      UF_CALL(UF_MODL_delete_feature(features));
+      UF_MODL_delete_list(&features);
+    }
+    return 0;
+  }
   ctx->quick_box = body;
   set_obj_string_att(body, kQuickBoxMark, "");
   int layer = first_mr_layer;

@@ -81,11 +81,15 @@ static int fill_face(tag_t electrode, tag_t face) {
   UF_MODL_delete_list(&edges);
   tag_t feature = NULL_TAG, slab = NULL_TAG;
   if (ok) ok = UF_CALL(UF_MODL_ask_list_item(features, 0, &feature)) == 0;
-  if (features != NULL) UF_MODL_delete_list(&features);
   if (ok) ok = UF_CALL(UF_MODL_ask_feat_body(feature, &slab)) == 0;
   if (ok) ok = UF_CALL(UF_MODL_unite_bodies(electrode, slab)) == 0;
   if (!ok) {
     if (slab != NULL_TAG) UF_CALL(UF_OBJ_delete_object(slab));
+    /* A slab made but not found by its body goes with its features. */
+    else if (features != NULL) UF_CALL(UF_MODL_delete_feature(features));
+  }
+  if (features != NULL) UF_MODL_delete_list(&features);
+  if (!ok) {
     UF_CALL(UF_DISP_set_highlight(electrode, 1));
     MY_show_message(FILL_FAILED_TEXT);
     return 0;

@@ -262,7 +262,9 @@ static void run(void) {
   if (!MY_select_single_solid(&s_run.solid, SOLID_PROMPT)) return;
   int mode = 0;
   if (uc1616(POINT_CUE, &mode, 0, s_run.point) != UF_UI_POINT_GIVEN) return;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark));
+  /* The previews cut the solid for real and are taken back to this mark:
+     without it a preview would stay in the part, so nothing is cut. */
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark)) != 0) return;
   int response = 0;
   int rc = UF_STYLER_create_dialog(BODY_FLANK_ROUNDING_CLIP_DIALOG, kCallbacks, 11, NULL, &response);
   if (rc != 0) show_fail_status(rc);

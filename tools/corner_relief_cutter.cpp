@@ -192,8 +192,12 @@ static tag_t relief_cylinder(tag_t edge, double d, double e) {
   UF_CALL(UF_MODL_put_list_item(profile, circle));
   double ref[3] = {0, 0, 0};
   if (UF_CALL(UF_MODL_create_extruded(profile, (char *)"0.0", limits, ref, dir, UF_NULLSIGN, &features)) == 0) {
-    UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
-    UF_CALL(UF_MODL_ask_feat_body(feature, &cylinder));
+    /* A cylinder not found as a body could never cut: it goes at once. */
+    if (UF_CALL(UF_MODL_ask_list_item(features, 0, &feature)) != 0 ||
+        UF_CALL(UF_MODL_ask_feat_body(feature, &cylinder)) != 0) {
+      cylinder = NULL_TAG;
+      UF_CALL(UF_MODL_delete_feature(features));
+    }
     UF_MODL_delete_list(&features);
   }
   UF_MODL_delete_list(&profile);

@@ -62,7 +62,12 @@ static enum patch_result patch_hole(tag_t face, uf_list_p_t hole_edges) {
   if (UF_CALL(UF_MODL_create_enlarge(face, 1, sizes, 0.005, &feature)) != 0) return PATCH_NEXT_HOLE;
   UF_CALL(UF_MODL_ask_feat_body(feature, &sheet));
   double region[3];
-  if (sheet == NULL_TAG || !boundary_point(sheet, region)) return PATCH_NEXT_HOLE;
+  if (sheet == NULL_TAG || !boundary_point(sheet, region)) {
+    // Untrimmed, the sheet covers the whole face instead of the hole.
+    if (sheet != NULL_TAG) UF_CALL(UF_OBJ_delete_object(sheet));
+    else if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return PATCH_NEXT_HOLE;
+  }
   int count = 0, code = 0;
   UF_CALL(UF_MODL_ask_list_count(hole_edges, &count));
   tag_t *edges = count > 0 ? (tag_t *)UF_allocate_memory(count * sizeof(tag_t), &code) : NULL;

@@ -145,7 +145,11 @@ static int fit_corner_pair_depth(corner_pair_run *run, int view, double pull_in)
   min[depth] = run->solids_min[depth];
   max[depth] = run->solids_max[depth];
   tag_t feature = NULL_TAG, probe = NULL_TAG;
-  if (!MY_create_box_abs(&feature, min, max) || UF_CALL(UF_MODL_ask_feat_body(feature, &probe)) != 0) return 0;
+  if (!MY_create_box_abs(&feature, min, max)) return 0;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &probe)) != 0) {
+    delete_feature(feature);   // the probe is scratch: it never stays in the part
+    return 0;
+  }
   int started = 0;
   double box_min[3] = {0, 0, 0}, box_max[3] = {0, 0, 0};
   for (int i = 0; i < run->solid_count; ++i) {

@@ -115,7 +115,12 @@ static tag_t extrude_list(uf_list_p_t objects, const char *height, double dir[3]
   if (UF_MODL_create_extruded(objects, (char *)"0", limits, point, dir, UF_NULLSIGN, &features) != 0)
     return NULL_TAG;
   tag_t feature = NULL_TAG;
-  UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
+  /* An extrusion that cannot be found could never be united or taken
+     back: it goes at once. */
+  if (UF_CALL(UF_MODL_ask_list_item(features, 0, &feature)) != 0) {
+    feature = NULL_TAG;
+    UF_CALL(UF_MODL_delete_feature(features));
+  }
   UF_MODL_delete_list(&features);
   return feature;
 }

@@ -33,8 +33,19 @@ int create_bplane_face(tag_t curve, tag_t *sheet, tag_t *face) {
   tag_t feature = NULL_TAG;
   *sheet = NULL_TAG;
   *face = NULL_TAG;
-  if (UF_CALL(UF_MODL_create_bplane(&boundary, tol, &feature)) != 0 ||
-      UF_CALL(UF_MODL_ask_feat_body(feature, sheet)) != 0 || (*face = first_face_of_body(*sheet)) == NULL_TAG) {
+  if (UF_CALL(UF_MODL_create_bplane(&boundary, tol, &feature)) != 0) feature = NULL_TAG;
+  if (feature == NULL_TAG || UF_CALL(UF_MODL_ask_feat_body(feature, sheet)) != 0 ||
+      (*face = first_face_of_body(*sheet)) == NULL_TAG) {
+    /* A sheet made but not usable goes: the caller gets none to tidy. */
+    if (feature != NULL_TAG) {
+      uf_list_p_t features = NULL;
+      if (UF_CALL(UF_MODL_create_list(&features)) == 0) {
+        UF_CALL(UF_MODL_put_list_item(features, feature));
+        UF_CALL(UF_MODL_delete_feature(features));
+        UF_MODL_delete_list(&features);
+      }
+    }
+    *sheet = *face = NULL_TAG;
     uc1601("create bounded plane err!", 1);
     return 0;
   }
