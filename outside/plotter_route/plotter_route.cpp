@@ -158,9 +158,7 @@ static void add_lines(const char *text, int first_word, char (*rows)[PLOTTER_PRI
   }
 }
 
-static int spool_printers(const char *folder, char (*rows)[PLOTTER_PRINTER_BUFSIZE], int max, int *count) {
-  char path[FRAME_TEXT_BUFSIZE + 32];
-  snprintf(path, sizeof path, "%s\\" PLOTTER_SPOOL_PRINTERS, folder);
+static int file_printers(const char *path, char (*rows)[PLOTTER_PRINTER_BUFSIZE], int max, int *count) {
   FILE *f = kx_fopen(path, "r");
   if (f == NULL) return 0;
   char line[PLOTTER_PRINTER_BUFSIZE + 2];
@@ -221,7 +219,14 @@ static int lpstat_printers(char (*rows)[PLOTTER_PRINTER_BUFSIZE], int max, int *
 
 int plotter_printer_list(char (*rows)[PLOTTER_PRINTER_BUFSIZE], int max, int *count) {
   *count = 0;
+  char file[FRAME_TEXT_BUFSIZE];
+  if (read_config_value_char_quiet(PLOTTER_LIST_KEY, file, CONFIG_FILE) && file[0] != '\0')
+    return file_printers(file, rows, max, count);
   char folder[FRAME_TEXT_BUFSIZE];
-  if (plotter_spool_folder(folder)) return spool_printers(folder, rows, max, count);
+  if (plotter_spool_folder(folder)) {
+    char path[FRAME_TEXT_BUFSIZE + 32];
+    snprintf(path, sizeof path, "%s\\" PLOTTER_SPOOL_PRINTERS, folder);
+    return file_printers(path, rows, max, count);
+  }
   return lpstat_printers(rows, max, count);
 }

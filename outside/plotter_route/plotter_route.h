@@ -3,7 +3,8 @@
    client `lp` as an argument vector (never a shell), or, when the
    configuration names a spool folder (`print_spool_folder:` in
    config.def), written there with a record of printer, copies and
-   orientation. */
+   orientation. `print_printer_list:` names a file of the printers to
+   offer (one a line) instead of those the print server names. */
 #ifndef KX_PLOTTER_ROUTE_H
 #define KX_PLOTTER_ROUTE_H
 
@@ -17,6 +18,7 @@ extern "C" {
 #define PLOTTER_PRINTER_BUFSIZE 256   /* a printer name with its end */
 #define PLOTTER_SPOOL_KEY "print_spool_folder:"
 #define PLOTTER_SPOOL_PRINTERS "printers.txt"  /* the spool folder's printer list */
+#define PLOTTER_LIST_KEY "print_printer_list:"  /* a file naming the printers offered */
 
 /* The spool folder the configuration names into folder (FRAME_TEXT_BUFSIZE
    bytes); 0 when it names none. */
@@ -33,8 +35,8 @@ int plotter_sheet_is_landscape(tag_t drawing);
    sheet, no lp, lp's status) is named in the listing window. */
 int plotter_print_sheet(tag_t part, const char *printer, const char *sheet, int landscape, double copies);
 
-/* The printers: from the spool folder's printers.txt, else as `lpstat -e`
-   names them; at most `max` rows. 1 when the list could be read (it may be
+/* The printers: from the file `print_printer_list:` names, else from the
+   spool folder's printers.txt, else as `lpstat -e` names them; at most `max` rows. 1 when the list could be read (it may be
    empty). */
 int plotter_printer_list(char (*rows)[PLOTTER_PRINTER_BUFSIZE], int max, int *count);
 
