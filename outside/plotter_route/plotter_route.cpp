@@ -34,7 +34,10 @@ int plotter_whole_copies(double copies) {
 int plotter_sheet_is_landscape(tag_t drawing) {
   UF_DRAW_info_t info;
   memset(&info, 0, sizeof info);
-  if (UF_DRAW_ask_drawing_info(drawing, &info) != 0) return 0;
+  if (UF_DRAW_ask_drawing_info(drawing, &info) != 0) {
+    MY_write_listing_window("\n无法读取图纸大小, 按纵向打印.");
+    return 0;
+  }
   return info.size_state == UF_DRAW_CUSTOM_SIZE && info.size.custom_size.height > info.size.custom_size.width;
 }
 
