@@ -232,7 +232,8 @@ static int create_macr(const char *folder, char macro_path[MACRO_FILE_BUFSIZE]) 
     int n = macro_position(drawings, count, s_lists.chosen.items[s].name);
     if (n == 0) continue;
     for (int i = body_written ? t.header : 0; i < t.count; ++i) write_macro_line(out, t.lines[i], n);
-    body_written = 1;
+    /* a template without the token is all header: written whole for each sheet */
+    body_written = t.header < t.count;
   }
   if (out != NULL && (fclose(out) != 0 || !ok)) ok = 0;
   if (ok && kx_rename(partial, macro_path) != 0) ok = 0;

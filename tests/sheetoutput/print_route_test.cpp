@@ -1,0 +1,110 @@
+// The print libraries' own rules: whole copies, the drawing numbers a print
+// macro uses, the release folders of the direct print library.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kxtest.hpp"
+#include "plotter_macro_bridge.h"
+#include "sheet_output_bridges.h"
+#include "uf.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+
+namespace {
+
+TEST(PrintRoute, CopiesAreRoundedToAWholeNumberOfAtLeastOne) {
+  struct Case {
+    double copies;
+    int whole;
+  } cases[] = {{1, 1}, {1.4, 1}, {1.5, 2}, {2.6, 3}, {0.2, 1}, {0.5, 1}, {1e12, 1000000}};
+  for (const Case& c : cases) EXPECT_EQ(plotter_whole_copies(c.copies), c.whole) << c.copies;
+}
+
+std::vector<std::string> macro_order() {
+  tag_t* drawings = nullptr;
+  int count = 0;
+  EXPECT_EQ(plotter_macro_drawing_order(&drawings, &count), 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(drawings[i], name);
+    names.push_back(name);
+  }
+  free(drawings);
+  return names;
+}
+
+void make_drawings(const std::vector<std::string>& names) {
+  kxtest::fresh_session("macro_order.prt");
+  for (const std::string& n : names) {
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size = {297, 420};
+    info.drawing_scale = 1;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = 1;
+    tag_t drawing = NULL_TAG;
+    ASSERT_EQ(UF_DRAW_create_drawing(n.c_str(), &info, &drawing), 0);
+  }
+}
+
+// A macro counts drawings by name; when the part's first two drawings are
+// not in rising order the whole list is turned round.
+TEST(PrintRoute, MacroDrawingNumbersFollowNamesTurnedWhenThePartsFirstTwoFall) {
+  struct Case {
+    std::vector<std::string> in_part, numbered;
+  } cases[] = {
+      {{"B", "A", "C"}, {"C", "B", "A"}},
+      {{"A", "C", "B"}, {"A", "B", "C"}},
+      {{"E1_2"}, {"E1_2"}},
+      {{"b1", "B2", "a"}, {"b1", "a", "B2"}},   // "b1" is not lower than "B2" (bytes): turned round
+  };
+  for (const Case& c : cases) {
+    make_drawings(c.in_part);
+    EXPECT_EQ(macro_order(), c.numbered) << c.in_part.front();
+  }
+}
+
+TEST(PrintRoute, LandscapeWhenTheCustomSizesFirstValueIsTheLarger) {
+  kxtest::fresh_session("orientation.prt");
+  struct Case {
+    double first, second;
+    int landscape;
+  } cases[] = {{420, 297, 1}, {297, 420, 0}, {297, 297, 0}};
+  int k = 0;
+  for (const Case& c : cases) {
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size = {c.first, c.second};
+    info.drawing_scale = 1;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = 1;
+    tag_t drawing = NULL_TAG;
+    std::string name = "S" + std::to_string(k++);
+    ASSERT_EQ(UF_DRAW_create_drawing(name.c_str(), &info, &drawing), 0);
+    EXPECT_EQ(plotter_sheet_is_landscape(drawing), c.landscape) << c.first << " x " << c.second;
+  }
+}
+
+TEST(PrintRoute, ReleaseFoldersOfTheDirectPrintLibrary) {
+  struct Case {
+    double release;
+    const char* folder;   // nullptr: nothing printed, the sheet counts as done
+  } cases[] = {
+      {4.99, nullptr}, {5, "ug5"}, {6.5, "ug6"}, {7, "ug7"}, {8.49, "ug8"},
+      {8.5, "ug8.5"},  {12, "ug8.5"}, {1872, "ug8.5"}, {3000, "ug8.5"}, {3000.01, nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* got = plotter_direct_bridge_folder(c.release);
+    if (c.folder) {
+      EXPECT_STREQ(got, c.folder) << c.release;
+    } else {
+      EXPECT_EQ(got, nullptr) << c.release;
+    }
+  }
+}
+
+}  // namespace
