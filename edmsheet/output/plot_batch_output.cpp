@@ -252,20 +252,8 @@ static int ask_before_macro(void) {
   char texts[4][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 4; ++i)
     if (!read_lang_text(keys[i], texts[i], CATALOGUE)) return 0;
-  char question[4 * FRAME_TEXT_BUFSIZE + 32];
-  snprintf(question, sizeof question, "%s\n\n    %s \n%s\n\n\nYes %s", texts[0], texts[1], texts[2], texts[3]);
-  char *lines[] = {question};
-  UF_UI_message_buttons_t buttons;
-  memset(&buttons, 0, sizeof buttons);
-  buttons.button1 = true;
-  buttons.button2 = true;
-  buttons.label1 = "YES";
-  buttons.label2 = "NO";
-  buttons.response1 = 1;
-  buttons.response2 = 2;
-  int response = 0;
-  if (UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_QUESTION, lines, 1, false, &buttons, &response)) != 0) return 0;
-  return response == 1;
+  const char *const four[4] = {texts[0], texts[1], texts[2], texts[3]};
+  return sheet_output_ask_before(four, SOURCE);
 }
 
 static void print_by_macro(int quiet) {
