@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/session.hpp"
 #include "kxtest.hpp"
 #include "plotter_macro_bridge.h"
 #include "sheet_output_bridges.h"
 #include "uf.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 
 namespace {
 
@@ -105,6 +107,24 @@ TEST(PrintRoute, ReleaseFoldersOfTheDirectPrintLibrary) {
       EXPECT_EQ(got, nullptr) << c.release;
     }
   }
+}
+
+// Without lp on the path nothing is printed, and the listing says why and
+// names the sheet: a print never passes for done.
+TEST(PrintRoute, MissingLpIsReportedNeverSilent) {
+  kxtest::TempDir empty;
+  const char* old = getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", empty.path.c_str(), 1);
+  make_drawings({"E1"});
+  int printed = plotter_print_sheet(UF_PART_ask_display_part(), "plotter_a3", "E1", 0, 1.0);
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(printed, 0);
+  std::string listing = kx::session().transcript.text_of("listing");
+  EXPECT_NE(listing.find("lp"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("cups-client"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("E1"), std::string::npos) << listing;
+  EXPECT_EQ(kx::session().transcript.text_of("program"), "");
 }
 
 }  // namespace
