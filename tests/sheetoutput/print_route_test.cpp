@@ -109,6 +109,23 @@ TEST(PrintRoute, ReleaseFoldersOfTheDirectPrintLibrary) {
   }
 }
 
+// A printer list longer than the dialog's option menu holds gives its
+// first 100 names; comments, blank lines and trailing blanks are no names.
+TEST(PrintRoute, PrinterListFromAFileGivesTheFirstHundredNames) {
+  kxtest::TempDir conf;
+  kxtest::write_file(conf.file("config.def"), "print_printer_list: D:\\kx_conf\\printers.txt\n");
+  std::string list = "# the shop's queues\n\n";
+  for (int i = 1; i <= 105; ++i) list += "queue_" + std::to_string(i) + "  \r\n";
+  kxtest::write_file(conf.file("printers.txt"), list);
+  kxtest::fresh_session("printers.prt", conf.path);
+  char rows[PLOTTER_PRINTER_ROWS][PLOTTER_PRINTER_BUFSIZE];
+  int count = -1;
+  ASSERT_NE(get_print_list(rows, &count), 0);
+  ASSERT_EQ(count, 100);
+  EXPECT_STREQ(rows[0], "queue_1");
+  EXPECT_STREQ(rows[99], "queue_100");
+}
+
 // Without lp on the path nothing is printed, and the listing says why and
 // names the sheet: a print never passes for done.
 TEST(PrintRoute, MissingLpIsReportedNeverSilent) {
