@@ -9,7 +9,7 @@ packages=(
   libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei fonts-liberation2
   libcairo2-dev libfreeimage-dev poppler-utils libpolyclipping-dev
-  libzip-dev libpugixml-dev python3-openpyxl python3-pil python3-ezdxf
+  libzip-dev libpugixml-dev python3-openpyxl python3-pil python3-ezdxf cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

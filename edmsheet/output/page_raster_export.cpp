@@ -365,21 +365,8 @@ static int export_pictures(const export_run *run) {
 
 /* The pictures' question, YES or NO; 1 for YES. */
 static int ask_before_pictures(char texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE]) {
-  char question[TEXT_COUNT * FRAME_TEXT_BUFSIZE + 32];
-  snprintf(question, sizeof question, "%s\n\n    %s \n%s\n\n\nYes %s", texts[TEXT_02], texts[TEXT_03], texts[TEXT_04],
-           texts[TEXT_05]);
-  char *lines[] = {question};
-  UF_UI_message_buttons_t buttons;
-  memset(&buttons, 0, sizeof buttons);
-  buttons.button1 = true;
-  buttons.button2 = true;
-  buttons.label1 = "YES";
-  buttons.label2 = "NO";
-  buttons.response1 = 1;
-  buttons.response2 = 2;
-  int response = 0;
-  if (UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_QUESTION, lines, 1, false, &buttons, &response)) != 0) return 0;
-  return response == 1;
+  const char *const four[4] = {texts[TEXT_02], texts[TEXT_03], texts[TEXT_04], texts[TEXT_05]};
+  return sheet_output_ask_before(four, SOURCE);
 }
 
 static void read_run(int dialog_id, export_run *run) {
