@@ -235,7 +235,8 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   }
   const double h = s_config.row_height;
   double y = s_config.start_y + (s_config.upward ? h : 0);
-  int result = draw_heading_row(s_config.upward ? y + rows * h : y + h, h);
+  // A list without rows has nothing to head.
+  int result = rows > 0 ? draw_heading_row(s_config.upward ? y + rows * h : y + h, h) : 1;
   for (int r = 0; r < rows && result; ++r) {
     int kind = kinds[r];
     double gap = kind ? gaps[kind] : 0;
