@@ -1,7 +1,8 @@
 /* The electrode check-number list: beside the electrode's views, one row
    per electrode to be made (or per kind, or one row), with the overall
    sizes, the check sizes corrected by the row's spark gap, the kind and the
-   gaps. Columns are switched on and placed by config_edm_sheet.def. */
+   gaps, under a heading row of the columns' captions. Columns are switched
+   on and placed by config_edm_sheet.def. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cstdio>
@@ -23,6 +24,7 @@ enum CheckCell {
 
 struct CheckColumn {
   CheckCell cell;
+  const char *caption;       // its heading
   const char *prefix;        // of its keys: "require_<prefix>:", "<prefix>_x_start_site:" ...
   const char *start_prefix;  // when the site keys are named otherwise
   const char *minus_key;     // the check size's "minus_space" key, or null
@@ -33,26 +35,26 @@ struct CheckColumn {
 };
 
 // Columns in the order of the row:
-//  cell               switch key part               site key part                 minus-space key                                message key                         spaced align bridge
+//  cell  caption      switch key part               site key part                 minus-space key                                message key                         spaced align bridge
 const CheckColumn kColumns[] = {
-    {CELL_SEQUENCE, "elec_check_sequence", "elec_check_sequence", nullptr, "create_elec_check_number_lis_02:", true, SHEET_CELL_CENTRED, false},
-    {CELL_NAME, "check_list_elec_name", "check_list_elec_name", nullptr, "create_elec_check_number_lis_03:", false, SHEET_CELL_CENTRED, false},
-    {CELL_TOTAL_1, "check_list_elec_total_len", "check_list_elec_total_len", nullptr, "create_elec_check_number_lis_05:", false, SHEET_CELL_RIGHT, false},
-    {CELL_TOTAL_2, "check_list_elec_total_width", "check_list_elec_total_width", nullptr, "create_elec_check_number_lis_06:", false, SHEET_CELL_RIGHT, false},
-    {CELL_TOTAL_HEIGHT, "check_list_elec_total_height", "check_list_elec_total_height", nullptr, "create_elec_check_number_lis_07:", false, SHEET_CELL_RIGHT, false},
-    {CELL_CHECK_1, "check_list_elec_check_len", "check_list_elec_check_len", "check_list_elec_check_len_minus_space:", "create_elec_check_number_lis_08:", false, SHEET_CELL_RIGHT, false},
-    {CELL_CHECK_2, "check_list_elec_check_width", "check_list_elec_check_width", "check_list_elec_check_width_minus_space:", "create_elec_check_number_lis_09:", false, SHEET_CELL_RIGHT, false},
-    {CELL_CHECK_HEIGHT, "check_list_elec_check_height", "check_list_elec_check_height", "check_list_elec_check_height_minus_space:", "create_elec_check_number_lis_10:", false, SHEET_CELL_RIGHT, false},
-    {CELL_KIND, "check_list_r_f_note", "check_list_elec_r_f_note", nullptr, "create_elec_check_number_lis_11:", false, SHEET_CELL_CENTRED, true},
-    {CELL_ROUGH_GAP, "check_list_elec_r_space", "check_list_elec_r_space", nullptr, "create_elec_check_number_lis_12:", false, SHEET_CELL_RIGHT, false},
-    {CELL_FINISH_GAP, "check_list_elec_f_space", "check_list_elec_f_space", nullptr, "create_elec_check_number_lis_13:", false, SHEET_CELL_RIGHT, false},
-    {CELL_ROW_GAP, "check_list_elec_r_f_space", "check_list_elec_r_f_space", nullptr, "create_elec_check_number_lis_14:", false, SHEET_CELL_RIGHT, false},
-    {CELL_EMPTY, "check_list_space_1", "check_list_space_1", nullptr, "create_elec_check_number_lis_15:", true, SHEET_CELL_CENTRED, true},
-    {CELL_EMPTY, "check_list_space_2", "check_list_space_2", nullptr, "create_elec_check_number_lis_16:", true, SHEET_CELL_CENTRED, true},
-    {CELL_EMPTY, "check_list_space_3", "check_list_space_3", nullptr, "create_elec_check_number_lis_17:", true, SHEET_CELL_CENTRED, true},
-    {CELL_EMPTY, "check_list_space_4", "check_list_space_4", nullptr, "create_elec_check_number_lis_18:", true, SHEET_CELL_CENTRED, true},
-    {CELL_EMPTY, "check_list_space_5", "check_list_space_5", nullptr, "create_elec_check_number_lis_19:", true, SHEET_CELL_CENTRED, true},
-    {CELL_EMPTY, "check_list_space_6", "check_list_space_6", nullptr, "create_elec_check_number_lis_20:", true, SHEET_CELL_CENTRED, true},
+    {CELL_SEQUENCE, "序号", "elec_check_sequence", "elec_check_sequence", nullptr, "create_elec_check_number_lis_02:", true, SHEET_CELL_CENTRED, false},
+    {CELL_NAME, "电极名称", "check_list_elec_name", "check_list_elec_name", nullptr, "create_elec_check_number_lis_03:", false, SHEET_CELL_CENTRED, false},
+    {CELL_TOTAL_1, "总长", "check_list_elec_total_len", "check_list_elec_total_len", nullptr, "create_elec_check_number_lis_05:", false, SHEET_CELL_RIGHT, false},
+    {CELL_TOTAL_2, "总宽", "check_list_elec_total_width", "check_list_elec_total_width", nullptr, "create_elec_check_number_lis_06:", false, SHEET_CELL_RIGHT, false},
+    {CELL_TOTAL_HEIGHT, "总高", "check_list_elec_total_height", "check_list_elec_total_height", nullptr, "create_elec_check_number_lis_07:", false, SHEET_CELL_RIGHT, false},
+    {CELL_CHECK_1, "检查长", "check_list_elec_check_len", "check_list_elec_check_len", "check_list_elec_check_len_minus_space:", "create_elec_check_number_lis_08:", false, SHEET_CELL_RIGHT, false},
+    {CELL_CHECK_2, "检查宽", "check_list_elec_check_width", "check_list_elec_check_width", "check_list_elec_check_width_minus_space:", "create_elec_check_number_lis_09:", false, SHEET_CELL_RIGHT, false},
+    {CELL_CHECK_HEIGHT, "检查高", "check_list_elec_check_height", "check_list_elec_check_height", "check_list_elec_check_height_minus_space:", "create_elec_check_number_lis_10:", false, SHEET_CELL_RIGHT, false},
+    {CELL_KIND, "粗精公", "check_list_r_f_note", "check_list_elec_r_f_note", nullptr, "create_elec_check_number_lis_11:", false, SHEET_CELL_CENTRED, true},
+    {CELL_ROUGH_GAP, "粗公火花位", "check_list_elec_r_space", "check_list_elec_r_space", nullptr, "create_elec_check_number_lis_12:", false, SHEET_CELL_RIGHT, false},
+    {CELL_FINISH_GAP, "精公火花位", "check_list_elec_f_space", "check_list_elec_f_space", nullptr, "create_elec_check_number_lis_13:", false, SHEET_CELL_RIGHT, false},
+    {CELL_ROW_GAP, "火花位", "check_list_elec_r_f_space", "check_list_elec_r_f_space", nullptr, "create_elec_check_number_lis_14:", false, SHEET_CELL_RIGHT, false},
+    {CELL_EMPTY, "", "check_list_space_1", "check_list_space_1", nullptr, "create_elec_check_number_lis_15:", true, SHEET_CELL_CENTRED, true},
+    {CELL_EMPTY, "", "check_list_space_2", "check_list_space_2", nullptr, "create_elec_check_number_lis_16:", true, SHEET_CELL_CENTRED, true},
+    {CELL_EMPTY, "", "check_list_space_3", "check_list_space_3", nullptr, "create_elec_check_number_lis_17:", true, SHEET_CELL_CENTRED, true},
+    {CELL_EMPTY, "", "check_list_space_4", "check_list_space_4", nullptr, "create_elec_check_number_lis_18:", true, SHEET_CELL_CENTRED, true},
+    {CELL_EMPTY, "", "check_list_space_5", "check_list_space_5", nullptr, "create_elec_check_number_lis_19:", true, SHEET_CELL_CENTRED, true},
+    {CELL_EMPTY, "", "check_list_space_6", "check_list_space_6", nullptr, "create_elec_check_number_lis_20:", true, SHEET_CELL_CENTRED, true},
 };
 const int kColumnCount = sizeof kColumns / sizeof kColumns[0];
 
@@ -198,6 +200,18 @@ void size_text(double value, bool wanted, char out[64]) {
 
 void gap_text(double gap, char out[64]) { MY_format_decimals_trim(gap, 3, out); }
 
+/* The captions of the switched-on columns in a row whose top is y: above
+   the first row of a list that goes down, above the last of one that goes
+   up, so the heading always stands on top of the list. */
+int draw_heading_row(double y, double h) {
+  int result = 1;
+  for (int i = 0; i < kColumnCount && result; ++i) {
+    const ColumnPlace &p = s_config.places[i];
+    if (p.on) result = create_space_and_not_check(h, y, p.left, p.right, kColumns[i].caption, SHEET_CELL_CENTRED, 0);
+  }
+  return result;
+}
+
 int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   if (!read_check_list_config()) return 0;
   int axes[3];
@@ -221,7 +235,8 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   }
   const double h = s_config.row_height;
   double y = s_config.start_y + (s_config.upward ? h : 0);
-  int result = 1;
+  // A list without rows has nothing to head.
+  int result = rows > 0 ? draw_heading_row(s_config.upward ? y + rows * h : y + h, h) : 1;
   for (int r = 0; r < rows && result; ++r) {
     int kind = kinds[r];
     double gap = kind ? gaps[kind] : 0;

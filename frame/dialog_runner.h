@@ -32,7 +32,10 @@ typedef struct MY_dialog_item {
 /* When the remembered record is written. */
 enum {
   MY_DIALOG_SAVE_ON_CLOSE = 0, /* when the dialog closes, however it closes */
-  MY_DIALOG_SAVE_ON_OK = 1     /* only after OK (and Apply) */
+  MY_DIALOG_SAVE_ON_OK = 1,    /* only after OK (and Apply) */
+  /* never by the runner: the command's own step writes it when its checks
+     accept the record (the runner still reads it at open) */
+  MY_DIALOG_SAVE_BY_COMMAND = 2
 };
 
 struct MY_dialog {
@@ -57,7 +60,7 @@ struct MY_dialog {
   MY_dialog_step close;
   const MY_dialog_item *items; /* the item steps; may be NULL */
   int item_count;
-  int save_when;               /* MY_DIALOG_SAVE_ON_CLOSE or MY_DIALOG_SAVE_ON_OK */
+  int save_when;               /* MY_DIALOG_SAVE_ON_CLOSE, _ON_OK or _BY_COMMAND */
   /* Answer of open when the texts cannot be read: UF_UI_CB_CONTINUE_DIALOG
      leaves the dialog open and unfilled (nothing is saved from it). */
   int missing_texts_answer;

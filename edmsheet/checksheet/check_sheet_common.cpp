@@ -11,9 +11,12 @@
 #include "uf_draw.h"
 #include "uf_layer.h"
 #include "uf_part.h"
+#include "progsheetlib.h"
+#include "sheet_dialog.h"
 #include "sheet_library.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 namespace {
@@ -32,6 +35,8 @@ bool name_taken(const char *name) {
   tag_t object = NULL_TAG;
   return UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG;
 }
+
+int close_dialog_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 }  // namespace
 
@@ -103,6 +108,13 @@ void check_sheet_end(const check_sheet_session *s) {
     // The run's former work layer comes back selectable.
     UF_CALL(UF_LAYER_set_status(layer, was == UF_LAYER_WORK_LAYER ? UF_LAYER_ACTIVE_LAYER : was));
   }
+}
+
+int check_sheet_read_point(const char *settings, const char *stem, double out[2]) {
+  char x[FRAME_TEXT_BUFSIZE], y[FRAME_TEXT_BUFSIZE];
+  std::snprintf(x, sizeof x, "%s_x:", stem);
+  std::snprintf(y, sizeof y, "%s_y:", stem);
+  return read_config_value(x, &out[0], settings) && read_config_value(y, &out[1], settings);
 }
 
 void set_check_sheet_drafting_preferences(void) {
@@ -243,4 +255,81 @@ int check_sheet_prepare_views(int drawing_layer) {
   if (!MY_create_std_view_family()) return 0;
   UF_CALL(UF_LAYER_set_status(drawing_layer, UF_LAYER_WORK_LAYER));
   return 1;
+}
+
+void check_sheet_dialog_init(MY_dialog *dialog, const check_sheet_dialog_steps *steps, MY_dlg_record *record,
+                             const char *state_file, const char *save_fail_text) {
+  std::memset(dialog, 0, sizeof *dialog);
+  dialog->source = steps->source;
+  dialog->dialog_file = steps->dialog_file;
+  dialog->record = record;
+  dialog->state_file = state_file;
+  dialog->save_fail_text = save_fail_text;
+  dialog->defaults = steps->defaults;
+  dialog->open = steps->open;
+  dialog->ok = steps->ok;
+  dialog->back = close_dialog_step;
+  dialog->cancel = close_dialog_step;
+  dialog->close = steps->close;
+  dialog->items = steps->items;
+  dialog->item_count = steps->item_count;
+  dialog->save_when = steps->save_when;
+}
+
+void check_sheet_open_dialog(int dialog_id, const check_sheet_dialog_items *d) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (sheet_fill_dlg_mold_no(d->settings, d->mold_no, text, sizeof text))
+    MY_copy_text(d->mold_no, d->mold_no_size, text);
+  if (fill_dlg_part_no(d->settings, d->mr_no, text, sizeof text)) MY_copy_text(d->mr_no, d->mr_no_size, text);
+  MY_dlg_set_text(d->source, dialog_id, d->mold_item, d->mold_no);
+  MY_dlg_set_text(d->source, dialog_id, d->mr_item, d->mr_no);
+  sheet_set_font_option_menu(dialog_id, d->font_1_item, d->font_2_item, d->font_1, d->font_2);
+  check_sheet_fill_from_part_attrs(d->source, dialog_id, d->client_item, d->mold_item, d->mr_item);
+}
+
+void check_sheet_keep_font_names(int dialog_id, const check_sheet_dialog_items *d) {
+  const int font_1 = MY_dlg_ask_int(d->source, dialog_id, d->font_1_item);
+  const int font_2 = MY_dlg_ask_int(d->source, dialog_id, d->font_2_item);
+  if (font_1 > 0) MY_copy_text(d->font_1, d->font_1_size, sheet_font_name_of_item(font_1));
+  if (font_2 > 0) MY_copy_text(d->font_2, d->font_2_size, sheet_font_name_of_item(font_2));
+}
+
+void check_sheet_take_fonts(int dialog_id, const check_sheet_dialog_items *d, check_sheet_handover *h) {
+  h->font_1 = sheet_font_number_of_item(MY_dlg_ask_int(d->source, dialog_id, d->font_1_item));
+  h->font_2 = sheet_font_number_of_item(MY_dlg_ask_int(d->source, dialog_id, d->font_2_item));
+  check_sheet_keep_font_names(dialog_id, d);
+}
+
+int check_sheet_hand_over(const check_sheet_dialog_items *d, int first_layer, int last_layer, int drawing_layer,
+                          check_sheet_handover *h) {
+  if (!check_sheet_prepare_views(drawing_layer)) return UF_UI_CB_CONTINUE_DIALOG;
+  h->first_layer = first_layer;
+  h->last_layer = last_layer;
+  check_sheet_run_text(h->mold_no, d->mold_no);
+  check_sheet_run_text(h->mr_no, d->mr_no);
+  h->handed_over = 1;
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+void check_sheet_first_drawing(check_sheet_handover *h) {
+  if (h->first_drawing_done) return;
+  set_check_sheet_drafting_preferences();
+  check_sheet_set_fonts(h->font_1, h->font_2);
+  h->first_drawing_done = 1;
+}
+
+void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
+                            int (*make)(void), const char *done_text) {
+  check_sheet_session session;
+  check_sheet_begin(&session);
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  check_sheet_keep_layout(&session);
+  if (hidden_line_style) call_occluded_edge_setup();
+  if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
+    const int done = make();
+    check_sheet_show_result(&session);
+    if (done) uc1601(done_text, 1);
+  }
+  check_sheet_end(&session);
 }

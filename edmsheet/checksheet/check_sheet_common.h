@@ -1,11 +1,12 @@
 /* What the check sheet and the wire-cut sheet share beside the views: the
-   run's preferences and display, the checks of a dialog's layer fields and
-   the run's number texts. */
+   run's preferences and display, the dialog steps both make, the checks of
+   a dialog's layer fields and the run's number texts. */
 #ifndef KX_CHECK_SHEET_COMMON_H
 #define KX_CHECK_SHEET_COMMON_H
 
 #include <stddef.h>
 
+#include "dialog_runner.h"
 #include "uf_defs.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
@@ -38,6 +39,91 @@ void check_sheet_show_result(const check_sheet_session *s);
 /* Preferences, view-update suppression and the layers' states as they
    were (the work layer the dialog chose stays the work layer). */
 void check_sheet_end(const check_sheet_session *s);
+
+/* The items both dialogs have and the record's texts they show. */
+typedef struct check_sheet_dialog_items {
+  const char *source;      /* failures are reported under this name */
+  const char *settings;    /* the sheet's .def: its mould and insert number rules */
+  const char *client_item; /* NULL: the sheet has no client */
+  const char *mold_item;
+  const char *mr_item;
+  const char *font_1_item; /* the two font menus */
+  const char *font_2_item;
+  char *mold_no;
+  size_t mold_no_size;
+  char *mr_no;
+  size_t mr_no_size;
+  char *font_1;
+  size_t font_1_size;
+  char *font_2;
+  size_t font_2_size;
+} check_sheet_dialog_items;
+
+/* What OK hands to the run after the dialog, and the run's font state. */
+typedef struct check_sheet_handover {
+  int handed_over;        /* 1: OK accepted the dialog and the views are prepared */
+  int first_layer, last_layer;
+  char mold_no[80], mr_no[80];
+  int font_1, font_2;     /* host font numbers of the two menus (0: keep) */
+  int first_drawing_done;
+} check_sheet_handover;
+
+/* A sheet's dialog as its command declares it: its file, when its record
+   is written (as the runner's save_when) and its steps. */
+typedef struct check_sheet_dialog_steps {
+  const char *source;
+  const char *dialog_file;
+  int save_when;
+  void (*defaults)(MY_dialog *dialog);
+  MY_dialog_step open;
+  MY_dialog_step ok;
+  MY_dialog_step close;
+  const MY_dialog_item *items;
+  int item_count;
+} check_sheet_dialog_steps;
+
+/* The runner's record of a sheet's dialog: the steps, the remembered record
+   and its state file, the text shown when it cannot be written, and Back
+   and Cancel closing the dialog. */
+void check_sheet_dialog_init(MY_dialog *dialog, const check_sheet_dialog_steps *steps, MY_dlg_record *record,
+                             const char *state_file, const char *save_fail_text);
+
+/* Open step after the record is shown: the mould and insert numbers by the
+   settings' rules (into the record and the dialog), the font menus on the
+   record's fonts, then the numbers of the shown solids. */
+void check_sheet_open_dialog(int dialog_id, const check_sheet_dialog_items *d);
+
+/* The font names the two menus show into the record (a menu left on its
+   first item keeps the record's name). */
+void check_sheet_keep_font_names(int dialog_id, const check_sheet_dialog_items *d);
+
+/* OK: the menus' fonts for the run (their host numbers into h) and their
+   names into the record. */
+void check_sheet_take_fonts(int dialog_id, const check_sheet_dialog_items *d, check_sheet_handover *h);
+
+/* OK's last step on an accepted record: the views prepared, then the range
+   and the record's numbers handed over; answers UF_UI_CB_EXIT_DIALOG. When
+   the view family cannot be made nothing is handed over and the answer is
+   UF_UI_CB_CONTINUE_DIALOG: closing would end the command without a word. */
+int check_sheet_hand_over(const check_sheet_dialog_items *d, int first_layer, int last_layer, int drawing_layer,
+                          check_sheet_handover *h);
+
+/* Before a drawing's own notes: the first drawing of the run sets the
+   drafting preferences and the chosen fonts. */
+void check_sheet_first_drawing(check_sheet_handover *h);
+
+/* The run around the dialog: the session's preferences set, an undo mark,
+   the layout kept, the hidden-line view style set when hidden_line_style is
+   1 (the bridge sets a mark of its own), the dialog run; after an OK that
+   handed over, make()
+   draws the sheets, the result is shown and done_text boxed when make gave
+   1 (a run that stopped has said why); the session given back. */
+void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
+                            int (*make)(void), const char *done_text);
+
+/* A point of the settings: the values of STEM_x: and STEM_y: of the .def
+   file settings. 0 when either is missing. */
+int check_sheet_read_point(const char *settings, const char *stem, double out[2]);
 
 /* The first drawing's drafting preferences of both sheets. */
 void set_check_sheet_drafting_preferences(void);

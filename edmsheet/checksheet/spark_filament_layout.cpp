@@ -32,7 +32,6 @@
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
-#include "uf_undo.h"
 
 #define SOURCE UF_CALL_SOURCE
 #define SETTINGS FRAME_CONF_DIR "\\config_elec_wcut_sheet.def"
@@ -80,16 +79,18 @@ const MY_dlg_field kFields[] = {
 struct wcut_run {
   wcut_sheet_state state;
   MY_dlg_record record;
-  int handed_over;
-  int first_layer, last_layer;
-  char mold_no[80], mr_no[80];
-  int first_drawing_done;
-  int font_1, font_2;                 // host font numbers of the two menus (0: keep)
+  check_sheet_handover handover;
   double sheet_height, sheet_width;   // of the drawing being made
 };
 wcut_run g_run;
 
-void default_state(wcut_sheet_state *s) {
+const check_sheet_dialog_items kItems = {
+    SOURCE, SETTINGS, NULL, I(STR_1), I(STR_2), I(OPTION_8), I(OPTION_9),
+    g_run.state.mold_no, sizeof g_run.state.mold_no, g_run.state.mr_no, sizeof g_run.state.mr_no,
+    g_run.state.font_1, sizeof g_run.state.font_1, g_run.state.font_2, sizeof g_run.state.font_2};
+
+void default_state(MY_dialog *) {
+  wcut_sheet_state *s = &g_run.state;
   std::memset(s, 0, sizeof *s);
   MY_copy_text(s->font_1, sizeof s->font_1, "blockfont (中文岚拓)");
   MY_copy_text(s->font_2, sizeof s->font_2, "blockfont (中文岚拓)");
@@ -99,56 +100,28 @@ void default_state(wcut_sheet_state *s) {
   s->note_size = 4.0;
 }
 
-void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("spark_filament_layout", 0, path); }
-
 /* ---- dialog ----------------------------------------------------------- */
 
 void set_step_sensitivity(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, I(TOGGLE_14), MY_dlg_ask_int(SOURCE, dialog_id, I(TOGGLE_11)));
 }
 
-int wcut_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  wcut_sheet_state *s = &g_run.state;
-  MY_dlg_record_forget(&g_run.record);
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  if (!MY_dlg_record_read_file(path, &g_run.record)) default_state(s);
-  char text[FRAME_TEXT_BUFSIZE];
-  if (sheet_fill_dlg_mold_no(SETTINGS, s->mold_no, text, sizeof text)) MY_copy_text(s->mold_no, sizeof s->mold_no, text);
-  if (fill_dlg_part_no(SETTINGS, s->mr_no, text, sizeof text)) MY_copy_text(s->mr_no, sizeof s->mr_no, text);
-  MY_dlg_record_to_dialog(dialog_id, &g_run.record);
-  MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), s->mold_no);
-  MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
-  sheet_set_font_option_menu(dialog_id, I(OPTION_8), I(OPTION_9), s->font_1, s->font_2);
-  check_sheet_fill_from_part_attrs(SOURCE, dialog_id, NULL, I(STR_1), I(STR_2));
+int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  check_sheet_open_dialog(dialog_id, &kItems);
   set_step_sensitivity(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int wcut_destroy_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  if (g_run.record.filled) {   // the font names as the menus show them
-    wcut_sheet_state *s = &g_run.state;
-    const int font_1 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)), font_2 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9));
-    if (font_1 > 0) MY_copy_text(s->font_1, sizeof s->font_1, sheet_font_name_of_item(font_1));
-    if (font_2 > 0) MY_copy_text(s->font_2, sizeof s->font_2, sheet_font_name_of_item(font_2));
-  }
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  MY_dlg_record_save(dialog_id, &g_run.record, path, "写默认值错误!");
+/* The record is saved however the dialog closes, with the fonts its menus
+   show. */
+int close_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  if (dialog->record->filled) check_sheet_keep_font_names(dialog_id, &kItems);
   sheet_forget_font_list();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-int wcut_toggle_11_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int toggle_11_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_step_sensitivity(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -157,42 +130,26 @@ const char *const kRefusals[] = {
     "“铜公层--从” 不能大于 “铜公层--到”, 输入错误!", "“存放电极检测数图纸层” 的范围只能为 1 到 256,输入错误!",
     "“存放电极检测数图纸层” 不可以包含在“铜公-从层”和“铜公-到层”之间!"};
 
-int wcut_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   wcut_sheet_state *s = &g_run.state;
-  int answer = UF_UI_CB_CONTINUE_DIALOG;
-  if (MY_dlg_record_from_dialog(dialog_id, &g_run.record)) {
-    const int refusal = check_sheet_layer_refusal(s->first_layer, s->last_layer, s->drawing_layer);
-    if (refusal != 0) {
-      uc1601(kRefusals[refusal - 1], 1);
-    } else {
-      g_run.font_1 = sheet_font_number_of_item(MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)));
-      g_run.font_2 = sheet_font_number_of_item(MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9)));
-      // A view family that cannot be made keeps the dialog open: closing it
-      // would end the command without a word.
-      if (check_sheet_prepare_views(s->drawing_layer)) {
-        g_run.first_layer = s->first_layer;
-        g_run.last_layer = s->last_layer;
-        check_sheet_run_text(g_run.mold_no, s->mold_no);
-        check_sheet_run_text(g_run.mr_no, s->mr_no);
-        g_run.handed_over = 1;
-        answer = UF_UI_CB_EXIT_DIALOG;
-      }
-    }
+  const int refusal = check_sheet_layer_refusal(s->first_layer, s->last_layer, s->drawing_layer);
+  if (refusal != 0) {
+    uc1601(kRefusals[refusal - 1], 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
   }
-  UF_terminate();
-  return answer;
+  check_sheet_take_fonts(dialog_id, &kItems, &g_run.handover);
+  return check_sheet_hand_over(&kItems, s->first_layer, s->last_layer, s->drawing_layer, &g_run.handover);
 }
 
-UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, wcut_constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, wcut_destroy_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, wcut_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, exit_dlg_cb},
-    {I(TOGGLE_11), UF_STYLER_ACTIVATE_CB, wcut_toggle_11_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+const MY_dialog_item kItemSteps[] = {
+    {I(TOGGLE_11), UF_STYLER_ACTIVATE_CB, toggle_11_step},
 };
+
+/* The record is written whenever the dialog closes. */
+const check_sheet_dialog_steps kDialogSteps = {
+    SOURCE,     SPARK_FILAMENT_LAYOUT_DIALOG, MY_DIALOG_SAVE_ON_CLOSE, default_state, open_step, ok_step,
+    close_step, kItemSteps, static_cast<int>(sizeof kItemSteps / sizeof kItemSteps[0])};
 
 /* ---- the drawing ------------------------------------------------------ */
 
@@ -251,11 +208,7 @@ int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no
   double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
   tag_t group = NULL_TAG;
   UF_CALL(UF_PART_import(template_path, &modes, axes, origin, 1.0, &group));
-  if (!g_run.first_drawing_done) {
-    set_check_sheet_drafting_preferences();
-    check_sheet_set_fonts(g_run.font_1, g_run.font_2);
-    g_run.first_drawing_done = 1;
-  }
+  check_sheet_first_drawing(&g_run.handover);
   UF_DRF_lettering_preferences_t saved;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0) {
     UF_DRF_lettering_preferences_t l = saved;
@@ -280,24 +233,21 @@ struct note_settings {
 };
 note_settings s_notes;
 
-bool read_point(const char *stem, double out[2]) {
-  const std::string x = std::string(stem) + "_x:", y = std::string(stem) + "_y:";
-  return read_config_value(x.c_str(), &out[0], SETTINGS) && read_config_value(y.c_str(), &out[1], SETTINGS);
-}
-
 bool read_note_settings(note_settings &n) {
   if (n.read) return true;
-  n.read = read_point("elec_r_space_note_point", n.r_space) && read_point("elec_f_space_note_point", n.f_space) &&
-           read_point("elec_r_count_note_point", n.r_count) && read_point("elec_f_count_note_point", n.f_count) &&
+  n.read = check_sheet_read_point(SETTINGS, "elec_r_space_note_point", n.r_space) &&
+           check_sheet_read_point(SETTINGS, "elec_f_space_note_point", n.f_space) &&
+           check_sheet_read_point(SETTINGS, "elec_r_count_note_point", n.r_count) &&
+           check_sheet_read_point(SETTINGS, "elec_f_count_note_point", n.f_count) &&
            read_config_value("require_elec_middle_note:", &n.middle, SETTINGS) &&
-           (n.middle == 0 ||
-            (read_point("elec_m_space_note_point", n.m_space) && read_point("elec_m_count_note_point", n.m_count))) &&
+           (n.middle == 0 || (check_sheet_read_point(SETTINGS, "elec_m_space_note_point", n.m_space) &&
+                              check_sheet_read_point(SETTINGS, "elec_m_count_note_point", n.m_count))) &&
            read_config_value("require_auto_sinker_wizard_middle_note:", &n.wizard_on, SETTINGS) &&
-           (n.wizard_on == 0 || read_point("auto_sinker_wizard_middle_note_point", n.wizard)) &&
+           (n.wizard_on == 0 || check_sheet_read_point(SETTINGS, "auto_sinker_wizard_middle_note_point", n.wizard)) &&
            read_config_value("require_note_not_rf_count:", &n.zero_count_gaps, SETTINGS) &&
-           read_point("elec_name_note_point", n.name) &&
+           check_sheet_read_point(SETTINGS, "elec_name_note_point", n.name) &&
            read_config_value("require_elec_layer_note:", &n.layer_on, SETTINGS) &&
-           (n.layer_on == 0 || read_point("elec_layer_note_point", n.layer));
+           (n.layer_on == 0 || check_sheet_read_point(SETTINGS, "elec_layer_note_point", n.layer));
   return n.read;
 }
 
@@ -437,6 +387,11 @@ int make_wcut_sheets(int first_layer, int last_layer, const char *mold_no, const
 
 /* ---- the entry -------------------------------------------------------- */
 
+int make_handed_over_sheets(void) {
+  const check_sheet_handover &h = g_run.handover;
+  return make_wcut_sheets(h.first_layer, h.last_layer, h.mold_no, h.mr_no);
+}
+
 void run_command(void) {
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
@@ -448,26 +403,12 @@ void run_command(void) {
   sheet_context *ctx = &scope.ctx;
   MY_copy_text(ctx->settings.edm_sheet, sizeof ctx->settings.edm_sheet, SETTINGS);
   if (!read_config_edm_descr(&ctx->spark_defaults)) return;
-  check_sheet_session session;
-  check_sheet_begin(&session);
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  check_sheet_keep_layout(&session);
-  int response = 0;
-  int code = UF_STYLER_create_dialog(SPARK_FILAMENT_LAYOUT_DIALOG, kCallbacks, 6, NULL, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    std::printf("%s\n", message);
-  }
-  if (response == UF_UI_DIALOG_OK && g_run.handed_over) {
-    const int done = make_wcut_sheets(g_run.first_layer, g_run.last_layer, g_run.mold_no, g_run.mr_no);
-    check_sheet_show_result(&session);
-    // "Done" only after a run that went through; a stopped run said why.
-    if (done) uc1601("完成!", 1);
-  }
-  check_sheet_end(&session);
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("spark_filament_layout", 0, path);
+  MY_dialog dialog;
+  check_sheet_dialog_init(&dialog, &kDialogSteps, &g_run.record, path, "写默认值错误!");
+  // "Done" only after a run that went through; a stopped run said why.
+  check_sheet_run_dialog(&dialog, &g_run.handover, 0, make_handed_over_sheets, "完成!");
 }
 
 }  // namespace

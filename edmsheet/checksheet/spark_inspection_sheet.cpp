@@ -37,7 +37,6 @@
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
-#include "uf_undo.h"
 
 #define SOURCE UF_CALL_SOURCE
 #define CATALOGUE FRAME_LANG_DIR "\\spark_inspection_sheet.txt"
@@ -99,18 +98,20 @@ const MY_dlg_field kFields[] = {
 struct check_sheet_run {
   check_sheet_state state;
   MY_dlg_record record;
-  int handed_over;
-  int first_layer, last_layer;
-  char mold_no[80], mr_no[80];
+  check_sheet_handover handover;
   int distance_method;
   double note_size;
   int drawings_made;         // the page number of the next drawing, less one
-  int first_drawing_done;
-  int font_1, font_2;        // host font numbers of the two menus (0: keep)
 };
 check_sheet_run g_run;
 
-void default_state(check_sheet_state *s) {
+const check_sheet_dialog_items kItems = {
+    SOURCE, SETTINGS, I(STR_0), I(STR_1), I(STR_2), I(OPTION_8), I(OPTION_9),
+    g_run.state.mold_no, sizeof g_run.state.mold_no, g_run.state.mr_no, sizeof g_run.state.mr_no,
+    g_run.state.font_1, sizeof g_run.state.font_1, g_run.state.font_2, sizeof g_run.state.font_2};
+
+void default_state(MY_dialog *) {
+  check_sheet_state *s = &g_run.state;
   std::memset(s, 0, sizeof *s);
   MY_copy_text(s->font_1, sizeof s->font_1, kDefaultFont);
   MY_copy_text(s->font_2, sizeof s->font_2, kDefaultFont);
@@ -120,8 +121,6 @@ void default_state(check_sheet_state *s) {
   s->label_size = 4.0;
   s->label_distance = 25.0;
 }
-
-void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("config_spark_inspection_sheet", 1, path); }
 
 int show_text(const char *key) { return MY_show_catalogue_text(key, CATALOGUE); }
 
@@ -134,39 +133,21 @@ void set_label_sensitivity(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, I(REAL_11), on);
 }
 
-int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  check_sheet_state *s = &g_run.state;
-  MY_dlg_record_forget(&g_run.record);
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  if (!MY_dlg_record_read_file(path, &g_run.record)) default_state(s);
-  char text[FRAME_TEXT_BUFSIZE];
-  if (sheet_fill_dlg_mold_no(SETTINGS, s->mold_no, text, sizeof text)) MY_copy_text(s->mold_no, sizeof s->mold_no, text);
-  if (fill_dlg_part_no(SETTINGS, s->mr_no, text, sizeof text)) MY_copy_text(s->mr_no, sizeof s->mr_no, text);
-  MY_dlg_record_to_dialog(dialog_id, &g_run.record);
-  MY_dlg_set_text(SOURCE, dialog_id, I(STR_1), s->mold_no);
-  MY_dlg_set_text(SOURCE, dialog_id, I(STR_2), s->mr_no);
+int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  check_sheet_open_dialog(dialog_id, &kItems);
   MY_dlg_set_int(SOURCE, dialog_id, I(RADIO_10), 0);
   set_label_sensitivity(dialog_id);
-  sheet_set_font_option_menu(dialog_id, I(OPTION_8), I(OPTION_9), s->font_1, s->font_2);
-  check_sheet_fill_from_part_attrs(SOURCE, dialog_id, I(STR_0), I(STR_1), I(STR_2));
   UF_UI_set_prompt("岚拓软件(Kelto software)--电极检测图");
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int destroy_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   sheet_forget_font_list();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-int toggle_11_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int toggle_11_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_label_sensitivity(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -226,56 +207,45 @@ int check_elec_layer_have_soli(int first, int last) {
   return 0;
 }
 
-int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  check_sheet_state *s = &g_run.state;
-  int answer = UF_UI_CB_CONTINUE_DIALOG;
-  if (MY_dlg_record_from_dialog(dialog_id, &g_run.record)) {
-    const int refusal = check_sheet_layer_refusal(s->first_layer, s->last_layer, s->drawing_layer);
-    if (refusal != 0) {
-      char key[16];
-      std::snprintf(key, sizeof key, "ok_cb_%02d:", refusal);
-      show_text(key);
-    } else {
-      g_run.distance_method = MY_dlg_ask_int(SOURCE, dialog_id, I(RADIO_10)) != 0;
-      const int font_1 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_8)), font_2 = MY_dlg_ask_int(SOURCE, dialog_id, I(OPTION_9));
-      g_run.font_1 = sheet_font_number_of_item(font_1);
-      g_run.font_2 = sheet_font_number_of_item(font_2);
-      if (font_1 > 0) MY_copy_text(s->font_1, sizeof s->font_1, sheet_font_name_of_item(font_1));
-      if (font_2 > 0) MY_copy_text(s->font_2, sizeof s->font_2, sheet_font_name_of_item(font_2));
-      char path[FRAME_PATH_BUFSIZE];
-      state_path(path);
-      char fail[FRAME_TEXT_BUFSIZE] = "";
-      read_lang_text("ok_cb_06:", fail, CATALOGUE);
-      MY_dlg_record_write_file(path, &g_run.record, fail);
-      if (check_elec_layer_have_soli(s->first_layer, s->last_layer) &&
-          (!s->check_names || check_elec_nam(s->first_layer, s->last_layer))) {
-        // A view family that cannot be made keeps the dialog open: closing
-        // it would end the command without a word.
-        if (check_sheet_prepare_views(s->drawing_layer)) {
-          g_run.first_layer = s->first_layer;
-          g_run.last_layer = s->last_layer;
-          check_sheet_run_text(g_run.mold_no, s->mold_no);
-          check_sheet_run_text(g_run.mr_no, s->mr_no);
-          g_run.handed_over = 1;
-          answer = UF_UI_CB_EXIT_DIALOG;
-        }
-      }
-    }
-  }
-  UF_terminate();
-  return answer;
+void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("config_spark_inspection_sheet", 1, path); }
+
+/* The record is remembered only once OK accepts its layers (a refused OK
+   leaves the remembered values as they were), so OK writes it itself. */
+void save_accepted_record(void) {
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  char fail[FRAME_TEXT_BUFSIZE] = "";
+  read_lang_text("ok_cb_06:", fail, CATALOGUE);
+  MY_dlg_record_write_file(path, &g_run.record, fail);
 }
 
-UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destroy_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, exit_dlg_cb},
-    {I(TOGGLE_11), UF_STYLER_ACTIVATE_CB, toggle_11_cb},
-    {NULL, 0, NULL},
+int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  check_sheet_state *s = &g_run.state;
+  const int refusal = check_sheet_layer_refusal(s->first_layer, s->last_layer, s->drawing_layer);
+  if (refusal != 0) {
+    char key[16];
+    std::snprintf(key, sizeof key, "ok_cb_%02d:", refusal);
+    show_text(key);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  g_run.distance_method = MY_dlg_ask_int(SOURCE, dialog_id, I(RADIO_10)) != 0;
+  check_sheet_take_fonts(dialog_id, &kItems, &g_run.handover);
+  save_accepted_record();
+  if (!check_elec_layer_have_soli(s->first_layer, s->last_layer) ||
+      (s->check_names && !check_elec_nam(s->first_layer, s->last_layer)))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  return check_sheet_hand_over(&kItems, s->first_layer, s->last_layer, s->drawing_layer, &g_run.handover);
+}
+
+/* item | reason | step */
+const MY_dialog_item kItemSteps[] = {
+    {I(TOGGLE_11), UF_STYLER_ACTIVATE_CB, toggle_11_step},
 };
+
+/* The record is written by OK itself (save_accepted_record). */
+const check_sheet_dialog_steps kDialogSteps = {
+    SOURCE, ELEC_CHECK_DIALOG, MY_DIALOG_SAVE_BY_COMMAND, default_state, open_step, ok_step, close_step, kItemSteps,
+    static_cast<int>(sizeof kItemSteps / sizeof kItemSteps[0])};
 
 /* ---- the drawing and its title notes ---------------------------------- */
 
@@ -287,19 +257,17 @@ struct title_settings {
 };
 title_settings s_title;
 
-bool read_pair(const char *stem, double out[2]) {
-  const std::string x = std::string(stem) + "_x:", y = std::string(stem) + "_y:";
-  return read_config_value(x.c_str(), &out[0], SETTINGS) && read_config_value(y.c_str(), &out[1], SETTINGS);
-}
-
 bool read_title_settings(title_settings &t) {
   if (t.read) return true;
   if (!read_lang_text("import_dra_02:", t.page_texts[0], CATALOGUE) ||
       !read_lang_text("import_dra_03:", t.page_texts[1], CATALOGUE))
     return false;
-  t.read = read_pair("client_note_point", t.client) && read_pair("elec_check_mold_no_note_point", t.mold_no) &&
-           read_pair("elec_check_part_no_note_point", t.part_no) && read_pair("elec_check_time_note_point", t.time) &&
-           read_pair("elec_check_part_path_note_point", t.path) && read_pair("elec_check_page_note_point", t.page) &&
+  t.read = check_sheet_read_point(SETTINGS, "client_note_point", t.client) &&
+           check_sheet_read_point(SETTINGS, "elec_check_mold_no_note_point", t.mold_no) &&
+           check_sheet_read_point(SETTINGS, "elec_check_part_no_note_point", t.part_no) &&
+           check_sheet_read_point(SETTINGS, "elec_check_time_note_point", t.time) &&
+           check_sheet_read_point(SETTINGS, "elec_check_part_path_note_point", t.path) &&
+           check_sheet_read_point(SETTINGS, "elec_check_page_note_point", t.page) &&
            read_config_value("elec_check_part_path_true:", &t.path_on, SETTINGS) &&
            read_config_value("edm_sheet_high:", &t.sheet_high, SETTINGS) &&
            read_config_value("edm_sheet_width:", &t.sheet_width, SETTINGS);
@@ -373,11 +341,7 @@ int import_dra(const char *name, const char *mold_no, const char *part_no, tag_t
   tag_t group = NULL_TAG;
   UF_CALL(UF_PART_import(TEMPLATE, &modes, axes, origin, 1.0, &group));
   ++g_run.drawings_made;
-  if (!g_run.first_drawing_done) {
-    set_check_sheet_drafting_preferences();
-    check_sheet_set_fonts(g_run.font_1, g_run.font_2);
-    g_run.first_drawing_done = 1;
-  }
+  check_sheet_first_drawing(&g_run.handover);
   write_title_notes(mold_no, part_no);
   return 1;
 }
@@ -396,9 +360,10 @@ bool read_elec_note_settings(elec_note_settings &n) {
   n.read = read_lang_text("note_elec_name_and_shar_01:", n.name_none, CATALOGUE) &&
            read_lang_text("create_elec_info_not_01:", n.types[0], CATALOGUE) &&
            read_lang_text("create_elec_info_not_02:", n.types[1], CATALOGUE) &&
-           read_pair("elec_check_elec_no_note_point", n.name) &&
+           check_sheet_read_point(SETTINGS, "elec_check_elec_no_note_point", n.name) &&
            read_config_value("elec_default_material:", &n.default_material, SETTINGS) &&
-           read_pair("elec_type_note_point", n.type) && read_pair("elec_require_wcut_point", n.wcut);
+           check_sheet_read_point(SETTINGS, "elec_type_note_point", n.type) &&
+           check_sheet_read_point(SETTINGS, "elec_require_wcut_point", n.wcut);
   return n.read;
 }
 
@@ -531,6 +496,11 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
 
 /* ---- the entry -------------------------------------------------------- */
 
+int make_check_sheets(void) {
+  const check_sheet_handover &h = g_run.handover;
+  return import_vie(h.first_layer, h.last_layer, h.mold_no, h.mr_no);
+}
+
 void run_command(void) {
   char texts[2][FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("ufusr_01:", texts[0], CATALOGUE) || !read_lang_text("ufusr_02:", texts[1], CATALOGUE)) return;
@@ -545,28 +515,11 @@ void run_command(void) {
   MY_copy_text(ctx->settings.edm_sheet, sizeof ctx->settings.edm_sheet, SETTINGS);
   MY_copy_text(ctx->settings.catalogue, sizeof ctx->settings.catalogue, CATALOGUE);
   if (!read_config_edm_descr(&ctx->spark_defaults)) return;
-  check_sheet_session session;
-  check_sheet_begin(&session);
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  check_sheet_keep_layout(&session);
-  call_occluded_edge_setup();
-  int response = 0;
-  int code = UF_STYLER_create_dialog(ELEC_CHECK_DIALOG, kCallbacks, 6, NULL, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    std::printf("%s\n", message);
-  }
-  if (response == UF_UI_DIALOG_OK && g_run.handed_over) {
-    const int done = import_vie(g_run.first_layer, g_run.last_layer, g_run.mold_no, g_run.mr_no);
-    check_sheet_show_result(&session);
-    // The end box says the run is done only when it went through; a run
-    // that stopped has shown why.
-    if (done) uc1601(texts[1], 1);
-  }
-  check_sheet_end(&session);
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  MY_dialog dialog;
+  check_sheet_dialog_init(&dialog, &kDialogSteps, &g_run.record, path, NULL);
+  check_sheet_run_dialog(&dialog, &g_run.handover, 1, make_check_sheets, texts[1]);
 }
 
 }  // namespace

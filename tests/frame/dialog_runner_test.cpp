@@ -158,6 +158,20 @@ TEST_F(DialogRunner, ADialogStoredOnOkKeepsItsFileWhenCancelled) {
   EXPECT_EQ(stored().margin, 9.0);
 }
 
+TEST_F(DialogRunner, ARecordTheCommandStoresIsReadButNeverWrittenByTheRunner) {
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.cancel = cancel_step;
+  store({36, 0, 2.5});
+  const std::string before = state();
+  for (const char* answers : {"set REAL_3 9\nok\n", "set REAL_3 9\ncancel\n"}) {
+    what.steps.clear();
+    run(answers);
+    EXPECT_EQ(state(), before) << answers;
+  }
+  EXPECT_EQ(what.steps.front(), "open") << "the stored record was read, not defaulted";
+  EXPECT_EQ(what.margin_at_ok, 9.0) << "OK still sees the dialog's values";
+}
+
 TEST_F(DialogRunner, ADialogWhoseTextsCannotBeReadIsNeverFilledNorSaved) {
   catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
   texts.catalogue = catalogue_path.c_str();

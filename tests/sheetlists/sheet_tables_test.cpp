@@ -202,13 +202,15 @@ TEST_F(SheetTables, CheckListRowsCarryCheckSizesCorrectedByTheirGap) {
   elec_edm_record e = electrode(1, {{"elec_rough_space", -0.25}, {"elec_finish_space", -0.1}},
                                 {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
   ASSERT_EQ(create_elec_check_number_lis(&e), 1) << messages();
-  // Texts sit half a row and 0.5 below each row's top edge: 107, 102, 97.
+  // Texts sit half a row and 0.5 below each row's top edge: 107, 102, 97,
+  // under the heading row on top of the first (112).
   // Columns: sequence, kind, check length, width, height, gap of the row.
+  EXPECT_EQ(row_at(112), "序号 粗精公 检查长 检查宽 检查高 火花位");
   EXPECT_EQ(row_at(107), "1 粗公 19.50 15.50 14.75 -0.25");
   EXPECT_EQ(row_at(102), "2 粗公 19.50 15.50 14.75 -0.25");
   EXPECT_EQ(row_at(97), "3 精公 19.80 15.80 14.90 -0.1");
   EXPECT_EQ(row_at(92), "");
-  EXPECT_EQ(line_count(), 3 * 6 * 4);
+  EXPECT_EQ(line_count(), (1 + 3) * 6 * 4) << "a framed cell per column in the heading and each row";
   EXPECT_EQ(messages(), "");
 }
 
@@ -251,7 +253,8 @@ TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
   ASSERT_EQ(create_elec_check_number_lis(&e), 1);
   EXPECT_EQ(row_at(107), "1 粗公 19.40 15.40 14.70 -0.3");
   EXPECT_EQ(row_at(102), "2 精公 19.90 15.90 14.95 -0.05");
-  // With zero defaults there is nothing to make: no rows in mode 3.
+  // With zero defaults there is nothing to make: no rows in mode 3, and no
+  // heading over an empty list.
   sheet_tables_reset();
   std::strcpy(sheet_ctx()->spark_defaults.rough_number, "0");
   std::strcpy(sheet_ctx()->spark_defaults.finish_number, "0");
