@@ -156,6 +156,15 @@ struct sheet_run_hooks {
      SHEET_EDGES_TOP, _FRONT or _SIDE; -1 stops the run after the hook's
      message (null: the top and front edges). */
   int (*ordinate_edges)(const elec_edm_record *first, int view);
+  /* 1: the run measures in the user's work coordinate system as it stands,
+     whatever its axes, and leaves it so (0: absolute axes, or the WCS when
+     TOGGLE_11 is on and it is axis-aligned). */
+  int keeps_work_frame;
+  /* The run's insert top, insert iso and electrode top model views for the
+     sheet frame csys and the orientation code the insert-view builders work
+     with; 0 stops the run after the hook's message (null:
+     create_edm_model_views). */
+  int (*edm_model_views)(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site);
 };
 #define SHEET_EDGES_TOP 0
 #define SHEET_EDGES_FRONT 1
