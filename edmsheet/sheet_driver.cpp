@@ -707,8 +707,9 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   run->single.csys = run->ctx.csys;
   run->single.csys_math = run->ctx.math;
   const sheet_run_hooks *hooks = run_hooks();
-  bool any_axes = hooks && hooks->keeps_work_frame;
-  if (run->state.use_wcs && !any_axes && !wcs_axis_aligned(&run->ctx.math)) {
+  // The builders measure along the axes of the frame's orientation code, so
+  // a turned frame would give wrong positions.
+  if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math)) {
     uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
     return false;
   }

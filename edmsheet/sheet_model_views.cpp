@@ -347,7 +347,7 @@ int list_model_views(model_view_entry **out) {
       free_model_view_list(&list);
       return 0;
     }
-    if (uc6433(entry.name, entry.matrix) != 0) continue;   // a view without orientation is left out
+    if (UF_CALL(uc6433(entry.name, entry.matrix)) != 0) continue;   // a view without orientation is left out
     entry.view = v;
     model_view_entry *made = new (std::nothrow) model_view_entry(entry);
     if (!made) {
@@ -385,7 +385,11 @@ int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_
   model_view_entry *list = nullptr;
   if (!list_model_views(&list)) return 0;
   double top[9], iso[9], elec_top[9];
-  UF_MTX3_initialize(frame, frame + 3, top);
+  if (UF_CALL(UF_MTX3_initialize(frame, frame + 3, top)) != 0) {
+    free_model_view_list(&list);
+    uc1601("构建模仁的上视图失败!", 1);
+    return 0;
+  }
   elec_iso_matrix(top, iso);
   // The electrode looks up at the insert: the frame turned over about its Y.
   elec_top_matrix(top, elec_top);

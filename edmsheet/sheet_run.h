@@ -156,9 +156,10 @@ struct sheet_run_hooks {
      SHEET_EDGES_TOP, _FRONT or _SIDE; -1 stops the run after the hook's
      message (null: the top and front edges). */
   int (*ordinate_edges)(const elec_edm_record *first, int view);
-  /* 1: the run measures in the user's work coordinate system as it stands,
-     whatever its axes, and leaves it so (0: absolute axes, or the WCS when
-     TOGGLE_11 is on and it is axis-aligned). */
+  /* 1: the run measures in the user's work coordinate system as it stands
+     (at its origin, along its axes) whatever TOGGLE_11 says, and leaves it
+     so; a WCS that is not axis-aligned stops the run with a message (0:
+     absolute axes, or the WCS with TOGGLE_11). */
   int keeps_work_frame;
   /* The run's insert top, insert iso and electrode top model views for the
      sheet frame csys and the orientation code the insert-view builders work

@@ -1,6 +1,6 @@
 /* The work-frame edition's hooks in the sheet run: the run measures in the
    user's work coordinate system as it stands, and the model views follow
-   its axes, turned or not. */
+   its axes. */
 #define UF_CALL_SOURCE "burn_sheet_userframe"
 
 #include "userframe_edition.h"
@@ -24,10 +24,12 @@ int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *e
     uc1601("查询工作坐标系矩阵错误!", 1);
     return 0;
   }
-  if (!create_frame_model_views(matrix, top_view, iso_view, elec_top_view)) return 0;
-  int code = edm_dir_code_of_matrix(matrix);
-  *site = code ? code : 101;
-  return 1;
+  *site = edm_dir_code_of_matrix(matrix);
+  if (*site == 0) {
+    uc1601("坐标系不垂直视图,将不能在图形区中出图!", 1);
+    return 0;
+  }
+  return create_frame_model_views(matrix, top_view, iso_view, elec_top_view);
 }
 
 const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*session_given_back)(void)) {

@@ -11,9 +11,8 @@ const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*ses
 /* The run's model views for the sheet frame csys, whatever its axes:
    EDM_TOP_VIEW along the frame, EDM_ISO_VIEW and EDM_ELEC_TOP_VIEW from it,
    each an existing view of that orientation when there is one; *site is
-   the orientation code the insert-view builders work with (101 for a
-   frame that is not axis-aligned: its views look down the frame's Z). 1,
-   or 0 after the message. */
+   the frame's orientation code, which the insert-view builders work with.
+   1, or 0 after the message (a frame without a code among them). */
 int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site);
 
 #endif

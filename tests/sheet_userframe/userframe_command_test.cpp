@@ -1,0 +1,150 @@
+// The work-frame edition through kxrun. Its entry leaves the user's WCS as
+// it is and gives back the view-update suppression and the system display
+// parameter, on Cancel as after a sheet; and the positions its cases show
+// (the top view's EDM dimensions and the list's X and Y) are the EDM
+// point's coordinates in the case's work frame, worked out here from the
+// saved part's dump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kxtest.hpp"
+#include "sheet_probe_lines.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UserframeCommand : ::testing::Test {
+  kxtest::TempDir dir;
+  std::string conf, commands;
+  void SetUp() override {
+    conf = dir.file("conf");
+    fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+    commands = dir.file("commands");
+    sheettest::link_commands(commands, {"burn_sheet_userframe", "workflow_step_driver"});
+  }
+  kxtest::RunResult run(const std::string &answers, const std::vector<std::string> &run_commands) {
+    kxtest::write_file(dir.file("answers.txt"), answers);
+    std::vector<std::string> args = {"--commands", commands, "--conf", conf, "--part",
+                                     kxtest::source_dir() + "/samples/insert.prt", "--answers",
+                                     dir.file("answers.txt")};
+    args.insert(args.end(), run_commands.begin(), run_commands.end());
+    return kxtest::run_kxrun(args);
+  }
+};
+
+// The part of a probe line from the view-update switch on, but for the
+// grid (the run leaves it off) and the layout and display (the run leaves
+// the last sheet shown).
+std::string given_back(const std::string &line) {
+  size_t a = line.find("view update"), b = line.find(", decimals");
+  size_t c = line.find(", wcs");
+  return line.substr(a, b - a) + line.substr(c);
+}
+
+TEST_F(UserframeCommand, TheRunKeepsTheWcsAndGivesBackViewUpdatesAndDisplayParameter) {
+  struct Case {
+    const char *what;
+    std::string answers;
+    bool sheet_made;
+  };
+  const std::string electrode = kxtest::read_file(kxtest::source_dir() + "/samples/make-electrode.answers");
+  const Case cases[] = {
+      {"cancel", electrode + "cancel\n", false},
+      {"a sheet", electrode + "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 1\nok\n", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = run(c.answers, {"workflow_step_driver", "sheet_settings_probe:ufusr_turn_wcs", "sheet_settings_probe",
+                             "burn_sheet_userframe", "sheet_settings_probe"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    auto lines = sheettest::settings_lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_NE(lines[0].find("wcs (10, 20, 30) X (0, 1, 0)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("view update suppressed 0"), std::string::npos) << lines[0];
+    EXPECT_EQ(given_back(lines[0]), given_back(lines[1])) << r.out;
+    // The sheet is made in that frame (turned a quarter about Z), not refused.
+    EXPECT_EQ(r.out.find("EDM放电图已生成完毕!") != std::string::npos, c.sheet_made) << r.out;
+  }
+}
+
+// ---- the cases' values against their frame ---------------------------------
+
+struct Frame {
+  double origin[3], x[3], y[3];
+};
+
+bool read_triple(const std::string &text, double out[3]) {
+  return std::sscanf(text.c_str(), "%lf, %lf, %lf", &out[0], &out[1], &out[2]) == 3;
+}
+
+// The WCS of the dump: "csys origin=(..) X=(..) Y=(..) Z=(..) wcs".
+bool frame_of(const std::string &dump, Frame *f) {
+  std::smatch m;
+  static const std::regex wcs(R"(csys origin=\(([^)]*)\) X=\(([^)]*)\) Y=\(([^)]*)\) Z=\([^)]*\) wcs)");
+  return std::regex_search(dump, m, wcs) && read_triple(m[1], f->origin) && read_triple(m[2], f->x) &&
+         read_triple(m[3], f->y);
+}
+
+// The centre of the electrode's box in XY (where the workflow puts its EDM
+// point on a square base).
+bool electrode_centre(const std::string &dump, const std::string &name, double out[2]) {
+  std::regex body("name=" + name + R"( layer=\d+ color=\d+\n(?:    attr [^\n]*\n)*    solid body [^\n]*box=\(([^)]*)\)-\(([^)]*)\))");
+  std::smatch m;
+  double lo[3], hi[3];
+  if (!std::regex_search(dump, m, body) || !read_triple(m[1], lo) || !read_triple(m[2], hi)) return false;
+  out[0] = (lo[0] + hi[0]) / 2, out[1] = (lo[1] + hi[1]) / 2;
+  return true;
+}
+
+// The values of the top view's EDM dimensions (horizontal, vertical).
+std::vector<double> dimension_values(const std::string &dump, const char *kind) {
+  std::vector<double> out;
+  std::regex dim(std::string("    ") + kind + R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view TOP@1)");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stod((*it)[1]));
+  return out;
+}
+
+// The list's value after its axis label ("X\n25.000").
+bool list_value(const std::string &sheets, const char *axis, double *out) {
+  std::smatch m;
+  std::regex row(std::string("\n") + axis + R"(\n([-0-9.]+)\n)");
+  if (!std::regex_search(sheets, m, row)) return false;
+  *out = std::stod(m[1]);
+  return true;
+}
+
+TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
+  const char *cases[] = {"main", "moved-frame"};
+  for (const char *c : cases) {
+    SCOPED_TRACE(c);
+    std::string folder = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c;
+    std::string dump = kxtest::read_file(folder + "/expected.dump");
+    std::string sheets = kxtest::read_file(folder + "/expected.sheets");
+    Frame f;
+    double centre[2];
+    ASSERT_TRUE(frame_of(dump, &f));
+    ASSERT_TRUE(electrode_centre(dump, "E1", centre));
+    const double d[3] = {centre[0] - f.origin[0], centre[1] - f.origin[1], 0};
+    const double fx = d[0] * f.x[0] + d[1] * f.x[1], fy = d[0] * f.y[0] + d[1] * f.y[1];
+    double lx = 0, ly = 0;
+    ASSERT_TRUE(list_value(sheets, "X", &lx) && list_value(sheets, "Y", &ly)) << sheets;
+    EXPECT_NEAR(lx, fx, 0.0005);
+    EXPECT_NEAR(ly, fy, 0.0005);
+    auto h = dimension_values(dump, "horizontal"), v = dimension_values(dump, "vertical");
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(h[0], std::fabs(fx), 0.0005);
+    EXPECT_NEAR(v[0], std::fabs(fy), 0.0005);
+  }
+}
+
+}  // namespace
