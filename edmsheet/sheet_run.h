@@ -175,6 +175,21 @@ struct sheet_run_hooks {
    EDM sheet. */
 const sheet_run_hooks *sheet_run_hooks_in_use(void);
 
+/* What an edition's entry changes in the session for its run and gives
+   back after it: the view-update suppression (the run suppresses it) and
+   the system display parameter the sheets are drawn with. */
+struct sheet_drawn_display {
+  bool suppress_kept;
+  logical suppressed;
+  bool display_kept;
+  int display_value;
+};
+/* Notes the view-update suppression and sets the twentieth system display
+   parameter to 2, noting its value; host failures are reported. */
+void sheet_keep_drawn_display(sheet_drawn_display *kept);
+/* Gives back what sheet_keep_drawn_display noted and clears the record. */
+void sheet_give_back_drawn_display(sheet_drawn_display *kept);
+
 /* One whole run of an EDM sheet command (the body of its ufusr, between
    UF_initialize and UF_terminate); edition null: the EDM sheet. */
 void sheet_run_command(const sheet_edition *edition);
