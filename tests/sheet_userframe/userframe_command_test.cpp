@@ -44,6 +44,19 @@ bool frame_of(const std::string &dump, Frame *f) {
          read_triple(m[3], f->y);
 }
 
+// The insert group's EDM origin (the MR_EDM_ORI_* attributes the dialog
+// set on the insert), which replaces the WCS origin in group mode.
+bool group_origin(const std::string &dump, double out[3]) {
+  const char *axes[3] = {"X", "Y", "Z"};
+  for (int k = 0; k < 3; ++k) {
+    std::smatch m;
+    std::regex attr(std::string("attr MR_EDM_ORI_") + axes[k] + R"( = ([-0-9.e]+))");
+    if (!std::regex_search(dump, m, attr)) return false;
+    out[k] = std::stod(m[1]);
+  }
+  return true;
+}
+
 // The centre of the electrode's box in XY (where the workflow puts its EDM
 // point on a square base).
 bool electrode_centre(const std::string &dump, const std::string &name, double out[2]) {
@@ -74,7 +87,9 @@ bool list_value(const std::string &sheets, const char *axis, double *out) {
 }
 
 TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
-  const char *cases[] = {"main", "moved-frame"};
+  // The frame: the WCS; in group-origin at the group's EDM origin, along
+  // the WCS's axes.
+  const char *cases[] = {"main", "moved-frame", "group-origin"};
   for (const char *c : cases) {
     SCOPED_TRACE(c);
     std::string folder = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c;
@@ -83,6 +98,7 @@ TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
     Frame f;
     double centre[2];
     ASSERT_TRUE(frame_of(dump, &f));
+    group_origin(dump, f.origin);
     ASSERT_TRUE(electrode_centre(dump, "E1", centre));
     const double d[3] = {centre[0] - f.origin[0], centre[1] - f.origin[1], 0};
     const double fx = d[0] * f.x[0] + d[1] * f.x[1], fy = d[0] * f.y[0] + d[1] * f.y[1];
