@@ -706,7 +706,6 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
     return false;
   run->single.csys = run->ctx.csys;
   run->single.csys_math = run->ctx.math;
-  const sheet_run_hooks *hooks = run_hooks();
   // The builders measure along the axes of the frame's orientation code, so
   // a turned frame would give wrong positions.
   if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math)) {
@@ -760,6 +759,7 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
       find_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
     }
   }
+  const sheet_run_hooks *hooks = run_hooks();
   int views_made = hooks && hooks->edm_model_views
                        ? hooks->edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)
                        : create_edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site);
