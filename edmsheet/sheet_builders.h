@@ -91,6 +91,11 @@ int set_sheet_drf_prefs(void);
    and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation
    code; 1 when all three exist, 0 after the message otherwise. */
 int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code);
+/* As create_edm_model_views for a frame of any axes (rows X, Y, Z): the
+   first listed model view of each orientation (within 0.005 a component),
+   else one made and named from its base with "_n"; TOP keeps its
+   orientation. 1 when all three exist, 0 after the message otherwise. */
+int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view);
 /* The first model view (type 60, subtype 7) of the display part with that
    name, or the null tag. */
 tag_t sheet_model_view_named(const char *name);

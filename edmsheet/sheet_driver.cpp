@@ -706,6 +706,8 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
     return false;
   run->single.csys = run->ctx.csys;
   run->single.csys_math = run->ctx.math;
+  // The builders measure along the axes of the frame's orientation code, so
+  // a turned frame would give wrong positions.
   if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math)) {
     uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
     return false;
@@ -757,7 +759,11 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
       find_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
     }
   }
-  if (!create_edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)) return false;
+  const sheet_run_hooks *hooks = run_hooks();
+  int views_made = hooks && hooks->edm_model_views
+                       ? hooks->edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)
+                       : create_edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site);
+  if (!views_made) return false;
   run->edm_top_view = ls->top_view;
   run->edm_iso_view = ls->iso_view;
   run->edm_elec_top_view = ls->elec_top_view;

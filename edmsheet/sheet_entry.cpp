@@ -234,6 +234,33 @@ void finish_run(sheet_run *run, SavedSettings *saved) {
 
 }  // namespace
 
+const int kDrawnDisplayParam = 19;   // the twentieth system display parameter
+const int kDrawnDisplayValue = 2;
+
+void sheet_keep_drawn_display(sheet_drawn_display *kept) {
+  *kept = sheet_drawn_display{};
+  kept->suppress_kept = UF_CALL(UF_DRF_ask_suppress_view_update(&kept->suppressed)) == 0;
+  UF_DISP_system_params_t params;
+  std::memset(&params, 0, sizeof params);
+  if (UF_CALL(UF_DISP_ask_system_parameters(&params)) == 0) {
+    kept->display_value = params.value[kDrawnDisplayParam];
+    params.value[kDrawnDisplayParam] = kDrawnDisplayValue;
+    kept->display_kept = UF_CALL(UF_DISP_set_system_parameters(&params)) == 0;
+  }
+}
+
+void sheet_give_back_drawn_display(sheet_drawn_display *kept) {
+  if (kept->display_kept) {
+    UF_DISP_system_params_t params;
+    if (UF_CALL(UF_DISP_ask_system_parameters(&params)) == 0) {
+      params.value[kDrawnDisplayParam] = kept->display_value;
+      UF_CALL(UF_DISP_set_system_parameters(&params));
+    }
+  }
+  if (kept->suppress_kept) UF_CALL(UF_DRF_set_suppress_view_update(kept->suppressed));
+  *kept = sheet_drawn_display{};
+}
+
 void sheet_run_command(const sheet_edition *edition) {
   sheet_run *run = sheet_run_state();
   sheet_context_reset(&run->ctx);

@@ -325,9 +325,13 @@ void free_model_view_list(model_view_entry **views) {
   }
 }
 
-int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
-  *views = nullptr;
-  show_model_display();
+namespace {
+
+/* Every model view of the display part with its orientation, in part
+   order (a view without orientation is left out); 0 after the message, with
+   nothing listed. */
+int list_model_views(model_view_entry **out) {
+  *out = nullptr;
   if (model_view_named("TOP") == NULL_TAG) {
     uc1601("查找 top_view_tag 视图错误", 1);
     return 0;
@@ -343,7 +347,7 @@ int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
       free_model_view_list(&list);
       return 0;
     }
-    if (uc6433(entry.name, entry.matrix) != 0) continue;   // a view without orientation is left out
+    if (UF_CALL(uc6433(entry.name, entry.matrix)) != 0) continue;   // a view without orientation is left out
     entry.view = v;
     model_view_entry *made = new (std::nothrow) model_view_entry(entry);
     if (!made) {
@@ -355,6 +359,55 @@ int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
     while (*tail) tail = &(*tail)->next;
     *tail = made;
   }
+  *out = list;
+  return 1;
+}
+
+/* The listed view of that orientation, made (named from base) when none
+   is listed; 1 with its tag, or 0 after the step's message. */
+int view_of_matrix(const char *base, const double matrix[9], model_view_entry **list, const char *orient_error,
+                   const char *save_error, const char *find_error, tag_t *view) {
+  const model_view_entry *found = listed_view_like(*list, matrix);
+  if (!found) {
+    if (!make_listed_view(base, matrix, list, orient_error, save_error, find_error)) return 0;
+    found = *list;
+    while (found->next) found = found->next;
+  }
+  *view = found->view;
+  return 1;
+}
+
+}  // namespace
+
+int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view) {
+  *top_view = *iso_view = *elec_top_view = NULL_TAG;
+  show_model_display();
+  model_view_entry *list = nullptr;
+  if (!list_model_views(&list)) return 0;
+  double top[9], iso[9], elec_top[9];
+  if (UF_CALL(UF_MTX3_initialize(frame, frame + 3, top)) != 0) {
+    free_model_view_list(&list);
+    uc1601("构建模仁的上视图失败!", 1);
+    return 0;
+  }
+  elec_iso_matrix(top, iso);
+  // The electrode looks up at the insert: the frame turned over about its Y.
+  elec_top_matrix(top, elec_top);
+  int ok = view_of_matrix("EDM_TOP_VIEW", top, &list, "构建模仁的上视图失败!", "保存模仁上角视图失败!",
+                          "查找模仁的上视图失败!", top_view) &&
+           view_of_matrix("EDM_ISO_VIEW", iso, &list, "构建模仁的等角视图失败!", "保存等角视图失败!",
+                          "查找模仁的等角视图失败!", iso_view) &&
+           view_of_matrix("EDM_ELEC_TOP_VIEW", elec_top, &list, "构建电极的上视图失败!", "保存电极上视图失败!",
+                          "查找电极的上视图失败!", elec_top_view);
+  free_model_view_list(&list);
+  return ok ? 1 : 0;
+}
+
+int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
+  *views = nullptr;
+  show_model_display();
+  model_view_entry *list = nullptr;
+  if (!list_model_views(&list)) return 0;
   // The run's work frame is the WCS the run settled before it makes views.
   double frame[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
   tag_t wcs = NULL_TAG;

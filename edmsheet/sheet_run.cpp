@@ -67,6 +67,8 @@ void sheet_run_free_lists(sheet_run *run) {
 
 void fill_sheet_context(sheet_run *run) {
   sheet_context *ctx = &run->ctx;
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->keeps_work_frame) run->state.use_wcs = 1;
   const sheet_dialog_state &s = run->state;
   const sheet_run_switches &w = run->switches;
   ctx->use_wcs = s.use_wcs;

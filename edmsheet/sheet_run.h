@@ -156,6 +156,16 @@ struct sheet_run_hooks {
      SHEET_EDGES_TOP, _FRONT or _SIDE; -1 stops the run after the hook's
      message (null: the top and front edges). */
   int (*ordinate_edges)(const elec_edm_record *first, int view);
+  /* 1: the run measures in the user's work coordinate system as it stands
+     (at its origin, along its axes) whatever TOGGLE_11 says, and leaves it
+     so; a WCS that is not axis-aligned stops the run with a message (0:
+     absolute axes, or the WCS with TOGGLE_11). */
+  int keeps_work_frame;
+  /* The run's insert top, insert iso and electrode top model views for the
+     sheet frame csys and the orientation code the insert-view builders work
+     with; 0 stops the run after the hook's message (null:
+     create_edm_model_views). */
+  int (*edm_model_views)(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site);
 };
 #define SHEET_EDGES_TOP 0
 #define SHEET_EDGES_FRONT 1
@@ -164,6 +174,21 @@ struct sheet_run_hooks {
 /* The hooks of the edition the current context draws for; null for the
    EDM sheet. */
 const sheet_run_hooks *sheet_run_hooks_in_use(void);
+
+/* What an edition's entry changes in the session for its run and gives
+   back after it: the view-update suppression (the run suppresses it) and
+   the system display parameter the sheets are drawn with. */
+struct sheet_drawn_display {
+  bool suppress_kept;
+  logical suppressed;
+  bool display_kept;
+  int display_value;
+};
+/* Notes the view-update suppression and sets the twentieth system display
+   parameter to 2, noting its value; host failures are reported. */
+void sheet_keep_drawn_display(sheet_drawn_display *kept);
+/* Gives back what sheet_keep_drawn_display noted and clears the record. */
+void sheet_give_back_drawn_display(sheet_drawn_display *kept);
 
 /* One whole run of an EDM sheet command (the body of its ufusr, between
    UF_initialize and UF_terminate); edition null: the EDM sheet. */

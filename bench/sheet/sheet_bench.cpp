@@ -1,5 +1,5 @@
-// Times the whole run of each sheet edition (burn_sheet_composer and
-// burn_sheet_offsets, the check sheet spark_inspection_sheet and the
+// Times the whole run of each sheet edition (burn_sheet_composer,
+// burn_sheet_offsets and burn_sheet_userframe, the check sheet spark_inspection_sheet and the
 // wire-cut sheet spark_filament_layout, each through kxrun, one process, as
 // a user runs it) for several electrode counts on one fixture
 // insert: the sample insert with the workflow's electrode E1 in pocket A,
@@ -13,7 +13,7 @@
 // bar code notes are drawn as in the shops that use them.
 //
 //   sheet_bench [--edition NAME ...] [COUNT ...]
-//                                default: the two EDM sheet editions; counts
+//                                default: the three EDM sheet editions; counts
 //                                1 10 50 100 200 (1 is always run first)
 // The check and wire-cut sheets draw each electrode layer but the insert's:
 // their electrodes are copies of E1 on layers 2 onward (E1 stays with the
@@ -103,7 +103,7 @@ struct Edition {
   bool own_layers;
   std::string answers(int count) const {
     const std::string last = std::to_string(own_layers ? count + 1 : count);
-    if (std::string(command) == "burn_sheet_composer")
+    if (std::string(command) == "burn_sheet_composer" || std::string(command) == "burn_sheet_userframe")
       return "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + last + "\nok\n";
     std::string a = "set INT_1 2\nset INT_2 " + last + "\n";
     if (std::string(command) == "spark_filament_layout") a += "set TOGGLE_13 off\n";
@@ -121,11 +121,12 @@ int main(int argc, char** argv) {
       counts.push_back(std::atoi(argv[i]));
   }
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
-  if (names.empty()) names = {"burn_sheet_composer", "burn_sheet_offsets"};
+  if (names.empty()) names = {"burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
   /* command | electrodes on layers of their own */
   static const Edition kEditions[] = {{"burn_sheet_composer", false},
                                       {"burn_sheet_offsets", false},
+                                      {"burn_sheet_userframe", false},
                                       {"spark_inspection_sheet", true},
                                       {"spark_filament_layout", true}};
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";

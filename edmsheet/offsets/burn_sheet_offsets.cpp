@@ -9,14 +9,11 @@
    note's keys of config_edm_sheet.def. */
 #define UF_CALL_SOURCE "burn_sheet_offsets"
 
-#include <cstring>
 
 #include "kx_win.h"
 #include "offsets_edition.h"
 #include "uf.h"
 #include "uf_csys.h"
-#include "uf_disp.h"
-#include "uf_drf.h"
 #include "uf_obj.h"
 
 namespace {
@@ -27,15 +24,9 @@ namespace {
 struct SessionKept {
   tag_t wcs = NULL_TAG;
   tag_t run_wcs = NULL_TAG;   // the temporary one the run measures in
-  bool suppress_kept = false;
-  logical suppressed = FALSE;
-  bool display_kept = false;
-  int display_value = 0;
+  sheet_drawn_display drawn = {};
 };
 SessionKept s_kept;
-
-const int kDrawnDisplayParam = 19;   // the twentieth system display parameter
-const int kDrawnDisplayValue = 2;
 
 /* The run measures in absolute axes: a temporary WCS at the user's origin. */
 bool turn_wcs_to_absolute(void) {
@@ -53,31 +44,17 @@ bool turn_wcs_to_absolute(void) {
 
 int prepare_session(void) {
   s_kept = SessionKept();
-  s_kept.suppress_kept = UF_CALL(UF_DRF_ask_suppress_view_update(&s_kept.suppressed)) == 0;
   if (!turn_wcs_to_absolute()) return 0;
-  UF_DISP_system_params_t params;
-  std::memset(&params, 0, sizeof params);
-  if (UF_CALL(UF_DISP_ask_system_parameters(&params)) == 0) {
-    s_kept.display_value = params.value[kDrawnDisplayParam];
-    params.value[kDrawnDisplayParam] = kDrawnDisplayValue;
-    s_kept.display_kept = UF_CALL(UF_DISP_set_system_parameters(&params)) == 0;
-  }
+  sheet_keep_drawn_display(&s_kept.drawn);
   return 1;
 }
 
 void give_back_session(void) {
-  if (s_kept.display_kept) {
-    UF_DISP_system_params_t params;
-    if (UF_CALL(UF_DISP_ask_system_parameters(&params)) == 0) {
-      params.value[kDrawnDisplayParam] = s_kept.display_value;
-      UF_CALL(UF_DISP_set_system_parameters(&params));
-    }
-  }
+  sheet_give_back_drawn_display(&s_kept.drawn);
   // The user's WCS again; the run's own is then of no use and would stay
   // in the part.
   if (s_kept.wcs != NULL_TAG && UF_CALL(UF_CSYS_set_wcs(s_kept.wcs)) == 0 && s_kept.run_wcs != NULL_TAG)
     UF_CALL(UF_OBJ_delete_object(s_kept.run_wcs));
-  if (s_kept.suppress_kept) UF_CALL(UF_DRF_set_suppress_view_update(s_kept.suppressed));
   s_kept = SessionKept();
 }
 

@@ -98,6 +98,22 @@ prepare_earlier_run() {
   cp -p "$tmp/prepared.prt" "$tmp/in.before"
 }
 
+# ---- `fixture.after`: a test command run on the part the earlier run saved,
+# for a change of the scene that the earlier run would undo (a turned WCS
+# that the workflow aligns again).
+fixture_after_earlier_run() {
+  [ -f "$case_dir/fixture.after" ] || return 0
+  local words; read -r -a words <<<"$(case_lines fixture.after | head -n 1)"
+  if ! "$kxrun" --commands "$build/test-commands" --workdir "$tmp/fixture-work" "${part_args[@]}" \
+       --save "$tmp/after.prt" --time $fixed_time "${words[@]}" >"$tmp/fixture.txt" 2>&1; then
+    cat "$tmp/fixture.txt"
+    fail "the fixture ${words[*]} did not change the part"
+  fi
+  rm -rf "$tmp/fixture-work"
+  part_args=(--part "$tmp/after.prt")
+  cp -p "$tmp/after.prt" "$tmp/in.before"
+}
+
 # ---- the configuration: a fresh copy of conf/ with the case's overlay
 prepare_conf() {
   local conf=$1
@@ -505,5 +521,6 @@ run_sweep() {
 read_command
 prepare_part
 prepare_earlier_run
+fixture_after_earlier_run
 save_args=(--save "$tmp/out.prt")
 if [ -n "$sweep" ]; then run_sweep; else run_case; fi

@@ -1,0 +1,41 @@
+/* The work-frame edition's hooks in the sheet run: the run measures in the
+   user's work coordinate system as it stands, and the model views follow
+   its axes. */
+#define UF_CALL_SOURCE "burn_sheet_userframe"
+
+#include "userframe_edition.h"
+
+#include "uf.h"
+#include "uf_csys.h"
+
+namespace {
+
+sheet_run_hooks s_hooks = {};
+const sheet_edition s_edition = {nullptr, &s_hooks, nullptr};
+
+}  // namespace
+
+int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site) {
+  *top_view = *iso_view = *elec_top_view = NULL_TAG;
+  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  tag_t matrix_tag = NULL_TAG;
+  if (UF_CALL(UF_CSYS_ask_matrix_of_object(csys, &matrix_tag)) != 0 ||
+      UF_CALL(UF_CSYS_ask_matrix_values(matrix_tag, matrix)) != 0) {
+    uc1601("查询工作坐标系矩阵错误!", 1);
+    return 0;
+  }
+  *site = edm_dir_code_of_matrix(matrix);
+  if (*site == 0) {
+    uc1601("坐标系不垂直视图,将不能在图形区中出图!", 1);
+    return 0;
+  }
+  return create_frame_model_views(matrix, top_view, iso_view, elec_top_view);
+}
+
+const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*session_given_back)(void)) {
+  s_hooks.session_prepared = session_prepared;
+  s_hooks.session_given_back = session_given_back;
+  s_hooks.keeps_work_frame = 1;
+  s_hooks.edm_model_views = userframe_model_views;
+  return &s_edition;
+}

@@ -1,0 +1,117 @@
+// The work-frame edition through kxrun. Its entry leaves the user's WCS as
+// it is and gives back the view-update suppression and the system display
+// parameter, on Cancel as after a sheet; and the positions its cases show
+// (the top view's EDM dimensions and the list's X and Y) are the EDM
+// point's coordinates in the case's work frame, worked out here from the
+// saved part's dump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kxtest.hpp"
+#include "sheet_probe_lines.hpp"
+
+namespace {
+
+struct UserframeCommand : ::testing::Test, sheettest::ProbeRuns {
+  void SetUp() override { prepare({"burn_sheet_userframe", "workflow_step_driver"}); }
+};
+
+TEST_F(UserframeCommand, TheRunKeepsTheWcsAndGivesBackViewUpdatesAndDisplayParameter) {
+  sheettest::expect_entry_gives_back(*this, "burn_sheet_userframe");
+}
+
+// ---- the cases' values against their frame ---------------------------------
+
+struct Frame {
+  double origin[3], x[3], y[3];
+};
+
+bool read_triple(const std::string &text, double out[3]) {
+  return std::sscanf(text.c_str(), "%lf, %lf, %lf", &out[0], &out[1], &out[2]) == 3;
+}
+
+// The WCS of the dump: "csys origin=(..) X=(..) Y=(..) Z=(..) wcs".
+bool frame_of(const std::string &dump, Frame *f) {
+  std::smatch m;
+  static const std::regex wcs(R"(csys origin=\(([^)]*)\) X=\(([^)]*)\) Y=\(([^)]*)\) Z=\([^)]*\) wcs)");
+  return std::regex_search(dump, m, wcs) && read_triple(m[1], f->origin) && read_triple(m[2], f->x) &&
+         read_triple(m[3], f->y);
+}
+
+// The insert group's EDM origin (the MR_EDM_ORI_* attributes the dialog
+// set on the insert), which replaces the WCS origin in group mode.
+bool group_origin(const std::string &dump, double out[3]) {
+  const char *axes[3] = {"X", "Y", "Z"};
+  for (int k = 0; k < 3; ++k) {
+    std::smatch m;
+    std::regex attr(std::string("attr MR_EDM_ORI_") + axes[k] + R"( = ([-0-9.e]+))");
+    if (!std::regex_search(dump, m, attr)) return false;
+    out[k] = std::stod(m[1]);
+  }
+  return true;
+}
+
+// The centre of the electrode's box in XY (where the workflow puts its EDM
+// point on a square base).
+bool electrode_centre(const std::string &dump, const std::string &name, double out[2]) {
+  std::regex body("name=" + name + R"( layer=\d+ color=\d+\n(?:    attr [^\n]*\n)*    solid body [^\n]*box=\(([^)]*)\)-\(([^)]*)\))");
+  std::smatch m;
+  double lo[3], hi[3];
+  if (!std::regex_search(dump, m, body) || !read_triple(m[1], lo) || !read_triple(m[2], hi)) return false;
+  out[0] = (lo[0] + hi[0]) / 2, out[1] = (lo[1] + hi[1]) / 2;
+  return true;
+}
+
+// The values of the top view's EDM dimensions (horizontal, vertical).
+std::vector<double> dimension_values(const std::string &dump, const char *kind) {
+  std::vector<double> out;
+  std::regex dim(std::string("    ") + kind + R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view TOP@1)");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stod((*it)[1]));
+  return out;
+}
+
+// The list's value after its axis label ("X\n25.000").
+bool list_value(const std::string &sheets, const char *axis, double *out) {
+  std::smatch m;
+  std::regex row(std::string("\n") + axis + R"(\n([-0-9.]+)\n)");
+  if (!std::regex_search(sheets, m, row)) return false;
+  *out = std::stod(m[1]);
+  return true;
+}
+
+TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
+  // The frame: the WCS; in group-origin at the group's EDM origin, along
+  // the WCS's axes.
+  const char *cases[] = {"main", "moved-frame", "group-origin"};
+  for (const char *c : cases) {
+    SCOPED_TRACE(c);
+    std::string folder = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c;
+    std::string dump = kxtest::read_file(folder + "/expected.dump");
+    std::string sheets = kxtest::read_file(folder + "/expected.sheets");
+    Frame f;
+    double centre[2];
+    ASSERT_TRUE(frame_of(dump, &f));
+    group_origin(dump, f.origin);
+    ASSERT_TRUE(electrode_centre(dump, "E1", centre));
+    const double d[3] = {centre[0] - f.origin[0], centre[1] - f.origin[1], 0};
+    const double fx = d[0] * f.x[0] + d[1] * f.x[1], fy = d[0] * f.y[0] + d[1] * f.y[1];
+    double lx = 0, ly = 0;
+    ASSERT_TRUE(list_value(sheets, "X", &lx) && list_value(sheets, "Y", &ly)) << sheets;
+    EXPECT_NEAR(lx, fx, 0.0005);
+    EXPECT_NEAR(ly, fy, 0.0005);
+    auto h = dimension_values(dump, "horizontal"), v = dimension_values(dump, "vertical");
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(h[0], std::fabs(fx), 0.0005);
+    EXPECT_NEAR(v[0], std::fabs(fy), 0.0005);
+  }
+}
+
+}  // namespace
