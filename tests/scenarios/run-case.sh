@@ -239,7 +239,9 @@ compare() {
 
 # The saved part's drawings as `kxrun --sheets` draws them (`sheets`): the
 # page count, the drawing names in the part's order, then each page's text
-# as pdftotext reads it, blanks squeezed and empty lines dropped.
+# in the order the page draws them (pdftotext -raw: a text's place, which a
+# temporary path's width moves, does not change it), blanks squeezed and
+# empty lines dropped.
 sheets_of() {
   if [ ! -f "$tmp/out.prt" ]; then echo "(nothing saved)"; return; fi
   rm -f "$tmp/sheets.pdf"
@@ -254,7 +256,7 @@ sheets_of() {
   local i
   for ((i = 1; i <= pages; i++)); do
     echo "== page $i"
-    pdftotext -q -f "$i" -l "$i" "$tmp/sheets.pdf" - | tr -s ' \t' ' ' | sed 's/^ //; s/ $//' | grep -v '^$' || true
+    pdftotext -q -raw -f "$i" -l "$i" "$tmp/sheets.pdf" - | tr -s ' \t' ' ' | sed 's/^ //; s/ $//' | grep -v '^$' || true
   done | normalise
 }
 
