@@ -77,13 +77,29 @@ std::vector<double> dimension_values(const std::string &dump, const char *kind) 
   return out;
 }
 
-// The list's value after its axis label ("X\n25.000").
+// The list's X or Y of its first row: the heading row names the columns
+// ("序号 电极 X Y Z ..."), the row under it holds the values ("1 E1 25.000 ...").
 bool list_value(const std::string &sheets, const char *axis, double *out) {
-  std::smatch m;
-  std::regex row(std::string("\n") + axis + R"(\n([-0-9.]+)\n)");
-  if (!std::regex_search(sheets, m, row)) return false;
-  *out = std::stod(m[1]);
-  return true;
+  std::istringstream lines(sheets);
+  std::string line;
+  std::vector<std::string> heading;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (heading.empty()) {
+      if (w.size() > 3 && w[2] == "X" && w[3] == "Y") heading = w;
+      continue;
+    }
+    if (w.empty() || w[0] != "1") continue;
+    for (size_t i = 0; i < heading.size() && i < w.size(); ++i)
+      if (heading[i] == axis) {
+        *out = std::stod(w[i]);
+        return true;
+      }
+    return false;
+  }
+  return false;
 }
 
 TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
