@@ -16,6 +16,15 @@ add_test(NAME scenario_binaries_current
 set_tests_properties(scenario_binaries_current PROPERTIES FIXTURES_SETUP kx_scenario_binaries)
 kx_sanitized_test(scenario_binaries_current scenario_binaries)
 
+# Cases that start from the same fixture, earlier run and configuration share
+# the part made for the first of them (run-case.sh, "shared starts"); the
+# folder is emptied before the cases of every CTest run.
+set(KX_SCENARIO_STARTS ${CMAKE_BINARY_DIR}/scenario-starts)
+add_test(NAME scenario_starts_cleared
+         COMMAND ${CMAKE_COMMAND} -E rm -rf ${KX_SCENARIO_STARTS})
+set_tests_properties(scenario_starts_cleared PROPERTIES FIXTURES_SETUP kx_scenario_binaries)
+kx_sanitized_test(scenario_starts_cleared)
+
 # The deliverables whose fault sweeps also run under the sanitizers: the
 # failure paths of the workflow and of the shared modules it drives. Every
 # case of every deliverable runs there.
@@ -49,7 +58,7 @@ function(kx_scenario_cases deliverable)
     message(FATAL_ERROR "kx_scenario_cases(${deliverable}): no case folder with a command file in ${dir}")
   endif()
   add_dependencies(scenario_binaries ${deliverable} ${A_NEEDS})
-  set(env "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set(env "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR};KX_SCENARIO_STARTS=${KX_SCENARIO_STARTS}")
   foreach(command ${commands})
     get_filename_component(case_dir ${command} DIRECTORY)
     get_filename_component(case ${case_dir} NAME)

@@ -6,7 +6,9 @@
 #   run-case.sh --sweep K/N CASE_DIR         shard K of N of its fault sweep
 #
 # Environment: KX_BUILD_DIR (the build folder), KX_SOURCE_DIR (the
-# repository); KX_UPDATE_SCENARIOS=1 is the same as --update.
+# repository); KX_UPDATE_SCENARIOS=1 is the same as --update;
+# KX_SCENARIO_STARTS, a folder where cases with the same fixture, earlier
+# run and configuration share the part they start from (below).
 # Exit status: 0 passed, 1 failed.
 set -uo pipefail
 
@@ -35,11 +37,16 @@ trap 'rm -rf "$tmp"' EXIT
 
 fail() { echo "FAILED $name: $*"; exit 1; }
 
+# The folder the case's start was made in: its own, or a shared start's
+# (whose paths the part and the drives may carry, shown as @TMP@ too).
+origin=$tmp
+
 # The run's texts with what varies from run to run replaced by names.
 normalise() {
   local t=${TMPDIR:-/tmp}
   # (sheet notes show the part's path in capitals)
-  sed -e "s#$tmp#@TMP@#g" -e "s#${tmp^^}#@TMP@#g" -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
+  sed -e "s#$tmp#@TMP@#g" -e "s#${tmp^^}#@TMP@#g" -e "s#$origin#@TMP@#g" -e "s#${origin^^}#@TMP@#g" \
+      -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
       -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g" -e "s#, line [0-9][0-9]*:#, line N:#g"
 }
 
@@ -380,7 +387,7 @@ run_sweep() {
   LC_ALL=C awk -v runs="$tmp/runs" -v refs="$tmp/refs" -v quiet=" ${quiet[*]} " \
       -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" \
       -v shard="$shard" -v shards="$shards" -v max="$max" \
-      -v tmp="$tmp" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
+      -v tmp="$tmp" -v origin="$origin" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
     # The lines of a run that may report a failure: messages, the listing
     # window, and what kxrun said on standard error.
     function reports(prefix, set,    line) {
@@ -417,7 +424,9 @@ run_sweep() {
     # "seen_tags", emptied for each dump): a part read back into the session
     # that saved it gets other tags than in a process of its own.
     function normal(line,    out, tag) {
-      line = replace(replace(replace(replace(line, tmp, "@TMP@"), toupper(tmp), "@TMP@"), build, "@BUILD@"), src, "@SOURCE@")
+      line = replace(replace(line, tmp, "@TMP@"), toupper(tmp), "@TMP@")
+      line = replace(replace(line, origin, "@TMP@"), toupper(origin), "@TMP@")
+      line = replace(replace(line, build, "@BUILD@"), src, "@SOURCE@")
       gsub(work "[A-Za-z0-9]*", "@WORK@", line)
       out = ""
       while (match(line, /#[0-9]+/)) {
@@ -520,9 +529,57 @@ run_sweep() {
   echo "passed $name sweep $sweep"
 }
 
+# ---- shared starts: the part a case starts from, made by a fixture command,
+# an earlier run or both, depends only on those files and the configuration
+# overlay, so cases that agree on all of them (the export and print cases on
+# one set of sheets) make it once per test run. The first case makes it in a
+# folder of KX_SCENARIO_STARTS under a lock; the others copy its part, the
+# part as it was before the run and the drives. The test
+# `scenario_starts_cleared` empties the folder before every CTest run, so a
+# start never outlives the binaries that made it.
+start_key() {
+  (cd "$case_dir" && for f in part fixture prepare prepare.answers fixture.after conf.remove *.def.lines */*.def.lines; do
+     [ -f "$f" ] && { echo "== $f"; cat "$f"; }
+   done
+   [ -d conf ] && find conf -type f | LC_ALL=C sort | xargs -r md5sum) | md5sum | cut -c1-32
+}
+
+make_start() {
+  prepare_part
+  prepare_earlier_run
+  fixture_after_earlier_run
+}
+
+shared_start() {
+  local entry=$KX_SCENARIO_STARTS/$(start_key)
+  mkdir -p "$KX_SCENARIO_STARTS"
+  exec {lock}>"$entry.lock"
+  flock "$lock"
+  if [ ! -f "$entry/made" ]; then
+    rm -rf "$entry"; mkdir -p "$entry"
+    if ! (tmp=$entry; origin=$entry; make_start; printf '%s\n' "${part_args[@]}" >"$entry/part_args"); then
+      rm -rf "$entry"; exit 1
+    fi
+    touch "$entry/made"
+  fi
+  flock -u "$lock"
+  origin=$entry
+  mapfile -t part_args <"$entry/part_args"
+  if [ "${part_args[0]}" = --part ]; then
+    local file=${part_args[1]##*/}
+    cp -p "$entry/$file" "$tmp/$file"; cp -p "$entry/in.before" "$tmp/in.before"
+    part_args=(--part "$tmp/$file")
+  fi
+  [ -d "$entry/drives" ] && cp -R -p "$entry/drives" "$tmp/drives"
+  return 0
+}
+
 read_command
-prepare_part
-prepare_earlier_run
-fixture_after_earlier_run
+if [ -n "${KX_SCENARIO_STARTS:-}" ] && [ "$update" != 1 ] &&
+   { [ -f "$case_dir/fixture" ] || [ -f "$case_dir/prepare" ]; }; then
+  shared_start
+else
+  make_start
+fi
 save_args=(--save "$tmp/out.prt")
 if [ -n "$sweep" ]; then run_sweep; else run_case; fi
