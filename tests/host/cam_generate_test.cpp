@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +166,45 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
   }
 }
 
+TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
+  // A 10 mm flat mill whose flank leans out 6 degrees over 8 mm of flutes:
+  // at each level the flank below the pocket's top (z 20) stands wider
+  // than the tip, so the tip keeps further from the walls the deeper it is.
+  const double taper = 6 * M_PI / 180, flutes = 8;
+  Shop shop;
+  shop.add_part(pocket_block());
+  tag_t tool = shop.tool("D12", 10, 0);
+  set_d(tool, UF_PARAM_TL_TAPER_ANG, taper);
+  set_d(tool, UF_PARAM_TL_FLUTE_LN, flutes);
+  tag_t op = shop.operation("CAVITY_MILL", tool);
+  set_d(op, UF_PARAM_STOCK_PART, 0.2);
+  set_d(op, UF_PARAM_STOCK_FLOOR, 0);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 4);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // The flank's reach at the walls' top above a tip at z, with the stock
+  // kept along the flank's normal.
+  auto keep = [&](double z) { return 5 + std::min(flutes, 20 - z) * std::tan(taper) + 0.2 / std::cos(taper); };
+  std::map<long, double> closest;   // by level (z in hundredths)
+  for (const Motion& m : path->motions) {
+    if (m.kind != MotionKind::Cut && m.kind != MotionKind::Stepover) continue;
+    long level = std::lround(m.end[2] * 100);
+    double d = from_walls(m.end[0], m.end[1]);
+    closest[level] = closest.count(level) ? std::min(closest[level], d) : d;
+  }
+  ASSERT_FALSE(closest.empty());
+  for (auto [level, d] : closest) {
+    double z = level / 100.0;
+    SCOPED_TRACE("level " + std::to_string(z));
+    EXPECT_GE(d, keep(z) - 0.02);   // sections every 2 mm up the flank
+    EXPECT_LE(d, keep(z) + 0.05);
+  }
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
   Shop shop;
   shop.add_part(pocket_block());
@@ -296,6 +336,65 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
     double worst = 0;
     for (const Motion& m : of_kind(*path, MotionKind::Cut))
       worst = std::max(worst, std::abs(std::hypot(m.end[0], m.end[1]) - expected(m.end[2])));
+    EXPECT_LE(worst, 0.003);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+TEST(GenerateZLevel, ATaperedFlankTouchesADraftedWallWhereItLeansOutMore) {
+  struct Row {
+    const char* name;
+    double diameter, corner, taper_degrees, flutes;
+  };
+  // A flank leaning out less than the 5-degree draft leaves the tip's edge
+  // or corner to touch the wall; one leaning out more touches with its top
+  // (or the boss's top edge when the flutes reach over it).
+  const Row rows[] = {{"flat, 3 degrees", 10, 0, 3, 8},
+                      {"flat, 10 degrees", 10, 0, 10, 8},
+                      {"bull-nose, 10 degrees", 10, 1, 10, 6},
+                      {"flat, 10 degrees, long flutes", 8, 0, 10, 30}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(drafted_boss());
+    double offsets[6] = {15, 15, 15, 15, 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    const double taper = r.taper_degrees * M_PI / 180;
+    tag_t tool = shop.tool("D12", r.diameter, r.corner);
+    set_d(tool, UF_PARAM_TL_TAPER_ANG, taper);
+    set_d(tool, UF_PARAM_TL_FLUTE_LN, r.flutes);
+    tag_t op = shop.operation("ZLEVEL_PROFILE", tool);
+    set_d(op, UF_PARAM_STOCK_PART, 0);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 4);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // The tool's radius u above its tip: the flat, the corner (tangent to
+    // the tip's plane and to the flank) and the flank, carried down to the
+    // tip's plane at half the diameter.
+    const double R = r.diameter / 2, rc = r.corner;
+    const double centre = R + rc * std::tan(taper) - rc / std::cos(taper);
+    const double h1 = rc * (1 - std::sin(taper)), d1 = centre + rc * std::cos(taper);
+    auto radius_at = [&](double u) {
+      if (u >= h1) return d1 + (u - h1) * std::tan(taper);
+      return centre + std::sqrt(std::max(0.0, rc * rc - (rc - u) * (rc - u)));
+    };
+    // Both are round about parallel axes: the axis stands at the largest
+    // sum of the tool's and the boss's radii over the heights both reach.
+    std::map<long, double> by_level;
+    auto expected = [&](double z) {
+      double& best = by_level[std::lround(z * 1e4)];
+      if (best > 0) return best;
+      for (double u = 0; u <= std::min(r.flutes, 20 - z) + 1e-12; u += 0.0005)
+        best = std::max(best, radius_at(u) + wall_radius(z + u));
+      return best;
+    };
+    double worst = 0;
+    size_t cuts = 0;
+    for (const Motion& m : of_kind(*path, MotionKind::Cut)) {
+      worst = std::max(worst, std::abs(std::hypot(m.end[0], m.end[1]) - expected(m.end[2])));
+      ++cuts;
+    }
+    EXPECT_GT(cuts, 0u);
     EXPECT_LE(worst, 0.003);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }

@@ -38,6 +38,18 @@ Paths2 forbidden_region(const Setting& s, double z) {
   // Below its floors by a negative floor stock, the tool sees the walls above them.
   double wall_z = z + std::max(0.0, -s.floor_stock);
   Paths2 walls = offset_region(slice_all(s.part, wall_z + kSectionAbove), c.radius + s.part_stock);
+  // A tapered flank stands wider above the tip: the walls it passes.
+  double lift = 0;
+  Cutter g = grown(c, s.part_stock, &lift);
+  double tip = wall_z - lift;
+  for (auto [h, width] : flank_widths(g))
+    walls = unite(walls, offset_region(slice_all(s.part, tip + h + kSectionAbove), width));
+  // The walls' top edges at the part's floors, where a flank passing over
+  // them comes nearest.
+  if (!flank_widths(g).empty())
+    for (double f : floor_heights(s))
+      if (f > tip + kSectionAbove && f <= tip + g.height + 1e-9)
+        walls = unite(walls, offset_region(slice_all(s.part, f - kSectionAbove), cutter_width(g, f - tip)));
   if (s.floor_stock > 1e-9)
     walls = unite(walls, offset_region(slice_all(s.part, z - s.floor_stock + kSectionAbove), c.radius));
   if (!s.check.empty()) {

@@ -1,5 +1,6 @@
-// The drop-cutter: the lowest height at which a flat, ball or bull-nose
-// cutter standing on its axis at (x, y) touches no triangle of a mesh. Each
+// The drop-cutter: the lowest height at which a flat, ball, bull-nose or
+// tapered cutter standing on its axis at (x, y) touches no triangle of a
+// mesh. Each
 // triangle is tested for contact on its face, its edges and its corners;
 // the kernel's bounding-volume hierarchy limits the triangles tested to
 // those under the cutter that could lift it higher than found so far.
@@ -100,19 +101,105 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
   return mesh;
 }
 
+namespace {
+
+// The flank's slope: how far it leans out per unit of height, and how much
+// nearer the axis its virtual corner lies than a straight cutter's would.
+inline double lean(const Cutter& c) { return std::tan(c.taper); }
+inline double corner_shift(const Cutter& c) { return 1 / std::cos(c.taper) - std::tan(c.taper); }
+
+// Where the corner meets the flank: distance from the axis and height.
+void flank_start(const Cutter& c, double* d1, double* h1) {
+  *d1 = flat_radius(c) + c.corner * std::cos(c.taper);
+  *h1 = c.corner * (1 - std::sin(c.taper));
+}
+
+}  // namespace
+
 Cutter grown(const Cutter& c, double stock, double* lift) {
   Cutter g;
-  g.radius = std::max(c.radius + stock, 1e-6);
-  g.corner = std::min(std::max(c.corner + stock, 0.0), g.radius);
+  if (c.taper <= 0) {
+    g.radius = std::max(c.radius + stock, 1e-6);
+    g.corner = std::min(std::max(c.corner + stock, 0.0), g.radius);
+  } else {
+    // The flank moves out along its normal: its virtual corner by the stock
+    // times the corner shift; the corner keeps its centre.
+    g.taper = c.taper;
+    g.radius = std::max(c.radius + stock * corner_shift(c), 1e-6);
+    g.corner = std::max(c.corner + stock, 0.0);
+    g.height = std::max(c.height + stock, 0.0);
+  }
   if (lift) *lift = stock;
   return g;
 }
 
-double profile_height(const Cutter& c, double d) {
-  double flat = c.radius - c.corner;
-  if (d <= flat) return 0;
-  double e = std::min(d - flat, c.corner);
-  return c.corner - std::sqrt(std::max(c.corner * c.corner - e * e, 0.0));
+double flat_radius(const Cutter& c) {
+  if (c.taper <= 0) return c.radius - c.corner;
+  return std::max(c.radius - c.corner * corner_shift(c), 0.0);
+}
+
+double cutter_reach(const Cutter& c) {
+  if (c.taper <= 0) return c.radius;
+  double d1, h1;
+  flank_start(c, &d1, &h1);
+  return d1 + std::max(c.height - h1, 0.0) * lean(c);
+}
+
+namespace {
+
+// A cutter's shape worked out once for the many contact tests of a drop.
+struct Profile {
+  double corner, flat, reach;
+  bool tapered;
+  double d1 = 0, h1 = 0, rise = 0;   // the flank's start and its height per unit of width
+  double cos_taper = 1;
+  explicit Profile(const Cutter& c)
+      : corner(c.corner), flat(flat_radius(c)), reach(cutter_reach(c)), tapered(c.taper > 0) {
+    if (tapered) {
+      flank_start(c, &d1, &h1);
+      rise = 1 / lean(c);
+      cos_taper = std::cos(c.taper);
+    }
+  }
+  double height(double d) const {
+    if (d <= flat) return 0;
+    if (tapered && d > d1) return h1 + (d - d1) * rise;
+    double e = std::min(d - flat, corner);
+    return corner - std::sqrt(std::max(corner * corner - e * e, 0.0));
+  }
+};
+
+}  // namespace
+
+double profile_height(const Cutter& c, double d) { return Profile(c).height(d); }
+
+double cutter_width(const Cutter& c, double h) {
+  double flat = flat_radius(c);
+  if (h <= 0) return flat;
+  if (c.taper > 0) {
+    double d1, h1;
+    flank_start(c, &d1, &h1);
+    if (h >= h1) return d1 + (std::min(h, std::max(c.height, h1)) - h1) * lean(c);
+  }
+  double e = std::min(h, c.corner);
+  return flat + std::sqrt(std::max(0.0, c.corner * c.corner - (c.corner - e) * (c.corner - e)));
+}
+
+std::vector<std::pair<double, double>> flank_widths(const Cutter& c) {
+  std::vector<std::pair<double, double>> out;
+  if (c.taper <= 0) return out;
+  double d1, h1;
+  flank_start(c, &d1, &h1);
+  if (c.height <= h1) return out;
+  // Every 2 mm up the flank and at its top: a wall's nearest approach to
+  // a straight flank lies at one of the ends, and the sections between keep
+  // curved walls close.
+  int steps = std::clamp(static_cast<int>(std::ceil((c.height - h1) / 2)), 1, 8);
+  for (int k = 0; k <= steps; ++k) {
+    double h = h1 + (c.height - h1) * k / steps;
+    out.push_back({h, d1 + (h - h1) * lean(c)});
+  }
+  return out;
 }
 
 namespace {
@@ -128,35 +215,45 @@ bool in_shadow(const Tri& t, double x, double y) {
   return !(neg && pos);
 }
 
-// The face's contact: the cutter's point whose normal is the face's.
-void facet(const Tri& t, const Cutter& c, double x, double y, double& best) {
+// The face's contact: the cutter's point whose normal is the face's. A
+// face steeper than a tapered cutter's flank meets it at the flutes' top.
+void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   const double* n = t.n;
   if (n[2] < 1e-12) return;   // vertical: its edges carry it
   double nxy = norm2(n[0], n[1]);
+  double np = n[0] * t.p[0][0] + n[1] * t.p[0][1] + n[2] * t.p[0][2];
+  double flat = c.flat;
+  if (c.tapered && nxy > c.cos_taper) {
+    double ux = n[0] / nxy, uy = n[1] / nxy;
+    double rx = x - c.reach * ux, ry = y - c.reach * uy;
+    if (!in_shadow(t, rx, ry)) return;
+    double rim = (np - n[0] * rx - n[1] * ry) / n[2];
+    best = std::max(best, rim - c.height(c.reach));
+    return;
+  }
   double cx = x, cy = y;
   if (nxy > 1e-12) {
     double ux = n[0] / nxy, uy = n[1] / nxy;
-    cx = x - (c.radius - c.corner) * ux - c.corner * n[0];
-    cy = y - (c.radius - c.corner) * uy - c.corner * n[1];
+    cx = x - flat * ux - c.corner * n[0];
+    cy = y - flat * uy - c.corner * n[1];
   }
   if (!in_shadow(t, cx, cy)) return;
-  double np = n[0] * t.p[0][0] + n[1] * t.p[0][1] + n[2] * t.p[0][2];
-  double z = (np - n[0] * x - n[1] * y + (c.radius - c.corner) * nxy + c.corner - n[2] * c.corner) / n[2];
+  double z = (np - n[0] * x - n[1] * y + flat * nxy + c.corner - n[2] * c.corner) / n[2];
   best = std::max(best, z);
 }
 
-void vertex(const double* p, const Cutter& c, double x, double y, double& best) {
+void vertex(const double* p, const Profile& c, double x, double y, double& best) {
   if (p[2] <= best) return;
   double d = norm2(p[0] - x, p[1] - y);
-  if (d > c.radius) return;
-  best = std::max(best, p[2] - profile_height(c, d));
+  if (d > c.reach) return;
+  best = std::max(best, p[2] - c.height(d));
 }
 
 // Contact with the edge a-b inside the vertices: the highest tip over the
 // chord of the cutter's shadow along the edge. The tip that touches the
 // edge's point at t is concave in t, so the largest is found by a golden
 // section search (analytic for a ball and for the flat part of the end).
-void edge(const double* a, const double* b, const Cutter& c, double x, double y, double& best) {
+void edge(const double* a, const double* b, const Profile& c, double x, double y, double& best) {
   if (a[2] <= best && b[2] <= best) return;
   double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
   double len = norm2(dx, dy);
@@ -164,31 +261,33 @@ void edge(const double* a, const double* b, const Cutter& c, double x, double y,
   double ex = dx / len, ey = dy / len;
   double tc = (x - a[0]) * ex + (y - a[1]) * ey;          // the axis's foot along the edge
   double d = std::abs(-(x - a[0]) * ey + (y - a[1]) * ex); // its distance from the edge's shadow
-  if (d > c.radius) return;
+  double reach = c.reach;
+  if (d > reach) return;
   double m = dz / len;
   auto z_at = [&](double t) { return a[2] + m * t; };
-  if (c.corner >= c.radius - 1e-12) {
-    double rho = std::sqrt(c.radius * c.radius - d * d);
+  if (!c.tapered && c.flat <= 1e-12) {
+    // A ball: its centre's height over the edge is analytic.
+    double rho = std::sqrt(reach * reach - d * d);
     double root = std::sqrt(1 + m * m);
     double t = tc + rho * m / root;
     if (t < 0 || t > len) return;
-    best = std::max(best, z_at(tc) + rho * root - c.radius);
+    best = std::max(best, z_at(tc) + rho * root - reach);
     return;
   }
-  double w = std::sqrt(c.radius * c.radius - d * d);
+  double w = std::sqrt(reach * reach - d * d);
   double lo = std::max(tc - w, 0.0), hi = std::min(tc + w, len);
   if (lo > hi) return;
   // No point of the chord is nearer the axis than d: the tip stays below this.
-  if (std::max(z_at(lo), z_at(hi)) - profile_height(c, d) <= best) return;
-  auto f = [&](double t) { return z_at(t) - profile_height(c, norm2(d, t - tc)); };
+  if (std::max(z_at(lo), z_at(hi)) - c.height(d) <= best) return;
+  auto f = [&](double t) { return z_at(t) - c.height(norm2(d, t - tc)); };
   // The flat part of the end touches the edge where its shadow chord ends.
-  double flat = c.radius - c.corner;
+  double flat = c.flat;
   if (d <= flat) {
     double wf = std::sqrt(flat * flat - d * d);
     for (double t : {tc - wf, tc + wf})
       if (t >= 0 && t <= len) best = std::max(best, z_at(t));
   }
-  if (c.corner <= 0) {
+  if (c.corner <= 0 && !c.tapered) {
     for (double t : {lo, hi}) best = std::max(best, f(t));
     return;
   }
@@ -215,20 +314,32 @@ void edge(const double* a, const double* b, const Cutter& c, double x, double y,
 
 }  // namespace
 
-double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests, double stop) {
+double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
   double best = floor;
   if (m.tree.IsNull() || m.tris.empty()) return best;
+  const Profile c(cutter);
   const BVH_Tree<double, 3>& tree = *m.tree;
   int stack[128];
   int top = 0;
   stack[top++] = 0;
-  double r = c.radius;
+  double r = c.reach;
+  // Nothing at XY distance d or more from the axis and at most `top` high
+  // can lift the tip above top - height(d): boxes and triangles below that
+  // are passed over (what keeps a tall tapered flank cheap).
   auto reaches = [&](int node) {
     const BVH_Vec3d& lo = tree.MinPoint(node);
     const BVH_Vec3d& hi = tree.MaxPoint(node);
     if (hi.z() <= best) return false;
     double gx = std::max({lo.x() - x, 0.0, x - hi.x()}), gy = std::max({lo.y() - y, 0.0, y - hi.y()});
-    return gx * gx + gy * gy <= r * r;
+    double d2 = gx * gx + gy * gy;
+    if (d2 > r * r) return false;
+    return hi.z() - c.height(std::sqrt(d2)) > best;
+  };
+  auto may_lift = [&](const Tri& t) {
+    double gx = std::max({std::min({t.p[0][0], t.p[1][0], t.p[2][0]}) - x, 0.0, x - std::max({t.p[0][0], t.p[1][0], t.p[2][0]})});
+    double gy = std::max({std::min({t.p[0][1], t.p[1][1], t.p[2][1]}) - y, 0.0, y - std::max({t.p[0][1], t.p[1][1], t.p[2][1]})});
+    double d2 = gx * gx + gy * gy;
+    return d2 <= r * r && t.top - c.height(std::sqrt(d2)) > best;
   };
   while (top > 0) {
     int node = stack[--top];
@@ -236,7 +347,7 @@ double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double fl
     if (tree.IsOuter(node)) {
       for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
         const Tri& t = m.tris[i];
-        if (t.top <= best) continue;
+        if (t.top <= best || !may_lift(t)) continue;
         if (tests) ++*tests;
         // Faces and corners first: they raise the height cheaply, so that
         // more edges are ruled out by it.

@@ -72,17 +72,36 @@ Paths2 outline_region(const TopoDS_Shape& shape);
 // ---- the drop-cutter
 
 // A cutter for the drop-cutter: radius, corner radius (0 flat, = radius
-// ball), with the stock it keeps from what it touches.
+// ball), with the stock it keeps from what it touches. A tapered cutter's
+// flank leans out by `taper` from its axis up to `height` above the tip;
+// its radius is then the one where the flank, carried down, meets the tip's
+// plane, and its corner is tangent to both (a straight cutter: taper 0, and
+// the end is all that cuts).
 struct Cutter {
   double radius = 5, corner = 0;
+  double taper = 0;    // radians
+  double height = 0;   // the flutes' top above the tip (tapered only)
 };
 // The cutter grown by stock (shrunk when negative): the envelope that keeps
 // `stock` from the surface; `lift` is what the tip stands above the grown
 // cutter's tip.
 Cutter grown(const Cutter& c, double stock, double* lift);
+// The radius of the flat of the end (the corner's centre's distance from
+// the axis).
+double flat_radius(const Cutter& c);
+// The widest the cutter reaches from its axis: its radius, or a tapered
+// cutter's flank at the top of its flutes.
+double cutter_reach(const Cutter& c);
 // The height of the cutter's profile above its tip at distance d from its
-// axis (d <= radius).
+// axis (d <= cutter_reach).
 double profile_height(const Cutter& c, double d);
+// The cutter's radius at height h above its tip (its reach above the
+// flutes' top).
+double cutter_width(const Cutter& c, double h);
+// The heights above the tip at which the sections of a tapered cutter's
+// flank are taken, from the flank's start to the flutes' top, with the
+// cutter's reach at each; none for a straight cutter.
+std::vector<std::pair<double, double>> flank_widths(const Cutter& c);
 
 class Mesh;
 // Triangles of the shapes (faces meshed to `deflection`), with a bounding-

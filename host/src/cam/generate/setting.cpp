@@ -67,11 +67,19 @@ void read_tool(Setting& s, const CamPayload& op) {
   if (pt.type == UF_CUTTER_TYPE_DRILL) {
     s.shape = Shape::Drill;
     corner = 0;
+  } else if (pt.taper > 1e-9 && pt.taper < M_PI / 2) {
+    // A mill whose flank leans out: it cuts with its flank up to the top of
+    // its flutes (the tool's length when no flute length is given).
+    s.shape = Shape::Tapered;
+    double height = pt.flute_length > 0 ? pt.flute_length : pt.length;
+    Cutter c{r, corner, pt.taper, std::max(height, 0.0)};
+    double widest = r / (1 / std::cos(pt.taper) - std::tan(pt.taper));   // the corner that leaves no flat
+    if (pt.subtype == UF_CUTTER_SUBTYPE_MILL_BALL || c.corner > widest) c.corner = widest;
+    s.cutter = c;
+    return;
   } else if (pt.subtype == UF_CUTTER_SUBTYPE_MILL_BALL || corner >= r - 1e-9) {
     s.shape = Shape::Ball;
     corner = r;
-  } else if (pt.subtype == UF_CUTTER_SUBTYPE_MILL_TAPERED) {
-    s.shape = Shape::Tapered;
   } else {
     s.shape = corner > 0 ? Shape::BullNose : Shape::Flat;
   }

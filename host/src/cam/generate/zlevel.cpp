@@ -1,8 +1,9 @@
 // Z-level finishing: at each cut height the contour where the tool, with
-// its real end (flat, ball or bull-nose) and the part stock, just touches
-// the part. The contour comes from sections at heights up the tool's corner,
-// each grown by the tool's width there; the drop-cutter on the part's
-// triangles then moves each point onto the exact contour.
+// its real end (flat, ball or bull-nose, a tapered flank) and the part
+// stock, just touches the part. The contour comes from sections at heights
+// up the tool's corner and flank, each grown by the tool's width there; the
+// drop-cutter on the part's triangles then moves each point onto the exact
+// contour.
 #include <algorithm>
 #include <cmath>
 
@@ -26,11 +27,16 @@ Paths2 sectioned_forbidden(const Setting& s, double z) {
   double tip = z - lift;   // the grown cutter's tip
   Paths2 out;
   int n = g.corner > 1e-9 ? kCornerSections : 0;
+  double flat = flat_radius(g);
   for (int j = 0; j <= n; ++j) {
+    // A tapered cutter's corner ends where its flank starts.
     double t = n ? g.corner * (1 - std::cos(M_PI / 2 * j / n)) : 0;
-    double width = g.radius - g.corner + std::sqrt(std::max(0.0, g.corner * g.corner - (g.corner - t) * (g.corner - t)));
+    if (g.taper > 0) t = std::min(t, profile_height(g, flat + g.corner * std::cos(g.taper)));
+    double width = flat + std::sqrt(std::max(0.0, g.corner * g.corner - (g.corner - t) * (g.corner - t)));
     out = unite(out, offset_region(slice_all(s.part, tip + t + kSectionAbove), width));
   }
+  for (auto [h, width] : flank_widths(g))
+    out = unite(out, offset_region(slice_all(s.part, tip + h + kSectionAbove), width));
   return out;
 }
 
@@ -65,7 +71,7 @@ Loop2 refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) 
   size_t n = loop.size();
   Loop2 out;
   out.reserve(n);
-  double reach = s.cutter.corner + std::abs(s.part_stock) + 0.05;
+  double reach = cutter_reach(s.cutter) - flat_radius(s.cutter) + std::abs(s.part_stock) + 0.05;
   for (size_t i = 0; i < n; ++i) {
     const Pt2& a = loop[(i + n - 1) % n];
     const Pt2& p = loop[i];
@@ -121,7 +127,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     // A run finishes material in the blank when the tool reaches it: its
     // centre may stand as far out as its radius and the stock (a blank a
     // millimetre wider than the part still has its walls finished).
-    blank = offset_region(blank, s.cutter.radius + std::max(s.part_stock, 0.0) + 0.01);
+    blank = offset_region(blank, cutter_reach(s.cutter) + std::max(s.part_stock, 0.0) + 0.01);
     std::vector<Pass> passes;
     for (const Path2& p : sectioned_forbidden(s, z)) {
       if (p.size() < 3) continue;
