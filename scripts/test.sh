@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, then builds again with
+# Builds everything and runs the tests, then builds again with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
-# the tests labelled `sanitized` there (what CI runs).
+# the tests labelled `sanitized` there (what CI runs). Run both ways, a test
+# runs once: the plain build runs those the sanitized build does not.
 #
 #   scripts/test.sh              both (what CI runs)
 #   scripts/test.sh --plain      the plain build and every test
@@ -15,10 +16,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 what=${1:---all}
 
+# plain [CTEST_OPTIONS...]
 plain() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j "$jobs"
-  (cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
+  (cd build && ctest --output-on-failure -j "$jobs" --timeout 900 "$@")
 }
 
 sanitize() {
@@ -38,6 +40,6 @@ sanitize() {
 case "$what" in
   --plain) plain ;;
   --sanitize) sanitize ;;
-  --all) plain; sanitize ;;
+  --all) plain -LE sanitized; sanitize ;;
   *) echo "usage: scripts/test.sh [--plain|--sanitize|--all]" >&2; exit 2 ;;
 esac
