@@ -550,8 +550,16 @@ TEST(CamPathMoves, GripProgrammesMoveAndTurnAlongTheWcs) {
 
 // ---- minimum tool length
 
-TEST(CamPathReach, MinimumToolLengthIsTheDeepestReachBelowTheMaterialPlusTheClearance) {
+// Takes the tool's holder sections away (the template's tools have one).
+void without_holder(tag_t tool) {
+  int count = 0;
+  ASSERT_EQ(UF_CUTTER_ask_section_count(tool, &count), 0);
+  for (int i = count - 1; i >= 0; --i) ASSERT_EQ(UF_CUTTER_delete_holder_section(tool, i), 0);
+}
+
+TEST(CamPathReach, WithoutAHolderMinimumToolLengthIsTheDeepestReachBelowTheMaterialPlusTheClearance) {
   PathPart c;
+  without_holder(c.tool);
   ToolPath p;
   // Rapids reach no material; the deepest feed motion is 12 below the top (Z 0).
   p.motions = {line(MotionKind::Rapid, 5, 5, -30, 0), line(MotionKind::Engage, 5, 5, -4, 100),
@@ -582,6 +590,62 @@ TEST(CamPathReach, MinimumToolLengthIsTheDeepestReachBelowTheMaterialPlusTheClea
   store(drill, holes);
   ASSERT_EQ(UF_PARAM_ask_double_value(drill, UF_PARAM_TL_MIN_LENGTH, &length), 0);
   EXPECT_NEAR(length, kx::cam::kHolderClearance, 1e-12);
+}
+
+TEST(CamPathReach, WithHolderSectionsTheLeastStickOutKeepsTheHolderOffThePart) {
+  // A 60 x 50 x 20 block with a 40 x 30 x 10 pocket (x 10-50, y 10-40, floor
+  // at z 10), and a pillar far off rising to z 60: the top of all material
+  // would ask 50.5 of every tool; a holder 20 wide needs only what it meets.
+  CamPart c;
+  tag_t prog = c.make(UF_NCPROG_create, "TT", "PROGRAM", c.program_root);
+  tag_t mcs = c.make(UF_NCGEOM_create, "TT", "MCS", c.geom_root);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  kxfix::InsertSpec spec;
+  spec.size[0] = 60;
+  spec.size[1] = 50;
+  spec.size[2] = 20;
+  spec.pockets.push_back(kxfix::Pocket{10, 10, 40, 30, 10});
+  tag_t bodies[2] = {kxfix::mould_insert(spec), kxfix::block(80, 80, 0, 10, 10, 60)};
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 2, bodies, nullptr), 0);
+  tag_t tool = c.make(UF_CUTTER_create, "kx_tool_template", "D12", c.mct_root);
+  ASSERT_EQ(UF_PARAM_set_double_value(tool, UF_PARAM_TL_FLUTE_LN, 8), 0);
+  tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", prog);
+  ASSERT_EQ(UF_NCGROUP_accept_member(wp, op), 0);
+  ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+  ASSERT_EQ(UF_PARAM_set_int_value(op, UF_PARAM_TL_MIN_LENGTH_USAGE, 1), 0);
+  auto ask = [&] {
+    double length = -1;
+    EXPECT_EQ(UF_PARAM_ask_double_value(op, UF_PARAM_TL_MIN_LENGTH, &length), 0);
+    return length;
+  };
+  ToolPath centre, by_wall;
+  centre.motions = {line(MotionKind::Cut, 30, 25, 10, 100)};
+  by_wall.motions = {line(MotionKind::Cut, 30, 25, 10, 100), line(MotionKind::Cut, 14, 25, 10, 100)};
+  const double clear = kx::cam::kHolderClearance;
+
+  without_holder(tool);
+  store(op, by_wall);
+  EXPECT_NEAR(ask(), 60 - 10 + clear, 1e-9);   // no holder: the top of all material
+  ASSERT_EQ(UF_CUTTER_create_holder_section(tool, 0, 20, 30, 0, 0), 0);
+  // 4 from the wall the holder (10.5 wide with its clearance) stands over
+  // the block's top at 20; in the pocket's middle it could go down to the
+  // floor, and the flutes (8) are the least the holder leaves free.
+  EXPECT_NEAR(ask(), 20 - 10 + clear, 1e-6);
+  EXPECT_NEAR(ask(), 20 - 10 + clear, 1e-6);   // asked again: the same
+  store(op, centre);
+  EXPECT_NEAR(ask(), 8, 1e-6);
+
+  // A short straight section under one leaning out 30 degrees: in the
+  // pocket's middle the cone meets the long walls' top edges (15 away) where
+  // it is 15 wide with its clearance, 7.794 up its flank.
+  ASSERT_EQ(UF_PARAM_set_double_value(tool, UF_PARAM_TL_FLUTE_LN, 0), 0);
+  ASSERT_EQ(UF_CUTTER_delete_holder_section(tool, 0), 0);
+  const double taper = 30 * M_PI / 180;
+  ASSERT_EQ(UF_CUTTER_create_holder_section(tool, 0, 20, 1, 0, 0), 0);
+  ASSERT_EQ(UF_CUTTER_create_holder_section(tool, 1, 20, 20, taper, 0), 0);
+  store(op, centre);
+  double up_flank = (15 - (10 + clear)) / std::tan(taper);
+  EXPECT_NEAR(ask(), 20 - up_flank - 10 - 1 + clear, 1e-5);
 }
 
 // ---- generating, replaying, gouges

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <limits>
 
+#include <Standard_Failure.hxx>
+
 #include "cam.hpp"
+#include "generate/generate.hpp"
 #include "uf_errors.h"
 #include "uf_modl.h"
 #include "uf_object_types.h"
@@ -300,11 +303,61 @@ double deepest_reach(const ToolPath& path, double material_top, const double axi
   return reach;
 }
 
+namespace {
+
+// The holder rule's answer for one operation's stored path and tool, kept
+// while both stand: asking the parameter again costs nothing.
+struct HolderMemo {
+  std::weak_ptr<const ToolPath> path;
+  tag_t oper = NULL_TAG, tool = NULL_TAG;
+  std::vector<HolderSection> sections;
+  double flutes = 0;
+  std::optional<double> length;
+};
+
+bool same_sections(const std::vector<HolderSection>& a, const std::vector<HolderSection>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].diameter != b[i].diameter || a[i].length != b[i].length || a[i].taper != b[i].taper ||
+        a[i].corner != b[i].corner)
+      return false;
+  return true;
+}
+
+// With holder sections: the least stick-out that keeps them off the part
+// and the check bodies, never less than the flutes (the holder grips the
+// shank above them). nullopt when the tool has none.
+std::optional<double> holder_rule(tag_t oper, const CamPayload& op, const std::shared_ptr<const ToolPath>& path) {
+  tag_t tool = op.parent[kToolView];
+  const CamPayload* t = find_cam(tool);
+  if (!t || t->role != kTool || t->holders.empty()) return std::nullopt;
+  double flutes = std::max(param_value(oper, UF_PARAM_TL_FLUTE_LN).dval, 0.0);
+  static HolderMemo memo;
+  if (memo.path.lock() == path && memo.oper == oper && memo.tool == tool && memo.flutes == flutes &&
+      same_sections(memo.sections, t->holders))
+    return memo.length;
+  std::optional<double> length;
+  try {
+    length = gen::holder_stick_out(oper, *path, t->holders, kHolderClearance);
+  } catch (const Standard_Failure&) {
+    length = std::nullopt;   // the kernel could not mesh the part: the box rule stands
+  } catch (const std::exception&) {
+    length = std::nullopt;   // the operation's geometry cannot be read now: likewise
+  }
+  if (length) length = std::max(*length, flutes);
+  memo = HolderMemo{path, oper, tool, t->holders, flutes, length};
+  return length;
+}
+
+}  // namespace
+
 std::optional<double> min_tool_length(tag_t oper) {
   const CamPayload* p = find_cam(oper);
   if (!p || p->role != kOperation || !p->path) return std::nullopt;
   if (param_value(oper, UF_PARAM_TL_MIN_LENGTH_USAGE).ival == 0) return std::nullopt;
-  const ToolPath& path = *p->path;
+  std::shared_ptr<const ToolPath> stored = p->path;
+  if (std::optional<double> length = holder_rule(oper, *p, stored)) return length;
+  const ToolPath& path = *stored;
   // The tool axis of the path's first motion: the machines these paths are
   // for cut along one axis per operation.
   const double* axis = path.motions.empty() ? path.clearance_normal : path.motions.front().axis;

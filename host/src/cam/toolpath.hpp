@@ -147,10 +147,13 @@ KX_INTERNAL PathFigures path_figures(const ToolPath& path, tag_t oper);
 // How far below `material_top` (measured along `axis`) the tool's tip goes
 // in any motion but a rapid; -infinity when there is none.
 KX_INTERNAL double deepest_reach(const ToolPath& path, double material_top, const double axis[3]);
-// The operation's minimum tool length (stick-out): the deepest reach of its
-// stored path below the top of its part and blank geometry, plus
-// kHolderClearance; nullopt when it has no path, no such geometry, or its
-// TL_MIN_LENGTH_USAGE is off (the parameter's own value stands then).
+// The operation's minimum tool length (stick-out). A tool with holder
+// sections: the least stick-out at which no section, kHolderClearance
+// wider, touches the part or check bodies along the stored path, plus
+// kHolderClearance, and never less than the flutes. Without sections: the
+// deepest reach of the path below the top of its part and blank geometry,
+// plus kHolderClearance. nullopt when it has no path, no such geometry, or
+// its TL_MIN_LENGTH_USAGE is off (the parameter's own value stands then).
 KX_INTERNAL std::optional<double> min_tool_length(tag_t oper);
 
 // The points inside an arc motion from `from`, at most `max_angle`

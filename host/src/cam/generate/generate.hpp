@@ -15,6 +15,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../cam.hpp"
@@ -149,6 +150,14 @@ struct Setting {
   std::vector<CutLevel> levels;      // ranges from the top down, MCS Z
   double levels_top = 0;
 };
+
+// The least stick-out (the holder's bottom above the tip) at which no
+// holder section, grown by `clearance`, touches the operation's part or
+// check bodies at any position of the path but its rapids, plus
+// `clearance`; nullopt without sections or geometry. Throws as
+// read_setting.
+KX_INTERNAL std::optional<double> holder_stick_out(tag_t oper, const ToolPath& path,
+                                                   const std::vector<HolderSection>& sections, double clearance);
 
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
