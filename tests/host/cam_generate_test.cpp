@@ -400,6 +400,71 @@ TEST(GenerateZLevel, ATaperedFlankTouchesADraftedWallWhereItLeansOutMore) {
   }
 }
 
+TEST(GenerateArcs, ARoundWallIsCutInArcsAboutItsAxisAndStraightWallsInLines) {
+  // The drafted boss's contours are circles about its axis: each level is
+  // cut once round, nearly all of it in arcs (no more than half a turn
+  // each; a short run left over stays straight), every point along them on
+  // the contour.
+  {
+    Shop shop;
+    shop.add_part(drafted_boss());
+    double offsets[6] = {15, 15, 15, 15, 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 10, 0));
+    set_d(op, UF_PARAM_STOCK_PART, 0);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 4);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::map<long, double> swept, straight;
+    const double* at = path->start;
+    for (const Motion& m : path->motions) {
+      if (m.kind == MotionKind::Cut && !m.arc) {
+        double turn = std::atan2(at[0] * m.end[1] - at[1] * m.end[0], at[0] * m.end[0] + at[1] * m.end[1]);
+        straight[std::lround(m.end[2] * 100)] += std::abs(turn);
+      } else if (m.kind == MotionKind::Cut) {
+        double a0 = std::atan2(at[1] - m.centre[1], at[0] - m.centre[0]);
+        double a1 = std::atan2(m.end[1] - m.centre[1], m.end[0] - m.centre[0]);
+        double sweep = m.arc_axis[2] > 0 ? a1 - a0 : a0 - a1;
+        while (sweep <= 0) sweep += 2 * M_PI;
+        EXPECT_LE(sweep, M_PI + 1e-9);
+        // Both ends on the circle, as the machine checks them.
+        EXPECT_NEAR(std::hypot(at[0] - m.centre[0], at[1] - m.centre[1]), m.radius, 1e-9);
+        EXPECT_NEAR(std::hypot(m.end[0] - m.centre[0], m.end[1] - m.centre[1]), m.radius, 1e-9);
+        double turn = m.arc_axis[2] > 0 ? 1 : -1, worst = 0;
+        for (int k = 0; k <= 10; ++k) {
+          double a = a0 + turn * sweep * k / 10;
+          double x = m.centre[0] + m.radius * std::cos(a), y = m.centre[1] + m.radius * std::sin(a);
+          worst = std::max(worst, std::abs(std::hypot(x, y) - (5 + wall_radius(m.end[2]))));
+        }
+        EXPECT_LE(worst, 0.003) << "an arc off the contour at z " << m.end[2];
+        // About the boss's centre when it is long enough to tell.
+        if (sweep > M_PI / 2) {
+          EXPECT_LT(std::hypot(m.centre[0], m.centre[1]), 0.01);
+        }
+        swept[std::lround(m.end[2] * 100)] += sweep;
+      }
+      at = m.end;
+    }
+    EXPECT_EQ(swept.size(), 5u);
+    for (auto [level, arcs] : swept) {
+      SCOPED_TRACE("level " + std::to_string(level / 100.0));
+      EXPECT_NEAR(arcs + straight[level], 2 * M_PI, 0.05);
+      EXPECT_GT(arcs, 0.9 * 2 * M_PI);
+    }
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+  // A pocket's offsets are rectangles: nothing to round.
+  {
+    Shop shop;
+    shop.add_part(pocket_block());
+    tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    for (const Motion& m : path->motions) EXPECT_FALSE(m.arc) << m.end[0] << " " << m.end[1] << " " << m.end[2];
+  }
+}
+
 // ---- drilling
 
 TEST(GenerateDrilling, EachHoleTheDrillFitsGetsOneCycleAtItsTopAndDepth) {

@@ -159,6 +159,11 @@ struct Setting {
 KX_INTERNAL std::optional<double> holder_stick_out(tag_t oper, const ToolPath& path,
                                                    const std::vector<HolderSection>& sections, double clearance);
 
+// Runs of cuts at one height whose points lie on a circle become arc
+// motions (centre, radius, arc_axis (0, 0, +1) or (0, 0, -1) in the frame of
+// the motions); the tool stands at `start` before the first motion.
+void fit_arcs(std::vector<Motion>& motions, const double start[3]);
+
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
 // geometry it needs).

@@ -332,11 +332,14 @@ std::shared_ptr<ToolPath> Builder::finish() {
     v[1] = q.Y();
     v[2] = q.Z();
   };
+  fit_arcs(p.motions, p.start);
   place(p.start);
   for (Motion& m : p.motions) {
     place(m.end);
     std::copy(zaxis, zaxis + 3, m.axis);
-    std::copy(zaxis, zaxis + 3, m.arc_axis);
+    double turn = m.arc && m.arc_axis[2] < 0 ? -1 : 1;
+    for (int k = 0; k < 3; ++k) m.arc_axis[k] = turn * zaxis[k];
+    if (m.arc) place(m.centre);
   }
   double cp[3] = {p.start[0], p.start[1], p.start[2]};
   std::copy(cp, cp + 3, p.clearance_point);
