@@ -205,6 +205,50 @@ TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
+  // A 10 x 10 stem from z 0 to 15 under a 30 x 30 cap up to z 20, both about
+  // (30, 30): below the cap the tool's shank would strike it, so no level
+  // under z 15 cuts within the radius and stock of the cap's outline.
+  Shop shop;
+  tag_t stem = kxfix::block(25, 25, 0, 10, 10, 15);
+  tag_t cap = kxfix::block(15, 15, 15, 30, 30, 5);
+  ASSERT_EQ(UF_MODL_unite_bodies(stem, cap), 0);
+  shop.add_part(stem);
+  double offsets[6] = {12, 12, 12, 12, 0, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 3);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  auto outside_cap = [](double x, double y) {
+    double dx = std::max(std::abs(x - 30) - 15, 0.0), dy = std::max(std::abs(y - 30) - 15, 0.0);
+    return std::hypot(dx, dy);
+  };
+  size_t below = 0;
+  for (const Motion& m : path->motions) {
+    if (m.kind != MotionKind::Cut && m.kind != MotionKind::Stepover) continue;
+    if (m.end[2] >= 15) continue;
+    ++below;
+    EXPECT_GE(outside_cap(m.end[0], m.end[1]), 5 + 0.3 - 1e-6) << m.end[0] << " " << m.end[1] << " " << m.end[2];
+  }
+  EXPECT_GT(below, 0u);   // the blank round the cap is still roughed down to the bottom
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+
+  // Z-level finishing under the cap keeps out of it the same way.
+  tag_t finish = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 10, 0));
+  set_d(finish, UF_PARAM_STOCK_PART, 0);
+  set_d(finish, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 3);
+  std::shared_ptr<ToolPath> contours = kx::cam::generate_path(finish);
+  ASSERT_TRUE(contours);
+  for (const Motion& m : contours->motions) {
+    if (m.kind != MotionKind::Cut || m.end[2] >= 15) continue;
+    EXPECT_GE(outside_cap(m.end[0], m.end[1]), 5 - 0.002) << m.end[0] << " " << m.end[1] << " " << m.end[2];
+  }
+  EXPECT_FALSE(kx::cam::path_gouges(finish, *contours));
+}
+
 TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
   Shop shop;
   shop.add_part(pocket_block());

@@ -90,10 +90,16 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // The tool reaches over the blank's edge by all but an overlap.
   double reach = c.radius - std::min(s.stepover, c.radius) / 2;
   double above = s.levels_top;
+  // What the levels above kept the tool from: the part overhanging a level
+  // keeps the tool's shank out below it too.
+  Paths2 kept_above;
   for (double z : roughing_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
+    Paths2 forbidden = forbidden_region(s, z);
+    if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
+    kept_above = forbidden;
     if (!blank.empty()) {
-      Paths2 free = subtract(offset_region(blank, reach), forbidden_region(s, z));
+      Paths2 free = subtract(offset_region(blank, reach), forbidden);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
     }
     above = z;

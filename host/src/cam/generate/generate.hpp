@@ -53,6 +53,8 @@ bool point_inside(const Paths2& region, Pt2 p);
 // Whether the straight segment a-b stays inside the region (its boundary counts).
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);
+// Whether region a lies within region b (what sticks out is under 1e-6 mm2).
+bool region_inside(const Paths2& a, const Paths2& b);
 Loop2 loop_of(const Path2& p);
 
 // ---- slicing

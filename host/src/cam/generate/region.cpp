@@ -182,4 +182,6 @@ Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z) {
   return out;
 }
 
+bool region_inside(const Paths2& a, const Paths2& b) { return region_area(subtract(a, b)) < 1e-6; }
+
 }  // namespace kx::cam::gen

@@ -121,7 +121,13 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
   if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
   Surfaces m = surfaces_of(s, kFinishDeflection);
   Builder b(s);
+  // What the levels above kept the tool from: under an overhang the shank
+  // keeps out as well.
+  Paths2 kept_above;
   for (double z : cut_heights(s)) {
+    Paths2 forbidden = sectioned_forbidden(s, z);
+    if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
+    kept_above = forbidden;
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     if (blank.empty()) continue;
     // A run finishes material in the blank when the tool reaches it: its
@@ -129,7 +135,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     // millimetre wider than the part still has its walls finished).
     blank = offset_region(blank, cutter_reach(s.cutter) + std::max(s.part_stock, 0.0) + 0.01);
     std::vector<Pass> passes;
-    for (const Path2& p : sectioned_forbidden(s, z)) {
+    for (const Path2& p : forbidden) {
       if (p.size() < 3) continue;
       for (Pass& run : inside_runs(refined(s, m, loop_of(p), z), blank)) passes.push_back(std::move(run));
     }
