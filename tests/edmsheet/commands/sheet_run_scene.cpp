@@ -39,6 +39,8 @@
        through hole of 6 along Z at its middle, the check point 01 and spark
        attributes of its own;
      ufusr_drawing_c999: a drawing C999_A (A4) in the part;
+     ufusr_drawing_dotdot: the part's first drawing renamed "..\x", a name
+       that would climb out of a folder;
      ufusr_rename_copy: the second body named E1 renamed E9;
      ufusr_unname_e2: the body E2 without its name;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
@@ -481,6 +483,20 @@ KX_EXPORT void ufusr_drawing_c999(char *, int *, int) {
   tag_t drawing = NULL_TAG;
   check(UF_DRAW_create_drawing("C999_A", &info, &drawing), "drawing C999_A");
   finish("the drawing C999_A");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_drawing_dotdot(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  int count = 0;
+  tag_t *drawings = nullptr;
+  check(UF_DRAW_ask_drawings(&count, &drawings), "drawings");
+  if (count < 1)
+    failed = true;
+  else
+    check(UF_DRAW_rename_drawing(drawings[0], "..\\x"), "rename");
+  UF_free(drawings);
+  finish("the drawing ..\\x");
   UF_terminate();
 }
 
