@@ -40,6 +40,10 @@
 #define UF_STYLER_SELECTION 9        /* ask: the selection handle of the dialog
                                         (UF_STYLER_DIALOG_INDEX) or of a selection item */
 #define UF_STYLER_CUE 10             /* set on the dialog: the cue line */
+#define UF_STYLER_BITMAP 11          /* string: the picture file an action button
+                                        (its icon) or a bitmap item shows; set
+                                        writes it to the transcript, ask gives
+                                        it back ("" when none) */
 
 /* What value holds (indicator) */
 #define UF_STYLER_NO_VALUE 0

@@ -497,3 +497,51 @@ TEST(StylerBitmap, ThePicturePathGoesToTheTranscriptAndReadsBack) {
   EXPECT_TRUE(contains(t, "[dialog] BITMAP_3 shows \"D:\\kx_conf\\clamp\\lib\\方.bmp\"")) << t;
   EXPECT_TRUE(contains(kx::driver_failure(), "BITMAP_3: a bitmap cannot be set")) << kx::driver_failure();
 }
+
+// An action button's icon: the command sets the picture file it shows,
+// which goes to the transcript and reads back; items that show no picture
+// refuse it.
+TEST(StylerBitmap, AnActionButtonShowsTheIconTheCommandSets) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("icon.dlg"), "dialog title=\"icons\"\naction ACTION_1 label=\">\"\ntoggle TOGGLE_2 label=\"t\"\n");
+  kx::session().config.dialog_dirs = {dir.path};
+  struct Seen {
+    std::string before, after;
+    int on_toggle = 0;
+  } seen;
+  auto constructor = [](int id, void* client, UF_STYLER_item_value_type_p_t) {
+    Seen* s = static_cast<Seen*>(client);
+    auto ask = [&](const char* item, std::string* out) {
+      UF_STYLER_item_value_type_t v{};
+      v.item_id = const_cast<char*>(item);
+      v.item_attr = UF_STYLER_BITMAP;
+      int rc = UF_STYLER_ask_value(id, &v);
+      if (rc == 0 && v.indicator == UF_STYLER_STRING_VALUE) {
+        *out = v.value.string;
+        UF_free(v.value.string);
+      }
+      return rc;
+    };
+    ask("ACTION_1", &s->before);
+    UF_STYLER_item_value_type_t v{};
+    v.item_id = const_cast<char*>("ACTION_1");
+    v.item_attr = UF_STYLER_BITMAP;
+    v.value.string = const_cast<char*>("C:\\ug\\kx\\startup\\print_sel_right1.bmp");
+    UF_STYLER_set_value(id, &v);
+    ask("ACTION_1", &s->after);
+    v.item_id = const_cast<char*>("TOGGLE_2");
+    s->on_toggle = UF_STYLER_set_value(id, &v);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  };
+  UF_STYLER_callback_info_t table[] = {{UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor},
+                                       {nullptr, 0, nullptr}};
+  kx::use_answers_text("cancel\n", "answers.txt");
+  int response = 0;
+  ASSERT_EQ(UF_STYLER_create_dialog("icon.dlg", table, 1, &seen, &response), 0);
+  EXPECT_EQ(seen.before, "");
+  EXPECT_EQ(seen.after, "C:\\ug\\kx\\startup\\print_sel_right1.bmp");
+  EXPECT_EQ(seen.on_toggle, UF_err_bad_parameter_number_2);
+  std::string t = uitest::transcript();
+  EXPECT_TRUE(contains(t, "[dialog] ACTION_1 shows \"C:\\ug\\kx\\startup\\print_sel_right1.bmp\"")) << t;
+}

@@ -27,6 +27,7 @@ struct DialogItem {
   int ival = 0;                       // toggle, integer, colour, scales, option, radio, list choice
   double rval = 0.0;                  // real, scale_real
   std::string sval;                   // string (code page 936); bitmap: the picture's path
+  std::string icon;                   // action: the picture file the button shows
   std::vector<std::string> entries;   // option and radio entries, list rows, buttons
   std::vector<int> chosen;            // chosen rows of a list
   std::vector<bool> button_sensitive; // per button of a button row

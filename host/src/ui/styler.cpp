@@ -739,6 +739,13 @@ int UF_STYLER_ask_value(int dialog_id, UF_STYLER_item_value_type_p_t data) {
         data->count = 1;
         data->value.string = dup(item.label);
         return;
+      case UF_STYLER_BITMAP:
+        if (item.kind != ItemKind::action && item.kind != ItemKind::bitmap)
+          fail(UF_err_bad_parameter_number_2, item.id + " shows no picture");
+        data->indicator = UF_STYLER_STRING_VALUE;
+        data->count = 1;
+        data->value.string = dup(item.kind == ItemKind::action ? item.icon : item.sval);
+        return;
       case UF_STYLER_SUBITEM_VALUES:
         if (!has_entries(item.kind)) fail(UF_err_bad_parameter_number_2, item.id + " has no entries");
         data->indicator = UF_STYLER_STRING_PTR_VALUE;
@@ -801,6 +808,15 @@ int UF_STYLER_set_value(int dialog_id, UF_STYLER_item_value_type_p_t data) {
       case UF_STYLER_LABEL:
         item.label = data->value.string ? data->value.string : "";
         return;
+      case UF_STYLER_BITMAP: {
+        if (item.kind != ItemKind::action && item.kind != ItemKind::bitmap)
+          fail(UF_err_bad_parameter_number_2, item.id + " shows no picture");
+        std::string file = data->value.string ? data->value.string : "";
+        (item.kind == ItemKind::action ? item.icon : item.sval) = file;
+        // No window shows it here: the transcript says which picture.
+        session().transcript.add_utf8("dialog", item.id + " shows \"" + cp936_to_utf8(file) + "\"");
+        return;
+      }
       case UF_STYLER_SUBITEM_VALUES:
         set_entries(item, *data);
         return;
