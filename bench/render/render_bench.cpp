@@ -4,7 +4,9 @@
 // face count) and through the kernel's own algorithm alone; and a picture of
 // the work view, first (projection made) and again (projection cached); and
 // an A3 sheet of a 12-pocket insert with 4 member views and 200 annotations
-// written as PDF, first and again.
+// written as PDF, first and again; and parts of 1, 10 and 50 A4 sheets
+// (a view of a 12-pocket insert and 20 notes each) written to PDF, DXF, CGM
+// and PNG, per sheet (flat: 50 within 1.2 times of 10).
 // Prints host/bare ratios (medians of interleaved repetitions) at the end.
 //
 //   render_bench [--benchmark_filter=...]
@@ -37,7 +39,9 @@
 #include "render/picture.hpp"
 #include "render/projection.hpp"
 #include "render/render.hpp"
+#include "kx_sheet_out.h"
 #include "uf.h"
+#include "uf_cgm.h"
 #include "uf_curve.h"
 #include "uf_disp.h"
 #include "uf_draw.h"
@@ -271,6 +275,95 @@ void sheet_pdf_again(benchmark::State& s) {
   for (auto _ : s) kx::render::write_sheets_pdf(part, "/tmp/kx_render_bench.pdf");
 }
 
+// ---- parts of many sheets to files, per sheet
+
+const int kSheetCounts[] = {1, 10, 50};
+std::map<int, tag_t> export_parts;
+std::map<int, std::vector<std::string>> export_names;
+
+// An A4 sheet of the insert's top view at 1:2 and 20 notes, `count` times.
+void make_export_part(int count) {
+  tag_t part = NULL_TAG;
+  std::string file = "bench-export-" + std::to_string(count) + ".prt";
+  UF_PART_new(file.c_str(), UF_PART_METRIC, &part);
+  kx::session().display_part = kx::session().work_part = part;
+  kx::geom::add_body(kx::session().part(part), make_insert(12));
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_METRIC_SIZE;
+  info.size.metric_size_code = UF_DRAW_A4;
+  info.drawing_scale = 0.5;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  char text[] = "E-01 \xb4\xd6 x 2";
+  char* lines[] = {text};
+  for (int k = 0; k < count; ++k) {
+    std::string name = "SHEET" + std::to_string(k + 1);
+    tag_t drawing = NULL_TAG, view = NULL_TAG, top = NULL_TAG;
+    UF_DRAW_create_drawing(name.c_str(), &info, &drawing);
+    UF_VIEW_ask_tag_of_view_name("TOP", &top);
+    double ref[2] = {100, 110};
+    UF_DRAW_import_view(drawing, top, ref, nullptr, &view);
+    for (int n = 0; n < 20; ++n) {
+      double p[3] = {20.0 + (n % 5) * 50, 20.0 + (n / 5) * 8, 0};
+      tag_t note = NULL_TAG;
+      UF_DRF_create_note(1, lines, p, UF_DRF_NOTE_HORIZONTAL, &note);
+    }
+    export_names[count].push_back(name);
+  }
+  export_parts[count] = part;
+}
+
+enum ExportFormat { kPdf, kDxf, kCgm, kPng };
+
+// Every sheet of the part of `count` sheets to files of the format; the
+// time is given per sheet.
+void export_sheets(benchmark::State& s, ExportFormat format) {
+  int count = static_cast<int>(s.range(0));
+  tag_t part = export_parts.at(count);
+  kx::session().display_part = kx::session().work_part = part;
+  const std::vector<std::string>& names = export_names.at(count);
+  std::vector<const char*> all;
+  for (const std::string& n : names) all.push_back(n.c_str());
+  for (auto _ : s) {
+    kx::render::clear_projection_cache();
+    if (format == kPdf) {
+      KX_SHEET_write_pdf(part, all.data(), count, "/tmp/kx_export_bench.pdf");
+      continue;
+    }
+    for (const std::string& n : names) {
+      tag_t drawing = NULL_TAG;
+      UF_OBJ_cycle_by_name_and_type(part, n.c_str(), UF_drawing_type, false, &drawing);
+      if (format == kDxf) {
+        KX_SHEET_write_dxf(part, n.c_str(), "/tmp/kx_export_bench.dxf", KX_SHEET_DXF_R2000);
+      } else if (format == kCgm) {
+        UF_CGM_export_options_t options;
+        UF_CGM_ask_default_export_options(&options);
+        UF_CGM_export_cgm(drawing, &options, "/tmp/kx_export_bench.cgm");
+      } else {
+        UF_DRAW_open_drawing(drawing);
+        int corner[2] = {0, 0};
+        UF_DISP_create_framed_image("/tmp/kx_export_bench.png", UF_DISP_PNG, UF_DISP_WHITE, corner, 0, 0);
+      }
+    }
+  }
+  s.SetItemsProcessed(s.iterations() * count);
+}
+
+void export_pdf(benchmark::State& s) { export_sheets(s, kPdf); }
+void export_dxf(benchmark::State& s) { export_sheets(s, kDxf); }
+void export_cgm(benchmark::State& s) { export_sheets(s, kCgm); }
+void export_png(benchmark::State& s) { export_sheets(s, kPng); }
+
+void sheet_counts(benchmark::internal::Benchmark* b) {
+  for (int n : kSheetCounts) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(export_pdf)->Apply(sheet_counts);
+BENCHMARK(export_dxf)->Apply(sheet_counts);
+BENCHMARK(export_cgm)->Apply(sheet_counts);
+BENCHMARK(export_png)->Apply(sheet_counts);
+
 BENCHMARK(sheet_pdf_first)->Unit(benchmark::kMillisecond);
 BENCHMARK(sheet_pdf_again)->Unit(benchmark::kMillisecond);
 
@@ -326,6 +419,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&nargs, args.data());
   make_fixtures();
   make_sheet();
+  for (int n : kSheetCounts) make_export_part(n);
   Collector rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   std::printf("\n%-22s %8s %8s %12s %12s %8s\n", "", "pockets", "faces", "A ms", "B ms", "A/B");
@@ -336,6 +430,15 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8s %8s %12.2f %12.2f %8.2f\n", "sheet PDF again/first", "12", "4 views", again->second,
                 first->second, again->second / first->second);
   std::printf("(exact hidden-line removal up to %d faces, polygonal above)\n", kx::render::kExactFaceLimit);
+  std::printf("\n%-10s %12s %12s %12s %10s\n", "sheets to", "1 ms/sheet", "10 ms/sheet", "50 ms/sheet", "50/10");
+  for (const char* f : {"export_pdf", "export_dxf", "export_cgm", "export_png"}) {
+    double per[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      auto it = rep.times.find(std::string(f) + "/" + std::to_string(kSheetCounts[i]));
+      if (it != rep.times.end()) per[i] = it->second / kSheetCounts[i];
+    }
+    std::printf("%-10s %12.2f %12.2f %12.2f %10.2f\n", f + 7, per[0], per[1], per[2], per[1] > 0 ? per[2] / per[1] : 0.0);
+  }
   UF_terminate();
   return 0;
 }
