@@ -568,6 +568,8 @@ int continue_current(char *letter, int *counter, open_sheet &sheet) {
     show_text("import_vie_03:");
     return 0;
   }
+  // The sheet is drawn on while it is shown.
+  UF_CALL(UF_DRAW_open_drawing(drawing));
   sheet.drawing = drawing;
   sheet.continued = 1;
   return 1;
@@ -711,7 +713,6 @@ void run_command(void) {
   g_run.ctx = ctx;
   MY_copy_text(ctx->settings.edm_sheet, sizeof ctx->settings.edm_sheet, CHART_MORE_SETTINGS);
   MY_copy_text(ctx->settings.catalogue, sizeof ctx->settings.catalogue, CHART_CATALOGUE);
-  call_occluded_edge_setup();
   // The session is given back whole at the end: preferences, view-update
   // suppression, layers and layout (check_sheet_session).
   check_sheet_session session;
@@ -743,6 +744,9 @@ void run_command(void) {
   dialog.item_count = static_cast<int>(sizeof kItemSteps / sizeof kItemSteps[0]);
   dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
   if (MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK && g_run.handed_over) {
+    // The hidden-line view style only for a run that draws: a dialog left
+    // with Cancel or Back leaves the part as it was.
+    call_occluded_edge_setup();
     ctx->quick_box_wanted = g_run.state.quick_box;
     std::memcpy(ctx->mr_layers, g_run.mr_layers, sizeof ctx->mr_layers);
     const int done = import_vie();

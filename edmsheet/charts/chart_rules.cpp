@@ -178,12 +178,9 @@ void chart_count_text(char letter, const char *count, const char *gap, int with_
 
 void chart_number_fifteen(elec_data *head) {
   if (!head) return;
-  int counter = 5, sheet = 1;
-  for (elec_data *e = head; e; e = e->next) {
-    ++counter;
-    if (counter / 15 == sheet) ++sheet;
-    e->sheet_no = sheet;
-  }
+  // The first sheet counts as if its five free slots held electrodes.
+  int k = 0, sheet = 1;
+  for (elec_data *e = head; e; e = e->next, ++k) sheet = e->sheet_no = (k + 5) / 15 + 1;
   for (elec_data *e = head; e; e = e->next) e->sheet_count = sheet;
 }
 
