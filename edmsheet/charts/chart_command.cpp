@@ -750,6 +750,12 @@ void run_command(void) {
     ctx->quick_box_wanted = g_run.state.quick_box;
     std::memcpy(ctx->mr_layers, g_run.mr_layers, sizeof ctx->mr_layers);
     const int done = import_vie();
+    // A run that stopped before its first sheet leaves nothing of its
+    // preparations (view style, standard views, quick box, points).
+    if (!done && g_run.sheets_made == 0 && !g_run.append) {
+      sheet_delete_quick_box(ctx);
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    }
     check_sheet_show_result(&session);
     sheet_delete_quick_box(ctx);
     sheet_update_listed_views(ctx);
