@@ -18,6 +18,7 @@
 #define CHART_MORE_SETTINGS FRAME_CONF_DIR "\\config_edm_sheet_more.def"
 /* Insert solids and listed views beyond these are refused, not cut. */
 #define CHART_INSERT_SOLID_MAX 1000
+#define CHART_LISTED_VIEW_MAX 1000
 /* Slots a sheet's table holds (the fifteen edition's whole sheet). */
 #define CHART_SLOT_MAX 15
 

@@ -48,6 +48,7 @@
        its marks, each 30 further in X, all named E1 with a centring sphere
        of 10: seven on layer 11; twelve on layers 11, 11, 11, 12, 12, 13,
        13, 13, 14, 14, 15, 15; twenty-five, five on each of layers 11 to 15;
+     ufusr_chart_datum: the charts' sheet datum (60, 40, 40) on INSERT_A;
      ufusr_ten_pockets: INSERT_T (0..300 x 0..140 x 0..40, IS_MR) with ten
        pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep), in two rows of five
        60 apart, on layer 1, and layer 11 as the work layer: ten electrodes
@@ -624,5 +625,21 @@ KX_EXPORT void ufusr_chart_twenty_five(char *, int *, int) {
   if (UF_initialize() != 0) return;
   chart_copies({{11, 5}, {12, 5}, {13, 5}, {14, 5}, {15, 5}});
   finish("the chart's twenty-five electrodes");
+  UF_terminate();
+}
+
+/* The sheet datum of the charts on INSERT_A: its top face's centre
+   (60, 40, 40) as PART_EDM_SHEET_ORI_POINT_X, _Y, _Z. */
+KX_EXPORT void ufusr_chart_datum(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t insert = body_named("INSERT_A");
+  if (insert == NULL_TAG) {
+    failed = true;
+  } else {
+    real_attr(insert, "PART_EDM_SHEET_ORI_POINT_X", 60);
+    real_attr(insert, "PART_EDM_SHEET_ORI_POINT_Y", 40);
+    real_attr(insert, "PART_EDM_SHEET_ORI_POINT_Z", 40);
+  }
+  finish("the chart's sheet datum");
   UF_terminate();
 }
