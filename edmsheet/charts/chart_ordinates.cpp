@@ -10,6 +10,7 @@
 
 #include "chart_run.h"
 #include "check_sheet_common.h"
+#include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -33,35 +34,18 @@ struct ord_lines {
 ord_lines s_top, s_right;
 
 /* The preferences of the ordinates, given back when the call ends. */
-struct ord_prefs {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  bool saved;
+struct ord_prefs : sheet_prefs_guard {
   ord_prefs() {
-    saved = UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0;
-    if (!saved) return;
+    if (!have_prefs) return;
     int m[UF_DRF_NUM_INT_PREFS];
     double r[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(m, mpi, sizeof m);
     std::memcpy(r, mpr, sizeof r);
     m[3] = 2, m[7] = 1, m[9] = 3, m[16] = 1, m[90] = 1;
     r[32] = 2.5, r[33] = 0.75, r[34] = 0.2;
-    char a[UF_DRF_SYMBOL_TEXT_BUFSIZE], b[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-    std::memcpy(a, radius, sizeof a);
-    std::memcpy(b, diameter, sizeof b);
-    UF_CALL(UF_DRF_set_preferences(m, r, a, b));
-  }
-  ~ord_prefs() {
-    if (saved) UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+    sheet_set_prefs(m, r);
   }
 };
-
-tag_t current_drawing(void) {
-  tag_t d = NULL_TAG;
-  UF_CALL(UF_DRAW_ask_current_drawing(&d));
-  return d;
-}
 
 /* The sheet's origin in absolute coordinates, rounded to 2 decimals. */
 void sheet_origin(int from_wcs, double out[3]) {
@@ -72,21 +56,7 @@ void sheet_origin(int from_wcs, double out[3]) {
 }
 
 /* A line of the model on the layer, made while the model is shown. */
-tag_t model_line(int layer, const double a[3], const double b[3]) {
-  tag_t drawing = current_drawing();
-  int work = 0;
-  UF_CALL(UF_LAYER_ask_work_layer(&work));
-  UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_WORK_LAYER));
-  UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
-  UF_CURVE_line_t l;
-  for (int k = 0; k < 3; ++k) l.start_point[k] = a[k], l.end_point[k] = b[k];
-  tag_t line = NULL_TAG;
-  if (UF_CALL(UF_CURVE_create_line(&l, &line)) != 0) line = NULL_TAG;
-  if (work >= 1) UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER));
-  UF_CALL(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY));
-  if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
-  return line;
-}
+tag_t model_line(int layer, const double a[3], const double b[3]) { return sheet_construction_line(a, b, layer); }
 
 bool edge_ends(tag_t edge, double p1[3], double p2[3]) {
   int count = 0;
@@ -98,15 +68,7 @@ bool is_line(tag_t object) {
   return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_line_type;
 }
 
-UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
-  UF_DRF_object_t o;
-  UF_CALL(UF_DRF_init_object_structure(&o));
-  o.object_tag = object;
-  o.object_view_tag = view;
-  o.object_assoc_type = UF_DRF_end_point;
-  o.object_assoc_modifier = end;
-  return o;
-}
+UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) { return sheet_drf_object(object, view, end); }
 
 /* The origin object: the first edge (in the walk order) with an end at the
    origin in the two axes; else the first of the two lines made at it. */

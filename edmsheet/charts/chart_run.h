@@ -93,8 +93,6 @@ void chart_command(const chart_edition *edition);
    after a message. */
 int chart_import_dra(const char *name, const char *mold_no, const char *part_no, tag_t *drawing, int sheet_count,
                      int sheet_no);
-/* The chart sheets' drafting preferences (the first sheet of a run). */
-void set_sheet_drafting_preferences(void);
 /* Checks the electrodes' sphere diameters and builds the run's sphere note
    text; 1 to go on, 0 to stop. */
 int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]);

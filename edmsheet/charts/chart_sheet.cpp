@@ -124,24 +124,6 @@ void write_title_notes(const char *mold_no, const char *part_no, int sheet_count
 
 }  // namespace
 
-void set_sheet_drafting_preferences(void) {
-  set_check_sheet_drafting_preferences();
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0) {
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-  }
-  UF_DRF_lettering_preferences_t l;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) == 0) {
-    l.general_text_frame_gap = 0.1;
-    l.stub_gap = 0;
-    UF_CALL(UF_DRF_set_lettering_preferences(&l));
-  }
-}
-
 int chart_import_dra(const char *name, const char *mold_no, const char *part_no, tag_t *drawing, int sheet_count,
                      int sheet_no) {
   chart_run *run = chart_run_state();

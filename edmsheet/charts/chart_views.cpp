@@ -15,6 +15,7 @@
 #include "check_sheet_common.h"
 #include "check_sheet_views.h"
 #include "sheet_builders.h"
+#include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_csys.h"
@@ -49,36 +50,23 @@ int work_layer(void) {
   return work;
 }
 
-/* Saves the drafting and lettering preferences and sets them back. */
-struct saved_prefs {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  UF_DRF_lettering_preferences_t lettering;
-  bool prefs = false, letters = false;
-  saved_prefs() {
-    prefs = UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0;
-    letters = UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0;
-  }
-  ~saved_prefs() {
-    if (prefs) UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-    if (letters) UF_CALL(UF_DRF_set_lettering_preferences(&lettering));
-  }
+/* The preferences as they were, set back when it goes (sheet_prefs_guard),
+   with the working sets a builder changes them to. */
+struct saved_prefs : sheet_prefs_guard {
   /* The saved drafting preferences with changes, set. */
   template <typename F> void set(F change) const {
-    if (!prefs) return;
+    if (!have_prefs) return;
     int m[UF_DRF_NUM_INT_PREFS];
     double r[UF_DRF_NUM_REAL_PREFS];
-    char a[UF_DRF_SYMBOL_TEXT_BUFSIZE], b[UF_DRF_SYMBOL_TEXT_BUFSIZE];
     std::memcpy(m, mpi, sizeof m);
     std::memcpy(r, mpr, sizeof r);
-    std::memcpy(a, radius, sizeof a);
-    std::memcpy(b, diameter, sizeof b);
     change(m, r);
-    UF_CALL(UF_DRF_set_preferences(m, r, a, b));
+    sheet_set_prefs(m, r);
   }
+  /* The saved lettering with the general text's size, spacing, aspect
+     (and alignment when not 0), stub gap 0, set. */
   void letter(double size, double cspace, double aspect, int align = 0) const {
-    if (!letters) return;
+    if (!have_lettering) return;
     UF_DRF_lettering_preferences_t l = lettering;
     l.general_text.size = size;
     l.general_text.cspace_factor = cspace;
@@ -685,23 +673,10 @@ typedef int (*edge_analysis)(const tag_t *, int, const double *, const double *,
 
 const int kLow1[4] = {8, 10, 12, 14}, kHigh1[4] = {9, 11, 13, 15}, kLow2[4] = {0, 2, 4, 6}, kHigh2[4] = {1, 3, 5, 7};
 
-/* A point in the model made while the model is shown; the drawing opened
-   again when it was. */
-tag_t aux_point(tag_t drawing, const double p[3]) {
-  int state = UF_DRAW_MODEL_DISPLAY;
-  UF_CALL(UF_DRAW_ask_display_state(&state));
-  if (state == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
-  double at[3] = {p[0], p[1], p[2]};
-  tag_t point = NULL_TAG;
-  UF_CALL(UF_CURVE_create_point(at, &point));
-  if (state == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_open_drawing(drawing));
-  return point;
-}
-
 /* The anchor of one side: the first edge of the slots at its end by the
    deciding model axis (smaller or larger), a diagonal edge (d) at the
    dimensioned extreme; an auxiliary point when the side has no edge. */
-UF_DRF_object_t side_anchor(tag_t drawing, tag_t view, const view_edge_extremes &set, const int slots[4], int decide_axis,
+UF_DRF_object_t side_anchor(tag_t view, const view_edge_extremes &set, const int slots[4], int decide_axis,
                             bool decide_larger, int dim_axis, bool high, const double fallback[3]) {
   UF_DRF_object_t o;
   UF_CALL(UF_DRF_init_object_structure(&o));
@@ -721,7 +696,7 @@ UF_DRF_object_t side_anchor(tag_t drawing, tag_t view, const view_edge_extremes 
     o.object_assoc_modifier = first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
     return o;
   }
-  o.object_tag = aux_point(drawing, fallback);
+  o.object_tag = sheet_construction_point(fallback, 0);
   o.object_assoc_modifier = UF_DRF_first_end_point;
   return o;
 }
@@ -736,6 +711,7 @@ double text_width(double value) {
 
 int create_elec_size_dims(tag_t drawing, tag_t main_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_data record) {
+  (void)drawing;   // auxiliary points reopen the current drawing, which is this one
   const int a = std::abs(dir);
   if (a < 1 || a > 3) return 0;
   saved_prefs saved;
@@ -785,8 +761,8 @@ int create_elec_size_dims(tag_t drawing, tag_t main_view, tag_t side_view, int d
     int axis = 0;
     bool larger = false;
     decide(horizontal, &axis, &larger);
-    UF_DRF_object_t o1 = side_anchor(drawing, view, set, second_axis ? kLow2 : kLow1, axis, larger, dim_axis, false, plo);
-    UF_DRF_object_t o2 = side_anchor(drawing, view, set, second_axis ? kHigh2 : kHigh1, axis, larger, dim_axis, true, phi);
+    UF_DRF_object_t o1 = side_anchor(view, set, second_axis ? kLow2 : kLow1, axis, larger, dim_axis, false, plo);
+    UF_DRF_object_t o2 = side_anchor(view, set, second_axis ? kHigh2 : kHigh1, axis, larger, dim_axis, true, phi);
     // The view's reference point is where the electrode box's centre
     // stands on the sheet (the views are placed by it).
     double rect[4], scale = 1;
