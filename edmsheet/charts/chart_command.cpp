@@ -761,6 +761,10 @@ void run_command(void) {
     sheet_update_listed_views(ctx);
     // The end box only after a run that went through.
     if (done) uc1601(texts[2], 1);
+  } else {
+    // A dialog left without a run takes back what its refused OKs did (the
+    // insert solids' widths, a half-made view family).
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   }
   sheet_delete_quick_box(ctx);
   check_sheet_end(&session);
