@@ -194,6 +194,9 @@ int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag);
 
 /* Stands a block of the insert box in for the insert solids (blanked and
    marked); 1 when the block was made, 0 stops the run. */
+/* Lists the drawing view for the update after the run while the context's
+   quick box is wanted (at most 2000). */
+void sheet_list_view_for_refresh(sheet_context *ctx, tag_t view);
 int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]);
 /* Shows the insert solids and blanks the quick box (nothing without one). */
 void show_mr_hide_quick_box(void);

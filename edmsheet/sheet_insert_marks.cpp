@@ -110,9 +110,14 @@ void get_mr_base_point(void) {
   } else {
     candidates.assign(run->ctx.mr_solids, run->ctx.mr_solids + run->ctx.mr_solid_count);
   }
-  if (candidates.size() > 1000) candidates.resize(1000);
+  sheet_get_mr_base_point(&run->ctx, candidates.data(), static_cast<int>(candidates.size()));
+}
+
+void sheet_get_mr_base_point(sheet_context *ctx, const tag_t *candidates, int count) {
+  if (count > 1000) count = 1000;
   double best = -1;
-  for (tag_t solid : candidates) {
+  for (int i = 0; i < count; ++i) {
+    tag_t solid = candidates[i];
     double p[3], lo[3], hi[3];
     if (!read_obj_real_att(solid, "MR_BASE_POINT_X", &p[0]) || !read_obj_real_att(solid, "MR_BASE_POINT_Y", &p[1]) ||
         !read_obj_real_att(solid, "MR_BASE_POINT_Z", &p[2]) || !MY_obj_box(solid, lo, hi))
@@ -120,8 +125,8 @@ void get_mr_base_point(void) {
     double volume = (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
     if (volume <= best) continue;
     best = volume;
-    run->ctx.have_base_point = 1;
-    std::memcpy(run->ctx.base_point, p, sizeof p);
+    ctx->have_base_point = 1;
+    std::memcpy(ctx->base_point, p, sizeof p);
   }
 }
 

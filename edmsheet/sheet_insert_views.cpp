@@ -226,14 +226,6 @@ void sheet_clamps(const sheet_context *ctx, elec_edm_record *const *batch, int n
   }
 }
 
-void list_for_refresh(sheet_context *ctx, tag_t view) {
-  if (!ctx->quick_box_wanted) return;
-  if (!ctx->views) {
-    ctx->views = new (std::nothrow) tag_t[kListedViewMax];
-    ctx->view_count = 0;
-  }
-  if (ctx->views && ctx->view_count < kListedViewMax) ctx->views[ctx->view_count++] = view;
-}
 
 int hidden_font(int selector, bool none) {
   if (none) return 0;
@@ -298,6 +290,15 @@ void place_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3
 }
 
 }  // namespace
+
+void sheet_list_view_for_refresh(sheet_context *ctx, tag_t view) {
+  if (!ctx->quick_box_wanted) return;
+  if (!ctx->views) {
+    ctx->views = new (std::nothrow) tag_t[kListedViewMax];
+    ctx->view_count = 0;
+  }
+  if (ctx->views && ctx->view_count < kListedViewMax) ctx->views[ctx->view_count++] = view;
+}
 
 /* ---- import_mr_view's passes ---------------------------------------------- */
 
@@ -464,7 +465,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
 
   tag_t *top_view = &plan->top_view, *front_view = &plan->front_view;
   if (UF_CALL(UF_DRAW_import_view(drawing, plan->edm_top_view, sheet_centre, &info, top_view)) != 0) return 0;
-  list_for_refresh(ctx, *top_view);
+  sheet_list_view_for_refresh(ctx, *top_view);
   UF_CALL(UF_DRAW_set_auto_update(*top_view, false));
   erase_in_view(*top_view, erase);
   set_view_display(*top_view, ctx->mr_top_view_elec_hide_line, 2, v.top_width ? -1 : 2, v.top_self_hidden);
@@ -473,7 +474,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
 
   if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, *top_view, UF_DRAW_project_below, sheet_centre, front_view)) ==
       0) {
-    list_for_refresh(ctx, *front_view);
+    sheet_list_view_for_refresh(ctx, *front_view);
     UF_CALL(UF_DRAW_set_auto_update(*front_view, false));
     erase_in_view(*front_view, erase);
     set_view_display(*front_view, v.front_hidden, v.front_width ? -1 : 2, v.front_width ? -1 : 2, v.front_self_hidden);
@@ -482,7 +483,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
 
   tag_t iso = NULL_TAG;
   if (v.isometric && UF_CALL(UF_DRAW_import_view(drawing, plan->edm_iso_view, sheet_centre, &info, &iso)) == 0) {
-    list_for_refresh(ctx, iso);
+    sheet_list_view_for_refresh(ctx, iso);
     UF_CALL(UF_DRAW_set_auto_update(iso, false));
     std::vector<tag_t> iso_erase = erase;
     if (ctx->iso_view_without_elecs)

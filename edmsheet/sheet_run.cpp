@@ -116,34 +116,36 @@ void clean_quick_box_leftovers(void) {
   for (tag_t box : boxes) UF_CALL(UF_OBJ_delete_object(box));
 }
 
-void delete_quick_box(void) {
-  sheet_run *run = &s_run;
-  if (run->ctx.quick_box == NULL_TAG) return;
-  UF_CALL(UF_OBJ_delete_object(run->ctx.quick_box));
-  run->ctx.quick_box = NULL_TAG;
-  for (int i = 0; i < run->ctx.quick_box_inserts.count; ++i) {
-    tag_t insert = run->ctx.quick_box_inserts.tags[i];
+void sheet_delete_quick_box(sheet_context *ctx) {
+  if (ctx->quick_box == NULL_TAG) return;
+  UF_CALL(UF_OBJ_delete_object(ctx->quick_box));
+  ctx->quick_box = NULL_TAG;
+  for (int i = 0; i < ctx->quick_box_inserts.count; ++i) {
+    tag_t insert = ctx->quick_box_inserts.tags[i];
     UF_CALL(UF_OBJ_set_blank_status(insert, UF_OBJ_NOT_BLANKED));
     delete_obj_string_att(insert, kQuickBoxInsertMark);
   }
-  free_solids(&run->ctx.quick_box_inserts);
+  free_solids(&ctx->quick_box_inserts);
 }
 
-void update_listed_views(void) {
-  sheet_run *run = &s_run;
-  if (run->ctx.view_count < 1) return;
+void delete_quick_box(void) { sheet_delete_quick_box(&s_run.ctx); }
+
+void sheet_update_listed_views(const sheet_context *ctx) {
+  if (ctx->view_count < 1) return;
   double release = 0;
   MY_ask_nx_release_real(&release);
   if (release < 7) {
-    for (int i = 0; i < run->ctx.view_count; ++i) {
+    for (int i = 0; i < ctx->view_count; ++i) {
       tag_t drawing = NULL_TAG;
-      if (UF_CALL(UF_DRAW_ask_drawing_of_view(run->ctx.views[i], &drawing)) != 0) continue;
-      UF_CALL(UF_DRAW_update_one_view(drawing, run->ctx.views[i]));
+      if (UF_CALL(UF_DRAW_ask_drawing_of_view(ctx->views[i], &drawing)) != 0) continue;
+      UF_CALL(UF_DRAW_update_one_view(drawing, ctx->views[i]));
     }
     return;
   }
-  call_pane_refresh_shim(run->ctx.views, run->ctx.view_count);
+  call_pane_refresh_shim(ctx->views, ctx->view_count);
 }
+
+void update_listed_views(void) { sheet_update_listed_views(&s_run.ctx); }
 
 const sheet_run_hooks *sheet_run_hooks_in_use(void) {
   const sheet_edition *edition = sheet_ctx()->edition;

@@ -218,5 +218,8 @@ void clean_quick_box_leftovers(void);
 void delete_quick_box(void);
 /* Brings the run's listed drawing views up to date. */
 void update_listed_views(void);
+/* The same two for an edition's own context (the two above: the composer's). */
+void sheet_delete_quick_box(sheet_context *ctx);
+void sheet_update_listed_views(const sheet_context *ctx);
 
 #endif

@@ -81,6 +81,9 @@ int get_mr_view_space_and_bound(int use_elecs, elec_edm_record *const *elecs, co
 /* ---- Insert marks ---------------------------------------------------------- */
 
 void get_mr_base_point(void);
+/* The base point of the candidate with the largest box that carries the
+   MR_BASE_POINT_* attributes (the first 1000 looked at) into the context. */
+void sheet_get_mr_base_point(sheet_context *ctx, const tag_t *candidates, int count);
 int ask_mr_kt_dim_faces(const tag_t *solids, int count, tag_t **faces, int *face_count);
 int collect_face_props_list(const tag_t *faces, int count, mr_dim_face **head, const math_csys_record *csys);
 int create_mr_compute_rate_points(const int *layers, const mr_box_edges *top, const mr_box_edges *front,

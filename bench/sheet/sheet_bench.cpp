@@ -1,6 +1,7 @@
 // Times the whole run of each sheet edition (burn_sheet_composer,
 // burn_sheet_offsets and burn_sheet_userframe, the check sheet spark_inspection_sheet and the
-// wire-cut sheet spark_filament_layout, each through kxrun, one process, as
+// wire-cut sheet spark_filament_layout, the EDM charts burn_chart_quintet
+// and burn_chart_fifteen, each through kxrun, one process, as
 // a user runs it) for several electrode counts on one fixture
 // insert: the sample insert with the workflow's electrode E1 in pocket A,
 // copied in place onto further layers, so that every electrode layer makes
@@ -15,7 +16,7 @@
 //   sheet_bench [--edition NAME ...] [COUNT ...]
 //                                default: the three EDM sheet editions; counts
 //                                1 10 50 100 200 (1 is always run first)
-// The check and wire-cut sheets draw each electrode layer but the insert's:
+// The check and wire-cut sheets and the charts draw each electrode layer but the insert's:
 // their electrodes are copies of E1 on layers 2 onward (E1 stays with the
 // insert on layer 1, outside the range).
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
@@ -106,6 +107,7 @@ struct Edition {
     if (std::string(command) == "burn_sheet_composer" || std::string(command) == "burn_sheet_userframe")
       return "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + last + "\nok\n";
     std::string a = "set INT_1 2\nset INT_2 " + last + "\n";
+    if (std::string(command).compare(0, 11, "burn_chart_") == 0) a = "set STR_4 1\nset STR_1 M100\nset STR_2 MR01\n" + a;
     if (std::string(command) == "spark_filament_layout") a += "set TOGGLE_13 off\n";
     return a + "ok\n";
   }
@@ -128,7 +130,9 @@ int main(int argc, char** argv) {
                                       {"burn_sheet_offsets", false},
                                       {"burn_sheet_userframe", false},
                                       {"spark_inspection_sheet", true},
-                                      {"spark_filament_layout", true}};
+                                      {"spark_filament_layout", true},
+                                      {"burn_chart_quintet", true},
+                                      {"burn_chart_fifteen", true}};
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
   if (!mkdtemp(folder_template)) return 1;
   const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";

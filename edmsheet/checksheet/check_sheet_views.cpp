@@ -836,3 +836,33 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   if (ed->label_points) label_elec_check_points(base, rec, ed);
   return 1;
 }
+
+/* ---- the layout's steps for the other sheets -------------------------- */
+
+tag_t check_sheet_model_view(const char *name) { return model_view_named(name); }
+
+int check_sheet_erase_list(int layer, tag_t elec, tag_t kept, std::vector<tag_t> *out) {
+  return collect_erase(layer, elec, kept, out) ? 1 : 0;
+}
+
+void check_sheet_view_display(UF_DRAW_view_prfs_t *display) { check_view_display(display); }
+
+void check_sheet_mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4]) {
+  mapped_rect(view, c1, c2, rect);
+}
+
+void check_sheet_bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3],
+                                 const double c2[3], double sheet_w, double sheet_h, int sheet_test,
+                                 const double at[2]) {
+  bound_and_place(drawing, view, scale, rect, c1, c2, sheet_w, sheet_h, sheet_test != 0, at);
+}
+
+tag_t check_sheet_import_view(tag_t drawing, tag_t model_view, const double centre[2], int work_layer,
+                              const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display, double scale) {
+  return import_check_view(drawing, model_view, centre, work_layer, erase, display, scale);
+}
+
+tag_t check_sheet_projected_view(tag_t drawing, tag_t base, int where, const double centre[2], int work_layer,
+                                 const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display) {
+  return projected_view(drawing, base, where, centre, work_layer, erase, display);
+}

@@ -47,4 +47,36 @@ int map_point_to_elec_frame(const double point[3], double out[3], int dir, const
    count; lines: 4 buffers of 128 bytes. */
 int check_point_label_text(int n, const double local[3], int four_lines, char lines[4][128]);
 
+
+#ifdef __cplusplus
+#include <vector>
+
+#include "uf_draw.h"
+
+/* The layout's steps, for the other sheets that place an electrode's views
+   (the charts):
+   - the model view of that name (type view, model subtype), or null;
+   - the layer's points, curves, coordinate systems, planes and solid bodies
+     but the electrode and kept (0 when the list cannot grow);
+   - the check views' display values (hidden lines removed, edges first,
+     objects' colours, no smooth edges or virtual intersections);
+   - the drawing box the view maps the model box c1..c2 to;
+   - the view's border rect (fitted to the sheet when sheet_test is set and
+     it leaves the sheet) and the box centre placed at at;
+   - a view imported at centre (scale 0.01 first), the work layer hidden in
+     it, the erase list out of it, the display (or none), then the scale;
+   - a view projected from base the same way. */
+tag_t check_sheet_model_view(const char *name);
+int check_sheet_erase_list(int layer, tag_t elec, tag_t kept, std::vector<tag_t> *out);
+void check_sheet_view_display(UF_DRAW_view_prfs_t *display);
+void check_sheet_mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4]);
+void check_sheet_bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3],
+                                 const double c2[3], double sheet_w, double sheet_h, int sheet_test,
+                                 const double at[2]);
+tag_t check_sheet_import_view(tag_t drawing, tag_t model_view, const double centre[2], int work_layer,
+                              const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display, double scale);
+tag_t check_sheet_projected_view(tag_t drawing, tag_t base, int where, const double centre[2], int work_layer,
+                                 const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display);
+#endif
+
 #endif

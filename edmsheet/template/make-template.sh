@@ -13,3 +13,8 @@ for s in a4 a3 a2 a1 a0; do
   "$b/bin/kxrun" --commands "$b/test-commands" --new elec_wcut_sheet_$s.prt \
     --save conf/template_file/elec_wcut_sheet_$s.prt make_check_sheet_templates:ufusr_wcut_$s
 done
+# The EDM charts' templates.
+for t in a4_1 a4_5 a4 a4_15; do
+  name=my_edm_${t^^}.prt
+  "$b/bin/kxrun" --commands "$b/test-commands" --new "$name" --save "conf/$name" make_chart_templates:ufusr_$t
+done

@@ -45,6 +45,12 @@
      ufusr_unname_e2: the body E2 without its name;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
        the second body named E1;
+     ufusr_chart_seven, ufusr_chart_twelve, ufusr_chart_twenty_five: on a
+       part holding the workflow's electrode E1 (layer 11), copies of E1 with
+       its marks, each 30 further in X, all named E1 with a centring sphere
+       of 10: seven on layer 11; twelve on layers 11, 11, 11, 12, 12, 13,
+       13, 13, 14, 14, 15, 15; twenty-five, five on each of layers 11 to 15;
+     ufusr_chart_datum: the charts' sheet datum (60, 40, 40) on INSERT_A;
      ufusr_ten_pockets: INSERT_T (0..300 x 0..140 x 0..40, IS_MR) with ten
        pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep), in two rows of five
        60 apart, on layer 1, and layer 11 as the work layer: ten electrodes
@@ -574,5 +580,82 @@ KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
   }
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the ten-pocket insert");
+  UF_terminate();
+}
+
+namespace {
+
+/* Copies of the workflow's E1 with its marks: on each layer of the list
+   (11 is E1's own and holds E1 first) so many electrodes named E1, each
+   copy 30 further in X than the one before; each with a centring sphere
+   of 10. */
+void chart_copies(const std::initializer_list<std::pair<int, int>> &layers) {
+  tag_t elec = body_named("E1");
+  if (elec == NULL_TAG) {
+    uc1601("sheet_run_scene: no electrode E1", 1);
+    failed = true;
+    return;
+  }
+  UF_OBJ_disp_props_t props;
+  std::memset(&props, 0, sizeof props);
+  check(UF_OBJ_ask_display_properties(elec, &props), "layer");
+  std::vector<tag_t> objects;   // E1 and its marks, before any copy joins the layer
+  for (tag_t o = NULL_TAG; UF_LAYER_cycle_by_layer(props.layer, &o) == 0 && o != NULL_TAG;) objects.push_back(o);
+  real_attr(elec, "ELEC_FZ_SPHERE_DIA", 10);
+  int n = 0;
+  for (const auto &entry : layers) {
+    for (int k = 0; k < entry.second; ++k) {
+      if (entry.first == props.layer && k == 0) continue;   // E1 itself
+      const double shift[3] = {30.0 * ++n, 0, 0};
+      double move[12];
+      uf5943(shift, move);
+      tag_t copy = NULL_TAG;
+      if (copy_layer(objects, elec, move, entry.first == props.layer ? 0 : entry.first, &copy)) {
+        check(UF_OBJ_set_name(copy, "E1"), "copy name");
+        real_attr(copy, "ELEC_FZ_SPHERE_DIA", 10);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+/* Seven electrodes on layer 11. */
+KX_EXPORT void ufusr_chart_seven(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  chart_copies({{11, 7}});
+  finish("the chart's seven electrodes");
+  UF_terminate();
+}
+
+/* Twelve electrodes on layers 11, 11, 11, 12, 12, 13, 13, 13, 14, 14, 15, 15. */
+KX_EXPORT void ufusr_chart_twelve(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  chart_copies({{11, 3}, {12, 2}, {13, 3}, {14, 2}, {15, 2}});
+  finish("the chart's twelve electrodes");
+  UF_terminate();
+}
+
+/* Twenty-five electrodes, five on each of the layers 11 to 15. */
+KX_EXPORT void ufusr_chart_twenty_five(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  chart_copies({{11, 5}, {12, 5}, {13, 5}, {14, 5}, {15, 5}});
+  finish("the chart's twenty-five electrodes");
+  UF_terminate();
+}
+
+/* The sheet datum of the charts on INSERT_A: its top face's centre
+   (60, 40, 40) as PART_EDM_SHEET_ORI_POINT_X, _Y, _Z. */
+KX_EXPORT void ufusr_chart_datum(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t insert = body_named("INSERT_A");
+  if (insert == NULL_TAG) {
+    failed = true;
+  } else {
+    real_attr(insert, "PART_EDM_SHEET_ORI_POINT_X", 60);
+    real_attr(insert, "PART_EDM_SHEET_ORI_POINT_Y", 40);
+    real_attr(insert, "PART_EDM_SHEET_ORI_POINT_Z", 40);
+  }
+  finish("the chart's sheet datum");
   UF_terminate();
 }

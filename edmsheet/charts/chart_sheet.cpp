@@ -1,0 +1,204 @@
+/* The chart sheet: the drawing with its template, barcodes and title notes,
+   the chart's drafting preferences, and the centring-sphere check and note. */
+#define UF_CALL_SOURCE chart_source()
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "chart_run.h"
+#include "check_sheet_common.h"
+#include "kx_win.h"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+/* The catalogue's four texts, read once per run. */
+struct dra_texts {
+  bool read = false;
+  char page[2][FRAME_TEXT_BUFSIZE], fail[2][FRAME_TEXT_BUFSIZE];
+};
+dra_texts s_texts;
+
+bool read_dra_texts(void) {
+  if (s_texts.read) return true;
+  s_texts.read = read_lang_text("import_dra_01:", s_texts.page[0], CHART_CATALOGUE) &&
+                 read_lang_text("import_dra_02:", s_texts.page[1], CHART_CATALOGUE) &&
+                 read_lang_text("import_dra_03:", s_texts.fail[0], CHART_CATALOGUE) &&
+                 read_lang_text("import_dra_04:", s_texts.fail[1], CHART_CATALOGUE);
+  return s_texts.read;
+}
+
+/* The template's barcode notes, in import order, get "*<code>*". */
+void write_barcodes(tag_t group) {
+  sheet_context *ctx = chart_run_state()->ctx;
+  tag_t *members = NULL;
+  int count = 0;
+  if (UF_CALL(UF_GROUP_ask_group_data(group, &members, &count)) != 0) return;
+  UF_CALL(UF_GROUP_ungroup_all(group));
+  int used = 0;
+  for (int i = 0; i < count && used < ctx->barcode_count; ++i) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD", &found) != 0 || !found) continue;
+    delete_obj_string_att(members[i], "PART_CODE_BAR_WORD");
+    char text[SHEET_BARCODE_BUFSIZE + 4];
+    std::snprintf(text, sizeof text, "*%s*", ctx->barcodes[used++]);
+    UF_CALL(uc5566(members[i], 1, 1, text));
+  }
+  if (members) UF_free(members);
+}
+
+/* The sphere note's keys, read once per run (0 not read, 1 read, -1 off). */
+int s_sphere_state = 0;
+double s_sphere_at[2], s_sphere_size;
+
+void create_elec_fz_sphere_dia_note(const char *text) {
+  if (!text[0] || s_sphere_state < 0) return;
+  if (s_sphere_state == 0) {
+    double on = 0;
+    s_sphere_state = read_config_value("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS) && on != 0 &&
+                             read_config_value("elec_fz_sphere_dia_note_x:", &s_sphere_at[0], CHART_MORE_SETTINGS) &&
+                             read_config_value("elec_fz_sphere_dia_note_y:", &s_sphere_at[1], CHART_MORE_SETTINGS) &&
+                             read_config_value("elec_fz_sphere_dia_note_size:", &s_sphere_size, CHART_MORE_SETTINGS)
+                         ? 1
+                         : -1;
+    if (s_sphere_state < 0) return;
+  }
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
+  int wmpi[UF_DRF_NUM_INT_PREFS];
+  double wmpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(wmpi, mpi, sizeof wmpi);
+  std::memcpy(wmpr, mpr, sizeof wmpr);
+  wmpi[30] = 5;
+  wmpr[33] = 1.0, wmpr[34] = 1.0, wmpr[44] = s_sphere_size, wmpr[45] = 0.7;
+  if (wmpr[5] < 0.01) wmpr[5] = 3.175;
+  if (wmpr[28] < 0.01) wmpr[28] = 1.2;
+  UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
+  char line[256];
+  MY_copy_text(line, sizeof line, text);
+  char *lines[1] = {line};
+  double origin[3] = {s_sphere_at[0], s_sphere_at[1], 0};
+  tag_t note = NULL_TAG;
+  call_annotation_shim(1, lines, origin, 0, 0, &note);
+  if (note != NULL_TAG) MY_set_line_width(note, 0);
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+}
+
+/* The title notes at the edition's points (the fifteen edition's later
+   sheets: the page and time notes only, at their own points). */
+void write_title_notes(const char *mold_no, const char *part_no, int sheet_count, int sheet_no, bool later) {
+  const chart_edition *ed = chart_run_state()->edition;
+  UF_DRF_lettering_preferences_t saved;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return;
+  UF_DRF_lettering_preferences_t l = saved;
+  l.general_text.cspace_factor = 1.0;
+  l.general_text.aspect_ratio = 0.8;
+  l.stub_gap = 0;
+  UF_CALL(UF_DRF_set_lettering_preferences(&l));
+  const time_t now = static_cast<time_t>(kx_time());
+  struct tm t {};
+  localtime_r(&now, &t);
+  char time_text[64], page[2 * FRAME_TEXT_BUFSIZE + 32];
+  std::snprintf(time_text, sizeof time_text, "%d\\%d\\%d h:%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour);
+  std::snprintf(page, sizeof page, "%s %d/%d %s", s_texts.page[0], sheet_no, sheet_count, s_texts.page[1]);
+  const double later_page[2] = {180.0, 286.0}, later_time[2] = {181.5, 280.0};
+  check_sheet_note(page, later ? later_page : ed->page_at, 1, 0);
+  check_sheet_note(time_text, later ? later_time : ed->time_at, 0, 0);
+  if (!later) {
+    check_sheet_note(mold_no, ed->mold_at, 0, 0);
+    check_sheet_note(part_no, ed->part_at, 0, 0);
+  }
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+}
+
+}  // namespace
+
+int chart_import_dra(const char *name, const char *mold_no, const char *part_no, tag_t *drawing, int sheet_count,
+                     int sheet_no) {
+  chart_run *run = chart_run_state();
+  const chart_edition *ed = run->edition;
+  *drawing = NULL_TAG;
+  if (!read_dra_texts()) return 0;
+  const bool later = ed->later_template && run->title_block_done;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = 297;
+  info.size.custom_size.width = 210;
+  info.drawing_scale = 1.0;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  if (UF_CALL(UF_DRAW_create_drawing(name, &info, drawing)) != 0 || *drawing == NULL_TAG) {
+    *drawing = NULL_TAG;
+    std::string text = std::string(s_texts.fail[0]) + name + s_texts.fail[1];
+    uc1601(text.c_str(), 1);
+    return 0;
+  }
+  ++run->sheets_made;
+  const bool with_codes = run->ctx->barcode_count > 0 && !later;
+  UF_import_part_modes_t modes{};
+  modes.group_mode = with_codes ? 1 : 0;
+  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
+  tag_t group = NULL_TAG;
+  UF_CALL(UF_PART_import(later ? ed->later_template : ed->first_template, &modes, axes, origin, 1.0, &group));
+  if (with_codes && group != NULL_TAG) write_barcodes(group);
+  if (!later) {
+    create_elec_fz_sphere_dia_note(run->sphere_text);
+    if (!run->first_sheet_done) {
+      set_sheet_drafting_preferences();
+      check_sheet_set_fonts(run->font_1, run->font_2);
+      run->first_sheet_done = 1;
+    }
+  }
+  write_title_notes(mold_no, part_no, sheet_count, sheet_no, later);
+  run->title_block_done = 1;
+  return 1;
+}
+
+int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]) {
+  text[0] = '\0';
+  double on = 0;
+  if (!read_config_value("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS)) return 0;
+  if (on == 0) return 1;
+  std::vector<std::string> missing, differs;
+  auto add = [](std::vector<std::string> &lines, const char *line) {
+    if (lines.size() >= 256) return;
+    for (const std::string &l : lines)
+      if (l == line) return;
+    lines.push_back(line);
+  };
+  bool have_ref = false;
+  int ref_layer = 0;
+  double ref = 0;
+  for (const elec_list_node *e = list; e; e = e->next) {
+    double d = 0;
+    char line[256];
+    if (!read_obj_real_att(e->elec_tag, "ELEC_FZ_SPHERE_DIA", &d)) {
+      std::snprintf(line, sizeof line, "\n第 %d 层中的电极没有设定分中球直径属性", e->layer_info[0]);
+      add(missing, line);
+    } else if (!have_ref) {
+      have_ref = true, ref = d, ref_layer = e->layer_info[0];
+    } else if (d != ref) {
+      std::snprintf(line, sizeof line, "\n第 %d 层中的电极分中球直径(%f)与第 %d 层中的分中球直径(%f)不同", ref_layer,
+                    ref, e->layer_info[0], d);
+      add(differs, line);
+    }
+  }
+  for (const std::string &l : missing) MY_write_listing_window(l.c_str());
+  for (const std::string &l : differs) MY_write_listing_window(l.c_str());
+  if (!missing.empty() && MY_ask_yes_back_no("所选到的电极没有设定EDM分中球直径, 是否退出检查?") == 1) return 0;
+  if (!differs.empty() && MY_ask_yes_back_no("所选到的电极有不同的EDM分中球直径, 是否退出检查?") == 1) return 0;
+  if (!missing.empty() || !differs.empty() || !have_ref) return 1;
+  chart_sphere_note_text(ref, text, 256);
+  return 1;
+}

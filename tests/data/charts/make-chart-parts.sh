@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Remakes the chart scenarios' parts (after a build; KX_BUILD names another
+# build folder than build/): INSERT_A on layer 1 with the workflow's E1 in
+# POCKET_A on layer 11 (sheet_run_scene:ufusr_layer_11, then the workflow),
+# completed by sheet_run_scene's chart entries into chart-seven.prt,
+# chart-twelve.prt and chart-twenty-five.prt; each then opened once in a
+# session that remembers its layout (a chart dialog left with Cancel), which
+# gives it the standard model views and the layout L1 a saved part has.
+set -euo pipefail
+cd "$(dirname "$0")/../../.."
+b=${KX_BUILD:-build}
+out=tests/data/charts
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cat > "$tmp/workflow.answers" <<'ANSWERS'
+pick name=POCKET_A
+ok
+cancel
+cancel
+pick face of=newest normal=+Z
+set STR_0 E1
+ok
+ok
+ANSWERS
+"$b/bin/kxrun" --commands "$b/test-commands" --new insert.prt --save "$tmp/insert.prt" sheet_run_scene:ufusr_layer_11
+"$b/bin/kxrun" --part "$tmp/insert.prt" --answers "$tmp/workflow.answers" --save "$tmp/e1.prt" workflow_step_driver
+echo cancel > "$tmp/cancel.answers"
+for n in seven twelve twenty_five; do
+  "$b/bin/kxrun" --commands "$b/test-commands" --part "$tmp/e1.prt" --save "$tmp/$n.prt" sheet_run_scene:ufusr_chart_$n
+  "$b/bin/kxrun" --part "$tmp/$n.prt" --answers "$tmp/cancel.answers" --save "$out/chart-${n//_/-}.prt" burn_chart_solo
+done
