@@ -18,43 +18,13 @@
 #include "uf_drf.h"
 #include "uf_ui.h"
 
+#include "template_drawing.hpp"
+
+const char template_drawing::kGenerator[] = "make_chart_templates";
+
 namespace {
 
-bool failed = false;
-
-void check(int code, const char *what) {
-  if (code == 0) return;
-  char message[133] = "";
-  UF_get_fail_message(code, message);
-  char line[256];
-  std::snprintf(line, sizeof line, "make_chart_templates: %s: %s\n", what, message);
-  UF_UI_write_listing_window(line);
-  failed = true;
-}
-
-void line(double x1, double y1, double x2, double y2) {
-  UF_CURVE_line_t l = {{x1, y1, 0}, {x2, y2, 0}};
-  tag_t t = NULL_TAG;
-  check(UF_CURVE_create_line(&l, &t), "line");
-}
-
-void rectangle(double x1, double y1, double x2, double y2) {
-  line(x1, y1, x2, y1);
-  line(x2, y1, x2, y2);
-  line(x2, y2, x1, y2);
-  line(x1, y2, x1, y1);
-}
-
-tag_t note(double x, double y, const char *text) {
-  char buffer[128];
-  std::strncpy(buffer, text, sizeof buffer - 1);
-  buffer[sizeof buffer - 1] = '\0';
-  char *lines[1] = {buffer};
-  double origin[3] = {x, y, 0};
-  tag_t t = NULL_TAG;
-  check(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &t), "note");
-  return t;
-}
+using namespace template_drawing;
 
 void finish(const char *what) {
   if (!failed) return;
