@@ -45,6 +45,8 @@
      ufusr_unname_e2: the body E2 without its name;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
        the second body named E1;
+     ufusr_cone_hole_in_e2: E2's round hole replaced by a conical one along
+       Z, 8 across at E2's bottom and tapering 2 degrees upwards;
      ufusr_chart_seven, ufusr_chart_twelve, ufusr_chart_twenty_five: on a
        part holding the workflow's electrode E1 (layer 11), copies of E1 with
        its marks, each 30 further in X, all named E1 with a centring sphere
@@ -528,6 +530,31 @@ KX_EXPORT void ufusr_unname_e2(char *, int *, int) {
   else
     check(UF_OBJ_set_name(e2, ""), "unname");
   finish("the unnamed E2");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_cone_hole_in_e2(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t e2 = body_named("E2");
+  double lo[3], hi[3];
+  if (e2 == NULL_TAG || !MY_obj_box(e2, lo, hi)) {
+    failed = true;
+  } else {
+    // From 1 below the bottom to 1 above the top; 8 across at the bottom.
+    double height = hi[2] - lo[2] + 2;
+    double at[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, lo[2] - 1}, axis[3] = {0, 0, 1};
+    double bottom = 8 + 2 * std::tan(2 * M_PI / 180), top = bottom - 2 * height * std::tan(2 * M_PI / 180);
+    char h[32], d1[32], d2[32];
+    std::snprintf(h, sizeof h, "%.6f", height);
+    std::snprintf(d1, sizeof d1, "%.6f", bottom);
+    std::snprintf(d2, sizeof d2, "%.6f", top);
+    char *diameters[2] = {d1, d2};
+    tag_t feature = NULL_TAG, cone = NULL_TAG;
+    check(UF_MODL_create_cone1(UF_NULLSIGN, at, h, diameters, axis, &feature), "cone");
+    check(UF_MODL_ask_feat_body(feature, &cone), "cone body");
+    check(UF_MODL_subtract_bodies(e2, cone), "conical hole");
+  }
+  finish("the conical hole in E2");
   UF_terminate();
 }
 
