@@ -262,7 +262,8 @@ KX_HOST_API int UF_MODL_intersect_bodies_with_retained_options(tag_t target, tag
 KX_HOST_API int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sign);
 
 /* ---- trims and splits
-   trim_body: tool is a datum plane, plane or face; direction_flag 0 takes
+   trim_body: tool is a datum plane, plane or face (a face of a sheet body
+   stands for the whole sheet); direction_flag 0 takes
    away the material on the side the tool's normal points to, 1 the other
    side. A planar tool that only touches the body (lies on one of its faces)
    with all the material on the side kept leaves the body as it is and

@@ -327,9 +327,12 @@ Tool tool_for(tag_t tool, const TopoDS_Shape& around) {
   Tool t;
   if (o->as<PlanePayload>()) {
     t.faces.push_back(TopoDS::Face(shape_of(tool, &around)));
-  } else if (is_face(*o)) {
+  } else if (is_face(*o) && body_payload(body_of(tool)).is_solid()) {
     t.faces.push_back(face_shape(tool));
-  } else if (is_body(*o) && !body_payload(tool).is_solid()) {
+  } else if (is_face(*o) || (is_body(*o) && !body_payload(tool).is_solid())) {
+    // A face of a sheet cuts with the whole sheet, so that a sewn sheet
+    // cuts as one tool.
+    tool = body_of(tool);
     for (TopExp_Explorer ex(body_payload(tool).shape(), TopAbs_FACE); ex.More(); ex.Next())
       t.faces.push_back(TopoDS::Face(ex.Current()));
   } else {
