@@ -15,6 +15,7 @@
 #include "trim_split.h"
 #include "uf.h"
 #include "uf_modl.h"
+#include "uf_mtx.h"
 
 int ask_share_edge_mid_point(tag_t edge, double point[3]) {
   int type = 0;
@@ -101,7 +102,7 @@ int ask_face_bend_side(tag_t face) {
   double um = (uv[0] + uv[1]) / 2, vm = (uv[2] + uv[3]) / 2;
   if (!face_point(face, um, vm, p, n)) return 1;
   double q1[3], q2[3], scratch[3];
-  if (type == UF_MODL_BSURFACE_FACE) {
+  if (type == UF_MODL_PARAMETRIC_FACE) {
     double a1[3], a2[3], b1[3], b2[3], centre[3], rv = 0, ru = 0;
     if (!face_point(face, um, uv[2], a1, scratch) || !face_point(face, um, uv[3], a2, scratch) ||
         !face_point(face, uv[0], vm, b1, scratch) || !face_point(face, uv[1], vm, b2, scratch))

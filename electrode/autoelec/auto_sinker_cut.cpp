@@ -20,6 +20,7 @@
 #include "uf_disp.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_ui.h"
 
 #define I(id) AUTO_SINKER_WIZARD_##id
@@ -28,6 +29,44 @@
 #define SHEET_PASS_TOLERANCE 0.02
 
 /* ---- planes cutting the sewn sheet ---- */
+
+/* The union of the host boxes of every edge of a solid or sheet body; 0
+   after a message for a null tag or an object that is no body. */
+static int body_box_edge_box(tag_t body, double min[3], double max[3]) {
+  int type = 0, subtype = 0;
+  if (body == NULL_TAG) {
+    uc1601("err! solid is null tag.  ( MY_solid_box_edge_box )", 1);
+    return 0;
+  }
+  if (UF_OBJ_ask_type_and_subtype(body, &type, &subtype) != 0 || type != UF_solid_type ||
+      subtype != UF_solid_body_subtype) {
+    uc1601(" err! solid is not solid type. ( solid_box_edge_box )", 1);
+    return 0;
+  }
+  uf_list_p_t edges = NULL;
+  if (UF_CALL(UF_MODL_ask_body_edges(body, &edges)) != 0) return 0;
+  int n = 0, any = 0;
+  UF_MODL_ask_list_count(edges, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t edge = NULL_TAG;
+    double box[6];
+    UF_MODL_ask_list_item(edges, i, &edge);
+    if (UF_CALL(UF_MODL_ask_bounding_box(edge, box)) != 0) continue;
+    for (int a = 0; a < 3; ++a) {
+      if (!any || box[a] < min[a]) min[a] = box[a];
+      if (!any || box[a + 3] > max[a]) max[a] = box[a + 3];
+    }
+    any = 1;
+  }
+  UF_MODL_delete_list(&edges);
+  return any;
+}
+
+/* Takes a construction sheet away with its history. */
+static void drop_sheet(tag_t sheet) {
+  asw_remove_parms(sheet);
+  UF_OBJ_delete_object(sheet);
+}
 
 /* Datum planes made for one cut of the sheet, deleted together. */
 typedef struct plane_set {
@@ -57,7 +96,7 @@ static void finish_plane_cuts(tag_t sheet, plane_set *set) {
 int trim_sew_sheet_by_box(tag_t sheet) {
   if (g_asw.blank == NULL_TAG) return 0;
   double bmin[3], bmax[3], smin[3], smax[3];
-  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !MY_solid_box_edge_box(sheet, smin, smax)) return 0;
+  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
   plane_set set = {{0}, 0};
   /* +Z, -Z, +Y, -Y, +X, -X */
   for (int axis = 2; axis >= 0; --axis)
@@ -95,7 +134,7 @@ static int plane_on_blank_side_beyond_sheet(const asw_plane *p, const double bmi
 int trim_sew_sheet_by_planes(tag_t sheet) {
   if (g_asw.blank == NULL_TAG || g_asw.planes == NULL) return 0;
   double bmin[3], bmax[3], smin[3], smax[3];
-  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !MY_solid_box_edge_box(sheet, smin, smax)) return 0;
+  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
   plane_set set = {{0}, 0};
   for (const asw_plane *p = g_asw.planes; p != NULL; p = p->next) {
     if (plane_on_blank_side_beyond_sheet(p, bmin, bmax, smin, smax)) continue;
@@ -362,7 +401,7 @@ int with_face_trim_bo(int dialog_id) {
       int grown = nopen == 0 || call_sheet_grow_shim(open, nopen, extend);
       free(open);
       if (!grown) {
-        UF_OBJ_delete_object(sewn);
+        drop_sheet(sewn);
         asw_message("with_face_trim_bo_06:");
         goto done;
       }
@@ -378,7 +417,7 @@ int with_face_trim_bo(int dialog_id) {
       show_cut_faces(trim, colour, translucency);
     }
     asw_remove_parms(g_asw.blank);
-    UF_OBJ_delete_object(sewn);
+    drop_sheet(sewn);
     result = 1;
   }
 done:
@@ -413,7 +452,7 @@ void set_merge_face_boundary(void) {
       asw_message("set_merge_face_boundary_c_04:");
       continue;
     }
-    UF_DISP_conehead(UF_DISP_ALL_ACTIVE_VIEWS, point, normal, 0);
+    UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, point, normal, 0);
     asw_blank_blank(1);
     snprintf(cue, sizeof cue, "%s %d %s", first, number, third);
     int mode = 14;
@@ -423,7 +462,7 @@ void set_merge_face_boundary(void) {
       asw_blank_blank(0);
       return;
     }
-    UF_DISP_conehead(UF_DISP_ALL_ACTIVE_VIEWS, chosen, normal, 0);
+    UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, chosen, normal, 0);
     asw_blank_blank(0);
     asw_plane *node = (asw_plane *)malloc(sizeof *node);
     if (node == NULL) {

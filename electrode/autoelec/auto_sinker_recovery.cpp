@@ -16,6 +16,7 @@
 #include "trim_split.h"
 #include "uf.h"
 #include "uf_curve.h"
+#include "uf_disp.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 
@@ -254,11 +255,11 @@ static int out_edges_open(const tag_list *out_edges) {
 
 int auto_find_recovery_fac(void) {
   if (g_asw.picked.count == 0) return 0;
-  tag_list border = {0}, owners = {0}, found = {0};
+  tag_list border = {NULL, 0, 0}, owners = {NULL, 0, 0}, found = {NULL, 0, 0};
   int ok = collect_border_edges(g_asw.picked.faces, g_asw.picked.count, &border, &owners);
   if (!ok) asw_message("auto_find_recovery_fac_01:");
   for (int i = 0; ok && i < owners.count; ++i) {
-    tag_list out_edges = {0}, in_edges = {0};
+    tag_list out_edges = {NULL, 0, 0}, in_edges = {NULL, 0, 0};
     if (!split_outer_loop(owners.items[i], &border, &out_edges, &in_edges)) {
       asw_message("auto_find_recovery_fac_03:");
       ok = 0;
@@ -346,7 +347,7 @@ static int trim_sheet(tag_t sheet, const tag_t *curves, int count, const double 
 static int with_edge_fill_hol(tag_t face, const tag_list *hole, tag_t *sheet) {
   *sheet = enlarged_sheet(face, "0");
   if (*sheet == NULL_TAG) return 0;
-  tag_list edges = {0};
+  tag_list edges = {NULL, 0, 0};
   double point[3];
   if (!body_edge_list(*sheet, &edges)) {
     UF_OBJ_delete_object(*sheet);
@@ -399,7 +400,7 @@ static int enlarge_face_out_edg(tag_t face, const tag_list *outline, tag_t *shee
     int n = 0;
     UF_MODL_ask_list_count(loop, &n);
     int trim = type == 2 || (type == 1 && !(n == outline->count && loop_shares_edge(loop, outline)));
-    tag_list edges = {0};
+    tag_list edges = {NULL, 0, 0};
     int ok = 1;
     if (trim) {
       if (!loop_edges(loop, &edges)) {
@@ -424,7 +425,7 @@ int fill_hole_and_expand_fac(tag_t **sheets, int *count) {
   *sheets = NULL;
   *count = 0;
   if (g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
-  tag_list border = {0}, owners = {0}, made = {0};
+  tag_list border = {NULL, 0, 0}, owners = {NULL, 0, 0}, made = {NULL, 0, 0};
   if (!collect_border_edges(g_asw.picked.faces, g_asw.picked.count, &border, &owners)) {
     asw_message("fill_hole_and_expand_fac_01:");
     list_free(&border);
@@ -445,7 +446,7 @@ int fill_hole_and_expand_fac(tag_t **sheets, int *count) {
         UF_MODL_ask_list_item(loop, j, &e);
         all_border = list_has(&border, e);
       }
-      tag_list edges = {0};
+      tag_list edges = {NULL, 0, 0};
       if (all_border && n > 0 && (type == 2 || (type == 1 && !outline_done))) {
         tag_t sheet = NULL_TAG;
         if (!loop_edges(loop, &edges)) {
@@ -525,7 +526,7 @@ static int line_meets_segment(const double a[3], const double b[3], const double
 }
 
 static int create_recovery_face_bond_lin(tag_t face, const tag_list *border, tag_list *curves) {
-  tag_list out_edges = {0}, in_edges = {0};
+  tag_list out_edges = {NULL, 0, 0}, in_edges = {NULL, 0, 0};
   int result = 0;
   tag_t copy = NULL_TAG;
   if (!split_outer_loop(face, border, &out_edges, &in_edges)) {
@@ -538,7 +539,7 @@ static int create_recovery_face_bond_lin(tag_t face, const tag_list *border, tag
     for (int a = 0; a < 3; ++a) centre[a] = (bmin[a] + bmax[a]) / 2;
     copy = enlarged_sheet(face, "0");
     if (copy == NULL_TAG) goto done;
-    tag_list sides = {0}, free_sides = {0};
+    tag_list sides = {NULL, 0, 0}, free_sides = {NULL, 0, 0};
     if (!body_edge_list(copy, &sides)) {
       asw_message("create_recovery_face_bond_lin_02:");
       goto done;
@@ -609,7 +610,7 @@ static int create_recovery_face_bond_lin(tag_t face, const tag_list *border, tag
       }
     }
     int lines_ok = 0;
-    tag_list lines = {0};
+    tag_list lines = {NULL, 0, 0};
     if (nends == 2 && free_sides.count >= 1 && free_sides.count <= 3) {
       double c[4][2][3];
       int nv = 0;
@@ -675,7 +676,7 @@ static int recovery_face_with_bound_line_tri(tag_t face, const tag_list *curves,
   tag_t s = enlarged_sheet(face, "10");
   if (s == NULL_TAG) return 0;
   set_obj_real_attr(s, FACE_ID_TITLE, (double)face);
-  tag_list edges = {0};
+  tag_list edges = {NULL, 0, 0};
   double point[3];
   if (!body_edge_list(s, &edges) || !reference_point(edges.items, edges.count, point)) {
     list_free(&edges);
@@ -690,7 +691,7 @@ static int recovery_face_with_bound_line_tri(tag_t face, const tag_list *curves,
     if (!face_loop(face, i, &type, &loop)) break;
     int ok = 1;
     if (type == 2) {
-      tag_list hole = {0};
+      tag_list hole = {NULL, 0, 0};
       ok = loop_edges(loop, &hole) && trim_sheet(s, hole.items, hole.count, point, 0);
       list_free(&hole);
     }
@@ -712,7 +713,7 @@ int recovery_single_fac(tag_t **sheets, int *count) {
   *sheets = NULL;
   *count = 0;
   if (g_asw.recovery.count == 0 || g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
-  tag_list set = {0}, border = {0}, owners = {0}, made = {0};
+  tag_list set = {NULL, 0, 0}, border = {NULL, 0, 0}, owners = {NULL, 0, 0}, made = {NULL, 0, 0};
   int ok = 1;
   for (int i = 0; i < g_asw.picked.count && ok; ++i) ok = list_add(&set, g_asw.picked.faces[i]);
   for (int i = 0; i < g_asw.recovery.count && ok; ++i)
@@ -723,7 +724,7 @@ int recovery_single_fac(tag_t **sheets, int *count) {
     ok = 0;
   }
   for (int i = 0; ok && i < g_asw.recovery.count; ++i) {
-    tag_list curves = {0};
+    tag_list curves = {NULL, 0, 0};
     tag_t sheet = NULL_TAG;
     if (create_recovery_face_bond_lin(g_asw.recovery.faces[i], &border, &curves) &&
         recovery_face_with_bound_line_tri(g_asw.recovery.faces[i], &curves, &sheet) && !list_add(&made, sheet)) {

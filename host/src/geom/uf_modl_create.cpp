@@ -1195,6 +1195,8 @@ int UF_MODL_create_multiple_sews(tag_t target, int num_tools, tag_t* tools, doub
       auto before = snapshot(out.inputs);
       for (auto& p : out.pieces) require_valid(p, "sew");
       Applied a = apply(part, out);
+      // The sewn tool sheets' features now describe the sewn body.
+      adopt_features(part, out, a.bodies.at(0));
       add_feature(part, "SEW", a.bodies.at(0), false, a, std::move(before));
       return a.bodies;
     });
