@@ -38,12 +38,28 @@ int ask_face_radii_at_point(tag_t face, const double point[3], double normal[3],
   return 1;
 }
 
+/* The host places a point on the bounded face (its nearest face point);
+   from there a few Newton steps along the surface's derivatives find the
+   point of the face's surface nearest to the point, which may lie beyond
+   the face's edges: the containment test that follows tells the two
+   apart. */
 int project_point_to_face(tag_t face, const double point[3], double face_point[3]) {
   double p[3] = {point[0], point[1], point[2]}, parm[2], on[3];
   if (UF_CALL(UF_MODL_ask_face_parm(face, p, parm, on)) != 0) return 0;
   double at[3], du[3], dv[3], d2u[3], d2v[3], normal[3], radii[2];
   if (UF_CALL(UF_MODL_ask_face_props(face, parm, at, du, dv, d2u, d2v, normal, radii)) != 0) return 0;
-  for (int a = 0; a < 3; ++a) face_point[a] = on[a];
+  for (int step = 0; step < 8; ++step) {
+    double r[3] = {p[0] - at[0], p[1] - at[1], p[2] - at[2]};
+    double a = dot3(du, du), b = dot3(du, dv), c = dot3(dv, dv), det = a * c - b * b;
+    if (!(fabs(det) > 1e-18)) break;
+    double su = (c * dot3(r, du) - b * dot3(r, dv)) / det, sv = (a * dot3(r, dv) - b * dot3(r, du)) / det;
+    if (fabs(su) < 1e-12 && fabs(sv) < 1e-12) break;
+    double next[2] = {parm[0] + su, parm[1] + sv};
+    if (UF_MODL_ask_face_props(face, next, at, du, dv, d2u, d2v, normal, radii) != 0) break;
+    parm[0] = next[0];
+    parm[1] = next[1];
+  }
+  for (int a = 0; a < 3; ++a) face_point[a] = at[a];
   return 1;
 }
 

@@ -183,16 +183,25 @@ static int absolute_block(const double min[3], const double max[3], tag_t *body)
         UF_CALL(UF_CSYS_create_temp_csys(origin, identity, &temp)) != 0)
       return 0;
     if (UF_CALL(UF_CSYS_set_wcs(temp)) != 0) {
-      UF_OBJ_delete_object(temp);
+      UF_CALL(UF_OBJ_delete_object(temp));
       return 0;
     }
   }
   tag_t feature = NULL_TAG;
   int made = MY_create_box_abs(&feature, min, max);
   if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
+  /* a block whose body cannot be found would stay, never replaced: it goes */
+  if (!made && feature != NULL_TAG) {
+    uf_list_p_t features = NULL;
+    if (UF_MODL_create_list(&features) == 0) {
+      UF_MODL_put_list_item(features, feature);
+      UF_CALL(UF_MODL_delete_feature(features));
+      UF_MODL_delete_list(&features);
+    }
+  }
   if (turned) {
     UF_CALL(UF_CSYS_set_wcs(wcs));
-    UF_OBJ_delete_object(temp);
+    UF_CALL(UF_OBJ_delete_object(temp));
   }
   return made;
 }

@@ -164,7 +164,7 @@ int sel_adjac_face_18(tag_t seed, tag_t **chain, int *count) {
   stack[0].face = seed;
   stack[0].hollow = face_is_hollow(seed);
   if (UF_CALL(UF_MODL_ask_adjac_faces(seed, &stack[0].neighbours)) == 0)
-    UF_MODL_ask_list_count(stack[0].neighbours, &stack[0].count);
+    UF_CALL(UF_MODL_ask_list_count(stack[0].neighbours, &stack[0].count));
   depth = 1;
   while (depth > 0 && ok) {
     chain_frame *top = &stack[depth - 1];
@@ -200,7 +200,7 @@ int sel_adjac_face_18(tag_t seed, tag_t **chain, int *count) {
     frame->face = neighbour;
     frame->hollow = face_is_hollow(neighbour);
     if (UF_CALL(UF_MODL_ask_adjac_faces(neighbour, &frame->neighbours)) == 0)
-      UF_MODL_ask_list_count(frame->neighbours, &frame->count);
+      UF_CALL(UF_MODL_ask_list_count(frame->neighbours, &frame->count));
   }
   for (int i = 0; i < depth; ++i)
     if (stack[i].neighbours != NULL) UF_MODL_delete_list(&stack[i].neighbours);

@@ -65,7 +65,7 @@ static int body_box_edge_box(tag_t body, double min[3], double max[3]) {
 /* Takes a construction sheet away with its history. */
 static void drop_sheet(tag_t sheet) {
   asw_remove_parms(sheet);
-  UF_OBJ_delete_object(sheet);
+  UF_CALL(UF_OBJ_delete_object(sheet));
 }
 
 /* Datum planes made for one cut of the sheet, deleted together. */
@@ -89,7 +89,7 @@ static void trim_sheet_by_plane(tag_t sheet, const double point[3], const double
 static void finish_plane_cuts(tag_t sheet, plane_set *set) {
   if (set->count == 0) return;
   asw_remove_parms(sheet);
-  for (int i = 0; i < set->count; ++i) UF_OBJ_delete_object(set->planes[i]);
+  for (int i = 0; i < set->count; ++i) UF_CALL(UF_OBJ_delete_object(set->planes[i]));
   set->count = 0;
 }
 

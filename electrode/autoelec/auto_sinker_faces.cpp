@@ -85,12 +85,12 @@ static void trim_by_face_plane(tag_t face, int colour) {
   tag_t plane = NULL_TAG, feature = NULL_TAG;
   if (UF_CALL(UF_MODL_create_fixed_dplane(point, normal, &plane)) != 0) return;
   if (UF_CALL(UF_MODL_trim_body(g_asw.blank, plane, 1, &feature)) != 0) {
-    UF_OBJ_delete_object(plane);
+    UF_CALL(UF_OBJ_delete_object(plane));
     return;
   }
   asw_colour_feature_faces(feature, colour);
   if (!asw_remove_parms(g_asw.blank)) park_on_layer_255(plane);
-  else UF_OBJ_delete_object(plane);
+  else UF_CALL(UF_OBJ_delete_object(plane));
 }
 
 void single_face_extend_trim(int dialog_id) {

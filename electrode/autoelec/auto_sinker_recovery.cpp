@@ -350,14 +350,14 @@ static int with_edge_fill_hol(tag_t face, const tag_list *hole, tag_t *sheet) {
   tag_list edges = {NULL, 0, 0};
   double point[3];
   if (!body_edge_list(*sheet, &edges)) {
-    UF_OBJ_delete_object(*sheet);
+    UF_CALL(UF_OBJ_delete_object(*sheet));
     asw_message("with_edge_fill_hol_01:");
     return 0;
   }
   int ok = reference_point(edges.items, edges.count, point) && trim_sheet(*sheet, hole->items, hole->count, point, 1);
   list_free(&edges);
   if (!ok) {
-    UF_OBJ_delete_object(*sheet);
+    UF_CALL(UF_OBJ_delete_object(*sheet));
     *sheet = NULL_TAG;
     asw_message("with_edge_fill_hol_02:");
   }
@@ -413,7 +413,7 @@ static int enlarge_face_out_edg(tag_t face, const tag_list *outline, tag_t *shee
     list_free(&edges);
     UF_MODL_delete_list(&loop);
     if (!ok) {
-      UF_OBJ_delete_object(*sheet);
+      UF_CALL(UF_OBJ_delete_object(*sheet));
       *sheet = NULL_TAG;
       return 0;
     }
@@ -657,14 +657,14 @@ static int create_recovery_face_bond_lin(tag_t face, const tag_list *border, tag
       for (int k = 0; k < lines.count && result; ++k) result = list_add(curves, lines.items[k]);
       if (!result) asw_message("create_recovery_face_bond_lin_04:");
     } else {
-      for (int k = 0; k < lines.count; ++k) UF_OBJ_delete_object(lines.items[k]);
+      for (int k = 0; k < lines.count; ++k) UF_CALL(UF_OBJ_delete_object(lines.items[k]));
     }
     list_free(&lines);
     list_free(&sides);
     list_free(&free_sides);
   }
 done:
-  if (copy != NULL_TAG) UF_OBJ_delete_object(copy);
+  if (copy != NULL_TAG) UF_CALL(UF_OBJ_delete_object(copy));
   list_free(&out_edges);
   list_free(&in_edges);
   return result;
@@ -680,7 +680,7 @@ static int recovery_face_with_bound_line_tri(tag_t face, const tag_list *curves,
   double point[3];
   if (!body_edge_list(s, &edges) || !reference_point(edges.items, edges.count, point)) {
     list_free(&edges);
-    UF_OBJ_delete_object(s);
+    UF_CALL(UF_OBJ_delete_object(s));
     asw_message("recovery_face_with_bound_line_tri_01:");
     return 0;
   }
@@ -697,12 +697,12 @@ static int recovery_face_with_bound_line_tri(tag_t face, const tag_list *curves,
     }
     UF_MODL_delete_list(&loop);
     if (!ok) {
-      UF_OBJ_delete_object(s);
+      UF_CALL(UF_OBJ_delete_object(s));
       return 0;
     }
   }
   if (!trim_sheet(s, curves->items, curves->count, point, 1)) {
-    UF_OBJ_delete_object(s);
+    UF_CALL(UF_OBJ_delete_object(s));
     return 0;
   }
   *sheet = s;
@@ -731,7 +731,7 @@ int recovery_single_fac(tag_t **sheets, int *count) {
       asw_message("recovery_single_fac_03:");
       ok = 0;
     }
-    for (int k = 0; k < curves.count; ++k) UF_OBJ_delete_object(curves.items[k]);
+    for (int k = 0; k < curves.count; ++k) UF_CALL(UF_OBJ_delete_object(curves.items[k]));
     list_free(&curves);
   }
   list_free(&set);

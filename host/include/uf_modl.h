@@ -266,7 +266,9 @@ KX_HOST_API int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sig
 
 /* ---- trims and splits
    trim_body: tool is a datum plane, plane or face (a face of a sheet body
-   stands for the whole sheet); direction_flag 0 takes
+   stands for the whole sheet); the target is a solid or a sheet (a sheet
+   keeps the pieces of its faces on the side kept, as one sheet);
+   direction_flag 0 takes
    away the material on the side the tool's normal points to, 1 the other
    side. A planar tool that only touches the body (lies on one of its faces)
    with all the material on the side kept leaves the body as it is and

@@ -167,3 +167,43 @@ TEST(ExtendSheet, RefusesWhatItCannotExtendAndLeavesTheSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrimSheet, APlaneCutsASheetAndTheSideItKeepsFollowsTheFlag) {
+  struct Case {
+    const char *what;
+    int flag;
+    double area, top, bottom;
+  };
+  const Case cases[] = {
+      {"flag 0 takes away what lies above the plane", 0, 100 + 4 * 10 * 5, 15, 10},
+      {"flag 1 the part below it", 1, 4 * 10 * 5, 20, 15},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t insert = NULL_TAG;
+    tag_t sheet = pocket_sheet(&insert);
+    double point[3] = {0, 0, 15}, normal[3] = {0, 0, 1};
+    tag_t plane = NULL_TAG, feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_fixed_dplane(point, normal, &plane), 0);
+    ASSERT_EQ(UF_MODL_trim_body(sheet, plane, c.flag, &feature), 0);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(sheet, box), 0);
+    EXPECT_NEAR(area_of(sheet), c.area, 1e-3);
+    EXPECT_NEAR(box[5], c.top, 1e-6);
+    EXPECT_NEAR(box[2], c.bottom, 1e-6);
+  }
+  kxtest::fresh_session();
+  tag_t insert = NULL_TAG;
+  tag_t sheet = pocket_sheet(&insert);
+  double point[3] = {0, 0, 30}, normal[3] = {0, 0, 1};
+  tag_t plane = NULL_TAG, feature = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_fixed_dplane(point, normal, &plane), 0);
+  EXPECT_EQ(UF_MODL_trim_body(sheet, plane, 1, &feature), UF_err_modeling_failed);
+  EXPECT_EQ(UF_MODL_trim_body(sheet, plane, 0, &feature), UF_err_trim_misses_body);
+  EXPECT_NEAR(area_of(sheet), 500, 1e-3);
+}
+
+}  // namespace
