@@ -43,8 +43,8 @@ static const MY_dlg_field kStateFields[] = {
     MY_TOGGLE_FIELD(I(TOGGLE_5), asw_state, apply_each_pick, 0, 0),
     MY_INT_FIELD(I(SCALE_INT_13), asw_state, box_translucency, 0, 100, 70, 0),
     MY_INT_FIELD(I(SCALE_INT_36), asw_state, cut_translucency, 0, 100, 0, 0),
-    MY_INT_FIELD(I(CTOL_9), asw_state, box_colour, 0, 255, 78, 0),
-    MY_INT_FIELD(I(CTOL_11), asw_state, cut_colour, 0, 255, 106, 0),
+    MY_INT_FIELD(I(CTOL_9), asw_state, box_colour, 1, 216, 78, 0),
+    MY_INT_FIELD(I(CTOL_11), asw_state, cut_colour, 1, 216, 106, 0),
     MY_TOGGLE_FIELD(I(TOGGLE_8), asw_state, edge_box, 0, 0),
     MY_TOGGLE_FIELD(I(TOGGLE_9), asw_state, reverse_side, 0, 0),
     MY_TOGGLE_FIELD(I(TOGGLE_10), asw_state, auto_recovery, 0, 0),
@@ -118,7 +118,9 @@ double asw_opt_real(int dialog_id, int from_record, const char *item, double rec
 /* ---- state record ---- */
 
 /* A colour of config.def, or the fallback when the key is missing or the
-   value lies outside lo..hi. */
+   value lies outside lo..hi. Colour items hold the palette's 1..216, so a
+   colour beyond it is never set on one (the reset's wider 0..255 would
+   leave the item as it was after a refused set). */
 static int config_colour(const char *key, int lo, int hi, int fallback) {
   double value = fallback;
   if (!read_config_value(key, &value, ASW_CONFIG)) return fallback;
@@ -131,8 +133,8 @@ static void state_defaults(asw_state *s) {
   s->smart_chain = 1;
   s->ok_applies = 1;
   s->box_translucency = 70;
-  s->box_colour = config_colour("surface_bound_block_color:", 0, 216, 78);
-  s->cut_colour = config_colour("face_box_elec_body_inter_color:", 0, 216, 106);
+  s->box_colour = config_colour("surface_bound_block_color:", 1, 216, 78);
+  s->cut_colour = config_colour("face_box_elec_body_inter_color:", 1, 216, 106);
   s->margin = 1.0;
   s->extend = 5.0;
   s->offset = -2.0;
@@ -266,8 +268,8 @@ static int reset_dlg_value_c(int dialog_id, void *, UF_STYLER_item_value_type_p_
   s->margin = 1.0;
   s->extend = 5.0;
   s->box_translucency = 70;
-  s->box_colour = config_colour("surface_bound_block_color:", 0, 255, 78);
-  s->cut_colour = config_colour("face_box_elec_body_inter_color:", 0, 255, 106);
+  s->box_colour = config_colour("surface_bound_block_color:", 1, 216, 78);
+  s->cut_colour = config_colour("face_box_elec_body_inter_color:", 1, 216, 106);
   const struct {
     const char *item;
     int value;
