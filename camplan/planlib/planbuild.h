@@ -8,6 +8,7 @@
 
 #include "frame_limits.h"
 #include "holder_library.h"
+#include "planbuild_circle.h"
 #include "planlib.h"
 #include "tool_libref.h"
 #include "uf_cam.h"
@@ -176,10 +177,6 @@ int ask_oper_key_number(const char *text, const char *key, double *number);
 int check_oper_key_zero(const char *text, const char *key);
 /* 1 when every coordinate of a lies strictly within tol of b's. */
 int MY_is_same_point(const double a[3], const double b[3], double tol);
-/* 1 with the circle through three points; 0 when two coincide within
-   0.001 or the three lie on one line. */
-int MY_circle_from_3_points(const double a[3], const double b[3], const double c[3], double centre[3],
-                            double *radius);
 /* Moves the object by the translation; 0 after two messages when the host
    cannot move it. */
 int elec_pw_tran(tag_t object, const double translation[3]);
