@@ -16,6 +16,7 @@
 #include "uf_curve.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
+#include "uf_param.h"
 
 namespace {
 
@@ -47,6 +48,14 @@ std::string grip_name(tag_t oper) {
   return candidate;
 }
 
+// A path to move: an operation still waiting for its path is generated
+// first, so that the move is not lost to a later generation.
+void ensure_path(tag_t oper) {
+  int status = 0;
+  if (UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN))
+    UF_CALL(UF_PARAM_generate(oper, nullptr));
+}
+
 }  // namespace
 
 int call_grip_move_oper(const char *name, double x, double y, double z, int copy) {
@@ -68,6 +77,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
   MY_ask_nx_release_real(&release);
   tag_t worked = oper;
   if (release < 6.99) {
+    if (shift != 0) ensure_path(oper);
     call_grip_move_oper(grip_name(oper).c_str(), 0, 0, shift, copy);
     if (copy || shift == 0) return 1;
   } else {
@@ -79,6 +89,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       }
     }
     if (shift == 0) return 1;
+    ensure_path(worked);
     if (!call_tran_oper(worked, 0, 0, shift)) {
       planner_message("tran_tool_path_z_01");
       return 0;

@@ -153,8 +153,9 @@ void reset_cut_level_settings(void);
 int call_grip_move_oper(const char *name, double x, double y, double z, int copy);
 /* Moves the path by the shift along the tool axis, on a copy when asked
    (in the operation's own programme group); the operation moved gets
-   KX_AUTO_OPER_TRAN_Z = shift. Below 6.99 through GRIP: a copy gets no
-   attribute. 0 after a message when the copy or the move fails. */
+   KX_AUTO_OPER_TRAN_Z = shift. An operation without its path yet is
+   generated first. Below 6.99 through GRIP: a copy gets no attribute. 0
+   after a message when the copy or the move fails. */
 int tran_tool_path_z(tag_t oper, double shift, int copy);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */
