@@ -44,7 +44,10 @@ typedef struct planner_run {
   int elec_count;
   elec_cam_data *analysis;
   face_angle_record *classes;
+  spark_gap_descr *spark_defaults;
   int direction;
+  int batch_default_shown;   /* the stored batch scheme is among the schemes */
+  int batch_default_line;
   static_tool_path table;
   int dialog_id;
 } planner_run;
@@ -65,6 +68,8 @@ static void run_free(void)
   free_template_def_list(&s_run.schemes);
   MY_free_kx_cam_insert(&s_run.descriptions);
   MY_free_tool_libref_list(&s_run.tools);
+  free(s_run.spark_defaults);
+  s_run.spark_defaults = NULL;
   UF_free(s_run.elecs);
   s_run.elecs = NULL;
   s_run.elec_count = 0;
@@ -363,8 +368,10 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   for (int k = 0; k < count && k < 97; k++) entries[n++] = names[k];
   MY_dlg_set_entries(PLAN_SOURCE, dialog_id, P(OPTION_3), entries, n);
   if (s_run.settings.mcs_csys < n) MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(OPTION_3), s_run.settings.mcs_csys);
+  set_dlg_rmf_and_spar(dialog_id, s_run.elecs, s_run.elec_count, &s_run.spark_defaults);
   set_template_category_valu(dialog_id, s_run.schemes, &s_run.settings);
-  set_batch_template_option(dialog_id, s_run.schemes, &s_run.settings);
+  s_run.batch_default_shown = set_batch_template_option(dialog_id, s_run.schemes, &s_run.settings);
+  s_run.batch_default_line = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(OPTION_623));
   load_tools(s_run.settings.tool_libref);
   set_row_tool_options(dialog_id, s_run.tools);
   fill_scheme_list(dialog_id);
@@ -413,8 +420,9 @@ static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-/* The dialog goes: the batch default scheme's text joins the record before
-   the runner saves it; the rows' faces are unhighlighted. */
+/* The dialog goes: the chosen scheme line and the batch default scheme's
+   text join the record before the runner saves it; the rows' faces are
+   unhighlighted. */
 static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
@@ -423,7 +431,10 @@ static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   char text[256];
   MY_dlg_entry_text(PLAN_SOURCE, dialog_id, P(OPTION_623), i, text, sizeof text);
   s_run.settings.tool_template = plan_list_index(dialog_id, P(LIST_28));
-  if (text[0] && strcmp(text, "N") != 0)
+  /* A stored batch scheme the folder no longer holds stays stored unless
+     the user chose another one. */
+  int kept = !s_run.batch_default_shown && i == s_run.batch_default_line;
+  if (!kept && text[0] && strcmp(text, "N") != 0)
     MY_copy_text(s_run.settings.all_batch_defa_template, sizeof s_run.settings.all_batch_defa_template, text);
   for (int r = 0; r < s_run.table.count; r++)
     for (int k = 0; k < s_run.table.rows[r].area_face_count; k++)

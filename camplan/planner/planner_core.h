@@ -59,8 +59,9 @@ int plan_list_index(int dialog_id, const char *item);
 void set_row_oper_options(int dialog_id, const operation_row *rows, int count, const oper_des_entry *list);
 /* The category options OPTION_59 and OPTION_592. */
 void set_template_category_valu(int dialog_id, const template_def *list, const dlg_defa *settings);
-/* The batch default scheme option OPTION_623. */
-void set_batch_template_option(int dialog_id, const template_def *list, const dlg_defa *settings);
+/* The batch default scheme option OPTION_623; 1 when the record's default
+   scheme is among the schemes (else line 0 is selected). */
+int set_batch_template_option(int dialog_id, const template_def *list, const dlg_defa *settings);
 /* Selects in LIST_28 the scheme the electrodes name; 1 when one was. */
 int sel_template_by_elec_attr(int dialog_id, const tag_t *solids, int count);
 /* Selects the first smart (gw on) or other scheme of LIST_28; 0 only when
@@ -84,6 +85,13 @@ MY_dlg_record *plan_settings_record(dlg_defa *rec);
 void ask_dlg_cam_options(int dialog_id, dlg_defa *rec);
 /* Puts the record into the dialog's items. */
 void set_dlg_cam_options(int dialog_id, const dlg_defa *rec);
+/* The rough, middle and finish choices and gaps from the first electrode
+   that carries counts, else from config.def's default set (made and read on
+   first need into *defaults, which the caller frees); gaps 0 when
+   require_list_cam_spark_fix_zero is on. 0 when an attribute or the
+   default set cannot be read. */
+typedef struct spark_gap_descr spark_gap_descr;
+int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_gap_descr **defaults);
 /* The names of the display part's MCS groups, at most 100. Always 1. */
 int list_mcs_group_names(char names[PLAN_MCS_GROUP_MAX][PLAN_MCS_GROUP_NAME_SIZE], int *count);
 

@@ -9,7 +9,9 @@
 
 #include "planner_core.h"
 
+#include "geomlib.h"
 #include "my_func.h"
+#include "sheet_library.h"
 #include "operation_row_planner_dlg_items.h"
 #include "uf.h"
 #include "uf_obj.h"
@@ -116,10 +118,9 @@ MY_dlg_record *plan_settings_record(dlg_defa *rec)
 void dlg_defa_defaults(dlg_defa *rec, const char *part_short_name)
 {
   int merge = rec->prog_merge_in_group;
+  /* A name of 28 bytes or more keeps its first 26, never half a character. */
   char name[100];
-  snprintf(name, sizeof name, "%s", part_short_name);
-  if (strlen(name) >= 28) name[26] = 0;
-  MY_copy_text(name, sizeof name, name);   /* never half a character at the cut */
+  MY_copy_text(name, strlen(part_short_name) >= 28 ? 27 : sizeof name, part_short_name);
   memset(rec, 0, sizeof *rec);
   for (size_t i = 0; i < sizeof kSettings / sizeof kSettings[0]; i++) {
     const MY_dlg_field *f = &kSettings[i];
@@ -215,5 +216,58 @@ int read_plane_f_path_diam_feed(diam_feed_table *table, int *count)
   if (!read_config_value_char_quiet("plane_f_path_diam_match_feed:", text, PLAN_CONFIG)) return 0;
   parse_diam_feed_text(text, table);
   *count = table->count;
+  return 1;
+}
+
+int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_gap_descr **defaults)
+{
+  static int s_read = 0;
+  static double s_fix_zero = 0;
+  if (!s_read) {
+    char text[FRAME_TEXT_BUFSIZE];
+    if (read_config_value_char_quiet("require_list_cam_spark_fix_zero:", text, PLAN_CONFIG)) s_fix_zero = atof(text);
+    s_read = 1;
+  }
+  int want[3] = {0, 0, 0};
+  double gap[3] = {0, 0, 0};
+  int decided = 0;
+  for (int i = 0; i < count && !decided; i++) {
+    spark_attr_record a;
+    if (!MY_read_elec_attr_record(solids[i], &a)) return 0;
+    if (!a.have_rough_number) continue;
+    decided = 1;
+    want[0] = a.rough_number > 0, gap[0] = want[0] ? a.rough_space : 0;
+    want[1] = a.middle_number > 0, gap[1] = want[1] ? a.middle_space : 0;
+    want[2] = a.finish_number > 0, gap[2] = want[2] ? a.finish_space : 0;
+  }
+  if (!decided) {
+    if (*defaults == NULL) {
+      *defaults = (spark_gap_descr *)calloc(1, sizeof **defaults);
+      if (*defaults == NULL) {
+        char a[256], b[256], msg[600];
+        if (read_lang_text("set_dlg_rmf_and_spar_01:", a, PLAN_CATALOGUE) &&
+            read_lang_text("set_dlg_rmf_and_spar_02:", b, PLAN_CATALOGUE)) {
+          snprintf(msg, sizeof msg, "%s **%s", a, b);
+          MY_show_message(msg);
+        }
+        return 0;
+      }
+      if (!read_config_edm_descr(*defaults)) return 0;
+    }
+    const spark_gap_descr *d = *defaults;
+    const char *numbers[3] = {d->rough_number, d->middle_number, d->finish_number};
+    const char *spaces[3] = {d->rough_space, d->middle_space, d->finish_space};
+    for (int k = 0; k < 3; k++) {
+      want[k] = atof(numbers[k]) > 0;
+      gap[k] = want[k] ? atof(spaces[k]) : 0;
+    }
+  }
+  if (s_fix_zero != 0) gap[0] = gap[1] = gap[2] = 0;
+  const char *toggles[3] = {P(TOGGLE_8), P(TOGGLE_10), P(TOGGLE_12)};
+  const char *reals[3] = {P(REAL_9), P(REAL_11), P(REAL_13)};
+  for (int k = 0; k < 3; k++) {
+    MY_dlg_set_int(PLAN_SOURCE, dialog_id, toggles[k], want[k]);
+    MY_dlg_set_real(PLAN_SOURCE, dialog_id, reals[k], gap[k]);
+  }
   return 1;
 }

@@ -74,17 +74,18 @@ void set_template_category_valu(int dialog_id, const template_def *list, const d
   set_category_option(dialog_id, P(OPTION_592), list, all, settings->all_batch_template_category);
 }
 
-void set_batch_template_option(int dialog_id, const template_def *list, const dlg_defa *settings)
+int set_batch_template_option(int dialog_id, const template_def *list, const dlg_defa *settings)
 {
   std::vector<std::string> texts;
-  int selected = 0, i = 0;
+  int selected = 0, i = 0, found = 0;
   for (const template_def *d = list; d; d = d->next, i++) {
     texts.push_back(d->template_name);
-    if (strcmp(d->template_name, settings->all_batch_defa_template) == 0) selected = i;
+    if (strcmp(d->template_name, settings->all_batch_defa_template) == 0) selected = i, found = 1;
   }
   if (texts.empty()) texts.push_back("N");
   set_entries(dialog_id, P(OPTION_623), texts);
   MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(OPTION_623), selected);
+  return found;
 }
 
 /* The scheme name of a LIST_28 line: its text before the first blank. */
