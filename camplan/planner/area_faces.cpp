@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "planner_build.h"
 #include "planner_core.h"
 
 #include "my_func.h"

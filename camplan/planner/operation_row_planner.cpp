@@ -18,6 +18,8 @@
 #include "dialog_runner.h"
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
+#include "part_name.h"
+#include "planner_build.h"
 #include "planner_core.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -48,6 +50,9 @@ typedef struct planner_run {
   int direction;
   int batch_default_shown;   /* the stored batch scheme is among the schemes */
   int batch_default_line;
+  tag_t mcs, workpiece;
+  start_point_set *starts;
+  check_block_rec *check_blocks;
   static_tool_path table;
   int dialog_id;
 } planner_run;
@@ -62,6 +67,13 @@ static void run_reset(void)
 
 static void run_free(void)
 {
+  set_planner_tool_list(NULL);
+  if (s_run.starts) {
+    free_start_point_set(s_run.starts);
+    free(s_run.starts);
+  }
+  planner_forget_start_points();
+  free_check_block_list(&s_run.check_blocks);
   free_static_tool_path(&s_run.table);
   free_elec_anay_list(&s_run.analysis);
   free_face_class_arrays(&s_run.classes);
@@ -92,8 +104,10 @@ static void load_tools(int choice)
   } else if (!MY_read_current_part_too(&list)) {
     return;
   }
+  set_planner_tool_list(NULL);
   MY_free_tool_libref_list(&s_run.tools);
   s_run.tools = list;
+  set_planner_tool_list(list);
 }
 
 /* ---- Scheme list ------------------------------------------------------ */
@@ -384,13 +398,34 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* Apply: the rows are read back and built; the build itself belongs to the
-   planner's set-up and generation, which this edition does not carry. */
+/* The MCS and the workpiece of the run: made at the first Apply, kept for
+   the next ones. 0 after a message. */
+static int set_up_frame(int dialog_id)
+{
+  if (s_run.mcs != NULL_TAG && s_run.workpiece != NULL_TAG) return 1;
+  if (!initialized_ca(s_run.current->ug_template_file_name)) return 0;
+  if (s_run.mcs == NULL_TAG) {
+    char entry[256] = "";
+    if (s_run.settings.mcs_csys >= 3)
+      MY_dlg_entry_text(PLAN_SOURCE, dialog_id, P(OPTION_3), s_run.settings.mcs_csys, entry, sizeof entry);
+    tag_t mcs = NULL_TAG;
+    if (!create_mcs_add_clear_plan(&s_run.settings, entry[0] ? entry : NULL, s_run.analysis, &mcs)) return 0;
+    if (s_run.starts == NULL) s_run.starts = (start_point_set *)calloc(1, sizeof *s_run.starts);
+    if (s_run.starts == NULL || !create_from_side_start_poin(s_run.analysis, mcs, s_run.starts)) return 0;
+    s_run.mcs = mcs;
+  }
+  if (s_run.workpiece == NULL_TAG && !create_workpiec(&s_run.settings, s_run.analysis, s_run.mcs, &s_run.workpiece))
+    return 0;
+  return 1;
+}
+
+/* Apply: the frame and workpiece, then the ticked rows built and calculated
+   from the scheme's template part. */
 static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
   (void)data;
-  if (s_run.elec_count == 0) {
+  if (s_run.elec_count == 0 || s_run.analysis == NULL) {
     show_text("CAM_apply_c_01:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
@@ -398,8 +433,12 @@ static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
     show_text("CAM_apply_c_02:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
+  if (!set_up_frame(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
+  char type[PLAN_TEMPLATE_PART_SIZE];
+  MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
   ask_dlg_rows(dialog_id, &s_run.table);
-  show_text("CAM_apply_c_03:");
+  calc_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.mcs, s_run.workpiece, type, s_run.tools,
+                s_run.analysis, &s_run.check_blocks, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -412,11 +451,20 @@ static int planner_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_typ
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* Cancel is the finishing close: the programme's groups and the copies for
+   the other electrode classes (nothing while no workpiece was made). */
 static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  (void)dialog_id;
   (void)dialog;
   (void)data;
+  if (s_run.workpiece != NULL_TAG) {
+    char batch[sizeof s_run.settings.all_batch_defa_template];
+    memcpy(batch, s_run.settings.all_batch_defa_template, sizeof batch);
+    ask_dlg_cam_options(dialog_id, &s_run.settings);
+    memcpy(s_run.settings.all_batch_defa_template, batch, sizeof batch);   /* settled when the dialog closes */
+    ask_row_states(dialog_id, s_run.table.rows, s_run.table.count);
+    copy_other_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.workpiece, s_run.analysis);
+  }
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -515,6 +563,13 @@ static int tool_path_ex(void)
   if (!collect_electrodes()) return 0;
   const char *file = dialog_file();
   if (file == NULL) return 0;
+  /* The CAM set-up is made only once there are electrodes to program, so
+     that a run cancelled at the pick leaves the part as it was. */
+  if (!MY_file_exists(PLANNER_TT_PART)) {
+    show_text("tool_path_ex_02:");
+    return 0;
+  }
+  if (!initialized_ca(PLANNER_TT_PART)) return 0;
 
   /* The row callbacks: one table row per item of every row. */
   static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];

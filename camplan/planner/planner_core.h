@@ -114,10 +114,6 @@ int is_area_face_oper(const char *oper_name);
 /* 1 and the index of the first tool of the name (case-insensitive);
    "none" gives the tool count; 0 and -1 when not found. */
 int find_tool_index_by_name(const char *name, const tool_libref_rec *tools, int *index);
-/* The first tool of the name (case-insensitive), or NULL. */
-const tool_libref_rec *find_tool_rec_by_name(const char *name, const tool_libref_rec *tools);
-/* 1 with the tool's diameter and corner radius; 0 and zeros when none. */
-int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *r);
 /* AB012 -> AB, 1 leading zero, 12; AB12C -> AB, 0, 0. */
 void split_name_prefix_number(const char *name, char *prefix, size_t prefix_size, int *zeros, int *number);
 
@@ -155,7 +151,8 @@ void set_dlg_column_labels(int dialog_id);
 /* The two labels of a ticked area row, sensitive when it holds faces. */
 void set_row_seq_labels(int dialog_id, const operation_row *row, int n);
 void set_all_row_seq_labels(int dialog_id, const static_tool_path *table);
-/* Deletes the row's generated operations and empties its array. */
+/* Deletes the row's generated operations (and their class copies) and
+   empties its array. */
 void delete_row_tool_path_opers(operation_row *row);
 /* Frees what a row owns (operations array, faces, start points) without
    deleting operations; the row becomes blank. */

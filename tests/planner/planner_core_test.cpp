@@ -13,6 +13,7 @@
 #include "kxtest.hpp"
 #include "machprice.h"
 #include "plan_fixtures.hpp"
+#include "planner_build.h"
 #include "planner_core.h"
 #include "uf.h"
 #include "uf_modl.h"
