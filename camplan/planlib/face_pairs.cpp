@@ -99,7 +99,9 @@ int calc_face_pair_edge_angle(tag_t face_1, tag_t face_2, const double point[3],
   }
   double c[3], t[3];
   cross3(n1, n2, c);
-  if (sqrt(dot3(c, c)) < 1e-12) return 0;
+  /* Tangent faces have no edge direction to probe across: they stay at
+     180 (kind 0), answered 1; other parallel normals cannot be told. */
+  if (sqrt(dot3(c, c)) < 1e-12) return *kind == 0;
   unitize_vec3(c, t);
   /* The direction along each face away from the edge: the one of the two
      candidates whose probe lands inside the face. */
