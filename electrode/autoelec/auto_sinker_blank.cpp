@@ -165,46 +165,6 @@ void sel_create_box_face(int dialog_id) {
 
 /* ---- the blank ---- */
 
-static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
-/* The block between absolute corners along the absolute axes, made while a
-   temporary csys with the absolute axes is the WCS when the WCS is turned. */
-static int absolute_block(const double min[3], const double max[3], tag_t *body) {
-  tag_t wcs = NULL_TAG, matrix = NULL_TAG, temp = NULL_TAG;
-  double origin[3] = {0, 0, 0}, values[9];
-  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
-      UF_CALL(UF_CSYS_ask_matrix_values(matrix, values)) != 0)
-    return 0;
-  int turned = 0;
-  for (int i = 0; i < 9; ++i) turned |= values[i] != kIdentity[i];
-  if (turned) {
-    tag_t identity = NULL_TAG;
-    if (UF_CALL(UF_CSYS_create_matrix(kIdentity, &identity)) != 0 ||
-        UF_CALL(UF_CSYS_create_temp_csys(origin, identity, &temp)) != 0)
-      return 0;
-    if (UF_CALL(UF_CSYS_set_wcs(temp)) != 0) {
-      UF_CALL(UF_OBJ_delete_object(temp));
-      return 0;
-    }
-  }
-  tag_t feature = NULL_TAG;
-  int made = MY_create_box_abs(&feature, min, max);
-  if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
-  /* a block whose body cannot be found would stay, never replaced: it goes */
-  if (!made && feature != NULL_TAG) {
-    uf_list_p_t features = NULL;
-    if (UF_MODL_create_list(&features) == 0) {
-      UF_MODL_put_list_item(features, feature);
-      UF_CALL(UF_MODL_delete_feature(features));
-      UF_MODL_delete_list(&features);
-    }
-  }
-  if (turned) {
-    UF_CALL(UF_CSYS_set_wcs(wcs));
-    UF_CALL(UF_OBJ_delete_object(temp));
-  }
-  return made;
-}
 
 int make_face_box_by_wcs_cb(int dialog_id, int from_record) {
   if (g_asw.sizing.count == 0 && g_asw.picked.count == 0) return 0;
@@ -239,7 +199,7 @@ int make_face_box_by_wcs_cb(int dialog_id, int from_record) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t body = NULL_TAG;
-  int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : absolute_block(min, max, &body);
+  int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : MY_create_box_abs_body(min, max, &body);
   if (!made || body == NULL_TAG) return 0;
   g_asw.blank = body;
   if (translucency != 0) UF_CALL(UF_OBJ_set_translucency(body, translucency));

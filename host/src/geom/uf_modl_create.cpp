@@ -882,6 +882,15 @@ int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sign) {
 
 // ---- trim and split
 
+TopoDS_Shape kx::geom::sheet_of_faces(const std::vector<TopoDS_Face>& faces) {
+  if (faces.size() == 1) return faces[0];
+  TopoDS_Shell shell;
+  BRep_Builder builder;
+  builder.MakeShell(shell);
+  for (auto& f : faces) builder.Add(shell, f);
+  return shell;
+}
+
 // The side of the tool a piece of a sheet lies on: +1 where the tool's
 // normal points, -1 behind, 0 when it cannot be told (a piece on the tool).
 int sheet_piece_side(const TopoDS_Face& piece, const Tool& tool) {
@@ -926,15 +935,7 @@ tag_t trim_sheet_body(tag_t target, const BodyPayload& b, const Tool& t, int kee
   Outcome out;
   out.inputs = {target};
   out.history = sp.history;
-  if (kept.size() == 1) {
-    out.pieces = {kept[0]};
-  } else {
-    TopoDS_Shell shell;
-    BRep_Builder builder;
-    builder.MakeShell(shell);
-    for (auto& f : kept) builder.Add(shell, f);
-    out.pieces = {shell};
-  }
+  out.pieces = {sheet_of_faces(kept)};
   return record("TRIM_BODY", out, true);
 }
 
