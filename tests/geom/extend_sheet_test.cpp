@@ -207,3 +207,32 @@ TEST(TrimSheet, APlaneCutsASheetAndTheSideItKeepsFollowsTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtendSheet, ACornerBetweenTwoGrownEdgesIsFilledFlat) {
+  struct Case {
+    const char *what;
+    int edges;
+    double area;
+  };
+  const Case cases[] = {
+      {"one edge: a strip", 1, 100 + 50},
+      {"two edges at a corner: two strips and the corner between them", 2, 100 + 50 + 50 + 25},
+      {"all four: the sheet grown on every side", 4, 20 * 20},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t cube = block(0, 0, 0, 10, 10, 10);
+    tag_t top = kxfix::face_facing(cube, 0, 0, 1);
+    tag_t sheet = sheet_of(top);
+    std::vector<tag_t> rim = open_edges(sheet);
+    ASSERT_EQ(rim.size(), 4u);
+    // Two edges that share a corner come first in the loop order.
+    ASSERT_EQ(kx_modl_extend_sheet(c.edges, rim.data(), 5.0, nullptr), 0);
+    EXPECT_NEAR(area_of(sheet), c.area, 1e-3);
+  }
+}
+
+}  // namespace

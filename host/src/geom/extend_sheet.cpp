@@ -5,6 +5,8 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Curve2d.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepFill.hxx>
@@ -73,10 +75,17 @@ int outward_sign(const TopoDS_Edge& e, const TopoDS_Face& f) {
   return cls.State() == TopAbs_IN ? -1 : 1;
 }
 
+// Where a strip starts and ends: the edge's end point and the direction
+// across the edge there.
+struct StripEnd {
+  gp_Pnt point;
+  gp_Vec across;
+};
+
 // The strip grown from the edge by the distance: a prism where the
 // direction across the edge stays the same along it, else a ruled face to
 // a curve through the moved points.
-TopoDS_Shape strip_of(const TopoDS_Edge& e, const TopoDS_Face& f, double distance) {
+TopoDS_Shape strip_of(const TopoDS_Edge& e, const TopoDS_Face& f, double distance, std::vector<StripEnd>& ends) {
   int sign = outward_sign(e, f);
   BRepAdaptor_Curve c(e);
   double t0 = c.FirstParameter(), t1 = c.LastParameter();
@@ -89,6 +98,10 @@ TopoDS_Shape strip_of(const TopoDS_Edge& e, const TopoDS_Face& f, double distanc
     points.push_back(c.Value(t));
     across.push_back(a);
   }
+  if (!BRep_Tool::IsClosed(e)) {
+    ends.push_back({points.front(), across.front()});
+    ends.push_back({points.back(), across.back()});
+  }
   bool constant = true;
   for (auto& a : across) constant = constant && a.IsEqual(across[0], 1e-7, 1e-7);
   if (constant) return BRepPrimAPI_MakePrism(e, across[0] * distance).Shape();
@@ -100,6 +113,34 @@ TopoDS_Shape strip_of(const TopoDS_Edge& e, const TopoDS_Face& f, double distanc
   // The ruled face runs between the edge as it lies along the curve.
   TopoDS_Edge near = TopoDS::Edge(e.Oriented(TopAbs_FORWARD));
   return BRepFill::Face(near, far);
+}
+
+// At a corner where two strips leave in directions a and b less than 120
+// degrees apart, a flat patch V, V + d a, V + d (a + b), V + d b fills the
+// gap between them, when those four points lie in one plane (two edges of
+// one planar face, or of faces that meet flat there).
+std::vector<TopoDS_Shape> corner_patches(const std::vector<StripEnd>& ends, double distance) {
+  std::vector<TopoDS_Shape> patches;
+  std::vector<bool> used(ends.size(), false);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    if (used[i]) continue;
+    std::vector<size_t> same;
+    for (size_t j = i; j < ends.size(); ++j)
+      if (ends[j].point.Distance(ends[i].point) < 1e-6) same.push_back(j);
+    for (size_t k : same) used[k] = true;
+    if (same.size() != 2) continue;
+    gp_Vec a = ends[same[0]].across, b = ends[same[1]].across;
+    if (a.IsParallel(b, 1e-6) || a.Dot(b) < -0.5) continue;
+    gp_Pnt v = ends[i].point;
+    gp_Pnt p1 = v.Translated(a * distance), p2 = v.Translated((a + b) * distance), p3 = v.Translated(b * distance);
+    gp_Vec n = a.Crossed(b);
+    if (std::fabs(gp_Vec(v, p2).Dot(n)) > 1e-7 * distance * n.Magnitude()) continue;
+    BRepBuilderAPI_MakePolygon wire(v, p1, p2, p3, Standard_True);
+    if (!wire.IsDone()) continue;
+    BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_True);
+    if (face.IsDone()) patches.push_back(face.Shape());
+  }
+  return patches;
 }
 
 // The first face of the sewn shell that came from the sheet's first face,
@@ -141,13 +182,15 @@ int kx_modl_extend_sheet(int num_edges, const tag_t* edges, double distance, tag
     TopTools_IndexedDataMapOfShapeListOfShape owners;
     TopExp::MapShapesAndAncestors(s, TopAbs_EDGE, TopAbs_FACE, owners);
     std::vector<TopoDS_Shape> strips;
+    std::vector<StripEnd> ends;
     for (int i = 0; i < num_edges; ++i) {
       TopoDS_Edge e = edge_shape(edges[i]);
       int index = owners.FindIndex(e);
       if (index == 0 || owners(index).Extent() != 1) fail(UF_err_bad_parameter_number_2, "not an open edge");
       if (BRep_Tool::Degenerated(e)) continue;
-      strips.push_back(strip_of(e, TopoDS::Face(owners(index).First()), distance));
+      strips.push_back(strip_of(e, TopoDS::Face(owners(index).First()), distance, ends));
     }
+    for (auto& patch : corner_patches(ends, distance)) strips.push_back(patch);
     tag_t f = [&] {
       BRepBuilderAPI_Sewing sew(std::max(distance_tolerance(), 1e-4));
       sew.Add(s);
