@@ -25,7 +25,6 @@
 
 #define I(id) AUTO_SINKER_WIZARD_##id
 #define FACE_ID_TITLE "FACE_ID_KX"
-#define MAX_REPLACED_FACES 1000
 #define SHEET_PASS_TOLERANCE 0.02
 
 /* ---- planes cutting the sewn sheet ---- */
@@ -335,7 +334,8 @@ int with_face_trim_bo(int dialog_id) {
   fill_hole_and_expand_fac(&fill, &nfill);
 
   /* the picked faces the recovery and fill sheets replace */
-  tag_t *replaced = (tag_t *)malloc(MAX_REPLACED_FACES * sizeof(tag_t));
+  /* each extra sheet replaces at most one picked face: the list holds them all */
+  tag_t *replaced = (tag_t *)malloc((nrec + nfill > 0 ? nrec + nfill : 1) * sizeof(tag_t));
   int nreplaced = 0;
   for (int i = 0; i < nrec + nfill && replaced != NULL; ++i) {
     tag_t sheet = i < nrec ? recovery[i] : fill[i - nrec];
@@ -346,7 +346,7 @@ int with_face_trim_bo(int dialog_id) {
       continue;
     }
     tag_t face = (tag_t)llround(value);
-    if (face_is_picked(face) && nreplaced < MAX_REPLACED_FACES) replaced[nreplaced++] = face;
+    if (face_is_picked(face)) replaced[nreplaced++] = face;
   }
   int total = g_asw.picked.count + nrec + nfill;
   tag_t *sheets = replaced ? (tag_t *)malloc(total * sizeof(tag_t)) : NULL;
@@ -411,14 +411,16 @@ int with_face_trim_bo(int dialog_id) {
     if (flip) direction = 1 - direction;
     tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
     if (tool == NULL_TAG || UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim)) != 0) {
+      /* the blank stays as it was, with its block feature: the faces can be
+         changed and Apply run again */
       asw_message("with_face_trim_bo_07:");
     } else {
       g_asw.box_done = 1;
       show_cut_faces(trim, colour, translucency);
+      asw_remove_parms(g_asw.blank);
+      result = 1;
     }
-    asw_remove_parms(g_asw.blank);
     drop_sheet(sewn);
-    result = 1;
   }
 done:
   free(sheets);

@@ -106,6 +106,8 @@ void asw_colour_feature_faces(tag_t feature, int colour);
 int asw_remove_parms(tag_t body);
 
 /* ---- sewn-sheet cut (auto_sinker_cut.cpp) */
+/* 1 when the blank was cut (or was cut before), 0 when it stopped or the
+   cut failed (the blank then stays as it was). */
 int with_face_trim_bo(int dialog_id);
 void set_merge_face_boundary(void);
 int trim_sew_sheet_by_box(tag_t sheet);

@@ -688,33 +688,37 @@ static void re_selec_text_site_point(void) {
 
 /* ---- apply ---- */
 
-static void subtract_from(tag_t body, tag_t tool) {
+/* 1 when the tool was subtracted. */
+static int subtract_from(tag_t body, tag_t tool) {
   tag_t feature = NULL_TAG;
-  UF_CALL(UF_MODL_subtract_bodies_with_retained_options(body, tool, FALSE, FALSE, &feature));
+  return UF_CALL(UF_MODL_subtract_bodies_with_retained_options(body, tool, FALSE, FALSE, &feature)) == 0;
 }
 
-static void combine_list(tag_t body, uf_list_p_t solids, int unite) {
-  int n = 0;
+/* The solids united with or subtracted from the body; how many were. */
+static int combine_list(tag_t body, uf_list_p_t solids, int unite) {
+  int n = 0, combined = 0;
   UF_MODL_ask_list_count(solids, &n);
   for (int i = 0; i < n; ++i) {
     tag_t s = NULL_TAG;
     UF_MODL_ask_list_item(solids, i, &s);
-    if (unite) UF_CALL(UF_MODL_unite_bodies(body, s));
-    else subtract_from(body, s);
+    if (unite) combined += UF_CALL(UF_MODL_unite_bodies(body, s)) == 0;
+    else combined += subtract_from(body, s);
   }
+  return combined;
 }
 
-/* The stadium extruded along the normal from -e to 0 and subtracted. */
-static void create_half_arc_bound_soli(tag_t body, const double normal[3], double e) {
+/* The stadium extruded along the normal from -e to 0 and subtracted; 1
+   when it was. */
+static int create_half_arc_bound_soli(tag_t body, const double normal[3], double e) {
   double c[4][3];
   if (!bound_corners(s_bound_placed, c)) {
     message("create_half_arc_bound_soli_01:");
-    return;
+    return 0;
   }
   tag_t curves[4];
   if (!stadium_curves(c, curves)) {
     delete_curves(curves, 4);
-    return;
+    return 0;
   }
   uf_list_p_t list = NULL, features = NULL;
   UF_CALL(UF_MODL_create_list(&list));
@@ -727,7 +731,7 @@ static void create_half_arc_bound_soli(tag_t body, const double normal[3], doubl
   if (UF_CALL(UF_MODL_create_extruded(list, (char *)"0.0", limits, point, dir, UF_NULLSIGN, &features)) != 0) {
     message("create_half_arc_bound_soli_02:");
     UF_MODL_delete_list(&list);
-    return;
+    return 0;
   }
   UF_MODL_delete_list(&list);
   int n = 0;
@@ -735,18 +739,18 @@ static void create_half_arc_bound_soli(tag_t body, const double normal[3], doubl
   if (n != 1) {
     message("create_half_arc_bound_soli_03:");
     UF_MODL_delete_list(&features);
-    return;
+    return 0;
   }
   tag_t feature = NULL_TAG, solid = NULL_TAG;
   UF_MODL_ask_list_item(features, 0, &feature);
   UF_MODL_delete_list(&features);
-  if (UF_CALL(UF_MODL_ask_feat_body(feature, &solid)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &solid)) != 0) return 0;
   uf_list_p_t bodies = NULL;
   UF_CALL(UF_MODL_create_list(&bodies));
   UF_MODL_put_list_item(bodies, solid);
   if (UF_CALL(UF_MODL_delete_body_parms(bodies)) == 0) delete_curves(curves, 4);
   UF_MODL_delete_list(&bodies);
-  subtract_from(body, solid);
+  return subtract_from(body, solid);
 }
 
 static void draw_bound_curves(void) {
@@ -782,15 +786,15 @@ static void apply(void) {
   tag_t body = body_of_face(s_site_face);
   const double *normal = s_frame + 6;
   if (e <= 0) e = 0.2;
-  int bound = s_bound_placed != NULL;
+  int bound = s_bound_placed != NULL, combined = 0;
   if (bound) {
     if (solids) {
       if (s_half_arc) {
-        create_half_arc_bound_soli(body, normal, e);
+        combined += create_half_arc_bound_soli(body, normal, e);
       } else {
         uf_list_p_t list = NULL;
         UF_CALL(UF_MODL_create_list(&list));
-        if (MY_extrude_glyph_list(s_bound_placed, normal, e, 0, list)) combine_list(body, list, 0);
+        if (MY_extrude_glyph_list(s_bound_placed, normal, e, 0, list)) combined += combine_list(body, list, 0);
         UF_MODL_delete_list(&list);
       }
     } else {
@@ -807,17 +811,21 @@ static void apply(void) {
     }
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
-    if (MY_extrude_glyph_list(s_text_placed, normal, m, o, list)) combine_list(body, list, bound && raised);
+    if (MY_extrude_glyph_list(s_text_placed, normal, m, o, list)) combined += combine_list(body, list, bound && raised);
     UF_MODL_delete_list(&list);
   } else {
     MY_create_glyph_outline_lines(s_text_placed);
     UF_CALL(UF_DISP_refresh());
   }
-  uf_list_p_t bodies = NULL;
-  UF_CALL(UF_MODL_create_list(&bodies));
-  UF_MODL_put_list_item(bodies, body);
-  UF_CALL(UF_MODL_delete_body_parms(bodies));
-  UF_MODL_delete_list(&bodies);
+  /* the insert's history goes only when letters or a bound were combined
+     with it: curves alone, or nothing made, leave its features as they are */
+  if (combined > 0) {
+    uf_list_p_t bodies = NULL;
+    UF_CALL(UF_MODL_create_list(&bodies));
+    UF_MODL_put_list_item(bodies, body);
+    UF_CALL(UF_MODL_delete_body_parms(bodies));
+    UF_MODL_delete_list(&bodies);
+  }
   s_site_fixed = 0;
   s_component = NULL_TAG;
   if (increment) {
