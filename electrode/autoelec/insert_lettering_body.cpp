@@ -1207,12 +1207,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   int response = 0;
   code = UF_STYLER_create_dialog(INSERT_LETTERING_BODY_DIALOG, s_callbacks,
                                  (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
-  if (code != 0) {
-    char text[133] = "";
-    UF_get_fail_message(code, text);
-    UF_UI_set_status(text);
-    fprintf(stderr, "%s\n", text);
-  }
+  show_fail_status(code);
   UF_free(s_visible);
   s_visible = NULL;
   UF_terminate();
