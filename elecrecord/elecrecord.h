@@ -180,6 +180,17 @@ void MY_glyph_points_rotate(glyph_outline_list *glyphs, const double origin[3], 
 /* One line per outline segment, coloured, put into the list. */
 void MY_glyph_outline_lines(glyph_outline_list *glyphs, int colour, uf_list_p_t line_list);
 
+/* Every segment of every contour as a temporary line in the work view:
+   work layer, the colour, thick, solid. */
+void MY_disp_glyph_outline_temp(glyph_outline_list *glyphs, int colour);
+/* Every point moved by distance along the unit direction. */
+void MY_glyph_points_move(glyph_outline_list *glyphs, const double direction[3], double distance);
+/* Every segment as a line of the work part (its colour and layer); 1. */
+int MY_create_glyph_outline_lines(glyph_outline_list *glyphs);
+/* A deep copy into *copy (same glyphs, contours, points, in order); when
+   memory runs out, a message and what was copied so far. */
+void MY_glyph_list_copy(const glyph_outline_list *glyphs, glyph_outline_list **copy);
+
 /* Contour reference lists: append a node at the tail; free every node (not
    the contours) and clear the head. */
 void MY_glyph_list_append(glyph_contour_ref **head, glyph_contour_ref *node);

@@ -43,6 +43,30 @@ const FileRow kHistoryNodeTitlerTable[] = {
     {10.0, 3000.0, true, "ug10\\history_node_titler.dll"},
 };
 
+// Release table of the face-copy and sheet-growing bridges of the automatic
+// electrode: the same rows, but from 1847 on the sheet bridge has a folder
+// of its own.
+struct PairRow {
+  double from;
+  double below;
+  const char *peel_folder;   // surface_peel_copy
+  const char *grow_folder;   // sheet_grow_shim
+};
+const PairRow kSheetBridgeTable[] = {
+    // from   below    peel     grow
+    {4.0, 5.0, "ug4", "ug4"},
+    {5.0, 6.0, "ug5", "ug5"},
+    {6.0, 7.0, "ug6", "ug6"},
+    {7.0, 8.0, "ug7", "ug7"},
+    {8.0, 8.5, "ug8", "ug8"},
+    {8.5, 9.0, "ug8.5", "ug8.5"},
+    {9.0, 10.0, "ug9", "ug9"},
+    {10.0, 11.0, "ug10", "ug10"},
+    {11.0, 12.0, "ug11", "ug11"},
+    {12.0, 1847.0, "ug12", "ug12"},
+    {1847.0, 3000.0, "ug12", "ug1847"},   // 3000 itself included
+};
+
 // install folder + "\kx\application\" + rest; false when it does not fit.
 bool library_path(bridge_binding_record &record, const char *rest) {
   char install[FRAME_PATH_BUFSIZE] = "";
@@ -123,4 +147,87 @@ void call_history_node_titler(tag_t feature, const char *name) {
   std::memcpy(&fn, &proc, sizeof fn);
   fn(feature, name ? name : "", KX_CALLER_GUARD);
   FreeLibrary(library);
+}
+
+namespace {
+
+const PairRow *sheet_bridge_row(double release) {
+  const PairRow *last = &kSheetBridgeTable[sizeof kSheetBridgeTable / sizeof kSheetBridgeTable[0] - 1];
+  for (const PairRow &row : kSheetBridgeTable)
+    if (release >= row.from && (release < row.below || (&row == last && release == row.below))) return &row;
+  return nullptr;
+}
+
+// The bridge's function loaded from folder\name.dll; null (the library not
+// kept) after its line in the listing window when the library or the
+// function is missing.
+FARPROC open_sheet_bridge(const char *folder, const char *name, HMODULE *library) {
+  bridge_binding_record record;
+  std::memset(&record, 0, sizeof record);
+  char rest[64], line[160];
+  std::snprintf(rest, sizeof rest, "%s\\%s.dll", folder, name);
+  MY_ask_nx_release_value(&record);
+  *library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
+  if (!*library) {
+    std::snprintf(line, sizeof line, "\n找不到库文件 %s.dll, 请检查安装目录中的扩展库!", name);
+    MY_write_listing_window(line);
+    return nullptr;
+  }
+  FARPROC proc = GetProcAddress(*library, name);
+  if (!proc) {
+    std::snprintf(line, sizeof line, "\n在 %s.dll 库中找不到 %s 函数!", name, name);
+    MY_write_listing_window(line);
+    FreeLibrary(*library);
+    *library = nullptr;
+  }
+  return proc;
+}
+
+double running_release() {
+  bridge_binding_record record;
+  std::memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  return record.release;
+}
+
+}  // namespace
+
+const char *MY_surface_peel_copy_folder(double release) {
+  const PairRow *row = sheet_bridge_row(release);
+  return row ? row->peel_folder : nullptr;
+}
+
+const char *MY_sheet_grow_shim_folder(double release) {
+  const PairRow *row = sheet_bridge_row(release);
+  return row ? row->grow_folder : nullptr;
+}
+
+int call_surface_peel_copy(tag_t face, tag_t *feature) {
+  if (feature) *feature = NULL_TAG;
+  const char *folder = MY_surface_peel_copy_folder(running_release());
+  if (!folder || !feature) return 0;
+  HMODULE library = nullptr;
+  FARPROC proc = open_sheet_bridge(folder, "surface_peel_copy", &library);
+  if (!proc) return 0;
+  surface_peel_copy_fn fn;
+  std::memcpy(&fn, &proc, sizeof fn);
+  tag_t made = NULL_TAG;
+  fn(face, &made, KX_CALLER_GUARD);
+  FreeLibrary(library);
+  *feature = made;
+  return made != NULL_TAG;
+}
+
+int call_sheet_grow_shim(tag_t *edges, int count, double distance) {
+  const char *folder = MY_sheet_grow_shim_folder(running_release());
+  if (!folder) return 1;
+  HMODULE library = nullptr;
+  FARPROC proc = open_sheet_bridge(folder, "sheet_grow_shim", &library);
+  if (!proc) return 0;
+  sheet_grow_shim_fn fn;
+  std::memcpy(&fn, &proc, sizeof fn);
+  int success = 0;
+  fn(edges, count, distance, KX_CALLER_GUARD, &success);
+  FreeLibrary(library);
+  return success != 0;
 }

@@ -102,11 +102,27 @@ int call_region_pull_shim(tag_t face, const double direction[3], const double re
 /* Names the feature through the system's naming bridge. */
 void call_history_node_titler(tag_t feature, const char *name);
 
+/* The automatic electrode's bridges. Release tables: the folder below
+   kx\application, or NULL outside the table. */
+const char *MY_surface_peel_copy_folder(double release);
+const char *MY_sheet_grow_shim_folder(double release);
+/* One face copied as an extract-face feature through the face-copy bridge;
+   1 with the feature, 0 (feature null) when the release has no folder, the
+   library or its function is missing (a listing line) or no feature came. */
+int call_surface_peel_copy(tag_t face, tag_t *feature);
+/* The sheet of the edges extended across them by the distance through the
+   outside sheet-growing bridge; 1 when it did, and also when the release
+   has no folder (nothing is extended then); 0 when the library or function
+   is missing (a listing line) or the bridge answered failure. */
+int call_sheet_grow_shim(tag_t *edges, int count, double distance);
+
 /* Function types the bridges export. */
 typedef void (*history_node_titler_fn)(tag_t feature, const char *name, int guard);
 typedef void (*region_pull_shim_fn)(tag_t face, double direction[3], double ref_point[3],
                                     const char *start_limit, const char *end_limit,
                                     tag_t *feature, int guard, int *success);
+typedef void (*surface_peel_copy_fn)(tag_t face, tag_t *feature, int guard);
+typedef void (*sheet_grow_shim_fn)(tag_t *edges, int count, double distance, int guard, int *success);
 
 /* ---- Dialog-state files ----------------------------------------------- */
 

@@ -388,25 +388,3 @@ int strip_parameters(const tag_t *bodies, int count, int object_parms) {
   return code == 0;
 }
 
-int ask_edge_mid_point(tag_t edge, double point[3]) {
-  int type = 0;
-  if (UF_CALL(UF_MODL_ask_edge_type(edge, &type)) == 0 && type == UF_MODL_LINEAR_EDGE) {
-    double a[3], b[3];
-    int count = 0;
-    if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &count)) != 0 || count != 2) return 0;
-    for (int k = 0; k < 3; ++k) point[k] = (a[k] + b[k]) / 2.0;
-    return 1;
-  }
-  // Chord points, ever finer until the host gives some: their middle one.
-  for (double tol = 0.85; tol >= 0.01; tol -= 0.2) {
-    int n = 0;
-    double *pts = NULL;
-    if (UF_MODL_ask_curve_points(edge, tol, 0, 0, &n, &pts) == 0 && n > 0) {
-      for (int k = 0; k < 3; ++k) point[k] = pts[3 * (n / 2) + k];
-      UF_free(pts);
-      return 1;
-    }
-    if (pts != NULL) UF_free(pts);
-  }
-  return 0;
-}

@@ -143,35 +143,6 @@ double side_trim_proposal(int option, double c) {
   return (option % 2 == 0) ? MY_round_to_whole(c - 0.5) : MY_round_to_whole(c + 0.5);
 }
 
-double unitize_vec3(const double v[3], double out[3]) {
-  double length = sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  for (int i = 0; i < 3; ++i) out[i] = v[i] / length;
-  return length;
-}
-
-int MY_circle_from_3_points(const double p1[3], const double p2[3], const double p3[3], double centre[3],
-                            double *radius) {
-  if (MY_same_point_in_tol(p1, p2, 0.001) || MY_same_point_in_tol(p2, p3, 0.001) ||
-      MY_same_point_in_tol(p1, p3, 0.001))
-    return 0;
-  double a[3], b[3], n[3];
-  for (int i = 0; i < 3; ++i) {
-    a[i] = p2[i] - p1[i];
-    b[i] = p3[i] - p1[i];
-  }
-  MY_cross_product(a, b, n);
-  double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-  if (nn < 1e-18) return 0;   // three points on a line have no circle
-  double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-  double nxa[3], bxn[3];
-  MY_cross_product(n, a, nxa);
-  MY_cross_product(b, n, bxn);
-  double off[3];
-  for (int i = 0; i < 3; ++i) off[i] = (bb * nxa[i] + aa * bxn[i]) / (2.0 * nn);
-  for (int i = 0; i < 3; ++i) centre[i] = p1[i] + off[i];
-  *radius = sqrt(off[0] * off[0] + off[1] * off[1] + off[2] * off[2]);
-  return 1;
-}
 
 int plane_normal_through_line(const double p1[3], const double p2[3], const double direction[3], double out[3]) {
   double line[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]}, n[3];

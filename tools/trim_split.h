@@ -69,10 +69,10 @@ double MY_round_to_whole(double x);
    axis of option 0..5: even options the whole number below (c itself when a
    positive whole number), odd the whole number above. */
 double side_trim_proposal(int option, double c);
-/* Unit vector of v into out and the length of v (no test for zero). */
+/* Unit vector of v into out and the length of v (no test for zero); the
+   circle through three points (0 when two coincide within 0.001 or they lie
+   on one line): the planner's library's (planlib). */
 double unitize_vec3(const double v[3], double out[3]);
-/* Centre and radius of the circle through three points; 0 when two of them
-   coincide within 0.001 or they lie on one line. */
 int MY_circle_from_3_points(const double p1[3], const double p2[3], const double p3[3], double centre[3],
                             double *radius);
 /* Normal of the plane that holds the line p1-p2 and the direction: unit of
@@ -144,7 +144,7 @@ int replace_solid_face_same_thicken_fac(tag_t face, tag_t sheet, tag_t *body, ta
    (type 1, tolerance 0.005), or null when the host refuses. */
 tag_t enlarge_face_sheet(tag_t face, int percent);
 /* The middle of a straight edge, or the middle one of its chord points
-   (chord tolerance from 0.85 down to 0.01). */
+   (chord tolerance from 0.85 down to 0.01): the planner's library's. */
 int ask_edge_mid_point(tag_t edge, double point[3]);
 /* The first face of a body, or null. */
 tag_t first_face_of_body(tag_t body);

@@ -60,8 +60,6 @@ static const char *const kTextKeys[2] = {"ufusr_01:", "ufusr_02:"};
 static char s_texts[2][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_text_block = {BOUND_CATALOGUE, kTextKeys, 2, s_texts, 0};
 
-static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
 /* The common exact box of the solids, in work coordinates along the WCS or
    in absolute ones; 0 when one cannot be measured. */
 static int solids_box(const bound_block_run *run, int along_wcs, double min[3], double max[3]) {
@@ -78,42 +76,6 @@ static int solids_box(const bound_block_run *run, int along_wcs, double min[3], 
   return run->solid_count > 0;
 }
 
-/* The block between absolute corners along the absolute axes: for a turned
-   WCS a temporary csys with the absolute axes at its origin is the WCS for
-   the build, then the WCS is set back and the csys deleted, whatever the
-   build gave. 1 with the block. */
-static int absolute_block(const double min[3], const double max[3], tag_t *body) {
-  tag_t wcs = NULL_TAG, matrix = NULL_TAG, temp = NULL_TAG;
-  double origin[3] = {0, 0, 0}, values[9];
-  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
-      UF_CALL(UF_CSYS_ask_matrix_values(matrix, values)) != 0)
-    return 0;
-  int turned = 0;
-  for (int i = 0; i < 9; ++i) turned |= values[i] != kIdentity[i];
-  if (turned) {
-    tag_t identity = NULL_TAG;
-    if (UF_CALL(UF_CSYS_create_matrix(kIdentity, &identity)) != 0 ||
-        UF_CALL(UF_CSYS_create_temp_csys(origin, identity, &temp)) != 0)
-      return 0;
-    if (UF_CALL(UF_CSYS_set_wcs(temp)) != 0) {
-      UF_OBJ_delete_object(temp);
-      return 0;
-    }
-  }
-  tag_t feature = NULL_TAG;
-  UF_UNDO_mark_id_t before_block = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_block));
-  int made = MY_create_box_abs(&feature, min, max);
-  if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
-  /* a block whose body cannot be found would stay in the part, never
-     replaced or dropped with the run's block: it is taken back */
-  if (!made && feature != NULL_TAG && before_block != 0) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
-  if (turned) {
-    UF_CALL(UF_CSYS_set_wcs(wcs));
-    UF_OBJ_delete_object(temp);
-  }
-  return made;
-}
 
 /* Takes the block away with its features, so that no feature of it stays
    behind in the part. */
@@ -144,7 +106,7 @@ static int build_bodies_bound_block(bound_block_run *run, int dialog_id) {
     max[a] += offset;
   }
   tag_t body = NULL_TAG;
-  int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : absolute_block(min, max, &body);
+  int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : MY_create_box_abs_body(min, max, &body);
   if (!made || body == NULL_TAG) return 0;
   run->block = body;
   if (translucency != 0) UF_CALL(UF_OBJ_set_translucency(body, translucency));

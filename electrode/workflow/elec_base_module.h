@@ -188,6 +188,10 @@ int MY_face_list_box_wcs(const tag_t *faces, int count, double min[3], double ma
 /* A block from two corners in work coordinates (lines extruded, then
    deleted); the body has no parameters. 0 after a message. */
 int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[3]);
+/* A block between absolute corners along the absolute axes, also under a
+   turned WCS (the WCS is the same afterwards); 1 with its body. A block
+   whose body cannot be found is taken back. */
+int MY_create_box_abs_body(const double min[3], const double max[3], tag_t *body);
 
 /* Outward normal at the middle of the face's parameters (and the point
    there); 0 when the face cannot be evaluated. */

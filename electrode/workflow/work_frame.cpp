@@ -16,6 +16,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "elec_base_module.h"
 #include "call_report.h"
 
@@ -251,4 +252,42 @@ int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[
   }
   UF_MODL_delete_list(&lines);
   return 1;
+}
+
+/* For a turned WCS a temporary csys with the absolute axes at its origin is
+   the WCS for the build; the WCS is set back and the csys deleted whatever
+   the build gave. */
+static const double kAbsoluteAxes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+int MY_create_box_abs_body(const double min[3], const double max[3], tag_t *body) {
+  tag_t wcs = NULL_TAG, matrix = NULL_TAG, temp = NULL_TAG;
+  double origin[3] = {0, 0, 0}, values[9];
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
+      UF_CALL(UF_CSYS_ask_matrix_values(matrix, values)) != 0)
+    return 0;
+  int turned = 0;
+  for (int i = 0; i < 9; ++i) turned |= values[i] != kAbsoluteAxes[i];
+  if (turned) {
+    tag_t identity = NULL_TAG;
+    if (UF_CALL(UF_CSYS_create_matrix(kAbsoluteAxes, &identity)) != 0 ||
+        UF_CALL(UF_CSYS_create_temp_csys(origin, identity, &temp)) != 0)
+      return 0;
+    if (UF_CALL(UF_CSYS_set_wcs(temp)) != 0) {
+      UF_OBJ_delete_object(temp);
+      return 0;
+    }
+  }
+  tag_t feature = NULL_TAG;
+  UF_UNDO_mark_id_t before_block = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_block));
+  int made = MY_create_box_abs(&feature, min, max);
+  if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
+  /* a block whose body cannot be found would stay in the part, never
+     replaced or dropped with the run's block: it is taken back */
+  if (!made && feature != NULL_TAG && before_block != 0) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
+  if (turned) {
+    UF_CALL(UF_CSYS_set_wcs(wcs));
+    UF_OBJ_delete_object(temp);
+  }
+  return made;
 }

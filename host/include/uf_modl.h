@@ -136,6 +136,9 @@ KX_HOST_API int UF_MODL_ask_face_torus_type(tag_t face, int *torus_type);
 KX_HOST_API int UF_MODL_ask_edge_type(tag_t edge, int *edge_type);
 /* The end vertices: 2, 1 (both ends on one vertex) or 0 (a closed edge). */
 KX_HOST_API int UF_MODL_ask_edge_verts(tag_t edge, double point1[3], double point2[3], int *vertex_count);
+/* A curve object of the work part on the edge's own curve (a line for a
+   straight edge, else a spline); the edge is left as it is. */
+KX_HOST_API int UF_MODL_create_curve_from_edge(tag_t edge, tag_t *curve);
 /* Points along an edge or curve: chord tolerance, angle tolerance (degrees)
    and step; all 0 gives a default sampling. Points are x, y, z triples in
    host memory (UF_free). */
@@ -262,7 +265,10 @@ KX_HOST_API int UF_MODL_intersect_bodies_with_retained_options(tag_t target, tag
 KX_HOST_API int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sign);
 
 /* ---- trims and splits
-   trim_body: tool is a datum plane, plane or face; direction_flag 0 takes
+   trim_body: tool is a datum plane, plane or face (a face of a sheet body
+   stands for the whole sheet); the target is a solid or a sheet (a sheet
+   keeps the pieces of its faces on the side kept, as one sheet);
+   direction_flag 0 takes
    away the material on the side the tool's normal points to, 1 the other
    side. A planar tool that only touches the body (lies on one of its faces)
    with all the material on the side kept leaves the body as it is and

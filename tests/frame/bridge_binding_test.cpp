@@ -39,6 +39,20 @@ TEST(BridgeTables, FolderAndFileByRelease) {
   }
 }
 
+TEST(BridgeTables, TheAutomaticElectrodesFaceCopyAndSheetGrowingFolders) {
+  struct Case { double release; const char* peel; const char* grow; };
+  const Case cases[] = {
+      {3.9, nullptr, nullptr},   {4.0, "ug4", "ug4"},           {7.9, "ug7", "ug7"},
+      {8.4, "ug8", "ug8"},       {8.5, "ug8.5", "ug8.5"},       {11.5, "ug11", "ug11"},
+      {12.0, "ug12", "ug12"},    {1846.9, "ug12", "ug12"},      {1847.0, "ug12", "ug1847"},
+      {3000.0, "ug12", "ug1847"}, {3000.5, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(MY_surface_peel_copy_folder(c.release), c.peel) << c.release;
+    EXPECT_STREQ(MY_sheet_grow_shim_folder(c.release), c.grow) << c.release;
+  }
+}
+
 const std::string kTitlerMissingLibrary = "\n找不到库文件 history_node_titler.dll, 请与岚拓自动化科技联系!";
 const std::string kTitlerMissingFunction = "\n在 history_node_titler.dll 库中找不到 history_node_titler 函数!";
 const std::string kShimMissingLibrary = "\n找不到库文件 region_pull_shim.dll, 请与岚拓自动化科技联系!";
@@ -171,6 +185,44 @@ TEST_F(Binding, ExtrusionBridgeFromTheReleaseFolder) {
   tag_t face = add_object(UF_face_type);
   EXPECT_EQ(call_region_pull_shim(face, dir, pt, "LIMIT_B", "20", nullptr), 0);
   EXPECT_EQ(name_of(face), "LIMIT_B");
+}
+
+TEST_F(Binding, SheetBridgesMissingOrOutsideTheTable) {
+  kx::session().config.install_dir = install.path;
+  tag_t obj = add_object();
+  struct Case {
+    const char* what;
+    const char* release;
+    bool with_functionless_libraries;
+    int grown;
+    std::string listing;
+  };
+  const Case cases[] = {
+      {"nothing installed", "NX V12.0", false, 0,
+       "\n找不到库文件 surface_peel_copy.dll, 请检查安装目录中的扩展库!"
+       "\n找不到库文件 sheet_grow_shim.dll, 请检查安装目录中的扩展库!"},
+      {"libraries without the functions", "NX V12.0", true, 0,
+       "\n在 surface_peel_copy.dll 库中找不到 surface_peel_copy 函数!"
+       "\n在 sheet_grow_shim.dll 库中找不到 sheet_grow_shim 函数!"},
+      {"a release beyond the table: no copy, nothing to grow", "NX 3001", false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(install.path + "/kx");
+    if (c.with_functionless_libraries) {
+      place(test_bridge("no_bridge_function"), "ug12", "surface_peel_copy");
+      place(test_bridge("no_bridge_function"), "ug12", "sheet_grow_shim");
+    }
+    kx::session().config.release = c.release;
+    clear_shown();
+    tag_t feature = 77;
+    EXPECT_EQ(call_surface_peel_copy(obj, &feature), 0);
+    EXPECT_EQ(feature, NULL_TAG);
+    tag_t edges[1] = {obj};
+    EXPECT_EQ(call_sheet_grow_shim(edges, 1, 5.0), c.grown);
+    EXPECT_EQ(listing(), c.listing);
+    EXPECT_TRUE(messages().empty());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <TopoDS_Face.hxx>
+
 #include "geom.hpp"
 
 namespace kx::geom {
@@ -24,6 +26,8 @@ void require_valid(const TopoDS_Shape& s, const char* what);
 tag_t record(const std::string& feature_name, const Outcome& out, bool check = true);
 // Faces of one body moved along their normals by their offsets.
 Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double>& offsets);
+// One face alone, or a shell of the faces: what is left of a cut sheet.
+TopoDS_Shape sheet_of_faces(const std::vector<TopoDS_Face>& faces);
 // Features of the outcome's used-up tools pass to its body.
 void adopt_features(Part& part, const Outcome& out, tag_t body);
 

@@ -74,15 +74,7 @@ int UF_MODL_create_trimmed_sheet(tag_t sheet, int num_curves, tag_t* curves, UF_
     Outcome out;
     out.inputs = {sheet};
     out.history = sp.History();
-    if (kept.size() == 1) {
-      out.pieces = {kept[0]};
-    } else {
-      TopoDS_Shell shell;
-      BRep_Builder b;
-      b.MakeShell(shell);
-      for (auto& f : kept) b.Add(shell, f);
-      out.pieces = {shell};
-    }
+    out.pieces = {sheet_of_faces(kept)};
     tag_t f = record("TRIMMED_SHEET", out, true);
     if (feature) *feature = f;
   });

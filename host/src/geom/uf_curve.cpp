@@ -1,6 +1,7 @@
 // Curves and points: lines, arcs, splines through points, where curves meet.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Precision.hxx>
@@ -30,6 +31,7 @@
 #include "geom.hpp"
 #include "modelling.hpp"
 #include "uf_curve.h"
+#include "uf_modl.h"
 #include "uf_object_types.h"
 
 // Matrix objects belong to the coordinate-system module; without it arcs
@@ -394,5 +396,31 @@ int UF_CURVE_intersect(tag_t curve, tag_t entity, double ref_point[3], UF_CURVE_
     } else if (other.ShapeType() == TopAbs_EDGE) {
       info->entity_parms[0] = fraction_along(TopoDS::Edge(other), p);
     }
+  });
+}
+
+int UF_MODL_create_curve_from_edge(tag_t edge, tag_t* curve) {
+  return gapi("UF_MODL_create_curve_from_edge", [&] {
+    if (!is_edge(object_of(edge))) fail(UF_err_bad_parameter_number_1, "not an edge");
+    if (!curve) fail(UF_err_bad_parameter_number_2);
+    TopoDS_Edge e = edge_shape(edge);
+    BRepAdaptor_Curve c(e);
+    auto p = std::make_shared<CurvePayload>();
+    p->shape = BRepBuilderAPI_Copy(e).Shape();
+    if (c.GetType() == GeomAbs_Line) {
+      *curve = add_curve(UF_line_type, p);
+      return;
+    }
+    // Any other edge: a spline on the edge's own curve; its defining points
+    // are samples along it.
+    const int samples = 9;
+    p->data = {3.0, 0.0};
+    for (int i = 0; i < samples; ++i) {
+      gp_Pnt q = c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * i / (samples - 1));
+      p->data.push_back(q.X());
+      p->data.push_back(q.Y());
+      p->data.push_back(q.Z());
+    }
+    *curve = add_curve(UF_spline_type, p);
   });
 }

@@ -327,9 +327,12 @@ Tool tool_for(tag_t tool, const TopoDS_Shape& around) {
   Tool t;
   if (o->as<PlanePayload>()) {
     t.faces.push_back(TopoDS::Face(shape_of(tool, &around)));
-  } else if (is_face(*o)) {
+  } else if (is_face(*o) && body_payload(body_of(tool)).is_solid()) {
     t.faces.push_back(face_shape(tool));
-  } else if (is_body(*o) && !body_payload(tool).is_solid()) {
+  } else if (is_face(*o) || (is_body(*o) && !body_payload(tool).is_solid())) {
+    // A face of a sheet cuts with the whole sheet, so that a sewn sheet
+    // cuts as one tool.
+    tool = body_of(tool);
     for (TopExp_Explorer ex(body_payload(tool).shape(), TopAbs_FACE); ex.More(); ex.Next())
       t.faces.push_back(TopoDS::Face(ex.Current()));
   } else {
@@ -879,12 +882,74 @@ int UF_MODL_operations(tag_t target, tag_t tool, UF_FEATURE_SIGN sign) {
 
 // ---- trim and split
 
+TopoDS_Shape kx::geom::sheet_of_faces(const std::vector<TopoDS_Face>& faces) {
+  if (faces.size() == 1) return faces[0];
+  TopoDS_Shell shell;
+  BRep_Builder builder;
+  builder.MakeShell(shell);
+  for (auto& f : faces) builder.Add(shell, f);
+  return shell;
+}
+
+// The side of the tool a piece of a sheet lies on: +1 where the tool's
+// normal points, -1 behind, 0 when it cannot be told (a piece on the tool).
+int sheet_piece_side(const TopoDS_Face& piece, const Tool& tool) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(piece, u0, u1, v0, v1);
+  gp_Pnt2d uv((u0 + u1) / 2, (v0 + v1) / 2);
+  for (int i = 1; i < 10; ++i) {
+    BRepClass_FaceClassifier cls(piece, uv, 1e-7);
+    if (cls.State() == TopAbs_IN) break;
+    uv = gp_Pnt2d(u0 + (u1 - u0) * i / 10, v0 + (v1 - v0) * (10 - i) / 10);
+  }
+  gp_Pnt p = eval_face(piece, uv.X(), uv.Y(), 0).point;
+  double best = -1;
+  int side = 0;
+  for (auto& tf : tool.faces) {
+    gp_Pnt on;
+    double tu, tv;
+    if (!project_on_surface(p, tf, on, tu, tv)) continue;
+    double d = on.Distance(p);
+    if (best >= 0 && d >= best) continue;
+    best = d;
+    double along = gp_Vec(on, p).Dot(gp_Vec(eval_face(tf, tu, tv, 0).normal));
+    side = along > 1e-7 ? 1 : along < -1e-7 ? -1 : 0;
+  }
+  return side;
+}
+
+// A sheet trimmed by the tool: its faces cut along the tool, the pieces on
+// the side taken away dropped; the rest stays one sheet with the body's tag.
+tag_t trim_sheet_body(tag_t target, const BodyPayload& b, const Tool& t, int keep_side) {
+  Split sp = split_by(b.shape(), t);
+  std::vector<TopoDS_Face> all, kept;
+  for (TopExp_Explorer ex(sp.pieces.empty() ? b.shape() : sp.pieces[0], TopAbs_FACE); ex.More(); ex.Next())
+    all.push_back(TopoDS::Face(ex.Current()));
+  for (size_t i = 1; i < sp.pieces.size(); ++i)
+    for (TopExp_Explorer ex(sp.pieces[i], TopAbs_FACE); ex.More(); ex.Next()) all.push_back(TopoDS::Face(ex.Current()));
+  for (auto& f : all)
+    if (sheet_piece_side(f, t) != -keep_side) kept.push_back(f);
+  if (kept.empty()) fail(UF_err_modeling_failed, "nothing would be left of the sheet");
+  if (kept.size() == all.size() && !tool_meets(b.shape(), t))
+    fail(UF_err_trim_misses_body, "the tool does not meet the sheet");
+  Outcome out;
+  out.inputs = {target};
+  out.history = sp.history;
+  out.pieces = {sheet_of_faces(kept)};
+  return record("TRIM_BODY", out, true);
+}
+
 int UF_MODL_trim_body(tag_t target, tag_t tool, int direction_flag, tag_t* feature) {
   return gapi("UF_MODL_trim_body", [&] {
     solid_body_arg(target, 1);
     if (direction_flag != 0 && direction_flag != 1) fail(UF_err_bad_parameter_number_3, "direction flag is 0 or 1");
     const BodyPayload& b = body_payload(target);
     Tool t = tool_for(tool, b.shape());
+    if (!b.is_solid()) {
+      tag_t f = kernel("TRIM", [&] { return trim_sheet_body(target, b, t, direction_flag == 0 ? -1 : 1); });
+      if (feature) *feature = f;
+      return;
+    }
     tag_t f = kernel("TRIM", [&] {
       Split sp = split_by(b.shape(), t);
       // Flag 0 takes away what lies on the normal's side.
@@ -1192,6 +1257,8 @@ int UF_MODL_create_multiple_sews(tag_t target, int num_tools, tag_t* tools, doub
       auto before = snapshot(out.inputs);
       for (auto& p : out.pieces) require_valid(p, "sew");
       Applied a = apply(part, out);
+      // The sewn tool sheets' features now describe the sewn body.
+      adopt_features(part, out, a.bodies.at(0));
       add_feature(part, "SEW", a.bodies.at(0), false, a, std::move(before));
       return a.bodies;
     });

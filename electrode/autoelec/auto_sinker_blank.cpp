@@ -1,0 +1,245 @@
+// The automatic electrode's face picks and its blank: the pick of the
+// cavity faces (grown into a chain from one face), the sizing-face pick,
+// the block round the faces with its margin, the clear button and the
+// subtraction of the insert from the blank.
+#define UF_CALL_SOURCE "auto_sinker_wizard"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "auto_sinker_wizard.h"
+#include "auto_sinker_wizard_dlg_items.h"
+#include "elec_base_module.h"
+#include "moves.h"
+#include "my_func.h"
+#include "trim_split.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+#define I(id) AUTO_SINKER_WIZARD_##id
+
+/* ---- small helpers ---- */
+
+int asw_body_faces(tag_t body, tag_t **faces, int *count) {
+  *faces = NULL;
+  *count = 0;
+  uf_list_p_t list = NULL;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &list)) != 0) return 0;
+  int n = 0;
+  UF_MODL_ask_list_count(list, &n);
+  tag_t *out = (tag_t *)malloc((n > 0 ? n : 1) * sizeof(tag_t));
+  if (out == NULL) {
+    UF_MODL_delete_list(&list);
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) UF_MODL_ask_list_item(list, i, &out[i]);
+  UF_MODL_delete_list(&list);
+  *faces = out;
+  *count = n;
+  return 1;
+}
+
+void asw_colour_feature_faces(tag_t feature, int colour) {
+  uf_list_p_t faces = NULL;
+  if (feature == NULL_TAG || UF_CALL(UF_MODL_ask_feat_faces(feature, &faces)) != 0) return;
+  int n = 0;
+  UF_MODL_ask_list_count(faces, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t face = NULL_TAG;
+    UF_MODL_ask_list_item(faces, i, &face);
+    UF_CALL(UF_OBJ_set_color(face, colour));
+  }
+  UF_MODL_delete_list(&faces);
+}
+
+int asw_remove_parms(tag_t body) {
+  uf_list_p_t list = NULL;
+  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return 0;
+  UF_MODL_put_list_item(list, body);
+  int code = UF_CALL(UF_MODL_delete_body_parms(list));
+  UF_MODL_delete_list(&list);
+  return code == 0;
+}
+
+/* ---- the face pick ---- */
+
+/* Faces of solid bodies only. */
+static int face_sel_filter(tag_t object, int type[3], void *, UF_UI_selection_p_t) {
+  (void)type;
+  int t = 0, subtype = 0;
+  if (UF_OBJ_ask_type_and_subtype(object, &t, &subtype) != 0) return UF_UI_SEL_REJECT;
+  return t == UF_solid_type && subtype == UF_solid_face_subtype ? UF_UI_SEL_ACCEPT : UF_UI_SEL_REJECT;
+}
+
+int face_sel_init_proc(UF_UI_selection_p_t select, void *preselection) {
+  const asw_faces *pre = (const asw_faces *)preselection;
+  UF_UI_mask_t mask_triples = {UF_solid_type, UF_UI_SEL_NOT_A_FEATURE, UF_UI_SEL_FEATURE_ANY_FACE};
+  mask_triples.object_subtype = 0;
+  if (UF_CALL(UF_UI_set_sel_mask(select, UF_UI_SEL_MASK_ENABLE_SPECIFIC, 1, &mask_triples)) != 0)
+    return UF_UI_SEL_FAILURE;
+  if (pre != NULL && pre->count > 0) UF_CALL(UF_UI_add_to_sel_list(select, pre->count, pre->faces, TRUE));
+  if (UF_CALL(UF_UI_set_sel_procs(select, face_sel_filter, NULL, NULL)) != 0) return UF_UI_SEL_FAILURE;
+  return UF_UI_SEL_SUCCESS;
+}
+
+static void unhighlight(const tag_t *objects, int count) {
+  for (int i = 0; i < count; ++i) UF_DISP_set_highlight(objects[i], 0);
+}
+
+/* A class selection of faces with the preselection; 1 on OK with the
+   host's array (unhighlighted), else 0. */
+static int pick_faces(const char *cue, const char *title, const asw_faces *pre, tag_t **faces, int *count) {
+  int response = 0;
+  *faces = NULL;
+  *count = 0;
+  asw_faces preselection = *pre;
+  if (UF_CALL(UF_UI_select_with_class_dialog(cue, title, UF_UI_SEL_SCOPE_WORK_PART, face_sel_init_proc, &preselection,
+                                             &response, count, faces)) != 0 ||
+      response != UF_UI_OK) {
+    if (*faces != NULL) UF_free(*faces);
+    *faces = NULL;
+    *count = 0;
+    return 0;
+  }
+  unhighlight(*faces, *count);
+  return 1;
+}
+
+int sel_fac(int dialog_id, int from_record) {
+  static char single_cue[ASW_TEXT_BUFSIZE], cue[ASW_TEXT_BUFSIZE], title[ASW_TEXT_BUFSIZE];
+  if (!asw_text_once("sel_fac_01:", single_cue) || !asw_text_once("sel_fac_02:", cue) ||
+      !asw_text_once("sel_fac_03:", title))
+    return 0;
+  if (g_asw.box_done) asw_start_new_electrode();
+  int smart = asw_opt_int(dialog_id, from_record, I(TOGGLE_4), g_asw.state.smart_chain);
+  asw_faces chain = {NULL, 0};
+  if (smart && g_asw.picked.count == 0) {
+    tag_t seed = NULL_TAG;
+    if (!MY_select_single_face(&seed, single_cue)) return 0;
+    int error = 0;
+    chain.faces = (tag_t *)UF_allocate_memory(sizeof(tag_t), &error);
+    if (chain.faces == NULL || error != 0) {
+      asw_message("sel_fac_04:");
+      return 0;
+    }
+    chain.faces[0] = seed;
+    chain.count = 1;
+    sel_adjac_face_18(seed, &chain.faces, &chain.count);
+  }
+  const asw_faces *pre = chain.count > 0 ? &chain : &g_asw.picked;
+  asw_blank_blank(1);
+  tag_t *faces = NULL;
+  int count = 0;
+  int picked = pick_faces(cue, title, pre, &faces, &count);
+  if (chain.faces != NULL) UF_free(chain.faces);
+  if (!picked) {
+    asw_blank_blank(0);
+    return 0;
+  }
+  asw_faces_take(&g_asw.picked, faces, count);
+  make_face_box_by_wcs_cb(dialog_id, from_record);
+  return 1;
+}
+
+void sel_create_box_face(int dialog_id) {
+  char cue[ASW_TEXT_BUFSIZE], title[ASW_TEXT_BUFSIZE];
+  if (!asw_text("sel_create_box_face_c_01:", cue) || !asw_text("sel_create_box_face_c_02:", title)) return;
+  UF_CALL(UF_DISP_refresh());
+  if (g_asw.box_done) asw_start_new_electrode();
+  else asw_blank_blank(1);
+  tag_t *faces = NULL;
+  int count = 0;
+  if (!pick_faces(cue, title, &g_asw.sizing, &faces, &count)) {
+    asw_blank_blank(0);
+    return;
+  }
+  asw_faces_take(&g_asw.sizing, faces, count);
+  make_face_box_by_wcs_cb(dialog_id, 0);
+}
+
+/* ---- the blank ---- */
+
+
+int make_face_box_by_wcs_cb(int dialog_id, int from_record) {
+  if (g_asw.sizing.count == 0 && g_asw.picked.count == 0) return 0;
+  const asw_state *s = &g_asw.state;
+  int along_wcs = asw_opt_int(dialog_id, from_record, I(TOGGLE_11), s->along_wcs);
+  int edge_box = asw_opt_int(dialog_id, from_record, I(TOGGLE_8), s->edge_box);
+  double margin = asw_opt_real(dialog_id, from_record, I(REAL_0), s->margin);
+  int translucency = asw_opt_int(dialog_id, from_record, I(SCALE_INT_13), s->box_translucency);
+  int colour = asw_opt_int(dialog_id, from_record, I(CTOL_9), s->box_colour);
+  double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
+  int measured = 0;
+  if (g_asw.sizing.count == 0 && edge_box) {
+    int shared = ask_face_set_edge_box_wcs(g_asw.picked.faces, g_asw.picked.count, min, max, along_wcs);
+    if (shared == 0) return 0;
+    measured = shared == 1;
+  } else if (g_asw.sizing.count == 0 && !along_wcs) {
+    if (!MY_faces_bound_box(g_asw.picked.faces, g_asw.picked.count, min, max)) return 0;
+    measured = 1;
+  }
+  if (!measured) {
+    const asw_faces *faces = g_asw.sizing.count > 0 ? &g_asw.sizing : &g_asw.picked;
+    int ok = along_wcs ? MY_face_list_box_wcs(faces->faces, faces->count, min, max)
+                       : MY_faces_bound_box(faces->faces, faces->count, min, max);
+    if (!ok) return 0;
+  }
+  for (int a = 0; a < 3; ++a) {
+    min[a] -= margin;
+    max[a] += margin;
+  }
+  if (g_asw.blank != NULL_TAG) UF_CALL(UF_OBJ_delete_object(g_asw.blank));
+  g_asw.blank = NULL_TAG;
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t body = NULL_TAG;
+  int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : MY_create_box_abs_body(min, max, &body);
+  if (!made || body == NULL_TAG) return 0;
+  g_asw.blank = body;
+  if (translucency != 0) UF_CALL(UF_OBJ_set_translucency(body, translucency));
+  UF_CALL(UF_OBJ_set_color(body, colour));
+  return 1;
+}
+
+void clear_sel_face(void) {
+  free_sel_lists();
+  if (g_asw.blank != NULL_TAG) UF_CALL(UF_OBJ_delete_object(g_asw.blank));
+  g_asw.blank = NULL_TAG;
+  g_asw.box_done = 0;
+  g_asw.single_trim_ask = 0;
+}
+
+/* ACTION_16: the insert bodies of the faces subtracted from the blank; the
+   inserts stay whole. */
+void subtract_blank(int dialog_id) {
+  int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));
+  const asw_faces *faces = g_asw.picked.count > 0 ? &g_asw.picked : &g_asw.sizing;
+  if (faces->count == 0 || g_asw.blank == NULL_TAG) return;
+  tag_t bodies[100];
+  int n = 0;
+  for (int i = 0; i < faces->count && n < 100; ++i) {
+    tag_t body = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_face_body(faces->faces[i], &body)) != 0 || body == NULL_TAG) continue;
+    int seen = 0;
+    for (int j = 0; j < n && !seen; ++j) seen = bodies[j] == body;
+    if (!seen) bodies[n++] = body;
+  }
+  for (int i = 0; i < n; ++i) {
+    tag_t feature = NULL_TAG;
+    if (UF_CALL(UF_MODL_subtract_bodies_with_retained_options(g_asw.blank, bodies[i], FALSE, TRUE, &feature)) != 0) {
+      UF_DISP_set_highlight(bodies[i], 1);
+      asw_message("subtract_c_01:");
+      UF_DISP_set_highlight(bodies[i], 0);
+    } else {
+      asw_colour_feature_faces(feature, colour);
+      asw_remove_parms(g_asw.blank);
+    }
+    g_asw.box_done = 1;
+  }
+}

@@ -1,0 +1,483 @@
+// The automatic electrode's main action: copies of the picked faces (with
+// the recovery and fill sheets in place of the faces they replace) sewn
+// into one sheet, cut back to the blank, to the user's boundary planes and
+// to the box of its seams, extended across its rim, and used to cut the
+// blank; and the pick of the boundary planes.
+#define UF_CALL_SOURCE "auto_sinker_wizard"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "auto_sinker_wizard.h"
+#include "auto_sinker_wizard_dlg_items.h"
+#include "elec_base_module.h"
+#include "geomlib.h"
+#include "my_func.h"
+#include "trim_split.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_ui.h"
+
+#define I(id) AUTO_SINKER_WIZARD_##id
+#define FACE_ID_TITLE "FACE_ID_KX"
+#define SHEET_PASS_TOLERANCE 0.02
+
+/* ---- planes cutting the sewn sheet ---- */
+
+/* The union of the host boxes of every edge of a solid or sheet body; 0
+   after a message for a null tag or an object that is no body. */
+static int body_box_edge_box(tag_t body, double min[3], double max[3]) {
+  int type = 0, subtype = 0;
+  if (body == NULL_TAG) {
+    uc1601("err! solid is null tag.  ( MY_solid_box_edge_box )", 1);
+    return 0;
+  }
+  if (UF_OBJ_ask_type_and_subtype(body, &type, &subtype) != 0 || type != UF_solid_type ||
+      subtype != UF_solid_body_subtype) {
+    uc1601(" err! solid is not solid type. ( solid_box_edge_box )", 1);
+    return 0;
+  }
+  uf_list_p_t edges = NULL;
+  if (UF_CALL(UF_MODL_ask_body_edges(body, &edges)) != 0) return 0;
+  int n = 0, any = 0;
+  UF_MODL_ask_list_count(edges, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t edge = NULL_TAG;
+    double box[6];
+    UF_MODL_ask_list_item(edges, i, &edge);
+    if (UF_CALL(UF_MODL_ask_bounding_box(edge, box)) != 0) continue;
+    for (int a = 0; a < 3; ++a) {
+      if (!any || box[a] < min[a]) min[a] = box[a];
+      if (!any || box[a + 3] > max[a]) max[a] = box[a + 3];
+    }
+    any = 1;
+  }
+  UF_MODL_delete_list(&edges);
+  return any;
+}
+
+/* Takes a construction sheet away with its history. */
+static void drop_sheet(tag_t sheet) {
+  asw_remove_parms(sheet);
+  UF_CALL(UF_OBJ_delete_object(sheet));
+}
+
+/* Datum planes made for one cut of the sheet, deleted together. */
+typedef struct plane_set {
+  tag_t planes[16];
+  int count;
+} plane_set;
+
+/* Trims the sheet by a fixed datum plane through point with normal, taking
+   away the side the normal points to. */
+static void trim_sheet_by_plane(tag_t sheet, const double point[3], const double normal[3], plane_set *set) {
+  tag_t plane = NULL_TAG;
+  double p[3] = {point[0], point[1], point[2]}, n[3] = {normal[0], normal[1], normal[2]};
+  if (UF_CALL(UF_MODL_create_fixed_dplane(p, n, &plane)) != 0) return;
+  if (set->count < (int)(sizeof set->planes / sizeof set->planes[0])) set->planes[set->count++] = plane;
+  tag_t feature = NULL_TAG;
+  UF_CALL(UF_MODL_trim_body(sheet, plane, 0, &feature));
+}
+
+/* After the cuts: the sheet without parameters, the planes deleted. */
+static void finish_plane_cuts(tag_t sheet, plane_set *set) {
+  if (set->count == 0) return;
+  asw_remove_parms(sheet);
+  for (int i = 0; i < set->count; ++i) UF_CALL(UF_OBJ_delete_object(set->planes[i]));
+  set->count = 0;
+}
+
+int trim_sew_sheet_by_box(tag_t sheet) {
+  if (g_asw.blank == NULL_TAG) return 0;
+  double bmin[3], bmax[3], smin[3], smax[3];
+  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
+  plane_set set = {{0}, 0};
+  /* +Z, -Z, +Y, -Y, +X, -X */
+  for (int axis = 2; axis >= 0; --axis)
+    for (int side = 0; side < 2; ++side) {
+      double point[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+      int passes = side == 0 ? smax[axis] > bmax[axis] + SHEET_PASS_TOLERANCE
+                             : smin[axis] < bmin[axis] - SHEET_PASS_TOLERANCE;
+      if (!passes) continue;
+      for (int a = 0; a < 3; ++a) point[a] = (bmin[a] + bmax[a]) / 2;
+      point[axis] = side == 0 ? bmax[axis] : bmin[axis];
+      normal[axis] = side == 0 ? 1 : -1;
+      trim_sheet_by_plane(sheet, point, normal, &set);
+    }
+  finish_plane_cuts(sheet, &set);
+  return 1;
+}
+
+/* 1 when the boundary plane lies on a side of the blank with the sheet
+   wholly inside that side: it would cut nothing. */
+static int plane_on_blank_side_beyond_sheet(const asw_plane *p, const double bmin[3], const double bmax[3],
+                                            const double smin[3], const double smax[3]) {
+  for (int axis = 0; axis < 3; ++axis)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      int along = 1;
+      for (int a = 0; a < 3; ++a) along &= fabs(p->norm[a] - (a == axis ? sign : 0)) <= 0.01;
+      if (!along) continue;
+      double side = sign > 0 ? bmax[axis] : bmin[axis];
+      if (fabs(p->point[axis] - side) > SHEET_PASS_TOLERANCE) continue;
+      if (sign > 0 && smax[axis] < p->point[axis]) return 1;
+      if (sign < 0 && smin[axis] > p->point[axis]) return 1;
+    }
+  return 0;
+}
+
+int trim_sew_sheet_by_planes(tag_t sheet) {
+  if (g_asw.blank == NULL_TAG || g_asw.planes == NULL) return 0;
+  double bmin[3], bmax[3], smin[3], smax[3];
+  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
+  plane_set set = {{0}, 0};
+  for (const asw_plane *p = g_asw.planes; p != NULL; p = p->next) {
+    if (plane_on_blank_side_beyond_sheet(p, bmin, bmax, smin, smax)) continue;
+    if (set.count == (int)(sizeof set.planes / sizeof set.planes[0])) finish_plane_cuts(sheet, &set);
+    trim_sheet_by_plane(sheet, p->point, p->norm, &set);
+  }
+  finish_plane_cuts(sheet, &set);
+  return 1;
+}
+
+/* The edges of the sheet: S over the ends of every edge with two vertices,
+   E over those that two faces share (the seams), and the largest angle
+   between consecutive seams. 0 when the seam list cannot be allocated. */
+static int seam_boxes(tag_t sheet, double smin[3], double smax[3], double emin[3], double emax[3], double *largest) {
+  uf_list_p_t edges = NULL;
+  if (UF_CALL(UF_MODL_ask_body_edges(sheet, &edges)) != 0) return 0;
+  int n = 0, seams = 0, any = 0;
+  UF_MODL_ask_list_count(edges, &n);
+  double *directions = (double *)malloc((n > 0 ? n : 1) * 3 * sizeof(double));
+  if (directions == NULL) {
+    UF_MODL_delete_list(&edges);
+    asw_message("with_share_edge_box_trim_sew_shee_01:");
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    tag_t edge = NULL_TAG;
+    double p1[3], p2[3];
+    int vertices = 0;
+    UF_MODL_ask_list_item(edges, i, &edge);
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &vertices)) != 0 || vertices != 2) continue;
+    uf_list_p_t faces = NULL;
+    int face_count = 0;
+    if (UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) == 0) {
+      UF_MODL_ask_list_count(faces, &face_count);
+      UF_MODL_delete_list(&faces);
+    }
+    for (int a = 0; a < 3; ++a) {
+      double lo = fmin(p1[a], p2[a]), hi = fmax(p1[a], p2[a]);
+      if (!any || lo < smin[a]) smin[a] = lo;
+      if (!any || hi > smax[a]) smax[a] = hi;
+      if (face_count > 1 && (seams == 0 || lo < emin[a])) emin[a] = lo;
+      if (face_count > 1 && (seams == 0 || hi > emax[a])) emax[a] = hi;
+    }
+    any = 1;
+    if (face_count > 1) {
+      for (int a = 0; a < 3; ++a) directions[3 * seams + a] = p1[a] - p2[a];
+      ++seams;
+    }
+  }
+  UF_MODL_delete_list(&edges);
+  for (int i = 1; i < seams; ++i) {
+    double small_angle = 0, large_angle = 0, ref[3] = {0, 0, 0};
+    if (UF_MODL_ask_vector_angle(&directions[3 * (i - 1)], &directions[3 * i], &small_angle, &large_angle) == 0) {
+      double degrees = small_angle * 180.0 / M_PI;
+      if (degrees > *largest) *largest = degrees;
+    }
+    (void)ref;
+  }
+  free(directions);
+  if (seams == 0) {
+    for (int a = 0; a < 3; ++a) emin[a] = emax[a] = 0;
+  }
+  return 1;
+}
+
+int with_share_edge_box_trim_sew_shee(tag_t sheet) {
+  plane_set set = {{0}, 0};
+  double largest = 0;
+  for (int axis = 2; axis >= 0; --axis) {
+    double smin[3], smax[3], emin[3], emax[3];
+    if (!seam_boxes(sheet, smin, smax, emin, emax, &largest)) break;
+    int flat = 0;
+    for (int a = 0; a < 3; ++a) flat |= fabs(emax[a] - emin[a]) <= SHEET_PASS_TOLERANCE;
+    if (flat || largest < 15) break;
+    double point[3], normal[3] = {0, 0, 0};
+    for (int a = 0; a < 3; ++a) point[a] = (emin[a] + emax[a]) / 2;
+    if (smax[axis] > emax[axis] + SHEET_PASS_TOLERANCE) {
+      point[axis] = emax[axis];
+      normal[axis] = 1;
+      trim_sheet_by_plane(sheet, point, normal, &set);
+    }
+    if (smin[axis] < emin[axis] - SHEET_PASS_TOLERANCE) {
+      point[axis] = emin[axis];
+      normal[axis] = -1;
+      trim_sheet_by_plane(sheet, point, normal, &set);
+    }
+  }
+  finish_plane_cuts(sheet, &set);
+  return 1;
+}
+
+/* ---- the cut ---- */
+
+/* The body of a feature, or null. */
+static tag_t feature_body(tag_t feature) {
+  tag_t body = NULL_TAG;
+  if (feature == NULL_TAG || UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0) return NULL_TAG;
+  return body;
+}
+
+static int face_is_picked(tag_t face) {
+  for (int i = 0; i < g_asw.picked.count; ++i)
+    if (g_asw.picked.faces[i] == face) return 1;
+  return 0;
+}
+
+/* The sheet's FACE_ID_KX as a tag; NULL_TAG after with_face_trim_bo_01:
+   when it has none. */
+static tag_t sheet_face_id(tag_t sheet) {
+  double value = 0;
+  if (!read_obj_real_att(sheet, FACE_ID_TITLE, &value)) {
+    asw_message("with_face_trim_bo_01:");
+    return NULL_TAG;
+  }
+  return (tag_t)llround(value);
+}
+
+/* Open edges (one face) of the sheet into a malloc'd array; 0 when it
+   cannot be allocated. */
+static int sheet_open_edges(tag_t sheet, tag_t **out, int *count) {
+  *out = NULL;
+  *count = 0;
+  uf_list_p_t edges = NULL;
+  if (UF_CALL(UF_MODL_ask_body_edges(sheet, &edges)) != 0) return 1;
+  int n = 0;
+  UF_MODL_ask_list_count(edges, &n);
+  tag_t *open = (tag_t *)malloc((n > 0 ? n : 1) * sizeof(tag_t));
+  if (open == NULL) {
+    UF_MODL_delete_list(&edges);
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    tag_t edge = NULL_TAG;
+    UF_MODL_ask_list_item(edges, i, &edge);
+    uf_list_p_t faces = NULL;
+    int face_count = 0;
+    if (UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) == 0) {
+      UF_MODL_ask_list_count(faces, &face_count);
+      UF_MODL_delete_list(&faces);
+    }
+    if (face_count < 2) open[(*count)++] = edge;
+  }
+  UF_MODL_delete_list(&edges);
+  *out = open;
+  return 1;
+}
+
+/* Whether the cut must keep the other side: every picked face was replaced
+   and the first replacing sheet faces against its face. */
+static int replaced_sheet_reversed(const tag_t *recovery, int nrec, const tag_t *fill, int nfill) {
+  tag_t sheet = nrec > 0 ? recovery[0] : nfill > 0 ? fill[0] : NULL_TAG;
+  if (sheet == NULL_TAG) return 0;
+  tag_t face = sheet_face_id(sheet);
+  if (face == NULL_TAG) return 0;
+  double n1[3], n2[3], p[3];
+  tag_t sheet_face = first_face_of_body(sheet);
+  if (!ask_face_centre_point_normal(face, n1, p) || sheet_face == NULL_TAG ||
+      !ask_face_centre_point_normal(sheet_face, n2, p))
+    return 0;
+  return n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2] < 0;
+}
+
+/* Colours the faces the trim made and makes the others translucent. */
+static void show_cut_faces(tag_t trim, int colour, int translucency) {
+  asw_colour_feature_faces(trim, colour);
+  if (translucency < 1 || translucency > 100) return;
+  uf_list_p_t made = NULL;
+  int made_count = 0;
+  if (UF_MODL_ask_feat_faces(trim, &made) == 0) UF_MODL_ask_list_count(made, &made_count);
+  tag_t *faces = NULL;
+  int count = 0;
+  if (asw_body_faces(g_asw.blank, &faces, &count)) {
+    for (int i = 0; i < count; ++i) {
+      int is_made = 0;
+      for (int j = 0; j < made_count && !is_made; ++j) {
+        tag_t f = NULL_TAG;
+        UF_MODL_ask_list_item(made, j, &f);
+        is_made = f == faces[i];
+      }
+      if (!is_made) UF_CALL(UF_OBJ_set_translucency(faces[i], translucency));
+    }
+    free(faces);
+  }
+  if (made != NULL) UF_MODL_delete_list(&made);
+}
+
+int with_face_trim_bo(int dialog_id) {
+  if (g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
+  if (g_asw.box_done) return 1;
+  int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));
+  double extend = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, I(REAL_2));
+  int reverse = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_9));
+  int axis_cut = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_7));
+  int translucency = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(SCALE_INT_36));
+  tag_t *recovery = NULL, *fill = NULL;
+  int nrec = 0, nfill = 0;
+  recovery_single_fac(&recovery, &nrec);
+  fill_hole_and_expand_fac(&fill, &nfill);
+
+  /* the picked faces the recovery and fill sheets replace */
+  /* each extra sheet replaces at most one picked face: the list holds them all */
+  tag_t *replaced = (tag_t *)malloc((nrec + nfill > 0 ? nrec + nfill : 1) * sizeof(tag_t));
+  int nreplaced = 0;
+  for (int i = 0; i < nrec + nfill && replaced != NULL; ++i) {
+    tag_t sheet = i < nrec ? recovery[i] : fill[i - nrec];
+    double value = 0;
+    int has = read_obj_real_att(sheet, FACE_ID_TITLE, &value);
+    if (!has) {
+      if (i < nrec) asw_message("with_face_trim_bo_01:");
+      continue;
+    }
+    tag_t face = (tag_t)llround(value);
+    if (face_is_picked(face)) replaced[nreplaced++] = face;
+  }
+  int total = g_asw.picked.count + nrec + nfill;
+  tag_t *sheets = replaced ? (tag_t *)malloc(total * sizeof(tag_t)) : NULL;
+  if (sheets == NULL) {
+    asw_message("with_face_trim_bo_02:");
+    free(replaced);
+    free(recovery);
+    free(fill);
+    return 0;
+  }
+  int nsheets = 0, result = 0;
+  for (int i = 0; i < g_asw.picked.count; ++i) {
+    tag_t face = g_asw.picked.faces[i];
+    int is_replaced = 0;
+    for (int j = 0; j < nreplaced && !is_replaced; ++j) is_replaced = replaced[j] == face;
+    if (is_replaced) continue;
+    tag_t feature = NULL_TAG, sheet = NULL_TAG;
+    if (!call_surface_peel_copy(face, &feature) || (sheet = feature_body(feature)) == NULL_TAG) {
+      asw_message("with_face_trim_bo_03:");
+      goto done;
+    }
+    sheets[nsheets++] = sheet;
+  }
+  for (int i = 0; i < nrec; ++i) sheets[nsheets++] = recovery[i];
+  for (int i = 0; i < nfill; ++i) sheets[nsheets++] = fill[i];
+  {
+    int flip = nreplaced == g_asw.picked.count && replaced_sheet_reversed(recovery, nrec, fill, nfill);
+    tag_t sewn = sheets[0];
+    if (nsheets > 1) {
+      uf_list_p_t bodies = NULL;
+      int nbodies = 0;
+      if (UF_CALL(UF_MODL_create_multiple_sews(sheets[0], nsheets - 1, sheets + 1, 0.01, &bodies)) == 0)
+        UF_MODL_ask_list_count(bodies, &nbodies);
+      sewn = NULL_TAG;
+      if (nbodies > 0) UF_MODL_ask_list_item(bodies, 0, &sewn);
+      if (bodies != NULL) UF_MODL_delete_list(&bodies);
+      if (sewn == NULL_TAG) {
+        asw_message("with_face_trim_bo_04:");
+        goto done;
+      }
+    }
+    trim_sew_sheet_by_box(sewn);
+    trim_sew_sheet_by_planes(sewn);
+    if (axis_cut) with_share_edge_box_trim_sew_shee(sewn);
+    if (extend > 0) {
+      tag_t *open = NULL;
+      int nopen = 0;
+      if (!sheet_open_edges(sewn, &open, &nopen)) {
+        asw_message("with_face_trim_bo_05:");
+        goto done;
+      }
+      int grown = nopen == 0 || call_sheet_grow_shim(open, nopen, extend);
+      free(open);
+      if (!grown) {
+        drop_sheet(sewn);
+        asw_message("with_face_trim_bo_06:");
+        goto done;
+      }
+    }
+    int direction = 1;
+    if (reverse) direction = 1 - direction;
+    if (flip) direction = 1 - direction;
+    tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
+    if (tool == NULL_TAG || UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim)) != 0) {
+      /* the blank stays as it was, with its block feature: the faces can be
+         changed and Apply run again */
+      asw_message("with_face_trim_bo_07:");
+    } else {
+      g_asw.box_done = 1;
+      show_cut_faces(trim, colour, translucency);
+      asw_remove_parms(g_asw.blank);
+      result = 1;
+    }
+    drop_sheet(sewn);
+  }
+done:
+  free(sheets);
+  free(replaced);
+  free(recovery);
+  free(fill);
+  return result;
+}
+
+/* ---- boundary planes (ACTION_21) ---- */
+
+void set_merge_face_boundary(void) {
+  static char first[ASW_TEXT_BUFSIZE], second[ASW_TEXT_BUFSIZE], third[ASW_TEXT_BUFSIZE];
+  if (!asw_text_once("set_merge_face_boundary_c_01:", first) ||
+      !asw_text_once("set_merge_face_boundary_c_02:", second) ||
+      !asw_text_once("set_merge_face_boundary_c_03:", third))
+    return;
+  int number = 1;
+  asw_plane **tail = &g_asw.planes;
+  while (*tail != NULL) {
+    ++number;
+    tail = &(*tail)->next;
+  }
+  for (;;) {
+    char cue[3 * ASW_TEXT_BUFSIZE + 16];
+    snprintf(cue, sizeof cue, "%s %d %s", first, number, second);
+    tag_t face = NULL_TAG;
+    if (!MY_select_single_face(&face, cue)) return;
+    double normal[3], point[3];
+    if (!ask_face_centre_point_normal(face, normal, point)) {
+      asw_message("set_merge_face_boundary_c_04:");
+      continue;
+    }
+    UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, point, normal, 0);
+    asw_blank_blank(1);
+    snprintf(cue, sizeof cue, "%s %d %s", first, number, third);
+    int mode = 14;
+    double chosen[3] = {point[0], point[1], point[2]};
+    int response = uc1616(cue, &mode, 0, chosen);
+    if (response != UF_UI_POINT_GIVEN) {
+      asw_blank_blank(0);
+      return;
+    }
+    UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, chosen, normal, 0);
+    asw_blank_blank(0);
+    asw_plane *node = (asw_plane *)malloc(sizeof *node);
+    if (node == NULL) {
+      asw_message("set_merge_face_boundary_c_05:");
+      return;
+    }
+    for (int a = 0; a < 3; ++a) {
+      node->point[a] = chosen[a];
+      node->norm[a] = normal[a];
+    }
+    node->next = NULL;
+    *tail = node;
+    tail = &node->next;
+    ++number;
+  }
+}

@@ -1,0 +1,374 @@
+/* auto_sinker_wizard: the automatic electrode. The user picks cavity faces
+   of an insert (one face grows into the cavity's chain of faces), a block
+   is built round them with a margin (the blank), and Apply cuts the blank
+   to the cavity's shape with a sheet sewn from copies of the faces,
+   extended across its rim; the insert can also be subtracted from the
+   blank, and faces offset or trimmed. The dialog stays open for any number
+   of electrodes; each finished blank stays in the part.
+   Entries: ufusr; ufusr_ask_unload (unload at once).
+   Reads and writes: lang\auto_sinker_wizard.txt, config.def (colours),
+   temp\auto_sinker_wizard.dat (80 bytes); loads the bridges
+   surface_peel_copy and sheet_grow_shim. */
+#define UF_CALL_SOURCE "auto_sinker_wizard"
+
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "auto_sinker_wizard.h"
+#include "auto_sinker_wizard_dlg_items.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_obj.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+
+#define I(id) AUTO_SINKER_WIZARD_##id
+#define ASW_STATE_FILE "D:\\kx_conf\\temp\\auto_sinker_wizard.dat"
+#define ASW_CONFIG "D:\\kx_conf\\config.def"
+
+static_assert(sizeof(asw_state) == 80, "auto_sinker_wizard.dat is 80 bytes");
+static_assert(offsetof(asw_state, reserved) == 52, "reserved at 52");
+static_assert(offsetof(asw_state, margin) == 56, "REAL_0 at 56");
+static_assert(offsetof(asw_state, offset) == 72, "REAL_15 at 72");
+
+asw_run g_asw;
+
+/* item | record, member | range | fallback | flags */
+static const MY_dlg_field kStateFields[] = {
+    MY_TOGGLE_FIELD(I(TOGGLE_4), asw_state, smart_chain, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_6), asw_state, ok_applies, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_5), asw_state, apply_each_pick, 0, 0),
+    MY_INT_FIELD(I(SCALE_INT_13), asw_state, box_translucency, 0, 100, 70, 0),
+    MY_INT_FIELD(I(SCALE_INT_36), asw_state, cut_translucency, 0, 100, 0, 0),
+    MY_INT_FIELD(I(CTOL_9), asw_state, box_colour, 1, 216, 78, 0),
+    MY_INT_FIELD(I(CTOL_11), asw_state, cut_colour, 1, 216, 106, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_8), asw_state, edge_box, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_9), asw_state, reverse_side, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_10), asw_state, auto_recovery, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_7), asw_state, axis_cut_back, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_27), asw_state, pick_first, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_11), asw_state, along_wcs, 0, 0),
+    MY_INT_FIELD(NULL, asw_state, reserved, -2147483647.0, 2147483647.0, 0, 0),
+    MY_REAL_FIELD(I(REAL_0), asw_state, margin, -1.0e6, 1.0e6, 1.0, 0),
+    MY_REAL_FIELD(I(REAL_2), asw_state, extend, -1.0e6, 1.0e6, 5.0, 0),
+    MY_REAL_FIELD(I(REAL_15), asw_state, offset, -1.0e6, 1.0e6, -2.0, 0),
+};
+
+static MY_dlg_record s_record = {UF_CALL_SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]),
+                                 &g_asw.state, sizeof g_asw.state, 0};
+
+/* ---- shared helpers ---- */
+
+int asw_text(const char *key, char *text) {
+  text[0] = '\0';
+  return read_lang_text(key, text, ASW_CATALOGUE);
+}
+
+int asw_text_once(const char *key, char *text) {
+  if (text[0] != '\0') return 1;
+  return asw_text(key, text);
+}
+
+void asw_message(const char *key) {
+  char text[ASW_TEXT_BUFSIZE];
+  if (asw_text(key, text)) uc1601(text, 1);
+}
+
+void asw_faces_take(asw_faces *list, tag_t *faces, int count) {
+  if (list->faces != NULL) UF_free(list->faces);
+  list->faces = count > 0 ? faces : NULL;
+  list->count = count > 0 ? count : 0;
+  if (count <= 0 && faces != NULL) UF_free(faces);
+}
+
+void free_sel_lists(void) {
+  asw_faces_take(&g_asw.picked, NULL, 0);
+  asw_faces_take(&g_asw.sizing, NULL, 0);
+  asw_faces_take(&g_asw.recovery, NULL, 0);
+  asw_faces_take(&g_asw.offset, NULL, 0);
+  while (g_asw.planes != NULL) {
+    asw_plane *next = g_asw.planes->next;
+    free(g_asw.planes);
+    g_asw.planes = next;
+  }
+}
+
+void asw_start_new_electrode(void) {
+  free_sel_lists();
+  g_asw.blank = NULL_TAG;
+  g_asw.box_done = 0;
+  g_asw.single_trim_ask = 0;
+}
+
+void asw_blank_blank(int blank) {
+  if (g_asw.blank != NULL_TAG) UF_CALL(UF_OBJ_set_blank_status(g_asw.blank, blank ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
+}
+
+int asw_opt_int(int dialog_id, int from_record, const char *item, int record_value) {
+  return from_record ? record_value : MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, item);
+}
+
+double asw_opt_real(int dialog_id, int from_record, const char *item, double record_value) {
+  return from_record ? record_value : MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, item);
+}
+
+/* ---- state record ---- */
+
+/* A colour of config.def, or the fallback when the key is missing or the
+   value lies outside lo..hi. Colour items hold the palette's 1..216, so a
+   colour beyond it is never set on one (the reset's wider 0..255 would
+   leave the item as it was after a refused set). */
+static int config_colour(const char *key, int lo, int hi, int fallback) {
+  double value = fallback;
+  if (!read_config_value(key, &value, ASW_CONFIG)) return fallback;
+  if (!(value >= lo && value <= hi)) return fallback;
+  return (int)value;
+}
+
+static void state_defaults(asw_state *s) {
+  memset(s, 0, sizeof *s);
+  s->smart_chain = 1;
+  s->ok_applies = 1;
+  s->box_translucency = 70;
+  s->box_colour = config_colour("surface_bound_block_color:", 1, 216, 78);
+  s->cut_colour = config_colour("face_box_elec_body_inter_color:", 1, 216, 106);
+  s->margin = 1.0;
+  s->extend = 5.0;
+  s->offset = -2.0;
+}
+
+/* The record from its file, or the defaults for a missing or short file;
+   out-of-range values take their row's fallback. */
+static void read_dialog_state(void) {
+  if (!MY_dlg_record_read_file(ASW_STATE_FILE, &s_record)) state_defaults(&g_asw.state);
+}
+
+/* ---- dialog callbacks ---- */
+
+static int dialog_constructor_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  MY_dlg_record_forget(&s_record);
+  MY_dlg_record_to_dialog(dialog_id, &s_record);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int dialog_destructor_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  MY_dlg_record_save(dialog_id, &s_record, ASW_STATE_FILE, "wirte file err!");
+  UF_CALL(UF_DISP_refresh());
+  free_sel_lists();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int ok_key_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_6))) with_face_trim_bo(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+static int apply_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  with_face_trim_bo(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int cancel_c(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+static int rebuild_blank_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  make_face_box_by_wcs_cb(dialog_id, 0);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int nothing_c(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
+static int sel_solid_face_offset_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  sel_solid_face_offset(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int solid_face_again_pos_offset_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  solid_face_again_offset(dialog_id, 0);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int solid_face_again_neg_offset_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  solid_face_again_offset(dialog_id, 1);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int sel_create_box_face_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  sel_create_box_face(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int sel_single_recovery_face_c(int, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  sel_single_recovery_face();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int single_face_extend_trim_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  single_face_extend_trim(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int subtract_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  subtract_blank(dialog_id);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int set_merge_face_boundary_c(int, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  set_merge_face_boundary();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int clear_sel_face_c(int, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  clear_sel_face();
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_14: the items back to their defaults; TOGGLE_11, TOGGLE_27,
+   REAL_15 and SCALE_INT_36 keep what they hold. */
+static int reset_dlg_value_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  asw_state *s = &g_asw.state;
+  s->smart_chain = 1;
+  s->ok_applies = 1;
+  s->apply_each_pick = 0;
+  s->edge_box = 0;
+  s->reverse_side = 0;
+  s->auto_recovery = 0;
+  s->axis_cut_back = 0;
+  s->margin = 1.0;
+  s->extend = 5.0;
+  s->box_translucency = 70;
+  s->box_colour = config_colour("surface_bound_block_color:", 1, 216, 78);
+  s->cut_colour = config_colour("face_box_elec_body_inter_color:", 1, 216, 106);
+  const struct {
+    const char *item;
+    int value;
+  } ints[] = {{I(TOGGLE_4), 1}, {I(TOGGLE_6), 1},  {I(TOGGLE_5), 0},  {I(TOGGLE_8), 0},
+              {I(TOGGLE_9), 0}, {I(TOGGLE_10), 0}, {I(TOGGLE_7), 0},  {I(SCALE_INT_13), 70},
+              {I(CTOL_9), s->box_colour}, {I(CTOL_11), s->cut_colour}};
+  for (const auto &row : ints) MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, row.item, row.value);
+  MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, I(REAL_0), 1.0);
+  MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, I(REAL_2), 5.0);
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_5: pick faces; with TOGGLE_5 each confirmed pick is cut at once
+   and the next pick follows until one is cancelled. */
+static int start_sel_face_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  int each = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_5));
+  int recover = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_10));
+  UF_CALL(UF_DISP_refresh());
+  for (;;) {
+    if (!sel_fac(dialog_id, 0)) break;
+    if (recover) auto_find_recovery_fac();
+    if (!each) break;
+    with_face_trim_bo(dialog_id);
+  }
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int face_box_translucency_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+  UF_initialize();
+  if (g_asw.blank != NULL_TAG)
+    UF_CALL(UF_OBJ_set_translucency(g_asw.blank, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(SCALE_INT_13))));
+  UF_CALL(UF_DISP_refresh());
+  UF_terminate();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | routine */
+static UF_STYLER_callback_info_t s_callbacks[] = {
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, dialog_constructor_c},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, dialog_destructor_c},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_key_c},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_c},
+    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_c},
+    {I(REAL_0), UF_STYLER_ACTIVATE_CB, rebuild_blank_c},
+    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, rebuild_blank_c},
+    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, nothing_c},
+    {I(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, rebuild_blank_c},
+    {I(ACTION_12), UF_STYLER_ACTIVATE_CB, sel_solid_face_offset_c},
+    {I(ACTION_17), UF_STYLER_ACTIVATE_CB, solid_face_again_pos_offset_c},
+    {I(ACTION_18), UF_STYLER_ACTIVATE_CB, solid_face_again_neg_offset_c},
+    {I(ACTION_10), UF_STYLER_ACTIVATE_CB, sel_create_box_face_c},
+    {I(ACTION_11), UF_STYLER_ACTIVATE_CB, sel_single_recovery_face_c},
+    {I(ACTION_13), UF_STYLER_ACTIVATE_CB, single_face_extend_trim_c},
+    {I(ACTION_16), UF_STYLER_ACTIVATE_CB, subtract_c},
+    {I(ACTION_21), UF_STYLER_ACTIVATE_CB, set_merge_face_boundary_c},
+    {I(ACTION_15), UF_STYLER_ACTIVATE_CB, clear_sel_face_c},
+    {I(ACTION_14), UF_STYLER_ACTIVATE_CB, reset_dlg_value_c},
+    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, start_sel_face_c},
+    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, apply_c},
+    {I(SCALE_INT_13), UF_STYLER_DRAG_CB, face_box_translucency_c},
+    {NULL, 0, NULL},
+};
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param;
+  (void)retcod;
+  (void)param_len;
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  if (!restrict_nx_versio()) {
+    UF_terminate();
+    return;
+  }
+  double release = 0;
+  MY_ask_nx_release_int(&release);
+  if (release < 6) {
+    asw_message("ufus_01:");
+    UF_terminate();
+    return;
+  }
+  MY_check_apple_ug_ve();
+  memset(&g_asw, 0, sizeof g_asw);
+  read_dialog_state();
+  if (g_asw.state.pick_first && sel_fac(0, 1) && g_asw.state.auto_recovery) auto_find_recovery_fac();
+  int response = 0;
+  code = UF_STYLER_create_dialog(AUTO_SINKER_WIZARD_DIALOG, s_callbacks,
+                                 (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
+  if (code != 0) {
+    char message[133] = "";
+    UF_get_fail_message(code, message);
+    UF_UI_set_status(message);
+    printf("%s\n", message);
+  }
+  free_sel_lists();
+  show_fail_status(UF_terminate());
+}

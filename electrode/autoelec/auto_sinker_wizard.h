@@ -1,0 +1,134 @@
+/* The automatic electrode's shared state and the steps its source files
+   share: the picked faces, the blank, the boundary planes and the flags of
+   one run, and the routines the dialog callbacks call across the files.
+   Routines answer 1 for success and 0 otherwise unless said otherwise. */
+#ifndef KX_AUTO_SINKER_WIZARD_H
+#define KX_AUTO_SINKER_WIZARD_H
+
+#include <stddef.h>
+
+#include "uf_defs.h"
+#include "uf_ui.h"
+
+KX_BEGIN_C
+
+#define ASW_CATALOGUE "D:\\kx_conf\\lang\\auto_sinker_wizard.txt"
+#define ASW_TEXT_BUFSIZE 256
+
+/* The 80 bytes of temp\auto_sinker_wizard.dat, laid out as its file. */
+typedef struct asw_state {
+  int smart_chain;        /* TOGGLE_4 */
+  int ok_applies;         /* TOGGLE_6 */
+  int apply_each_pick;    /* TOGGLE_5 */
+  int box_translucency;   /* SCALE_INT_13 */
+  int cut_translucency;   /* SCALE_INT_36: faces the cut did not make */
+  int box_colour;         /* CTOL_9 */
+  int cut_colour;         /* CTOL_11 */
+  int edge_box;           /* TOGGLE_8 */
+  int reverse_side;       /* TOGGLE_9 */
+  int auto_recovery;      /* TOGGLE_10 */
+  int axis_cut_back;      /* TOGGLE_7 */
+  int pick_first;         /* TOGGLE_27 */
+  int along_wcs;          /* TOGGLE_11 */
+  int reserved;
+  double margin;          /* REAL_0 */
+  double extend;          /* REAL_2 */
+  double offset;          /* REAL_15 */
+} asw_state;
+
+/* A face list owned by the run (host memory, UF_free). */
+typedef struct asw_faces {
+  tag_t *faces;
+  int count;
+} asw_faces;
+
+/* A boundary plane of the sewn-sheet cut, absolute. */
+typedef struct asw_plane {
+  double point[3];
+  double norm[3];
+  struct asw_plane *next;
+} asw_plane;
+
+/* Everything one run keeps between the callbacks. */
+typedef struct asw_run {
+  asw_state state;
+  asw_faces picked;     /* static_sel_face_p */
+  asw_faces sizing;     /* sel_box_face_p */
+  asw_faces recovery;   /* recovery_face_p */
+  asw_faces offset;     /* static_sel_offset_face_p */
+  asw_plane *planes;    /* merge_boundary_planes, in creation order */
+  tag_t blank;          /* static_box_tag */
+  int box_done;         /* box_done_flag */
+  int single_trim_ask;  /* single_trim_ask_flag */
+} asw_run;
+
+extern asw_run g_asw;
+
+/* The catalogue text of key into text (ASW_TEXT_BUFSIZE); 0 after the
+   reader's box when it is missing. */
+int asw_text(const char *key, char *text);
+/* The same, read once per load into the caller's buffer (empty until then). */
+int asw_text_once(const char *key, char *text);
+/* A message box with the catalogue text of key (nothing when missing). */
+void asw_message(const char *key);
+
+/* Frees the four face lists and the boundary planes. */
+void free_sel_lists(void);
+/* Replaces a list by the host array given (taken over). */
+void asw_faces_take(asw_faces *list, tag_t *faces, int count);
+/* Forgets the blank after a finished electrode: the body stays in the part. */
+void asw_start_new_electrode(void);
+void asw_blank_blank(int blank);
+
+/* Dialog values: from the state record (dialog_id 0 and from_record set)
+   or from the dialog. */
+int asw_opt_int(int dialog_id, int from_record, const char *item, int record_value);
+double asw_opt_real(int dialog_id, int from_record, const char *item, double record_value);
+
+/* ---- face pick and chain (auto_sinker_chain.cpp) */
+int face_sel_init_proc(UF_UI_selection_p_t select, void *preselection);
+int sel_fac(int dialog_id, int from_record);
+int sel_adjac_face_18(tag_t seed, tag_t **chain, int *count);
+int ask_face_bend_side(tag_t face);
+int ask_shared_edge_angle(tag_t face1, tag_t face2, double *angle);
+int ask_share_edge_mid_point(tag_t edge, double point[3]);
+
+/* ---- blank (auto_sinker_blank.cpp) */
+int make_face_box_by_wcs_cb(int dialog_id, int from_record);
+void sel_create_box_face(int dialog_id);
+void clear_sel_face(void);
+void subtract_blank(int dialog_id);
+/* The faces of the body, in body order, into a malloc'd array. */
+int asw_body_faces(tag_t body, tag_t **faces, int *count);
+/* Colours every face of the feature. */
+void asw_colour_feature_faces(tag_t feature, int colour);
+/* Drops the blank's feature history. */
+int asw_remove_parms(tag_t body);
+
+/* ---- sewn-sheet cut (auto_sinker_cut.cpp) */
+/* 1 when the blank was cut (or was cut before), 0 when it stopped or the
+   cut failed (the blank then stays as it was). */
+int with_face_trim_bo(int dialog_id);
+void set_merge_face_boundary(void);
+int trim_sew_sheet_by_box(tag_t sheet);
+int trim_sew_sheet_by_planes(tag_t sheet);
+int with_share_edge_box_trim_sew_shee(tag_t sheet);
+
+/* ---- recovery and fill sheets (auto_sinker_recovery.cpp) */
+int auto_find_recovery_fac(void);
+void sel_single_recovery_face(void);
+int recovery_single_fac(tag_t **sheets, int *count);
+int fill_hole_and_expand_fac(tag_t **sheets, int *count);
+int intersect_two_lines(const double p1[3], const double d1[3], const double p2[3], const double d2[3],
+                        double point[3]);
+void MY_vec3_unitize(const double v[3], double unit[3]);
+
+/* ---- face tools (auto_sinker_faces.cpp) */
+void create_face_offse(int dialog_id, int direction);
+void sel_solid_face_offset(int dialog_id);
+void solid_face_again_offset(int dialog_id, int direction);
+void single_face_extend_trim(int dialog_id);
+
+KX_END_C
+
+#endif

@@ -1,0 +1,108 @@
+// What the insert lettering commands share: text rules, the component
+// solid's pick and the names of parts.
+#define UF_CALL_SOURCE "my_func"
+
+#include "insert_lettering_text.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "elec_name_rules.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_assem.h"
+#include "uf_disp.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+void lettering_upper_ascii(char *text) {
+  for (unsigned char *p = (unsigned char *)text; *p != '\0'; ++p) {
+    if (*p >= 0x80) {
+      if (p[1] == '\0') break;
+      ++p;
+      continue;
+    }
+    if (*p >= 'a' && *p <= 'z') *p = (unsigned char)(*p - 'a' + 'A');
+  }
+}
+
+double rotation_type_angle(int type, double current) {
+  static const double kAngles[4] = {0, 90, 180, 270};
+  return type >= 0 && type <= 3 ? kAngles[type] : current;
+}
+
+int kz_text_next(char *text, size_t size) {
+  size_t n = strlen(text);
+  if (n == 0) return NEXT_TEXT_KEPT;
+  char last = text[n - 1];
+  if ((last >= 'a' && last <= 'y') || (last >= 'A' && last <= 'Y')) {
+    text[n - 1] = (char)(last + 1);
+    return NEXT_TEXT_MADE;
+  }
+  if (last == 'z' || last == 'Z') return NEXT_TEXT_AFTER_Z;
+  if (last < '0' || last > '9') return NEXT_TEXT_KEPT;
+  size_t digits = 0;
+  while (digits < n && text[n - 1 - digits] >= '0' && text[n - 1 - digits] <= '9') ++digits;
+  if (digits > 7) return NEXT_TEXT_TOO_LONG;
+  char prefix[LETTERING_TEXT_BUFSIZE];
+  int number = 0, width = 0;
+  divide_elec_name(text, prefix, sizeof prefix, &number, &width);
+  char next[LETTERING_TEXT_BUFSIZE];
+  int written = snprintf(next, sizeof next, "%s%0*d", prefix, width, number + 1);
+  if (written < 0 || (size_t)written >= size || (size_t)written >= sizeof next) return NEXT_TEXT_TOO_LONG;
+  memcpy(text, next, (size_t)written + 1);
+  return NEXT_TEXT_MADE;
+}
+
+/* Solid bodies only. */
+static int solid_only_init(UF_UI_selection_p_t select, void *) {
+  UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
+  return UF_CALL(UF_UI_set_sel_mask(select, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &mask)) == 0
+             ? UF_UI_SEL_SUCCESS
+             : UF_UI_SEL_FAILURE;
+}
+
+int select_component_solid(tag_t *solid, const char *prompt) {
+  *solid = NULL_TAG;
+  int response = 0;
+  tag_t object = NULL_TAG, view = NULL_TAG;
+  double cursor[3];
+  if (UF_CALL(UF_UI_select_with_single_dialog(prompt, prompt, 4, solid_only_init, NULL, &response, &object, cursor,
+                                              &view)) != 0)
+    return 0;
+  if ((response != UF_UI_OBJECT_SELECTED && response != UF_UI_OBJECT_SELECTED_BY_NAME) || object == NULL_TAG) return 0;
+  UF_DISP_set_highlight(object, 0);
+  *solid = object;
+  return 1;
+}
+
+/* The file name of a path without folder and extension. */
+static void bare_name(const char *path, char *name, size_t size) {
+  const char *start = path;
+  for (const char *p = path; *p != '\0'; ++p)
+    if (*p == '\\' || *p == '/') start = p + 1;
+  size_t n = strlen(start);
+  const char *dot = strrchr(start, '.');
+  if (dot != NULL) n = (size_t)(dot - start);
+  if (n >= size) n = size - 1;
+  memcpy(name, start, n);
+  name[n] = '\0';
+}
+
+void lettering_part_bare_name(tag_t part, char *name, size_t size) {
+  name[0] = '\0';
+  char path[MAX_FSPEC_SIZE + 1] = "";
+  if (part == NULL_TAG || UF_CALL(UF_PART_ask_part_name(part, path)) != 0) return;
+  bare_name(path, name, size);
+}
+
+void lettering_component_part_name(tag_t solid, char *name, size_t size) {
+  name[0] = '\0';
+  if (solid == NULL_TAG || !UF_ASSEM_is_occurrence(solid)) return;
+  tag_t prototype = UF_ASSEM_ask_prototype_of_occ(solid);
+  tag_t part = NULL_TAG;
+  if (prototype == NULL_TAG || UF_CALL(UF_OBJ_ask_owning_part(prototype, &part)) != 0) return;
+  lettering_part_bare_name(part, name, size);
+}

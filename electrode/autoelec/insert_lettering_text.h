@@ -1,0 +1,45 @@
+/* What the insert lettering commands share: the text's letters upper-cased,
+   the angle of a rotation type, the next text after an apply, the pick of a
+   component's solid and the bare names of parts. */
+#ifndef KX_INSERT_LETTERING_TEXT_H
+#define KX_INSERT_LETTERING_TEXT_H
+
+#include <stddef.h>
+
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+#define LETTERING_TEXT_BUFSIZE 256
+
+/* The ASCII letters of the text upper-cased (two-byte characters kept). */
+void lettering_upper_ascii(char *text);
+/* The angle of rotation types 0 to 3 (0, 90, 180, 270); type 4 and any
+   other keep the current angle. */
+double rotation_type_angle(int type, double current);
+
+/* How the next text came out. */
+enum {
+  NEXT_TEXT_MADE = 1,        /* text holds the next one */
+  NEXT_TEXT_KEPT = 0,        /* ends in no letter a..y or digit: unchanged */
+  NEXT_TEXT_AFTER_Z = -1,    /* ends in z or Z: unchanged (kz_text_add_1_02:) */
+  NEXT_TEXT_TOO_LONG = -2    /* ends in more than 7 digits (kz_text_add_1_01:) */
+};
+/* The text after an apply: a last letter a..y/A..Y becomes the next letter;
+   a trailing number goes up by one and keeps its digit count with leading
+   zeros (A9 A10, A009 A010, A99 A100); text is changed only when made (a
+   number that would no longer fit the buffer is refused as too long). */
+int kz_text_next(char *text, size_t size);
+
+/* One solid body picked with selection scope 4 (solids of components too),
+   unhighlighted; 0 on Back, Cancel or no pick. */
+int select_component_solid(tag_t *solid, const char *prompt);
+/* The bare name (no folder, no extension) of the part; "" for none. */
+void lettering_part_bare_name(tag_t part, char *name, size_t size);
+/* The bare name of the part a solid of a component comes from; "" when the
+   solid is no occurrence. */
+void lettering_component_part_name(tag_t solid, char *name, size_t size);
+
+KX_END_C
+
+#endif
