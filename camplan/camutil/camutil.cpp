@@ -97,7 +97,7 @@ int camutil_oper_subtype(tag_t oper) {
 
 void camutil_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
-  if (UF_OBJ_ask_name(object, name) != 0) name[0] = '\0';
+  if (UF_CALL(UF_OBJ_ask_name(object, name)) != 0) name[0] = '\0';
 }
 
 tag_t camutil_oper_tool(tag_t oper) {

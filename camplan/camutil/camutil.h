@@ -43,7 +43,7 @@ int camutil_is_operation(tag_t object);
 int camutil_is_program_group(tag_t object);
 /* The operation's subtype, -1 for an object that is no operation. */
 int camutil_oper_subtype(tag_t oper);
-/* The object's name, "" when it has none. */
+/* The object's name; "" (reported) when it cannot be read. */
 void camutil_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]);
 /* The operation's tool; NULL_TAG when it has none (the null group). */
 tag_t camutil_oper_tool(tag_t oper);
