@@ -194,3 +194,11 @@ int camutil_action_end(camutil_action *action) {
   if (!clean) MY_show_message(CAMUTIL_UNDONE_TEXT);
   return clean;
 }
+
+int camutil_release_takes_subtype(double r, int subtype) {
+  if (r >= 3 && r < 7.5) return subtype == UF_mach_cavity_mill_subtype;
+  if (r >= 7.5 && r <= 9.5)
+    return subtype == UF_mach_fixed_contour_subtype || subtype == UF_mach_cavity_mill_subtype ||
+           subtype == UF_mach_zlevel_subtype;
+  return 1;
+}

@@ -72,6 +72,11 @@ int camutil_library_entries(char names[TOOL_LIBREF_COUNT][FRAME_TEXT_BUFSIZE], c
    when none is. */
 int camutil_library_of_entry(char names[TOOL_LIBREF_COUNT][FRAME_TEXT_BUFSIZE], const char *entry);
 
+/* Whether operations of the subtype take part in the tool length checks at
+   release r: 3 <= r < 7.5 only cavity milling; 7.5 <= r <= 9.5 fixed
+   contour, cavity milling and z-level; any other release all subtypes. */
+int camutil_release_takes_subtype(double r, int subtype);
+
 /* One change of the part that is kept whole or not at all: begin takes an
    invisible undo mark and the count of reported host failures; end answers
    1 when none was reported meanwhile, else undoes to the mark, shows

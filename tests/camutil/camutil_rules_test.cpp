@@ -1,0 +1,48 @@
+// The CAM utilities' shared rules: the release filter of the tool length
+// checks and the right-aligned listing cells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "camutil.h"
+#include "uf_cam.h"
+
+namespace {
+
+TEST(ReleaseFilter, SubtypesThatTakePartByRelease) {
+  struct Case {
+    double release;
+    int subtype;
+    int takes_part;
+  };
+  const Case cases[] = {
+      {3.0, UF_mach_cavity_mill_subtype, 1},    {3.0, UF_mach_zlevel_subtype, 0},
+      {7.49, UF_mach_fixed_contour_subtype, 0}, {7.5, UF_mach_fixed_contour_subtype, 1},
+      {8.0, UF_mach_planar_mill_subtype, 0},    {8.0, UF_mach_zlevel_subtype, 1},
+      {9.5, UF_mach_cavity_mill_subtype, 1},    {9.5, UF_mach_face_mill_subtype, 0},
+      {9.51, UF_mach_planar_mill_subtype, 1},   {10.0, UF_mach_planar_mill_subtype, 1},
+      {2.9, UF_mach_planar_mill_subtype, 1},    {1847, UF_mach_drill_subtype, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(camutil_release_takes_subtype(c.release, c.subtype), c.takes_part) << c.release << " " << c.subtype;
+}
+
+TEST(ListingCells, RightAlignedWithOneBlankAfter) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"E1", 6, "   E1 "},
+      {"17.500", 7, "17.500 "},
+      {"17.500", 4, "17.500 "},  // wider than its field: written whole
+      {"", 3, "   "},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    EXPECT_EQ(std::string(camutil_right_cell(c.text, c.width, out, sizeof out)), c.cell) << c.text;
+  }
+}
+
+}  // namespace
