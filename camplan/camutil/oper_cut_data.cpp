@@ -5,9 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "install_root_locator.h"
-#include "kx_win.h"
 #include "my_func.h"
+#include "planbuild.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_obj.h"
@@ -15,8 +14,6 @@
 #include "uf_param.h"
 
 namespace {
-
-typedef void (*steady_pass_spacing_fn)(tag_t oper, double stepover, double steep_stepover, int guard);
 
 /* Read once per load of the library, as the values cannot change meanwhile. */
 double s_release = -1.0;
@@ -108,41 +105,5 @@ int MY_set_oper_cut_data_by_libref(tag_t oper, tag_t tool, const tool_libref_rec
   set_feed(oper, UF_PARAM_FEED_RETRACT, rec->retract_feed);
   UF_CALL(UF_PARAM_set_int_value(tool, UF_PARAM_TL_NUMBER, (int)rec->tool_number));
   UF_CALL(UF_PARAM_set_int_value(tool, UF_PARAM_TL_ADJ_REG, (int)rec->tool_number));
-  return 1;
-}
-
-int call_steady_pass_spacing(tag_t oper, double stepover, double steep_stepover) {
-  static const char *const kMissingLibrary = "\n找不到库文件 steady_pass_spacing.dll, 请与岚拓自动化科技联系!";
-  static const char *const kMissingFunction = "\n在 steady_pass_spacing.dll 库中找不到 steady_pass_spacing 函数!";
-  bridge_binding_record record;
-  memset(&record, 0, sizeof record);
-  MY_ask_nx_release_value(&record);
-  double r = record.release;
-  if (r < 8.9) return 0;
-  const char *folder = r >= 9 && r < 10    ? "ug9"
-                       : r >= 10 && r < 11 ? "ug10"
-                       : r >= 11 && r < 12 ? "ug11"
-                       : r >= 12 && r <= 3000 ? "ug12"
-                                              : NULL;
-  if (folder == NULL) return 1;
-  char install[FRAME_PATH_BUFSIZE] = "";
-  get_ug_path(install);
-  char path[FRAME_PATH_BUFSIZE + 64];
-  snprintf(path, sizeof path, "%s\\kx\\application\\%s\\steady_pass_spacing.dll", install, folder);
-  HMODULE library = LoadLibraryA(path);
-  if (library == NULL) {
-    MY_write_listing_window(kMissingLibrary);
-    return 0;
-  }
-  FARPROC proc = GetProcAddress(library, "steady_pass_spacing");
-  if (proc == NULL) {
-    MY_write_listing_window(kMissingFunction);
-    FreeLibrary(library);
-    return 0;
-  }
-  steady_pass_spacing_fn fn;
-  memcpy(&fn, &proc, sizeof fn);
-  fn(oper, stepover, steep_stepover, KX_CALLER_GUARD);
-  FreeLibrary(library);
   return 1;
 }

@@ -1,6 +1,6 @@
-/* Cutting data of a tool library record put on an operation and its tool,
-   and the binding of the fixed-cut-distance bridge it uses for contour
-   operations on newer releases. */
+/* Cutting data of a tool library record put on an operation and its tool;
+   contour operations on newer releases get their fixed cut distances
+   through the planner's steady_pass_spacing binding. */
 #ifndef KX_OPER_CUT_DATA_H
 #define KX_OPER_CUT_DATA_H
 
@@ -16,12 +16,6 @@ KX_BEGIN_C
    (nothing changed); 0 for a null tag or an object that is no operation or
    is a drilling operation. */
 int MY_set_oper_cut_data_by_libref(tag_t oper, tag_t tool, const tool_libref_rec *list);
-
-/* Loads the release's steady_pass_spacing bridge and has it set the fixed
-   cut distances of the operation. 0 below release 8.9 or when the library or
-   its export is missing (after a listing line); 1 when called, or for a
-   release that has no build (nothing done). */
-int call_steady_pass_spacing(tag_t oper, double stepover, double steep_stepover);
 
 KX_END_C
 
