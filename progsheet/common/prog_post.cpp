@@ -227,9 +227,31 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
 
 }  // namespace
 
+void make_folders(const char *folder) {
+  char path[600];
+  MY_copy_text(path, sizeof path, folder);
+  for (char *at = strchr(path, '\\'); at; at = strchr(at + 1, '\\')) {
+    if (at == path) continue;
+    if (at[-1] == ':') {  // the drive's root
+      char next = at[1];
+      at[1] = '\0';
+      kx_mkdir(path);
+      at[1] = next;
+      continue;
+    }
+    *at = '\0';
+    kx_mkdir(path);
+    *at = '\\';
+  }
+  kx_mkdir(path);
+}
+
 int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const char *record_name, char *out,
                    size_t size) {
   prog_nc_base_folder(run, out, size);
+  // A folder typed in the dialog may not be there yet: the posts write
+  // into it, so it is made (an existing one stays as it is).
+  make_folders(out);
   if (!run->state.create_nc_prog_dir) return 1;
   if (!single_part(run)) {
     double source = 0;
