@@ -30,7 +30,7 @@ bool is_group(tag_t t) {
 
 void name_of(tag_t t, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
-  if (UF_OBJ_ask_name(t, name) != 0) name[0] = '\0';
+  if (UF_CALL(UF_OBJ_ask_name(t, name)) != 0) name[0] = '\0';
 }
 
 bool texts_of(const char *prefix, int count, char (*texts)[FRAME_TEXT_BUFSIZE]) {
@@ -290,7 +290,9 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
     MY_show_message(split ? "找不到加工坐标系!" : texts[9]);
     return 0;
   }
-  UF_CALL(UF_CSYS_set_wcs(*mcs));
+  // The sheet and the depths are measured in the machining system: a run
+  // whose WCS cannot be set to it stops here.
+  if (UF_CALL(UF_CSYS_set_wcs(*mcs)) != 0) return 0;
   if (split) report_tool_names(list, MY_real_to_int_in(source, -1000000, 1000000, 2));
   return 1;
 }

@@ -691,9 +691,10 @@ static double electrode_top_z(tag_t mcs) {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
     UF_OBJ_disp_props_t props;
-    if (subtype != 0 || UF_OBJ_ask_display_properties(b, &props) != 0 || props.blank_status == UF_OBJ_BLANKED) continue;
+    if (subtype != 0 || UF_CALL(UF_OBJ_ask_display_properties(b, &props)) != 0 || props.blank_status == UF_OBJ_BLANKED)
+      continue;
     double box[6];
-    if (UF_MODL_ask_bounding_box(b, box) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_bounding_box(b, box)) != 0) continue;
     for (int c = 0; c < 8; ++c) {
       double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]}, local[3];
       MY_map_point_abs_to_csys(origin, axes, p, local);
@@ -704,27 +705,6 @@ static double electrode_top_z(tag_t mcs) {
   return top;
 }
 
-static void list_programs(const char *total) {
-  char line[700];
-  for (int g = 0; g < s_list.group_count; ++g)
-    for (const prog_info_record *r = s_list.heads[g]; r; r = r->next) {
-      char t[64], z[64];
-      if (r->mach_time == PROG_TIME_UNSET)
-        strcpy(t, "-");
-      else
-        snprintf(t, sizeof t, "%.2f", r->mach_time);
-      if (r->lowest_z == PROG_TIME_UNSET)
-        strcpy(z, "-");
-      else
-        snprintf(z, sizeof z, "%.3f", r->lowest_z);
-      snprintf(line, sizeof line, "\n  %s  %s  T%d %s  %s  %s min  Z %s", s_list.group_names[g], r->prog_name,
-               r->tool_number, r->tool_name, r->cut_descr, t, z);
-      MY_write_listing_window(line);
-    }
-  snprintf(line, sizeof line, "\n  total %s\n", total);
-  MY_write_listing_window(line);
-}
-
 /* One pass of the part loop; 0 stops the run. */
 static int run_part(const tag_t *nodes, int count) {
   prog_sheet_dialog_state *s = &s_run.state;
@@ -732,6 +712,9 @@ static int run_part(const tag_t *nodes, int count) {
   int ok = s->allow_all_oper_in_one_group ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                                           : select_al(&s_run, &s_list, &mcs, nodes, count);
   if (!ok) return 0;
+  // The layout is made L1 once the selection stands, so a refused
+  // selection leaves the part as it was.
+  MY_open_layout_L1();
   for (int g = 0; ok && g < s_list.group_count; ++g)
     for (prog_info_record *r = s_list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&s_run, r);
   if (ok && s->post_single_group_nc) ok = check_post_pro(&s_run, nodes, count);
@@ -742,7 +725,6 @@ static int run_part(const tag_t *nodes, int count) {
   char total[64] = "0";
   format_total_mach_time(&s_run, &s_list, total, sizeof total);
   if (s->post_single_group_nc && !post_pro(&s_run, nodes, count)) return 0;
-  list_programs(total);
   if (s->require_ug_prog_sheet && s->prog_and_post != 2) {
     double wants_info = 0, extra = 0;
     read_config_value("require_auto_prog_info_file:", &wants_info, CONFIG);
@@ -753,6 +735,19 @@ static int run_part(const tag_t *nodes, int count) {
 }
 
 static int settle_workbook(void) { return 1; }
+
+/* What the run changes in the session and gives back at every end. */
+static struct {
+  int suppression_set;   // view updates were not suppressed before
+  int layer_255_status;  // -1: left as it was
+} s_restore = {0, -1};
+
+static void give_back_session(void) {
+  if (s_restore.layer_255_status >= 0) UF_CALL(UF_LAYER_set_status(255, s_restore.layer_255_status));
+  if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
+  s_restore.suppression_set = 0;
+  s_restore.layer_255_status = -1;
+}
 
 static void run_command(void) {
   static const char *const kKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:", "ufusr_05:"};
@@ -773,7 +768,7 @@ static void run_command(void) {
   MY_set_grid_off();
   logical suppressed = FALSE;
   UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed));
-  if (!suppressed) UF_CALL(UF_DRF_set_suppress_view_update(TRUE));
+  if (!suppressed && UF_CALL(UF_DRF_set_suppress_view_update(TRUE)) == 0) s_restore.suppression_set = 1;
   if (!restrict_nx_versio()) return;
   if (hide_layers != 0) hide_unused_layers();
   s_part_count = 0;
@@ -787,8 +782,9 @@ static void run_command(void) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   int layer_status = 0;
   if (UF_LAYER_ask_status(255, &layer_status) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
-      layer_status != UF_LAYER_INACTIVE_LAYER)
-    UF_CALL(UF_LAYER_set_status(255, UF_LAYER_INACTIVE_LAYER));
+      layer_status != UF_LAYER_INACTIVE_LAYER &&
+      UF_CALL(UF_LAYER_set_status(255, UF_LAYER_INACTIVE_LAYER)) == 0)
+    s_restore.layer_255_status = layer_status;
   tag_t setup = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   if (setup == NULL_TAG) {
@@ -806,7 +802,6 @@ static void run_command(void) {
       for (int i = 0; i < s_node_count; ++i)
         if (!gouge_chec(s_nodes[i])) return;
   }
-  MY_open_layout_L1();
   s_run.part_list_count = s_part_count;
   char processed[PROG_PART_LIST_MAX][256];
   int processed_count = 0;
@@ -881,6 +876,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   s_run.post_type = "elec_auto";
   prog_sheet_state_defaults(&s_run.state);
   run_command();
+  give_back_session();
   UF_free(s_start_nodes);
   UF_free(s_nodes);
   s_start_nodes = s_nodes = NULL;
