@@ -6,7 +6,7 @@
 #include <string.h>
 
 #include "my_func.h"
-#include "tag_array_release.h"
+#include "progsheetlib.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_obj.h"

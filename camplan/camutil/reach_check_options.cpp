@@ -19,7 +19,7 @@
 #include "dialog_runner.h"
 #include "my_func.h"
 #include "reach_check_options_dlg_kx_items.h"
-#include "tag_array_release.h"
+#include "progsheetlib.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_param.h"
