@@ -17,9 +17,15 @@
 
 int camutil_in_manufacturing(const char *catalogue) {
   int module = 0;
-  if (UF_CALL(UF_ask_application_module(&module)) == 0 && module == UF_APP_CAM) return 1;
-  MY_show_catalogue_text("ufusr_01:", catalogue);
-  return 0;
+  if (UF_CALL(UF_ask_application_module(&module)) != 0 || module != UF_APP_CAM) {
+    MY_show_catalogue_text("ufusr_01:", catalogue);
+    return 0;
+  }
+  /* the manufacturing application runs the CAM session; starting it again
+     does nothing */
+  logical running = FALSE;
+  if (UF_CALL(UF_CAM_is_session_initialized(&running)) != 0) return 0;
+  return running || UF_CALL(UF_CAM_init_session()) == 0;
 }
 
 void camutil_keep_start_selection(camutil_selection *sel) {

@@ -16,8 +16,8 @@ KX_BEGIN_C
 /* The fixed text of a failed allocation of the chosen nodes. */
 #define CAMUTIL_NO_MEMORY_TEXT "分配内存失败, 可能是内存不够的原因!"
 
-/* 1 in the manufacturing application; else shows the catalogue's
-   "ufusr_01:" and answers 0. */
+/* 1 in the manufacturing application with the CAM session running (started
+   when it is not); else shows the catalogue's "ufusr_01:" and answers 0. */
 int camutil_in_manufacturing(const char *catalogue);
 
 /* The navigator's nodes picked when the command started (host memory). */
