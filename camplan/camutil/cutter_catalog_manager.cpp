@@ -927,18 +927,16 @@ static int edit_old_tool_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type
   int count = 0;
   if (!picked_nodes("edit_old_tool_c_01:", &nodes, &count)) return UF_UI_CB_CONTINUE_DIALOG;
   visible_mark();
-  std::vector<tag_t> tools = tools_of_nodes(nodes, count);
-  UF_free(nodes);
-  if (tools.empty()) {
-    show("edit_old_tool_c_02:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (tools.size() > 1 && !confirm_many_tools(tools)) return UF_UI_CB_CONTINUE_DIALOG;
-  tool_libref_rec rec;
-  if (!get_tool_param_from_dlg_ite(dialog_id, &rec)) return UF_UI_CB_CONTINUE_DIALOG;
+  /* a tool lost while gathering would leave the others half updated */
   camutil_action action;
   camutil_action_begin(&action);
-  for (tag_t t : tools) update_part_tool_from_rec(t, &rec);
+  std::vector<tag_t> tools = tools_of_nodes(nodes, count);
+  UF_free(nodes);
+  tool_libref_rec rec;
+  if (tools.empty())
+    show("edit_old_tool_c_02:");
+  else if ((tools.size() == 1 || confirm_many_tools(tools)) && get_tool_param_from_dlg_ite(dialog_id, &rec))
+    for (tag_t t : tools) update_part_tool_from_rec(t, &rec);
   camutil_action_end(&action);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
