@@ -208,3 +208,8 @@ int camutil_release_takes_subtype(double r, int subtype) {
            subtype == UF_mach_zlevel_subtype;
   return 1;
 }
+
+double camutil_reach_tool_length(double s, double allowance, double minimum, double holder_offset) {
+  if (s < 0) s = 0.5;
+  return (minimum > s ? minimum : s + allowance) + holder_offset;
+}

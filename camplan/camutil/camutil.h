@@ -77,6 +77,11 @@ int camutil_library_of_entry(char names[TOOL_LIBREF_COUNT][FRAME_TEXT_BUFSIZE], 
    contour, cavity milling and z-level; any other release all subtypes. */
 int camutil_release_takes_subtype(double r, int subtype);
 
+/* The tool length that gives the stick-out s (a negative s counts 0.5):
+   the minimum when it exceeds s, else s plus the allowance, plus the holder
+   offset h. */
+double camutil_reach_tool_length(double s, double allowance, double minimum, double holder_offset);
+
 /* One change of the part that is kept whole or not at all: begin takes an
    invisible undo mark and the count of reported host failures; end answers
    1 when none was reported meanwhile, else undoes to the mark, shows

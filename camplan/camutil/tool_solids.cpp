@@ -210,6 +210,8 @@ int shift_solid_by_axis_code(tag_t solid, double reference[3], int code, double 
   return 1;
 }
 
+int move_solid_by(tag_t solid, const double v[3]) { return elec_pw_tran(solid, v); }
+
 double axis_offset_between(const double a[3], const double b[3], int code) {
   double axis[3];
   axis_code_vector(code, axis);

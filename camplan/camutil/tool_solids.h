@@ -47,6 +47,8 @@ void delete_temp_solid(tag_t *solid);
 /* Moves the solid by distance along the axis (negative: against it) and
    the reference point with it; 1 when the move was made. */
 int shift_solid_by_axis_code(tag_t solid, double reference[3], int code, double distance);
+/* Moves the solid by the vector; 1 when moved. */
+int move_solid_by(tag_t solid, const double v[3]);
 /* How far b lies above a along the axis (signed). */
 double axis_offset_between(const double a[3], const double b[3], int code);
 

@@ -45,4 +45,18 @@ TEST(ListingCells, RightAlignedWithOneBlankAfter) {
   }
 }
 
+TEST(ReachLength, StickOutAllowanceMinimumAndHolderOffset) {
+  struct Case {
+    double s, allowance, minimum, offset, length;
+  };
+  const Case cases[] = {
+      {12, 2, 3, 40, 54},  // s + allowance + offset
+      {2, 2, 3, 40, 43},   // the minimum wins over s
+      {-0.1, 2, 0, 0, 2.5}, // a negative stick-out counts 0.5
+      {3, 2, 3, 0, 5},      // a minimum equal to s does not win
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(camutil_reach_tool_length(c.s, c.allowance, c.minimum, c.offset), c.length) << c.s;
+}
+
 }  // namespace
