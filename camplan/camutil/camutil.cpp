@@ -2,6 +2,7 @@
 #define UF_CALL_SOURCE "camutil"
 #include "camutil.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -21,6 +22,10 @@ int camutil_in_manufacturing(const char *catalogue) {
     MY_show_catalogue_text("ufusr_01:", catalogue);
     return 0;
   }
+  return camutil_start_cam_session();
+}
+
+int camutil_start_cam_session(void) {
   /* the manufacturing application runs the CAM session; starting it again
      does nothing */
   logical running = FALSE;
@@ -212,4 +217,11 @@ int camutil_release_takes_subtype(double r, int subtype) {
 double camutil_reach_tool_length(double s, double allowance, double minimum, double holder_offset) {
   if (s < 0) s = 0.5;
   return (minimum > s ? minimum : s + allowance) + holder_offset;
+}
+
+int camutil_series_step_count(double start, double decrement, double end) {
+  if (!(end < start) || !(decrement > 0)) return 0;
+  double n = (start - end) / decrement;
+  double whole = floor(n);
+  return (int)whole + (n - whole > 0.001 ? 1 : 0) + 1;
 }

@@ -20,6 +20,10 @@ KX_BEGIN_C
    when it is not); else shows the catalogue's "ufusr_01:" and answers 0. */
 int camutil_in_manufacturing(const char *catalogue);
 
+/* 1 with the CAM session running, started when it is not (reported when
+   it cannot be). */
+int camutil_start_cam_session(void);
+
 /* The navigator's nodes picked when the command started (host memory). */
 typedef struct camutil_selection {
   tag_t *nodes;
@@ -81,6 +85,12 @@ int camutil_release_takes_subtype(double r, int subtype);
    the minimum when it exceeds s, else s plus the allowance, plus the holder
    offset h. */
 double camutil_reach_tool_length(double s, double allowance, double minimum, double holder_offset);
+
+/* The steps of a stock series from start down to end by decrement: the
+   whole part of (start - end) / decrement, one more when its rest exceeds
+   0.001, and one more for the end itself. 0 when end is not below start or
+   the decrement is not positive. */
+int camutil_series_step_count(double start, double decrement, double end);
 
 /* One change of the part that is kept whole or not at all: begin takes an
    invisible undo mark and the count of reported host failures; end answers

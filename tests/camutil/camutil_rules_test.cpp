@@ -59,4 +59,22 @@ TEST(ReachLength, StickOutAllowanceMinimumAndHolderOffset) {
     EXPECT_DOUBLE_EQ(camutil_reach_tool_length(c.s, c.allowance, c.minimum, c.offset), c.length) << c.s;
 }
 
+TEST(SeriesSteps, CountFromStartDownToEnd) {
+  struct Case {
+    double start, decrement, end;
+    int steps;
+  };
+  const Case cases[] = {
+      {0, 0.005, -0.03, 7},   // the defaults
+      {0.3, 0.1, 0, 4},       // 0.3, 0.2, 0.1 and the end 0
+      {0.1, 0.5, 0, 2},       // one decrement past the end: start and end
+      {0.2, 0.0999, 0, 4},    // a rest above 0.001 adds a step before the end
+      {0.2, 0.1, 0.2, 0},     // end not below start
+      {0, -0.005, -0.03, 0},  // a decrement that is not positive
+      {0, 0, -0.03, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(camutil_series_step_count(c.start, c.decrement, c.end), c.steps) << c.start << " " << c.decrement;
+}
+
 }  // namespace
