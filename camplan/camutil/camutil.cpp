@@ -225,3 +225,62 @@ int camutil_series_step_count(double start, double decrement, double end) {
   double whole = floor(n);
   return (int)whole + (n - whole > 0.001 ? 1 : 0) + 1;
 }
+
+int camutil_is_tool(tag_t object) {
+  int type = 0, subtype = 0;
+  return object != NULL_TAG && UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 &&
+         type == UF_machining_tool_type && subtype == UF_mach_tool_subtype;
+}
+
+namespace {
+
+struct tool_gather {
+  tag_t *tools;
+  int count, capacity;
+  tag_t first_oper;
+};
+
+void add_unique_tag(tool_gather *g, tag_t tool) {
+  if (g->count >= g->capacity) return;
+  for (int i = 0; i < g->count; ++i)
+    if (g->tools[i] == tool) return;
+  g->tools[g->count++] = tool;
+}
+
+int gather_visit(tag_t oper, void *user) {
+  tool_gather *g = (tool_gather *)user;
+  if (g->first_oper == NULL_TAG) g->first_oper = oper;
+  tag_t tool = camutil_oper_tool(oper);
+  if (tool != NULL_TAG) add_unique_tag(g, tool);
+  return 1;
+}
+
+}  // namespace
+
+int camutil_collect_tools(const tag_t *nodes, int count, tag_t *tools, int capacity, tag_t *first_oper) {
+  tool_gather g = {tools, 0, capacity, NULL_TAG};
+  tag_t last_first = NULL_TAG;
+  for (int i = 0; i < count; ++i) {
+    if (camutil_is_tool(nodes[i])) {
+      add_unique_tag(&g, nodes[i]);
+      continue;
+    }
+    if (!camutil_is_operation(nodes[i]) && !camutil_is_program_group(nodes[i])) continue;
+    g.first_oper = NULL_TAG;
+    camutil_walk_operations(nodes[i], gather_visit, &g);
+    if (g.first_oper != NULL_TAG) last_first = g.first_oper;
+  }
+  if (first_oper) *first_oper = last_first;
+  return g.count;
+}
+
+int camutil_tool_template_loaded(void) {
+  int n = 0;
+  char **types = NULL;
+  int found = 0;
+  if (UF_CALL(UF_CAM_opt_ask_types(&n, &types)) == 0) {
+    for (int i = 0; i < n; ++i) found = found || strcmp(types[i], CAMUTIL_TOOL_TEMPLATE_TYPE) == 0;
+    UF_free_string_array(n, types);
+  }
+  return found || UF_CALL(UF_CAM_opt_add_type("D:\\kx_conf\\temp\\kx_tool_template.prt")) == 0;
+}

@@ -60,6 +60,20 @@ int camutil_tool_section_count(tag_t tool);
 typedef int (*camutil_visit_fn)(tag_t oper, void *user);
 int camutil_walk_operations(tag_t node, camutil_visit_fn visit, void *user);
 
+/* Whether the object is a machining tool (type 109, subtype 0). */
+int camutil_is_tool(tag_t object);
+/* The tools of picked nodes, each once, at most capacity: a tool gives
+   itself, an operation its tool, a program group the tools of every
+   operation below it; other nodes give nothing. The count; *first_oper (may
+   be NULL) the first operation found under the last node that holds one. */
+int camutil_collect_tools(const tag_t *nodes, int count, tag_t *tools, int capacity, tag_t *first_oper);
+/* The tool template's type: milling cutters are made from its subtype D12,
+   drills from DR6. */
+#define CAMUTIL_TOOL_TEMPLATE_TYPE "kx_tool_template"
+/* 1 when the tool template type kx_tool_template is loaded, added from
+   D:\kx_conf\temp\kx_tool_template.prt when it is not. */
+int camutil_tool_template_loaded(void);
+
 /* Replaces the value of a feed sub-object, its unit kept; the host's code. */
 int camutil_set_feed_value(tag_t oper, int index, double value);
 /* The value of a feed, 0 when it cannot be read. */

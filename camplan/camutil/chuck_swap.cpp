@@ -66,32 +66,6 @@ typedef struct chuck_run {
 
 static chuck_run *run_of(MY_dialog *dialog) { return (chuck_run *)dialog->user; }
 
-static int is_tool(tag_t object) {
-  int type = 0, subtype = 0;
-  return object != NULL_TAG && UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 &&
-         type == UF_machining_tool_type && subtype == UF_mach_tool_subtype;
-}
-
-static void add_unique_tag(std::vector<tag_t> &tools, tag_t tool) {
-  if (tools.size() >= TOOLS_MAX) return;
-  for (tag_t t : tools)
-    if (t == tool) return;
-  tools.push_back(tool);
-}
-
-typedef struct gather {
-  std::vector<tag_t> tools;
-  tag_t first_oper;
-} gather;
-
-static int gather_visit(tag_t oper, void *user) {
-  gather *g = (gather *)user;
-  if (g->first_oper == NULL_TAG) g->first_oper = oper;
-  tag_t tool = camutil_oper_tool(oper);
-  if (tool != NULL_TAG) add_unique_tag(g->tools, tool);
-  return 1;
-}
-
 /* The tools of the action's nodes, and the axis code of the last node's
    operation (first one found depth first in a group); 0 after the action's
    message when nothing is picked now or at the start. */
@@ -99,21 +73,12 @@ static int gather_tools(chuck_run *run, const char *empty_key, std::vector<tag_t
   tag_t *nodes = NULL;
   int count = 0;
   if (!camutil_choose_nodes(&run->start, empty_key, CATALOGUE, &nodes, &count)) return 0;
-  gather g;
-  g.first_oper = NULL_TAG;
-  int code = 0;
-  for (int i = 0; i < count; ++i) {
-    if (is_tool(nodes[i])) {
-      add_unique_tag(g.tools, nodes[i]);
-      continue;
-    }
-    if (!camutil_is_program_group(nodes[i]) && !camutil_is_operation(nodes[i])) continue;
-    camutil_walk_operations(nodes[i], gather_visit, &g);
-    if (g.first_oper != NULL_TAG) code = oper_tool_axis_code(g.first_oper);
-  }
+  std::vector<tag_t> found(TOOLS_MAX);
+  tag_t first_oper = NULL_TAG;
+  found.resize((size_t)camutil_collect_tools(nodes, count, found.data(), TOOLS_MAX, &first_oper));
   UF_free(nodes);
-  tools = g.tools;
-  if (axis_code) *axis_code = code;
+  tools = found;
+  if (axis_code) *axis_code = first_oper != NULL_TAG ? oper_tool_axis_code(first_oper) : 0;
   return 1;
 }
 

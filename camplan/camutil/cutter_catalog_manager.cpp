@@ -51,8 +51,6 @@
 #define LINE_BUFSIZE 1000
 
 static const double kDegree = 3.14159265358979323846 / 180.0;
-static const char *const kToolTemplateType = "kx_tool_template";
-static const char *const kToolTemplatePart = "D:\\kx_conf\\temp\\kx_tool_template.prt";
 static const char *const kKindText = "刀具类型只能是“铣刀”或“钻头”";
 
 /* The remembered dialog values, as stored: 40 bytes. */
@@ -564,32 +562,15 @@ static int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_
 
 /* ---- tools of the part ---- */
 
-static int is_tool(tag_t object) {
-  int type = 0, subtype = 0;
-  return object != NULL_TAG && UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 &&
-         type == UF_machining_tool_type && subtype == UF_mach_tool_subtype;
-}
-
 /* 1 and the first machining tool of that name in the part. */
 static int find_part_tool_by_name(const char *name, tag_t *tool) {
   for (tag_t t = NULL_TAG;;) {
     if (UF_CALL(UF_OBJ_cycle_by_name(name, &t)) != 0 || t == NULL_TAG) return 0;
-    if (is_tool(t)) {
+    if (camutil_is_tool(t)) {
       *tool = t;
       return 1;
     }
   }
-}
-
-static int tool_template_loaded(void) {
-  int n = 0;
-  char **types = NULL;
-  int found = 0;
-  if (UF_CALL(UF_CAM_opt_ask_types(&n, &types)) == 0) {
-    for (int i = 0; i < n; ++i) found = found || strcmp(types[i], kToolTemplateType) == 0;
-    UF_free_string_array(n, types);
-  }
-  return found || UF_CALL(UF_CAM_opt_add_type(kToolTemplatePart)) == 0;
 }
 
 /* An attribute replaced: the old one of the title and type removed, the new
@@ -715,7 +696,7 @@ static int with_tool_struct_data_create_too(const tool_libref_rec *r, tag_t *mad
   if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 || setup == NULL_TAG ||
       UF_CALL(UF_SETUP_ask_mct_root(setup, &root)) != 0)
     return 0;
-  if (!tool_template_loaded()) {
+  if (!camutil_tool_template_loaded()) {
     show("with_tool_struct_data_create_too_04:");
     return 0;
   }
@@ -725,7 +706,7 @@ static int with_tool_struct_data_create_too(const tool_libref_rec *r, tag_t *mad
     return 0;
   }
   tag_t tool = NULL_TAG;
-  if (UF_CALL(UF_CUTTER_create(kToolTemplateType, subtype, &tool)) != 0 || tool == NULL_TAG) {
+  if (UF_CALL(UF_CUTTER_create(CAMUTIL_TOOL_TEMPLATE_TYPE, subtype, &tool)) != 0 || tool == NULL_TAG) {
     show("with_tool_struct_data_create_too_05:");
     return 0;
   }
@@ -775,27 +756,9 @@ static void update_part_tool_from_rec(tag_t tool, const tool_libref_rec *r) {
 
 /* ---- selections ---- */
 
-static void add_unique(std::vector<tag_t> &tools, tag_t tool) {
-  if (tools.size() >= TOOLS_MAX) return;
-  for (tag_t t : tools)
-    if (t == tool) return;
-  tools.push_back(tool);
-}
-
-static int collect_tool_of(tag_t oper, void *user) {
-  tag_t tool = camutil_oper_tool(oper);
-  if (tool != NULL_TAG) add_unique(*(std::vector<tag_t> *)user, tool);
-  return 1;
-}
-
 static std::vector<tag_t> tools_of_nodes(const tag_t *nodes, int count) {
-  std::vector<tag_t> tools;
-  for (int i = 0; i < count; ++i) {
-    if (is_tool(nodes[i]))
-      add_unique(tools, nodes[i]);
-    else if (camutil_is_program_group(nodes[i]) || camutil_is_operation(nodes[i]))
-      camutil_walk_operations(nodes[i], collect_tool_of, &tools);
-  }
+  std::vector<tag_t> tools(TOOLS_MAX);
+  tools.resize((size_t)camutil_collect_tools(nodes, count, tools.data(), TOOLS_MAX, NULL));
   return tools;
 }
 

@@ -48,8 +48,6 @@
 /* Names the host keeps: 30 bytes. */
 #define NAME_MAX_BYTES (UF_OBJ_NAME_BUFSIZE - 1)
 
-static const char *const kToolTemplateType = "kx_tool_template";
-static const char *const kToolTemplatePart = "D:\\kx_conf\\temp\\kx_tool_template.prt";
 
 typedef struct series_dialog_state {
   char prefix[100];  /* STR_0 */
@@ -137,12 +135,6 @@ static tag_t new_program_group(const char *type, const char *subtype, const std:
 
 /* ---- tools ---- */
 
-static int is_mill_tool(tag_t object) {
-  int type = 0, subtype = 0;
-  return object != NULL_TAG && UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 &&
-         type == UF_machining_tool_type && subtype == UF_mach_tool_subtype;
-}
-
 static double tool_real(tag_t tool, int index) {
   double v = 0.0;
   UF_CALL(UF_PARAM_ask_double_value(tool, index, &v));
@@ -160,7 +152,7 @@ static std::vector<tag_t> tools_named(const std::string &name) {
   std::vector<tag_t> out;
   for (tag_t t = NULL_TAG;;) {
     if (UF_CALL(UF_OBJ_cycle_by_name(name.c_str(), &t)) != 0 || t == NULL_TAG) return out;
-    if (is_mill_tool(t)) out.push_back(t);
+    if (camutil_is_tool(t)) out.push_back(t);
   }
 }
 
@@ -205,17 +197,6 @@ static int call_cutter_neck_writer(tag_t tool, int tapered, double dia, double l
   fn(tool, tapered, dia, len, taper, &status, KX_CALLER_GUARD);
   FreeLibrary(library);
   return status != 0;
-}
-
-static int tool_template_loaded(void) {
-  int n = 0;
-  char **types = NULL;
-  int found = 0;
-  if (UF_CALL(UF_CAM_opt_ask_types(&n, &types)) == 0) {
-    for (int i = 0; i < n; ++i) found = found || strcmp(types[i], kToolTemplateType) == 0;
-    UF_free_string_array(n, types);
-  }
-  return found || UF_CALL(UF_CAM_opt_add_type(kToolTemplatePart)) == 0;
 }
 
 /* The source tool's data on the new tool, its corner radius the stock. */
@@ -276,12 +257,12 @@ static int substitute_stock_tool(tag_t source, tag_t oper, double stock) {
   tag_t setup = NULL_TAG, root = NULL_TAG;
   if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 || setup == NULL_TAG || UF_CALL(UF_SETUP_ask_mct_root(setup, &root)) != 0)
     return 0;
-  if (!tool_template_loaded()) {
+  if (!camutil_tool_template_loaded()) {
     MY_show_message("打开刀具模板文件失败!");
     return 0;
   }
   tag_t tool = NULL_TAG;
-  if (UF_CALL(UF_CUTTER_create(kToolTemplateType, "D12", &tool)) != 0 || tool == NULL_TAG) {
+  if (UF_CALL(UF_CUTTER_create(CAMUTIL_TOOL_TEMPLATE_TYPE, "D12", &tool)) != 0 || tool == NULL_TAG) {
     MY_show_message("以模板构建刀具失败!");
     return 0;
   }
