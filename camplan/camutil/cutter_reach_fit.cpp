@@ -18,6 +18,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ typedef struct reach_run {
   tag_t *screen;       /* the solids shown when the command started */
   int screen_count;
   double extent;       /* the screen solids' largest box edge: the lift bound's part */
+  std::vector<std::array<double, 6>> boxes;  /* the screen solids' boxes */
+  int last_clash;      /* the screen solid that clashed last: tested first */
   std::vector<point3> points;
   tag_t tool_solid, holder_solid;
 } reach_run;
@@ -239,8 +242,9 @@ struct search {
 
 /* 1 interference, 2 clear, 0 the analysis failed (message shown). */
 static int clash(const search &s, tag_t moving) {
-  int r = clash_with_screen_solids(s.run->screen, s.run->screen_count, moving,
-                                   moving == s.run->tool_solid ? s.run->holder_solid : s.run->tool_solid);
+  int r = clash_with_screen_solids_from(s.run->screen, (const double(*)[6])s.run->boxes.data(), s.run->screen_count,
+                                        moving, moving == s.run->tool_solid ? s.run->holder_solid : s.run->tool_solid,
+                                        &s.run->last_clash);
   if (r == 0) MY_show_catalogue_text("CHANGE_calc_c_03:", CATALOGUE);
   return r;
 }
@@ -254,29 +258,61 @@ static int move(const search &s, tag_t solid, double u[3], double distance) {
   return 1;
 }
 
-/* Lifts the solid while it interferes (coarse), then lowers it in fine
-   steps while it stays above floor, going back up one fine step at the
-   first interference. 1 when the search ended normally. */
+/* Moves the solid to the position k fine steps below top (exactly, not by
+   summed steps). */
+static int move_to_step(const search &s, tag_t solid, double u[3], const double top[3], int k, double fine) {
+  double axis[3];
+  axis_code_vector(s.code, axis);
+  double target[3] = {top[0] - axis[0] * k * fine, top[1] - axis[1] * k * fine, top[2] - axis[2] * k * fine};
+  double move_by[3] = {target[0] - u[0], target[1] - u[1], target[2] - u[2]};
+  if (!move_solid_by(solid, move_by)) return 0;
+  memcpy(u, target, sizeof target);
+  return 1;
+}
+
+/* Lifts the solid while it interferes (coarse), then settles it on the fine
+   steps below: the lowest step above floor that still clears the part, the
+   step under the first interference. Clearance grows with height, so the
+   first interfering step is found by halving the steps in range instead of
+   trying each. 1 when the search ended normally. */
 static int lift_and_settle(const search &s, tag_t solid, double u[3], const double floor[3], double coarse, double fine,
-                           int lift_while_below_floor_only) {
+                           int holder) {
   for (;;) {
-    if (lift_while_below_floor_only && axis_offset_between(floor, u, s.code) < -0.01) break;
+    if (holder && axis_offset_between(floor, u, s.code) < -0.01) break;
     int r = clash(s, solid);
     if (r == 0) return 0;
     if (r == 2) break;
     if (!move(s, solid, u, coarse)) return 0;
   }
-  if (!(fine < coarse) && !lift_while_below_floor_only) return 1;
-  if (!move(s, solid, u, -fine)) return 0;
-  for (;;) {
-    double above = axis_offset_between(floor, u, s.code);
-    if (lift_while_below_floor_only ? !(above > 0) : above < -0.01) break;
+  if (!(fine < coarse) && !holder) return 1;
+  double top[3] = {u[0], u[1], u[2]};
+  double above = axis_offset_between(floor, top, s.code);
+  /* steps in range: the holder stays above the tip, the cutter no more than
+     0.01 below the point */
+  int steps = 0;
+  while (holder ? above - (steps + 1) * fine > 1e-9 : above - (steps + 1) * fine >= -0.01 - 1e-9) ++steps;
+  int first_clash = steps + 1;
+  if (steps > 0) {
+    if (!move_to_step(s, solid, u, top, steps, fine)) return 0;
     int r = clash(s, solid);
     if (r == 0) return 0;
-    if (r == 1) return move(s, solid, u, fine);
-    if (!move(s, solid, u, -fine)) return 0;
+    if (r == 1) {
+      int lo = 1, hi = steps;
+      while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (!move_to_step(s, solid, u, top, mid, fine)) return 0;
+        r = clash(s, solid);
+        if (r == 0) return 0;
+        if (r == 1)
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      first_clash = lo;
+    }
   }
-  return 1;
+  /* under the first interfering step; with none, the first step out of range */
+  return move_to_step(s, solid, u, top, first_clash <= steps ? first_clash - 1 : steps + 1, fine);
 }
 
 static void calculate(int dialog_id, reach_run *run, double fine);
@@ -437,12 +473,18 @@ static void run_command(void) {
   run.screen = NULL;
   run.screen_count = 0;
   run.tool_solid = run.holder_solid = NULL_TAG;
+  run.last_clash = -1;
   if (!MY_select_screen_view_soli(&run.screen, &run.screen_count)) return;
   if (run.screen_count == 0) {
     MY_show_catalogue_text("ufusr_02:", CATALOGUE);
     return;
   }
   run.extent = screen_extent(run.screen, run.screen_count);
+  for (int i = 0; i < run.screen_count; ++i) {
+    std::array<double, 6> box{};
+    UF_CALL(UF_MODL_ask_bounding_box(run.screen[i], box.data()));
+    run.boxes.push_back(box);
+  }
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;

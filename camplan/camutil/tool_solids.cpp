@@ -218,10 +218,27 @@ double axis_offset_between(const double a[3], const double b[3], int code) {
   return (b[0] - a[0]) * axis[0] + (b[1] - a[1]) * axis[1] + (b[2] - a[2]) * axis[2];
 }
 
-int clash_with_screen_solids(const tag_t *solids, int count, tag_t moving, tag_t skip) {
-  for (int i = 0; i < count; ++i) {
+int clash_with_screen_solids(const tag_t *solids, const double (*boxes)[6], int count, tag_t moving, tag_t skip) {
+  int first = -1;
+  return clash_with_screen_solids_from(solids, boxes, count, moving, skip, &first);
+}
+
+int clash_with_screen_solids_from(const tag_t *solids, const double (*boxes)[6], int count, tag_t moving, tag_t skip,
+                                  int *first) {
+  double box[6];
+  int have_box = boxes != NULL && UF_CALL(UF_MODL_ask_bounding_box(moving, box)) == 0;
+  if (boxes != NULL && !have_box) return 0;
+  int start = first && *first >= 0 && *first < count ? *first : 0;
+  for (int n = 0; n < count; ++n) {
+    int i = (start + n) % count;
     if (solids[i] == moving || solids[i] == skip) continue;
+    if (have_box) {
+      int apart = 0;
+      for (int k = 0; k < 3; ++k) apart = apart || box[k] > boxes[i][k + 3] || box[k + 3] < boxes[i][k];
+      if (apart) continue;
+    }
     int r = clamp_pair_clearance(solids[i], moving);
+    if (r == 1 && first) *first = i;
     if (r != 2) return r;
   }
   return 2;

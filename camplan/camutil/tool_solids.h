@@ -53,8 +53,15 @@ int move_solid_by(tag_t solid, const double v[3]);
 double axis_offset_between(const double a[3], const double b[3], int code);
 
 /* The moving solid against each screen solid (itself and skip passed over):
-   2 clear of all, 1 an interference, 0 a failed analysis. */
-int clash_with_screen_solids(const tag_t *solids, int count, tag_t moving, tag_t skip);
+   2 clear of all, 1 an interference, 0 a failed analysis. boxes (NULL: none
+   known) holds each screen solid's box (min x, y, z, max x, y, z): a solid
+   whose box the moving solid's box does not reach is clear without an
+   analysis. */
+int clash_with_screen_solids(const tag_t *solids, const double (*boxes)[6], int count, tag_t moving, tag_t skip);
+/* The same, testing first the screen solid *first (the one that clashed
+   last time, -1 for none) and keeping in it the one that clashed now. */
+int clash_with_screen_solids_from(const tag_t *solids, const double (*boxes)[6], int count, tag_t moving, tag_t skip,
+                                  int *first);
 
 KX_END_C
 
