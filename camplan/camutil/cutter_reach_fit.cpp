@@ -249,15 +249,6 @@ static int clash(const search &s, tag_t moving) {
   return r;
 }
 
-static int move(const search &s, tag_t solid, double u[3], double distance) {
-  if (!shift_solid_by_axis_code(solid, u, s.code, distance)) return 0;
-  if (axis_offset_between(s.point, u, s.code) > s.bound) {
-    MY_show_catalogue_text("CHANGE_calc_c_05:", CATALOGUE);
-    return 0;
-  }
-  return 1;
-}
-
 /* Moves the solid to the position k fine steps below top (exactly, not by
    summed steps). */
 static int move_to_step(const search &s, tag_t solid, double u[3], const double top[3], int k, double fine) {
@@ -270,6 +261,60 @@ static int move_to_step(const search &s, tag_t solid, double u[3], const double 
   return 1;
 }
 
+/* Moves the solid to the level m coarse steps above start; 0 after the
+   message when that lies beyond the search's bound. */
+static int move_to_level(const search &s, tag_t solid, double u[3], const double start[3], int m, double coarse) {
+  double axis[3];
+  axis_code_vector(s.code, axis);
+  double target[3] = {start[0] + axis[0] * m * coarse, start[1] + axis[1] * m * coarse, start[2] + axis[2] * m * coarse};
+  if (axis_offset_between(s.point, target, s.code) > s.bound) {
+    MY_show_catalogue_text("CHANGE_calc_c_05:", CATALOGUE);
+    return 0;
+  }
+  double move_by[3] = {target[0] - u[0], target[1] - u[1], target[2] - u[2]};
+  if (!move_solid_by(solid, move_by)) return 0;
+  memcpy(u, target, sizeof target);
+  return 1;
+}
+
+/* Lifts the solid by whole coarse steps to the lowest level that clears the
+   part. Clearance grows with height, so the levels are tried at 1, 3, 7 ...
+   steps and the first clear one is then found by halving. 1 when found. */
+static int coarse_lift(const search &s, tag_t solid, double u[3], double coarse) {
+  double start[3] = {u[0], u[1], u[2]};
+  int r = clash(s, solid);
+  if (r != 1) return r == 2;
+  /* the highest level within the bound: no try goes past it */
+  const int top_level = (int)floor((s.bound - axis_offset_between(s.point, start, s.code)) / coarse);
+  int lo = 0, hi = 1;
+  for (;;) {
+    if (hi > top_level) {
+      if (lo >= top_level) {
+        MY_show_catalogue_text("CHANGE_calc_c_05:", CATALOGUE);
+        return 0;
+      }
+      hi = top_level;
+    }
+    if (!move_to_level(s, solid, u, start, hi, coarse)) return 0;
+    r = clash(s, solid);
+    if (r == 0) return 0;
+    if (r == 2) break;
+    lo = hi;
+    hi = 2 * hi + 1;
+  }
+  while (hi - lo > 1) {
+    int mid = (lo + hi) / 2;
+    if (!move_to_level(s, solid, u, start, mid, coarse)) return 0;
+    r = clash(s, solid);
+    if (r == 0) return 0;
+    if (r == 1)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return move_to_level(s, solid, u, start, hi, coarse);
+}
+
 /* Lifts the solid while it interferes (coarse), then settles it on the fine
    steps below: the lowest step above floor that still clears the part, the
    step under the first interference. Clearance grows with height, so the
@@ -277,13 +322,7 @@ static int move_to_step(const search &s, tag_t solid, double u[3], const double 
    trying each. 1 when the search ended normally. */
 static int lift_and_settle(const search &s, tag_t solid, double u[3], const double floor[3], double coarse, double fine,
                            int holder) {
-  for (;;) {
-    if (holder && axis_offset_between(floor, u, s.code) < -0.01) break;
-    int r = clash(s, solid);
-    if (r == 0) return 0;
-    if (r == 2) break;
-    if (!move(s, solid, u, coarse)) return 0;
-  }
+  if (!coarse_lift(s, solid, u, coarse)) return 0;
   if (!(fine < coarse) && !holder) return 1;
   double top[3] = {u[0], u[1], u[2]};
   double above = axis_offset_between(floor, top, s.code);
