@@ -12,7 +12,8 @@
        (z-level with D10R1), all in the electrode's workpiece.
    Without electrodes it writes "no electrode" to the listing window and
    changes nothing. Every failed call is written to the listing window.
-   ufusr_generate: generates every programme group of the electrodes. */
+   ufusr_generate: generates every programme group of the electrodes.
+   ufusr_e1_paths: programs as ufusr, then generates E1-F01's path only. */
 #include <stdio.h>
 #include <string.h>
 
@@ -171,6 +172,16 @@ KX_EXPORT void ufusr_generate(char *param, int *retcode, int len) {
     }
   }
   if (failed) *retcode = 1;
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_e1_paths(char *param, int *retcode, int len) {
+  ufusr(param, retcode, len);
+  if (*retcode != 0 || UF_initialize() != 0) return;
+  tag_t oper = NULL_TAG;
+  UF_OBJ_cycle_by_name("E1-F01", &oper);
+  logical generated = FALSE;
+  if (oper == NULL_TAG || !ok(UF_PARAM_generate(oper, &generated), "E1-F01")) *retcode = 1;
   UF_terminate();
 }
 
