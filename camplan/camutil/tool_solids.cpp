@@ -9,6 +9,7 @@
 #include "clamptools.h"
 #include "my_func.h"
 #include "planbuild.h"
+#include "planlib.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -68,14 +69,7 @@ void show_text(const tool_solid_texts *texts, const char *key) {
 void axis_code_vector(int code, double v[3]) {
   v[0] = v[1] = 0.0;
   v[2] = 1.0;
-  switch (code) {
-    case -1: v[2] = -1.0; break;
-    case 3: v[0] = 1.0; v[2] = 0.0; break;
-    case -3: v[0] = -1.0; v[2] = 0.0; break;
-    case 2: v[1] = -1.0; v[2] = 0.0; break;
-    case -2: v[1] = 1.0; v[2] = 0.0; break;
-    default: break;
-  }
+  direction_code_vector(code, v); /* any other code leaves +Z */
 }
 
 int axis_code_of_direction(const double d[3]) {
