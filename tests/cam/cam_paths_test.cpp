@@ -608,7 +608,6 @@ TEST(CamPathReach, WithHolderSectionsTheLeastStickOutKeepsTheHolderOffThePart) {
   tag_t bodies[2] = {kxfix::mould_insert(spec), kxfix::block(80, 80, 0, 10, 10, 60)};
   ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 2, bodies, nullptr), 0);
   tag_t tool = c.make(UF_CUTTER_create, "kx_tool_template", "D12", c.mct_root);
-  ASSERT_EQ(UF_PARAM_set_double_value(tool, UF_PARAM_TL_FLUTE_LN, 8), 0);
   tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", prog);
   ASSERT_EQ(UF_NCGROUP_accept_member(wp, op), 0);
   ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
@@ -629,16 +628,15 @@ TEST(CamPathReach, WithHolderSectionsTheLeastStickOutKeepsTheHolderOffThePart) {
   ASSERT_EQ(UF_CUTTER_create_holder_section(tool, 0, 20, 30, 0, 0), 0);
   // 4 from the wall the holder (10.5 wide with its clearance) stands over
   // the block's top at 20; in the pocket's middle it could go down to the
-  // floor, and the flutes (8) are the least the holder leaves free.
+  // floor.
   EXPECT_NEAR(ask(), 20 - 10 + clear, 1e-6);
   EXPECT_NEAR(ask(), 20 - 10 + clear, 1e-6);   // asked again: the same
   store(op, centre);
-  EXPECT_NEAR(ask(), 8, 1e-6);
+  EXPECT_NEAR(ask(), clear, 1e-6);
 
   // A short straight section under one leaning out 30 degrees: in the
   // pocket's middle the cone meets the long walls' top edges (15 away) where
   // it is 15 wide with its clearance, 7.794 up its flank.
-  ASSERT_EQ(UF_PARAM_set_double_value(tool, UF_PARAM_TL_FLUTE_LN, 0), 0);
   ASSERT_EQ(UF_CUTTER_delete_holder_section(tool, 0), 0);
   const double taper = 30 * M_PI / 180;
   ASSERT_EQ(UF_CUTTER_create_holder_section(tool, 0, 20, 1, 0, 0), 0);

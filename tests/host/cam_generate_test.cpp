@@ -236,16 +236,22 @@ TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   EXPECT_GT(below, 0u);   // the blank round the cap is still roughed down to the bottom
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 
-  // Z-level finishing under the cap keeps out of it the same way.
+  // Z-level finishing: the cap's walls are finished, but under the cap the
+  // stem cannot be reached and nothing else is there to finish, so no
+  // contour runs below it (neither round the stem nor, in the air, round
+  // the cap's outline).
   tag_t finish = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 10, 0));
   set_d(finish, UF_PARAM_STOCK_PART, 0);
   set_d(finish, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 3);
   std::shared_ptr<ToolPath> contours = kx::cam::generate_path(finish);
   ASSERT_TRUE(contours);
+  size_t on_cap = 0;
   for (const Motion& m : contours->motions) {
-    if (m.kind != MotionKind::Cut || m.end[2] >= 15) continue;
-    EXPECT_GE(outside_cap(m.end[0], m.end[1]), 5 - 0.002) << m.end[0] << " " << m.end[1] << " " << m.end[2];
+    if (m.kind != MotionKind::Cut) continue;
+    EXPECT_GE(m.end[2], 15 - 1e-6) << m.end[0] << " " << m.end[1] << " " << m.end[2];
+    if (m.end[2] >= 15) ++on_cap;
   }
+  EXPECT_GT(on_cap, 0u);
   EXPECT_FALSE(kx::cam::path_gouges(finish, *contours));
 }
 

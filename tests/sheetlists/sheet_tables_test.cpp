@@ -216,19 +216,20 @@ TEST_F(SheetTables, CheckListRowsCarryCheckSizesCorrectedByTheirGap) {
 
 TEST_F(SheetTables, CheckListSizesFollowDirectionAndSite) {
   // Box 22 x 18 x 25 and body 20 x 16 x 15 (X, Y, Z); one row of no kind,
-  // so no gap correction. Columns by X: total length, sequence, check sizes.
-  configure({{"check_list_elec_item_display_number:", "1"},
+  // so no gap correction. Columns by X: sequence, check sizes, total length.
+  configure({{"elec_check_list_y_start_site:", "110"},
+             {"check_list_elec_item_display_number:", "1"},
              {"require_check_list_r_f_note:", "0"},
              {"require_check_list_elec_r_f_space:", "0"},
              {"require_check_list_elec_total_len:", "1"},
-             {"check_list_elec_total_len_x_start_site:", "150"},
-             {"check_list_elec_total_len_x_end_site:", "165"},
+             {"check_list_elec_total_len_x_start_site:", "100"},
+             {"check_list_elec_total_len_x_end_site:", "115"},
              {"elec_check_list_decimal_places:", "0"}});
   struct Case { int dir; int site; bool by_site; const char *row; };
   const Case cases[] = {
-      {1, 0, false, "22 1 20 16 15"},   {-1, 102, true, "18 1 16 20 15"}, {2, 0, false, "22 1 20 15 16"},
-      {-2, 304, true, "25 1 15 20 16"}, {3, 0, false, "18 1 16 15 20"}, {-3, 601, true, "25 1 15 16 20"},
-      {3, 602, true, "18 1 16 15 20"},
+      {1, 0, false, "1 20 16 15 22"},   {-1, 102, true, "1 16 20 15 18"}, {2, 0, false, "1 20 15 16 22"},
+      {-2, 304, true, "1 15 20 16 25"}, {3, 0, false, "1 16 15 20 18"}, {-3, 601, true, "1 15 16 20 25"},
+      {3, 602, true, "1 16 15 20 18"},
   };
   for (const Case &c : cases) {
     sheet_tables_reset();
@@ -244,7 +245,7 @@ TEST_F(SheetTables, CheckListSizesFollowDirectionAndSite) {
 }
 
 TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
-  configure({});
+  configure({{"elec_check_list_y_start_site:", "110"}});
   std::strcpy(sheet_ctx()->spark_defaults.rough_number, "1");
   std::strcpy(sheet_ctx()->spark_defaults.finish_number, "1");
   std::strcpy(sheet_ctx()->spark_defaults.rough_space, "-0.3");

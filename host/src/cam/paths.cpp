@@ -311,7 +311,6 @@ struct HolderMemo {
   std::weak_ptr<const ToolPath> path;
   tag_t oper = NULL_TAG, tool = NULL_TAG;
   std::vector<HolderSection> sections;
-  double flutes = 0;
   std::optional<double> length;
 };
 
@@ -325,16 +324,13 @@ bool same_sections(const std::vector<HolderSection>& a, const std::vector<Holder
 }
 
 // With holder sections: the least stick-out that keeps them off the part
-// and the check bodies, never less than the flutes (the holder grips the
-// shank above them). nullopt when the tool has none.
+// and the check bodies. nullopt when the tool has none.
 std::optional<double> holder_rule(tag_t oper, const CamPayload& op, const std::shared_ptr<const ToolPath>& path) {
   tag_t tool = op.parent[kToolView];
   const CamPayload* t = find_cam(tool);
   if (!t || t->role != kTool || t->holders.empty()) return std::nullopt;
-  double flutes = std::max(param_value(oper, UF_PARAM_TL_FLUTE_LN).dval, 0.0);
   static HolderMemo memo;
-  if (memo.path.lock() == path && memo.oper == oper && memo.tool == tool && memo.flutes == flutes &&
-      same_sections(memo.sections, t->holders))
+  if (memo.path.lock() == path && memo.oper == oper && memo.tool == tool && same_sections(memo.sections, t->holders))
     return memo.length;
   std::optional<double> length;
   try {
@@ -344,8 +340,7 @@ std::optional<double> holder_rule(tag_t oper, const CamPayload& op, const std::s
   } catch (const std::exception&) {
     length = std::nullopt;   // the operation's geometry cannot be read now: likewise
   }
-  if (length) length = std::max(*length, flutes);
-  memo = HolderMemo{path, oper, tool, t->holders, flutes, length};
+  memo = HolderMemo{path, oper, tool, t->holders, length};
   return length;
 }
 

@@ -150,7 +150,7 @@ KX_INTERNAL double deepest_reach(const ToolPath& path, double material_top, cons
 // The operation's minimum tool length (stick-out). A tool with holder
 // sections: the least stick-out at which no section, kHolderClearance
 // wider, touches the part or check bodies along the stored path, plus
-// kHolderClearance, and never less than the flutes. Without sections: the
+// kHolderClearance. Without sections: the
 // deepest reach of the path below the top of its part and blank geometry,
 // plus kHolderClearance. nullopt when it has no path, no such geometry, or
 // its TL_MIN_LENGTH_USAGE is off (the parameter's own value stands then).

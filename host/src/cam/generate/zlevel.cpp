@@ -115,6 +115,25 @@ std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
   return out;
 }
 
+// The runs of a pass inside the region: a closed pass as inside_runs takes
+// a loop, an open one split where it leaves the region.
+std::vector<Pass> runs_inside(Pass pass, const Paths2& region) {
+  if (pass.closed) return inside_runs(pass.points, region);
+  std::vector<Pass> out;
+  Pass run;
+  run.closed = false;
+  for (const Pt2& p : pass.points) {
+    if (point_inside(region, p)) {
+      run.points.push_back(p);
+    } else {
+      if (run.points.size() >= 2) out.push_back(run);
+      run.points.clear();
+    }
+  }
+  if (run.points.size() >= 2) out.push_back(run);
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
@@ -125,8 +144,9 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
   // keeps out as well.
   Paths2 kept_above;
   for (double z : cut_heights(s)) {
-    Paths2 forbidden = sectioned_forbidden(s, z);
-    if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
+    Paths2 here = sectioned_forbidden(s, z), forbidden = here;
+    bool overhung = !kept_above.empty() && !region_inside(kept_above, here);
+    if (overhung) forbidden = unite(here, kept_above);
     kept_above = forbidden;
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     if (blank.empty()) continue;
@@ -135,9 +155,19 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     // millimetre wider than the part still has its walls finished).
     blank = offset_region(blank, cutter_reach(s.cutter) + std::max(s.part_stock, 0.0) + 0.01);
     std::vector<Pass> passes;
+    // Under an overhang only the runs along this level's own walls finish
+    // anything; where the contour follows what overhangs it, the tool would
+    // only brush the overhang with its shank.
+    Paths2 walls_here = overhung ? offset_region(here, 0.01) : Paths2{};
     for (const Path2& p : forbidden) {
       if (p.size() < 3) continue;
-      for (Pass& run : inside_runs(refined(s, m, loop_of(p), z), blank)) passes.push_back(std::move(run));
+      for (Pass& run : inside_runs(refined(s, m, loop_of(p), z), blank)) {
+        if (!overhung) {
+          passes.push_back(std::move(run));
+          continue;
+        }
+        for (Pass& part : runs_inside(std::move(run), walls_here)) passes.push_back(std::move(part));
+      }
     }
     cut_passes(b, passes, z, std::min(z + 1, s.clearance));
   }
