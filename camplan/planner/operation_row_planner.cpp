@@ -175,6 +175,19 @@ static void show_table(int dialog_id)
   s_run.table.sel_tool_path_item = -1;
 }
 
+/* check_oper_mutex of config_cam.def (1 when it cannot be read), once a run. */
+static int check_oper_mutex(void)
+{
+  static int s_read = 0;
+  static double s_value = 1;
+  if (!s_read) {
+    char text[FRAME_TEXT_BUFSIZE];
+    if (read_config_value_char_quiet("check_oper_mutex:", text, PLAN_CONFIG)) s_value = atof(text);
+    s_read = 1;
+  }
+  return s_value != 0;
+}
+
 /* A scheme picked: its rows fill the table, all of them or none. */
 static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
@@ -189,7 +202,9 @@ static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_val
   if (!scheme_tools_present(scheme)) return UF_UI_CB_CONTINUE_DIALOG;
   s_run.current = scheme;
   copy_scheme_rows_to_table(scheme, &s_run.table);
+  if (check_oper_mutex()) set_edm_side_divide_rows(dialog_id, &s_run.table, s_run.analysis);
   set_row_oper_options(dialog_id, s_run.table.rows, s_run.table.count, s_run.descriptions);
+  re_not_area_face_cav_two_kc_stat(dialog_id, &s_run.table, s_run.analysis, s_run.tools);
   assign_row_area_faces(&s_run.table, s_run.analysis, s_run.classes);
   re_set_dlg_part_and_floor_stoc(dialog_id, &s_run.table);
   set_all_rows_tool_lib_para(dialog_id, &s_run.table, s_run.tools);
@@ -323,6 +338,109 @@ static int on_row_show(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* ---- Row editing ------------------------------------------------------ */
+
+/* The rows as the dialog holds them into the table, and after an edit the
+   table back into the dialog with the row rules; the selection shown. */
+static void table_from_dialog(int dialog_id) { ask_dlg_rows(dialog_id, &s_run.table); }
+
+static void table_to_dialog(int dialog_id, int selected)
+{
+  int keep = s_run.table.sel_tool_path_item;
+  set_row_oper_options(dialog_id, s_run.table.rows, s_run.table.count, s_run.descriptions);
+  show_table(dialog_id);
+  s_run.table.sel_tool_path_item = selected >= 0 ? selected : keep;
+  char label[16] = "";
+  if (s_run.table.sel_tool_path_item >= 0 && s_run.table.sel_tool_path_item < s_run.table.count)
+    snprintf(label, sizeof label, "%d", s_run.table.sel_tool_path_item + 1);
+  else
+    s_run.table.sel_tool_path_item = -1;
+  MY_dlg_set_label(PLAN_SOURCE, dialog_id, P(LABEL_SEL_NO), label);
+}
+
+static int on_copy_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int p = s_run.table.sel_tool_path_item;
+  if (s_run.table.count >= PLAN_ROW_MAX) {
+    uc1601("列表刀路最多25个操作刀路(包括隐藏和未使用的 ),目前已有25个操作刀路，不能再插入!", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601("请点击操作的“选中”按键，以选定一条刀路, 插入的操作将在这条刀路的前或后面。", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  table_from_dialog(dialog_id);
+  if (copy_table_row(&s_run.table, p)) table_to_dialog(dialog_id, p + 1);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The partner of a move: the next row, or with hidden unused rows the next
+   ticked one; -1 when there is none. */
+static int move_partner(int dialog_id, int p, int step)
+{
+  if (!MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42))) return p + step;
+  for (int k = p + step; k >= 0 && k < s_run.table.count; k += step)
+    if (s_run.table.rows[k].oper.state) return k;
+  return -1;
+}
+
+static int move_row(int dialog_id, int step)
+{
+  int p = s_run.table.sel_tool_path_item;
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601(step < 0 ? "请点击操作的“选中”按键，选定一条刀路上移" : "请点击操作的“选中”按键，选定一条刀路下移", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (step < 0 && p == 0) {
+    uc1601("已是第一条刀路，不可以再上移！", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (step > 0 && p == s_run.table.count - 1) {
+    uc1601("已是最后一条刀路，不可以再下移！", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  table_from_dialog(dialog_id);
+  int partner = move_partner(dialog_id, p, step);
+  if (partner < 0) {
+    if (step < 0) uc1601("已是第一条刀路，不需要再上移！", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  swap_table_rows(&s_run.table, p, partner);
+  table_to_dialog(dialog_id, partner);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_move_up(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  return move_row(dialog_id, -1);
+}
+
+static int on_move_down(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  return move_row(dialog_id, 1);
+}
+
+static int on_delete_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int p = s_run.table.sel_tool_path_item;
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601("请点击操作的“选中”按键，以选定一条要删除的刀路后再有此功能.", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  table_from_dialog(dialog_id);
+  delete_table_row(&s_run.table, p);
+  table_to_dialog(dialog_id, p < s_run.table.count ? p : -1);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
   const char *what;
@@ -392,6 +510,7 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   analyse_electrodes(dialog_id);
   if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
     auto_sel_cam_templat(dialog_id, s_run.schemes);
+  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
   set_dlg_column_labels(dialog_id);
   if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
   else show_table(dialog_id);
@@ -573,11 +692,15 @@ static int tool_path_ex(void)
 
   /* The row callbacks: one table row per item of every row. */
   static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
-  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 8];
+  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 16];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
   items[n++] = {P(OPTION_59), UF_STYLER_ACTIVATE_CB, on_category_changed};
   items[n++] = {P(OPTION_7), UF_STYLER_ACTIVATE_CB, on_tool_library_changed};
+  items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
+  items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};
+  items[n++] = {P(ACTION_59), UF_STYLER_ACTIVATE_CB, on_move_down};
+  items[n++] = {P(ACTION_60), UF_STYLER_ACTIVATE_CB, on_delete_row};
   for (int r = 0; r < PLAN_ROW_MAX; r++)
     for (size_t k = 0; k < sizeof kRowSteps / sizeof kRowSteps[0]; k++) {
       snprintf(names[r][k], sizeof names[r][k], "ROW_%d_%s", r + 1, kRowSteps[k].what);

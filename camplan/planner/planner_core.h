@@ -92,6 +92,13 @@ void set_dlg_cam_options(int dialog_id, const dlg_defa *rec);
    default set cannot be read. */
 typedef struct spark_gap_descr spark_gap_descr;
 int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_gap_descr **defaults);
+/* Between the scheme's FACE_EDM and PLAN_EDM rows (when one was ticked in
+   its scheme): FACE_EDM for gw electrodes or heads lower than
+   smart_path_edm_side_divide_layer_depth, else PLAN_EDM. */
+void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec_cam_data *list);
+/* INT_10 from the shallow faces' machining angle when fix_mach_angle_type
+   is 1 and the frame is 101 (360 shown as 0). */
+void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const face_angle_record *classes);
 /* The names of the display part's MCS groups, at most 100. Always 1. */
 int list_mcs_group_names(char names[PLAN_MCS_GROUP_MAX][PLAN_MCS_GROUP_NAME_SIZE], int *count);
 
@@ -164,6 +171,15 @@ void free_static_tool_path(static_tool_path *table);
 /* Copies the scheme's rows (at most 25) into the table, each row a whole
    copy with source_oper set. */
 void copy_scheme_rows_to_table(const template_def *scheme, static_tool_path *table);
+/* Row p doubled into p + 1 (faces, start points and copies of its
+   operations made first); 0 with the table unchanged when it is full or a
+   copy cannot be made. */
+int copy_table_row(static_tool_path *table, int p);
+/* Two rows exchanged whole, with what they own. */
+void swap_table_rows(static_tool_path *table, int a, int b);
+/* Row p's faces unhighlighted, its operations deleted, the rows after it
+   moved up. */
+void delete_table_row(static_tool_path *table, int p);
 /* The row's generated operations take its feed (which 0) or speed (1). */
 void set_row_oper_feed_speed(int dialog_id, operation_row *row, int n, int which);
 /* The row's cutting data from its newly chosen tool. */
@@ -179,6 +195,11 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
 int assign_row_area_faces(static_tool_path *table, const elec_cam_data *list, const face_angle_record *classes);
 /* Refills the rows of the area kinds after the areas were re-picked. */
 int reassign_row_angle_area_faces(static_tool_path *table, const elec_cam_data *list);
+/* Unticks the ticked second roughing rows (CAV_* with a reference tool)
+   when no electrode has curved areas and the first ticked row's tool fits
+   the narrowest gap between raised features (not_area_face_cav_kc_state). */
+void re_not_area_face_cav_two_kc_stat(int dialog_id, static_tool_path *table, const elec_cam_data *list,
+                                      const tool_libref_rec *tools);
 /* The largest tool diameter of the scheme's rows that need area faces. */
 int get_call_area_di(const template_def *scheme, const tool_libref_rec *tools, double *dia);
 

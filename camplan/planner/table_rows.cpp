@@ -13,6 +13,8 @@
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
 #include "uf.h"
+#include "uf_disp.h"
+#include "uf_ui.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_styler.h"
@@ -519,4 +521,70 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
     if (found) MY_copy_text(o->ref_tool_name, sizeof o->ref_tool_name, found);
   }
   return 1;
+}
+
+/* ---- Row editing ------------------------------------------------------ */
+
+int copy_table_row(static_tool_path *table, int p)
+{
+  if (table->count >= PLAN_ROW_MAX || p < 0 || p >= table->count) return 0;
+  const operation_row *src = &table->rows[p];
+  operation_row copy = *src;
+  copy.oper_p = NULL, copy.oper_count = 0;
+  copy.area_face_p = NULL, copy.area_face_count = 0;
+  copy.start_pt_list = NULL;
+  /* Everything the copy owns is made before any row moves, so that a
+     failure leaves the table as it was. */
+  if (!plan_append_tags(&copy.area_face_p, &copy.area_face_count, src->area_face_p, src->area_face_count)) {
+    uc1601("分配内存错误! 可能是内存不够的原因.", 1);
+    return 0;
+  }
+  start_pt_node **tail = &copy.start_pt_list;
+  for (const start_pt_node *n = src->start_pt_list; n; n = n->next) {
+    start_pt_node *c = (start_pt_node *)malloc(sizeof *c);
+    if (c == NULL) {
+      clear_operation_row(&copy);
+      uc1601("分配内存错误! 可能是内存不够的原因.", 1);
+      return 0;
+    }
+    *c = *n;
+    c->next = NULL;
+    *tail = c;
+    tail = &c->next;
+  }
+  for (int i = 0; i < src->oper_count; i++) {
+    tag_t made = NULL_TAG;
+    if (copy_oper_in_group(src->oper_p[i], &made) && made != NULL_TAG &&
+        !plan_append_tags(&copy.oper_p, &copy.oper_count, &made, 1)) {
+      UF_CALL(UF_OBJ_delete_object(made));
+      for (int k = 0; k < copy.oper_count; k++) UF_CALL(UF_OBJ_delete_object(copy.oper_p[k]));
+      clear_operation_row(&copy);
+      uc1601("分配复制操作内存错误! 可能是内存不够的原因.", 1);
+      return 0;
+    }
+  }
+  for (int i = table->count; i > p + 1; i--) table->rows[i] = table->rows[i - 1];
+  table->rows[p + 1] = copy;
+  table->count++;
+  return 1;
+}
+
+void swap_table_rows(static_tool_path *table, int a, int b)
+{
+  if (a < 0 || b < 0 || a >= table->count || b >= table->count || a == b) return;
+  operation_row t = table->rows[a];
+  table->rows[a] = table->rows[b];
+  table->rows[b] = t;
+}
+
+void delete_table_row(static_tool_path *table, int p)
+{
+  if (p < 0 || p >= table->count) return;
+  operation_row *row = &table->rows[p];
+  for (int k = 0; k < row->area_face_count; k++) UF_DISP_set_highlight(row->area_face_p[k], 0);
+  delete_row_tool_path_opers(row);
+  clear_operation_row(row);
+  for (int i = p; i + 1 < table->count; i++) table->rows[i] = table->rows[i + 1];
+  table->count--;
+  memset(&table->rows[table->count], 0, sizeof table->rows[table->count]);
 }
