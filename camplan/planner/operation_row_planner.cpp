@@ -441,6 +441,28 @@ static int on_delete_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* ACTION_58: the table saved as a new scheme under names the sub-dialog
+   proposes and the user confirms. */
+static int on_save_scheme_as(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  if (s_run.current == NULL) {
+    show_text("CAM_apply_c_02:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  char path[PLAN_SCHEME_SAVEAS_TEXT], name[PLAN_SCHEME_SAVEAS_TEXT], category[PLAN_SCHEME_SAVEAS_TEXT],
+      part[PLAN_SCHEME_SAVEAS_TEXT];
+  MY_copy_text(path, sizeof path, s_run.current->template_file_name);
+  MY_copy_text(name, sizeof name, s_run.current->template_name);
+  MY_copy_text(category, sizeof category, s_run.current->template_category_name);
+  MY_copy_text(part, sizeof part, s_run.current->ug_template_file_text);
+  if (!run_template_saveas_dlg(path, name, category, part)) return UF_UI_CB_CONTINUE_DIALOG;
+  ask_dlg_rows(dialog_id, &s_run.table);
+  write_scheme_template_file(path, name, category, part, s_run.table.rows, s_run.table.count);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
   const char *what;
@@ -698,6 +720,7 @@ static int tool_path_ex(void)
   items[n++] = {P(OPTION_59), UF_STYLER_ACTIVATE_CB, on_category_changed};
   items[n++] = {P(OPTION_7), UF_STYLER_ACTIVATE_CB, on_tool_library_changed};
   items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
+  items[n++] = {P(ACTION_58), UF_STYLER_ACTIVATE_CB, on_save_scheme_as};
   items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};
   items[n++] = {P(ACTION_59), UF_STYLER_ACTIVATE_CB, on_move_down};
   items[n++] = {P(ACTION_60), UF_STYLER_ACTIVATE_CB, on_delete_row};

@@ -68,6 +68,17 @@ int sel_template_by_elec_attr(int dialog_id, const tag_t *solids, int count);
    its keyword text cannot be read. */
 int auto_sel_cam_templat(int dialog_id, const template_def *list);
 
+/* The four texts of the save-as sub-dialog hold this many bytes. */
+#define PLAN_SCHEME_SAVEAS_TEXT 256
+/* Proposes a free scheme file ("copper.template" -> "copper_1.template",
+   "_2" ... while a listed scheme has it, any case) and a free scheme name
+   ("<name>_1" ...). Outputs of PLAN_SCHEME_SAVEAS_TEXT bytes. */
+void propose_scheme_saveas(const template_def *list, const char *path, const char *name, char *out_path,
+                           char *out_name);
+/* The save-as sub-dialog on the four texts (PLAN_SCHEME_SAVEAS_TEXT bytes
+   each); 1 when confirmed with names no other scheme has. */
+int run_template_saveas_dlg(char *path, char *name, char *category, char *template_part);
+
 /* ---- Settings record and state file ----------------------------------- */
 
 /* The record's defaults, with the display part's short name (cut to 26
@@ -171,7 +182,9 @@ void free_static_tool_path(static_tool_path *table);
 /* Copies the scheme's rows (at most 25) into the table, each row a whole
    copy with source_oper set. */
 void copy_scheme_rows_to_table(const template_def *scheme, static_tool_path *table);
-/* Row p doubled into p + 1 (faces, start points and copies of its
+/* The description, or "<des>_1", "<des>_2" ... while a row holds it. */
+void make_unique_row_des(const static_tool_path *table, const char *des, char out[PLAN_OPER_DES_SIZE]);
+/* Row p doubled into p + 1 under a description of its own (faces, start points and copies of its
    operations made first); 0 with the table unchanged when it is full or a
    copy cannot be made. */
 int copy_table_row(static_tool_path *table, int p);

@@ -525,6 +525,24 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
 
 /* ---- Row editing ------------------------------------------------------ */
 
+/* 1 when a row of the table holds the description. */
+static int des_in_table(const static_tool_path *table, const char *des)
+{
+  for (int i = 0; i < table->count; i++)
+    if (strcmp(table->rows[i].oper.oper_des, des) == 0) return 1;
+  return 0;
+}
+
+void make_unique_row_des(const static_tool_path *table, const char *des, char out[PLAN_OPER_DES_SIZE])
+{
+  MY_copy_text(out, PLAN_OPER_DES_SIZE, des);
+  for (int k = 1; des_in_table(table, out) && k < 10000; k++) {
+    char t[PLAN_OPER_DES_SIZE + 16];
+    snprintf(t, sizeof t, "%s_%d", des, k);
+    MY_copy_text(out, PLAN_OPER_DES_SIZE, t);
+  }
+}
+
 int copy_table_row(static_tool_path *table, int p)
 {
   if (table->count >= PLAN_ROW_MAX || p < 0 || p >= table->count) return 0;
@@ -533,6 +551,8 @@ int copy_table_row(static_tool_path *table, int p)
   copy.oper_p = NULL, copy.oper_count = 0;
   copy.area_face_p = NULL, copy.area_face_count = 0;
   copy.start_pt_list = NULL;
+  /* Descriptions stay unique: a scheme saved from the table must read back. */
+  make_unique_row_des(table, src->oper.oper_des, copy.oper.oper_des);
   /* Everything the copy owns is made before any row moves, so that a
      failure leaves the table as it was. */
   if (!plan_append_tags(&copy.area_face_p, &copy.area_face_count, src->area_face_p, src->area_face_count)) {

@@ -484,3 +484,67 @@ TEST(AngleClasses, PlanesCylindersAndCones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveAs, ProposalsStepPastTakenNames) {
+  template_def a, b;
+  std::memset(&a, 0, sizeof a);
+  std::memset(&b, 0, sizeof b);
+  std::snprintf(a.template_file_name, sizeof a.template_file_name, "D:\\kx_conf\\cam_kx\\cam_list\\copper.template");
+  std::snprintf(a.template_name, sizeof a.template_name, "COPPER");
+  std::snprintf(b.template_file_name, sizeof b.template_file_name, "D:\\KX_CONF\\cam_kx\\cam_list\\COPPER_1.template");
+  std::snprintf(b.template_name, sizeof b.template_name, "copper_1");
+  a.next = &b;
+  char path[PLAN_SCHEME_SAVEAS_TEXT], name[PLAN_SCHEME_SAVEAS_TEXT];
+  propose_scheme_saveas(&a, a.template_file_name, a.template_name, path, name);
+  EXPECT_STREQ(path, "D:\\kx_conf\\cam_kx\\cam_list\\copper_2.template");
+  EXPECT_STREQ(name, "COPPER_2");
+  propose_scheme_saveas(&a, "D:\\kx_conf\\no_point", "X", path, name);
+  EXPECT_STREQ(path, "D:\\kx_conf\\no_point");
+  EXPECT_STREQ(name, "X_1");
+}
+
+TEST(RowEditing, CopyMoveDeleteKeepEachRowWhole) {
+  kxtest::fresh_session("rows.prt");
+  static_tool_path t;
+  init_static_tool_path(&t);
+  const char* des[] = {"A", "B", "C"};
+  for (const char* d : des) {
+    operation_row& r = t.rows[t.count++];
+    std::snprintf(r.oper.oper_des, sizeof r.oper.oper_des, "%s", d);
+    std::snprintf(r.oper.oper_name, sizeof r.oper.oper_name, "OP_%s", d);
+  }
+  tag_t faces[] = {11, 12};
+  ASSERT_EQ(plan_append_tags(&t.rows[1].area_face_p, &t.rows[1].area_face_count, faces, 2), 1);
+  t.rows[1].start_pt_list = static_cast<start_pt_node*>(calloc(1, sizeof(start_pt_node)));
+  t.rows[1].start_pt_list->x = 5;
+  ASSERT_EQ(copy_table_row(&t, 1), 1);
+  ASSERT_EQ(t.count, 4);
+  EXPECT_STREQ(t.rows[2].oper.oper_des, "B_1");   // a description of its own
+  EXPECT_STREQ(t.rows[2].oper.oper_name, "OP_B");
+  EXPECT_STREQ(t.rows[3].oper.oper_des, "C");
+  // The copy owns its own faces and start points.
+  ASSERT_EQ(t.rows[2].area_face_count, 2);
+  EXPECT_NE(t.rows[2].area_face_p, t.rows[1].area_face_p);
+  ASSERT_NE(t.rows[2].start_pt_list, nullptr);
+  EXPECT_NE(t.rows[2].start_pt_list, t.rows[1].start_pt_list);
+  EXPECT_EQ(t.rows[2].start_pt_list->x, 5);
+  swap_table_rows(&t, 0, 3);
+  EXPECT_STREQ(t.rows[0].oper.oper_des, "C");
+  EXPECT_STREQ(t.rows[3].oper.oper_des, "A");
+  delete_table_row(&t, 1);
+  ASSERT_EQ(t.count, 3);
+  EXPECT_STREQ(t.rows[1].oper.oper_des, "B_1");
+  EXPECT_EQ(t.rows[1].area_face_count, 2);
+  EXPECT_EQ(t.rows[3].oper.oper_des[0], 0);   // the freed slot is blank
+  // A full table takes no copy and stays as it is.
+  for (; t.count < PLAN_ROW_MAX; t.count++)
+    std::snprintf(t.rows[t.count].oper.oper_des, sizeof t.rows[t.count].oper.oper_des, "R%d", t.count);
+  EXPECT_EQ(copy_table_row(&t, 0), 0);
+  EXPECT_EQ(t.count, PLAN_ROW_MAX);
+  free_static_tool_path(&t);
+  EXPECT_EQ(t.count, 0);
+}
+
+}  // namespace
