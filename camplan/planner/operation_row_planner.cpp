@@ -463,6 +463,50 @@ static int on_save_scheme_as(int dialog_id, MY_dialog *dialog, UF_STYLER_item_va
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+static int on_row_pick_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) sel_area_fac(dialog_id, row, n);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_row_depth_point(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)dialog_id;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) sel_depth_poin(row);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_row_start_points(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) {
+    row->oper.start_pt = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, data->item_id);
+    ask_row_start_points(dialog_id, data->item_id, row);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A column switched on or off: its head and every row's item follow. */
+static int on_column_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  set_dlg_column_labels(dialog_id);
+  for (int i = 0; i < s_run.table.count; i++) {
+    show_dlg_row_columns(dialog_id, i + 1, 0, 1);
+    set_row_state_items(dialog_id, &s_run.table.rows[i], i + 1);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
   const char *what;
@@ -476,6 +520,9 @@ static const struct {
     {"DISP_AREA_ACTION", UF_STYLER_ACTIVATE_CB, on_row_show},
     {"FEED_INT", UF_STYLER_ACTIVATE_CB, on_row_feed},
     {"SPEED_INT", UF_STYLER_ACTIVATE_CB, on_row_speed},
+    {"SEL_FACE_ACTION", UF_STYLER_ACTIVATE_CB, on_row_pick_faces},
+    {"CUT_DEPTH_ACTION", UF_STYLER_ACTIVATE_CB, on_row_depth_point},
+    {"START_PT_OPTION", UF_STYLER_ACTIVATE_CB, on_row_start_points},
 };
 
 /* ---- Analysis --------------------------------------------------------- */
@@ -714,11 +761,14 @@ static int tool_path_ex(void)
 
   /* The row callbacks: one table row per item of every row. */
   static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
-  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 16];
+  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 24];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
   items[n++] = {P(OPTION_59), UF_STYLER_ACTIVATE_CB, on_category_changed};
   items[n++] = {P(OPTION_7), UF_STYLER_ACTIVATE_CB, on_tool_library_changed};
+  static const char *const kColumnToggles[] = {P(TOGGLE_534), P(TOGGLE_535), P(TOGGLE_536), P(TOGGLE_537),
+                                               P(TOGGLE_538), P(TOGGLE_539), P(TOGGLE_540), P(TOGGLE_541)};
+  for (const char *t : kColumnToggles) items[n++] = {t, UF_STYLER_VALUE_CHANGED_CB, on_column_toggle};
   items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
   items[n++] = {P(ACTION_58), UF_STYLER_ACTIVATE_CB, on_save_scheme_as};
   items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};

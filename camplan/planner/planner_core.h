@@ -202,6 +202,19 @@ void set_all_rows_tool_lib_para(int dialog_id, static_tool_path *table, const to
 /* FIX_FLOW rows without a reference tool get one. */
 int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_libref_rec *tools);
 
+/* ---- Picks of a row --------------------------------------------------- */
+
+/* The user picks the row's area faces; on OK they replace the row's and its
+   operations go. 0 when the prompts cannot be read. */
+int sel_area_fac(int dialog_id, operation_row *row, int n);
+/* 1 and a point from the point dialog; 0 when the user stops. */
+int sel_poin(double point[3]);
+/* The row's depth point picked; its operations go. */
+void sel_depth_poin(operation_row *row);
+/* With start-point choice 9: points picked until the dialog is ended
+   become the row's (none picked: the old ones stay). */
+void ask_row_start_points(int dialog_id, const char *item, operation_row *row);
+
 /* ---- Area faces of the rows ------------------------------------------- */
 
 /* Fills every row's area faces by its operation kind. Always 1. */

@@ -548,3 +548,31 @@ TEST(RowEditing, CopyMoveDeleteKeepEachRowWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// An electrode whose head is a wall of the given thickness: its root on the
+// base is a long narrow loop.
+char gw_of_wall(double thickness) {
+  kxtest::fresh_session("gw.prt");
+  kxfix::ElectrodeSpec spec;
+  spec.head[0] = thickness, spec.head[1] = 20, spec.head[2] = 12;
+  kxfix::Electrode e = kxfix::electrode(spec);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  EXPECT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  char gw = 9;
+  EXPECT_EQ(anay_edm_loop_gw_width(&rec, &gw), 1);
+  UF_free(rec.elec_data.head_faces);
+  return gw;
+}
+
+TEST(GwTest, ThinRootsByTheConfiguredWidth) {
+  EXPECT_EQ(gw_of_wall(2), 1);
+  EXPECT_EQ(gw_of_wall(5), 0);
+  char gw = 9;
+  EXPECT_EQ(anay_edm_loop_gw_width(nullptr, &gw), 1);
+  EXPECT_EQ(gw, 0);
+}
+
+}  // namespace
