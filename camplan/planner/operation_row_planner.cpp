@@ -24,6 +24,7 @@
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
+#include "uf_layer.h"
 #include "uf_param.h"
 #include "uf_part.h"
 #include "uf_ui.h"
@@ -86,6 +87,8 @@ static void run_free(void)
   s_run.elecs = NULL;
   s_run.elec_count = 0;
 }
+
+static void analyse_electrodes(int dialog_id);
 
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
@@ -507,6 +510,108 @@ static int on_column_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_val
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* ---- Global items ----------------------------------------------------- */
+
+/* A stock or its switch changed: the switch's value item follows it, and
+   every row's stocks are worked out again. */
+static int on_stock_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  static const struct {
+    const char *toggle;
+    const char *items[2];
+  } kFollow[] = {{P(TOGGLE_8), {P(REAL_9), NULL}},
+                 {P(TOGGLE_10), {P(REAL_11), NULL}},
+                 {P(TOGGLE_12), {P(REAL_13), NULL}},
+                 {P(TOGGLE_27), {P(REAL_29), P(REAL_30)}}};
+  for (const auto &f : kFollow)
+    if (data && data->item_id && strcmp(data->item_id, f.toggle) == 0) {
+      int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, f.toggle);
+      for (const char *item : f.items)
+        if (item) MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, item, on);
+    }
+  re_set_dlg_part_and_floor_stoc(dialog_id, &s_run.table);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_use_tool_library(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  set_all_rows_tool_lib_para(dialog_id, &s_run.table, s_run.tools);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A switch whose item follows it (sensitive exactly when it is on). */
+static int on_switch_follows(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  static const struct {
+    const char *toggle, *a, *b;
+  } kFollow[] = {{P(TOGGLE_45), P(INT_10), NULL}, {P(TOGGLE_565), P(CTOL_566), P(LABEL_565)}};
+  for (const auto &f : kFollow)
+    if (data && data->item_id && strcmp(data->item_id, f.toggle) == 0) {
+      int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, f.toggle);
+      MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, f.a, on);
+      if (f.b) MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, f.b, on);
+    }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* RADIO_187: program and group names from the part, the last run or the
+   last run's stepped on. */
+static int on_name_source(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  dlg_defa last;
+  memset(&last, 0, sizeof last);
+  read_row_planner_dlg_state(&last);
+  char part[256], names[4][100];
+  MY_ask_display_part_short_name(part);
+  program_names_from_source(MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(RADIO_187)), part, &last, names);
+  const char *items[4] = {P(STR_28), P(STR_30), P(STR_29), P(STR_31)};
+  for (int i = 0; i < 4; i++) MY_dlg_set_text(PLAN_SOURCE, dialog_id, items[i], names[i]);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* OPTION_3: a frame that machines from another side asks before the
+   electrodes are analysed again for it. */
+static int on_frame_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int direction = 0;
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction) || direction == s_run.direction) {
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  char question[256];
+  if (!read_lang_text("CAM_csys_c_03:", question, PLAN_CATALOGUE) || !MY_ask_yes_back_no(question))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  analyse_electrodes(dialog_id);
+  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
+  assign_row_area_faces(&s_run.table, s_run.analysis, s_run.classes);
+  set_all_row_seq_labels(dialog_id, &s_run.table);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_26: the auxiliary layer shown or hidden (245 for a layer outside
+   1..255). */
+static int on_assist_layer(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int layer = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_24));
+  if (layer < 1 || layer > 255) {
+    layer = 245;
+    MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_24), layer);
+  }
+  int status = 0;
+  if (UF_CALL(UF_LAYER_ask_status(layer, &status)) != 0 || status == UF_LAYER_WORK_LAYER) return UF_UI_CB_CONTINUE_DIALOG;
+  UF_CALL(UF_LAYER_set_status(layer, status == UF_LAYER_ACTIVE_LAYER ? UF_LAYER_INACTIVE_LAYER : UF_LAYER_ACTIVE_LAYER));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
   const char *what;
@@ -761,7 +866,7 @@ static int tool_path_ex(void)
 
   /* The row callbacks: one table row per item of every row. */
   static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
-  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 24];
+  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 48];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
   items[n++] = {P(OPTION_59), UF_STYLER_ACTIVATE_CB, on_category_changed};
@@ -769,6 +874,18 @@ static int tool_path_ex(void)
   static const char *const kColumnToggles[] = {P(TOGGLE_534), P(TOGGLE_535), P(TOGGLE_536), P(TOGGLE_537),
                                                P(TOGGLE_538), P(TOGGLE_539), P(TOGGLE_540), P(TOGGLE_541)};
   for (const char *t : kColumnToggles) items[n++] = {t, UF_STYLER_VALUE_CHANGED_CB, on_column_toggle};
+  static const char *const kStockItems[] = {P(TOGGLE_8), P(TOGGLE_10), P(TOGGLE_12), P(TOGGLE_27), P(TOGGLE_527),
+                                            P(TOGGLE_529), P(RADIO_190)};
+  for (const char *t : kStockItems) items[n++] = {t, UF_STYLER_VALUE_CHANGED_CB, on_stock_changed};
+  static const char *const kStockReals[] = {P(REAL_9), P(REAL_11), P(REAL_13), P(REAL_15), P(REAL_23),
+                                            P(REAL_17), P(REAL_25), P(REAL_29), P(REAL_30)};
+  for (const char *t : kStockReals) items[n++] = {t, UF_STYLER_ACTIVATE_CB, on_stock_changed};
+  items[n++] = {P(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, on_use_tool_library};
+  items[n++] = {P(TOGGLE_45), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
+  items[n++] = {P(TOGGLE_565), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
+  items[n++] = {P(RADIO_187), UF_STYLER_VALUE_CHANGED_CB, on_name_source};
+  items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};
+  items[n++] = {P(ACTION_26), UF_STYLER_ACTIVATE_CB, on_assist_layer};
   items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
   items[n++] = {P(ACTION_58), UF_STYLER_ACTIVATE_CB, on_save_scheme_as};
   items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};

@@ -110,6 +110,12 @@ void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec
 /* INT_10 from the shallow faces' machining angle when fix_mach_angle_type
    is 1 and the frame is 101 (360 shown as 0). */
 void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const face_angle_record *classes);
+/* The next name: AB009 -> AB010, AB099 -> AB100; AB0 and ABC stay. */
+void step_name_number(const char *name, char *out, size_t size);
+/* Program name, suffix, group name and suffix for the RADIO_187 choice:
+   0 from the part's name (keeping a last "-" or "_"), 1 the last ones,
+   2 the last ones stepped. */
+void program_names_from_source(int source, const char *part_name, const dlg_defa *last, char out[4][100]);
 /* The names of the display part's MCS groups, at most 100. Always 1. */
 int list_mcs_group_names(char names[PLAN_MCS_GROUP_MAX][PLAN_MCS_GROUP_NAME_SIZE], int *count);
 

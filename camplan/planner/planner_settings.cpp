@@ -325,3 +325,45 @@ void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const fa
   if (!calc_faces_mach_angle(classes->faces[ANG_0_45_FACE], classes->count[ANG_0_45_FACE], &angle)) return;
   MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_10), (int)angle % 360);
 }
+
+void step_name_number(const char *name, char *out, size_t size)
+{
+  char prefix[256];
+  int zeros = 0, number = 0;
+  split_name_prefix_number(name, prefix, sizeof prefix, &zeros, &number);
+  /* No number to step (AB0, ABC, or digits followed by more text): the
+     name stays whole rather than losing its tail. */
+  if (number == 0) {
+    snprintf(out, size, "%s", name);
+    return;
+  }
+  /* 9 -> 10 takes one more digit: one leading zero gives way. */
+  int next = number + 1;
+  if (zeros > 0 && (number == 9 || number == 99 || number == 999 || number == 9999 || number == 99999 || number == 999999))
+    zeros--;
+  snprintf(out, size, "%s%.*s%d", prefix, zeros, "0000000000000000", next);
+}
+
+void program_names_from_source(int source, const char *part_name, const dlg_defa *last, char out[4][100])
+{
+  const char *s28 = last->prog_name, *s30 = last->prog_suffix, *s29 = last->group_name, *s31 = last->group_suffix;
+  if (source == 0) {
+    size_t l28 = strlen(s28), l29 = strlen(s29);
+    char end28 = l28 && (s28[l28 - 1] == '-' || s28[l28 - 1] == '_') ? s28[l28 - 1] : 0;
+    char end29 = l29 && (s29[l29 - 1] == '-' || s29[l29 - 1] == '_') ? s29[l29 - 1] : 0;
+    snprintf(out[0], 100, "%s%.*s", part_name, end28 ? 1 : 0, &end28);
+    snprintf(out[1], 100, "%s", !s30[0] ? "" : s30[0] == '-' ? "-01" : s30[0] == '_' ? "_01" : "01");
+    snprintf(out[2], 100, "%s%.*s", part_name, end29 ? 1 : 0, &end29);
+    snprintf(out[3], 100, "%s", !s31[0] ? "" : s31[0] == '-' ? "-R" : s31[0] == '_' ? "_R" : "R");
+  } else if (source == 2) {
+    step_name_number(s28, out[0], 100);
+    snprintf(out[1], 100, "%s", s30);
+    step_name_number(s29, out[2], 100);
+    snprintf(out[3], 100, "%s", s31);
+  } else {
+    snprintf(out[0], 100, "%s", s28);
+    snprintf(out[1], 100, "%s", s30);
+    snprintf(out[2], 100, "%s", s29);
+    snprintf(out[3], 100, "%s", s31);
+  }
+}

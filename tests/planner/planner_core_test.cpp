@@ -576,3 +576,33 @@ TEST(GwTest, ThinRootsByTheConfiguredWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramNames, SteppedAndFromThePart) {
+  const struct {
+    const char* name;
+    const char* next;
+  } steps[] = {{"AB009", "AB010"}, {"AB099", "AB100"}, {"AB0", "AB0"}, {"ABC", "ABC"}, {"E12", "E13"}, {"E01-", "E01-"}, {"A9", "A10"}};
+  for (const auto& s : steps) {
+    char out[64];
+    step_name_number(s.name, out, sizeof out);
+    EXPECT_STREQ(out, s.next) << s.name;
+  }
+  dlg_defa last;
+  std::memset(&last, 0, sizeof last);
+  std::snprintf(last.prog_name, sizeof last.prog_name, "E01-");
+  std::snprintf(last.group_name, sizeof last.group_name, "G_");
+  std::snprintf(last.group_suffix, sizeof last.group_suffix, "_X");
+  char names[4][100];
+  program_names_from_source(0, "AB123", &last, names);
+  EXPECT_STREQ(names[0], "AB123-");
+  EXPECT_STREQ(names[1], "");        // the last suffix was empty
+  EXPECT_STREQ(names[2], "AB123_");
+  EXPECT_STREQ(names[3], "_R");
+  program_names_from_source(2, "AB123", &last, names);
+  EXPECT_STREQ(names[0], "E01-");   // digits followed by more text: not stepped, kept whole
+  EXPECT_STREQ(names[3], "_X");
+}
+
+}  // namespace
