@@ -43,15 +43,12 @@ const char kClassLetter[3] = {'R', 'M', 'F'};
 
 // Prefix before the first digit, the zeros right after it, the number of the rest.
 void split_prefix_number(const std::string &text, std::string *prefix, int *zeros, long *number) {
-  size_t i = 0;
-  while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  *prefix = text.substr(0, i);
-  *zeros = 0;
-  while (i < text.size() && text[i] == '0') ++*zeros, ++i;
-  std::string rest = text.substr(i);
-  bool digits = !rest.empty();
-  for (char c : rest) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-  *number = digits ? std::strtol(rest.c_str(), nullptr, 10) : 0;
+  char p[PLAN_SCHEME_NAME_SIZE] = "";
+  int z = 0, n = 0;
+  split_name_prefix_number(text.c_str(), p, sizeof p, &z, &n);
+  *prefix = p;
+  *zeros = z;
+  *number = n;
 }
 
 int digits_of(long n) {

@@ -11,6 +11,7 @@
 
 #include "planbuild.h"
 #include "planlib.h"
+#include "planner_core.h"
 #include "tool_libref.h"
 #include "uf_cam.h"
 #include "uf_defs.h"
@@ -49,9 +50,6 @@ int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent);
 /* The first name that no programme group or operation bears: the request,
    else "<request>_1", "<request>_2" ... */
 void make_unique_nc_group_name(const char *name, char *out, size_t size);
-/* 1 with the diameter and corner radius of the list's tool of that name
-   (any case); 0 with both 0. */
-int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *corner);
 /* The frame axes of an orientation code (101..604); 0 for another code. */
 int dir_code_axes(int code, double x[3], double y[3], double z[3]);
 
