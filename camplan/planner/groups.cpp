@@ -4,6 +4,7 @@
 // then generation and the gouge report. Copies are recorded per source
 // operation, so a new grouping or a cleared row deletes them.
 #define UF_CALL_SOURCE "operation_row_planner"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -312,6 +313,19 @@ bool group_under(const char *name, tag_t parent, tag_t *group) {
 }
 
 }  // namespace
+
+void class_group_name(const dlg_defa *s, int base, int c, char *out, size_t size) {
+  std::vector<std::string> names;
+  class_group_names(s, class_order(s, base), &names);
+  std::snprintf(out, size, "%s", c >= 0 && c < 3 ? names[c].c_str() : "");
+}
+
+void numbered_group_name(const dlg_defa *s, int base, int c, int sets, int index, char *out, size_t size) {
+  std::vector<int> order = class_order(s, base);
+  bool wanted = std::find(order.begin(), order.end(), c) != order.end();
+  std::vector<std::string> names = wanted ? numbered_names(s, order, c, sets) : std::vector<std::string>();
+  std::snprintf(out, size, "%s", index >= 0 && index < static_cast<int>(names.size()) ? names[index].c_str() : "");
+}
 
 void accept_oper_in_group(tag_t group, tag_t object) {
   if (group == NULL_TAG) {
