@@ -138,6 +138,10 @@ int is_area_face_oper(const char *oper_name);
 /* 1 and the index of the first tool of the name (case-insensitive);
    "none" gives the tool count; 0 and -1 when not found. */
 int find_tool_index_by_name(const char *name, const tool_libref_rec *tools, int *index);
+/* The first tool of the name (case-insensitive), or NULL. */
+const tool_libref_rec *find_tool_in_list(const char *name, const tool_libref_rec *tools);
+/* 1 with the tool's diameter and corner radius; 0 and zeros when none. */
+int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *r);
 /* AB012 -> AB, 1 leading zero, 12; AB12C -> AB, 0, 0. */
 void split_name_prefix_number(const char *name, char *prefix, size_t prefix_size, int *zeros, int *number);
 

@@ -59,11 +59,19 @@ int find_tool_index_by_name(const char *name, const tool_libref_rec *tools, int 
 }
 
 /* The first tool of the list with the name (any case), or NULL. */
-static const tool_libref_rec *tool_named(const char *name, const tool_libref_rec *tools)
+const tool_libref_rec *find_tool_in_list(const char *name, const tool_libref_rec *tools)
 {
   for (const tool_libref_rec *t = tools; t; t = t->next)
     if (strcasecmp(t->tool_name, name) == 0) return t;
   return NULL;
+}
+
+int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *r)
+{
+  const tool_libref_rec *t = find_tool_in_list(name, tools);
+  *dia = t ? t->tool_dia : 0;
+  *r = t ? t->tool_r : 0;
+  return t != NULL;
 }
 
 void split_name_prefix_number(const char *name, char *prefix, size_t prefix_size, int *zeros, int *number)
@@ -450,7 +458,7 @@ void set_row_tool_lib_para(int dialog_id, operation_row *row, int n, const tool_
   if (!use_lib && s_use_def_feed == 0) return;
   char b[64], name[256];
   selected_entry(dialog_id, row_item(n, "TOOL_OPTION", b), name, sizeof name);
-  const tool_libref_rec *t = tool_named(name, tools);
+  const tool_libref_rec *t = find_tool_in_list(name, tools);
   if (t == NULL) return;
   int feed = row->oper.feed, speed = row->oper.speed;
   double step = row->oper.step_or_depth;
@@ -473,7 +481,7 @@ void set_all_rows_tool_lib_para(int dialog_id, static_tool_path *table, const to
   char b[64];
   for (int i = 0; i < table->count; i++) {
     template_oper *o = &table->rows[i].oper;
-    const tool_libref_rec *t = tool_named(o->tool_name, tools);
+    const tool_libref_rec *t = find_tool_in_list(o->tool_name, tools);
     int feed = o->feed, speed = o->speed;
     double step = o->step_or_depth;
     row_cutting_data(o, use_lib ? t : NULL, &feed, &speed, &step);
@@ -503,9 +511,9 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
     if (!has(o->oper_name, "FIX_FLOW") || strcasecmp(o->ref_tool_name, "none") != 0) continue;
     /* An earlier row's larger tool is the natural reference. */
     const char *found = NULL;
-    const tool_libref_rec *own = tool_named(o->tool_name, tools);
+    const tool_libref_rec *own = find_tool_in_list(o->tool_name, tools);
     for (int k = i - 1; k >= 0 && own && !found; k--) {
-      const tool_libref_rec *t = tool_named(table->rows[k].oper.tool_name, tools);
+      const tool_libref_rec *t = find_tool_in_list(table->rows[k].oper.tool_name, tools);
       if (t && t->tool_dia > own->tool_dia) found = t->tool_name;
     }
     if (!found) {
