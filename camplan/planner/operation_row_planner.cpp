@@ -361,6 +361,53 @@ static void table_to_dialog(int dialog_id, int selected)
   MY_dlg_set_label(PLAN_SOURCE, dialog_id, P(LABEL_SEL_NO), label);
 }
 
+/* ACTION_51: operations of another scheme put before or after the chosen
+   row; all of them or none (their tools must be in the library). */
+static int on_insert_opers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  if (s_run.table.count >= PLAN_ROW_MAX) {
+    uc1601("列表刀路最多25个操作刀路(包括隐藏和未使用的 ),目前已有25个操作刀路，不能再插入!(可以删除不用的操作后再插入)", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  int p = s_run.table.sel_tool_path_item;
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601("请点击操作的显示功能，以选定一条刀路, 插入的操作将在这条刀路的前或后面。", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  static insert_pick pick;
+  if (run_insert_oper_dlg(s_run.schemes, &pick) == 0) return UF_UI_CB_CONTINUE_DIALOG;
+  if (s_run.table.count + pick.count > PLAN_ROW_MAX) {
+    uc1601("原先的刀路与插入的操作的刀路合并后不能超过25个刀路操作，目前已超过，将不做处理!", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  for (int i = 0; i < pick.count; i++) {
+    int index = 0;
+    if (!find_tool_index_by_name(pick.rows[i]->tool_name, s_run.tools, &index)) {
+      char msg[400];
+      snprintf(msg, sizeof msg, "在刀具库没有名称为 %s 的刀具, 请在刀具库中建此刀具!", pick.rows[i]->tool_name);
+      uc1601(msg, 1);
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+  }
+  table_from_dialog(dialog_id);
+  int first = 0, last = -1;
+  if (!insert_scheme_rows(&s_run.table, p, &pick, &first, &last)) return UF_UI_CB_CONTINUE_DIALOG;
+  /* Only the new rows get faces, stocks and cutting data of their own. */
+  static_tool_path added;
+  init_static_tool_path(&added);
+  for (int i = first; i <= last; i++) added.rows[added.count++] = s_run.table.rows[i];
+  re_not_area_face_cav_two_kc_stat(dialog_id, &added, s_run.analysis, s_run.tools);
+  assign_row_area_faces(&added, s_run.analysis, s_run.classes);
+  set_flow_row_ref_tool(dialog_id, &added, s_run.tools);
+  for (int i = first; i <= last; i++) s_run.table.rows[i] = added.rows[i - first];
+  table_to_dialog(dialog_id, -1);   /* the selected row number stays */
+  set_inserted_rows_stock(dialog_id, &s_run.table, first, last);
+  set_inserted_rows_cut_data(dialog_id, &s_run.table, s_run.tools, first, last);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 static int on_copy_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
@@ -886,6 +933,7 @@ static int tool_path_ex(void)
   items[n++] = {P(RADIO_187), UF_STYLER_VALUE_CHANGED_CB, on_name_source};
   items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};
   items[n++] = {P(ACTION_26), UF_STYLER_ACTIVATE_CB, on_assist_layer};
+  items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
   items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
   items[n++] = {P(ACTION_58), UF_STYLER_ACTIVATE_CB, on_save_scheme_as};
   items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};

@@ -203,6 +203,28 @@ void swap_table_rows(static_tool_path *table, int a, int b);
 /* Row p's faces unhighlighted, its operations deleted, the rows after it
    moved up. */
 void delete_table_row(static_tool_path *table, int p);
+/* Stocks, or step, feed and speed, of rows first..last worked out and
+   shown (the rules of re_set_dlg_part_and_floor_stoc and
+   set_all_rows_tool_lib_para). */
+int set_inserted_rows_stock(int dialog_id, static_tool_path *table, int first, int last);
+void set_inserted_rows_cut_data(int dialog_id, static_tool_path *table, const tool_libref_rec *tools, int first,
+                                int last);
+
+/* Operations picked in the insert sub-dialog. */
+#define PLAN_INSERT_PICK_MAX 80
+typedef struct insert_pick {
+  const template_oper *rows[PLAN_INSERT_PICK_MAX];
+  int count;
+  int before;
+} insert_pick;
+/* The insert sub-dialog on the scheme list; the number of rows picked
+   (0 on cancel). */
+int run_insert_oper_dlg(const template_def *schemes, insert_pick *out);
+/* The picked scheme rows put into the table after row p (before it when
+   asked), each ticked under a description of its own; 0 with the table
+   unchanged when they do not fit. The new rows' slots in *first, *last. */
+int insert_scheme_rows(static_tool_path *table, int p, const insert_pick *pick, int *first, int *last);
+
 /* The row's generated operations take its feed (which 0) or speed (1). */
 void set_row_oper_feed_speed(int dialog_id, operation_row *row, int n, int which);
 /* The row's cutting data from its newly chosen tool. */

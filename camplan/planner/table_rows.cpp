@@ -166,9 +166,10 @@ static void read_stock_config(row_stock_inputs *in)
   in->base_side_kz_stock = s_side;
 }
 
-int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
+/* The stock rule's inputs from the dialog; the checks warn. 0 when a
+   warning's text is missing. */
+static int ask_stock_inputs(int dialog_id, row_stock_inputs &in)
 {
-  row_stock_inputs in;
   memset(&in, 0, sizeof in);
   read_stock_config(&in);
   in.have_r = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_8));
@@ -198,14 +199,32 @@ int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
                 {in.rb <= in.mb, "re_set_dlg_part_and_floor_stoc_05:"}, {in.rfb <= in.mfb, "re_set_dlg_part_and_floor_stoc_06:"}};
   for (size_t i = 0; i < sizeof checks / sizeof checks[0]; i++)
     if (checks[i].bad && !MY_show_catalogue_text(checks[i].key, PLAN_CATALOGUE)) return 0;
+  return 1;
+}
+
+/* Stocks of rows first..last worked out and shown. */
+static int set_rows_stocks(int dialog_id, static_tool_path *table, int first, int last)
+{
+  row_stock_inputs in;
+  if (!ask_stock_inputs(dialog_id, in)) return 0;
   char buf[64];
-  for (int i = 0; i < table->count; i++) {
+  for (int i = first; i <= last && i < table->count; i++) {
     operation_row *row = &table->rows[i];
     calc_row_stocks(&in, &row->oper, &row->dlg_part_stock, &row->dlg_floor_stock);
     MY_dlg_set_real(PLAN_SOURCE, dialog_id, row_item(i + 1, "PART_STOCK_REAL", buf), row->dlg_part_stock);
     MY_dlg_set_real(PLAN_SOURCE, dialog_id, row_item(i + 1, "FLOOR_STOCK_REAL", buf), row->dlg_floor_stock);
   }
   return 1;
+}
+
+int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
+{
+  return set_rows_stocks(dialog_id, table, 0, table->count - 1);
+}
+
+int set_inserted_rows_stock(int dialog_id, static_tool_path *table, int first, int last)
+{
+  return set_rows_stocks(dialog_id, table, first, last);
 }
 
 /* ---- Rows and the dialog ---------------------------------------------- */
@@ -476,10 +495,16 @@ void set_row_tool_lib_para(int dialog_id, operation_row *row, int n, const tool_
 
 void set_all_rows_tool_lib_para(int dialog_id, static_tool_path *table, const tool_libref_rec *tools)
 {
+  set_inserted_rows_cut_data(dialog_id, table, tools, 0, table->count - 1);
+}
+
+void set_inserted_rows_cut_data(int dialog_id, static_tool_path *table, const tool_libref_rec *tools, int first,
+                                int last)
+{
   read_cutting_config();
   int use_lib = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_11));
   char b[64];
-  for (int i = 0; i < table->count; i++) {
+  for (int i = first; i <= last && i < table->count; i++) {
     template_oper *o = &table->rows[i].oper;
     const tool_libref_rec *t = find_tool_in_list(o->tool_name, tools);
     int feed = o->feed, speed = o->speed;
@@ -615,4 +640,40 @@ void delete_table_row(static_tool_path *table, int p)
   for (int i = p; i + 1 < table->count; i++) table->rows[i] = table->rows[i + 1];
   table->count--;
   memset(&table->rows[table->count], 0, sizeof table->rows[table->count]);
+}
+
+int insert_scheme_rows(static_tool_path *table, int p, const insert_pick *pick, int *first, int *last)
+{
+  int n = pick->count;
+  if (n <= 0 || table->count + n > PLAN_ROW_MAX) return 0;
+  if (pick->before) p--;
+  operation_row fresh[PLAN_ROW_MAX];
+  for (int i = 0; i < n; i++) {
+    operation_row *r = &fresh[i];
+    memset(r, 0, sizeof *r);
+    r->oper = *pick->rows[i];
+    r->oper.next = NULL;
+    r->oper.state = 1;
+    r->source_oper = (template_oper *)pick->rows[i];
+    /* Unique among the rows in use and the other picked rows. */
+    char des[PLAN_OPER_DES_SIZE];
+    MY_copy_text(des, sizeof des, pick->rows[i]->oper_des);
+    for (int k = 1; k < 10000; k++) {
+      int taken = 0;
+      for (int j = 0; j < table->count && !taken; j++) taken = strcmp(table->rows[j].oper.oper_des, des) == 0;
+      for (int j = 0; j < n && !taken; j++) taken = j != i && strcmp(pick->rows[j]->oper_des, des) == 0;
+      for (int j = 0; j < i && !taken; j++) taken = strcmp(fresh[j].oper.oper_des, des) == 0;
+      if (!taken) break;
+      char t[PLAN_OPER_DES_SIZE + 16];
+      snprintf(t, sizeof t, "%s_%d", pick->rows[i]->oper_des, k);
+      MY_copy_text(des, sizeof des, t);
+    }
+    MY_copy_text(r->oper.oper_des, sizeof r->oper.oper_des, des);
+  }
+  for (int i = table->count - 1; i > p; i--) table->rows[i + n] = table->rows[i];
+  for (int i = 0; i < n; i++) table->rows[p + 1 + i] = fresh[i];
+  table->count += n;
+  *first = p + 1;
+  *last = p + n;
+  return 1;
 }

@@ -606,3 +606,52 @@ TEST(ProgramNames, SteppedAndFromThePart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RowEditing, InsertBeforeOrAfterUnderFreeDescriptions) {
+  const struct {
+    const char* what;
+    int selected, before;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"after the first row", 0, 0, {"A", "B_1", "X", "B"}},
+      {"before the first row", 0, 1, {"B_1", "X", "A", "B"}},
+      {"after the last row", 1, 0, {"A", "B", "B_1", "X"}},
+  };
+  for (const auto& c : cases) {
+    static_tool_path t;
+    init_static_tool_path(&t);
+    for (const char* d : {"A", "B"}) std::snprintf(t.rows[t.count++].oper.oper_des, PLAN_OPER_DES_SIZE, "%s", d);
+    template_oper b, x;
+    std::memset(&b, 0, sizeof b);
+    std::memset(&x, 0, sizeof x);
+    std::snprintf(b.oper_des, sizeof b.oper_des, "B");
+    std::snprintf(x.oper_des, sizeof x.oper_des, "X");
+    insert_pick pick;
+    std::memset(&pick, 0, sizeof pick);
+    pick.rows[0] = &b, pick.rows[1] = &x, pick.count = 2, pick.before = c.before;
+    int first = -1, last = -1;
+    ASSERT_EQ(insert_scheme_rows(&t, c.selected, &pick, &first, &last), 1) << c.what;
+    std::vector<std::string> order;
+    for (int i = 0; i < t.count; ++i) order.push_back(t.rows[i].oper.oper_des);
+    EXPECT_EQ(order, c.order) << c.what;
+    EXPECT_EQ(last - first, 1) << c.what;
+    EXPECT_EQ(t.rows[first].oper.state, 1) << c.what;
+    EXPECT_EQ(t.rows[first].source_oper, &b) << c.what;
+  }
+  // More than the table holds: nothing changes.
+  static_tool_path t;
+  init_static_tool_path(&t);
+  t.count = 24;
+  template_oper r;
+  std::memset(&r, 0, sizeof r);
+  insert_pick pick;
+  std::memset(&pick, 0, sizeof pick);
+  pick.rows[0] = pick.rows[1] = &r, pick.count = 2;
+  int first = 0, last = 0;
+  EXPECT_EQ(insert_scheme_rows(&t, 0, &pick, &first, &last), 0);
+  EXPECT_EQ(t.count, 24);
+}
+
+}  // namespace
