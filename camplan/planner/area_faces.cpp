@@ -2,6 +2,7 @@
    machining areas and angle classes by each row's operation kind. */
 #define UF_CALL_SOURCE PLAN_SOURCE
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
@@ -239,4 +240,55 @@ void re_not_area_face_cav_two_kc_stat(int dialog_id, static_tool_path *table, co
         break;
       }
   }
+}
+
+int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_t *faces, int count)
+{
+  /* The picked faces the areas held stay, in walk order; the rest goes. */
+  face_record *kept = NULL, **tail = &kept;
+  for (elec_cam_data *e = list; e; e = e->next) {
+    for (area_record *a = e->non_flat_area_list; a; a = a->next)
+      for (face_record **f = &a->area_faces; *f;) {
+        int picked = 0;
+        for (int i = 0; i < count && !picked; i++) picked = faces[i] == (*f)->face_tag;
+        if (!picked) {
+          f = &(*f)->next;
+          continue;
+        }
+        face_record *take = *f;
+        *f = take->next;
+        take->next = NULL;
+        *tail = take;
+        tail = &take->next;
+      }
+    free_area_list(&e->non_flat_area_list);
+  }
+  int direction = 0;
+  if (!get_current_vie(dialog_id, list, &direction)) {
+    for (face_record *f = kept; f;) {
+      face_record *n = f->next;
+      free(f);
+      f = n;
+    }
+    return 0;
+  }
+  for (int i = 0; i < count; i++) {
+    int there = 0;
+    for (face_record *f = kept; f && !there; f = f->next) there = f->face_tag == faces[i];
+    if (there) continue;
+    face_record rec;
+    memset(&rec, 0, sizeof rec);
+    rec.face_tag = faces[i];
+    if (!ask_face_radius_record(direction, &rec)) continue;
+    copy_to_face_strcu(&kept, &rec);
+  }
+  if (kept == NULL || list == NULL) return 1;
+  add_face_data_to_area_strcu(&list->non_flat_area_list, kept);
+  if (list->non_flat_area_list == NULL) {
+    MY_show_catalogue_text("re_set_area_face_with_sel_fac_03:", PLAN_CATALOGUE);
+    return 0;
+  }
+  /* A face whose normal cannot be had stays in the area but in no class. */
+  classify_area_faces(list->non_flat_area_list, direction);
+  return 1;
 }

@@ -48,6 +48,7 @@ typedef struct planner_run {
   elec_cam_data *analysis;
   face_angle_record *classes;
   spark_gap_descr *spark_defaults;
+  min_radius_record *small_radii;   /* faces by their smallest radius, once asked */
   int direction;
   int batch_default_shown;   /* the stored batch scheme is among the schemes */
   int batch_default_line;
@@ -78,6 +79,7 @@ static void run_free(void)
   free_static_tool_path(&s_run.table);
   free_elec_anay_list(&s_run.analysis);
   free_face_class_arrays(&s_run.classes);
+  free_simple_list(&s_run.small_radii);
   free_template_def_list(&s_run.schemes);
   MY_free_kx_cam_insert(&s_run.descriptions);
   MY_free_tool_libref_list(&s_run.tools);
@@ -338,6 +340,125 @@ static int on_row_show(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   char label[16];
   snprintf(label, sizeof label, "%d", n);
   MY_dlg_set_label(PLAN_SOURCE, dialog_id, P(LABEL_SEL_NO), label);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- Analysis actions ------------------------------------------------- */
+
+/* ACTION_45: every highlight of the planner off. */
+static void clear_planner_highlights(void)
+{
+  for (int i = 0; i < s_run.table.count; i++)
+    for (int k = 0; k < s_run.table.rows[i].area_face_count; k++)
+      UF_DISP_set_highlight(s_run.table.rows[i].area_face_p[k], 0);
+  for (const elec_cam_data *e = s_run.analysis; e; e = e->next)
+    for (const area_record *a = e->non_flat_area_list; a; a = a->next)
+      for (const face_record *f = a->area_faces; f; f = f->next) UF_DISP_set_highlight(f->face_tag, 0);
+  for (const min_radius_record *m = s_run.small_radii; m; m = m->next) UF_DISP_set_highlight(m->face_tag, 0);
+  UF_DISP_refresh();
+}
+
+static int on_clear_highlights(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog_id;
+  (void)dialog;
+  (void)data;
+  clear_planner_highlights();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* BLO_45: the faces whose smallest radius is at most the chosen limit. */
+static int on_small_radius_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  if (s_run.analysis == NULL) return UF_UI_CB_CONTINUE_DIALOG;
+  int direction = 0;
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction)) return UF_UI_CB_CONTINUE_DIALOG;
+  clear_planner_highlights();
+  static const double kLimits[] = {5, 4.5, 4, 3.5, 3, 2.5, 2, 1.5, 1, 0.5, 0.3};
+  int choice = data ? data->value.integer : 0;
+  double limit = choice >= 1 && choice <= 11 ? kLimits[choice - 1] : 20;
+  if (s_run.small_radii == NULL && !anay_elec_face_min_radii(s_run.analysis, direction, &s_run.small_radii))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  int found = 0;
+  for (const min_radius_record *m = s_run.small_radii; m; m = m->next)
+    if (m->radius <= limit + 0.03) {
+      UF_DISP_set_highlight(m->face_tag, 1);
+      found++;
+    }
+  if (found > 0) {
+    char l[64], msg[200];
+    MY_format_decimals_trim(limit, 2, l);
+    snprintf(msg, sizeof msg, "R小于或等于 %s 的面有 %d 个.", l, found);
+    uc1601(msg, 1);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_48: the rows' area faces shown in a pick to be corrected; a
+   changed pick re-classes the areas and refills the area rows. */
+static int on_repick_area_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  char cue[256], title[256];
+  if (!read_lang_text("CAM_disp_area_face_c_01:", cue, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_disp_area_face_c_02:", title, PLAN_CATALOGUE))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  operation_row all;
+  memset(&all, 0, sizeof all);
+  for (const elec_cam_data *e = s_run.analysis; e; e = e->next)
+    for (const area_record *a = e->non_flat_area_list; a; a = a->next)
+      for (const face_record *f = a->area_faces; f; f = f->next)
+        plan_append_tags(&all.area_face_p, &all.area_face_count, &f->face_tag, 1);
+  int response = 0, count = 0;
+  tag_t *faces = NULL;
+  UF_CALL(UF_UI_select_with_class_dialog(cue, title, UF_UI_SEL_SCOPE_WORK_PART, plan_area_face_sel_init, &all,
+                                         &response, &count, &faces));
+  if (response == UF_UI_OK) {
+    int same = count == all.area_face_count;
+    for (int i = 0; i < all.area_face_count && same; i++) {
+      int in = 0;
+      for (int k = 0; k < count && !in; k++) in = faces[k] == all.area_face_p[i];
+      same = in;
+    }
+    if (!same && re_set_area_face_with_sel_fac(dialog_id, s_run.analysis, faces, count))
+      reassign_row_angle_area_faces(&s_run.table, s_run.analysis);
+  }
+  UF_free(faces);
+  UF_free(all.area_face_p);
+  set_all_row_seq_labels(dialog_id, &s_run.table);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_39: the electrodes picked again (any solid), analysed afresh and
+   the scheme's rows filled for them. */
+static int on_repick_electrodes(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)data;
+  char prompt[256];
+  if (!read_lang_text("CAM_sel_solid_c_01:", prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, prompt) || count == 0) {
+    UF_free(solids);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  clear_planner_highlights();
+  UF_free(s_run.elecs);
+  s_run.elecs = solids;
+  s_run.elec_count = count;
+  s_run.direction = 0;
+  free_simple_list(&s_run.small_radii);
+  free_static_tool_path(&s_run.table);
+  set_dlg_rmf_and_spar(dialog_id, s_run.elecs, s_run.elec_count, &s_run.spark_defaults);
+  analyse_electrodes(dialog_id);
+  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
+  if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
+    auto_sel_cam_templat(dialog_id, s_run.schemes);
+  set_dlg_column_labels(dialog_id);
+  if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
+  else show_table(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -934,6 +1055,10 @@ static int tool_path_ex(void)
   items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};
   items[n++] = {P(ACTION_26), UF_STYLER_ACTIVATE_CB, on_assist_layer};
   items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
+  items[n++] = {P(ACTION_45), UF_STYLER_ACTIVATE_CB, on_clear_highlights};
+  items[n++] = {P(BLO_45), UF_STYLER_ACTIVATE_CB, on_small_radius_faces};
+  items[n++] = {P(ACTION_48), UF_STYLER_ACTIVATE_CB, on_repick_area_faces};
+  items[n++] = {P(ACTION_39), UF_STYLER_ACTIVATE_CB, on_repick_electrodes};
   items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
   items[n++] = {P(ACTION_58), UF_STYLER_ACTIVATE_CB, on_save_scheme_as};
   items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};

@@ -236,6 +236,9 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
 
 /* ---- Picks of a row --------------------------------------------------- */
 
+/* The set-up of a face pick: faces of solids only, the row's (user_data,
+   an operation_row) area faces preselected. */
+int plan_area_face_sel_init(struct UF_UI_selection_s *select, void *user_data);
 /* The user picks the row's area faces; on OK they replace the row's and its
    operations go. 0 when the prompts cannot be read. */
 int sel_area_fac(int dialog_id, operation_row *row, int n);
@@ -253,6 +256,10 @@ void ask_row_start_points(int dialog_id, const char *item, operation_row *row);
 int assign_row_area_faces(static_tool_path *table, const elec_cam_data *list, const face_angle_record *classes);
 /* Refills the rows of the area kinds after the areas were re-picked. */
 int reassign_row_angle_area_faces(static_tool_path *table, const elec_cam_data *list);
+/* The areas re-picked: the first electrode's curved areas become one area
+   of the picked faces (those the areas held first, in their order), the
+   others none. 0 when the frame's direction cannot be had. */
+int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_t *faces, int count);
 /* Unticks the ticked second roughing rows (CAV_* with a reference tool)
    when no electrode has curved areas and the first ticked row's tool fits
    the narrowest gap between raised features (not_area_face_cav_kc_state). */

@@ -24,7 +24,7 @@ static int area_face_filter(tag_t object, int type[3], void *user_data, UF_UI_se
 }
 
 /* The pick's set-up: faces of solids, the row's faces preselected. */
-static int area_face_sel_init(UF_UI_selection_p_t select, void *user_data)
+int plan_area_face_sel_init(UF_UI_selection_p_t select, void *user_data)
 {
   const operation_row *row = (const operation_row *)user_data;
   UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_ANY_FACE};
@@ -49,7 +49,7 @@ int sel_area_fac(int dialog_id, operation_row *row, int n)
   }
   int response = 0, count = 0;
   tag_t *faces = NULL;
-  UF_CALL(UF_UI_select_with_class_dialog(s_message, s_title, UF_UI_SEL_SCOPE_WORK_PART, area_face_sel_init, row,
+  UF_CALL(UF_UI_select_with_class_dialog(s_message, s_title, UF_UI_SEL_SCOPE_WORK_PART, plan_area_face_sel_init, row,
                                          &response, &count, &faces));
   if (response != UF_UI_OK) {
     UF_free(faces);
