@@ -91,6 +91,7 @@ static void run_free(void)
 }
 
 static void analyse_electrodes(int dialog_id);
+static int set_up_frame(int dialog_id);
 
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
@@ -639,7 +640,10 @@ static int on_row_pick_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_va
   (void)dialog;
   int n = 0;
   operation_row *row = row_of(data, &n);
-  if (row) sel_area_fac(dialog_id, row, n);
+  if (row) {
+    clear_planner_highlights();
+    sel_area_fac(dialog_id, row, n);
+  }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -780,6 +784,65 @@ static int on_assist_layer(int dialog_id, MY_dialog *dialog, UF_STYLER_item_valu
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* A stock or the step changed: the row is built again at the next Apply. */
+static int on_row_path_value(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)dialog_id;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) delete_row_tool_path_opers(row);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The operation editor on the row's operations; a row never calculated is
+   calculated alone first. */
+static int on_row_edit(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row == NULL) return UF_UI_CB_CONTINUE_DIALOG;
+  int module = 0;
+  if (UF_CALL(UF_ask_application_module(&module)) != 0 || module != UF_APP_CAM) {
+    show_text("edit_ope_01:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (row->oper_count == 0) {
+    if (s_run.elec_count == 0 || s_run.analysis == NULL) {
+      uc1601("请选择一个实体后再用些功能!", 1);
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+    if (s_run.current == NULL) {
+      show_text("CAM_apply_c_02:");
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+    ask_dlg_cam_options(dialog_id, &s_run.settings);
+    if (!set_up_frame(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
+    char type[PLAN_TEMPLATE_PART_SIZE];
+    MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
+    ask_dlg_rows(dialog_id, &s_run.table);
+    calc_tool_pat(&s_run.settings, row, 1, s_run.mcs, s_run.workpiece, type, s_run.tools, s_run.analysis,
+                  &s_run.check_blocks, 1);
+  }
+  for (int i = 0; i < row->oper_count; i++) {
+    int response = 0;
+    UF_CALL(UF_UI_PARAM_edit_object(row->oper_p[i], &response));
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* TOGGLE_42: unticked rows hidden or shown greyed. */
+static int on_hide_unused(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int hide = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42));
+  for (int i = 0; i < s_run.table.count; i++)
+    if (!s_run.table.rows[i].oper.state) show_dlg_row_columns(dialog_id, i + 1, 0, !hide);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
   const char *what;
@@ -794,6 +857,10 @@ static const struct {
     {"FEED_INT", UF_STYLER_ACTIVATE_CB, on_row_feed},
     {"SPEED_INT", UF_STYLER_ACTIVATE_CB, on_row_speed},
     {"SEL_FACE_ACTION", UF_STYLER_ACTIVATE_CB, on_row_pick_faces},
+    {"PART_STOCK_REAL", UF_STYLER_ACTIVATE_CB, on_row_path_value},
+    {"FLOOR_STOCK_REAL", UF_STYLER_ACTIVATE_CB, on_row_path_value},
+    {"STEP_OR_DEPTH_REAL", UF_STYLER_ACTIVATE_CB, on_row_path_value},
+    {"EDIT_OPER_ACTION", UF_STYLER_ACTIVATE_CB, on_row_edit},
     {"CUT_DEPTH_ACTION", UF_STYLER_ACTIVATE_CB, on_row_depth_point},
     {"START_PT_OPTION", UF_STYLER_ACTIVATE_CB, on_row_start_points},
 };
@@ -1054,6 +1121,7 @@ static int tool_path_ex(void)
   items[n++] = {P(RADIO_187), UF_STYLER_VALUE_CHANGED_CB, on_name_source};
   items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};
   items[n++] = {P(ACTION_26), UF_STYLER_ACTIVATE_CB, on_assist_layer};
+  items[n++] = {P(TOGGLE_42), UF_STYLER_VALUE_CHANGED_CB, on_hide_unused};
   items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
   items[n++] = {P(ACTION_45), UF_STYLER_ACTIVATE_CB, on_clear_highlights};
   items[n++] = {P(BLO_45), UF_STYLER_ACTIVATE_CB, on_small_radius_faces};
