@@ -206,6 +206,12 @@ static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_val
   }
   const template_def *scheme = s_run.shown[i];
   if (!scheme_tools_present(scheme)) return UF_UI_CB_CONTINUE_DIALOG;
+  /* The smart rules that rebuild a smart scheme's rows are not part of this
+     edition: its rows are taken as they stand, and the user is told so. */
+  char smart[256];
+  if (read_lang_text("CAM_tool_path_template_list_c_01:", smart, PLAN_CATALOGUE) && smart[0] &&
+      strstr(scheme->template_name, smart))
+    show_text("CAM_tool_path_template_list_c_07:");
   s_run.current = scheme;
   copy_scheme_rows_to_table(scheme, &s_run.table);
   if (check_oper_mutex()) set_edm_side_divide_rows(dialog_id, &s_run.table, s_run.analysis);
