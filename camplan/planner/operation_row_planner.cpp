@@ -18,6 +18,7 @@
 #include "dialog_runner.h"
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
+#include "holder_library.h"
 #include "part_name.h"
 #include "planner_build.h"
 #include "planner_core.h"
@@ -43,6 +44,7 @@ typedef struct planner_run {
   const template_def *current;
   oper_des_entry *descriptions;
   tool_libref_rec *tools;
+  holder_libref_rec *holders;
   tag_t *elecs;
   int elec_count;
   elec_cam_data *analysis;
@@ -70,6 +72,8 @@ static void run_reset(void)
 static void run_free(void)
 {
   set_planner_tool_list(NULL);
+  set_planner_holder_list(NULL);
+  free_holder_libref_list(&s_run.holders);
   if (s_run.starts) {
     free_start_point_set(s_run.starts);
     free(s_run.starts);
@@ -1104,6 +1108,10 @@ static int tool_path_ex(void)
     return 0;
   }
   if (!initialized_ca(PLANNER_TT_PART)) return 0;
+  /* The holders the cutters are made with (a missing library is reported
+     by its reader; cutters are then made without holders). */
+  if (MY_read_holder_libre("holder_data_define_start_1:", &s_run.holders, "D:\\kx_conf\\config_holder_libref.def"))
+    set_planner_holder_list(s_run.holders);
 
   /* The row callbacks: one table row per item of every row. */
   static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
