@@ -84,6 +84,8 @@ struct Apply : plantest::CamScene {
     starts = new start_point_set;
   }
   void TearDown() override {
+    for (auto& e : electrodes) UF_free(e.elec_data.head_faces);
+    for (auto& r : rows) UF_free(r.oper_p);
     free_check_block_list(&blocks);
     planner_forget_start_points();
     delete starts;
