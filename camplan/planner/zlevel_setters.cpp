@@ -57,13 +57,8 @@ int ZLE_ED(const setter_args *a) {
   }
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     if (skip_for_reference(row, t, e)) continue;
-    tag_t *own = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a->electrodes, e, faces.data(), static_cast<int>(faces.size()), a->code, &own,
-                                     &nf, &bodies, &nb);
-    std::vector<tag_t> own_faces(own, own + nf), solids(bodies, bodies + nb);
-    UF_free(own);
-    UF_free(bodies);
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(*a, e, faces, &own_faces, &solids);
     if (solids.empty()) continue;
     tag_t oper = create_oper(*a, t, a->mcs);
     if (oper == NULL_TAG) return 0;
@@ -87,13 +82,8 @@ int ZLE_DEF_AN(const setter_args *a) {
   int base = ask_stock_base_class(a->settings);
   bool alone = count_elec_list(a->electrodes) == 1;
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
-    tag_t *own = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a->electrodes, e, faces.data(), static_cast<int>(faces.size()), a->code, &own,
-                                     &nf, &bodies, &nb);
-    std::vector<tag_t> own_faces(own, own + nf), solids(bodies, bodies + nb);
-    UF_free(own);
-    UF_free(bodies);
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(*a, e, faces, &own_faces, &solids);
     if (own_faces.empty() || solids.empty()) continue;
     bool under_workpiece = alone && solids.size() == 1;
     tag_t oper = create_oper(*a, t, under_workpiece ? a->workpiece : a->mcs);

@@ -22,18 +22,7 @@ namespace {
 const char* const kScheme = "kx_elec_copper";
 const char* const kSchemePart = "D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt";
 
-tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
-  tool_libref_rec t;
-  MY_clear_tool_libref_rec(&t);
-  std::strcpy(t.tool_name, name);
-  std::strcpy(t.holder_name, "HD20");
-  t.tool_dia = dia;
-  t.tool_r = corner;
-  t.tool_number = number;
-  t.tool_len = 60;
-  t.cut_feed = 2000;
-  return t;
-}
+using plantest::tool_rec;
 
 operation_row make_row(const char* kind, const char* tool, int rmf, double part, double floor, double step) {
   operation_row r;
@@ -234,16 +223,8 @@ TEST_F(Apply, RoughAndFinishProgrammeOfTwoElectrodes) {
 
   // A second grouping adds nothing: the copies of the first are replaced.
   ASSERT_EQ(group(), 1);
-  std::set<tag_t> all;
-  std::function<void(tag_t)> walk = [&](tag_t g) {
-    for (tag_t m : members(g)) {
-      logical is_group = false;
-      UF_NCGROUP_is_group(m, &is_group);
-      if (is_group) walk(m);
-      else all.insert(m);
-    }
-  };
-  walk(program_root);
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
   EXPECT_EQ(all.size(), 8u);
 }
 
@@ -294,16 +275,8 @@ TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
   EXPECT_EQ(rows[1].oper_count, 0);
   int type = 0, subtype = 0;
   EXPECT_NE(UF_OBJ_ask_type_and_subtype(gone, &type, &subtype), 0);
-  std::set<tag_t> all;
-  std::function<void(tag_t)> walk = [&](tag_t g) {
-    for (tag_t m : members(g)) {
-      logical is_group = false;
-      UF_NCGROUP_is_group(m, &is_group);
-      if (is_group) walk(m);
-      else all.insert(m);
-    }
-  };
-  walk(program_root);
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
   EXPECT_EQ(all.size(), 2u);   // the CAV_BOT and its finish copy
 }
 
