@@ -21,6 +21,12 @@ int FACE_Q(const setter_args *a);
 int FIX_DEF_AN(const setter_args *a);
 int FIX_SEL_SU(const setter_args *a);
 int FIX_FLO(const setter_args *a);
+int PLAN_ED(const setter_args *a);
+int PLAN_E_BO(const setter_args *a);
+int PLAN_E_M(const setter_args *a);
+int PLA_EDM_TO_BO(const setter_args *a);
+int PLA_M_E_TO_BO(const setter_args *a);
+int PLA_TOP_TO_BO(const setter_args *a);
 
 namespace {
 
@@ -63,12 +69,12 @@ const Entry kTable[] = {
     {{"FACE_EDM", "FACE_E_BOT", "FACE_BOT"}, FACE_AL, false},
     {{"FACE_QJ"}, FACE_Q, false},
     {{"FACE_A_ALL"}, FACE_AL, false},
-    {{"PLAN_EDM"}, not_built, false},
-    {{"PLAN_E_BOT"}, not_built, false},
-    {{"PLAN_E_MC"}, not_built, false},
-    {{"PLA_EDM_TO_BOT"}, not_built, false},
-    {{"PLA_M_E_TO_BOT"}, not_built, false},
-    {{"PLA_TOP_TO_BOT"}, not_built, false},
+    {{"PLAN_EDM"}, PLAN_ED, false},
+    {{"PLAN_E_BOT"}, PLAN_E_BO, false},
+    {{"PLAN_E_MC"}, PLAN_E_M, false},
+    {{"PLA_EDM_TO_BOT"}, PLA_EDM_TO_BO, false},
+    {{"PLA_M_E_TO_BOT"}, PLA_M_E_TO_BO, false},
+    {{"PLA_TOP_TO_BOT"}, PLA_TOP_TO_BO, false},
     {{"PLAN_LINE_TOP"}, not_built, false},
 };
 

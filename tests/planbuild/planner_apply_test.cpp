@@ -281,3 +281,49 @@ TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Apply, PlanarRowsAlongTheBaseAndTheTop) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  s.generate_path = 0;
+  std::vector<tag_t> edm, tops;
+  for (auto& e : electrodes) {
+    edm.push_back(e.elec_data.elec_edm_face);
+    tops.push_back(e.elec_data.elec_top_face);
+  }
+  rows = {make_row("PLAN_EDM", "D6", 3, 0, 0, 2), make_row("PLA_TOP_TO_BOT", "D10", 1, 0.1, 0.1, 2),
+          make_row("PLAN_E_MC", "D6", 1, -0.5, 0, 2)};
+  rows[0].area_face_count = rows[2].area_face_count = 2;
+  rows[0].area_face_p = rows[2].area_face_p = edm.data();
+  rows[1].area_face_count = 2;
+  rows[1].area_face_p = tops.data();
+  clear_shown();
+  EXPECT_EQ(apply(), 1) << listing();
+  // PLAN_EDM: one operation per electrode, the head's outline as its part
+  // boundary on the plane beyond the EDM face; its depths marked kept.
+  ASSERT_EQ(rows[0].oper_count, 2);
+  tag_t plan = rows[0].oper_p[0];
+  int n = 0;
+  tag_t* boundaries = nullptr;
+  ASSERT_EQ(UF_CAMBND_ask_boundaries(plan, UF_CAM_part, &n, &boundaries), 0);
+  EXPECT_EQ(n, 1);
+  UF_free(boundaries);
+  tag_t xform = NULL_TAG;
+  EXPECT_EQ(UF_PARAM_ask_tag_value(plan, UF_PARAM_FLOOR_PLANE, &xform), 0);
+  EXPECT_NE(xform, NULL_TAG);
+  char mark[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  EXPECT_EQ(read_obj_string_att(plan, "NOT_SET_PRE_CUT_DEPTH", mark), 1);
+  // PLA_TOP_TO_BOT: one per electrode with its top face as part boundary.
+  EXPECT_EQ(rows[1].oper_count, 2);
+  // PLAN_E_MC of the roughing class: the outer loop, floor stock 0.2, the
+  // part stock no deeper than the base overhangs the head.
+  ASSERT_EQ(rows[2].oper_count, 2);
+  double overhang = 0;
+  ask_box_body_min_dist(&electrodes[0], &overhang);
+  EXPECT_NEAR(real(rows[2].oper_p[0], UF_PARAM_STOCK_FLOOR), 0.2, 1e-9);
+  EXPECT_GE(real(rows[2].oper_p[0], UF_PARAM_STOCK_PART), -overhang - 1e-9);
+}
+
+}  // namespace
