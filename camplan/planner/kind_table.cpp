@@ -16,6 +16,7 @@ int CAV_MAX_ED(const setter_args *a);
 int CAV_E_TO_BO(const setter_args *a);
 int ZLE_ED(const setter_args *a);
 int ZLE_DEF_AN(const setter_args *a);
+int ZLE_Q(const setter_args *a);
 int FACE_AL(const setter_args *a);
 int FACE_Q(const setter_args *a);
 int FIX_DEF_AN(const setter_args *a);
@@ -58,7 +59,7 @@ const Entry kTable[] = {
     {{"ZLE_EDM"}, ZLE_ED, false},
     {{"ZLE_MAX_EDM"}, CAV_MAX_ED, false},
     {{"ZLE_45_90", "ZLE_0_90", "ZLE_DEF_ANG"}, ZLE_DEF_AN, false},
-    {{"ZLE_QJ"}, not_built, false},
+    {{"ZLE_QJ"}, ZLE_Q, false},
     {{"ZLE_A_45_90", "ZLE_A_0_90", "ZLE_A_00_90"}, ZLE_DEF_AN, false},
     {{"FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60", "FIX_0_90", "FIX_00_90", "FIX_DEF_ANG"}, FIX_DEF_AN, false},
     {{"FIX_SEL_SUR"}, FIX_SEL_SU, false},

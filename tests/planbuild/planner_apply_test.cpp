@@ -327,3 +327,42 @@ TEST_F(Apply, PlanarRowsAlongTheBaseAndTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Apply, SteepFacesInDepthGroupsWithTheirSegments) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  std::vector<tag_t> sides = side_faces();
+  ASSERT_EQ(sides.size(), 8u);
+  // Each head's four walls touch in a ring: one cluster each, one level each.
+  tag_t* groups[PLANNER_DEPTH_GROUPS];
+  int counts[PLANNER_DEPTH_GROUPS], n = 0;
+  ASSERT_EQ(divi_depth_fac(sides.data(), 8, 201, groups, counts, &n), 1);
+  EXPECT_EQ(n, 2);
+  for (int g = 0; g < n; ++g) {
+    EXPECT_EQ(counts[g], 4);
+    UF_free(groups[g]);
+  }
+  clear_shown();
+  EXPECT_EQ(divi_depth_fac(sides.data(), 8, 0, groups, counts, &n), 0);
+  EXPECT_EQ(messages().size(), 1u);
+  // A wall meets the base's flat face along its level top edge: one flat
+  // range from the edge up by x; its neighbour walls meet it outside (270).
+  steep_range* ranges = nullptr;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(sides[0], 0.6, 201, &ranges), 1);
+  ASSERT_NE(ranges, nullptr);
+  EXPECT_EQ(ranges->next, nullptr);
+  EXPECT_EQ(ranges->face, NULL_TAG);
+  EXPECT_NEAR(ranges->top[2], ranges->bottom[2] - 0.6, 1e-9);   // up along the frame's Z (-Z)
+  free_steep_ranges(&ranges);
+  // The ZLE_QJ row: one operation per range of the groups.
+  rows = {make_row("ZLE_QJ", "D6", 3, 0, 0, 0.1)};
+  rows[0].area_face_count = 8;
+  rows[0].area_face_p = sides.data();
+  s.generate_path = 0;
+  ASSERT_EQ(apply(), 1) << listing();
+  EXPECT_EQ(rows[0].oper_count, 2);
+}
+
+}  // namespace
