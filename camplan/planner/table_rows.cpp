@@ -7,11 +7,14 @@
 #include <string.h>
 #include <strings.h>
 
+#include "planner_build.h"
 #include "planner_core.h"
 
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
 #include "uf.h"
+#include "uf_disp.h"
+#include "uf_ui.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_styler.h"
@@ -55,6 +58,7 @@ int find_tool_index_by_name(const char *name, const tool_libref_rec *tools, int 
   return 0;
 }
 
+/* The first tool of the list with the name (any case), or NULL. */
 const tool_libref_rec *find_tool_in_list(const char *name, const tool_libref_rec *tools)
 {
   for (const tool_libref_rec *t = tools; t; t = t->next)
@@ -162,9 +166,10 @@ static void read_stock_config(row_stock_inputs *in)
   in->base_side_kz_stock = s_side;
 }
 
-int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
+/* The stock rule's inputs from the dialog; the checks warn. 0 when a
+   warning's text is missing. */
+static int ask_stock_inputs(int dialog_id, row_stock_inputs &in)
 {
-  row_stock_inputs in;
   memset(&in, 0, sizeof in);
   read_stock_config(&in);
   in.have_r = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_8));
@@ -194,14 +199,32 @@ int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
                 {in.rb <= in.mb, "re_set_dlg_part_and_floor_stoc_05:"}, {in.rfb <= in.mfb, "re_set_dlg_part_and_floor_stoc_06:"}};
   for (size_t i = 0; i < sizeof checks / sizeof checks[0]; i++)
     if (checks[i].bad && !MY_show_catalogue_text(checks[i].key, PLAN_CATALOGUE)) return 0;
+  return 1;
+}
+
+/* Stocks of rows first..last worked out and shown. */
+static int set_rows_stocks(int dialog_id, static_tool_path *table, int first, int last)
+{
+  row_stock_inputs in;
+  if (!ask_stock_inputs(dialog_id, in)) return 0;
   char buf[64];
-  for (int i = 0; i < table->count; i++) {
+  for (int i = first; i <= last && i < table->count; i++) {
     operation_row *row = &table->rows[i];
     calc_row_stocks(&in, &row->oper, &row->dlg_part_stock, &row->dlg_floor_stock);
     MY_dlg_set_real(PLAN_SOURCE, dialog_id, row_item(i + 1, "PART_STOCK_REAL", buf), row->dlg_part_stock);
     MY_dlg_set_real(PLAN_SOURCE, dialog_id, row_item(i + 1, "FLOOR_STOCK_REAL", buf), row->dlg_floor_stock);
   }
   return 1;
+}
+
+int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
+{
+  return set_rows_stocks(dialog_id, table, 0, table->count - 1);
+}
+
+int set_inserted_rows_stock(int dialog_id, static_tool_path *table, int first, int last)
+{
+  return set_rows_stocks(dialog_id, table, first, last);
 }
 
 /* ---- Rows and the dialog ---------------------------------------------- */
@@ -349,14 +372,9 @@ void set_all_row_seq_labels(int dialog_id, const static_tool_path *table)
   for (int i = 0; i < table->count; i++) set_row_seq_labels(dialog_id, &table->rows[i], i + 1);
 }
 
-void delete_row_tool_path_opers(operation_row *row)
-{
-  if (row->oper_count <= 0) return;
-  for (int i = 0; i < row->oper_count; i++) UF_CALL(UF_OBJ_delete_object(row->oper_p[i]));
-  UF_free(row->oper_p);
-  row->oper_p = NULL;
-  row->oper_count = 0;
-}
+/* The row's class copies go with its operations, so that no copy of an
+   operation the row no longer has is posted. */
+void delete_row_tool_path_opers(operation_row *row) { clear_row_tool_path_opers(row); }
 
 void clear_operation_row(operation_row *row)
 {
@@ -477,10 +495,16 @@ void set_row_tool_lib_para(int dialog_id, operation_row *row, int n, const tool_
 
 void set_all_rows_tool_lib_para(int dialog_id, static_tool_path *table, const tool_libref_rec *tools)
 {
+  set_inserted_rows_cut_data(dialog_id, table, tools, 0, table->count - 1);
+}
+
+void set_inserted_rows_cut_data(int dialog_id, static_tool_path *table, const tool_libref_rec *tools, int first,
+                                int last)
+{
   read_cutting_config();
   int use_lib = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_11));
   char b[64];
-  for (int i = 0; i < table->count; i++) {
+  for (int i = first; i <= last && i < table->count; i++) {
     template_oper *o = &table->rows[i].oper;
     const tool_libref_rec *t = find_tool_in_list(o->tool_name, tools);
     int feed = o->feed, speed = o->speed;
@@ -529,5 +553,127 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
     }
     if (found) MY_copy_text(o->ref_tool_name, sizeof o->ref_tool_name, found);
   }
+  return 1;
+}
+
+/* ---- Row editing ------------------------------------------------------ */
+
+/* 1 when a row of the table holds the description. */
+static int des_in_table(const static_tool_path *table, const char *des)
+{
+  for (int i = 0; i < table->count; i++)
+    if (strcmp(table->rows[i].oper.oper_des, des) == 0) return 1;
+  return 0;
+}
+
+void make_unique_row_des(const static_tool_path *table, const char *des, char out[PLAN_OPER_DES_SIZE])
+{
+  MY_copy_text(out, PLAN_OPER_DES_SIZE, des);
+  for (int k = 1; des_in_table(table, out) && k < 10000; k++) {
+    char t[PLAN_OPER_DES_SIZE + 16];
+    snprintf(t, sizeof t, "%s_%d", des, k);
+    MY_copy_text(out, PLAN_OPER_DES_SIZE, t);
+  }
+}
+
+int copy_table_row(static_tool_path *table, int p)
+{
+  if (table->count >= PLAN_ROW_MAX || p < 0 || p >= table->count) return 0;
+  const operation_row *src = &table->rows[p];
+  operation_row copy = *src;
+  copy.oper_p = NULL, copy.oper_count = 0;
+  copy.area_face_p = NULL, copy.area_face_count = 0;
+  copy.start_pt_list = NULL;
+  /* Descriptions stay unique: a scheme saved from the table must read back. */
+  make_unique_row_des(table, src->oper.oper_des, copy.oper.oper_des);
+  /* Everything the copy owns is made before any row moves, so that a
+     failure leaves the table as it was. */
+  if (!plan_append_tags(&copy.area_face_p, &copy.area_face_count, src->area_face_p, src->area_face_count)) {
+    uc1601("分配内存错误! 可能是内存不够的原因.", 1);
+    return 0;
+  }
+  start_pt_node **tail = &copy.start_pt_list;
+  for (const start_pt_node *n = src->start_pt_list; n; n = n->next) {
+    start_pt_node *c = (start_pt_node *)malloc(sizeof *c);
+    if (c == NULL) {
+      clear_operation_row(&copy);
+      uc1601("分配内存错误! 可能是内存不够的原因.", 1);
+      return 0;
+    }
+    *c = *n;
+    c->next = NULL;
+    *tail = c;
+    tail = &c->next;
+  }
+  for (int i = 0; i < src->oper_count; i++) {
+    tag_t made = NULL_TAG;
+    if (copy_oper_in_group(src->oper_p[i], &made) && made != NULL_TAG &&
+        !plan_append_tags(&copy.oper_p, &copy.oper_count, &made, 1)) {
+      UF_CALL(UF_OBJ_delete_object(made));
+      for (int k = 0; k < copy.oper_count; k++) UF_CALL(UF_OBJ_delete_object(copy.oper_p[k]));
+      clear_operation_row(&copy);
+      uc1601("分配复制操作内存错误! 可能是内存不够的原因.", 1);
+      return 0;
+    }
+  }
+  for (int i = table->count; i > p + 1; i--) table->rows[i] = table->rows[i - 1];
+  table->rows[p + 1] = copy;
+  table->count++;
+  return 1;
+}
+
+void swap_table_rows(static_tool_path *table, int a, int b)
+{
+  if (a < 0 || b < 0 || a >= table->count || b >= table->count || a == b) return;
+  operation_row t = table->rows[a];
+  table->rows[a] = table->rows[b];
+  table->rows[b] = t;
+}
+
+void delete_table_row(static_tool_path *table, int p)
+{
+  if (p < 0 || p >= table->count) return;
+  operation_row *row = &table->rows[p];
+  for (int k = 0; k < row->area_face_count; k++) UF_DISP_set_highlight(row->area_face_p[k], 0);
+  delete_row_tool_path_opers(row);
+  clear_operation_row(row);
+  for (int i = p; i + 1 < table->count; i++) table->rows[i] = table->rows[i + 1];
+  table->count--;
+  memset(&table->rows[table->count], 0, sizeof table->rows[table->count]);
+}
+
+int insert_scheme_rows(static_tool_path *table, int p, const insert_pick *pick, int *first, int *last)
+{
+  int n = pick->count;
+  if (n <= 0 || table->count + n > PLAN_ROW_MAX) return 0;
+  if (pick->before) p--;
+  operation_row fresh[PLAN_ROW_MAX];
+  for (int i = 0; i < n; i++) {
+    operation_row *r = &fresh[i];
+    memset(r, 0, sizeof *r);
+    r->oper = *pick->rows[i];
+    r->oper.next = NULL;
+    r->oper.state = 1;
+    r->source_oper = (template_oper *)pick->rows[i];
+    /* Unique among the rows in use and the other picked rows. */
+    char des[PLAN_OPER_DES_SIZE];
+    MY_copy_text(des, sizeof des, pick->rows[i]->oper_des);
+    for (int k = 1; k < 10000; k++) {
+      int taken = 0;
+      for (int j = 0; j < table->count && !taken; j++) taken = strcmp(table->rows[j].oper.oper_des, des) == 0;
+      for (int j = 0; j < n && !taken; j++) taken = j != i && strcmp(pick->rows[j]->oper_des, des) == 0;
+      for (int j = 0; j < i && !taken; j++) taken = strcmp(fresh[j].oper.oper_des, des) == 0;
+      if (!taken) break;
+      char t[PLAN_OPER_DES_SIZE + 16];
+      snprintf(t, sizeof t, "%s_%d", pick->rows[i]->oper_des, k);
+      MY_copy_text(des, sizeof des, t);
+    }
+    MY_copy_text(r->oper.oper_des, sizeof r->oper.oper_des, des);
+  }
+  for (int i = table->count - 1; i > p; i--) table->rows[i + n] = table->rows[i];
+  for (int i = 0; i < n; i++) table->rows[p + 1 + i] = fresh[i];
+  table->count += n;
+  *first = p + 1;
+  *last = p + n;
   return 1;
 }
