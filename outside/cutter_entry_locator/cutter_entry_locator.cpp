@@ -5,22 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf_obj.h"
 #include "uf_cam.h"
 #include "uf_curve.h"
 
-namespace {
-
-// The object's name for the transcript, its tag when it has none.
-std::string label(tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG && UF_OBJ_ask_name(object, name) == 0 && name[0]) return name;
-  return "#" + std::to_string(object);
-}
-
-}  // namespace
+using kxstandin::label;
 
 // 1 when the points were set; 0 for a wrong guard, no points or a refusal.
 KX_EXPORT int cutter_entry_locator(tag_t oper, int count, tag_t* points, int guard) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"
@@ -13,16 +14,11 @@
 
 namespace {
 
-// The object's name for the transcript, its tag when it has none.
-std::string label(tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG && UF_OBJ_ask_name(object, name) == 0 && name[0]) return name;
-  return "#" + std::to_string(object);
-}
-
 void note(const char* what) { kx_note_outside_call("machining_step_cloner", what); }
 
 }  // namespace
+
+using kxstandin::label;
 
 // The copy's tag, 0 when the operation could not be copied.
 KX_EXPORT tag_t copy_oper(tag_t oper) {

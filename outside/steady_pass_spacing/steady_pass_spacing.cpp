@@ -5,21 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 
-namespace {
-
-// The object's name for the transcript, its tag when it has none.
-std::string label(tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG && UF_OBJ_ask_name(object, name) == 0 && name[0]) return name;
-  return "#" + std::to_string(object);
-}
-
-}  // namespace
+using kxstandin::label;
 
 // 1 when the stepover was set; 0 for a wrong guard or a refusal.
 KX_EXPORT int steady_pass_spacing(tag_t oper, double step, double steep_step, int guard) {

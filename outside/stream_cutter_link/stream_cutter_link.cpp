@@ -4,21 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf_obj.h"
 #include "uf_cam.h"
 
-namespace {
-
-// The object's name for the transcript, its tag when it has none.
-std::string label(tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG && UF_OBJ_ask_name(object, name) == 0 && name[0]) return name;
-  return "#" + std::to_string(object);
-}
-
-}  // namespace
+using kxstandin::label;
 
 KX_EXPORT void stream_cutter_link(tag_t oper, tag_t ref_tool, int guard) {
   int done = guard == KX_CALLER_GUARD && oper != NULL_TAG && UF_OPER_set_ref_cutter(oper, ref_tool) == 0;
