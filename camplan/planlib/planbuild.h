@@ -200,6 +200,41 @@ tag_t create_hidden_point(const double point[3]);
    other array's entry is cleared. Always 1 with the count handled. */
 int create_start_poin(const start_pt_node *list, UF_CAMGEOM_custom_point_t **records, tag_t *points, int *count);
 
+/* ---- steep faces: depth groups and the segments that bound their cut.
+   Heights run along the code's tool axis (101..604). */
+
+#define PLANNER_DEPTH_GROUPS 100
+#define PLANNER_DEPTH_GROUP_FACES 200
+
+/* One neighbour met along a level edge: its face (NULL_TAG for a flat face
+   facing the height direction) and the segment top to bottom. */
+typedef struct steep_range {
+  tag_t face;
+  double top[3];
+  double bottom[3];
+  struct steep_range *next;
+} steep_range;
+/* The faces of a group with one segment. faces: host memory. */
+typedef struct steep_range_set {
+  int count;
+  tag_t *faces;
+  double top[3];
+  double bottom[3];
+} steep_range_set;
+
+/* One range per neighbour of the face meeting it at 5 to 180 degrees along
+   level edges: a flat neighbour from its edge up by x, another from the
+   edge's upper end up by x/2 to its lower end down by x/2. 0 on failure. */
+int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, steep_range **ranges);
+void free_steep_ranges(steep_range **ranges);
+/* One segment for a group: the first neighbour met along a face's bottom;
+   the faces without repeats, then the neighbours kept. */
+int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code, steep_range_set *out);
+/* Faces joined by adjacency, split by the level of their lowest point
+   (within 0.05): at most 100 groups (host-memory arrays) of at most 200.
+   0 after a message for a code not aligned or a failed allocation. */
+int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int *group_counts, int *group_count);
+
 /* ---- utilities */
 
 /* 1 when the key is in the text, with the number right after it (digits,

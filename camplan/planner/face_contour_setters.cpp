@@ -73,13 +73,8 @@ int FIX_DEF_AN(const setter_args *a) {
   bool alone = count_elec_list(a->electrodes) == 1;
   int base = ask_stock_base_class(a->settings);
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
-    tag_t *own = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a->electrodes, e, faces.data(), static_cast<int>(faces.size()), a->code, &own,
-                                     &nf, &bodies, &nb);
-    std::vector<tag_t> own_faces(own, own + nf), solids(bodies, bodies + nb);
-    UF_free(own);
-    UF_free(bodies);
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(*a, e, faces, &own_faces, &solids);
     if (own_faces.empty()) continue;
     bool under_workpiece = alone && solids.size() == 1;
     tag_t oper = create_oper(*a, t, under_workpiece ? a->workpiece : a->mcs);

@@ -19,18 +19,7 @@
 
 namespace {
 
-tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
-  tool_libref_rec t;
-  MY_clear_tool_libref_rec(&t);
-  std::strcpy(t.tool_name, name);
-  std::strcpy(t.holder_name, "HD20");
-  t.tool_dia = dia;
-  t.tool_r = corner;
-  t.tool_number = number;
-  t.tool_len = 60;
-  t.cut_feed = 2000;
-  return t;
-}
+using plantest::tool_rec;
 
 dlg_defa default_settings() {
   dlg_defa s;

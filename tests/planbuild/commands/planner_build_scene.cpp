@@ -306,9 +306,10 @@ KX_EXPORT void ufusr(char* param, int* retcode, int len) {
     UF_SETUP_ask_setup(&setup);
     UF_SETUP_ask_program_root(setup, &root);
     list_operations(root, f, lo, hi, clear_point[2]);
-    for (auto& r : rows) UF_free(r.area_face_p);
+    for (auto& r : rows) UF_free(r.area_face_p), UF_free(r.oper_p);
     free_face_class_arrays(&classes);
   }
+  for (auto& e : electrodes) UF_free(e.elec_data.head_faces);
   free_check_block_list(&blocks);
   free_start_point_set(&starts);
   set_planner_tool_list(nullptr);
