@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialog_runner.h"
+#include "kx_win.h"
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
 #include "holder_library.h"
@@ -226,6 +227,24 @@ static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_val
   set_all_rows_tool_lib_para(dialog_id, &s_run.table, s_run.tools);
   set_flow_row_ref_tool(dialog_id, &s_run.table, s_run.tools);
   show_table(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A double click on a scheme: its file in the text editor (started with the
+   path as its one argument, only when the editor is installed). */
+static int on_scheme_double_click(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int i = plan_list_index(dialog_id, P(LIST_28));
+  if (i < 0 || i >= s_run.shown_count) {
+    show_text("CAM_tool_path_template_list_double_c_02:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (MY_file_exists(PLAN_EDITOR)) {
+    const char *args[1] = {s_run.shown[i]->template_file_name};
+    kx_run_program_args(PLAN_EDITOR, args, 1, -1);
+  }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -1118,6 +1137,7 @@ static int tool_path_ex(void)
   static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 48];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
+  items[n++] = {P(LIST_28), UF_STYLER_DOUBLE_CLICK_CB, on_scheme_double_click};
   items[n++] = {P(OPTION_59), UF_STYLER_ACTIVATE_CB, on_category_changed};
   items[n++] = {P(OPTION_7), UF_STYLER_ACTIVATE_CB, on_tool_library_changed};
   static const char *const kColumnToggles[] = {P(TOGGLE_534), P(TOGGLE_535), P(TOGGLE_536), P(TOGGLE_537),
