@@ -425,6 +425,31 @@ static int on_small_radius_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_ite
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* ACTION_47: point pairs picked until the user stops; each pair's
+   distance drawn over a temporary line between them. */
+static int on_two_point_distance(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog_id;
+  (void)dialog;
+  (void)data;
+  char first[256], second[256];
+  if (!read_lang_text("CAM_two_point_dist_c_01:", first, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_two_point_dist_c_02:", second, PLAN_CATALOGUE))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  for (;;) {
+    double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+    int mode = 0;
+    if (uc1616(first, &mode, 0, a) != UF_UI_POINT_GIVEN) break;
+    if (uc1616(second, &mode, 0, b) != UF_UI_POINT_GIVEN) break;
+    UF_CALL(UF_DISP_display_temporary_line(NULL_TAG, UF_DISP_USE_WORK_VIEW, a, b, NULL));
+    double mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    char text[64];
+    MY_format_decimals_trim(MY_point_dist(a, b), 2, text);
+    UF_CALL(UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_WORK_VIEW, text, mid, UF_DISP_TOPCENTER, NULL, 5, 0));
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* ACTION_48: the rows' area faces shown in a pick to be corrected; a
    changed pick re-classes the areas and refills the area rows. */
 static int on_repick_area_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
@@ -1158,6 +1183,7 @@ static int tool_path_ex(void)
   items[n++] = {P(TOGGLE_42), UF_STYLER_VALUE_CHANGED_CB, on_hide_unused};
   items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
   items[n++] = {P(ACTION_45), UF_STYLER_ACTIVATE_CB, on_clear_highlights};
+  items[n++] = {P(ACTION_47), UF_STYLER_ACTIVATE_CB, on_two_point_distance};
   items[n++] = {P(BLO_45), UF_STYLER_ACTIVATE_CB, on_small_radius_faces};
   items[n++] = {P(ACTION_48), UF_STYLER_ACTIVATE_CB, on_repick_area_faces};
   items[n++] = {P(ACTION_39), UF_STYLER_ACTIVATE_CB, on_repick_electrodes};
