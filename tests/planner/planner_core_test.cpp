@@ -655,3 +655,45 @@ TEST(RowEditing, InsertBeforeOrAfterUnderFreeDescriptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MachiningAreas, EdgesWhereTheHeadMeetsTheBaseAreLeftOut) {
+  kxtest::fresh_session("root.prt");
+  kxfix::ElectrodeSpec spec;
+  kxfix::Electrode e = kxfix::electrode(spec);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  ASSERT_EQ(rec.elec_data.elec_dir, 1);
+  // The edges of the base's EDM face (its outline and the head's root) lie
+  // in the band at the head box's top.
+  int root = 0, root_in_band = 0;
+  for (tag_t side : kxfix::faces_of(e.body)) {
+    if (side == e.base_bottom) continue;
+    std::vector<tag_t> edges = planfix::shared_edges(e.base_bottom, side);
+    for (tag_t edge : edges) {
+      ++root;
+      root_in_band += !edge_outside_root_band(&rec, -1, edge);
+      EXPECT_EQ(edge_outside_root_band(&rec, 1, edge), 1);   // another direction looks at every edge
+    }
+  }
+  EXPECT_EQ(root, 8);
+  EXPECT_EQ(root_in_band, 8);
+  // The tip's edges (z 0) take part.
+  int tip = 0;
+  for (tag_t side : kxfix::faces_of(e.body))
+    for (tag_t edge : side == e.tip ? std::vector<tag_t>{} : planfix::shared_edges(e.tip, side)) {
+      ++tip;
+      EXPECT_EQ(edge_outside_root_band(&rec, -1, edge), 1);
+    }
+  EXPECT_EQ(tip, 4);
+  // So the box head on its base has no machining area seen from below.
+  area_record *pairs = nullptr, *non_flat = nullptr;
+  ASSERT_EQ(analysis_elec_mach_area_with_edg(&rec, -1, &pairs, &non_flat, 6), 1);
+  EXPECT_EQ(pairs, nullptr);
+  EXPECT_EQ(non_flat, nullptr);
+  UF_free(rec.elec_data.head_faces);
+}
+
+}  // namespace
