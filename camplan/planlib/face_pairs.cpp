@@ -177,17 +177,26 @@ static void fill_pair_radii(tag_t f1, tag_t f2, const face_facts *a, const face_
   pair->aligned_2 = al2 || (b->type == UF_MODL_BLENDING_FACE && b->rad_data == 0 && al1);
 }
 
+/* What both pair relations start from: the reference radius, the face data
+   of both faces and their bulges. 0 when any cannot be had. */
+static int start_pair(tag_t face_1, tag_t face_2, double tool_radius, face_pair_record *pair, double *r,
+                      face_facts *a, face_facts *b)
+{
+  if (!plan_ref_tool_radius(tool_radius, r)) return 0;
+  if (!ask_face_facts(face_1, a) || !ask_face_facts(face_2, b)) return 0;
+  pair->bulge_1 = pair_bulge(face_1, a);
+  pair->bulge_2 = pair_bulge(face_2, b);
+  return 1;
+}
+
 int anay_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius, int direction, face_pair_record *pair,
                             int *relation, double *angle)
 {
   *relation = FACE_REL_NONE;
   *angle = 0;
   double r = 0;
-  if (!plan_ref_tool_radius(tool_radius, &r)) return 0;
   face_facts a, b;
-  if (!ask_face_facts(face_1, &a) || !ask_face_facts(face_2, &b)) return 0;
-  pair->bulge_1 = pair_bulge(face_1, &a);
-  pair->bulge_2 = pair_bulge(face_2, &b);
+  if (!start_pair(face_1, face_2, tool_radius, pair, &r, &a, &b)) return 0;
   std::vector<tag_t> edges = plan_shared_edges(face_1, face_2);
   if (edges.size() > PLAN_SHARED_EDGE_MAX) edges.resize(PLAN_SHARED_EDGE_MAX);
   int sampled = 0, tangent = 0, tangent_concave = 0;
@@ -225,11 +234,8 @@ int anay_edge_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius,
   *relation = FACE_REL_NONE;
   *angle = 0;
   double r = 0;
-  if (!plan_ref_tool_radius(tool_radius, &r)) return 0;
   face_facts a, b;
-  if (!ask_face_facts(face_1, &a) || !ask_face_facts(face_2, &b)) return 0;
-  pair->bulge_1 = pair_bulge(face_1, &a);
-  pair->bulge_2 = pair_bulge(face_2, &b);
+  if (!start_pair(face_1, face_2, tool_radius, pair, &r, &a, &b)) return 0;
   edge_sample s;
   if (!sample_edge(edge, face_1, face_2, &s)) return 0;
   if (is_tangent(&s)) {

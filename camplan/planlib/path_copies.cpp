@@ -61,7 +61,7 @@ void ensure_path(tag_t oper) {
 int call_grip_move_oper(const char *name, double x, double y, double z, int copy) {
   char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
   get_ug_path(install);
-  char program[FRAME_PATH_BUFSIZE];
+  char program[INSTALL_ROOT_PATH_BUFSIZE + 32];
   std::snprintf(program, sizeof program, "%s\\kx\\application\\kx_grip_1.grx", install);
   char text[UF_OBJ_NAME_BUFSIZE];
   std::snprintf(text, sizeof text, "%s", name ? name : "");

@@ -146,6 +146,37 @@ int check_and_set_face_bland_stoc(tag_t oper, double extra);
 /* Forgets the configuration distances read (tests; a new load reads them). */
 void reset_cut_level_settings(void);
 
+/* ---- boundary records and plane transforms. The record's matrix is that
+   of the group's MCS; heights run along the code's tool axis (101..604; 0:
+   the group's own frame); "beyond" is 0.3 further along it. The plane
+   transform is made on the face or line, with the MCS X and Y axes. Each
+   answers 1 with the record (and transform), 0 when it cannot be made. */
+
+/* Type 0, automatic plane, origin 0, the MCS matrix, side 0. */
+int set_bound_matrix_from_mcs(tag_t group, UF_CAMBND_boundary_data_t *data);
+/* Closed, side 1, origin beyond the electrode's box top (_xfor) or beyond
+   its EDM face (_xform_1), centred across; the plane on the EDM face at its
+   centre. An electrode without a base is refused with a message. */
+int create_top_face_bound_data_and_edm_plane_xfor(const elec_cam_data *e, int code, tag_t group,
+                                                  UF_CAMBND_boundary_data_t *data, tag_t *xform);
+int create_top_face_bound_data_and_edm_plane_xform_1(const elec_cam_data *e, int code, tag_t group,
+                                                     UF_CAMBND_boundary_data_t *data, tag_t *xform);
+/* Origin beyond the EDM face level; the plane on the top face at the box bottom. */
+int create_base_plane_bound_data(const elec_cam_data *e, int code, tag_t group, UF_CAMBND_boundary_data_t *data,
+                                 tag_t *xform);
+/* Origin beyond the lowest EDM face level of the list; the plane on the top
+   face at the box bottom. 0 when no electrode of the list has a base. */
+int create_all_elec_plane_bound_data(const elec_cam_data *list, const elec_cam_data *e, int code, tag_t group,
+                                     UF_CAMBND_boundary_data_t *data, tag_t *xform);
+/* Origin beyond the box top; the plane on the top face at the box bottom. */
+int create_top_plane_bound_data(const elec_cam_data *e, int code, tag_t group, UF_CAMBND_boundary_data_t *data,
+                                tag_t *xform);
+/* Open, side 2, origin and plane at the line's start. */
+int create_line_bound_data(tag_t line, tag_t group, UF_CAMBND_boundary_data_t *data, tag_t *xform);
+/* 1 when the electrode's box bottom lies at or below the lowest EDM face
+   level of the list's electrodes with a base. */
+int check_elec_top_over_bases(const elec_cam_data *list, const elec_cam_data *e, int code);
+
 /* ---- path copies, names and start points */
 
 #define PLANNER_START_POINT_MAX 100
@@ -168,6 +199,41 @@ tag_t create_hidden_point(const double point[3]);
    records in host memory (records[i]), else hidden points (points[i]); the
    other array's entry is cleared. Always 1 with the count handled. */
 int create_start_poin(const start_pt_node *list, UF_CAMGEOM_custom_point_t **records, tag_t *points, int *count);
+
+/* ---- steep faces: depth groups and the segments that bound their cut.
+   Heights run along the code's tool axis (101..604). */
+
+#define PLANNER_DEPTH_GROUPS 100
+#define PLANNER_DEPTH_GROUP_FACES 200
+
+/* One neighbour met along a level edge: its face (NULL_TAG for a flat face
+   facing the height direction) and the segment top to bottom. */
+typedef struct steep_range {
+  tag_t face;
+  double top[3];
+  double bottom[3];
+  struct steep_range *next;
+} steep_range;
+/* The faces of a group with one segment. faces: host memory. */
+typedef struct steep_range_set {
+  int count;
+  tag_t *faces;
+  double top[3];
+  double bottom[3];
+} steep_range_set;
+
+/* One range per neighbour of the face meeting it at 5 to 180 degrees along
+   level edges: a flat neighbour from its edge up by x, another from the
+   edge's upper end up by x/2 to its lower end down by x/2. 0 on failure. */
+int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, steep_range **ranges);
+void free_steep_ranges(steep_range **ranges);
+/* One segment for a group: the first neighbour met along a face's bottom;
+   the faces without repeats, then the neighbours kept. */
+int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code, steep_range_set *out);
+/* Faces joined by adjacency, split by the level of their lowest point
+   (within 0.05): at most 100 groups (host-memory arrays) of at most 200.
+   0 after a message for a code not aligned or a failed allocation. */
+int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int *group_counts, int *group_count);
 
 /* ---- utilities */
 

@@ -1,7 +1,10 @@
 /* The area faces of the operation rows: collected from the electrodes'
    machining areas and angle classes by each row's operation kind. */
 #define UF_CALL_SOURCE PLAN_SOURCE
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 #include <vector>
 
@@ -9,8 +12,10 @@
 #include "planner_core.h"
 
 #include "my_func.h"
+#include "operation_row_planner_dlg_items.h"
 #include "uf.h"
 #include "uf_modl.h"
+#include "uf_ui.h"
 
 typedef std::vector<tag_t> faces_t;
 
@@ -191,5 +196,99 @@ int get_call_area_di(const template_def *scheme, const tool_libref_rec *tools, d
     double d = 0, r = 0;
     if (ask_tool_dia_r_by_name(o->tool_name, tools, &d, &r) && d > *dia) *dia = d;
   }
+  return 1;
+}
+
+void re_not_area_face_cav_two_kc_stat(int dialog_id, static_tool_path *table, const elec_cam_data *list,
+                                      const tool_libref_rec *tools)
+{
+  double state = 0;
+  if (!read_config_value("not_area_face_cav_kc_state:", &state, PLAN_CONFIG) || state == 0 || table->count == 0) return;
+  int gw = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, OPERATION_ROW_PLANNER_TOGGLE_27);
+  double stock = gw ? MY_dlg_ask_real(PLAN_SOURCE, dialog_id, OPERATION_ROW_PLANNER_REAL_29) : MY_dlg_ask_real(PLAN_SOURCE, dialog_id, OPERATION_ROW_PLANNER_REAL_15);
+  for (const elec_cam_data *e = list; e; e = e->next)
+    if (e->non_flat_area_list) return;
+  operation_row *first = NULL;
+  for (int i = 0; i < table->count && !first; i++)
+    if (table->rows[i].oper.state) first = &table->rows[i];
+  if (first == NULL) return;
+  double dia = 0, r = 0;
+  if (!ask_tool_dia_r_by_name(first->oper.tool_name, tools, &dia, &r)) {
+    char a[256], b[256], msg[700];
+    if (read_lang_text("re_not_area_face_cav_two_kc_stat_01:", a, PLAN_CATALOGUE) &&
+        read_lang_text("re_not_area_face_cav_two_kc_stat_02:", b, PLAN_CATALOGUE)) {
+      snprintf(msg, sizeof msg, "%s %s %s", a, first->oper.tool_name, b);
+      uc1601(msg, 1);
+    }
+    return;
+  }
+  if (dia == 0) return;
+  /* The narrowest gap between raised features over all electrodes. */
+  double gap = -1;
+  for (const elec_cam_data *e = list; e; e = e->next)
+    for (const face_loop_record *l = e->edm_face_loops; l; l = l->next)
+      for (int k = 0; k < l->boss_count; k++)
+        if (gap < 0 || l->boss_gaps[k] < gap) gap = l->boss_gaps[k];
+  if (gap >= 0 && dia >= gap - 2 * stock - 0.2) return;
+  static const char *const kKinds[] = {"CAV_BOT", "CAV_FK_BOT", "CAV_EDM", "CAV_MAX_EDM", "CAV_A_ALL"};
+  for (int i = 0; i < table->count; i++) {
+    template_oper *o = &table->rows[i].oper;
+    if (!o->state || strcasecmp(o->ref_tool_name, "none") == 0 || strcmp(o->ref_tool_name, "N") == 0) continue;
+    for (size_t k = 0; k < sizeof kKinds / sizeof kKinds[0]; k++)
+      if (has(o->oper_name, kKinds[k])) {
+        o->state = 0;
+        break;
+      }
+  }
+}
+
+int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_t *faces, int count)
+{
+  /* The picked faces the areas held stay, in walk order; the rest goes. */
+  face_record *kept = NULL, **tail = &kept;
+  for (elec_cam_data *e = list; e; e = e->next) {
+    for (area_record *a = e->non_flat_area_list; a; a = a->next)
+      for (face_record **f = &a->area_faces; *f;) {
+        int picked = 0;
+        for (int i = 0; i < count && !picked; i++) picked = faces[i] == (*f)->face_tag;
+        if (!picked) {
+          f = &(*f)->next;
+          continue;
+        }
+        face_record *take = *f;
+        *f = take->next;
+        take->next = NULL;
+        *tail = take;
+        tail = &take->next;
+      }
+    free_area_list(&e->non_flat_area_list);
+  }
+  int direction = 0;
+  if (!get_current_vie(dialog_id, list, &direction)) {
+    for (face_record *f = kept; f;) {
+      face_record *n = f->next;
+      free(f);
+      f = n;
+    }
+    return 0;
+  }
+  for (int i = 0; i < count; i++) {
+    int there = 0;
+    for (face_record *f = kept; f && !there; f = f->next) there = f->face_tag == faces[i];
+    if (there) continue;
+    face_record rec;
+    memset(&rec, 0, sizeof rec);
+    rec.face_tag = faces[i];
+    if (!ask_face_radius_record(direction, &rec)) continue;
+    copy_to_face_strcu(&kept, &rec);
+  }
+  if (kept == NULL || list == NULL) return 1;
+  add_face_data_to_area_strcu(&list->non_flat_area_list, kept);
+  if (list->non_flat_area_list == NULL) {
+    MY_show_catalogue_text("re_set_area_face_with_sel_fac_03:", PLAN_CATALOGUE);
+    return 0;
+  }
+  /* A face whose normal cannot be had stays in the area but in no class. */
+  classify_area_faces(list->non_flat_area_list, direction);
   return 1;
 }

@@ -2,7 +2,6 @@
 // frame MCS_KX_n with its clearance plane, the workpiece WORKPIECE_KX with
 // the electrodes and an automatic blank, and named programme groups.
 #define UF_CALL_SOURCE "operation_row_planner"
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -355,20 +354,6 @@ int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent) {
   if (planner_text("create_nc_prog_grou_07", a) && planner_text("create_nc_prog_grou_08", b)) {
     std::string text = std::string(parent_name) + " " + a + " " + final_name + " " + b;
     uc1601(text.c_str(), 1);
-  }
-  return 0;
-}
-
-int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *corner) {
-  *dia = *corner = 0;
-  for (const tool_libref_rec *t = tools; t && name; t = t->next) {
-    const char *a = t->tool_name, *b = name;
-    while (*a && *b && std::tolower(static_cast<unsigned char>(*a)) == std::tolower(static_cast<unsigned char>(*b)))
-      ++a, ++b;
-    if (*a || *b) continue;
-    *dia = t->tool_dia;
-    *corner = t->tool_r;
-    return 1;
   }
   return 0;
 }

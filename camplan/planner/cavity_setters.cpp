@@ -103,24 +103,13 @@ int per_electrode(const setter_args &a, const CavityKind &k, RowTools &t) {
   std::vector<tag_t> faces = area_faces(row);
   for (const elec_cam_data *e = a.electrodes; e; e = e->next) {
     if (k.levels == Levels::kEdm && skip_for_reference(row, t, e)) continue;
-    tag_t *own_faces = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a.electrodes, e, faces.data(), static_cast<int>(faces.size()), a.code, &own_faces,
-                                     &nf, &bodies, &nb);
-    if (nb == 0) {
-      UF_free(own_faces);
-      continue;
-    }
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(a, e, faces, &own_faces, &solids);
+    if (solids.empty()) continue;
     tag_t oper = create_oper(a, t, a.mcs);
-    if (oper == NULL_TAG) {
-      UF_free(own_faces);
-      UF_free(bodies);
-      return 0;
-    }
-    append_items(oper, UF_CAM_part, std::vector<tag_t>(bodies, bodies + nb));
-    append_items(oper, UF_CAM_cut_area, std::vector<tag_t>(own_faces, own_faces + nf));
-    UF_free(own_faces);
-    UF_free(bodies);
+    if (oper == NULL_TAG) return 0;
+    append_items(oper, UF_CAM_part, solids);
+    append_items(oper, UF_CAM_cut_area, own_faces);
     std::vector<tag_t> others;
     tag_t own = NULL_TAG;
     check_blocks_of(a, e, &others, &own);

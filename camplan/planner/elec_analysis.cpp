@@ -165,37 +165,9 @@ int anay_solid_angle_fac(int dialog_id, const elec_cam_data *list, face_angle_re
       return 0;
     }
     if (code) *direction = dir_code_direction(code);
-    const cam_elec_data *d = &e->elec_data;
-    std::vector<tag_t> faces;
-    if (d->whole_solid) {
-      uf_list_p_t l = NULL;
-      if (UF_CALL(UF_MODL_ask_body_faces(d->elec_tag, &l)) == 0) {
-        int n = 0;
-        UF_MODL_ask_list_count(l, &n);
-        for (int k = 0; k < n; k++) {
-          tag_t f = NULL_TAG;
-          if (UF_MODL_ask_list_item(l, k, &f) == 0) faces.push_back(f);
-        }
-        UF_MODL_delete_list(&l);
-      }
-    } else {
-      faces.assign(d->head_faces, d->head_faces + d->head_face_count);
-    }
-    face_angle_record one;
-    memset(&one, 0, sizeof one);
-    if (!MY_class_faces_by_angle((int)faces.size(), faces.data(), code, &one)) {
-      MY_show_catalogue_text("anay_solid_angle_fac_03:", PLAN_CATALOGUE);
-      free_face_class_arrays(&all);
-      return 0;
-    }
-    if (d->whole_solid) {
-      UF_free(one.faces[ANG_UNDERCUT_FACE]);
-      one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
-    }
-    int ok = join_small_flat_faces(&one, code) && append_face_classes(all, &one);
-    for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
-    if (!ok) {
-      MY_show_catalogue_text("anay_solid_angle_fac_04:", PLAN_CATALOGUE);
+    int r = class_elec_faces(e, code, all);
+    if (r != 1) {
+      MY_show_catalogue_text(r == 0 ? "anay_solid_angle_fac_03:" : "anay_solid_angle_fac_04:", PLAN_CATALOGUE);
       free_face_class_arrays(&all);
       return 0;
     }

@@ -8,22 +8,11 @@
 #include "planner_build.h"
 #include "setter_common.hpp"
 #include "uf.h"
-#include "uf_csys.h"
 #include "uf_param.h"
 
 using namespace setters;
 
 namespace {
-
-// The boundary data of the face kinds: the machining frame's matrix.
-void face_boundary_data(tag_t group, UF_CAMBND_boundary_data_t *data) {
-  std::memset(data, 0, sizeof *data);
-  data->plane_type = 1;
-  tag_t csys = NULL_TAG, matrix = NULL_TAG;
-  double origin[3];
-  if (UF_PARAM_ask_tag_value(group, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) return;
-  if (UF_CSYS_ask_csys_info(csys, &matrix, origin) == 0) UF_CSYS_ask_matrix_values(matrix, data->matrix);
-}
 
 int face_setter(const setter_args *a, bool corner_clean) {
   const operation_row &row = a->rows[a->row_index];
@@ -34,8 +23,7 @@ int face_setter(const setter_args *a, bool corner_clean) {
   if (oper == NULL_TAG) return 0;
   mark_auto(oper);
   UF_CAMBND_boundary_data_t data;
-  face_boundary_data(a->workpiece, &data);
-  data.boundary_type = 1;   // closed round each face
+  set_bound_matrix_from_mcs(a->workpiece, &data);
   for (tag_t face : area_faces(row)) UF_CALL(UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, face, &data));
   set_stocks(oper, *a, &t, true, false);
   if (corner_clean) {
@@ -85,13 +73,8 @@ int FIX_DEF_AN(const setter_args *a) {
   bool alone = count_elec_list(a->electrodes) == 1;
   int base = ask_stock_base_class(a->settings);
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
-    tag_t *own = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a->electrodes, e, faces.data(), static_cast<int>(faces.size()), a->code, &own,
-                                     &nf, &bodies, &nb);
-    std::vector<tag_t> own_faces(own, own + nf), solids(bodies, bodies + nb);
-    UF_free(own);
-    UF_free(bodies);
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(*a, e, faces, &own_faces, &solids);
     if (own_faces.empty()) continue;
     bool under_workpiece = alone && solids.size() == 1;
     tag_t oper = create_oper(*a, t, under_workpiece ? a->workpiece : a->mcs);

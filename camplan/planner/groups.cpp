@@ -4,6 +4,7 @@
 // then generation and the gouge report. Copies are recorded per source
 // operation, so a new grouping or a cleared row deletes them.
 #define UF_CALL_SOURCE "operation_row_planner"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -43,15 +44,12 @@ const char kClassLetter[3] = {'R', 'M', 'F'};
 
 // Prefix before the first digit, the zeros right after it, the number of the rest.
 void split_prefix_number(const std::string &text, std::string *prefix, int *zeros, long *number) {
-  size_t i = 0;
-  while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  *prefix = text.substr(0, i);
-  *zeros = 0;
-  while (i < text.size() && text[i] == '0') ++*zeros, ++i;
-  std::string rest = text.substr(i);
-  bool digits = !rest.empty();
-  for (char c : rest) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-  *number = digits ? std::strtol(rest.c_str(), nullptr, 10) : 0;
+  char p[PLAN_SCHEME_NAME_SIZE] = "";
+  int z = 0, n = 0;
+  split_name_prefix_number(text.c_str(), p, sizeof p, &z, &n);
+  *prefix = p;
+  *zeros = z;
+  *number = n;
 }
 
 int digits_of(long n) {
@@ -277,7 +275,13 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   bool present = false;
   double done = attr_shift(source, &present);
   if (present || shift != 0) {
+    // The copy carries its source's path, moved by the source's shift; once
+    // its own parameters ask for a new path, that path starts unshifted.
     double move = present ? shift - done : shift;
+    if (needs_generating(copy)) {
+      UF_CALL(UF_PARAM_generate(copy, nullptr));
+      move = shift;
+    }
     if (move != 0) tran_tool_path_z(copy, move, 0);
     set_obj_real_attr(copy, "KX_AUTO_OPER_TRAN_Z", shift);
     name_tool_with_dia(copy, kind, shift);
@@ -287,7 +291,41 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   return true;
 }
 
+// The parent's programme group of that name, made when it has none: a new
+// grouping fills the groups of the last one instead of adding numbered twins.
+bool group_under(const char *name, tag_t parent, tag_t *group) {
+  *group = NULL_TAG;
+  if (parent != NULL_TAG) {
+    int n = 0;
+    tag_t *members = nullptr;
+    if (UF_NCGROUP_ask_member_list(parent, &n, &members) == 0) {
+      for (int i = 0; i < n && *group == NULL_TAG; ++i) {
+        int type = 0, subtype = 0;
+        char found[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
+        UF_OBJ_ask_name(members[i], found);
+        if (type == UF_machining_task_type && std::strcmp(found, name) == 0) *group = members[i];
+      }
+      UF_free(members);
+    }
+  }
+  return *group != NULL_TAG || create_nc_prog_grou(name, group, parent);
+}
+
 }  // namespace
+
+void class_group_name(const dlg_defa *s, int base, int c, char *out, size_t size) {
+  std::vector<std::string> names;
+  class_group_names(s, class_order(s, base), &names);
+  std::snprintf(out, size, "%s", c >= 0 && c < 3 ? names[c].c_str() : "");
+}
+
+void numbered_group_name(const dlg_defa *s, int base, int c, int sets, int index, char *out, size_t size) {
+  std::vector<int> order = class_order(s, base);
+  bool wanted = std::find(order.begin(), order.end(), c) != order.end();
+  std::vector<std::string> names = wanted ? numbered_names(s, order, c, sets) : std::vector<std::string>();
+  std::snprintf(out, size, "%s", index >= 0 && index < static_cast<int>(names.size()) ? names[index].c_str() : "");
+}
 
 void accept_oper_in_group(tag_t group, tag_t object) {
   if (group == NULL_TAG) {
@@ -417,7 +455,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
   if (any) {
     std::vector<std::string> names;
     class_group_names(s, order, &names);
-    for (int c : order) create_nc_prog_grou(names[c].c_str(), &class_group[c], root);
+    for (int c : order) group_under(names[c].c_str(), root, &class_group[c]);
   }
   std::vector<bool> starts;
   int sets = count_group_sets(rows, row_count, &starts);
@@ -429,7 +467,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       for (int c = 0; c < 3; ++c) {
         if (names[c].empty()) continue;
         tag_t g = NULL_TAG;
-        if (!create_nc_prog_grou(names[c][i].c_str(), &g, class_group[c])) return 0;
+        if (!group_under(names[c][i].c_str(), class_group[c], &g)) return 0;
         numbered[c].push_back(g);
       }
   }

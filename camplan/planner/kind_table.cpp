@@ -16,11 +16,18 @@ int CAV_MAX_ED(const setter_args *a);
 int CAV_E_TO_BO(const setter_args *a);
 int ZLE_ED(const setter_args *a);
 int ZLE_DEF_AN(const setter_args *a);
+int ZLE_Q(const setter_args *a);
 int FACE_AL(const setter_args *a);
 int FACE_Q(const setter_args *a);
 int FIX_DEF_AN(const setter_args *a);
 int FIX_SEL_SU(const setter_args *a);
 int FIX_FLO(const setter_args *a);
+int PLAN_ED(const setter_args *a);
+int PLAN_E_BO(const setter_args *a);
+int PLAN_E_M(const setter_args *a);
+int PLA_EDM_TO_BO(const setter_args *a);
+int PLA_M_E_TO_BO(const setter_args *a);
+int PLA_TOP_TO_BO(const setter_args *a);
 
 namespace {
 
@@ -52,7 +59,7 @@ const Entry kTable[] = {
     {{"ZLE_EDM"}, ZLE_ED, false},
     {{"ZLE_MAX_EDM"}, CAV_MAX_ED, false},
     {{"ZLE_45_90", "ZLE_0_90", "ZLE_DEF_ANG"}, ZLE_DEF_AN, false},
-    {{"ZLE_QJ"}, not_built, false},
+    {{"ZLE_QJ"}, ZLE_Q, false},
     {{"ZLE_A_45_90", "ZLE_A_0_90", "ZLE_A_00_90"}, ZLE_DEF_AN, false},
     {{"FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60", "FIX_0_90", "FIX_00_90", "FIX_DEF_ANG"}, FIX_DEF_AN, false},
     {{"FIX_SEL_SUR"}, FIX_SEL_SU, false},
@@ -63,12 +70,12 @@ const Entry kTable[] = {
     {{"FACE_EDM", "FACE_E_BOT", "FACE_BOT"}, FACE_AL, false},
     {{"FACE_QJ"}, FACE_Q, false},
     {{"FACE_A_ALL"}, FACE_AL, false},
-    {{"PLAN_EDM"}, not_built, false},
-    {{"PLAN_E_BOT"}, not_built, false},
-    {{"PLAN_E_MC"}, not_built, false},
-    {{"PLA_EDM_TO_BOT"}, not_built, false},
-    {{"PLA_M_E_TO_BOT"}, not_built, false},
-    {{"PLA_TOP_TO_BOT"}, not_built, false},
+    {{"PLAN_EDM"}, PLAN_ED, false},
+    {{"PLAN_E_BOT"}, PLAN_E_BO, false},
+    {{"PLAN_E_MC"}, PLAN_E_M, false},
+    {{"PLA_EDM_TO_BOT"}, PLA_EDM_TO_BO, false},
+    {{"PLA_M_E_TO_BOT"}, PLA_M_E_TO_BO, false},
+    {{"PLA_TOP_TO_BOT"}, PLA_TOP_TO_BO, false},
     {{"PLAN_LINE_TOP"}, not_built, false},
 };
 

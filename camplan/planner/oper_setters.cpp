@@ -442,6 +442,18 @@ std::vector<tag_t> area_faces(const operation_row &row) {
   return std::vector<tag_t>(row.area_face_p, row.area_face_p + row.area_face_count);
 }
 
+void electrode_faces(const setter_args &a, const elec_cam_data *e, const std::vector<tag_t> &faces,
+                     std::vector<tag_t> *own_faces, std::vector<tag_t> *solids) {
+  tag_t *own = nullptr, *bodies = nullptr;
+  int nf = 0, nb = 0;
+  get_solid_and_list_face_same_fac(a.electrodes, e, faces.data(), static_cast<int>(faces.size()), a.code, &own, &nf,
+                                   &bodies, &nb);
+  own_faces->assign(own, own + nf);
+  solids->assign(bodies, bodies + nb);
+  UF_free(own);
+  UF_free(bodies);
+}
+
 bool skip_for_reference(const operation_row &row, const RowTools &t, const elec_cam_data *e) {
   if (!ref_tool_named(row) || !t.ref) return false;
   if (t.tool->tool_dia >= t.ref->tool_dia && t.tool->tool_r >= t.ref->tool_r) return true;

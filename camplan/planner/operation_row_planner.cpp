@@ -16,14 +16,17 @@
 #include <vector>
 
 #include "dialog_runner.h"
+#include "kx_win.h"
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
+#include "holder_library.h"
 #include "part_name.h"
 #include "planner_build.h"
 #include "planner_core.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
+#include "uf_layer.h"
 #include "uf_param.h"
 #include "uf_part.h"
 #include "uf_ui.h"
@@ -42,11 +45,13 @@ typedef struct planner_run {
   const template_def *current;
   oper_des_entry *descriptions;
   tool_libref_rec *tools;
+  holder_libref_rec *holders;
   tag_t *elecs;
   int elec_count;
   elec_cam_data *analysis;
   face_angle_record *classes;
   spark_gap_descr *spark_defaults;
+  min_radius_record *small_radii;   /* faces by their smallest radius, once asked */
   int direction;
   int batch_default_shown;   /* the stored batch scheme is among the schemes */
   int batch_default_line;
@@ -68,6 +73,8 @@ static void run_reset(void)
 static void run_free(void)
 {
   set_planner_tool_list(NULL);
+  set_planner_holder_list(NULL);
+  free_holder_libref_list(&s_run.holders);
   if (s_run.starts) {
     free_start_point_set(s_run.starts);
     free(s_run.starts);
@@ -77,6 +84,7 @@ static void run_free(void)
   free_static_tool_path(&s_run.table);
   free_elec_anay_list(&s_run.analysis);
   free_face_class_arrays(&s_run.classes);
+  free_simple_list(&s_run.small_radii);
   free_template_def_list(&s_run.schemes);
   MY_free_kx_cam_insert(&s_run.descriptions);
   MY_free_tool_libref_list(&s_run.tools);
@@ -86,6 +94,9 @@ static void run_free(void)
   s_run.elecs = NULL;
   s_run.elec_count = 0;
 }
+
+static void analyse_electrodes(int dialog_id);
+static int set_up_frame(int dialog_id);
 
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
@@ -175,6 +186,19 @@ static void show_table(int dialog_id)
   s_run.table.sel_tool_path_item = -1;
 }
 
+/* check_oper_mutex of config_cam.def (1 when it cannot be read), once a run. */
+static int check_oper_mutex(void)
+{
+  static int s_read = 0;
+  static double s_value = 1;
+  if (!s_read) {
+    char text[FRAME_TEXT_BUFSIZE];
+    if (read_config_value_char_quiet("check_oper_mutex:", text, PLAN_CONFIG)) s_value = atof(text);
+    s_read = 1;
+  }
+  return s_value != 0;
+}
+
 /* A scheme picked: its rows fill the table, all of them or none. */
 static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
@@ -187,14 +211,40 @@ static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_val
   }
   const template_def *scheme = s_run.shown[i];
   if (!scheme_tools_present(scheme)) return UF_UI_CB_CONTINUE_DIALOG;
+  /* The smart rules that rebuild a smart scheme's rows are not part of this
+     edition: its rows are taken as they stand, and the user is told so. */
+  char smart[256];
+  if (read_lang_text("CAM_tool_path_template_list_c_01:", smart, PLAN_CATALOGUE) && smart[0] &&
+      strstr(scheme->template_name, smart))
+    show_text("CAM_tool_path_template_list_c_07:");
   s_run.current = scheme;
   copy_scheme_rows_to_table(scheme, &s_run.table);
+  if (check_oper_mutex()) set_edm_side_divide_rows(dialog_id, &s_run.table, s_run.analysis);
   set_row_oper_options(dialog_id, s_run.table.rows, s_run.table.count, s_run.descriptions);
+  re_not_area_face_cav_two_kc_stat(dialog_id, &s_run.table, s_run.analysis, s_run.tools);
   assign_row_area_faces(&s_run.table, s_run.analysis, s_run.classes);
   re_set_dlg_part_and_floor_stoc(dialog_id, &s_run.table);
   set_all_rows_tool_lib_para(dialog_id, &s_run.table, s_run.tools);
   set_flow_row_ref_tool(dialog_id, &s_run.table, s_run.tools);
   show_table(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A double click on a scheme: its file in the text editor (started with the
+   path as its one argument, only when the editor is installed). */
+static int on_scheme_double_click(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int i = plan_list_index(dialog_id, P(LIST_28));
+  if (i < 0 || i >= s_run.shown_count) {
+    show_text("CAM_tool_path_template_list_double_c_02:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (MY_file_exists(PLAN_EDITOR)) {
+    const char *args[1] = {s_run.shown[i]->template_file_name};
+    kx_run_program_args(PLAN_EDITOR, args, 1, -1);
+  }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -323,6 +373,530 @@ static int on_row_show(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* ---- Analysis actions ------------------------------------------------- */
+
+/* ACTION_45: every highlight of the planner off. */
+static void clear_planner_highlights(void)
+{
+  for (int i = 0; i < s_run.table.count; i++)
+    for (int k = 0; k < s_run.table.rows[i].area_face_count; k++)
+      UF_DISP_set_highlight(s_run.table.rows[i].area_face_p[k], 0);
+  for (const elec_cam_data *e = s_run.analysis; e; e = e->next)
+    for (const area_record *a = e->non_flat_area_list; a; a = a->next)
+      for (const face_record *f = a->area_faces; f; f = f->next) UF_DISP_set_highlight(f->face_tag, 0);
+  for (const min_radius_record *m = s_run.small_radii; m; m = m->next) UF_DISP_set_highlight(m->face_tag, 0);
+  UF_DISP_refresh();
+}
+
+static int on_clear_highlights(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog_id;
+  (void)dialog;
+  (void)data;
+  clear_planner_highlights();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* BLO_45: the faces whose smallest radius is at most the chosen limit. */
+static int on_small_radius_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  if (s_run.analysis == NULL) return UF_UI_CB_CONTINUE_DIALOG;
+  int direction = 0;
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction)) return UF_UI_CB_CONTINUE_DIALOG;
+  clear_planner_highlights();
+  static const double kLimits[] = {5, 4.5, 4, 3.5, 3, 2.5, 2, 1.5, 1, 0.5, 0.3};
+  int choice = data ? data->value.integer : 0;
+  double limit = choice >= 1 && choice <= 11 ? kLimits[choice - 1] : 20;
+  if (s_run.small_radii == NULL && !anay_elec_face_min_radii(s_run.analysis, direction, &s_run.small_radii))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  int found = 0;
+  for (const min_radius_record *m = s_run.small_radii; m; m = m->next)
+    if (m->radius <= limit + 0.03) {
+      UF_DISP_set_highlight(m->face_tag, 1);
+      found++;
+    }
+  if (found > 0) {
+    char l[64], msg[200];
+    MY_format_decimals_trim(limit, 2, l);
+    snprintf(msg, sizeof msg, "R小于或等于 %s 的面有 %d 个.", l, found);
+    uc1601(msg, 1);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_47: point pairs picked until the user stops; each pair's
+   distance drawn over a temporary line between them. */
+static int on_two_point_distance(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog_id;
+  (void)dialog;
+  (void)data;
+  char first[256], second[256];
+  if (!read_lang_text("CAM_two_point_dist_c_01:", first, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_two_point_dist_c_02:", second, PLAN_CATALOGUE))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  for (;;) {
+    double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+    int mode = 0;
+    if (uc1616(first, &mode, 0, a) != UF_UI_POINT_GIVEN) break;
+    if (uc1616(second, &mode, 0, b) != UF_UI_POINT_GIVEN) break;
+    UF_CALL(UF_DISP_display_temporary_line(NULL_TAG, UF_DISP_USE_WORK_VIEW, a, b, NULL));
+    double mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    char text[64];
+    MY_format_decimals_trim(MY_point_dist(a, b), 2, text);
+    UF_CALL(UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_WORK_VIEW, text, mid, UF_DISP_TOPCENTER, NULL, 5, 0));
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_48: the rows' area faces shown in a pick to be corrected; a
+   changed pick re-classes the areas and refills the area rows. */
+static int on_repick_area_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  char cue[256], title[256];
+  if (!read_lang_text("CAM_disp_area_face_c_01:", cue, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_disp_area_face_c_02:", title, PLAN_CATALOGUE))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  operation_row all;
+  memset(&all, 0, sizeof all);
+  for (const elec_cam_data *e = s_run.analysis; e; e = e->next)
+    for (const area_record *a = e->non_flat_area_list; a; a = a->next)
+      for (const face_record *f = a->area_faces; f; f = f->next)
+        plan_append_tags(&all.area_face_p, &all.area_face_count, &f->face_tag, 1);
+  int response = 0, count = 0;
+  tag_t *faces = NULL;
+  UF_CALL(UF_UI_select_with_class_dialog(cue, title, UF_UI_SEL_SCOPE_WORK_PART, plan_area_face_sel_init, &all,
+                                         &response, &count, &faces));
+  if (response == UF_UI_OK) {
+    int same = count == all.area_face_count;
+    for (int i = 0; i < all.area_face_count && same; i++) {
+      int in = 0;
+      for (int k = 0; k < count && !in; k++) in = faces[k] == all.area_face_p[i];
+      same = in;
+    }
+    if (!same && re_set_area_face_with_sel_fac(dialog_id, s_run.analysis, faces, count))
+      reassign_row_angle_area_faces(&s_run.table, s_run.analysis);
+  }
+  UF_free(faces);
+  UF_free(all.area_face_p);
+  set_all_row_seq_labels(dialog_id, &s_run.table);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_39: the electrodes picked again (any solid), analysed afresh and
+   the scheme's rows filled for them. */
+static int on_repick_electrodes(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)data;
+  char prompt[256];
+  if (!read_lang_text("CAM_sel_solid_c_01:", prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, prompt) || count == 0) {
+    UF_free(solids);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  clear_planner_highlights();
+  UF_free(s_run.elecs);
+  s_run.elecs = solids;
+  s_run.elec_count = count;
+  s_run.direction = 0;
+  free_simple_list(&s_run.small_radii);
+  free_static_tool_path(&s_run.table);
+  set_dlg_rmf_and_spar(dialog_id, s_run.elecs, s_run.elec_count, &s_run.spark_defaults);
+  analyse_electrodes(dialog_id);
+  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
+  if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
+    auto_sel_cam_templat(dialog_id, s_run.schemes);
+  set_dlg_column_labels(dialog_id);
+  if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
+  else show_table(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- Row editing ------------------------------------------------------ */
+
+/* The rows as the dialog holds them into the table, and after an edit the
+   table back into the dialog with the row rules; the selection shown. */
+static void table_from_dialog(int dialog_id) { ask_dlg_rows(dialog_id, &s_run.table); }
+
+static void table_to_dialog(int dialog_id, int selected)
+{
+  int keep = s_run.table.sel_tool_path_item;
+  set_row_oper_options(dialog_id, s_run.table.rows, s_run.table.count, s_run.descriptions);
+  show_table(dialog_id);
+  s_run.table.sel_tool_path_item = selected >= 0 ? selected : keep;
+  char label[16] = "";
+  if (s_run.table.sel_tool_path_item >= 0 && s_run.table.sel_tool_path_item < s_run.table.count)
+    snprintf(label, sizeof label, "%d", s_run.table.sel_tool_path_item + 1);
+  else
+    s_run.table.sel_tool_path_item = -1;
+  MY_dlg_set_label(PLAN_SOURCE, dialog_id, P(LABEL_SEL_NO), label);
+}
+
+/* ACTION_51: operations of another scheme put before or after the chosen
+   row; all of them or none (their tools must be in the library). */
+static int on_insert_opers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  if (s_run.table.count >= PLAN_ROW_MAX) {
+    uc1601("列表刀路最多25个操作刀路(包括隐藏和未使用的 ),目前已有25个操作刀路，不能再插入!(可以删除不用的操作后再插入)", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  int p = s_run.table.sel_tool_path_item;
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601("请点击操作的显示功能，以选定一条刀路, 插入的操作将在这条刀路的前或后面。", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  static insert_pick pick;
+  if (run_insert_oper_dlg(s_run.schemes, &pick) == 0) return UF_UI_CB_CONTINUE_DIALOG;
+  if (s_run.table.count + pick.count > PLAN_ROW_MAX) {
+    uc1601("原先的刀路与插入的操作的刀路合并后不能超过25个刀路操作，目前已超过，将不做处理!", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  for (int i = 0; i < pick.count; i++) {
+    int index = 0;
+    if (!find_tool_index_by_name(pick.rows[i]->tool_name, s_run.tools, &index)) {
+      char msg[400];
+      snprintf(msg, sizeof msg, "在刀具库没有名称为 %s 的刀具, 请在刀具库中建此刀具!", pick.rows[i]->tool_name);
+      uc1601(msg, 1);
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+  }
+  table_from_dialog(dialog_id);
+  int first = 0, last = -1;
+  if (!insert_scheme_rows(&s_run.table, p, &pick, &first, &last)) return UF_UI_CB_CONTINUE_DIALOG;
+  /* Only the new rows get faces, stocks and cutting data of their own. */
+  static_tool_path added;
+  init_static_tool_path(&added);
+  for (int i = first; i <= last; i++) added.rows[added.count++] = s_run.table.rows[i];
+  re_not_area_face_cav_two_kc_stat(dialog_id, &added, s_run.analysis, s_run.tools);
+  assign_row_area_faces(&added, s_run.analysis, s_run.classes);
+  set_flow_row_ref_tool(dialog_id, &added, s_run.tools);
+  for (int i = first; i <= last; i++) s_run.table.rows[i] = added.rows[i - first];
+  table_to_dialog(dialog_id, -1);   /* the selected row number stays */
+  set_inserted_rows_stock(dialog_id, &s_run.table, first, last);
+  set_inserted_rows_cut_data(dialog_id, &s_run.table, s_run.tools, first, last);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_copy_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int p = s_run.table.sel_tool_path_item;
+  if (s_run.table.count >= PLAN_ROW_MAX) {
+    uc1601("列表刀路最多25个操作刀路(包括隐藏和未使用的 ),目前已有25个操作刀路，不能再插入!", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601("请点击操作的“选中”按键，以选定一条刀路, 插入的操作将在这条刀路的前或后面。", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  table_from_dialog(dialog_id);
+  if (copy_table_row(&s_run.table, p)) table_to_dialog(dialog_id, p + 1);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The partner of a move: the next row, or with hidden unused rows the next
+   ticked one; -1 when there is none. */
+static int move_partner(int dialog_id, int p, int step)
+{
+  if (!MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42))) return p + step;
+  for (int k = p + step; k >= 0 && k < s_run.table.count; k += step)
+    if (s_run.table.rows[k].oper.state) return k;
+  return -1;
+}
+
+static int move_row(int dialog_id, int step)
+{
+  int p = s_run.table.sel_tool_path_item;
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601(step < 0 ? "请点击操作的“选中”按键，选定一条刀路上移" : "请点击操作的“选中”按键，选定一条刀路下移", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (step < 0 && p == 0) {
+    uc1601("已是第一条刀路，不可以再上移！", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (step > 0 && p == s_run.table.count - 1) {
+    uc1601("已是最后一条刀路，不可以再下移！", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  table_from_dialog(dialog_id);
+  int partner = move_partner(dialog_id, p, step);
+  if (partner < 0) {
+    if (step < 0) uc1601("已是第一条刀路，不需要再上移！", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  swap_table_rows(&s_run.table, p, partner);
+  table_to_dialog(dialog_id, partner);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_move_up(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  return move_row(dialog_id, -1);
+}
+
+static int on_move_down(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  return move_row(dialog_id, 1);
+}
+
+static int on_delete_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int p = s_run.table.sel_tool_path_item;
+  if (p < 0 || p >= s_run.table.count) {
+    uc1601("请点击操作的“选中”按键，以选定一条要删除的刀路后再有此功能.", 1);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  table_from_dialog(dialog_id);
+  delete_table_row(&s_run.table, p);
+  table_to_dialog(dialog_id, p < s_run.table.count ? p : -1);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_58: the table saved as a new scheme under names the sub-dialog
+   proposes and the user confirms. */
+static int on_save_scheme_as(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  if (s_run.current == NULL) {
+    show_text("CAM_apply_c_02:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  char path[PLAN_SCHEME_SAVEAS_TEXT], name[PLAN_SCHEME_SAVEAS_TEXT], category[PLAN_SCHEME_SAVEAS_TEXT],
+      part[PLAN_SCHEME_SAVEAS_TEXT];
+  MY_copy_text(path, sizeof path, s_run.current->template_file_name);
+  MY_copy_text(name, sizeof name, s_run.current->template_name);
+  MY_copy_text(category, sizeof category, s_run.current->template_category_name);
+  MY_copy_text(part, sizeof part, s_run.current->ug_template_file_text);
+  if (!run_template_saveas_dlg(path, name, category, part)) return UF_UI_CB_CONTINUE_DIALOG;
+  ask_dlg_rows(dialog_id, &s_run.table);
+  write_scheme_template_file(path, name, category, part, s_run.table.rows, s_run.table.count);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_row_pick_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) {
+    clear_planner_highlights();
+    sel_area_fac(dialog_id, row, n);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_row_depth_point(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)dialog_id;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) sel_depth_poin(row);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_row_start_points(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) {
+    row->oper.start_pt = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, data->item_id);
+    ask_row_start_points(dialog_id, data->item_id, row);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A column switched on or off: its head and every row's item follow. */
+static int on_column_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  set_dlg_column_labels(dialog_id);
+  for (int i = 0; i < s_run.table.count; i++) {
+    show_dlg_row_columns(dialog_id, i + 1, 0, 1);
+    set_row_state_items(dialog_id, &s_run.table.rows[i], i + 1);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- Global items ----------------------------------------------------- */
+
+/* A stock or its switch changed: the switch's value item follows it, and
+   every row's stocks are worked out again. */
+static int on_stock_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  static const struct {
+    const char *toggle;
+    const char *items[2];
+  } kFollow[] = {{P(TOGGLE_8), {P(REAL_9), NULL}},
+                 {P(TOGGLE_10), {P(REAL_11), NULL}},
+                 {P(TOGGLE_12), {P(REAL_13), NULL}},
+                 {P(TOGGLE_27), {P(REAL_29), P(REAL_30)}}};
+  for (const auto &f : kFollow)
+    if (data && data->item_id && strcmp(data->item_id, f.toggle) == 0) {
+      int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, f.toggle);
+      for (const char *item : f.items)
+        if (item) MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, item, on);
+    }
+  re_set_dlg_part_and_floor_stoc(dialog_id, &s_run.table);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int on_use_tool_library(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  set_all_rows_tool_lib_para(dialog_id, &s_run.table, s_run.tools);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A switch whose item follows it (sensitive exactly when it is on). */
+static int on_switch_follows(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  static const struct {
+    const char *toggle, *a, *b;
+  } kFollow[] = {{P(TOGGLE_45), P(INT_10), NULL}, {P(TOGGLE_565), P(CTOL_566), P(LABEL_565)}};
+  for (const auto &f : kFollow)
+    if (data && data->item_id && strcmp(data->item_id, f.toggle) == 0) {
+      int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, f.toggle);
+      MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, f.a, on);
+      if (f.b) MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, f.b, on);
+    }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* RADIO_187: program and group names from the part, the last run or the
+   last run's stepped on. */
+static int on_name_source(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  dlg_defa last;
+  memset(&last, 0, sizeof last);
+  read_row_planner_dlg_state(&last);
+  char part[256], names[4][100];
+  MY_ask_display_part_short_name(part);
+  program_names_from_source(MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(RADIO_187)), part, &last, names);
+  const char *items[4] = {P(STR_28), P(STR_30), P(STR_29), P(STR_31)};
+  for (int i = 0; i < 4; i++) MY_dlg_set_text(PLAN_SOURCE, dialog_id, items[i], names[i]);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* OPTION_3: a frame that machines from another side asks before the
+   electrodes are analysed again for it. */
+static int on_frame_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int direction = 0;
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction) || direction == s_run.direction) {
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  char question[256];
+  if (!read_lang_text("CAM_csys_c_03:", question, PLAN_CATALOGUE) || !MY_ask_yes_back_no(question))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  analyse_electrodes(dialog_id);
+  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
+  assign_row_area_faces(&s_run.table, s_run.analysis, s_run.classes);
+  set_all_row_seq_labels(dialog_id, &s_run.table);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_26: the auxiliary layer shown or hidden (245 for a layer outside
+   1..255). */
+static int on_assist_layer(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int layer = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_24));
+  if (layer < 1 || layer > 255) {
+    layer = 245;
+    MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_24), layer);
+  }
+  int status = 0;
+  if (UF_CALL(UF_LAYER_ask_status(layer, &status)) != 0 || status == UF_LAYER_WORK_LAYER) return UF_UI_CB_CONTINUE_DIALOG;
+  UF_CALL(UF_LAYER_set_status(layer, status == UF_LAYER_ACTIVE_LAYER ? UF_LAYER_INACTIVE_LAYER : UF_LAYER_ACTIVE_LAYER));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A stock or the step changed: the row is built again at the next Apply. */
+static int on_row_path_value(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)dialog_id;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row) delete_row_tool_path_opers(row);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The operation editor on the row's operations; a row never calculated is
+   calculated alone first. */
+static int on_row_edit(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  int n = 0;
+  operation_row *row = row_of(data, &n);
+  if (row == NULL) return UF_UI_CB_CONTINUE_DIALOG;
+  int module = 0;
+  if (UF_CALL(UF_ask_application_module(&module)) != 0 || module != UF_APP_CAM) {
+    show_text("edit_ope_01:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (row->oper_count == 0) {
+    if (s_run.elec_count == 0 || s_run.analysis == NULL) {
+      uc1601("请选择一个实体后再用些功能!", 1);
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+    if (s_run.current == NULL) {
+      show_text("CAM_apply_c_02:");
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+    ask_dlg_cam_options(dialog_id, &s_run.settings);
+    if (!set_up_frame(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
+    char type[PLAN_TEMPLATE_PART_SIZE];
+    MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
+    ask_dlg_rows(dialog_id, &s_run.table);
+    calc_tool_pat(&s_run.settings, row, 1, s_run.mcs, s_run.workpiece, type, s_run.tools, s_run.analysis,
+                  &s_run.check_blocks, 1);
+  }
+  for (int i = 0; i < row->oper_count; i++) {
+    int response = 0;
+    UF_CALL(UF_UI_PARAM_edit_object(row->oper_p[i], &response));
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* TOGGLE_42: unticked rows hidden or shown greyed. */
+static int on_hide_unused(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int hide = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42));
+  for (int i = 0; i < s_run.table.count; i++)
+    if (!s_run.table.rows[i].oper.state) show_dlg_row_columns(dialog_id, i + 1, 0, !hide);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
   const char *what;
@@ -336,6 +910,13 @@ static const struct {
     {"DISP_AREA_ACTION", UF_STYLER_ACTIVATE_CB, on_row_show},
     {"FEED_INT", UF_STYLER_ACTIVATE_CB, on_row_feed},
     {"SPEED_INT", UF_STYLER_ACTIVATE_CB, on_row_speed},
+    {"SEL_FACE_ACTION", UF_STYLER_ACTIVATE_CB, on_row_pick_faces},
+    {"PART_STOCK_REAL", UF_STYLER_ACTIVATE_CB, on_row_path_value},
+    {"FLOOR_STOCK_REAL", UF_STYLER_ACTIVATE_CB, on_row_path_value},
+    {"STEP_OR_DEPTH_REAL", UF_STYLER_ACTIVATE_CB, on_row_path_value},
+    {"EDIT_OPER_ACTION", UF_STYLER_ACTIVATE_CB, on_row_edit},
+    {"CUT_DEPTH_ACTION", UF_STYLER_ACTIVATE_CB, on_row_depth_point},
+    {"START_PT_OPTION", UF_STYLER_ACTIVATE_CB, on_row_start_points},
 };
 
 /* ---- Analysis --------------------------------------------------------- */
@@ -392,6 +973,7 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   analyse_electrodes(dialog_id);
   if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
     auto_sel_cam_templat(dialog_id, s_run.schemes);
+  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
   set_dlg_column_labels(dialog_id);
   if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
   else show_table(dialog_id);
@@ -570,14 +1152,46 @@ static int tool_path_ex(void)
     return 0;
   }
   if (!initialized_ca(PLANNER_TT_PART)) return 0;
+  /* The holders the cutters are made with (a missing library is reported
+     by its reader; cutters are then made without holders). */
+  if (MY_read_holder_libre("holder_data_define_start_1:", &s_run.holders, "D:\\kx_conf\\config_holder_libref.def"))
+    set_planner_holder_list(s_run.holders);
 
   /* The row callbacks: one table row per item of every row. */
   static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
-  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 8];
+  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 48];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
+  items[n++] = {P(LIST_28), UF_STYLER_DOUBLE_CLICK_CB, on_scheme_double_click};
   items[n++] = {P(OPTION_59), UF_STYLER_ACTIVATE_CB, on_category_changed};
   items[n++] = {P(OPTION_7), UF_STYLER_ACTIVATE_CB, on_tool_library_changed};
+  static const char *const kColumnToggles[] = {P(TOGGLE_534), P(TOGGLE_535), P(TOGGLE_536), P(TOGGLE_537),
+                                               P(TOGGLE_538), P(TOGGLE_539), P(TOGGLE_540), P(TOGGLE_541)};
+  for (const char *t : kColumnToggles) items[n++] = {t, UF_STYLER_VALUE_CHANGED_CB, on_column_toggle};
+  static const char *const kStockItems[] = {P(TOGGLE_8), P(TOGGLE_10), P(TOGGLE_12), P(TOGGLE_27), P(TOGGLE_527),
+                                            P(TOGGLE_529), P(RADIO_190)};
+  for (const char *t : kStockItems) items[n++] = {t, UF_STYLER_VALUE_CHANGED_CB, on_stock_changed};
+  static const char *const kStockReals[] = {P(REAL_9), P(REAL_11), P(REAL_13), P(REAL_15), P(REAL_23),
+                                            P(REAL_17), P(REAL_25), P(REAL_29), P(REAL_30)};
+  for (const char *t : kStockReals) items[n++] = {t, UF_STYLER_ACTIVATE_CB, on_stock_changed};
+  items[n++] = {P(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, on_use_tool_library};
+  items[n++] = {P(TOGGLE_45), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
+  items[n++] = {P(TOGGLE_565), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
+  items[n++] = {P(RADIO_187), UF_STYLER_VALUE_CHANGED_CB, on_name_source};
+  items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};
+  items[n++] = {P(ACTION_26), UF_STYLER_ACTIVATE_CB, on_assist_layer};
+  items[n++] = {P(TOGGLE_42), UF_STYLER_VALUE_CHANGED_CB, on_hide_unused};
+  items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
+  items[n++] = {P(ACTION_45), UF_STYLER_ACTIVATE_CB, on_clear_highlights};
+  items[n++] = {P(ACTION_47), UF_STYLER_ACTIVATE_CB, on_two_point_distance};
+  items[n++] = {P(BLO_45), UF_STYLER_ACTIVATE_CB, on_small_radius_faces};
+  items[n++] = {P(ACTION_48), UF_STYLER_ACTIVATE_CB, on_repick_area_faces};
+  items[n++] = {P(ACTION_39), UF_STYLER_ACTIVATE_CB, on_repick_electrodes};
+  items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};
+  items[n++] = {P(ACTION_58), UF_STYLER_ACTIVATE_CB, on_save_scheme_as};
+  items[n++] = {P(ACTION_57), UF_STYLER_ACTIVATE_CB, on_move_up};
+  items[n++] = {P(ACTION_59), UF_STYLER_ACTIVATE_CB, on_move_down};
+  items[n++] = {P(ACTION_60), UF_STYLER_ACTIVATE_CB, on_delete_row};
   for (int r = 0; r < PLAN_ROW_MAX; r++)
     for (size_t k = 0; k < sizeof kRowSteps / sizeof kRowSteps[0]; k++) {
       snprintf(names[r][k], sizeof names[r][k], "ROW_%d_%s", r + 1, kRowSteps[k].what);

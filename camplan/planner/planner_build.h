@@ -11,6 +11,7 @@
 
 #include "planbuild.h"
 #include "planlib.h"
+#include "planner_core.h"
 #include "tool_libref.h"
 #include "uf_cam.h"
 #include "uf_defs.h"
@@ -49,9 +50,6 @@ int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent);
 /* The first name that no programme group or operation bears: the request,
    else "<request>_1", "<request>_2" ... */
 void make_unique_nc_group_name(const char *name, char *out, size_t size);
-/* 1 with the diameter and corner radius of the list's tool of that name
-   (any case); 0 with both 0. */
-int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *corner);
 /* The frame axes of an orientation code (101..604); 0 for another code. */
 int dir_code_axes(int code, double x[3], double y[3], double z[3]);
 
@@ -190,6 +188,12 @@ int copy_other_tool_pat(const dlg_defa *settings, operation_row *rows, int row_c
                         const elec_cam_data *electrodes);
 /* Deletes the row's operations and class copies and empties its lists. */
 void clear_row_tool_path_opers(operation_row *row);
+/* The class group name of class c (0 rough, 1 middle, 2 finish) for the
+   base class: from group_name and group_suffix; "" for a class not wanted. */
+void class_group_name(const dlg_defa *settings, int base, int c, char *out, size_t size);
+/* The index-th numbered group of class c among `sets` group sets: from
+   prog_name and prog_suffix; "" for a class not wanted. */
+void numbered_group_name(const dlg_defa *settings, int base, int c, int sets, int index, char *out, size_t size);
 /* Moves the object into the group (directly on releases 4 to below 7, else
    through the copier); a null group or a refusal is shown. */
 void accept_oper_in_group(tag_t group, tag_t object);

@@ -68,6 +68,17 @@ int sel_template_by_elec_attr(int dialog_id, const tag_t *solids, int count);
    its keyword text cannot be read. */
 int auto_sel_cam_templat(int dialog_id, const template_def *list);
 
+/* The four texts of the save-as sub-dialog hold this many bytes. */
+#define PLAN_SCHEME_SAVEAS_TEXT 256
+/* Proposes a free scheme file ("copper.template" -> "copper_1.template",
+   "_2" ... while a listed scheme has it, any case) and a free scheme name
+   ("<name>_1" ...). Outputs of PLAN_SCHEME_SAVEAS_TEXT bytes. */
+void propose_scheme_saveas(const template_def *list, const char *path, const char *name, char *out_path,
+                           char *out_name);
+/* The save-as sub-dialog on the four texts (PLAN_SCHEME_SAVEAS_TEXT bytes
+   each); 1 when confirmed with names no other scheme has. */
+int run_template_saveas_dlg(char *path, char *name, char *category, char *template_part);
+
 /* ---- Settings record and state file ----------------------------------- */
 
 /* The record's defaults, with the display part's short name (cut to 26
@@ -92,6 +103,19 @@ void set_dlg_cam_options(int dialog_id, const dlg_defa *rec);
    default set cannot be read. */
 typedef struct spark_gap_descr spark_gap_descr;
 int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_gap_descr **defaults);
+/* Between the scheme's FACE_EDM and PLAN_EDM rows (when one was ticked in
+   its scheme): FACE_EDM for gw electrodes or heads lower than
+   smart_path_edm_side_divide_layer_depth, else PLAN_EDM. */
+void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec_cam_data *list);
+/* INT_10 from the shallow faces' machining angle when fix_mach_angle_type
+   is 1 and the frame is 101 (360 shown as 0). */
+void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const face_angle_record *classes);
+/* The next name: AB009 -> AB010, AB099 -> AB100; AB0 and ABC stay. */
+void step_name_number(const char *name, char *out, size_t size);
+/* Program name, suffix, group name and suffix for the RADIO_187 choice:
+   0 from the part's name (keeping a last "-" or "_"), 1 the last ones,
+   2 the last ones stepped. */
+void program_names_from_source(int source, const char *part_name, const dlg_defa *last, char out[4][100]);
 /* The names of the display part's MCS groups, at most 100. Always 1. */
 int list_mcs_group_names(char names[PLAN_MCS_GROUP_MAX][PLAN_MCS_GROUP_NAME_SIZE], int *count);
 
@@ -114,6 +138,10 @@ int is_area_face_oper(const char *oper_name);
 /* 1 and the index of the first tool of the name (case-insensitive);
    "none" gives the tool count; 0 and -1 when not found. */
 int find_tool_index_by_name(const char *name, const tool_libref_rec *tools, int *index);
+/* The first tool of the name (case-insensitive), or NULL. */
+const tool_libref_rec *find_tool_in_list(const char *name, const tool_libref_rec *tools);
+/* 1 with the tool's diameter and corner radius; 0 and zeros when none. */
+int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *r);
 /* AB012 -> AB, 1 leading zero, 12; AB12C -> AB, 0, 0. */
 void split_name_prefix_number(const char *name, char *prefix, size_t prefix_size, int *zeros, int *number);
 
@@ -164,6 +192,39 @@ void free_static_tool_path(static_tool_path *table);
 /* Copies the scheme's rows (at most 25) into the table, each row a whole
    copy with source_oper set. */
 void copy_scheme_rows_to_table(const template_def *scheme, static_tool_path *table);
+/* The description, or "<des>_1", "<des>_2" ... while a row holds it. */
+void make_unique_row_des(const static_tool_path *table, const char *des, char out[PLAN_OPER_DES_SIZE]);
+/* Row p doubled into p + 1 under a description of its own (faces, start points and copies of its
+   operations made first); 0 with the table unchanged when it is full or a
+   copy cannot be made. */
+int copy_table_row(static_tool_path *table, int p);
+/* Two rows exchanged whole, with what they own. */
+void swap_table_rows(static_tool_path *table, int a, int b);
+/* Row p's faces unhighlighted, its operations deleted, the rows after it
+   moved up. */
+void delete_table_row(static_tool_path *table, int p);
+/* Stocks, or step, feed and speed, of rows first..last worked out and
+   shown (the rules of re_set_dlg_part_and_floor_stoc and
+   set_all_rows_tool_lib_para). */
+int set_inserted_rows_stock(int dialog_id, static_tool_path *table, int first, int last);
+void set_inserted_rows_cut_data(int dialog_id, static_tool_path *table, const tool_libref_rec *tools, int first,
+                                int last);
+
+/* Operations picked in the insert sub-dialog. */
+#define PLAN_INSERT_PICK_MAX 80
+typedef struct insert_pick {
+  const template_oper *rows[PLAN_INSERT_PICK_MAX];
+  int count;
+  int before;
+} insert_pick;
+/* The insert sub-dialog on the scheme list; the number of rows picked
+   (0 on cancel). */
+int run_insert_oper_dlg(const template_def *schemes, insert_pick *out);
+/* The picked scheme rows put into the table after row p (before it when
+   asked), each ticked under a description of its own; 0 with the table
+   unchanged when they do not fit. The new rows' slots in *first, *last. */
+int insert_scheme_rows(static_tool_path *table, int p, const insert_pick *pick, int *first, int *last);
+
 /* The row's generated operations take its feed (which 0) or speed (1). */
 void set_row_oper_feed_speed(int dialog_id, operation_row *row, int n, int which);
 /* The row's cutting data from its newly chosen tool. */
@@ -173,12 +234,37 @@ void set_all_rows_tool_lib_para(int dialog_id, static_tool_path *table, const to
 /* FIX_FLOW rows without a reference tool get one. */
 int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_libref_rec *tools);
 
+/* ---- Picks of a row --------------------------------------------------- */
+
+/* The set-up of a face pick: faces of solids only, the row's (user_data,
+   an operation_row) area faces preselected. */
+int plan_area_face_sel_init(struct UF_UI_selection_s *select, void *user_data);
+/* The user picks the row's area faces; on OK they replace the row's and its
+   operations go. 0 when the prompts cannot be read. */
+int sel_area_fac(int dialog_id, operation_row *row, int n);
+/* 1 and a point from the point dialog; 0 when the user stops. */
+int sel_poin(double point[3]);
+/* The row's depth point picked; its operations go. */
+void sel_depth_poin(operation_row *row);
+/* With start-point choice 9: points picked until the dialog is ended
+   become the row's (none picked: the old ones stay). */
+void ask_row_start_points(int dialog_id, const char *item, operation_row *row);
+
 /* ---- Area faces of the rows ------------------------------------------- */
 
 /* Fills every row's area faces by its operation kind. Always 1. */
 int assign_row_area_faces(static_tool_path *table, const elec_cam_data *list, const face_angle_record *classes);
 /* Refills the rows of the area kinds after the areas were re-picked. */
 int reassign_row_angle_area_faces(static_tool_path *table, const elec_cam_data *list);
+/* The areas re-picked: the first electrode's curved areas become one area
+   of the picked faces (those the areas held first, in their order), the
+   others none. 0 when the frame's direction cannot be had. */
+int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_t *faces, int count);
+/* Unticks the ticked second roughing rows (CAV_* with a reference tool)
+   when no electrode has curved areas and the first ticked row's tool fits
+   the narrowest gap between raised features (not_area_face_cav_kc_state). */
+void re_not_area_face_cav_two_kc_stat(int dialog_id, static_tool_path *table, const elec_cam_data *list,
+                                      const tool_libref_rec *tools);
 /* The largest tool diameter of the scheme's rows that need area faces. */
 int get_call_area_di(const template_def *scheme, const tool_libref_rec *tools, double *dia);
 

@@ -271,3 +271,99 @@ int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_ga
   }
   return 1;
 }
+
+void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec_cam_data *list)
+{
+  int face_rows = 0, plan_rows = 0, ticked_in_scheme = 0;
+  for (int i = 0; i < table->count; i++) {
+    const operation_row *r = &table->rows[i];
+    int face = strstr(r->oper.oper_name, "FACE_EDM") != NULL, plan = strstr(r->oper.oper_name, "PLAN_EDM") != NULL;
+    face_rows += face, plan_rows += plan;
+    if ((face || plan) && r->source_oper && r->source_oper->state) ticked_in_scheme = 1;
+  }
+  if (!ticked_in_scheme) return;
+  int tick_face = 1, tick_plan = 1;
+  if (face_rows && plan_rows) {
+    static int s_read = 0;
+    static double s_depth = 18;
+    if (!s_read) {
+      double v = 18;
+      if (read_config_value("smart_path_edm_side_divide_layer_depth:", &v, PLAN_CONFIG)) s_depth = v;
+      s_read = 1;
+    }
+    int gw = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_27));
+    double height = 0;
+    for (const elec_cam_data *e = list; e; e = e->next) {
+      const cam_elec_data *d = &e->elec_data;
+      if (d->whole_solid) continue;
+      int axis = abs(d->elec_dir) == 1 ? 2 : abs(d->elec_dir) == 2 ? 1 : 0;
+      double h = d->elec_body_max[axis] - d->elec_body_min[axis];
+      if (h > height) height = h;
+    }
+    tick_face = gw || height < s_depth;
+    tick_plan = !tick_face;
+  }
+  for (int i = 0; i < table->count; i++) {
+    template_oper *o = &table->rows[i].oper;
+    if (strstr(o->oper_name, "FACE_EDM")) o->state = tick_face;
+    else if (strstr(o->oper_name, "PLAN_EDM")) o->state = tick_plan;
+  }
+}
+
+void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const face_angle_record *classes)
+{
+  static int s_read = 0;
+  static double s_type = 0;
+  if (!s_read) {
+    if (!read_config_value("fix_mach_angle_type:", &s_type, PLAN_CONFIG)) return;
+    s_read = 1;
+  }
+  if (s_type != 1 || classes == NULL || classes->count[ANG_0_45_FACE] == 0) return;
+  int code = 0;
+  if (!get_current_mcs_rotat_de(dialog_id, list, &code) || code != 101) return;
+  double angle = 0;
+  if (!calc_faces_mach_angle(classes->faces[ANG_0_45_FACE], classes->count[ANG_0_45_FACE], &angle)) return;
+  MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_10), (int)angle % 360);
+}
+
+void step_name_number(const char *name, char *out, size_t size)
+{
+  char prefix[256];
+  int zeros = 0, number = 0;
+  split_name_prefix_number(name, prefix, sizeof prefix, &zeros, &number);
+  /* No number to step (AB0, ABC, or digits followed by more text): the
+     name stays whole rather than losing its tail. */
+  if (number == 0) {
+    snprintf(out, size, "%s", name);
+    return;
+  }
+  /* 9 -> 10 takes one more digit: one leading zero gives way. */
+  int next = number + 1;
+  if (zeros > 0 && (number == 9 || number == 99 || number == 999 || number == 9999 || number == 99999 || number == 999999))
+    zeros--;
+  snprintf(out, size, "%s%.*s%d", prefix, zeros, "0000000000000000", next);
+}
+
+void program_names_from_source(int source, const char *part_name, const dlg_defa *last, char out[4][100])
+{
+  const char *s28 = last->prog_name, *s30 = last->prog_suffix, *s29 = last->group_name, *s31 = last->group_suffix;
+  if (source == 0) {
+    size_t l28 = strlen(s28), l29 = strlen(s29);
+    char end28 = l28 && (s28[l28 - 1] == '-' || s28[l28 - 1] == '_') ? s28[l28 - 1] : 0;
+    char end29 = l29 && (s29[l29 - 1] == '-' || s29[l29 - 1] == '_') ? s29[l29 - 1] : 0;
+    snprintf(out[0], 100, "%s%.*s", part_name, end28 ? 1 : 0, &end28);
+    snprintf(out[1], 100, "%s", !s30[0] ? "" : s30[0] == '-' ? "-01" : s30[0] == '_' ? "_01" : "01");
+    snprintf(out[2], 100, "%s%.*s", part_name, end29 ? 1 : 0, &end29);
+    snprintf(out[3], 100, "%s", !s31[0] ? "" : s31[0] == '-' ? "-R" : s31[0] == '_' ? "_R" : "R");
+  } else if (source == 2) {
+    step_name_number(s28, out[0], 100);
+    snprintf(out[1], 100, "%s", s30);
+    step_name_number(s29, out[2], 100);
+    snprintf(out[3], 100, "%s", s31);
+  } else {
+    snprintf(out[0], 100, "%s", s28);
+    snprintf(out[1], 100, "%s", s30);
+    snprintf(out[2], 100, "%s", s29);
+    snprintf(out[3], 100, "%s", s31);
+  }
+}

@@ -13,6 +13,8 @@
 #include "my_func.h"
 #include "operation_row_planner_dlg_items.h"
 #include "uf.h"
+#include "uf_disp.h"
+#include "uf_ui.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_styler.h"
@@ -57,11 +59,19 @@ int find_tool_index_by_name(const char *name, const tool_libref_rec *tools, int 
 }
 
 /* The first tool of the list with the name (any case), or NULL. */
-static const tool_libref_rec *tool_named(const char *name, const tool_libref_rec *tools)
+const tool_libref_rec *find_tool_in_list(const char *name, const tool_libref_rec *tools)
 {
   for (const tool_libref_rec *t = tools; t; t = t->next)
     if (strcasecmp(t->tool_name, name) == 0) return t;
   return NULL;
+}
+
+int ask_tool_dia_r_by_name(const char *name, const tool_libref_rec *tools, double *dia, double *r)
+{
+  const tool_libref_rec *t = find_tool_in_list(name, tools);
+  *dia = t ? t->tool_dia : 0;
+  *r = t ? t->tool_r : 0;
+  return t != NULL;
 }
 
 void split_name_prefix_number(const char *name, char *prefix, size_t prefix_size, int *zeros, int *number)
@@ -156,9 +166,10 @@ static void read_stock_config(row_stock_inputs *in)
   in->base_side_kz_stock = s_side;
 }
 
-int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
+/* The stock rule's inputs from the dialog; the checks warn. 0 when a
+   warning's text is missing. */
+static int ask_stock_inputs(int dialog_id, row_stock_inputs &in)
 {
-  row_stock_inputs in;
   memset(&in, 0, sizeof in);
   read_stock_config(&in);
   in.have_r = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_8));
@@ -188,14 +199,32 @@ int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
                 {in.rb <= in.mb, "re_set_dlg_part_and_floor_stoc_05:"}, {in.rfb <= in.mfb, "re_set_dlg_part_and_floor_stoc_06:"}};
   for (size_t i = 0; i < sizeof checks / sizeof checks[0]; i++)
     if (checks[i].bad && !MY_show_catalogue_text(checks[i].key, PLAN_CATALOGUE)) return 0;
+  return 1;
+}
+
+/* Stocks of rows first..last worked out and shown. */
+static int set_rows_stocks(int dialog_id, static_tool_path *table, int first, int last)
+{
+  row_stock_inputs in;
+  if (!ask_stock_inputs(dialog_id, in)) return 0;
   char buf[64];
-  for (int i = 0; i < table->count; i++) {
+  for (int i = first; i <= last && i < table->count; i++) {
     operation_row *row = &table->rows[i];
     calc_row_stocks(&in, &row->oper, &row->dlg_part_stock, &row->dlg_floor_stock);
     MY_dlg_set_real(PLAN_SOURCE, dialog_id, row_item(i + 1, "PART_STOCK_REAL", buf), row->dlg_part_stock);
     MY_dlg_set_real(PLAN_SOURCE, dialog_id, row_item(i + 1, "FLOOR_STOCK_REAL", buf), row->dlg_floor_stock);
   }
   return 1;
+}
+
+int re_set_dlg_part_and_floor_stoc(int dialog_id, static_tool_path *table)
+{
+  return set_rows_stocks(dialog_id, table, 0, table->count - 1);
+}
+
+int set_inserted_rows_stock(int dialog_id, static_tool_path *table, int first, int last)
+{
+  return set_rows_stocks(dialog_id, table, first, last);
 }
 
 /* ---- Rows and the dialog ---------------------------------------------- */
@@ -448,7 +477,7 @@ void set_row_tool_lib_para(int dialog_id, operation_row *row, int n, const tool_
   if (!use_lib && s_use_def_feed == 0) return;
   char b[64], name[256];
   selected_entry(dialog_id, row_item(n, "TOOL_OPTION", b), name, sizeof name);
-  const tool_libref_rec *t = tool_named(name, tools);
+  const tool_libref_rec *t = find_tool_in_list(name, tools);
   if (t == NULL) return;
   int feed = row->oper.feed, speed = row->oper.speed;
   double step = row->oper.step_or_depth;
@@ -466,12 +495,18 @@ void set_row_tool_lib_para(int dialog_id, operation_row *row, int n, const tool_
 
 void set_all_rows_tool_lib_para(int dialog_id, static_tool_path *table, const tool_libref_rec *tools)
 {
+  set_inserted_rows_cut_data(dialog_id, table, tools, 0, table->count - 1);
+}
+
+void set_inserted_rows_cut_data(int dialog_id, static_tool_path *table, const tool_libref_rec *tools, int first,
+                                int last)
+{
   read_cutting_config();
   int use_lib = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_11));
   char b[64];
-  for (int i = 0; i < table->count; i++) {
+  for (int i = first; i <= last && i < table->count; i++) {
     template_oper *o = &table->rows[i].oper;
-    const tool_libref_rec *t = tool_named(o->tool_name, tools);
+    const tool_libref_rec *t = find_tool_in_list(o->tool_name, tools);
     int feed = o->feed, speed = o->speed;
     double step = o->step_or_depth;
     row_cutting_data(o, use_lib ? t : NULL, &feed, &speed, &step);
@@ -501,9 +536,9 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
     if (!has(o->oper_name, "FIX_FLOW") || strcasecmp(o->ref_tool_name, "none") != 0) continue;
     /* An earlier row's larger tool is the natural reference. */
     const char *found = NULL;
-    const tool_libref_rec *own = tool_named(o->tool_name, tools);
+    const tool_libref_rec *own = find_tool_in_list(o->tool_name, tools);
     for (int k = i - 1; k >= 0 && own && !found; k--) {
-      const tool_libref_rec *t = tool_named(table->rows[k].oper.tool_name, tools);
+      const tool_libref_rec *t = find_tool_in_list(table->rows[k].oper.tool_name, tools);
       if (t && t->tool_dia > own->tool_dia) found = t->tool_name;
     }
     if (!found) {
@@ -518,5 +553,127 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
     }
     if (found) MY_copy_text(o->ref_tool_name, sizeof o->ref_tool_name, found);
   }
+  return 1;
+}
+
+/* ---- Row editing ------------------------------------------------------ */
+
+/* 1 when a row of the table holds the description. */
+static int des_in_table(const static_tool_path *table, const char *des)
+{
+  for (int i = 0; i < table->count; i++)
+    if (strcmp(table->rows[i].oper.oper_des, des) == 0) return 1;
+  return 0;
+}
+
+void make_unique_row_des(const static_tool_path *table, const char *des, char out[PLAN_OPER_DES_SIZE])
+{
+  MY_copy_text(out, PLAN_OPER_DES_SIZE, des);
+  for (int k = 1; des_in_table(table, out) && k < 10000; k++) {
+    char t[PLAN_OPER_DES_SIZE + 16];
+    snprintf(t, sizeof t, "%s_%d", des, k);
+    MY_copy_text(out, PLAN_OPER_DES_SIZE, t);
+  }
+}
+
+int copy_table_row(static_tool_path *table, int p)
+{
+  if (table->count >= PLAN_ROW_MAX || p < 0 || p >= table->count) return 0;
+  const operation_row *src = &table->rows[p];
+  operation_row copy = *src;
+  copy.oper_p = NULL, copy.oper_count = 0;
+  copy.area_face_p = NULL, copy.area_face_count = 0;
+  copy.start_pt_list = NULL;
+  /* Descriptions stay unique: a scheme saved from the table must read back. */
+  make_unique_row_des(table, src->oper.oper_des, copy.oper.oper_des);
+  /* Everything the copy owns is made before any row moves, so that a
+     failure leaves the table as it was. */
+  if (!plan_append_tags(&copy.area_face_p, &copy.area_face_count, src->area_face_p, src->area_face_count)) {
+    uc1601("分配内存错误! 可能是内存不够的原因.", 1);
+    return 0;
+  }
+  start_pt_node **tail = &copy.start_pt_list;
+  for (const start_pt_node *n = src->start_pt_list; n; n = n->next) {
+    start_pt_node *c = (start_pt_node *)malloc(sizeof *c);
+    if (c == NULL) {
+      clear_operation_row(&copy);
+      uc1601("分配内存错误! 可能是内存不够的原因.", 1);
+      return 0;
+    }
+    *c = *n;
+    c->next = NULL;
+    *tail = c;
+    tail = &c->next;
+  }
+  for (int i = 0; i < src->oper_count; i++) {
+    tag_t made = NULL_TAG;
+    if (copy_oper_in_group(src->oper_p[i], &made) && made != NULL_TAG &&
+        !plan_append_tags(&copy.oper_p, &copy.oper_count, &made, 1)) {
+      UF_CALL(UF_OBJ_delete_object(made));
+      for (int k = 0; k < copy.oper_count; k++) UF_CALL(UF_OBJ_delete_object(copy.oper_p[k]));
+      clear_operation_row(&copy);
+      uc1601("分配复制操作内存错误! 可能是内存不够的原因.", 1);
+      return 0;
+    }
+  }
+  for (int i = table->count; i > p + 1; i--) table->rows[i] = table->rows[i - 1];
+  table->rows[p + 1] = copy;
+  table->count++;
+  return 1;
+}
+
+void swap_table_rows(static_tool_path *table, int a, int b)
+{
+  if (a < 0 || b < 0 || a >= table->count || b >= table->count || a == b) return;
+  operation_row t = table->rows[a];
+  table->rows[a] = table->rows[b];
+  table->rows[b] = t;
+}
+
+void delete_table_row(static_tool_path *table, int p)
+{
+  if (p < 0 || p >= table->count) return;
+  operation_row *row = &table->rows[p];
+  for (int k = 0; k < row->area_face_count; k++) UF_DISP_set_highlight(row->area_face_p[k], 0);
+  delete_row_tool_path_opers(row);
+  clear_operation_row(row);
+  for (int i = p; i + 1 < table->count; i++) table->rows[i] = table->rows[i + 1];
+  table->count--;
+  memset(&table->rows[table->count], 0, sizeof table->rows[table->count]);
+}
+
+int insert_scheme_rows(static_tool_path *table, int p, const insert_pick *pick, int *first, int *last)
+{
+  int n = pick->count;
+  if (n <= 0 || table->count + n > PLAN_ROW_MAX) return 0;
+  if (pick->before) p--;
+  operation_row fresh[PLAN_ROW_MAX];
+  for (int i = 0; i < n; i++) {
+    operation_row *r = &fresh[i];
+    memset(r, 0, sizeof *r);
+    r->oper = *pick->rows[i];
+    r->oper.next = NULL;
+    r->oper.state = 1;
+    r->source_oper = (template_oper *)pick->rows[i];
+    /* Unique among the rows in use and the other picked rows. */
+    char des[PLAN_OPER_DES_SIZE];
+    MY_copy_text(des, sizeof des, pick->rows[i]->oper_des);
+    for (int k = 1; k < 10000; k++) {
+      int taken = 0;
+      for (int j = 0; j < table->count && !taken; j++) taken = strcmp(table->rows[j].oper.oper_des, des) == 0;
+      for (int j = 0; j < n && !taken; j++) taken = j != i && strcmp(pick->rows[j]->oper_des, des) == 0;
+      for (int j = 0; j < i && !taken; j++) taken = strcmp(fresh[j].oper.oper_des, des) == 0;
+      if (!taken) break;
+      char t[PLAN_OPER_DES_SIZE + 16];
+      snprintf(t, sizeof t, "%s_%d", pick->rows[i]->oper_des, k);
+      MY_copy_text(des, sizeof des, t);
+    }
+    MY_copy_text(r->oper.oper_des, sizeof r->oper.oper_des, des);
+  }
+  for (int i = table->count - 1; i > p; i--) table->rows[i + n] = table->rows[i];
+  for (int i = 0; i < n; i++) table->rows[p + 1 + i] = fresh[i];
+  table->count += n;
+  *first = p + 1;
+  *last = p + n;
   return 1;
 }

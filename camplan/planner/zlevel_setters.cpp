@@ -57,13 +57,8 @@ int ZLE_ED(const setter_args *a) {
   }
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     if (skip_for_reference(row, t, e)) continue;
-    tag_t *own = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a->electrodes, e, faces.data(), static_cast<int>(faces.size()), a->code, &own,
-                                     &nf, &bodies, &nb);
-    std::vector<tag_t> own_faces(own, own + nf), solids(bodies, bodies + nb);
-    UF_free(own);
-    UF_free(bodies);
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(*a, e, faces, &own_faces, &solids);
     if (solids.empty()) continue;
     tag_t oper = create_oper(*a, t, a->mcs);
     if (oper == NULL_TAG) return 0;
@@ -87,13 +82,8 @@ int ZLE_DEF_AN(const setter_args *a) {
   int base = ask_stock_base_class(a->settings);
   bool alone = count_elec_list(a->electrodes) == 1;
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
-    tag_t *own = nullptr, *bodies = nullptr;
-    int nf = 0, nb = 0;
-    get_solid_and_list_face_same_fac(a->electrodes, e, faces.data(), static_cast<int>(faces.size()), a->code, &own,
-                                     &nf, &bodies, &nb);
-    std::vector<tag_t> own_faces(own, own + nf), solids(bodies, bodies + nb);
-    UF_free(own);
-    UF_free(bodies);
+    std::vector<tag_t> own_faces, solids;
+    electrode_faces(*a, e, faces, &own_faces, &solids);
     if (own_faces.empty() || solids.empty()) continue;
     bool under_workpiece = alone && solids.size() == 1;
     tag_t oper = create_oper(*a, t, under_workpiece ? a->workpiece : a->mcs);
@@ -121,4 +111,85 @@ int ZLE_DEF_AN(const setter_args *a) {
     if (!append_oper(*a, oper)) return 0;
   }
   return 1;
+}
+
+namespace {
+
+// One operation of a steep-face range; false when the row stops.
+bool steep_operation(const setter_args *a, RowTools &t, const std::vector<tag_t> &faces, const double top[3],
+                     const double bottom[3]) {
+  const operation_row &row = a->rows[a->row_index];
+  tag_t oper = create_oper(*a, t, a->workpiece);
+  if (oper == NULL_TAG) return false;
+  mark_auto(oper);
+  append_items(oper, UF_CAM_cut_area, faces);
+  UF_CALL(UF_OPER_set_ref_cutter(oper, t.nx_ref));
+  std::vector<tag_t> edm;
+  for (const elec_cam_data *e = a->electrodes; e; e = e->next)
+    if (e->elec_data.elec_edm_face != NULL_TAG) edm.push_back(e->elec_data.elec_edm_face);
+  if (!edm.empty()) {
+    append_items(oper, UF_CAM_check, edm);
+    UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_CHECK, edm_check_stock(a->settings)));
+  }
+  set_stocks(oper, *a, &t, true, true);
+  set_oper_par(&row, oper, t.tool, a->settings, ask_stock_base_class(a->settings), row.oper.rmf);
+  double dia = 0, corner = 0;
+  ask_tool_dia_r_by_name(row.oper.tool_name, planner_tool_list(), &dia, &corner);
+  set_cut_depth_value_top_and_botto(oper, top, bottom, corner, a->workpiece);
+  shift_and_name(oper, *a, t);
+  return append_oper(*a, oper);
+}
+
+}  // namespace
+
+int ZLE_Q(const setter_args *a) {
+  const operation_row &row = a->rows[a->row_index];
+  if (row.area_face_count <= 0) return 0;
+  RowTools t;
+  if (!prepare_row(*a, false, 1, true, &t)) return 0;
+  static tag_t *groups[PLANNER_DEPTH_GROUPS];
+  int counts[PLANNER_DEPTH_GROUPS], n = 0;
+  if (!divi_depth_fac(row.area_face_p, row.area_face_count, a->code, groups, counts, &n)) return 0;
+  int result = 1;
+  for (int g = 0; g < n && result; ++g) {
+    double r = 0;
+    ask_min_finish_tool_r_for_face(a->rows, a->row_count, groups[g][0], &r);
+    double x = r + 0.1;
+    if (r <= 0) {
+      static double fallback = -100.0;
+      if (fallback == -100.0) {
+        double v = 0;
+        if (!read_config_value("zle_and_face_qj_oper_default_tool_r:", &v, "D:\\kx_conf\\config_cam.def")) {
+          result = 0;
+          break;
+        }
+        fallback = v;
+      }
+      x = fallback;
+    }
+    if (counts[g] == 1) {
+      steep_range *ranges = nullptr;
+      if (!get_face_zle_qj_top_bottom_dept(groups[g][0], x, a->code, &ranges)) {
+        free_steep_ranges(&ranges);
+        continue;
+      }
+      for (steep_range *s = ranges; s && result; s = s->next) {
+        std::vector<tag_t> faces = {groups[g][0]};
+        if (s->face != NULL_TAG) faces.push_back(s->face);
+        if (!steep_operation(a, t, faces, s->top, s->bottom)) result = 0;
+      }
+      free_steep_ranges(&ranges);
+    } else {
+      steep_range_set set;
+      if (!get_face_zle_qj_top_bottom_depth_more_fac(groups[g], counts[g], x, a->code, &set)) {
+        result = 0;
+        break;
+      }
+      std::vector<tag_t> faces(set.faces, set.faces + set.count);
+      UF_free(set.faces);
+      if (!faces.empty() && !steep_operation(a, t, faces, set.top, set.bottom)) result = 0;
+    }
+  }
+  for (int g = 0; g < n; ++g) UF_free(groups[g]);
+  return result;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machprice.h"
+#include "plan_lists.h"
 
 #include "geomlib.h"
 #include "my_func.h"
@@ -26,20 +27,7 @@ static const double kDegPerRad = 57.29577951308235;
 
 /* ---- Small helpers ---------------------------------------------------- */
 
-static std::vector<tag_t> body_faces(tag_t body)
-{
-  std::vector<tag_t> out;
-  uf_list_p_t l = NULL;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &l)) != 0) return out;
-  int n = 0;
-  UF_MODL_ask_list_count(l, &n);
-  for (int i = 0; i < n; i++) {
-    tag_t f = NULL_TAG;
-    if (UF_MODL_ask_list_item(l, i, &f) == 0) out.push_back(f);
-  }
-  UF_MODL_delete_list(&l);
-  return out;
-}
+static std::vector<tag_t> body_faces(tag_t body) { return plan_body_faces(body); }
 
 static int face_type(tag_t face)
 {
@@ -518,6 +506,24 @@ int append_face_classes(face_angle_record *to, const face_angle_record *from)
   return 1;
 }
 
+int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all)
+{
+  const cam_elec_data *d = &e->elec_data;
+  std::vector<tag_t> faces = d->whole_solid ? body_faces(d->elec_tag)
+                                            : std::vector<tag_t>(d->head_faces, d->head_faces + d->head_face_count);
+  face_angle_record one;
+  memset(&one, 0, sizeof one);
+  if (!MY_class_faces_by_angle((int)faces.size(), faces.data(), dir_code, &one)) return 0;
+  /* A solid without base has no side that turns away from its tool. */
+  if (d->whole_solid) {
+    UF_free(one.faces[ANG_UNDERCUT_FACE]);
+    one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
+  }
+  int ok = join_small_flat_faces(&one, dir_code) && append_face_classes(all, &one);
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
+  return ok ? 1 : -1;
+}
+
 /* ---- The machining-time entries --------------------------------------- */
 
 int elec_dir_tool_axis_code(int elec_dir)
@@ -569,27 +575,10 @@ int anay_elec_angle_fac(const elec_cam_data *list, face_angle_record **out)
     return 0;
   }
   for (const elec_cam_data *e = list; e; e = e->next) {
-    const cam_elec_data *d = &e->elec_data;
-    int code = elec_dir_tool_axis_code(d->elec_dir);
-    std::vector<tag_t> faces = d->whole_solid ? body_faces(d->elec_tag)
-                                              : std::vector<tag_t>(d->head_faces, d->head_faces + d->head_face_count);
-    face_angle_record one;
-    memset(&one, 0, sizeof one);
-    if (!MY_class_faces_by_angle((int)faces.size(), faces.data(), code, &one)) {
-      uc1601("分析角度面错误!", 1);
-      face_angle_record *p = all;
-      free_face_class_arrays(&p);
-      return 0;
-    }
-    if (d->whole_solid) {
-      UF_free(one.faces[ANG_UNDERCUT_FACE]);
-      one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
-    }
-    int ok = join_small_flat_faces(&one, code) && append_face_classes(all, &one);
-    for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
-    if (!ok) {
-      face_angle_record *p = all;
-      free_face_class_arrays(&p);
+    int r = class_elec_faces(e, elec_dir_tool_axis_code(e->elec_data.elec_dir), all);
+    if (r != 1) {
+      if (r == 0) uc1601("分析角度面错误!", 1);
+      free_face_class_arrays(&all);
       return 0;
     }
   }

@@ -41,6 +41,10 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
 int join_small_flat_faces(face_angle_record *rec, int dir_code);
 /* Appends every class of from to the class of to; 0 when memory fails. */
 int append_face_classes(face_angle_record *to, const face_angle_record *from);
+/* Sorts one electrode's faces (all of a whole solid, without its undercut
+   class; else its head faces) and appends its classes, flat lands joined,
+   to all. 1; 0 when the sorting fails, -1 when memory fails. */
+int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all);
 /* The tool-axis dir_code of an electrode direction: 1 201, -1 101, 2 301,
    -2 401, 3 601, -3 501, other 101. */
 int elec_dir_tool_axis_code(int elec_dir);

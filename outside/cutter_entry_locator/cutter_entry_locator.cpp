@@ -2,12 +2,17 @@
 // operation's cut-region start points, through the host's custom points.
 // A wrong guard changes nothing. Each call is noted in the transcript.
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
+#include "uf_obj.h"
 #include "uf_cam.h"
 #include "uf_curve.h"
+
+using kxstandin::label;
 
 // 1 when the points were set; 0 for a wrong guard, no points or a refusal.
 KX_EXPORT int cutter_entry_locator(tag_t oper, int count, tag_t* points, int guard) {
@@ -21,9 +26,8 @@ KX_EXPORT int cutter_entry_locator(tag_t oper, int count, tag_t* points, int gua
     done = !data.empty() && UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type,
                                                            static_cast<int>(data.size()), data.data()) == 0;
   }
-  char text[128];
-  std::snprintf(text, sizeof text, "%u gets %d start points: %s", oper, count,
-                guard != KX_CALLER_GUARD ? "wrong guard" : done ? "set" : "refused");
-  kx_note_outside_call("cutter_entry_locator", text);
+  std::string text = label(oper) + " gets " + std::to_string(count) + " start points: " +
+                     (guard != KX_CALLER_GUARD ? "wrong guard" : done ? "set" : "refused");
+  kx_note_outside_call("cutter_entry_locator", text.c_str());
   return done;
 }

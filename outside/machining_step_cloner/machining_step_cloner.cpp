@@ -3,7 +3,9 @@
 // member of a group, through the host's CAM calls. Each call is noted in the
 // transcript. Its callers pass no guard.
 #include <cstdio>
+#include <string>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"
@@ -16,14 +18,14 @@ void note(const char* what) { kx_note_outside_call("machining_step_cloner", what
 
 }  // namespace
 
+using kxstandin::label;
+
 // The copy's tag, 0 when the operation could not be copied.
 KX_EXPORT tag_t copy_oper(tag_t oper) {
   tag_t program = NULL_TAG, made = NULL_TAG;
   if (oper == NULL_TAG || UF_OPER_ask_program_group(oper, &program) != 0 || UF_OPER_copy(oper, program, &made) != 0)
     made = NULL_TAG;
-  char text[96];
-  std::snprintf(text, sizeof text, "copy_oper %u -> %u", oper, made);
-  note(text);
+  note(("copy_oper " + label(oper) + " -> " + (made ? label(made) : "none")).c_str());
   return made;
 }
 
@@ -39,9 +41,9 @@ KX_EXPORT int tran_oper(tag_t oper, double x, double y, double z) {
     char program[] = "kx_grip_1";
     moved = UF_call_grip(program, 6, args) == 0;
   }
-  char text[160];
-  std::snprintf(text, sizeof text, "tran_oper %u by %g %g %g: %s", oper, x, y, z, moved ? "moved" : "refused");
-  note(text);
+  char by[96];
+  std::snprintf(by, sizeof by, " by %g %g %g: ", x, y, z);
+  note(("tran_oper " + label(oper) + by + (moved ? "moved" : "refused")).c_str());
   return moved;
 }
 
@@ -50,8 +52,6 @@ KX_EXPORT int move_oper_to_group(tag_t group, tag_t object) {
   logical can = false;
   int done = group != NULL_TAG && object != NULL_TAG && UF_NCGROUP_can_accept_member(group, object, &can) == 0 &&
              can && UF_NCGROUP_accept_member(group, object) == 0;
-  char text[96];
-  std::snprintf(text, sizeof text, "move_oper_to_group %u into %u: %s", object, group, done ? "moved" : "refused");
-  note(text);
+  note(("move_oper_to_group " + label(object) + " into " + label(group) + ": " + (done ? "moved" : "refused")).c_str());
   return done;
 }

@@ -3,19 +3,24 @@
 // so the steep step is only noted with the call in the transcript. A wrong
 // guard changes nothing.
 #include <cstdio>
+#include <string>
 
+#include "../cam_stand_in_label.hpp"
 #include "kx_win.h"
 #include "my_func.h"
+#include "uf_obj.h"
 #include "uf_param.h"
+
+using kxstandin::label;
 
 // 1 when the stepover was set; 0 for a wrong guard or a refusal.
 KX_EXPORT int steady_pass_spacing(tag_t oper, double step, double steep_step, int guard) {
   int done = guard == KX_CALLER_GUARD && oper != NULL_TAG && step > 0 &&
              UF_PARAM_set_int_value(oper, UF_PARAM_STEPOVER_TYPE, 1) == 0 &&
              UF_PARAM_set_double_value(oper, UF_PARAM_STEPOVER_DIST, step) == 0;
-  char text[128];
-  std::snprintf(text, sizeof text, "%u step %g steep %g: %s", oper, step, steep_step,
-                guard != KX_CALLER_GUARD ? "wrong guard" : done ? "set" : "refused");
-  kx_note_outside_call("steady_pass_spacing", text);
+  char values[96];
+  std::snprintf(values, sizeof values, " step %g steep %g: ", step, steep_step);
+  std::string text = label(oper) + values + (guard != KX_CALLER_GUARD ? "wrong guard" : done ? "set" : "refused");
+  kx_note_outside_call("steady_pass_spacing", text.c_str());
   return done;
 }

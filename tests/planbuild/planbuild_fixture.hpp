@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 #include "kxtest.hpp"
+#include "tool_libref.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_obj.h"
@@ -16,6 +19,35 @@ namespace plantest {
 
 const char* const kTT = "D:\\kx_conf\\cam_kx\\TT.prt";
 const char* const kTools = "D:\\kx_conf\\temp\\kx_tool_template.prt";
+
+// A library tool with the holder HD20 of the shipped holder library.
+inline tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
+  tool_libref_rec t;
+  MY_clear_tool_libref_rec(&t);
+  std::strcpy(t.tool_name, name);
+  std::strcpy(t.holder_name, "HD20");
+  t.tool_dia = dia;
+  t.tool_r = corner;
+  t.tool_number = number;
+  t.tool_len = 60;
+  t.cut_feed = 2000;
+  return t;
+}
+
+// Every operation below a group, groups walked in order.
+inline void operations_below(tag_t group, std::vector<tag_t>* out) {
+  int n = 0;
+  tag_t* list = nullptr;
+  if (UF_NCGROUP_ask_member_list(group, &n, &list) != 0) return;
+  std::vector<tag_t> members(list, list + n);
+  UF_free(list);
+  for (tag_t m : members) {
+    logical is_group = false;
+    UF_NCGROUP_is_group(m, &is_group);
+    if (is_group) operations_below(m, out);
+    else out->push_back(m);
+  }
+}
 
 struct CamScene : ::testing::Test {
   tag_t part = NULL_TAG, setup = NULL_TAG, program_root = NULL_TAG, geom_root = NULL_TAG, mct_root = NULL_TAG;

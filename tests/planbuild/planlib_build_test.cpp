@@ -624,3 +624,52 @@ TEST(PlannerUtilities, CircleThroughThreePointsAndNoneOnALine) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- boundary records
+
+TEST_F(Levels, BoundaryRecordsStandBeyondTopOrBaseAlongTheToolAxis) {
+  const double minus_y[3] = {0, -1, 0};
+  frame(minus_y, 0);   // code 4xx
+  elec_cam_data e;
+  std::memset(&e, 0, sizeof e);
+  const double mn[3] = {0, -20, 0}, mx[3] = {10, 0, 6}, edm[3] = {5, -8, 3};
+  std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
+  std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+  std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
+  e.elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
+  e.elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
+  UF_CAMBND_boundary_data_t data;
+  tag_t xform = NULL_TAG;
+  int code = 401;
+  ASSERT_EQ(create_top_plane_bound_data(&e, code, workpiece, &data, &xform), 1);
+  EXPECT_NEAR(data.origin[1], -20.3, 1e-12);
+  EXPECT_NEAR(data.origin[0], 5, 1e-12);
+  EXPECT_EQ(data.material_side, 1);
+  EXPECT_NE(xform, NULL_TAG);
+  EXPECT_NEAR(data.matrix[7], -1, 1e-12);   // the MCS Z row
+  ASSERT_EQ(create_base_plane_bound_data(&e, code, workpiece, &data, &xform), 1);
+  EXPECT_NEAR(data.origin[1], -8.3, 1e-12);
+  ASSERT_EQ(create_top_face_bound_data_and_edm_plane_xform_1(&e, code, workpiece, &data, &xform), 1);
+  EXPECT_NEAR(data.origin[1], -8.3, 1e-12);
+  e.elec_data.whole_solid = 1;
+  clear_shown();
+  EXPECT_EQ(create_top_face_bound_data_and_edm_plane_xfor(&e, code, workpiece, &data, &xform), 0);
+  EXPECT_EQ(messages().size(), 1u);
+  ASSERT_EQ(set_bound_matrix_from_mcs(workpiece, &data), 1);
+  EXPECT_EQ(data.plane_type, 1);
+  EXPECT_EQ(data.boundary_type, 0);
+  // The top of an electrode over the other electrodes' bases.
+  elec_cam_data low = e, high = e;
+  low.elec_data.whole_solid = high.elec_data.whole_solid = 0;
+  low.elec_data.edm_face_centre[1] = -8;   // height 8 along -Y
+  high.elec_data.elec_box_max[1] = -9;     // box bottom at height 9
+  low.next = &high;
+  EXPECT_EQ(check_elec_top_over_bases(&low, &high, code), 0);
+  high.elec_data.elec_box_max[1] = -7;
+  EXPECT_EQ(check_elec_top_over_bases(&low, &high, code), 1);
+  EXPECT_EQ(check_elec_top_over_bases(&low, &high, 0), 0);
+}
+
+}  // namespace

@@ -22,18 +22,7 @@ namespace {
 const char* const kScheme = "kx_elec_copper";
 const char* const kSchemePart = "D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt";
 
-tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
-  tool_libref_rec t;
-  MY_clear_tool_libref_rec(&t);
-  std::strcpy(t.tool_name, name);
-  std::strcpy(t.holder_name, "HD20");
-  t.tool_dia = dia;
-  t.tool_r = corner;
-  t.tool_number = number;
-  t.tool_len = 60;
-  t.cut_feed = 2000;
-  return t;
-}
+using plantest::tool_rec;
 
 operation_row make_row(const char* kind, const char* tool, int rmf, double part, double floor, double step) {
   operation_row r;
@@ -84,6 +73,8 @@ struct Apply : plantest::CamScene {
     starts = new start_point_set;
   }
   void TearDown() override {
+    for (auto& e : electrodes) UF_free(e.elec_data.head_faces);
+    for (auto& r : rows) UF_free(r.oper_p);
     free_check_block_list(&blocks);
     planner_forget_start_points();
     delete starts;
@@ -232,16 +223,8 @@ TEST_F(Apply, RoughAndFinishProgrammeOfTwoElectrodes) {
 
   // A second grouping adds nothing: the copies of the first are replaced.
   ASSERT_EQ(group(), 1);
-  std::set<tag_t> all;
-  std::function<void(tag_t)> walk = [&](tag_t g) {
-    for (tag_t m : members(g)) {
-      logical is_group = false;
-      UF_NCGROUP_is_group(m, &is_group);
-      if (is_group) walk(m);
-      else all.insert(m);
-    }
-  };
-  walk(program_root);
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
   EXPECT_EQ(all.size(), 8u);
 }
 
@@ -292,17 +275,94 @@ TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
   EXPECT_EQ(rows[1].oper_count, 0);
   int type = 0, subtype = 0;
   EXPECT_NE(UF_OBJ_ask_type_and_subtype(gone, &type, &subtype), 0);
-  std::set<tag_t> all;
-  std::function<void(tag_t)> walk = [&](tag_t g) {
-    for (tag_t m : members(g)) {
-      logical is_group = false;
-      UF_NCGROUP_is_group(m, &is_group);
-      if (is_group) walk(m);
-      else all.insert(m);
-    }
-  };
-  walk(program_root);
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
   EXPECT_EQ(all.size(), 2u);   // the CAV_BOT and its finish copy
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Apply, PlanarRowsAlongTheBaseAndTheTop) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  s.generate_path = 0;
+  std::vector<tag_t> edm, tops;
+  for (auto& e : electrodes) {
+    edm.push_back(e.elec_data.elec_edm_face);
+    tops.push_back(e.elec_data.elec_top_face);
+  }
+  rows = {make_row("PLAN_EDM", "D6", 3, 0, 0, 2), make_row("PLA_TOP_TO_BOT", "D10", 1, 0.1, 0.1, 2),
+          make_row("PLAN_E_MC", "D6", 1, -0.5, 0, 2)};
+  rows[0].area_face_count = rows[2].area_face_count = 2;
+  rows[0].area_face_p = rows[2].area_face_p = edm.data();
+  rows[1].area_face_count = 2;
+  rows[1].area_face_p = tops.data();
+  clear_shown();
+  EXPECT_EQ(apply(), 1) << listing();
+  // PLAN_EDM: one operation per electrode, the head's outline as its part
+  // boundary on the plane beyond the EDM face; its depths marked kept.
+  ASSERT_EQ(rows[0].oper_count, 2);
+  tag_t plan = rows[0].oper_p[0];
+  int n = 0;
+  tag_t* boundaries = nullptr;
+  ASSERT_EQ(UF_CAMBND_ask_boundaries(plan, UF_CAM_part, &n, &boundaries), 0);
+  EXPECT_EQ(n, 1);
+  UF_free(boundaries);
+  tag_t xform = NULL_TAG;
+  EXPECT_EQ(UF_PARAM_ask_tag_value(plan, UF_PARAM_FLOOR_PLANE, &xform), 0);
+  EXPECT_NE(xform, NULL_TAG);
+  char mark[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  EXPECT_EQ(read_obj_string_att(plan, "NOT_SET_PRE_CUT_DEPTH", mark), 1);
+  // PLA_TOP_TO_BOT: one per electrode with its top face as part boundary.
+  EXPECT_EQ(rows[1].oper_count, 2);
+  // PLAN_E_MC of the roughing class: the outer loop, floor stock 0.2, the
+  // part stock no deeper than the base overhangs the head.
+  ASSERT_EQ(rows[2].oper_count, 2);
+  double overhang = 0;
+  ask_box_body_min_dist(&electrodes[0], &overhang);
+  EXPECT_NEAR(real(rows[2].oper_p[0], UF_PARAM_STOCK_FLOOR), 0.2, 1e-9);
+  EXPECT_GE(real(rows[2].oper_p[0], UF_PARAM_STOCK_PART), -overhang - 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Apply, SteepFacesInDepthGroupsWithTheirSegments) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  std::vector<tag_t> sides = side_faces();
+  ASSERT_EQ(sides.size(), 8u);
+  // Each head's four walls touch in a ring: one cluster each, one level each.
+  tag_t* groups[PLANNER_DEPTH_GROUPS];
+  int counts[PLANNER_DEPTH_GROUPS], n = 0;
+  ASSERT_EQ(divi_depth_fac(sides.data(), 8, 201, groups, counts, &n), 1);
+  EXPECT_EQ(n, 2);
+  for (int g = 0; g < n; ++g) {
+    EXPECT_EQ(counts[g], 4);
+    UF_free(groups[g]);
+  }
+  clear_shown();
+  EXPECT_EQ(divi_depth_fac(sides.data(), 8, 0, groups, counts, &n), 0);
+  EXPECT_EQ(messages().size(), 1u);
+  // A wall meets the base's flat face along its level top edge: one flat
+  // range from the edge up by x; its neighbour walls meet it outside (270).
+  steep_range* ranges = nullptr;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(sides[0], 0.6, 201, &ranges), 1);
+  ASSERT_NE(ranges, nullptr);
+  EXPECT_EQ(ranges->next, nullptr);
+  EXPECT_EQ(ranges->face, NULL_TAG);
+  EXPECT_NEAR(ranges->top[2], ranges->bottom[2] - 0.6, 1e-9);   // up along the frame's Z (-Z)
+  free_steep_ranges(&ranges);
+  // The ZLE_QJ row: one operation per range of the groups.
+  rows = {make_row("ZLE_QJ", "D6", 3, 0, 0, 0.1)};
+  rows[0].area_face_count = 8;
+  rows[0].area_face_p = sides.data();
+  s.generate_path = 0;
+  ASSERT_EQ(apply(), 1) << listing();
+  EXPECT_EQ(rows[0].oper_count, 2);
 }
 
 }  // namespace

@@ -19,18 +19,7 @@
 
 namespace {
 
-tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
-  tool_libref_rec t;
-  MY_clear_tool_libref_rec(&t);
-  std::strcpy(t.tool_name, name);
-  std::strcpy(t.holder_name, "HD20");
-  t.tool_dia = dia;
-  t.tool_r = corner;
-  t.tool_number = number;
-  t.tool_len = 60;
-  t.cut_feed = 2000;
-  return t;
-}
+using plantest::tool_rec;
 
 dlg_defa default_settings() {
   dlg_defa s;
@@ -395,6 +384,49 @@ TEST_F(Setup, CheckBlocksAreMadeOnceAndFoundAgain) {
   EXPECT_EQ(again->next->check_solid_tag, list->next->check_solid_tag);
   free_check_block_list(&list);
   free_check_block_list(&again);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroupNames, ClassAndNumberedGroupsFollowTheNamesAndSuffixes) {
+  struct Case {
+    const char *group_name, *group_suffix, *prog_name, *prog_suffix;
+    int r, m, f, base, sets;
+    std::vector<std::string> classes;     // R, M, F
+    std::vector<std::string> first_two;   // the first two numbered groups of R, M, F in turn
+  };
+  const Case cases[] = {
+      {"CORE", "R", "CORE", "01", 1, 1, 1, 0, 2, {"CORE-R", "CORE-M", "CORE-F"},
+       {"CORE-R01", "CORE-R02", "CORE-M01", "CORE-M02", "CORE-F01", "CORE-F02"}},
+      {"CORE", "-", "E5", "", 1, 0, 1, 0, 2, {"CORE--R", "", "CORE--F"}, {"E5", "E6", "", "", "E7", "E8"}},
+      {"CORE", "_", "E05", "R", 1, 0, 1, 0, 2, {"CORE_-R", "", "CORE_-F"}, {"E05R", "E06R", "", "", "E05F", "E06F"}},
+      {"G007", "", "P", "", 1, 1, 1, 0, 1, {"G007", "G008", "G009"}, {"P1", "", "P2", "", "P3", ""}},
+      {"G", "", "P", "", 1, 0, 1, 2, 1, {"G2", "", "G1"}, {"P2", "", "", "", "P1", ""}},
+      {"CORE", "S2", "CORE", "01", 1, 0, 1, 0, 1, {"CORE" "S2", "", "CORE" "S3"}, {"CORE-R01", "", "", "", "CORE-F01", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group_name) + "|" + c.group_suffix + "|" + c.prog_name + "|" + c.prog_suffix);
+    dlg_defa s = default_settings();
+    std::strcpy(s.group_name, c.group_name);
+    std::strcpy(s.group_suffix, c.group_suffix);
+    std::strcpy(s.prog_name, c.prog_name);
+    std::strcpy(s.prog_suffix, c.prog_suffix);
+    s.have_r = c.r, s.have_m = c.m, s.have_f = c.f;
+    std::vector<std::string> classes, numbered;
+    for (int k = 0; k < 3; ++k) {
+      char name[128];
+      class_group_name(&s, c.base, k, name, sizeof name);
+      classes.push_back(name);
+      for (int i = 0; i < 2; ++i) {
+        numbered_group_name(&s, c.base, k, c.sets, i, name, sizeof name);
+        numbered.push_back(name);
+      }
+    }
+    EXPECT_EQ(classes, c.classes);
+    EXPECT_EQ(numbered, c.first_two);
+  }
 }
 
 }  // namespace

@@ -484,3 +484,216 @@ TEST(AngleClasses, PlanesCylindersAndCones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveAs, ProposalsStepPastTakenNames) {
+  template_def a, b;
+  std::memset(&a, 0, sizeof a);
+  std::memset(&b, 0, sizeof b);
+  std::snprintf(a.template_file_name, sizeof a.template_file_name, "D:\\kx_conf\\cam_kx\\cam_list\\copper.template");
+  std::snprintf(a.template_name, sizeof a.template_name, "COPPER");
+  std::snprintf(b.template_file_name, sizeof b.template_file_name, "D:\\KX_CONF\\cam_kx\\cam_list\\COPPER_1.template");
+  std::snprintf(b.template_name, sizeof b.template_name, "copper_1");
+  a.next = &b;
+  char path[PLAN_SCHEME_SAVEAS_TEXT], name[PLAN_SCHEME_SAVEAS_TEXT];
+  propose_scheme_saveas(&a, a.template_file_name, a.template_name, path, name);
+  EXPECT_STREQ(path, "D:\\kx_conf\\cam_kx\\cam_list\\copper_2.template");
+  EXPECT_STREQ(name, "COPPER_2");
+  propose_scheme_saveas(&a, "D:\\kx_conf\\no_point", "X", path, name);
+  EXPECT_STREQ(path, "D:\\kx_conf\\no_point");
+  EXPECT_STREQ(name, "X_1");
+}
+
+TEST(RowEditing, CopyMoveDeleteKeepEachRowWhole) {
+  kxtest::fresh_session("rows.prt");
+  static_tool_path t;
+  init_static_tool_path(&t);
+  const char* des[] = {"A", "B", "C"};
+  for (const char* d : des) {
+    operation_row& r = t.rows[t.count++];
+    std::snprintf(r.oper.oper_des, sizeof r.oper.oper_des, "%s", d);
+    std::snprintf(r.oper.oper_name, sizeof r.oper.oper_name, "OP_%s", d);
+  }
+  tag_t faces[] = {11, 12};
+  ASSERT_EQ(plan_append_tags(&t.rows[1].area_face_p, &t.rows[1].area_face_count, faces, 2), 1);
+  t.rows[1].start_pt_list = static_cast<start_pt_node*>(calloc(1, sizeof(start_pt_node)));
+  t.rows[1].start_pt_list->x = 5;
+  ASSERT_EQ(copy_table_row(&t, 1), 1);
+  ASSERT_EQ(t.count, 4);
+  EXPECT_STREQ(t.rows[2].oper.oper_des, "B_1");   // a description of its own
+  EXPECT_STREQ(t.rows[2].oper.oper_name, "OP_B");
+  EXPECT_STREQ(t.rows[3].oper.oper_des, "C");
+  // The copy owns its own faces and start points.
+  ASSERT_EQ(t.rows[2].area_face_count, 2);
+  EXPECT_NE(t.rows[2].area_face_p, t.rows[1].area_face_p);
+  ASSERT_NE(t.rows[2].start_pt_list, nullptr);
+  EXPECT_NE(t.rows[2].start_pt_list, t.rows[1].start_pt_list);
+  EXPECT_EQ(t.rows[2].start_pt_list->x, 5);
+  swap_table_rows(&t, 0, 3);
+  EXPECT_STREQ(t.rows[0].oper.oper_des, "C");
+  EXPECT_STREQ(t.rows[3].oper.oper_des, "A");
+  delete_table_row(&t, 1);
+  ASSERT_EQ(t.count, 3);
+  EXPECT_STREQ(t.rows[1].oper.oper_des, "B_1");
+  EXPECT_EQ(t.rows[1].area_face_count, 2);
+  EXPECT_EQ(t.rows[3].oper.oper_des[0], 0);   // the freed slot is blank
+  // A full table takes no copy and stays as it is.
+  for (; t.count < PLAN_ROW_MAX; t.count++)
+    std::snprintf(t.rows[t.count].oper.oper_des, sizeof t.rows[t.count].oper.oper_des, "R%d", t.count);
+  EXPECT_EQ(copy_table_row(&t, 0), 0);
+  EXPECT_EQ(t.count, PLAN_ROW_MAX);
+  free_static_tool_path(&t);
+  EXPECT_EQ(t.count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An electrode whose head is a wall of the given thickness: its root on the
+// base is a long narrow loop.
+char gw_of_wall(double thickness) {
+  kxtest::fresh_session("gw.prt");
+  kxfix::ElectrodeSpec spec;
+  spec.head[0] = thickness, spec.head[1] = 20, spec.head[2] = 12;
+  kxfix::Electrode e = kxfix::electrode(spec);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  EXPECT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  char gw = 9;
+  EXPECT_EQ(anay_edm_loop_gw_width(&rec, &gw), 1);
+  UF_free(rec.elec_data.head_faces);
+  return gw;
+}
+
+TEST(GwTest, ThinRootsByTheConfiguredWidth) {
+  EXPECT_EQ(gw_of_wall(2), 1);
+  EXPECT_EQ(gw_of_wall(5), 0);
+  char gw = 9;
+  EXPECT_EQ(anay_edm_loop_gw_width(nullptr, &gw), 1);
+  EXPECT_EQ(gw, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramNames, SteppedAndFromThePart) {
+  const struct {
+    const char* name;
+    const char* next;
+  } steps[] = {{"AB009", "AB010"}, {"AB099", "AB100"}, {"AB0", "AB0"}, {"ABC", "ABC"}, {"E12", "E13"}, {"E01-", "E01-"}, {"A9", "A10"}};
+  for (const auto& s : steps) {
+    char out[64];
+    step_name_number(s.name, out, sizeof out);
+    EXPECT_STREQ(out, s.next) << s.name;
+  }
+  dlg_defa last;
+  std::memset(&last, 0, sizeof last);
+  std::snprintf(last.prog_name, sizeof last.prog_name, "E01-");
+  std::snprintf(last.group_name, sizeof last.group_name, "G_");
+  std::snprintf(last.group_suffix, sizeof last.group_suffix, "_X");
+  char names[4][100];
+  program_names_from_source(0, "AB123", &last, names);
+  EXPECT_STREQ(names[0], "AB123-");
+  EXPECT_STREQ(names[1], "");        // the last suffix was empty
+  EXPECT_STREQ(names[2], "AB123_");
+  EXPECT_STREQ(names[3], "_R");
+  program_names_from_source(2, "AB123", &last, names);
+  EXPECT_STREQ(names[0], "E01-");   // digits followed by more text: not stepped, kept whole
+  EXPECT_STREQ(names[3], "_X");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RowEditing, InsertBeforeOrAfterUnderFreeDescriptions) {
+  const struct {
+    const char* what;
+    int selected, before;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"after the first row", 0, 0, {"A", "B_1", "X", "B"}},
+      {"before the first row", 0, 1, {"B_1", "X", "A", "B"}},
+      {"after the last row", 1, 0, {"A", "B", "B_1", "X"}},
+  };
+  for (const auto& c : cases) {
+    static_tool_path t;
+    init_static_tool_path(&t);
+    for (const char* d : {"A", "B"}) std::snprintf(t.rows[t.count++].oper.oper_des, PLAN_OPER_DES_SIZE, "%s", d);
+    template_oper b, x;
+    std::memset(&b, 0, sizeof b);
+    std::memset(&x, 0, sizeof x);
+    std::snprintf(b.oper_des, sizeof b.oper_des, "B");
+    std::snprintf(x.oper_des, sizeof x.oper_des, "X");
+    insert_pick pick;
+    std::memset(&pick, 0, sizeof pick);
+    pick.rows[0] = &b, pick.rows[1] = &x, pick.count = 2, pick.before = c.before;
+    int first = -1, last = -1;
+    ASSERT_EQ(insert_scheme_rows(&t, c.selected, &pick, &first, &last), 1) << c.what;
+    std::vector<std::string> order;
+    for (int i = 0; i < t.count; ++i) order.push_back(t.rows[i].oper.oper_des);
+    EXPECT_EQ(order, c.order) << c.what;
+    EXPECT_EQ(last - first, 1) << c.what;
+    EXPECT_EQ(t.rows[first].oper.state, 1) << c.what;
+    EXPECT_EQ(t.rows[first].source_oper, &b) << c.what;
+  }
+  // More than the table holds: nothing changes.
+  static_tool_path t;
+  init_static_tool_path(&t);
+  t.count = 24;
+  template_oper r;
+  std::memset(&r, 0, sizeof r);
+  insert_pick pick;
+  std::memset(&pick, 0, sizeof pick);
+  pick.rows[0] = pick.rows[1] = &r, pick.count = 2;
+  int first = 0, last = 0;
+  EXPECT_EQ(insert_scheme_rows(&t, 0, &pick, &first, &last), 0);
+  EXPECT_EQ(t.count, 24);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MachiningAreas, EdgesWhereTheHeadMeetsTheBaseAreLeftOut) {
+  kxtest::fresh_session("root.prt");
+  kxfix::ElectrodeSpec spec;
+  kxfix::Electrode e = kxfix::electrode(spec);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  ASSERT_EQ(rec.elec_data.elec_dir, 1);
+  // The edges of the base's EDM face (its outline and the head's root) lie
+  // in the band at the head box's top.
+  int root = 0, root_in_band = 0;
+  for (tag_t side : kxfix::faces_of(e.body)) {
+    if (side == e.base_bottom) continue;
+    std::vector<tag_t> edges = planfix::shared_edges(e.base_bottom, side);
+    for (tag_t edge : edges) {
+      ++root;
+      root_in_band += !edge_outside_root_band(&rec, -1, edge);
+      EXPECT_EQ(edge_outside_root_band(&rec, 1, edge), 1);   // another direction looks at every edge
+    }
+  }
+  EXPECT_EQ(root, 8);
+  EXPECT_EQ(root_in_band, 8);
+  // The tip's edges (z 0) take part.
+  int tip = 0;
+  for (tag_t side : kxfix::faces_of(e.body))
+    for (tag_t edge : side == e.tip ? std::vector<tag_t>{} : planfix::shared_edges(e.tip, side)) {
+      ++tip;
+      EXPECT_EQ(edge_outside_root_band(&rec, -1, edge), 1);
+    }
+  EXPECT_EQ(tip, 4);
+  // So the box head on its base has no machining area seen from below.
+  area_record *pairs = nullptr, *non_flat = nullptr;
+  ASSERT_EQ(analysis_elec_mach_area_with_edg(&rec, -1, &pairs, &non_flat, 6), 1);
+  EXPECT_EQ(pairs, nullptr);
+  EXPECT_EQ(non_flat, nullptr);
+  UF_free(rec.elec_data.head_faces);
+}
+
+}  // namespace

@@ -122,11 +122,15 @@ std::vector<Entry> electrode_operations() {
     return oper(UF_mach_face_mill_subtype, name, {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)});
   };
   auto contour = [](const char* name) { return oper(UF_mach_fixed_contour_subtype, name, {dbl(UF_PARAM_STEPOVER_DIST, 0.15)}); };
+  auto planar = [](const char* name) {
+    return oper(UF_mach_planar_mill_subtype, name, {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)});
+  };
   return {cavity("CAV_BOT", 0.5),  cavity("CAV_TOP", 0.5),  cavity("CAV_EDM", 0.3),  cavity("CAV_MAX_EDM", 0.3),
-          zlevel("ZLE_BOT"),       zlevel("ZLE_EDM"),       zlevel("ZLE_0_90"),      zlevel("ZLE_45_90"),
+          zlevel("ZLE_BOT"),       zlevel("ZLE_EDM"),       zlevel("ZLE_0_90"),      zlevel("ZLE_45_90"),     zlevel("ZLE_QJ"),
           face("FACE_EDM"),        face("FACE_ALL"),        face("FACE_BOT"),        contour("FIX_0_90"),
           contour("FIX_0_45"),     contour("FIX_SEL_SUR"),  contour("FIX_FLOW"),
-          oper(UF_mach_planar_mill_subtype, "PLAN_EDM", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)})};
+          planar("PLAN_EDM"),      planar("PLAN_E_BOT"),    planar("PLAN_E_MC"),     planar("PLA_EDM_TO_BOT"),
+          planar("PLA_M_E_TO_BOT"), planar("PLA_TOP_TO_BOT")};
 }
 
 std::vector<Entry> with(std::vector<Entry> a, const std::vector<Entry>& b) {
