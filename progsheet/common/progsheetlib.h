@@ -21,6 +21,10 @@ int create_single_tabular(double row_height, double top, double left, double rig
    missing. */
 int fill_dlg_part_no(const char *config_path, const char *given, char *out, size_t size);
 
+/* A copy of count tags in host memory (free with UF_free); count 0 or less
+   gives NULL and 0. 0 when the memory cannot be had. */
+int copy_tag_array(const tag_t *source, int count, tag_t **copy, int *copy_count);
+
 /* The program sheets' message catalogue (texts of the routines below). */
 #define PROGSHEET_CATALOGUE "D:\\kx_conf\\lang\\spark_setup_sheet_manual.txt"
 

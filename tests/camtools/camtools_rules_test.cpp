@@ -1,0 +1,120 @@
+// The name sequences of program groups and the batch queue's job record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "background_job_record.h"
+#include "kxtest.hpp"
+#include "name_sequence.h"
+
+namespace {
+
+std::vector<std::string> names_from(const char* start, int count, int roll_over, int* last_result = nullptr) {
+  name_sequence seq;
+  name_sequence_start(start, roll_over, &seq);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) {
+    char name[31];
+    int made = name_sequence_next(&seq, name, sizeof name);
+    if (last_result) *last_result = made;
+    if (made != NAME_SEQUENCE_MADE) break;
+    out.push_back(name);
+  }
+  return out;
+}
+
+TEST(NameSequence, NumbersKeepTheStartWidthAndLettersRunOn) {
+  struct Row {
+    const char* start;
+    int count;
+    int roll_over;
+    std::vector<std::string> names;
+  } rows[] = {
+      {"A1", 3, 1, {"A1", "A2", "A3"}},
+      {"A09", 3, 1, {"A09", "A10", "A11"}},
+      {"A099", 3, 1, {"A099", "A100", "A101"}},
+      {"0", 3, 1, {"0", "1", "2"}},
+      {"00", 3, 1, {"00", "01", "02"}},
+      {"E1-R01", 2, 1, {"E1-R01", "E1-R02"}},
+      {"12345678A1", 2, 1, {"12345678A1", "12345678A2"}},
+      {"ELEC", 3, 1, {"ELEC", "ELED", "ELEE"}},
+      {"Y", 5, 1, {"Y", "Z", "ZA", "ZB", "ZC"}},
+      {"z", 2, 1, {"Z", "ZA"}},
+      {"G", 3, 0, {"G", "H", "I"}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(names_from(r.start, r.count, r.roll_over), r.names) << r.start;
+  // From Y the letters pass ZZ on to ZZA.
+  std::vector<std::string> long_run = names_from("Y", 29, 1);
+  ASSERT_EQ(long_run.size(), 29u);
+  EXPECT_EQ(long_run[27], "ZZ");
+  EXPECT_EQ(long_run[28], "ZZA");
+}
+
+TEST(NameSequence, WidthsAboveSevenAndNamesTooLongAreRefused) {
+  int result = 0;
+  EXPECT_TRUE(names_from("A00000001", 1, 1, &result).empty());
+  EXPECT_EQ(result, NAME_SEQUENCE_TOO_WIDE);
+  EXPECT_EQ(names_from("A0000001", 1, 1, &result), std::vector<std::string>{"A0000001"});
+  // 30 characters fit a name; 31 do not.
+  std::string thirty(29, 'P');
+  EXPECT_EQ(names_from((thirty + "1").c_str(), 1, 1, &result).size(), 1u);
+  EXPECT_TRUE(names_from((thirty + "P1").c_str(), 1, 1, &result).empty());
+  EXPECT_EQ(result, NAME_SEQUENCE_TOO_LONG);
+}
+
+TEST(NameSequence, StartNamesMustEndInALetterOrDigit) {
+  struct Row {
+    const char* name;
+    int ends;
+  } rows[] = {{"A1", 1}, {"ELEC", 1}, {"A-", 0}, {"A ", 0}, {"", 0}, {"\xb5\xe7", 0}};
+  for (const Row& r : rows) EXPECT_EQ(name_ends_in_letter_or_digit(r.name), r.ends) << r.name;
+}
+
+TEST(BackgroundJobRecord, FieldsSitAtTheirOffsetsLittleEndian) {
+  background_job_record rec{};
+  rec.status = 0x01020304;
+  strcpy(rec.part_name, "a");
+  strcpy(rec.user_name, "kx");
+  strcpy(rec.return_path, "D:\\ret\\a.prt");
+  unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE];
+  memset(bytes, 0xee, sizeof bytes);
+  background_job_record_encode(&rec, bytes);
+  EXPECT_EQ(bytes[0], 0x04);
+  EXPECT_EQ(bytes[3], 0x01);
+  EXPECT_STREQ(reinterpret_cast<char*>(bytes + 4), "a");
+  EXPECT_EQ(bytes[5 + 10], 0);  // the rest of a text is zero
+  EXPECT_STREQ(reinterpret_cast<char*>(bytes + 260), "kx");
+  EXPECT_STREQ(reinterpret_cast<char*>(bytes + 516), "D:\\ret\\a.prt");
+  EXPECT_EQ(bytes[771], 0);
+  background_job_record back{};
+  background_job_record_decode(bytes, &back);
+  EXPECT_EQ(back.status, rec.status);
+  EXPECT_STREQ(back.return_path, rec.return_path);
+}
+
+TEST(BackgroundJobRecord, UnterminatedTextsEndAndShortFilesAreRefused) {
+  unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE];
+  memset(bytes, 'x', sizeof bytes);
+  background_job_record rec{};
+  background_job_record_decode(bytes, &rec);
+  EXPECT_EQ(strlen(rec.part_name), 255u);
+  EXPECT_EQ(strlen(rec.return_path), 255u);
+
+  kxtest::TempDir dir;
+  background_job_record written{};
+  written.status = 1;
+  strcpy(written.part_name, "b");
+  ASSERT_EQ(background_job_record_write(dir.file("b.temp").c_str(), &written), 1);
+  EXPECT_EQ(kxtest::read_file(dir.file("b.temp")).size(), size_t(BACKGROUND_JOB_RECORD_SIZE));
+  background_job_record read{};
+  ASSERT_EQ(background_job_record_read(dir.file("b.temp").c_str(), &read), 1);
+  EXPECT_STREQ(read.part_name, "b");
+
+  kxtest::write_file(dir.file("short.temp"), std::string(771, '\0'));
+  EXPECT_EQ(background_job_record_read(dir.file("short.temp").c_str(), &read), 0);
+  EXPECT_EQ(background_job_record_read(dir.file("missing.temp").c_str(), &read), 0);
+}
+
+}  // namespace
