@@ -96,3 +96,18 @@ KX_EXPORT void ufusr_generate(char *param, int *retcode, int len) {
 }
 
 KX_EXPORT int ufusr_ask_unload(void) { return 2; }
+
+/* ufusr_long_name, after ufusr: E1_F01_CAVITY renamed to a 25-character
+   name, and T007 renamed to that name's first 17 characters, so that a
+   command cutting the name must find another. */
+KX_EXPORT void ufusr_long_name(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  *retcode = 0;
+  if (UF_initialize() != 0) return;
+  UF_UI_open_listing_window();
+  ok(UF_OBJ_set_name(named("E1_F01_CAVITY"), "E1_F01_CAVITY_FINISH_PASS"), "long name");
+  ok(UF_OBJ_set_name(named("T007"), "E1_F01_CAVITY_FIN"), "short name");
+  if (failed) *retcode = 1;
+  UF_terminate();
+}
