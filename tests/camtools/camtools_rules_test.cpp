@@ -8,6 +8,7 @@
 #include "background_job_record.h"
 #include "kxtest.hpp"
 #include "name_sequence.h"
+#include "stock_offsets.h"
 
 namespace {
 
@@ -115,6 +116,45 @@ TEST(BackgroundJobRecord, UnterminatedTextsEndAndShortFilesAreRefused) {
   kxtest::write_file(dir.file("short.temp"), std::string(771, '\0'));
   EXPECT_EQ(background_job_record_read(dir.file("short.temp").c_str(), &read), 0);
   EXPECT_EQ(background_job_record_read(dir.file("missing.temp").c_str(), &read), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StockOffsets, EachDirectionPutsTheTopOnTheBurningSide) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {10, 20, 30};
+  stock_offsets o = {0.5, 2.0, 3.0, 0.25};  // top, x, y, bottom
+  struct Row {
+    int dir;
+    double min[3], max[3];
+  } rows[] = {
+      {1, {-2, -3, -0.5}, {12, 23, 30.25}},
+      {-1, {-2, -3, -0.25}, {12, 23, 30.5}},
+      {2, {-2, -0.25, -3}, {12, 20.5, 33}},
+      {-2, {-2, -0.5, -3}, {12, 20.25, 33}},
+      {3, {-0.5, -2, -3}, {10.25, 22, 33}},
+      {-3, {-0.25, -2, -3}, {10.5, 22, 33}},
+      {0, {-2, -3, -0.25}, {12, 23, 30.5}},
+      {7, {-2, -3, -0.25}, {12, 23, 30.5}},
+  };
+  for (const Row& r : rows) {
+    double mn[3], mx[3];
+    stock_block_corners(r.dir, lo, hi, &o, mn, mx);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_DOUBLE_EQ(mn[k], r.min[k]) << "dir " << r.dir << " axis " << k;
+      EXPECT_DOUBLE_EQ(mx[k], r.max[k]) << "dir " << r.dir << " axis " << k;
+    }
+  }
+  // The shipped defaults without a direction: (0,0,0)-(10,20,30) gives
+  // (-2,-2,0)-(12,22,30.5).
+  stock_offsets d = {0.5, 2.0, 2.0, 0.0};
+  double mn[3], mx[3];
+  stock_block_corners(0, lo, hi, &d, mn, mx);
+  EXPECT_DOUBLE_EQ(mn[0], -2);
+  EXPECT_DOUBLE_EQ(mn[2], 0);
+  EXPECT_DOUBLE_EQ(mx[1], 22);
+  EXPECT_DOUBLE_EQ(mx[2], 30.5);
 }
 
 }  // namespace
