@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "background_job_record.h"
+#include "batch_queue_rules.h"
 #include "kxtest.hpp"
 #include "name_sequence.h"
 #include "stock_offsets.h"
@@ -155,6 +156,72 @@ TEST(StockOffsets, EachDirectionPutsTheTopOnTheBurningSide) {
   EXPECT_DOUBLE_EQ(mn[2], 0);
   EXPECT_DOUBLE_EQ(mx[1], 22);
   EXPECT_DOUBLE_EQ(mx[2], 30.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchQueueRules, TimeTextPadsOnlyTheSecond) {
+  struct Row {
+    int h, m, s;
+    const char* text;
+  } rows[] = {{9, 5, 7, "9:5:07"}, {23, 59, 59, "23:59:59"}, {0, 0, 0, "0:0:00"}, {10, 10, 10, "10:10:10"}};
+  for (const Row& r : rows) {
+    char text[32];
+    batch_time_text(r.h, r.m, r.s, text, sizeof text);
+    EXPECT_STREQ(text, r.text);
+  }
+}
+
+TEST(BatchQueueRules, QueuedNamesJobFilesAndReturnPaths) {
+  struct Part {
+    const char* file;
+    int queued;
+    const char* base;
+  } parts[] = {{"a.prt", 1, "a"}, {"a.b.prt", 1, "a"}, {"B.PRT", 1, "B"}, {"A.Prt", 0, ""}, {"x.prtx", 1, "x"},
+               {"note.txt", 0, ""}};
+  for (const Part& p : parts) {
+    char base[64] = "";
+    EXPECT_EQ(batch_part_base_name(p.file, base, sizeof base), p.queued) << p.file;
+    if (p.queued) {
+      EXPECT_STREQ(base, p.base) << p.file;
+    }
+  }
+  struct Job {
+    const char* file;
+    const char* base;
+    int matches;
+  } jobs[] = {{"a.temp", "a", 1}, {"A.x.TEMP", "a", 1}, {"ab.temp", "a", 0}, {"a.Temp", "a", 0}, {"a.prt", "a", 0}};
+  for (const Job& j : jobs) EXPECT_EQ(batch_job_file_matches(j.file, j.base), j.matches) << j.file;
+  struct Return {
+    const char* path;
+    int acceptable;
+  } returns[] = {{"E:\\q\\ret\\a.prt", 1},   {"E:\\q\\ret\\A.PRT", 1}, {"E:\\q\\..\\..\\x.prt", 0},
+                 {"E:\\q\\ret\\b.prt", 0},   {"ret\\a.prt", 0},        {"E:\\q\\ret\\a.prt.exe", 0},
+                 {"", 0}};
+  for (const Return& r : returns) EXPECT_EQ(batch_return_path_acceptable(r.path, "a"), r.acceptable) << r.path;
+}
+
+TEST(BatchQueueRules, StatusFileOrdersWaitingBackwardsThenProcessed) {
+  batch_queue_entry w1{}, w2{}, p1{}, p2{};
+  strcpy(w1.part_name, "next");
+  strcpy(w2.part_name, "last_queued");
+  strcpy(p1.part_name, "first_done");
+  p1.done = 1;
+  p1.result = BATCH_NO_OPERATION;
+  strcpy(p2.part_name, "last_done");
+  const batch_queue_entry* waiting[] = {&w1, &w2};
+  const batch_queue_entry* processed[] = {&p1, &p2};
+  std::vector<unsigned char> bytes(4 + 4 * BATCH_RECORD_SIZE);
+  ASSERT_EQ(batch_status_encode(waiting, 2, processed, 2, bytes.data(), bytes.size()), bytes.size());
+  EXPECT_EQ(bytes[0], 4);
+  const char* order[] = {"last_queued", "next", "first_done", "last_done"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4 + i * BATCH_RECORD_SIZE + 12), order[i]);
+  EXPECT_EQ(bytes[4 + 2 * BATCH_RECORD_SIZE + 4], 1);  // done
+  EXPECT_EQ(bytes[4 + 2 * BATCH_RECORD_SIZE + 8], BATCH_NO_OPERATION);
+  EXPECT_EQ(batch_status_encode(waiting, 2, processed, 2, bytes.data(), bytes.size() - 1), 0u);
 }
 
 }  // namespace
