@@ -2,6 +2,7 @@
 #include "edm_faces.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "geomlib.h"
@@ -46,9 +47,14 @@ static double edm_face_area(tag_t face) {
   return 0;
 }
 
-static double projected_part(tag_t face, double area, const double v[3], int axis) {
+static double projected_part(const char *source, tag_t face, double area, const double v[3], int axis) {
   double point[3], normal[3];
-  if (!MY_ask_face_mid_point_normal(face, point, normal)) return 0;
+  if (!MY_ask_face_mid_point_normal(face, point, normal)) {
+    char line[160];
+    snprintf(line, sizeof line, "\n%s: 无法计算面的法向, 该面不计入投影面积.", source);
+    MY_write_listing_window(line);
+    return 0;
+  }
   double along = normal[axis];
   int same_side = along == 0 || (along > 0) == (v[axis] > 0);
   if (!same_side) return 0;
@@ -87,7 +93,7 @@ int sum_edm_faces(const char *source, tag_t solid, int colour, int dir, edm_face
     ++sums->faces;
     sums->area += area;
     if (!have_dir) continue;
-    sums->projected += projected_part(face, area, v, axis_of(dir));
+    sums->projected += projected_part(source, face, area, v, axis_of(dir));
     widen_box(sums, face);
   }
   UF_MODL_delete_list(&faces);
