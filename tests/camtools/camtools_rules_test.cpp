@@ -7,6 +7,7 @@
 
 #include "background_job_record.h"
 #include "batch_queue_rules.h"
+#include "edm_ratio_table.h"
 #include "kxtest.hpp"
 #include "name_sequence.h"
 #include "stock_offsets.h"
@@ -222,6 +223,48 @@ TEST(BatchQueueRules, StatusFileOrdersWaitingBackwardsThenProcessed) {
   EXPECT_EQ(bytes[4 + 2 * BATCH_RECORD_SIZE + 4], 1);  // done
   EXPECT_EQ(bytes[4 + 2 * BATCH_RECORD_SIZE + 8], BATCH_NO_OPERATION);
   EXPECT_EQ(batch_status_encode(waiting, 2, processed, 2, bytes.data(), bytes.size() - 1), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EdmRatioTable, RowsSortedByLimitAndLookedUpAboveTheValue) {
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("r.def"),
+                     "# comment, A=0, R=9\n\n   \n3, A=100, R=1.5\n1 , A = 5 , R= 1.0 , X=7\n2, A=20, R=1.2\n"
+                     "2b, A=20, R=1.25\n");
+  static edm_ratio_table t;
+  ASSERT_EQ(read_edm_ratio_table(dir.file("r.def").c_str(), &t), 1);
+  ASSERT_EQ(t.count, 4);
+  EXPECT_STREQ(t.rows[0].id, "1");
+  EXPECT_STREQ(t.rows[1].id, "2");   // equal limits keep the file's order
+  EXPECT_STREQ(t.rows[2].id, "2b");
+  struct Row {
+    double value;
+    int found;
+    double ratio;
+  } rows[] = {{0.005, 1, 1.0}, {5, 1, 1.2}, {6, 1, 1.2}, {20, 1, 1.5}, {99.9, 1, 1.5}, {100, 0, 0}, {1e6, 0, 0}};
+  for (const Row& r : rows) {
+    double ratio = -1;
+    EXPECT_EQ(edm_ratio_lookup(&t, r.value, &ratio), r.found) << r.value;
+    if (r.found) {
+      EXPECT_DOUBLE_EQ(ratio, r.ratio) << r.value;
+    }
+  }
+}
+
+TEST(EdmRatioTable, FaultyRowsEndTheReading) {
+  const char* bad[] = {"1, R=1.0\n", "1, A=5\n", "1, A5, R=1\n", "1, A=, R=1\n", "1, A=  , R=1\n", "1,   , A=5, R=1\n"};
+  for (const char* text : bad) {
+    kxtest::fresh_session();
+    kxtest::TempDir dir;
+    kxtest::write_file(dir.file("r.def"), text);
+    static edm_ratio_table t;
+    EXPECT_EQ(read_edm_ratio_table(dir.file("r.def").c_str(), &t), 0) << text;
+  }
+  static edm_ratio_table t;
+  EXPECT_EQ(read_edm_ratio_table("/no/such/file.def", &t), 0);
 }
 
 }  // namespace
