@@ -21,15 +21,6 @@ int create_single_tabular(double row_height, double top, double left, double rig
    missing. */
 int fill_dlg_part_no(const char *config_path, const char *given, char *out, size_t size);
 
-/* The first line of a text file, at most 499 characters (and size - 1),
-   with the line end it was read with. 1; 0 with an empty text when the
-   file cannot be opened. */
-int read_first_line(const char *path, char *text, size_t size);
-
-/* A copy of count tags in host memory (free with UF_free); count 0 or less
-   gives NULL and 0. 0 when the memory cannot be had. */
-int copy_tag_array(const tag_t *source, int count, tag_t **copy, int *copy_count);
-
 /* The program sheets' message catalogue (texts of the routines below). */
 #define PROGSHEET_CATALOGUE "D:\\kx_conf\\lang\\spark_setup_sheet_manual.txt"
 
