@@ -156,9 +156,8 @@ static char *trim(char *s) {
 int read_template_post_list(char names[][256], int max, int *count) {
   *count = 0;
   char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
+  // The install folder the locator gives is the one that holds MACH.
   get_ug_path(install);
-  char *cut = strrchr(install, '\\');
-  if (cut) *cut = '\0';
   char path[FRAME_PATH_BUFSIZE + 64];
   snprintf(path, sizeof path, "%s\\MACH\\resource\\postprocessor\\template_post.dat", install);
   FILE *f = kx_fopen(path, "r");
