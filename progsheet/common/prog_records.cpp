@@ -153,6 +153,20 @@ static char *trim(char *s) {
   return s;
 }
 
+int prog_post_list_line_name(const char *line, char name[256]) {
+  name[0] = '\0';
+  if (strchr(line, '#') || strlen(line) < 2) return 0;
+  char copy[2501];
+  MY_copy_text(copy, sizeof copy, line);
+  char *text = trim(copy);
+  if (strlen(text) < 8) return 0;
+  char *comma = strchr(text, ',');
+  if (!comma) return 0;
+  *comma = '\0';
+  MY_copy_text(name, 256, text);
+  return 1;
+}
+
 int read_template_post_list(char names[][256], int max, int *count) {
   *count = 0;
   char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
@@ -163,16 +177,8 @@ int read_template_post_list(char names[][256], int max, int *count) {
   FILE *f = kx_fopen(path, "r");
   if (!f) return 1;
   char line[2501];
-  while (*count < max && fgets(line, sizeof line, f)) {
-    if (strchr(line, '#') || strlen(line) < 2) continue;
-    char *text = trim(line);
-    if (strlen(text) < 8) continue;
-    char *comma = strchr(text, ',');
-    if (!comma) continue;
-    *comma = '\0';
-    MY_copy_text(names[*count], 256, text);
-    ++*count;
-  }
+  while (*count < max && fgets(line, sizeof line, f))
+    if (prog_post_list_line_name(line, names[*count])) ++*count;
   fclose(f);
   return 1;
 }

@@ -231,6 +231,9 @@ int ask_nx_release_number(double *release);
 /* The names of the install's postprocessor list (template_post.dat), the
    text before the first comma of each usable line, at most max. 1. */
 int read_template_post_list(char names[][256], int max, int *count);
+/* The name a line of that list gives (no "#", at least eight characters
+   once trimmed, the text before its first comma); 0 for a line without. */
+int prog_post_list_line_name(const char *line, char name[256]);
 /* Total machining time text of the group list: whole minutes (a time below
    one minute counts 1, others their part after adding 0.95; a record still
    unset starts the count again), scaled in ratio mode 2, and as "h:mm"
