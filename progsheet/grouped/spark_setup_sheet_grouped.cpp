@@ -17,6 +17,7 @@
 #include "my_func.h"
 #include "post_category_dlg_items.h"
 #include "post_sheet_elec_dlg_kx_items.h"
+#include "prog_sheet_book.h"
 #include "progsheetcam.h"
 #include "sheet_dialog.h"
 #include "uf.h"
@@ -795,6 +796,67 @@ static void restore_sheet_prefs(sheet_prefs *keep) {
   keep->saved = 0;
 }
 
+/* ---- The workbook */
+
+#define BOOK_TEMPLATE FRAME_CONF_DIR "\\prog_sheet_elec_auto.xlsx"
+#define BOOK_PICTURE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
+
+static prog_sheet_book_record s_book;
+static char s_book_path[512];   // the workbook of the current part
+static char s_book_new[520];    // the new one, written beside it first
+
+static int book_wanted(void) { return s_run.state.require_excel_prog_sheet && s_run.state.prog_and_post < 2; }
+
+/* The workbook's path for this part; an existing one is asked for and
+   stays until the new one is complete. 0 stops the run. */
+static int settle_workbook(void) {
+  if (!book_wanted()) return 1;
+  if (!prog_workbook_path(&s_run, s_part_count > 0, strrchr(BOOK_TEMPLATE, '.'), s_book_path, sizeof s_book_path))
+    return 0;
+  snprintf(s_book_new, sizeof s_book_new, "%s.kxnew", s_book_path);
+  if (MY_file_exists(s_book_path)) {
+    char question[700];
+    snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", s_book_path);
+    if (!yes_no(question)) return 0;
+  }
+  return 1;
+}
+
+/* The workbook of this part: the template copied beside the old file,
+   filled by the writer, then put in the old one's place. */
+static int write_workbook(double reference_height, const char *total) {
+  if (!fill_prog_sheet_book_record(&s_run, &s_book, reference_height)) return 0;
+  MY_copy_text(s_book.all_mach_time_text, sizeof s_book.all_mach_time_text, total);
+  MY_copy_text(s_book.mach_dir_face_text, sizeof s_book.mach_dir_face_text,
+               s_run.state.mach_dir_face > 0 ? s_run.mach_dir_face_text : "");
+  MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_new);
+  if (kx_copy_file(BOOK_TEMPLATE, s_book_new, 0) != 0) {
+    char text[700];
+    snprintf(text, sizeof text, "复制 %s 到 %s 失败!", BOOK_TEMPLATE, s_book_new);
+    MY_show_message(text);
+    return 0;
+  }
+  double grouped = 0;
+  read_config_value("require_excel_disp_group:", &grouped, CONFIG);
+  int ok = grouped == 0 ? write_prog_sheet_book_grouped(&s_run, &s_list, &s_book)
+                        : write_prog_sheet_book(&s_run, &s_list, &s_book);
+  if (!ok || kx_rename(s_book_new, s_book_path) != 0) {
+    kx_remove(s_book_new);
+    if (ok) {
+      char text[700];
+      snprintf(text, sizeof text, "写 %s 失败, 原来的文件保持不变!", s_book_path);
+      MY_show_message(text);
+    }
+    return 0;
+  }
+  MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_path);
+  if (s_book.picture == 1 && MY_file_exists(BOOK_PICTURE)) kx_remove(BOOK_PICTURE);
+  write_text_file(FRAME_TEMP_DIR "\\excel_prog_sheet_file.dat", s_book_path);
+  return 1;
+}
+
+static int make_sheet(tag_t mcs, const char *total, double reference, page1_data *page1);
+
 /* One pass of the part loop; 0 stops the run. A host call that fails
    outside the CLSF pass (whose failures leave a programme without time,
    named in the listing) also stops it, so that the caller can take the
@@ -820,31 +882,39 @@ static int run_part(const tag_t *nodes, int count) {
   char total[64] = "0";
   format_total_mach_time(&s_run, &s_list, total, sizeof total);
   if (s->post_single_group_nc && !post_pro(&s_run, nodes, count)) return 0;
-  if (!s->require_ug_prog_sheet) return MY_reported_call_failures() == failures;
-  double remove_tail_zero = 0;
-  read_config_value("require_dim_remove_tail_zero:", &remove_tail_zero, CONFIG);
-  int display = 1;
-  UF_CALL(UF_DRAW_ask_display_state(&display));
-  if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
+  double reference = 0;
   page1_data page1;
   memset(&page1, 0, sizeof page1);
   tag_t bodies[16];
   int body_count = programmed_bodies(&s_list, bodies, 16);
   page1.have_box = bodies_box(mcs, bodies, body_count, page1.mn, page1.mx);
   page1.first_solid = body_count > 0 ? bodies[0] : NULL_TAG;
-  double reference = page1.have_box ? page1.mx[2] : 0;
+  reference = page1.have_box ? page1.mx[2] : 0;
+  if (s->require_ug_prog_sheet && !make_sheet(mcs, total, reference, &page1)) return 0;
+  if (MY_reported_call_failures() != failures) return 0;
+  if (book_wanted() && !write_workbook(reference, total)) return 0;
+  return 1;
+}
+
+/* The set-up sheet of the pass with the sheet's preferences, the display
+   given back. */
+static int make_sheet(tag_t mcs, const char *total, double reference, page1_data *page1) {
+  (void)mcs;
+  double remove_tail_zero = 0;
+  read_config_value("require_dim_remove_tail_zero:", &remove_tail_zero, CONFIG);
+  int display = 1;
+  UF_CALL(UF_DRAW_ask_display_state(&display));
+  if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
   sheet_prefs prefs;
   set_sheet_prefs(&prefs, remove_tail_zero);
-  ok = prog_d_not(&s_run, &s_list, total, reference, page1_notes, &page1);
+  int ok = prog_d_not(&s_run, &s_list, total, reference, page1_notes, page1);
   restore_sheet_prefs(&prefs);
   int shown = 1;
   UF_CALL(UF_DRAW_ask_display_state(&shown));
   if (shown == 2) UF_CALL(UF_DRAW_set_display_state(1));
   if (display == 2) UF_CALL(UF_DRAW_set_display_state(2));
-  return ok && MY_reported_call_failures() == failures;
+  return ok;
 }
-
-static int settle_workbook(void) { return 1; }
 
 /* What the run changes in the session and gives back at every end. */
 static struct {
@@ -958,6 +1028,10 @@ static void run_command(void) {
           }
       MY_copy_text(processed[processed_count++], 256, s_part_list[i]);
       s_run.part_ordinal = processed_count;
+      if (!settle_workbook()) {
+        UF_free(roots);
+        return;
+      }
       int ok = run_part(roots, root_count);
       prog_free_group_list(&s_list);
       UF_free(roots);

@@ -3,6 +3,7 @@
 // CLSF dialects (its test switch is an environment variable).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -55,6 +56,30 @@ kxtest::RunResult run_sheet(const std::string& work, const std::string& part, co
 }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The cells of a workbook's first sheet as openpyxl reads them.
+std::string workbook_cells(const std::string& path) {
+  std::string command =
+      "/usr/bin/python3 '" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py' '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot run python3";
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The value of "^name:" in a programme information line.
+std::string info_field(const std::string& info, const std::string& group, const std::string& name) {
+  size_t line = info.find("group_name:" + group + "^");
+  if (line == std::string::npos) return "?";
+  size_t at = info.find("^" + name + ":", line);
+  if (at == std::string::npos) return "?";
+  at += name.size() + 2;
+  return info.substr(at, info.find_first_of("^\r\n", at) - at);
+}
 
 TEST(ProgSheetRun, PartListSkipsAPartWithoutSetUpAndListsTheOthers) {
   Scene& s = scene();
@@ -115,6 +140,40 @@ TEST(ProgSheetRun, RefusedClsfDialectsMoveOnOrLeaveTheTimeUnset) {
     // A time of a dialect read is the same whichever dialect gave it.
     if (row.timed) EXPECT_NE(info.find("^machine_time:1^"), std::string::npos) << info;
   }
+}
+
+TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives/e/NC") + "'").c_str()), 0);
+  std::string book = work.file("drives/e/NC/cam.xlsx");
+  kxtest::write_file(book, "an older workbook");
+  std::string answers = "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\n"
+                        "set STR_0 M7\nset WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n";
+  // NO: the old workbook stays and nothing is posted.
+  kxtest::RunResult no = run_sheet(work.path, s.cam, answers + "button NO\n");
+  ASSERT_EQ(no.exit_code, 0) << no.out << no.err;
+  EXPECT_EQ(kxtest::read_file(book), "an older workbook");
+  EXPECT_FALSE(exists(work.file("drives/e/NC/E1-R01.nc"))) << no.out;
+  // YES: the new workbook replaces it once it is complete.
+  kxtest::RunResult yes = run_sheet(work.path, s.cam, answers + "button YES\n");
+  ASSERT_EQ(yes.exit_code, 0) << yes.out << yes.err;
+  EXPECT_FALSE(exists(book + ".kxnew"));
+  std::string cells = workbook_cells(book);
+  EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("H2=POST_A"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("B4=E:\\NC\\"), std::string::npos) << cells;
+  // The grouped list: each group's name on its own row, its programs, its total.
+  EXPECT_NE(cells.find("B6=E1-R01|thin"), std::string::npos) << cells;
+  std::string info = kxtest::read_file(work.file("drives/e/NC/cam.postinfo"));
+  std::string r_time = info_field(info, "E1-R01", "machine_time"), f_time = info_field(info, "E1-F01", "machine_time");
+  EXPECT_NE(cells.find("B7=E1-R01|thin"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K7=" + r_time + "|thin"), std::string::npos) << cells << info;
+  EXPECT_NE(cells.find("B8=合计 " + r_time + "|thin"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("B9=E1-F01|thin"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K10=" + f_time + "|thin"), std::string::npos) << cells;
+  EXPECT_EQ(kxtest::read_file(work.file("conf/temp/excel_prog_sheet_file.dat")), "E:\\NC\\cam.xlsx");
 }
 
 }  // namespace
