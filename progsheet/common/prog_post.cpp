@@ -109,17 +109,7 @@ int collect_targets(const tag_t *groups, int count, bool sub, tag_t *out, int ma
 bool ask_overwrite(const char *path) {
   char line[NC_PATH_BUFSIZE + 300];
   snprintf(line, sizeof line, "%s  %s", path, text(8));
-  char *lines[1] = {line};
-  UF_UI_message_buttons_t b;
-  memset(&b, 0, sizeof b);
-  b.button1 = b.button3 = TRUE;
-  b.label1 = "YES";
-  b.label3 = "NO";
-  b.response1 = 1;
-  b.response3 = 3;
-  int response = 0;
-  UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
-  return response == 1;
+  return prog_ask_yes_no("", line) != 0;
 }
 
 bool file_there(const char *path) {

@@ -14,6 +14,7 @@
 #include "my_func.h"
 #include "progsheetlib.h"
 #include "uf.h"
+#include "uf_ui.h"
 
 void init_prog_record(prog_info_record *record) {
   memset(record, 0, sizeof *record);
@@ -91,6 +92,22 @@ void prog_sheet_state_defaults(prog_sheet_dialog_state *s) {
   s->use_note_color = 1;
   s->allow_all_oper_in_one_group = 0;
   init_sheet_color_defaults(&s->colors);
+}
+
+int prog_ask_yes_no(const char *title, const char *question) {
+  char line[2048];
+  MY_copy_text(line, sizeof line, question);
+  char *lines[1] = {line};
+  UF_UI_message_buttons_t b;
+  memset(&b, 0, sizeof b);
+  b.button1 = b.button3 = TRUE;
+  b.label1 = "YES";
+  b.label3 = "NO";
+  b.response1 = 1;
+  b.response3 = 3;
+  int response = 0;
+  UF_CALL(UF_UI_message_dialog(title ? title : "", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
+  return response == 1;
 }
 
 void write_text_file(const char *path, const char *text) {

@@ -345,18 +345,7 @@ int check_mc(prog_sheet_run *run, tag_t oper, tag_t *mcs) {
     return 0;
   }
   snprintf(text, sizeof text, "    %s \n\n%s\n\n\n\n%s %s %s\n", texts[2], texts[3], texts[4], name, texts[5]);
-  char *lines[1] = {text};
-  UF_UI_message_buttons_t buttons;
-  memset(&buttons, 0, sizeof buttons);
-  buttons.button1 = TRUE;
-  buttons.button3 = TRUE;
-  buttons.label1 = "YES";
-  buttons.label3 = "NO";
-  buttons.response1 = 1;
-  buttons.response3 = 3;
-  int response = 0;
-  UF_CALL(UF_UI_message_dialog(texts[6], UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &buttons, &response));
-  if (response != 1) return 0;
+  if (!prog_ask_yes_no(texts[6], text)) return 0;
   run->several_mcs_accepted = 1;
   return 1;
 }

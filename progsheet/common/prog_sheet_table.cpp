@@ -124,6 +124,20 @@ void fill_part_and_mould_bars(const prog_sheet_run *run) {
   if (s_page.mould_bar != NULL_TAG) first_line(s_page.mould_bar, run->state.mould_no);
 }
 
+/* The message for a ratio key that is not above 0: the three texts of the
+   catalogue around the configuration file's path. */
+void show_ratio_message(const prog_sheet_run *run, const char *prefix, const char *key) {
+  char t[3][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 3; ++i) {
+    char name[64];
+    snprintf(name, sizeof name, "%s%02d:", prefix, i + (strcmp(prefix, "import_prog_dra_") == 0 ? 17 : 1));
+    if (!text_of(name, t[i])) return;
+  }
+  char line[1200];
+  snprintf(line, sizeof line, "%s %s %s/n %s %s", t[0], run->config_path, t[1], key, t[2]);
+  MY_show_message(line);
+}
+
 void start_page(tag_t drawing) {
   memset(&s_page, 0, sizeof s_page);
   s_page.drawing = drawing;
@@ -250,12 +264,7 @@ int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *dr
   double ratio = 0;
   if (!number(run, "part_path_note_ratio:", &ratio)) return 0;
   if (ratio <= 0) {
-    char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE], c[FRAME_TEXT_BUFSIZE];
-    if (text_of("import_prog_dra_17:", a) && text_of("import_prog_dra_18:", b) && text_of("import_prog_dra_19:", c)) {
-      char line[1200];
-      snprintf(line, sizeof line, "%s %s %s/n part_path_note_ratio: %s", a, run->config_path, b, c);
-      MY_show_message(line);
-    }
+    show_ratio_message(run, "import_prog_dra_", "part_path_note_ratio:");
     return 0;
   }
   double mx, my, tx, ty, px, py, ppx, ppy, high, width, machx, machy, want_nc, ncx = 0, ncy = 0, want_time, timex = 0,
@@ -368,13 +377,7 @@ int create_space_and_not(const prog_sheet_run *run, double h, double y, double x
   if (!s_cell_read) {
     if (!number(run, "prog_sheet_note_ratio:", &s_cell_ratio)) return 0;
     if (s_cell_ratio <= 0) {
-      char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE], c[FRAME_TEXT_BUFSIZE];
-      if (text_of("create_space_and_not_01:", a) && text_of("create_space_and_not_02:", b) &&
-          text_of("create_space_and_not_03:", c)) {
-        char line[1200];
-        snprintf(line, sizeof line, "%s %s %s/n prog_sheet_note_ratio: %s", a, run->config_path, b, c);
-        MY_show_message(line);
-      }
+      show_ratio_message(run, "create_space_and_not_", "prog_sheet_note_ratio:");
       return 0;
     }
     if (!number(run, "prog_sheet_note_high:", &s_cell_high)) return 0;

@@ -217,6 +217,10 @@ void init_sheet_color_defaults(prog_sheet_colors *colors);
 
 /* ---- Small files and helpers */
 
+/* The program sheets' warning box with "YES" (1) and "NO" (3) under the
+   title; 1 only for YES. */
+int prog_ask_yes_no(const char *title, const char *question);
+
 /* The file holds text alone, without a line end; nothing happens when it
    cannot be opened. */
 void write_text_file(const char *path, const char *text);

@@ -116,22 +116,6 @@ static int text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
   return read_lang_text(key, text, PROGSHEET_CATALOGUE);
 }
 
-static int yes_no(const char *question) {
-  char line[1200];
-  MY_copy_text(line, sizeof line, question);
-  char *lines[1] = {line};
-  UF_UI_message_buttons_t b;
-  memset(&b, 0, sizeof b);
-  b.button1 = b.button3 = TRUE;
-  b.label1 = "YES";
-  b.label3 = "NO";
-  b.response1 = 1;
-  b.response3 = 3;
-  int response = 0;
-  UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
-  return response == 1;
-}
-
 /* The texts of the chosen rows of a list item (host memory freed). */
 static int chosen_rows(int d, const char *item, char rows[][256], int max) {
   UF_STYLER_item_value_type_t v;
@@ -817,7 +801,7 @@ static int settle_workbook(void) {
   if (MY_file_exists(s_book_path)) {
     char question[700];
     snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", s_book_path);
-    if (!yes_no(question)) return 0;
+    if (!prog_ask_yes_no("", question)) return 0;
   }
   return 1;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 
 namespace {
 
@@ -59,16 +60,8 @@ bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // The cells of a workbook's first sheet as openpyxl reads them.
 std::string workbook_cells(const std::string& path) {
-  std::string command =
-      "/usr/bin/python3 '" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py' '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run python3";
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+  return kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py' '" +
+                              path + "' 2>&1");
 }
 
 // The value of "^name:" in a programme information line.
