@@ -138,9 +138,21 @@ void show_ratio_message(const prog_sheet_run *run, const char *prefix, const cha
   MY_show_message(line);
 }
 
-void start_page(tag_t drawing) {
+/* A new page from its template, its bar-code notes found; 0 after the
+   message (before, name, after) when the drawing cannot be made. */
+bool make_page(const char *name, double high, double width, const char *before, const char *after,
+               const char *template_path, tag_t *drawing) {
+  if (!new_drawing(name, high, width, drawing)) {
+    char line[900];
+    snprintf(line, sizeof line, "%s %s %s", before, name, after);
+    MY_show_message(line);
+    return false;
+  }
   memset(&s_page, 0, sizeof s_page);
-  s_page.drawing = drawing;
+  s_page.drawing = *drawing;
+  import_template(template_path);
+  find_code_bar_notes();
+  return true;
 }
 
 }  // namespace
@@ -298,15 +310,7 @@ int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *dr
   snprintf(page_text, sizeof page_text, "%s %d %s", t[1], page, t[2]);
   UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), part_path));
   upper(part_path);
-  if (!new_drawing(sheet_name, high, width, drawing)) {
-    char line[900];
-    snprintf(line, sizeof line, "%s %s %s", t[3], sheet_name, t[4]);
-    MY_show_message(line);
-    return 0;
-  }
-  start_page(*drawing);
-  import_template(PAGE1_TEMPLATE);
-  find_code_bar_notes();
+  if (!make_page(sheet_name, high, width, t[3], t[4], PAGE1_TEMPLATE, drawing)) return 0;
   bool made = lettered_note(run, page_text, px, py, 5, 4.0, 1.0, 1.0, color_of(run, kOther), true);
   made = lettered_note(run, date, tx, ty, 5, 3.5, 0.6, 1.0, color_of(run, kOther), false) && made;
   made = lettered_note(run, run->state.mould_no, mx, my, 5, 3.5, 0.7, 1.0, color_of(run, kSolidName), true) && made;
@@ -336,15 +340,7 @@ int import_prog_dra_1(const prog_sheet_run *run, const char *sheet_name, tag_t *
     return 0;
   char page_text[600];
   snprintf(page_text, sizeof page_text, "%s %d %s", t[0], page, t[1]);
-  if (!new_drawing(sheet_name, high, width, drawing)) {
-    char line[900];
-    snprintf(line, sizeof line, "%s %s %s", t[2], sheet_name, t[3]);
-    MY_show_message(line);
-    return 0;
-  }
-  start_page(*drawing);
-  import_template(PAGE2_TEMPLATE);
-  find_code_bar_notes();
+  if (!make_page(sheet_name, high, width, t[2], t[3], PAGE2_TEMPLATE, drawing)) return 0;
   UF_DRF_lettering_preferences_t saved;
   UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
   bool made = lettered_note(run, page_text, px, py, saved.align_position, 3.175, 0.8, 1.0, 0, false);
