@@ -50,6 +50,7 @@ struct Walk {
   bool split_by_tool;                    // collect_selected_programs
   char (*texts)[FRAME_TEXT_BUFSIZE];     // select_al_01.. (select_al only)
   int slot;
+  char picked[UF_OBJ_NAME_BUFSIZE];      // the slot's picked group
   tag_t *opers;                          // the slot's operations (split mode)
   int oper_count, oper_room;
 };
@@ -133,7 +134,7 @@ int walk_group(Walk &w, tag_t group, int depth, const char *parent) {
     MY_copy_text(r->prog_name, sizeof r->prog_name, name);
     MY_copy_text(r->parent_name, sizeof r->parent_name, depth == 1 ? "" : parent);
     if (w.list->group_names[w.slot][0] == '\0')
-      MY_copy_text(w.list->group_names[w.slot], sizeof w.list->group_names[w.slot], name);
+      MY_copy_text(w.list->group_names[w.slot], sizeof w.list->group_names[w.slot], w.picked);
   }
   return 1;
 }
@@ -270,7 +271,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
       MY_show_message(split ? "你所选择的不是一个组群!" : texts[4]);
       return 0;
     }
-  Walk w = {run, list, mcs, split, texts, 0, NULL, 0, 0};
+  Walk w = {run, list, mcs, split, texts, 0, "", NULL, 0, 0};
   int ok = 1;
   for (int i = 0; ok && i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
@@ -278,6 +279,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
     if (strcmp(name, "NONE") == 0) continue;
     w.slot = i;
     w.oper_count = 0;
+    MY_copy_text(w.picked, sizeof w.picked, name);
     ok = walk_group(w, nodes[i], 1, "");
     if (ok && split) {
       MY_copy_text(list->group_names[i], sizeof list->group_names[i], name);
