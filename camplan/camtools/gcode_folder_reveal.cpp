@@ -41,8 +41,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
-  char folder[512];
-  if (read_first_line(NC_PATH_FILE, folder, sizeof folder)) {
+  char folder[256];
+  if (read_first_line(NC_PATH_FILE, folder)) {
     drop_line_end(folder);
     if (is_existing_folder(folder)) ShellExecuteA(NULL, "open", folder, NULL, NULL, SW_SHOWNORMAL);
   }

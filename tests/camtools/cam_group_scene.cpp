@@ -26,7 +26,7 @@ static int ok(int code, const char *what) {
   char message[133] = "";
   char line[256];
   UF_get_fail_message(code, message);
-  snprintf(line, sizeof line, "cam_programme_scene: %s: %s\n", what, message);
+  snprintf(line, sizeof line, "cam_group_scene: %s: %s\n", what, message);
   UF_UI_write_listing_window(line);
   failed = 1;
   return 0;
