@@ -70,6 +70,25 @@ int cam_selection_take(const char *source, const cam_start_selection *start, int
   return CAM_SELECTION_MADE;
 }
 
+int cam_selection_take_or_say(const char *source, const cam_start_selection *start, const char *none_key,
+                              const char *catalogue, int *count, tag_t **nodes) {
+  int taken = cam_selection_take(source, start, count, nodes);
+  if (taken == CAM_SELECTION_NO_MEMORY) MY_show_message("分配内存失败, 可能是内存不够的原因!");
+  if (taken == CAM_SELECTION_NONE && none_key != NULL) MY_show_catalogue_text(none_key, catalogue);
+  return taken == CAM_SELECTION_MADE;
+}
+
+void cam_utility_entry(const char *source, void (*run)(void)) {
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  cam_nodes_report_as(source);
+  run();
+  show_fail_status(UF_terminate());
+}
+
 int cam_tag_list_add(cam_tag_list *list, tag_t tag) {
   if (list->max > 0 && list->count >= list->max) return 0;
   if (list->count == list->capacity) {

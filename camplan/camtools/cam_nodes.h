@@ -36,6 +36,17 @@ enum { CAM_SELECTION_NONE = 0, CAM_SELECTION_MADE = 1, CAM_SELECTION_NO_MEMORY =
    could not be made (the caller shows its text). */
 int cam_selection_take(const char *source, const cam_start_selection *start, int *count, tag_t **nodes);
 
+/* cam_selection_take with its messages: the memory text when the copy
+   fails, the catalogue's none_key (unless NULL) when nothing is picked.
+   1 when there is a selection (free it with UF_free). */
+int cam_selection_take_or_say(const char *source, const cam_start_selection *start, const char *none_key,
+                              const char *catalogue, int *count, tag_t **nodes);
+
+/* A CAM utility's entry: the host's interface started (a failure shown on
+   the status line), failures of these routines reported under source, the
+   command's run, the interface ended. */
+void cam_utility_entry(const char *source, void (*run)(void));
+
 /* A growing list of tags, bounded by max (0: no bound). */
 typedef struct cam_tag_list {
   int count;

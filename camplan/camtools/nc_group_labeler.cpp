@@ -399,12 +399,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
-  int code = UF_initialize();
-  if (code != 0) {
-    show_fail_status(code);
-    return;
-  }
-  cam_nodes_report_as(UF_CALL_SOURCE);
-  run_labeler();
-  show_fail_status(UF_terminate());
+  cam_utility_entry(UF_CALL_SOURCE, run_labeler);
 }

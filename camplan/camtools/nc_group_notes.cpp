@@ -154,10 +154,7 @@ static void delete_notes(tag_t group) {
 /* The selection of an action; 0 when there is none (none_key shown unless
    NULL) or its copy failed. */
 static int take_selection(const char *none_key, int *count, tag_t **nodes) {
-  int taken = cam_selection_take(UF_CALL_SOURCE, &s_start, count, nodes);
-  if (taken == CAM_SELECTION_NO_MEMORY) MY_show_message("分配内存失败, 可能是内存不够的原因!");
-  if (taken == CAM_SELECTION_NONE && none_key != NULL) MY_show_catalogue_text(none_key, CATALOGUE);
-  return taken == CAM_SELECTION_MADE;
+  return cam_selection_take_or_say(UF_CALL_SOURCE, &s_start, none_key, CATALOGUE, count, nodes);
 }
 
 static void apply_prog_desc_cb(int dialog_id) {
@@ -315,12 +312,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
-  int code = UF_initialize();
-  if (code != 0) {
-    show_fail_status(code);
-    return;
-  }
-  cam_nodes_report_as(UF_CALL_SOURCE);
-  run_group_notes();
-  show_fail_status(UF_terminate());
+  cam_utility_entry(UF_CALL_SOURCE, run_group_notes);
 }

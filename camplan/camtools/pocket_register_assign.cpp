@@ -135,10 +135,7 @@ static void show_count(int count, const char *counted_key, const char *none_key)
 
 /* The selection of an action; 0 after the message when there is none. */
 static int take_selection(const char *none_key, int *count, tag_t **nodes) {
-  int taken = cam_selection_take(UF_CALL_SOURCE, &s_start, count, nodes);
-  if (taken == CAM_SELECTION_NO_MEMORY) MY_show_message("分配内存失败, 可能是内存不够的原因!");
-  if (taken == CAM_SELECTION_NONE) say(none_key);
-  return taken == CAM_SELECTION_MADE;
+  return cam_selection_take_or_say(UF_CALL_SOURCE, &s_start, none_key, CATALOGUE, count, nodes);
 }
 
 static void number_tools_apply_cb(void) {
@@ -266,12 +263,5 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
-  int code = UF_initialize();
-  if (code != 0) {
-    show_fail_status(code);
-    return;
-  }
-  cam_nodes_report_as(UF_CALL_SOURCE);
-  run_register_assign();
-  show_fail_status(UF_terminate());
+  cam_utility_entry(UF_CALL_SOURCE, run_register_assign);
 }
