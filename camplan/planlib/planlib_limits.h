@@ -44,4 +44,8 @@
 /* Feeds by tool diameter: pairs kept from the configuration. */
 #define PLAN_DIAM_FEED_MAX 50
 
+/* The planner's catalogue and configuration file. */
+#define PLAN_CATALOGUE "D:\\kx_conf\\lang\\operation_row_planner.txt"
+#define PLAN_CONFIG "D:\\kx_conf\\config_cam.def"
+
 #endif
