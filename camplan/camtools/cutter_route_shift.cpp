@@ -58,7 +58,7 @@ static const MY_dlg_field kFields[] = {
 static route_shift_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 3, &s_state, sizeof s_state, 0};
 
-static cam_start_selection s_start;
+static camutil_selection s_start;
 /* The rotation point, kept while the library is loaded. */
 static double s_rotation_point[3];
 static int s_rotation_point_picked = 0;
@@ -278,7 +278,7 @@ static const MY_dialog_item kItems[] = {
 static void run_route_shift(void) {
   MY_check_apple_ug_ve();
   if (!restrict_nx_versio()) return;
-  cam_start_selection_take(&s_start);
+  camutil_keep_start_selection(&s_start);
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -292,7 +292,7 @@ static void run_route_shift(void) {
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
-  cam_start_selection_free(&s_start);
+  camutil_free_selection(&s_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -60,7 +60,7 @@ static char s_texts[TEXTS][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_block = {CATALOGUE, kKeys, TEXTS, s_texts, 0};
 static const char *text(int i) { return MY_lang_block_text(&s_block, i); }
 
-static cam_start_selection s_start;
+static camutil_selection s_start;
 
 /* An object of the programme tree by name. */
 struct named_object {
@@ -124,7 +124,9 @@ static int collect_picked_groups(const char *find, std::vector<named_object> &gr
   }
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (!cam_is_program_group(nodes[i]) || !cam_ask_name(nodes[i], name)) continue;
+    if (!camutil_is_program_group(nodes[i])) continue;
+    camutil_name(nodes[i], name);
+    if (name[0] == '\0') continue;
     if (strcmp(name, "NONE") == 0 || strstr(name, find) == NULL) continue;
     groups.push_back({name, nodes[i]});
   }
@@ -247,7 +249,7 @@ static void swap_defaults(MY_dialog *) { memset(&s_state, 0, sizeof s_state); }
 static void run_letter_swap(void) {
   MY_check_apple_ug_ve();
   if (!restrict_nx_versio()) return;
-  cam_start_selection_take(&s_start);
+  camutil_keep_start_selection(&s_start);
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -260,7 +262,7 @@ static void run_letter_swap(void) {
   dialog.apply = swap_apply;
   dialog.ok = swap_ok;
   show_fail_status(MY_dialog_run(&dialog));
-  cam_start_selection_free(&s_start);
+  camutil_free_selection(&s_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

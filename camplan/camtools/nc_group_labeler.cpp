@@ -125,8 +125,8 @@ static void find_named(const char *name, tag_t group, int operation_subtype, tag
   *elsewhere = 0;
   tag_t object = NULL_TAG;
   while (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) == 0 && object != NULL_TAG) {
-    int counts = cam_is_program_group(object) ||
-                 (operation_subtype < 0 ? cam_is_operation(object) : cam_is_operation_of(object, operation_subtype));
+    int counts = camutil_is_program_group(object) ||
+                 (operation_subtype < 0 ? camutil_is_operation(object) : camutil_oper_subtype(object) == operation_subtype);
     if (!counts) continue;
     if (is_direct_member(group, object)) {
       if (*here == NULL_TAG) *here = object;

@@ -40,7 +40,7 @@ enum { C_TOOL_LEN = 7, C_HOLDER_DIR = 8, C_HOLDER_LEN = 9, COMPOSE_TEXTS = 10 };
 static char s_compose_texts[COMPOSE_TEXTS][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_compose_block = {CATALOGUE, kComposeKeys, COMPOSE_TEXTS, s_compose_texts, 0};
 
-static cam_start_selection s_start;
+static camutil_selection s_start;
 
 /* The dialog's values as the attributes hold them. */
 typedef struct group_notes {
@@ -124,7 +124,7 @@ static void read_dialog(int dialog_id, group_notes *notes) {
 static void report_write(tag_t group, const char *title, int written) {
   if (written) return;
   char name[UF_OBJ_NAME_BUFSIZE] = "", line[200];
-  cam_ask_name(group, name);
+  camutil_name(group, name);
   snprintf(line, sizeof line, "%s: 程式组群 %s 的属性 %s 写入失败.\n", UF_CALL_SOURCE, name, title);
   MY_write_listing_window(line);
 }
@@ -154,7 +154,10 @@ static void delete_notes(tag_t group) {
 /* The selection of an action; 0 when there is none (none_key shown unless
    NULL) or its copy failed. */
 static int take_selection(const char *none_key, int *count, tag_t **nodes) {
-  return cam_selection_take_or_say(UF_CALL_SOURCE, &s_start, none_key, CATALOGUE, count, nodes);
+  if (none_key != NULL) return camutil_choose_nodes(&s_start, none_key, CATALOGUE, nodes, count);
+  int taken = cam_selection_take(UF_CALL_SOURCE, &s_start, count, nodes);
+  if (taken == CAM_SELECTION_NO_MEMORY) MY_show_message(CAMUTIL_NO_MEMORY_TEXT);
+  return taken == CAM_SELECTION_MADE;
 }
 
 static void apply_prog_desc_cb(int dialog_id) {
@@ -164,7 +167,7 @@ static void apply_prog_desc_cb(int dialog_id) {
   tag_t *nodes = NULL;
   if (!take_selection("CHANGE_apply_c_01:", &count, &nodes)) return;
   for (int i = 0; i < count; ++i)
-    if (cam_is_program_group(nodes[i])) write_notes(nodes[i], &notes);
+    if (camutil_is_program_group(nodes[i])) write_notes(nodes[i], &notes);
   UF_free(nodes);
 }
 
@@ -187,7 +190,7 @@ static void read_back(int dialog_id) {
   char description[ATTR_TEXT_SIZE];
   tag_t group = NULL_TAG;
   for (int i = 0; i < count && group == NULL_TAG; ++i)
-    if (cam_is_program_group(nodes[i]) && read_obj_string_att_sized(nodes[i], "PROG_DESC", description, sizeof description))
+    if (camutil_is_program_group(nodes[i]) && read_obj_string_att_sized(nodes[i], "PROG_DESC", description, sizeof description))
       group = nodes[i];
   UF_free(nodes);
   if (group == NULL_TAG) return;
@@ -230,7 +233,7 @@ static int delete_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   tag_t *nodes = NULL;
   if (take_selection("CHANGE_delete_prog_desc_c_01:", &count, &nodes)) {
     for (int i = 0; i < count; ++i)
-      if (cam_is_program_group(nodes[i])) delete_notes(nodes[i]);
+      if (camutil_is_program_group(nodes[i])) delete_notes(nodes[i]);
     UF_free(nodes);
   }
   read_back(dialog_id);
@@ -294,7 +297,7 @@ static void run_group_notes(void) {
     MY_show_catalogue_text("ufusr_01:", CATALOGUE);
     return;
   }
-  cam_start_selection_take(&s_start);
+  camutil_keep_start_selection(&s_start);
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -305,7 +308,7 @@ static void run_group_notes(void) {
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
-  cam_start_selection_free(&s_start);
+  camutil_free_selection(&s_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -60,7 +60,7 @@ enum { D_01, D_NOT_ALNUM, D_03, D_PAST_Z, D_05, D_06, D_CLASH_1, D_CLASH_2, D_CL
 static char s_dialog_texts[DIALOG_TEXTS][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_dialog_block = {CATALOGUE, kDialogKeys, DIALOG_TEXTS, s_dialog_texts, 0};
 
-static cam_start_selection s_start;
+static camutil_selection s_start;
 
 static const char *dialog_text(int i) { return MY_lang_block_text(&s_dialog_block, i); }
 
@@ -84,8 +84,8 @@ static int name_taken_outside(const char *name, const tag_t *nodes, int count, i
   for (;;) {
     if (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) != 0 || object == NULL_TAG) return 0;
     if (in_selection(object, nodes, count)) continue;
-    if (cam_is_program_group(object)) return 1;
-    if (operation_subtype < 0 ? cam_is_operation(object) : cam_is_operation_of(object, operation_subtype)) return 1;
+    if (camutil_is_program_group(object)) return 1;
+    if (operation_subtype < 0 ? camutil_is_operation(object) : camutil_oper_subtype(object) == operation_subtype) return 1;
   }
 }
 
@@ -117,11 +117,11 @@ static int upper_start_name(char *start) {
 static int items_of(const tag_t *nodes, int count, int with_operations, relabel_item *items) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    int group = cam_is_program_group(nodes[i]);
-    if (!group && !(with_operations && cam_is_operation(nodes[i]))) continue;
+    int group = camutil_is_program_group(nodes[i]);
+    if (!group && !(with_operations && camutil_is_operation(nodes[i]))) continue;
     items[n].object = nodes[i];
     items[n].is_group = group;
-    cam_ask_name(nodes[i], items[n].before);
+    camutil_name(nodes[i], items[n].before);
     ++n;
   }
   return n;
@@ -176,7 +176,7 @@ static void give_final_names(relabel_item *items, int count, char (*names)[UF_OB
       MY_show_message("设定NC程式名称失败.");
     } else {
       char present[UF_OBJ_NAME_BUFSIZE], message[3 * FRAME_TEXT_BUFSIZE];
-      cam_ask_name(items[i].object, present);
+      camutil_name(items[i].object, present);
       snprintf(message, sizeof message, "%s %s %s", dialog_text(D_OPER_NAME_1), present, dialog_text(D_OPER_NAME_2));
       MY_show_message(message);
     }
@@ -187,8 +187,8 @@ static void give_final_names(relabel_item *items, int count, char (*names)[UF_OB
 static int rename_selection(const char *start, const tag_t *nodes, int node_count) {
   int groups = 0, operations = 0;
   for (int i = 0; i < node_count; ++i) {
-    if (cam_is_program_group(nodes[i])) ++groups;
-    else if (cam_is_operation(nodes[i])) ++operations;
+    if (camutil_is_program_group(nodes[i])) ++groups;
+    else if (camutil_is_operation(nodes[i])) ++operations;
   }
   if (groups > 0 && operations > 0) {
     /* the text is only looked up; a catalogue without it ends the run */
@@ -278,7 +278,7 @@ static void run_relabel(void) {
     return;
   }
   srand((unsigned int)kx_time());
-  cam_start_selection_take(&s_start);
+  camutil_keep_start_selection(&s_start);
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   MY_dialog dialog;
@@ -294,7 +294,7 @@ static void run_relabel(void) {
   dialog.apply = relabel_apply;
   dialog.ok = relabel_ok;
   show_fail_status(MY_dialog_run(&dialog));
-  cam_start_selection_free(&s_start);
+  camutil_free_selection(&s_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

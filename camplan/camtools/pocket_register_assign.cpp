@@ -53,14 +53,16 @@ static const MY_dlg_field kFields[] = {
 static register_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 4, &s_state, sizeof s_state, 0};
 
-static cam_start_selection s_start;
+static camutil_selection s_start;
 
 static void say(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
 /* A program group that may be numbered: not the placeholder NONE. */
 static int numbered_group(tag_t node) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  return cam_is_program_group(node) && !(cam_ask_name(node, name) && strcmp(name, "NONE") == 0);
+  if (!camutil_is_program_group(node)) return 0;
+  camutil_name(node, name);
+  return strcmp(name, "NONE") != 0;
 }
 
 /* The groups in scope: the picked NC groups, or the NC groups directly
@@ -86,7 +88,7 @@ static void group_operations(tag_t group, std::vector<tag_t> &ops) {
   tag_t *members = NULL;
   if (UF_CALL(UF_NCGROUP_ask_member_list(group, &count, &members)) != 0) return;
   for (int i = 0; i < count; ++i)
-    if (cam_is_operation(members[i])) ops.push_back(members[i]);
+    if (camutil_is_operation(members[i])) ops.push_back(members[i]);
   if (members != NULL) UF_free(members);
 }
 
@@ -135,7 +137,7 @@ static void show_count(int count, const char *counted_key, const char *none_key)
 
 /* The selection of an action; 0 after the message when there is none. */
 static int take_selection(const char *none_key, int *count, tag_t **nodes) {
-  return cam_selection_take_or_say(UF_CALL_SOURCE, &s_start, none_key, CATALOGUE, count, nodes);
+  return camutil_choose_nodes(&s_start, none_key, CATALOGUE, nodes, count);
 }
 
 static void number_tools_apply_cb(void) {
@@ -241,7 +243,7 @@ static void run_register_assign(void) {
   int module = 0;
   UF_CALL(UF_ask_application_module(&module));
   if (module != UF_APP_CAM) return say("ufusr_01:");
-  cam_start_selection_take(&s_start);
+  camutil_keep_start_selection(&s_start);
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -256,7 +258,7 @@ static void run_register_assign(void) {
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
-  cam_start_selection_free(&s_start);
+  camutil_free_selection(&s_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -54,7 +54,7 @@ static const MY_dlg_field kFields[] = {
 static wireframe_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 4, &s_state, sizeof s_state, 0};
 
-static cam_start_selection s_start;
+static camutil_selection s_start;
 
 static const release_band kPostBands[] = {{1953.0, 3000.0, "ug1953"}};
 
@@ -180,8 +180,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
-  cam_nodes_report_as(UF_CALL_SOURCE);
-  cam_start_selection_take(&s_start);
+  camutil_keep_start_selection(&s_start);
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -196,6 +195,6 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
-  cam_start_selection_free(&s_start);
+  camutil_free_selection(&s_start);
   UF_CALL(UF_terminate());
 }
