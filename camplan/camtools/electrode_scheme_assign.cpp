@@ -98,7 +98,9 @@ static void read_scheme_list(void) {
     std::string name = scheme_name_of(path);
     if (!name.empty()) s_schemes.push_back(name);
   } while (++files < MAX_SCHEME_FILES && FindNextFileA(search, &found));
+  int more = files >= MAX_SCHEME_FILES && FindNextFileA(search, &found);
   FindClose(search);
+  if (more) MY_show_message("加工方案文件超过 100 个, 只列出前 100 个.");
   std::stable_sort(s_schemes.begin(), s_schemes.end());
 }
 

@@ -237,13 +237,18 @@ static int estimate_group(estimate_run &run, const edm_electrode_group &g, edm_k
     ++present;
     if (kinds[k].conditions == NULL) continue;
     ++r->kinds;
-    r->site_count = 0;
+    /* every site of the electrode counts, whichever kinds found conditions */
+    r->site_count = (int)g.sites.size();
     const edm_time_condition *c = kinds[k].conditions;
     for (; c != NULL; c = c->next)
       if (run.mould == c->mould_material && kinds[k].material == c->elec_material && strcmp(mach_type, c->mach_type) == 0 &&
           c->gap_limit > kinds[k].gap)
         break;
     if (c == NULL) {
+      static const char *const kKindNames[3] = {"粗公", "中公", "精公"};
+      char line[400];
+      snprintf(line, sizeof line, "\n%s 的%s没有匹配的放电时间条件, 不计时间.", g.name.c_str(), kKindNames[k]);
+      MY_write_listing_window(line);
       if (run.asked) continue;
       char question[400];
       snprintf(question, sizeof question, "名称为 %s 的电极的放电时间条件没有找到匹配, 是否继续?", g.name.c_str());
@@ -252,7 +257,6 @@ static int estimate_group(estimate_run &run, const edm_electrode_group &g, edm_k
       continue;
     }
     for (const edm_site &s : g.sites) {
-      ++r->site_count;
       r->depth_sum += s.depth;
       r->area_sum += s.area;
       r->project_area_sum += s.projected;
