@@ -70,4 +70,31 @@ typedef struct kx_file_stamp_s {
 } kx_file_stamp_t;
 KX_HOST_API int kx_file_stamp(const char *path, kx_file_stamp_t *stamp);
 
+/* Folder listing as FindFirstFileA/FindNextFileA give it. The pattern is a
+   folder and a last part with "*" and "?" (matched without regard to case),
+   or a plain path, which finds that file or folder itself. Attributes here:
+   FILE_ATTRIBUTE_DIRECTORY for folders; for files FILE_ATTRIBUTE_READONLY
+   when the owner may not write it, FILE_ATTRIBUTE_HIDDEN when the name
+   starts with a point, FILE_ATTRIBUTE_ARCHIVE for every other file (so no
+   file lacks all three). FindFirstFileA answers INVALID_HANDLE_VALUE when
+   nothing matches; FindNextFileA 0 at the end. Entries come in name order. */
+typedef void *HANDLE;
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define FILE_ATTRIBUTE_READONLY 0x1
+#define FILE_ATTRIBUTE_HIDDEN 0x2
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_ARCHIVE 0x20
+typedef struct WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  char cFileName[MAX_PATH];
+} WIN32_FIND_DATAA;
+KX_HOST_API HANDLE FindFirstFileA(const char *pattern, WIN32_FIND_DATAA *found);
+KX_HOST_API BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA *found);
+KX_HOST_API BOOL FindClose(HANDLE search);
+/* Moves a file; with replace 0 an existing target is never replaced (the
+   move fails). Non-zero on success. */
+KX_HOST_API BOOL kx_move_file(const char *from, const char *to, int replace);
+
 #endif

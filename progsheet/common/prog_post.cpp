@@ -109,17 +109,7 @@ int collect_targets(const tag_t *groups, int count, bool sub, tag_t *out, int ma
 bool ask_overwrite(const char *path) {
   char line[NC_PATH_BUFSIZE + 300];
   snprintf(line, sizeof line, "%s  %s", path, text(8));
-  char *lines[1] = {line};
-  UF_UI_message_buttons_t b;
-  memset(&b, 0, sizeof b);
-  b.button1 = b.button3 = TRUE;
-  b.label1 = "YES";
-  b.label3 = "NO";
-  b.response1 = 1;
-  b.response3 = 3;
-  int response = 0;
-  UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
-  return response == 1;
+  return prog_ask_yes_no("", line) != 0;
 }
 
 bool file_there(const char *path) {
@@ -288,3 +278,31 @@ int check_post_pro(prog_sheet_run *run, const tag_t *groups, int count) {
 }
 
 int post_pro(prog_sheet_run *run, const tag_t *groups, int count) { return run_pass(run, groups, count, true, false); }
+
+int prog_workbook_path(prog_sheet_run *run, int part_list_mode, const char *extension, char *out, size_t size) {
+  const prog_sheet_dialog_state *s = &run->state;
+  char folder[512];
+  prog_nc_base_folder(run, folder, sizeof folder);
+  if (s->create_nc_prog_dir) {
+    char sub[FRAME_PATH_BUFSIZE] = "";
+    if (part_list_mode)
+      MY_ask_display_part_short_name(sub);
+    else
+      MY_copy_text(sub, sizeof sub, run->dir_name);
+    if (sub[0]) {
+      if (!name_usable(sub)) return 0;
+      strncat(folder, sub, sizeof folder - strlen(folder) - 2);
+      strcat(folder, "\\");
+    }
+  }
+  make_folders(folder);
+  char name[FRAME_PATH_BUFSIZE] = "";
+  MY_ask_display_part_short_name(name);
+  int n = s->mach_dir_face > 0 ? snprintf(out, size, "%s%s_%s%s", folder, name, run->mach_dir_face_text, extension)
+                               : snprintf(out, size, "%s%s%s", folder, name, extension);
+  if (n <= 0 || (size_t)n >= size) {
+    MY_show_message("Excel 程序单的路径太长!");
+    return 0;
+  }
+  return 1;
+}

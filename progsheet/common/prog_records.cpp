@@ -14,6 +14,7 @@
 #include "my_func.h"
 #include "progsheetlib.h"
 #include "uf.h"
+#include "uf_ui.h"
 
 void init_prog_record(prog_info_record *record) {
   memset(record, 0, sizeof *record);
@@ -93,6 +94,22 @@ void prog_sheet_state_defaults(prog_sheet_dialog_state *s) {
   init_sheet_color_defaults(&s->colors);
 }
 
+int prog_ask_yes_no(const char *title, const char *question) {
+  char line[2048];
+  MY_copy_text(line, sizeof line, question);
+  char *lines[1] = {line};
+  UF_UI_message_buttons_t b;
+  memset(&b, 0, sizeof b);
+  b.button1 = b.button3 = TRUE;
+  b.label1 = "YES";
+  b.label3 = "NO";
+  b.response1 = 1;
+  b.response3 = 3;
+  int response = 0;
+  UF_CALL(UF_UI_message_dialog(title ? title : "", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
+  return response == 1;
+}
+
 void write_text_file(const char *path, const char *text) {
   FILE *f = kx_fopen(path, "w");
   if (!f) return;
@@ -153,27 +170,32 @@ static char *trim(char *s) {
   return s;
 }
 
+int prog_post_list_line_name(const char *line, char name[256]) {
+  name[0] = '\0';
+  if (strchr(line, '#') || strlen(line) < 2) return 0;
+  char copy[2501];
+  MY_copy_text(copy, sizeof copy, line);
+  char *text = trim(copy);
+  if (strlen(text) < 8) return 0;
+  char *comma = strchr(text, ',');
+  if (!comma) return 0;
+  *comma = '\0';
+  MY_copy_text(name, 256, text);
+  return 1;
+}
+
 int read_template_post_list(char names[][256], int max, int *count) {
   *count = 0;
   char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
+  // The install folder the locator gives is the one that holds MACH.
   get_ug_path(install);
-  char *cut = strrchr(install, '\\');
-  if (cut) *cut = '\0';
   char path[FRAME_PATH_BUFSIZE + 64];
   snprintf(path, sizeof path, "%s\\MACH\\resource\\postprocessor\\template_post.dat", install);
   FILE *f = kx_fopen(path, "r");
   if (!f) return 1;
   char line[2501];
-  while (*count < max && fgets(line, sizeof line, f)) {
-    if (strchr(line, '#') || strlen(line) < 2) continue;
-    char *text = trim(line);
-    if (strlen(text) < 8) continue;
-    char *comma = strchr(text, ',');
-    if (!comma) continue;
-    *comma = '\0';
-    MY_copy_text(names[*count], 256, text);
-    ++*count;
-  }
+  while (*count < max && fgets(line, sizeof line, f))
+    if (prog_post_list_line_name(line, names[*count])) ++*count;
   fclose(f);
   return 1;
 }

@@ -50,6 +50,7 @@ struct Walk {
   bool split_by_tool;                    // collect_selected_programs
   char (*texts)[FRAME_TEXT_BUFSIZE];     // select_al_01.. (select_al only)
   int slot;
+  char picked[UF_OBJ_NAME_BUFSIZE];      // the slot's picked group
   tag_t *opers;                          // the slot's operations (split mode)
   int oper_count, oper_room;
 };
@@ -133,7 +134,7 @@ int walk_group(Walk &w, tag_t group, int depth, const char *parent) {
     MY_copy_text(r->prog_name, sizeof r->prog_name, name);
     MY_copy_text(r->parent_name, sizeof r->parent_name, depth == 1 ? "" : parent);
     if (w.list->group_names[w.slot][0] == '\0')
-      MY_copy_text(w.list->group_names[w.slot], sizeof w.list->group_names[w.slot], name);
+      MY_copy_text(w.list->group_names[w.slot], sizeof w.list->group_names[w.slot], w.picked);
   }
   return 1;
 }
@@ -270,7 +271,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
       MY_show_message(split ? "你所选择的不是一个组群!" : texts[4]);
       return 0;
     }
-  Walk w = {run, list, mcs, split, texts, 0, NULL, 0, 0};
+  Walk w = {run, list, mcs, split, texts, 0, "", NULL, 0, 0};
   int ok = 1;
   for (int i = 0; ok && i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
@@ -278,6 +279,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
     if (strcmp(name, "NONE") == 0) continue;
     w.slot = i;
     w.oper_count = 0;
+    MY_copy_text(w.picked, sizeof w.picked, name);
     ok = walk_group(w, nodes[i], 1, "");
     if (ok && split) {
       MY_copy_text(list->group_names[i], sizeof list->group_names[i], name);
@@ -345,18 +347,7 @@ int check_mc(prog_sheet_run *run, tag_t oper, tag_t *mcs) {
     return 0;
   }
   snprintf(text, sizeof text, "    %s \n\n%s\n\n\n\n%s %s %s\n", texts[2], texts[3], texts[4], name, texts[5]);
-  char *lines[1] = {text};
-  UF_UI_message_buttons_t buttons;
-  memset(&buttons, 0, sizeof buttons);
-  buttons.button1 = TRUE;
-  buttons.button3 = TRUE;
-  buttons.label1 = "YES";
-  buttons.label3 = "NO";
-  buttons.response1 = 1;
-  buttons.response3 = 3;
-  int response = 0;
-  UF_CALL(UF_UI_message_dialog(texts[6], UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &buttons, &response));
-  if (response != 1) return 0;
+  if (!prog_ask_yes_no(texts[6], text)) return 0;
   run->several_mcs_accepted = 1;
   return 1;
 }

@@ -70,6 +70,12 @@ void make_folders(const char *folder);
 int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const char *record_name, char *out,
                    size_t size);
 
+/* The workbook of the part: the NC base folder, the program folder (the
+   part's short name in a part list, else the dialog's), the short name,
+   "_" and the machining direction when one is chosen, the extension; the
+   folders made. 1; 0 after a message for an unusable or too long name. */
+int prog_workbook_path(prog_sheet_run *run, int part_list_mode, const char *extension, char *out, size_t size);
+
 /* ---- CLSF pass */
 
 /* Time and lowest Z of the record from the CLSF of its program (or of each

@@ -199,6 +199,7 @@ typedef struct prog_sheet_run {
   double ratio;                         /* prog_mach_time_ratio: */
   int ratio_read;                       /* 1 once both were read */
   char clsf_format[32];                 /* the CLSF dialect the bridge takes */
+  int arial_font;                       /* the note font is an Arial one */
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
@@ -216,6 +217,10 @@ void init_sheet_color_defaults(prog_sheet_colors *colors);
 
 /* ---- Small files and helpers */
 
+/* The program sheets' warning box with "YES" (1) and "NO" (3) under the
+   title; 1 only for YES. */
+int prog_ask_yes_no(const char *title, const char *question);
+
 /* The file holds text alone, without a line end; nothing happens when it
    cannot be opened. */
 void write_text_file(const char *path, const char *text);
@@ -231,6 +236,9 @@ int ask_nx_release_number(double *release);
 /* The names of the install's postprocessor list (template_post.dat), the
    text before the first comma of each usable line, at most max. 1. */
 int read_template_post_list(char names[][256], int max, int *count);
+/* The name a line of that list gives (no "#", at least eight characters
+   once trimmed, the text before its first comma); 0 for a line without. */
+int prog_post_list_line_name(const char *line, char name[256]);
 /* Total machining time text of the group list: whole minutes (a time below
    one minute counts 1, others their part after adding 0.95; a record still
    unset starts the count again), scaled in ratio mode 2, and as "h:mm"
@@ -279,6 +287,49 @@ typedef struct name_rule_node {
    with prog_free_name_rules. */
 name_rule_node *with_equal_sign_divi_cha(char entries[][256], int count);
 void prog_free_name_rules(name_rule_node *head);
+
+/* ---- The set-up sheet */
+
+/* Called once page 1 is made, to place what page 1 shows beside the table
+   (electrode views and notes); 0 stops the sheet. */
+typedef int (*prog_sheet_page_hook)(void *data, tag_t drawing);
+
+/* Page 1 from prog_sheet_elec_auto.prt with its header notes (page, date,
+   mould number, machine, total time, machining direction, part path, NC
+   folder) and its part-name and mould-number bar codes. 1; 0 after a
+   message. */
+int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *drawing, int page,
+                    const char *total_time);
+/* A later page from prog_sheet_elec_auto1.prt with its page note. */
+int import_prog_dra_1(const prog_sheet_run *run, const char *sheet_name, tag_t *drawing, int page);
+/* A sheet name no drawing of the part bears (case ignored): the own name or
+   the part's short name, with the machining direction and a number. */
+int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size);
+/* The bar-code notes of the page made last (CODE_BAR_WORD notes by their
+   role attribute, which is deleted once found). */
+void find_code_bar_notes(void);
+/* The object-name bar-code note of the page made last, or NULL_TAG. */
+tag_t prog_sheet_object_bar(void);
+/* "*TEXT*" in upper case into the note, moved to (x, y). */
+void set_prog_name_code_bar(const char *text, tag_t note, double x, double y);
+/* One cell: four thin lines and a one-line note (alignment 4 left, 5
+   centre, 6 right). 1; 0 when the cell settings are missing or wrong. */
+int create_space_and_not(const prog_sheet_run *run, double h, double y, double x0, double x1, const char *text,
+                         int align);
+/* The set-up sheet: pages, the program table by group with group totals,
+   then (by configuration) the programme information file. The depth and
+   tool-length columns are measured from reference_height. 1 (also when
+   only NC files are wanted); 0 after a message. */
+int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *total_time, double reference_height,
+               prog_sheet_page_hook page1_hook, void *hook_data);
+/* Where the machining origin lies on the electrode box (in the machining
+   system) as the catalogue's text, with the configured warnings. 1; 0
+   when a key or text is missing. */
+int check_cam_ori_is_cente(prog_sheet_run *run, const double box_min[3], const double box_max[3]);
+/* The electrode description note on the current page (none for OPTION_5
+   entry 0, the machining-origin text for entry 1, else the entry); 0 when
+   the note could not be made. Without its position keys there is none. */
+int create_elec_desc_note(prog_sheet_run *run);
 
 /* ---- Bridges of the program sheet (bridge libraries loaded for one call) */
 

@@ -17,11 +17,13 @@
 #include "my_func.h"
 #include "post_category_dlg_items.h"
 #include "post_sheet_elec_dlg_kx_items.h"
+#include "prog_sheet_book.h"
 #include "progsheetcam.h"
 #include "sheet_dialog.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
+#include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
@@ -112,22 +114,6 @@ static void set_sensitive(int d, const char *item, int on) { MY_dlg_set_sensitiv
 
 static int text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
   return read_lang_text(key, text, PROGSHEET_CATALOGUE);
-}
-
-static int yes_no(const char *question) {
-  char line[1200];
-  MY_copy_text(line, sizeof line, question);
-  char *lines[1] = {line};
-  UF_UI_message_buttons_t b;
-  memset(&b, 0, sizeof b);
-  b.button1 = b.button3 = TRUE;
-  b.label1 = "YES";
-  b.label3 = "NO";
-  b.response1 = 1;
-  b.response3 = 3;
-  int response = 0;
-  UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
-  return response == 1;
 }
 
 /* The texts of the chosen rows of a list item (host memory freed). */
@@ -509,6 +495,8 @@ static int sheet_dialog_destructor_cb(int d, void *, UF_STYLER_item_value_type_p
     int layer = s_run.state.save_aix_layer;
     read_items(d, 0);
     if (s_run.state.save_aix_layer < 1 || s_run.state.save_aix_layer > 256) s_run.state.save_aix_layer = layer;
+    // The total row spaces its text for the font's widths.
+    if (strstr(sheet_font_name_of_item(ask_int(d, I(OPTION_29))), "Arial")) s_run.arial_font = 1;
     char path[FRAME_PATH_BUFSIZE];
     state_path(path);
     MY_dlg_record_write_file(path, &s_record, "写错误!");
@@ -676,38 +664,190 @@ static int post_prog_dl(void) {
 
 /* ---- The run */
 
-/* The top of the shown solids in the machining system: the height the
-   depths of the programme information file are measured from. */
-static double electrode_top_z(tag_t mcs) {
-  double top = 0;
+/* The bodies the programmes cut: the part geometry of the first
+   operation's geometry group (the electrode), at most max. */
+static int programmed_bodies(const prog_group_list *list, tag_t *bodies, int max) {
+  tag_t op = NULL_TAG;
+  for (int g = 0; g < list->group_count && op == NULL_TAG; ++g)
+    for (const prog_info_record *r = list->heads[g]; r && op == NULL_TAG; r = r->next) {
+      if (r->oper_count > 0) {
+        op = r->opers[0];
+      } else if (r->prog_tag != 0) {
+        int n = 0;
+        tag_t *members = NULL;
+        UF_CALL(UF_NCGROUP_ask_member_list((tag_t)r->prog_tag, &n, &members));
+        if (n > 0) op = members[0];
+        UF_free(members);
+      }
+    }
+  if (op == NULL_TAG) return 0;
+  tag_t group = NULL_TAG;
+  if (UF_CALL(UF_OPER_ask_geom_group(op, &group)) != 0 || group == NULL_TAG) return 0;
+  int found = 0;
+  // The part geometry sits on the workpiece group or on one above it.
+  int item_count = 0;
+  tag_t *items = NULL;
+  UF_CALL(UF_CAMGEOM_ask_items(group, UF_CAM_part, &item_count, &items));
+  for (int i = 0; i < item_count && found < max; ++i) {
+    int n = 0;
+    tag_t *objects = NULL;
+    UF_CALL(UF_CAMGEOM_ask_collector_items(items[i], &n, &objects));
+    for (int k = 0; k < n && found < max; ++k) bodies[found++] = objects[k];
+    UF_free(objects);
+  }
+  UF_free(items);
+  return found;
+}
+
+/* The box of the bodies in the machining system (least and greatest
+   corner); 0 when no box could be had. */
+static int bodies_box(tag_t mcs, const tag_t *bodies, int count, double mn[3], double mx[3]) {
   int have = 0;
-  tag_t part = UF_PART_ask_display_part();
   tag_t matrix = NULL_TAG;
   double origin[3] = {0, 0, 0}, axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   if (mcs != NULL_TAG && UF_CALL(UF_CSYS_ask_csys_info(mcs, &matrix, origin)) == 0)
     UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes));
-  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
-       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
-    UF_OBJ_disp_props_t props;
-    if (subtype != 0 || UF_CALL(UF_OBJ_ask_display_properties(b, &props)) != 0 || props.blank_status == UF_OBJ_BLANKED)
-      continue;
+  for (int i = 0; i < count; ++i) {
     double box[6];
-    if (UF_CALL(UF_MODL_ask_bounding_box(b, box)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_bounding_box(bodies[i], box)) != 0) continue;
     for (int c = 0; c < 8; ++c) {
       double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]}, local[3];
       MY_map_point_abs_to_csys(origin, axes, p, local);
-      if (!have || local[2] > top) top = local[2];
+      for (int k = 0; k < 3; ++k) {
+        if (!have || local[k] < mn[k]) mn[k] = local[k];
+        if (!have || local[k] > mx[k]) mx[k] = local[k];
+      }
       have = 1;
     }
   }
-  return top;
+  return have;
 }
 
-/* One pass of the part loop; 0 stops the run. */
+/* What page 1 shows beside the table: where the machining origin lies,
+   the electrode description and the electrode's name bar code. */
+struct page1_data {
+  double mn[3], mx[3];
+  int have_box;
+  tag_t first_solid;
+};
+
+static int page1_notes(void *data, tag_t drawing) {
+  (void)drawing;
+  page1_data *d = (page1_data *)data;
+  if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
+  if (!create_elec_desc_note(&s_run)) return 0;
+  tag_t bar = prog_sheet_object_bar();
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (bar != NULL_TAG && d->first_solid != NULL_TAG && UF_OBJ_ask_name(d->first_solid, name) == 0 && name[0]) {
+    char framed[UF_OBJ_NAME_BUFSIZE + 4];
+    snprintf(framed, sizeof framed, "*%s*", name);
+    for (char *c = framed; *c; ++c)
+      if ((unsigned char)*c < 0x80 && *c >= 'a' && *c <= 'z') *c = (char)(*c - 'a' + 'A');
+    UF_CALL(uc5566(bar, 1, 1, framed));
+  }
+  return 1;
+}
+
+/* The drafting and lettering preferences of the sheet, and back. */
+struct sheet_prefs {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  UF_DRF_lettering_preferences_t lettering;
+  int saved;
+};
+
+static void set_sheet_prefs(sheet_prefs *keep, double remove_tail_zero) {
+  keep->saved = UF_CALL(UF_DRF_ask_preferences(keep->mpi, keep->mpr, keep->radius, keep->diameter)) == 0 &&
+                UF_CALL(UF_DRF_ask_lettering_preferences(&keep->lettering)) == 0;
+  if (!keep->saved) return;
+  sheet_prefs s = *keep;
+  s.mpi[3] = 2, s.mpi[6] = 1, s.mpi[9] = 2, s.mpi[13] = 1, s.mpi[16] = 1, s.mpi[30] = 5;
+  s.mpi[90] = remove_tail_zero == 1 ? 1 : 0;
+  s.mpr[32] = 3.175, s.mpr[33] = 1.0, s.mpr[34] = 1.0, s.mpr[44] = 3.175;
+  if (s.mpr[5] < 0.01) s.mpr[5] = 3.175;
+  if (s.mpr[28] < 0.01) s.mpr[28] = 1.2;
+  UF_CALL(UF_DRF_set_preferences(s.mpi, s.mpr, s.radius, s.diameter));
+  s.lettering.general_text.cspace_factor = 0.2;
+  s.lettering.stub_gap = 0;
+  UF_CALL(UF_DRF_set_lettering_preferences(&s.lettering));
+}
+
+static void restore_sheet_prefs(sheet_prefs *keep) {
+  if (!keep->saved) return;
+  UF_CALL(UF_DRF_set_lettering_preferences(&keep->lettering));
+  UF_CALL(UF_DRF_set_preferences(keep->mpi, keep->mpr, keep->radius, keep->diameter));
+  keep->saved = 0;
+}
+
+/* ---- The workbook */
+
+#define BOOK_TEMPLATE FRAME_CONF_DIR "\\prog_sheet_elec_auto.xlsx"
+#define BOOK_PICTURE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
+
+static prog_sheet_book_record s_book;
+static char s_book_path[512];   // the workbook of the current part
+static char s_book_new[520];    // the new one, written beside it first
+
+static int book_wanted(void) { return s_run.state.require_excel_prog_sheet && s_run.state.prog_and_post < 2; }
+
+/* The workbook's path for this part; an existing one is asked for and
+   stays until the new one is complete. 0 stops the run. */
+static int settle_workbook(void) {
+  if (!book_wanted()) return 1;
+  if (!prog_workbook_path(&s_run, s_part_count > 0, strrchr(BOOK_TEMPLATE, '.'), s_book_path, sizeof s_book_path))
+    return 0;
+  snprintf(s_book_new, sizeof s_book_new, "%s.kxnew", s_book_path);
+  if (MY_file_exists(s_book_path)) {
+    char question[700];
+    snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", s_book_path);
+    if (!prog_ask_yes_no("", question)) return 0;
+  }
+  return 1;
+}
+
+/* The workbook of this part: the template copied beside the old file,
+   filled by the writer, then put in the old one's place. */
+static int write_workbook(double reference_height, const char *total) {
+  if (!fill_prog_sheet_book_record(&s_run, &s_book, reference_height)) return 0;
+  MY_copy_text(s_book.all_mach_time_text, sizeof s_book.all_mach_time_text, total);
+  MY_copy_text(s_book.mach_dir_face_text, sizeof s_book.mach_dir_face_text,
+               s_run.state.mach_dir_face > 0 ? s_run.mach_dir_face_text : "");
+  MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_new);
+  if (kx_copy_file(BOOK_TEMPLATE, s_book_new, 0) != 0) {
+    char text[700];
+    snprintf(text, sizeof text, "复制 %s 到 %s 失败!", BOOK_TEMPLATE, s_book_new);
+    MY_show_message(text);
+    return 0;
+  }
+  double grouped = 0;
+  read_config_value("require_excel_disp_group:", &grouped, CONFIG);
+  int ok = grouped == 0 ? write_prog_sheet_book_grouped(&s_run, &s_list, &s_book)
+                        : write_prog_sheet_book(&s_run, &s_list, &s_book);
+  if (!ok || kx_rename(s_book_new, s_book_path) != 0) {
+    kx_remove(s_book_new);
+    if (ok) {
+      char text[700];
+      snprintf(text, sizeof text, "写 %s 失败, 原来的文件保持不变!", s_book_path);
+      MY_show_message(text);
+    }
+    return 0;
+  }
+  MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_path);
+  if (s_book.picture == 1 && MY_file_exists(BOOK_PICTURE)) kx_remove(BOOK_PICTURE);
+  write_text_file(FRAME_TEMP_DIR "\\excel_prog_sheet_file.dat", s_book_path);
+  return 1;
+}
+
+static int make_sheet(tag_t mcs, const char *total, double reference, page1_data *page1);
+
+/* One pass of the part loop; 0 stops the run. A host call that fails
+   outside the CLSF pass (whose failures leave a programme without time,
+   named in the listing) also stops it, so that the caller can take the
+   pass back whole. */
 static int run_part(const tag_t *nodes, int count) {
   prog_sheet_dialog_state *s = &s_run.state;
+  int failures = MY_reported_call_failures();
   tag_t mcs = NULL_TAG;
   int ok = s->allow_all_oper_in_one_group ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                                           : select_al(&s_run, &s_list, &mcs, nodes, count);
@@ -719,22 +859,46 @@ static int run_part(const tag_t *nodes, int count) {
     for (prog_info_record *r = s_list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&s_run, r);
   if (ok && s->post_single_group_nc) ok = check_post_pro(&s_run, nodes, count);
   if (ok) ok = post_pro_selected(&s_run, nodes, count);
-  if (!ok) return 0;
+  if (!ok || MY_reported_call_failures() != failures) return 0;
   for (int g = 0; g < s_list.group_count; ++g)
     for (prog_info_record *r = s_list.heads[g]; r; r = r->next) post_cls_read_depth_and_tim(&s_run, r);
+  failures = MY_reported_call_failures();
   char total[64] = "0";
   format_total_mach_time(&s_run, &s_list, total, sizeof total);
   if (s->post_single_group_nc && !post_pro(&s_run, nodes, count)) return 0;
-  if (s->require_ug_prog_sheet && s->prog_and_post != 2) {
-    double wants_info = 0, extra = 0;
-    read_config_value("require_auto_prog_info_file:", &wants_info, CONFIG);
-    read_config_value("tool_len_than_max_depth_size:", &extra, CONFIG);
-    if (wants_info != 0 && !write_postinfo_file(&s_run, &s_list, electrode_top_z(mcs), extra, total)) return 0;
-  }
+  double reference = 0;
+  page1_data page1;
+  memset(&page1, 0, sizeof page1);
+  tag_t bodies[16];
+  int body_count = programmed_bodies(&s_list, bodies, 16);
+  page1.have_box = bodies_box(mcs, bodies, body_count, page1.mn, page1.mx);
+  page1.first_solid = body_count > 0 ? bodies[0] : NULL_TAG;
+  reference = page1.have_box ? page1.mx[2] : 0;
+  if (s->require_ug_prog_sheet && !make_sheet(mcs, total, reference, &page1)) return 0;
+  if (MY_reported_call_failures() != failures) return 0;
+  if (book_wanted() && !write_workbook(reference, total)) return 0;
   return 1;
 }
 
-static int settle_workbook(void) { return 1; }
+/* The set-up sheet of the pass with the sheet's preferences, the display
+   given back. */
+static int make_sheet(tag_t mcs, const char *total, double reference, page1_data *page1) {
+  (void)mcs;
+  double remove_tail_zero = 0;
+  read_config_value("require_dim_remove_tail_zero:", &remove_tail_zero, CONFIG);
+  int display = 1;
+  UF_CALL(UF_DRAW_ask_display_state(&display));
+  if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
+  sheet_prefs prefs;
+  set_sheet_prefs(&prefs, remove_tail_zero);
+  int ok = prog_d_not(&s_run, &s_list, total, reference, page1_notes, page1);
+  restore_sheet_prefs(&prefs);
+  int shown = 1;
+  UF_CALL(UF_DRAW_ask_display_state(&shown));
+  if (shown == 2) UF_CALL(UF_DRAW_set_display_state(1));
+  if (display == 2) UF_CALL(UF_DRAW_set_display_state(2));
+  return ok;
+}
 
 /* What the run changes in the session and gives back at every end. */
 static struct {
@@ -747,6 +911,14 @@ static void give_back_session(void) {
   if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
   s_restore.suppression_set = 0;
   s_restore.layer_255_status = -1;
+}
+
+static UF_UNDO_mark_id_t s_mark = 0;
+
+/* A pass that stopped is taken back to the run's mark: its sheet pages,
+   WCS and layout go (NC files already written stay). */
+static void take_back_pass(void) {
+  if (s_mark != 0) UF_CALL(UF_UNDO_undo_to_mark(s_mark, NULL));
 }
 
 static void run_command(void) {
@@ -778,8 +950,7 @@ static void run_command(void) {
     MY_show_message(texts[1]);
     return;
   }
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark)) != 0) s_mark = 0;
   int layer_status = 0;
   if (UF_LAYER_ask_status(255, &layer_status) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
       layer_status != UF_LAYER_INACTIVE_LAYER &&
@@ -810,7 +981,10 @@ static void run_command(void) {
     if (!settle_workbook()) return;
     int ok = run_part(s_nodes, s_node_count);
     prog_free_group_list(&s_list);
-    if (!ok) return;
+    if (!ok) {
+      take_back_pass();
+      return;
+    }
   } else {
     for (int i = 0; i < s_part_count; ++i) {
       char name[MAX_FSPEC_SIZE + 1] = "";
@@ -838,10 +1012,17 @@ static void run_command(void) {
           }
       MY_copy_text(processed[processed_count++], 256, s_part_list[i]);
       s_run.part_ordinal = processed_count;
+      if (!settle_workbook()) {
+        UF_free(roots);
+        return;
+      }
       int ok = run_part(roots, root_count);
       prog_free_group_list(&s_list);
       UF_free(roots);
-      if (!ok) return;
+      if (!ok) {
+        take_back_pass();
+        return;
+      }
       tag_t part = UF_PART_ask_display_part();
       if (save_close == 0 || save_close == 1) UF_CALL(UF_PART_save());
       if (save_close == 1 && part != start_part) UF_CALL(UF_PART_close(part, 0, 1));

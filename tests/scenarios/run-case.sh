@@ -98,6 +98,8 @@ prepare_earlier_run() {
   for w in "${raw[@]}"; do words+=("$(expand "$w")"); done
   [ -f "$case_dir/prepare.answers" ] && answers=(--answers "$case_dir/prepare.answers")
   prepare_conf "$tmp/conf"
+  # the earlier run may leave files on other drives for the case (a queue folder)
+  mkdir -p "$tmp/drives"
   if ! (cd "$tmp" && "$kxrun" --commands "$build/commands" --conf "$tmp/conf" --drives "$tmp/drives" \
         "${part_args[@]}" "${answers[@]}" --save "$tmp/prepared.prt" --time $fixed_time "${words[@]}") \
         >"$tmp/prepare.txt" 2>&1 </dev/null; then

@@ -11,6 +11,7 @@
 #include "core/modules.hpp"
 #include "core/session.hpp"
 #include "kx_cam.h"
+#include "uf.h"
 #include "uf_object_types.h"
 #include "win/paths.hpp"
 
@@ -129,6 +130,12 @@ int UF_CAM_init_session(void) {
 int UF_CAM_is_session_initialized(logical* is_initialized) {
   return api("UF_CAM_is_session_initialized", [&] {
     need(is_initialized, UF_err_bad_parameter_number_1);
+    // A session in the CAM application has its CAM environment, as entering
+    // the application starts it.
+    if (!cam_session().running && session().config.application == UF_APP_CAM) {
+      load_template_set();
+      cam_session().running = true;
+    }
     *is_initialized = cam_session().running ? true : false;
   });
 }

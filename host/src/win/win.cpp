@@ -1,5 +1,7 @@
 // Windows services on POSIX: library loading, starting programs, clock, files.
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fnmatch.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -370,4 +373,102 @@ int kx_map_path(const char* path, char* out, int out_size) {
   if (static_cast<int>(m.size()) >= out_size) return -1;
   std::memcpy(out, m.c_str(), m.size() + 1);
   return 0;
+}
+
+// ---- folder listing
+
+namespace {
+
+struct FindState {
+  std::vector<WIN32_FIND_DATAA> entries;
+  size_t next = 0;
+};
+
+DWORD attributes_of(const std::string& name, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  DWORD a = 0;
+  if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
+  if (!name.empty() && name[0] == '.') a |= FILE_ATTRIBUTE_HIDDEN;
+  else a |= FILE_ATTRIBUTE_ARCHIVE;
+  return a;
+}
+
+bool fill_entry(const std::string& machine_path, const std::string& name, WIN32_FIND_DATAA& e) {
+  struct stat st;
+  if (::stat(machine_path.c_str(), &st) != 0 || name.size() >= MAX_PATH) return false;
+  std::memset(&e, 0, sizeof e);
+  e.dwFileAttributes = attributes_of(name, st);
+  e.nFileSizeLow = static_cast<DWORD>(st.st_size & 0xffffffffu);
+  e.nFileSizeHigh = static_cast<DWORD>((static_cast<unsigned long long>(st.st_size) >> 32) & 0xffffffffu);
+  std::memcpy(e.cFileName, name.c_str(), name.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* found) {
+  if (!pattern || !*pattern || !found) return INVALID_HANDLE_VALUE;
+  std::string p = pattern;
+  size_t cut = p.find_last_of("\\/");
+  std::string folder = cut == std::string::npos ? "" : p.substr(0, cut);
+  std::string last = cut == std::string::npos ? p : p.substr(cut + 1);
+  // As on Windows, "*.*" also finds names without a point.
+  if (last == "*.*") last = "*";
+  auto* state = new FindState;
+  if (last.find_first_of("*?") == std::string::npos) {
+    WIN32_FIND_DATAA e;
+    std::string machine = map_path(p);
+    while (machine.size() > 1 && machine.back() == '/') machine.pop_back();
+    if (!last.empty() && fill_entry(machine, last, e)) state->entries.push_back(e);
+  } else {
+    std::string machine_folder = map_path(folder.empty() ? "." : folder);
+    if (DIR* d = ::opendir(machine_folder.c_str())) {
+      std::vector<std::string> names;
+      while (struct dirent* de = ::readdir(d)) names.push_back(de->d_name);
+      ::closedir(d);
+      std::sort(names.begin(), names.end());
+      for (const std::string& n : names) {
+        if (::fnmatch(last.c_str(), n.c_str(), FNM_CASEFOLD) != 0) continue;
+        WIN32_FIND_DATAA e;
+        if (fill_entry(machine_folder + "/" + n, n, e)) state->entries.push_back(e);
+      }
+    }
+  }
+  if (state->entries.empty()) {
+    delete state;
+    last_error = 2;  // file not found
+    return INVALID_HANDLE_VALUE;
+  }
+  *found = state->entries[0];
+  state->next = 1;
+  return state;
+}
+
+BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found) {
+  if (!search || search == INVALID_HANDLE_VALUE || !found) return 0;
+  auto* state = static_cast<FindState*>(search);
+  if (state->next >= state->entries.size()) {
+    last_error = 18;  // no more files
+    return 0;
+  }
+  *found = state->entries[state->next++];
+  return 1;
+}
+
+BOOL FindClose(HANDLE search) {
+  if (!search || search == INVALID_HANDLE_VALUE) return 0;
+  delete static_cast<FindState*>(search);
+  return 1;
+}
+
+BOOL kx_move_file(const char* from, const char* to, int replace) {
+  if (!from || !to) return 0;
+  std::string a = map_path(from), b = map_path(to);
+  if (!replace) {
+    // link() fails when the target exists, so an existing file is never
+    // replaced; the source goes once the link stands.
+    if (::link(a.c_str(), b.c_str()) != 0) return 0;
+    return ::unlink(a.c_str()) == 0;
+  }
+  return std::rename(a.c_str(), b.c_str()) == 0;
 }

@@ -1,0 +1,71 @@
+/* The batch queue's job record: layout, reading and writing. */
+#include "background_job_record.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "kx_win.h"
+
+static void put_int32(unsigned char *at, int value) {
+  unsigned int v = (unsigned int)value;
+  for (int i = 0; i < 4; ++i) at[i] = (unsigned char)(v >> (8 * i));
+}
+
+static int get_int32(const unsigned char *at) {
+  unsigned int v = 0;
+  for (int i = 0; i < 4; ++i) v |= (unsigned int)at[i] << (8 * i);
+  return (int)v;
+}
+
+static void put_text(unsigned char *at, const char *text) {
+  memset(at, 0, BACKGROUND_JOB_TEXT_SIZE);
+  size_t n = strnlen(text, BACKGROUND_JOB_TEXT_SIZE - 1);
+  memcpy(at, text, n);
+}
+
+static void get_text(const unsigned char *at, char *text) {
+  memcpy(text, at, BACKGROUND_JOB_TEXT_SIZE);
+  text[BACKGROUND_JOB_TEXT_SIZE - 1] = '\0';
+}
+
+void background_job_record_encode(const background_job_record *rec, unsigned char *bytes) {
+  put_int32(bytes, rec->status);
+  put_text(bytes + 4, rec->part_name);
+  put_text(bytes + 260, rec->user_name);
+  put_text(bytes + 516, rec->return_path);
+}
+
+void background_job_record_decode(const unsigned char *bytes, background_job_record *rec) {
+  rec->status = get_int32(bytes);
+  get_text(bytes + 4, rec->part_name);
+  get_text(bytes + 260, rec->user_name);
+  get_text(bytes + 516, rec->return_path);
+}
+
+int background_job_record_read(const char *path, background_job_record *rec) {
+  memset(rec, 0, sizeof *rec);
+  FILE *f = kx_fopen(path, "rb");
+  if (f == NULL) return 0;
+  unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE];
+  size_t got = fread(bytes, 1, sizeof bytes, f);
+  fclose(f);
+  if (got != sizeof bytes) return 0;
+  background_job_record_decode(bytes, rec);
+  return 1;
+}
+
+int background_job_record_write(const char *path, const background_job_record *rec) {
+  char scratch[MAX_PATH + 16];
+  if (snprintf(scratch, sizeof scratch, "%s.kxnew", path) >= (int)sizeof scratch) return 0;
+  unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE];
+  background_job_record_encode(rec, bytes);
+  FILE *f = kx_fopen(scratch, "wb");
+  if (f == NULL) return 0;
+  int whole = fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+  if (fclose(f) != 0) whole = 0;
+  if (!whole || kx_rename(scratch, path) != 0) {
+    kx_remove(scratch);
+    return 0;
+  }
+  return 1;
+}

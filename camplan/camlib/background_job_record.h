@@ -1,0 +1,36 @@
+/* The job record that the template programming writes beside each part it
+   hands to the batch queue: PART.temp next to PART.prt in the queue folder,
+   772 bytes, raw, little-endian. */
+#ifndef KX_BACKGROUND_JOB_RECORD_H
+#define KX_BACKGROUND_JOB_RECORD_H
+
+#include "uf_defs.h"
+
+KX_BEGIN_C
+
+#define BACKGROUND_JOB_RECORD_SIZE 772
+#define BACKGROUND_JOB_TEXT_SIZE 256
+
+typedef struct background_job_record {
+  int status;                               /* written as 1, carried, never read */
+  char part_name[BACKGROUND_JOB_TEXT_SIZE];   /* base name of the queued part file */
+  char user_name[BACKGROUND_JOB_TEXT_SIZE];   /* who queued the job */
+  char return_path[BACKGROUND_JOB_TEXT_SIZE]; /* full path the finished part moves to */
+} background_job_record;
+
+/* The record's file bytes (texts NUL-terminated within their 256 bytes, the
+   rest zero). bytes holds BACKGROUND_JOB_RECORD_SIZE. */
+void background_job_record_encode(const background_job_record *rec, unsigned char *bytes);
+/* The record from its file bytes; each text is cut at its 256th byte, so a
+   record without terminators still gives texts that end. */
+void background_job_record_decode(const unsigned char *bytes, background_job_record *rec);
+/* Reads one whole record from path (Windows form). 1 when 772 bytes were
+   read; 0 for a missing file or a short read (rec is then cleared). */
+int background_job_record_read(const char *path, background_job_record *rec);
+/* Writes the record to path whole: to a temporary file beside it, renamed
+   over the path once complete. 1 when the record is on disk. */
+int background_job_record_write(const char *path, const background_job_record *rec);
+
+KX_END_C
+
+#endif

@@ -1,0 +1,357 @@
+// The program sheets' shared routines as tables, and the CLSF time of the
+// workflow electrode's programmes against an independent sum over the
+// stored motions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kx_path.h"
+#include "kxtest.hpp"
+#include "my_func.h"
+#include "progsheetcam.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+
+namespace {
+
+// A group list of one slot with records of the given times.
+struct Programs {
+  prog_group_list list;
+  std::vector<prog_info_record> records;
+  explicit Programs(const std::vector<double>& times) : records(times.size()) {
+    std::memset(&list, 0, sizeof list);
+    list.group_count = 1;
+    std::strcpy(list.group_names[0], "G1");
+    for (size_t i = 0; i < times.size(); ++i) {
+      init_prog_record(&records[i]);
+      records[i].mach_time = times[i];
+      records[i].lowest_z = times[i] == PROG_TIME_UNSET ? PROG_TIME_UNSET : -5.0;
+      std::snprintf(records[i].prog_name, sizeof records[i].prog_name, "P%zu", i + 1);
+      records[i].next = i + 1 < times.size() ? &records[i + 1] : nullptr;
+    }
+    list.heads[0] = records.empty() ? nullptr : &records[0];
+  }
+};
+
+std::string total_text(const std::vector<double>& times, bool hours, int ratio_mode = 0, double ratio = 1) {
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  run.ratio_read = 1;
+  run.ratio_mode = ratio_mode;
+  run.ratio = ratio;
+  run.state.mach_time_use_hour_and_minute = hours ? 1 : 0;
+  Programs p(times);
+  char out[64] = "";
+  format_total_mach_time(&run, &p.list, out, sizeof out);
+  return out;
+}
+
+TEST(ProgSheetTimes, TotalTexts) {
+  struct Row {
+    std::vector<double> times;
+    bool hours;
+    int ratio_mode;
+    double ratio;
+    const char* expected;
+  } rows[] = {
+      {{59}, true, 0, 1, "0:59"},
+      {{60}, true, 0, 1, "1:00"},
+      {{125}, true, 0, 1, "2:05"},
+      {{9}, true, 0, 1, "0:09"},
+      {{125}, false, 0, 1, "125"},
+      // below a minute counts one, others their part after adding 0.95
+      {{0.2, 0.0, 3.04, 3.05}, false, 0, 1, "9"},
+      // a program without a time adds nothing; the ones before it keep theirs
+      {{10, PROG_TIME_UNSET, 5}, false, 0, 1, "15"},
+      {{PROG_TIME_UNSET}, false, 0, 1, "0"},
+      // ratio mode 2 scales the total only
+      {{10, 5}, false, 2, 1.5, "22"},
+      {{10, 5}, false, 1, 1.5, "15"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(total_text(r.times, r.hours, r.ratio_mode, r.ratio), r.expected) << r.times.size() << " programs";
+}
+
+TEST(ProgSheetCutDescr, TableLinesInOrder) {
+  cut_descr_table t;
+  std::memset(&t, 0, sizeof t);
+  t.t0 = 0.3, t.a2 = 0.05, t.b2 = 0.1, t.a3 = 0, t.b3 = 0.05;
+  std::strcpy(t.text[0], "one");
+  std::strcpy(t.text[1], "two");
+  std::strcpy(t.text[2], "three");
+  std::strcpy(t.text[3], "four");
+  struct Row {
+    double side, floor_stock;
+    const char* expected;
+  } rows[] = {
+      {0.5, 0.5, "one"},   {0.3, 0.5, "one"},     {0.1, 0.05, "two"}, {0.1, 0.2, "four"},
+      {0.02, 0.5, "three"}, {0.05, 0.1, "two"},   {-0.1, 0, "four"},  {1000, 1000, "--"},
+  };
+  for (const Row& r : rows) EXPECT_STREQ(cut_descr_for_stock(&t, r.side, r.floor_stock), r.expected) << r.side;
+}
+
+TEST(ProgSheetCutDescr, ReadFromConfiguration) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session("job.prt");
+  std::string good = dir.file("good.def");
+  kxtest::write_file(good, "other: 1\nprog_cut_descr_r: rest of line\n(0.3)(R1)\n x (0.05) (0.1)(R2)\n(0)(0.05)(R3)\n(R4)\n");
+  cut_descr_table t;
+  ASSERT_EQ(read_config_cut_descr("prog_cut_descr_r:", &t, good.c_str()), 1);
+  EXPECT_DOUBLE_EQ(t.t0, 0.3);
+  EXPECT_DOUBLE_EQ(t.a2, 0.05);
+  EXPECT_DOUBLE_EQ(t.b2, 0.1);
+  EXPECT_DOUBLE_EQ(t.b3, 0.05);
+  EXPECT_STREQ(t.text[1], "R2");
+  EXPECT_STREQ(t.text[3], "R4");
+  struct Bad {
+    const char* what;
+    const char* text;
+  } bad[] = {
+      {"missing key", "prog_cut_descr_f:\n(1)(a)\n(1)(1)(b)\n(1)(1)(c)\n(d)\n"},
+      {"line 4 missing", "prog_cut_descr_r:\n(1)(a)\n(1)(1)(b)\n(1)(1)(c)\n"},
+      {"line 4 unclosed", "prog_cut_descr_r:\n(1)(a)\n(1)(1)(b)\n(1)(1)(c)\n(d\n"},
+      {"line 2 short", "prog_cut_descr_r:\n(1)(a)\n(1)(b)\n(1)(1)(c)\n(d)\n"},
+  };
+  for (const Bad& b : bad) {
+    std::string path = dir.file("bad.def");
+    kxtest::write_file(path, b.text);
+    EXPECT_EQ(read_config_cut_descr("prog_cut_descr_r:", &t, path.c_str()), 0) << b.what;
+  }
+}
+
+TEST(ProgSheetNameRules, PairsOfOneTo79Bytes) {
+  char entries[5][256] = {"CLEAN=清角", "=x", "y=", "NOEQUAL", ""};
+  std::memset(entries[4], 'K', 80);
+  entries[4][80] = '=';
+  entries[4][81] = 'v';
+  name_rule_node* head = with_equal_sign_divi_cha(entries, 5);
+  ASSERT_NE(head, nullptr);
+  EXPECT_STREQ(head->key, "CLEAN");
+  EXPECT_STREQ(head->value, "清角");
+  EXPECT_EQ(head->next, nullptr);
+  prog_free_name_rules(head);
+}
+
+TEST(ProgSheetPostList, LinesOfTheInstallList) {
+  struct Row {
+    const char* line;
+    const char* name;  // nullptr: no name
+  } rows[] = {
+      {"POST_A,post_a.tcl,post_a.def", "POST_A"},
+      {"   POST_A,post_a.tcl,post_a.def  \r\n", "POST_A"},
+      {"AB,x", nullptr},
+      {"NO_COMMA_IN_THIS_LINE", nullptr},
+      {"# POST_B,b.tcl,b.def", nullptr},
+      {"POST_C,c.tcl # note", nullptr},
+      {"\n", nullptr},
+  };
+  for (const Row& r : rows) {
+    char name[256];
+    int got = prog_post_list_line_name(r.line, name);
+    if (r.name) {
+      EXPECT_EQ(got, 1) << r.line;
+      EXPECT_STREQ(name, r.name) << r.line;
+    } else {
+      EXPECT_EQ(got, 0) << r.line;
+    }
+  }
+}
+
+TEST(ProgSheetFiles, FirstLineKeepsItsLineEnd) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session("job.prt");
+  std::string a = dir.file("a.dat"), b = dir.file("b.dat");
+  write_text_file(a.c_str(), "D:\\NC\\");
+  EXPECT_EQ(kxtest::read_file(a), "D:\\NC\\");
+  kxtest::write_file(b, "E:\\NC\\\nsecond\n");
+  char text[256];
+  ASSERT_EQ(read_first_line(a.c_str(), text), 1);
+  EXPECT_STREQ(text, "D:\\NC\\");
+  ASSERT_EQ(read_first_line(b.c_str(), text), 1);
+  EXPECT_STREQ(text, "E:\\NC\\\n");
+  EXPECT_EQ(read_first_line(dir.file("none.dat").c_str(), text), 0);
+  EXPECT_STREQ(text, "");
+}
+
+TEST(ProgSheetBridges, FoldersByRelease) {
+  struct Row {
+    const char* binder;
+    double release;
+    const char* folder;  // nullptr: not loaded
+  } rows[] = {
+      {"post", 1926, nullptr},       {"post", 1953, "ug1953"},
+      {"post", 3000, "ug1953"},      {"post", 3000.5, nullptr},
+      {"route_duration_query", 6.9, nullptr}, {"route_duration_query", 7.5, "ug7"},
+      {"route_duration_query", 8, "ug8"},     {"chuck_label_query", 8.5, "ug8"},
+      {"chuck_label_query", 7.9, nullptr},    {"cutter_neck_query", 12, "ug8"},
+      {"drawing_tone_shim", 8.5, "ug8.5"},    {"drawing_tone_shim", 5.9, nullptr},
+      {"drawing_tone_shim", 2999, "ug10"},    {"drawing_tone_shim", 3000, nullptr},
+  };
+  for (const Row& r : rows) {
+    const char* got = prog_bridge_folder(r.binder, r.release);
+    if (r.folder)
+      EXPECT_STREQ(got, r.folder) << r.binder << " " << r.release;
+    else
+      EXPECT_EQ(got, nullptr) << r.binder << " " << r.release;
+  }
+}
+
+TEST(ProgSheetPostinfo, HeaderAndProgramLines) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  prog_sheet_state_defaults(&run.state);
+  run.post_type = "elec_auto";
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", dir.path.c_str());
+  run.state.create_nc_prog_dir = 1;
+  std::strcpy(run.dir_name, "E01");
+  std::strcpy(run.state.mould_no, "M1");
+  run.state.mach_dir_face = 1;
+  std::strcpy(run.mach_dir_face_text, "FRONT");
+  std::strcpy(run.solid_kl_size, "22x22x12");
+  ASSERT_EQ(std::system(("mkdir -p '" + dir.file("E01") + "'").c_str()), 0);
+  Programs p({12.4, PROG_TIME_UNSET});
+  prog_info_record& r = p.records[0];
+  std::strcpy(r.tool_name, "D10");
+  r.tool_number = 3;
+  r.tool_flute_len = 25.04;
+  r.part_stock = 0.1234;
+  r.floor_stock = 0.05;
+  r.max_feed = 1500;
+  r.max_speed = 8000;
+  std::strcpy(r.cut_descr, "R");
+  std::strcpy(r.remark, "H1");
+  ASSERT_EQ(write_postinfo_file(&run, &p.list, 2.0, 5.0, "13"), 1);
+  std::string text = kxtest::read_file(dir.file("E01/job.postinfo"));
+  EXPECT_EQ(text,
+            "post_type:elec_auto^mould_code:M1^part_code:^solid_kl_size:22x22x12^all_mach_time:13^mach_dir_face:FRONT"
+            "\r\ngroup_name:G1^prog_name:P1^tool_name:D10^tool_number:3^tool_flute_len:25^clamp_len:13^cut_descr:R"
+            "^part_stock:0.123^floor_stock:0.05^cut_depth:-7^max_feed:1500^max_speed:8000^machine_time:12^desc:H1"
+            "\r\ngroup_name:G1^prog_name:P2^tool_name:^tool_number:0^tool_flute_len:0^clamp_len:-^cut_descr:"
+            "^part_stock:0^floor_stock:0^cut_depth:-^max_feed:0^max_speed:0^machine_time:-^desc:");
+  // A remark that does not fit the 1024-byte line is cut at a character.
+  std::string long_remark;
+  while (long_remark.size() < 250) long_remark += "\xb9\xe2";  // a double-byte character
+  std::snprintf(r.remark, sizeof r.remark, "%s", long_remark.c_str());
+  for (char* t : {r.tool_name, r.cut_descr}) std::memset(t, 'x', 120), t[120] = '\0';
+  std::memset(r.prog_name, 'p', 127);
+  r.prog_name[127] = '\0';
+  std::memset(p.list.group_names[0], 'g', 99);
+  ASSERT_EQ(write_postinfo_file(&run, &p.list, 2.0, 5.0, "13"), 1);
+  text = kxtest::read_file(dir.file("E01/job.postinfo"));
+  size_t line = text.find("\r\n") + 2, end = text.find("\r\n", line);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LE(end - line, 1023u);
+  size_t highs = 0;
+  for (size_t i = line; i < end; ++i) highs += (static_cast<unsigned char>(text[i]) >= 0x80);
+  EXPECT_EQ(highs % 2, 0u);
+}
+
+// ---- The CLSF time of a whole programme.
+
+// Minutes of the stored motions: straight moves and arcs over their feed,
+// rapids at the rapid feed, the move to the first position free.
+double motion_minutes(tag_t oper, double rapid, bool* first) {
+  int count = 0;
+  if (KX_PATH_ask_motion_count(oper, &count) != 0) return -1;
+  double at[3];
+  KX_PATH_ask_start(oper, at);
+  double minutes = 0;
+  for (int i = 0; i < count; ++i) {
+    KX_PATH_motion_t m;
+    KX_PATH_ask_motion(oper, i, &m);
+    double length = 0;
+    if (m.arc) {
+      double a[3], b[3];
+      for (int k = 0; k < 3; ++k) a[k] = at[k] - m.centre[k], b[k] = m.end[k] - m.centre[k];
+      double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+      double s = cross[0] * m.arc_axis[0] + cross[1] * m.arc_axis[1] + cross[2] * m.arc_axis[2];
+      double c = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+      double angle = std::atan2(s, c);
+      if (angle <= 1e-9) angle += 2 * M_PI;
+      length = m.radius * angle;
+    } else {
+      length = std::sqrt(std::pow(m.end[0] - at[0], 2) + std::pow(m.end[1] - at[1], 2) + std::pow(m.end[2] - at[2], 2));
+    }
+    double feed = m.kind == KX_PATH_rapid || m.feed <= 0 ? rapid : m.feed;
+    if (!*first && length >= 0.01) minutes += length / feed;
+    *first = false;
+    std::memcpy(at, m.end, sizeof at);
+  }
+  return minutes;
+}
+
+TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
+  kxtest::TempDir dir;
+  std::string conf = dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("sed -i 's/^workflow_step_driver:.*/workflow_step_driver: c E/' '" + conf + "/config.def'").c_str()), 0);
+  std::string scene = dir.file("scene.prt"), e1 = dir.file("e1.prt"), cam = dir.file("cam.prt");
+  std::string answers = dir.file("answers");
+  kxtest::write_file(answers, "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
+  kxtest::RunResult s = kxtest::run_kxrun({"--conf", conf, "--new", "scene.prt", "--save", scene, "workflow_scene"});
+  ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
+  kxtest::RunResult w = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           scene, "--answers", answers, "--save", e1, "workflow_step_driver"});
+  ASSERT_EQ(w.exit_code, 0) << w.out << w.err;
+  kxtest::RunResult c = kxtest::run_kxrun({"--conf", conf, "--part", e1, "--save", cam, "cam_programme_scene"});
+  ASSERT_EQ(c.exit_code, 0) << c.out << c.err;
+
+  kxtest::fresh_session("x.prt", conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(cam));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  run.config_path = "D:\\kx_conf\\config_prog_sheet_elec_auto.def";
+  prog_sheet_state_defaults(&run.state);
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", dir.file("nc").c_str());
+  run.state.use_ug_prog_time = 0;
+  run.part_ordinal = 1;
+  std::strcpy(run.posts[0].name, "POST_A");
+  std::strcpy(run.posts[0].extension, "nc");
+  run.posts[0].used = 1;
+  for (const char* group : {"E1-R01", "E1-F01"}) {
+    tag_t g = NULL_TAG;
+    UF_OBJ_cycle_by_name(group, &g);
+    ASSERT_NE(g, NULL_TAG) << group;
+    prog_info_record r;
+    init_prog_record(&r);
+    r.prog_tag = static_cast<unsigned int>(g);
+    std::strcpy(r.prog_name, group);
+    r.mach_time = r.lowest_z = PROG_TIME_UNSET;
+    ASSERT_EQ(post_cls_read_depth_and_tim(&run, &r), 1) << group;
+    tag_t opers[PROG_OPERS_MAX];
+    int n = 0;
+    collect_group_operations(g, opers, &n);
+    ASSERT_GT(n, 0);
+    double expected = 0, lowest = 1e9;
+    bool first = true;
+    for (int i = 0; i < n; ++i) {
+      expected += motion_minutes(opers[i], run.state.rapid_feed, &first);
+      KX_PATH_figures_t f;
+      ASSERT_EQ(KX_PATH_ask_figures(opers[i], &f), 0);
+      lowest = std::min(lowest, f.lowest_z);
+    }
+    ASSERT_GT(expected, 0.1) << group;
+    EXPECT_NEAR(r.mach_time, expected, expected * 0.005) << group;
+    // The CLSF is written in the machining system, whose origin is the
+    // electrode's top.
+    tag_t mcs = NULL_TAG, matrix = NULL_TAG;
+    double origin[3];
+    UF_PARAM_ask_tag_value(opers[0], UF_PARAM_MCS, &mcs);
+    ASSERT_EQ(UF_CSYS_ask_csys_info(mcs, &matrix, origin), 0);
+    EXPECT_NEAR(r.lowest_z, lowest - origin[2], 0.001) << group;
+  }
+  // Nothing of the CLSF files is left.
+  EXPECT_NE(std::system(("ls '" + dir.file("nc") + "'/*.cls >/dev/null 2>&1").c_str()), 0);
+}
+
+}  // namespace

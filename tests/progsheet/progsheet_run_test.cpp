@@ -1,0 +1,172 @@
+// spark_setup_sheet_grouped through kxrun where a case folder cannot say
+// it: a part list of part files on disk, and the post component refusing
+// CLSF dialects (its test switch is an environment variable).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "kxtest.hpp"
+#include "shell_output.hpp"
+
+namespace {
+
+// The workflow electrode programmed by cam_programme_scene (cam.prt) and the
+// same electrode without a CAM set-up (e1.prt), made once.
+struct Scene {
+  kxtest::TempDir dir;
+  std::string conf, e1, cam;
+  bool made = false;
+  Scene() {
+    conf = dir.file("conf");
+    if (std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()) != 0) return;
+    if (std::system(("sed -i 's/^workflow_step_driver:.*/workflow_step_driver: c E/' '" + conf + "/config.def'").c_str()) !=
+        0)
+      return;
+    std::string scene = dir.file("scene.prt"), answers = dir.file("wf.answers");
+    e1 = dir.file("e1.prt");
+    cam = dir.file("cam.prt");
+    kxtest::write_file(answers, "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
+    made = kxtest::run_kxrun({"--conf", conf, "--new", "scene.prt", "--save", scene, "workflow_scene"}).exit_code == 0 &&
+           kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene,
+                              "--answers", answers, "--save", e1, "workflow_step_driver"})
+                   .exit_code == 0 &&
+           kxtest::run_kxrun({"--conf", conf, "--part", e1, "--save", cam, "cam_programme_scene"}).exit_code == 0;
+  }
+};
+
+Scene& scene() {
+  static Scene s;
+  return s;
+}
+
+kxtest::RunResult run_sheet(const std::string& work, const std::string& part, const std::string& answers,
+                            const std::vector<std::string>& extra = {}) {
+  Scene& s = scene();
+  std::string conf = work + "/conf";
+  std::system(("rm -rf '" + conf + "' && cp -r '" + s.conf + "' '" + conf + "'").c_str());
+  std::string answers_file = work + "/answers";
+  kxtest::write_file(answers_file, answers);
+  std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--drives",
+                                   work + "/drives", "--part", part, "--answers", answers_file, "--app", "cam"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back("spark_setup_sheet_grouped");
+  return kxtest::run_kxrun(args);
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The cells of a workbook's first sheet as openpyxl reads them.
+std::string workbook_cells(const std::string& path) {
+  return kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py' '" +
+                              path + "' 2>&1");
+}
+
+// The value of "^name:" in a programme information line.
+std::string info_field(const std::string& info, const std::string& group, const std::string& name) {
+  size_t line = info.find("group_name:" + group + "^");
+  if (line == std::string::npos) return "?";
+  size_t at = info.find("^" + name + ":", line);
+  if (at == std::string::npos) return "?";
+  at += name.size() + 2;
+  return info.substr(at, info.find_first_of("^\r\n", at) - at);
+}
+
+TEST(ProgSheetRun, PartListSkipsAPartWithoutSetUpAndListsTheOthers) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  std::string a = work.file("a.prt"), b = work.file("b.prt"), c = work.file("c.prt");
+  ASSERT_EQ(std::system(("cp '" + s.cam + "' '" + a + "' && cp '" + s.e1 + "' '" + b + "' && cp '" + s.cam + "' '" + c +
+                         "' && mkdir -p '" + work.file("drives") + "'")
+                            .c_str()),
+            0);
+  // The part list: a.prt, b.prt (no set-up) and c.prt, and a file that is
+  // not a part; NC files into E:\NC, one folder per part.
+  std::string answers = "cancel\nset MULTI_LIST_0 0\nok\n"
+                        "press ACTION_14\nfile " + a + "\nfile " + b + "\nfile " + c + "\nfile " + work.file("x.stp") +
+                        "\ncancel\n"
+                        "set TOGGLE_11 on\nset WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nok\n";
+  kxtest::RunResult r = run_sheet(work.path, a, answers);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(exists(work.file("drives/e/NC/a/E1-R01.nc"))) << r.out;
+  EXPECT_TRUE(exists(work.file("drives/e/NC/c/E1-F01.nc"))) << r.out;
+  EXPECT_FALSE(exists(work.file("drives/e/NC/b"))) << r.out;
+  EXPECT_TRUE(exists(work.file("drives/e/NC/c/c.postinfo"))) << r.out;
+  // The listing names the two processed parts under its heading, in order.
+  std::string heading = "* * *   已处理的图档   * * *";
+  size_t at = r.out.find(heading);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  size_t pa = r.out.find(a, at), pc = r.out.find(c, at);
+  EXPECT_NE(pa, std::string::npos);
+  EXPECT_NE(pc, std::string::npos);
+  EXPECT_LT(pa, pc);
+  EXPECT_EQ(r.out.find(b, at), std::string::npos) << r.out;
+}
+
+TEST(ProgSheetRun, RefusedClsfDialectsMoveOnOrLeaveTheTimeUnset) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  std::string answers = "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\n"
+                        "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nok\ncancel\n";
+  struct Row {
+    const char* refused;
+    bool timed;  // the programmes still get their times
+  } rows[] = {{"CLSF_STANDARD", true},
+              {"CLSF_STANDARD,CLSF_COMPRESSED,CLSF_ADVANCED", true},
+              {"CLSF_STANDARD,CLSF_COMPRESSED,CLSF_ADVANCED,CLSF_ISO", false}};
+  for (const Row& row : rows) {
+    kxtest::TempDir work;
+    ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "'").c_str()), 0);
+    setenv("KX_POST_BRIDGE_REFUSE", row.refused, 1);
+    kxtest::RunResult r = run_sheet(work.path, s.cam, answers, {"--release", "V1953"});
+    unsetenv("KX_POST_BRIDGE_REFUSE");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(exists(work.file("drives/e/NC/E1-R01.nc"))) << row.refused;
+    std::string info = kxtest::read_file(work.file("drives/e/NC/cam.postinfo"));
+    bool unset = info.find("machine_time:-") != std::string::npos;
+    EXPECT_EQ(!unset, row.timed) << row.refused << "\n" << info;
+    bool listed = r.out.find("取出加工深度失败") != std::string::npos;
+    EXPECT_EQ(listed, !row.timed) << row.refused << "\n" << r.out;
+    // A time of a dialect read is the same whichever dialect gave it.
+    if (row.timed) EXPECT_NE(info.find("^machine_time:1^"), std::string::npos) << info;
+  }
+}
+
+TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives/e/NC") + "'").c_str()), 0);
+  std::string book = work.file("drives/e/NC/cam.xlsx");
+  kxtest::write_file(book, "an older workbook");
+  std::string answers = "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\n"
+                        "set STR_0 M7\nset WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n";
+  // NO: the old workbook stays and nothing is posted.
+  kxtest::RunResult no = run_sheet(work.path, s.cam, answers + "button NO\n");
+  ASSERT_EQ(no.exit_code, 0) << no.out << no.err;
+  EXPECT_EQ(kxtest::read_file(book), "an older workbook");
+  EXPECT_FALSE(exists(work.file("drives/e/NC/E1-R01.nc"))) << no.out;
+  // YES: the new workbook replaces it once it is complete.
+  kxtest::RunResult yes = run_sheet(work.path, s.cam, answers + "button YES\n");
+  ASSERT_EQ(yes.exit_code, 0) << yes.out << yes.err;
+  EXPECT_FALSE(exists(book + ".kxnew"));
+  std::string cells = workbook_cells(book);
+  EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("H2=POST_A"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("B4=E:\\NC\\"), std::string::npos) << cells;
+  // The grouped list: each group's name on its own row, its programs, its total.
+  EXPECT_NE(cells.find("B6=E1-R01|thin"), std::string::npos) << cells;
+  std::string info = kxtest::read_file(work.file("drives/e/NC/cam.postinfo"));
+  std::string r_time = info_field(info, "E1-R01", "machine_time"), f_time = info_field(info, "E1-F01", "machine_time");
+  EXPECT_NE(cells.find("B7=E1-R01|thin"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K7=" + r_time + "|thin"), std::string::npos) << cells << info;
+  EXPECT_NE(cells.find("B8=合计 " + r_time + "|thin"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("B9=E1-F01|thin"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K10=" + f_time + "|thin"), std::string::npos) << cells;
+  EXPECT_EQ(kxtest::read_file(work.file("conf/temp/excel_prog_sheet_file.dat")), "E:\\NC\\cam.xlsx");
+}
+
+}  // namespace
