@@ -13,3 +13,8 @@ for s in a4 a3 a2 a1 a0; do
   "$b/bin/kxrun" --commands "$b/test-commands" --new elec_wcut_sheet_$s.prt \
     --save conf/template_file/elec_wcut_sheet_$s.prt make_check_sheet_templates:ufusr_wcut_$s
 done
+# The insert overview's and the placement drawing's templates.
+"$b/bin/kxrun" --commands "$b/test-commands" --new cavity_spark_overview.prt --save conf/cavity_spark_overview.prt \
+  make_overview_templates
+"$b/bin/kxrun" --commands "$b/test-commands" --new elec_position_draw.prt --save conf/elec_position_draw.prt \
+  make_overview_templates:ufusr_placement
