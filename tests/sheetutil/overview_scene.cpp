@@ -5,7 +5,9 @@
        1500 on its copy and 800 on E2 (E3 has none);
      ufusr_sixty: INSERT_A (0..120 x 0..80 x 0..40, IS_MR) on layer 1 and
        sixty named blocks E01 .. E60 (10 x 10 x 10) on layers 101 .. 160,
-       each with an EDM area of 100; layer 1 is the work layer. */
+       each with an EDM area of 100; layer 1 is the work layer;
+     ufusr_lower_copy: on the check sheet's scene, the second body E1
+       renamed e1. */
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -112,5 +114,17 @@ KX_EXPORT void ufusr_sixty(char *, int *, int) {
   }
   check(UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER), "work layer");
   finish("the sixty electrodes");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_lower_copy(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  std::vector<tag_t> e1 = bodies_named("E1");
+  // The name lookup ignores case: the first two bodies found are E1 and its copy.
+  if (e1.size() != 2)
+    failed = true;
+  else
+    check(UF_OBJ_set_name(e1[1], "e1"), "rename");
+  finish("the lower-case copy");
   UF_terminate();
 }
