@@ -31,6 +31,7 @@
 #include "sheet_check_elec.h"
 #include "sheet_drafting_preferences.h"
 #include "sheet_library.h"
+#include "template_drawing.h"
 #include "sheet_run_steps.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -172,15 +173,7 @@ overview_run s_run;
 
 void set_defaults(overview_settings_record *s) {
   std::memset(s, 0, sizeof *s);
-  for (const MY_dlg_field &f : kFields) {
-    char *at = reinterpret_cast<char *>(s) + f.offset;
-    if (f.kind == MY_FIELD_INT) {
-      int v = static_cast<int>(f.fallback);
-      std::memcpy(at, &v, sizeof v);
-    } else if (f.kind == MY_FIELD_REAL) {
-      std::memcpy(at, &f.fallback, sizeof f.fallback);
-    }
-  }
+  fill_record_fallbacks(kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), s);
   MY_copy_text(s->insert_layers, sizeof s->insert_layers, "240");
   MY_copy_text(s->note_font, sizeof s->note_font, kDefaultFont);
 }
@@ -523,16 +516,6 @@ tag_t model_view_named(const char *name) {
   return view;
 }
 
-void set_view_display(tag_t view) {
-  UF_DRAW_view_prfs_t d;
-  if (UF_CALL(UF_DRAW_ask_view_display(view, &d)) != 0) return;
-  MY_adjust_view_display_by_release(&d);
-  d.hidden_line_removal = 1;
-  d.hidden_line_font = 0;
-  d.smooth_edges = 0;
-  UF_CALL(UF_DRAW_set_view_display(view, &d));
-}
-
 void only_layers_active(const int *layers, int count) {
   UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
   for (int i = 0; i < count; ++i) UF_CALL(UF_LAYER_set_status(layers[i], UF_LAYER_ACTIVE_LAYER));
@@ -620,7 +603,7 @@ bool insert_view(tag_t drawing, const std::vector<overview_entry> &list) {
   double at[2] = {s.frame_x, s.frame_y};
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return true;
-  set_view_display(view);
+  set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   if (s.insert_no[0]) {
     lettering_guard keep;
@@ -675,7 +658,7 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
     }
     for (tag_t object : erase) UF_CALL(uc6400(name, object));
   }
-  set_view_display(view);
+  set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   double a[2] = {0, 0}, b[2] = {0, 0};
@@ -770,32 +753,8 @@ void cell_notes(const overview_entry &e, double cx, double cy, double m, const s
 
 tag_t create_sheet(const char *base) {
   const overview_settings_record &s = s_run.s;
-  char name[UF_OBJ_NAME_BUFSIZE];
-  MY_unique_drawing_name(base, name, sizeof name);
-  UF_DRAW_info_t info{};
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = s.sheet_height;
-  info.size.custom_size.width = s.sheet_width;
-  info.drawing_scale = 1.0;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  tag_t drawing = NULL_TAG;
-  if (UF_CALL(UF_DRAW_create_drawing(name, &info, &drawing)) != 0 || drawing == NULL_TAG) {
-    char text[FRAME_TEXT_BUFSIZE * 2];
-    std::snprintf(text, sizeof text, "构建%s图纸失败这可能是已经有了这个图纸名称!", base);
-    uc1601(text, 1);
-    return NULL_TAG;
-  }
-  UF_DISP_drawing_display_t display;
-  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) == 0) {
-    display.monochrome_display = 1;
-    display.show_widths = 1;
-    UF_CALL(UF_DISP_set_drawing_display(&display));
-  }
-  UF_import_part_modes_t modes{};
-  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
-  tag_t group = NULL_TAG;
-  UF_CALL(UF_PART_import(kTemplate, &modes, axes, origin, 1.0, &group));
+  tag_t drawing = create_template_drawing(base, s.sheet_width, s.sheet_height, kTemplate);
+  if (drawing == NULL_TAG) return NULL_TAG;
   if (s_run.first_drawing) {
     set_sheet_drafting_preferences();
     set_text_font_preference(s_run.font);

@@ -27,6 +27,7 @@
 #include "sheet_cells.h"
 #include "sheet_drafting_preferences.h"
 #include "sheet_library.h"
+#include "template_drawing.h"
 #include "spark_placement_plan_dlg_items.h"
 #include "uf.h"
 #include "uf_disp.h"
@@ -156,15 +157,7 @@ placement_run s_run;
 
 void set_defaults(placement_settings_record *s) {
   std::memset(s, 0, sizeof *s);
-  for (const MY_dlg_field &f : kFields) {
-    char *at = reinterpret_cast<char *>(s) + f.offset;
-    if (f.kind == MY_FIELD_INT) {
-      int v = static_cast<int>(f.fallback);
-      std::memcpy(at, &v, sizeof v);
-    } else if (f.kind == MY_FIELD_REAL) {
-      std::memcpy(at, &f.fallback, sizeof f.fallback);
-    }
-  }
+  fill_record_fallbacks(kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), s);
   MY_copy_text(s->note_font, sizeof s->note_font, kDefaultFont);
   MY_copy_text(s->list_font, sizeof s->list_font, kDefaultFont);
 }
@@ -286,50 +279,14 @@ bool gather_entries(std::vector<placement_entry> *entries) {
 /* The drawing from the template; the null tag after the message. */
 tag_t create_placement_drawing(const char *base) {
   const placement_settings_record &s = s_run.s;
-  char name[UF_OBJ_NAME_BUFSIZE];
-  MY_unique_drawing_name(base, name, sizeof name);
-  UF_DRAW_info_t info{};
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = s.sheet_height;
-  info.size.custom_size.width = s.sheet_width;
-  info.drawing_scale = 1.0;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  tag_t drawing = NULL_TAG;
-  if (UF_CALL(UF_DRAW_create_drawing(name, &info, &drawing)) != 0 || drawing == NULL_TAG) {
-    char text[FRAME_TEXT_BUFSIZE * 2];
-    std::snprintf(text, sizeof text, "构建%s图纸失败这可能是已经有了这个图纸名称!", base);
-    uc1601(text, 1);
-    return NULL_TAG;
-  }
-  UF_DISP_drawing_display_t display;
-  if (UF_CALL(UF_DISP_ask_drawing_display(&display)) == 0) {
-    display.monochrome_display = 1;
-    display.show_widths = 1;
-    UF_CALL(UF_DISP_set_drawing_display(&display));
-  }
-  UF_import_part_modes_t modes{};
-  double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
-  tag_t group = NULL_TAG;
-  UF_CALL(UF_PART_import(kTemplate, &modes, axes, origin, 1.0, &group));
+  tag_t drawing = create_template_drawing(base, s.sheet_width, s.sheet_height, kTemplate);
+  if (drawing == NULL_TAG) return NULL_TAG;
   if (s_run.first_drawing) {
     set_sheet_drafting_preferences();
     set_text_font_preference(s_run.note_font);
     s_run.first_drawing = false;
   }
   return drawing;
-}
-
-/* The hidden-line display of the drawing's views: hidden lines removed and
-   not drawn, smooth edges off. */
-void set_view_display(tag_t view) {
-  UF_DRAW_view_prfs_t d;
-  if (UF_CALL(UF_DRAW_ask_view_display(view, &d)) != 0) return;
-  MY_adjust_view_display_by_release(&d);
-  d.hidden_line_removal = 1;
-  d.hidden_line_font = 0;
-  d.smooth_edges = 0;
-  UF_CALL(UF_DRAW_set_view_display(view, &d));
 }
 
 /* The top view of all entries in the frame; the null tag after the message. */
@@ -367,7 +324,7 @@ tag_t create_top_view(tag_t drawing, const std::vector<placement_entry> &entries
   double at[2] = {s.view_x, s.view_y};
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return NULL_TAG;
-  set_view_display(view);
+  set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, at));
   return view;

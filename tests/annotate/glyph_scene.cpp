@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fixture_blocks.h"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_modl.h"
@@ -27,16 +28,8 @@ void check(int code, const char *what) {
 }
 
 tag_t block(const double lo[3], const double hi[3]) {
-  char sizes[3][32];
-  char *edges[3];
-  for (int i = 0; i < 3; ++i) {
-    std::snprintf(sizes[i], sizeof sizes[i], "%g", hi[i] - lo[i]);
-    edges[i] = sizes[i];
-  }
-  double corner[3] = {lo[0], lo[1], lo[2]};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  check(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), "block");
-  check(UF_MODL_ask_feat_body(feature, &body), "block body");
+  tag_t body = fixture_block_at(lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], NULL);
+  if (body == NULL_TAG) check(1, "block");
   return body;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "my_func.h"
+#include "fixture_blocks.h"
 #include "uf.h"
 #include "uf_assem.h"
 #include "uf_layer.h"
@@ -42,16 +43,8 @@ void finish(const char *what) {
 }
 
 tag_t block(const double lo[3], const double hi[3]) {
-  char sizes[3][32];
-  char *edges[3];
-  for (int i = 0; i < 3; ++i) {
-    std::snprintf(sizes[i], sizeof sizes[i], "%g", hi[i] - lo[i]);
-    edges[i] = sizes[i];
-  }
-  double corner[3] = {lo[0], lo[1], lo[2]};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  check(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), "block");
-  check(UF_MODL_ask_feat_body(feature, &body), "block body");
+  tag_t body = fixture_block_at(lo[0], lo[1], lo[2], hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], NULL);
+  if (body == NULL_TAG) check(1, "block");
   return body;
 }
 

@@ -40,6 +40,7 @@
 
 namespace {
 
+using namespace glyph_vec;
 typedef glyph_v3 V3;
 
 /* The remembered values, laid out as the state file holds them. */
@@ -97,13 +98,6 @@ void mark() {
 
 /* ---- Vectors and the screen plane ------------------------------------------------------ */
 
-V3 sub(const V3 &a, const V3 &b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V3 add(const V3 &a, const V3 &b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-V3 mul(const V3 &a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-double dot(const V3 &a, const V3 &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V3 cross(const V3 &a, const V3 &b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 double dist(const V3 &a, const V3 &b) { return MY_point_dist(a.data(), b.data()); }
 /* A unit vector, or false after the frame's message. */
 bool unit(const V3 &v, V3 *u) { return MY_unit_vector(v.data(), u->data()) != 0; }

@@ -19,16 +19,10 @@
 
 namespace {
 
+using namespace glyph_vec;
 typedef glyph_v3 V3;
 typedef glyph_v2 V2;
 
-V3 sub(const V3 &a, const V3 &b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V3 add(const V3 &a, const V3 &b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-V3 mul(const V3 &a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-double dot(const V3 &a, const V3 &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V3 cross(const V3 &a, const V3 &b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 double dist(const V3 &a, const V3 &b) { return std::sqrt(dot(sub(a, b), sub(a, b))); }
 bool unit(const V3 &v, V3 *u) { return unit_vector_quiet(v.data(), u->data()) != 0; }
 bool same(const V3 &a, const V3 &b, double tol) {
@@ -431,6 +425,18 @@ double angle_about(const V3 &a, const V3 &b, const V3 &n) {
   return r * kDegrees;
 }
 
+/* The run of outer-loop edges without centre points from edge i on (the
+   first 50 kept); the index after the run's last edge. */
+int centre_run(const glyph_loop &loop, int i, std::vector<int> *run) {
+  const int n = static_cast<int>(loop.edges.size());
+  int j = i;
+  while (j < n && loop.edges[j].centre.empty()) {
+    if (run->size() < 50) run->push_back(j);
+    ++j;
+  }
+  return j;
+}
+
 void bridge_centre_gaps(glyph_face_record *rec) {
   glyph_loop &loop = rec->loops[0];
   const int n = static_cast<int>(loop.edges.size());
@@ -442,11 +448,7 @@ void bridge_centre_gaps(glyph_face_record *rec) {
       continue;
     }
     std::vector<int> run;
-    int j = i;
-    while (j < n && loop.edges[j].centre.empty()) {
-      if (run.size() < 50) run.push_back(j);
-      ++j;
-    }
+    const int j = centre_run(loop, i, &run);
     if (j >= n) return;
     const int p = i - 1, q = run.back() + 1;
     i = q + 1;
@@ -752,11 +754,7 @@ void complete_centre_junctions(glyph_face_record *rec, double a, int retract) {
       continue;
     }
     std::vector<int> run;
-    int j = i;
-    while (j < n && loop.edges[j].centre.empty()) {
-      if (run.size() < 50) run.push_back(j);
-      ++j;
-    }
+    const int j = centre_run(loop, i, &run);
     const int h = (i + n - 1) % n, m = (run.back() + 1) % n;
     i = j + 1;
     if (h == run.front() || m == run.back()) continue;

@@ -15,6 +15,17 @@
 typedef std::array<double, 3> glyph_v3;
 typedef std::array<double, 2> glyph_v2;
 
+/* Plain vector arithmetic of the computation and the curve tools. */
+namespace glyph_vec {
+inline glyph_v3 sub(const glyph_v3 &a, const glyph_v3 &b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline glyph_v3 add(const glyph_v3 &a, const glyph_v3 &b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+inline glyph_v3 mul(const glyph_v3 &a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
+inline double dot(const glyph_v3 &a, const glyph_v3 &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline glyph_v3 cross(const glyph_v3 &a, const glyph_v3 &b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+}  // namespace glyph_vec
+
 /* Limits of the records: inner loops a face keeps, partners of an edge and
    widths of a point, width samples of the typical width, points a spline
    is made through. */
