@@ -235,6 +235,45 @@ TEST(GlyphMidcurves, TheCurveToolsExtendShortenOffsetAndDrawLines) {
   }
 }
 
+TEST(GlyphMidcurves, TheTrimToolsCutAtTheCrossingOnThePickedSides) {
+  kxtest::TempDir dir;
+  auto scene = kxtest::run_kxrun({"--new", "scene.prt", "--save", dir.file("in.prt"), "glyph_scene:ufusr_cross"});
+  ASSERT_EQ(scene.exit_code, 0) << scene.out << scene.err;
+  // The centre line (the work layer's first line) is picked right of the
+  // cross line on layer 2, the cross line above the slot's middle.
+  const struct {
+    const char *what, *tool;
+    std::array<double, 4> centre, cross;
+  } cases[] = {
+      {"the first curve only", "3", {10, 5, 15, 5}, {10, 3, 10, 7}},
+      {"both curves", "4", {10, 5, 15, 5}, {10, 5, 10, 7}},
+  };
+  for (const auto &c : cases) {
+    tag_t part = traced_part(dir, dir.file("in.prt"),
+                             std::string("press TOOL_4 1\npick name=SLOT_FLOOR\npress TOOL_7 ") + c.tool +
+                                 "\npick layer 1 at 12 5 4.7\npick layer 2 at 10 6 4.7\ncancel\n");
+    std::vector<std::array<P, 2>> all;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+      UF_CURVE_line_t l;
+      if (UF_CURVE_ask_line_data(o, &l) != 0) continue;
+      all.push_back({P{l.start_point[0], l.start_point[1], l.start_point[2]},
+                     P{l.end_point[0], l.end_point[1], l.end_point[2]}});
+    }
+    ASSERT_EQ(all.size(), 2u) << c.what;
+    for (const auto &l : all) {
+      const bool is_centre = std::fabs(l[0][1] - l[1][1]) < 0.05;
+      const std::array<double, 4> &want = is_centre ? c.centre : c.cross;
+      const double lo_x = std::fmin(l[0][0], l[1][0]), hi_x = std::fmax(l[0][0], l[1][0]);
+      const double lo_y = std::fmin(l[0][1], l[1][1]), hi_y = std::fmax(l[0][1], l[1][1]);
+      EXPECT_NEAR(lo_x, want[0], 0.03) << c.what << (is_centre ? " centre" : " cross");
+      EXPECT_NEAR(lo_y, want[1], 0.03) << c.what << (is_centre ? " centre" : " cross");
+      EXPECT_NEAR(hi_x, want[2], 0.03) << c.what << (is_centre ? " centre" : " cross");
+      EXPECT_NEAR(hi_y, want[3], 0.03) << c.what << (is_centre ? " centre" : " cross");
+    }
+  }
+}
+
 TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
   EXPECT_DOUBLE_EQ(typical_width({1, 2, 3, 4}), 2);
   EXPECT_DOUBLE_EQ(typical_width({3, 1, 2}), 1);

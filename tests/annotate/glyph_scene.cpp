@@ -2,7 +2,9 @@
      ufusr: a plate PLATE (0..20 x 0..10 x 0..5) with a straight slot along
        X, 0.8 wide with round ends: the walls y 4.6 and 5.4 from x 5 to 15,
        half circles about (5, 5) and (15, 5), 0.3 deep; its bottom face (at
-       z 4.7) is named SLOT_FLOOR. */
+       z 4.7) is named SLOT_FLOOR;
+     ufusr_cross: the same, with a line on layer 2 across the slot from
+       (10, 3, 4.7) to (10, 7, 4.7), for the trim tools. */
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -75,8 +77,27 @@ tag_t slot_tool() {
 
 }  // namespace
 
+static void slot_plate(void);
+
 KX_EXPORT void ufusr(char *, int *, int) {
   if (UF_initialize() != 0) return;
+  slot_plate();
+  if (failed) uc1601("glyph_scene: the slot is incomplete (see the listing)", 1);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_cross(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  slot_plate();
+  UF_CURVE_line_t l = {{10, 3, 4.7}, {10, 7, 4.7}};
+  tag_t line = NULL_TAG;
+  check(UF_CURVE_create_line(&l, &line), "cross line");
+  check(UF_OBJ_set_layer(line, 2), "cross line layer");
+  if (failed) uc1601("glyph_scene: the slot is incomplete (see the listing)", 1);
+  UF_terminate();
+}
+
+static void slot_plate(void) {
   const double lo[3] = {0, 0, 0}, hi[3] = {20, 10, 5};
   tag_t plate = block(lo, hi);
   check(UF_OBJ_set_name(plate, "PLATE"), "name");
@@ -98,6 +119,4 @@ KX_EXPORT void ufusr(char *, int *, int) {
     if (UF_MODL_ask_bounding_box(face, box) == 0 && box[2] > 4.69 && box[5] < 4.71 && box[0] > 4) UF_OBJ_set_name(face, "SLOT_FLOOR");
   }
   UF_MODL_delete_list(&faces);
-  if (failed) uc1601("glyph_scene: the slot is incomplete (see the listing)", 1);
-  UF_terminate();
 }
