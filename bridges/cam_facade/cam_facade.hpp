@@ -123,13 +123,19 @@ class Operation : public CamObject {
 class OperationCollection {
  public:
   // An operation of a template type's subtype placed in the groups given
-  // (an invalid group leaves it in that view's null group).
+  // (an invalid group leaves it in that view's null group); deleted again
+  // when a group refuses it.
   Operation create(const std::string& type, const std::string& subtype, CamObject program, CamObject method,
                    CamObject geometry, CamObject tool) const {
     tag_t op = NULL_TAG;
     check(UF_OPER_create(type.c_str(), subtype.c_str(), &op), "UF_OPER_create");
-    for (const CamObject& g : {program, method, geometry, tool})
-      if (g.valid()) check(UF_NCGROUP_accept_member(g.tag(), op), "UF_NCGROUP_accept_member");
+    // A group that refuses it leaves no half-placed operation behind.
+    for (const CamObject& g : {program, method, geometry, tool}) {
+      if (!g.valid()) continue;
+      int code = UF_NCGROUP_accept_member(g.tag(), op);
+      if (code != 0) UF_OBJ_delete_object(op);
+      check(code, "UF_NCGROUP_accept_member");
+    }
     return Operation(op);
   }
   // A copy in the programme group (invalid: beside the source).
@@ -155,6 +161,17 @@ class Part {
     return s != NULL_TAG;
   }
   OperationCollection cam_operations() const { return OperationCollection(); }
+  // The method group of that name below the set-up's method root, its null
+  // group "NONE" among them; invalid when none.
+  CamObject method_group(const std::string& name) const {
+    tag_t setup = NULL_TAG, root = NULL_TAG, null_group = NULL_TAG;
+    check(UF_SETUP_ask_setup(&setup), "UF_SETUP_ask_setup");
+    if (setup == NULL_TAG) return CamObject();
+    check(UF_SETUP_ask_mthd_null(setup, &null_group), "UF_SETUP_ask_mthd_null");
+    if (CamObject(null_group).name() == name) return CamObject(null_group);
+    check(UF_SETUP_ask_mthd_root(setup, &root), "UF_SETUP_ask_mthd_root");
+    return member_named(root, name);
+  }
   // The CAM object of that name (tools, groups, operations); invalid when none.
   CamObject find(const std::string& name) const {
     for (tag_t t = NULL_TAG;;) {
@@ -168,6 +185,23 @@ class Part {
   }
 
  private:
+  // The first member of the group's tree bearing the name.
+  static CamObject member_named(tag_t group, const std::string& name) {
+    int n = 0;
+    tag_t* list = nullptr;
+    check(UF_NCGROUP_ask_member_list(group, &n, &list), "UF_NCGROUP_ask_member_list");
+    std::vector<tag_t> members(list, list + n);
+    UF_free(list);
+    for (tag_t m : members) {
+      if (CamObject(m).name() == name) return CamObject(m);
+      logical is_group = false;
+      if (UF_NCGROUP_is_group(m, &is_group) == 0 && is_group) {
+        CamObject found = member_named(m, name);
+        if (found.valid()) return found;
+      }
+    }
+    return CamObject();
+  }
   tag_t tag_;
 };
 

@@ -40,6 +40,9 @@ KX_HOST_API int kx_system(const char *command_line);
    time (negative: no limit). Returns its exit status; -1 when it could not
    start; -2 when it was ended at the time limit. */
 KX_HOST_API int kx_run_program_args(const char *program, const char *const *args, int count, int timeout_ms);
+/* Notes in the transcript (kind "outside") that an outside component ran:
+   its name and what it did, in code page 936. Null texts note nothing. */
+KX_HOST_API void kx_note_outside_call(const char *component, const char *text);
 /* A token for file names of this run (repeatable in sessions on a fixed
    clock, else made of the process and the time); 1 when it fitted. */
 KX_HOST_API int kx_unique_token(char *out, int out_size);

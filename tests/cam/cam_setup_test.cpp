@@ -667,6 +667,7 @@ TEST(CamTemplates, TheShippedPartsAreWhatTheGeneratorMakes) {
       {"/conf/cam_kx/other_template/mr_kz_template.prt", conf + "/cam_kx/other_template/mr_kz_template.prt"},
       {"/conf/cam_kx/insert_template/insert_group_template.prt", conf + "/cam_kx/insert_template/insert_group_template.prt"},
       {"/conf/cam_kx/cam_template/kx_cam_rough_copper.prt", conf + "/cam_kx/cam_template/kx_cam_rough_copper.prt"},
+      {"/conf/cam_kx/cam_list/ug12/kx_elec_copper.prt", conf + "/cam_kx/cam_list/ug12/kx_elec_copper.prt"},
       {"/host/src/cam/install/MACH/resource/template_part/mill_general.prt",
        install + "/MACH/resource/template_part/mill_general.prt"},
   };

@@ -381,11 +381,14 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
     const char* name;
     double floor_stock, blank_distance, depth, z_offset;
     std::vector<double> levels;
+    int boundary_kind = UF_CAM_part;
   };
-  // The tool's Z offset moves every position along the axis.
+  // The tool's Z offset moves every position along the axis; a face named
+  // as a blank boundary is milled as one named as a part boundary.
   const Row rows[] = {{"one pass", 0.1, 0, 0, 0, {10.1}},
                       {"three passes", 0, 2.4, 1, 0, {12.4 - 0.8, 12.4 - 1.6, 10}},
-                      {"Z offset", 0.1, 0, 0, -0.3, {9.8}}};
+                      {"Z offset", 0.1, 0, 0, -0.3, {9.8}},
+                      {"blank boundary", 0.1, 0, 0, 0, {10.1}, UF_CAM_blank}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Shop shop;
@@ -393,7 +396,7 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
     shop.add_part(body);
     tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
     tag_t top = kxfix::face_facing(body, 0, 0, 1);
-    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, top, nullptr), 0);
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, r.boundary_kind, top, nullptr), 0);
     set_d(op, UF_PARAM_STOCK_FLOOR, r.floor_stock);
     set_d(op, UF_PARAM_BLANK_DIST, r.blank_distance);
     set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, r.depth);

@@ -114,6 +114,13 @@ TEST_F(WinFixture, ProgramsAreRecordedAndRunWithoutAShell) {
   EXPECT_EQ(kx_system("D:\\kx_conf\\exe\\missing.exe"), -1);
 }
 
+TEST_F(WinFixture, OutsideComponentsNoteTheirCallsInTheTranscript) {
+  kx_note_outside_call("machining_step_cloner", "copy_oper 42 -> 43");
+  kx_note_outside_call(nullptr, "lost");
+  kx_note_outside_call("x", nullptr);
+  EXPECT_EQ(kx::session().transcript.text_of("outside"), "machining_step_cloner: copy_oper 42 -> 43");
+}
+
 TEST_F(WinFixture, ArgumentVectorsReachTheProgramWholeAndAHungProgramIsEnded) {
   kx::session().config.record_programs = false;
   fs::create_directories(conf.path + "/exe");

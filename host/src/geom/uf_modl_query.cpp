@@ -453,6 +453,9 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
     gp_Dir d(0, 0, 1);
     double r = 0, rd = 0;
     bool outward = false;   // dir is already the outward normal
+    // The surface's own normal points away from the axis (the tube's centre
+    // of a torus) only when its frame is right-handed.
+    bool direct = true;
     double u0, u1, v0, v1;
     BRepTools::UVBounds(f, u0, u1, v0, v1);
     switch (s.GetType()) {
@@ -467,10 +470,12 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
         p = s.Cylinder().Location();
         d = s.Cylinder().Axis().Direction();
         r = s.Cylinder().Radius();
+        direct = s.Cylinder().Position().Direct();
         break;
       case GeomAbs_Cone: {
         gp_Cone c = s.Cone();
         d = c.Axis().Direction();
+        direct = c.Position().Direct();
         rd = c.SemiAngle();
         // The point on the axis level with the middle of the face, and the radius there.
         gp_Pnt mid = s.Value((u0 + u1) / 2, (v0 + v1) / 2);
@@ -483,12 +488,14 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
         p = s.Sphere().Location();
         d = s.Sphere().Position().Direction();
         r = s.Sphere().Radius();
+        direct = s.Sphere().Position().Direct();
         break;
       case GeomAbs_Torus:
         p = s.Torus().Location();
         d = s.Torus().Axis().Direction();
         r = s.Torus().MajorRadius();
         rd = s.Torus().MinorRadius();
+        direct = s.Torus().Position().Direct();
         break;
       default: {
         // Free-form: the point and surface normal at the middle of the face.
@@ -507,7 +514,7 @@ int UF_MODL_ask_face_data(tag_t face, int* type, double point[3], double dir[3],
     }
     if (radius) *radius = r;
     if (rad_data) *rad_data = rd;
-    if (norm_dir) *norm_dir = outward || f.Orientation() != TopAbs_REVERSED ? 1 : -1;
+    if (norm_dir) *norm_dir = outward || direct == (f.Orientation() != TopAbs_REVERSED) ? 1 : -1;
   });
 }
 

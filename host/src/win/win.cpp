@@ -221,6 +221,11 @@ int kx_unique_token(char* out, int out_size) {
   return n > 0 && n < out_size;
 }
 
+void kx_note_outside_call(const char* component, const char* text) {
+  if (!component || !text) return;
+  session().transcript.add("outside", std::string(component) + ": " + text);
+}
+
 int kx_system(const char* command_line) {
   if (!command_line) return -1;
   std::vector<std::string> args = split_command_line(command_line);

@@ -107,6 +107,28 @@ std::vector<Entry> milling_operations(double s, double z) {
   };
 }
 
+// The electrode planner's scheme template: operations named by the kinds
+// its setters recognise.
+std::vector<Entry> electrode_operations() {
+  auto cavity = [](const char* name, double depth) {
+    return oper(UF_mach_cavity_mill_subtype, name,
+                {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3),
+                 dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)});
+  };
+  auto zlevel = [](const char* name) {
+    return oper(UF_mach_zlevel_subtype, name, {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)});
+  };
+  auto face = [](const char* name) {
+    return oper(UF_mach_face_mill_subtype, name, {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)});
+  };
+  auto contour = [](const char* name) { return oper(UF_mach_fixed_contour_subtype, name, {dbl(UF_PARAM_STEPOVER_DIST, 0.15)}); };
+  return {cavity("CAV_BOT", 0.5),  cavity("CAV_TOP", 0.5),  cavity("CAV_EDM", 0.3),  cavity("CAV_MAX_EDM", 0.3),
+          zlevel("ZLE_BOT"),       zlevel("ZLE_EDM"),       zlevel("ZLE_0_90"),      zlevel("ZLE_45_90"),
+          face("FACE_EDM"),        face("FACE_ALL"),        face("FACE_BOT"),        contour("FIX_0_90"),
+          contour("FIX_0_45"),     contour("FIX_SEL_SUR"),  contour("FIX_FLOW"),
+          oper(UF_mach_planar_mill_subtype, "PLAN_EDM", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)})};
+}
+
 std::vector<Entry> with(std::vector<Entry> a, const std::vector<Entry>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -160,6 +182,7 @@ std::vector<TemplatePart> template_parts() {
       {"D:\\kx_conf\\cam_kx\\insert_template\\insert_group_template.prt",
        {group(P, UF_mach_order_task_subtype, "ROUGH", true), group(P, UF_mach_order_task_subtype, "SEMI", true),
         group(P, UF_mach_order_task_subtype, "FINISH", true)}},
+      {"D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt", electrode_operations()},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_rough_copper.prt", milling_operations(0.15, 0.3)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_finish_copper.prt", milling_operations(0, 0.1)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_rough_graphite.prt", milling_operations(0.2, 0.5)},

@@ -1,6 +1,6 @@
 // Face milling and planar milling: regions of faces or boundaries cleared
 // at their height with the floor stock.
-//   face milling: each face of the boundaries (or of the cut area) from the
+//   face milling: each face of the part or blank boundaries (or of the cut area) from the
 //     blank distance above it down to it by the depth per cut; the tool
 //     reaches over the face's open edges and keeps clear of walls above it;
 //   planar milling: the part boundaries with their plane; material inside a
@@ -63,8 +63,12 @@ std::vector<double> steps_down(double top, double bottom, double depth) {
 }
 
 std::shared_ptr<ToolPath> face_milling(const Setting& s) {
+  // The faces to mill: face boundaries given as part or as blank boundaries
+  // (the callers' face milling names its faces as blank boundaries), else
+  // the cut area.
   std::vector<TopoDS_Shape> faces;
   for (const Boundary& bd : boundaries_of(s, UF_CAM_part)) faces.push_back(bd.shape);
+  for (const Boundary& bd : boundaries_of(s, UF_CAM_blank)) faces.push_back(bd.shape);
   if (faces.empty()) faces = s.cut_area;
   if (faces.empty()) fail(UF_err_cam_no_geometry, "face milling needs faces in its boundaries or cut area");
   double blank_distance = std::max(0.0, param_value(s.oper, UF_PARAM_BLANK_DIST).dval);

@@ -1,0 +1,18 @@
+// The bottom level of an operation at the top of all electrodes: its own
+// file, so that what links the other cut-level routines needs no box.
+#include "cut_level_rules.hpp"
+#include "planbuild.h"
+
+using namespace cutlev;
+
+int set_cut_depth_cav_to(tag_t oper, double offset, tag_t workpiece, const elec_cam_data *electrodes) {
+  Frame f;
+  if (!frame_of(workpiece, &f)) {
+    planner_message("set_cut_depth_cav_to_01");
+    return 0;
+  }
+  double min[3], max[3];
+  if (!get_all_solid_min_ma(electrodes, min, max)) return 0;
+  return bottom_to(oper, offset + box_top(f, min, max), "set_cut_depth_cav_to_02");
+}
+

@@ -1,0 +1,29 @@
+// The cut-level rules the cut-level routines share (inside planlib).
+#pragma once
+
+#include "uf_cam.h"
+#include "uf_defs.h"
+
+namespace cutlev {
+
+// The frame of an object's MCS: its code, the absolute axis index (0 X,
+// 1 Y, 2 Z), the sign along it and the origin.
+struct Frame {
+  int code = 0;
+  int axis = 2;
+  double sign = 1;
+  double origin[3] = {0, 0, 0};
+};
+
+// False when the object has no MCS aligned with the absolute axes.
+bool frame_of(tag_t object, Frame *f);
+// A point's height along the frame's Z axis from its origin.
+double height(const Frame &f, const double p[3]);
+// The highest corner of a box along the frame's Z axis.
+double box_top(const Frame &f, const double min[3], const double max[3]);
+// The bottom rule at height z; 0 after the key's message without levels.
+int bottom_to(tag_t oper, double z, const char *no_levels_key);
+// Level 0 at height z.
+int top_to(tag_t oper, double z, const char *no_levels_key);
+
+}  // namespace cutlev

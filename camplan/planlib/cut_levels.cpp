@@ -1,0 +1,259 @@
+// Cut levels of cavity, plunge and z-level operations: the top or bottom
+// level moved to a height along the machining frame's tool axis. Heights are
+// taken from the frame's origin along its Z axis, as the host's cut levels
+// are; the frame comes from the MCS of the group passed (or the operation).
+#define UF_CALL_SOURCE "operation_row_planner"
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "my_func.h"
+#include "planbuild.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+#include "uf_ui.h"
+#include "cut_level_rules.hpp"
+
+namespace cutlev {
+
+
+bool frame_of(tag_t object, Frame *f) {
+  tag_t csys = NULL_TAG;
+  if (object == NULL_TAG || UF_PARAM_ask_tag_value(object, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) return false;
+  ask_csys_dir_code(csys, &f->code);
+  tag_t matrix = NULL_TAG;
+  UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin));
+  switch (f->code / 100) {
+    case 1: f->axis = 2; f->sign = 1; break;
+    case 2: f->axis = 2; f->sign = -1; break;
+    case 3: f->axis = 1; f->sign = 1; break;
+    case 4: f->axis = 1; f->sign = -1; break;
+    case 5: f->axis = 0; f->sign = 1; break;
+    case 6: f->axis = 0; f->sign = -1; break;
+    default: f->code = 0; return false;
+  }
+  return true;
+}
+
+double height(const Frame &f, const double p[3]) { return f.sign * (p[f.axis] - f.origin[f.axis]); }
+
+// The highest corner of a box along the frame's Z axis.
+double box_top(const Frame &f, const double min[3], const double max[3]) {
+  return std::max(height(f, min), height(f, max));
+}
+
+double level_depth(tag_t oper) {
+  double global = 0.5;
+  if (UF_PARAM_ask_double_value(oper, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, &global) != 0) global = 0.5;
+  return global - 0.001;
+}
+
+// Levels loaded, or the routine's "_02" message and NULL.
+UF_CUT_LEVELS_p_t load_levels(tag_t oper, const char *no_levels_key) {
+  UF_CUT_LEVELS_p_t levels = nullptr;
+  if (UF_CALL(UF_CUT_LEVELS_load(oper, &levels)) != 0 || !levels || levels->num_levels < 1) {
+    if (levels) UF_CUT_LEVELS_free(levels);
+    if (no_levels_key) planner_message(no_levels_key);
+    return nullptr;
+  }
+  return levels;
+}
+
+// The bottom rule: the last level down to z when z lies below it; else the
+// first level below z moves up to it and the levels after it go.
+int bottom_to(tag_t oper, double z, const char *no_levels_key) {
+  UF_CUT_LEVELS_p_t levels = load_levels(oper, no_levels_key);
+  if (!levels) return 0;
+  int n = levels->num_levels;
+  double depth = level_depth(oper);
+  if (z < levels->cut_levels[n - 1].z_level) {
+    UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, n - 1, z, depth));
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (levels->cut_levels[i].z_level >= z) continue;
+      for (int k = n - 1; k > i; --k) UF_CALL(UF_CUT_LEVELS_delete_level(oper, k));
+      UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, i, z, depth));
+      break;
+    }
+  }
+  UF_CUT_LEVELS_free(levels);
+  return 1;
+}
+
+int top_to(tag_t oper, double z, const char *no_levels_key) {
+  UF_CUT_LEVELS_p_t levels = load_levels(oper, no_levels_key);
+  if (!levels) return 0;
+  UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, 0, z, level_depth(oper)));
+  UF_CUT_LEVELS_free(levels);
+  return 1;
+}
+
+}  // namespace cutlev
+
+namespace {
+
+using namespace cutlev;
+
+const char *const kConfig = "D:\\kx_conf\\config_cam.def";
+double g_rough_base_dist = -100.0, g_finish_base_dist = -100.0;   // -100: not read
+double g_check_finish_dist = -100.0;
+
+bool read_base_distances() {
+  if (g_rough_base_dist == -100.0) {
+    double v = 0;
+    if (!read_config_value("r_mach_to_base_dist:", &v, kConfig)) return false;
+    g_rough_base_dist = v;
+  }
+  if (g_finish_base_dist == -100.0) {
+    double v = 0;
+    if (!read_config_value("f_mach_to_base_dist:", &v, kConfig)) return false;
+    g_finish_base_dist = v;
+  }
+  return true;
+}
+
+double floor_stock(tag_t oper) {
+  double v = 0;
+  UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &v);
+  return v;
+}
+
+bool has_base(const elec_cam_data *e) { return e && !e->elec_data.whole_solid; }
+
+}  // namespace
+
+void reset_cut_level_settings(void) { g_rough_base_dist = g_finish_base_dist = g_check_finish_dist = -100.0; }
+
+int set_cut_depth_valu(tag_t oper, const double point[3], double offset, tag_t group) {
+  Frame f;
+  if (!frame_of(group != NULL_TAG ? group : oper, &f)) {
+    planner_message("set_cut_depth_valu_01");
+    return 0;
+  }
+  return bottom_to(oper, offset + height(f, point), "set_cut_depth_valu_02");
+}
+
+int set_cut_depth_value_top_and_botto(tag_t oper, const double top[3], const double bottom[3], double offset,
+                                      tag_t group) {
+  Frame f;
+  if (!frame_of(group != NULL_TAG ? group : oper, &f)) {
+    planner_message("set_cut_depth_value_top_and_botto_01");
+    return 0;
+  }
+  if (!top_to(oper, offset + height(f, top), "set_cut_depth_value_top_and_botto_02")) return 0;
+  return bottom_to(oper, offset + height(f, bottom), "set_cut_depth_value_top_and_botto_02");
+}
+
+int set_cut_depth_offset_valu(tag_t oper, double offset) {
+  UF_CUT_LEVELS_p_t levels = load_levels(oper, "set_cut_depth_offset_valu_01");
+  if (!levels) return 0;
+  int n = levels->num_levels;
+  double target = levels->cut_levels[n - 1].z_level + offset;
+  UF_CUT_LEVELS_free(levels);
+  if (offset < 0) {
+    UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, n - 1, target, level_depth(oper)));
+    return 1;
+  }
+  return bottom_to(oper, target, nullptr);
+}
+
+int set_cut_depth_cav_top_f(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
+  Frame f;
+  if (!electrode || !frame_of(workpiece, &f)) {
+    planner_message("set_cut_depth_cav_top_f_01");
+    return 0;
+  }
+  return bottom_to(oper, offset + box_top(f, electrode->elec_data.elec_box_min, electrode->elec_data.elec_box_max),
+                   "set_cut_depth_cav_top_f_02");
+}
+
+int set_cut_depth_cav_top_f_range(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
+  Frame f;
+  if (!electrode || !frame_of(workpiece, &f)) {
+    planner_message("set_cut_depth_cav_top_f_01");
+    return 0;
+  }
+  UF_CALL(UF_CUT_LEVELS_set_range_type(oper, UF_CUT_LEVELS_RANGE_USER));
+  double p[3] = {electrode->elec_data.edm_face_centre[0], electrode->elec_data.edm_face_centre[1],
+                 electrode->elec_data.edm_face_centre[2]};
+  p[f.axis] += 0.2;
+  return top_to(oper, offset + height(f, p), "set_cut_depth_cav_top_f_02");
+}
+
+int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, double offset, double extra,
+                     int row_class) {
+  if (!has_base(electrode)) return 1;
+  Frame f;
+  if (!frame_of(group, &f)) {
+    planner_message("set_cut_depth_ed_01");
+    return 0;
+  }
+  if (!read_base_distances()) return 0;
+  double keep = row_class == 1 || row_class == 2 ? g_rough_base_dist : g_finish_base_dist;
+  double z = offset + std::max(keep, floor_stock(oper) + extra + 0.001) + height(f, electrode->elec_data.edm_face_centre);
+  return bottom_to(oper, z, "set_cut_depth_ed_02");
+}
+
+int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *electrodes, double offset, double extra) {
+  Frame f;
+  if (!frame_of(workpiece, &f)) {
+    planner_message("set_cut_max_depth_ed_01");
+    return 0;
+  }
+  bool any = false;
+  double lowest = 0;
+  for (const elec_cam_data *e = electrodes; e; e = e->next) {
+    if (!has_base(e)) continue;
+    double z = offset + std::max(floor_stock(oper), 0.1) + extra + 0.001 + height(f, e->elec_data.edm_face_centre);
+    if (!any || z < lowest) lowest = z;
+    any = true;
+  }
+  if (!any) return 1;
+  return bottom_to(oper, lowest, "set_cut_max_depth_ed_02");
+}
+
+int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code) {
+  if (g_check_finish_dist == -100.0) {
+    double v = 0.1;
+    g_check_finish_dist = read_config_value("f_mach_to_base_dist:", &v, kConfig) ? v : 0.1;
+  }
+  if (!electrode) {
+    planner_message("check_elec_edm_z_dept_01");
+    return 0;
+  }
+  if (!check_dir_code_axis(code, electrode->elec_data.elec_dir) || !has_base(electrode)) return 1;
+  Frame f;
+  if (!frame_of(oper, &f)) return 1;
+  UF_CUT_LEVELS_p_t levels = load_levels(oper, "check_elec_edm_z_dept_04");
+  if (!levels) return 0;
+  double limit = height(f, electrode->elec_data.edm_face_centre) + g_check_finish_dist;
+  int n = levels->num_levels;
+  bool above = levels->cut_levels[n - 1].z_level >= limit;
+  UF_CUT_LEVELS_free(levels);
+  if (above) return 1;
+  bottom_to(oper, limit, nullptr);
+  char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
+  if (!planner_text("check_elec_edm_z_dept_02", a) || !planner_text("check_elec_edm_z_dept_03", b)) return 0;
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_OBJ_ask_name(oper, name);
+  std::string line = std::string("\n") + a + " " + name + " " + b + "\n";
+  MY_write_listing_window(line.c_str());
+  return 1;
+}
+
+int check_and_set_face_bland_stoc(tag_t oper, double extra) {
+  int type = 0, subtype = 0;
+  UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
+  if (type != UF_machining_operation_type && subtype != UF_mach_face_mill_subtype) {
+    planner_message("check_and_set_face_bland_stoc_01");
+    return 0;
+  }
+  double part = 0, blank = 0;
+  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &part));
+  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_BLANK, &blank));
+  if (blank < part + extra) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_BLANK, part + extra));
+  return 1;
+}

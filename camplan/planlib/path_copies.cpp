@@ -1,0 +1,150 @@
+// Path copies along the tool axis: below release 6.99 the host's GRIP
+// programme moves (or copies and moves) the path of an operation by name;
+// later releases copy and move through the operation copier. The operation
+// moved carries its shift in KX_AUTO_OPER_TRAN_Z. Also the names of shifted
+// and copied operations and the custom start points of a row.
+#define UF_CALL_SOURCE "operation_row_planner"
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "install_root_locator.h"
+#include "my_func.h"
+#include "planbuild.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_curve.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_param.h"
+
+namespace {
+
+bool name_taken(const std::string &name) {
+  tag_t t = NULL_TAG;
+  return UF_OBJ_cycle_by_name(name.c_str(), &t) == 0 && t != NULL_TAG;
+}
+
+// Whether an operation or a cavity-type object bears the name.
+bool operation_bears(const std::string &name) {
+  tag_t t = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(name.c_str(), &t) == 0 && t != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (type == UF_machining_operation_type || subtype == UF_mach_cavity_mill_subtype) return true;
+  }
+  return false;
+}
+
+// A name of 21 bytes or more becomes its first 17, numbered when taken.
+std::string grip_name(tag_t oper) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_CALL(UF_OBJ_ask_name(oper, name));
+  std::string current = name;
+  if (current.size() < 21) return current;
+  std::string base = current.substr(0, 17), candidate = base;
+  for (int k = 1; name_taken(candidate); ++k) candidate = base + "_" + std::to_string(k);
+  UF_CALL(UF_OBJ_set_name(oper, candidate.c_str()));
+  return candidate;
+}
+
+// A path to move: an operation still waiting for its path is generated
+// first, so that the move is not lost to a later generation.
+void ensure_path(tag_t oper) {
+  int status = 0;
+  if (UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN))
+    UF_CALL(UF_PARAM_generate(oper, nullptr));
+}
+
+}  // namespace
+
+int call_grip_move_oper(const char *name, double x, double y, double z, int copy) {
+  char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
+  get_ug_path(install);
+  char program[FRAME_PATH_BUFSIZE];
+  std::snprintf(program, sizeof program, "%s\\kx\\application\\kx_grip_1.grx", install);
+  char text[UF_OBJ_NAME_BUFSIZE];
+  std::snprintf(text, sizeof text, "%s", name ? name : "");
+  double dx = x, dy = y, dz = z, flag = copy ? 1 : 0, guard = KX_GRIP_GUARD;
+  UF_args_t args[6] = {{UF_TYPE_CHAR, 0, text},   {UF_TYPE_DOUBLE, 0, &dx},   {UF_TYPE_DOUBLE, 0, &dy},
+                       {UF_TYPE_DOUBLE, 0, &dz},  {UF_TYPE_DOUBLE, 0, &flag}, {UF_TYPE_DOUBLE, 0, &guard}};
+  UF_CALL(UF_call_grip(program, 6, args));
+  return 1;
+}
+
+int tran_tool_path_z(tag_t oper, double shift, int copy) {
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  tag_t worked = oper;
+  if (release < 6.99) {
+    if (shift != 0) ensure_path(oper);
+    call_grip_move_oper(grip_name(oper).c_str(), 0, 0, shift, copy);
+    if (copy || shift == 0) return 1;
+  } else {
+    if (copy) {
+      worked = call_copy_oper(oper);
+      if (worked == NULL_TAG) {
+        planner_message("tran_tool_path_z_02");
+        return 0;
+      }
+    }
+    if (shift == 0) return 1;
+    ensure_path(worked);
+    if (!call_tran_oper(worked, 0, 0, shift)) {
+      planner_message("tran_tool_path_z_01");
+      return 0;
+    }
+  }
+  set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
+  return 1;
+}
+
+void name_tool_with_dia(tag_t oper, const char *kind, double shift) {
+  char number[64];
+  MY_format_decimals_trim(shift, 3, number);
+  std::string base = std::string(kind ? kind : "") + "_T" + number, candidate = base;
+  for (int k = 1; operation_bears(candidate); ++k) candidate = base + "_" + std::to_string(k);
+  UF_CALL(UF_OBJ_set_name(oper, candidate.c_str()));
+}
+
+void name_tool_with_c(tag_t oper, const char *kind) {
+  std::string base = std::string(kind ? kind : "") + "_C", candidate = base;
+  for (int k = 1; operation_bears(candidate); ++k) candidate = base + std::to_string(k);
+  UF_CALL(UF_OBJ_set_name(oper, candidate.c_str()));
+}
+
+int create_start_poin(const start_pt_node *list, UF_CAMGEOM_custom_point_t **records, tag_t *points, int *count) {
+  *count = 0;
+  double release = 0;
+  MY_ask_nx_release_int(&release);
+  bool records_wanted = release >= 4 && release < 5;
+  for (const start_pt_node *p = list; p && *count < PLANNER_START_POINT_MAX; p = p->next) {
+    double at[3] = {p->x, p->y, p->z};
+    if (records_wanted) {
+      int error = 0;
+      auto *rec = static_cast<UF_CAMGEOM_custom_point_t *>(UF_allocate_memory(sizeof(UF_CAMGEOM_custom_point_t), &error));
+      if (!rec || error) {
+        planner_message("create_start_poin_01");
+        break;
+      }
+      std::memset(rec, 0, sizeof *rec);
+      std::memcpy(rec->point, at, sizeof at);
+      records[*count] = rec;
+      points[*count] = NULL_TAG;
+    } else {
+      records[*count] = nullptr;
+      points[*count] = create_hidden_point(at);
+    }
+    ++*count;
+  }
+  return 1;
+}
+
+tag_t create_hidden_point(const double point[3]) {
+  tag_t made = NULL_TAG;
+  double at[3] = {point[0], point[1], point[2]};
+  if (UF_CALL(UF_CURVE_create_point(at, &made)) != 0) return NULL_TAG;
+  UF_CALL(UF_OBJ_set_layer(made, 253));
+  UF_CALL(UF_OBJ_set_blank_status(made, UF_OBJ_BLANKED));
+  return made;
+}

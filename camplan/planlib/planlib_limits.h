@@ -1,0 +1,51 @@
+/* Fixed sizes of the electrode planner's records, each with the reason it
+   has the size it has. Text widths include the terminator. */
+#ifndef KX_PLANLIB_LIMITS_H
+#define KX_PLANLIB_LIMITS_H
+
+/* The operation table of the dialog shows 25 rows. */
+#define PLAN_ROW_MAX 25
+
+/* Scheme files: at most 100 are read from the folder; their widths are the
+   stored widths of the scheme record. */
+#define PLAN_SCHEME_MAX 100
+#define PLAN_SCHEME_PATH_SIZE 256
+#define PLAN_SCHEME_NAME_SIZE 80
+#define PLAN_TEMPLATE_PART_SIZE 500
+#define PLAN_CATEGORY_SIZE 80
+
+/* Row texts of a scheme and of the table. */
+#define PLAN_SERIAL_SIZE 80
+#define PLAN_OPER_DES_SIZE 80
+#define PLAN_OPER_NAME_SIZE 50
+#define PLAN_TOOL_NAME_SIZE 50
+#define PLAN_REF_TOOL_NAME_SIZE 52
+
+/* A stock of 999.0 in a scheme row means "none given". */
+#define PLAN_NO_STOCK 999.0
+
+/* Option menus of the dialog take at most 1000 entries. */
+#define PLAN_OPTION_MAX 1000
+
+/* Shared edges tracked per face pair; MCS group names listed. */
+#define PLAN_SHARED_EDGE_MAX 200
+#define PLAN_MCS_GROUP_MAX 100
+#define PLAN_MCS_GROUP_NAME_SIZE 384
+
+/* Distances entering the gw root-width counts of one loop. */
+#define PLAN_GW_DIST_MAX 2000
+
+/* The twelve angle classes of electrode faces. */
+#define PLAN_FACE_CLASS_COUNT 12
+
+/* The settings record and its state file. */
+#define PLAN_DLG_DEFA_SIZE 1864
+
+/* Feeds by tool diameter: pairs kept from the configuration. */
+#define PLAN_DIAM_FEED_MAX 50
+
+/* The planner's catalogue and configuration file. */
+#define PLAN_CATALOGUE "D:\\kx_conf\\lang\\operation_row_planner.txt"
+#define PLAN_CONFIG "D:\\kx_conf\\config_cam.def"
+
+#endif

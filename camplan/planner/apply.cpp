@@ -1,0 +1,193 @@
+// The apply step: every ticked row checked before anything is made, then
+// built by its kind setter for the base class, generated and checked for
+// gouges; the generation walks and the save after a batch calculation.
+#define UF_CALL_SOURCE "operation_row_planner"
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "my_func.h"
+#include "planner_build.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+int g_folder_batch_quiet = 0;
+
+bool same_ignoring_case(const char *a, const char *b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
+
+bool needs_generating(tag_t oper) {
+  int status = 0;
+  return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
+}
+
+// "%s  <name>  %s" to the listing for a gouged operation; false when a text is missing.
+bool report_gouge(tag_t oper, const char *key1, const char *key2) {
+  logical gouged = false;
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OPER_is_path_gouged(oper, &gouged) != 0 || !gouged || UF_OBJ_ask_name(oper, name) != 0) return true;
+  char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
+  if (!planner_text(key1, a) || !planner_text(key2, b)) return false;
+  std::string line = std::string("\n\n") + a + "  " + name + "  " + b;
+  MY_write_listing_window(line.c_str());
+  return true;
+}
+
+// The first failing check of a ticked row, shown; false then.
+bool check_row(const operation_row &row, const tool_libref_rec *tools, const std::vector<std::string> &subtypes,
+               const char *type) {
+  if (!row.oper.oper_name[0]) {
+    planner_message_around("calc_tool_pat_02", row.oper.oper_des, "calc_tool_pat_03");
+    return false;
+  }
+  double dia = 0, corner = 0;
+  if (!ask_tool_dia_r_by_name(row.oper.tool_name, tools, &dia, &corner)) {
+    char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
+    if (planner_text("calc_tool_pat_04", a) && planner_text("calc_tool_pat_05", b)) {
+      std::string text = std::string(a) + ": " + row.oper.tool_name + " " + b;
+      uc1601(text.c_str(), 1);
+    }
+    return false;
+  }
+  for (const std::string &s : subtypes)
+    if (same_ignoring_case(s.c_str(), row.oper.oper_name)) return true;
+  const char *keys[] = {"calc_tool_pat_06", "calc_tool_pat_07", "calc_tool_pat_08", "calc_tool_pat_09",
+                        "calc_tool_pat_10"};
+  char t[5][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 5; ++i)
+    if (!planner_text(keys[i], t[i])) return false;
+  std::string text = std::string(t[0]) + " " + type + " " + t[1] + " " + row.oper.oper_name + " " + t[2] + " " +
+                     row.oper.serial_text + " " + t[3] + "**" + t[4];
+  uc1601(text.c_str(), 1);
+  return false;
+}
+
+std::vector<std::string> operation_subtypes(const char *type) {
+  std::vector<std::string> out;
+  int n = 0;
+  char **names = nullptr;
+  if (UF_CALL(UF_CAM_opt_ask_subtypes(type, UF_CAM_OPT_STYPE_CLS_OPER, &n, &names)) == 0) {
+    out.assign(names, names + n);
+    UF_free_string_array(n, names);
+  }
+  return out;
+}
+
+}  // namespace
+
+void set_folder_batch_quiet_flag(int quiet) { g_folder_batch_quiet = quiet; }
+
+int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, tag_t mcs, tag_t workpiece,
+                  const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,
+                  check_block_rec **check_blocks, int quiet) {
+  if (!settings || (!settings->have_r && !settings->have_m && !settings->have_f)) return 0;
+  UF_CALL(UF_DISP_refresh());
+  tag_t csys = NULL_TAG;
+  int code = 0;
+  if (mcs != NULL_TAG && UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG)
+    ask_csys_dir_code(csys, &code);
+  if (code == 0) {
+    planner_message("calc_tool_pat_01");
+    return 0;
+  }
+  if (!*check_blocks && count_elec_list(electrodes) > 1 && !create_check_bloc(code, electrodes, settings, check_blocks))
+    return 0;
+  tag_t setup = NULL_TAG, program_root = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_setup(&setup));
+  if (setup != NULL_TAG) UF_CALL(UF_SETUP_ask_program_root(setup, &program_root));
+  std::vector<std::string> subtypes = operation_subtypes(template_type ? template_type : "");
+  for (int i = 0; i < row_count; ++i)
+    if (rows[i].oper.state && !check_row(rows[i], tools, subtypes, template_type ? template_type : "")) return 0;
+
+  set_planner_tool_list(const_cast<tool_libref_rec *>(tools));
+  std::vector<int> stopped;
+  for (int i = 0; i < row_count; ++i) {
+    operation_row &row = rows[i];
+    if (!row.oper.state || row.oper_count > 0) continue;
+    kind_setter setter = kind_setter_of(&row);
+    if (!setter) continue;
+    setter_args args{rows, row_count, i, electrodes, settings, mcs, workpiece, program_root, template_type,
+                     row.oper.oper_name, *check_blocks, code};
+    if (!setter(&args)) stopped.push_back(i);
+  }
+  if (settings->generate_path && !quiet) {
+    for (int i = 0; i < row_count; ++i) {
+      if (!rows[i].oper.state) continue;
+      for (int k = 0; k < rows[i].oper_count; ++k) {
+        tag_t oper = rows[i].oper_p[k];
+        if (needs_generating(oper)) UF_CALL(UF_PARAM_generate(oper, nullptr));
+        if (settings->gouge_check && !report_gouge(oper, "calc_tool_pat_11", "calc_tool_pat_12")) return 0;
+      }
+    }
+  }
+  UF_CALL(UF_UI_ONT_refresh());
+  // Rows whose setter stopped are named; the apply is then not done.
+  if (!stopped.empty()) {
+    char head[FRAME_TEXT_BUFSIZE] = "";
+    std::string text = planner_text("calc_tool_pat_14", head) ? head : "";
+    for (int i : stopped) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
+    MY_write_listing_window(("\n" + text + "\n").c_str());
+    return 0;
+  }
+  char done[FRAME_TEXT_BUFSIZE] = "";
+  if (!planner_text("calc_tool_pat_13", done)) return 0;
+  if (!quiet && !g_folder_batch_quiet) uc1601(done, 1);
+  return 1;
+}
+
+void generate_group_opers(tag_t object) {
+  logical is_group = false;
+  if (UF_NCGROUP_is_group(object, &is_group) == 0 && is_group) {
+    int n = 0;
+    tag_t *members = nullptr;
+    if (UF_CALL(UF_NCGROUP_ask_member_list(object, &n, &members)) != 0) return;
+    std::vector<tag_t> list(members, members + n);
+    UF_free(members);
+    for (tag_t m : list) generate_group_opers(m);
+    return;
+  }
+  if (needs_generating(object)) UF_CALL(UF_PARAM_generate(object, nullptr));
+}
+
+int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_OBJ_ask_name(object, name);
+  if (same_ignoring_case(name, "NONE")) return 0;
+  logical is_group = false;
+  if (UF_NCGROUP_is_group(object, &is_group) == 0 && is_group) {
+    int n = 0;
+    tag_t *members = nullptr;
+    if (UF_CALL(UF_NCGROUP_ask_member_list(object, &n, &members)) == 0) {
+      std::vector<tag_t> list(members, members + n);
+      UF_free(members);
+      for (tag_t m : list) generate_unsuppressed_opers(m, found, generated);
+    }
+    return 1;
+  }
+  *found = 1;
+  if (needs_generating(object) && UF_CALL(UF_PARAM_generate(object, nullptr)) == 0) *generated = 1;
+  return 1;
+}
+
+int save_part_after_calc(void) {
+  logical running = false;
+  UF_CAM_is_session_initialized(&running);
+  if (!running && UF_CALL(UF_CAM_init_session()) != 0) return 0;
+  tag_t setup = NULL_TAG, root = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_setup(&setup));
+  int found = 0, generated = 0;
+  if (setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) == 0)
+    generate_unsuppressed_opers(root, &found, &generated);
+  if (generated) UF_CALL(UF_PART_save_work_only());
+  return found;
+}

@@ -1,0 +1,379 @@
+// The CAM set-up of a planner run: the session and set-up, the machining
+// frame MCS_KX_n with its clearance plane, the workpiece WORKPIECE_KX with
+// the electrodes and an automatic blank, and named programme groups.
+#define UF_CALL_SOURCE "operation_row_planner"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app_data.h"
+#include "my_func.h"
+#include "part_name.h"
+#include "planner_build.h"
+#include "program_folder_titler.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_param.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+namespace {
+
+std::vector<std::string> loaded_types() {
+  std::vector<std::string> out;
+  int n = 0;
+  char **types = nullptr;
+  if (UF_CALL(UF_CAM_opt_ask_types(&n, &types)) == 0) {
+    out.assign(types, types + n);
+    UF_free_string_array(n, types);
+  }
+  return out;
+}
+
+bool has_type(const std::vector<std::string> &types, const std::string &name) {
+  for (const std::string &t : types)
+    if (t == name) return true;
+  return false;
+}
+
+bool session_started() {
+  logical running = false;
+  UF_CALL(UF_CAM_is_session_initialized(&running));
+  return running || UF_CALL(UF_CAM_init_session()) == 0;
+}
+
+tag_t current_setup() {
+  tag_t setup = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_setup(&setup));
+  return setup;
+}
+
+// The bytes of a code page 936 text that fit max, never half a character.
+std::string cut_at_character(const char *text, size_t max) {
+  std::string out;
+  for (size_t i = 0; text[i] && i < max;) {
+    size_t width = static_cast<unsigned char>(text[i]) >= 0x81 && text[i + 1] ? 2 : 1;
+    if (i + width > max) break;
+    out.append(text + i, width);
+    i += width;
+  }
+  return out;
+}
+
+bool valid_direction(int d) { return d == 1 || d == -1 || d == 2 || d == -2 || d == 3 || d == -3; }
+
+// The frame of option 0 from the electrodes' direction and box (rows X, Y, Z).
+void frame_from_direction(int e, const double min[3], const double max[3], int z0_site, double move, double m[9],
+                          double origin[3]) {
+  double d[3], c[3];
+  for (int i = 0; i < 3; ++i) {
+    d[i] = max[i] - min[i];
+    c[i] = (max[i] + min[i]) / 2;
+  }
+  auto set = [&](double x0, double x1, double x2, double y0, double y1, double y2, double z0, double z1, double z2) {
+    const double v[9] = {x0, x1, x2, y0, y1, y2, z0, z1, z2};
+    std::memcpy(m, v, sizeof v);
+  };
+  // h: the near extreme (0), absolute zero (1) or the far extreme (2).
+  auto pick = [&](double near_v, double far_v) { return z0_site == 1 ? 0.0 : z0_site == 2 ? far_v : near_v; };
+  switch (e) {
+    case 1:
+      if (d[0] < d[1]) set(0, 1, 0, 1, 0, 0, 0, 0, -1); else set(1, 0, 0, 0, -1, 0, 0, 0, -1);
+      origin[0] = c[0], origin[1] = c[1], origin[2] = pick(min[2], max[2]) - move;
+      break;
+    case -1:
+      if (d[0] < d[1]) set(0, 1, 0, -1, 0, 0, 0, 0, 1); else set(1, 0, 0, 0, 1, 0, 0, 0, 1);
+      origin[0] = c[0], origin[1] = c[1], origin[2] = pick(max[2], min[2]) + move;
+      break;
+    case 2:
+      if (d[0] < d[2]) set(0, 0, -1, -1, 0, 0, 0, 1, 0); else set(1, 0, 0, 0, 0, -1, 0, 1, 0);
+      origin[0] = c[0], origin[1] = pick(max[1], min[1]) + move, origin[2] = c[2];
+      break;
+    case -2:
+      if (d[0] < d[2]) set(0, 0, -1, 1, 0, 0, 0, -1, 0); else set(1, 0, 0, 0, 0, 1, 0, -1, 0);
+      origin[0] = c[0], origin[1] = pick(min[1], max[1]) - move, origin[2] = c[2];
+      break;
+    case 3:
+      if (d[1] < d[2]) set(0, 0, 1, 0, 1, 0, -1, 0, 0); else set(0, 1, 0, 0, 0, -1, -1, 0, 0);
+      origin[0] = pick(min[0], max[0]) - move, origin[1] = c[1], origin[2] = c[2];
+      break;
+    default:   // -3; other directions are refused before
+      if (d[1] < d[2]) set(0, 0, -1, 0, 1, 0, 1, 0, 0); else set(0, 1, 0, 0, 0, 1, 1, 0, 0);
+      origin[0] = pick(max[0], min[0]) + move, origin[1] = c[1], origin[2] = c[2];
+      break;
+  }
+}
+
+// The clearance plane c beyond the electrodes' top along the frame's Z.
+void clearance_plane(int code, const double min[3], const double max[3], double c, double point[3], double normal[3]) {
+  for (int i = 0; i < 3; ++i) point[i] = normal[i] = 0;
+  switch (code / 100) {
+    case 1: normal[2] = 1, point[2] = max[2] + c; break;
+    case 2: normal[2] = -1, point[2] = min[2] - c; break;
+    case 3: normal[1] = 1, point[1] = max[1] + c; break;
+    case 4: normal[1] = -1, point[1] = min[1] - c; break;
+    case 5: normal[0] = 1, point[0] = max[0] + c; break;
+    case 6: normal[0] = -1, point[0] = min[0] - c; break;
+    default: break;
+  }
+}
+
+std::string next_free_name(const char *format) {
+  char name[64];
+  for (int n = 0;; ++n) {
+    std::snprintf(name, sizeof name, format, n);
+    tag_t t = NULL_TAG;
+    if (UF_OBJ_cycle_by_name(name, &t) != 0 || t == NULL_TAG) return name;
+  }
+}
+
+// The electrodes' direction for a frame made from them; 0 after a message
+// when one has no valid direction or they face different ways.
+int electrodes_direction(const elec_cam_data *electrodes) {
+  int e = 0;
+  for (const elec_cam_data *p = electrodes; p; p = p->next) {
+    int d = p->elec_data.elec_dir;
+    if (!valid_direction(d)) {
+      planner_message("create_mcs_add_clear_plan_04");
+      return 0;
+    }
+    if (e == 0) e = d;
+    if (d != e) {
+      planner_message("create_mcs_add_clear_plan_05");
+      return 0;
+    }
+  }
+  return e;
+}
+
+tag_t mcs_group_named(const char *name) {
+  tag_t t = NULL_TAG;
+  while (name && UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (type == UF_machining_geometry_grp_type && subtype == UF_mach_geom_mcs_subtype) return t;
+  }
+  return NULL_TAG;
+}
+
+}  // namespace
+
+int initialized_ca(const char *template_part) {
+  if (!session_started()) {
+    planner_message("initialized_ca_01");
+    return 0;
+  }
+  std::vector<std::string> types = loaded_types();
+  if (types.empty()) {
+    planner_message("initialized_ca_02");
+    return 0;
+  }
+  if (current_setup() == NULL_TAG)
+    UF_CALL(UF_SETUP_create(UF_PART_ask_display_part(), has_type(types, "TT") ? "TT" : types.front().c_str()));
+  char bare[256] = "";
+  MY_divide_part_name(template_part ? template_part : "", bare, sizeof bare);
+  if (bare[0] && !has_type(types, bare) && UF_CALL(UF_CAM_opt_add_type(template_part)) != 0)
+    MY_show_message("Open template file err!");
+  if (current_setup() == NULL_TAG) {
+    planner_message("initialized_ca_03");
+    return 0;
+  }
+  UF_CALL(UF_UI_ONT_refresh());
+  return 1;
+}
+
+int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, const elec_cam_data *electrodes,
+                              tag_t *mcs) {
+  *mcs = NULL_TAG;
+  if (!electrodes || !settings) return 0;
+  int option = settings->mcs_csys;
+  if (option >= 3) {
+    tag_t found = mcs_group_named(mcs_entry);
+    if (found == NULL_TAG) {
+      planner_message_around("create_mcs_add_clear_plan_01", mcs_entry ? mcs_entry : "", "create_mcs_add_clear_plan_02");
+      return 0;
+    }
+    *mcs = found;
+    return 1;
+  }
+  if (option == 0 && get_mcs_kx(mcs) && *mcs != NULL_TAG) return 1;
+  *mcs = NULL_TAG;
+  double min[3], max[3];
+  if (!get_all_solid_min_ma(electrodes, min, max)) return 0;
+  tag_t csys = NULL_TAG;
+  if (option == 2) {
+    UF_CALL(UF_CSYS_ask_wcs(&csys));
+  } else {
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, settings->mcs_z_move};
+    if (option == 0) {
+      int e = electrodes_direction(electrodes);
+      if (e == 0) return 0;
+      frame_from_direction(e, min, max, settings->mcs_z0_site, settings->mcs_z_move, m, origin);
+    }
+    tag_t matrix = NULL_TAG;
+    UF_CALL(UF_CSYS_create_matrix(m, &matrix));
+    UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys));
+  }
+  tag_t root = NULL_TAG, group = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_geom_root(current_setup(), &root));
+  UF_CALL(UF_NCGEOM_create("TT", "MCS", &group));
+  logical can = false;
+  if (group == NULL_TAG || UF_CALL(UF_NCGROUP_can_accept_member(root, group, &can)) != 0 || !can) {
+    planner_message("create_mcs_add_clear_plan_03");
+    return 0;
+  }
+  UF_CALL(UF_NCGROUP_accept_member(root, group));
+  UF_CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
+  UF_CALL(UF_CSYS_set_wcs(csys));
+  UF_CALL(UF_OBJ_set_name(group, next_free_name("MCS_KX_%d").c_str()));
+  int code = 0;
+  ask_csys_dir_code(csys, &code);
+  double point[3], normal[3];
+  clearance_plane(code, min, max, settings->clear_plane, point, normal);
+  UF_CALL(UF_CAM_set_clear_plane_data(group, point, normal));
+  UF_CALL(UF_UI_ONT_refresh());
+  *mcs = group;
+  return 1;
+}
+
+int create_workpiec(const dlg_defa *settings, const elec_cam_data *electrodes, tag_t mcs, tag_t *workpiece) {
+  *workpiece = NULL_TAG;
+  logical is_group = false;
+  if (mcs == NULL_TAG || UF_NCGROUP_is_group(mcs, &is_group) != 0 || !is_group) {
+    planner_message("create_workpiec_01");
+    return 0;
+  }
+  int n = 0;
+  tag_t *members = nullptr;
+  UF_CALL(UF_NCGROUP_ask_member_list(mcs, &n, &members));
+  for (int i = 0; i < n && *workpiece == NULL_TAG; ++i) {
+    int type = 0, subtype = 0;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
+    UF_OBJ_ask_name(members[i], name);
+    if (type == UF_machining_geometry_grp_type && subtype == UF_mach_geom_workpiece_subtype &&
+        std::strstr(name, "WORKPIECE_KX"))
+      *workpiece = members[i];
+  }
+  UF_free(members);
+  if (*workpiece != NULL_TAG) return 1;
+  tag_t group = NULL_TAG;
+  UF_CALL(UF_NCGEOM_create("TT", "WORKPIECE_KX", &group));
+  logical can = false;
+  if (group == NULL_TAG || UF_CALL(UF_NCGROUP_can_accept_member(mcs, group, &can)) != 0 || !can) {
+    planner_message("create_workpiec_02");
+    return 0;
+  }
+  UF_CALL(UF_NCGROUP_accept_member(mcs, group));
+  std::vector<tag_t> solids;
+  for (const elec_cam_data *p = electrodes; p; p = p->next) solids.push_back(p->elec_data.elec_tag);
+  if (!solids.empty()) {
+    UF_CAMGEOM_app_data_p_t *app = nullptr;
+    if (!MY_init_app_dat(static_cast<int>(solids.size()), &app)) {
+      planner_message("create_workpiec_04");
+      return 0;
+    }
+    UF_CALL(UF_CAMGEOM_append_items(group, UF_CAM_part, static_cast<int>(solids.size()), solids.data(), app));
+    MY_free_app_dat(static_cast<int>(solids.size()), app);
+  }
+  double offsets[6] = {settings->x_add_blank, settings->x_add_blank, settings->y_add_blank,
+                       settings->y_add_blank, settings->z_add_blank, 0};
+  UF_CALL(UF_CAM_set_auto_blank(group, UF_CAM_auto_block_type, offsets));
+  UF_CALL(UF_UI_ONT_refresh());
+  *workpiece = group;
+  return 1;
+}
+
+void make_unique_nc_group_name(const char *name, char *out, size_t size) {
+  const std::string requested = name ? name : "";
+  std::string current = requested;
+  for (int counter = 1;;) {
+    bool taken = false;
+    tag_t t = NULL_TAG;
+    while (UF_OBJ_cycle_by_name(current.c_str(), &t) == 0 && t != NULL_TAG) {
+      int type = 0, subtype = 0;
+      UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+      if (type == UF_machining_task_type || type == UF_machining_operation_type) {
+        taken = true;
+        break;
+      }
+    }
+    if (!taken) break;
+    current = requested + "_" + std::to_string(counter++);
+  }
+  std::snprintf(out, size, "%s", current.c_str());
+}
+
+int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent) {
+  *group = NULL_TAG;
+  if (!name || !name[0]) {
+    planner_message("create_nc_prog_grou_01");
+    return 0;
+  }
+  std::string requested = cut_at_character(name, PLANNER_GROUP_NAME_MAX);
+  if (!session_started()) {
+    planner_message("create_nc_prog_grou_02");
+    return 0;
+  }
+  std::vector<std::string> types = loaded_types();
+  if (types.empty()) {
+    planner_message("create_nc_prog_grou_03");
+    return 0;
+  }
+  if (current_setup() == NULL_TAG) {
+    bool had_tt = has_type(types, "TT");
+    if (!had_tt && UF_CALL(UF_CAM_opt_add_type(PLANNER_TT_PART)) != 0 &&
+        !planner_message_around("create_nc_prog_grou_04", PLANNER_TT_PART, "create_nc_prog_grou_05"))
+      return 0;
+    UF_CALL(UF_SETUP_create(UF_PART_ask_display_part(), had_tt ? "TT" : types.front().c_str()));
+  }
+  char unique[UF_OBJ_NAME_BUFSIZE];
+  make_unique_nc_group_name(requested.c_str(), unique, sizeof unique);
+  std::string final_name = cut_at_character(unique, PLANNER_GROUP_NAME_MAX);
+  tag_t made = NULL_TAG;
+  if (UF_CALL(UF_NCPROG_create("TT", "PROGRAM", &made)) != 0 || made == NULL_TAG) return 0;
+  if (!call_program_folder_titler(made, final_name.c_str()) && !planner_message("create_nc_prog_grou_06")) return 0;
+  *group = made;
+  if (parent == NULL_TAG) {
+    planner_message("create_nc_prog_grou_09");
+    return 0;
+  }
+  logical can = false;
+  if (UF_CALL(UF_NCGROUP_can_accept_member(parent, made, &can)) == 0 && can) {
+    UF_CALL(UF_NCGROUP_accept_member(parent, made));
+    UF_CALL(UF_UI_ONT_refresh());
+    return 1;
+  }
+  char parent_name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_OBJ_ask_name(parent, parent_name);
+  char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
+  if (planner_text("create_nc_prog_grou_07", a) && planner_text("create_nc_prog_grou_08", b)) {
+    std::string text = std::string(parent_name) + " " + a + " " + final_name + " " + b;
+    uc1601(text.c_str(), 1);
+  }
+  return 0;
+}
+
+int dir_code_axes(int code, double x[3], double y[3], double z[3]) {
+  int a = code / 100, b = code % 100;
+  if (a < 1 || a > 6 || b < 1 || b > 4) return 0;
+  static const double kZ[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+  for (int i = 0; i < 3; ++i) z[i] = kZ[a - 1][i];
+  // The second digit names X (or Y for a tool axis along X) by its first or
+  // second free component, plus then minus.
+  double v[3] = {0, 0, 0};
+  int first = a <= 4 ? 0 : 1, second = a <= 2 ? 1 : 2;
+  v[b == 1 || b == 3 ? first : second] = b <= 2 ? 1 : -1;
+  if (a <= 4) {
+    for (int i = 0; i < 3; ++i) x[i] = v[i];
+    MY_cross_product(z, x, y);
+  } else {
+    for (int i = 0; i < 3; ++i) y[i] = v[i];
+    MY_cross_product(y, z, x);
+  }
+  return 1;
+}

@@ -1,0 +1,308 @@
+// Apply and grouping over real electrode solids: the rows of a scheme built
+// through their kind setters, generated, copied for the finish class into
+// numbered programme groups, with the paths checked against the blank.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "geom_fixtures.hpp"
+#include "kx_path.h"
+#include "machprice.h"
+#include "my_func.h"
+#include "planbuild_fixture.hpp"
+#include "planner_build.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_param.h"
+
+namespace {
+
+const char* const kScheme = "kx_elec_copper";
+const char* const kSchemePart = "D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt";
+
+tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
+  tool_libref_rec t;
+  MY_clear_tool_libref_rec(&t);
+  std::strcpy(t.tool_name, name);
+  std::strcpy(t.holder_name, "HD20");
+  t.tool_dia = dia;
+  t.tool_r = corner;
+  t.tool_number = number;
+  t.tool_len = 60;
+  t.cut_feed = 2000;
+  return t;
+}
+
+operation_row make_row(const char* kind, const char* tool, int rmf, double part, double floor, double step) {
+  operation_row r;
+  std::memset(&r, 0, sizeof r);
+  r.oper.state = 1;
+  r.oper.rmf = rmf;
+  r.oper.feed = rmf == 1 ? 2500 : 1200;
+  r.oper.speed = rmf == 1 ? 4500 : 8000;
+  r.oper.step_or_depth = step;
+  std::strcpy(r.oper.oper_name, kind);
+  std::strcpy(r.oper.oper_des, kind);
+  std::strcpy(r.oper.tool_name, tool);
+  std::strcpy(r.oper.ref_tool_name, "N");
+  std::snprintf(r.oper.serial_text, sizeof r.oper.serial_text, "%s", kind);
+  r.dlg_part_stock = part;
+  r.dlg_floor_stock = floor;
+  return r;
+}
+
+struct Apply : plantest::CamScene {
+  tool_libref_rec d10 = tool_rec("D10", 10, 0, 1), d6 = tool_rec("D6", 6, 0, 2);
+  std::vector<elec_cam_data> electrodes;
+  std::vector<kxfix::Electrode> solids;
+  dlg_defa s{};
+  tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
+  check_block_rec* blocks = nullptr;
+  std::vector<operation_row> rows;
+  start_point_set* starts = nullptr;
+
+  void SetUp() override {
+    plantest::CamScene::SetUp();
+    d10.next = &d6;
+    set_planner_tool_list(&d10);
+    std::memset(&s, 0, sizeof s);
+    s.have_r = s.have_f = 1;
+    s.r_stock = -0.2;
+    s.f_stock = -0.05;
+    s.clear_plane = 10;
+    s.x_add_blank = s.y_add_blank = 2.5;
+    s.z_add_blank = 0.25;
+    s.generate_path = 1;
+    s.gouge_check = 1;
+    std::strcpy(s.prog_name, "P");
+    std::strcpy(s.prog_suffix, "01");
+    std::strcpy(s.group_name, "P");
+    std::strcpy(s.group_suffix, "R");
+    ASSERT_EQ(UF_CAM_opt_add_type(kSchemePart), 0);
+    starts = new start_point_set;
+  }
+  void TearDown() override {
+    free_check_block_list(&blocks);
+    planner_forget_start_points();
+    delete starts;
+    set_planner_tool_list(nullptr);
+  }
+  // Electrodes standing head down at the x positions, analysed as the dialog does.
+  void make_electrodes(const std::vector<double>& xs) {
+    for (size_t i = 0; i < xs.size(); ++i) {
+      kxfix::ElectrodeSpec spec;
+      spec.x = xs[i];
+      spec.name = "E" + std::to_string(i + 1);
+      spec.base_bottom_marks = {kxfix::string_mark("ELEC_BASE_BOTTOM_FACE", "1")};
+      solids.push_back(kxfix::electrode(spec));
+    }
+    electrodes.resize(solids.size());
+    for (size_t i = 0; i < solids.size(); ++i) {
+      std::memset(&electrodes[i], 0, sizeof electrodes[i]);
+      ASSERT_EQ(analy_elec_data_cam(solids[i].body, &electrodes[i], 1), 1);
+      electrodes[i].next = i + 1 < solids.size() ? &electrodes[i + 1] : nullptr;
+    }
+  }
+  void set_up_cam() {
+    ASSERT_EQ(initialized_ca(kSchemePart), 1);
+    ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &electrodes[0], &mcs), 1);
+    ASSERT_EQ(create_workpiec(&s, &electrodes[0], mcs, &workpiece), 1);
+    ASSERT_EQ(create_from_side_start_poin(&electrodes[0], mcs, starts), 1);
+  }
+  int apply(int quiet = 0) {
+    return calc_tool_pat(&s, rows.data(), static_cast<int>(rows.size()), mcs, workpiece, kScheme, &d10,
+                         &electrodes[0], &blocks, quiet);
+  }
+  int group() {
+    return copy_other_tool_pat(&s, rows.data(), static_cast<int>(rows.size()), workpiece, &electrodes[0]);
+  }
+  std::vector<std::string> member_names(tag_t g) {
+    std::vector<std::string> out;
+    for (tag_t m : members(g)) out.push_back(name_of(m));
+    return out;
+  }
+  tag_t child(tag_t g, const std::string& name) {
+    for (tag_t m : members(g))
+      if (name_of(m) == name) return m;
+    return NULL_TAG;
+  }
+  double real(tag_t o, int index) {
+    double v = -99;
+    UF_PARAM_ask_double_value(o, index, &v);
+    return v;
+  }
+  std::vector<tag_t> tip_faces() {
+    std::vector<tag_t> out;
+    for (auto& e : solids) out.push_back(e.tip);
+    return out;
+  }
+  std::vector<tag_t> side_faces() {
+    std::vector<tag_t> out;
+    for (auto& e : solids)
+      for (tag_t f : kxfix::faces_of(e.body)) {
+        double box[6];
+        UF_MODL_ask_bounding_box(f, box);
+        // the head's four walls: vertical, below the base
+        if (box[5] <= 12 + 1e-6 && box[5] - box[2] > 1 && (box[3] - box[0] < 1e-6 || box[4] - box[1] < 1e-6))
+          out.push_back(f);
+      }
+    return out;
+  }
+};
+
+TEST_F(Apply, ElectrodeRecordsAreWhatTheBuildExpects) {
+  make_electrodes({0, 40});
+  EXPECT_EQ(electrodes[0].elec_data.whole_solid, 0);
+  EXPECT_NE(electrodes[0].elec_data.elec_edm_face, NULL_TAG);
+  EXPECT_TRUE(electrodes[0].elec_data.elec_dir == 1 || electrodes[0].elec_data.elec_dir == -1);
+  EXPECT_EQ(electrodes[1].elec_data.elec_dir, electrodes[0].elec_data.elec_dir);
+}
+
+TEST_F(Apply, RoughAndFinishProgrammeOfTwoElectrodes) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_0_90", "D6", 3, 0, 0, 0.15),
+          make_row("FACE_EDM", "D6", 4, 0, 0, 0.1)};
+  std::vector<tag_t> sides = side_faces(), tips = tip_faces();
+  ASSERT_FALSE(sides.empty());
+  rows[1].area_face_count = static_cast<int>(sides.size());
+  rows[1].area_face_p = sides.data();
+  rows[2].area_face_count = static_cast<int>(tips.size());
+  rows[2].area_face_p = tips.data();
+  clear_shown();
+  ASSERT_EQ(apply(), 1) << listing();
+  // Check blocks: one per electrode.
+  int count = 0;
+  for (check_block_rec* b = blocks; b; b = b->next) ++count;
+  EXPECT_EQ(count, 2);
+  // Rough CAV_BOT: one operation for both, under the workpiece; z-level one per electrode; face milling one.
+  EXPECT_EQ(rows[0].oper_count, 1);
+  EXPECT_EQ(rows[1].oper_count, 2);
+  EXPECT_EQ(rows[2].oper_count, 1);
+  tag_t cav = rows[0].oper_p[0];
+  tag_t geom = NULL_TAG;
+  UF_OPER_ask_geom_group(cav, &geom);
+  EXPECT_EQ(geom, workpiece);
+  int is_auto = 0;
+  EXPECT_EQ(read_obj_int_att(cav, "IS_KX_AUTO_OPER", &is_auto), 1);
+  EXPECT_EQ(is_auto, 1);
+  char des[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  EXPECT_EQ(read_obj_string_att(cav, "OPER_RMF_DES", des), 1);
+  // Base class rough: the fool tool is D10 grown by twice the rough gap.
+  tag_t tool = NULL_TAG;
+  UF_OPER_ask_cutter_group(cav, &tool);
+  EXPECT_NEAR(real(tool, UF_PARAM_TL_DIAMETER), 9.6, 1e-9);
+  EXPECT_EQ(name_of(tool), "D10-0.2");
+  EXPECT_NEAR(real(cav, UF_PARAM_STOCK_PART), 0.4, 1e-9);
+  EXPECT_NEAR(real(cav, UF_PARAM_SPINDLE_RPM), 4500, 1e-9);
+  UF_PARAM_feedrate_t feed{};
+  UF_PARAM_ask_subobj_ptr_value(cav, UF_PARAM_FEED_CUT, &feed);
+  EXPECT_EQ(feed.value, 2500);
+  // Every path generated.
+  for (auto& r : rows)
+    for (int k = 0; k < r.oper_count; ++k) {
+      KX_PATH_figures_t f{};
+      EXPECT_EQ(KX_PATH_ask_figures(r.oper_p[k], &f), 0) << name_of(r.oper_p[k]) << listing();
+    }
+  // A second apply builds nothing more.
+  ASSERT_EQ(apply(1), 1);
+  EXPECT_EQ(rows[0].oper_count, 1);
+
+  ASSERT_EQ(group(), 1) << listing();
+  tag_t rough = child(program_root, "P-R"), finish = child(program_root, "P-F");
+  ASSERT_NE(rough, NULL_TAG);
+  ASSERT_NE(finish, NULL_TAG);
+  // Tools D10 then D6 twice: two group sets.
+  EXPECT_EQ(member_names(rough), (std::vector<std::string>{"P-R01", "P-R02"}));
+  EXPECT_EQ(member_names(finish), (std::vector<std::string>{"P-F01", "P-F02"}));
+  std::vector<tag_t> f1 = members(child(finish, "P-F01"));
+  ASSERT_EQ(f1.size(), 1u);
+  // The finish copy of the roughing: shifted by the finish gap, named after its kind.
+  tag_t copy = f1[0];
+  EXPECT_EQ(name_of(copy).rfind("CAV_BOT", 0), 0u) << name_of(copy);
+  UF_OPER_ask_cutter_group(copy, &tool);
+  EXPECT_NEAR(real(tool, UF_PARAM_TL_DIAMETER), 9.9, 1e-9);
+  EXPECT_NEAR(real(copy, UF_PARAM_STOCK_PART), 0.2 + 0.15 + 0.05, 1e-9);
+  KX_PATH_figures_t f{};
+  EXPECT_EQ(KX_PATH_ask_figures(copy, &f), 0);
+  EXPECT_EQ(members(child(rough, "P-R02")).size(), 3u);
+  EXPECT_EQ(members(child(finish, "P-F02")).size(), 3u);
+
+  // A second grouping adds nothing: the copies of the first are replaced.
+  ASSERT_EQ(group(), 1);
+  std::set<tag_t> all;
+  std::function<void(tag_t)> walk = [&](tag_t g) {
+    for (tag_t m : members(g)) {
+      logical is_group = false;
+      UF_NCGROUP_is_group(m, &is_group);
+      if (is_group) walk(m);
+      else all.insert(m);
+    }
+  };
+  walk(program_root);
+  EXPECT_EQ(all.size(), 8u);
+}
+
+TEST_F(Apply, AMissingRowToolStopsTheApplyBeforeAnythingIsMade) {
+  make_electrodes({0});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("CAV_TOP", "D4", 1, 0.2, 0.2, 0.5)};
+  clear_shown();
+  EXPECT_EQ(apply(), 0);
+  EXPECT_EQ(rows[0].oper_count, 0);
+  EXPECT_EQ(messages().size(), 1u);
+  // An operation the template type lacks is named with its serial number.
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("PLAN_NOTHING", "D10", 1, 0, 0, 0.5)};
+  clear_shown();
+  EXPECT_EQ(apply(), 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("PLAN_NOTHING"), std::string::npos);
+  // None of the classes wanted: nothing, silently.
+  s.have_r = s.have_f = 0;
+  clear_shown();
+  EXPECT_EQ(apply(), 0);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Apply, ARowWhoseSetterStopsIsNamedAndTheApplyIsNotDone) {
+  make_electrodes({0});
+  set_up_cam();
+  // ZLE_0_90 without area faces stops; the CAV_BOT row is still built.
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_0_90", "D6", 3, 0, 0, 0.15)};
+  clear_shown();
+  EXPECT_EQ(apply(), 0);
+  EXPECT_EQ(rows[0].oper_count, 1);
+  EXPECT_EQ(rows[1].oper_count, 0);
+  EXPECT_NE(listing().find("ZLE_0_90"), std::string::npos);
+  EXPECT_TRUE(messages().empty()) << messages()[0];   // no "done"
+}
+
+TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
+  make_electrodes({0});
+  set_up_cam();
+  s.generate_path = 0;
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("CAV_TOP", "D6", 1, 0.1, 0.1, 0.5)};
+  ASSERT_EQ(apply(), 1);
+  ASSERT_EQ(group(), 1);
+  tag_t gone = rows[1].oper_p[0];
+  rows[1].oper.state = 0;
+  ASSERT_EQ(group(), 1);
+  EXPECT_EQ(rows[1].oper_count, 0);
+  int type = 0, subtype = 0;
+  EXPECT_NE(UF_OBJ_ask_type_and_subtype(gone, &type, &subtype), 0);
+  std::set<tag_t> all;
+  std::function<void(tag_t)> walk = [&](tag_t g) {
+    for (tag_t m : members(g)) {
+      logical is_group = false;
+      UF_NCGROUP_is_group(m, &is_group);
+      if (is_group) walk(m);
+      else all.insert(m);
+    }
+  };
+  walk(program_root);
+  EXPECT_EQ(all.size(), 2u);   // the CAV_BOT and its finish copy
+}
+
+}  // namespace

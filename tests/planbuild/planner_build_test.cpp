@@ -1,0 +1,443 @@
+// The planner's programme build: the CAM set-up, start points and check
+// blocks, stocks by electrode class, and apply plus grouping over real
+// electrode solids with generated paths.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "geom_fixtures.hpp"
+#include "kx_path.h"
+#include "machprice.h"
+#include "my_func.h"
+#include "planbuild_fixture.hpp"
+#include "planner_build.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_modl.h"
+#include "uf_param.h"
+
+namespace {
+
+tool_libref_rec tool_rec(const char* name, double dia, double corner, unsigned number) {
+  tool_libref_rec t;
+  MY_clear_tool_libref_rec(&t);
+  std::strcpy(t.tool_name, name);
+  std::strcpy(t.holder_name, "HD20");
+  t.tool_dia = dia;
+  t.tool_r = corner;
+  t.tool_number = number;
+  t.tool_len = 60;
+  t.cut_feed = 2000;
+  return t;
+}
+
+dlg_defa default_settings() {
+  dlg_defa s;
+  std::memset(&s, 0, sizeof s);
+  s.have_r = 1;
+  s.have_f = 1;
+  s.r_stock = -0.2;
+  s.f_stock = -0.05;
+  s.clear_plane = 10;
+  s.x_add_blank = 2.5;
+  s.y_add_blank = 2.5;
+  s.z_add_blank = 0.25;
+  std::strcpy(s.prog_name, "P");
+  std::strcpy(s.prog_suffix, "01");
+  std::strcpy(s.group_name, "P");
+  std::strcpy(s.group_suffix, "R");
+  return s;
+}
+
+operation_row make_row(const char* kind, const char* tool, int rmf, double part, double floor) {
+  operation_row r;
+  std::memset(&r, 0, sizeof r);
+  r.oper.state = 1;
+  r.oper.rmf = rmf;
+  r.oper.feed = 1800;
+  r.oper.speed = 6000;
+  r.oper.step_or_depth = 0.3;
+  std::strcpy(r.oper.oper_name, kind);
+  std::strcpy(r.oper.oper_des, kind);
+  std::strcpy(r.oper.tool_name, tool);
+  std::strcpy(r.oper.ref_tool_name, "N");
+  std::strcpy(r.oper.serial_text, "1");
+  r.dlg_part_stock = part;
+  r.dlg_floor_stock = floor;
+  return r;
+}
+
+// ---- stocks by electrode class
+
+struct Stocks : ::testing::Test {
+  tool_libref_rec d10 = tool_rec("D10", 10, 0.5, 1), d6 = tool_rec("D6", 6, 0.1, 2), r02 = tool_rec("D4R0.2", 4, 0.2, 3);
+  void SetUp() override {
+    kxtest::fresh_session();
+    d10.next = &d6;
+    d6.next = &r02;
+    set_planner_tool_list(&d10);
+  }
+  void TearDown() override { set_planner_tool_list(nullptr); }
+};
+
+TEST_F(Stocks, BaseClassFollowsTheClassesMade) {
+  struct Case { int r, m, f, radio, base; };
+  const Case cases[] = {{1, 0, 1, 1, 2}, {1, 0, 1, 0, 0}, {0, 1, 0, 0, 1}, {0, 0, 0, 0, 0}, {0, 1, 1, 0, 2}, {1, 1, 0, 1, 0}};
+  for (const Case& c : cases) {
+    dlg_defa s = default_settings();
+    s.have_r = c.r, s.have_m = c.m, s.have_f = c.f, s.calc_r_or_f = c.radio;
+    EXPECT_EQ(ask_stock_base_class(&s), c.base) << c.r << c.m << c.f << c.radio;
+  }
+}
+
+TEST_F(Stocks, CavityRuleTable) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    const char* tool;
+    int fool, tried, floor_flag, elec_class;
+    double part, floor, gap_r, gap_m;
+    double dia, corner, p, f, z;
+  };
+  const Case cases[] = {
+      {"fool tool, floor flag 1", "CAV_BOT", "D10", 0, 0, 1, 0, -0.1, -0.1, -0.1, 0, 9.8, 0.4, 0, 0, -0.1},
+      {"fool tool, floor flag 0", "FIX_0_90", "D10", 0, 0, 0, 0, -0.1, -0.1, -0.1, 0, 9.8, 0.4, 0, 0, -0.1},
+      {"tried, radius takes it", "CAV_BOT", "D10", 0, 1, 1, 0, -0.2, -0.2, 0, 0, 10, 0.5, -0.2, -0.2, 0},
+      {"tried, radius too small", "CAV_BOT", "D6", 0, 1, 1, 0, -0.2, -0.3, 0, 0, 5.6, 0, 0, 0, -0.3},
+      {"no fool tool, floor below radius", "CAV_BOT", "D4R0.2", 2, 0, 1, 0, -0.1, -0.5, 0, 0, 4, 0.2, -0.1, -0.2, -0.3},
+      {"key numbers add", "CAV_BOT-S0.1-Z0.05", "D10", 2, 0, 1, 0, 0, 0, 0, 0, 10, 0.5, 0.1, 0.05, 0},
+      {"middle from rough", "CAV_BOT", "D10", 2, 0, 1, 1, 0, 0, -0.3, -0.15, 10, 0.5, 0.15, 0.15, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlg_defa s = default_settings();
+    s.have_f = 0;
+    s.have_m = c.elec_class == 1;
+    s.r_stock = c.gap_r;
+    s.m_stock = c.gap_m;
+    s.tried_not_use_fool_tool = c.tried;
+    operation_row row = make_row(c.kind, c.tool, 1, c.part, c.floor);
+    row.oper.fool_tool = c.fool;
+    stock_data d;
+    ASSERT_EQ(calc_cav_stock_data(&row, &s, c.elec_class, c.floor_flag, &d), 1);
+    EXPECT_NEAR(d.fool_tool_dia, c.dia, 1e-9);
+    EXPECT_NEAR(d.fool_tool_r, c.corner, 1e-9);
+    EXPECT_NEAR(d.part_stock, c.p, 1e-9);
+    EXPECT_NEAR(d.floor_stock, c.f, 1e-9);
+    EXPECT_NEAR(d.tran_z, c.z, 1e-9);
+  }
+}
+
+TEST_F(Stocks, EdmSideRowsFaceRuleAndRefusals) {
+  dlg_defa s = default_settings();
+  stock_data d;
+  // CAV_E_TO_BOT with the EDM-side switch off keeps the row's own stocks in every class.
+  operation_row row = make_row("CAV_E_TO_BOT-S0.3", "D10", 1, 0.05, 0.02);
+  row.oper.fool_tool = 2;
+  ASSERT_EQ(calc_cav_stock_data(&row, &s, 2, 1, &d), 1);
+  EXPECT_NEAR(d.part_stock, 0.05, 1e-12);
+  // PLAN_E_MC: floor 0.2 for roughing classes, the "-Z" number otherwise.
+  operation_row plan = make_row("PLAN_E_MC-Z0.07", "D10", 1, 0.1, 0.1);
+  ASSERT_EQ(calc_face_stock_data(&plan, &s, 0, 0, &d), 1);
+  EXPECT_NEAR(d.floor_stock, 0.2, 1e-12);
+  plan.oper.rmf = 3;
+  ASSERT_EQ(calc_face_stock_data(&plan, &s, 0, 0, &d), 1);
+  EXPECT_NEAR(d.floor_stock, 0.07, 1e-12);
+  // The face rule on release 6 turns a negative floor into the shift.
+  operation_row face = make_row("FACE_EDM", "D10", 3, 0, -0.05);
+  face.oper.fool_tool = 2;
+  ASSERT_EQ(calc_face_stock_data(&face, &s, 0, 1, &d), 1);
+  EXPECT_NEAR(d.floor_stock, -0.05, 1e-12);
+  EXPECT_EQ(d.tran_z, 0);
+  kx::session().config.release = "NX V6.0";
+  ASSERT_EQ(calc_face_stock_data(&face, &s, 0, 1, &d), 1);
+  EXPECT_EQ(d.floor_stock, 0);
+  EXPECT_NEAR(d.tran_z, -0.05, 1e-12);
+  // A tool not in the library and a class outside 0..2 are refused.
+  operation_row missing = make_row("CAV_BOT", "NOPE", 1, 0, 0);
+  EXPECT_EQ(calc_cav_stock_data(&missing, &s, 0, 1, &d), 0);
+  EXPECT_EQ(calc_cav_stock_data(&row, &s, 3, 1, &d), 0);
+}
+
+// ---- the CAM set-up
+
+struct Setup : plantest::CamScene {
+  elec_cam_data a{}, b{};
+  void box(elec_cam_data* e, double x0, double y0, double z0, double x1, double y1, double z1, int dir) {
+    std::memset(e, 0, sizeof *e);
+    e->elec_data.elec_dir = dir;
+    double mn[3] = {x0, y0, z0}, mx[3] = {x1, y1, z1};
+    std::memcpy(e->elec_data.elec_box_min, mn, sizeof mn);
+    std::memcpy(e->elec_data.elec_box_max, mx, sizeof mx);
+  }
+  void frame_of(tag_t mcs, double m[9], double origin[3]) {
+    tag_t csys = NULL_TAG, matrix = NULL_TAG;
+    UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys);
+    UF_CSYS_ask_csys_info(csys, &matrix, origin);
+    UF_CSYS_ask_matrix_values(matrix, m);
+  }
+};
+
+TEST_F(Setup, FramesFromTheElectrodesDirectionAndBox) {
+  struct Case { int dir; double z[3], x[3], origin[3]; double plane_point[3], plane_normal[3]; };
+  // Box 10 x 20 x 30 from (0, 0, 0); Z move 2, clearance 10.
+  const Case cases[] = {
+      {1, {0, 0, -1}, {0, 1, 0}, {5, 10, -2}, {0, 0, -10}, {0, 0, -1}},
+      {-1, {0, 0, 1}, {0, 1, 0}, {5, 10, 32}, {0, 0, 40}, {0, 0, 1}},
+      {2, {0, 1, 0}, {0, 0, -1}, {5, 22, 15}, {0, 30, 0}, {0, 1, 0}},
+      {3, {-1, 0, 0}, {0, 0, 1}, {-2, 10, 15}, {-10, 0, 0}, {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    kxtest::fresh_session();
+    SetUp();
+    box(&a, 0, 0, 0, 10, 20, 30, c.dir);
+    dlg_defa s = default_settings();
+    s.mcs_z_move = 2;
+    tag_t mcs = NULL_TAG;
+    ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &mcs), 1);
+    EXPECT_EQ(name_of(mcs), "MCS_KX_0");
+    double m[9], o[3];
+    frame_of(mcs, m, o);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(m[6 + i], c.z[i], 1e-12);
+      EXPECT_NEAR(m[i], c.x[i], 1e-12);
+      EXPECT_NEAR(o[i], c.origin[i], 1e-12);
+    }
+    double point[3], normal[3];
+    ASSERT_EQ(UF_CAM_ask_clear_plane_data(mcs, point, normal), 0);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(point[i], c.plane_point[i], 1e-12);
+      EXPECT_NEAR(normal[i], c.plane_normal[i], 1e-12);
+    }
+  }
+}
+
+TEST_F(Setup, ExistingFramesNumberingAndRefusedDirections) {
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  dlg_defa s = default_settings();
+  tag_t first = NULL_TAG, again = NULL_TAG, absolute = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &first), 1);
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &again), 1);
+  EXPECT_EQ(again, first);
+  s.mcs_csys = 1;
+  s.mcs_z0_site = 1;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &absolute), 1);
+  EXPECT_EQ(name_of(absolute), "MCS_KX_1");
+  s.mcs_csys = 3;
+  tag_t named = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, "MCS_KX_1", &a, &named), 1);
+  EXPECT_EQ(named, absolute);
+  EXPECT_EQ(create_mcs_add_clear_plan(&s, "NO_SUCH", &a, &named), 0);
+  // Electrodes facing two ways, or a direction that is no axis: refused
+  // before any CAM object is made.
+  s.mcs_csys = 0;
+  kxtest::fresh_session();
+  SetUp();
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  box(&b, 20, 0, 0, 30, 20, 30, -1);
+  a.next = &b;
+  size_t before = members(geom_root).size();
+  clear_shown();
+  tag_t refused = NULL_TAG;
+  EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &refused), 0);
+  EXPECT_EQ(messages().size(), 1u);
+  b.elec_data.elec_dir = 7;
+  EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &refused), 0);
+  EXPECT_EQ(members(geom_root).size(), before);
+  EXPECT_EQ(refused, NULL_TAG);
+}
+
+TEST_F(Setup, WorkpieceWithTheElectrodesAndItsBlankOnce) {
+  tag_t e1 = kxfix::block(0, 0, 0, 10, 10, 10), e2 = kxfix::block(20, 0, 0, 10, 10, 10);
+  box(&a, 0, 0, 0, 10, 10, 10, 1);
+  box(&b, 20, 0, 0, 30, 10, 10, 1);
+  a.elec_data.elec_tag = e1;
+  b.elec_data.elec_tag = e2;
+  a.next = &b;
+  dlg_defa s = default_settings();
+  tag_t mcs = NULL_TAG, wp = NULL_TAG, again = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &mcs), 1);
+  ASSERT_EQ(create_workpiec(&s, &a, mcs, &wp), 1);
+  EXPECT_NE(name_of(wp).find("WORKPIECE_KX"), std::string::npos);
+  int n = 0;
+  tag_t* items = nullptr;
+  ASSERT_EQ(UF_CAMGEOM_ask_items(wp, UF_CAM_part, &n, &items), 0);
+  ASSERT_EQ(n, 1);
+  int m = 0;
+  tag_t* solids = nullptr;
+  UF_CAMGEOM_ask_collector_items(items[0], &m, &solids);
+  EXPECT_EQ(std::vector<tag_t>(solids, solids + m), (std::vector<tag_t>{e1, e2}));
+  UF_free(solids);
+  UF_free(items);
+  int type = 0;
+  double offsets[6];
+  ASSERT_EQ(UF_CAM_ask_auto_blank(wp, &type, offsets), 0);
+  EXPECT_EQ(type, UF_CAM_auto_block_type);
+  EXPECT_EQ(std::vector<double>(offsets, offsets + 6), (std::vector<double>{2.5, 2.5, 2.5, 2.5, 0.25, 0}));
+  ASSERT_EQ(create_workpiec(&s, &a, mcs, &again), 1);
+  EXPECT_EQ(again, wp);
+  ASSERT_EQ(UF_CAMGEOM_ask_items(wp, UF_CAM_part, &n, &items), 0);
+  EXPECT_EQ(n, 1);
+  UF_free(items);
+  EXPECT_EQ(create_workpiec(&s, &a, e1, &again), 0);   // not a group
+}
+
+TEST_F(Setup, ProgrammeGroupsAreCutNumberedAndPlaced) {
+  tag_t g = NULL_TAG;
+  const std::string long_name(35, 'N');
+  ASSERT_EQ(create_nc_prog_grou(long_name.c_str(), &g, program_root), 1);
+  EXPECT_EQ(name_of(g), std::string(30, 'N'));
+  // 31 bytes of which the last is half a character: cut before it.
+  std::string wide = std::string(29, 'A') + "\xb5\xe7";
+  ASSERT_EQ(create_nc_prog_grou(wide.c_str(), &g, program_root), 1);
+  EXPECT_EQ(name_of(g), std::string(29, 'A'));
+  double at[3] = {0, 0, 0};
+  tag_t curve = create_hidden_point(at);
+  UF_OBJ_set_name(curve, "A");
+  std::vector<std::string> got;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(create_nc_prog_grou("A", &g, program_root), 1);
+    got.push_back(name_of(g));
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"A", "A_1", "A_2"}));
+  clear_shown();
+  EXPECT_EQ(create_nc_prog_grou("", &g, program_root), 0);
+  EXPECT_EQ(create_nc_prog_grou("B", &g, NULL_TAG), 0);
+  EXPECT_NE(g, NULL_TAG);   // made, unparented
+  tag_t tool = this->tool();
+  EXPECT_EQ(create_nc_prog_grou("C", &g, tool), 0);   // a tool takes no programme group
+  EXPECT_EQ(messages().size(), 3u);
+  double dia = 0, corner = 0;
+  tool_libref_rec d6 = tool_rec("D6R0.5", 6, 0.5, 1);
+  EXPECT_EQ(ask_tool_dia_r_by_name("d6r0.5", &d6, &dia, &corner), 1);
+  EXPECT_EQ(dia, 6);
+  EXPECT_EQ(ask_tool_dia_r_by_name("D8", &d6, &dia, &corner), 0);
+  EXPECT_EQ(dia, 0);
+}
+
+// ---- start points and check blocks
+
+TEST_F(Setup, StartPointsStandAroundEachBoxInTheFrame) {
+  box(&a, 0, 0, 0, 10, 20, 30, -1);   // frame Z up: code 101 when X stays absolute
+  dlg_defa s = default_settings();
+  s.mcs_csys = 1;   // absolute axes
+  tag_t mcs = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &mcs), 1);
+  start_point_set set;
+  ASSERT_EQ(create_from_side_start_poin(&a, mcs, &set), 1);
+  EXPECT_EQ(planner_start_points(), &set);
+  auto at = [&](int s_, int i) {
+    double p[3];
+    UF_CURVE_ask_point_data(set.points[s_ - 1][i], p);
+    return std::vector<double>(p, p + 3);
+  };
+  EXPECT_EQ(at(1, 0), (std::vector<double>{5, -10, 15}));
+  EXPECT_EQ(at(7, 0), (std::vector<double>{10, 30, 15}));
+  EXPECT_EQ(at(4, 0), (std::vector<double>{-10, 10, 15}));
+  EXPECT_EQ(set.counts[0], 0);   // no base: no outline points
+  // Frame code 102 (X' = +Y): set 1 at (x1 + 10, cy), set 5 at (cx, y1 + 10).
+  double m[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, o[3] = {0, 0, 0};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(m, &matrix);
+  UF_CSYS_create_temp_csys(o, matrix, &csys);
+  UF_PARAM_set_tag_value(mcs, UF_PARAM_MCS, csys);
+  start_point_set turned;
+  ASSERT_EQ(create_from_side_start_poin(&a, mcs, &turned), 1);
+  double p[3];
+  UF_CURVE_ask_point_data(turned.points[0][0], p);
+  EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{20, 10, 15}));
+  UF_CURVE_ask_point_data(turned.points[4][0], p);
+  EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{5, 30, 15}));
+  planner_forget_start_points();
+}
+
+TEST_F(Setup, HundredAndOneElectrodesGiveStartPointsForAHundred) {
+  std::vector<elec_cam_data> list(101);
+  for (size_t i = 0; i < list.size(); ++i) {
+    box(&list[i], 20.0 * i, 0, 0, 20.0 * i + 10, 10, 10, -1);
+    list[i].next = i + 1 < list.size() ? &list[i + 1] : nullptr;
+  }
+  dlg_defa s = default_settings();
+  s.mcs_csys = 1;
+  tag_t mcs = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &list[0], &mcs), 1);
+  static start_point_set set;
+  clear_shown();
+  ASSERT_EQ(create_from_side_start_poin(&list[0], mcs, &set), 1);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(set.counts[k], 100);
+  EXPECT_EQ(messages().size(), 1u);   // the 101st is reported
+  planner_forget_start_points();
+}
+
+TEST_F(Setup, CheckBlocksAreMadeOnceAndFoundAgain) {
+  box(&a, 0, 0, 0, 10, 10, 10, 1);
+  box(&b, 20, 0, 0, 30, 10, 10, 1);
+  a.next = &b;
+  dlg_defa s = default_settings();
+  check_block_rec* list = nullptr;
+  ASSERT_EQ(create_check_bloc(201, &a, &s, &list), 1);   // Z' = -Z: grown on the -Z side
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->next, nullptr);
+  double box6[6];
+  UF_MODL_ask_bounding_box(list->check_solid_tag, box6);
+  EXPECT_NEAR(box6[0], -2.5, 1e-6);
+  EXPECT_NEAR(box6[2], -0.25, 1e-6);
+  EXPECT_NEAR(box6[5], 10, 1e-6);
+  UF_OBJ_disp_props_t props{};
+  UF_OBJ_ask_display_properties(list->check_solid_tag, &props);
+  EXPECT_EQ(props.layer, 252);
+  EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
+  check_block_rec* again = nullptr;
+  ASSERT_EQ(create_check_bloc(201, &a, &s, &again), 1);
+  EXPECT_EQ(again->check_solid_tag, list->check_solid_tag);
+  EXPECT_EQ(again->next->check_solid_tag, list->next->check_solid_tag);
+  free_check_block_list(&list);
+  free_check_block_list(&again);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroupNames, ClassAndNumberedGroupsFollowTheNamesAndSuffixes) {
+  struct Case {
+    const char *group_name, *group_suffix, *prog_name, *prog_suffix;
+    int r, m, f, base, sets;
+    std::vector<std::string> classes;     // R, M, F
+    std::vector<std::string> first_two;   // the first two numbered groups of R, M, F in turn
+  };
+  const Case cases[] = {
+      {"CORE", "R", "CORE", "01", 1, 1, 1, 0, 2, {"CORE-R", "CORE-M", "CORE-F"},
+       {"CORE-R01", "CORE-R02", "CORE-M01", "CORE-M02", "CORE-F01", "CORE-F02"}},
+      {"CORE", "-", "E5", "", 1, 0, 1, 0, 2, {"CORE--R", "", "CORE--F"}, {"E5", "E6", "", "", "E7", "E8"}},
+      {"CORE", "_", "E05", "R", 1, 0, 1, 0, 2, {"CORE_-R", "", "CORE_-F"}, {"E05R", "E06R", "", "", "E05F", "E06F"}},
+      {"G007", "", "P", "", 1, 1, 1, 0, 1, {"G007", "G008", "G009"}, {"P1", "", "P2", "", "P3", ""}},
+      {"G", "", "P", "", 1, 0, 1, 2, 1, {"G2", "", "G1"}, {"P2", "", "", "", "P1", ""}},
+      {"CORE", "S2", "CORE", "01", 1, 0, 1, 0, 1, {"CORE" "S2", "", "CORE" "S3"}, {"CORE-R01", "", "", "", "CORE-F01", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group_name) + "|" + c.group_suffix + "|" + c.prog_name + "|" + c.prog_suffix);
+    dlg_defa s = default_settings();
+    std::strcpy(s.group_name, c.group_name);
+    std::strcpy(s.group_suffix, c.group_suffix);
+    std::strcpy(s.prog_name, c.prog_name);
+    std::strcpy(s.prog_suffix, c.prog_suffix);
+    s.have_r = c.r, s.have_m = c.m, s.have_f = c.f;
+    std::vector<std::string> classes, numbered;
+    for (int k = 0; k < 3; ++k) {
+      char name[128];
+      class_group_name(&s, c.base, k, name, sizeof name);
+      classes.push_back(name);
+      for (int i = 0; i < 2; ++i) {
+        numbered_group_name(&s, c.base, k, c.sets, i, name, sizeof name);
+        numbered.push_back(name);
+      }
+    }
+    EXPECT_EQ(classes, c.classes);
+    EXPECT_EQ(numbered, c.first_two);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,485 @@
+// The planner's own rules: scheme files read and written, the settings
+// record and its state file, the stocks of the rows, tool lookups, the area
+// faces of the rows, and the electrode analysis for CAM on real electrodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/session.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "machprice.h"
+#include "plan_fixtures.hpp"
+#include "planner_core.h"
+#include "uf.h"
+#include "uf_modl.h"
+
+namespace {
+
+// A session whose configuration folder is a writable copy of conf/.
+struct ConfCopy {
+  kxtest::TempDir dir;
+  std::string conf;
+  ConfCopy() {
+    conf = dir.file("conf");
+    std::string cmd = "cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    kxtest::fresh_session("plan.prt", conf);
+  }
+  std::string path(const std::string& rel) const { return conf + "/" + rel; }
+  void write(const std::string& rel, const std::string& utf8) const { kxtest::write_file(path(rel), kxtest::gbk(utf8)); }
+};
+
+std::string messages() { return kx::session().transcript.text_of("message"); }
+
+operation_row table_row(const char* des, const char* oper, const char* tool, int rmf, double floor, double part) {
+  operation_row r;
+  std::memset(&r, 0, sizeof r);
+  r.oper.state = 1;
+  r.oper.rmf = rmf;
+  r.oper.feed = 1500;
+  r.oper.speed = 6000;
+  r.oper.step_or_depth = 0.35;
+  r.oper.floor_stock = floor;
+  r.oper.part_stock = part;
+  std::snprintf(r.oper.oper_des, sizeof r.oper.oper_des, "%s", kxtest::gbk(des).c_str());
+  std::snprintf(r.oper.oper_name, sizeof r.oper.oper_name, "%s", oper);
+  std::snprintf(r.oper.tool_name, sizeof r.oper.tool_name, "%s", tool);
+  std::snprintf(r.oper.ref_tool_name, sizeof r.oper.ref_tool_name, "N");
+  return r;
+}
+
+TEST(SchemeFiles, WrittenSchemeReadsBackRowForRow) {
+  ConfCopy c;
+  std::vector<operation_row> rows = {table_row("开粗", "CAV_BOT", "D10", 1, PLAN_NO_STOCK, PLAN_NO_STOCK),
+                                     table_row("光放电面", "FACE_EDM", "D6", 3, 0.05, 0.2)};
+  const std::string file = "D:\\kx_conf\\cam_kx\\cam_list\\round.template";
+  ASSERT_EQ(write_scheme_template_file(file.c_str(), kxtest::gbk("试验方案").c_str(), "cat", "list_cam.prt",
+                                       rows.data(), (int)rows.size()),
+            1);
+  template_def def;
+  std::memset(&def, 0, sizeof def);
+  ASSERT_EQ(read_scheme_file(file.c_str(), 8.5, &def), 1);
+  EXPECT_STREQ(def.template_name, kxtest::gbk("试验方案").c_str());
+  EXPECT_STREQ(def.template_category_name, "cat");
+  EXPECT_STREQ(def.ug_template_file_text, "list_cam.prt");
+  EXPECT_STREQ(def.ug_template_file_name, "D:\\kx_conf\\cam_kx\\cam_list\\ug8.5\\list_cam.prt");
+  // The template part is not there: named once, the scheme still read.
+  EXPECT_NE(messages().find("ug8.5\\list_cam.prt"), std::string::npos) << messages();
+  int i = 0;
+  for (template_oper* o = def.template_oper_head; o; o = o->next, ++i) {
+    ASSERT_LT(i, 2);
+    const template_oper& w = rows[i].oper;
+    EXPECT_EQ(o->state, w.state);
+    EXPECT_EQ(o->rmf, w.rmf);
+    EXPECT_STREQ(o->oper_des, w.oper_des);
+    EXPECT_STREQ(o->oper_name, w.oper_name);
+    EXPECT_STREQ(o->tool_name, w.tool_name);
+    EXPECT_STREQ(o->ref_tool_name, "none");
+    EXPECT_DOUBLE_EQ(o->step_or_depth, 0.35);
+    EXPECT_EQ(o->feed, 1500);
+    // "No stock" stays none across a save.
+    EXPECT_DOUBLE_EQ(o->floor_stock, w.floor_stock);
+    EXPECT_DOUBLE_EQ(o->part_stock, w.part_stock);
+  }
+  EXPECT_EQ(i, 2);
+  template_def* head = &def;
+  head->next = nullptr;
+  // def lives on the stack: free only its rows.
+  for (template_oper* o = def.template_oper_head; o;) {
+    template_oper* n = o->next;
+    free(o);
+    o = n;
+  }
+}
+
+TEST(SchemeFiles, WriterRefusesTextsWithBlanks) {
+  ConfCopy c;
+  std::vector<operation_row> rows = {table_row("开 粗", "CAV_BOT", "D10", 1, PLAN_NO_STOCK, PLAN_NO_STOCK)};
+  const std::string file = "D:\\kx_conf\\cam_kx\\cam_list\\blank.template";
+  EXPECT_EQ(write_scheme_template_file(file.c_str(), "name", "", "x.prt", rows.data(), 1), 0);
+  EXPECT_FALSE(MY_file_exists(file.c_str()));
+  EXPECT_EQ(write_scheme_template_file(file.c_str(), "two words", "", "x.prt", rows.data(), 0), 0);
+}
+
+TEST(SchemeFiles, LineRules) {
+  ConfCopy c;
+  const std::string long_row =
+      "   1       1          1     R1  CAV_BOT    D10   none     0            0.5        2500 4500        0";
+  c.write("cam_kx/cam_list/rules.template",
+          "# comment\n"
+          "   名称   \n"
+          "\n"
+          "D:\\kx_conf\\cam_kx\\TT.prt\n" +
+              long_row + "            0         0      0.1\n" +   // third line of 80+ characters: a row
+              "   2 1 3 R2 ZLE_0_90 D6 none 0 0.1 2500 6000\n" +  // 11 fields: reported, skipped
+              "   3       1          3     R3  ZLE_0_90    D6   none     0            0.1        2500 6000        0\n" +
+              "   4       1          3     R#4  ZLE_0_90    D6   none     0            0.1        2500 6000        0\n");
+  template_def def;
+  std::memset(&def, 0, sizeof def);
+  ASSERT_EQ(read_scheme_file(c.path("cam_kx/cam_list/rules.template").c_str(), 12, &def), 1);
+  EXPECT_STREQ(def.template_name, kxtest::gbk("名称").c_str());
+  EXPECT_STREQ(def.template_category_name, "");
+  std::vector<const template_oper*> rows;
+  for (template_oper* o = def.template_oper_head; o; o = o->next) rows.push_back(o);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0]->oper_des, "R1");
+  EXPECT_DOUBLE_EQ(rows[0]->floor_stock, 0.1);
+  EXPECT_DOUBLE_EQ(rows[0]->part_stock, PLAN_NO_STOCK);
+  EXPECT_STREQ(rows[1]->oper_des, "R3");
+  EXPECT_EQ(rows[1]->new_group, 0);
+  EXPECT_DOUBLE_EQ(rows[1]->floor_stock, PLAN_NO_STOCK);
+  EXPECT_NE(messages().find("rules.template"), std::string::npos);
+  EXPECT_NE(messages().find("6"), std::string::npos);   // the skipped row's line
+  for (template_oper* o = def.template_oper_head; o;) {
+    template_oper* n = o->next;
+    free(o);
+    o = n;
+  }
+}
+
+TEST(SchemeFiles, ReleaseFolders) {
+  const struct {
+    double release;
+    const char* folder;
+  } cases[] = {{4, "ug4"}, {6.5, "ug7"}, {7.5, "ug7.5"}, {8.5, "ug8.5"}, {8.95, "ug9"}, {12, "ug12"}, {12.01, "ug1847"},
+               {1847, "ug1847"}};
+  for (const auto& c : cases) EXPECT_STREQ(scheme_release_folder(c.release), c.folder) << c.release;
+}
+
+TEST(SchemeFiles, ListIsSortedAndTheHundredFirstFileIsNamed) {
+  ConfCopy c;
+  std::system(("rm -f '" + c.path("cam_kx/cam_list") + "'/*.template").c_str());
+  for (int i = 0; i < 101; ++i) {
+    char name[64], body[256];
+    std::snprintf(name, sizeof name, "cam_kx/cam_list/s%03d.template", i);
+    std::snprintf(body, sizeof body, "S%03d\nD:\\kx_conf\\cam_kx\\TT.prt\n", 100 - i);
+    c.write(name, body);
+  }
+  template_def* head = nullptr;
+  ASSERT_EQ(read_template_def_fil(&head), 1);
+  int n = 0;
+  std::string last;
+  for (template_def* d = head; d; d = d->next, ++n) {
+    EXPECT_LT(last, std::string(d->template_name));
+    last = d->template_name;
+  }
+  EXPECT_EQ(n, 100);
+  EXPECT_NE(messages().find("100"), std::string::npos) << messages();
+  free_template_def_list(&head);
+  EXPECT_EQ(head, nullptr);
+}
+
+TEST(SchemeFiles, RepeatedDescriptionFailsTheRead) {
+  ConfCopy c;
+  c.write("cam_kx/cam_list/dup.template",
+          "DUP\nD:\\kx_conf\\cam_kx\\TT.prt\n"
+          "   1       1          1     SAME  CAV_BOT    D10   none     0            0.5        2500 4500        0\n"
+          "   2       1          3     SAME  ZLE_0_90    D6   none     0            0.1        2500 6000        0\n");
+  template_def* head = nullptr;
+  EXPECT_EQ(read_template_def_fil(&head), 0);
+  EXPECT_EQ(head, nullptr);
+  EXPECT_NE(messages().find("dup.template"), std::string::npos);
+}
+
+TEST(DescriptionList, DuplicatesAndLookups) {
+  ConfCopy c;
+  c.write("cam_kx/cam_list/oper_des.def", "# c\nCAV BOT = 开粗\nZLE_0_90=等高\nX\nFACE_EDM = 光 放电面 = extra\n");
+  oper_des_entry* list = nullptr;
+  ASSERT_EQ(MY_read_kx_cam_insert(&list, PLAN_OPER_DES_FILE), 1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_STREQ(list->oper_name, "CAVBOT");
+  EXPECT_STREQ(list->next->next->oper_des, kxtest::gbk("光放电面").c_str());
+  EXPECT_EQ(check_insert_template_have_same_oper_de(list), 1);
+  operation_row rows[1] = {table_row("等高", "ZLE_OWN", "D6", 3, PLAN_NO_STOCK, PLAN_NO_STOCK)};
+  char oper[PLAN_OPER_NAME_SIZE];
+  ASSERT_EQ(find_oper_name_by_des(kxtest::gbk("等高").c_str(), oper, rows, 1, list), 1);
+  EXPECT_STREQ(oper, "ZLE_OWN");   // the table's row comes first
+  ASSERT_EQ(find_oper_name_by_des(kxtest::gbk("开粗").c_str(), oper, rows, 1, list), 1);
+  EXPECT_STREQ(oper, "CAVBOT");
+  EXPECT_EQ(find_oper_name_by_des("none", oper, rows, 1, list), 0);
+  EXPECT_STREQ(oper, "");
+  MY_append_kx_cam_insert(&list, "OTHER", kxtest::gbk("开粗").c_str());
+  EXPECT_EQ(check_insert_template_have_same_oper_de(list), 0);
+  MY_free_kx_cam_insert(&list);
+}
+
+TEST(StateFile, DefaultsShortFilesAndRoundTrip) {
+  ConfCopy c;
+  dlg_defa rec;
+  std::memset(&rec, 0x55, sizeof rec);
+  rec.prog_merge_in_group = 0;
+  dlg_defa_defaults(&rec, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1");   // 27 characters stay whole
+  EXPECT_STREQ(rec.prog_name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1");
+  EXPECT_EQ(rec.assist_solid_layer, 245);
+  EXPECT_EQ(rec.clear_plane, 15.0);
+  EXPECT_STREQ(rec.prog_suffix, "01");
+  EXPECT_STREQ(rec.group_suffix, "R");
+  EXPECT_STREQ(rec.all_batch_defa_template, kxtest::gbk("智能_圆鼻刀").c_str());
+  EXPECT_STREQ(rec.all_batch_clac_complete_path, "OK");
+  EXPECT_EQ(rec.pad_567, 0);
+  dlg_defa_defaults(&rec, "ABCDEFGHIJKLMNOPQRSTUVWXYZ12");   // 28: cut to 26
+  EXPECT_STREQ(rec.group_name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+  // A file one byte short is not taken.
+  rec.mcs_z_move = 7.5;
+  ASSERT_EQ(write_row_planner_dlg_state(&rec), 1);
+  std::string bytes = kxtest::read_file(c.path("temp/operation_row_planner.dat"));
+  ASSERT_EQ(bytes.size(), 1864u);
+  dlg_defa back;
+  std::memset(&back, 0, sizeof back);
+  read_row_planner_dlg_state(&back);
+  EXPECT_EQ(back.mcs_z_move, 7.5);
+  EXPECT_EQ(std::memcmp(&back, &rec, sizeof rec), 0);
+  kxtest::write_file(c.path("temp/operation_row_planner.dat"), bytes.substr(0, 1863));
+  read_row_planner_dlg_state(&back);
+  EXPECT_EQ(back.mcs_z_move, 0);
+  // A damaged value falls back to its default, never into geometry.
+  std::string bad = bytes;
+  double huge = 1e308;
+  std::memcpy(&bad[192], &huge, sizeof huge);
+  kxtest::write_file(c.path("temp/operation_row_planner.dat"), bad);
+  read_row_planner_dlg_state(&back);
+  EXPECT_EQ(back.clear_plane, 15.0);
+  EXPECT_EQ(back.mcs_z_move, 7.5);
+}
+
+TEST(FeedTable, PairsByDiameterLargestFirst) {
+  diam_feed_table t;
+  parse_diam_feed_text(" 6 = 1200 ; 10=1500;4;2=800", &t);
+  ASSERT_EQ(t.count, 3);
+  EXPECT_EQ(t.diameter[0], 10);
+  EXPECT_EQ(t.feed[0], 1500);
+  EXPECT_EQ(t.diameter[2], 2);
+  std::string many;
+  for (int i = 1; i <= 60; ++i) many += std::to_string(i) + "=" + std::to_string(i * 10) + ";";
+  parse_diam_feed_text(many.c_str(), &t);
+  EXPECT_EQ(t.count, 50);
+  EXPECT_EQ(t.diameter[0], 50);
+}
+
+row_stock_inputs stock_inputs() {
+  row_stock_inputs in;
+  std::memset(&in, 0, sizeof in);
+  in.have_r = 1;
+  in.r_stock = 0.2;
+  in.rb = 0.25, in.rfb = 0.25, in.mb = 0.05, in.mfb = 0.05;
+  in.face_a_all_z_depth_type = 1;
+  in.base_edm_face_z_axis_kz_stock = 0.1;
+  in.base_side_kz_stock = 0.15;
+  return in;
+}
+
+TEST(RowStocks, ByClassAndKind) {
+  const struct {
+    const char* what;
+    const char* oper;
+    int rmf;
+    int gw;
+    double gk, gz;
+    double scheme_part, scheme_floor;
+    double part, floor;
+  } cases[] = {
+      {"rough FACE_EDM without gw", "FACE_EDM", 1, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.45, 0.1},
+      {"rough cavity", "CAV_BOT", 1, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.45, 0.45},
+      {"finish PLAN_EDM with gw", "PLAN_EDM", 3, 1, 0.8, 0.9, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.9, 0},
+      {"finish PLAN_EDM with gw, GZ below GK+0.1", "PLAN_EDM", 3, 1, 0.8, 0.85, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.9, 0},
+      {"PLAN_E_MC rough without scheme stocks", "PLAN_E_MC", 1, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, -1, 0.2},
+      {"PLAN_E_MC finish without scheme stocks", "PLAN_E_MC", 3, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, -1, 0},
+      {"FIX_TEXT", "FIX_TEXT", 3, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0, 0},
+      {"FACE_BOT floor without scheme stocks", "FACE_BOT", 3, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0, 0.05},
+      {"middle", "ZLE_0_90", 2, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.25, 0.25},
+      {"side finish", "ZLE_0_90", 5, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.2, 0.55},
+      {"class outside 1..6 as rough", "CAV_BOT", 9, 0, 0, 0, PLAN_NO_STOCK, PLAN_NO_STOCK, 0.45, 0.45},
+  };
+  for (const auto& c : cases) {
+    row_stock_inputs in = stock_inputs();
+    in.gw = c.gw, in.gk = c.gk, in.gz = c.gz;
+    template_oper row;
+    std::memset(&row, 0, sizeof row);
+    row.rmf = c.rmf;
+    row.part_stock = c.scheme_part, row.floor_stock = c.scheme_floor;
+    std::snprintf(row.oper_name, sizeof row.oper_name, "%s", c.oper);
+    double p = 9, f = 9;
+    calc_row_stocks(&in, &row, &p, &f);
+    EXPECT_NEAR(p, c.part, 1e-12) << c.what;
+    EXPECT_NEAR(f, c.floor, 1e-12) << c.what;
+  }
+  // The scheme's own stocks win when asked for.
+  row_stock_inputs in = stock_inputs();
+  in.use_def_file_stock = 1;
+  template_oper row;
+  std::memset(&row, 0, sizeof row);
+  row.rmf = 1, row.part_stock = 0.3, row.floor_stock = PLAN_NO_STOCK;
+  std::snprintf(row.oper_name, sizeof row.oper_name, "CAV_BOT");
+  double p = 0, f = 0;
+  calc_row_stocks(&in, &row, &p, &f);
+  EXPECT_DOUBLE_EQ(p, 0.3);
+  EXPECT_DOUBLE_EQ(f, 0.45);
+}
+
+TEST(Tools, LookupsAndNames) {
+  tool_libref_rec a, b;
+  MY_clear_tool_libref_rec(&a);
+  MY_clear_tool_libref_rec(&b);
+  std::snprintf(a.tool_name, sizeof a.tool_name, "D10");
+  a.tool_dia = 10;
+  std::snprintf(b.tool_name, sizeof b.tool_name, "D4R0.5");
+  b.tool_dia = 4, b.tool_r = 0.5;
+  a.next = &b;
+  int i = 9;
+  EXPECT_EQ(find_tool_index_by_name("d4r0.5", &a, &i), 1);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(find_tool_index_by_name("NONE", &a, &i), 1);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(find_tool_index_by_name("D6", &a, &i), 0);
+  EXPECT_EQ(i, -1);
+  double d = 0, r = 0;
+  EXPECT_EQ(ask_tool_dia_r_by_name("D4R0.5", &a, &d, &r), 1);
+  EXPECT_EQ(r, 0.5);
+  const struct {
+    const char* name;
+    const char* prefix;
+    int zeros, number;
+  } names[] = {{"AB012", "AB", 1, 12}, {"AB12C", "AB", 0, 0}, {"", "", 0, 0}, {"AB009", "AB", 2, 9}, {"X", "X", 0, 0}};
+  for (const auto& n : names) {
+    char prefix[32];
+    int zeros = -1, number = -1;
+    split_name_prefix_number(n.name, prefix, sizeof prefix, &zeros, &number);
+    EXPECT_STREQ(prefix, n.prefix) << n.name;
+    EXPECT_EQ(zeros, n.zeros) << n.name;
+    EXPECT_EQ(number, n.number) << n.name;
+  }
+  EXPECT_EQ(is_area_face_oper("R_FACE_EDM_1"), 1);
+  EXPECT_EQ(is_area_face_oper("CAV_BOT"), 0);
+}
+
+// An area of fake faces: enough for the collectors, which read only tags.
+struct FakeArea {
+  std::vector<tag_t> flat, shallow, steep;
+  area_record rec;
+  std::vector<face_record> faces;
+  void build() {
+    std::memset(&rec, 0, sizeof rec);
+    rec.ang_0_face_count = (int)flat.size(), rec.ang_0_face_p = flat.data();
+    rec.ang_0_45_face_count = (int)shallow.size(), rec.ang_0_45_face_p = shallow.data();
+    rec.ang_45_90_face_count = (int)steep.size(), rec.ang_45_90_face_p = steep.data();
+    faces.clear();
+    for (auto* v : {&flat, &shallow, &steep})
+      for (tag_t t : *v) faces.push_back(face_record{t, 1, 0, 0, 0, nullptr});
+    for (size_t i = 0; i + 1 < faces.size(); ++i) faces[i].next = &faces[i + 1];
+    rec.area_faces = faces.empty() ? nullptr : &faces[0];
+  }
+};
+
+TEST(AreaFaces, RowsTakeTheirKindsFaces) {
+  kxtest::fresh_session("areas.prt");
+  FakeArea first, second;
+  first.flat = {101}, first.shallow = {201, 202}, first.steep = {301};
+  second.flat = {102};
+  first.build();
+  second.build();
+  first.rec.next = &second.rec;
+  elec_cam_data e1, e2;
+  std::memset(&e1, 0, sizeof e1);
+  std::memset(&e2, 0, sizeof e2);
+  e1.non_flat_area_list = &first.rec;
+  e1.elec_data.elec_edm_face = 901;
+  e2.elec_data.whole_solid = 1;
+  e2.elec_data.elec_edm_face = 902;
+  e1.next = &e2;
+  face_angle_record cls;
+  std::memset(&cls, 0, sizeof cls);
+  tag_t flat00[] = {501};
+  cls.count[ANG_00_45_FACE] = 1;
+  cls.faces[ANG_00_45_FACE] = flat00;
+  static_tool_path table;
+  init_static_tool_path(&table);
+  const char* kinds[] = {"ZLE_A_0_90", "FACE_A_ALL", "FIX_0_45", "FACE_EDM", "FIX_00_45"};
+  for (const char* k : kinds) {
+    std::snprintf(table.rows[table.count].oper.oper_name, PLAN_OPER_NAME_SIZE, "%s", k);
+    table.count++;
+  }
+  ASSERT_EQ(assign_row_area_faces(&table, &e1, &cls), 1);
+  auto faces = [&](int i) { return std::vector<tag_t>(table.rows[i].area_face_p, table.rows[i].area_face_p + table.rows[i].area_face_count); };
+  EXPECT_EQ(faces(0), (std::vector<tag_t>{201, 202, 301}));   // per area the 0-45 faces first
+  EXPECT_EQ(faces(1), (std::vector<tag_t>{101}));             // only the first area's flats
+  EXPECT_TRUE(faces(2).empty());                               // FIX_0_45 is not FIX_00_45
+  EXPECT_EQ(faces(3), (std::vector<tag_t>{901}));             // a whole solid adds no EDM face
+  EXPECT_EQ(faces(4), (std::vector<tag_t>{501}));
+  free_static_tool_path(&table);
+}
+
+TEST(ElectrodeAnalysis, BaseHeadAndDirectionOfAnElectrode) {
+  kxtest::fresh_session("elec.prt");
+  kxfix::ElectrodeSpec spec;
+  kxfix::Electrode e = kxfix::electrode(spec);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  const cam_elec_data& d = rec.elec_data;
+  EXPECT_EQ(d.elec_dir, 1);
+  EXPECT_EQ(d.whole_solid, 0);
+  EXPECT_EQ(d.elec_top_face, e.base_top);
+  EXPECT_EQ(d.elec_edm_face, e.base_bottom);
+  EXPECT_NEAR(d.edm_face_centre[2], 12, 1e-6);
+  EXPECT_NEAR(d.edm_face_centre[0], 5, 1e-6);
+  EXPECT_EQ(d.head_face_count, 5);
+  EXPECT_NEAR(d.elec_body_min[2], 0, 1e-6);
+  EXPECT_NEAR(d.elec_body_max[2], 12, 1e-6);
+  UF_free(rec.elec_data.head_faces);
+
+  // A plain block has several sides a base could be: no base, whole solid.
+  tag_t block = kxfix::block(50, 0, 0, 10, 10, 10);
+  std::memset(&rec, 0, sizeof rec);
+  EXPECT_EQ(analy_elec_data_cam(block, &rec, 1), 0);
+  EXPECT_EQ(rec.elec_data.whole_solid, 1);
+  EXPECT_EQ(rec.elec_data.elec_dir, -1);
+  std::memset(&rec, 0, sizeof rec);
+  EXPECT_EQ(analy_elec_data_cam(block, &rec, 3), 1);
+  EXPECT_EQ(rec.elec_data.whole_solid, 1);
+  EXPECT_EQ(analy_elec_data_cam(NULL_TAG, &rec, 1), 0);
+  EXPECT_NE(messages().find("elec_tag is null"), std::string::npos);
+}
+
+std::vector<int> classes_of(const face_angle_record& r, tag_t f) {
+  std::vector<int> out;
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c)
+    for (int i = 0; i < r.count[c]; ++i)
+      if (r.faces[c][i] == f) out.push_back(c);
+  return out;
+}
+
+TEST(AngleClasses, PlanesCylindersAndCones) {
+  kxtest::fresh_session("classes.prt");
+  tag_t body = planfix::plate_with_bosses({{20, 20, 10}});
+  tag_t top = planfix::plane_facing(body, 0, 0, 1);
+  tag_t side = planfix::faces_of_type(body, UF_MODL_CYLINDRICAL_FACE).at(0);
+  tag_t under = planfix::plane_facing(body, 0, 0, -1);
+  double origin[3] = {80, 0, 0}, dir[3] = {0, 0, 1};
+  char h[] = "10", d0[] = "20", d1[] = "0";
+  char* diams[2] = {d0, d1};
+  tag_t feat = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h, diams, dir, &feat), 0);
+  tag_t cone_body = NULL_TAG;
+  UF_MODL_ask_feat_body(feat, &cone_body);
+  tag_t cone = planfix::faces_of_type(cone_body, UF_MODL_CONICAL_FACE).at(0);
+  std::vector<tag_t> faces = {top, side, under, cone};
+  face_angle_record r;
+  std::memset(&r, 0, sizeof r);
+  ASSERT_EQ(MY_class_faces_by_angle((int)faces.size(), faces.data(), 101, &r), 1);
+  // Configured ranges: fixed 0..30, Z-level 45..90.
+  EXPECT_EQ(classes_of(r, top), (std::vector<int>{ANG_0_FACE, ANG_00_60_FACE, ANG_00_45_FACE, ANG_00_90_FACE, ANG_FIX_DEF_FACE}));
+  EXPECT_EQ(classes_of(r, side), (std::vector<int>{ANG_90_FACE, ANG_ZLE_DEF_FACE}));
+  EXPECT_EQ(classes_of(r, under), (std::vector<int>{ANG_UNDERCUT_FACE}));
+  EXPECT_EQ(classes_of(r, cone), (std::vector<int>{ANG_45_90_FACE, ANG_0_90_FACE, ANG_00_90_FACE, ANG_ZLE_DEF_FACE}));
+  face_angle_record* p = static_cast<face_angle_record*>(calloc(1, sizeof r));
+  *p = r;
+  free_face_class_arrays(&p);
+  EXPECT_EQ(p, nullptr);
+}
+
+}  // namespace
