@@ -58,6 +58,274 @@ int parse_cls_cycle_params(const char *text, cls_cycle_record *cycle, int keep);
 int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_slow, const char *cls_path,
                                   double *minutes, double *lowest_z);
 
+/* ---- Records of a program-sheet run */
+
+#define PROG_GROUPS_MAX 500      /* picked groups of one run (500 are refused) */
+#define PROG_POSTS_MAX 8         /* postprocessors of one run */
+#define PROG_PART_LIST_MAX 100   /* parts of a part list */
+#define PROG_OPERS_MAX 500       /* operations collected for one path time */
+#define PROG_TIME_UNSET (-10000.0) /* time and lowest Z before the CLSF pass */
+
+/* One NC program of a run: what the selection, the program information
+   and the CLSF pass put together, handed byte for byte to the workbook
+   writers. Texts in code page 936. */
+typedef struct prog_info_record {
+  unsigned int prog_tag;       /* the program group, 0 for an operation list */
+  char parent_name[128];
+  char prog_name[128];
+  char unused_text[256];
+  char prog_desc[500];
+  char tool_name[128];
+  char cut_descr[256];
+  int tool_number;
+  int reserved1;
+  double tool_dia;
+  double tool_r;
+  double tool_len;
+  double tool_flute_len;
+  double max_speed, min_speed;
+  double max_feed, min_feed;
+  double part_stock;           /* side stock; 1000: none found */
+  double floor_stock;          /* 1000: none found */
+  double lowest_z;             /* PROG_TIME_UNSET until the CLSF pass */
+  double mach_time;            /* minutes; PROG_TIME_UNSET until the CLSF pass */
+  int z_register;
+  int xy_adjust;
+  double min_cut_depth, max_cut_depth;
+  double holder_nip_tool_min_len;
+  double holder_nip_tool_offset_dis;
+  char tool_remark[256];
+  char post_data[3][256];
+  char remark[256];
+  int reserved2;
+  char holder_no[81];
+  char holder_data[1000];
+  char holder_remark[259];
+  char reserved3[8];
+  tag_t *opers;                /* the operations of a record without group */
+  int oper_count;
+  int reserved4;
+  struct prog_info_record *next;
+} prog_info_record;
+
+/* The picked groups of one pass, each with its programs in list order. */
+typedef struct prog_group_list {
+  int group_count;
+  char group_names[PROG_GROUPS_MAX][100];
+  prog_info_record *heads[PROG_GROUPS_MAX];
+} prog_group_list;
+
+/* One chosen postprocessor. */
+typedef struct chosen_post_slot {
+  char name[133];
+  char extension[50];          /* without the point; may be empty */
+  char used;
+} chosen_post_slot;
+
+/* The nine colours of the program sheet's notes. */
+typedef struct prog_sheet_colors {
+  int cell_wireframe, cell_note, outside_dim, elec_body_dim, solid_name, axis_and_arrow, part_path,
+      spark_count, other;
+} prog_sheet_colors;
+
+/* The program-sheet dialog's remembered values, laid out as its state file
+   (elec_prog_sheet_uni_<release>.dat, 1552 bytes). */
+typedef struct prog_sheet_dialog_state {
+  char mould_no[80];
+  char reserved_text[80];
+  char note_font[100];
+  char dim_font[100];
+  int prog_sheet_add_aix;
+  int save_aix_layer;
+  int reserved1;
+  int mat_have_info_use_info_mat;
+  int elec_type;
+  int desc;
+  int nc_suffix;
+  int sheet_add_nc_suffix_name;
+  int create_ori_dim;
+  int add_dist_dim;
+  int add_elec_body_dim;
+  int compute_type;
+  int create_nc_prog_dir;
+  int nc_file_follow_part_path;
+  int require_excel_prog_sheet;
+  int excel_sheet_view;
+  char nc_file_dir[500];
+  int use_ug_prog_time;
+  int use_add_sub_feed;
+  int padding;
+  double add_sub_feed_len;
+  double rapid_feed;
+  int mach_time_use_hour_and_minute;
+  int require_sel_nc_file_site;
+  int elec_size_use_kl_size;
+  int axis_save_to_work_layer;
+  int post_single_group_nc;
+  int prog_and_post;
+  char reserved2[260];
+  int require_ug_prog_sheet;
+  int excel_sheet_2d_3d_view_type;
+  int mach_dir_face;
+  int specify_ug_sheet_name;
+  char ug_sheet_name[256];
+  int use_note_color;
+  int allow_all_oper_in_one_group;
+  prog_sheet_colors colors;
+} prog_sheet_dialog_state;
+
+/* Everything a pass of the program sheet reads and sets beside its
+   records: the dialog's values, the chosen posts, the part list context
+   and the folders the NC pass names. One per run, zeroed at its start. */
+typedef struct prog_sheet_run {
+  const char *config_path;              /* the edition's configuration file */
+  const char *post_type;                /* the .postinfo post type ("elec_auto") */
+  prog_sheet_dialog_state state;
+  chosen_post_slot posts[PROG_POSTS_MAX];
+  char first_post[133];
+  int part_list_count;                  /* 0: the displayed part only */
+  int part_ordinal;                     /* 1 for the first part processed */
+  char dir_name[256];                   /* the program folder's name (STR_12) */
+  char nc_suffix_text[52];              /* "." and the chosen OPTION_9 entry */
+  char mach_dir_face_text[256];         /* the chosen OPTION_12 entry */
+  char desc_text[256];                  /* the chosen OPTION_5 entry */
+  char material_text[256];              /* the chosen OPTION_7 entry */
+  char nc_folder[512];                  /* the NC folder of the last pass */
+  char solid_kl_size[128];              /* the electrode size note's text */
+  char cam_ori_text[256];               /* where the machining origin lies */
+  char elec_desc_text[256];             /* the electrode description note */
+  int several_mcs_accepted;
+  int ratio_mode;                       /* require_prog_mach_time_ratio: */
+  double ratio;                         /* prog_mach_time_ratio: */
+  int ratio_read;                       /* 1 once both were read */
+  char clsf_format[32];                 /* the CLSF dialect the bridge takes */
+} prog_sheet_run;
+
+/* Clears a new program record: texts empty, the three post data texts
+   "-", numbers 0, no operations, no next record. */
+void init_prog_record(prog_info_record *record);
+/* A new cleared record appended to the list of slot; NULL after the
+   memory message. */
+prog_info_record *prog_append_record(prog_group_list *list, int slot);
+/* Frees every record of every slot and empties the list. */
+void prog_free_group_list(prog_group_list *list);
+/* The state record's defaults (fields with a default; reserved bytes kept). */
+void prog_sheet_state_defaults(prog_sheet_dialog_state *state);
+/* The nine default colours 101, 2, 2, 83, 73, 186, 83, 32, 18. */
+void init_sheet_color_defaults(prog_sheet_colors *colors);
+
+/* ---- Small files and helpers */
+
+/* The file holds text alone, without a line end; nothing happens when it
+   cannot be opened. */
+void write_text_file(const char *path, const char *text);
+/* 1 with the file's first line (at most 255 characters, its line end kept
+   when it has one); 0 with an empty text when the file cannot be opened. */
+int read_first_line(const char *path, char text[256]);
+/* A new host-allocated copy of count tags (UF_free); count 0 or less gives
+   NULL and 0. 0 when the memory cannot be had. */
+int copy_tag_array(const tag_t *tags, int count, tag_t **out, int *out_count);
+/* The release as a real number from the host's release text (its first
+   run of digits and points); 0 without digits, 0 after a message for 0. */
+int ask_nx_release_number(double *release);
+/* The names of the install's postprocessor list (template_post.dat), the
+   text before the first comma of each usable line, at most max. 1. */
+int read_template_post_list(char names[][256], int max, int *count);
+/* Total machining time text of the group list: whole minutes (a time below
+   one minute counts 1, others their part after adding 0.95; a record still
+   unset starts the count again), scaled in ratio mode 2, and as "h:mm"
+   with hours_minutes. The ratio keys are read once per run. */
+void format_total_mach_time(prog_sheet_run *run, const prog_group_list *list, char *out, size_t size);
+/* 1 once the ratio keys of the run's configuration were read (mode and,
+   unless 0, the factor); 0 when one is missing (reported). */
+int prog_read_time_ratio(prog_sheet_run *run);
+
+/* Base folder of the NC files with its backslash: the part's folder or the
+   dialog's NC folder. */
+void prog_nc_base_folder(const prog_sheet_run *run, char *out, size_t size);
+
+/* Writes the programme information file beside the NC files (the base
+   folder, the program folder, the part's short name and ".postinfo"):
+   the header line and one line per program. top_z is the electrode's top
+   height, extra the tool length allowance. 1; 0 after a message when the
+   file cannot be created. Lines that do not fit 1024 bytes are cut at a
+   character and named in the listing. */
+int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, double top_z, double extra,
+                        const char *total_time);
+
+/* ---- Cut descriptions */
+
+/* The four-line table of a cut-description key. */
+typedef struct cut_descr_table {
+  double t0;
+  double a2, b2;
+  double a3, b3;
+  char text[4][256];
+} cut_descr_table;
+/* 1 with the table of key read from the configuration file; 0 after a
+   message naming the file, the key and the line. */
+int read_config_cut_descr(const char *key, cut_descr_table *table, const char *config_path);
+/* The text the table gives for the stocks ("--" for a side stock of 1000
+   that matches no line). */
+const char *cut_descr_for_stock(const cut_descr_table *table, double side, double floor_stock);
+
+/* One operation-name rule of the cut description. */
+typedef struct name_rule_node {
+  char key[80];
+  char value[80];
+  struct name_rule_node *next;
+} name_rule_node;
+/* The pairs KEY=VALUE of the entries (both 1 to 79 bytes), in order; free
+   with prog_free_name_rules. */
+name_rule_node *with_equal_sign_divi_cha(char entries[][256], int count);
+void prog_free_name_rules(name_rule_node *head);
+
+/* ---- Bridges of the program sheet (bridge libraries loaded for one call) */
+
+/* Posts a programme group or operation with the post into the NC file
+   through the outside post component (releases 1953 to 3000); 1 when
+   written. */
+int call_nc_emit_bridge(tag_t program, const char *post_name, const char *nc_path);
+/* Writes its CLSF in the format through the same component; 1 when written. */
+int call_post_output_clsf(tag_t program, const char *format, const char *cls_path);
+/* The host's path time of the operations (releases 7 to 3000); 1 with the
+   minutes. */
+int call_route_duration_query(const tag_t *opers, int count, double *minutes);
+/* Holder number and remark of a tool (releases 8 to 3000); both emptied
+   first; 1 when the component answered. */
+int call_chuck_label_query(tag_t tool, char holder_no[81], char holder_remark[259]);
+/* Tapered-shank data of a tool (releases 8 to 3000); every output 0 first;
+   1 when the component answered. */
+int call_cutter_neck_query(tag_t tool, int *tapered, double *shank_dia, double *shank_len, double *taper_len);
+/* The release folder of a binder's table for release r, or NULL. */
+const char *prog_bridge_folder(const char *binder, double release);
+
+#ifdef __cplusplus
+/* The workbook writers and the editions read these records byte for byte. */
+static_assert(sizeof(prog_info_record) == 4200, "program record is 4200 bytes");
+static_assert(offsetof(prog_info_record, prog_desc) == 516, "program description at 516");
+static_assert(offsetof(prog_info_record, tool_number) == 1400, "tool number at 1400");
+static_assert(offsetof(prog_info_record, part_stock) == 1472, "side stock at 1472");
+static_assert(offsetof(prog_info_record, z_register) == 1504, "adjust register at 1504");
+static_assert(offsetof(prog_info_record, tool_remark) == 1544, "tool remark at 1544");
+static_assert(offsetof(prog_info_record, remark) == 2568, "remark at 2568");
+static_assert(offsetof(prog_info_record, holder_no) == 2828, "holder number at 2828");
+static_assert(offsetof(prog_info_record, holder_remark) == 3909, "holder remark at 3909");
+static_assert(offsetof(prog_info_record, opers) == 4176, "operations at 4176");
+static_assert(offsetof(prog_info_record, next) == 4192, "next record at 4192");
+static_assert(sizeof(prog_sheet_dialog_state) == 1552, "state record is 1552 bytes");
+static_assert(offsetof(prog_sheet_dialog_state, prog_sheet_add_aix) == 360, "axis triad at 360");
+static_assert(offsetof(prog_sheet_dialog_state, nc_file_dir) == 424, "NC folder at 424");
+static_assert(offsetof(prog_sheet_dialog_state, use_ug_prog_time) == 924, "path time switch at 924");
+static_assert(offsetof(prog_sheet_dialog_state, add_sub_feed_len) == 936, "slow-down length at 936");
+static_assert(offsetof(prog_sheet_dialog_state, prog_and_post) == 972, "outputs at 972");
+static_assert(offsetof(prog_sheet_dialog_state, require_ug_prog_sheet) == 1236, "sheet switch at 1236");
+static_assert(offsetof(prog_sheet_dialog_state, ug_sheet_name) == 1252, "sheet name at 1252");
+static_assert(offsetof(prog_sheet_dialog_state, use_note_color) == 1508, "colour switch at 1508");
+static_assert(offsetof(prog_sheet_dialog_state, colors) == 1516, "colours at 1516");
+static_assert(sizeof(chosen_post_slot) == 184, "post slot of 133 + 50 + 1 bytes");
+#endif
+
 KX_END_C
 
 #endif

@@ -78,7 +78,7 @@ TEST(CamSession, TypesLoadFromTheInstallAndTemplateParts) {
   EXPECT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\missing.prt"), UF_err_file_not_found);
   // A part without a set-up is no template.
   EXPECT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\temp\\kx_part.prt"), UF_err_cam_not_a_template);
-  EXPECT_EQ(names(UF_CAM_opt_ask_post_names), (std::vector<std::string>{"MILL_3_AXIS", "MILL_3_AXIS_TURBO", "FANUC_3X", "MAKINO_3X"}));
+  EXPECT_EQ(names(UF_CAM_opt_ask_post_names), (std::vector<std::string>{"MILL_3_AXIS", "MILL_3_AXIS_TURBO", "FANUC_3X", "MAKINO_3X", "POST_A", "POST_B"}));
 }
 
 TEST(CamSession, SetupFromTypeHasRootsNullGroupsAndPlacedGroups) {

@@ -32,6 +32,9 @@ fixed_time=1700000000
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kxcase-XXXXXX") || exit 1
 trap 'rm -rf "$tmp"' EXIT
+# The other drive letters (E:\ ...) map below drives/: the folder is there as
+# a drive would be, so a command can make its folders on it.
+mkdir -p "$tmp/drives"
 
 fail() { echo "FAILED $name: $*"; exit 1; }
 

@@ -336,7 +336,7 @@ TEST(PostOutput, EveryPostMovesThroughTheClsfPositions) {
   ASSERT_EQ(UF_CAM_opt_ask_post_names(&n, &names), 0);
   std::vector<std::string> posts(names, names + n);
   UF_free_string_array(n, names);
-  EXPECT_EQ(posts, (std::vector<std::string>{"MILL_3_AXIS", "MILL_3_AXIS_TURBO", "FANUC_3X", "MAKINO_3X"}));
+  EXPECT_EQ(posts, (std::vector<std::string>{"MILL_3_AXIS", "MILL_3_AXIS_TURBO", "FANUC_3X", "MAKINO_3X", "POST_A", "POST_B"}));
   for (int units : {UF_SETUP_OUTPUT_UNITS_METRIC, UF_SETUP_OUTPUT_UNITS_INCH}) {
     std::vector<Pos> clsf = clsf_positions(clsf_of(sp, sp.s.program, "CLSF_STANDARD", dir, units));
     ASSERT_GT(clsf.size(), 30u);

@@ -1,0 +1,290 @@
+/* The NC passes of the program sheets: folders, old files, posting of the
+   picked groups or their sub-groups with each chosen post, and the NC
+   folder record nc_file_path.dat. */
+#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#include <stdio.h>
+#include <string.h>
+
+#include "call_report.h"
+#include "exchange.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "progsheetcam.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_cam_output.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+
+#define NC_PATH_BUFSIZE 1024
+
+namespace {
+
+char s_texts[24][FRAME_TEXT_BUFSIZE];
+
+bool read_texts() {
+  static const int kNumbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24};
+  for (int n : kNumbers) {
+    char key[32];
+    snprintf(key, sizeof key, "post_pro_%02d:", n);
+    if (!read_lang_text(key, s_texts[n - 1], PROGSHEET_CATALOGUE)) return false;
+  }
+  return true;
+}
+const char *text(int n) { return s_texts[n - 1]; }
+
+bool single_part(const prog_sheet_run *run) { return run->part_ordinal == 1 && run->part_list_count == 0; }
+
+int chosen_posts(const prog_sheet_run *run) {
+  int n = 0;
+  for (const chosen_post_slot &p : run->posts) n += p.used ? 1 : 0;
+  return n;
+}
+
+void append_backslash(char *s, size_t size) {
+  size_t n = strlen(s);
+  if ((n == 0 || s[n - 1] != '\\') && n + 1 < size) strcat(s, "\\");
+}
+
+bool is_group(tag_t t) {
+  logical answer = FALSE;
+  UF_CALL(UF_NCGROUP_is_group(t, &answer));
+  return answer != FALSE;
+}
+
+// The extension a post's files get ("" for a post without one).
+void extension_of(const prog_sheet_run *run, const chosen_post_slot &post, char *out, size_t size) {
+  if (run->state.nc_suffix != 0)
+    MY_copy_text(out, size, run->nc_suffix_text);
+  else if (post.extension[0])
+    snprintf(out, size, ".%s", post.extension);
+  else
+    out[0] = '\0';
+}
+
+// Folder, [post\], name, extension; 0 when it does not fit.
+bool nc_path(const prog_sheet_run *run, const char *folder, const chosen_post_slot &post, const char *name,
+             char *out) {
+  char ext[64];
+  extension_of(run, post, ext, sizeof ext);
+  int n = chosen_posts(run) > 1 ? snprintf(out, NC_PATH_BUFSIZE, "%s%s\\%s%s", folder, post.name, name, ext)
+                                : snprintf(out, NC_PATH_BUFSIZE, "%s%s%s", folder, name, ext);
+  return n > 0 && n < NC_PATH_BUFSIZE;
+}
+
+bool name_usable(const char *name) {
+  if (MY_export_name_is_safe(name)) return true;
+  MY_show_unsafe_name(name);
+  return false;
+}
+
+// The programs a pass posts: the picked groups, or (sub) each group one
+// level below a picked group that directly holds an operation.
+int collect_targets(const tag_t *groups, int count, bool sub, tag_t *out, int max) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!is_group(groups[i])) continue;
+    if (!sub) {
+      if (n < max) out[n++] = groups[i];
+      continue;
+    }
+    int mcount = 0;
+    tag_t *members = NULL;
+    UF_CALL(UF_NCGROUP_ask_member_list(groups[i], &mcount, &members));
+    for (int k = 0; k < mcount; ++k) {
+      if (!is_group(members[k])) continue;
+      int inner = 0;
+      tag_t *below = NULL;
+      UF_CALL(UF_NCGROUP_ask_member_list(members[k], &inner, &below));
+      bool holds_operation = false;
+      for (int j = 0; j < inner && !holds_operation; ++j) holds_operation = !is_group(below[j]);
+      UF_free(below);
+      if (holds_operation && n < max) out[n++] = members[k];
+    }
+    UF_free(members);
+  }
+  return n;
+}
+
+bool ask_overwrite(const char *path) {
+  char line[NC_PATH_BUFSIZE + 300];
+  snprintf(line, sizeof line, "%s  %s", path, text(8));
+  char *lines[1] = {line};
+  UF_UI_message_buttons_t b;
+  memset(&b, 0, sizeof b);
+  b.button1 = b.button3 = TRUE;
+  b.label1 = "YES";
+  b.label3 = "NO";
+  b.response1 = 1;
+  b.response3 = 3;
+  int response = 0;
+  UF_CALL(UF_UI_message_dialog("", UF_UI_MESSAGE_WARNING, lines, 1, FALSE, &b, &response));
+  return response == 1;
+}
+
+bool file_there(const char *path) {
+  FILE *f = kx_fopen(path, "r");
+  if (!f) return false;
+  fclose(f);
+  return true;
+}
+
+// The shared pass: folders, old files, the folder record, then posting.
+int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool dry) {
+  if (!read_texts()) return 0;
+  if (!sub && run->state.prog_and_post == 1) return 1;
+  if (dry && run->state.prog_and_post == 1) return 1;
+  tag_t setup = NULL_TAG;
+  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0) {
+    uc1601(text(23), 1);
+    return 0;
+  }
+  if (setup == NULL_TAG) {
+    uc1601("setup is null", 1);
+    return 0;
+  }
+  char folder[512];
+  if (!prog_nc_folder(run, groups, count, NULL, folder, sizeof folder)) return 0;
+  int posts = chosen_posts(run);
+  if (posts > 1)
+    for (const chosen_post_slot &p : run->posts)
+      if (p.used) {
+        char sub_folder[600];
+        snprintf(sub_folder, sizeof sub_folder, "%s%s", folder, p.name);
+        kx_mkdir(sub_folder);
+      }
+  static tag_t targets[PROG_GROUPS_MAX * 8];
+  int target_count = collect_targets(groups, count, sub, targets, PROG_GROUPS_MAX * 8);
+  // Every name is checked before any file is touched.
+  for (int i = 0; i < target_count; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (UF_OBJ_ask_name(targets[i], name) != 0) {
+      uc1601("ask prog name err!", 1);
+      return 0;
+    }
+    if (!name_usable(name)) return 0;
+  }
+  if (run->state.prog_and_post != 1)
+    for (const chosen_post_slot &p : run->posts) {
+      if (!p.used) continue;
+      for (int i = 0; i < target_count; ++i) {
+        char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
+        UF_OBJ_ask_name(targets[i], name);
+        if (!nc_path(run, folder, p, name, path)) {
+          MY_show_message("NC 文件的路径太长!");
+          return 0;
+        }
+        if (!file_there(path)) continue;
+        if (single_part(run) && !ask_overwrite(path)) return 0;
+        if (kx_remove(path) != 0) {
+          uc1601(text(9), 1);
+          return 0;
+        }
+      }
+    }
+  MY_copy_text(run->nc_folder, sizeof run->nc_folder, folder);
+  if (dry) return 1;
+  char record[512];
+  MY_copy_text(record, sizeof record, folder);
+  if (run->state.create_nc_prog_dir) {
+    size_t n = strlen(record);
+    if (n > 0 && record[n - 1] == '\\') record[n - 1] = '\0';
+    char *cut = strrchr(record, '\\');
+    if (cut) cut[1] = '\0';
+    append_backslash(record, sizeof record);
+  }
+  write_text_file(FRAME_TEMP_DIR "\\nc_file_path.dat", record);
+  if (run->state.prog_and_post == 1) return 1;
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  for (const chosen_post_slot &p : run->posts) {
+    if (!p.used) continue;
+    for (int i = 0; i < target_count; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
+      UF_OBJ_ask_name(targets[i], name);
+      nc_path(run, folder, p, name, path);
+      if (!sub) {
+        const char *temp = FRAME_TEMP_DIR "\\temp_kx_.xl";
+        if (file_there(temp) && kx_remove(temp) != 0) {
+          uc1601(text(16), 1);
+          return 0;
+        }
+        if (file_there(path)) kx_remove(path);
+      }
+      if (release < 1953) {
+        if (UF_CALL(UF_SETUP_generate_program(setup, targets[i], p.name, path, UF_SETUP_OUTPUT_UNITS_METRIC)) != 0) {
+          uc1601(text(24), 1);
+          return 0;
+        }
+      } else if (!call_nc_emit_bridge(targets[i], p.name, path)) {
+        uc1601("没有完成后处理, 后处理文件在UG中不可用!", 1);
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+void make_folders(const char *folder) {
+  char path[600];
+  MY_copy_text(path, sizeof path, folder);
+  for (char *at = strchr(path, '\\'); at; at = strchr(at + 1, '\\')) {
+    if (at == path) continue;
+    if (at[-1] == ':') {  // the drive's root
+      char next = at[1];
+      at[1] = '\0';
+      kx_mkdir(path);
+      at[1] = next;
+      continue;
+    }
+    *at = '\0';
+    kx_mkdir(path);
+    *at = '\\';
+  }
+  kx_mkdir(path);
+}
+
+int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const char *record_name, char *out,
+                   size_t size) {
+  prog_nc_base_folder(run, out, size);
+  // A folder typed in the dialog may not be there yet: the posts write
+  // into it, so it is made (an existing one stays as it is).
+  make_folders(out);
+  if (!run->state.create_nc_prog_dir) return 1;
+  if (!single_part(run)) {
+    double source = 0;
+    read_config_value("post_dir_source_type:", &source, run->config_path);
+    char name[FRAME_PATH_BUFSIZE] = "";
+    if (run->state.nc_file_follow_part_path || source == 0) {
+      MY_ask_display_part_short_name(name);
+    } else if (record_name) {
+      MY_copy_text(name, sizeof name, record_name);
+      size_t n = strlen(name);
+      if (n > 0 && name[n - 1] == '\\') name[n - 1] = '\0';
+    } else if (count > 0) {
+      if (UF_OBJ_ask_name(groups[0], name) != 0) {
+        uc1601("ask prog name err!", 1);
+        return 0;
+      }
+    }
+    MY_copy_text(run->dir_name, sizeof run->dir_name, name);
+  }
+  if (run->dir_name[0] == '\0') return 1;
+  if (!name_usable(run->dir_name)) return 0;
+  strncat(out, run->dir_name, size - strlen(out) - 1);
+  kx_mkdir(out);
+  append_backslash(out, size);
+  return 1;
+}
+
+int post_pro_selected(prog_sheet_run *run, const tag_t *groups, int count) {
+  return run_pass(run, groups, count, false, false);
+}
+
+int check_post_pro(prog_sheet_run *run, const tag_t *groups, int count) {
+  return run_pass(run, groups, count, true, true);
+}
+
+int post_pro(prog_sheet_run *run, const tag_t *groups, int count) { return run_pass(run, groups, count, true, false); }

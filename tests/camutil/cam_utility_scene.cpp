@@ -1,0 +1,177 @@
+/* A test-only command that programs the electrodes the workflow made (bodies
+   named E1, E2, ... E9) through the host's CAM calls, as the shop's
+   programmes look when the CAM utilities meet them:
+     the set-up from D:\kx_conf\cam_kx\TT.prt (types added when missing);
+     MCS_KX_0 under the geometry root at the top centre of the first
+       electrode (absolute axes), clearance plane 10 above it;
+     per electrode WORKPIECE_En under it with the electrode as part geometry;
+     tools D12 (number 1), R5 (number 2) and D10R1 (number 3) of
+       kx_tool_template, each with the template's holder section;
+     per electrode a programme group En holding En-R01 (cavity milling with
+       D12, part stock 0.15), En-F01 (fixed contour with R5) and En-F02
+       (z-level with D10R1), all in the electrode's workpiece.
+   Without electrodes it writes "no electrode" to the listing window and
+   changes nothing. Every failed call is written to the listing window.
+   ufusr_generate: generates every programme group of the electrodes. */
+#include <stdio.h>
+#include <string.h>
+
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+
+static int failed = 0;
+
+static int ok(int code, const char *what) {
+  if (code == 0) return 1;
+  char message[133] = "";
+  char line[256];
+  UF_get_fail_message(code, message);
+  snprintf(line, sizeof line, "cam_utility_scene: %s: %s\n", what, message);
+  UF_UI_write_listing_window(line);
+  failed = 1;
+  return 0;
+}
+
+static tag_t named_body(const char *name) {
+  for (tag_t o = NULL_TAG;;) {
+    if (UF_OBJ_cycle_by_name(name, &o) != 0 || o == NULL_TAG) return NULL_TAG;
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
+    if (type == UF_solid_type && subtype == 0) return o;
+  }
+}
+
+static void need_type(const char *name, const char *path) {
+  int count = 0;
+  char **types = NULL;
+  int loaded = 0;
+  if (!ok(UF_CAM_opt_ask_types(&count, &types), "template types")) return;
+  for (int i = 0; i < count; ++i)
+    if (strcmp(types[i], name) == 0) loaded = 1;
+  UF_free_string_array(count, types);
+  if (!loaded) ok(UF_CAM_opt_add_type(path), path);
+}
+
+static tag_t group_under(int (*create)(const char *, const char *, tag_t *), const char *type, const char *subtype,
+                         tag_t parent, const char *name) {
+  tag_t g = NULL_TAG;
+  if (!ok(create(type, subtype, &g), subtype)) return NULL_TAG;
+  ok(UF_NCGROUP_accept_member(parent, g), name);
+  ok(UF_OBJ_set_name(g, name), name);
+  return g;
+}
+
+static tag_t tool(tag_t mct_root, const char *subtype, int number) {
+  tag_t t = group_under(UF_CUTTER_create, "kx_tool_template", subtype, mct_root, subtype);
+  if (t == NULL_TAG) return NULL_TAG;
+  ok(UF_PARAM_set_int_value(t, UF_PARAM_TL_NUMBER, number), "tool number");
+  ok(UF_PARAM_set_int_value(t, UF_PARAM_TL_ADJ_REG, number), "adjust register");
+  return t;
+}
+
+static void operation(const char *subtype, const char *name, tag_t program, tag_t workpiece, tag_t cutter) {
+  tag_t op = NULL_TAG;
+  if (!ok(UF_OPER_create("TT", subtype, &op), subtype)) return;
+  ok(UF_OBJ_set_name(op, name), name);
+  ok(UF_NCGROUP_accept_member(program, op), name);
+  ok(UF_NCGROUP_accept_member(workpiece, op), name);
+  ok(UF_NCGROUP_accept_member(cutter, op), name);
+  if (strstr(name, "-R01")) ok(UF_PARAM_set_double_value(op, UF_PARAM_STOCK_PART, 0.15), "part stock");
+}
+
+static void program(tag_t first) {
+  double box[6];
+  if (!ok(UF_MODL_ask_bounding_box(first, box), "electrode box")) return;
+  logical running = 0;
+  UF_CAM_is_session_initialized(&running);
+  if (!running && !ok(UF_CAM_init_session(), "CAM session")) return;
+  need_type("TT", "D:\\kx_conf\\cam_kx\\TT.prt");
+  need_type("kx_tool_template", "D:\\kx_conf\\temp\\kx_tool_template.prt");
+  tag_t setup = NULL_TAG;
+  ok(UF_SETUP_ask_setup(&setup), "set-up");
+  if (setup == NULL_TAG) {
+    if (!ok(UF_SETUP_create(UF_PART_ask_display_part(), "TT"), "create set-up")) return;
+    ok(UF_SETUP_ask_setup(&setup), "set-up");
+  }
+  tag_t program_root = NULL_TAG, geom_root = NULL_TAG, mct_root = NULL_TAG;
+  ok(UF_SETUP_ask_program_root(setup, &program_root), "programme root");
+  ok(UF_SETUP_ask_geom_root(setup, &geom_root), "geometry root");
+  ok(UF_SETUP_ask_mct_root(setup, &mct_root), "machine-tool root");
+
+  tag_t mcs = group_under(UF_NCGEOM_create, "TT", "MCS", geom_root, "MCS_KX_0");
+  double origin[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, box[5]};
+  double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  ok(UF_CSYS_create_matrix(axes, &matrix), "matrix");
+  ok(UF_CSYS_create_temp_csys(origin, matrix, &csys), "coordinate system");
+  ok(UF_PARAM_set_tag_value(mcs, UF_PARAM_MCS, csys), "MCS");
+  double point[3] = {origin[0], origin[1], box[5] + 10}, normal[3] = {0, 0, 1};
+  ok(UF_CAM_set_clear_plane_data(mcs, point, normal), "clearance plane");
+
+  tag_t d12 = tool(mct_root, "D12", 1);
+  tag_t r5 = tool(mct_root, "R5", 2);
+  tag_t d10r1 = tool(mct_root, "D10R1", 3);
+  for (int n = 1; n <= 9; ++n) {
+    char name[16], wp[32], op[32];
+    snprintf(name, sizeof name, "E%d", n);
+    tag_t elec = named_body(name);
+    if (elec == NULL_TAG) continue;
+    snprintf(wp, sizeof wp, "WORKPIECE_%s", name);
+    tag_t workpiece = group_under(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs, wp);
+    ok(UF_CAMGEOM_append_items(workpiece, UF_CAM_part, 1, &elec, NULL), "part geometry");
+    double offsets[6] = {1, 1, 1, 1, 0.5, 0};
+    ok(UF_CAM_set_auto_blank(workpiece, UF_CAM_auto_block_type, offsets), "automatic blank");
+    tag_t group = group_under(UF_NCPROG_create, "TT", "PROGRAM", program_root, name);
+    snprintf(op, sizeof op, "%s-R01", name);
+    operation("CAVITY_MILL", op, group, workpiece, d12);
+    snprintf(op, sizeof op, "%s-F01", name);
+    operation("FIXED_CONTOUR", op, group, workpiece, r5);
+    snprintf(op, sizeof op, "%s-F02", name);
+    operation("ZLEVEL_PROFILE", op, group, workpiece, d10r1);
+  }
+}
+
+KX_EXPORT void ufusr(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  *retcode = 0;
+  if (UF_initialize() != 0) return;
+  UF_UI_open_listing_window();
+  tag_t first = named_body("E1");
+  if (first == NULL_TAG)
+    UF_UI_write_listing_window("no electrode\n");
+  else
+    program(first);
+  if (failed) *retcode = 1;
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_generate(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  *retcode = 0;
+  if (UF_initialize() != 0) return;
+  for (int n = 1; n <= 9; ++n) {
+    char name[16];
+    snprintf(name, sizeof name, "E%d", n);
+    for (tag_t g = NULL_TAG;;) {
+      if (UF_OBJ_cycle_by_name(name, &g) != 0 || g == NULL_TAG) break;
+      int type = 0, subtype = 0;
+      UF_OBJ_ask_type_and_subtype(g, &type, &subtype);
+      if (type != UF_machining_task_type) continue;
+      logical generated = FALSE;
+      ok(UF_PARAM_generate(g, &generated), name);
+      break;
+    }
+  }
+  if (failed) *retcode = 1;
+  UF_terminate();
+}
+
+KX_EXPORT int ufusr_ask_unload(void) { return 2; }
