@@ -26,6 +26,7 @@
 #include "planbuild.h"
 #include "runner_cut_guides_dlg_kx_items.h"
 #include "runner_planes.h"
+#include "template_drawing.h"
 #include "tool_libref.h"
 #include "uf.h"
 #include "uf_assem.h"
@@ -143,15 +144,7 @@ bool show_refusal(const char *key1, const char *name, const char *key2, int code
 
 void set_defaults(MY_dialog *) {
   std::memset(&s_run.s, 0, sizeof s_run.s);
-  for (const MY_dlg_field &f : kFields) {
-    char *at = reinterpret_cast<char *>(&s_run.s) + f.offset;
-    if (f.kind == MY_FIELD_INT) {
-      int v = static_cast<int>(f.fallback);
-      std::memcpy(at, &v, sizeof v);
-    } else if (f.kind == MY_FIELD_REAL) {
-      std::memcpy(at, &f.fallback, sizeof f.fallback);
-    }
-  }
+  fill_record_fallbacks(kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), &s_run.s);
 }
 
 int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_run.dialog_id, item); }
