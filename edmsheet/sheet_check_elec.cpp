@@ -146,6 +146,62 @@ elec_data *analyse(const sheet_elec_collection *e, tag_t solid, int layer, int k
   return nullptr;
 }
 
+/* The hook's analysis by the box methods 1, 2, 3 in turn: the record, or
+   null (no_memory: the record could not be had). */
+elec_data *analyse_by_hook(const sheet_elec_check_hooks *h, tag_t solid, int layer, int k, int l, bool *no_memory) {
+  *no_memory = false;
+  elec_data *rec = static_cast<elec_data *>(std::calloc(1, sizeof *rec));
+  if (!rec) {
+    *no_memory = true;
+    return nullptr;
+  }
+  for (int method = 1; method <= 3; ++method)
+    if (h->analyse(solid, rec, layer, k, l, method, h->user)) {
+      rec->next = nullptr;
+      return rec;
+    }
+  std::free(rec);
+  return nullptr;
+}
+
+void append(elec_list_node **head, elec_list_node *rec);
+
+/* The collection of an edition with hooks: nothing stops it but memory. */
+int check_ele_by_hooks(const sheet_elec_collection *e, int first_layer, int last_layer, elec_list_node **head) {
+  const sheet_elec_check_hooks *h = e->hooks;
+  for (int layer = first_layer; layer <= last_layer; ++layer) {
+    std::vector<tag_t> solids;
+    tag_t object = NULL_TAG;
+    while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG)
+      if (sheet_is_checked_solid(object)) solids.push_back(object);
+    const int k = static_cast<int>(solids.size());
+    const elec_data *previous = nullptr;
+    for (int l = 1; l <= k; ++l) {
+      bool no_memory = false;
+      elec_data *rec = analyse_by_hook(h, solids[l - 1], layer, k, l, &no_memory);
+      if (no_memory) {
+        uc1601(e->memory_text, 1);
+        return 0;
+      }
+      if (!rec) continue;
+      append(head, rec);
+      if (rec->have_att_side_pt && h->touch_arc) h->touch_arc(rec, h->user);
+      if (previous) {
+        if (object_name(rec->elec_tag) != object_name(previous->elec_tag)) {
+          h->unlike(layer, 0, h->user);
+        } else if (h->shape_check) {
+          double a[3], b[3];
+          rounded_sizes(rec, a);
+          rounded_sizes(previous, b);
+          if (!sheet_elec_sizes_match(a, b, 0.02)) h->unlike(layer, 1, h->user);
+        }
+      }
+      previous = rec;
+    }
+  }
+  return 1;
+}
+
 void append(elec_list_node **head, elec_list_node *rec) {
   elec_list_node **at = head;
   while (*at) at = &(*at)->next;
@@ -153,6 +209,15 @@ void append(elec_list_node **head, elec_list_node *rec) {
 }
 
 }  // namespace
+
+int sheet_is_checked_solid(tag_t object) {
+  // Every read reported: a solid passed over unseen would pass the check.
+  int type = 0, subtype = 0, body = 0;
+  if (object == NULL_TAG || UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
+  if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
+  if (UF_CALL(UF_MODL_ask_body_type(object, &body)) != 0 || body != UF_MODL_SOLID_BODY) return 0;
+  return is_shown(object) && box_volume(object) > 6.0;
+}
 
 int sheet_elec_sizes_match(const double a[3], const double b[3], double tol) {
   static const int kOrders[6][3] = {{0, 1, 2}, {1, 0, 2}, {0, 2, 1}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}};
@@ -193,6 +258,7 @@ void sheet_free_elec_list(elec_list_node **head) {
 
 int sheet_check_ele(const sheet_elec_collection *edition, int first_layer, int last_layer, elec_list_node **head) {
   *head = nullptr;
+  if (edition->hooks) return check_ele_by_hooks(edition, first_layer, last_layer, head);
   Messages messages;
   bool failed = false;
   for (int layer = first_layer; layer <= last_layer; ++layer) {

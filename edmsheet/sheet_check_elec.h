@@ -23,6 +23,24 @@ typedef elec_data elec_list_node;
 
 /* What one command's edition of the collection says and takes. The three
    *_format texts carry one %d for the layer number. */
+/* An edition that analyses each solid itself and lists what the collection
+   finds instead of stopping at it (the pre-check before the sheets). With
+   hooks, the collection makes no EDM points and goes on past every finding. */
+typedef struct sheet_elec_check_hooks {
+  /* Analyses solid by box method 1, 2 or 3 into rec (layer, the layer's
+     count of solids, its 1-based position); 1 when analysed. The collection
+     tries 1, 2, 3 in turn and passes over a solid that all three refuse. */
+  int (*analyse)(tag_t solid, elec_data *rec, int layer, int count, int position, int method, void *user);
+  /* After an analysis with touch values: 1 when the touch arc is there
+     (the hook lists it otherwise). Null: not checked. */
+  int (*touch_arc)(const elec_data *rec, void *user);
+  /* A solid unlike the analysed one before it on its layer: sizes 0 for
+     another name, 1 for another shape under one name. */
+  void (*unlike)(int layer, int sizes, void *user);
+  int shape_check;  /* 0: shapes are not compared */
+  void *user;
+} sheet_elec_check_hooks;
+
 typedef struct sheet_elec_collection {
   const char *memory_text;         /* the tag array or a record cannot be had */
   const char *name_format;         /* the electrodes of a layer differ in name */
@@ -30,7 +48,13 @@ typedef struct sheet_elec_collection {
   const char *incomplete_text;     /* after the analysis messages */
   int wcut_only;                   /* 1: only solids whose require_wcut is not 0 */
   int distance_method;             /* 1: the distance analysis */
+  const sheet_elec_check_hooks *hooks; /* null: the library's analysis, stopping at the first finding */
 } sheet_elec_collection;
+
+/* The solids an edition with hooks checks: shown solid bodies of a host box
+   volume above 6, clamps and bottom blocks included (they must be named
+   too). */
+int sheet_is_checked_solid(tag_t object);
 
 /* 1 when the box sizes a and b agree in one of the six orders of the axes,
    each pair within tol (inclusive). */
@@ -39,7 +63,9 @@ int sheet_elec_sizes_match(const double a[3], const double b[3], double tol);
 /* Collects the electrodes of the layers first..last into *head (in layer
    order, then the layer's cycling order), with an EDM point for each. 1
    with the list, possibly empty; 0 after the edition's box (the records
-   accepted so far stay in *head for sheet_free_elec_list). */
+   accepted so far stay in *head for sheet_free_elec_list). With hooks:
+   every solid of the range is analysed, findings go to the hooks and the
+   answer is 1 unless memory runs out (memory_text, 0). */
 int sheet_check_ele(const sheet_elec_collection *edition, int first_layer, int last_layer, elec_list_node **head);
 
 /* Frees the list and empties *head. */

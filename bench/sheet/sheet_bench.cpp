@@ -16,6 +16,9 @@
 //   sheet_bench [--edition NAME ...] [COUNT ...]
 //                                default: the three EDM sheet editions; counts
 //                                1 10 50 100 200 (1 is always run first)
+// The insert overview (--edition cavity_spark_overview) draws the copies on
+// layers 2 onward, a cell each with its view and notes, as further drawings
+// when a sheet is full.
 // The check and wire-cut sheets and the charts draw each electrode layer but the insert's:
 // their electrodes are copies of E1 on layers 2 onward (E1 stays with the
 // insert on layer 1, outside the range).
@@ -106,6 +109,8 @@ struct Edition {
     const std::string last = std::to_string(own_layers ? count + 1 : count);
     if (std::string(command) == "burn_sheet_composer" || std::string(command) == "burn_sheet_userframe")
       return "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + last + "\nok\n";
+    if (std::string(command) == "cavity_spark_overview")
+      return "set STR_2 1\nset INT_2 2\nset INT_3 " + last + "\nset TOGGLE_16 on\nset TOGGLE_17 on\nok\n";
     std::string a = "set INT_1 2\nset INT_2 " + last + "\n";
     if (std::string(command).compare(0, 11, "burn_chart_") == 0) a = "set STR_4 1\nset STR_1 M100\nset STR_2 MR01\n" + a;
     if (std::string(command) == "spark_filament_layout") a += "set TOGGLE_13 off\n";
@@ -132,7 +137,8 @@ int main(int argc, char** argv) {
                                       {"spark_inspection_sheet", true},
                                       {"spark_filament_layout", true},
                                       {"burn_chart_quintet", true},
-                                      {"burn_chart_fifteen", true}};
+                                      {"burn_chart_fifteen", true},
+                                      {"cavity_spark_overview", true}};
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
   if (!mkdtemp(folder_template)) return 1;
   const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";

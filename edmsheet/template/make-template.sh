@@ -18,3 +18,8 @@ for t in a4_1 a4_5 a4 a4_15; do
   name=my_edm_${t^^}.prt
   "$b/bin/kxrun" --commands "$b/test-commands" --new "$name" --save "conf/$name" make_chart_templates:ufusr_$t
 done
+# The insert overview's and the placement drawing's templates.
+"$b/bin/kxrun" --commands "$b/test-commands" --new cavity_spark_overview.prt --save conf/cavity_spark_overview.prt \
+  make_overview_templates
+"$b/bin/kxrun" --commands "$b/test-commands" --new elec_position_draw.prt --save conf/elec_position_draw.prt \
+  make_overview_templates:ufusr_placement

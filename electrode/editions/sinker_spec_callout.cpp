@@ -24,6 +24,7 @@
 #include "kx_win.h"
 #include "my_func.h"
 #include "sinker_spec_callout_dlg_items.h"
+#include "sheet_drafting_preferences.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_drf.h"
@@ -528,24 +529,6 @@ static void restore_drafting_preferences(callout_run *run) {
   if (!run->prefs_saved) return;
   UF_CALL(UF_DRF_set_preferences(run->mpi, run->mpr, run->radius_val, run->diameter_val));
   UF_CALL(UF_DRF_set_lettering_preferences(&run->lettering));
-}
-
-/* The drafting values the labels are made with: character size and arrow
-   factor where they are not set, and a lettering spacing of 0.1. */
-static void set_sheet_drafting_preferences(void) {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char rv[UF_DRF_SYMBOL_TEXT_BUFSIZE], dv[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, rv, dv)) == 0) {
-    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, rv, dv));
-  }
-  UF_DRF_lettering_preferences_t lettering;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&lettering)) == 0) {
-    lettering.general_text.cspace_factor = 0.1;
-    UF_CALL(UF_DRF_set_lettering_preferences(&lettering));
-  }
 }
 
 static void free_elecs(callout_run *run) {

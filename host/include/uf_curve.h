@@ -41,6 +41,12 @@ KX_HOST_API int UF_CURVE_ask_point_data(tag_t point, double point_coords[3]);
 KX_HOST_API int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int num_points,
                                                 UF_CURVE_pt_slope_crvatr_t point_data[], double *parameters,
                                                 int save_def_data, tag_t *spline);
+/* Makes the spline (one made through points) go through new points: its
+   defining points, degree and periodicity replaced, the tag kept. Refused
+   as UF_CURVE_create_spline_thru_pts refuses, the spline unchanged. */
+KX_HOST_API int UF_CURVE_edit_spline_thru_pts(tag_t spline, int degree, int periodicity, int num_points,
+                                              UF_CURVE_pt_slope_crvatr_t point_data[], double *parameters,
+                                              int save_def_data);
 /* The defining points of a spline made through points (host memory, UF_free). */
 KX_HOST_API int UF_CURVE_ask_spline_thru_pts(tag_t spline, int *degree, int *periodicity, int *num_points,
                                              UF_CURVE_pt_slope_crvatr_t **point_data, double **parameters);

@@ -27,3 +27,12 @@ double MY_round_up_to_step(double value, double step) {
   if (whole < 1.0) whole = 1.0;
   return whole * step;
 }
+
+double MY_round_to_3_decimals(double value) {
+  char text[FRAME_NUMBER_TEXT_BUFSIZE];
+  if (!isfinite(value) || fabs(value) > 1e15) return value;
+  snprintf(text, sizeof text, "%f", value >= 0.0 ? value + 0.0005 : value - 0.0005);
+  char *point = strchr(text, '.');
+  if (point != NULL && strlen(point) > 4) point[4] = '\0';
+  return strtod(text, NULL);
+}

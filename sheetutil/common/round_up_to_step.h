@@ -13,6 +13,10 @@ KX_BEGIN_C
    finite shows "ori_number < dou_number, err!" and gives 0. */
 double MY_round_up_to_step(double value, double step);
 
+/* The value rounded to 3 decimals, half away from zero, through its "%f"
+   text (1.2345 gives 1.235, -1.2345 gives -1.235). */
+double MY_round_to_3_decimals(double value);
+
 KX_END_C
 
 #endif

@@ -2,6 +2,7 @@
 // bodies and faces through them, features, undo and failures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -1227,6 +1228,53 @@ TEST(Curves, APlaneCutsAFaceInCurves) {
   ASSERT_EQ(UF_CURVE_create_int_object(1, &side, 1, &dp2, &io2), 0);
   ASSERT_EQ(UF_CURVE_ask_int_curves(io2, &count, &curves), 0);
   EXPECT_EQ(count, 0);
+}
+
+TEST(Curves, ASplineEditedThroughNewPointsKeepsItsTagAndUndoBringsTheOldPointsBack) {
+  kxtest::fresh_session();
+  auto points = [](std::vector<std::array<double, 3>> xyz) {
+    std::vector<UF_CURVE_pt_slope_crvatr_t> pts(xyz.size());
+    for (size_t i = 0; i < xyz.size(); ++i) {
+      for (int k = 0; k < 3; ++k) pts[i].point[k] = xyz[i][k];
+      pts[i].slope_type = pts[i].crvatr_type = -1;
+    }
+    return pts;
+  };
+  auto first = points({{0, 0, 0}, {5, 2, 0}, {10, 0, 0}});
+  tag_t spline = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_spline_thru_pts(3, 0, 3, first.data(), nullptr, 1, &spline), 0);
+  UF_UNDO_mark_id_t mark = 0;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark), 0);
+  auto longer = points({{-2, 0, 0}, {0, 0, 0}, {5, 2, 0}, {10, 0, 0}});
+  ASSERT_EQ(UF_CURVE_edit_spline_thru_pts(spline, 3, 0, 4, longer.data(), nullptr, 1), 0);
+  int degree = 0, periodic = 1, n = 0;
+  UF_CURVE_pt_slope_crvatr_t *back = nullptr;
+  ASSERT_EQ(UF_CURVE_ask_spline_thru_pts(spline, &degree, &periodic, &n, &back, nullptr), 0);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(degree, 3);
+  EXPECT_EQ(periodic, 0);
+  EXPECT_DOUBLE_EQ(back[0].point[0], -2);
+  UF_free(back);
+  // The curve itself follows: its first point is the new one.
+  int np = 0;
+  double *pts = nullptr;
+  ASSERT_EQ(UF_MODL_ask_curve_points(spline, 0.01, 0, 0, &np, &pts), 0);
+  EXPECT_NEAR(pts[0], -2, 1e-9);
+  UF_free(pts);
+  // Refusals leave the spline as it is.
+  EXPECT_EQ(UF_CURVE_edit_spline_thru_pts(spline, 3, 0, 1, longer.data(), nullptr, 1), UF_err_bad_parameter_number_4);
+  EXPECT_EQ(UF_CURVE_edit_spline_thru_pts(spline, 0, 0, 4, longer.data(), nullptr, 1), UF_err_bad_parameter_number_2);
+  UF_CURVE_line_t l = {{0, 0, 0}, {1, 0, 0}};
+  tag_t line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  EXPECT_EQ(UF_CURVE_edit_spline_thru_pts(line, 3, 0, 4, longer.data(), nullptr, 1), UF_err_wrong_object_type);
+  ASSERT_EQ(UF_CURVE_ask_spline_thru_pts(spline, nullptr, nullptr, &n, nullptr, nullptr), 0);
+  EXPECT_EQ(n, 4);
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  ASSERT_EQ(UF_CURVE_ask_spline_thru_pts(spline, nullptr, nullptr, &n, &back, nullptr), 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_DOUBLE_EQ(back[0].point[0], 0);
+  UF_free(back);
 }
 
 TEST(Curves, LinesArcsAndPointsAnswerTheirData) {

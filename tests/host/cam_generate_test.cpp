@@ -17,6 +17,7 @@
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
+#include "uf_curve.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -638,6 +639,43 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
     EXPECT_NEAR(y0, -2.5, 0.01);
     EXPECT_NEAR(y1, 32.5, 0.01);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+TEST(GeneratePlanar, AnOpenBoundaryIsFollowedWithTheToolOnItDownToTheFloorPlane) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 40, 30, 10));
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, 15, 8}, {35, 15, 8}};
+  tag_t line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  int count = 0;
+  tag_t *bounds = nullptr;
+  ASSERT_EQ(UF_CAMBND_ask_boundaries(op, UF_CAM_part, &count, &bounds), 0);
+  ASSERT_EQ(count, 1);
+  // The boundary plane 3 above the line, the floor plane at it.
+  double plane[3] = {20, 15, 11}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  ASSERT_EQ(UF_CAMBND_set_boundary_plane(bounds[0], plane, m), 0);
+  UF_free(bounds);
+  double at[3] = {20, 15, 8}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  tag_t xform = NULL_TAG;
+  ASSERT_EQ(UF_SO_create_xform_doubles(line, UF_SO_update_within_modeling, at, x, y, 1.0, &xform), 0);
+  ASSERT_EQ(UF_PARAM_set_tag_value(op, UF_PARAM_FLOOR_PLANE, xform), 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  const std::vector<double> levels = cut_levels(*path);
+  ASSERT_EQ(levels.size(), 3u) << "from the boundary plane at 11 down to the line at 8 by 1";
+  EXPECT_NEAR(levels.front(), 10, 1e-6);
+  EXPECT_NEAR(levels.back(), 8, 1e-6);
+  for (const Motion &c : of_kind(*path, MotionKind::Cut)) {
+    EXPECT_NEAR(c.end[1], 15, 1e-6) << "along the line";
+    EXPECT_GE(c.end[0], 5 - 1e-6);
+    EXPECT_LE(c.end[0], 35 + 1e-6);
   }
 }
 

@@ -209,6 +209,10 @@ KX_INTERNAL std::vector<tag_t> geometry_seen(tag_t oper, int kind, const CamPayl
 // the top of the range; throws UF_err_cam_no_cut_levels for kinds without.
 KX_INTERNAL void cut_levels_now(tag_t oper, std::vector<CutLevel>& levels, double& top);
 
+// The origin of a transform smart object (UF_SO_create_xform_doubles); false
+// for another object.
+KX_INTERNAL bool xform_origin(tag_t xform, double origin[3]);
+
 // ---- GRIP
 
 using GripHandler = std::function<int(int count, UF_args_p_t args)>;

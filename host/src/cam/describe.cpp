@@ -117,6 +117,18 @@ int UF_SO_create_xform_doubles(tag_t parent, int update, double origin[3], doubl
   });
 }
 
+namespace kx::cam {
+
+bool xform_origin(tag_t xform, double origin[3]) {
+  const Object* o = session().find(xform);
+  const XformPayload* p = o ? o->as<XformPayload>() : nullptr;
+  if (!p) return false;
+  std::copy(p->origin, p->origin + 3, origin);
+  return true;
+}
+
+}  // namespace kx::cam
+
 int UF_SO_dont_update(tag_t smart_object) {
   return api("UF_SO_dont_update", [&] {
     const Object& o = session().get(smart_object);

@@ -218,28 +218,52 @@ int UF_CURVE_ask_point_data(tag_t point, double c[3]) {
   });
 }
 
+namespace {
+
+/* The payload of a spline through the points, with its defining data; a
+   bad degree or point list fails with the caller's argument codes. */
+std::shared_ptr<CurvePayload> spline_through(int degree, int periodicity, int num_points,
+                                             const UF_CURVE_pt_slope_crvatr_t pts[], int degree_code,
+                                             int points_code) {
+  if (degree < 1 || degree > 24) fail(degree_code, "degree 1 to 24");
+  if (num_points < 2 || !pts) fail(points_code, "at least two points");
+  Handle(TColgp_HArray1OfPnt) arr = new TColgp_HArray1OfPnt(1, num_points);
+  for (int i = 0; i < num_points; ++i) arr->SetValue(i + 1, gp_Pnt(pts[i].point[0], pts[i].point[1], pts[i].point[2]));
+  auto p = std::make_shared<CurvePayload>();
+  try {
+    GeomAPI_Interpolate in(arr, periodicity != 0, 1e-7);
+    in.Perform();
+    if (!in.IsDone()) fail(UF_err_modeling_failed, "no spline through the points");
+    p->shape = BRepBuilderAPI_MakeEdge(in.Curve()).Edge();
+  } catch (const Standard_Failure&) {
+    fail(UF_err_modeling_failed, "no spline through the points (repeated points?)");
+  }
+  p->data = {double(degree), double(periodicity)};
+  for (int i = 0; i < num_points; ++i)
+    for (int k = 0; k < 3; ++k) p->data.push_back(pts[i].point[k]);
+  return p;
+}
+
+}  // namespace
+
 int UF_CURVE_create_spline_thru_pts(int degree, int periodicity, int num_points, UF_CURVE_pt_slope_crvatr_t pts[],
                                     double* parameters, int, tag_t* spline) {
   return gapi("UF_CURVE_create_spline_thru_pts", [&] {
-    if (degree < 1 || degree > 24) fail(UF_err_bad_parameter_number_1, "degree 1 to 24");
-    if (num_points < 2 || !pts) fail(UF_err_bad_parameter_number_3, "at least two points");
+    (void)parameters;
+    auto p = spline_through(degree, periodicity, num_points, pts, UF_err_bad_parameter_number_1,
+                            UF_err_bad_parameter_number_3);
     if (!spline) fail(UF_err_bad_parameter_number_7);
-    Handle(TColgp_HArray1OfPnt) arr = new TColgp_HArray1OfPnt(1, num_points);
-    for (int i = 0; i < num_points; ++i) arr->SetValue(i + 1, gp_Pnt(pts[i].point[0], pts[i].point[1], pts[i].point[2]));
-    auto p = std::make_shared<CurvePayload>();
-    try {
-      GeomAPI_Interpolate in(arr, periodicity != 0, 1e-7);
-      (void)parameters;
-      in.Perform();
-      if (!in.IsDone()) fail(UF_err_modeling_failed, "no spline through the points");
-      p->shape = BRepBuilderAPI_MakeEdge(in.Curve()).Edge();
-    } catch (const Standard_Failure&) {
-      fail(UF_err_modeling_failed, "no spline through the points (repeated points?)");
-    }
-    p->data = {double(degree), double(periodicity)};
-    for (int i = 0; i < num_points; ++i)
-      for (int k = 0; k < 3; ++k) p->data.push_back(pts[i].point[k]);
     *spline = add_curve(UF_spline_type, p);
+  });
+}
+
+int UF_CURVE_edit_spline_thru_pts(tag_t spline, int degree, int periodicity, int num_points,
+                                  UF_CURVE_pt_slope_crvatr_t pts[], double* parameters, int) {
+  return gapi("UF_CURVE_edit_spline_thru_pts", [&] {
+    (void)parameters;
+    curve_of(spline, UF_spline_type);
+    session().set_payload(spline, spline_through(degree, periodicity, num_points, pts, UF_err_bad_parameter_number_2,
+                                                 UF_err_bad_parameter_number_4));
   });
 }
 

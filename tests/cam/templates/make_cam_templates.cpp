@@ -16,6 +16,8 @@
 //       TAPER_D6 (tapered mill), T_CUTTER, each with one holder section
 //   cam_kx\other_template\mr_kz_template.prt   CAM text: FIX_TEXT (contour
 //       text), PL_TEXT (planar text, depth 0.2)
+//   cam_kx\other_template\ld_line_template.prt   the runner milling
+//       LD_LINE (planar milling along its boundary, profile, 0.2 a level)
 //   cam_kx\insert_template\insert_oper_template.prt   insert operations
 //   cam_kx\insert_template\insert_group_template.prt  insert programme groups ROUGH, SEMI, FINISH (placed)
 //   cam_kx\cam_template\kx_cam_{rough,finish}_{copper,graphite}.prt   the
@@ -182,6 +184,9 @@ std::vector<TemplatePart> template_parts() {
       {"D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt",
        {oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}),
         oper(UF_mach_planar_text_subtype, "PL_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.2)}), mill("ENGRAVE_R0.5", 1, 0.5)}},
+      {"D:\\kx_conf\\cam_kx\\other_template\\ld_line_template.prt",
+       {oper(UF_mach_planar_mill_subtype, "LD_LINE",
+             {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 0.2), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)})}},
       {"D:\\kx_conf\\cam_kx\\insert_template\\insert_oper_template.prt", insert_ops},
       {"D:\\kx_conf\\cam_kx\\insert_template\\insert_group_template.prt",
        {group(P, UF_mach_order_task_subtype, "ROUGH", true), group(P, UF_mach_order_task_subtype, "SEMI", true),

@@ -6,8 +6,14 @@
 //   planar milling: the part boundaries with their plane; material inside a
 //     boundary is kept (the tool cuts round it), outside it is cut away
 //     inside the boundary; from the part's top down to the plane by the
-//     maximum depth per cut.
+//     maximum depth per cut. An open boundary (curves that close no loop) is
+//     followed with the tool on it, from its plane down to the floor plane
+//     (UF_PARAM_FLOOR_PLANE) when the operation has one.
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <Bnd_Box.hxx>
 #include <gp_Pnt.hxx>
 
@@ -90,9 +96,65 @@ std::shared_ptr<ToolPath> face_milling(const Setting& s) {
   return b.finish();
 }
 
+// The passes along an open boundary's curves, the tool on them (MCS frame).
+std::vector<Pass> open_passes(const TopoDS_Shape& shape) {
+  std::vector<Pass> out;
+  for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+    BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+    GCPnts_TangentialDeflection points(c, 0.05, 0.01);
+    Pass pass;
+    pass.closed = false;
+    for (int i = 1; i <= points.NbPoints(); ++i) {
+      gp_Pnt p = points.Value(i);
+      pass.points.push_back(Pt2{p.X(), p.Y()});
+    }
+    if (pass.points.size() > 1) out.push_back(pass);
+  }
+  return out;
+}
+
+// The floor plane's height in the MCS frame, when the operation has one.
+bool floor_plane_z(const Setting& s, double* z) {
+  const ParamValue v = param_value(s.oper, UF_PARAM_FLOOR_PLANE);
+  double origin[3];
+  if (v.tval == NULL_TAG || !xform_origin(v.tval, origin)) return false;
+  *z = gp_Pnt(origin[0], origin[1], origin[2]).Transformed(s.to_local).Z();
+  return true;
+}
+
+std::shared_ptr<ToolPath> open_boundary_milling(const Setting& s, const std::vector<Boundary>& open) {
+  double plane = -1e300, low_all = 1e300;
+  std::vector<Pass> passes;
+  for (const Boundary& bd : open) {
+    double low, high;
+    z_extent(bd.shape, low, high);
+    low_all = std::min(low_all, low);
+    double at = high;
+    if (bd.item->bnd.plane_type == 2)
+      at = gp_Pnt(bd.item->bnd.origin[0], bd.item->bnd.origin[1], bd.item->bnd.origin[2]).Transformed(s.to_local).Z();
+    plane = std::max(plane, at);
+    for (const Pass& p : open_passes(bd.shape)) passes.push_back(p);
+  }
+  double floor = low_all;
+  floor_plane_z(s, &floor);
+  floor += s.floor_stock;
+  const double top = std::max(plane, floor);
+  Builder b(s);
+  double above = top;
+  for (double z : steps_down(top, floor, param_value(s.oper, UF_PARAM_CUTLEV_MAX_DEPTH).dval)) {
+    cut_passes(b, passes, z, std::min(above + 1, s.clearance));
+    above = z;
+  }
+  return b.finish();
+}
+
 std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   std::vector<Boundary> parts = boundaries_of(s, UF_CAM_part);
   if (parts.empty()) fail(UF_err_cam_no_geometry, "planar milling needs part boundaries");
+  std::vector<Boundary> open;
+  for (const Boundary& bd : parts)
+    if (bd.item->bnd.boundary_type == 2 || outline_region(bd.shape).empty()) open.push_back(bd);
+  if (open.size() == parts.size()) return open_boundary_milling(s, open);
   double keep = s.cutter.radius + s.part_stock;
   Paths2 kept, pockets;
   double floor = 1e300, top = -1e300;

@@ -1,0 +1,467 @@
+/* The electrode placement drawing: one drawing of the solids shown on the
+   screen in a top view, with notes beside each electrode (name, size,
+   spark gaps and counts, material), the date, the plate or job number and a
+   list of the electrode names in framed cells. Its dialog keeps its values
+   per release in temp\spark_placement_plan_<release>.dat (496 bytes).
+
+   Entry points: ufusr, ufusr_ask_unload (1, the frame's).
+   Template: D:\kx_conf\elec_position_draw.prt. */
+#define UF_CALL_SOURCE "spark_placement_plan"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "dialog_runner.h"
+#include "drawing_names.h"
+#include "font_option_menu.h"
+#include "geomlib.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "round_up_to_step.h"
+#include "sheet_cells.h"
+#include "sheet_drafting_preferences.h"
+#include "sheet_library.h"
+#include "template_drawing.h"
+#include "spark_placement_plan_dlg_items.h"
+#include "uf.h"
+#include "uf_disp.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_styler.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "uf_view.h"
+
+#define I(id) SPARK_PLACEMENT_PLAN_##id
+
+namespace {
+
+const char kTemplate[] = FRAME_CONF_DIR "\\elec_position_draw.prt";
+const char kDefaultFont[] = "blockfont (中文岚拓)";
+
+/* The remembered values, laid out as the state file holds them. */
+struct placement_settings_record {
+  char plate_no[80];         /* STR_0 */
+  char note_font[100];       /* OPTION_1's text */
+  int name_list;             /* TOGGLE_2 */
+  int list_to_right;         /* TOGGLE_14 */
+  int list_font_position;    /* OPTION_19 */
+  double note_height;        /* REAL_2 */
+  double note_aspect;        /* REAL_3 */
+  double frame_length;       /* REAL_10 */
+  double frame_height;       /* REAL_11 */
+  double view_x;             /* REAL_12 */
+  double view_y;             /* REAL_13 */
+  double plate_x;            /* REAL_15 */
+  double plate_y;            /* REAL_16 */
+  double row_height;         /* REAL_4 */
+  double column_width;       /* REAL_22 */
+  double list_left;          /* REAL_5 */
+  double list_top;           /* REAL_6 */
+  double list_bottom;        /* REAL_7 */
+  double sheet_width;        /* REAL_8 */
+  double sheet_height;       /* REAL_9 */
+  double date_x;             /* REAL_23 */
+  double date_y;             /* REAL_24 */
+  double line_gap;           /* REAL_28 */
+  double add_x;              /* REAL_29 */
+  double add_y;              /* REAL_30 */
+  double add_z;              /* REAL_31 */
+  int round_x;               /* TOGGLE_35 */
+  int round_y;               /* TOGGLE_36 */
+  int round_z;               /* TOGGLE_37 */
+  char list_font[100];       /* OPTION_19's text */
+  int size_note;             /* TOGGLE_40 */
+  int spark_note;            /* TOGGLE_41 */
+  int material_note;         /* TOGGLE_42 */
+  int size_above;            /* TOGGLE_43 */
+  int material_above;        /* TOGGLE_44 */
+  int size_decimals;         /* RADIO_46 */
+};
+static_assert(offsetof(placement_settings_record, name_list) == 180, "");
+static_assert(offsetof(placement_settings_record, note_height) == 192, "");
+static_assert(offsetof(placement_settings_record, add_z) == 352, "");
+static_assert(offsetof(placement_settings_record, list_font) == 372, "");
+static_assert(offsetof(placement_settings_record, size_note) == 472, "");
+static_assert(sizeof(placement_settings_record) == 496, "");
+
+#define S placement_settings_record
+const double kBig = 1e9;
+/* item | record, member | range lo, hi | fallback | flags */
+const MY_dlg_field kFields[] = {
+    MY_TEXT_FIELD(I(STR_0), S, plate_no, MY_FIELD_SET_BY_COMMAND),
+    MY_TEXT_FIELD(NULL, S, note_font, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_2), S, name_list, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_14), S, list_to_right, 1, 0),
+    MY_INT_FIELD(I(OPTION_19), S, list_font_position, 0, 499, 1, MY_FIELD_SET_BY_COMMAND),
+    MY_REAL_FIELD(I(REAL_2), S, note_height, -kBig, kBig, 3.5, 0),
+    MY_REAL_FIELD(I(REAL_3), S, note_aspect, -kBig, kBig, 0.65, 0),
+    MY_REAL_FIELD(I(REAL_10), S, frame_length, -kBig, kBig, 257, 0),
+    MY_REAL_FIELD(I(REAL_11), S, frame_height, -kBig, kBig, 210, 0),
+    MY_REAL_FIELD(I(REAL_12), S, view_x, -kBig, kBig, 164, 0),
+    MY_REAL_FIELD(I(REAL_13), S, view_y, -kBig, kBig, 105, 0),
+    MY_REAL_FIELD(I(REAL_15), S, plate_x, -kBig, kBig, 202, 0),
+    MY_REAL_FIELD(I(REAL_16), S, plate_y, -kBig, kBig, 205, 0),
+    MY_REAL_FIELD(I(REAL_4), S, row_height, -kBig, kBig, 5.0, 0),
+    MY_REAL_FIELD(I(REAL_22), S, column_width, -kBig, kBig, 30, 0),
+    MY_REAL_FIELD(I(REAL_5), S, list_left, -kBig, kBig, 1.0, 0),
+    MY_REAL_FIELD(I(REAL_6), S, list_top, -kBig, kBig, 209, 0),
+    MY_REAL_FIELD(I(REAL_7), S, list_bottom, -kBig, kBig, 10, 0),
+    MY_REAL_FIELD(I(REAL_8), S, sheet_width, -kBig, kBig, 297, 0),
+    MY_REAL_FIELD(I(REAL_9), S, sheet_height, -kBig, kBig, 210, 0),
+    MY_REAL_FIELD(I(REAL_23), S, date_x, -kBig, kBig, 263, 0),
+    MY_REAL_FIELD(I(REAL_24), S, date_y, -kBig, kBig, 205, 0),
+    MY_REAL_FIELD(I(REAL_28), S, line_gap, -kBig, kBig, 0.3, 0),
+    MY_REAL_FIELD(I(REAL_29), S, add_x, -kBig, kBig, 0, 0),
+    MY_REAL_FIELD(I(REAL_30), S, add_y, -kBig, kBig, 0, 0),
+    MY_REAL_FIELD(I(REAL_31), S, add_z, -kBig, kBig, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_35), S, round_x, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_36), S, round_y, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_37), S, round_z, 0, 0),
+    MY_TEXT_FIELD(NULL, S, list_font, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_40), S, size_note, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_41), S, spark_note, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_42), S, material_note, 0, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_43), S, size_above, 1, 0),
+    MY_TOGGLE_FIELD(I(TOGGLE_44), S, material_above, 0, 0),
+    MY_INT_FIELD(I(RADIO_46), S, size_decimals, 0, 3, 1, 0),
+};
+#undef S
+
+/* ---- The run ---------------------------------------------------------------------- */
+
+struct placement_entry {
+  tag_t solid = NULL_TAG;
+  std::string name;
+  double box_min[3] = {0, 0, 0}, box_max[3] = {0, 0, 0};
+  spark_attr_record attrs{};
+};
+
+struct placement_run {
+  placement_settings_record s{};
+  MY_dlg_record record{};
+  font_menu note_menu{}, list_menu{};
+  int note_font = 1, list_font = 1;
+  bool first_drawing = true;
+};
+
+placement_run s_run;
+
+void set_defaults(placement_settings_record *s) {
+  std::memset(s, 0, sizeof *s);
+  fill_record_fallbacks(kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), s);
+  MY_copy_text(s->note_font, sizeof s->note_font, kDefaultFont);
+  MY_copy_text(s->list_font, sizeof s->list_font, kDefaultFont);
+}
+
+/* ---- Dialog ---------------------------------------------------------------------- */
+
+void apply_list_rule(int dialog_id) {
+  const int on = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_2)) != 0;
+  for (const char *item : {I(TOGGLE_14), I(REAL_4), I(REAL_5), I(REAL_22), I(REAL_6), I(REAL_7)})
+    MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, item, on);
+}
+
+void defaults_step(MY_dialog *) { set_defaults(&s_run.s); }
+
+int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  char short_name[FRAME_TEXT_BUFSIZE];
+  MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, I(STR_0), MY_ask_display_part_short_name(short_name));
+  font_menu_free(&s_run.note_menu);
+  font_menu_free(&s_run.list_menu);
+  set_font_option_menu(UF_CALL_SOURCE, dialog_id, I(OPTION_1), s_run.s.note_font, &s_run.note_menu);
+  set_font_option_menu(UF_CALL_SOURCE, dialog_id, I(OPTION_19), s_run.s.list_font, &s_run.list_menu);
+  apply_list_rule(dialog_id);
+  UF_CALL(UF_UI_set_prompt("岚拓软件(Kelto software)--电极位置图"));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int list_toggle(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  apply_list_rule(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The font number of a menu position: its entry's, else the position. */
+int font_of(const font_menu *menu, int position) {
+  const font_menu_entry *e = font_menu_at(menu, position);
+  return e ? e->font : position;
+}
+
+/* The chosen entries' texts into the record (kept when no entry is there). */
+void read_font_texts(int dialog_id) {
+  const int note_pos = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_1));
+  const int list_pos = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_19));
+  if (const font_menu_entry *e = font_menu_at(&s_run.note_menu, note_pos))
+    MY_copy_text(s_run.s.note_font, sizeof s_run.s.note_font, e->text);
+  if (const font_menu_entry *e = font_menu_at(&s_run.list_menu, list_pos))
+    MY_copy_text(s_run.s.list_font, sizeof s_run.s.list_font, e->text);
+  s_run.s.list_font_position = list_pos;
+}
+
+void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("spark_placement_plan", 1, path); }
+
+int restore_defaults(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  kx_remove(path);
+  set_defaults(&s_run.s);
+  MY_dlg_record_to_dialog(dialog_id, dialog->record);
+  open_step(dialog_id, dialog, nullptr);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int close_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  if (s_run.record.filled) read_font_texts(dialog_id);
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+int compose(void);
+
+int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  const placement_settings_record &s = s_run.s;
+  const struct {
+    double value;
+    const char *text;
+  } checks[] = {{s.note_height, "字体高度必需是大于 0 的数."},
+                {s.note_aspect, "字宽比率必需是大于 0 的数."},
+                {s.frame_length, "视图边框长度必需是大于 0 的数."},
+                {s.frame_height, "视图边框宽度必需是大于 0 的数."},
+                {s.row_height, "电极名称格子高度必需是大于 0 的数."}};
+  for (const auto &c : checks)
+    if (!(c.value > 0)) {
+      uc1601(c.text, 1);
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+  s_run.note_font = font_of(&s_run.note_menu, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_1)));
+  s_run.list_font = font_of(&s_run.list_menu, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_19)));
+  read_font_texts(dialog_id);
+  return compose() ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- Composition ---------------------------------------------------------------- */
+
+/* The shown solids as entries in ascending byte order of their names,
+   equal names in the order found. */
+bool gather_entries(std::vector<placement_entry> *entries) {
+  tag_t *solids = nullptr;
+  int count = 0;
+  if (!MY_select_screen_view_soli(&solids, &count)) return false;
+  if (count == 0) {
+    if (solids) UF_free(solids);
+    uc1601("当前屏幕中的实体的数目为0", 1);
+    return false;
+  }
+  bool ok = true;
+  for (int i = 0; i < count && ok; ++i) {
+    placement_entry e;
+    e.solid = solids[i];
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(solids[i], name) == 0) e.name = name;
+    if (!MY_solid_box_dist_method(solids[i], e.box_min, e.box_max)) ok = false;
+    else if (!MY_read_elec_attr_record(solids[i], &e.attrs)) ok = false;
+    entries->push_back(e);
+  }
+  UF_free(solids);
+  std::stable_sort(entries->begin(), entries->end(), [](const placement_entry &a, const placement_entry &b) {
+    return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;
+  });
+  return ok;
+}
+
+/* The drawing from the template; the null tag after the message. */
+tag_t create_placement_drawing(const char *base) {
+  const placement_settings_record &s = s_run.s;
+  tag_t drawing = create_template_drawing(base, s.sheet_width, s.sheet_height, kTemplate);
+  if (drawing == NULL_TAG) return NULL_TAG;
+  if (s_run.first_drawing) {
+    set_sheet_drafting_preferences();
+    set_text_font_preference(s_run.note_font);
+    s_run.first_drawing = false;
+  }
+  return drawing;
+}
+
+/* The top view of all entries in the frame; the null tag after the message. */
+tag_t create_top_view(tag_t drawing, const std::vector<placement_entry> &entries) {
+  const placement_settings_record &s = s_run.s;
+  if (drawing == NULL_TAG) {
+    uc1601("传过来的图纸为空的, 错误!", 1);
+    return NULL_TAG;
+  }
+  double lo[3], hi[3];
+  for (int i = 0; i < 3; ++i) {
+    lo[i] = entries[0].box_min[i];
+    hi[i] = entries[0].box_max[i];
+  }
+  for (const placement_entry &e : entries)
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], e.box_min[i]);
+      hi[i] = std::max(hi[i], e.box_max[i]);
+    }
+  // A box without extent along an axis does not limit the scale.
+  double scale = 0;
+  const double ex = hi[0] - lo[0], ey = hi[1] - lo[1];
+  if (ex > 1e-9) scale = s.frame_length / ex;
+  if (ey > 1e-9) scale = scale > 0 ? std::min(scale, s.frame_height / ey) : s.frame_height / ey;
+  if (!(scale > 0)) scale = 1.0;
+  tag_t model_view = NULL_TAG;
+  if (UF_VIEW_ask_tag_of_view_name("top", &model_view) != 0 || model_view == NULL_TAG) {
+    uc1601("create_top_view 查找 top 视图失败!", 1);
+    return NULL_TAG;
+  }
+  UF_CALL(UF_DRAW_set_border_display(false));
+  UF_DRAW_view_info_t vi;
+  UF_CALL(UF_DRAW_initialize_view_info(&vi));
+  vi.view_scale = scale;
+  double at[2] = {s.view_x, s.view_y};
+  tag_t view = NULL_TAG;
+  if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return NULL_TAG;
+  set_hidden_line_view_display(view);
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, at));
+  return view;
+}
+
+/* "LxWxH" of an entry with the allowances and rounding switched on. */
+std::string size_text(const placement_entry &e) {
+  const placement_settings_record &s = s_run.s;
+  double v[3] = {e.box_max[0] - e.box_min[0] + 2 * s.add_x, e.box_max[1] - e.box_min[1] + 2 * s.add_y,
+                 e.box_max[2] - e.box_min[2] + s.add_z};
+  const int round[3] = {s.round_x, s.round_y, s.round_z};
+  char parts[3][40];
+  for (int i = 0; i < 3; ++i) {
+    if (round[i]) v[i] = MY_round_up_to_step(v[i], 5);
+    MY_format_decimals_trim(v[i], static_cast<unsigned>(s.size_decimals), parts[i]);
+  }
+  return std::string(parts[0]) + "x" + parts[1] + "x" + parts[2];
+}
+
+void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
+  const placement_settings_record &s = s_run.s;
+  spark_gap_descr defaults{};
+  if (!read_config_edm_descr(&defaults)) return;
+  const double fh = s.note_height, g = s.line_gap, step = fh * (1 + g);
+  lettering_guard keep;
+  if (!set_note_lettering(fh, s.note_aspect, 0.1, 5)) return;
+  for (const placement_entry &e : entries) {
+    const std::string size = size_text(e);
+    char spark[FRAME_TEXT_BUFSIZE], material[FRAME_TEXT_BUFSIZE];
+    elec_spark_note_text(&e.attrs, &defaults, spark, sizeof spark);
+    elec_material_text(&e.attrs, material, sizeof material);
+    double lo[2], hi[2];
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_min, lo)) != 0 ||
+        UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_max, hi)) != 0)
+      continue;
+    const double x = (lo[0] + hi[0]) / 2;
+    double y = std::min(lo[1], hi[1]) - fh / 2 - 0.1 * fh - (g > 0 ? g * fh : 0);
+    auto below = [&](const char *text) {
+      sheet_note_at(x, y, text, 0);
+      y -= step;
+    };
+    if (!e.name.empty()) below(e.name.c_str());
+    if (s.size_note && !s.size_above) below(size.c_str());
+    if (s.spark_note && !e.name.empty() && spark[0]) below(spark);
+    if (s.material_note && !s.material_above && material[0]) sheet_note_at(x, y, material, 0);
+    y = std::max(lo[1], hi[1]) + fh / 2 + (g > 0 ? g * fh : 0);
+    if (s.size_note && s.size_above) {
+      sheet_note_at(x, y, size.c_str(), 0);
+      y += step + 0.1 * fh;
+    }
+    if (s.material_note && s.material_above && material[0]) sheet_note_at(x, y, material, 0);
+  }
+}
+
+void date_plate_and_list(const std::vector<placement_entry> &entries) {
+  const placement_settings_record &s = s_run.s;
+  lettering_guard keep;
+  set_text_font_preference(s_run.list_font);
+  if (!set_note_lettering(0.85 * s.row_height, 0.6, 0.1, 5)) return;
+  time_t now = static_cast<time_t>(kx_time());
+  struct tm local {};
+  localtime_r(&now, &local);
+  char date[64];
+  std::snprintf(date, sizeof date, "%d.%d.%d %d:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min);
+  sheet_note_at(s.date_x, s.date_y, date, 0);
+  if (s.plate_no[0]) sheet_note_at(s.plate_x, s.plate_y, s.plate_no, 0);
+  if (!s.name_list) return;
+  double l = s.list_left, t = s.list_top;
+  const double h = s.row_height;
+  for (const placement_entry &e : entries) {
+    if (e.name.empty()) continue;
+    draw_list_cell(l, l + s.column_width, t, h, e.name.c_str(), 5, 0.8);
+    t -= h;
+    if (t - h < s.list_bottom) {
+      l = s.list_to_right ? l + s.column_width : l - s.column_width;
+      t = s.list_top;
+    }
+  }
+  set_text_font_preference(s_run.note_font);
+}
+
+int compose(void) {
+  const placement_settings_record &s = s_run.s;
+  const char *base = s.plate_no[0] ? s.plate_no : "SPARK_PLACEMENT_PLAN";
+  std::vector<placement_entry> entries;
+  if (!gather_entries(&entries)) return 0;
+  tag_t drawing = create_placement_drawing(base);
+  if (drawing == NULL_TAG) return 0;
+  tag_t view = create_top_view(drawing, entries);
+  if (view == NULL_TAG) return 0;
+  electrode_notes(view, entries);
+  date_plate_and_list(entries);
+  return 1;
+}
+
+const MY_dialog_item kItems[] = {
+    {I(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, list_toggle},
+    {I(ACTION_51), UF_STYLER_ACTIVATE_CB, restore_defaults},
+};
+
+}  // namespace
+
+KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
+  (void)param, (void)retcod, (void)param_len;
+  if (UF_CALL(UF_initialize()) != 0) return;
+  MY_check_apple_ug_ve();
+  MY_set_grid_off();
+  call_occluded_edge_setup();
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  s_run = placement_run();
+  s_run.record.source = UF_CALL_SOURCE;
+  s_run.record.fields = kFields;
+  s_run.record.field_count = static_cast<int>(sizeof kFields / sizeof kFields[0]);
+  s_run.record.data = &s_run.s;
+  s_run.record.size = sizeof s_run.s;
+  set_defaults(&s_run.s);
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  MY_dialog dialog;
+  std::memset(&dialog, 0, sizeof dialog);
+  dialog.source = UF_CALL_SOURCE;
+  dialog.dialog_file = SPARK_PLACEMENT_PLAN_DIALOG;
+  dialog.record = &s_run.record;
+  dialog.state_file = path;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = defaults_step;
+  dialog.open = open_step;
+  dialog.ok = ok_step;
+  dialog.cancel = close_step;
+  dialog.close = close_step;
+  dialog.items = kItems;
+  dialog.item_count = static_cast<int>(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  MY_dialog_run(&dialog);
+  font_menu_free(&s_run.note_menu);
+  font_menu_free(&s_run.list_menu);
+  UF_CALL(UF_terminate());
+}

@@ -1,0 +1,291 @@
+// The centre curves of engraved lettering, checked on the saved part: a
+// straight slot gives one line on its middle, and every curve made in the
+// slots of engraved letters runs equally far from the two walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "glyph_midcurves.h"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+
+namespace {
+
+typedef std::array<double, 3> P;
+
+tag_t open_part(const std::string &path) {
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0);
+  UF_PART_free_load_status(&status);
+  UF_PART_set_display_part(part);
+  return part;
+}
+
+// Runs the command with the answers on the part and opens what it saved.
+tag_t traced_part(const kxtest::TempDir &dir, const std::string &in, const std::string &answers) {
+  kxtest::write_file(dir.file("answers.txt"), answers);
+  auto run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part", in, "--answers",
+                                dir.file("answers.txt"), "--save", dir.file("out.prt"), "glyph_midcurve_trace"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  return open_part(dir.file("out.prt"));
+}
+
+// The lines and splines the command made (colour 212), as point lists.
+std::vector<std::vector<P>> centre_curves(tag_t part) {
+  std::vector<std::vector<P>> out;
+  for (int type : {UF_line_type, UF_spline_type})
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, type, o)) {
+      UF_OBJ_disp_props_t props;
+      if (UF_OBJ_ask_display_properties(o, &props) != 0 || props.color != 212) continue;
+      int n = 0;
+      double *pts = nullptr;
+      if (UF_MODL_ask_curve_points(o, 0.01, 0, 0, &n, &pts) != 0) continue;
+      std::vector<P> c;
+      for (int i = 0; i < n; ++i) c.push_back({pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]});
+      UF_free(pts);
+      out.push_back(c);
+    }
+  return out;
+}
+
+TEST(GlyphMidcurves, AStraightSlotGivesOneLineOnItsMiddleEndingAtTheEndArcsCentres) {
+  kxtest::TempDir dir;
+  auto scene = kxtest::run_kxrun({"--new", "scene.prt", "--save", dir.file("in.prt"), "glyph_scene"});
+  ASSERT_EQ(scene.exit_code, 0) << scene.out << scene.err;
+  for (const char *retract : {"off", "on"}) {
+    tag_t part = traced_part(dir, dir.file("in.prt"),
+                             std::string("set TOGGLE_4 ") + retract + "\npress TOOL_4 1\npick name=SLOT_FLOOR\ncancel\n");
+    const auto curves = centre_curves(part);
+    ASSERT_EQ(curves.size(), 1u) << retract;
+    double lo = 1e9, hi = -1e9;
+    for (const P &p : curves[0]) {
+      EXPECT_NEAR(p[1], 5.0, 0.02) << "0.4 from each wall";
+      EXPECT_NEAR(p[2], 4.7, 1e-6) << "on the slot floor";
+      lo = std::fmin(lo, p[0]), hi = std::fmax(hi, p[0]);
+    }
+    // The end arcs reach x 4.6 and 15.4: the line stops half the width short.
+    EXPECT_NEAR(lo, 5.0, 0.03) << retract;
+    EXPECT_NEAR(hi, 15.0, 0.03) << retract;
+  }
+}
+
+// The outline of the letter floors (planar faces facing +Z below the top of
+// the body) as segments.
+std::vector<std::array<P, 2>> floor_outline(tag_t body, double top) {
+  std::vector<std::array<P, 2>> segs;
+  for (tag_t f : kxfix::faces_of(body)) {
+    int type = 0, flag = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    if (UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &flag) != 0 || type != UF_MODL_PLANAR_FACE) continue;
+    if (d[2] < 0.999 || box[5] > top - 0.05) continue;
+    uf_list_p_t edges = nullptr;
+    UF_MODL_ask_face_edges(f, &edges);
+    int n = 0;
+    UF_MODL_ask_list_count(edges, &n);
+    for (int i = 0; i < n; ++i) {
+      tag_t e = NULL_TAG;
+      UF_MODL_ask_list_item(edges, i, &e);
+      int np = 0;
+      double *pts = nullptr;
+      if (UF_MODL_ask_curve_points(e, 0.005, 0, 0, &np, &pts) != 0) continue;
+      for (int k = 1; k < np; ++k)
+        segs.push_back({P{pts[3 * k - 3], pts[3 * k - 2], pts[3 * k - 1]}, P{pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]}});
+      UF_free(pts);
+    }
+    UF_MODL_delete_list(&edges);
+  }
+  return segs;
+}
+
+// The distance from p along the direction (x, y) to the nearest outline segment.
+double ray_to_outline(const std::vector<std::array<P, 2>> &segs, const P &p, double dx, double dy) {
+  double best = 1e9;
+  for (const auto &s : segs) {
+    const double ex = s[1][0] - s[0][0], ey = s[1][1] - s[0][1];
+    const double den = dx * ey - dy * ex;
+    if (std::fabs(den) < 1e-12) continue;
+    const double qx = s[0][0] - p[0], qy = s[0][1] - p[1];
+    const double t = (qx * ey - qy * ex) / den, u = (qx * dy - qy * dx) / den;
+    if (t > 1e-9 && u >= -1e-9 && u <= 1 + 1e-9) best = std::fmin(best, t);
+  }
+  return best;
+}
+
+TEST(GlyphMidcurves, EveryCurveInEngravedLettersRunsEquallyFarFromBothWalls) {
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("engrave.txt"), "pick name=E1\nset TOGGLE_1 off\nset TOGGLE_2 off\nok\n");
+  auto engrave = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part",
+                                    kxtest::source_dir() + "/tests/data/export/electrodes.prt", "--answers",
+                                    dir.file("engrave.txt"), "--save", dir.file("in.prt"), "sinker_crown_engrave"});
+  ASSERT_EQ(engrave.exit_code, 0) << engrave.out << engrave.err;
+  // The workflow's touch lines have the curves' colour too: only new ones count.
+  const auto before = centre_curves(open_part(dir.file("in.prt")));
+  tag_t part = traced_part(dir, dir.file("in.prt"), "set REAL_0 0.15\npress TOOL_4 0\npick type face\ncancel\n");
+  tag_t e1 = NULL_TAG;
+  UF_OBJ_cycle_by_name_and_type(part, "E1", UF_solid_type, FALSE, &e1);
+  ASSERT_NE(e1, NULL_TAG);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(e1, box), 0);
+  const auto segs = floor_outline(e1, box[5]);
+  ASSERT_FALSE(segs.empty());
+  std::vector<std::vector<P>> curves;
+  for (const auto &c : centre_curves(part))
+    if (std::find(before.begin(), before.end(), c) == before.end()) curves.push_back(c);
+  ASSERT_GE(curves.size(), 3u) << "the strokes of E and 1";
+  int checked = 0;
+  for (const auto &c : curves) {
+    double total = 0;
+    for (size_t i = 1; i < c.size(); ++i) total += std::hypot(c[i][0] - c[i - 1][0], c[i][1] - c[i - 1][1]);
+    // Samples along the curve: each inside its slot (walls on both sides);
+    // across a stroke (most samples of a curve longer than 2, the rest
+    // crossing where other strokes join it) equally far from both walls.
+    std::vector<double> gaps;
+    for (int k = 1; k < 20; ++k) {
+      const double at = total * k / 20;
+      double run = 0;
+      for (size_t i = 1; i < c.size(); ++i) {
+        const double tx = c[i][0] - c[i - 1][0], ty = c[i][1] - c[i - 1][1], len = std::hypot(tx, ty);
+        if (len < 1e-9 || run + len < at) {
+          run += len;
+          continue;
+        }
+        const double f = (at - run) / len;
+        const P p = {c[i - 1][0] + f * tx, c[i - 1][1] + f * ty, c[i - 1][2]};
+        const double a = ray_to_outline(segs, p, -ty / len, tx / len), b = ray_to_outline(segs, p, ty / len, -tx / len);
+        EXPECT_LT(a, 1e8) << "inside its slot at (" << p[0] << ", " << p[1] << ")";
+        EXPECT_LT(b, 1e8) << "inside its slot at (" << p[0] << ", " << p[1] << ")";
+        gaps.push_back(std::fabs(a - b));
+        break;
+      }
+    }
+    if (total <= 2 || gaps.empty()) continue;
+    std::sort(gaps.begin(), gaps.end());
+    // 0.03: the flag of the 1 narrows along its length, and its centre line
+    // keeps half the width measured from one wall (0.027 off at its middle).
+    EXPECT_LE(gaps[gaps.size() / 2], 0.03) << "a curve of length " << total << " from (" << c.front()[0] << ", "
+                                           << c.front()[1] << ")";
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The lines of colour 212 as (start, end) pairs.
+std::vector<std::array<P, 2>> made_lines(tag_t part) {
+  std::vector<std::array<P, 2>> out;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+    UF_OBJ_disp_props_t props;
+    UF_CURVE_line_t l;
+    if (UF_OBJ_ask_display_properties(o, &props) != 0 || props.color != 212 || UF_CURVE_ask_line_data(o, &l) != 0)
+      continue;
+    out.push_back({P{l.start_point[0], l.start_point[1], l.start_point[2]},
+                   P{l.end_point[0], l.end_point[1], l.end_point[2]}});
+  }
+  return out;
+}
+
+struct ToolCase {
+  const char *what;
+  const char *answers;   // after the build on the slot floor
+  std::vector<std::array<double, 4>> lines;   // x0, y0, x1, y1 of each line made, in order
+};
+
+TEST(GlyphMidcurves, TheCurveToolsExtendShortenOffsetAndDrawLines) {
+  kxtest::TempDir dir;
+  auto scene = kxtest::run_kxrun({"--new", "scene.prt", "--save", dir.file("in.prt"), "glyph_scene"});
+  ASSERT_EQ(scene.exit_code, 0) << scene.out << scene.err;
+  const ToolCase cases[] = {
+      {"extend the end nearer the pick by 0.2", "press TOOL_7 1\npick type line at 14 5 4.7\n", {{4.98, 5, 15.2, 5}}},
+      {"shorten the start by 1", "set REAL_8 -1\npress TOOL_7 1\npick type line at 6 5 4.7\n", {{5.98, 5, 15, 5}}},
+      {"0.005 is too short to extend", "set REAL_8 0.005\npress TOOL_7 1\npick type line at 14 5 4.7\n",
+       {{4.98, 5, 15, 5}}},
+      {"shortening beyond the length is refused", "set REAL_8 -10.1\npress TOOL_7 1\npick type line at 14 5 4.7\n",
+       {{4.98, 5, 15, 5}}},
+      {"offset 0.2 towards the picked side, the line replaced",
+       "press TOOL_7 2\npick type line\npoint 10 7 4.7\ncancel\n", {{4.98, 5.2, 15, 5.2}}},
+      {"offset kept beside its source", "set TOGGLE_10 on\npress TOOL_7 2\npick type line\npoint 10 3 4.7\ncancel\n",
+       {{4.98, 5, 15, 5}, {4.98, 4.8, 15, 4.8}}},
+      {"a line through two points", "press TOOL_7 0\npoint 1 1 0\npoint 3 2 0\ncancel\n",
+       {{4.98, 5, 15, 5}, {1, 1, 3, 2}}},
+  };
+  for (const ToolCase &c : cases) {
+    tag_t part = traced_part(dir, dir.file("in.prt"),
+                             std::string("press TOOL_4 1\npick name=SLOT_FLOOR\n") + c.answers + "cancel\n");
+    const auto lines = made_lines(part);
+    ASSERT_EQ(lines.size(), c.lines.size()) << c.what;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_NEAR(lines[i][0][0], c.lines[i][0], 0.03) << c.what;
+      EXPECT_NEAR(lines[i][0][1], c.lines[i][1], 0.03) << c.what;
+      EXPECT_NEAR(lines[i][1][0], c.lines[i][2], 0.03) << c.what;
+      EXPECT_NEAR(lines[i][1][1], c.lines[i][3], 0.03) << c.what;
+    }
+  }
+}
+
+TEST(GlyphMidcurves, TheTrimToolsCutAtTheCrossingOnThePickedSides) {
+  kxtest::TempDir dir;
+  auto scene = kxtest::run_kxrun({"--new", "scene.prt", "--save", dir.file("in.prt"), "glyph_scene:ufusr_cross"});
+  ASSERT_EQ(scene.exit_code, 0) << scene.out << scene.err;
+  // The centre line (the work layer's first line) is picked right of the
+  // cross line on layer 2, the cross line above the slot's middle.
+  const struct {
+    const char *what, *tool;
+    std::array<double, 4> centre, cross;
+  } cases[] = {
+      {"the first curve only", "3", {10, 5, 15, 5}, {10, 3, 10, 7}},
+      {"both curves", "4", {10, 5, 15, 5}, {10, 5, 10, 7}},
+  };
+  for (const auto &c : cases) {
+    tag_t part = traced_part(dir, dir.file("in.prt"),
+                             std::string("press TOOL_4 1\npick name=SLOT_FLOOR\npress TOOL_7 ") + c.tool +
+                                 "\npick layer 1 at 12 5 4.7\npick layer 2 at 10 6 4.7\ncancel\n");
+    std::vector<std::array<P, 2>> all;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+      UF_CURVE_line_t l;
+      if (UF_CURVE_ask_line_data(o, &l) != 0) continue;
+      all.push_back({P{l.start_point[0], l.start_point[1], l.start_point[2]},
+                     P{l.end_point[0], l.end_point[1], l.end_point[2]}});
+    }
+    ASSERT_EQ(all.size(), 2u) << c.what;
+    for (const auto &l : all) {
+      const bool is_centre = std::fabs(l[0][1] - l[1][1]) < 0.05;
+      const std::array<double, 4> &want = is_centre ? c.centre : c.cross;
+      const double lo_x = std::fmin(l[0][0], l[1][0]), hi_x = std::fmax(l[0][0], l[1][0]);
+      const double lo_y = std::fmin(l[0][1], l[1][1]), hi_y = std::fmax(l[0][1], l[1][1]);
+      EXPECT_NEAR(lo_x, want[0], 0.03) << c.what << (is_centre ? " centre" : " cross");
+      EXPECT_NEAR(lo_y, want[1], 0.03) << c.what << (is_centre ? " centre" : " cross");
+      EXPECT_NEAR(hi_x, want[2], 0.03) << c.what << (is_centre ? " centre" : " cross");
+      EXPECT_NEAR(hi_y, want[3], 0.03) << c.what << (is_centre ? " centre" : " cross");
+    }
+  }
+}
+
+TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
+  EXPECT_DOUBLE_EQ(typical_width({1, 2, 3, 4}), 2);
+  EXPECT_DOUBLE_EQ(typical_width({3, 1, 2}), 1);
+  EXPECT_DOUBLE_EQ(typical_width({0.8}), 0.8);
+  EXPECT_DOUBLE_EQ(typical_width({}), 0);
+  glyph_v3 x{};
+  EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, &x), 1);
+  EXPECT_NEAR(x[0], 1, 1e-9);
+  EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}, &x), 0) << "parallel";
+  EXPECT_EQ(segment_cross_point({0, 0, 0}, {0.5, 0, 0}, {1, -1, 0}, {1, 1, 0}, &x), 0) << "short of it";
+  EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 2, 0}, &x), 0) << "behind the start";
+  EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {0, -1, 0}, {0, 1, 0}, &x), 0) << "at the start: not ahead";
+}
+
+}  // namespace

@@ -1,0 +1,997 @@
+/* The centre-curve computation of engraved lettering (glyph_midcurves.h). */
+#define UF_CALL_SOURCE "glyph_midcurve_trace"
+
+#include "glyph_midcurves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "annotate.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_modl.h"
+#include "uf_mtx.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+namespace {
+
+using namespace glyph_vec;
+typedef glyph_v3 V3;
+typedef glyph_v2 V2;
+
+double dist(const V3 &a, const V3 &b) { return std::sqrt(dot(sub(a, b), sub(a, b))); }
+bool unit(const V3 &v, V3 *u) { return unit_vector_quiet(v.data(), u->data()) != 0; }
+bool same(const V3 &a, const V3 &b, double tol) {
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(a[i] - b[i]) > tol) return false;
+  return true;
+}
+bool same2(const V2 &a, const V2 &b, double tol) { return MY_same_point_2d_in_tol(a.data(), b.data(), tol) != 0; }
+const double kDegrees = 57.29577951308235;
+
+void message(const char *text) { uc1601(text, 1); }
+
+/* ---- Records ------------------------------------------------------------------------ */
+
+struct edge_ref {
+  int loop = -1, edge = -1;
+  bool found() const { return loop >= 0; }
+};
+
+outline_edge_record &at(glyph_face_record *rec, edge_ref r) { return rec->loops[r.loop].edges[r.edge]; }
+
+edge_ref edge_by_tag(glyph_face_record *rec, tag_t tag, bool outer_only = false) {
+  for (size_t l = 0; l < rec->loops.size() && (!outer_only || l == 0); ++l)
+    for (size_t e = 0; e < rec->loops[l].edges.size(); ++e)
+      if (rec->loops[l].edges[e].edge == tag) return {static_cast<int>(l), static_cast<int>(e)};
+  return {};
+}
+
+/* The inward normal of the segment a-b of a loop: from the wall into the floor. */
+V3 inward(const glyph_face_record *rec, const glyph_loop &loop, const V3 &a, const V3 &b) {
+  V3 d{}, s{};
+  if (!unit(sub(b, a), &d) || !unit(cross(d, rec->normal), &s)) return {0, 0, 0};
+  const bool plus = loop.outer ? loop.inner_side == 1 : loop.inner_side == 0;
+  return plus ? s : mul(s, -1);
+}
+
+/* The inward normal at point k of an edge: of the segment ending in it,
+   the first point taking the first segment's. */
+V3 inward_at(const glyph_face_record *rec, const glyph_loop &loop, const outline_edge_record &e, size_t k) {
+  if (e.points.size() < 2) return {0, 0, 0};
+  const size_t i = k == 0 ? 1 : k;
+  return inward(rec, loop, e.points[i - 1].p, e.points[i].p);
+}
+
+double smallest_entry(const outline_point_record &p) {
+  double best = 0;
+  for (double w : p.width)
+    if (best == 0 || w < best) best = w;
+  return best;
+}
+
+/* The smallest width of an edge and the partner tag beside it; tag 0 when
+   the edge has no entry. */
+double edge_smallest_width(const outline_edge_record &e, tag_t *tag) {
+  double best = 1000;
+  *tag = NULL_TAG;
+  for (const outline_point_record &p : e.points)
+    for (size_t k = 0; k < p.width.size(); ++k)
+      if (p.width[k] < best) best = p.width[k], *tag = p.against[k];
+  return *tag == NULL_TAG ? 0 : best;
+}
+
+std::vector<point_loop_node> loop_nodes(const std::vector<V2> &chain) {
+  std::vector<point_loop_node> nodes(chain.size());
+  for (size_t i = 0; i < chain.size(); ++i) {
+    nodes[i].x = chain[i][0];
+    nodes[i].y = chain[i][1];
+    nodes[i].next = i + 1 < chain.size() ? &nodes[i + 1] : nullptr;
+  }
+  return nodes;
+}
+
+int point_in_chain(const std::vector<V2> &chain, const V2 &p) {
+  if (chain.empty()) return 0;
+  std::vector<point_loop_node> nodes = loop_nodes(chain);
+  return MY_point_in_point_loop(nodes.data(), p.data(), 0.02, 0.01);
+}
+
+V2 local2(const glyph_face_record *rec, const V3 &p) {
+  double q[3];
+  point_abs_to_local(rec->origin.data(), rec->frame, p.data(), q);
+  return {q[0], q[1]};
+}
+
+/* ---- Loops and points ------------------------------------------------------------------ */
+
+bool meets(const V3 &a, const V3 &b) { return same(a, b, 0.03); }
+
+void orient_edge_points(std::vector<outline_edge_record> *edges, size_t idx) {
+  auto rev = [](outline_edge_record &e) { std::reverse(e.points.begin(), e.points.end()); };
+  outline_edge_record &e = (*edges)[idx];
+  if (e.points.empty() || idx == 0) return;
+  if (idx == 1) {
+    outline_edge_record &first = (*edges)[0];
+    if (!first.points.empty() && !meets(first.points.back().p, e.points.front().p) &&
+        !meets(first.points.back().p, e.points.back().p) &&
+        (meets(first.points.front().p, e.points.front().p) || meets(first.points.front().p, e.points.back().p)))
+      rev(first);
+  }
+  const outline_edge_record &prev = (*edges)[idx - 1];
+  if (!prev.points.empty() && !meets(prev.points.back().p, e.points.front().p) &&
+      meets(prev.points.back().p, e.points.back().p))
+    rev(e);
+}
+
+void join_chain(glyph_face_record *rec, glyph_loop *loop, size_t idx) {
+  std::vector<V2> e;
+  for (const outline_point_record &p : loop->edges[idx].points) e.push_back(local2(rec, p.p));
+  if (e.empty()) return;
+  std::vector<V2> &c = loop->chain;
+  auto append = [&](std::vector<V2> v) { c.insert(c.end(), v.begin() + 1, v.end()); };
+  if (idx == 0 || c.empty()) {
+    c = e;
+    return;
+  }
+  if (idx == 1) {
+    std::vector<V2> r(e.rbegin(), e.rend());
+    if (same2(c.back(), e.front(), 0.03)) {
+      append(e);
+    } else if (same2(c.back(), e.back(), 0.03)) {
+      append(r);
+    } else if (same2(c.front(), e.front(), 0.03)) {
+      std::reverse(c.begin(), c.end());
+      append(e);
+    } else if (same2(c.front(), e.back(), 0.03)) {
+      std::reverse(c.begin(), c.end());
+      append(r);
+    }
+    return;
+  }
+  if (same2(e.back(), c.back(), 0.03)) std::reverse(e.begin(), e.end());
+  append(e);
+}
+
+bool edge_points(tag_t edge, bool straight, std::vector<outline_point_record> *out) {
+  if (straight) {
+    double a[3], b[3];
+    int n = 0;
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &n)) != 0) return true;
+    outline_point_record p, q;
+    p.p = {a[0], a[1], a[2]};
+    q.p = {b[0], b[1], b[2]};
+    out->push_back(p);
+    if (n > 1) out->push_back(q);
+    return true;
+  }
+  int n = 0;
+  double *pts = nullptr;
+  if (UF_CALL(UF_MODL_ask_curve_points(edge, 0.05, 0, 0, &n, &pts)) != 0) return true;
+  for (int i = 0; i < n; ++i) {
+    outline_point_record p;
+    p.p = {pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]};
+    out->push_back(p);
+  }
+  if (pts) UF_free(pts);
+  return true;
+}
+
+bool read_face_loop_points(tag_t face, glyph_face_record *rec) {
+  // The outer slot stands even when the loops cannot be read: the face then
+  // has no outline and makes no curve.
+  rec->loops.assign(1, glyph_loop());
+  rec->loops[0].outer = true;
+  uf_loop_p_t loops = nullptr;
+  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return true;
+  int count = 0;
+  UF_CALL(UF_MODL_ask_loop_list_count(loops, &count));
+  bool have_outer = false, ok = true;
+  for (int i = 0; i < count && ok; ++i) {
+    int type = 0;
+    uf_list_p_t edges = nullptr;
+    if (UF_CALL(UF_MODL_ask_loop_list_item(loops, i, &type, &edges)) != 0) continue;
+    glyph_loop *loop = nullptr;
+    if (type == 1) {
+      if (have_outer) {
+        message("查到高亮显示的面有多个外环, 只允许一个外形!");
+        ok = false;
+        break;
+      }
+      have_outer = true;
+      loop = &rec->loops[0];
+    } else if (type == 2 && rec->loops.size() <= GLYPH_INNER_LOOPS_MAX) {
+      rec->loops.push_back(glyph_loop());
+      loop = &rec->loops.back();
+    } else {
+      continue;
+    }
+    int n = 0;
+    UF_CALL(UF_MODL_ask_list_count(edges, &n));
+    for (int k = 0; k < n; ++k) {
+      outline_edge_record e;
+      if (UF_CALL(UF_MODL_ask_list_item(edges, k, &e.edge)) != 0) continue;
+      int edge_type = 0;
+      if (UF_CALL(UF_MODL_ask_edge_type(e.edge, &edge_type)) == 0) e.straight = edge_type == UF_MODL_LINEAR_EDGE;
+      edge_points(e.edge, e.straight, &e.points);
+      loop->edges.push_back(e);
+      orient_edge_points(&loop->edges, loop->edges.size() - 1);
+      join_chain(rec, loop, loop->edges.size() - 1);
+    }
+  }
+  UF_CALL(UF_MODL_delete_loop_list(&loops));
+  return ok;
+}
+
+void set_loop_inner_side_flags(glyph_face_record *rec) {
+  for (glyph_loop &loop : rec->loops) {
+    int in = 0, out = 0;
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 1; k < e.points.size(); ++k) {
+        V3 d{}, s{};
+        if (!unit(sub(e.points[k].p, e.points[k - 1].p), &d) || !unit(cross(d, rec->normal), &s)) continue;
+        const V3 mid = mul(add(e.points[k].p, e.points[k - 1].p), 0.5);
+        if (point_in_chain(loop.chain, local2(rec, add(mid, mul(s, 0.05)))) == 0)
+          ++out;
+        else
+          ++in;
+      }
+    loop.inner_side = in > out ? 1 : 0;
+  }
+}
+
+/* ---- Widths across the slot ---------------------------------------------------------------- */
+
+/* 1 when an outline segment other than those ending in the four points
+   crosses the segment from-to. */
+bool cross_blocked_by_outline(const glyph_face_record *rec, const V3 &from, const V3 &to, const V3 excluded[4]) {
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 1; k < e.points.size(); ++k) {
+        const V3 &a = e.points[k - 1].p, &b = e.points[k].p;
+        bool skip = false;
+        for (int x = 0; x < 4 && !skip; ++x) skip = same(a, excluded[x], 1e-9) || same(b, excluded[x], 1e-9);
+        if (skip) continue;
+        V3 hit{};
+        if (segment_cross_point(from, to, a, b, &hit)) return true;
+      }
+  return false;
+}
+
+void add_entry(outline_point_record *p, double w, tag_t against) {
+  if (w > 0 && p->width.size() < GLYPH_PARTNERS_MAX) {
+    p->width.push_back(w);
+    p->against.push_back(against);
+  }
+}
+
+/* The distance from a ray's start to where it meets the segment, or 0. */
+double ray_hit(const glyph_face_record *rec, const V3 &start, const V3 &dir, const V3 &c, const V3 &d,
+               const V3 excluded[4], bool *blocked) {
+  V3 hit{};
+  if (!segment_cross_point(start, add(start, mul(dir, 1000)), c, d, &hit)) return 0;
+  if (cross_blocked_by_outline(rec, start, hit, excluded)) *blocked = true;
+  return dist(start, hit);
+}
+
+void measure_opposite_widths(glyph_face_record *rec, int li, int ei) {
+  glyph_loop &loop = rec->loops[li];
+  outline_edge_record &e = loop.edges[ei];
+  for (size_t k = 1; k < e.points.size(); ++k) {
+    const V3 a = e.points[k - 1].p, b = e.points[k].p;
+    const V3 n = inward(rec, loop, a, b);
+    for (size_t lj = 0; lj < rec->loops.size(); ++lj)
+      for (size_t ej = 0; ej < rec->loops[lj].edges.size(); ++ej) {
+        if (static_cast<int>(lj) == li && static_cast<int>(ej) == ei) continue;
+        const outline_edge_record &t = rec->loops[lj].edges[ej];
+        for (size_t q = 1; q < t.points.size(); ++q) {
+          const V3 c = t.points[q - 1].p, d = t.points[q].p;
+          const V3 m = inward(rec, rec->loops[lj], c, d);
+          // Opposite walls: their inward normals face each other within 10 degrees.
+          const double along = dot(m, n);
+          if (!(along < 0) || std::acos(std::min(1.0, -along)) * kDegrees >= 10) continue;
+          const V3 excluded[4] = {a, b, c, d};
+          bool blocked = false;
+          const double g = ray_hit(rec, a, n, c, d, excluded, &blocked);
+          const double i = ray_hit(rec, b, n, c, d, excluded, &blocked);
+          const double kk = ray_hit(rec, c, m, a, b, excluded, &blocked);
+          const double l = ray_hit(rec, d, m, a, b, excluded, &blocked);
+          if (blocked || (g == 0 && i == 0 && kk == 0 && l == 0)) continue;
+          double w = 0;
+          for (double v : {i, g, l, kk})
+            if (w == 0 && v > 0) w = v;
+          add_entry(&e.points[k], w, t.edge);
+          if (k == 1) add_entry(&e.points[0], g > 0 ? g : w, t.edge);
+          if (std::find(e.partners.begin(), e.partners.end(), t.edge) == e.partners.end() &&
+              e.partners.size() < GLYPH_PARTNERS_MAX)
+            e.partners.push_back(t.edge);
+        }
+      }
+  }
+}
+
+/* ---- Centre points ---------------------------------------------------------------------------- */
+
+double smallest_of_edge(const outline_edge_record &e) {
+  double m = 0;
+  for (const outline_point_record &p : e.points) {
+    const double v = smallest_entry(p);
+    if (v == 0) return 0;
+    if (m == 0 || v < m) m = v;
+  }
+  return m;
+}
+
+bool centre_width_at_point(glyph_face_record *rec, const outline_edge_record &e, size_t k, double a, double *w) {
+  const double f = rec->loops[0].edges.size() < 6 ? 2 : 3;
+  const double m = smallest_of_edge(e);
+  auto acceptable = [&](double v) { return v > 0 && v < f * m && v < f * a; };
+  const double here = smallest_entry(e.points[k]);
+  if (acceptable(here)) return *w = here, true;
+  for (size_t j = k; j < e.points.size(); ++j)
+    if (acceptable(smallest_entry(e.points[j]))) return *w = smallest_entry(e.points[j]), true;
+  for (size_t j = k + 1; j-- > 0;)
+    if (acceptable(smallest_entry(e.points[j]))) return *w = smallest_entry(e.points[j]), true;
+  if (m > 0 && m < f * a) return *w = m, true;
+  double best = 0;
+  for (tag_t t : e.partners) {
+    edge_ref r = edge_by_tag(rec, t);
+    if (!r.found()) continue;
+    for (const outline_point_record &p : at(rec, r).points)
+      for (size_t x = 0; x < p.width.size(); ++x)
+        if (p.against[x] == e.edge && p.width[x] > 0 && (best == 0 || p.width[x] < best)) best = p.width[x];
+  }
+  if (best > 0 && best < f * a) return *w = best, true;
+  return false;
+}
+
+/* Joins the centre polyline of a with that of b, which follows it. */
+bool join_centre_polylines(std::vector<V3> *a, std::vector<V3> *b) {
+  if (a->empty() || b->empty()) {
+    message("处理两条线段的交点中, 中间点的头指针为空的!");
+    return false;
+  }
+  for (size_t i = 1; i < a->size(); ++i)
+    for (size_t j = 1; j < b->size(); ++j) {
+      V3 x{};
+      bool hit = same((*b)[j - 1], (*a)[i], 0.02);
+      if (hit)
+        x = (*a)[i];
+      else
+        hit = segment_cross_point((*a)[i - 1], (*a)[i], (*b)[j - 1], (*b)[j], &x);
+      if (!hit) continue;
+      a->resize(i + 1);
+      a->back() = x;
+      b->erase(b->begin(), b->begin() + static_cast<long>(j - 1));
+      b->front() = x;
+      return true;
+    }
+  if (a->size() < 2 || b->size() < 2) return false;
+  V3 da{}, db{};
+  const V3 &a1 = (*a)[a->size() - 2], &a2 = a->back(), &b1 = (*b)[1], &b0 = b->front();
+  if (dist(a1, a2) < 0.005 || dist(b0, b1) < 0.005 || !unit(sub(a2, a1), &da) || !unit(sub(b0, b1), &db))
+    return false;
+  V3 x{};
+  if (segment_cross_point(a1, add(a1, mul(da, 3000)), b1, add(b1, mul(db, 3000)), &x)) {
+    a->back() = x;
+    b->front() = x;
+  } else if (std::fabs(std::fabs(dot(da, db)) - 1) <= 0.01 && same(a2, b0, 0.03)) {
+    b->front() = a2;
+  }
+  return true;
+}
+
+void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) {
+  glyph_loop &loop = rec->loops[li];
+  const int n = static_cast<int>(loop.edges.size());
+  const int order[3] = {(ei + n - 1) % n, ei, (ei + 1) % n};
+  for (int t = 0; t < 3; ++t) {
+    outline_edge_record &e = loop.edges[order[t]];
+    if (e.centre.empty() && !e.partners.empty()) {
+      bool abandon = false;
+      for (size_t k = 1; k < e.points.size() && !abandon; ++k) abandon = dist(e.points[k - 1].p, e.points[k].p) < 0.005;
+      if (abandon) return;
+      for (size_t k = 0; k < e.points.size(); ++k) {
+        double w = 0;
+        if (!centre_width_at_point(rec, e, k, a, &w)) {
+          e.centre.clear();
+          break;
+        }
+        e.centre.push_back(add(e.points[k].p, mul(inward_at(rec, loop, e, k), w / 2)));
+      }
+    }
+    if (n == 1) return;
+  }
+  outline_edge_record &prev = loop.edges[order[0]], &mid = loop.edges[ei], &next = loop.edges[order[2]];
+  if (order[0] != ei && !prev.centre.empty() && !mid.centre.empty()) join_centre_polylines(&prev.centre, &mid.centre);
+  if (order[2] != ei && !mid.centre.empty() && !next.centre.empty()) join_centre_polylines(&mid.centre, &next.centre);
+}
+
+/* ---- Completion: gaps, junctions, stroke ends, the chord ------------------------------------------ */
+
+V3 moved_inward(const glyph_face_record *rec, const glyph_loop &loop, const outline_edge_record &e, size_t k,
+                 double d) {
+  return add(e.points[k].p, mul(inward_at(rec, loop, e, k), d));
+}
+
+/* The angle in degrees from a to b about the normal. */
+double angle_about(const V3 &a, const V3 &b, const V3 &n) {
+  double r = 0;
+  if (UF_VEC3_angle_between(a.data(), b.data(), n.data(), &r) != 0) return 0;
+  return r * kDegrees;
+}
+
+/* The run of outer-loop edges without centre points from edge i on (the
+   first 50 kept); the index after the run's last edge. */
+int centre_run(const glyph_loop &loop, int i, std::vector<int> *run) {
+  const int n = static_cast<int>(loop.edges.size());
+  int j = i;
+  while (j < n && loop.edges[j].centre.empty()) {
+    if (run->size() < 50) run->push_back(j);
+    ++j;
+  }
+  return j;
+}
+
+void bridge_centre_gaps(glyph_face_record *rec) {
+  glyph_loop &loop = rec->loops[0];
+  const int n = static_cast<int>(loop.edges.size());
+  const bool f0 = loop.inner_side == 1;
+  int i = 0;
+  while (i < n) {
+    if (!loop.edges[i].centre.empty()) {
+      ++i;
+      continue;
+    }
+    std::vector<int> run;
+    const int j = centre_run(loop, i, &run);
+    if (j >= n) return;
+    const int p = i - 1, q = run.back() + 1;
+    i = q + 1;
+    if (p < 0) continue;
+    tag_t ptag = NULL_TAG, qtag = NULL_TAG;
+    edge_smallest_width(loop.edges[p], &ptag);
+    const double b = edge_smallest_width(loop.edges[q], &qtag);
+    if (ptag == NULL_TAG || qtag == NULL_TAG) continue;
+    const edge_ref pp = edge_by_tag(rec, ptag, true), qq = edge_by_tag(rec, qtag, true);
+    std::vector<int> between;
+    const bool both = pp.found() && qq.found();
+    if (both) {
+      int count = 0;
+      bool met = false;
+      for (int s = 1; s <= n && !met; ++s) {
+        const int x = (qq.edge + s) % n;
+        if (x == pp.edge) {
+          met = true;
+          break;
+        }
+        if (loop.edges[x].centre.empty()) {
+          ++count;
+          if (between.size() < 100) between.push_back(x);
+        }
+      }
+      if (!met || count > 10 || pp.edge == p || pp.edge == q || qq.edge == p || qq.edge == q) continue;
+      const outline_edge_record &pe = loop.edges[pp.edge], &qe = loop.edges[qq.edge];
+      if (!pe.centre.empty() && !qe.centre.empty() && same(qe.centre.back(), pe.centre.front(), 0.02)) continue;
+    }
+    for (size_t r = 0; r < run.size(); ++r) {
+      outline_edge_record &re = loop.edges[run[r]], &ee = loop.edges[run[r] - 1];
+      if (re.points.size() < 2 || ee.points.size() < 2) continue;
+      V3 first{}, last{};
+      if (!unit(sub(re.points[1].p, re.points[0].p), &first) ||
+          !unit(sub(ee.points[ee.points.size() - 2].p, ee.points.back().p), &last))
+        continue;
+      const double theta = f0 ? angle_about(first, last, rec->normal) : angle_about(last, first, rec->normal);
+      if (theta >= 150 && theta <= 210)
+        for (size_t k = 0; k < re.points.size(); ++k) re.centre.push_back(moved_inward(rec, loop, re, k, b / 2));
+      if (!re.centre.empty() && !ee.centre.empty()) join_centre_polylines(&ee.centre, &re.centre);
+    }
+    outline_edge_record &last_run = loop.edges[run.back()], &after = loop.edges[q];
+    if (!last_run.centre.empty() && !after.centre.empty()) join_centre_polylines(&last_run.centre, &after.centre);
+    if (both)
+      for (int x : between) loop.edges[x].done = true;
+  }
+}
+
+void mark_secondary(glyph_face_record *rec) {
+  for (glyph_loop &loop : rec->loops)
+    for (outline_edge_record &e : loop.edges) {
+      if (e.secondary) continue;
+      for (tag_t t : e.partners) {
+        edge_ref r = edge_by_tag(rec, t);
+        if (r.found()) at(rec, r).secondary = true;
+      }
+    }
+}
+
+double outline_corner_angle(const glyph_face_record *rec, const outline_edge_record &e, const outline_edge_record &r) {
+  if (e.points.size() < 2 || r.points.size() < 2) return 180;
+  const bool f0 = rec->loops[0].inner_side == 1;
+  const V3 &a = e.points.back().p, &a2 = e.points[e.points.size() - 2].p, &b = r.points[0].p, &b2 = r.points[1].p;
+  V3 u{}, v{}, p{}, q{};
+  if (!unit(sub(a2, a), &u) || !unit(sub(b2, b), &v) || !unit(cross(u, rec->normal), &p) ||
+      !unit(cross(v, rec->normal), &q))
+    return 180;
+  const V3 s1 = add(a, mul(u, 0.1)), s2 = add(b, mul(v, 0.1));
+  const V3 e1 = add(s1, mul(p, f0 ? -1000 : 1000)), e2 = add(s2, mul(q, f0 ? 1000 : -1000));
+  const double w = angle_about(u, v, rec->normal);
+  V3 x{};
+  if (segment_cross_point(s1, e1, s2, e2, &x)) return w <= 180 ? w : 360 - w;
+  return w >= 180 ? w : 360 - w;
+}
+
+enum side_t { END_SIDE, START_SIDE };
+
+/* The centre polylines of the loop from edge x on, walked backward (end
+   side) or forward (start side) over the edges that have centre points. */
+void retract_centre_end(glyph_face_record *rec, int x, side_t side, double r) {
+  if (r <= 0) return;
+  glyph_loop &loop = rec->loops[0];
+  const int n = static_cast<int>(loop.edges.size());
+  struct at_point {
+    int edge;
+    int index;
+  };
+  std::vector<at_point> walk;
+  for (int s = 0, e = x; s < n; ++s, e = side == END_SIDE ? (e + n - 1) % n : (e + 1) % n) {
+    const std::vector<V3> &c = loop.edges[e].centre;
+    if (c.empty()) break;
+    if (side == END_SIDE)
+      for (int k = static_cast<int>(c.size()) - 1; k >= 0; --k) walk.push_back({e, k});
+    else
+      for (int k = 0; k < static_cast<int>(c.size()); ++k) walk.push_back({e, k});
+  }
+  double sum = 0;
+  for (size_t j = 1; j < walk.size(); ++j) {
+    const V3 near = loop.edges[walk[j - 1].edge].centre[walk[j - 1].index];
+    const V3 far = loop.edges[walk[j].edge].centre[walk[j].index];
+    const double len = dist(near, far);
+    if (sum + len <= r) {
+      sum += len;
+      continue;
+    }
+    V3 u{};
+    if (!MY_unit_vector(sub(near, far).data(), u.data())) return;
+    const V3 moved = add(far, mul(u, sum + len - r));
+    const int keep_edge = walk[j].edge;
+    for (size_t w = 0; w < j; ++w)
+      if (walk[w].edge != keep_edge) loop.edges[walk[w].edge].centre.clear();
+    std::vector<V3> &c = loop.edges[keep_edge].centre;
+    const int k = walk[j].index;
+    if (side == END_SIDE) {
+      c.resize(static_cast<size_t>(k) + 1);
+      c.push_back(moved);
+    } else {
+      c.erase(c.begin(), c.begin() + k);
+      c.insert(c.begin(), moved);
+    }
+    return;
+  }
+}
+
+void extend_centre_to_outline(glyph_face_record *rec, int xi, const outline_edge_record &run_edge, side_t side,
+                              int retract, double r) {
+  std::vector<V3> &l = rec->loops[0].edges[xi].centre;
+  if (l.empty()) {
+    message("计算两条线段的交点, 第一条线的3D点的头指针为空的!");
+    return;
+  }
+  if (run_edge.points.empty()) {
+    message("计算两条线段的交点, 第二条线的3D点的头指针为空的!");
+    return;
+  }
+  const std::vector<outline_point_record> &o = run_edge.points;
+  bool met = false;
+  for (size_t i = 1; i < l.size() && !met; ++i)
+    for (size_t j = 1; j < o.size() && !met; ++j) {
+      V3 m{};
+      if (same(l[i], o[j].p, 0.02))
+        m = l[i];
+      else if (!segment_cross_point(l[i - 1], l[i], o[j - 1].p, o[j].p, &m))
+        continue;
+      met = true;
+      if (side == END_SIDE) {
+        l[i] = m;
+        l.resize(i + 1);
+      } else {
+        l[i - 1] = m;
+        l.erase(l.begin(), l.begin() + static_cast<long>(i - 1));
+      }
+    }
+  if (!met) {
+    if (l.size() < 2) return;
+    const V3 from = side == END_SIDE ? l[l.size() - 2] : l[1], through = side == END_SIDE ? l.back() : l.front();
+    V3 d{};
+    if (!unit(sub(through, from), &d)) return;
+    for (size_t j = 1; j < o.size() && !met; ++j) {
+      V3 m{};
+      if (!segment_cross_point(from, add(from, mul(d, 3000)), o[j - 1].p, o[j].p, &m)) continue;
+      met = true;
+      (side == END_SIDE ? l.back() : l.front()) = m;
+    }
+  }
+  if (met && retract && r != 0) retract_centre_end(rec, xi, side, r);
+}
+
+/* The point of a polyline nearest to p within 0.001, or -1. */
+int matching_point(const std::vector<V3> &c, const V3 &p) {
+  for (size_t i = 0; i < c.size(); ++i)
+    if (same(c[i], p, 0.001)) return static_cast<int>(i);
+  return -1;
+}
+
+/* Cuts an edge's centre polyline at x where its copy toward the junction
+   met at the copy's point. */
+bool cut_at(std::vector<V3> *c, bool ends_at_junction, const V3 &copy_point, const V3 &x) {
+  const int q = matching_point(*c, copy_point);
+  if (q < 0) return false;
+  if (ends_at_junction) {
+    (*c)[q] = x;
+    c->resize(static_cast<size_t>(q) + 1);
+  } else if (q == 0) {
+    (*c)[0] = x;
+  } else {
+    (*c)[q - 1] = x;
+    c->erase(c->begin(), c->begin() + (q - 1));
+  }
+  return true;
+}
+
+/* The first meeting of two polylines (segments from their second points): 1
+   with the point and the indices of the points ending the segments. */
+bool polylines_meet(const std::vector<V3> &a, const std::vector<V3> &b, V3 *x, size_t *ai, size_t *bj) {
+  for (size_t i = 1; i < a.size(); ++i)
+    for (size_t j = 1; j < b.size(); ++j) {
+      if (same(a[i], b[j], 0.02)) {
+        *x = a[i];
+      } else if (!segment_cross_point(a[i - 1], a[i], b[j - 1], b[j], x)) {
+        continue;
+      }
+      *ai = i, *bj = j;
+      return true;
+    }
+  return false;
+}
+
+std::vector<V3> toward(const std::vector<V3> &c, bool ends_at_junction) {
+  return ends_at_junction ? c : std::vector<V3>(c.rbegin(), c.rend());
+}
+
+void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::vector<int> &run, double a) {
+  glyph_loop &loop = rec->loops[0];
+  outline_edge_record &he = loop.edges[h], &me = loop.edges[m];
+  if (he.centre.empty() || me.centre.empty()) {
+    message("处理两条线段的交点中, 中间点的头指针为空的!");
+    return;
+  }
+  const outline_edge_record &middle = loop.edges[run[run.size() / 2]];
+  V3 c{};
+  if (middle.points.empty()) {
+    message("空边的点数目为0");
+    return;
+  }
+  if (middle.points.size() > 2)
+    c = middle.points[middle.points.size() / 2 - 1].p;
+  else
+    c = mul(add(middle.points.front().p, middle.points.back().p), 0.5);
+  const bool h_end = dist(he.points.front().p, c) > dist(he.points.back().p, c);
+  const bool m_end = dist(me.points.front().p, c) > dist(me.points.back().p, c);
+  std::vector<V3> hc = toward(he.centre, h_end), mc = toward(me.centre, m_end);
+  V3 x{};
+  size_t hi = 0, mj = 0;
+  bool have_x = polylines_meet(hc, mc, &x, &hi, &mj);
+  if (!have_x && hc.size() >= 2 && mc.size() >= 2) {
+    V3 dh{}, dm{};
+    const V3 &h1 = hc[hc.size() - 2], &m1 = mc[mc.size() - 2];
+    if (unit(sub(hc.back(), h1), &dh) && unit(sub(mc.back(), m1), &dm)) {
+      if (std::fabs(std::fabs(dot(dh, dm)) - 1) <= 0.01 && same(hc.back(), me.centre.front(), 0.03)) {
+        me.centre.front() = hc.back();
+        return;
+      }
+      have_x = segment_cross_point(h1, add(h1, mul(dh, 3000)), m1, add(m1, mul(dm, 3000)), &x);
+      hi = hc.size() - 1, mj = mc.size() - 1;
+    }
+  }
+  if (have_x) {
+    if (!cut_at(&he.centre, h_end, hc[hi], x) || !cut_at(&me.centre, m_end, mc[mj], x)) return;
+  }
+  if (!have_x || point_in_chain(loop.chain, local2(rec, x)) != 0) {
+    for (int r : run) loop.edges[r].forced = true;
+    return;
+  }
+  // The two centre lines meet outside the letter: the run edges get centre
+  // lines of their own that the two are met with.
+  double w = 0;
+  if (!centre_width_at_point(rec, he, 0, a, &w)) w = a;
+  const bool f0 = loop.inner_side == 1;
+  for (int r : run) {
+    outline_edge_record &re = loop.edges[r];
+    re.centre.clear();
+    for (size_t k = 0; k < re.points.size(); ++k) {
+      V3 s{}, d{};
+      const size_t i = k == 0 ? 1 : k;
+      if (re.points.size() < 2 || !unit(sub(re.points[i].p, re.points[i - 1].p), &d) ||
+          !unit(cross(d, rec->normal), &s))
+        continue;
+      re.centre.push_back(add(re.points[k].p, mul(s, f0 ? w / 2 : -w / 2)));
+    }
+  }
+  for (size_t r = 1; r < run.size(); ++r)
+    if (!join_centre_polylines(&loop.edges[run[r - 1]].centre, &loop.edges[run[r]].centre)) return;
+  std::vector<V3> run_line;
+  for (int r : run) run_line.insert(run_line.end(), loop.edges[r].centre.begin(), loop.edges[r].centre.end());
+  hc = toward(he.centre, h_end);
+  mc = toward(me.centre, m_end);
+  V3 xh{}, xm{};
+  size_t hi2 = 0, ri = 0, mj2 = 0, rj = 0;
+  if (!polylines_meet(run_line, hc, &xh, &ri, &hi2) || !polylines_meet(run_line, mc, &xm, &rj, &mj2)) return;
+  cut_at(&he.centre, h_end, hc[hi2], xh);
+  cut_at(&me.centre, m_end, mc[mj2], xm);
+  if (!run_line.empty() && dist(xh, run_line.front()) <= dist(xm, run_line.front())) {
+    // The run's centre line from xh to xm.
+    std::vector<V3> cut(run_line.begin() + static_cast<long>(ri - 1), run_line.begin() + static_cast<long>(rj + 1));
+    if (!cut.empty()) {
+      cut.front() = xh;
+      cut.back() = xm;
+    }
+    for (int r : run) loop.edges[r].centre.clear();
+    loop.edges[run.front()].centre = cut;
+  }
+  for (int r : run) loop.edges[r].forced = true;
+}
+
+void complete_centre_junctions(glyph_face_record *rec, double a, int retract) {
+  glyph_loop &loop = rec->loops[0];
+  const int n = static_cast<int>(loop.edges.size());
+  int i = 0;
+  while (i < n) {
+    if (!loop.edges[i].centre.empty()) {
+      ++i;
+      continue;
+    }
+    std::vector<int> run;
+    const int j = centre_run(loop, i, &run);
+    const int h = (i + n - 1) % n, m = (run.back() + 1) % n;
+    i = j + 1;
+    if (h == run.front() || m == run.back()) continue;
+    const double t1 = outline_corner_angle(rec, loop.edges[h], loop.edges[run.front()]);
+    const double t2 = outline_corner_angle(rec, loop.edges[run.back()], loop.edges[m]);
+    if (t1 >= 140 && t1 <= 220 && t2 >= 140 && t2 <= 220) continue;
+    tag_t htag = NULL_TAG, mtag = NULL_TAG;
+    edge_smallest_width(loop.edges[h], &htag);
+    const double c = edge_smallest_width(loop.edges[m], &mtag);
+    if (htag == NULL_TAG || mtag == NULL_TAG) continue;
+    const edge_ref hp = edge_by_tag(rec, htag), mp = edge_by_tag(rec, mtag);
+    if (!hp.found() || !mp.found()) continue;
+    const bool same_stroke = (hp.loop == 0 && hp.edge == m) || (mp.loop == 0 && mp.edge == h);
+    if (same_stroke) {
+      for (int r : run) {
+        extend_centre_to_outline(rec, h, loop.edges[r], END_SIDE, retract, c / 2);
+        extend_centre_to_outline(rec, m, loop.edges[r], START_SIDE, retract, c / 2);
+      }
+    } else {
+      const int hh = loop.edges[h].secondary && hp.loop == 0 ? hp.edge : h;
+      const int mm = loop.edges[m].secondary && mp.loop == 0 ? mp.edge : m;
+      join_centre_at_junction(rec, hh, mm, run, a);
+    }
+  }
+}
+
+void longest_inward_chord(glyph_face_record *rec) {
+  glyph_loop &loop = rec->loops[0];
+  for (const outline_edge_record &e : loop.edges)
+    if (!e.centre.empty()) return;
+  double d = 0;
+  for (const outline_edge_record &e : loop.edges) {
+    if (e.points.empty()) continue;
+    for (int k = 0; k < 3; ++k) {
+      double lo = e.points[0].p[k], hi = lo;
+      for (const outline_point_record &p : e.points) lo = std::min(lo, p.p[k]), hi = std::max(hi, p.p[k]);
+      d = std::max(d, hi - lo);
+    }
+  }
+  if (d <= 0) return;
+  double best = 0;
+  int best_edge = -1;
+  V3 best_s{}, best_end{};
+  for (size_t ei = 0; ei < loop.edges.size(); ++ei) {
+    const outline_edge_record &e = loop.edges[ei];
+    for (size_t k = 1; k < e.points.size(); ++k) {
+      const V3 n = inward(rec, loop, e.points[k - 1].p, e.points[k].p);
+      const V3 s = add(mul(add(e.points[k - 1].p, e.points[k].p), 0.5), mul(n, 0.05));
+      const V3 far = add(s, mul(n, 2 * d));
+      bool hit = false;
+      V3 h{};
+      for (const outline_edge_record &o : loop.edges) {
+        for (size_t q = 1; q < o.points.size() && !hit; ++q) hit = segment_cross_point(s, far, o.points[q - 1].p, o.points[q].p, &h);
+        if (hit) break;
+      }
+      if (!hit) continue;
+      const V3 end = dist(s, h) > 0.1 ? sub(h, mul(n, 0.05)) : h;
+      if (dist(s, end) > best) best = dist(s, end), best_edge = static_cast<int>(ei), best_s = s, best_end = end;
+    }
+  }
+  if (best_edge >= 0) loop.edges[best_edge].centre = {best_s, best_end};
+}
+
+/* ---- Curves -------------------------------------------------------------------------------------- */
+
+tag_t create_centre_curve(const outline_edge_record &e) {
+  tag_t curve = NULL_TAG;
+  if (e.straight) {
+    UF_CURVE_line_t l;
+    for (int k = 0; k < 3; ++k) l.start_point[k] = e.centre[0][k], l.end_point[k] = e.centre[1][k];
+    if (UF_CALL(UF_CURVE_create_line(&l, &curve)) != 0) return NULL_TAG;
+    return curve;
+  }
+  std::vector<UF_CURVE_pt_slope_crvatr_t> pts(e.centre.size());
+  for (size_t i = 0; i < e.centre.size(); ++i) {
+    std::memset(&pts[i], 0, sizeof pts[i]);
+    for (int k = 0; k < 3; ++k) pts[i].point[k] = e.centre[i][k];
+    pts[i].slope_type = pts[i].crvatr_type = -1;
+  }
+  if (UF_CALL(UF_CURVE_create_spline_thru_pts(3, 0, static_cast<int>(pts.size()), pts.data(), NULL, 1, &curve)) != 0)
+    return NULL_TAG;
+  return curve;
+}
+
+void create_face_curves(glyph_face_record *rec, int colour) {
+  for (glyph_loop &loop : rec->loops)
+    for (outline_edge_record &e : loop.edges) {
+      if (e.done && !e.forced) continue;
+      if (e.centre.size() >= 2) {
+        e.curve = create_centre_curve(e);
+        if (e.curve != NULL_TAG) UF_CALL(UF_OBJ_set_color(e.curve, colour));
+      }
+      for (tag_t t : e.partners) {
+        edge_ref r = edge_by_tag(rec, t);
+        if (r.found()) at(rec, r).done = true;
+      }
+    }
+}
+
+/* ---- Faces ------------------------------------------------------------------------------------------ */
+
+bool is_slot_bottom(tag_t face, double depth) {
+  int type = 0;
+  if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0 || type != UF_MODL_PLANAR_FACE) return false;
+  V3 c{}, n{};
+  if (!MY_ask_face_mid_point_normal(face, c.data(), n.data())) return false;
+  uf_list_p_t adjacent = nullptr;
+  if (UF_CALL(UF_MODL_ask_adjac_faces(face, &adjacent)) != 0) return false;
+  int count = 0;
+  UF_CALL(UF_MODL_ask_list_count(adjacent, &count));
+  bool ok = count > 1;
+  for (int i = 0; i < count && ok; ++i) {
+    tag_t other = NULL_TAG;
+    uf_list_p_t edges = nullptr;
+    if (UF_CALL(UF_MODL_ask_list_item(adjacent, i, &other)) != 0 ||
+        UF_CALL(UF_MODL_ask_face_edges(other, &edges)) != 0)
+      continue;
+    int ne = 0;
+    UF_CALL(UF_MODL_ask_list_count(edges, &ne));
+    for (int k = 0; k < ne && ok; ++k) {
+      tag_t edge = NULL_TAG;
+      double a[3], b[3];
+      int verts = 0;
+      if (UF_CALL(UF_MODL_ask_list_item(edges, k, &edge)) != 0 ||
+          UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts)) != 0 || verts != 2)
+        continue;
+      for (const double *v : {a, b}) {
+        const V3 p = {v[0], v[1], v[2]};
+        const double h = dot(sub(p, c), n);
+        if (std::fabs(h) > depth || (std::fabs(h) > 0.01 && !(h > 0))) ok = false;
+      }
+    }
+    UF_CALL(UF_MODL_delete_list(&edges));
+  }
+  UF_CALL(UF_MODL_delete_list(&adjacent));
+  return ok;
+}
+
+/* The face frame: X from the middle towards the face's point at (0, 0); when
+   that point is the middle, along the first outline segment. */
+bool face_frame(tag_t face, glyph_face_record *rec) {
+  double param[2] = {0, 0}, point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+  if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) {
+    message("查询面的属性失败!");
+    return false;
+  }
+  V3 x{};
+  if (!unit(sub({point[0], point[1], point[2]}, rec->origin), &x)) {
+    uf_list_p_t edges = nullptr;
+    tag_t edge = NULL_TAG;
+    double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    int verts = 0;
+    if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) == 0) {
+      if (UF_CALL(UF_MODL_ask_list_item(edges, 0, &edge)) == 0) UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts));
+      UF_CALL(UF_MODL_delete_list(&edges));
+    }
+    V3 d = sub({b[0], b[1], b[2]}, {a[0], a[1], a[2]});
+    d = sub(d, mul(rec->normal, dot(d, rec->normal)));
+    if (!unit(d, &x)) {
+      // Any direction across the normal will do for the frame.
+      V3 any = std::fabs(rec->normal[0]) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0};
+      unit(cross(rec->normal, any), &x);
+    }
+  }
+  V3 y{};
+  unit(cross(rec->normal, x), &y);
+  for (int k = 0; k < 3; ++k) rec->frame[k] = x[k], rec->frame[3 + k] = y[k], rec->frame[6 + k] = rec->normal[k];
+  return true;
+}
+
+}  // namespace
+
+int segment_cross_point(const glyph_v3 &p1, const glyph_v3 &p2, const glyph_v3 &q1, const glyph_v3 &q2, glyph_v3 *x) {
+  V3 u{}, v{};
+  if (!unit(sub(p2, p1), &u) || !unit(sub(q2, q1), &v)) return 0;
+  const V3 w = cross(u, v);
+  if (dot(w, w) <= 0.0001) return 0;
+  // Closest points of the two lines: p1 + s u and q1 + t v.
+  const V3 r = sub(p1, q1);
+  const double b = dot(u, v), d = dot(u, r), e = dot(v, r), den = 1 - b * b;
+  const double s = (b * e - d) / den, t = (e - b * d) / den;
+  const V3 x1 = add(p1, mul(u, s)), x2 = add(q1, mul(v, t));
+  if (!same(x1, x2, 0.01)) return 0;
+  if (!(s > 0) || s > dist(p1, p2) || !(t > 0) || t > dist(q1, q2)) return 0;
+  *x = mul(add(x1, x2), 0.5);
+  return 1;
+}
+
+double typical_width(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  if (samples.size() == 1) return samples[0];
+  std::sort(samples.begin(), samples.end());
+  const size_t j = samples.size();
+  return samples[j / 2 - 1];
+}
+
+void compute_face_centres(glyph_face_record *rec, int retract_ends) {
+  if (rec->loops.empty()) return;
+  for (size_t l = 0; l < rec->loops.size(); ++l)
+    for (size_t e = 0; e < rec->loops[l].edges.size(); ++e)
+      measure_opposite_widths(rec, static_cast<int>(l), static_cast<int>(e));
+  std::vector<double> samples;
+  for (const outline_edge_record &e : rec->loops[0].edges)
+    for (const outline_point_record &p : e.points)
+      if (!p.width.empty() && samples.size() < GLYPH_WIDTH_SAMPLES_MAX) samples.push_back(smallest_entry(p));
+  const double a = typical_width(samples);
+  for (size_t l = 0; l < rec->loops.size(); ++l)
+    for (size_t e = 0; e < rec->loops[l].edges.size(); ++e)
+      build_edge_centre_points(rec, static_cast<int>(l), static_cast<int>(e), a);
+  if (rec->loops[0].edges.empty()) return;
+  bridge_centre_gaps(rec);
+  mark_secondary(rec);
+  complete_centre_junctions(rec, a, retract_ends);
+  longest_inward_chord(rec);
+}
+
+int build_glyph_midcurves(const tag_t *faces, int count, int mode, const glyph_build_settings &settings,
+                          std::vector<glyph_face_record> *results) {
+  results->clear();
+  std::vector<tag_t> bottoms;
+  for (int i = 0; i < count; ++i)
+    if (mode == 0 || is_slot_bottom(faces[i], settings.depth)) bottoms.push_back(faces[i]);
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  for (tag_t face : bottoms) {
+    glyph_face_record rec;
+    rec.face = face;
+    if (!MY_ask_face_mid_point_normal(face, rec.origin.data(), rec.normal.data())) {
+      message("查询面的属性失败!");
+      return 0;
+    }
+    if (!face_frame(face, &rec)) return 0;
+    if (!read_face_loop_points(face, &rec)) return 0;
+    set_loop_inner_side_flags(&rec);
+    compute_face_centres(&rec, settings.retract_ends);
+    create_face_curves(&rec, settings.colour);
+    results->push_back(rec);
+  }
+  return 1;
+}
