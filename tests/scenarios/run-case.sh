@@ -575,7 +575,7 @@ shared_start() {
     cp -p "$entry/$file" "$tmp/$file"; cp -p "$entry/in.before" "$tmp/in.before"
     part_args=(--part "$tmp/$file")
   fi
-  [ -d "$entry/drives" ] && cp -R -p "$entry/drives" "$tmp/drives"
+  if [ -d "$entry/drives" ]; then mkdir -p "$tmp/drives" && cp -R -p "$entry/drives/." "$tmp/drives/"; fi
   return 0
 }
 
