@@ -273,6 +273,8 @@ static int CATEGORY_ok_c(int d, void *, UF_STYLER_item_value_type_p_t) {
     slot.used = 1;
     if (!s_run.first_post[0]) MY_copy_text(s_run.first_post, sizeof s_run.first_post, slot.name);
   }
+  // The separator alone picks no postprocessor: as nothing picked.
+  if (filled == 0) return category_keep("CATEGORY_ok_c_01:");
   memcpy(s_run.posts, slots, sizeof slots);
   int indices[PROG_POSTS_MAX];
   int k = chosen_indices(d, POST_CATEGORY_MULTI_LIST_0, indices, PROG_POSTS_MAX);
