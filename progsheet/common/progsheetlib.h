@@ -322,6 +322,13 @@ int create_space_and_not(const prog_sheet_run *run, double h, double y, double x
    only NC files are wanted); 0 after a message. */
 int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *total_time, double reference_height,
                prog_sheet_page_hook page1_hook, void *hook_data);
+/* The top view (and, by "require_<prefix>_prog_elec_iso_view:", the
+   oblique view) of the bodies on the drawing, each scaled into its
+   "<prefix>_prog_elec_..._bound_x/_y:" and centred on its "..._point_x/_y:"
+   (prefix "nc" for the sheet, "excel" for the picture), cut to the bodies'
+   box. 1 (also without bodies); 0 after a reported failure. */
+int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
+                          const char *prefix);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */

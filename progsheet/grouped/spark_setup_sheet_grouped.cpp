@@ -731,11 +731,13 @@ struct page1_data {
   double mn[3], mx[3];
   int have_box;
   tag_t first_solid;
+  tag_t bodies[16];
+  int body_count;
 };
 
 static int page1_notes(void *data, tag_t drawing) {
-  (void)drawing;
   page1_data *d = (page1_data *)data;
+  if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc")) return 0;
   if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
   if (!create_elec_desc_note(&s_run)) return 0;
   tag_t bar = prog_sheet_object_bar();
@@ -871,10 +873,9 @@ static int run_part(const tag_t *nodes, int count) {
   double reference = 0;
   page1_data page1;
   memset(&page1, 0, sizeof page1);
-  tag_t bodies[16];
-  int body_count = programmed_bodies(&s_list, bodies, 16);
-  page1.have_box = bodies_box(mcs, bodies, body_count, page1.mn, page1.mx);
-  page1.first_solid = body_count > 0 ? bodies[0] : NULL_TAG;
+  page1.body_count = programmed_bodies(&s_list, page1.bodies, 16);
+  page1.have_box = bodies_box(mcs, page1.bodies, page1.body_count, page1.mn, page1.mx);
+  page1.first_solid = page1.body_count > 0 ? page1.bodies[0] : NULL_TAG;
   reference = page1.have_box ? page1.mx[2] : 0;
   if (s->require_ug_prog_sheet && !make_sheet(mcs, total, reference, &page1)) return 0;
   if (MY_reported_call_failures() != failures) return 0;
@@ -954,7 +955,7 @@ static void run_command(void) {
   }
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark)) != 0) s_mark = 0;
   int layer_status = 0;
-  if (UF_LAYER_ask_status(255, &layer_status) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
+  if (UF_CALL(UF_LAYER_ask_status(255, &layer_status)) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
       layer_status != UF_LAYER_INACTIVE_LAYER &&
       UF_CALL(UF_LAYER_set_status(255, UF_LAYER_INACTIVE_LAYER)) == 0)
     s_restore.layer_255_status = layer_status;
