@@ -11,7 +11,10 @@
 #include "my_func.h"
 #include "progsheetlib.h"
 #include "uf.h"
+#include "kx_win.h"
+#include "uf_disp.h"
 #include "uf_draw.h"
+#include "uf_obj.h"
 #include "uf_modl.h"
 #include "uf_view.h"
 
@@ -99,5 +102,78 @@ int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t 
     }
   if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3])) return 0;
   if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7])) return 0;
+  return 1;
+}
+
+/* ---- The workbook picture */
+
+#define PICTURE_FILE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
+
+int read_bmp_size(const char *path, int *width, int *height) {
+  *width = *height = 0;
+  FILE *f = kx_fopen(path, "rb");
+  if (!f) return 1;
+  unsigned char b[8];
+  if (fseek(f, 18, SEEK_SET) == 0 && fread(b, 1, 8, f) == 8) {
+    *width = (int)(b[0] | b[1] << 8 | b[2] << 16 | (unsigned)b[3] << 24);
+    *height = (int)(b[4] | b[5] << 8 | b[6] << 16 | (unsigned)b[7] << 24);
+  }
+  fclose(f);
+  return 1;
+}
+
+int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
+  char name[300];
+  if (!make_unique_sheet_name(run, name, sizeof name)) return 0;
+  int module = 0;
+  UF_CALL(UF_ask_application_module(&module));
+  if (module != 1 && module != 16) {
+    MY_show_message("此功能必需在 CAM 或在 DRAFTING 模块下运行!");
+    return 0;
+  }
+  double high = 0, width = 0;
+  if (!read_config_value("excel_sheet_high:", &high, run->config_path) ||
+      !read_config_value("excel_sheet_width:", &width, run->config_path))
+    return 0;
+  if (high <= 0 || width <= 0) {
+    MY_show_message("excel_sheet_high: 和 excel_sheet_width: 须大于 0!");
+    return 0;
+  }
+  tag_t shown = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&shown));
+  UF_DRAW_info_t info;
+  memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = high;
+  info.size.custom_size.width = width;
+  info.drawing_scale = 1.0;
+  info.units = 1;
+  info.projection_angle = 1;
+  tag_t drawing = NULL_TAG;
+  if (UF_CALL(UF_DRAW_create_drawing(name, &info, &drawing)) != 0 || drawing == NULL_TAG) {
+    char line[400];
+    snprintf(line, sizeof line, "构建 %s 图纸失败这可能是已经有了这个图纸名称!", name);
+    MY_show_message(line);
+    return 0;
+  }
+  int ok = prog_place_elec_views(run, drawing, bodies, count, "excel");
+  if (ok) {
+    // The whole window first, then the sheet's proportion of it, 20 pixels in.
+    int corner[2] = {0, 0};
+    ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0)) == 0;
+    int w = 0, h = 0;
+    if (ok) read_bmp_size(PICTURE_FILE, &w, &h);
+    if (ok && w > 0 && h > 0) {
+      double r = width / high;
+      int f = (double)w / h > r ? (int)(h * r) : w;
+      int g = (double)w / h > r ? h : (int)(w / r);
+      kx_remove(PICTURE_FILE);
+      int from[2] = {(w - f) / 2 + 20, (h - g) / 2 + 20};
+      ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
+    }
+  }
+  if (!ok) return 0;
+  if (shown != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(shown));
+  UF_CALL(UF_DRAW_delete_drawing(drawing));
   return 1;
 }

@@ -329,6 +329,14 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
    box. 1 (also without bodies); 0 after a reported failure. */
 int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
                           const char *prefix);
+/* Width and height of a BMP file (its information header); 0 and 0 when
+   it cannot be read. 1. */
+int read_bmp_size(const char *path, int *width, int *height);
+/* The workbook picture temp\post_excel_sheet_pictrue.bmp: the electrode
+   views on a picture drawing of "excel_sheet_high/_width:", captured and
+   cut to the drawing's proportion; the drawing deleted and the sheet shown
+   before opened again. 1; 0 after a message. */
+int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */

@@ -879,7 +879,10 @@ static int run_part(const tag_t *nodes, int count) {
   reference = page1.have_box ? page1.mx[2] : 0;
   if (s->require_ug_prog_sheet && !make_sheet(mcs, total, reference, &page1)) return 0;
   if (MY_reported_call_failures() != failures) return 0;
-  if (book_wanted() && !write_workbook(reference, total)) return 0;
+  if (book_wanted()) {
+    if (!create_excel_picture(&s_run, page1.bodies, page1.body_count)) return 0;
+    if (MY_reported_call_failures() != failures || !write_workbook(reference, total)) return 0;
+  }
   return 1;
 }
 
