@@ -200,6 +200,11 @@ typedef struct prog_sheet_run {
   int ratio_read;                       /* 1 once both were read */
   char clsf_format[32];                 /* the CLSF dialect the bridge takes */
   int arial_font;                       /* the note font is an Arial one */
+  /* Texts the electrode notes of page 1 keep for the workbook. */
+  char elec_no[128];
+  char spark_space[3][80];              /* rough, middle, finish gap */
+  char spark_count[3][30];              /* rough, middle, finish count */
+  char elec_material[80];
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
@@ -337,6 +342,17 @@ int read_bmp_size(const char *path, int *width, int *height);
    cut to the drawing's proportion; the drawing deleted and the sheet shown
    before opened again. 1; 0 after a message. */
 int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count);
+/* The electrode notes of page 1 (each by its position keys; without them
+   none), their texts kept in the run for the workbook: the electrode's
+   name, its size "LxWxH" from the box in the machining system (grown and
+   rounded by the size keys; the blank size with TOGGLE_35), the material
+   (the electrode's own with TOGGLE_5, else the chosen one) and the spark
+   gaps and counts. */
+void create_elec_no_note(prog_sheet_run *run, tag_t electrode);
+void create_elec_size_note(prog_sheet_run *run, const double box_min[3], const double box_max[3], const tag_t *solids,
+                           int count);
+void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count);
+void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */

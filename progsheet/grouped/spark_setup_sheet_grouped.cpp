@@ -740,6 +740,12 @@ static int page1_notes(void *data, tag_t drawing) {
   if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc")) return 0;
   if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
   if (!create_elec_desc_note(&s_run)) return 0;
+  if (d->first_solid != NULL_TAG) {
+    create_elec_no_note(&s_run, d->first_solid);
+    if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
+    create_elec_info_not(&s_run, d->bodies, d->body_count);
+    note_edm_space_and_number(&s_run, d->first_solid);
+  }
   tag_t bar = prog_sheet_object_bar();
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (bar != NULL_TAG && d->first_solid != NULL_TAG && UF_OBJ_ask_name(d->first_solid, name) == 0 && name[0]) {
