@@ -858,6 +858,12 @@ static int make_sheet(tag_t mcs, const char *total, double reference, page1_data
 static int run_part(const tag_t *nodes, int count) {
   prog_sheet_dialog_state *s = &s_run.state;
   int failures = MY_reported_call_failures();
+  // The electrode texts of an earlier part of a part list must not show up
+  // in this part's workbook or information file.
+  s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
+  s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  memset(s_run.spark_space, 0, sizeof s_run.spark_space);
+  memset(s_run.spark_count, 0, sizeof s_run.spark_count);
   tag_t mcs = NULL_TAG;
   int ok = s->allow_all_oper_in_one_group ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                                           : select_al(&s_run, &s_list, &mcs, nodes, count);
