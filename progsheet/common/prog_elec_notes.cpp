@@ -10,6 +10,7 @@
 #include "call_report.h"
 #include "geomlib.h"
 #include "my_func.h"
+#include "prog_sheet_drawing.h"
 #include "progsheetlib.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -26,28 +27,9 @@ bool point(const prog_sheet_run *run, const char *stem, double *x, double *y) {
   return number(run, kx, x) && number(run, ky, y);
 }
 
-// A centred one-line note at (x, y): size 3.175, spacing 0.1, aspect 0.65,
-// thin, in the colour when the note colours are on.
+// A centred one-line note at (x, y): size 3.175, spacing 0.1, aspect 0.65.
 void small_note(const prog_sheet_run *run, const char *text, double x, double y, int color) {
-  UF_DRF_lettering_preferences_t saved, l;
-  UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
-  l = saved;
-  l.align_position = 5;
-  l.stub_gap = 0;
-  l.general_text.size = 3.175;
-  l.general_text.cspace_factor = 0.1;
-  l.general_text.aspect_ratio = 0.65;
-  UF_CALL(UF_DRF_set_lettering_preferences(&l));
-  char buffer[300];
-  MY_copy_text(buffer, sizeof buffer, text);
-  char *lines[1] = {buffer};
-  double origin[3] = {x, y, 0};
-  tag_t note = NULL_TAG;
-  if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) {
-    MY_set_line_width(note, 2);
-    if (run->state.use_note_color) UF_CALL(UF_OBJ_set_color(note, color));
-  }
-  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  prog_sheet_note(run, text, x, y, 5, 3.175, 0.65, 0.1, color, false);
 }
 
 // Grown by twice the add value and, when asked, up to a multiple of 5.

@@ -9,6 +9,7 @@
 
 #include "call_report.h"
 #include "my_func.h"
+#include "prog_sheet_drawing.h"
 #include "progsheetlib.h"
 #include "uf.h"
 #include "kx_win.h"
@@ -141,16 +142,8 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
   }
   tag_t shown = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&shown));
-  UF_DRAW_info_t info;
-  memset(&info, 0, sizeof info);
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = high;
-  info.size.custom_size.width = width;
-  info.drawing_scale = 1.0;
-  info.units = 1;
-  info.projection_angle = 1;
   tag_t drawing = NULL_TAG;
-  if (UF_CALL(UF_DRAW_create_drawing(name, &info, &drawing)) != 0 || drawing == NULL_TAG) {
+  if (!prog_new_drawing(name, high, width, &drawing)) {
     char line[400];
     snprintf(line, sizeof line, "构建 %s 图纸失败这可能是已经有了这个图纸名称!", name);
     MY_show_message(line);
