@@ -4,6 +4,7 @@
 //   ufusr           spark_inspection_sheet.prt (A4 landscape, 297 x 210)
 //   ufusr_wcut_a4 .. ufusr_wcut_a0   template_file/elec_wcut_sheet_a4.prt .. _a0.prt
 // (edmsheet/template/make-template.sh runs them all).
+#include "template_drawing.h"
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -16,40 +17,8 @@
 
 namespace {
 
-bool failed = false;
+using namespace template_drawing;
 
-void check(int code, const char *what) {
-  if (code == 0) return;
-  char message[133] = "";
-  UF_get_fail_message(code, message);
-  char line[256];
-  std::snprintf(line, sizeof line, "make_check_sheet_templates: %s: %s\n", what, message);
-  UF_UI_write_listing_window(line);
-  failed = true;
-}
-
-void line(double x1, double y1, double x2, double y2) {
-  UF_CURVE_line_t l = {{x1, y1, 0}, {x2, y2, 0}};
-  tag_t t = NULL_TAG;
-  check(UF_CURVE_create_line(&l, &t), "line");
-}
-
-void rectangle(double x1, double y1, double x2, double y2) {
-  line(x1, y1, x2, y1);
-  line(x2, y1, x2, y2);
-  line(x2, y2, x1, y2);
-  line(x1, y2, x1, y1);
-}
-
-void note(double x, double y, const char *text) {
-  char buffer[128];
-  std::strncpy(buffer, text, sizeof buffer - 1);
-  buffer[sizeof buffer - 1] = '\0';
-  char *lines[1] = {buffer};
-  double origin[3] = {x, y, 0};
-  tag_t t = NULL_TAG;
-  check(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &t), "note");
-}
 
 struct Label {
   double x, y;
@@ -66,7 +35,7 @@ void labelled_block(double left, double bottom, double right, double split, cons
 }
 
 void finish(const char *what) {
-  if (failed) {
+  if (failed()) {
     char message[160];
     std::snprintf(message, sizeof message, "make_check_sheet_templates: %s is incomplete (see the listing)", what);
     uc1601(message, 1);

@@ -5,6 +5,7 @@
 // bar-code fields marked PART_CODE_BAR_WORD) and the coordinate system the
 // run deletes after the import. Run by kxrun on a new part:
 //   kxrun --commands build/test-commands --new my_edm_A4_a.prt --save conf/my_edm_A4_a.prt make_edm_sheet_template
+#include "template_drawing.h"
 #include <cstdio>
 #include <cstring>
 
@@ -19,55 +20,14 @@
 
 namespace {
 
+using namespace template_drawing;
+
 const double kWidth = 297, kHeight = 210, kMargin = 10;
 // The title block: the lower right corner, 180 wide and 40 high, in rows
 // of 10 and columns at these x.
 const double kBlockLeft = kWidth - kMargin - 180, kBlockTop = kMargin + 40;
 const double kColumns[] = {kBlockLeft + 25, kBlockLeft + 75, kBlockLeft + 100, kBlockLeft + 150};
 
-bool failed = false;
-
-void check(int code, const char* what) {
-  if (code == 0) return;
-  char message[133] = "";
-  UF_get_fail_message(code, message);
-  char line[256];
-  std::snprintf(line, sizeof line, "make_edm_sheet_template: %s: %s\n", what, message);
-  UF_UI_write_listing_window(line);
-  failed = true;
-}
-
-void line(double x1, double y1, double x2, double y2) {
-  UF_CURVE_line_t l = {{x1, y1, 0}, {x2, y2, 0}};
-  tag_t t = NULL_TAG;
-  check(UF_CURVE_create_line(&l, &t), "line");
-}
-
-void rectangle(double x1, double y1, double x2, double y2) {
-  line(x1, y1, x2, y1);
-  line(x2, y1, x2, y2);
-  line(x2, y2, x1, y2);
-  line(x1, y2, x1, y1);
-}
-
-tag_t note(double x, double y, const char* text) {
-  char buffer[128];
-  std::strncpy(buffer, text, sizeof buffer - 1);
-  buffer[sizeof buffer - 1] = '\0';
-  char* lines[1] = {buffer};
-  double origin[3] = {x, y, 0};
-  tag_t t = NULL_TAG;
-  check(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &t), "note");
-  return t;
-}
-
-void string_attr(tag_t object, const char* title, const char* value) {
-  UF_ATTR_value_t v;
-  std::memset(&v, 0, sizeof v);
-  v.type = UF_ATTR_string;
-  v.value.string = const_cast<char*>(value);
-  check(UF_ATTR_assign(object, title, v), title);
-}
 
 // Writes the following notes with their origin at the text's middle, in
 // the given size and aspect ratio, as the sheet run sets its table texts.
@@ -103,13 +63,6 @@ void spark_captions() {
   for (int i = 0; i < 3; ++i) note(columns[i], 175, kinds[i]);
   note(195, 170, "火花位");
   note(195, 164, "数量");
-}
-
-// A bar-code note of the sheet run: its role in an attribute.
-void coded_note(double x, double y, const char* role) {
-  tag_t t = note(x, y, "**");
-  check(UF_OBJ_set_name(t, "CODE_BAR_WORD"), "name");
-  string_attr(t, role, "1");
 }
 
 }  // namespace
@@ -160,6 +113,6 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
   tag_t matrix = NULL_TAG, csys = NULL_TAG;
   check(UF_CSYS_create_matrix(identity, &matrix), "matrix");
   check(UF_CSYS_create_csys(origin, matrix, &csys), "csys");
-  if (failed) uc1601("make_edm_sheet_template: the template is incomplete (see the listing)", 1);
+  if (failed()) uc1601("make_edm_sheet_template: the template is incomplete (see the listing)", 1);
   UF_terminate();
 }

@@ -11,7 +11,7 @@
 // progsheet/template/make-templates.sh runs them.
 #include <initializer_list>
 
-#include "template_drawing.h"
+#include "../../edmsheet/template/template_drawing.h"
 
 using namespace template_drawing;
 

@@ -7,6 +7,7 @@
 //   ufusr_group   kl_group_A4.prt: the strip list, A4 landscape
 //   ufusr_part    part\part_kl_single_A4.prt: the mould-part list
 // stock/template/make-templates.sh runs them.
+#include "../../edmsheet/template/template_drawing.h"
 #include <cstdio>
 #include <cstring>
 
@@ -18,41 +19,9 @@
 
 namespace {
 
+using namespace template_drawing;
+
 const double kWidth = 297, kHeight = 210, kMargin = 5;
-bool failed = false;
-
-void check(int code, const char* what) {
-  if (code == 0) return;
-  char message[133] = "";
-  UF_get_fail_message(code, message);
-  char line[256];
-  std::snprintf(line, sizeof line, "make_kl_sheet_template: %s: %s\n", what, message);
-  UF_UI_write_listing_window(line);
-  failed = true;
-}
-
-void line(double x1, double y1, double x2, double y2) {
-  UF_CURVE_line_t l = {{x1, y1, 0}, {x2, y2, 0}};
-  tag_t t = NULL_TAG;
-  check(UF_CURVE_create_line(&l, &t), "line");
-}
-
-void rectangle(double x1, double y1, double x2, double y2) {
-  line(x1, y1, x2, y1);
-  line(x2, y1, x2, y2);
-  line(x2, y2, x1, y2);
-  line(x1, y2, x1, y1);
-}
-
-void note(double x, double y, const char* text) {
-  char buffer[128];
-  std::strncpy(buffer, text, sizeof buffer - 1);
-  buffer[sizeof buffer - 1] = '\0';
-  char* lines[1] = {buffer};
-  double origin[3] = {x, y, 0};
-  tag_t t = NULL_TAG;
-  check(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &t), "note");
-}
 
 struct Column {
   double left, right;
@@ -75,7 +44,7 @@ void draw_template(const char* title, const Column* columns, int count, double h
     rectangle(columns[i].left, heading_top, columns[i].right, heading_top - 8);
     note((columns[i].left + columns[i].right) / 2, heading_top - 4, columns[i].title);
   }
-  if (failed) uc1601("make_kl_sheet_template: the template is incomplete (see the listing)", 1);
+  if (failed()) uc1601("make_kl_sheet_template: the template is incomplete (see the listing)", 1);
   UF_terminate();
 }
 
