@@ -40,7 +40,7 @@ bool mapped_extent(tag_t view, const double box[6], double rect[4], double centr
 // One view: imported at the point, scaled into the bound, its box centre
 // moved onto the point, its bounds the box with a margin.
 bool place_view(tag_t drawing, const char *model_view, const double box[6], double x, double y, double bound_x,
-                double bound_y) {
+                double bound_y, tag_t *placed) {
   tag_t model = NULL_TAG;
   if (UF_CALL(UF_VIEW_ask_tag_of_view_name(model_view, &model)) != 0 || model == NULL_TAG) return false;
   double at[2] = {x, y};
@@ -65,13 +65,15 @@ bool place_view(tag_t drawing, const char *model_view, const double box[6], doub
   if (!mapped_extent(view, box, rect, centre)) return false;
   double margin = 3;
   double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
+  if (placed) *placed = view;
   return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
 }
 
 }  // namespace
 
 int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
-                          const char *prefix) {
+                          const char *prefix, tag_t *iso_view) {
+  if (iso_view) *iso_view = NULL_TAG;
   if (count <= 0) return 1;
   double box[6];
   bool have = false;
@@ -101,8 +103,8 @@ int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t 
       snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
       if (!read_config_value(key, &v[i], run->config_path)) return 0;
     }
-  if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3])) return 0;
-  if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7])) return 0;
+  if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3], NULL)) return 0;
+  if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7], iso_view)) return 0;
   return 1;
 }
 
@@ -149,7 +151,12 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
     MY_show_message(line);
     return 0;
   }
-  int ok = prog_place_elec_views(run, drawing, bodies, count, "excel");
+  tag_t iso = NULL_TAG;
+  int ok = prog_place_elec_views(run, drawing, bodies, count, "excel", &iso);
+  if (ok && iso != NULL_TAG && run->state.excel_sheet_2d_3d_view_type == 1) {
+    char iso_name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_CALL(UF_OBJ_ask_name(iso, iso_name)) == 0) call_drawing_tone_shim(iso_name);
+  }
   if (ok) {
     // The whole window first, then the sheet's proportion of it, 20 pixels in.
     int corner[2] = {0, 0};

@@ -331,9 +331,10 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
    oblique view) of the bodies on the drawing, each scaled into its
    "<prefix>_prog_elec_..._bound_x/_y:" and centred on its "..._point_x/_y:"
    (prefix "nc" for the sheet, "excel" for the picture), cut to the bodies'
-   box. 1 (also without bodies); 0 after a reported failure. */
+   box; the oblique view's tag into iso_view (NULL_TAG without one; the
+   pointer may be NULL). 1 (also without bodies); 0 after a reported failure. */
 int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
-                          const char *prefix);
+                          const char *prefix, tag_t *iso_view);
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);
@@ -379,6 +380,9 @@ int call_chuck_label_query(tag_t tool, char holder_no[81], char holder_remark[25
 /* Tapered-shank data of a tool (releases 8 to 3000); every output 0 first;
    1 when the component answered. */
 int call_cutter_neck_query(tag_t tool, int *tapered, double *shank_dia, double *shank_len, double *taper_len);
+/* Shades the drawing view of that name (releases 6 to below 3000); 1 after
+   the call and below release 6, 0 when the component is missing. */
+int call_drawing_tone_shim(const char *view_name);
 /* The release folder of a binder's table for release r, or NULL. */
 const char *prog_bridge_folder(const char *binder, double release);
 

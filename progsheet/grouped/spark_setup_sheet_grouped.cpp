@@ -737,7 +737,7 @@ struct page1_data {
 
 static int page1_notes(void *data, tag_t drawing) {
   page1_data *d = (page1_data *)data;
-  if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc")) return 0;
+  if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc", NULL)) return 0;
   if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
   if (!create_elec_desc_note(&s_run)) return 0;
   if (d->first_solid != NULL_TAG) {

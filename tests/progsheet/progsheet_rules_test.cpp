@@ -20,6 +20,7 @@
 #include "uf_draw.h"
 #include "uf_obj.h"
 #include "uf_param.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -433,6 +434,28 @@ TEST(ProgSheetOrigin, WhereTheMachiningOriginLies) {
     ASSERT_EQ(check_cam_ori_is_cente(&run, r.mn, r.mx), 1);
     EXPECT_EQ(run.cam_ori_text, r.expected) << r.mn[0] << " " << r.mn[2];
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgSheetBridges, ToneShimShadesTheNamedDrawingView) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  make_drawing("S1");
+  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
+  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+  double at[2] = {100, 100};
+  ASSERT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  ASSERT_EQ(UF_OBJ_ask_name(view, name), 0);
+  EXPECT_EQ(call_drawing_tone_shim(name), 1);
+  UF_DRAW_view_prfs_t prefs;
+  ASSERT_EQ(UF_DRAW_ask_view_display(view, &prefs), 0);
+  EXPECT_EQ(prefs.shaded_mode, 1);
+  EXPECT_EQ(call_drawing_tone_shim("NO_SUCH_VIEW"), 1);  // nothing to shade, nothing changed
 }
 
 }  // namespace
