@@ -12,6 +12,9 @@
 #include "prog_sheet_drawing.h"
 #include "progsheetlib.h"
 #include "uf.h"
+#include <strings.h>
+
+#include "install_root_locator.h"
 #include "kx_win.h"
 #include "uf_disp.h"
 #include "uf_draw.h"
@@ -126,6 +129,10 @@ int read_bmp_size(const char *path, int *width, int *height) {
 }
 
 int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
+  if (run->state.excel_sheet_2d_3d_view_type >= 2) {
+    create_excel_picture_views(run, run->state.excel_sheet_view);
+    return 1;
+  }
   char name[300];
   if (!make_unique_sheet_name(run, name, sizeof name)) return 0;
   int module = 0;
@@ -176,4 +183,128 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
   if (shown != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(shown));
   UF_CALL(UF_DRAW_delete_drawing(drawing));
   return 1;
+}
+
+/* ---- The 3D picture: a modelling layout of one, two or four views */
+
+namespace {
+
+const int kPaneNameRow = 385;  // a view name's row in the layout component's table
+
+// The top view rotated 270 degrees about the axis, saved under its name.
+bool rotated_view(const char *layout, const char *top, const double axis[3], const char *name) {
+  tag_t exists = NULL_TAG;
+  if (UF_CALL(uc6464(layout, "", top)) != 0 || UF_CALL(UF_VIEW_ask_tag_of_view_name(top, &exists)) != 0 ||
+      exists == NULL_TAG)
+    return false;
+  return UF_CALL(UF_VIEW_rotate_view(NULL_TAG, axis, 270.0, 1)) == 0 && UF_CALL(uc6450("", name, 0, 0)) == 0;
+}
+
+}  // namespace
+
+int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE], int count, int kind) {
+  bridge_binding_record record;
+  memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  if (record.release < 12) return 1;
+  char install[FRAME_PATH_BUFSIZE] = "";
+  get_ug_path(install);
+  char path[FRAME_PATH_BUFSIZE * 2];
+  HMODULE library = NULL;
+  if (record.release <= 3000) {
+    snprintf(path, sizeof path, "%s\\kx\\application\\ug12\\pane_grid_builder.dll", install);
+    library = LoadLibraryA(path);
+  }
+  if (!library) {
+    MY_write_listing_window("\n找不到库文件 pane_grid_builder.dll, 请与岚拓自动化科技联系!");
+    return 0;
+  }
+  FARPROC proc = GetProcAddress(library, "pane_grid_builder");
+  if (!proc) {
+    MY_write_listing_window("\n在 pane_grid_builder.dll 库中找不到 pane_grid_builder 函数!");
+    FreeLibrary(library);
+    return 0;
+  }
+  typedef void (*pane_fn)(const char *, const char *, int, int, int, int *);
+  pane_fn fn;
+  memcpy(&fn, &proc, sizeof fn);
+  static char rows[4][kPaneNameRow];
+  memset(rows, 0, sizeof rows);
+  for (int i = 0; i < count && i < 4; ++i) MY_copy_text(rows[i], kPaneNameRow, names[i]);
+  int ok = 0;
+  fn(layout, &rows[0][0], count, kind, KX_CALLER_GUARD, &ok);
+  FreeLibrary(library);
+  return ok != 0;
+}
+
+int create_excel_picture_views(const prog_sheet_run *run, int kind) {
+  double keep_colour = 0, release = 0;
+  if (!read_config_value("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
+  MY_ask_nx_release_real(&release);
+  char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_CALL(uc6466(layout, work));
+  char names[4][UF_OBJ_NAME_BUFSIZE];
+  memset(names, 0, sizeof names);
+  int count = 1, style = UF_VIEW_LAYOUT_SINGLE;
+  const double y_axis[3] = {0, 1, 0}, x_axis[3] = {1, 0, 0};
+  bool saved = true;
+  switch (kind < 0 ? 0 : kind > 4 ? 4 : kind) {
+    case 0: strcpy(names[0], "TOP"); break;
+    case 1: strcpy(names[0], "tfr-iso"); break;
+    case 2:
+      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_R"), count = 2, style = UF_VIEW_LAYOUT_SIDE_BY_SIDE;
+      saved = rotated_view(layout, "TOP", y_axis, "TOP_R");
+      break;
+    case 3:
+      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), count = 2, style = UF_VIEW_LAYOUT_STACKED;
+      saved = rotated_view(layout, "TOP", x_axis, "TOP_F");
+      break;
+    default:
+      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), strcpy(names[2], "TFR-TRI"), strcpy(names[3], "TOP_R");
+      count = 4, style = UF_VIEW_LAYOUT_FOUR;
+      saved = rotated_view(layout, "TOP", y_axis, "TOP_R") && rotated_view(layout, "TOP", x_axis, "TOP_F");
+  }
+  if (!saved) {
+    UF_CALL(uc6464(layout, "", work));
+    MY_show_message("Save Excel Sheet View err");
+    return 0;
+  }
+  char name[UF_OBJ_NAME_BUFSIZE];
+  for (int n = 1;; ++n) {
+    snprintf(name, sizeof name, "KX_PROG_VIEW_%d", n);
+    tag_t taken = NULL_TAG;
+    if (UF_OBJ_cycle_by_name(name, &taken) != 0 || taken == NULL_TAG) break;
+  }
+  char current[UF_OBJ_NAME_BUFSIZE] = "", current_work[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_CALL(uc6466(current, current_work));
+  if (release < 12) {
+    if (UF_CALL(uc6460(name, style, names, UF_VIEW_LAYOUT_AS_SAVED, 1.0)) != 0) return 0;
+  } else if (!call_pane_grid_builder(name, names, count, kind)) {
+    return 0;
+  }
+  // Every view but the oblique ones at the smallest fitted scale.
+  double smallest = 10000;
+  char view[UF_OBJ_NAME_BUFSIZE] = "";
+  while (UF_CALL(uc6473(name, view)) == 0 && view[0]) {
+    if (strstr(view, "ISO")) continue;
+    tag_t t = NULL_TAG;
+    double centre[3], scale = 0;
+    if (UF_CALL(UF_VIEW_ask_tag_of_view_name(view, &t)) == 0 && UF_CALL(UF_VIEW_fit_view(t, 1.0)) == 0 &&
+        UF_CALL(uc6430(view, centre, &scale)) == 0 && scale < smallest)
+      smallest = scale;
+  }
+  view[0] = '\0';
+  while (UF_CALL(uc6473(name, view)) == 0 && view[0]) {
+    if (strstr(view, "ISO")) continue;
+    double centre[3], scale = 0;
+    if (UF_CALL(uc6430(view, centre, &scale)) == 0) UF_CALL(uc6431(view, centre, smallest));
+  }
+  int corner[2] = {0, 0};
+  int ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP,
+                                               keep_colour != 0 ? UF_DISP_ORIGINAL : UF_DISP_WHITE, corner, 0, 0)) ==
+           0;
+  UF_CALL(uc6468(current, UF_VIEW_LAYOUT_AS_SAVED, 1.0));
+  if (strcasecmp(current, name) != 0) UF_CALL(uc6469(name));
+  UF_CALL(uc6464(layout, "", work));
+  return ok ? 1 : 0;
 }

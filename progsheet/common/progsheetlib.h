@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "uf_defs.h"
+#include "uf_obj.h"
 
 KX_BEGIN_C
 
@@ -354,6 +355,14 @@ void create_elec_size_note(prog_sheet_run *run, const double box_min[3], const d
                            int count);
 void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count);
 void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode);
+/* The 3D picture (RADIO_27 2 and up): a layout of the kind's views (0
+   top, 1 oblique, 2 top and right, 3 top and front, 4 four views), every
+   view but the oblique ones at the smallest fitted scale, captured; the
+   layout and work view before given back. 1; 0 after a message. */
+int create_excel_picture_views(const prog_sheet_run *run, int kind);
+/* A layout of the named views through the layout component (release 12
+   on; 1 below it, nothing done); 1 when the layout was made. */
+int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE], int count, int kind);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */

@@ -84,7 +84,7 @@ static const MY_dlg_field kFields[] = {
     ROW_TOG(I(TOGGLE_30), post_single_group_nc, 0),
     ROW_INT(I(OPTION_11), prog_and_post, 0, 2, 0),
     ROW_TOG(I(TOGGLE_18), require_ug_prog_sheet, 1),
-    ROW_INT(I(RADIO_27), excel_sheet_2d_3d_view_type, 0, 1, 1),
+    ROW_INT(I(RADIO_27), excel_sheet_2d_3d_view_type, 0, 2, 1),
     MY_INT_FIELD(I(OPTION_12), prog_sheet_dialog_state, mach_dir_face, 0, 1000, 0, MY_FIELD_SET_BY_COMMAND),
     ROW_TOG(I(TOGGLE_16), specify_ug_sheet_name, 0),
     MY_TEXT_FIELD(I(STR_17), prog_sheet_dialog_state, ug_sheet_name, 0),
