@@ -31,14 +31,6 @@ const double kWidth = 297, kHeight = 210, kMargin = 10;
 const double kBlockLeft = kWidth - kMargin - 180, kBlockTop = kMargin + 40;
 const double kColumns[] = {kBlockLeft + 25, kBlockLeft + 75, kBlockLeft + 100, kBlockLeft + 150};
 
-void string_attr(tag_t object, const char* title, const char* value) {
-  UF_ATTR_value_t v;
-  std::memset(&v, 0, sizeof v);
-  v.type = UF_ATTR_string;
-  v.value.string = const_cast<char*>(value);
-  check(UF_ATTR_assign(object, title, v), title);
-}
-
 // Writes the following notes with their origin at the text's middle, in
 // the given size and aspect ratio, as the sheet run sets its table texts.
 void centred_lettering(double size, double ratio) {
@@ -73,13 +65,6 @@ void spark_captions() {
   for (int i = 0; i < 3; ++i) note(columns[i], 175, kinds[i]);
   note(195, 170, "火花位");
   note(195, 164, "数量");
-}
-
-// A bar-code note of the sheet run: its role in an attribute.
-void coded_note(double x, double y, const char* role) {
-  tag_t t = note(x, y, "**");
-  check(UF_OBJ_set_name(t, "CODE_BAR_WORD"), "name");
-  string_attr(t, role, "1");
 }
 
 }  // namespace

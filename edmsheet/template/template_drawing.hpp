@@ -1,5 +1,6 @@
-// The drawing steps the sheet template generators share: lines, frames and
-// one-line notes in sheet millimetres at z 0. A refused step is written to
+// The drawing steps the sheet template generators share: lines, frames,
+// one-line notes, string attributes and bar-code notes in sheet millimetres
+// at z 0. A refused step is written to
 // the listing window under the generator's name and marks the template
 // incomplete (`template_drawing::failed`), so that the generator can say so
 // once at its end. Each generator defines `template_drawing::kGenerator`.
@@ -9,9 +10,11 @@
 #include <cstring>
 
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_curve.h"
 #include "uf_defs.h"
 #include "uf_drf.h"
+#include "uf_obj.h"
 #include "uf_ui.h"
 
 namespace template_drawing {
@@ -56,6 +59,24 @@ inline tag_t note(double x, double y, const char* text) {
   double origin[3] = {x, y, 0};
   tag_t t = NULL_TAG;
   check(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &t), "note");
+  return t;
+}
+
+// A string attribute on the object.
+inline void string_attr(tag_t object, const char* title, const char* value) {
+  UF_ATTR_value_t v;
+  std::memset(&v, 0, sizeof v);
+  v.type = UF_ATTR_string;
+  v.value.string = const_cast<char*>(value);
+  check(UF_ATTR_assign(object, title, v), title);
+}
+
+// A bar-code note a sheet run fills: "**" named CODE_BAR_WORD, its role an
+// attribute.
+inline tag_t coded_note(double x, double y, const char* role) {
+  tag_t t = note(x, y, "**");
+  check(UF_OBJ_set_name(t, "CODE_BAR_WORD"), "name");
+  string_attr(t, role, "1");
   return t;
 }
 

@@ -156,7 +156,17 @@ int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *r, 
   MY_copy_text(r->nc_path_text, sizeof r->nc_path_text, run->nc_folder);
   MY_copy_text(r->mach_category_text, sizeof r->mach_category_text, run->first_post);
   MY_copy_text(r->material_size_text, sizeof r->material_size_text, run->solid_kl_size);
-  MY_copy_text(r->material_text, sizeof r->material_text, run->state.elec_type > 0 ? run->material_text : "");
+  MY_copy_text(r->elec_no_text, sizeof r->elec_no_text, run->elec_no);
+  MY_copy_text(r->material_text, sizeof r->material_text, run->elec_material);
+  char *spaces[3] = {r->r_space_text, r->m_space_text, r->f_space_text};
+  char *counts[3] = {r->r_count_text, r->m_count_text, r->f_count_text};
+  for (int k = 0; k < 3; ++k) {
+    MY_copy_text(spaces[k], 80, run->spark_space[k]);
+    MY_copy_text(counts[k], 30, run->spark_count[k]);
+    // A count of 0 has neither count nor gap.
+    if (counts[k][0] && strtol(counts[k], NULL, 10) == 0 && strspn(counts[k], "0") == strlen(counts[k]))
+      counts[k][0] = spaces[k][0] = '\0';
+  }
   MY_copy_text(r->note_text, sizeof r->note_text, run->elec_desc_text);
   r->reference_height = reference_height;
   return 1;

@@ -81,6 +81,7 @@ typedef void (*post_fn)(tag_t program, const char *post_name, const char *nc_fil
 typedef void (*clsf_fn)(tag_t program, const char *format, const char *cls_file, int *ok, int guard);
 typedef void (*duration_fn)(const tag_t *opers, int count, double *minutes, int *ok, int guard);
 typedef void (*chuck_fn)(tag_t tool, char *holder_no, char *holder_remark, int *ok, int guard);
+typedef void (*tone_fn)(const char *view_name, int guard);
 typedef void (*neck_fn)(tag_t tool, int *tapered, double *dia, double *len, double *taper, int *ok, int guard);
 
 }  // namespace
@@ -143,4 +144,20 @@ int call_cutter_neck_query(tag_t tool, int *tapered, double *shank_dia, double *
   as<neck_fn>(b.proc)(tool, tapered, shank_dia, shank_len, taper_len, &ok, KX_CALLER_GUARD);
   FreeLibrary(b.library);
   return ok != 0;
+}
+
+int call_drawing_tone_shim(const char *view_name) {
+  bridge_binding_record record;
+  memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  if (record.release < 6) return 1;
+  if (record.release >= 3000) {
+    MY_write_listing_window("\n找不到库文件 drawing_tone_shim.dll, 请与岚拓自动化科技联系!");
+    return 0;
+  }
+  Bound b = bind("drawing_tone_shim", "drawing_tone_shim");
+  if (!b.proc) return 0;
+  as<tone_fn>(b.proc)(view_name, KX_CALLER_GUARD);
+  FreeLibrary(b.library);
+  return 1;
 }

@@ -14,6 +14,7 @@
 #include "call_report.h"
 #include "kx_win.h"
 #include "my_func.h"
+#include "prog_sheet_drawing.h"
 #include "progsheetlib.h"
 #include "sheet_library.h"
 #include "uf.h"
@@ -60,8 +61,10 @@ enum { kCellWire = 0, kCellNote = 1, kSolidName = 4, kPartPath = 6, kOther = 8 }
 
 // A one-line note at (x, y) with the lettering given; the lettering
 // preferences are as they were afterwards.
-bool lettered_note(const prog_sheet_run *run, const char *text, double x, double y, int align, double size,
-                   double aspect, double spacing, int color, bool shim) {
+}  // namespace
+
+bool prog_sheet_note(const prog_sheet_run *run, const char *text, double x, double y, int align, double size,
+                     double aspect, double spacing, int color, bool shim) {
   UF_DRF_lettering_preferences_t saved, l;
   UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
   l = saved;
@@ -89,7 +92,7 @@ bool lettered_note(const prog_sheet_run *run, const char *text, double x, double
   return false;
 }
 
-bool new_drawing(const char *name, double high, double width, tag_t *drawing) {
+bool prog_new_drawing(const char *name, double high, double width, tag_t *drawing) {
   UF_DRAW_info_t info;
   memset(&info, 0, sizeof info);
   info.size_state = UF_DRAW_CUSTOM_SIZE;
@@ -100,6 +103,13 @@ bool new_drawing(const char *name, double high, double width, tag_t *drawing) {
   info.projection_angle = 1;
   *drawing = NULL_TAG;
   return UF_CALL(UF_DRAW_create_drawing(name, &info, drawing)) == 0 && *drawing != NULL_TAG;
+}
+
+namespace {
+
+bool lettered_note(const prog_sheet_run *run, const char *text, double x, double y, int align, double size,
+                   double aspect, double spacing, int color, bool shim) {
+  return prog_sheet_note(run, text, x, y, align, size, aspect, spacing, color, shim);
 }
 
 void import_template(const char *path) {
@@ -142,7 +152,7 @@ void show_ratio_message(const prog_sheet_run *run, const char *prefix, const cha
    message (before, name, after) when the drawing cannot be made. */
 bool make_page(const char *name, double high, double width, const char *before, const char *after,
                const char *template_path, tag_t *drawing) {
-  if (!new_drawing(name, high, width, drawing)) {
+  if (!prog_new_drawing(name, high, width, drawing)) {
     char line[900];
     snprintf(line, sizeof line, "%s %s %s", before, name, after);
     MY_show_message(line);

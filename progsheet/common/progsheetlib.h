@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "uf_defs.h"
+#include "uf_obj.h"
 
 KX_BEGIN_C
 
@@ -200,6 +201,11 @@ typedef struct prog_sheet_run {
   int ratio_read;                       /* 1 once both were read */
   char clsf_format[32];                 /* the CLSF dialect the bridge takes */
   int arial_font;                       /* the note font is an Arial one */
+  /* Texts the electrode notes of page 1 keep for the workbook. */
+  char elec_no[128];
+  char spark_space[3][80];              /* rough, middle, finish gap */
+  char spark_count[3][30];              /* rough, middle, finish count */
+  char elec_material[80];
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
@@ -322,6 +328,41 @@ int create_space_and_not(const prog_sheet_run *run, double h, double y, double x
    only NC files are wanted); 0 after a message. */
 int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *total_time, double reference_height,
                prog_sheet_page_hook page1_hook, void *hook_data);
+/* The top view (and, by "require_<prefix>_prog_elec_iso_view:", the
+   oblique view) of the bodies on the drawing, each scaled into its
+   "<prefix>_prog_elec_..._bound_x/_y:" and centred on its "..._point_x/_y:"
+   (prefix "nc" for the sheet, "excel" for the picture), cut to the bodies'
+   box; the oblique view's tag into iso_view (NULL_TAG without one; the
+   pointer may be NULL). 1 (also without bodies); 0 after a reported failure. */
+int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
+                          const char *prefix, tag_t *iso_view);
+/* Width and height of a BMP file (its information header); 0 and 0 when
+   it cannot be read. 1. */
+int read_bmp_size(const char *path, int *width, int *height);
+/* The workbook picture temp\post_excel_sheet_pictrue.bmp: the electrode
+   views on a picture drawing of "excel_sheet_high/_width:", captured and
+   cut to the drawing's proportion; the drawing deleted and the sheet shown
+   before opened again. 1; 0 after a message. */
+int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count);
+/* The electrode notes of page 1 (each by its position keys; without them
+   none), their texts kept in the run for the workbook: the electrode's
+   name, its size "LxWxH" from the box in the machining system (grown and
+   rounded by the size keys; the blank size with TOGGLE_35), the material
+   (the electrode's own with TOGGLE_5, else the chosen one) and the spark
+   gaps and counts. */
+void create_elec_no_note(prog_sheet_run *run, tag_t electrode);
+void create_elec_size_note(prog_sheet_run *run, const double box_min[3], const double box_max[3], const tag_t *solids,
+                           int count);
+void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count);
+void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode);
+/* The 3D picture (RADIO_27 2 and up): a layout of the kind's views (0
+   top, 1 oblique, 2 top and right, 3 top and front, 4 four views), every
+   view but the oblique ones at the smallest fitted scale, captured; the
+   layout and work view before given back. 1; 0 after a message. */
+int create_excel_picture_views(const prog_sheet_run *run, int kind);
+/* A layout of the named views through the layout component (release 12
+   on; 1 below it, nothing done); 1 when the layout was made. */
+int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE], int count, int kind);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */
@@ -348,6 +389,9 @@ int call_chuck_label_query(tag_t tool, char holder_no[81], char holder_remark[25
 /* Tapered-shank data of a tool (releases 8 to 3000); every output 0 first;
    1 when the component answered. */
 int call_cutter_neck_query(tag_t tool, int *tapered, double *shank_dia, double *shank_len, double *taper_len);
+/* Shades the drawing view of that name (releases 6 to below 3000); 1 after
+   the call and below release 6, 0 when the component is missing. */
+int call_drawing_tone_shim(const char *view_name);
 /* The release folder of a binder's table for release r, or NULL. */
 const char *prog_bridge_folder(const char *binder, double release);
 

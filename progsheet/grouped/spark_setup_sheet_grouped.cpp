@@ -84,7 +84,7 @@ static const MY_dlg_field kFields[] = {
     ROW_TOG(I(TOGGLE_30), post_single_group_nc, 0),
     ROW_INT(I(OPTION_11), prog_and_post, 0, 2, 0),
     ROW_TOG(I(TOGGLE_18), require_ug_prog_sheet, 1),
-    ROW_INT(I(RADIO_27), excel_sheet_2d_3d_view_type, 0, 1, 1),
+    ROW_INT(I(RADIO_27), excel_sheet_2d_3d_view_type, 0, 2, 1),
     MY_INT_FIELD(I(OPTION_12), prog_sheet_dialog_state, mach_dir_face, 0, 1000, 0, MY_FIELD_SET_BY_COMMAND),
     ROW_TOG(I(TOGGLE_16), specify_ug_sheet_name, 0),
     MY_TEXT_FIELD(I(STR_17), prog_sheet_dialog_state, ug_sheet_name, 0),
@@ -273,6 +273,8 @@ static int CATEGORY_ok_c(int d, void *, UF_STYLER_item_value_type_p_t) {
     slot.used = 1;
     if (!s_run.first_post[0]) MY_copy_text(s_run.first_post, sizeof s_run.first_post, slot.name);
   }
+  // The separator alone picks no postprocessor: as nothing picked.
+  if (filled == 0) return category_keep("CATEGORY_ok_c_01:");
   memcpy(s_run.posts, slots, sizeof slots);
   int indices[PROG_POSTS_MAX];
   int k = chosen_indices(d, POST_CATEGORY_MULTI_LIST_0, indices, PROG_POSTS_MAX);
@@ -729,13 +731,21 @@ struct page1_data {
   double mn[3], mx[3];
   int have_box;
   tag_t first_solid;
+  tag_t bodies[16];
+  int body_count;
 };
 
 static int page1_notes(void *data, tag_t drawing) {
-  (void)drawing;
   page1_data *d = (page1_data *)data;
+  if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc", NULL)) return 0;
   if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
   if (!create_elec_desc_note(&s_run)) return 0;
+  if (d->first_solid != NULL_TAG) {
+    create_elec_no_note(&s_run, d->first_solid);
+    if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
+    create_elec_info_not(&s_run, d->bodies, d->body_count);
+    note_edm_space_and_number(&s_run, d->first_solid);
+  }
   tag_t bar = prog_sheet_object_bar();
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (bar != NULL_TAG && d->first_solid != NULL_TAG && UF_OBJ_ask_name(d->first_solid, name) == 0 && name[0]) {
@@ -848,6 +858,12 @@ static int make_sheet(tag_t mcs, const char *total, double reference, page1_data
 static int run_part(const tag_t *nodes, int count) {
   prog_sheet_dialog_state *s = &s_run.state;
   int failures = MY_reported_call_failures();
+  // The electrode texts of an earlier part of a part list must not show up
+  // in this part's workbook or information file.
+  s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
+  s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  memset(s_run.spark_space, 0, sizeof s_run.spark_space);
+  memset(s_run.spark_count, 0, sizeof s_run.spark_count);
   tag_t mcs = NULL_TAG;
   int ok = s->allow_all_oper_in_one_group ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                                           : select_al(&s_run, &s_list, &mcs, nodes, count);
@@ -869,14 +885,16 @@ static int run_part(const tag_t *nodes, int count) {
   double reference = 0;
   page1_data page1;
   memset(&page1, 0, sizeof page1);
-  tag_t bodies[16];
-  int body_count = programmed_bodies(&s_list, bodies, 16);
-  page1.have_box = bodies_box(mcs, bodies, body_count, page1.mn, page1.mx);
-  page1.first_solid = body_count > 0 ? bodies[0] : NULL_TAG;
+  page1.body_count = programmed_bodies(&s_list, page1.bodies, 16);
+  page1.have_box = bodies_box(mcs, page1.bodies, page1.body_count, page1.mn, page1.mx);
+  page1.first_solid = page1.body_count > 0 ? page1.bodies[0] : NULL_TAG;
   reference = page1.have_box ? page1.mx[2] : 0;
   if (s->require_ug_prog_sheet && !make_sheet(mcs, total, reference, &page1)) return 0;
   if (MY_reported_call_failures() != failures) return 0;
-  if (book_wanted() && !write_workbook(reference, total)) return 0;
+  if (book_wanted()) {
+    if (!create_excel_picture(&s_run, page1.bodies, page1.body_count)) return 0;
+    if (MY_reported_call_failures() != failures || !write_workbook(reference, total)) return 0;
+  }
   return 1;
 }
 
@@ -952,7 +970,7 @@ static void run_command(void) {
   }
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark)) != 0) s_mark = 0;
   int layer_status = 0;
-  if (UF_LAYER_ask_status(255, &layer_status) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
+  if (UF_CALL(UF_LAYER_ask_status(255, &layer_status)) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
       layer_status != UF_LAYER_INACTIVE_LAYER &&
       UF_CALL(UF_LAYER_set_status(255, UF_LAYER_INACTIVE_LAYER)) == 0)
     s_restore.layer_255_status = layer_status;

@@ -11,7 +11,9 @@
 // progsheet/template/make-templates.sh runs them.
 #include <initializer_list>
 
-#include "template_drawing.h"
+#include "template_drawing.hpp"
+
+const char template_drawing::kGenerator[] = "make_prog_sheet_templates";
 
 using namespace template_drawing;
 
@@ -61,7 +63,7 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
   coded_note(220, 175, "OBJ_NAME_CODEBAR");
   heading_row(116);
   program_bar_codes(6, 275, 170);
-  if (failed()) uc1601("make_prog_sheet_templates: the template is incomplete (see the listing)", 1);
+  if (failed) uc1601("make_prog_sheet_templates: the template is incomplete (see the listing)", 1);
   UF_terminate();
 }
 
@@ -71,6 +73,6 @@ extern "C" KX_EXPORT void ufusr_next(char*, int*, int) {
   note(217, 203, "页");
   heading_row(196);
   program_bar_codes(12, 275, 60);
-  if (failed()) uc1601("make_prog_sheet_templates: the template is incomplete (see the listing)", 1);
+  if (failed) uc1601("make_prog_sheet_templates: the template is incomplete (see the listing)", 1);
   UF_terminate();
 }

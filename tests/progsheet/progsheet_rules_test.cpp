@@ -17,8 +17,10 @@
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
+#include "uf_draw.h"
 #include "uf_obj.h"
 #include "uf_param.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -352,6 +354,108 @@ TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
   }
   // Nothing of the CLSF files is left.
   EXPECT_NE(std::system(("ls '" + dir.file("nc") + "'/*.cls >/dev/null 2>&1").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void make_drawing(const char* name) {
+  UF_DRAW_info_t info;
+  std::memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = 210;
+  info.size.custom_size.width = 297;
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  tag_t d = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0) << name;
+}
+
+TEST(ProgSheetNames, UniqueSheetNames) {
+  struct Row {
+    bool own;
+    const char* base;
+    const char* direction;  // "" for none
+    std::vector<std::string> existing;
+    const char* expected;
+  } rows[] = {
+      {true, "A-", "TOP", {}, "A-TOP-01"},
+      {true, "A-", "TOP", {"A-TOP-01"}, "A-TOP-02"},
+      {true, "AA_", "", {}, "AA_01"},
+      {true, "A", "", {}, "A"},
+      {true, "A", "", {"a"}, "A_01"},
+      {true, "A", "", {"A", "A_01"}, "A_02"},
+      {true, "A", "TOP", {}, "A_TOP"},
+      {true, "A", "TOP", {"A_TOP"}, "A_TOP_01"},
+      {true, "A", "", {"A", "A_01", "A_02", "A_03", "A_04", "A_05", "A_06", "A_07", "A_08", "A_09"}, "A_10"},
+      {false, "", "", {}, "job"},
+  };
+  for (const Row& r : rows) {
+    kxtest::TempDir dir;
+    kxtest::fresh_session(dir.file("job.prt"));
+    for (const std::string& e : r.existing) make_drawing(e.c_str());
+    prog_sheet_run run;
+    std::memset(&run, 0, sizeof run);
+    run.state.specify_ug_sheet_name = r.own ? 1 : 0;
+    std::snprintf(run.state.ug_sheet_name, sizeof run.state.ug_sheet_name, "%s", r.base);
+    run.state.mach_dir_face = r.direction[0] ? 1 : 0;
+    std::snprintf(run.mach_dir_face_text, sizeof run.mach_dir_face_text, "%s", r.direction);
+    char name[300] = "";
+    ASSERT_EQ(make_unique_sheet_name(&run, name, sizeof name), 1) << r.base;
+    EXPECT_STREQ(name, r.expected) << r.base << " " << r.direction << " " << r.existing.size();
+  }
+}
+
+TEST(ProgSheetOrigin, WhereTheMachiningOriginLies) {
+  kxtest::fresh_session("job.prt");
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  run.config_path = "D:\\kx_conf\\config_prog_sheet_elec_auto.def";
+  auto text = [](int n) {
+    char key[48], out[FRAME_TEXT_BUFSIZE] = "";
+    std::snprintf(key, sizeof key, "check_cam_ori_is_cente_%02d:", n);
+    read_lang_text(key, out, PROGSHEET_CATALOGUE);
+    return std::string(out);
+  };
+  struct Row {
+    double mn[3], mx[3];
+    std::string expected;
+  } rows[] = {
+      {{-10, -10, -30}, {10, 10, 0}, text(1) + "," + text(11)},
+      {{-20, -20, 0}, {0, 0, 12}, text(2) + "," + text(10)},
+      {{0, -20, 0}, {20, 0, 12}, text(3) + "," + text(10)},
+      {{-10, 0, -5}, {10, 20, 0.005}, text(7) + "," + text(11)},
+      {{-10, -10, -30}, {10, 10, -5}, text(1) + "," + text(12)},
+      {{5, 5, -30}, {15, 15, -5}, text(13)},
+  };
+  for (const Row& r : rows) {
+    ASSERT_EQ(check_cam_ori_is_cente(&run, r.mn, r.mx), 1);
+    EXPECT_EQ(run.cam_ori_text, r.expected) << r.mn[0] << " " << r.mn[2];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgSheetBridges, ToneShimShadesTheNamedDrawingView) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  make_drawing("S1");
+  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
+  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+  double at[2] = {100, 100};
+  ASSERT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  ASSERT_EQ(UF_OBJ_ask_name(view, name), 0);
+  EXPECT_EQ(call_drawing_tone_shim(name), 1);
+  UF_DRAW_view_prfs_t prefs;
+  ASSERT_EQ(UF_DRAW_ask_view_display(view, &prefs), 0);
+  EXPECT_EQ(prefs.shaded_mode, 1);
+  EXPECT_EQ(call_drawing_tone_shim("NO_SUCH_VIEW"), 1);  // nothing to shade, nothing changed
 }
 
 }  // namespace

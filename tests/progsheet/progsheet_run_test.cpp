@@ -167,6 +167,17 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
   EXPECT_NE(cells.find("B9=E1-F01|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K10=" + f_time + "|thin"), std::string::npos) << cells;
   EXPECT_EQ(kxtest::read_file(work.file("conf/temp/excel_prog_sheet_file.dat")), "E:\\NC\\cam.xlsx");
+  // The picture of the electrode views, anchored over P2:W14, and its
+  // bitmap gone once the workbook holds it.
+  std::string anchors = kxtest::shell_output(
+      "/usr/bin/python3 -c 'import sys,zipfile,re\n"
+      "z=zipfile.ZipFile(sys.argv[1])\n"
+      "d=[n for n in z.namelist() if n.startswith(\"xl/drawings/drawing\")]\n"
+      "t=z.read(d[0]).decode() if d else \"\"\n"
+      "print(\" \".join(\"%s,%s\" % m for m in re.findall(r\"<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>\", t)))' '" +
+      book + "'");
+  EXPECT_EQ(anchors, "15,1\n");
+  EXPECT_FALSE(exists(work.file("conf/temp/post_excel_sheet_pictrue.bmp")));
 }
 
 }  // namespace

@@ -1,0 +1,310 @@
+/* The electrode views of the program sheet's first page and of the
+   workbook picture: the top and the oblique model views put on a drawing,
+   scaled so that the programmed electrode fills its configured bound,
+   centred on their points and cut to the electrode's box. */
+#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "call_report.h"
+#include "my_func.h"
+#include "prog_sheet_drawing.h"
+#include "progsheetlib.h"
+#include "uf.h"
+#include <strings.h>
+
+#include "install_root_locator.h"
+#include "kx_win.h"
+#include "uf_disp.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+#include "uf_modl.h"
+#include "uf_view.h"
+
+namespace {
+
+// The extent on the sheet of the bodies' box corners as the view maps them.
+bool mapped_extent(tag_t view, const double box[6], double rect[4], double centre[2]) {
+  bool have = false;
+  for (int c = 0; c < 8; ++c) {
+    double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]}, q[2];
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, p, q)) != 0) return false;
+    if (!have || q[0] < rect[0]) rect[0] = q[0];
+    if (!have || q[1] < rect[1]) rect[1] = q[1];
+    if (!have || q[0] > rect[2]) rect[2] = q[0];
+    if (!have || q[1] > rect[3]) rect[3] = q[1];
+    have = true;
+  }
+  double mid[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+  return UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, centre)) == 0;
+}
+
+// One view: imported at the point, scaled into the bound, its box centre
+// moved onto the point, its bounds the box with a margin.
+bool place_view(tag_t drawing, const char *model_view, const double box[6], double x, double y, double bound_x,
+                double bound_y, tag_t *placed) {
+  tag_t model = NULL_TAG;
+  if (UF_CALL(UF_VIEW_ask_tag_of_view_name(model_view, &model)) != 0 || model == NULL_TAG) return false;
+  double at[2] = {x, y};
+  UF_DRAW_view_info_t info;
+  UF_CALL(UF_DRAW_initialize_view_info(&info));
+  info.view_scale = 1.0;
+  tag_t view = NULL_TAG;
+  if (UF_CALL(UF_DRAW_import_view(drawing, model, at, &info, &view)) != 0 || view == NULL_TAG) return false;
+  double rect[4], centre[2];
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  double w = rect[2] - rect[0], h = rect[3] - rect[1];
+  double scale = 1.0;
+  if (w > 1e-6 && h > 1e-6) scale = fmin(bound_x / w, bound_y / h);
+  if (scale <= 0 || !isfinite(scale)) scale = 1.0;
+  if (UF_CALL(UF_DRAW_set_view_scale(view, scale)) != 0) return false;
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  double ref[2];
+  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return false;
+  ref[0] += x - centre[0];
+  ref[1] += y - centre[1];
+  if (UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref)) != 0) return false;
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  double margin = 3;
+  double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
+  if (placed) *placed = view;
+  return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
+}
+
+}  // namespace
+
+int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
+                          const char *prefix, tag_t *iso_view) {
+  if (iso_view) *iso_view = NULL_TAG;
+  if (count <= 0) return 1;
+  double box[6];
+  bool have = false;
+  for (int i = 0; i < count; ++i) {
+    double b[6];
+    if (UF_CALL(UF_MODL_ask_bounding_box(bodies[i], b)) != 0) return 0;
+    for (int k = 0; k < 3; ++k) {
+      if (!have || b[k] < box[k]) box[k] = b[k];
+      if (!have || b[k + 3] > box[k + 3]) box[k + 3] = b[k + 3];
+    }
+    have = true;
+  }
+  char key[128];
+  double v[8], iso = 0;
+  static const char *const kKeys[8] = {"top_and_front_view_point_x:", "top_and_front_view_point_y:",
+                                       "top_and_front_view_bound_x:", "top_and_front_view_bound_y:",
+                                       "iso_view_point_x:",           "iso_view_point_y:",
+                                       "iso_view_bound_x:",           "iso_view_bound_y:"};
+  for (int i = 0; i < 4; ++i) {
+    snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
+    if (!read_config_value(key, &v[i], run->config_path)) return 0;
+  }
+  snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
+  if (!read_config_value(key, &iso, run->config_path)) return 0;
+  if (iso != 0)
+    for (int i = 4; i < 8; ++i) {
+      snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
+      if (!read_config_value(key, &v[i], run->config_path)) return 0;
+    }
+  if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3], NULL)) return 0;
+  if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7], iso_view)) return 0;
+  return 1;
+}
+
+/* ---- The workbook picture */
+
+#define PICTURE_FILE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
+
+int read_bmp_size(const char *path, int *width, int *height) {
+  *width = *height = 0;
+  FILE *f = kx_fopen(path, "rb");
+  if (!f) return 1;
+  unsigned char b[8];
+  if (fseek(f, 18, SEEK_SET) == 0 && fread(b, 1, 8, f) == 8) {
+    *width = (int)(b[0] | b[1] << 8 | b[2] << 16 | (unsigned)b[3] << 24);
+    *height = (int)(b[4] | b[5] << 8 | b[6] << 16 | (unsigned)b[7] << 24);
+  }
+  fclose(f);
+  return 1;
+}
+
+int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
+  if (run->state.excel_sheet_2d_3d_view_type >= 2) {
+    create_excel_picture_views(run, run->state.excel_sheet_view);
+    return 1;
+  }
+  char name[300];
+  if (!make_unique_sheet_name(run, name, sizeof name)) return 0;
+  int module = 0;
+  UF_CALL(UF_ask_application_module(&module));
+  if (module != 1 && module != 16) {
+    MY_show_message("此功能必需在 CAM 或在 DRAFTING 模块下运行!");
+    return 0;
+  }
+  double high = 0, width = 0;
+  if (!read_config_value("excel_sheet_high:", &high, run->config_path) ||
+      !read_config_value("excel_sheet_width:", &width, run->config_path))
+    return 0;
+  if (high <= 0 || width <= 0) {
+    MY_show_message("excel_sheet_high: 和 excel_sheet_width: 须大于 0!");
+    return 0;
+  }
+  tag_t shown = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&shown));
+  tag_t drawing = NULL_TAG;
+  if (!prog_new_drawing(name, high, width, &drawing)) {
+    char line[400];
+    snprintf(line, sizeof line, "构建 %s 图纸失败这可能是已经有了这个图纸名称!", name);
+    MY_show_message(line);
+    return 0;
+  }
+  tag_t iso = NULL_TAG;
+  int ok = prog_place_elec_views(run, drawing, bodies, count, "excel", &iso);
+  if (ok && iso != NULL_TAG && run->state.excel_sheet_2d_3d_view_type == 1) {
+    char iso_name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_CALL(UF_OBJ_ask_name(iso, iso_name)) == 0) call_drawing_tone_shim(iso_name);
+  }
+  if (ok) {
+    // The whole window first, then the sheet's proportion of it, 20 pixels in.
+    int corner[2] = {0, 0};
+    ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0)) == 0;
+    int w = 0, h = 0;
+    if (ok) read_bmp_size(PICTURE_FILE, &w, &h);
+    if (ok && w > 0 && h > 0) {
+      double r = width / high;
+      int f = (double)w / h > r ? (int)(h * r) : w;
+      int g = (double)w / h > r ? h : (int)(w / r);
+      kx_remove(PICTURE_FILE);
+      int from[2] = {(w - f) / 2 + 20, (h - g) / 2 + 20};
+      ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
+    }
+  }
+  if (!ok) return 0;
+  if (shown != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(shown));
+  UF_CALL(UF_DRAW_delete_drawing(drawing));
+  return 1;
+}
+
+/* ---- The 3D picture: a modelling layout of one, two or four views */
+
+namespace {
+
+const int kPaneNameRow = 385;  // a view name's row in the layout component's table
+
+// The top view rotated 270 degrees about the axis, saved under its name.
+bool rotated_view(const char *layout, const char *top, const double axis[3], const char *name) {
+  tag_t exists = NULL_TAG;
+  if (UF_CALL(uc6464(layout, "", top)) != 0 || UF_CALL(UF_VIEW_ask_tag_of_view_name(top, &exists)) != 0 ||
+      exists == NULL_TAG)
+    return false;
+  return UF_CALL(UF_VIEW_rotate_view(NULL_TAG, axis, 270.0, 1)) == 0 && UF_CALL(uc6450("", name, 0, 0)) == 0;
+}
+
+}  // namespace
+
+int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE], int count, int kind) {
+  bridge_binding_record record;
+  memset(&record, 0, sizeof record);
+  MY_ask_nx_release_value(&record);
+  if (record.release < 12) return 1;
+  char install[FRAME_PATH_BUFSIZE] = "";
+  get_ug_path(install);
+  char path[FRAME_PATH_BUFSIZE * 2];
+  HMODULE library = NULL;
+  if (record.release <= 3000) {
+    snprintf(path, sizeof path, "%s\\kx\\application\\ug12\\pane_grid_builder.dll", install);
+    library = LoadLibraryA(path);
+  }
+  if (!library) {
+    MY_write_listing_window("\n找不到库文件 pane_grid_builder.dll, 请与岚拓自动化科技联系!");
+    return 0;
+  }
+  FARPROC proc = GetProcAddress(library, "pane_grid_builder");
+  if (!proc) {
+    MY_write_listing_window("\n在 pane_grid_builder.dll 库中找不到 pane_grid_builder 函数!");
+    FreeLibrary(library);
+    return 0;
+  }
+  typedef void (*pane_fn)(const char *, const char *, int, int, int, int *);
+  pane_fn fn;
+  memcpy(&fn, &proc, sizeof fn);
+  static char rows[4][kPaneNameRow];
+  memset(rows, 0, sizeof rows);
+  for (int i = 0; i < count && i < 4; ++i) MY_copy_text(rows[i], kPaneNameRow, names[i]);
+  int ok = 0;
+  fn(layout, &rows[0][0], count, kind, KX_CALLER_GUARD, &ok);
+  FreeLibrary(library);
+  return ok != 0;
+}
+
+int create_excel_picture_views(const prog_sheet_run *run, int kind) {
+  double keep_colour = 0, release = 0;
+  if (!read_config_value("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
+  MY_ask_nx_release_real(&release);
+  char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_CALL(uc6466(layout, work));
+  char names[4][UF_OBJ_NAME_BUFSIZE];
+  memset(names, 0, sizeof names);
+  int count = 1, style = UF_VIEW_LAYOUT_SINGLE;
+  const double y_axis[3] = {0, 1, 0}, x_axis[3] = {1, 0, 0};
+  bool saved = true;
+  switch (kind < 0 ? 0 : kind > 4 ? 4 : kind) {
+    case 0: strcpy(names[0], "TOP"); break;
+    case 1: strcpy(names[0], "tfr-iso"); break;
+    case 2:
+      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_R"), count = 2, style = UF_VIEW_LAYOUT_SIDE_BY_SIDE;
+      saved = rotated_view(layout, "TOP", y_axis, "TOP_R");
+      break;
+    case 3:
+      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), count = 2, style = UF_VIEW_LAYOUT_STACKED;
+      saved = rotated_view(layout, "TOP", x_axis, "TOP_F");
+      break;
+    default:
+      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), strcpy(names[2], "TFR-TRI"), strcpy(names[3], "TOP_R");
+      count = 4, style = UF_VIEW_LAYOUT_FOUR;
+      saved = rotated_view(layout, "TOP", y_axis, "TOP_R") && rotated_view(layout, "TOP", x_axis, "TOP_F");
+  }
+  if (!saved) {
+    UF_CALL(uc6464(layout, "", work));
+    MY_show_message("Save Excel Sheet View err");
+    return 0;
+  }
+  char name[UF_OBJ_NAME_BUFSIZE];
+  for (int n = 1;; ++n) {
+    snprintf(name, sizeof name, "KX_PROG_VIEW_%d", n);
+    tag_t taken = NULL_TAG;
+    if (UF_OBJ_cycle_by_name(name, &taken) != 0 || taken == NULL_TAG) break;
+  }
+  char current[UF_OBJ_NAME_BUFSIZE] = "", current_work[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_CALL(uc6466(current, current_work));
+  if (release < 12) {
+    if (UF_CALL(uc6460(name, style, names, UF_VIEW_LAYOUT_AS_SAVED, 1.0)) != 0) return 0;
+  } else if (!call_pane_grid_builder(name, names, count, kind)) {
+    return 0;
+  }
+  // Every view but the oblique ones at the smallest fitted scale.
+  double smallest = 10000;
+  char view[UF_OBJ_NAME_BUFSIZE] = "";
+  while (UF_CALL(uc6473(name, view)) == 0 && view[0]) {
+    if (strstr(view, "ISO")) continue;
+    tag_t t = NULL_TAG;
+    double centre[3], scale = 0;
+    if (UF_CALL(UF_VIEW_ask_tag_of_view_name(view, &t)) == 0 && UF_CALL(UF_VIEW_fit_view(t, 1.0)) == 0 &&
+        UF_CALL(uc6430(view, centre, &scale)) == 0 && scale < smallest)
+      smallest = scale;
+  }
+  view[0] = '\0';
+  while (UF_CALL(uc6473(name, view)) == 0 && view[0]) {
+    if (strstr(view, "ISO")) continue;
+    double centre[3], scale = 0;
+    if (UF_CALL(uc6430(view, centre, &scale)) == 0) UF_CALL(uc6431(view, centre, smallest));
+  }
+  int corner[2] = {0, 0};
+  int ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP,
+                                               keep_colour != 0 ? UF_DISP_ORIGINAL : UF_DISP_WHITE, corner, 0, 0)) ==
+           0;
+  UF_CALL(uc6468(current, UF_VIEW_LAYOUT_AS_SAVED, 1.0));
+  if (strcasecmp(current, name) != 0) UF_CALL(uc6469(name));
+  UF_CALL(uc6464(layout, "", work));
+  return ok ? 1 : 0;
+}
