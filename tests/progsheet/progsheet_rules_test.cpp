@@ -262,12 +262,18 @@ TEST(ProgSheetPostinfo, HeaderAndProgramLines) {
 
 // Minutes of the stored motions: straight moves and arcs over their feed,
 // rapids at the rapid feed, the move to the first position free.
-double motion_minutes(tag_t oper, double rapid, bool* first) {
+double motion_minutes(tag_t oper, double rapid, bool* first, double last[3]) {
   int count = 0;
   if (KX_PATH_ask_motion_count(oper, &count) != 0) return -1;
   double at[3];
   KX_PATH_ask_start(oper, at);
   double minutes = 0;
+  // From where the operation before ended to this one's start, at the
+  // rapid feed (the programme's CLSF goes there as well).
+  if (!*first) {
+    double gap = std::sqrt(std::pow(at[0] - last[0], 2) + std::pow(at[1] - last[1], 2) + std::pow(at[2] - last[2], 2));
+    if (gap >= 0.01) minutes += gap / rapid;
+  }
   for (int i = 0; i < count; ++i) {
     KX_PATH_motion_t m;
     KX_PATH_ask_motion(oper, i, &m);
@@ -289,6 +295,7 @@ double motion_minutes(tag_t oper, double rapid, bool* first) {
     *first = false;
     std::memcpy(at, m.end, sizeof at);
   }
+  std::memcpy(last, at, sizeof at);
   return minutes;
 }
 
@@ -334,10 +341,10 @@ TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
     int n = 0;
     collect_group_operations(g, opers, &n);
     ASSERT_GT(n, 0);
-    double expected = 0, lowest = 1e9;
+    double expected = 0, lowest = 1e9, last[3] = {0, 0, 0};
     bool first = true;
     for (int i = 0; i < n; ++i) {
-      expected += motion_minutes(opers[i], run.state.rapid_feed, &first);
+      expected += motion_minutes(opers[i], run.state.rapid_feed, &first, last);
       KX_PATH_figures_t f;
       ASSERT_EQ(KX_PATH_ask_figures(opers[i], &f), 0);
       lowest = std::min(lowest, f.lowest_z);

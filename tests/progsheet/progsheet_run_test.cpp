@@ -117,6 +117,7 @@ TEST(ProgSheetRun, RefusedClsfDialectsMoveOnOrLeaveTheTimeUnset) {
   } rows[] = {{"CLSF_STANDARD", true},
               {"CLSF_STANDARD,CLSF_COMPRESSED,CLSF_ADVANCED", true},
               {"CLSF_STANDARD,CLSF_COMPRESSED,CLSF_ADVANCED,CLSF_ISO", false}};
+  std::string first_time;
   for (const Row& row : rows) {
     kxtest::TempDir work;
     ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "'").c_str()), 0);
@@ -131,8 +132,20 @@ TEST(ProgSheetRun, RefusedClsfDialectsMoveOnOrLeaveTheTimeUnset) {
     bool listed = r.out.find("取出加工深度失败") != std::string::npos;
     EXPECT_EQ(listed, !row.timed) << row.refused << "\n" << r.out;
     // A time of a dialect read is the same whichever dialect gave it.
-    if (row.timed) EXPECT_NE(info.find("^machine_time:1^"), std::string::npos) << info;
+    if (row.timed) {
+      std::string time = info_field(info, "E1-R01", "machine_time");
+      if (first_time.empty()) first_time = time;
+      EXPECT_EQ(time, first_time) << row.refused << "\n" << info;
+    }
   }
+}
+
+// The value of the workbook cell listed as "CELL=value|style".
+std::string book_minutes(const std::string& cells, const std::string& cell) {
+  size_t at = cells.find(cell);
+  if (at == std::string::npos) return "";
+  at += cell.size();
+  return cells.substr(at, cells.find('|', at) - at);
 }
 
 TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
@@ -162,8 +175,12 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
   std::string info = kxtest::read_file(work.file("drives/e/NC/cam.postinfo"));
   std::string r_time = info_field(info, "E1-R01", "machine_time"), f_time = info_field(info, "E1-F01", "machine_time");
   EXPECT_NE(cells.find("B7=E1-R01|thin"), std::string::npos) << cells;
-  EXPECT_NE(cells.find("K7=" + r_time + "|thin"), std::string::npos) << cells << info;
-  EXPECT_NE(cells.find("B8=合计 " + r_time + "|thin"), std::string::npos) << cells;
+  // The workbook counts a programme's minutes up (at least 1), the
+  // information file rounds them: the workbook shows the same or one more.
+  std::string r_book = book_minutes(cells, "K7=");
+  EXPECT_TRUE(r_book == std::to_string(std::max(1, std::stoi(r_time))) || r_book == std::to_string(std::stoi(r_time) + 1))
+      << cells << info;
+  EXPECT_NE(cells.find("B8=合计 " + r_book + "|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("B9=E1-F01|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K10=" + f_time + "|thin"), std::string::npos) << cells;
   EXPECT_EQ(kxtest::read_file(work.file("conf/temp/excel_prog_sheet_file.dat")), "E:\\NC\\cam.xlsx");
