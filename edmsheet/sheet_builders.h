@@ -166,6 +166,9 @@ struct sheet_edition {
   const sheet_insert_view_passes *insert_views;
   const struct sheet_run_hooks *run;   /* the run's hooks (sheet_run.h; null: none) */
   const char *check_dim_appended;      /* the line appended to every check dimension (null: empty) */
+  /* The position the EDM list table and rows give for an electrode of
+     direction dir, from its point in the sheet frame (null: that point). */
+  void (*listed_point)(int dir, const double in[3], double out[3]);
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one

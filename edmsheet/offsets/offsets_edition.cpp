@@ -70,8 +70,9 @@ const int kLayerElectrodeLimit = 100;
 sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, block_note,
                            same_height,   kLayerElectrodeLimit, centring_axes, sheet_model_views,
                            ordinate_edges};
-/* Check dimensions carry "-" as their appended line. */
-const sheet_edition s_edition = {nullptr, &s_hooks, "-"};
+/* Check dimensions carry "-" as their appended line; the EDM list gives
+   positions in the electrode's burn frame. */
+const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};

@@ -93,6 +93,15 @@ int offsets_elec_frame(int dir, double m[9]) {
   return 0;
 }
 
+void offsets_burn_frame_point(int dir, const double p[3], double out[3]) {
+  double m[9], in[3] = {p[0], p[1], p[2]};
+  if (!offsets_elec_frame(dir, m)) {
+    std::memcpy(out, in, sizeof in);
+    return;
+  }
+  for (int r = 0; r < 3; ++r) out[r] = m[3 * r] * in[0] + m[3 * r + 1] * in[1] + m[3 * r + 2] * in[2];
+}
+
 int classify_face_direction(int dir, const double v[3]) {
   int along = axis_index(dir);
   if (along < 0 || v[along] > 0.98 || v[along] < -0.98) return -1;

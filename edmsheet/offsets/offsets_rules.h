@@ -13,6 +13,11 @@
    another code. */
 int offsets_elec_frame(int dir, double m[9]);
 
+/* p in the electrode frame of direction dir (burn axis Z): (x, y, z) for
+   +1, (x, -y, -z) for -1, (x, z, -y) for +2, (-x, z, y) for -2, (y, z, x)
+   for +3, (-y, z, -x) for -3; p as it stands for another code. */
+void offsets_burn_frame_point(int dir, const double p[3], double out[3]);
+
 /* The side class of the unit vector v seen along the electrode of direction
    dir: -1 along the burn axis (component beyond 0.98), else 1 for the faces
    turned 45 to 135 or 225 to 315 degrees from the direction's reference
