@@ -169,6 +169,9 @@ struct sheet_edition {
   /* The position the EDM list table and rows give for an electrode of
      direction dir, from its point in the sheet frame (null: that point). */
   void (*listed_point)(int dir, const double in[3], double out[3]);
+  /* 1: the electrode views keep automatic update on until the top view's
+     first update and the side and iso views' placing (0: off at once). */
+  int elec_views_late_auto_update_off;
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one

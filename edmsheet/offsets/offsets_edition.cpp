@@ -71,8 +71,9 @@ sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, bl
                            same_height,   kLayerElectrodeLimit, centring_axes, sheet_model_views,
                            ordinate_edges};
 /* Check dimensions carry "-" as their appended line; the EDM list gives
-   positions in the electrode's burn frame. */
-const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point};
+   positions in the electrode's burn frame; the electrode views switch
+   automatic update off once updated or placed. */
+const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point, 1};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};
