@@ -169,9 +169,16 @@ struct sheet_edition {
   /* The position the EDM list table and rows give for an electrode of
      direction dir, from its point in the sheet frame (null: that point). */
   void (*listed_point)(int dir, const double in[3], double out[3]);
-  /* 1: the electrode views keep automatic update on until the top view's
-     first update and the side and iso views' placing (0: off at once). */
+  /* 1: the electrode views and the top C view keep automatic update on
+     until the (top) view's first update and the side and iso views' placing
+     (0: off at once). */
   int elec_views_late_auto_update_off;
+  /* The model view of the top C view of rec and the axes (0 X, 1 Y, 2 Z)
+     its extents across and up are measured along; NULL_TAG when the part
+     has no such view; 0 stops it after the hook's message (null: the
+     sheet's top view, or its iso view for an electrode off the sheet's
+     direction, across and up the sheet frame's X and Y). */
+  int (*top_c_view)(const elec_edm_record *rec, tag_t *model, int axes[2]);
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one

@@ -502,8 +502,21 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
   bool along_z = check_dir_site_code(site_code, rec->elec_dir) != 0;
   tag_t model = along_z ? edm_top_view : edm_iso_view;
+  double across = dx, up = dy;
+  const sheet_edition *edition = ctx->edition;
+  if (edition && edition->top_c_view) {
+    int axes[2] = {0, 1};
+    if (!edition->top_c_view(rec, &model, axes)) return 0;
+    if (model == NULL_TAG) {
+      uc1601(v.texts[1], 1);
+      return 0;
+    }
+    const double extent[3] = {dx, dy, dz};
+    across = extent[axes[0]], up = extent[axes[1]];
+    along_z = true;
+  }
   double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
-  double scale = along_z ? std::fmin(dy > 0 ? v.bound_y / dy : 1e9, dx > 0 ? v.bound_x / dx : 1e9)
+  double scale = along_z ? std::fmin(up > 0 ? v.bound_y / up : 1e9, across > 0 ? v.bound_x / across : 1e9)
                          : (diagonal > 0 ? std::fmin(v.bound_x, v.bound_y) / diagonal : 1);
   if (!(scale > 0) || scale >= 1e9) scale = 1;
 
@@ -516,11 +529,13 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   double centre[2] = {v.sheet_width / 2, v.sheet_high / 2};
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model, centre, &info, &view)) != 0) return 1;
-  UF_CALL(UF_DRAW_set_auto_update(view, false));
+  const bool late_off = late_auto_update_off();
+  if (!late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   erase_in_view(view, layer, erase);
   set_elec_view_display(view, ctx->no_hidden_lines != 0, true, true);
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  if (late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   double rect[4];
   mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
   rect[0] -= kCViewMargin, rect[1] -= kCViewMargin, rect[2] += kCViewMargin, rect[3] += kCViewMargin;

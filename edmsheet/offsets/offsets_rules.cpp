@@ -83,6 +83,15 @@ const offsets_direction_views *offsets_views_of(int dir) {
   return nullptr;
 }
 
+int offsets_view_axes(int dir, int axes[2]) {
+  switch (axis_index(dir)) {
+    case 2: axes[0] = 0, axes[1] = 1; return 1;
+    case 1: axes[0] = 0, axes[1] = 2; return 1;
+    case 0: axes[0] = 1, axes[1] = 2; return 1;
+    default: return 0;
+  }
+}
+
 int offsets_elec_frame(int dir, double m[9]) {
   for (const FrameRow &row : kFrames)
     if (row.dir == dir) {

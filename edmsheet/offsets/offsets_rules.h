@@ -43,6 +43,11 @@ typedef struct offsets_direction_views {
   int top_view_edges, front_view_edges;
 } offsets_direction_views;
 
+/* The axes (0 X, 1 Y, 2 Z) across and up the standard view of direction
+   dir: X and Y for +-1, X and Z for +-2, Y and Z for +-3; 0 and axes
+   untouched for another code. */
+int offsets_view_axes(int dir, int axes[2]);
+
 /* The row of a direction code; null for a code outside +-1, +-2, +-3. */
 const offsets_direction_views *offsets_views_of(int dir);
 

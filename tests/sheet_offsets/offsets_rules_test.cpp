@@ -198,6 +198,24 @@ TEST(OffsetsBurnFrame, ListedPointsArePermutedByDirection) {
   EXPECT_EQ(same[2], -1);
 }
 
+// The top C view's extents: across and up the standard view of the
+// direction.
+TEST(OffsetsDirectionViews, AxesAcrossAndUpTheStandardView) {
+  struct Row {
+    int dir, across, up;
+  };
+  const Row rows[] = {{1, 0, 1}, {-1, 0, 1}, {2, 0, 2}, {-2, 0, 2}, {3, 1, 2}, {-3, 1, 2}};
+  for (const Row &row : rows) {
+    int axes[2] = {-1, -1};
+    ASSERT_EQ(offsets_view_axes(row.dir, axes), 1) << row.dir;
+    EXPECT_EQ(axes[0], row.across) << row.dir;
+    EXPECT_EQ(axes[1], row.up) << row.dir;
+  }
+  int axes[2] = {7, 7};
+  EXPECT_EQ(offsets_view_axes(0, axes), 0);
+  EXPECT_EQ(axes[0], 7);
+}
+
 TEST(OffsetsDirectionViews, ViewsAndEdgesFollowTheBurnDirection) {
   // The top-view ordinates measure from the outline the principal view
   // shows (top, front or side edges); the front-view ordinates from the
