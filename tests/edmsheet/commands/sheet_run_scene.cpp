@@ -18,6 +18,8 @@
        in the back (x 70..100, y 65..80), both z 10..30, and POCKET_L in the
        -X side (y 25..55, z 10..30, 15 deep), so that the workflow's
        electrodes burn in each of the six directions;
+     ufusr_front_pocket_marked: the same insert, marked HAVE_CORE_POCKET_GAUGE_PLANE,
+       with the faces of POCKET_F marked MR_KT_DIM_FACE;
      ufusr_side_pocket_centring: the insert of ufusr_side_pocket with the
        centring data ufusr_centring gives INSERT;
      ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
@@ -322,8 +324,7 @@ void cut_open_pocket(tag_t insert, const double lo[3], const double hi[3], int a
   name_faces_inside(insert, lo, hi, name);
 }
 
-KX_EXPORT void ufusr_every_side_pocket(char *, int *, int) {
-  if (UF_initialize() != 0) return;
+tag_t every_side_pocket_insert(void) {
   tag_t insert = side_pocket_insert();
   const double dlo[3] = {35, 25, 0}, dhi[3] = {60, 55, 15};
   cut_open_pocket(insert, dlo, dhi, 2, true, "POCKET_D");
@@ -333,7 +334,35 @@ KX_EXPORT void ufusr_every_side_pocket(char *, int *, int) {
   cut_open_pocket(insert, blo, bhi, 1, false, "POCKET_B");
   const double llo[3] = {0, 25, 10}, lhi[3] = {15, 55, 30};
   cut_open_pocket(insert, llo, lhi, 0, true, "POCKET_L");
+  return insert;
+}
+
+KX_EXPORT void ufusr_every_side_pocket(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  every_side_pocket_insert();
   finish("the insert with a pocket in every side");
+  UF_terminate();
+}
+
+/* The faces of the front pocket marked for dimensions, as the pocket gauge
+   command leaves them. */
+KX_EXPORT void ufusr_front_pocket_marked(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t insert = every_side_pocket_insert();
+  check(set_obj_string_att(insert, "HAVE_CORE_POCKET_GAUGE_PLANE", "1") ? 0 : 1, "gauge mark");
+  uf_list_p_t faces = nullptr;
+  check(UF_MODL_ask_body_faces(insert, &faces), "faces");
+  int n = 0;
+  UF_MODL_ask_list_count(faces, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t face = NULL_TAG;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_OBJ_ask_name(face, name) == 0 && std::strcmp(name, "POCKET_F") == 0)
+      check(set_obj_string_att(face, "MR_KT_DIM_FACE", "1") ? 0 : 1, "face mark");
+  }
+  UF_MODL_delete_list(&faces);
+  finish("the front pocket's marked faces");
   UF_terminate();
 }
 
