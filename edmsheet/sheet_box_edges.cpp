@@ -233,3 +233,13 @@ int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1
                              mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kTopPlane, edge_source::faces, faces, count, corner1, corner2, out, csys);
 }
+
+int MY_ask_mr_face_box_edges_front(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+                                   mr_box_edges *out, const math_csys_record *csys) {
+  return find_box_edges(kFrontPlane, edge_source::faces, faces, count, corner1, corner2, out, csys);
+}
+
+int MY_ask_mr_face_box_edges_side(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+                                  mr_box_edges *out, const math_csys_record *csys) {
+  return find_box_edges(kSidePlane, edge_source::faces, faces, count, corner1, corner2, out, csys);
+}

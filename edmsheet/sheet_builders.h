@@ -166,6 +166,24 @@ struct sheet_edition {
   const sheet_insert_view_passes *insert_views;
   const struct sheet_run_hooks *run;   /* the run's hooks (sheet_run.h; null: none) */
   const char *check_dim_appended;      /* the line appended to every check dimension (null: empty) */
+  /* The position the EDM list table and rows give for an electrode of
+     direction dir, from its point in the sheet frame (null: that point). */
+  void (*listed_point)(int dir, const double in[3], double out[3]);
+  /* 1: the electrode views and the top C view keep automatic update on
+     until the (top) view's first update and the side and iso views' placing
+     (0: off at once). */
+  int elec_views_late_auto_update_off;
+  /* The model view of the top C view of rec and the axes (0 X, 1 Y, 2 Z)
+     its extents across and up are measured along; NULL_TAG when the part
+     has no such view; 0 stops it after the hook's message (null: the
+     sheet's top view, or its iso view for an electrode off the sheet's
+     direction, across and up the sheet frame's X and Y). */
+  int (*top_c_view)(const elec_edm_record *rec, tag_t *model, int axes[2]);
+  /* How the top-view ordinates take a marked face of the given unit normal
+     on a sheet whose first electrode burns in direction dir: 1 measured up
+     the view, 0 across it, -1 not at all (null: by the normal's angle in the
+     sheet frame, never -1). */
+  int (*face_side_class)(int dir, const double normal[3]);
 };
 
 /* Places the insert's top, front (and iso) views on the drawing at one
@@ -221,9 +239,14 @@ int ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double 
 int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
                                  const double corner2[3], mr_box_edges *out, const tag_t *solids, int count,
                                  const math_csys_record *csys);
-/* As ask_mr_box_edges with the edges of the given faces. */
+/* As ask_mr_box_edges with the edges of the given faces; _front and _side
+   as the front and side views see them. */
 int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                              mr_box_edges *out, const math_csys_record *csys);
+int MY_ask_mr_face_box_edges_front(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+                                   mr_box_edges *out, const math_csys_record *csys);
+int MY_ask_mr_face_box_edges_side(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+                                  mr_box_edges *out, const math_csys_record *csys);
 
 /* ---- EDM-position dimensions (sheet_edm_dims.cpp) ----------------------- */
 

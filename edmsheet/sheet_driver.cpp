@@ -180,7 +180,11 @@ bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, 
   tag_t *faces = nullptr;
   int face_count = 0;
   ask_mr_kt_dim_faces(solids, count, &faces, &face_count);
-  if (face_count > 0) collect_face_props_list(faces, face_count, &d->dim_faces, &run->ctx.math);
+  if (face_count > 0 && hooks && hooks->ordinate_edges)
+    collect_face_props_lists(faces, face_count, &d->dim_faces, &d->front_dim_faces, &d->side_dim_faces,
+                             &run->ctx.math);
+  else if (face_count > 0)
+    collect_face_props_list(faces, face_count, &d->dim_faces, &run->ctx.math);
   if (faces) UF_free(faces);
   return true;
 }
@@ -347,7 +351,16 @@ struct SheetViews {
   tag_t top_view, iso_view;
   int site;
   const mr_box_edges *top_edges, *front_edges;
+  mr_dim_face *top_dim_faces;   // the marked faces with the edges the top view measures from
 };
+
+mr_dim_face *dim_faces_of(const mr_group_data *d, int which) {
+  switch (which) {
+    case SHEET_EDGES_FRONT: return d->front_dim_faces;
+    case SHEET_EDGES_SIDE: return d->side_dim_faces;
+    default: return d->dim_faces;
+  }
+}
 
 const mr_box_edges *edges_of(const mr_group_data *d, int which) {
   switch (which) {
@@ -361,13 +374,14 @@ const mr_box_edges *edges_of(const mr_group_data *d, int which) {
 /* The run's frame views, or the edition's for the sheet's first electrode;
    false when the edition stops the run. */
 bool sheet_views_for(const LoopState *ls, const mr_group_data *d, const elec_edm_record *e0, SheetViews *out) {
-  *out = {ls->top_view, ls->iso_view, ls->site, &d->top_edges, &d->front_edges};
+  *out = {ls->top_view, ls->iso_view, ls->site, &d->top_edges, &d->front_edges, d->dim_faces};
   const sheet_run_hooks *hooks = run_hooks();
   if (hooks && hooks->sheet_model_views && !hooks->sheet_model_views(e0, &out->top_view, &out->iso_view, &out->site))
     return false;
   if (hooks && hooks->ordinate_edges) {
     out->top_edges = edges_of(d, hooks->ordinate_edges(e0, 0));
     out->front_edges = edges_of(d, hooks->ordinate_edges(e0, 1));
+    out->top_dim_faces = dim_faces_of(d, hooks->ordinate_edges(e0, 0));
     if (!out->top_edges || !out->front_edges) return false;
   }
   return true;
@@ -478,7 +492,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   }
   int layer_count = e0->layer_info[1];
   if (!create_mr_top_ord(top, vmin, vmax, sv.top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
-                         ended.data(), d->dim_faces, &run->ctx.math))
+                         ended.data(), sv.top_dim_faces, &run->ctx.math))
     return false;
   if (k.ori_csys) {
     if (!create_mr_front_ord_csys(front, vmin, vmax, sv.front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,

@@ -193,10 +193,19 @@ struct body_view_job {
 
 enum class body_edition { plain, site, dist };
 
+/* 1 when the edition keeps an electrode view's automatic update on until
+   the view was first updated (the top view) or placed (side and iso). */
+bool late_auto_update_off() {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return edition && edition->elec_views_late_auto_update_off;
+}
+
 /* The imported view at the sheet centre with the erase list out of it and
-   its display, at the scale. */
+   its display, at the scale. Its automatic update is switched off at once,
+   or after its first update with update_then_off (else the caller switches
+   it off). */
 tag_t import_elec_view(tag_t drawing, tag_t model_view, int layer, const std::vector<tag_t> &erase, double scale,
-                       bool hidden_invisible, bool own_solid) {
+                       bool hidden_invisible, bool own_solid, bool late_off = false, bool update_then_off = false) {
   const body_view_settings &v = s_body;
   UF_DRAW_view_info_t info;
   UF_CALL(UF_DRAW_initialize_view_info(&info));
@@ -204,11 +213,12 @@ tag_t import_elec_view(tag_t drawing, tag_t model_view, int layer, const std::ve
   double at[2] = {v.sheet_width / 2, v.sheet_high / 2};
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &info, &view)) != 0) return NULL_TAG;
-  UF_CALL(UF_DRAW_set_auto_update(view, false));
+  if (!late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   erase_in_view(view, layer, erase);
   set_elec_view_display(view, hidden_invisible, own_solid, false);
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  if (late_off && update_then_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   return view;
 }
 
@@ -260,8 +270,10 @@ int make_body_views(body_view_job &job, Check check) {
   UF_CALL(UF_DRAW_set_border_display(false));
 
   tag_t top = NULL_TAG, side = NULL_TAG;
+  const bool late_off = late_auto_update_off();
   if (v.top_side) {
-    top = import_elec_view(drawing, job.top_model, layer, erase, layout.scale, job.hidden_invisible, v.own_solid_hidden);
+    top = import_elec_view(drawing, job.top_model, layer, erase, layout.scale, job.hidden_invisible, v.own_solid_hidden,
+                           late_off, true);
     if (top != NULL_TAG) {
       double rect[4];
       mapped_rect(top, job.c1, job.c2, rect);
@@ -270,7 +282,7 @@ int make_body_views(body_view_job &job, Check check) {
                       layout.top_centre);
       double at[2] = {v.sheet_width / 2, v.sheet_high / 2};
       if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, top, layout.projection, at, &side)) == 0) {
-        UF_CALL(UF_DRAW_set_auto_update(side, false));
+        if (!late_off) UF_CALL(UF_DRAW_set_auto_update(side, false));
         erase_in_view(side, layer, erase);
         set_elec_view_display(side, job.hidden_invisible, v.own_solid_hidden, false);
         UF_CALL(UF_DRAW_update_one_view(drawing, side));
@@ -278,13 +290,14 @@ int make_body_views(body_view_job &job, Check check) {
         rect[0] -= kViewMargin, rect[1] -= kViewMargin, rect[2] += kViewMargin, rect[3] += kViewMargin;
         bound_and_place(drawing, side, layout.scale, rect, job.c1, job.c2, v.sheet_width, v.sheet_high,
                         layout.side_centre);
+        if (late_off) UF_CALL(UF_DRAW_set_auto_update(side, false));
       } else {
         side = NULL_TAG;
       }
     }
   }
   if (v.iso) {
-    tag_t iso = import_elec_view(drawing, job.iso_model, layer, erase, iso_scale, job.hidden_invisible, false);
+    tag_t iso = import_elec_view(drawing, job.iso_model, layer, erase, iso_scale, job.hidden_invisible, false, late_off);
     if (iso != NULL_TAG) {
       double a[2] = {0, 0}, b[2] = {0, 0};
       UF_CALL(UF_VIEW_map_model_to_drawing(iso, job.c1, a));
@@ -294,6 +307,7 @@ int make_body_views(body_view_job &job, Check check) {
       double rect[4] = {cx - r, cy - r, cx + r, cy + r};
       const double centre[2] = {v.iso_point_x, v.iso_point_y};
       bound_and_place(drawing, iso, iso_scale, rect, job.c1, job.c2, v.sheet_width, v.sheet_high, centre);
+      if (late_off) UF_CALL(UF_DRAW_set_auto_update(iso, false));
     }
   }
   // The views are made; without both of them no check dimension can stand.
@@ -488,8 +502,21 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
   bool along_z = check_dir_site_code(site_code, rec->elec_dir) != 0;
   tag_t model = along_z ? edm_top_view : edm_iso_view;
+  double across = dx, up = dy;
+  const sheet_edition *edition = ctx->edition;
+  if (edition && edition->top_c_view) {
+    int axes[2] = {0, 1};
+    if (!edition->top_c_view(rec, &model, axes)) return 0;
+    if (model == NULL_TAG) {
+      uc1601(v.texts[1], 1);
+      return 0;
+    }
+    const double extent[3] = {dx, dy, dz};
+    across = extent[axes[0]], up = extent[axes[1]];
+    along_z = true;
+  }
   double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
-  double scale = along_z ? std::fmin(dy > 0 ? v.bound_y / dy : 1e9, dx > 0 ? v.bound_x / dx : 1e9)
+  double scale = along_z ? std::fmin(up > 0 ? v.bound_y / up : 1e9, across > 0 ? v.bound_x / across : 1e9)
                          : (diagonal > 0 ? std::fmin(v.bound_x, v.bound_y) / diagonal : 1);
   if (!(scale > 0) || scale >= 1e9) scale = 1;
 
@@ -502,11 +529,13 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   double centre[2] = {v.sheet_width / 2, v.sheet_high / 2};
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model, centre, &info, &view)) != 0) return 1;
-  UF_CALL(UF_DRAW_set_auto_update(view, false));
+  const bool late_off = late_auto_update_off();
+  if (!late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   erase_in_view(view, layer, erase);
   set_elec_view_display(view, ctx->no_hidden_lines != 0, true, true);
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  if (late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   double rect[4];
   mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
   rect[0] -= kCViewMargin, rect[1] -= kCViewMargin, rect[2] += kCViewMargin, rect[3] += kCViewMargin;

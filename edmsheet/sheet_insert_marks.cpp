@@ -153,7 +153,12 @@ int ask_mr_kt_dim_faces(const tag_t *solids, int count, tag_t **faces, int *face
   return 1;
 }
 
-int collect_face_props_list(const tag_t *faces, int count, mr_dim_face **head, const math_csys_record *csys) {
+namespace {
+
+/* The records of the faces appended to head, each with its edges as the
+   view of view_edges (SHEET_EDGES_*) sees them. */
+void append_face_props(const tag_t *faces, int count, int view_edges, mr_dim_face **head,
+                       const math_csys_record *csys) {
   for (int i = 0; i < count; ++i) {
     mr_dim_face rec;
     std::memset(&rec, 0, sizeof rec);
@@ -164,14 +169,33 @@ int collect_face_props_list(const tag_t *faces, int count, mr_dim_face **head, c
     param[0] = (uv[0] + uv[1]) / 2;
     param[1] = (uv[2] + uv[3]) / 2;
     if (UF_CALL(UF_MODL_ask_face_props(faces[i], param, point, u1, v1, u2, v2, rec.normal, radii)) != 0) continue;
-    MY_ask_mr_face_box_edges(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
+    if (view_edges == SHEET_EDGES_FRONT)
+      MY_ask_mr_face_box_edges_front(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
+    else if (view_edges == SHEET_EDGES_SIDE)
+      MY_ask_mr_face_box_edges_side(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
+    else
+      MY_ask_mr_face_box_edges(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
     mr_dim_face *node = static_cast<mr_dim_face *>(std::malloc(sizeof *node));
-    if (!node) return 1;
+    if (!node) return;
     *node = rec;
     mr_dim_face **at = head;
     while (*at) at = &(*at)->next;
     *at = node;
   }
+}
+
+}  // namespace
+
+int collect_face_props_list(const tag_t *faces, int count, mr_dim_face **head, const math_csys_record *csys) {
+  append_face_props(faces, count, SHEET_EDGES_TOP, head, csys);
+  return 1;
+}
+
+int collect_face_props_lists(const tag_t *faces, int count, mr_dim_face **top, mr_dim_face **front,
+                             mr_dim_face **side, const math_csys_record *csys) {
+  append_face_props(faces, count, SHEET_EDGES_TOP, top, csys);
+  append_face_props(faces, count, SHEET_EDGES_FRONT, front, csys);
+  append_face_props(faces, count, SHEET_EDGES_SIDE, side, csys);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "sheet_builders.h"
 #include "sheet_list.h"
 #include "sheet_context.h"
 #include "sheet_tables.h"
@@ -105,9 +106,29 @@ bool edm_depth(const elec_edm_record *e, const SheetFrame &f, double *depth) {
   return true;
 }
 
-/* The point the list gives: the touch point when the electrode has one. */
+/* A point or offset of the sheet frame as the edition lists it for an
+   electrode of direction dir (the sheet frame's own axes by default). */
+void listed(int dir, const double in[3], double out[3]) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  double v[3] = {in[0], in[1], in[2]};
+  if (edition && edition->listed_point)
+    edition->listed_point(dir, v, out);
+  else
+    std::memcpy(out, v, sizeof v);
+}
+
+/* The point the list gives: the touch point when the electrode has one, in
+   the sheet frame, as the edition lists it. */
 void position_point(const elec_edm_record *e, const SheetFrame &f, double out[3]) {
-  to_frame(f, e->have_att_side_pt ? e->att_side_pt : e->elec_point, out);
+  double in_frame[3];
+  to_frame(f, e->have_att_side_pt ? e->att_side_pt : e->elec_point, in_frame);
+  listed(e->elec_dir, in_frame, out);
+}
+
+/* The listed X and Y of the offset from b to a (sheet frame points). */
+void listed_offset(int dir, const double a[3], const double b[3], double out[3]) {
+  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  listed(dir, d, out);
 }
 
 /* The catalogue texts both lists use. */
@@ -552,13 +573,16 @@ void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFr
   double lo[3], hi[3];
   to_frame(f, e->elec_box_min, lo);
   to_frame(f, e->elec_box_max, hi);
-  const double cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
+  const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  double d[3];
   if (fits) {
     double blo[3], bhi[3];
     to_frame(f, e->elec_body_min, blo);
     to_frame(f, e->elec_body_max, bhi);
-    PUT_NUMBER(row->body_offset_x, (blo[0] + bhi[0]) / 2 - cx, 2);
-    PUT_NUMBER(row->body_offset_y, (blo[1] + bhi[1]) / 2 - cy, 2);
+    const double body[3] = {(blo[0] + bhi[0]) / 2, (blo[1] + bhi[1]) / 2, (blo[2] + bhi[2]) / 2};
+    listed_offset(e->elec_dir, body, centre, d);
+    PUT_NUMBER(row->body_offset_x, d[0], 2);
+    PUT_NUMBER(row->body_offset_y, d[1], 2);
   } else {
     PUT_NUMBER(row->body_offset_x, 0, 2);
     PUT_NUMBER(row->body_offset_y, 0, 2);
@@ -566,30 +590,32 @@ void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFr
   if (have_fz) {
     double p[3];
     to_frame(f, fz, p);
-    PUT_NUMBER(row->fz_offset_x, p[0] - cx, 2);
-    PUT_NUMBER(row->fz_offset_y, p[1] - cy, 2);
+    listed_offset(e->elec_dir, p, centre, d);
+    PUT_NUMBER(row->fz_offset_x, d[0], 2);
+    PUT_NUMBER(row->fz_offset_y, d[1], 2);
     PUT_NUMBER(row->fz_sphere_dia, sphere, 2);
   }
   if (have_fz2) {
     double p[3];
     to_frame(f, fz2, p);
-    PUT_NUMBER(row->fz2_offset_x, p[0] - cx, 2);
-    PUT_NUMBER(row->fz2_offset_y, p[1] - cy, 2);
+    listed_offset(e->elec_dir, p, centre, d);
+    PUT_NUMBER(row->fz2_offset_x, d[0], 2);
+    PUT_NUMBER(row->fz2_offset_y, d[1], 2);
   }
-  double top = mr_max[2];
-  if (f.in_csys) {
-    double m1[3], m2[3];
-    to_frame(f, mr_min, m1);
-    to_frame(f, mr_max, m2);
-    top = m1[2] > m2[2] ? m1[2] : m2[2];
-  }
-  PUT_NUMBER(row->mr_top_z, top, 3);
+  // The insert's top: its higher corner along the listed Z.
+  double m1[3], m2[3], l1[3], l2[3];
+  to_frame(f, mr_min, m1);
+  to_frame(f, mr_max, m2);
+  listed(e->elec_dir, m1, l1);
+  listed(e->elec_dir, m2, l2);
+  PUT_NUMBER(row->mr_top_z, l1[2] > l2[2] ? l1[2] : l2[2], 3);
   PUT_ATTR("ELEC_SHARE_M_NO", row->share_m_no);
   PUT_ATTR("ELEC_SHARE_MR", row->share_mr);
 }
 
 /* The multi-electrode vectors and the turned matrix. */
-void fill_row_multi_and_matrix(edm_list_row *row, const SheetFrame &f, const row_facts &facts) {
+void fill_row_multi_and_matrix(edm_list_row *row, const elec_edm_record *e, const SheetFrame &f,
+                               const row_facts &facts) {
   const double *row_vec = facts.row_vec, *col_vec = facts.col_vec, *matrix = facts.matrix;
   if (facts.multi) {
     PUT(row->multi_mark, s_texts.mark);
@@ -601,6 +627,8 @@ void fill_row_multi_and_matrix(edm_list_row *row, const SheetFrame &f, const row
       std::memcpy(r, row_vec, sizeof r);
       std::memcpy(c, col_vec, sizeof c);
     }
+    listed(e->elec_dir, r, r);
+    listed(e->elec_dir, c, c);
     for (int i = 0; i < 3; ++i) {
       PUT_NUMBER(row->row_vec[i], r[i], 4);
       PUT_NUMBER(row->col_vec[i], c[i], 4);
@@ -624,7 +652,7 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
   fill_row_sizes(row, e, facts.axes);
   fill_row_attributes(row, e, a, f);
   fill_row_offsets(row, e, f, facts, mr_min, mr_max);
-  fill_row_multi_and_matrix(row, f, facts);
+  fill_row_multi_and_matrix(row, e, f, facts);
   return true;
 }
 

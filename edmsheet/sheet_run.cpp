@@ -60,8 +60,14 @@ void sheet_run_free_lists(sheet_run *run) {
     std::free(run->elecs);
     run->elecs = next;
   }
-  for (int i = 0; i < SHEET_GROUP_MAX; ++i) free_dim_faces(&run->group_data[i].dim_faces);
+  for (mr_group_data *d = run->group_data; d < run->group_data + SHEET_GROUP_MAX; ++d) {
+    free_dim_faces(&d->dim_faces);
+    free_dim_faces(&d->front_dim_faces);
+    free_dim_faces(&d->side_dim_faces);
+  }
   free_dim_faces(&run->single.dim_faces);
+  free_dim_faces(&run->single.front_dim_faces);
+  free_dim_faces(&run->single.side_dim_faces);
   sheet_context_reset(&run->ctx);
 }
 

@@ -64,7 +64,9 @@ typedef struct mr_group_data {
   math_csys_record csys_math;                /* (its origin point and centre lines: the context's group_lines) */
   mr_box_edges top_edges, front_edges;
   mr_box_edges side_edges;                   /* only for an edition that measures by direction */
-  mr_dim_face *dim_faces;
+  mr_dim_face *dim_faces;                    /* marked faces with their top-view edges */
+  mr_dim_face *front_dim_faces, *side_dim_faces;   /* the same with front and side edges: only
+                                                      for an edition that measures by direction */
   mr_compute_rate_points rate_points;
 } mr_group_data;
 

@@ -86,6 +86,10 @@ void get_mr_base_point(void);
 void sheet_get_mr_base_point(sheet_context *ctx, const tag_t *candidates, int count);
 int ask_mr_kt_dim_faces(const tag_t *solids, int count, tag_t **faces, int *face_count);
 int collect_face_props_list(const tag_t *faces, int count, mr_dim_face **head, const math_csys_record *csys);
+/* As collect_face_props_list into three lists at once, each record with the
+   edges of its view: top, front and side (the lists may stay empty). 1. */
+int collect_face_props_lists(const tag_t *faces, int count, mr_dim_face **top, mr_dim_face **front,
+                             mr_dim_face **side, const math_csys_record *csys);
 int create_mr_compute_rate_points(const int *layers, const mr_box_edges *top, const mr_box_edges *front,
                                   const tag_t *solids, int count, const double box_min[3], const double box_max[3],
                                   mr_compute_rate_points *out, tag_t csys);

@@ -407,12 +407,22 @@ std::vector<ord_row> order_pass_rows(const pass_rule &p, const quadrants &qs, co
   return rows;
 }
 
+/* Whether a marked face of the given normal is measured up the top view
+   (1), across it (0) or not at all (-1, along the view's axis): the
+   edition's class for the sheet's first electrode of direction dir, else by
+   the normal's angle in the sheet frame. */
+int face_side(const double normal[3], int dir, const math_csys_record *csys) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (edition && edition->face_side_class) return edition->face_side_class(dir, normal);
+  return is_dir_near_y_axis(normal, csys) != 0 ? 1 : 0;
+}
+
 /* Places one pass's rows on its margin, each text stepping out from the one
    before and pushed onto a dogleg when its own place would touch it; false
    when an EDM point cannot be found. */
 bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const top_ord_settings &s,
                      top_view_frame &f, const mr_box_edges *edges, const mr_compute_rate_points *face_points,
-                     const math_csys_record *csys) {
+                     const math_csys_record *csys, int dir) {
   const sheet_context *ctx = sheet_ctx();
   const tag_t top_view = f.view;
   const int k = p.y_axis ? 1 : 0;
@@ -455,7 +465,8 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
         if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
             MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
           continue;
-        if ((is_dir_near_y_axis(row.face->normal, csys) != 0) != p.y_axis) continue;
+        const int side_class = face_side(row.face->normal, dir, csys);
+        if (side_class < 0 || (side_class == 1) != p.y_axis) continue;
         table = &row.face->edges;
       }
       int candidate = 0;
@@ -554,7 +565,8 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   f.g = f.h * line_space;
   for (const pass_rule &p : kPasses) {
     std::vector<ord_row> rows = order_pass_rows(p, qs, s, f, sides, face_list);
-    if (!place_pass_rows(p, rows, s, f, edges, face_points, csys)) return 0;
+    if (!place_pass_rows(p, rows, s, f, edges, face_points, csys, batch && batch[0] ? batch[0]->elec_dir : 0))
+      return 0;
   }
   return 1;
 }

@@ -64,14 +64,31 @@ int ordinate_edges(const elec_edm_record *first, int view) {
   return view == 0 ? row->top_view_edges : row->front_view_edges;
 }
 
+/* The top C view is the standard view looking against the electrode's burn
+   direction, its extents measured across and up that view. */
+int top_c_view(const elec_edm_record *rec, tag_t *model, int axes[2]) {
+  const offsets_direction_views *row = offsets_views_of(rec->elec_dir);
+  if (!row) {
+    uc1601("analy elec body dir err", 1);
+    return 0;
+  }
+  *model = sheet_model_view_named(row->principal_view);
+  offsets_view_axes(rec->elec_dir, axes);
+  return 1;
+}
+
 /* The electrodes of a layer the edition's sheets are laid out for. */
 const int kLayerElectrodeLimit = 100;
 
 sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, block_note,
                            same_height,   kLayerElectrodeLimit, centring_axes, sheet_model_views,
                            ordinate_edges};
-/* Check dimensions carry "-" as their appended line. */
-const sheet_edition s_edition = {nullptr, &s_hooks, "-"};
+/* Check dimensions carry "-" as their appended line; the EDM list gives
+   positions in the electrode's burn frame; the electrode views switch
+   automatic update off once updated or placed; the top C view and the
+   marked faces' ordinates follow the first electrode's burn direction. */
+const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point, 1, top_c_view,
+                                  classify_face_direction};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};

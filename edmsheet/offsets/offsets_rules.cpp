@@ -83,6 +83,15 @@ const offsets_direction_views *offsets_views_of(int dir) {
   return nullptr;
 }
 
+int offsets_view_axes(int dir, int axes[2]) {
+  switch (axis_index(dir)) {
+    case 2: axes[0] = 0, axes[1] = 1; return 1;
+    case 1: axes[0] = 0, axes[1] = 2; return 1;
+    case 0: axes[0] = 1, axes[1] = 2; return 1;
+    default: return 0;
+  }
+}
+
 int offsets_elec_frame(int dir, double m[9]) {
   for (const FrameRow &row : kFrames)
     if (row.dir == dir) {
@@ -91,6 +100,15 @@ int offsets_elec_frame(int dir, double m[9]) {
     }
   std::memset(m, 0, 9 * sizeof(double));
   return 0;
+}
+
+void offsets_burn_frame_point(int dir, const double p[3], double out[3]) {
+  double m[9], in[3] = {p[0], p[1], p[2]};
+  if (!offsets_elec_frame(dir, m)) {
+    std::memcpy(out, in, sizeof in);
+    return;
+  }
+  for (int r = 0; r < 3; ++r) out[r] = m[3 * r] * in[0] + m[3 * r + 1] * in[1] + m[3 * r + 2] * in[2];
 }
 
 int classify_face_direction(int dir, const double v[3]) {

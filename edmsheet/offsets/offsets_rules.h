@@ -13,6 +13,11 @@
    another code. */
 int offsets_elec_frame(int dir, double m[9]);
 
+/* p in the electrode frame of direction dir (burn axis Z): (x, y, z) for
+   +1, (x, -y, -z) for -1, (x, z, -y) for +2, (-x, z, y) for -2, (y, z, x)
+   for +3, (-y, z, -x) for -3; p as it stands for another code. */
+void offsets_burn_frame_point(int dir, const double p[3], double out[3]);
+
 /* The side class of the unit vector v seen along the electrode of direction
    dir: -1 along the burn axis (component beyond 0.98), else 1 for the faces
    turned 45 to 135 or 225 to 315 degrees from the direction's reference
@@ -37,6 +42,11 @@ typedef struct offsets_direction_views {
   int site;
   int top_view_edges, front_view_edges;
 } offsets_direction_views;
+
+/* The axes (0 X, 1 Y, 2 Z) across and up the standard view of direction
+   dir: X and Y for +-1, X and Z for +-2, Y and Z for +-3; 0 and axes
+   untouched for another code. */
+int offsets_view_axes(int dir, int axes[2]);
 
 /* The row of a direction code; null for a code outside +-1, +-2, +-3. */
 const offsets_direction_views *offsets_views_of(int dir);

@@ -11,7 +11,7 @@
 namespace {
 
 sheet_run_hooks s_hooks = {};
-const sheet_edition s_edition = {nullptr, &s_hooks, nullptr};
+const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr};
 
 }  // namespace
 

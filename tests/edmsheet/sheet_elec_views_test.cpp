@@ -11,6 +11,7 @@
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
 #include "sheet_fixture.hpp"
+#include "sheet_builders.h"
 #include "sheet_context.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -376,6 +377,47 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
   EXPECT_EQ(messages(), (std::vector<std::string>{"analy elec body dir err"}));
   EXPECT_TRUE(views().empty());
   EXPECT_EQ(elec_body_view_and_di(NULL_TAG, &rec), 0);
+}
+
+// When each view's automatic update goes off, seen through faults on the
+// first three calls of the switch, the update and the placing (one each per
+// view: top, side, iso), which the views survive: the sheet's default
+// switches it off at once; an edition with the late switch after the top
+// view's first update and after the side and iso views are placed.
+TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
+  const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr};
+  struct Case {
+    const sheet_edition *edition;
+    const char *order;
+  };
+  const Case cases[] = {
+      {nullptr, "off1 update1 placed1 off2 update2 placed2 off3 update3 placed3"},
+      {&late, "update1 off1 placed1 update2 placed2 off2 update3 placed3 off3"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    sheet_ctx()->edition = c.edition;
+    geomfix::Electrode e = geomfix::electrode(1);
+    elec_edm_record rec = record_of(e, 1);
+    auto &faults = kx::session().faults;
+    for (int n = 1; n <= 3; ++n)
+      for (const char *call : {"UF_DRAW_set_auto_update", "UF_DRAW_update_one_view", "UF_DRAW_set_drawing_ref_pt"})
+        faults.push_back({call, n, 9000, 0});
+    EXPECT_EQ(elec_body_view_and_di(e.body, &rec), 1);
+    faults.clear();
+    sheet_ctx()->edition = nullptr;
+    std::string order;
+    const std::string lines = kx::session().transcript.text_of("fault");
+    for (size_t at = 0; (at = lines.find("UF_DRAW_", at)) != std::string::npos; ++at) {
+      const char *word = lines.compare(at, 23, "UF_DRAW_set_auto_update") == 0   ? "off"
+                         : lines.compare(at, 23, "UF_DRAW_update_one_view") == 0 ? "update"
+                                                                                 : "placed";
+      size_t call = lines.find("(call ", at);
+      order += (order.empty() ? "" : " ") + std::string(word) + lines.substr(call + 6, 1);
+    }
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(views().size(), 3u);
+  }
 }
 
 // Hidden lines are dashed in the electrode views, invisible when the dialog

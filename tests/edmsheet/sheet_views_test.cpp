@@ -356,6 +356,43 @@ TEST_F(BoxEdges, SlotsHoldTheOutlineEdgesOfEachSide) {
   }
 }
 
+// The marked faces' edges per view: over every face of a block each face
+// finder gives the side edges its view's body finder gives for the block (a
+// finder of another view does not).
+TEST_F(BoxEdges, FaceFindersSeeTheirViewsOutline) {
+  tag_t plain = kxfix::block(0, 0, 0, 100, 80, 40);
+  uf_list_p_t list = nullptr;
+  ASSERT_EQ(UF_MODL_ask_body_faces(plain, &list), 0);
+  int n = 0;
+  UF_MODL_ask_list_count(list, &n);
+  std::vector<tag_t> faces(n);
+  for (int i = 0; i < n; ++i) UF_MODL_ask_list_item(list, i, &faces[i]);
+  UF_MODL_delete_list(&list);
+  using Finder = int (*)(const tag_t*, int, const double*, const double*, mr_box_edges*, const math_csys_record*);
+  struct Case {
+    const char* what;
+    Finder faces, body;
+  } cases[] = {
+      {"top", MY_ask_mr_face_box_edges, ask_mr_box_edges},
+      {"front", MY_ask_mr_face_box_edges_front, ask_mr_box_edges_front},
+      {"side", MY_ask_mr_face_box_edges_side, ask_mr_box_edges_side},
+  };
+  const double lo[3] = {0, 0, 0}, hi[3] = {100, 80, 40};
+  mr_box_edges by_view[3];
+  for (int c = 0; c < 3; ++c) {
+    mr_box_edges from_faces, from_body;
+    ASSERT_EQ(cases[c].faces(faces.data(), n, lo, hi, &from_faces, &kAbsolute), 1) << cases[c].what;
+    ASSERT_EQ(cases[c].body(&plain, 1, lo, hi, &from_body, &kAbsolute), 1) << cases[c].what;
+    // The strictest candidate of each side (the looser ones may take another
+    // edge of equal standing, found in another order).
+    for (int slot : {0, 1, 8, 9})
+      EXPECT_EQ(ends_of(from_faces.edge[slot]), ends_of(from_body.edge[slot])) << cases[c].what << " slot " << slot;
+    by_view[c] = from_faces;
+  }
+  EXPECT_NE(ends_of(by_view[0].edge[0]), ends_of(by_view[1].edge[0])) << "top and front see other edges";
+  EXPECT_NE(ends_of(by_view[1].edge[0]), ends_of(by_view[2].edge[0])) << "front and side see other edges";
+}
+
 TEST_F(BoxEdges, CurvedBlankedAndMissingSolids) {
   const double lo[3] = {0, 0, 0}, hi[3] = {20, 20, 30};
   mr_box_edges out;

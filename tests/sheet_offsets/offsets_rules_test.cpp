@@ -177,6 +177,45 @@ TEST(OffsetsBurnFrame, FramesAreRightHandedPermutations) {
   for (double v : m) EXPECT_EQ(v, 0);
 }
 
+TEST(OffsetsBurnFrame, ListedPointsArePermutedByDirection) {
+  // One point with distinct coordinates, so a swapped or unsigned axis shows.
+  const double p[3] = {10, 20, 30};
+  struct Row {
+    int dir;
+    double listed[3];
+  };
+  const Row rows[] = {{1, {10, 20, 30}},   {-1, {10, -20, -30}}, {2, {10, 30, -20}}, {-2, {-10, 30, 20}},
+                      {3, {20, 30, 10}},   {-3, {-20, 30, -10}}, {0, {10, 20, 30}},  {4, {10, 20, 30}}};
+  for (const Row &row : rows) {
+    double out[3] = {-1, -1, -1};
+    offsets_burn_frame_point(row.dir, p, out);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], row.listed[i]) << "direction " << row.dir << " axis " << i;
+  }
+  double same[3] = {1, 2, 3};
+  offsets_burn_frame_point(-3, same, same);   // in and out may be one array
+  EXPECT_EQ(same[0], -2);
+  EXPECT_EQ(same[1], 3);
+  EXPECT_EQ(same[2], -1);
+}
+
+// The top C view's extents: across and up the standard view of the
+// direction.
+TEST(OffsetsDirectionViews, AxesAcrossAndUpTheStandardView) {
+  struct Row {
+    int dir, across, up;
+  };
+  const Row rows[] = {{1, 0, 1}, {-1, 0, 1}, {2, 0, 2}, {-2, 0, 2}, {3, 1, 2}, {-3, 1, 2}};
+  for (const Row &row : rows) {
+    int axes[2] = {-1, -1};
+    ASSERT_EQ(offsets_view_axes(row.dir, axes), 1) << row.dir;
+    EXPECT_EQ(axes[0], row.across) << row.dir;
+    EXPECT_EQ(axes[1], row.up) << row.dir;
+  }
+  int axes[2] = {7, 7};
+  EXPECT_EQ(offsets_view_axes(0, axes), 0);
+  EXPECT_EQ(axes[0], 7);
+}
+
 TEST(OffsetsDirectionViews, ViewsAndEdgesFollowTheBurnDirection) {
   // The top-view ordinates measure from the outline the principal view
   // shows (top, front or side edges); the front-view ordinates from the

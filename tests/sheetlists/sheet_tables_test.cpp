@@ -12,6 +12,7 @@
 
 #include "core/session.hpp"
 #include "kxtest.hpp"
+#include "offsets_rules.h"
 #include "sheet_code39.h"
 #include "sheet_notes.h"
 #include "sheet_builders.h"
@@ -618,6 +619,65 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
   EXPECT_STREQ(r->body_offset_x, "0.00");
   EXPECT_STREQ(r->fz_offset_x, "");
   EXPECT_STREQ(r->size_text, "10x20x10");   // +X: Y, Z, X
+}
+
+// An edition that lists positions in the electrode's burn frame (burn axis
+// Z): the table, the rows and the record file give every position, offset
+// and the insert's top in that frame; without the hook the sheet frame's.
+TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
+  configure({{"require_low_point_value:", "1"}});
+  const sheet_edition burn_frame = {nullptr, nullptr, nullptr, offsets_burn_frame_point, 0, nullptr, nullptr};
+  struct Case {
+    const sheet_edition *edition;
+    const char *table, *x, *y, *z, *depth, *body_x, *body_y, *top;
+  };
+  // EDM point (10, 20, 30) of a box 5..15 x 15..25 x 0..20 burning along -Y
+  // (direction 2, site 401), its body 6..15 x 16..25 x 5..20; insert
+  // -100..100 x -80..80 x -50..0.
+  const Case cases[] = {
+      {nullptr, "1 E2 10.000 20.000 30.000 -25.000", "10.000", "20.000", "30.000", "-25.000", "0.50", "0.50", "0.000"},
+      {&burn_frame, "1 E2 10.000 30.000 -20.000 -25.000", "10.000", "30.000", "-20.000", "-25.000", "0.50", "2.50",
+       "80.000"},
+  };
+  for (const Case &c : cases) {
+    TearDown();
+    sheet_list_rows_reset();
+    // The table of the case before off the sheet.
+    std::vector<tag_t> drawn;
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o))
+      drawn.push_back(o);
+    for (tag_t o : drawn) UF_OBJ_delete_object(o);
+    sheet_ctx()->edition = c.edition;
+    elec_edm_record e = block_electrode("E2", 10, 20, 0);
+    e.elec_dir = 2;
+    e.elec_point[2] = 30;
+    elec_edm_record *batch[] = {&e, nullptr};
+    const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+    ASSERT_EQ(create_edm_lis(batch, 401, view), 1) << messages();
+    std::string table = row_at(47.5);
+    EXPECT_EQ(table.substr(0, std::strlen(c.table)), c.table) << table;
+    ASSERT_EQ(get_elec_edm_excel_lis(batch, 401, view, mr_min, mr_max), 1) << messages();
+    sheet_ctx()->edition = nullptr;
+    ASSERT_EQ(rows().size(), 1u);
+    const edm_list_row *r = rows()[0];
+    EXPECT_STREQ(r->body_offset_x, c.body_x);
+    EXPECT_STREQ(r->body_offset_y, c.body_y);
+    EXPECT_STREQ(r->mr_top_z, c.top);
+    // The record file: the 1040-byte header, then the row with its
+    // position at 318, 398, 478 and the lowest point at 558.
+    kxtest::TempDir dir;
+    std::string path = dir.file("burn_list_exchange.dat");
+    edm_list_header h{};
+    ASSERT_EQ(write_excel_dat(&h, sheet_ctx()->edm_list, path.c_str()), 1);
+    std::string b = kxtest::read_file(path);
+    ASSERT_EQ(b.size(), 1040u + 5720u);
+    EXPECT_STREQ(b.c_str() + 1040 + 190, "E2");
+    EXPECT_STREQ(b.c_str() + 1040 + 318, c.x);
+    EXPECT_STREQ(b.c_str() + 1040 + 398, c.y);
+    EXPECT_STREQ(b.c_str() + 1040 + 478, c.z);
+    EXPECT_STREQ(b.c_str() + 1040 + 558, c.depth);
+  }
 }
 
 TEST_F(SheetList, RowsStopAtAHundredAndAtABadElectrode) {

@@ -12,6 +12,14 @@
      ufusr_side_pocket: INSERT_A as ufusr_layer_11 makes it, with a second
        pocket POCKET_S in its +X side (y 25..55, z 10..30, 15 deep), so
        that the workflow makes an electrode burning along X;
+     ufusr_every_side_pocket: the insert of ufusr_side_pocket with a
+       pocket in each other side as well: POCKET_D in the bottom (35..60 x
+       25..55, z 0..15), POCKET_F in the front (x 70..100, y 0..15), POCKET_B
+       in the back (x 70..100, y 65..80), both z 10..30, and POCKET_L in the
+       -X side (y 25..55, z 10..30, 15 deep), so that the workflow's
+       electrodes burn in each of the six directions;
+     ufusr_front_pocket_marked: the same insert, marked HAVE_CORE_POCKET_GAUGE_PLANE,
+       with the faces of POCKET_F marked MR_KT_DIM_FACE;
      ufusr_side_pocket_centring: the insert of ufusr_side_pocket with the
        centring data ufusr_centring gives INSERT;
      ufusr_round: a round insert INSERT_R (diameter 100, axis (60, 40),
@@ -52,6 +60,8 @@
        its marks, each 30 further in X, all named E1 with a centring sphere
        of 10: seven on layer 11; twelve on layers 11, 11, 11, 12, 12, 13,
        13, 13, 14, 14, 15, 15; twenty-five, five on each of layers 11 to 15;
+     ufusr_layer_101: on a part holding the workflow's electrode E1 on
+       layer 11, 100 copies of it there (as the charts' copies are made);
      ufusr_chart_datum: the charts' sheet datum (60, 40, 40) on INSERT_A;
      ufusr_ten_pockets: INSERT_T (0..300 x 0..140 x 0..40, IS_MR) with ten
        pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep), in two rows of five
@@ -304,6 +314,57 @@ KX_EXPORT void ufusr_side_pocket(char *, int *, int) {
   if (UF_initialize() != 0) return;
   side_pocket_insert();
   finish("the insert with a side pocket");
+  UF_terminate();
+}
+
+/* Cuts a pocket of the box lo..hi open on one side (the cut runs 1 past
+   that side, given by the axis and the bound it opens) and names its faces. */
+void cut_open_pocket(tag_t insert, const double lo[3], const double hi[3], int axis, bool at_low, const char *name) {
+  double clo[3] = {lo[0], lo[1], lo[2]}, chi[3] = {hi[0], hi[1], hi[2]};
+  if (at_low) clo[axis] -= 1; else chi[axis] += 1;
+  cut_box(insert, clo, chi, name);
+  name_faces_inside(insert, lo, hi, name);
+}
+
+tag_t every_side_pocket_insert(void) {
+  tag_t insert = side_pocket_insert();
+  const double dlo[3] = {35, 25, 0}, dhi[3] = {60, 55, 15};
+  cut_open_pocket(insert, dlo, dhi, 2, true, "POCKET_D");
+  const double flo[3] = {70, 0, 10}, fhi[3] = {100, 15, 30};
+  cut_open_pocket(insert, flo, fhi, 1, true, "POCKET_F");
+  const double blo[3] = {70, 65, 10}, bhi[3] = {100, 80, 30};
+  cut_open_pocket(insert, blo, bhi, 1, false, "POCKET_B");
+  const double llo[3] = {0, 25, 10}, lhi[3] = {15, 55, 30};
+  cut_open_pocket(insert, llo, lhi, 0, true, "POCKET_L");
+  return insert;
+}
+
+KX_EXPORT void ufusr_every_side_pocket(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  every_side_pocket_insert();
+  finish("the insert with a pocket in every side");
+  UF_terminate();
+}
+
+/* The faces of the front pocket marked for dimensions, as the pocket gauge
+   command leaves them. */
+KX_EXPORT void ufusr_front_pocket_marked(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t insert = every_side_pocket_insert();
+  check(set_obj_string_att(insert, "HAVE_CORE_POCKET_GAUGE_PLANE", "1") ? 0 : 1, "gauge mark");
+  uf_list_p_t faces = nullptr;
+  check(UF_MODL_ask_body_faces(insert, &faces), "faces");
+  int n = 0;
+  UF_MODL_ask_list_count(faces, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t face = NULL_TAG;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_OBJ_ask_name(face, name) == 0 && std::strcmp(name, "POCKET_F") == 0)
+      check(set_obj_string_att(face, "MR_KT_DIM_FACE", "1") ? 0 : 1, "face mark");
+  }
+  UF_MODL_delete_list(&faces);
+  finish("the front pocket's marked faces");
   UF_terminate();
 }
 
@@ -652,6 +713,15 @@ KX_EXPORT void ufusr_chart_seven(char *, int *, int) {
   if (UF_initialize() != 0) return;
   chart_copies({{11, 7}});
   finish("the chart's seven electrodes");
+  UF_terminate();
+}
+
+/* 101 electrodes on layer 11, one more than a layer's sheets are laid out
+   for. */
+KX_EXPORT void ufusr_layer_101(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  chart_copies({{11, 101}});
+  finish("the 101 electrodes of layer 11");
   UF_terminate();
 }
 
