@@ -62,7 +62,8 @@ void draw_line(conversion &c, const double to[3]) {
 
 /* The arc from the current position to the point about the pending
    circle's centre, clockwise seen from the frame's +Z about a CLSF axis
-   along +Z. A failed arc is passed over. */
+   along +Z. An arc the host cannot measure or make is reported and passed
+   over. */
 void draw_arc(conversion &c, const double to[3]) {
   double s[3], e[3], centre[3];
   to_abs(c, c.position, s);
@@ -70,7 +71,9 @@ void draw_arc(conversion &c, const double to[3]) {
   to_abs(c, c.circle.centre, centre);
   double cs[3] = {s[0] - centre[0], s[1] - centre[1], s[2] - centre[2]};
   double x[3], magnitude = 0;
-  if (UF_VEC3_unitize(cs, 0.0001, &magnitude, x) != 0 || magnitude <= 0) return;
+  if (report(c, __LINE__, "UF_VEC3_unitize(cs, 0.0001, &magnitude, x)", UF_VEC3_unitize(cs, 0.0001, &magnitude, x)) != 0 ||
+      magnitude <= 0)
+    return;
   const double *frame_z = c.matrix + 6;
   /* the circle's axis as the file writes it (parse_cls_circle negated it) */
   double written_axis_along_z =
@@ -80,7 +83,7 @@ void draw_arc(conversion &c, const double to[3]) {
     for (double &v : z) v = -v;
   double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
   double m[9];
-  if (UF_MTX3_initialize(x, y, m) != 0) return;
+  if (report(c, __LINE__, "UF_MTX3_initialize(x, y, m)", UF_MTX3_initialize(x, y, m)) != 0) return;
   tag_t matrix = NULL_TAG;
   if (report(c, __LINE__, "UF_CSYS_create_matrix(m, &matrix)", UF_CSYS_create_matrix(m, &matrix)) != 0) return;
   const double zero[3] = {0, 0, 0};
@@ -90,11 +93,17 @@ void draw_arc(conversion &c, const double to[3]) {
   point_abs_to_local(zero, m, centre, lc);
   double to_start[3] = {ls[0] - lc[0], ls[1] - lc[1], ls[2] - lc[2]};
   double to_end[3] = {le[0] - lc[0], le[1] - lc[1], le[2] - lc[2]}, unit_end[3];
-  if (UF_VEC3_unitize(to_end, 0.0001, &magnitude, unit_end) != 0) return;
+  if (report(c, __LINE__, "UF_VEC3_unitize(to_end, 0.0001, &magnitude, unit_end)",
+             UF_VEC3_unitize(to_end, 0.0001, &magnitude, unit_end)) != 0)
+    return;
   double start_dir[3], local_z[3] = {0, 0, 1};
-  UF_VEC3_unitize(to_start, 0.0001, &magnitude, start_dir);
+  if (report(c, __LINE__, "UF_VEC3_unitize(to_start, 0.0001, &magnitude, start_dir)",
+             UF_VEC3_unitize(to_start, 0.0001, &magnitude, start_dir)) != 0)
+    return;
   double end_angle = 0;
-  UF_VEC3_angle_between(start_dir, unit_end, local_z, &end_angle);
+  if (report(c, __LINE__, "UF_VEC3_angle_between(start_dir, unit_end, local_z, &end_angle)",
+             UF_VEC3_angle_between(start_dir, unit_end, local_z, &end_angle)) != 0)
+    return;
   UF_CURVE_arc_t arc;
   arc.matrix_tag = matrix;
   arc.start_angle = 0;
@@ -102,7 +111,9 @@ void draw_arc(conversion &c, const double to[3]) {
   memcpy(arc.arc_center, lc, sizeof lc);
   arc.radius = sqrt(cs[0] * cs[0] + cs[1] * cs[1] + cs[2] * cs[2]);
   tag_t curve = NULL_TAG;
-  if (UF_CURVE_create_arc(&arc, &curve) != 0 || curve == NULL_TAG) return;
+  if (report(c, __LINE__, "UF_CURVE_create_arc(&arc, &curve)", UF_CURVE_create_arc(&arc, &curve)) != 0 ||
+      curve == NULL_TAG)
+    return;
   style_curve(c, curve, c.style.arc_colour);
   ++c.made->arcs;
 }
