@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "install_root_locator.h"
 #include "my_func.h"
 #include "uf_styler.h"
 
@@ -96,6 +97,19 @@ void MY_dlg_set_text(const char *source, int dialog_id, const char *item, const 
   data.indicator = UF_STYLER_STRING_VALUE;
   data.value.string = (char *)text;
   set_item(source, dialog_id, &data);
+}
+
+void MY_dlg_set_button_icon(const char *source, int dialog_id, const char *item, const char *file) {
+  char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
+  get_ug_path(install);
+  if (install[0] == '\0') return;   /* no folder to find it in */
+  char path[INSTALL_ROOT_PATH_BUFSIZE + 64];
+  snprintf(path, sizeof path, "%s\\kx\\startup\\%s", install, file);
+  UF_STYLER_item_value_type_t data = item_request(item, UF_STYLER_BITMAP);
+  data.indicator = UF_STYLER_STRING_VALUE;
+  data.value.string = path;
+  /* Reported, not counted: an icon is no value a dialog's record could lose. */
+  UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, &data));
 }
 
 void MY_dlg_set_label(const char *source, int dialog_id, const char *item, const char *label) {

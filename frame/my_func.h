@@ -416,6 +416,11 @@ void MY_dlg_set_int(const char *source, int dialog_id, const char *item, int val
 void MY_dlg_set_real(const char *source, int dialog_id, const char *item, double value);
 void MY_dlg_set_text(const char *source, int dialog_id, const char *item, const char *text);
 void MY_dlg_set_label(const char *source, int dialog_id, const char *item, const char *label);
+/* Sets the icon of a button: the bitmap `file` in kx\startup\ of the
+   install folder. A refused setting is reported under `source`; when the
+   install folder is unknown nothing is set. Either way the button keeps its
+   label. */
+void MY_dlg_set_button_icon(const char *source, int dialog_id, const char *item, const char *file);
 void MY_dlg_set_sensitive(const char *source, int dialog_id, const char *item, int sensitive);
 void MY_dlg_set_entries(const char *source, int dialog_id, const char *item, const char *const *entries,
                         int count);

@@ -486,8 +486,8 @@ static int setup_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   MY_dialog_state_path("page_raster_export", 0, path);
   if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
   sheet_list_pair_set_icons(&s_lists, dialog_id);
-  sheet_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_16, "export_sheet_bitmap.bmp");
-  sheet_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_20, "export_screen_bitmap.bmp");
+  MY_dlg_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_16, "export_sheet_bitmap.bmp");
+  MY_dlg_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_20, "export_screen_bitmap.bmp");
   if (s_state.target[0] == '\0') display_part_target(s_state.target, sizeof s_state.target, "");
   match_extension(s_state.target, sizeof s_state.target, s_state.format);
   MY_dlg_set_entries(SOURCE, dialog_id, PAGE_RASTER_EXPORT_OPTION_25, kDxfVersions, 5);

@@ -513,8 +513,8 @@ static int setup_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   request.command = MACRO_ASK_FOLDER;
   call_macro(&request);
   sheet_list_pair_set_icons(&s_lists, dialog_id);
-  sheet_set_button_icon(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_ACTION_16, "print_print1.bmp");
-  sheet_set_button_icon(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_ACTION_29, "print_print1.bmp");
+  MY_dlg_set_button_icon(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_ACTION_16, "print_print1.bmp");
+  MY_dlg_set_button_icon(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_ACTION_29, "print_print1.bmp");
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   MY_dialog_state_path("plot_batch_output", 0, path);

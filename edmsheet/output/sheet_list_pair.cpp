@@ -6,7 +6,6 @@
 #include <string.h>
 #include <strings.h>
 
-#include "install_root_locator.h"
 #include "my_func.h"
 #include "sheet_list_pair.h"
 #include "uf.h"
@@ -195,20 +194,6 @@ int sheet_list_pair_button(sheet_list_pair *pair, int dialog_id, const char *ite
   return 1;
 }
 
-void sheet_set_button_icon(const char *source, int dialog_id, const char *item, const char *file) {
-  char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
-  get_ug_path(install);
-  if (install[0] == '\0') return;   /* no folder to find it in: the button keeps its label */
-  char path[INSTALL_ROOT_PATH_BUFSIZE + 64];
-  snprintf(path, sizeof path, "%s\\kx\\startup\\%s", install, file);
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = (char *)item;
-  v.item_attr = UF_STYLER_BITMAP;
-  v.value.string = path;
-  UF_CALL_AS(source, UF_STYLER_set_value(dialog_id, &v));
-}
-
 void sheet_list_pair_set_icons(const sheet_list_pair *pair, int dialog_id) {
   /* button | icon */
   static const char *const kIcons[][2] = {
@@ -218,5 +203,5 @@ void sheet_list_pair_set_icons(const sheet_list_pair *pair, int dialog_id) {
       {"ACTION_7", "print_sort1.bmp"},      {"ACTION_8", "print_sel_up1.bmp"},
       {"ACTION_9", "print_sel_down1.bmp"},  {"ACTION_10", "print_sort1.bmp"},
   };
-  for (const auto &icon : kIcons) sheet_set_button_icon(pair->source, dialog_id, icon[0], icon[1]);
+  for (const auto &icon : kIcons) MY_dlg_set_button_icon(pair->source, dialog_id, icon[0], icon[1]);
 }

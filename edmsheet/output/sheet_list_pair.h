@@ -79,11 +79,6 @@ void sheet_list_pair_fill(sheet_list_pair *pair, int dialog_id, int sort_key);
 /* The action of the list button `item` (ACTION_1 .. ACTION_10); 0 when
    item is no list button. */
 int sheet_list_pair_button(sheet_list_pair *pair, int dialog_id, const char *item);
-/* Sets the icon of a button of the dialog: the bitmap `file` in kx\startup\
-   of the install folder. A refused setting is reported under `source`;
-   when the install folder is unknown nothing is set. Either way the button
-   keeps its label. */
-void sheet_set_button_icon(const char *source, int dialog_id, const char *item, const char *file);
 /* The icons of the ten list buttons (ACTION_1 .. ACTION_10). */
 void sheet_list_pair_set_icons(const sheet_list_pair *pair, int dialog_id);
 /* Frees both lists. */

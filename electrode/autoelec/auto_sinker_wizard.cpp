@@ -150,6 +150,15 @@ static void read_dialog_state(void) {
 
 static int dialog_constructor_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
+  /* button | icon */
+  static const char *const kIcons[][2] = {
+      {I(ACTION_17), "offset_positive.bmp"},         {I(ACTION_18), "offset_negative.bmp"},
+      {I(ACTION_13), "single_face_extend_trim.bmp"}, {I(ACTION_16), "solid_subtract.bmp"},
+      {I(ACTION_21), "set_merge_face_boundary.bmp"}, {I(ACTION_15), "clear_sel_face.bmp"},
+      {I(ACTION_14), "reset_dlg_value.bmp"},         {I(ACTION_5), "start_sel_face.bmp"},
+      {I(ACTION_6), "apple.bmp"},
+  };
+  for (const auto &icon : kIcons) MY_dlg_set_button_icon(UF_CALL_SOURCE, dialog_id, icon[0], icon[1]);
   MY_dlg_record_forget(&s_record);
   MY_dlg_record_to_dialog(dialog_id, &s_record);
   UF_terminate();
