@@ -147,7 +147,7 @@ TEST(CheckElecRules, WireCutSheetNeedAndSize) {
 }
 
 struct CheckElec : sheettest::SheetTest {
-  sheet_elec_collection edition{"no memory", "names differ on %d", "sizes differ on %d", "incomplete", 0, 0};
+  sheet_elec_collection edition{"no memory", "names differ on %d", "sizes differ on %d", "incomplete", 0, 0, nullptr};
   elec_list_node *list = nullptr;
   void TearDown() override { sheet_free_elec_list(&list); }
 
