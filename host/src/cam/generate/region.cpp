@@ -1,6 +1,10 @@
 // Planar regions on Clipper, and slices of solids by the kernel's section.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -8,10 +12,12 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <mutex>
 
 #include "generate.hpp"
 
@@ -158,9 +164,63 @@ Handle(TopTools_HSequenceOfShape) edges_of(const TopoDS_Shape& shape) {
 
 }  // namespace
 
+namespace {
+
+// A solid's faces with the heights they span, so that a section at one
+// height intersects only the faces that reach it: the section edges are
+// the same, the kernel's section spends most of its time on the others.
+struct FaceSpans {
+  TopoDS_Shape shape;   // held, so the cached key stays this shape
+  std::vector<std::pair<double, double>> spans;
+  std::vector<TopoDS_Face> faces;
+};
+
+// Heights within this of a face's box count as reaching it (the box is the
+// kernel's optimal one, tolerances included).
+constexpr double kSpanMargin = 1e-3;
+
+const FaceSpans& face_spans(const TopoDS_Shape& solid) {
+  // The last few solids sliced: a generation slices its part and blank at
+  // every level in turn.
+  static std::vector<FaceSpans> recent;
+  static std::mutex guard;
+  std::lock_guard<std::mutex> lock(guard);
+  for (const FaceSpans& f : recent)
+    if (f.shape.IsSame(solid) && f.shape.Location().IsEqual(solid.Location())) return f;
+  FaceSpans f;
+  f.shape = solid;
+  for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
+    if (box.IsVoid()) continue;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    f.spans.emplace_back(z0 - kSpanMargin, z1 + kSpanMargin);
+    f.faces.push_back(TopoDS::Face(e.Current()));
+  }
+  if (recent.size() >= 8) recent.erase(recent.begin());
+  recent.push_back(std::move(f));
+  return recent.back();
+}
+
+// The faces of the solid that reach height z, as one compound.
+TopoDS_Shape faces_reaching(const TopoDS_Shape& solid, double z) {
+  const FaceSpans& f = face_spans(solid);
+  TopoDS_Compound out;
+  BRep_Builder b;
+  b.MakeCompound(out);
+  for (size_t i = 0; i < f.faces.size(); ++i)
+    if (z >= f.spans[i].first && z <= f.spans[i].second) b.Add(out, f.faces[i]);
+  return out;
+}
+
+}  // namespace
+
 Paths2 slice(const TopoDS_Shape& solid, double z) {
   if (solid.IsNull()) return {};
-  BRepAlgoAPI_Section section(solid, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
+  TopoDS_Shape reaching = faces_reaching(solid, z);
+  if (TopoDS_Iterator(reaching).More() == Standard_False) return {};
+  BRepAlgoAPI_Section section(reaching, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
   section.Approximation(Standard_False);
   section.Build();
   if (!section.IsDone()) return {};
