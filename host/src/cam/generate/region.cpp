@@ -16,6 +16,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -179,38 +180,37 @@ struct FaceSpans {
 // kernel's optimal one, tolerances included).
 constexpr double kSpanMargin = 1e-3;
 
-const FaceSpans& face_spans(const TopoDS_Shape& solid) {
+// The faces of the solid that reach height z, as one compound.
+TopoDS_Shape faces_reaching(const TopoDS_Shape& solid, double z) {
   // The last few solids sliced: a generation slices its part and blank at
   // every level in turn.
   static std::vector<FaceSpans> recent;
   static std::mutex guard;
   std::lock_guard<std::mutex> lock(guard);
-  for (const FaceSpans& f : recent)
-    if (f.shape.IsSame(solid) && f.shape.Location().IsEqual(solid.Location())) return f;
-  FaceSpans f;
-  f.shape = solid;
-  for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
-    if (box.IsVoid()) continue;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    f.spans.emplace_back(z0 - kSpanMargin, z1 + kSpanMargin);
-    f.faces.push_back(TopoDS::Face(e.Current()));
+  auto known = std::find_if(recent.begin(), recent.end(), [&](const FaceSpans& f) {
+    return f.shape.IsSame(solid) && f.shape.Location().IsEqual(solid.Location());
+  });
+  if (known == recent.end()) {
+    FaceSpans f;
+    f.shape = solid;
+    for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
+      Bnd_Box box;
+      BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
+      if (box.IsVoid()) continue;
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      f.spans.emplace_back(z0 - kSpanMargin, z1 + kSpanMargin);
+      f.faces.push_back(TopoDS::Face(e.Current()));
+    }
+    if (recent.size() >= 8) recent.erase(recent.begin());
+    recent.push_back(std::move(f));
+    known = recent.end() - 1;
   }
-  if (recent.size() >= 8) recent.erase(recent.begin());
-  recent.push_back(std::move(f));
-  return recent.back();
-}
-
-// The faces of the solid that reach height z, as one compound.
-TopoDS_Shape faces_reaching(const TopoDS_Shape& solid, double z) {
-  const FaceSpans& f = face_spans(solid);
   TopoDS_Compound out;
   BRep_Builder b;
   b.MakeCompound(out);
-  for (size_t i = 0; i < f.faces.size(); ++i)
-    if (z >= f.spans[i].first && z <= f.spans[i].second) b.Add(out, f.faces[i]);
+  for (size_t i = 0; i < known->faces.size(); ++i)
+    if (z >= known->spans[i].first && z <= known->spans[i].second) b.Add(out, known->faces[i]);
   return out;
 }
 
