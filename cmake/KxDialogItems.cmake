@@ -17,7 +17,7 @@ string(TOUPPER "${prefix}" prefix)
 string(MAKE_C_IDENTIFIER "${prefix}" prefix)
 
 set(kinds toggle real integer string option radio list multi_list buttons action colour
-          scale_int scale_real label selection bitmap)
+          scale_int scale_real label selection bitmap multiline)
 
 file(STRINGS ${DLG} lines ENCODING UTF-8)
 set(seen)

@@ -545,3 +545,56 @@ TEST(StylerBitmap, AnActionButtonShowsTheIconTheCommandSets) {
   std::string t = uitest::transcript();
   EXPECT_TRUE(contains(t, "[dialog] ACTION_1 shows \"C:\\ug\\kx\\startup\\print_sel_right1.bmp\"")) << t;
 }
+
+// A multi-line text: the command sets it as lines or as one text parted by
+// line ends, reads it back as lines (an empty text has none), and a person
+// sees each line with `show`.
+TEST(StylerMultiline, LinesSetAsListOrTextReadBackAsLines) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("lines.dlg"), "dialog title=\"lines\"\nmultiline MTXT_2 label=\"刀柄\" value=\"\"\n");
+  kx::session().config.dialog_dirs = {dir.path};
+  struct Seen {
+    std::vector<std::string> empty, as_list, as_text;
+  } seen;
+  auto constructor = [](int id, void* client, UF_STYLER_item_value_type_p_t) {
+    Seen* s = static_cast<Seen*>(client);
+    auto lines = [&](std::vector<std::string>& out) {
+      UF_STYLER_item_value_type_t v{};
+      v.item_id = const_cast<char*>("MTXT_2");
+      v.item_attr = UF_STYLER_VALUE;
+      if (UF_STYLER_ask_value(id, &v) != 0 || v.indicator != UF_STYLER_STRING_PTR_VALUE) return;
+      for (int i = 0; i < v.count; ++i) out.push_back(v.value.strings[i]);
+      UF_STYLER_free_value(&v);
+    };
+    lines(s->empty);
+    const char* rows[] = {"D6  HD20", "", "B4  \xb5\xb6"};   // 刀 in code page 936
+    UF_STYLER_item_value_type_t v{};
+    v.item_id = const_cast<char*>("MTXT_2");
+    v.item_attr = UF_STYLER_VALUE;
+    v.indicator = UF_STYLER_STRING_PTR_VALUE;
+    v.count = 3;
+    v.value.strings = const_cast<char**>(rows);
+    UF_STYLER_set_value(id, &v);
+    lines(s->as_list);
+    v = {};
+    v.item_id = const_cast<char*>("MTXT_2");
+    v.item_attr = UF_STYLER_VALUE;
+    v.indicator = UF_STYLER_STRING_VALUE;
+    v.value.string = const_cast<char*>("first\nsecond");
+    UF_STYLER_set_value(id, &v);
+    lines(s->as_text);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  };
+  UF_STYLER_callback_info_t table[] = {{UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor},
+                                       {nullptr, 0, nullptr}};
+  kx::use_answers_text("show MTXT_2\ncancel\n", "answers.txt");
+  int response = 0;
+  ASSERT_EQ(UF_STYLER_create_dialog("lines.dlg", table, 1, &seen, &response), 0);
+  EXPECT_TRUE(seen.empty.empty());
+  EXPECT_EQ(seen.as_list, (std::vector<std::string>{"D6  HD20", "", "B4  \xb5\xb6"}));
+  EXPECT_EQ(seen.as_text, (std::vector<std::string>{"first", "second"}));
+  std::string t = uitest::transcript();
+  EXPECT_TRUE(contains(t, "MTXT_2: first\n")) << t;
+  EXPECT_TRUE(contains(t, "MTXT_2| second")) << t;
+}

@@ -27,6 +27,8 @@
 //   scale_real (SCALE_REAL_)  label (LABEL_)  selection (a selection item)
 //   bitmap (BITMAP_: a picture; its value is the picture file's path, and
 //   each path the command sets goes to the transcript)
+//   multiline (MTXT_: a text of several lines; its value is one text, the
+//   lines parted by \n, and the command sets it as lines or as that text)
 //
 // The dialog's buttons= lists which of ok, apply, back, cancel it shows
 // (default: all four). Example:
@@ -67,6 +69,7 @@ const KindName kKindNames[] = {
     {ItemKind::colour, "colour"},       {ItemKind::scale_int, "scale_int"},
     {ItemKind::scale_real, "scale_real"}, {ItemKind::label, "label"},
     {ItemKind::selection, "selection"}, {ItemKind::bitmap, "bitmap"},
+    {ItemKind::multiline, "multiline"},
 };
 
 [[noreturn]] void bad(const std::string& file, int line, const std::string& why) {
@@ -118,6 +121,7 @@ void apply_key(DialogItem& item, const std::string& key, const std::string& v, c
         break;
       case ItemKind::string:
       case ItemKind::bitmap:
+      case ItemKind::multiline:
         item.sval = utf8_to_cp936(v);
         break;
       case ItemKind::action:

@@ -15,7 +15,7 @@ namespace ui {
 
 enum class ItemKind {
   toggle, real, integer, string, option, radio, list, multi_list,
-  buttons, action, colour, scale_int, scale_real, label, selection, bitmap
+  buttons, action, colour, scale_int, scale_real, label, selection, bitmap, multiline
 };
 
 KX_INTERNAL const char* kind_name(ItemKind k);
@@ -26,7 +26,8 @@ struct DialogItem {
   std::string label;                  // code page 936
   int ival = 0;                       // toggle, integer, colour, scales, option, radio, list choice
   double rval = 0.0;                  // real, scale_real
-  std::string sval;                   // string (code page 936); bitmap: the picture's path
+  std::string sval;                   // string (code page 936); bitmap: the picture's path;
+                                      // multiline: its lines joined by \n
   std::string icon;                   // action: the picture file the button shows
   std::vector<std::string> entries;   // option and radio entries, list rows, buttons
   std::vector<int> chosen;            // chosen rows of a list

@@ -77,7 +77,8 @@ std::string value_text(const DialogItem& i) {
     case ItemKind::toggle: return i.ival ? "on" : "off";
     case ItemKind::real:
     case ItemKind::scale_real: return number_text(i.rval);
-    case ItemKind::string: return "\"" + cp936_to_utf8(i.sval) + "\"";
+    case ItemKind::string:
+    case ItemKind::multiline: return "\"" + cp936_to_utf8(i.sval) + "\"";
     case ItemKind::option:
     case ItemKind::radio: return std::to_string(i.ival) + entry(i.ival);
     case ItemKind::list:
@@ -141,6 +142,7 @@ int fire(OpenDialog& d, const std::string& item_id, int reason) {
           break;
         case ItemKind::string:
         case ItemKind::bitmap:
+        case ItemKind::multiline:
           text = item->sval;
           data.indicator = UF_STYLER_STRING_VALUE;
           data.value.string = text.data();
@@ -184,6 +186,7 @@ std::vector<int> change_reasons(ItemKind k) {
     case ItemKind::real:
     case ItemKind::integer:
     case ItemKind::string:
+    case ItemKind::multiline:
       return {UF_STYLER_ACTIVATE_CB, UF_STYLER_VALUE_CHANGED_CB};
     case ItemKind::scale_int:
     case ItemKind::scale_real:
@@ -262,6 +265,7 @@ std::string set_from_answer(DialogItem& item, const std::string& v) {
       return "";
     }
     case ItemKind::string:
+    case ItemKind::multiline:
       item.sval = ui::answer_text(v);
       return "";
     case ItemKind::option:
@@ -449,7 +453,8 @@ void show_items(OpenDialog& d, const ui::Answer& a, bool& again) {
   }
   for (const std::string& id : ids) {
     const DialogItem& item = *d.def.find(id);
-    std::string text = item.kind == ItemKind::string ? cp936_to_utf8(item.sval) : value_text(item);
+    std::string text = item.kind == ItemKind::string || item.kind == ItemKind::multiline ? cp936_to_utf8(item.sval)
+                                                                                     : value_text(item);
     size_t start = 0;
     std::string head = id + ": ";
     for (;;) {
@@ -530,6 +535,19 @@ void ask_item_value(OpenDialog& d, DialogItem& item, UF_STYLER_item_value_type_t
       data.indicator = UF_STYLER_STRING_VALUE;
       data.value.string = dup(item.sval);
       return;
+    case ItemKind::multiline: {
+      // As lines: the text parted at each \n (an empty text has no line).
+      std::vector<std::string> lines;
+      for (size_t start = 0; start < item.sval.size();) {
+        size_t end = item.sval.find('\n', start);
+        lines.push_back(item.sval.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? item.sval.size() : end + 1;
+      }
+      data.indicator = UF_STYLER_STRING_PTR_VALUE;
+      data.count = static_cast<int>(lines.size());
+      data.value.strings = dup_all(lines);
+      return;
+    }
     case ItemKind::list:
     case ItemKind::multi_list: {
       std::vector<std::string> texts;
@@ -562,6 +580,19 @@ void set_item_value(DialogItem& item, const UF_STYLER_item_value_type_t& data) {
       return;
     case ItemKind::string:
       item.sval = data.value.string ? data.value.string : "";
+      return;
+    case ItemKind::multiline:
+      if (data.indicator == UF_STYLER_STRING_PTR_VALUE) {
+        if (data.count < 0 || (data.count > 0 && !data.value.strings)) fail(UF_err_bad_parameter_number_2, "no lines given");
+        std::string text;
+        for (int i = 0; i < data.count; ++i) {
+          if (i) text += '\n';
+          if (data.value.strings[i]) text += data.value.strings[i];
+        }
+        item.sval = text;
+      } else {
+        item.sval = data.value.string ? data.value.string : "";
+      }
       return;
     case ItemKind::bitmap:
       // Nothing is drawn here: the picture a person would see is its path.
