@@ -56,16 +56,6 @@ int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFS
   return 1;
 }
 
-int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(dialog, callbacks, count, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
-}
-
 void MY_export_set_dialog_cue(int dialog_id, const char *text) {
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);

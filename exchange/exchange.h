@@ -299,9 +299,6 @@ int MY_export_start_name_fits(const char *start);
 int MY_export_formats_acceptable(int part, int xt, int iges, int step, const char *no_format);
 /* A list file name fits (at most 399 characters) and is safe as a file name. */
 int MY_export_list_name_fits(const char *name);
-/* Runs the dialog with its callbacks; 1 when it ended with OK, 0 when it
-   was closed otherwise or could not be shown (the failure is shown). */
-int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count);
 /* Puts the text on the dialog's cue line. */
 void MY_export_set_dialog_cue(int dialog_id, const char *text);
 
