@@ -143,7 +143,7 @@ struct ListTexts {
 ListTexts s_texts;
 
 bool read_list_texts() {
-  if (s_texts.read) return true;
+  if (sheet_context_record(s_texts, "list_rows.texts").read) return true;
   ListTexts t;
   std::memset(&t, 0, sizeof t);
   char key[40];
@@ -248,7 +248,7 @@ void show_joined(const char *first_key, const char *second_key) {
 }
 
 bool read_table_config() {
-  if (s_table.read) return true;
+  if (sheet_context_record(s_table, "list_rows.table").read) return true;
   TableConfig c;
   std::memset(&c, 0, sizeof c);
   c.row_height = optional_number("list_note_space:", 5);
@@ -295,7 +295,7 @@ struct RowConfig {
 RowConfig s_rows;
 
 bool read_row_config() {
-  if (s_rows.read) return true;
+  if (sheet_context_record(s_rows, "list_rows.rows").read) return true;
   RowConfig c;
   std::memset(&c, 0, sizeof c);
   double value = 0;
