@@ -1,0 +1,34 @@
+/* The fonts a sheet dialog's font menus list, kept by the dialog that fills
+   the menus (its run record), so that what one dialog listed never answers
+   for another. */
+#ifndef KX_SHEET_FONT_MENU_H
+#define KX_SHEET_FONT_MENU_H
+
+#include <string>
+#include <vector>
+
+/* One font of the menus: the host font number and the name shown. */
+struct sheet_font_entry {
+  int font = 0;
+  std::string name;
+};
+
+/* Menu item i (1-based; 0 is the heading) is fonts[i - 1]. */
+struct sheet_font_menu {
+  std::vector<sheet_font_entry> fonts;
+};
+
+/* Fills the font menus item1 and item2 (either may be null) of the dialog
+   from the work part's font table, "set_font_option_menu_01:" .. "_04:" of
+   the sheet catalogue naming the Chinese fonts and the heading, chooses the
+   wanted names (none found: the heading) and keeps the list in menu. 0 when
+   a text or the font table is missing. */
+int sheet_fill_font_menus(sheet_font_menu *menu, int dialog_id, const char *item1, const char *item2,
+                          const char *wanted1, const char *wanted2);
+/* The host font number of a menu item (the heading and items outside the
+   list: 0). */
+int sheet_font_menu_number(const sheet_font_menu *menu, int item);
+/* The shown name of a menu item, "" for the heading and outside the list. */
+const char *sheet_font_menu_name(const sheet_font_menu *menu, int item);
+
+#endif
