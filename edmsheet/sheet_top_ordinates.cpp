@@ -31,8 +31,9 @@ tag_t sheet_box_side_anchor(tag_t view, const double mr_min[3], const double mr_
   for (int a = 0; a < 3; ++a) mid[a] = (mr_min[a] + mr_max[a]) / 2;
   for (int a = 0; a < 3; ++a)
     for (double v : {mr_min[a], mr_max[a]}) {
-      double at[3] = {mid[0], mid[1], mid[2]}, d[2];
-      at[a] = v;
+      double box_at[3] = {mid[0], mid[1], mid[2]}, at[3], d[2];
+      box_at[a] = v;
+      sheet_box_model_point(box_at, at);
       sheet_map_to_drawing(view, at, d);
       if (std::fabs(d[sheet_axis] - target) > 0.01) continue;
       tag_t point = NULL_TAG;
@@ -294,13 +295,13 @@ void map_top_frame(top_view_frame &f, const double view_min[3], const double vie
   const tag_t top_view = f.view;
   sheet_point_on_drawing(top_view, sheet_ctx()->origin_point, f.origin);
   double a[2], b[2];
-  sheet_map_to_drawing(top_view, view_min, a);
-  sheet_map_to_drawing(top_view, view_max, b);
+  sheet_map_box_point_to_drawing(top_view, view_min, a);
+  sheet_map_box_point_to_drawing(top_view, view_max, b);
   for (int k = 0; k < 2; ++k) f.view_lo[k] = std::fmin(a[k], b[k]), f.view_hi[k] = std::fmax(a[k], b[k]);
   std::memcpy(f.mr_min, mr_min, sizeof f.mr_min);
   std::memcpy(f.mr_max, mr_max, sizeof f.mr_max);
-  sheet_map_to_drawing(top_view, mr_min, a);
-  sheet_map_to_drawing(top_view, mr_max, b);
+  sheet_map_box_point_to_drawing(top_view, mr_min, a);
+  sheet_map_box_point_to_drawing(top_view, mr_max, b);
   for (int k = 0; k < 2; ++k) f.mr_lo[k] = std::fmin(a[k], b[k]), f.mr_hi[k] = std::fmax(a[k], b[k]);
   for (const mr_dim_face *face = faces; face; face = face->next) {
     sheet_map_to_drawing(top_view, face->box_min, a);

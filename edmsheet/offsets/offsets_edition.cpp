@@ -89,7 +89,7 @@ sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, bl
    automatic update off once updated or placed; the top C view and the
    marked faces' ordinates follow the first electrode's burn direction. */
 const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point, 1, top_c_view,
-                                  classify_face_direction};
+                                  classify_face_direction, nullptr};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};
