@@ -6,12 +6,15 @@
 #include "userframe_edition.h"
 
 #include "uf.h"
+#include "userframe_frames.h"
 #include "uf_csys.h"
 
 namespace {
 
 sheet_run_hooks s_hooks = {};
-const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr};
+// Boxes in the work frame, which may be turned about +Z.
+const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr,
+                                 MY_solid_list_box_dist_wcs_math};
 
 }  // namespace
 
@@ -24,7 +27,7 @@ int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *e
     uc1601("查询工作坐标系矩阵错误!", 1);
     return 0;
   }
-  *site = edm_dir_code_of_matrix(matrix);
+  *site = userframe_site_code(matrix);
   if (*site == 0) {
     uc1601("坐标系不垂直视图,将不能在图形区中出图!", 1);
     return 0;

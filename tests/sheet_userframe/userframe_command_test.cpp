@@ -71,7 +71,8 @@ bool electrode_centre(const std::string &dump, const std::string &name, double o
 // The values of the top view's EDM dimensions (horizontal, vertical).
 std::vector<double> dimension_values(const std::string &dump, const char *kind) {
   std::vector<double> out;
-  std::regex dim(std::string("    ") + kind + R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view TOP@1)");
+  std::regex dim(std::string("    ") + kind +
+                 R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view (?:TOP|EDM_TOP_VIEW_\d+)@1 )");
   for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
     out.push_back(std::stod((*it)[1]));
   return out;
@@ -105,7 +106,7 @@ bool list_value(const std::string &sheets, const char *axis, double *out) {
 TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
   // The frame: the WCS; in group-origin at the group's EDM origin, along
   // the WCS's axes.
-  const char *cases[] = {"main", "moved-frame", "group-origin"};
+  const char *cases[] = {"main", "moved-frame", "group-origin", "turned-frame", "turned-rerun"};
   for (const char *c : cases) {
     SCOPED_TRACE(c);
     std::string folder = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c;
@@ -127,6 +128,39 @@ TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
     ASSERT_FALSE(v.empty());
     EXPECT_NEAR(h[0], std::fabs(fx), 0.0005);
     EXPECT_NEAR(v[0], std::fabs(fy), 0.0005);
+  }
+}
+
+// The X and Y axes of the model view of that name ("view X=(..) Y=(..)").
+bool view_axes(const std::string &dump, const std::string &name, double x[3], double y[3]) {
+  std::regex view("name=" + name + R"( layer=\d+ color=\d+\n    view X=\(([^)]*)\) Y=\(([^)]*)\))");
+  std::smatch m;
+  return std::regex_search(dump, m, view) && read_triple(m[1], x) && read_triple(m[2], y);
+}
+
+TEST(UserframeCases, TurnedFrameViewsFollowTheFrameAndTopKeepsItsOrientation) {
+  for (const char *c : {"turned-frame", "turned-rerun"}) {
+    SCOPED_TRACE(c);
+    std::string dump =
+        kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c + "/expected.dump");
+    Frame f;
+    ASSERT_TRUE(frame_of(dump, &f));
+    double x[3], y[3];
+    ASSERT_TRUE(view_axes(dump, "EDM_TOP_VIEW_1", x, y));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x[k], f.x[k], 1e-5);
+      EXPECT_NEAR(y[k], f.y[k], 1e-5);
+    }
+    ASSERT_TRUE(view_axes(dump, "TOP", x, y));
+    const double top_x[3] = {1, 0, 0}, top_y[3] = {0, 1, 0};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x[k], top_x[k], 1e-9);
+      EXPECT_NEAR(y[k], top_y[k], 1e-9);
+    }
+    // One set of frame views, however many runs.
+    EXPECT_EQ(dump.find("name=EDM_TOP_VIEW_2 "), std::string::npos);
+    EXPECT_EQ(dump.find("name=EDM_ISO_VIEW_2 "), std::string::npos);
+    EXPECT_EQ(dump.find("name=EDM_ELEC_TOP_VIEW_2 "), std::string::npos);
   }
 }
 
