@@ -783,6 +783,8 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
       if (!ask_quit(hint)) return false;
     }
   }
+  const sheet_run_hooks *checks = run_hooks();
+  if (checks && checks->electrodes_checked && !checks->electrodes_checked(run->elecs)) return false;
   if (run->switches.group_mode) {
     for (int g = 0; g < run->group_count; ++g)
       collect_marked_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);
