@@ -6,6 +6,7 @@
 #include "userframe_edition.h"
 
 #include "uf.h"
+#include "userframe_checks.h"
 #include "userframe_frames.h"
 #include "uf_csys.h"
 
@@ -40,5 +41,6 @@ const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*ses
   s_hooks.session_given_back = session_given_back;
   s_hooks.keeps_work_frame = 1;
   s_hooks.edm_model_views = userframe_model_views;
+  s_hooks.electrodes_checked = check_elec_z_axis_to_wcs;
   return &s_edition;
 }
