@@ -195,6 +195,14 @@ struct sheet_edition {
      axes). */
   int (*frame_box)(const tag_t *solids, int count, const double origin[3], const double matrix[9], double lo[3],
                    double hi[3]);
+  /* The dimension text size of the top-view ordinates (0: 3.175). */
+  double top_ordinate_text_size;
+  /* Which of the insert's face-centre points (mr_compute_rate_points:
+     0 X-min ... 5 Z-max) anchors the top-view ordinate of the view's lower
+     or upper extreme across (sheet_axis 0) or up (1) the view when no
+     outline edge can, for a sheet whose first electrode burns in direction
+     dir; -1 for none (null: X-min, X-max across, Y-min, Y-max up). */
+  int (*extreme_fallback_point)(int dir, int sheet_axis, int upper);
 };
 
 /* True when the matrix (rows X, Y, Z) is not along the absolute axes
