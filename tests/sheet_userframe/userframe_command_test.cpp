@@ -131,6 +131,48 @@ TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
   }
 }
 
+// The top view's EDM dimensions of kind (horizontal, vertical) on the sheet.
+std::vector<double> sheet_dimension_values(const std::string &dump, const char *kind, const std::string &sheet) {
+  std::vector<double> out;
+  std::regex dim(std::string("    ") + kind +
+                 R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view (?:TOP|EDM_TOP_VIEW_\d+)@\d+ boxed on )" +
+                 sheet + "\n");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stod((*it)[1]));
+  return out;
+}
+
+// Each group measures from its own origin (INSERT_B's MR_EDM_ORI_* point,
+// the work frame's origin for INSERT_A), and a deleted origin is no longer
+// measured from: the later sheet measures from the work frame's origin.
+TEST(UserframeCases, GroupsAndLaterRunsMeasureFromTheirOrigins) {
+  struct Sheet {
+    const char *folder, *sheet, *electrode;
+    double origin[2];
+  };
+  const Sheet sheets[] = {
+      {"two-groups", "E1", "E1", {0, 0}},
+      {"two-groups", "E2", "E2", {200, 0}},
+      {"group-origin", "E1", "E1", {60, 40}},
+      {"delete-origins", "E1_1", "E1", {0, 0}},
+  };
+  for (const Sheet &c : sheets) {
+    SCOPED_TRACE(std::string(c.folder) + " " + c.sheet);
+    std::string dump =
+        kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c.folder + "/expected.dump");
+    double centre[2];
+    ASSERT_TRUE(electrode_centre(dump, c.electrode, centre));
+    auto h = sheet_dimension_values(dump, "horizontal", c.sheet), v = sheet_dimension_values(dump, "vertical", c.sheet);
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(h[0], std::fabs(centre[0] - c.origin[0]), 0.0005);
+    EXPECT_NEAR(v[0], std::fabs(centre[1] - c.origin[1]), 0.0005);
+  }
+  std::string deleted =
+      kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/delete-origins/expected.dump");
+  EXPECT_EQ(deleted.find("MR_EDM_ORI_"), std::string::npos);
+}
+
 // The X and Y axes of the model view of that name ("view X=(..) Y=(..)").
 bool view_axes(const std::string &dump, const std::string &name, double x[3], double y[3]) {
   std::regex view("name=" + name + R"( layer=\d+ color=\d+\n    view X=\(([^)]*)\) Y=\(([^)]*)\))");
