@@ -143,8 +143,9 @@ std::vector<double> sheet_dimension_values(const std::string &dump, const char *
 }
 
 // Each group measures from its own origin (INSERT_B's MR_EDM_ORI_* point,
-// the work frame's origin for INSERT_A), and a deleted origin is no longer
-// measured from: the later sheet measures from the work frame's origin.
+// the work frame's origin for INSERT_A) along the work frame's axes, and a
+// deleted origin is no longer measured from: the later sheet measures from
+// the work frame's origin.
 TEST(UserframeCases, GroupsAndLaterRunsMeasureFromTheirOrigins) {
   struct Sheet {
     const char *folder, *sheet, *electrode;
@@ -155,18 +156,24 @@ TEST(UserframeCases, GroupsAndLaterRunsMeasureFromTheirOrigins) {
       {"two-groups", "E2", "E2", {200, 0}},
       {"group-origin", "E1", "E1", {60, 40}},
       {"delete-origins", "E1_1", "E1", {0, 0}},
+      // In the WCS turned 30 degrees at (5, 5, 0): along its axes.
+      {"turned-groups", "E1", "E1", {5, 5}},
+      {"turned-groups", "E2", "E2", {200, 0}},
   };
   for (const Sheet &c : sheets) {
     SCOPED_TRACE(std::string(c.folder) + " " + c.sheet);
     std::string dump =
         kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c.folder + "/expected.dump");
     double centre[2];
+    Frame f;
     ASSERT_TRUE(electrode_centre(dump, c.electrode, centre));
+    ASSERT_TRUE(frame_of(dump, &f));
+    const double d[2] = {centre[0] - c.origin[0], centre[1] - c.origin[1]};
     auto h = sheet_dimension_values(dump, "horizontal", c.sheet), v = sheet_dimension_values(dump, "vertical", c.sheet);
     ASSERT_EQ(h.size(), 1u);
     ASSERT_FALSE(v.empty());
-    EXPECT_NEAR(h[0], std::fabs(centre[0] - c.origin[0]), 0.0005);
-    EXPECT_NEAR(v[0], std::fabs(centre[1] - c.origin[1]), 0.0005);
+    EXPECT_NEAR(h[0], std::fabs(d[0] * f.x[0] + d[1] * f.x[1]), 0.0005);
+    EXPECT_NEAR(v[0], std::fabs(d[0] * f.y[0] + d[1] * f.y[1]), 0.0005);
   }
   std::string deleted =
       kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/delete-origins/expected.dump");
