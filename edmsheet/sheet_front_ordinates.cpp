@@ -98,6 +98,13 @@ void to_sheet(tag_t view, const double model[3], double out[2]) {
   UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));
 }
 
+/* The same for a point in box coordinates (sheet_box_model_point). */
+void box_to_sheet(tag_t view, const double box_point[3], double out[2]) {
+  double model[3];
+  sheet_box_model_point(box_point, model);
+  to_sheet(view, model, out);
+}
+
 void point_on_sheet(tag_t view, tag_t point, double out[2]) {
   double at[3] = {0, 0, 0};
   UF_CALL(UF_CURVE_ask_point_data(point, at));
@@ -166,10 +173,10 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
   double o[2], e[2] = {0, 0}, c1[2], c2[2], v1[2], v2[2];
   point_on_sheet(front_view, ctx->origin_point, o);
   if (edm_point != NULL_TAG) point_on_sheet(front_view, edm_point, e);
-  to_sheet(front_view, mr_min, c1);
-  to_sheet(front_view, mr_max, c2);
-  to_sheet(front_view, view_min, v1);
-  to_sheet(front_view, view_max, v2);
+  box_to_sheet(front_view, mr_min, c1);
+  box_to_sheet(front_view, mr_max, c2);
+  box_to_sheet(front_view, view_min, v1);
+  box_to_sheet(front_view, view_max, v2);
   double low = std::fmin(c1[1], c2[1]), high = std::fmax(c1[1], c2[1]);
   double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
 
@@ -305,8 +312,8 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
   const sheet_context *ctx = sheet_ctx();
   double o[2], v1[2], v2[2], e1[2], e2[2];
   point_on_sheet(front_view, ctx->origin_point, o);
-  to_sheet(front_view, view_min, v1);
-  to_sheet(front_view, view_max, v2);
+  box_to_sheet(front_view, view_min, v1);
+  box_to_sheet(front_view, view_max, v2);
   to_sheet(front_view, elec->elec_box_min, e1);
   to_sheet(front_view, elec->elec_box_max, e2);
   const double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
@@ -343,8 +350,9 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     // The electrode's lowest outline edge in the sheet frame, else a point
     // at the middle of its box bottom on layer 253.
     mr_box_edges edges;
-    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &ctx->math))
-      return 0;
+    double lo[3], hi[3];
+    sheet_box_of_model_box(elec->elec_box_min, elec->elec_box_max, lo, hi);
+    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;
     for (int s : {0, 2, 4, 6})

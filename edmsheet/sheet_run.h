@@ -170,6 +170,10 @@ struct sheet_run_hooks {
      with; 0 stops the run after the hook's message (null:
      create_edm_model_views). */
   int (*edm_model_views)(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site);
+  /* After the insert's box and the origin hint, before any view: the
+     edition's own checks of the run's electrode list (it lists and asks
+     itself); 0 stops the run (null: none). */
+  int (*electrodes_checked)(const elec_edm_record *list);
 };
 #define SHEET_EDGES_TOP 0
 #define SHEET_EDGES_FRONT 1
