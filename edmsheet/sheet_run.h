@@ -9,7 +9,7 @@
 #include "sheet_builders.h"
 #include "sheet_context.h"
 #include "sheet_dialog_state.h"
-#include "sheet_font_menu.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "sheet_list.h"
 #include "uf_styler.h"
