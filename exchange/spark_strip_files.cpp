@@ -19,7 +19,6 @@
 #include <string.h>
 
 #include "spark_strip_files_dlg_kx_items.h"
-#include "dialog_runner.h"
 #include "blanklib.h"
 #include "elec_base_module.h"
 #include "exchange.h"
@@ -179,23 +178,11 @@ static const MY_dialog_item kItems[] = {
 /* 1 when the dialog ended with OK. The file takes what the dialog shows
    whenever it closes; the run goes on with the values OK checked. */
 static int show_strip_dialog(void) {
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("spark_strip_files", 0, path);
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = SPARK_STRIP_FILES_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = "写默认值错误!";
-  dialog.defaults = strip_defaults;
-  dialog.open = open_strip_dialog;
-  dialog.ok = strip_dialog_ok;
-  dialog.items = kItems;
-  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
-  dialog.flags = MY_DIALOG_OK_NEEDS_RECORD | MY_DIALOG_NO_APPLY | MY_DIALOG_KEEP_CHECKED_RECORD;
-  return MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK;
+  // defaults | open | OK | item steps | saved
+  static const export_dialog_steps kSteps = {strip_defaults, open_strip_dialog, strip_dialog_ok,
+                                             kItems, (int)(sizeof kItems / sizeof kItems[0]),
+                                             MY_DIALOG_SAVE_ON_CLOSE};
+  return MY_export_run_dialog(SOURCE, SPARK_STRIP_FILES_DIALOG, &s_record, &kSteps);
 }
 
 /* ---- forming the strips ---- */

@@ -16,7 +16,6 @@
 #include <string.h>
 
 #include "workpiece_solo_files_dlg_items.h"
-#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "exchange.h"
 #include "kx_win.h"
@@ -177,21 +176,11 @@ static int workpiece_dialog_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_
 /* 1 when the dialog ended with OK; the state file is written only when OK's
    checks accepted the values. */
 static int show_workpiece_dialog(void) {
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("workpiece_solo_files", 0, path);
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = WORKPIECE_SOLO_FILES_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = "写默认值错误!";
-  dialog.defaults = workpiece_defaults;
-  dialog.open = open_workpiece_dialog;
-  dialog.ok = workpiece_dialog_ok;
-  dialog.save_when = MY_DIALOG_SAVE_ON_ACCEPTED_OK;
-  dialog.flags = MY_DIALOG_OK_NEEDS_RECORD | MY_DIALOG_NO_APPLY;
-  return MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK;
+  // defaults | open | OK | item steps | saved
+  static const export_dialog_steps kSteps = {workpiece_defaults, open_workpiece_dialog, workpiece_dialog_ok,
+                                             NULL, 0,
+                                             MY_DIALOG_SAVE_ON_ACCEPTED_OK};
+  return MY_export_run_dialog(SOURCE, WORKPIECE_SOLO_FILES_DIALOG, &s_record, &kSteps);
 }
 
 /* ---- names ---- */

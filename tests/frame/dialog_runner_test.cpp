@@ -108,6 +108,14 @@ struct DialogRunner : frametest::FrameTest {
     ASSERT_EQ(MY_dialog_run(&dialog), 0);
   }
   std::string state() const { return kxtest::read_file(conf_file("temp/runner.dat")); }
+  // The dialog's texts come from a catalogue that is not there: it is never
+  // filled, and stays open when its texts are missing.
+  void use_missing_texts() {
+    catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
+    texts.catalogue = catalogue_path.c_str();
+    dialog.texts = &texts;
+    dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
+  }
   void store(const Probe& p) {
     Probe copy = p;
     MY_dlg_record rec = g_record;
@@ -173,10 +181,7 @@ TEST_F(DialogRunner, ARecordTheCommandStoresIsReadButNeverWrittenByTheRunner) {
 }
 
 TEST_F(DialogRunner, ADialogWhoseTextsCannotBeReadIsNeverFilledNorSaved) {
-  catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
-  texts.catalogue = catalogue_path.c_str();
-  dialog.texts = &texts;
-  dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
+  use_missing_texts();
   store({36, 0, 2.5});
   const std::string before = state();
   run("set REAL_3 9\nok\n");
@@ -231,10 +236,7 @@ TEST_F(DialogRunner, TheRecordKeepsWhatOkMadeOfItOnlyWhenAsked) {
 }
 
 TEST_F(DialogRunner, OkOnADialogThatCannotBeReadStaysOpenOnlyWhenAsked) {
-  catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
-  texts.catalogue = catalogue_path.c_str();
-  dialog.texts = &texts;
-  dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
+  use_missing_texts();
   struct Row {
     int flags;
     int response;

@@ -103,6 +103,20 @@ class Sheet : public ::testing::Test {
     return v;
   }
   Page page(tag_t d) { return kx::render::drawing_page(part(), d); }
+  // The view draws hidden lines in the font.
+  void show_hidden_lines(tag_t v, int font) {
+    UF_DRAW_view_prfs_t prefs{};
+    ASSERT_EQ(UF_DRAW_ask_view_display(v, &prefs), 0);
+    prefs.hidden_line_font = font;
+    ASSERT_EQ(UF_DRAW_set_view_display(v, &prefs), 0);
+  }
+  // The part's view style changed by `change`.
+  void change_view_style(const std::function<void(UF_DRF_view_style_defaults_t&)>& change) {
+    UF_DRF_view_style_defaults_t style{};
+    ASSERT_EQ(UF_DRF_ask_view_style_defaults(&style), 0);
+    change(style);
+    ASSERT_EQ(UF_DRF_set_view_style_defaults(&style), 0);
+  }
 
   tag_t body = NULL_TAG;
   kxtest::TempDir dir;
@@ -526,17 +540,11 @@ UF_DRF_object_t record(tag_t object, tag_t view) {
 TEST_F(Sheet, EdgesHiddenByEdgesAreDrawnAsTheViewStyleSays) {
   tag_t d = drawing("FRONT", 297, 210);
   tag_t v = view(d, "FRONT", 150, 100);
-  UF_DRAW_view_prfs_t prefs{};
-  ASSERT_EQ(UF_DRAW_ask_view_display(v, &prefs), 0);
-  prefs.hidden_line_font = UF_OBJ_FONT_DASHED;
-  ASSERT_EQ(UF_DRAW_set_view_display(v, &prefs), 0);
+  show_hidden_lines(v, UF_OBJ_FONT_DASHED);
   const Page hidden = page(d);
   EXPECT_GT(open_lines(hidden, true), 0) << "a new part hides edges behind edges";
 
-  UF_DRF_view_style_defaults_t style{};
-  ASSERT_EQ(UF_DRF_ask_view_style_defaults(&style), 0);
-  style.edges_hidden_by_edges = false;
-  ASSERT_EQ(UF_DRF_set_view_style_defaults(&style), 0);
+  change_view_style([](UF_DRF_view_style_defaults_t& s) { s.edges_hidden_by_edges = false; });
   const Page shown = page(d);
   EXPECT_EQ(open_lines(shown, true), 0);
   EXPECT_EQ(open_lines(shown, false), open_lines(hidden, false) + open_lines(hidden, true));
@@ -547,16 +555,10 @@ TEST_F(Sheet, EdgesHiddenByEdgesAreDrawnAsTheViewStyleSays) {
 TEST_F(Sheet, ReferenceEdgesOnlyKeepsTheHiddenLinesOfReferencedEdges) {
   tag_t d = drawing("ISO", 297, 210);
   tag_t v = view(d, "TFR-ISO", 150, 100);
-  UF_DRAW_view_prfs_t prefs{};
-  ASSERT_EQ(UF_DRAW_ask_view_display(v, &prefs), 0);
-  prefs.hidden_line_font = UF_OBJ_FONT_DASHED;
-  ASSERT_EQ(UF_DRAW_set_view_display(v, &prefs), 0);
+  show_hidden_lines(v, UF_OBJ_FONT_DASHED);
   ASSERT_EQ(open_lines(page(d), true), 3) << "the three edges at the far corner";
 
-  UF_DRF_view_style_defaults_t style{};
-  ASSERT_EQ(UF_DRF_ask_view_style_defaults(&style), 0);
-  style.reference_edges_only = true;
-  ASSERT_EQ(UF_DRF_set_view_style_defaults(&style), 0);
+  change_view_style([](UF_DRF_view_style_defaults_t& s) { s.reference_edges_only = true; });
   EXPECT_EQ(open_lines(page(d), true), 0) << "no annotation refers to a hidden edge";
 
   // A label on the hidden edge from (0, 60, 0) to (100, 60, 0).
