@@ -153,9 +153,13 @@ int find_box_edges(const view_plane &plane, edge_source source, const tag_t *obj
   edge_finder f{};
   f.plane = plane;
   f.csys = csys;
-  double m1[3], m2[3];
-  map_rounded(f, corner1, m1, false);
-  map_rounded(f, corner2, m2, false);
+  // Corners given in the frame's coordinates (sheet_boxes_in_frame) are
+  // taken to the model first, as the edges are.
+  double c1[3], c2[3], m1[3], m2[3];
+  sheet_box_model_point(corner1, c1);
+  sheet_box_model_point(corner2, c2);
+  map_rounded(f, c1, m1, false);
+  map_rounded(f, c2, m2, false);
   for (int i = 0; i < 3; ++i) {
     f.lo[i] = MY_round_to_decimals(std::fmin(m1[i], m2[i]), 2);
     f.hi[i] = MY_round_to_decimals(std::fmax(m1[i], m2[i]), 2);

@@ -184,7 +184,72 @@ struct sheet_edition {
      the view, 0 across it, -1 not at all (null: by the normal's angle in the
      sheet frame, never -1). */
   int (*face_side_class)(int dir, const double normal[3]);
+  /* The box of the solids in the frame (origin, matrix rows X, Y, Z): 1, or
+     0 after its message. Given, the sheet frame may be turned about its Z
+     axis, which stands along the absolute +Z: with the sheet frame in use
+     (sheet_context.use_wcs) and turned (sheet_frame_turned) the run boxes
+     the insert and its groups with it in the current frame
+     (sheet_context.math), and the builders take box points to the model
+     through sheet_box_model_point and measure along the frame's axes
+     (null, or a frame along the absolute axes: boxes along the absolute
+     axes). */
+  int (*frame_box)(const tag_t *solids, int count, const double origin[3], const double matrix[9], double lo[3],
+                   double hi[3]);
+  /* The dimension text size of the top-view ordinates (0: 3.175). */
+  double top_ordinate_text_size;
+  /* Which of the insert's face-centre points (mr_compute_rate_points:
+     0 X-min ... 5 Z-max) anchors the top-view ordinate of the view's lower
+     or upper extreme across (sheet_axis 0) or up (1) the view when no
+     outline edge can, for a sheet whose first electrode burns in direction
+     dir; -1 for none (null: X-min, X-max across, Y-min, Y-max up). */
+  int (*extreme_fallback_point)(int dir, int sheet_axis, int upper);
+  /* Text stacking on the front margin, doglegs and list rows (null: the
+     EDM sheet's; sheet_layout_hooks). */
+  const struct sheet_layout_hooks *layout;
 };
+
+/* The layout an edition chooses where the EDM sheet has one rule; every
+   field may be null (the EDM sheet's rule). */
+struct sheet_layout_hooks {
+  /* The height of a text that would stand at y on the front view's height
+     margin, given the heights of the texts already on it: y when clear,
+     else a height along the margin with *pushed set (null: one text height
+     and a gap from each, pushed away from the first text it touches). */
+  double (*front_margin_text_at)(const double *taken, int count, double y, bool *pushed);
+  /* Finishes an ordinate dimension of the insert and electrode views with
+     its dogleg (null: the dogleg bridge with end_offset). */
+  void (*ordinate_dogleg)(tag_t dimension, double end_offset);
+  /* Whether an electrode of the sheet's batch gets its row in the EDM list
+     table and the list's workbook rows (null: every one); the rows shown
+     are numbered in their order. */
+  int (*list_row_shown)(const elec_edm_record *elec);
+};
+
+/* The current edition's layout hooks; never null (the EDM sheet's: all
+   null). */
+const sheet_layout_hooks *sheet_layout(void);
+/* Finishes an ordinate dimension with its dogleg: the edition's hook, else
+   the dogleg bridge with end_offset (nothing for the null tag). */
+void sheet_ordinate_dogleg(tag_t dimension, double end_offset);
+
+/* True when the matrix (rows X, Y, Z) is not along the absolute axes
+   (a component off 0, 1 and -1 by more than 0.0001). */
+bool sheet_frame_turned(const double matrix[9]);
+/* True when the current context's boxes are in its frame's coordinates
+   (sheet_edition.frame_box with the sheet frame in use and turned). */
+bool sheet_boxes_in_frame(void);
+/* The model (absolute) point of a point given in box coordinates: the
+   point itself unless sheet_boxes_in_frame. */
+void sheet_box_model_point(const double box_point[3], double model[3]);
+/* The box coordinates of a model point: the point itself unless
+   sheet_boxes_in_frame. */
+void sheet_box_point_of_model(const double model[3], double box_point[3]);
+/* Widens lo, hi (box coordinates) by the box lo_in, hi_in given along the
+   absolute axes: by its eight corners when sheet_boxes_in_frame. */
+void sheet_widen_box_by_model_box(double lo[3], double hi[3], const double lo_in[3], const double hi_in[3]);
+/* The box in box coordinates of the box lo_in, hi_in given along the
+   absolute axes (the same box unless sheet_boxes_in_frame). */
+void sheet_box_of_model_box(const double lo_in[3], const double hi_in[3], double lo[3], double hi[3]);
 
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of

@@ -50,12 +50,17 @@ struct line_ends {
 /* The expected X, Y and Z lines through origin for the box. */
 void expected_lines(const double box_min[3], const double box_max[3], const double origin[3], double view_scale,
                     line_ends lines[3]) {
-  double r = kReachBeyondBox / view_scale;
-  for (int axis = 0; axis < 3; ++axis)
+  double r = kReachBeyondBox / view_scale, at[3];
+  sheet_box_point_of_model(origin, at);
+  for (int axis = 0; axis < 3; ++axis) {
+    double start[3], end[3];
     for (int k = 0; k < 3; ++k) {
-      lines[axis].start[k] = k == axis ? box_min[k] - r : origin[k];
-      lines[axis].end[k] = k == axis ? box_max[k] + r : origin[k];
+      start[k] = k == axis ? box_min[k] - r : at[k];
+      end[k] = k == axis ? box_max[k] + r : at[k];
     }
+    sheet_box_model_point(start, lines[axis].start);
+    sheet_box_model_point(end, lines[axis].end);
+  }
 }
 
 bool visible_of_type(tag_t object, int wanted) {

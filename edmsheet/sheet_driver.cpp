@@ -24,6 +24,28 @@
 
 namespace {
 
+/* The edition boxes in the sheet frame (sheet_edition.frame_box). */
+bool frame_boxes(const sheet_run *run) { return run->ctx.edition && run->ctx.edition->frame_box; }
+
+/* The frame's Z axis stands along the absolute +Z (its X and Y turned in
+   the XY plane). */
+bool wcs_turned_about_z(const math_csys_record *m) {
+  return MY_equal_in_tol(m->matrix[6], 0, 1e-4) && MY_equal_in_tol(m->matrix[7], 0, 1e-4) &&
+         MY_equal_in_tol(m->matrix[8], 1, 1e-4);
+}
+
+bool wcs_axis_aligned(const math_csys_record *m) {
+  for (double v : m->matrix)
+    if (!MY_equal_in_tol(v, 1, 1e-4) && !MY_equal_in_tol(v, -1, 1e-4) && !MY_equal_in_tol(v, 0, 1e-4)) return false;
+  return true;
+}
+
+/* The sheets measure in a frame turned against the absolute axes. */
+bool frame_turned(const sheet_run *run) {
+  return frame_boxes(run) && run->state.use_wcs && sheet_frame_turned(run->ctx.math.matrix);
+}
+
+
 /* The switches of config_edm_sheet.def the run reads, in the order read. */
 struct RunKeys {
   int single_xy, many_xy, edm_z, many_csys, single_csys, mirror_label, many_seq, single_seq, edm_list, project_type,
@@ -519,7 +541,10 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
     if (!elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
-  } else if (!e0->body_box_unset && check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0) {
+  } else if (!e0->body_box_unset && check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0 &&
+             !frame_turned(run)) {
+    // (In a turned frame the sheet's electrode top view shows the
+    // electrode turned, so its sizes are measured in its own views below.)
     if (!elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site)) return false;
     if (k.check_list) create_elec_check_number_lis_site(e0, ls->site);
   } else {
@@ -602,12 +627,6 @@ bool group_center_lines(const LoopState *ls, int limit) {
     int layer = first->layer_info[0];
     while (first && first->layer_info[0] == layer) first = first->next;
   }
-  return true;
-}
-
-bool wcs_axis_aligned(const math_csys_record *m) {
-  for (double v : m->matrix)
-    if (!MY_equal_in_tol(v, 1, 1e-4) && !MY_equal_in_tol(v, -1, 1e-4) && !MY_equal_in_tol(v, 0, 1e-4)) return false;
   return true;
 }
 
@@ -721,8 +740,10 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   run->single.csys = run->ctx.csys;
   run->single.csys_math = run->ctx.math;
   // The builders measure along the axes of the frame's orientation code, so
-  // a turned frame would give wrong positions.
-  if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math)) {
+  // a turned frame would give wrong positions; an edition that boxes in
+  // the frame measures along a frame turned about the absolute +Z.
+  if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math) &&
+      !(frame_boxes(run) && wcs_turned_about_z(&run->ctx.math))) {
     uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
     return false;
   }
@@ -741,7 +762,10 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   if (run->switches.group_mode) {
     if (!build_groups(run)) return false;
     run->ctx.group_count = run->group_count;
-    if (!mr_group_min_ma() || !create_mr_group_ori_points()) return false;
+    // Boxes in the groups' frames need the frames first.
+    bool made = frame_boxes(run) ? create_mr_group_ori_points() && mr_group_min_ma()
+                                 : mr_group_min_ma() && create_mr_group_ori_points();
+    if (!made) return false;
     for (int g = 0; g < run->group_count; ++g) {
       make_group_current(run, g);
       if (!collect_group_edges(run, &run->group_data[g], run->groups[g].tags, run->groups[g].count)) return false;
@@ -759,6 +783,8 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
       if (!ask_quit(hint)) return false;
     }
   }
+  const sheet_run_hooks *checks = run_hooks();
+  if (checks && checks->electrodes_checked && !checks->electrodes_checked(run->elecs)) return false;
   if (run->switches.group_mode) {
     for (int g = 0; g < run->group_count; ++g)
       collect_marked_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);

@@ -107,13 +107,18 @@ view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], 
   UF_CALL(UF_CURVE_ask_point_data(edm_point, f.edm));
   UF_CALL(UF_VIEW_map_model_to_drawing(view, f.edm, f.e));
   double a[2] = {0, 0}, b[2] = {0, 0};
-  UF_CALL(UF_VIEW_map_model_to_drawing(view, mr_min, a));
-  UF_CALL(UF_VIEW_map_model_to_drawing(view, mr_max, b));
+  sheet_map_box_point_to_drawing(view, mr_min, a);
+  sheet_map_box_point_to_drawing(view, mr_max, b);
   for (int k = 0; k < 2; ++k) f.lo[k] = std::fmin(a[k], b[k]), f.hi[k] = std::fmax(a[k], b[k]);
   return f;
 }
 
 double distance_along(int axis, const double point[3]) {
+  if (sheet_boxes_in_frame()) {
+    double in_frame[3];
+    sheet_box_point_of_model(point, in_frame);   // the frame's origin is its zero
+    return std::fabs(in_frame[axis]);
+  }
   return std::fabs(sheet_ctx()->math.origin[axis] - point[axis]);
 }
 

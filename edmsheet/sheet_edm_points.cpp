@@ -164,7 +164,13 @@ int is_elec_in_mr_group(const double gmin[3], const double gmax[3], const double
   const math_csys_record *m = &ctx->math;
   bool in_sheet = ctx->use_wcs != 0;
   double g0[3], g1[3], e0[3], e1[3], z[3] = {0, 0, 1};
-  if (in_sheet) {
+  if (sheet_boxes_in_frame()) {
+    // The group box is in the frame already; the electrode's box is taken
+    // into it by its eight corners (the frame is turned).
+    sorted_box(gmin, gmax, g0, g1);
+    sheet_box_of_model_box(emin, emax, e0, e1);
+    std::memcpy(z, m->matrix + 6, sizeof z);
+  } else if (in_sheet) {
     double a[3], b[3];
     MY_map_point_abs_to_csys(m->origin, m->matrix, gmin, a);
     MY_map_point_abs_to_csys(m->origin, m->matrix, gmax, b);

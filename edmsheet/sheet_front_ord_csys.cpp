@@ -388,7 +388,7 @@ bool place_block_rows(int bi, const std::vector<height_row> &rows, const front_c
     bordered_before = site && bordered;
     if (dim == NULL_TAG) continue;
     sheet_colour_if_wanted(dim, colour);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return true;
 }
@@ -428,11 +428,11 @@ int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const d
   }
   double o[2], a[2], b[2], view_lo[2], view_hi[2], mr_lo[2], mr_hi[2];
   sheet_point_on_drawing(front_view, ctx->origin_point, o);
-  sheet_map_to_drawing(front_view, view_min, a);
-  sheet_map_to_drawing(front_view, view_max, b);
+  sheet_map_box_point_to_drawing(front_view, view_min, a);
+  sheet_map_box_point_to_drawing(front_view, view_max, b);
   for (int k = 0; k < 2; ++k) view_lo[k] = std::fmin(a[k], b[k]), view_hi[k] = std::fmax(a[k], b[k]);
-  sheet_map_to_drawing(front_view, mr_min, a);
-  sheet_map_to_drawing(front_view, mr_max, b);
+  sheet_map_box_point_to_drawing(front_view, mr_min, a);
+  sheet_map_box_point_to_drawing(front_view, mr_max, b);
   for (int k = 0; k < 2; ++k) mr_lo[k] = std::fmin(a[k], b[k]), mr_hi[k] = std::fmax(a[k], b[k]);
 
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;

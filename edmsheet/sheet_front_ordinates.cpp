@@ -67,7 +67,7 @@ struct margin_texts {
 
 margin_texts &front_margin_texts() {
   static margin_texts texts;
-  return texts;
+  return sheet_context_record(texts, "front_ordinates.margin_texts");
 }
 
 // Two texts of one margin need this much between their heights: the text
@@ -93,9 +93,24 @@ double clear_of_margin_texts(const std::vector<double> &ys, double y, bool *push
   return y;
 }
 
+/* clear_of_margin_texts, or the edition's own stacking. */
+double margin_text_at(const std::vector<double> &ys, double y, bool *pushed) {
+  *pushed = false;
+  if (sheet_layout()->front_margin_text_at)
+    return sheet_layout()->front_margin_text_at(ys.data(), static_cast<int>(ys.size()), y, pushed);
+  return clear_of_margin_texts(ys, y, pushed);
+}
+
 void to_sheet(tag_t view, const double model[3], double out[2]) {
   out[0] = out[1] = 0;
   UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));
+}
+
+/* The same for a point in box coordinates (sheet_box_model_point). */
+void box_to_sheet(tag_t view, const double box_point[3], double out[2]) {
+  double model[3];
+  sheet_box_model_point(box_point, model);
+  to_sheet(view, model, out);
 }
 
 void point_on_sheet(tag_t view, tag_t point, double out[2]) {
@@ -166,10 +181,10 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
   double o[2], e[2] = {0, 0}, c1[2], c2[2], v1[2], v2[2];
   point_on_sheet(front_view, ctx->origin_point, o);
   if (edm_point != NULL_TAG) point_on_sheet(front_view, edm_point, e);
-  to_sheet(front_view, mr_min, c1);
-  to_sheet(front_view, mr_max, c2);
-  to_sheet(front_view, view_min, v1);
-  to_sheet(front_view, view_max, v2);
+  box_to_sheet(front_view, mr_min, c1);
+  box_to_sheet(front_view, mr_max, c2);
+  box_to_sheet(front_view, view_min, v1);
+  box_to_sheet(front_view, view_max, v2);
   double low = std::fmin(c1[1], c2[1]), high = std::fmax(c1[1], c2[1]);
   double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
 
@@ -244,7 +259,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
     }
     if (dim == NULL_TAG) continue;
     texts.ys.push_back(moved ? text_y : h.y);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return 1;
 }
@@ -305,8 +320,8 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
   const sheet_context *ctx = sheet_ctx();
   double o[2], v1[2], v2[2], e1[2], e2[2];
   point_on_sheet(front_view, ctx->origin_point, o);
-  to_sheet(front_view, view_min, v1);
-  to_sheet(front_view, view_max, v2);
+  box_to_sheet(front_view, view_min, v1);
+  box_to_sheet(front_view, view_max, v2);
   to_sheet(front_view, elec->elec_box_min, e1);
   to_sheet(front_view, elec->elec_box_max, e2);
   const double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
@@ -333,7 +348,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     double e[2];
     point_on_sheet(front_view, edm_point, e);
     bool pushed = false;
-    double text_y = clear_of_margin_texts(texts.ys, e[1], &pushed);
+    double text_y = margin_text_at(texts.ys, e[1], &pushed);
     tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), pushed ? text_y : 0,
                          pushed);
     sheet_colour_if_wanted(dim, ctx->colours.edm);
@@ -343,8 +358,9 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     // The electrode's lowest outline edge in the sheet frame, else a point
     // at the middle of its box bottom on layer 253.
     mr_box_edges edges;
-    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, elec->elec_box_min, elec->elec_box_max, &edges, &ctx->math))
-      return 0;
+    double lo[3], hi[3];
+    sheet_box_of_model_box(elec->elec_box_min, elec->elec_box_max, lo, hi);
+    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;
     for (int s : {0, 2, 4, 6})
@@ -384,12 +400,12 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
     else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
     bool pushed = false;
-    double clear_y = clear_of_margin_texts(texts.ys, moved ? text_y : elec_low, &pushed);
+    double clear_y = margin_text_at(texts.ys, moved ? text_y : elec_low, &pushed);
     if (pushed) text_y = clear_y, moved = true;
     tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
     if (dim != NULL_TAG) texts.ys.push_back(moved ? text_y : elec_low);
     sheet_colour_if_wanted(dim, ctx->colours.elec_top);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return 1;
 }

@@ -116,13 +116,15 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   sheet_view_center_lines(front_view, &vertical, &horizontal);
   double scale = 1, v1[2] = {0, 0}, v2[2] = {0, 0};
   UF_CALL(UF_DRAW_ask_view_scale(front_view, &scale));
-  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, view_min, v1));
-  UF_CALL(UF_VIEW_map_model_to_drawing(front_view, view_max, v2));
+  sheet_map_box_point_to_drawing(front_view, view_min, v1);
+  sheet_map_box_point_to_drawing(front_view, view_max, v2);
   double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
 
   // The electrode's top edge in the sheet frame, else a point at the high point.
   mr_box_edges edges;
-  if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
+  double box_lo[3], box_hi[3];
+  sheet_box_of_model_box(lo, hi, box_lo, box_hi);
+  if (!ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
   for (int slot : {1, 3, 5})
     if (edges.edge[slot] != NULL_TAG) {

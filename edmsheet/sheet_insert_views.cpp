@@ -273,7 +273,9 @@ void place_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3
   double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
   for (int i = 0; i < 8; ++i) {
     const double p[3] = {i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]};
-    UF_CALL(UF_VIEW_map_model_to_drawing(view, p, corners[i]));
+    double model[3];
+    sheet_box_model_point(p, model);
+    UF_CALL(UF_VIEW_map_model_to_drawing(view, model, corners[i]));
     xmin = std::fmin(xmin, corners[i][0]), xmax = std::fmax(xmax, corners[i][0]);
     ymin = std::fmin(ymin, corners[i][1]), ymax = std::fmax(ymax, corners[i][1]);
   }
@@ -320,10 +322,10 @@ int sheet_insert_view_frame(insert_view_plan *plan) {
   // The view box: insert, electrodes, clamps and the datum origin.
   double *lo = plan->view_min, *hi = plan->view_max, *mr_lo = plan->mr_min, *mr_hi = plan->mr_max;
   if (plan->elec_switch)
-    for (int i = 0; i < n; ++i) widen(lo, hi, batch[i]->elec_box_min, batch[i]->elec_box_max);
+    for (int i = 0; i < n; ++i) sheet_widen_box_by_model_box(lo, hi, batch[i]->elec_box_min, batch[i]->elec_box_max);
   sheet_clamps(ctx, batch, n, lo, hi, &plan->keep);
   double origin[3] = {0, 0, 0};
-  if (ctx->group_mode || ctx->use_wcs)
+  if ((ctx->group_mode || ctx->use_wcs) && !sheet_boxes_in_frame())   // in the frame the origin is its zero
     for (int k = 0; k < 3; ++k) origin[k] = ctx->math.origin[k];
   widen(lo, hi, origin, origin);
   widen(mr_lo, mr_hi, origin, origin);

@@ -83,6 +83,11 @@ tag_t temp_csys(const double origin[3], const double matrix[9]) {
   return csys;
 }
 
+/* The edition's boxes_in_frame with the run measuring in the WCS. */
+bool edition_boxes_in_frame(const sheet_run *run) {
+  return run->ctx.edition && run->ctx.edition->frame_box && run->state.use_wcs;
+}
+
 int layer_of(tag_t object) {
   UF_OBJ_disp_props_t props;
   std::memset(&props, 0, sizeof props);
@@ -119,12 +124,20 @@ int mr_layer_min_ma(const int *layers, double box_min[3], double box_max[3], con
     return 0;
   }
   if (solids.size() == 1 && !sheet_is_visible(solids[0])) UF_CALL(UF_OBJ_set_blank_status(solids[0], UF_OBJ_NOT_BLANKED));
+  // An edition whose frame may be turned boxes the insert in the work
+  // frame the sheets measure in, by the distance method.
+  double frame_origin[3] = {0, 0, 0}, frame_matrix[9];
+  UF_MTX3_identity(frame_matrix);
+  if (edition_boxes_in_frame(run) && !wcs_matrix(frame_origin, frame_matrix)) return 0;
+  const bool in_frame = edition_boxes_in_frame(run) && sheet_frame_turned(frame_matrix);
   bool first = true;
   for (tag_t solid : solids) {
     if (!sheet_is_visible(solid)) continue;
     if (run->ctx.mr_solid_count < SHEET_MR_SOLID_MAX) run->ctx.mr_solids[run->ctx.mr_solid_count++] = solid;
     double lo[3], hi[3];
-    int ok = rate ? MY_solid_box_edge(solid, lo, hi) : MY_solid_box_dist_method(solid, lo, hi);
+    int ok = in_frame ? run->ctx.edition->frame_box(&solid, 1, frame_origin, frame_matrix, lo, hi)
+             : rate   ? MY_solid_box_edge(solid, lo, hi)
+                      : MY_solid_box_dist_method(solid, lo, hi);
     if (!ok) return 0;
     widen(box_min, box_max, lo, hi, first);
     first = false;
@@ -176,8 +189,13 @@ int mr_group_min_ma(void) {
   for (int g = 0; g < run->group_count; ++g) {
     mr_group_data *d = &run->group_data[g];
     const sheet_solids *s = &run->groups[g];
-    int ok = rate ? MY_solid_list_box_edge(s->tags, s->count, d->box_min, d->box_max)
-                  : MY_solid_list_box_dist(s->tags, s->count, d->box_min, d->box_max);
+    // In the group's own frame (made first, create_mr_group_ori_points) for
+    // an edition whose frames may be turned.
+    int ok = edition_boxes_in_frame(run) && sheet_frame_turned(d->csys_math.matrix)
+                 ? run->ctx.edition->frame_box(s->tags, s->count, d->csys_math.origin, d->csys_math.matrix,
+                                               d->box_min, d->box_max)
+             : rate ? MY_solid_list_box_edge(s->tags, s->count, d->box_min, d->box_max)
+                    : MY_solid_list_box_dist(s->tags, s->count, d->box_min, d->box_max);
     if (!ok) return 0;
   }
   return 1;

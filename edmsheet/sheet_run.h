@@ -9,6 +9,7 @@
 #include "sheet_builders.h"
 #include "sheet_context.h"
 #include "sheet_dialog_state.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "sheet_list.h"
 #include "uf_styler.h"
@@ -89,6 +90,7 @@ typedef struct sheet_run {
   sheet_solids groups[SHEET_GROUP_MAX];
   int group_count;
   int sheet_count;
+  sheet_font_menu fonts;                     /* what the dialog's two font menus list */
 
   /* ---- State of the sheet run (written by the driver) ---- */
   elec_edm_record *elecs;                    /* the electrode list, by layer */
@@ -168,6 +170,10 @@ struct sheet_run_hooks {
      with; 0 stops the run after the hook's message (null:
      create_edm_model_views). */
   int (*edm_model_views)(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site);
+  /* After the insert's box and the origin hint, before any view: the
+     edition's own checks of the run's electrode list (it lists and asks
+     itself); 0 stops the run (null: none). */
+  int (*electrodes_checked)(const elec_edm_record *list);
 };
 #define SHEET_EDGES_TOP 0
 #define SHEET_EDGES_FRONT 1

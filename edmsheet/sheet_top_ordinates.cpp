@@ -17,6 +17,7 @@
 
 #include "sheet_context.h"
 #include "sheet_steps.h"
+#include "sheet_ordinate_stack.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -31,8 +32,9 @@ tag_t sheet_box_side_anchor(tag_t view, const double mr_min[3], const double mr_
   for (int a = 0; a < 3; ++a) mid[a] = (mr_min[a] + mr_max[a]) / 2;
   for (int a = 0; a < 3; ++a)
     for (double v : {mr_min[a], mr_max[a]}) {
-      double at[3] = {mid[0], mid[1], mid[2]}, d[2];
-      at[a] = v;
+      double box_at[3] = {mid[0], mid[1], mid[2]}, at[3], d[2];
+      box_at[a] = v;
+      sheet_box_model_point(box_at, at);
       sheet_map_to_drawing(view, at, d);
       if (std::fabs(d[sheet_axis] - target) > 0.01) continue;
       tag_t point = NULL_TAG;
@@ -51,8 +53,6 @@ const double kSameValue = 0.0005;
 /* A face's two extremes closer than this are one; a face extreme this near
    the origin or the insert's extreme is not dimensioned again. */
 const double kFaceTol = 0.01;
-/* The clearance between stacked texts, beyond their half sizes and gap. */
-const double kTextClearance = 0.9;
 
 struct top_ord_settings {
   bool read = false;
@@ -294,13 +294,13 @@ void map_top_frame(top_view_frame &f, const double view_min[3], const double vie
   const tag_t top_view = f.view;
   sheet_point_on_drawing(top_view, sheet_ctx()->origin_point, f.origin);
   double a[2], b[2];
-  sheet_map_to_drawing(top_view, view_min, a);
-  sheet_map_to_drawing(top_view, view_max, b);
+  sheet_map_box_point_to_drawing(top_view, view_min, a);
+  sheet_map_box_point_to_drawing(top_view, view_max, b);
   for (int k = 0; k < 2; ++k) f.view_lo[k] = std::fmin(a[k], b[k]), f.view_hi[k] = std::fmax(a[k], b[k]);
   std::memcpy(f.mr_min, mr_min, sizeof f.mr_min);
   std::memcpy(f.mr_max, mr_max, sizeof f.mr_max);
-  sheet_map_to_drawing(top_view, mr_min, a);
-  sheet_map_to_drawing(top_view, mr_max, b);
+  sheet_map_box_point_to_drawing(top_view, mr_min, a);
+  sheet_map_box_point_to_drawing(top_view, mr_max, b);
   for (int k = 0; k < 2; ++k) f.mr_lo[k] = std::fmin(a[k], b[k]), f.mr_hi[k] = std::fmax(a[k], b[k]);
   for (const mr_dim_face *face = faces; face; face = face->next) {
     sheet_map_to_drawing(top_view, face->box_min, a);
@@ -417,6 +417,22 @@ int face_side(const double normal[3], int dir, const math_csys_record *csys) {
   return is_dir_near_y_axis(normal, csys) != 0 ? 1 : 0;
 }
 
+/* The face-centre point that anchors an extreme no outline edge can: the
+   edition's for the first electrode's direction, else X-min, X-max across
+   the view and Y-min, Y-max up it. */
+int extreme_fallback_point(int dir, bool y_axis, bool upper) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (edition && edition->extreme_fallback_point) return edition->extreme_fallback_point(dir, y_axis ? 1 : 0, upper);
+  return (y_axis ? 2 : 0) + (upper ? 1 : 0);
+}
+
+/* The dimension text size of the top-view ordinates: the edition's, else
+   3.175. */
+double top_ordinate_text_size(void) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return edition && edition->top_ordinate_text_size > 0 ? edition->top_ordinate_text_size : 3.175;
+}
+
 /* Places one pass's rows on its margin, each text stepping out from the one
    before and pushed onto a dogleg when its own place would touch it; false
    when an EDM point cannot be found. */
@@ -429,8 +445,7 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
   const double o = f.origin[k];
   const tag_t margin = f.margins[p.margin];
   const int dim_type = p.y_axis ? UF_DRF_ordinate_y : UF_DRF_ordinate_x;
-  double last = p.y_axis ? o + f.g + f.h / 2 : o - f.g - f.h / 2;
-  double previous_half = f.h / 2;
+  sheet_text_stack stack = sheet_text_stack_start(o, p.y_axis, f.h, f.g);
   const double ro = MY_round_to_decimals(o, 2);
   for (const ord_row &row : rows) {
     UF_DRF_object_t object = sheet_drf_object(NULL_TAG, top_view, UF_DRF_first_end_point);
@@ -459,8 +474,8 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
       if (row.kind == kInsertLow || row.kind == kInsertHigh) {
         if (MY_round_to_decimals(row.value, 2) == ro) continue;
         table = edges;
-        // The face-centre anchor of the extreme: X-min, X-max, Y-min, Y-max.
-        anchor = face_points ? face_points->point[(p.y_axis ? 2 : 0) + (upper ? 1 : 0)] : NULL_TAG;
+        const int point = extreme_fallback_point(dir, p.y_axis, upper);
+        anchor = face_points && point >= 0 && point < 6 ? face_points->point[point] : NULL_TAG;
       } else {
         if (MY_equal_in_tol(row.value, o, kFaceTol) || MY_equal_in_tol(row.value, f.mr_lo[k], kFaceTol) ||
             MY_equal_in_tol(row.value, f.mr_hi[k], kFaceTol))
@@ -482,18 +497,9 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
 
     // The text steps out from the one before, pushed with a dogleg when
     // its own place would touch it.
-    const double half = bordered ? f.h : f.h / 2;
-    const double step = previous_half + half + f.g + kTextClearance;
-    const double free_at = p.y_axis ? row.value + f.g + half : row.value - f.g - half;
-    double at_pos;
-    bool pushed;
-    if (p.ascending) {
-      pushed = !(free_at - last > step);
-      at_pos = pushed ? last + step + (p.y_axis ? 0 : f.g) : free_at;
-    } else {
-      pushed = !(last - free_at > step);
-      at_pos = pushed ? last - step : free_at;
-    }
+    // (A dimension the host did not make still moves the stack on.)
+    bool pushed = false;
+    const double at_pos = sheet_text_stack_place(&stack, row.value, p.y_axis, p.ascending, bordered, f.h, f.g, &pushed);
     double text_at[3] = {0, 0, 0};
     if (p.y_axis)
       text_at[0] = p.margin == kRight && p.extreme_side > 0 ? f.view_hi[0] + 20 : f.view_hi[0] - 20,
@@ -506,11 +512,9 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
                                   : extreme_ordinate(f, margin, dim_type, table, p, extreme_upper,
                                                      row.kind == kInsertLow || row.kind == kInsertHigh, anchor,
                                                      dogleg_angle, dogleg_dist, text_at);
-    last = at_pos;
-    previous_half = half;
     if (dim == NULL_TAG) continue;
     sheet_colour_if_wanted(dim, colour);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return true;
 }
@@ -546,12 +550,12 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
 
   sheet_prefs_guard saved;
   if (saved.have_prefs) {
-    sheet_ordinate_prefs(saved, s.decimals, 3.175, f.mpi, f.mpr);
+    sheet_ordinate_prefs(saved, s.decimals, top_ordinate_text_size(), f.mpi, f.mpr);
     f.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
     sheet_set_prefs(f.mpi, f.mpr);
   } else {
     std::memset(f.mpi, 0, sizeof f.mpi), std::memset(f.mpr, 0, sizeof f.mpr);
-    f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175;
+    f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = top_ordinate_text_size();
   }
 
   std::vector<const mr_dim_face *> face_list;
@@ -561,7 +565,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   make_top_margins(f, vertical, horizontal);
   place_top_zero_lines(f, s, sides, vertical, horizontal);
 
-  f.h = f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : 3.175;
+  f.h = f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] > 0 ? f.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] : top_ordinate_text_size();
   f.g = f.h * line_space;
   for (const pass_rule &p : kPasses) {
     std::vector<ord_row> rows = order_pass_rows(p, qs, s, f, sides, face_list);

@@ -82,9 +82,63 @@ void sheet_colour_if_wanted(tag_t object, int colour) {
   if (object != NULL_TAG && sheet_ctx()->use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
 }
 
+bool sheet_frame_turned(const double matrix[9]) {
+  for (int i = 0; i < 9; ++i)
+    if (!MY_equal_in_tol(matrix[i], 1, 1e-4) && !MY_equal_in_tol(matrix[i], -1, 1e-4) &&
+        !MY_equal_in_tol(matrix[i], 0, 1e-4))
+      return true;
+  return false;
+}
+
+bool sheet_boxes_in_frame(void) {
+  const sheet_context *ctx = sheet_ctx();
+  return ctx->edition && ctx->edition->frame_box && ctx->use_wcs && sheet_frame_turned(ctx->math.matrix);
+}
+
+void sheet_box_model_point(const double box_point[3], double model[3]) {
+  const sheet_context *ctx = sheet_ctx();
+  if (sheet_boxes_in_frame()) {
+    MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, box_point, model);
+  } else {
+    std::memmove(model, box_point, sizeof(double) * 3);
+  }
+}
+
+void sheet_box_point_of_model(const double model[3], double box_point[3]) {
+  const sheet_context *ctx = sheet_ctx();
+  if (sheet_boxes_in_frame()) {
+    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, model, box_point);
+  } else {
+    std::memmove(box_point, model, sizeof(double) * 3);
+  }
+}
+
+void sheet_widen_box_by_model_box(double lo[3], double hi[3], const double lo_in[3], const double hi_in[3]) {
+  const bool in_frame = sheet_boxes_in_frame();
+  for (int i = 0; i < (in_frame ? 8 : 2); ++i) {
+    const bool up[3] = {in_frame ? (i & 1) != 0 : i == 1, in_frame ? (i & 2) != 0 : i == 1,
+                        in_frame ? (i & 4) != 0 : i == 1};
+    double corner[3], p[3];
+    for (int k = 0; k < 3; ++k) corner[k] = up[k] ? hi_in[k] : lo_in[k];
+    sheet_box_point_of_model(corner, p);
+    for (int k = 0; k < 3; ++k) lo[k] = std::fmin(lo[k], p[k]), hi[k] = std::fmax(hi[k], p[k]);
+  }
+}
+
+void sheet_box_of_model_box(const double lo_in[3], const double hi_in[3], double lo[3], double hi[3]) {
+  for (int k = 0; k < 3; ++k) lo[k] = 1e300, hi[k] = -1e300;
+  sheet_widen_box_by_model_box(lo, hi, lo_in, hi_in);
+}
+
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {
   out[0] = out[1] = 0;
   UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));
+}
+
+void sheet_map_box_point_to_drawing(tag_t view, const double box_point[3], double out[2]) {
+  double model[3];
+  sheet_box_model_point(box_point, model);
+  sheet_map_to_drawing(view, model, out);
 }
 
 void sheet_point_on_drawing(tag_t view, tag_t point, double out[2]) {

@@ -71,6 +71,8 @@ std::string elec_top_height_note(double height, const char *clamp_type, double c
 /* The model point's place on the sheet through the view (0, 0 when the host
    refuses). */
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]);
+/* The same for a point in box coordinates (sheet_box_model_point). */
+void sheet_map_box_point_to_drawing(tag_t view, const double box_point[3], double out[2]);
 /* The point object's place on the sheet through the view. */
 void sheet_point_on_drawing(tag_t view, tag_t point, double out[2]);
 /* The two ends of an edge on the sheet, rounded to two decimals; false when

@@ -83,13 +83,17 @@ const int kLayerElectrodeLimit = 100;
 sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, block_note,
                            same_height,   kLayerElectrodeLimit, centring_axes, sheet_model_views,
                            ordinate_edges, 0 /* the work frame is not kept */,
-                           nullptr /* the library's model views */};
+                           nullptr /* the library's model views */, nullptr /* no own electrode checks */};
 /* Check dimensions carry "-" as their appended line; the EDM list gives
    positions in the electrode's burn frame; the electrode views switch
-   automatic update off once updated or placed; the top C view and the
-   marked faces' ordinates follow the first electrode's burn direction. */
+   automatic update off once updated or placed; the top C view, the
+   marked faces' ordinates and the face-centre points the top-view
+   ordinates fall back on follow the first electrode's burn direction; the
+   top-view ordinates' texts are 3.2 high. */
 const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point, 1, top_c_view,
-                                  classify_face_direction};
+                                  classify_face_direction, nullptr /* boxes along the absolute axes */,
+                                  3.2 /* the top-view ordinates' text size */, offsets_extreme_fallback_point,
+                                  nullptr /* the sheet's layout */};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};

@@ -180,3 +180,18 @@ int chamfer_quadrant_matrix(elec_edm_record *elec, const double in[9], double ou
   if (elec->body_box_unset && elec->elec_dir == 0) elec->elec_dir = 1;
   return chamfer_quadrant_turn(elec->elec_dir, quadrant, in, out);
 }
+
+int offsets_extreme_fallback_point(int dir, int sheet_axis, int upper) {
+  // Per direction: lower and upper point across the view, then up it.
+  struct row {
+    int dir;
+    int across[2], up[2];
+  };
+  static const row kRows[] = {
+      {+1, {0, 1}, {2, 3}}, {-1, {0, 1}, {3, 2}}, {+2, {0, 1}, {4, 5}},
+      {-2, {1, 0}, {4, 5}}, {+3, {2, 3}, {4, 5}}, {-3, {3, 2}, {4, 5}},
+  };
+  for (const row &r : kRows)
+    if (r.dir == dir) return (sheet_axis ? r.up : r.across)[upper ? 1 : 0];
+  return -1;
+}

@@ -60,6 +60,14 @@ int offsets_directions_part(int prev_dir, int next_dir);
    rounded to 2 decimals, are equal. 0 for an unknown direction. */
 int offsets_same_height(int dir, const double p0[3], const double p1[3]);
 
+/* The insert's face-centre point (0 X-min, 1 X-max, 2 Y-min, 3 Y-max,
+   4 Z-min, 5 Z-max) at the lower or upper extreme across (sheet_axis 0) or
+   up (1) the standard view of direction dir, which anchors a top-view
+   ordinate no outline edge can: the view's axes run along the model's
+   (across X, X, Y; up Y, Z, Z for +-1, +-2, +-3) or against them (up for
+   -1, across for -2 and -3). -1 for another code. */
+int offsets_extreme_fallback_point(int dir, int sheet_axis, int upper);
+
 /* The direction-block note's text "k/n"; false when it does not fit. */
 bool offsets_block_note_text(int block, int blocks, char *out, unsigned long size);
 

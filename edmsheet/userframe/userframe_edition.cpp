@@ -6,12 +6,17 @@
 #include "userframe_edition.h"
 
 #include "uf.h"
+#include "userframe_checks.h"
+#include "userframe_frames.h"
 #include "uf_csys.h"
 
 namespace {
 
 sheet_run_hooks s_hooks = {};
-const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr};
+// Boxes in the work frame, which may be turned about +Z.
+const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr,
+                                 MY_solid_list_box_dist_wcs_math, 0 /* text size 3.175 */,
+                                 nullptr /* the sheet frame's fallback points */, nullptr /* the sheet's layout */};
 
 }  // namespace
 
@@ -24,7 +29,7 @@ int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *e
     uc1601("查询工作坐标系矩阵错误!", 1);
     return 0;
   }
-  *site = edm_dir_code_of_matrix(matrix);
+  *site = userframe_site_code(matrix);
   if (*site == 0) {
     uc1601("坐标系不垂直视图,将不能在图形区中出图!", 1);
     return 0;
@@ -37,5 +42,6 @@ const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*ses
   s_hooks.session_given_back = session_given_back;
   s_hooks.keeps_work_frame = 1;
   s_hooks.edm_model_views = userframe_model_views;
+  s_hooks.electrodes_checked = check_elec_z_axis_to_wcs;
   return &s_edition;
 }

@@ -277,3 +277,26 @@ TEST(OffsetsHeights, AlongTheBurnAxisAtTwoDecimals) {
 }
 
 }  // namespace
+
+// The face-centre point that anchors a top-view ordinate of the standard
+// view's extreme: the view's axes by direction, min and max exchanged where
+// the view looks along a model axis reversed.
+TEST(OffsetsFallbackPoints, ExtremesOfTheStandardViewByDirection) {
+  enum { XMIN, XMAX, YMIN, YMAX, ZMIN, ZMAX };
+  struct Case {
+    int dir;
+    int across_low, across_high, up_low, up_high;
+  };
+  const Case cases[] = {
+      {+1, XMIN, XMAX, YMIN, YMAX}, {-1, XMIN, XMAX, YMAX, YMIN}, {+2, XMIN, XMAX, ZMIN, ZMAX},
+      {-2, XMAX, XMIN, ZMIN, ZMAX}, {+3, YMIN, YMAX, ZMIN, ZMAX}, {-3, YMAX, YMIN, ZMIN, ZMAX},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(offsets_extreme_fallback_point(c.dir, 0, 0), c.across_low);
+    EXPECT_EQ(offsets_extreme_fallback_point(c.dir, 0, 1), c.across_high);
+    EXPECT_EQ(offsets_extreme_fallback_point(c.dir, 1, 0), c.up_low);
+    EXPECT_EQ(offsets_extreme_fallback_point(c.dir, 1, 1), c.up_high);
+  }
+  for (int dir : {0, 4, -4}) EXPECT_EQ(offsets_extreme_fallback_point(dir, 1, 1), -1);
+}

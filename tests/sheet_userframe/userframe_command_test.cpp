@@ -71,7 +71,8 @@ bool electrode_centre(const std::string &dump, const std::string &name, double o
 // The values of the top view's EDM dimensions (horizontal, vertical).
 std::vector<double> dimension_values(const std::string &dump, const char *kind) {
   std::vector<double> out;
-  std::regex dim(std::string("    ") + kind + R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view TOP@1)");
+  std::regex dim(std::string("    ") + kind +
+                 R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view (?:TOP|EDM_TOP_VIEW_\d+)@1 )");
   for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
     out.push_back(std::stod((*it)[1]));
   return out;
@@ -105,7 +106,7 @@ bool list_value(const std::string &sheets, const char *axis, double *out) {
 TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
   // The frame: the WCS; in group-origin at the group's EDM origin, along
   // the WCS's axes.
-  const char *cases[] = {"main", "moved-frame", "group-origin"};
+  const char *cases[] = {"main", "moved-frame", "group-origin", "turned-frame", "turned-rerun"};
   for (const char *c : cases) {
     SCOPED_TRACE(c);
     std::string folder = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c;
@@ -127,6 +128,88 @@ TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
     ASSERT_FALSE(v.empty());
     EXPECT_NEAR(h[0], std::fabs(fx), 0.0005);
     EXPECT_NEAR(v[0], std::fabs(fy), 0.0005);
+  }
+}
+
+// The top view's EDM dimensions of kind (horizontal, vertical) on the sheet.
+std::vector<double> sheet_dimension_values(const std::string &dump, const char *kind, const std::string &sheet) {
+  std::vector<double> out;
+  std::regex dim(std::string("    ") + kind +
+                 R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view (?:TOP|EDM_TOP_VIEW_\d+)@\d+ boxed on )" +
+                 sheet + "\n");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stod((*it)[1]));
+  return out;
+}
+
+// Each group measures from its own origin (INSERT_B's MR_EDM_ORI_* point,
+// the work frame's origin for INSERT_A) along the work frame's axes, and a
+// deleted origin is no longer measured from: the later sheet measures from
+// the work frame's origin.
+TEST(UserframeCases, GroupsAndLaterRunsMeasureFromTheirOrigins) {
+  struct Sheet {
+    const char *folder, *sheet, *electrode;
+    double origin[2];
+  };
+  const Sheet sheets[] = {
+      {"two-groups", "E1", "E1", {0, 0}},
+      {"two-groups", "E2", "E2", {200, 0}},
+      {"group-origin", "E1", "E1", {60, 40}},
+      {"delete-origins", "E1_1", "E1", {0, 0}},
+      // In the WCS turned 30 degrees at (5, 5, 0): along its axes.
+      {"turned-groups", "E1", "E1", {5, 5}},
+      {"turned-groups", "E2", "E2", {200, 0}},
+  };
+  for (const Sheet &c : sheets) {
+    SCOPED_TRACE(std::string(c.folder) + " " + c.sheet);
+    std::string dump =
+        kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c.folder + "/expected.dump");
+    double centre[2];
+    Frame f;
+    ASSERT_TRUE(electrode_centre(dump, c.electrode, centre));
+    ASSERT_TRUE(frame_of(dump, &f));
+    const double d[2] = {centre[0] - c.origin[0], centre[1] - c.origin[1]};
+    auto h = sheet_dimension_values(dump, "horizontal", c.sheet), v = sheet_dimension_values(dump, "vertical", c.sheet);
+    ASSERT_EQ(h.size(), 1u);
+    ASSERT_FALSE(v.empty());
+    EXPECT_NEAR(h[0], std::fabs(d[0] * f.x[0] + d[1] * f.x[1]), 0.0005);
+    EXPECT_NEAR(v[0], std::fabs(d[0] * f.y[0] + d[1] * f.y[1]), 0.0005);
+  }
+  std::string deleted =
+      kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/delete-origins/expected.dump");
+  EXPECT_EQ(deleted.find("MR_EDM_ORI_"), std::string::npos);
+}
+
+// The X and Y axes of the model view of that name ("view X=(..) Y=(..)").
+bool view_axes(const std::string &dump, const std::string &name, double x[3], double y[3]) {
+  std::regex view("name=" + name + R"( layer=\d+ color=\d+\n    view X=\(([^)]*)\) Y=\(([^)]*)\))");
+  std::smatch m;
+  return std::regex_search(dump, m, view) && read_triple(m[1], x) && read_triple(m[2], y);
+}
+
+TEST(UserframeCases, TurnedFrameViewsFollowTheFrameAndTopKeepsItsOrientation) {
+  for (const char *c : {"turned-frame", "turned-rerun"}) {
+    SCOPED_TRACE(c);
+    std::string dump =
+        kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c + "/expected.dump");
+    Frame f;
+    ASSERT_TRUE(frame_of(dump, &f));
+    double x[3], y[3];
+    ASSERT_TRUE(view_axes(dump, "EDM_TOP_VIEW_1", x, y));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x[k], f.x[k], 1e-5);
+      EXPECT_NEAR(y[k], f.y[k], 1e-5);
+    }
+    ASSERT_TRUE(view_axes(dump, "TOP", x, y));
+    const double top_x[3] = {1, 0, 0}, top_y[3] = {0, 1, 0};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x[k], top_x[k], 1e-9);
+      EXPECT_NEAR(y[k], top_y[k], 1e-9);
+    }
+    // One set of frame views, however many runs.
+    EXPECT_EQ(dump.find("name=EDM_TOP_VIEW_2 "), std::string::npos);
+    EXPECT_EQ(dump.find("name=EDM_ISO_VIEW_2 "), std::string::npos);
+    EXPECT_EQ(dump.find("name=EDM_ELEC_TOP_VIEW_2 "), std::string::npos);
   }
 }
 
