@@ -279,6 +279,10 @@ int check_post_pro(prog_sheet_run *run, const tag_t *groups, int count) {
 
 int post_pro(prog_sheet_run *run, const tag_t *groups, int count) { return run_pass(run, groups, count, true, false); }
 
+int check_post_pro_selected(prog_sheet_run *run, const tag_t *groups, int count) {
+  return run_pass(run, groups, count, false, true);
+}
+
 int prog_workbook_path(prog_sheet_run *run, int part_list_mode, const char *extension, char *out, size_t size) {
   const prog_sheet_dialog_state *s = &run->state;
   char folder[512];

@@ -206,6 +206,10 @@ typedef struct prog_sheet_run {
   char spark_space[3][80];              /* rough, middle, finish gap */
   char spark_count[3][30];              /* rough, middle, finish count */
   char elec_material[80];
+  /* The edition's sheet templates (page 1, later pages); NULL: the grouped
+     electrode sheet's prog_sheet_elec_auto.prt and ...1.prt. */
+  const char *page1_template;
+  const char *page2_template;
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
