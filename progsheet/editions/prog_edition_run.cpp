@@ -17,6 +17,7 @@
 #include "prog_sheet_book.h"
 #include "prog_sheet_drawing.h"
 #include "progsheetcam.h"
+#include "sheet_library.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -475,6 +476,9 @@ static void run_command(void) {
   }
   UF_CALL(UF_UI_ONT_ask_selected_nodes(&g_edition.start_count, &g_edition.start_nodes));
   if (!post_prog_dl()) return;
+  // The sheet views' hidden-line settings, once the run goes on: a
+  // cancelled run leaves the part as it was.
+  call_occluded_edge_setup();
   if (g_edition.part_count == 0) {
     if (g_edition.node_count == 0) {
       MY_show_catalogue_text("select_al_03:", PROGSHEET_CATALOGUE);
