@@ -1,6 +1,6 @@
 /* The program sheet's workbook record, filled from the configuration and
    the run, and the program nodes handed to the workbook writers. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>

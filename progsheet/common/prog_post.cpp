@@ -1,7 +1,7 @@
 /* The NC passes of the program sheets: folders, old files, posting of the
    picked groups or their sub-groups with each chosen post, and the NC
    folder record nc_file_path.dat. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <stdio.h>
 #include <string.h>
 

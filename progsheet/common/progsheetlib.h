@@ -22,6 +22,10 @@ int create_single_tabular(double row_height, double top, double left, double rig
    missing. */
 int fill_dlg_part_no(const char *config_path, const char *given, char *out, size_t size);
 
+/* The command name the shared routines' failed host calls are reported
+   under: spark_setup_sheet_grouped unless an edition names itself. */
+extern const char *prog_sheet_call_source;
+
 /* The program sheets' message catalogue (texts of the routines below). */
 #define PROGSHEET_CATALOGUE "D:\\kx_conf\\lang\\spark_setup_sheet_manual.txt"
 

@@ -541,6 +541,7 @@ void prog_edition_ufusr(const prog_sheet_edition *edition) {
   memset(&s_run, 0, sizeof s_run);
   g_edition.edition = edition;
   g_edition.run = &s_run;
+  prog_sheet_call_source = edition->source;
   s_run.config_path = edition->config_path;
   s_run.post_type = edition->post_type;
   s_run.page1_template = edition->page1_template;
