@@ -80,8 +80,9 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
     return 0;
   }
   char line[POSTINFO_LINE_BUFSIZE];
-  snprintf(line, sizeof line, "post_type:%s^mould_code:%.80s^part_code:", run->post_type ? run->post_type : "elec_auto",
-           run->state.mould_no);
+  snprintf(line, sizeof line, "post_type:%s", run->post_type ? run->post_type : "elec_auto");
+  field(line, "mould_code", run->state.mould_no);
+  field(line, "part_code", "");
   int whole = field(line, "solid_kl_size", run->solid_kl_size);
   whole = field(line, "all_mach_time", total_time ? total_time : "") && whole;
   whole = field(line, "mach_dir_face", run->state.mach_dir_face > 0 ? run->mach_dir_face_text : "") && whole;

@@ -1,0 +1,355 @@
+// What the program-sheet editions rely on, as tables: the total time text,
+// the stock a tool's name tells, the proposed part number, the install's
+// post list, the bridge folders, sheet names, programme names that would
+// share an NC file and the programme information file's fields; and the
+// times of the grouped insert edition's programmes (split by tool number)
+// against an independent sum over their stored motions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "path_minutes.hpp"
+#include "prog_edition.h"
+#include "progsheetcam.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+
+namespace {
+
+// Records of the given names and times in one group, or one per group.
+struct Programs {
+  prog_group_list list;
+  std::vector<prog_info_record> records;
+  Programs(const std::vector<std::string>& names, const std::vector<double>& times, bool one_group = true)
+      : records(names.size()) {
+    std::memset(&list, 0, sizeof list);
+    list.group_count = one_group ? 1 : static_cast<int>(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      init_prog_record(&records[i]);
+      std::snprintf(records[i].prog_name, sizeof records[i].prog_name, "%s", names[i].c_str());
+      records[i].mach_time = i < times.size() ? times[i] : 1.0;
+      records[i].lowest_z = -5;
+      if (one_group) {
+        records[i].next = i + 1 < names.size() ? &records[i + 1] : nullptr;
+      } else {
+        std::snprintf(list.group_names[i], sizeof list.group_names[i], "G%zu", i + 1);
+        list.heads[i] = &records[i];
+      }
+    }
+    if (one_group) {
+      std::strcpy(list.group_names[0], "G1");
+      list.heads[0] = records.empty() ? nullptr : &records[0];
+    }
+  }
+};
+
+TEST(ProgEditionTimes, TotalTimeTexts) {
+  struct Row {
+    std::vector<double> times;
+    bool hours;
+    int ratio_mode;
+    double ratio;
+    const char* expected;
+  } rows[] = {
+      {{12.0, 0.4, 5.1}, false, 0, 1, "19"},
+      {{12.0, 0.4, 5.1}, true, 0, 1, "0:19"},
+      {{75}, true, 0, 1, "1:15"},
+      {{61}, true, 0, 1, "1:01"},
+      {{9}, true, 0, 1, "0:09"},
+      // A programme whose CLSF failed is left out; the others keep their
+      // minutes (the marker does not start the count again).
+      {{10.0, PROG_TIME_UNSET, 3.0}, false, 0, 1, "13"},
+      {{18}, false, 2, 1.5, "27"},
+      {{18}, false, 1, 1.5, "18"},
+  };
+  for (const Row& r : rows) {
+    prog_sheet_run run;
+    std::memset(&run, 0, sizeof run);
+    run.ratio_read = 1;
+    run.ratio_mode = r.ratio_mode;
+    run.ratio = r.ratio;
+    run.state.mach_time_use_hour_and_minute = r.hours ? 1 : 0;
+    std::vector<std::string> names(r.times.size(), "P");
+    Programs p(names, r.times);
+    char out[64] = "";
+    format_total_mach_time(&run, &p.list, out, sizeof out);
+    EXPECT_STREQ(out, r.expected) << r.times.size() << " programmes, hours " << r.hours;
+  }
+}
+
+TEST(ProgEditionDialog, PartNumberFromTheShortName) {
+  struct Row {
+    const char* part;
+    const char* type;  // nullptr: no key
+    int result;
+    const char* expected;
+  } rows[] = {
+      {"A123-CAV01", "2", 1, "CAV01"}, {"ABC", "2", 1, "ABC"},         {"A123_CAV01", "3", 1, "CAV01"},
+      {"A123-CAV01", "1", 1, "A123-CAV01"}, {"A123-CAV01", "0", 1, "given"}, {"A123-CAV01", "4", 1, ""},
+      {"A123-CAV01", "7", 1, ""},      {"A123-CAV01", "2.9", 1, "CAV01"}, {"A123-CAV01", nullptr, 0, ""},
+  };
+  for (const Row& r : rows) {
+    kxtest::TempDir dir;
+    kxtest::fresh_session(dir.file(std::string(r.part) + ".prt"));
+    std::string config = dir.file("config_prog_sheet_mr.def");
+    kxtest::write_file(config, r.type ? std::string("dlg_part_no_filling_in_type: ") + r.type + "\n" : "x: 1\n");
+    char out[256] = "unchanged";
+    EXPECT_EQ(fill_dlg_part_no(config.c_str(), "given", out, sizeof out), r.result) << r.part << " " << r.type;
+    EXPECT_STREQ(out, r.expected) << r.part << " " << (r.type ? r.type : "(none)");
+  }
+}
+
+TEST(ProgEditionPosts, LinesOfTheInstallList) {
+  struct Row {
+    const char* line;
+    const char* name;  // nullptr: none
+  } rows[] = {
+      {"MILL,abc", "MILL"},
+      {"MIL,abc", nullptr},
+      {"# MILL,abc,def", nullptr},
+      // blanks go only at the ends of the whole line, before the cut
+      {" MILL_3 ,a.tcl,a.def", "MILL_3 "},
+  };
+  for (const Row& r : rows) {
+    char name[256] = "";
+    int got = prog_post_list_line_name(r.line, name);
+    EXPECT_EQ(got, r.name ? 1 : 0) << r.line;
+    if (r.name) EXPECT_STREQ(name, r.name) << r.line;
+  }
+}
+
+TEST(ProgEditionBridges, FoldersByRelease) {
+  struct Row {
+    const char* binder;
+    double release;
+    const char* folder;  // nullptr: not loaded
+  } rows[] = {
+      {"post", 1952.9, nullptr},          {"post", 1953, "ug1953"},
+      {"route_duration_query", 7, "ug7"}, {"route_duration_query", 3000, "ug8"},
+      {"chuck_label_query", 8, "ug8"},    {"cutter_neck_query", 7.99, nullptr},
+      {"drawing_tone_shim", 10, "ug10"},  {"drawing_tone_shim", 6, "ug6"},
+      {"drawing_tone_shim", 0, nullptr},  {"post", 0, nullptr},
+  };
+  for (const Row& r : rows) {
+    const char* got = prog_bridge_folder(r.binder, r.release);
+    if (r.folder)
+      EXPECT_STREQ(got, r.folder) << r.binder << " " << r.release;
+    else
+      EXPECT_EQ(got, nullptr) << r.binder << " " << r.release;
+  }
+}
+
+void make_drawing(const char* name) {
+  UF_DRAW_info_t info;
+  std::memset(&info, 0, sizeof info);
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = 210;
+  info.size.custom_size.width = 297;
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  tag_t d = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0) << name;
+}
+
+TEST(ProgEditionSheet, SheetNames) {
+  struct Row {
+    bool own;
+    const char* base;
+    const char* direction;  // "" for none
+    std::vector<std::string> existing;
+    const char* expected;
+  } rows[] = {
+      {true, "AA_", "", {"AA_01"}, "AA_02"},
+      {true, "K1-", "Z", {}, "K1-Z-01"},
+      {true, "K1", "Z", {}, "K1_Z"},
+      {true, "K1", "Z", {"K1_Z"}, "K1_Z_01"},
+      {false, "", "", {"AB12"}, "ab12_01"},
+      {false, "", "", {"ab12", "ab12_01", "ab12_02", "ab12_03", "ab12_04", "ab12_05", "ab12_06", "ab12_07",
+                       "ab12_08", "ab12_09"},
+       "ab12_10"},
+  };
+  for (const Row& r : rows) {
+    kxtest::TempDir dir;
+    kxtest::fresh_session(dir.file("ab12.prt"));
+    for (const std::string& e : r.existing) make_drawing(e.c_str());
+    prog_sheet_run run;
+    std::memset(&run, 0, sizeof run);
+    run.state.specify_ug_sheet_name = r.own ? 1 : 0;
+    std::snprintf(run.state.ug_sheet_name, sizeof run.state.ug_sheet_name, "%s", r.base);
+    run.state.mach_dir_face = r.direction[0] ? 1 : 0;
+    std::snprintf(run.mach_dir_face_text, sizeof run.mach_dir_face_text, "%s", r.direction);
+    char name[300] = "";
+    ASSERT_EQ(make_unique_sheet_name(&run, name, sizeof name), 1) << r.base;
+    EXPECT_STREQ(name, r.expected) << r.base << " " << r.direction << " " << r.existing.size();
+  }
+}
+
+TEST(ProgEditionPosts, ProgrammeNamesThatShareAnNcFile) {
+  struct Row {
+    std::vector<std::string> names;
+    bool one_group;
+    const char* clash;  // nullptr: none
+  } rows[] = {
+      {{"P1", "P2"}, true, nullptr},
+      {{"P1", "P1"}, true, "P1"},
+      {{"P1", "p1"}, true, "P1"},      // the file system ignores case
+      {{"P1", "P2", "P1"}, false, "P1"},  // across groups
+      {{"P1"}, true, nullptr},
+      {{}, true, nullptr},
+  };
+  for (const Row& r : rows) {
+    Programs p(r.names, {}, r.one_group);
+    char clash[128] = "";
+    EXPECT_EQ(prog_edition_name_clash(&p.list, clash, sizeof clash), r.clash ? 1 : 0) << r.names.size();
+    if (r.clash) EXPECT_STREQ(clash, r.clash);
+  }
+}
+
+TEST(ProgEditionPostinfo, SeparatorsInsideValuesBecomeBlanks) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  prog_sheet_state_defaults(&run.state);
+  run.post_type = "mr_man";
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", dir.path.c_str());
+  std::strcpy(run.state.mould_no, "M^1");
+  std::strcpy(run.solid_kl_size, "60x40x20");
+  Programs p({"P^1"}, {12.4});
+  std::strcpy(p.list.group_names[0], "G\n1");
+  std::strcpy(p.records[0].remark, "H1^line\r\nnext");
+  ASSERT_EQ(write_postinfo_file(&run, &p.list, 0.0, 5.0, "13"), 1);
+  std::string text = kxtest::read_file(dir.file("job.postinfo"));
+  // One header line and one programme line, each with all its fields.
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_EQ(text.substr(0, 24), "post_type:mr_man^mould_c");
+  EXPECT_NE(text.find("^mould_code:M 1^part_code:"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\ngroup_name:G 1^prog_name:P 1^"), std::string::npos) << text;
+  EXPECT_NE(text.find("^desc:H1 line  next"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '^'), 5 + 14 - 1) << text;
+}
+
+// ---- On the insert scene
+
+// The workflow's insert programmed by cam_programme_scene:ufusr_insert,
+// made once.
+struct InsertScene {
+  kxtest::TempDir dir;
+  std::string conf, part;
+  bool made = false;
+  InsertScene() {
+    conf = dir.file("conf");
+    if (std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()) != 0) return;
+    if (std::system(("sed -i 's/^workflow_step_driver:.*/workflow_step_driver: c E/' '" + conf + "/config.def'").c_str()) !=
+        0)
+      return;
+    std::string scene = dir.file("scene.prt"), e1 = dir.file("e1.prt"), answers = dir.file("wf.answers");
+    part = dir.file("insert.prt");
+    kxtest::write_file(answers, "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
+    made = kxtest::run_kxrun({"--conf", conf, "--new", "scene.prt", "--save", scene, "workflow_scene"}).exit_code == 0 &&
+           kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene,
+                              "--answers", answers, "--save", e1, "workflow_step_driver"})
+                   .exit_code == 0 &&
+           kxtest::run_kxrun({"--conf", conf, "--part", e1, "--save", part, "cam_programme_scene:ufusr_insert"})
+                   .exit_code == 0;
+  }
+};
+
+InsertScene& insert_scene() {
+  static InsertScene s;
+  return s;
+}
+
+tag_t object_named(const char* name) {
+  tag_t t = NULL_TAG;
+  UF_OBJ_cycle_by_name(name, &t);
+  return t;
+}
+
+TEST(ProgEditionQueries, StockThatTheToolNameTells) {
+  InsertScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  kxtest::fresh_session("x.prt", s.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(s.part));
+  tag_t d10 = object_named("D10R0.5"), d6 = object_named("D6");
+  ASSERT_NE(d10, NULL_TAG);
+  ASSERT_NE(d6, NULL_TAG);
+  ASSERT_EQ(UF_PARAM_set_double_value(d6, UF_PARAM_TL_DIAMETER, 6.2), 0);
+  struct Row {
+    tag_t tool;
+    const char* name;  // nullptr: as the scene named it
+    double stock;
+  } rows[] = {
+      {d10, nullptr, 0.05},   // D10R0.5 at 9.9
+      {d6, nullptr, -0.1},    // D6 at 6.2
+      {d6, "BALL6", 0},       {d6, "NONE", 0},  {d6, "DR5", 0},
+      {d6, "D6.5X", 0.15},    // the digits and points after D
+  };
+  for (const Row& r : rows) {
+    if (r.name) ASSERT_EQ(UF_OBJ_set_name(r.tool, r.name), 0);
+    EXPECT_NEAR(ask_tool_name_dia_stock(r.tool), r.stock, 1e-9) << (r.name ? r.name : "scene name");
+  }
+}
+
+TEST(ProgEditionTimes, ProgrammesSplitByToolHoldTheSumOfTheirMotions) {
+  InsertScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  kxtest::fresh_session("x.prt", s.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(s.part));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  run.config_path = "D:\\kx_conf\\config_prog_sheet_mr_auto.def";
+  prog_sheet_state_defaults(&run.state);
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", work.file("nc").c_str());
+  run.state.use_ug_prog_time = 0;
+  run.state.allow_all_oper_in_one_group = 1;
+  run.part_ordinal = 1;
+  std::strcpy(run.posts[0].name, "POST_A");
+  std::strcpy(run.posts[0].extension, "nc");
+  run.posts[0].used = 1;
+  tag_t picked = object_named("INS-F01");
+  ASSERT_NE(picked, NULL_TAG);
+  prog_group_list list;
+  std::memset(&list, 0, sizeof list);
+  tag_t mcs = NULL_TAG;
+  ASSERT_EQ(collect_selected_programs(&run, &list, &mcs, &picked, 1), 1);
+  ASSERT_EQ(list.group_count, 1);
+  tag_t matrix = NULL_TAG;
+  double origin[3];
+  ASSERT_EQ(UF_CSYS_ask_csys_info(mcs, &matrix, origin), 0);
+  // Programmes "1" (face milling and z-level, tool 1) and "2" (tool 2).
+  std::vector<int> members;
+  for (prog_info_record* r = list.heads[0]; r; r = r->next) {
+    ASSERT_EQ(post_cls_read_depth_and_tim(&run, r), 1) << r->prog_name;
+    members.push_back(r->oper_count);
+    double expected = 0, lowest = 1e9;
+    for (int i = 0; i < r->oper_count; ++i) {
+      // Each member has its own CLSF: its first move is free.
+      bool first = true;
+      double last[3] = {0, 0, 0};
+      expected += motion_minutes(r->opers[i], run.state.rapid_feed, &first, last);
+      KX_PATH_figures_t f;
+      ASSERT_EQ(KX_PATH_ask_figures(r->opers[i], &f), 0);
+      lowest = std::min(lowest, f.lowest_z);
+    }
+    ASSERT_GT(expected, 0.1) << r->prog_name;
+    EXPECT_NEAR(r->mach_time, expected, expected * 0.005) << r->prog_name;
+    EXPECT_NEAR(r->lowest_z, lowest - origin[2], 0.001) << r->prog_name;
+  }
+  EXPECT_EQ(members, (std::vector<int>{2, 1}));
+  prog_free_group_list(&list);
+}
+
+}  // namespace
