@@ -12,46 +12,34 @@
 #include <unistd.h>
 
 #include "kxtest.hpp"
+#include "progsheet_test_steps.hpp"
 
 namespace {
 
 // The workflow electrode with the hand-made programmes of
 // cam_programme_scene:ufusr_manual (manual.prt), made once; its
 // configuration saves every part of a part list.
-struct Scene {
-  kxtest::TempDir dir;
-  std::string conf, part;
-  bool made = false;
-  Scene() {
-    conf = dir.file("conf");
-    if (std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()) != 0) return;
-    if (std::system(("sed -i 's/^workflow_step_driver:.*/workflow_step_driver: c E/' '" + conf + "/config.def' && " +
-                     "sed -i 's/^more_part_post_save_and_close_type:.*/more_part_post_save_and_close_type: 0/' '" +
-                     conf + "/config_prog_sheet_elec.def'")
-                        .c_str()) != 0)
-      return;
-    std::string scene = dir.file("scene.prt"), e1 = dir.file("e1.prt"), answers = dir.file("wf.answers");
-    part = dir.file("manual.prt");
-    kxtest::write_file(answers, "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
-    made = kxtest::run_kxrun({"--conf", conf, "--new", "scene.prt", "--save", scene, "workflow_scene"}).exit_code == 0 &&
-           kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene,
-                              "--answers", answers, "--save", e1, "workflow_step_driver"})
-                   .exit_code == 0 &&
-           kxtest::run_kxrun({"--conf", conf, "--part", e1, "--save", part, "cam_programme_scene:ufusr_manual"})
-                   .exit_code == 0;
-  }
-};
-
-Scene& scene() {
-  static Scene s;
+ProgrammedScene& scene() {
+  static ProgrammedScene s("cam_programme_scene:ufusr_manual",
+                           "sed -i \"s/^more_part_post_save_and_close_type:.*/more_part_post_save_and_close_type: 0/\" "
+                           "\"$1/config_prog_sheet_elec.def\"");
   return s;
+}
+
+// The scene's part copied as a.prt and c.prt into work, with the folder
+// (below work) made.
+bool two_parts(const kxtest::TempDir& work, const std::string& folder) {
+  const std::string part = scene().part;
+  return std::system(("cp '" + part + "' '" + work.file("a.prt") + "' && cp '" + part + "' '" + work.file("c.prt") +
+                      "' && mkdir -p '" + work.file(folder) + "'")
+                         .c_str()) == 0;
 }
 
 // A run on a fresh copy of the scene's configuration, conf_edit (a shell
 // command, given the copy's folder as $1) applied to the copy first.
 kxtest::RunResult run_sheet(const std::string& work, const std::string& part, const std::string& answers,
                             const std::vector<std::string>& extra = {}, const std::string& conf_edit = "") {
-  Scene& s = scene();
+  ProgrammedScene& s = scene();
   std::string conf = work + "/conf";
   std::system(("rm -rf '" + conf + "' && cp -r '" + s.conf + "' '" + conf + "'").c_str());
   if (!conf_edit.empty()) std::system(("sh -c '" + conf_edit + "' x '" + conf + "'").c_str());
@@ -79,14 +67,11 @@ std::string part_list_answers(const std::string& a, const std::string& c) {
 }
 
 TEST(ProgEditionRun, PartListSavesAndReportsEachPart) {
-  Scene& s = scene();
+  ProgrammedScene& s = scene();
   ASSERT_TRUE(s.made);
   kxtest::TempDir work;
   std::string a = work.file("a.prt"), c = work.file("c.prt");
-  ASSERT_EQ(std::system(("cp '" + s.part + "' '" + a + "' && cp '" + s.part + "' '" + c + "' && mkdir -p '" +
-                         work.file("drives") + "'")
-                            .c_str()),
-            0);
+  ASSERT_TRUE(two_parts(work, "drives"));
   kxtest::RunResult r = run_sheet(work.path, a, part_list_answers(a, c));
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   for (const char* name : {"a", "c"}) {
@@ -112,14 +97,11 @@ TEST(ProgEditionRun, PartListSavesAndReportsEachPart) {
 }
 
 TEST(ProgEditionRun, AWorkbookThatCannotBeWrittenKeepsTheOldOne) {
-  Scene& s = scene();
+  ProgrammedScene& s = scene();
   ASSERT_TRUE(s.made);
   kxtest::TempDir work;
   std::string a = work.file("a.prt"), c = work.file("c.prt");
-  ASSERT_EQ(std::system(("cp '" + s.part + "' '" + a + "' && cp '" + s.part + "' '" + c + "' && mkdir -p '" +
-                         work.file("drives/e/NC/a") + "'")
-                            .c_str()),
-            0);
+  ASSERT_TRUE(two_parts(work, "drives/e/NC/a"));
   std::string old_book = work.file("drives/e/NC/a/a.xlsx");
   kxtest::write_file(old_book, "an older workbook");
   // The workbook template is gone: no workbook can be made for either part.
@@ -148,7 +130,7 @@ int call_count(const std::string& calls_file, const std::string& function) {
 }
 
 TEST(ProgEditionRun, ARefusedClsfDialectIsTriedOnceAProgramme) {
-  Scene& s = scene();
+  ProgrammedScene& s = scene();
   ASSERT_TRUE(s.made);
   // The post component reads the install path and its test switch on each
   // call: the host's variable look-ups count its calls. A second post

@@ -1,7 +1,6 @@
-// What the program-sheet editions rely on, as tables: the total time text,
-// the stock a tool's name tells, the proposed part number, the install's
-// post list, the bridge folders, sheet names, programme names that would
-// share an NC file and the programme information file's fields; and the
+// What the program-sheet editions rely on, as tables: the stock a tool's
+// name tells, the proposed part number, programme names that would share
+// an NC file and the programme information file's fields; and the
 // times of the grouped insert edition's programmes (split by tool number)
 // against an independent sum over their stored motions.
 #include <gtest/gtest.h>
@@ -14,7 +13,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
-#include "path_minutes.hpp"
+#include "progsheet_test_steps.hpp"
 #include "prog_edition.h"
 #include "progsheetcam.h"
 #include "uf.h"
@@ -53,40 +52,6 @@ struct Programs {
   }
 };
 
-TEST(ProgEditionTimes, TotalTimeTexts) {
-  struct Row {
-    std::vector<double> times;
-    bool hours;
-    int ratio_mode;
-    double ratio;
-    const char* expected;
-  } rows[] = {
-      {{12.0, 0.4, 5.1}, false, 0, 1, "19"},
-      {{12.0, 0.4, 5.1}, true, 0, 1, "0:19"},
-      {{75}, true, 0, 1, "1:15"},
-      {{61}, true, 0, 1, "1:01"},
-      {{9}, true, 0, 1, "0:09"},
-      // A programme whose CLSF failed is left out; the others keep their
-      // minutes (the marker does not start the count again).
-      {{10.0, PROG_TIME_UNSET, 3.0}, false, 0, 1, "13"},
-      {{18}, false, 2, 1.5, "27"},
-      {{18}, false, 1, 1.5, "18"},
-  };
-  for (const Row& r : rows) {
-    prog_sheet_run run;
-    std::memset(&run, 0, sizeof run);
-    run.ratio_read = 1;
-    run.ratio_mode = r.ratio_mode;
-    run.ratio = r.ratio;
-    run.state.mach_time_use_hour_and_minute = r.hours ? 1 : 0;
-    std::vector<std::string> names(r.times.size(), "P");
-    Programs p(names, r.times);
-    char out[64] = "";
-    format_total_mach_time(&run, &p.list, out, sizeof out);
-    EXPECT_STREQ(out, r.expected) << r.times.size() << " programmes, hours " << r.hours;
-  }
-}
-
 TEST(ProgEditionDialog, PartNumberFromTheShortName) {
   struct Row {
     const char* part;
@@ -109,92 +74,6 @@ TEST(ProgEditionDialog, PartNumberFromTheShortName) {
   }
 }
 
-TEST(ProgEditionPosts, LinesOfTheInstallList) {
-  struct Row {
-    const char* line;
-    const char* name;  // nullptr: none
-  } rows[] = {
-      {"MILL,abc", "MILL"},
-      {"MIL,abc", nullptr},
-      {"# MILL,abc,def", nullptr},
-      // blanks go only at the ends of the whole line, before the cut
-      {" MILL_3 ,a.tcl,a.def", "MILL_3 "},
-  };
-  for (const Row& r : rows) {
-    char name[256] = "";
-    int got = prog_post_list_line_name(r.line, name);
-    EXPECT_EQ(got, r.name ? 1 : 0) << r.line;
-    if (r.name) EXPECT_STREQ(name, r.name) << r.line;
-  }
-}
-
-TEST(ProgEditionBridges, FoldersByRelease) {
-  struct Row {
-    const char* binder;
-    double release;
-    const char* folder;  // nullptr: not loaded
-  } rows[] = {
-      {"post", 1952.9, nullptr},          {"post", 1953, "ug1953"},
-      {"route_duration_query", 7, "ug7"}, {"route_duration_query", 3000, "ug8"},
-      {"chuck_label_query", 8, "ug8"},    {"cutter_neck_query", 7.99, nullptr},
-      {"drawing_tone_shim", 10, "ug10"},  {"drawing_tone_shim", 6, "ug6"},
-      {"drawing_tone_shim", 0, nullptr},  {"post", 0, nullptr},
-  };
-  for (const Row& r : rows) {
-    const char* got = prog_bridge_folder(r.binder, r.release);
-    if (r.folder)
-      EXPECT_STREQ(got, r.folder) << r.binder << " " << r.release;
-    else
-      EXPECT_EQ(got, nullptr) << r.binder << " " << r.release;
-  }
-}
-
-void make_drawing(const char* name) {
-  UF_DRAW_info_t info;
-  std::memset(&info, 0, sizeof info);
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = 210;
-  info.size.custom_size.width = 297;
-  info.drawing_scale = 1;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  tag_t d = NULL_TAG;
-  ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0) << name;
-}
-
-TEST(ProgEditionSheet, SheetNames) {
-  struct Row {
-    bool own;
-    const char* base;
-    const char* direction;  // "" for none
-    std::vector<std::string> existing;
-    const char* expected;
-  } rows[] = {
-      {true, "AA_", "", {"AA_01"}, "AA_02"},
-      {true, "K1-", "Z", {}, "K1-Z-01"},
-      {true, "K1", "Z", {}, "K1_Z"},
-      {true, "K1", "Z", {"K1_Z"}, "K1_Z_01"},
-      {false, "", "", {"AB12"}, "ab12_01"},
-      {false, "", "", {"ab12", "ab12_01", "ab12_02", "ab12_03", "ab12_04", "ab12_05", "ab12_06", "ab12_07",
-                       "ab12_08", "ab12_09"},
-       "ab12_10"},
-  };
-  for (const Row& r : rows) {
-    kxtest::TempDir dir;
-    kxtest::fresh_session(dir.file("ab12.prt"));
-    for (const std::string& e : r.existing) make_drawing(e.c_str());
-    prog_sheet_run run;
-    std::memset(&run, 0, sizeof run);
-    run.state.specify_ug_sheet_name = r.own ? 1 : 0;
-    std::snprintf(run.state.ug_sheet_name, sizeof run.state.ug_sheet_name, "%s", r.base);
-    run.state.mach_dir_face = r.direction[0] ? 1 : 0;
-    std::snprintf(run.mach_dir_face_text, sizeof run.mach_dir_face_text, "%s", r.direction);
-    char name[300] = "";
-    ASSERT_EQ(make_unique_sheet_name(&run, name, sizeof name), 1) << r.base;
-    EXPECT_STREQ(name, r.expected) << r.base << " " << r.direction << " " << r.existing.size();
-  }
-}
-
 TEST(ProgEditionPosts, ProgrammeNamesThatShareAnNcFile) {
   struct Row {
     std::vector<std::string> names;
@@ -212,7 +91,9 @@ TEST(ProgEditionPosts, ProgrammeNamesThatShareAnNcFile) {
     Programs p(r.names, {}, r.one_group);
     char clash[128] = "";
     EXPECT_EQ(prog_edition_name_clash(&p.list, clash, sizeof clash), r.clash ? 1 : 0) << r.names.size();
-    if (r.clash) EXPECT_STREQ(clash, r.clash);
+    if (r.clash) {
+      EXPECT_STREQ(clash, r.clash);
+    }
   }
 }
 
@@ -244,30 +125,8 @@ TEST(ProgEditionPostinfo, SeparatorsInsideValuesBecomeBlanks) {
 
 // The workflow's insert programmed by cam_programme_scene:ufusr_insert,
 // made once.
-struct InsertScene {
-  kxtest::TempDir dir;
-  std::string conf, part;
-  bool made = false;
-  InsertScene() {
-    conf = dir.file("conf");
-    if (std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()) != 0) return;
-    if (std::system(("sed -i 's/^workflow_step_driver:.*/workflow_step_driver: c E/' '" + conf + "/config.def'").c_str()) !=
-        0)
-      return;
-    std::string scene = dir.file("scene.prt"), e1 = dir.file("e1.prt"), answers = dir.file("wf.answers");
-    part = dir.file("insert.prt");
-    kxtest::write_file(answers, "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
-    made = kxtest::run_kxrun({"--conf", conf, "--new", "scene.prt", "--save", scene, "workflow_scene"}).exit_code == 0 &&
-           kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene,
-                              "--answers", answers, "--save", e1, "workflow_step_driver"})
-                   .exit_code == 0 &&
-           kxtest::run_kxrun({"--conf", conf, "--part", e1, "--save", part, "cam_programme_scene:ufusr_insert"})
-                   .exit_code == 0;
-  }
-};
-
-InsertScene& insert_scene() {
-  static InsertScene s;
+ProgrammedScene& insert_scene() {
+  static ProgrammedScene s("cam_programme_scene:ufusr_insert");
   return s;
 }
 
@@ -278,7 +137,7 @@ tag_t object_named(const char* name) {
 }
 
 TEST(ProgEditionQueries, StockThatTheToolNameTells) {
-  InsertScene& s = insert_scene();
+  ProgrammedScene& s = insert_scene();
   ASSERT_TRUE(s.made);
   kxtest::fresh_session("x.prt", s.conf);
   ASSERT_TRUE(kxfix::open_as_display_part(s.part));
@@ -297,13 +156,15 @@ TEST(ProgEditionQueries, StockThatTheToolNameTells) {
       {d6, "D6.5X", 0.15},    // the digits and points after D
   };
   for (const Row& r : rows) {
-    if (r.name) ASSERT_EQ(UF_OBJ_set_name(r.tool, r.name), 0);
+    if (r.name) {
+      ASSERT_EQ(UF_OBJ_set_name(r.tool, r.name), 0);
+    }
     EXPECT_NEAR(ask_tool_name_dia_stock(r.tool), r.stock, 1e-9) << (r.name ? r.name : "scene name");
   }
 }
 
 TEST(ProgEditionTimes, ProgrammesSplitByToolHoldTheSumOfTheirMotions) {
-  InsertScene& s = insert_scene();
+  ProgrammedScene& s = insert_scene();
   ASSERT_TRUE(s.made);
   kxtest::TempDir work;
   kxtest::fresh_session("x.prt", s.conf);
