@@ -137,12 +137,12 @@ typedef struct prog_sheet_colors {
    (elec_prog_sheet_uni_<release>.dat, 1552 bytes). */
 typedef struct prog_sheet_dialog_state {
   char mould_no[80];
-  char reserved_text[80];
+  char insert_no[80];                   /* the insert editions' insert number */
   char note_font[100];
   char dim_font[100];
   int prog_sheet_add_aix;
   int save_aix_layer;
-  int reserved1;
+  int part_type;                        /* the insert editions' part type entry */
   int mat_have_info_use_info_mat;
   int elec_type;
   int desc;
@@ -214,6 +214,11 @@ typedef struct prog_sheet_run {
      electrode sheet's prog_sheet_elec_auto.prt and ...1.prt. */
   const char *page1_template;
   const char *page2_template;
+  /* The insert editions: the workbook takes the insert's cells (part
+     number and type) in place of the electrode's; the part type shown,
+     empty for the menu's first entry. */
+  int insert_edition;
+  char part_type_text[80];
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts

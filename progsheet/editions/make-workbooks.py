@@ -23,6 +23,9 @@ if __name__ == "__main__":
     for name, title in EDITIONS.items():
         cells = sheet.cells("123456789ABCDE")
         cells[(1, 1)] = (title, 1)
+        if "_mr" in name:
+            cells[(2, 10)] = ("工件编号", 0)
+            cells[(3, 10)] = ("工件类型", 0)
         path = os.path.join(ROOT, "conf", name)
         sheet.books.write(path, "PROG", cells)
         print("wrote", path)

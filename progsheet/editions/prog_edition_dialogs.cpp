@@ -258,12 +258,12 @@ static void build_record_table(void) {
   s_record.size = sizeof RUN->state;
   s_record.filled = 0;
   add_field(MY_TEXT_FIELD("STR_0", ST, mould_no, MY_FIELD_SET_BY_COMMAND));
-  add_field(MY_TEXT_FIELD(e->insert_no_item, ST, reserved_text, MY_FIELD_SET_BY_COMMAND));
+  add_field(MY_TEXT_FIELD(e->insert_no_item, ST, insert_no, MY_FIELD_SET_BY_COMMAND));
   add_field(MY_TEXT_FIELD(NULL, ST, note_font, 0));
   add_field(MY_TEXT_FIELD(NULL, ST, dim_font, 0));
   add_field(MY_INT_FIELD("RADIO_4", ST, prog_sheet_add_aix, 0, 1, 0, 0));
   add_field(MY_INT_FIELD("INT_3", ST, save_aix_layer, -100000, 100000, 253, 0));
-  add_field(MY_INT_FIELD(e->part_type_item, ST, reserved1, 0, 1000, 0, MY_FIELD_SET_BY_COMMAND));
+  add_field(MY_INT_FIELD(e->part_type_item, ST, part_type, 0, 1000, 0, MY_FIELD_SET_BY_COMMAND));
   add_field(MY_TOGGLE_FIELD("TOGGLE_5", ST, mat_have_info_use_info_mat, 1, 0));
   add_field(MY_INT_FIELD(e->material_item, ST, elec_type, 0, 1000, 0, MY_FIELD_SET_BY_COMMAND));
   add_field(MY_INT_FIELD(e->desc_item, ST, desc, 0, 1000, 1, MY_FIELD_SET_BY_COMMAND));
@@ -396,7 +396,7 @@ static int fill_materials(int d) {
 
 static int fill_part_types(int d) {
   const char *first[1] = {s_option_texts[1]};
-  return fill_option(d, ED->part_type_item, "dlg_part_type_value:", first, 1, RUN->state.reserved1);
+  return fill_option(d, ED->part_type_item, "dlg_part_type_value:", first, 1, RUN->state.part_type);
 }
 
 /* The mould number from the shown bodies: the first MODEL_NUMBER, then the
@@ -462,11 +462,11 @@ static int constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   char text[FRAME_TEXT_BUFSIZE] = "";
   if (sheet_fill_dlg_mold_no(ED->config_path, s->mould_no, text, sizeof text))
     MY_copy_text(s->mould_no, sizeof s->mould_no, text);
-  if (!elec && fill_dlg_part_no(ED->config_path, s->reserved_text, text, sizeof text))
-    MY_copy_text(s->reserved_text, sizeof s->reserved_text, text);
+  if (!elec && fill_dlg_part_no(ED->config_path, s->insert_no, text, sizeof text))
+    MY_copy_text(s->insert_no, sizeof s->insert_no, text);
   MY_dlg_record_to_dialog(d, &s_record);
   MY_dlg_set_text(SRC, d, "STR_0", s->mould_no);
-  if (!elec) MY_dlg_set_text(SRC, d, ED->insert_no_item, s->reserved_text);
+  if (!elec) MY_dlg_set_text(SRC, d, ED->insert_no_item, s->insert_no);
   // The hand-made insert edition fills its part types before the materials.
   bool menus = true;
   if (ED->kind == PROG_EDITION_MANUAL_INSERT) menus = fill_part_types(d) && fill_materials(d);
@@ -509,7 +509,7 @@ static void read_items(int d) {
   MY_dlg_record_from_dialog(d, &s_record);
   prog_sheet_dialog_state *s = &RUN->state;
   MY_dlg_ask_text(SRC, d, "STR_0", s->mould_no, sizeof s->mould_no);
-  if (ED->insert_no_item) MY_dlg_ask_text(SRC, d, ED->insert_no_item, s->reserved_text, sizeof s->reserved_text);
+  if (ED->insert_no_item) MY_dlg_ask_text(SRC, d, ED->insert_no_item, s->insert_no, sizeof s->insert_no);
   s->elec_type = ask_int(d, ED->material_item);
   s->desc = ask_int(d, ED->desc_item);
   s->nc_suffix = ask_int(d, "OPTION_9");
@@ -521,11 +521,11 @@ static void read_items(int d) {
   MY_dlg_entry_text(SRC, d, ED->desc_item, s->desc, RUN->desc_text, sizeof RUN->desc_text);
   MY_dlg_entry_text(SRC, d, "OPTION_12", s->mach_dir_face, RUN->mach_dir_face_text, sizeof RUN->mach_dir_face_text);
   if (ED->part_type_item) {
-    s->reserved1 = ask_int(d, ED->part_type_item);
-    g_edition.part_type_text[0] = '\0';
-    if (s->reserved1 > 0)
-      MY_dlg_entry_text(SRC, d, ED->part_type_item, s->reserved1, g_edition.part_type_text,
-                        sizeof g_edition.part_type_text);
+    s->part_type = ask_int(d, ED->part_type_item);
+    RUN->part_type_text[0] = '\0';
+    if (s->part_type > 0)
+      MY_dlg_entry_text(SRC, d, ED->part_type_item, s->part_type, RUN->part_type_text,
+                        sizeof RUN->part_type_text);
   }
   MY_dlg_ask_text(SRC, d, "STR_12", RUN->dir_name, sizeof RUN->dir_name);
   int font1 = ask_int(d, "OPTION_29"), font2 = ask_int(d, "OPTION_30");

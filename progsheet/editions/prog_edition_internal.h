@@ -16,7 +16,6 @@ typedef struct prog_edition_context {
   int node_count;
   char part_list[PROG_PART_LIST_MAX][256];
   int part_count;
-  char part_type_text[80]; /* the chosen part type, empty for the first entry */
 } prog_edition_context;
 
 extern prog_edition_context g_edition;

@@ -146,9 +146,9 @@ static int page1_notes(void *data, tag_t drawing) {
   if (!create_elec_desc_note(&s_run)) return 0;
   if (is_insert()) {
     // The insert's header: its number and part type beside the mould number.
-    note_at("elec_part_no_note_point_x:", "elec_part_no_note_point_y:", s_run.state.reserved_text, 3.5, 0.7,
+    note_at("elec_part_no_note_point_x:", "elec_part_no_note_point_y:", s_run.state.insert_no, 3.5, 0.7,
             s_run.state.colors.solid_name);
-    note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", g_edition.part_type_text, 4.0, 1.0,
+    note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", s_run.part_type_text, 4.0, 1.0,
             s_run.state.colors.other);
     if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
     insert_material_note(d->first_solid);
@@ -259,10 +259,6 @@ static int write_workbook(double reference_height, const char *total) {
     MY_copy_text(s_book.all_mach_time_text, sizeof s_book.all_mach_time_text, total);
     MY_copy_text(s_book.mach_dir_face_text, sizeof s_book.mach_dir_face_text,
                  s_run.state.mach_dir_face > 0 ? s_run.mach_dir_face_text : "");
-    if (is_insert()) {
-      MY_copy_text(s_book.reserved2, sizeof s_book.reserved2, s_run.state.reserved_text);
-      MY_copy_text(s_book.reserved3, sizeof s_book.reserved3, g_edition.part_type_text);
-    }
     MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_new);
     ok = kx_copy_file(ED->book_template, s_book_new, 0) == 0 && run_book_writer() &&
          kx_rename(s_book_new, s_book_path) == 0;
@@ -546,6 +542,7 @@ void prog_edition_ufusr(const prog_sheet_edition *edition) {
   s_run.post_type = edition->post_type;
   s_run.page1_template = edition->page1_template;
   s_run.page2_template = edition->page2_template;
+  s_run.insert_edition = edition->kind != PROG_EDITION_MANUAL_ELEC;
   prog_edition_state_defaults(&s_run.state);
   run_command();
   give_back_session();

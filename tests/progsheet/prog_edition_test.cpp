@@ -1,6 +1,7 @@
 // What the program-sheet editions rely on, as tables: the stock a tool's
 // name tells, the proposed part number, programme names that would share
-// an NC file and the programme information file's fields; and the
+// an NC file and the programme information file's fields; the hand-made
+// insert edition's workbook cells read by openpyxl; and the
 // times of the grouped insert edition's programmes (split by tool number)
 // against an independent sum over their stored motions.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 #include "progsheet_test_steps.hpp"
 #include "prog_edition.h"
 #include "progsheetcam.h"
@@ -211,6 +213,35 @@ TEST(ProgEditionTimes, ProgrammesSplitByToolHoldTheSumOfTheirMotions) {
   }
   EXPECT_EQ(members, (std::vector<int>{2, 1}));
   prog_free_group_list(&list);
+}
+
+TEST(ProgEditionRun, InsertWorkbookHoldsTheInsertsCells) {
+  ProgrammedScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
+                            .c_str()),
+            0);
+  // INS-F01 on the first post, part type 前模, the workbook on; the
+  // program information asks four times about the two tools.
+  kxtest::write_file(work.file("answers"),
+                     "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset OPTION_6 1\n"
+                     "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n"
+                     "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
+                                           "--drives", work.file("drives"), "--part", s.part, "--answers",
+                                           work.file("answers"), "--app", "cam", "cavity_setup_sheet_manual"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::string cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
+                                           "/tests/sheetlists/read_workbook.py' '" +
+                                           work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K3=前模"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("B6=INS-F01"), std::string::npos) << cells;
+  // The information file beside it is the hand-made insert edition's.
+  std::string info = kxtest::read_file(work.file("drives/e/NC/insert.postinfo"));
+  EXPECT_EQ(info.rfind("post_type:mr_man^mould_code:M7^", 0), 0u) << info;
 }
 
 }  // namespace
