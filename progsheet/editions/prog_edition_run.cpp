@@ -302,6 +302,12 @@ int prog_edition_name_clash(const prog_group_list *list, char *clash, size_t siz
    refuses them before any file is touched. */
 static int post_each_program(const tag_t *nodes, int count) {
   if (!is_manual()) return post_pro_selected(&s_run, nodes, count);
+  // The hand-made insert edition's configuration names its default post;
+  // without the key the configuration is not one of this edition.
+  char value[FRAME_TEXT_BUFSIZE];
+  if (ED->kind == PROG_EDITION_MANUAL_INSERT && s_run.state.prog_and_post != 1 &&
+      !read_config_value_char("post_category_default:", value, ED->config_path))
+    return 0;
   char clash[128];
   if (prog_edition_name_clash(&s_list, clash, sizeof clash)) {
     char text[400];
