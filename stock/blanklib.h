@@ -355,10 +355,11 @@ typedef struct kl_sheet_source {
   const char *key_prefix;
   const char *config_path;
   const char *template_part;
+  size_t page_from;   /* where the page number starts in a sheet name; 0: 15 */
 } kl_sheet_source;
 
-/* A new sheet (its page number from the 16th character of its name on,
-   SING_KL_SHEET_A12 is page 12) from the template part, with its date,
+/* A new sheet (its page number from the character page_from of its name
+   on, by default the 16th: SING_KL_SHEET_A12 is page 12) from the template part, with its date,
    page, client, part, mould and requisition notes. 0 after a message when
    a text, a key, the application or the sheet is refused. */
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,

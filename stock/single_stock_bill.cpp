@@ -812,7 +812,7 @@ static int new_sheet(void) {
   const single_kl_dialog_state *d = &s_run->settings.dialog;
   kl_sheet_titles titles = {d->client, d->part_no, d->mould_no, d->requisition};
   tag_t sheet = NULL_TAG;
-  static const kl_sheet_source source = {CATALOGUE, "import_single_kl_dra", CONFIG_FILE, SHEET_TEMPLATE};
+  static const kl_sheet_source source = {CATALOGUE, "import_single_kl_dra", CONFIG_FILE, SHEET_TEMPLATE, 0};
   if (!import_single_kl_dra(name, &titles, &source, &sheet)) return 0;
   /* The display switch goes with the first sheet, so a run that draws
      nothing leaves the part's settings as they were. */

@@ -194,6 +194,29 @@ int collect_corner_faces_by_radius(const elec_cam_data *list, double a, double b
 int calc_elec_mach_time(const mach_time_settings *settings, const elec_cam_data *rec, const face_angle_data *classes,
                         const mach_time_tool *tools, double *minutes);
 
+/* ---- Price sheet rules -------------------------------------------------- */
+
+/* 1 when a table line whose top edge lies at top needs a new page: there is
+   none yet, or top is at or below the page's last line y_end. */
+int price_line_starts_page(int have_page, double top, double y_end);
+/* v raised to the next multiple of 5 (a multiple stays; below 5 gives 5). */
+double price_side_up_to_five(double v);
+
+/* What the blank of a price line is made of. */
+typedef struct price_blank_rule {
+  double allowance[3];     /* twice on length and width, once on height */
+  double min_len[3];
+  int round_five[3];
+  int use_input;           /* the entered sizes replace the extents */
+  int input_extra_add;     /* ... and are taken exactly */
+  double input_size[3];
+  int have_clamp;          /* the clamp tools' size wins */
+  double clamp_size[3];
+} price_blank_rule;
+
+/* Length, width and height of the line's blank from the box extents. */
+void price_blank_sides(const price_blank_rule *rule, const double extents[3], double sides[3]);
+
 KX_END_C
 
 #endif
