@@ -31,6 +31,8 @@
 #include "my_func.h"
 #include "progsheetlib.h"
 #include "uf.h"
+#include "uf_attr.h"
+#include "uf_errors.h"
 #include "uf_disp.h"
 #include "uf_layer.h"
 #include "uf_modl.h"
@@ -111,9 +113,12 @@ static quote_run *s_run;
 
 static void show(const char *text) { MY_show_message(text); }
 
+/* 1 with the object's name; 0 for none (a refused question is reported). */
 static int object_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
-  return UF_OBJ_ask_name(object, name) == 0 && name[0];
+  const int code = UF_OBJ_ask_name(object, name);
+  if (code != 0 && code != UF_err_no_name) UF_CALL(code);
+  return code == 0 && name[0];
 }
 
 /* The settings as the dialog shows them now. */
@@ -132,7 +137,7 @@ static int is_clamp_or_block(tag_t solid) {
    6 mm3. */
 static int is_candidate_solid(tag_t object) {
   int type = 0, subtype = 0, body_type = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != UF_solid_type ||
       subtype != UF_solid_body_subtype)
     return 0;
   if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0 || body_type != UF_MODL_SOLID_BODY) return 0;
@@ -170,7 +175,7 @@ static int collect_candidates(int layer, tag_array *out) {
   out->count = 0;
   if (layer > 0) {
     tag_t object = NULL_TAG;
-    while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
+    while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG)
       if (is_candidate_solid(object) && !tag_array_add(out, object)) return 0;
     return 1;
   }
@@ -271,11 +276,25 @@ static int stop_run(run_setup *r) {
 
 /* ---- Attributes and the listing ------------------------------------------- */
 
+/* A real attribute written, or the failure told in the listing window. */
+static void put_real_attr(tag_t solid, const char *title, double value) {
+  if (set_obj_real_attr(solid, title, value)) return;
+  char line[160];
+  snprintf(line, sizeof line, "\n写属性 %s 失败!", title);
+  MY_write_listing_window(line);
+}
+
+/* A real attribute removed when the solid has it; a refused removal is
+   reported. */
+static void drop_real_attr(tag_t solid, const char *title) {
+  double value = 0;
+  if (read_obj_real_att(solid, title, &value)) UF_CALL(UF_ATTR_delete(solid, UF_ATTR_real, title));
+}
+
 static void prepare_attributes(const run_setup *r, tag_t solid, int with_price) {
-  if (with_price && r->d.require_calc_mach_price) set_obj_real_attr(solid, "CNC_MACH_UNIT_PRICE", r->d.unit_price);
-  delete_obj_real_att(solid, "CNC_CLAMPING_TIME");
-  if (r->d.add_clamping_time && r->d.clamping_time > 0)
-    set_obj_real_attr(solid, "CNC_CLAMPING_TIME", r->d.clamping_time * 60);
+  if (with_price && r->d.require_calc_mach_price) put_real_attr(solid, "CNC_MACH_UNIT_PRICE", r->d.unit_price);
+  drop_real_attr(solid, "CNC_CLAMPING_TIME");
+  if (r->d.add_clamping_time && r->d.clamping_time > 0) put_real_attr(solid, "CNC_CLAMPING_TIME", r->d.clamping_time * 60);
 }
 
 /* The time already on the electrode when the run keeps such times. */
@@ -423,8 +442,8 @@ static int compute_time(run_setup *r, tag_t solid, const char *name, int picture
   }
   int result = NOT_TIMED;
   if (calc_elec_mach_time(&r->model, rec, classes, r->tools, minutes)) {
-    set_obj_real_attr(solid, "CNC_MACH_ESTIMATED_TIME", *minutes);
-    set_obj_real_attr(solid, "CNC_MACH_UNIT_PRICE", r->d.unit_price);
+    put_real_attr(solid, "CNC_MACH_ESTIMATED_TIME", *minutes);
+    put_real_attr(solid, "CNC_MACH_UNIT_PRICE", r->d.unit_price);
     const cam_elec_data *e = &rec->elec_data;
     elec_summary s;
     s.tag = solid;
@@ -457,7 +476,7 @@ static int time_layer(run_setup *r, int layer, tag_array *solids) {
     }
     prepare_attributes(r, solid, 1);
     if (timed_one) {
-      if (layer_time > 0) set_obj_real_attr(solid, "CNC_MACH_ESTIMATED_TIME", layer_time);
+      if (layer_time > 0) put_real_attr(solid, "CNC_MACH_ESTIMATED_TIME", layer_time);
       continue;
     }
     timed_one = 1;
@@ -606,7 +625,7 @@ static int mach_time_by_selection(int dialog_id) {
       continue;
     }
     if ((t = same_name_time(picked, count, solid, name)) > 0) {
-      set_obj_real_attr(solid, "CNC_MACH_ESTIMATED_TIME", t);
+      put_real_attr(solid, "CNC_MACH_ESTIMATED_TIME", t);
       add_price_sheet_row(&r, solid, name, t, NULL, 0);
       continue;
     }
@@ -740,9 +759,9 @@ static void delete_computed_attributes(void) {
   int count = 0;
   if (!MY_select_solids(&solids, &count, "请选择要删除已计算时间的实体!  (岚拓自动化科技)")) return;
   for (int i = 0; i < count; ++i) {
-    delete_obj_real_att(solids[i], "CNC_MACH_ESTIMATED_TIME");
-    delete_obj_real_att(solids[i], "CNC_MACH_UNIT_PRICE");
-    delete_obj_real_att(solids[i], "CNC_CLAMPING_TIME");
+    drop_real_attr(solids[i], "CNC_MACH_ESTIMATED_TIME");
+    drop_real_attr(solids[i], "CNC_MACH_UNIT_PRICE");
+    drop_real_attr(solids[i], "CNC_CLAMPING_TIME");
   }
   UF_free(solids);
 }

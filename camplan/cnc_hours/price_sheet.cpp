@@ -525,9 +525,13 @@ static void blank_cell(const price_sheet_row *row, const line_blank *b) {
       MY_show_message(message);
     }
   if (row->elec_tag == NULL_TAG) return;
-  set_obj_string_att(row->elec_tag, "KL_SIZE_LEN", b->text[0]);
-  set_obj_string_att(row->elec_tag, "KL_SIZE_WIDTH", b->text[1]);
-  set_obj_string_att(row->elec_tag, "KL_SIZE_HEIGHT", b->text[2]);
+  static const char *const titles[3] = {"KL_SIZE_LEN", "KL_SIZE_WIDTH", "KL_SIZE_HEIGHT"};
+  for (int i = 0; i < 3; ++i)
+    if (!set_obj_string_att(row->elec_tag, titles[i], b->text[i])) {
+      char line[160];
+      snprintf(line, sizeof line, "\n名称为 %s 的电极写属性 %s 失败!", row->name, titles[i]);
+      MY_write_listing_window(line);
+    }
 }
 
 static void copy_field(char *field, size_t size, const char *text) { MY_copy_text(field, size, text ? text : ""); }
@@ -752,14 +756,19 @@ typedef struct layer_states {
   int status[257];
 } layer_states;
 
+/* The statuses, the work layer among them (by its status when the host
+   cannot name it). */
 static void note_layers(layer_states *l) {
+  l->work = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&l->work));
-  for (int i = 1; i <= 256; ++i)
-    if (UF_LAYER_ask_status(i, &l->status[i]) != 0) l->status[i] = -1;
+  for (int i = 1; i <= 256; ++i) {
+    if (UF_CALL(UF_LAYER_ask_status(i, &l->status[i])) != 0) l->status[i] = -1;
+    if (l->status[i] == UF_LAYER_WORK_LAYER && (l->work < 1 || l->work > 256)) l->work = i;
+  }
 }
 
 static void restore_layers(const layer_states *l) {
-  UF_CALL(UF_LAYER_set_status(l->work, UF_LAYER_WORK_LAYER));
+  if (l->work >= 1 && l->work <= 256) UF_CALL(UF_LAYER_set_status(l->work, UF_LAYER_WORK_LAYER));
   for (int i = 1; i <= 256; ++i)
     if (i != l->work && l->status[i] >= 1) UF_CALL(UF_LAYER_set_status(i, l->status[i]));
 }
