@@ -324,4 +324,59 @@ TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   EXPECT_NE(access((book + ".kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 
+// ---- The run over part files -------------------------------------------------------
+
+// Two part files holding the workflow's E1 (b.prt and a.prt) and the part
+// the run starts from, picked too: the files are timed in name order under
+// their file names, the two the run opened are closed again, the starting
+// part (loaded by the user) stays loaded and is displayed again, and its
+// price sheet holds both rows.
+TEST(CncHoursRun, PartFilesAreTimedAndOnlyThoseOpenedAreClosed) {
+  kxtest::TempDir dir;
+  const std::string conf = dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+  std::string config = kxtest::read_file(conf + "/config.def");
+  const size_t at = config.find("workflow_step_driver:");
+  config.replace(at, config.find('\n', at) - at, "workflow_step_driver: c E");
+  kxtest::write_file(conf + "/config.def", config);
+  const std::string scene = dir.file("start.prt");
+  ASSERT_EQ(kxtest::run_kxrun({"--conf", conf, "--new", "start.prt", "--save", scene, "workflow_scene"}).exit_code, 0);
+  kxtest::write_file(dir.file("wf.answers"), "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
+  kxtest::RunResult wf =
+      kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene, "--answers",
+                         dir.file("wf.answers"), "--save", dir.file("a.prt"), "workflow_step_driver"});
+  ASSERT_EQ(wf.exit_code, 0) << wf.out << wf.err;
+  kxtest::write_file(dir.file("b.prt"), kxtest::read_file(dir.file("a.prt")));
+  kxtest::write_file(dir.file("q.answers"), "set TOGGLE_12 off\npress BLO_2 2\nfile " + dir.file("b.prt") +
+                                                "\nfile " + dir.file("a.prt") + "\nfile " + scene +
+                                                "\nfile " + dir.file("notes.txt") + "\ncancel\ncancel\n");
+  // The command and the probe from one folder.
+  const std::string commands = dir.file("commands");
+  ASSERT_EQ(std::system(("mkdir '" + commands + "' && ln -s '" + kxtest::build_dir() + "/commands/cnc_hours_quote.so' '" +
+                         kxtest::build_dir() + "/test-commands/loaded_parts_probe.so' '" + commands + "'")
+                            .c_str()),
+            0);
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", commands, "--conf", conf, "--part", scene, "--answers",
+                                           dir.file("q.answers"), "--save", dir.file("out.prt"), "cnc_hours_quote",
+                                           "loaded_parts_probe"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const size_t a = r.out.find("电极名称: a, 加工时间: 00:03:32");
+  const size_t b = r.out.find("电极名称: b, 加工时间: 00:03:32");
+  ASSERT_NE(a, std::string::npos) << r.out;
+  ASSERT_NE(b, std::string::npos) << r.out;
+  EXPECT_LT(a, b) << "files in name order";
+  EXPECT_NE(r.out.find("[listing] loaded start.prt"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("[listing] loaded a.prt"), std::string::npos) << "a.prt was closed\n" << r.out;
+  EXPECT_EQ(r.out.find("[listing] loaded b.prt"), std::string::npos) << "b.prt was closed\n" << r.out;
+  EXPECT_NE(r.out.find("[listing] display start.prt"), std::string::npos) << r.out;
+  kxtest::fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  ASSERT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &part, &status), 0);
+  UF_PART_free_load_status(&status);
+  tag_t sheet = NULL_TAG;
+  UF_OBJ_cycle_by_name("PRICE_SHEET_A1", &sheet);
+  EXPECT_NE(sheet, NULL_TAG) << "the starting part holds the price sheet";
+}
+
 }  // namespace
