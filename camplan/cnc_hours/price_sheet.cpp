@@ -122,11 +122,7 @@ typedef struct price_config {
 } price_config;
 
 /* One material line of a row. */
-typedef struct price_line {
-  char material[101];
-  int count[3];   /* rough, middle, finish */
-  int total;
-} price_line;
+typedef material_row price_line;
 
 typedef struct sheet_run {
   const price_sheet_setup *setup;
@@ -240,29 +236,13 @@ static int read_price_config(sheet_run *s) {
 
 /* ---- Workbook targets ------------------------------------------------------------ */
 
-/* The path without its extension, a suffix, and the template's extension
-   (".xls" when the template has none). */
-static void target_path(const char *path, const char *suffix, const char *template_path, char *out, size_t size) {
-  char stem[MAX_FSPEC_SIZE + 1];
-  MY_copy_text(stem, sizeof stem, path);
-  char *dot = strrchr(stem, '.');
-  char *slash = strrchr(stem, '\\');
-  if (dot && (!slash || dot > slash)) *dot = '\0';
-  const char *ext = strrchr(template_path, '.');
-  const char *tslash = strrchr(template_path, '\\');
-  if (!ext || (tslash && ext < tslash)) ext = ".xls";
-  char joined[3 * MAX_FSPEC_SIZE];
-  snprintf(joined, sizeof joined, "%s%s%s", stem, suffix, ext);
-  MY_copy_text(out, size, joined);
-}
-
 /* Asks before an existing target is replaced; 0 ends the sheet. The file
    itself stays until a complete workbook takes its place. */
 static int confirm_targets(sheet_run *s) {
   if (!s->d->require_excel_cnc_mach_price_sheet) return 1;
-  target_path(s->setup->book_path, "", s->copper_template, s->target, sizeof s->target);
+  kl_book_target(s->setup->book_path, "", s->copper_template, s->target, sizeof s->target);
   if (s->d->excel_mat_more_file == 1) {
-    target_path(s->target, "_graphite", s->graphite_template, s->graphite_target, sizeof s->graphite_target);
+    kl_book_target(s->target, "_graphite", s->graphite_template, s->graphite_target, sizeof s->graphite_target);
     if (!kl_confirm_replace(s->graphite_target, "文件已经存在, 是否覆盖?", 1)) return 0;
   }
   return kl_confirm_replace(s->target, "文件已经存在, 是否覆盖?", 1);
@@ -278,37 +258,10 @@ static const material_entry *material_named(const sheet_run *s, const char *name
 
 static const char *first_material(const sheet_run *s) { return s->materials ? s->materials->name : ""; }
 
-static void add_kind(price_line *lines, int *n, const char *material, int kind, int count) {
-  for (int i = 0; i < *n; ++i)
-    if (strcmp(lines[i].material, material) == 0) {
-      lines[i].count[kind] += count;
-      lines[i].total += count;
-      return;
-    }
-  price_line *l = &lines[(*n)++];
-  memset(l, 0, sizeof *l);
-  MY_copy_text(l->material, sizeof l->material, material);
-  l->count[kind] = count;
-  l->total = count;
-}
-
 /* The row's lines: one per material of its kinds, at most three. */
 static int material_lines(const sheet_run *s, const price_sheet_row *row, price_line lines[3]) {
-  const spark_attr_record *a = &row->attrs;
-  const int twice = a->is_mirror_elec == 1 && s->config.mirror_double == 1 ? 2 : 1;
-  const int counts[3] = {a->rough_number, a->middle_number, a->finish_number};
-  const char *own[3] = {a->r_mat_name, a->m_mat_name, a->f_mat_name};
-  int n = 0;
-  for (int kind = 0; kind < 3; ++kind)
-    if (counts[kind] > 0) add_kind(lines, &n, own[kind][0] ? own[kind] : a->mat_name, kind, counts[kind] * twice);
-  if (n) return n;
-  const char *words[3] = {s->defaults.rough_number, s->defaults.middle_number, s->defaults.finish_number};
-  memset(&lines[0], 0, sizeof lines[0]);
-  for (int kind = 0; kind < 3; ++kind) {
-    lines[0].count[kind] = atoi(words[kind]) * twice;
-    lines[0].total += lines[0].count[kind];
-  }
-  return 1;
+  const char *const words[3] = {s->defaults.rough_number, s->defaults.middle_number, s->defaults.finish_number};
+  return elec_material_rows(&row->attrs, s->config.mirror_double == 1, words, lines);
 }
 
 static int kind_gap(const spark_attr_record *a, int kind, double *gap) {
