@@ -161,9 +161,14 @@ void split_name_trailing_number(const char *name, char *text, size_t text_size, 
     *number = strtol(name, nullptr, 10);
     return;
   }
-  // The leading zeros of the number stay with the text part.
+  // The leading zeros of the number stay with the text part; a run of zeros
+  // alone is no number (E00 is the text E00 and 0).
   size_t lead = digits_from;
-  while (lead < n - 1 && name[lead] == '0') ++lead;
+  while (lead < n && name[lead] == '0') ++lead;
+  if (lead == n) {
+    snprintf(text, text_size, "%s", name);
+    return;
+  }
   snprintf(text, text_size, "%.*s", static_cast<int>(lead), name);
   *number = strtol(name + lead, nullptr, 10);
 }

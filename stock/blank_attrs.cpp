@@ -2,6 +2,7 @@
    classes and graphite names, and the surface area of a solid. */
 #define UF_CALL_SOURCE "blanklib"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
@@ -101,3 +102,35 @@ int ask_solid_surface_area(tag_t solid, double *area) {
   *area = props[0] * 100;
   return 1;
 }
+
+static void add_kind(material_row *rows, int *n, const char *material, int kind, int count) {
+  for (int i = 0; i < *n; ++i)
+    if (strcmp(rows[i].material, material) == 0) {
+      rows[i].count[kind] += count;
+      rows[i].total += count;
+      return;
+    }
+  material_row *r = &rows[(*n)++];
+  memset(r, 0, sizeof *r);
+  MY_copy_text(r->material, sizeof r->material, material);
+  r->count[kind] = count;
+  r->total = count;
+}
+
+int elec_material_rows(const spark_attr_record *a, int mirror_double, const char *const default_counts[3],
+                       material_row rows[3]) {
+  const int twice = a->is_mirror_elec == 1 && mirror_double ? 2 : 1;
+  const int counts[3] = {a->rough_number, a->middle_number, a->finish_number};
+  const char *own[3] = {a->r_mat_name, a->m_mat_name, a->f_mat_name};
+  int n = 0;
+  for (int kind = 0; kind < 3; ++kind)
+    if (counts[kind] > 0) add_kind(rows, &n, own[kind][0] ? own[kind] : a->mat_name, kind, counts[kind] * twice);
+  if (n) return n;
+  memset(&rows[0], 0, sizeof rows[0]);
+  for (int kind = 0; kind < 3; ++kind) {
+    rows[0].count[kind] = atoi(default_counts[kind]) * twice;
+    rows[0].total += rows[0].count[kind];
+  }
+  return 1;
+}
+

@@ -89,3 +89,18 @@ int kl_confirm_replace(const char *path, const char *question, int with_back) {
     return 0;
   return response == 1;
 }
+
+void kl_book_target(const char *path, const char *suffix, const char *template_path, char *out, size_t size) {
+  char stem[MAX_FSPEC_SIZE + 1];
+  MY_copy_text(stem, sizeof stem, path);
+  char *dot = strrchr(stem, '.');
+  char *slash = strrchr(stem, '\\');
+  if (dot && (!slash || dot > slash)) *dot = '\0';
+  const char *ext = strrchr(template_path, '.');
+  const char *tslash = strrchr(template_path, '\\');
+  if (!ext || (tslash && ext < tslash)) ext = ".xls";
+  char joined[3 * MAX_FSPEC_SIZE];
+  snprintf(joined, sizeof joined, "%s%s%s", stem, suffix, ext);
+  MY_copy_text(out, size, joined);
+}
+

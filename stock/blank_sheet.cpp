@@ -122,7 +122,8 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
 
   char date[64], page[2 * FRAME_TEXT_BUFSIZE + 16];
   kl_date_hour_text(date, sizeof date);
-  snprintf(page, sizeof page, "%s %d %s", texts[1], kl_sheet_page_number(sheet_name, 15), texts[2]);
+  const size_t page_from = source->page_from ? source->page_from : 15;
+  snprintf(page, sizeof page, "%s %d %s", texts[1], kl_sheet_page_number(sheet_name, page_from), texts[2]);
   if (!kl_sheet_from_template(sheet_name, portrait ? 297 : 210, portrait ? 210 : 297, source->template_part,
                               texts[4], texts[5], sheet))
     return 0;

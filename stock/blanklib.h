@@ -322,6 +322,23 @@ void set_real_size_lwh_attr(tag_t solid, const same_name_entry *same, const char
 int collect_material_classes(const blank_elec_node *list, const char *first_material,
                              char classes[MATERIAL_CLASS_MAX][MATERIAL_CLASS_BUFSIZE], int *count, int use_default);
 
+/* One material line of an electrode: the counts of its kinds of that
+   material. */
+typedef struct material_row {
+  char material[101];
+  int count[3];    /* rough, middle, finish */
+  int total;
+} material_row;
+
+/* The electrode's lines, one per material of its kinds (rough, middle,
+   finish with a count above 0; a kind without its own material takes
+   ELEC_MAT_NAME), at most three, counts doubled for a mirror electrode when
+   mirror_double; an electrode without counts gives one line without
+   material of the default counts (the count words of config.def). The
+   number of lines. */
+int elec_material_rows(const spark_attr_record *attrs, int mirror_double, const char *const default_counts[3],
+                       material_row rows[3]);
+
 /* The graphite names of distinction_graphite_mat_name_list: (";" apart). */
 typedef struct graphite_names {
   int loaded;
@@ -355,10 +372,11 @@ typedef struct kl_sheet_source {
   const char *key_prefix;
   const char *config_path;
   const char *template_part;
+  size_t page_from;   /* where the page number starts in a sheet name; 0: 15 */
 } kl_sheet_source;
 
-/* A new sheet (its page number from the 16th character of its name on,
-   SING_KL_SHEET_A12 is page 12) from the template part, with its date,
+/* A new sheet (its page number from the character page_from of its name
+   on, by default the 16th: SING_KL_SHEET_A12 is page 12) from the template part, with its date,
    page, client, part, mould and requisition notes. 0 after a message when
    a text, a key, the application or the sheet is refused. */
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,
@@ -423,6 +441,9 @@ void kl_list_restore(kl_list_session *s);
 
 /* A workbook template: the .xls name, or the .xlsx one beside it. */
 void kl_choose_workbook_template(const char *xls, char *out, size_t size);
+/* A workbook path: the path without its extension, the suffix, and the
+   template's extension (".xls" when the template has none). */
+void kl_book_target(const char *path, const char *suffix, const char *template_path, char *out, size_t size);
 /* Asks about an existing target ("PATH  question", YES and NO, and BACK
    when with_back): 1 goes on (YES or no such file), 0 ends the run. */
 int kl_confirm_replace(const char *path, const char *question, int with_back);

@@ -251,13 +251,6 @@ typedef struct run_settings {
   int confirmed;
 } run_settings;
 
-/* One material line of an electrode. */
-typedef struct material_row {
-  char material[101];
-  int count[3];    /* rough, middle, finish */
-  int total;
-} material_row;
-
 typedef struct list_run {
   char texts[CATALOGUE_TEXTS][FRAME_TEXT_BUFSIZE];
   run_settings settings;
@@ -614,40 +607,11 @@ static const material_entry *material_named(const char *name) {
 
 static const char *first_material(void) { return s_run->materials ? s_run->materials->name : ""; }
 
-static void add_stage(material_row *rows, int *n, const char *key, int stage, int count) {
-  for (int i = 0; i < *n; ++i)
-    if (strcmp(rows[i].material, key) == 0) {
-      rows[i].count[stage] += count;
-      rows[i].total += count;
-      return;
-    }
-  material_row *r = &rows[(*n)++];
-  memset(r, 0, sizeof *r);
-  MY_copy_text(r->material, sizeof r->material, key);
-  r->count[stage] = count;
-  r->total = count;
-}
-
 /* The electrode's lines: one per material of its stages, at most three. */
 static int build_material_rows(const blank_elec_node *node, material_row rows[3]) {
-  const spark_attr_record *a = &node->attrs;
-  int twice = a->is_mirror_elec == 1 && s_run->config.mirror_double ? 2 : 1;
-  const int counts[3] = {a->rough_number, a->middle_number, a->finish_number};
-  const char *own[3] = {a->r_mat_name, a->m_mat_name, a->f_mat_name};
-  int n = 0;
-  for (int stage = 0; stage < 3; ++stage)
-    if (counts[stage] > 0) add_stage(rows, &n, own[stage][0] ? own[stage] : a->mat_name, stage, counts[stage] * twice);
-  if (n == 0) {
-    const spark_gap_descr *d = &s_run->defaults;
-    const char *words[3] = {d->rough_number, d->middle_number, d->finish_number};
-    memset(&rows[0], 0, sizeof rows[0]);
-    for (int stage = 0; stage < 3; ++stage) {
-      rows[0].count[stage] = atoi(words[stage]) * twice;
-      rows[0].total += rows[0].count[stage];
-    }
-    n = 1;
-  }
-  return n;
+  const spark_gap_descr *d = &s_run->defaults;
+  const char *const words[3] = {d->rough_number, d->middle_number, d->finish_number};
+  return elec_material_rows(&node->attrs, s_run->config.mirror_double, words, rows);
 }
 
 /* The stage's gap as the electrode has it: present and its value. */
@@ -812,7 +776,7 @@ static int new_sheet(void) {
   const single_kl_dialog_state *d = &s_run->settings.dialog;
   kl_sheet_titles titles = {d->client, d->part_no, d->mould_no, d->requisition};
   tag_t sheet = NULL_TAG;
-  static const kl_sheet_source source = {CATALOGUE, "import_single_kl_dra", CONFIG_FILE, SHEET_TEMPLATE};
+  static const kl_sheet_source source = {CATALOGUE, "import_single_kl_dra", CONFIG_FILE, SHEET_TEMPLATE, 0};
   if (!import_single_kl_dra(name, &titles, &source, &sheet)) return 0;
   /* The display switch goes with the first sheet, so a run that draws
      nothing leaves the part's settings as they were. */

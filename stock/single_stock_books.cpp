@@ -31,22 +31,6 @@ namespace {
 void copy_field(char *field, size_t size, const char *text) { MY_copy_text(field, size, text ? text : ""); }
 #define SET(field, text) copy_field(field, sizeof(field), text)
 
-/* The path's stem (without its extension) plus a suffix and an extension
-   (".xls" when the template has none). */
-void derived_path(const char *path, const char *suffix, const char *template_path, char *out, size_t size) {
-  char stem[MAX_FSPEC_SIZE + 1];
-  MY_copy_text(stem, sizeof stem, path);
-  char *dot = strrchr(stem, '.');
-  char *slash = strrchr(stem, '\\');
-  if (dot && (!slash || dot > slash)) *dot = '\0';
-  const char *ext = strrchr(template_path, '.');
-  const char *tslash = strrchr(template_path, '\\');
-  if (!ext || (tslash && ext < tslash)) ext = ".xls";
-  char joined[3 * MAX_FSPEC_SIZE];
-  snprintf(joined, sizeof joined, "%s%s%s", stem, suffix, ext);
-  MY_copy_text(out, size, joined);
-}
-
 /* A file name part that cannot leave its folder or change the path: only
    the characters of a plain name stay. */
 void safe_name_part(const char *text, char *out, size_t size) {
@@ -69,7 +53,7 @@ void safe_name_part(const char *text, char *out, size_t size) {
 void material_target(const stock_books *b, const char *material, char *out, size_t size) {
   char suffix[MATERIAL_CLASS_BUFSIZE + 2] = "_";
   safe_name_part(material, suffix + 1, sizeof suffix - 1);
-  derived_path(b->book_path, suffix, b->templates.blank, out, size);
+  kl_book_target(b->book_path, suffix, b->templates.blank, out, size);
 }
 
 
@@ -270,8 +254,8 @@ void stock_books_begin(stock_books *b, const stock_book_layout *layout, const si
   b->split = d->book_split;
   b->graphite_volume = d->graphite_volume;
   SET(b->book_path, book_path);
-  derived_path(book_path, "_erp", b->templates.erp, b->erp_path, sizeof b->erp_path);
-  derived_path(book_path, "_石墨", b->templates.graphite, b->graphite_path, sizeof b->graphite_path);
+  kl_book_target(book_path, "_erp", b->templates.erp, b->erp_path, sizeof b->erp_path);
+  kl_book_target(book_path, "_石墨", b->templates.graphite, b->graphite_path, sizeof b->graphite_path);
   SET(b->kl_order, kl_order);
   SET(b->erp_order, erp_order);
   b->erp_head = erp_head;

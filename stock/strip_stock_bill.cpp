@@ -514,7 +514,7 @@ static int strip_new_sheet(void) {
   kl_sheet_next_name("MORE_KL_SHEET_", s_run->letter, &s_run->sheet_number, text_of(21), name, sizeof name);
   const strip_bill_dialog_state *o = &s_run->options;
   kl_sheet_titles titles = {o->client, o->part_no, o->mould_no, o->requisition};
-  static const kl_sheet_source source = {CATALOGUE, "kl_draw", CONFIG_FILE, SHEET_TEMPLATE};
+  static const kl_sheet_source source = {CATALOGUE, "kl_draw", CONFIG_FILE, SHEET_TEMPLATE, 0};
   tag_t sheet = NULL_TAG;
   if (!import_single_kl_dra(name, &titles, &source, &sheet)) return 0;
   if (s_run->sheet_number == 1) kl_drawing_display_off();

@@ -56,6 +56,167 @@ int anay_elec_mach_time_dat(const tag_t *solid, elec_cam_data **out, int *direct
    0 after a message. */
 int anay_elec_angle_fac(const elec_cam_data *list, face_angle_record **out);
 
+/* ---- Machining-time tool library ----------------------------------------- */
+
+#define MACH_TIME_TOOL_NAME_MAX 30
+#define MACH_TIME_TOOL_KIND_MAX 36
+
+/* One tool of a section of the machining-time tool library, in file order. */
+typedef struct mach_time_tool {
+  int seq;                                   /* row number, for messages */
+  char name[MACH_TIME_TOOL_NAME_MAX + 1];    /* upper-cased */
+  char kind_text[MACH_TIME_TOOL_KIND_MAX + 1];
+  double tool_dia;
+  double per_cut_depth;
+  double step_dis;
+  double cut_feed;
+  double fast_feed;
+  struct mach_time_tool *next, *prev;
+} mach_time_tool;
+
+/* Kinds a tool answers to: "开粗" in its kind text, "光刀" in it, an R in
+   its name. */
+enum { MACH_TOOL_ROUGH = 0, MACH_TOOL_FINISH = 1, MACH_TOOL_BALL = 2 };
+
+/* Reads the section of the key (a word starting with it) of the library
+   file. 1: *head's old list is freed and *head holds the new one (empty
+   when the section has no rows). 0 after a message, *head unchanged: a
+   missing file, key or "EOF" line, a bad row, a field too long, or a tool
+   whose diameter, depth per cut, stepover or feeds are not above 0. */
+int read_mach_time_tool_lib(const char *path, const char *key, mach_time_tool **head);
+/* One row (fields split at '|', blanks and commas dropped) into the cleared
+   record; 0 after a message (name over 30 or kind over 36 bytes, any field
+   over 299, a diameter of 0). */
+int read_mach_time_tool_row(const char *line, mach_time_tool *rec);
+/* The section key of a library choice: 1 to 5 give tool_data_define_start_2
+   to _6, anything else tool_data_define_start_1. */
+const char *mach_time_tool_key(int library);
+/* The first tool in file order of exactly that diameter answering to the
+   kind, or NULL. */
+const mach_time_tool *find_mach_time_tool(const mach_time_tool *list, double dia, int kind);
+void free_mach_time_tools(mach_time_tool **head);
+
+/* ---- Virtual tool paths -------------------------------------------------- */
+
+/* One point of a virtual path; feed is that of the move ending here. */
+typedef struct path_point {
+  double feed;
+  double pt[3];
+  struct path_point *next;
+} path_point;
+
+/* The minutes a path takes: each move over its feed; with accel on, the
+   first and last accel_len of a move run at the feed reduced by the corner
+   factors (angle / 180) at its ends. Moves of 0.01 or less take no time. */
+int calc_virtual_path_time(const path_point *first, int accel, double accel_len, double *minutes);
+/* The generators: each builds its path, times it and frees it; 0 after
+   "分配点数据内存失败..." when a point cannot be had. The tool's feeds,
+   depth and stepover must be above 0 (the library reader refuses others). */
+int calc_block_rough_time(double a, double b, double volume, const mach_time_tool *tool, int accel,
+                          double accel_len, double *minutes);
+int calc_flat_faces_time(int dir, const tag_t *faces, int count, const mach_time_tool *tool, int accel,
+                         double accel_len, double *minutes);
+int calc_faces_area_time(const elec_cam_data *rec, const tag_t *faces, int count, const mach_time_tool *tool,
+                         int accel, double accel_len, double *minutes);
+int calc_square_zigzag_time(double area, const mach_time_tool *tool, int accel, double accel_len, double *minutes);
+int calc_wall_profile_time(double a, double h, const mach_time_tool *tool, int accel, double accel_len,
+                           double *minutes);
+int calc_rect_contour_time(double a, double b, const mach_time_tool *tool, int accel, double accel_len,
+                           double *minutes);
+/* The face's area in mm2 from its extracted sheet; 0 when not positive. */
+int ask_face_sheet_area(tag_t face, double *area);
+
+/* ---- Island gaps ----------------------------------------------------------- */
+
+/* The machining frame of an electrode direction (rows x', y', z'; its Z the
+   tool axis); 0 (identity) for a code outside ±1 to ±3. */
+int island_frame_matrix(int elec_dir, double m[9]);
+/* Heron's area of a triangle; 0 (area 0) when the sides from a meet within
+   0.001 radians. */
+int ask_triangle_area(const double a[3], const double b[3], const double c[3], double *area);
+/* 1 when the point 0.1 from p toward q lies outside the loop's polygon. */
+int check_gap_leaves_loop(const double (*points)[3], int count, const double p[3], const double q[3]);
+/* The island height of a hole loop of the floor: how far the faces reached
+   from the loop edge's other face rise above the floor along the frame's Z
+   (0 when none does); 0 after "没有找到种子面!". */
+int ask_island_height(tag_t floor, tag_t edge, const double m[9], const double origin[3], double *height);
+/* The gap volume between the islands of the face that the smaller tool
+   enters and the larger one does not. */
+int island_gap_volume(int elec_dir, const double origin[3], tag_t face, double large_dia, double small_dia,
+                      double *volume);
+/* That volume roughed as a cube-sided block with the smaller tool (0 for
+   no volume). */
+int calc_island_gap_rough_time(int elec_dir, const double origin[3], tag_t face, double large_dia, double small_dia,
+                               const mach_time_tool *tool, int accel, double accel_len, double *minutes);
+/* A temporary line in the work view, colour 69, solid. */
+void display_temp_line(const double a[3], const double b[3]);
+
+/* ---- The time model -------------------------------------------------------- */
+
+/* What the model takes from the command's dialog. */
+typedef struct mach_time_settings {
+  double rough_dia;       /* diameter of the roughing tool, > 0 */
+  double top_stock;       /* blank stock above the electrode */
+  double corner_step;     /* corner cleaning stepdown, > 0 */
+  double corner_feed;     /* corner cleaning feed, > 0 */
+  int accel;              /* acceleration model of the paths */
+  double accel_len;       /* > 0 with accel */
+  int fix_pass;           /* a roughing pass over the faces of 0 to 60 degrees */
+  int middle_pass;        /* slope finishing counted twice */
+  int limit_minimum;      /* at least minimum_hours */
+  double minimum_hours;
+} mach_time_settings;
+
+/* The tools the model chooses from the island gaps and corner radii. */
+typedef struct mach_time_plan {
+  double smallest_a1, smallest_a2;   /* M, L */
+  double s1, k;                      /* second roughing from the EDM face, the plane faces */
+  double second;                     /* S; 0 none */
+  double third;                      /* Q; 0 none */
+  double smallest_gap;               /* G */
+  double slope_ball;                 /* t: 6 when S < 4, else S (with S) */
+  int narrow;
+  int b6, b4, b3, b2;                /* corner radii in the bands from 2.99, 1.99, 1.49, 0.99 */
+  int radius_count;                  /* distinct radii */
+} mach_time_plan;
+
+/* Values within 0.02 of one kept are dropped; at most 500, ascending. */
+int distinct_sorted_values(const double *values, int count, double *out, int max);
+/* The roughing plan of a tool of diameter D for the EDM face's island gaps,
+   the first plane face's gaps and the concave corner radii below D / 2. */
+void plan_mach_time_tools(double rough_dia, const double *edm_gaps, int edm_count, const double *plane_gaps,
+                          int plane_count, const double *radii, int radius_count, mach_time_plan *plan);
+/* Concave corner faces (second radius 0) of the first area list whose
+   radius r lies in b / 2 < r < a / 2; host memory; 0 after a message. */
+int collect_corner_faces_by_radius(const elec_cam_data *list, double a, double b, tag_t **faces, int *count);
+/* The minutes of one electrode; 0 (minutes 0) after a message: a setting
+   out of range, a tool missing from the library, a volume or path failure. */
+int calc_elec_mach_time(const mach_time_settings *settings, const elec_cam_data *rec, const face_angle_data *classes,
+                        const mach_time_tool *tools, double *minutes);
+
+/* ---- Price sheet rules -------------------------------------------------- */
+
+/* 1 when a table line whose top edge lies at top needs a new page: there is
+   none yet, or top is at or below the page's last line y_end. */
+int price_line_starts_page(int have_page, double top, double y_end);
+/* v raised to the next multiple of 5 (a multiple stays; below 5 gives 5). */
+double price_side_up_to_five(double v);
+
+/* What the blank of a price line is made of. */
+typedef struct price_blank_rule {
+  double allowance[3];     /* twice on length and width, once on height */
+  double min_len[3];
+  int round_five[3];
+  int use_input;           /* the entered sizes replace the extents */
+  int input_extra_add;     /* ... and are taken exactly */
+  double input_size[3];
+  int have_clamp;          /* the clamp tools' size wins */
+  double clamp_size[3];
+} price_blank_rule;
+
+/* Length, width and height of the line's blank from the box extents. */
+void price_blank_sides(const price_blank_rule *rule, const double extents[3], double sides[3]);
+
 KX_END_C
 
 #endif

@@ -139,7 +139,8 @@ TEST(NameOrder, TextPartThenNumber) {
     const char* name;
     const char* text;
     long number;
-  } rows[] = {{"E1", "E", 1}, {"E007", "E00", 7}, {"010", "", 10}, {"A5", "A", 5}, {"ABC", "ABC", 0}, {"E10", "E", 10}};
+  } rows[] = {{"E1", "E", 1}, {"E007", "E00", 7}, {"010", "", 10}, {"A5", "A", 5}, {"ABC", "ABC", 0}, {"E10", "E", 10},
+                {"E01", "E0", 1}, {"E00", "E00", 0}, {"E0", "E0", 0}, {"", "", 0}};
   for (const Row& r : rows) {
     char text[64];
     long number = -1;

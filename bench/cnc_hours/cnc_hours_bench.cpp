@@ -1,0 +1,121 @@
+// Times the machining-time command's run by layers (cnc_hours_quote, through
+// kxrun, one process, as a user runs it) for 1, 10 and 50 electrodes: the
+// sample insert's workflow electrode E1 copied in place onto layers 2
+// onward, each copy its own layer's electrode, all timed (layer 1 with the
+// insert and E1 stays outside the run), priced on the
+// price sheet and in one workbook with their pictures. Reported: the wall
+// and CPU seconds of each run, the cost per electrode beyond the first, and
+// whether the run meets its target (1, 4 and 15 seconds; the cost per
+// electrode at 50 within 1.2 times that at 10).
+//
+//   cnc_hours_bench [COUNT ...]   default 1 10 50 (1 is always run first)
+//   CNC_HOURS_BENCH_KEEP=1 keeps the work folder.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_steps.hpp"
+#include "core/session.hpp"
+#include "uf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_trns.h"
+
+namespace {
+
+using namespace kxbench;
+
+/* The scene of count electrodes: E1 with the insert on layer 1, copies E2 ..
+   on layers 2 .. count + 1 at the same place. */
+void make_scene(const std::string& electrode_part, const std::string& scene, int count) {
+  kx::Session& s = kx::session();
+  s.reset();
+  s.config = kx::SessionConfig();
+  UF_initialize();
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status{};
+  check(UF_PART_open(electrode_part.c_str(), &part, &status), "UF_PART_open");
+  UF_PART_free_load_status(&status);
+  check(UF_PART_set_display_part(part), "UF_PART_set_display_part");
+  tag_t e1 = NULL_TAG;
+  check(UF_OBJ_cycle_by_name("E1", &e1), "UF_OBJ_cycle_by_name");
+  if (e1 == NULL_TAG) {
+    std::fprintf(stderr, "no electrode E1 in %s\n", electrode_part.c_str());
+    std::exit(1);
+  }
+  const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  const int n = 1;
+  for (int k = 2; k <= count + 1; ++k) {
+    const int copy = 2, trace = 2;
+    tag_t made = NULL_TAG, group = NULL_TAG;
+    int rc = 0;
+    uf5947(identity, &e1, &n, &copy, &k, &trace, &made, &group, &rc);
+    check(rc, "uf5947");
+    check(UF_OBJ_set_name(made, ("E" + std::to_string(k)).c_str()), "UF_OBJ_set_name");
+  }
+  check(UF_PART_save_as(scene.c_str()), "UF_PART_save_as");
+}
+
+/* The target seconds of a count (0: none). */
+double target_of(int count) {
+  static const std::map<int, double> targets = {{1, 1}, {10, 4}, {50, 15}};
+  auto it = targets.find(count);
+  return it == targets.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {1, 10, 50};
+  if (counts.front() != 1) counts.insert(counts.begin(), 1);
+  char folder_template[] = "/tmp/cnc_hours_bench_XXXXXX";
+  if (!mkdtemp(folder_template)) return 1;
+  const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
+  const std::string electrode = folder + "/e1.prt", conf = folder + "/conf";
+  run("cp -R " KX_SOURCE_DIR "/conf " + conf, "the configuration");
+  run(kxrun + " --conf " + conf + " --part " KX_SOURCE_DIR "/samples/insert.prt --answers " KX_SOURCE_DIR
+              "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
+      "the workflow electrode");
+  std::printf("%10s %10s %12s %20s %8s\n", "electrodes", "seconds", "cpu seconds", "s / further electrode", "target");
+  double one_wall = 0;
+  std::map<int, double> per_electrode;
+  int missed = 0;
+  for (int count : counts) {
+    const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
+    make_scene(electrode, scene, count);
+    const std::string answers = folder + "/quote.answers";
+    write(answers, "set INT_0 2\nset INT_1 " + std::to_string(count + 1) +
+                       "\nset RADIO_40 0\nset WIDE_S_22 D:\\kx_conf\\temp\\bench_price.xlsx\npress BLO_2 0\ncancel\n");
+    run("rm -f " + conf + "/temp/bench_price.xlsx", "removing the last workbook");
+    const RunTimes t = timed_run(kxrun + " --conf " + conf + " --part " + scene + " --answers " + answers + " --save " +
+                                     folder + "/out.prt cnc_hours_quote > " + folder + "/run.txt 2>&1",
+                                 "the machining-time run");
+    const double target = target_of(count);
+    const bool met = target == 0 || t.wall <= target;
+    missed += !met;
+    if (count == 1) {
+      one_wall = t.wall;
+      std::printf("%10d %10.2f %12.2f %20s %8s\n", count, t.wall, t.cpu, "-", met ? "met" : "MISSED");
+    } else {
+      per_electrode[count] = (t.wall - one_wall) / (count - 1);
+      std::printf("%10d %10.2f %12.2f %20.3f %8s\n", count, t.wall, t.cpu, per_electrode[count], met ? "met" : "MISSED");
+    }
+    std::fflush(stdout);
+  }
+  if (per_electrode.count(10) && per_electrode.count(50)) {
+    const bool linear = per_electrode[50] <= 1.2 * per_electrode[10];
+    missed += !linear;
+    std::printf("cost per electrode at 50 / at 10: %.2f (target 1.2) %s\n", per_electrode[50] / per_electrode[10],
+                linear ? "met" : "MISSED");
+  }
+  if (std::getenv("CNC_HOURS_BENCH_KEEP"))
+    std::printf("kept %s\n", folder.c_str());
+  else
+    run("rm -rf " + folder, "removing the work folder");
+  return missed ? 1 : 0;
+}
