@@ -868,6 +868,7 @@ static int run_part(const tag_t *nodes, int count) {
   int ok = s->allow_all_oper_in_one_group ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                                           : select_al(&s_run, &s_list, &mcs, nodes, count);
   if (!ok) return 0;
+  s_run.mcs = mcs;
   // The layout is made L1 once the selection stands, so a refused
   // selection leaves the part as it was.
   MY_open_layout_L1();
@@ -992,6 +993,7 @@ static void run_command(void) {
         if (!gouge_chec(s_nodes[i])) return;
   }
   s_run.part_list_count = s_part_count;
+  s_run.body_dims_on = s_run.state.add_elec_body_dim != 0;
   char processed[PROG_PART_LIST_MAX][256];
   int processed_count = 0;
   if (s_part_count == 0) {
