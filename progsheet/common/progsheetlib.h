@@ -206,6 +206,14 @@ typedef struct prog_sheet_run {
   char spark_space[3][80];              /* rough, middle, finish gap */
   char spark_count[3][30];              /* rough, middle, finish count */
   char elec_material[80];
+  /* The electrode's attribute texts and clamp, kept for the workbook. */
+  char elec_note[256];
+  char again_mach[133];
+  char mach_type[80];
+  char wcut_text[80];
+  char new_or_modify[80];
+  char clamp_name[80];
+  char clamp_type[80];
   /* The machining system the selection chose (the WCS during the sheet);
      NULL_TAG: the views are the part's TOP and TFR-ISO. */
   tag_t mcs;

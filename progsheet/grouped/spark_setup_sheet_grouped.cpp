@@ -862,6 +862,8 @@ static int run_part(const tag_t *nodes, int count) {
   // in this part's workbook or information file.
   s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
   s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  s_run.elec_note[0] = s_run.again_mach[0] = s_run.mach_type[0] = s_run.wcut_text[0] = '\0';
+  s_run.new_or_modify[0] = s_run.clamp_name[0] = s_run.clamp_type[0] = '\0';
   memset(s_run.spark_space, 0, sizeof s_run.spark_space);
   memset(s_run.spark_count, 0, sizeof s_run.spark_count);
   tag_t mcs = NULL_TAG;
