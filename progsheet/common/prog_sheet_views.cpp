@@ -348,6 +348,23 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     for (int i = 0; i < 3; ++i) box[i] = fmin(a[i], b[i]), box[i + 3] = fmax(a[i], b[i]);
   }
   UF_CALL(UF_DRAW_set_border_display(false));
+  // Line widths are not shown while the sheet's views are placed (the
+  // picture sets its own display for the capture); the part's setting is
+  // given back at the end.
+  UF_DISP_drawing_display_t shown;
+  bool widths_cleared = false;
+  if (!picture && UF_CALL(UF_DISP_ask_drawing_display(&shown)) == 0 && shown.show_widths == 1) {
+    UF_DISP_drawing_display_t cleared = shown;
+    cleared.show_widths = 0;
+    widths_cleared = UF_CALL(UF_DISP_set_drawing_display(&cleared)) == 0;
+  }
+  struct give_back {
+    bool on;
+    UF_DISP_drawing_display_t *settings;
+    ~give_back() {
+      if (on) UF_CALL(UF_DISP_set_drawing_display(settings));
+    }
+  } widths_back = {widths_cleared, &shown};
   tag_t top = import_at(drawing, top_model, k, s, (int)k.hidden[0]);
   if (top == NULL_TAG || !centre_on(drawing, top, box, top_at[0], top_at[1])) return 0;
   int direction = k.project_type == 0 ? (arrangement == 2 ? UF_DRAW_project_left : UF_DRAW_project_above)
@@ -416,6 +433,16 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
     MY_show_message(line);
     return 0;
   }
+  // The capture shows the sheet monochrome on colour 216, without line
+  // widths; the display as it was afterwards.
+  UF_DISP_drawing_display_t before, capture;
+  bool display_set = false;
+  if (UF_CALL(UF_DISP_ask_drawing_display(&before)) == 0 &&
+      (before.monochrome_display == 0 || before.background_color != 216 || before.show_widths != 0)) {
+    capture = before;
+    capture.monochrome_display = 1, capture.background_color = 216, capture.show_widths = 0;
+    display_set = UF_CALL(UF_DISP_set_drawing_display(&capture)) == 0;
+  }
   tag_t iso = NULL_TAG;
   int ok = prog_place_elec_views(run, drawing, bodies, count, "excel", &iso);
   if (ok && iso != NULL_TAG && run->state.excel_sheet_2d_3d_view_type == 1) {
@@ -437,6 +464,7 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
       ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
     }
   }
+  if (display_set) UF_CALL(UF_DISP_set_drawing_display(&before));
   if (!ok) return 0;
   if (shown != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(shown));
   UF_CALL(UF_DRAW_delete_drawing(drawing));
