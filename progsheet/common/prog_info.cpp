@@ -347,6 +347,9 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *r) {
         if (!r->holder_no[0]) {
           MY_copy_text(r->holder_no, sizeof r->holder_no, holder_no);
           MY_copy_text(r->holder_remark, sizeof r->holder_remark, holder_remark);
+          // A component that names the holder only leaves its remark to the library.
+          if (!holder_remark[0])
+            holder_remark_of(&holders, &holders_read, holder_no, r->holder_remark, sizeof r->holder_remark);
         } else if (strcasecmp(r->holder_no, holder_no) != 0) {
           char line[400];
           snprintf(line, sizeof line, "注意: %s 的程式组中有刀头编号不同的操作!", r->prog_name);
