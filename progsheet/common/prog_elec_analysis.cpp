@@ -249,8 +249,7 @@ int analyse_wireframe(const view_axes &ax, bool &texts_read, const tag_t *solids
     memset(&props, 0, sizeof props);
     UF_CALL(UF_OBJ_ask_display_properties(solids[i], &props));
     if (props.blank_status != 0) continue;
-    uf_list_p_t edges = NULL;
-    UF_CALL(UF_MODL_create_list(&edges));
+    uf_list_p_t edges = NULL;  // made by the host, deleted below
     UF_CALL(UF_MODL_ask_body_edges(solids[i], &edges));
     int n = 0;
     if (edges) UF_CALL(UF_MODL_ask_list_count(edges, &n));
