@@ -23,6 +23,7 @@
 #include "part_name.h"
 #include "planner_build.h"
 #include "planner_core.h"
+#include "smart_rules.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
@@ -199,6 +200,28 @@ static int check_oper_mutex(void)
   return s_value != 0;
 }
 
+/* A smart scheme's table rebuilt by its rules; the table keeps its rows
+   unless the whole rebuild succeeds. */
+static int fill_table_by_smart_rules(int dialog_id, template_def *scheme)
+{
+  static_tool_path *built = (static_tool_path *)calloc(1, sizeof *built);
+  if (built == NULL) {
+    prompt_allocate_memory_er();
+    return 0;
+  }
+  init_static_tool_path(built);
+  int ok = with_smart_template_re_set_tool_pat(dialog_id, built, s_run.analysis, s_run.classes, s_run.tools, scheme,
+                                               s_run.descriptions);
+  if (ok) {
+    for (int i = 0; i < PLAN_ROW_MAX; i++) clear_operation_row(&s_run.table.rows[i]);
+    s_run.table = *built;
+  } else {
+    free_static_tool_path(built);
+  }
+  free(built);
+  return ok;
+}
+
 /* A scheme picked: its rows fill the table, all of them or none. */
 static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
@@ -211,15 +234,18 @@ static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_val
   }
   const template_def *scheme = s_run.shown[i];
   if (!scheme_tools_present(scheme)) return UF_UI_CB_CONTINUE_DIALOG;
-  /* The smart rules that rebuild a smart scheme's rows are not part of this
-     edition: its rows are taken as they stand, and the user is told so. */
-  char smart[256];
-  if (read_lang_text("CAM_tool_path_template_list_c_01:", smart, PLAN_CATALOGUE) && smart[0] &&
-      strstr(scheme->template_name, smart))
-    show_text("CAM_tool_path_template_list_c_07:");
-  s_run.current = scheme;
-  copy_scheme_rows_to_table(scheme, &s_run.table);
-  if (check_oper_mutex()) set_edm_side_divide_rows(dialog_id, &s_run.table, s_run.analysis);
+  char smart[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("CAM_tool_path_template_list_c_01:", smart, PLAN_CATALOGUE) || !smart[0])
+    return UF_UI_CB_CONTINUE_DIALOG;
+  if (strstr(scheme->template_name, smart)) {
+    if (!fill_table_by_smart_rules(dialog_id, (template_def *)scheme)) return UF_UI_CB_CONTINUE_DIALOG;
+    s_run.current = scheme;
+    set_edm_side_divide_rows(dialog_id, &s_run.table, s_run.analysis);
+  } else {
+    s_run.current = scheme;
+    copy_scheme_rows_to_table(scheme, &s_run.table);
+    if (check_oper_mutex()) set_edm_side_divide_rows(dialog_id, &s_run.table, s_run.analysis);
+  }
   set_row_oper_options(dialog_id, s_run.table.rows, s_run.table.count, s_run.descriptions);
   re_not_area_face_cav_two_kc_stat(dialog_id, &s_run.table, s_run.analysis, s_run.tools);
   assign_row_area_faces(&s_run.table, s_run.analysis, s_run.classes);
