@@ -350,12 +350,15 @@ void planner_batch_message(const char *key)
   if (read_lang_text(key, text, PLAN_CATALOGUE)) listing(std::string("\n") + text);
 }
 
-int batch_parts_saved_or_refuse(void)
+int batch_parts_saved_or_refuse(const tag_t *own_changes, int own_change_count)
 {
   std::string names;
   for (int i = 0, n = UF_PART_ask_num_parts(); i < n; i++) {
     tag_t part = UF_PART_ask_nth_part(i);
     if (part == NULL_TAG || !UF_PART_is_modified(part)) continue;
+    bool own = false;
+    for (int k = 0; k < own_change_count && !own; k++) own = own_changes[k] == part;
+    if (own) continue;
     char name[MAX_FSPEC_SIZE + 1] = "";
     UF_PART_ask_part_name(part, name);
     names += std::string("\n") + name;
@@ -375,7 +378,7 @@ int run_watch_folder_calc(batch_part_record **watch, const dlg_defa *s, const wa
     MY_show_message("无法删除停止计算文件( D:\\kx_conf\\temp\\calc_path_stop.txt ),请手工删除此文件后再来用此功能.");
     return 0;
   }
-  if (!batch_parts_saved_or_refuse()) return 0;
+  if (!batch_parts_saved_or_refuse(steps->own_changes, steps->own_change_count)) return 0;
   const bool loop = s->all_batch_calc_cycle != 0;
   const bool returns = return_option_on(s);
   const int limit = pass_limit();

@@ -81,10 +81,14 @@ typedef struct watch_run_steps {
   /* Adds the folder's new parts (with their lines) to the list. */
   void (*add_new_parts)(void *context, batch_part_record **watch);
   void *context;
+  /* Parts whose changes are the planner's own set-up (they had none when
+     the command started and nothing was built since); may be NULL. */
+  const tag_t *own_changes;
+  int own_change_count;
 } watch_run_steps;
-/* 1 when no loaded part holds unsaved changes; else the message naming them
-   and 0 (the run would close them). */
-int batch_parts_saved_or_refuse(void);
+/* 1 when no loaded part but the listed ones holds unsaved changes; else the
+   message naming them and 0 (the run would close them). */
+int batch_parts_saved_or_refuse(const tag_t *own_changes, int own_change_count);
 /* The watch-folder run over the list with the settings (loop mode,
    return options). Ends after one pass, on the stop file, or in loop mode
    after calc_path_watch_pass_limit passes when that key is set. 0 when it

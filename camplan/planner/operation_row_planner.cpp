@@ -69,6 +69,8 @@ typedef struct planner_run {
   batch_part_record *watch;     /* MULTI_LIST_613 */
   const template_def *batch_shown[PLAN_SCHEME_MAX];   /* LIST_601 line i */
   int batch_shown_count;
+  std::vector<tag_t> *clean_at_start;   /* loaded parts without changes when the command began */
+  int apply_done;                       /* the last Apply built every ticked row */
 } planner_run;
 
 static planner_run s_run;
@@ -108,6 +110,7 @@ static void run_free(void)
 
 static void analyse_electrodes(int dialog_id);
 static int set_up_frame(int dialog_id);
+static void read_dialog_settings(int dialog_id);
 
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
@@ -1055,8 +1058,8 @@ static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   char type[PLAN_TEMPLATE_PART_SIZE];
   MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
   ask_dlg_rows(dialog_id, &s_run.table);
-  calc_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.mcs, s_run.workpiece, type, s_run.tools,
-                s_run.analysis, &s_run.check_blocks, 0);
+  s_run.apply_done = calc_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.mcs, s_run.workpiece,
+                                   type, s_run.tools, s_run.analysis, &s_run.check_blocks, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -1076,10 +1079,7 @@ static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
   (void)dialog;
   (void)data;
   if (s_run.workpiece != NULL_TAG) {
-    char batch[sizeof s_run.settings.all_batch_defa_template];
-    memcpy(batch, s_run.settings.all_batch_defa_template, sizeof batch);
-    ask_dlg_cam_options(dialog_id, &s_run.settings);
-    memcpy(s_run.settings.all_batch_defa_template, batch, sizeof batch);   /* settled when the dialog closes */
+    read_dialog_settings(dialog_id);
     ask_row_states(dialog_id, s_run.table.rows, s_run.table.count);
     copy_other_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.workpiece, s_run.analysis);
   }
@@ -1287,6 +1287,16 @@ static void prepare_for_part(int dialog_id)
   s_run.table.sel_tool_path_item = -1;
 }
 
+/* The settings items into the record; the batch default scheme's text is
+   settled when the dialog closes. */
+static void read_dialog_settings(int dialog_id)
+{
+  char batch[sizeof s_run.settings.all_batch_defa_template];
+  memcpy(batch, s_run.settings.all_batch_defa_template, sizeof batch);
+  ask_dlg_cam_options(dialog_id, &s_run.settings);
+  memcpy(s_run.settings.all_batch_defa_template, batch, sizeof batch);
+}
+
 /* The finishing step of a part: groups and class copies, the navigator. */
 static void finish_part(int dialog_id)
 {
@@ -1324,8 +1334,13 @@ static int calc_watch_part(void *context, batch_part_record *rec)
   if (!initialized_ca(PLANNER_TT_PART)) return 0;
   prepare_for_part(dialog_id);
   if (s_run.current == NULL || s_run.analysis == NULL) return 0;
+  /* The part's own names and the page's values, as Apply in the dialog
+     would take them. */
+  read_dialog_settings(dialog_id);
+  s_run.apply_done = 0;
   planner_apply(dialog_id, NULL, NULL);
-  if (s_run.workpiece == NULL_TAG) return 0;
+  /* A part whose rows did not all build is not reported done. */
+  if (s_run.workpiece == NULL_TAG || !s_run.apply_done) return 0;
   finish_part(dialog_id);
   forget_electrodes();
   return UF_CALL(UF_PART_save_work_only()) == 0;
@@ -1346,9 +1361,14 @@ static int on_watch_run(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
 {
   (void)dialog;
   (void)data;
-  ask_dlg_cam_options(dialog_id, &s_run.settings);
+  read_dialog_settings(dialog_id);
   int context = dialog_id;
-  watch_run_steps steps = {calc_watch_part, watch_show_line, watch_add_new_parts, &context};
+  /* The planner's own set-up may be closed unsaved; anything built or
+     changed by the user may not. */
+  std::vector<tag_t> own;
+  if (s_run.workpiece == NULL_TAG && s_run.clean_at_start) own = *s_run.clean_at_start;
+  watch_run_steps steps = {calc_watch_part, watch_show_line, watch_add_new_parts, &context, own.data(),
+                           (int)own.size()};
   set_folder_batch_quiet_flag(1);
   run_watch_folder_calc(&s_run.watch, &s_run.settings, &steps);
   set_folder_batch_quiet_flag(0);
@@ -1850,6 +1870,11 @@ static int tool_path_ex(void)
     return 0;
   }
   run_reset();
+  static std::vector<tag_t> clean;
+  clean.clear();
+  for (int i = 0, n = UF_PART_ask_num_parts(); i < n; i++)
+    if (!UF_PART_is_modified(UF_PART_ask_nth_part(i))) clean.push_back(UF_PART_ask_nth_part(i));
+  s_run.clean_at_start = &clean;
   read_row_planner_dlg_state(&s_run.settings);
   if (!read_template_def_fil(&s_run.schemes)) return 0;
   MY_read_kx_cam_insert(&s_run.descriptions, PLAN_OPER_DES_FILE);

@@ -184,7 +184,7 @@ struct FakeRun {
     return n <= (int)f->results.size() ? f->results[n - 1] : 1;
   }
   static void show(void *context, const batch_part_record *, const char *) { ((FakeRun *)context)->lines++; }
-  watch_run_steps steps() { return watch_run_steps{calc, show, nullptr, this}; }
+  watch_run_steps steps() { return watch_run_steps{calc, show, nullptr, this, nullptr, 0}; }
 };
 
 struct WatchFolder {
