@@ -25,6 +25,11 @@ int planner_text(const char *key, char text[FRAME_TEXT_BUFSIZE]);
 int planner_message(const char *key);
 /* Shows "<text 1> <middle> <text 2>"; 0 when a text cannot be read. */
 int planner_message_around(const char *key1, const char *middle, const char *key2);
+/* While on (an unattended batch run), planner_message and
+   planner_message_around write to the listing window instead of showing a
+   box that waits for the user. */
+void set_planner_messages_to_listing(int on);
+int planner_messages_to_listing(void);
 /* The tool is not in the tool library (the name between two texts). */
 void prompt_tool_lib_not_too(const char *tool_name);
 /* Memory is short. */

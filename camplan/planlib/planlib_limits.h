@@ -44,6 +44,9 @@
 /* Feeds by tool diameter: pairs kept from the configuration. */
 #define PLAN_DIAM_FEED_MAX 50
 
+/* Smart schemes keep at most this many distinct gap widths and radii. */
+#define PLAN_SMART_VALUE_MAX 500
+
 /* The planner's catalogue and configuration file. */
 #define PLAN_CATALOGUE "D:\\kx_conf\\lang\\operation_row_planner.txt"
 #define PLAN_CONFIG "D:\\kx_conf\\config_cam.def"

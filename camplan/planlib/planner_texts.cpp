@@ -12,18 +12,31 @@ int planner_text(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
   return read_lang_text(word.c_str(), text, PLANNER_CATALOGUE);
 }
 
+static int s_to_listing = 0;
+
+void set_planner_messages_to_listing(int on) { s_to_listing = on; }
+int planner_messages_to_listing(void) { return s_to_listing; }
+
+// A box, or a listing line during an unattended run.
+static void show(const std::string &text) {
+  if (s_to_listing) {
+    MY_write_listing_window(("\n" + text).c_str());
+    return;
+  }
+  uc1601(text.c_str(), 1);
+}
+
 int planner_message(const char *key) {
   char text[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text(key, text)) return 0;
-  uc1601(text, 1);
+  show(text);
   return 1;
 }
 
 int planner_message_around(const char *key1, const char *middle, const char *key2) {
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text(key1, a) || !planner_text(key2, b)) return 0;
-  std::string text = std::string(a) + " " + (middle ? middle : "") + " " + b;
-  uc1601(text.c_str(), 1);
+  show(std::string(a) + " " + (middle ? middle : "") + " " + b);
   return 1;
 }
 

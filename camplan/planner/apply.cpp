@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_runs.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "uf.h"
@@ -85,7 +86,12 @@ std::vector<std::string> operation_subtypes(const char *type) {
 
 }  // namespace
 
-void set_folder_batch_quiet_flag(int quiet) { g_folder_batch_quiet = quiet; }
+void set_folder_batch_quiet_flag(int quiet) {
+  g_folder_batch_quiet = quiet;
+  set_planner_messages_to_listing(quiet);
+}
+
+int planner_batch_run_active(void) { return g_folder_batch_quiet; }
 
 int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, tag_t mcs, tag_t workpiece,
                   const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,

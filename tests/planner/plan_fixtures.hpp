@@ -2,12 +2,31 @@
 // pockets, a filleted boss, and the faces found on them by where they face.
 #pragma once
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "kxtest.hpp"
 #include "planlib.h"
 #include "uf_defs.h"
 
 namespace planfix {
+
+// A session whose configuration folder is a writable copy of conf/.
+struct ConfCopy {
+  kxtest::TempDir dir;
+  std::string conf;
+  ConfCopy() {
+    conf = dir.file("conf");
+    std::string cmd = "cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    kxtest::fresh_session("plan.prt", conf);
+  }
+  std::string path(const std::string& rel) const { return conf + "/" + rel; }
+  void write(const std::string& rel, const std::string& utf8) const { kxtest::write_file(path(rel), kxtest::gbk(utf8)); }
+};
 
 // A 40 x 40 x 10 plate from the origin with cylindrical bosses standing on
 // its top (diameter, height 5) at the centres given.

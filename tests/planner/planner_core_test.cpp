@@ -20,19 +20,7 @@
 
 namespace {
 
-// A session whose configuration folder is a writable copy of conf/.
-struct ConfCopy {
-  kxtest::TempDir dir;
-  std::string conf;
-  ConfCopy() {
-    conf = dir.file("conf");
-    std::string cmd = "cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    kxtest::fresh_session("plan.prt", conf);
-  }
-  std::string path(const std::string& rel) const { return conf + "/" + rel; }
-  void write(const std::string& rel, const std::string& utf8) const { kxtest::write_file(path(rel), kxtest::gbk(utf8)); }
-};
+using planfix::ConfCopy;
 
 std::string messages() { return kx::session().transcript.text_of("message"); }
 
