@@ -379,4 +379,34 @@ TEST(CncHoursRun, PartFilesAreTimedAndOnlyThoseOpenedAreClosed) {
   EXPECT_NE(sheet, NULL_TAG) << "the starting part holds the price sheet";
 }
 
+// Six electrode blocks, E1 to E3 of 紫铜, E4 and E5 of 石墨-细颗粒, E6 of
+// 铬锆铜, priced in two workbooks: the copper lines in E_price.xlsx, the
+// graphite ones (weighed as cm3) in E_price_graphite.xlsx, each numbered as
+// the sheet numbers them.
+TEST(CncHoursRun, CopperAndGraphiteLinesGoToTheirOwnWorkbooks) {
+  kxtest::TempDir dir;
+  const std::string conf = dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+  const std::string scene = dir.file("blocks.prt");
+  kxtest::RunResult s = kxtest::run_kxrun(
+      {"--conf", conf, "--new", "blocks.prt", "--save", scene, "strip_scene", "stock_marks:ufusr_materials"});
+  ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
+  kxtest::write_file(dir.file("answers"), "set RADIO_40 1\nset WIDE_S_22 D:\\kx_conf\\temp\\E_price.xlsx\n"
+                                          "press BLO_2 1\npick name=E1; name=E2; name=E3; name=E4; name=E5; name=E6\n"
+                                          "cancel\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           scene, "--answers", dir.file("answers"), "--time", "1700000000",
+                                           "cnc_hours_quote"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string copper = read_back(conf + "/temp/E_price.xlsx");
+  const std::string graphite = read_back(conf + "/temp/E_price_graphite.xlsx");
+  for (const char* line : {"B5=E1|thin", "B6=E2|thin", "B7=E3|thin", "B8=E6|thin", "F8=铬锆铜|thin"})
+    EXPECT_TRUE(has_line(copper, line)) << line << "\n" << copper;
+  EXPECT_EQ(copper.find("=E4|"), std::string::npos) << copper;
+  for (const char* line : {"A5=4|thin", "B5=E4|thin", "B6=E5|thin", "F5=石墨-细颗粒|thin"})
+    EXPECT_TRUE(has_line(graphite, line)) << line << "\n" << graphite;
+  EXPECT_EQ(graphite.find("=E1|"), std::string::npos) << graphite;
+  EXPECT_NE(graphite.find("A1=石墨电极加工价格单"), std::string::npos) << "the graphite template\n" << graphite;
+}
+
 }  // namespace
