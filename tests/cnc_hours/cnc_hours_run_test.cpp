@@ -253,31 +253,7 @@ TEST(CncHoursRun, MinutesEqualTheSumOfTheShapesWithAndWithoutAcceleration) {
 
 // ---- The workbook ------------------------------------------------------------------------
 
-std::string run_python(const std::string& code_or_script, const std::string& argument) {
-  std::string command = "/usr/bin/python3 " + code_or_script + " '" + argument + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run python3";
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string read_back(const std::string& path) {
-  return run_python("'" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py'", path);
-}
-
-std::string picture_anchors(const std::string& path) {
-  const char* code =
-      "-c 'import sys,zipfile,re\n"
-      "z=zipfile.ZipFile(sys.argv[1])\n"
-      "d=[n for n in z.namelist() if n.startswith(\"xl/drawings/drawing\")]\n"
-      "t=z.read(d[0]).decode() if d else \"\"\n"
-      "print(\" \".join(\"%s,%s\" % m for m in re.findall(r\"<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>\", t)))'";
-  return run_python(code, path);
-}
+std::string read_back(const std::string& path) { return kxtest::read_workbook(path); }
 
 bool has_line(const std::string& cells, const std::string& line) {
   return ("\n" + cells).find("\n" + line + "\n") != std::string::npos;
@@ -319,7 +295,7 @@ TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   EXPECT_TRUE(has_line(cells, "M5=100.00|thin")) << cells;
   EXPECT_TRUE(has_line(cells, std::string("N5=") + price + "|thin")) << cells;
   EXPECT_TRUE(has_line(cells, "E6=2|thin")) << "the totals row\n" << cells;
-  EXPECT_EQ(picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
+  EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
   EXPECT_NE(access((run.conf + "/temp/E1_kl.bmp").c_str(), F_OK), 0) << "no picture left behind";
   EXPECT_NE(access((book + ".kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
