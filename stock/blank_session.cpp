@@ -7,7 +7,9 @@
 
 #include "blanklib.h"
 #include "call_report.h"
+#include "kx_win.h"
 #include "my_func.h"
+#include "sheet_library.h"
 #include "uf.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
@@ -102,5 +104,16 @@ void kl_book_target(const char *path, const char *suffix, const char *template_p
   char joined[3 * MAX_FSPEC_SIZE];
   snprintf(joined, sizeof joined, "%s%s%s", stem, suffix, ext);
   MY_copy_text(out, size, joined);
+}
+
+int kl_book_into_place(const char *template_path, const char *target, kl_book_fill fill, void *data, int *complete) {
+  *complete = 0;
+  char temporary[MAX_FSPEC_SIZE + 16];
+  snprintf(temporary, sizeof temporary, "%s.kxnew", target);
+  kx_remove(temporary);
+  if (copy_file(template_path, temporary) != 1) return 0;
+  *complete = fill(temporary, data) == 1 && kx_rename(temporary, target) == 0;
+  if (!*complete) kx_remove(temporary);
+  return 1;
 }
 

@@ -198,23 +198,29 @@ int set_blank(tag_t object, int blanked) {
   return UF_CALL(UF_OBJ_set_blank_status(object, blanked ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
 }
 
+/* One workbook's fill: the writer on the copy of the template. */
+struct book_fill {
+  stock_books *b;
+  stock_bill_book_record *first;
+  const char *graphite_list;
+};
+
+int fill_book(const char *temporary, void *data) {
+  book_fill *f = static_cast<book_fill *>(data);
+  SET(f->b->header.path, temporary);
+  return export_to_excel_2010(&f->b->header, f->first, f->b->graphite_volume, f->graphite_list);
+}
+
 /* Writes one workbook from the records: template copy beside the target,
    the writer, then the copy takes the target's place. 0 when no copy of
    the template could be made. */
 int write_book(stock_books *b, const char *template_path, const char *target, stock_bill_book_record *first,
                const char *graphite_list) {
-  char temporary[MAX_FSPEC_SIZE + 16];
-  snprintf(temporary, sizeof temporary, "%s.kxnew", target);
-  kx_remove(temporary);
-  if (copy_file(template_path, temporary) != 1) return 0;
-  SET(b->header.path, temporary);
-  int complete = export_to_excel_2010(&b->header, first, b->graphite_volume, graphite_list) == 1;
+  book_fill fill = {b, first, graphite_list};
+  int complete = 0;
+  const int copied = kl_book_into_place(template_path, target, fill_book, &fill, &complete);
   SET(b->header.path, target);
-  if (!complete || kx_rename(temporary, target) != 0) {
-    kx_remove(temporary);
-    return 1;
-  }
-  return 1;
+  return copied;
 }
 
 }  // namespace

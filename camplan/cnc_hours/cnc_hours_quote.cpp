@@ -303,18 +303,16 @@ static int kept_time(const run_setup *r, tag_t solid, double *minutes) {
   return r->d.already_calc_not_calc && read_obj_real_att(solid, "CNC_MACH_ESTIMATED_TIME", minutes) && *minutes > 0;
 }
 
+/* "电极名称: NAME, 加工时间: hh:mm:ss" and, with the price, the price of the
+   machining alone (the clamping time left out). */
 static void listing_line(const run_setup *r, const char *name, double minutes) {
-  const double hours = minutes / 60;
-  const int h = (int)hours;
-  const double m_full = (hours - h) * 60;
-  const int m = (int)m_full;
-  const int s = (int)((m_full - m) * 60);
+  char hms[32];
+  format_minutes_hms(minutes, hms, sizeof hms);
   char line[2 * UF_OBJ_NAME_BUFSIZE + 96];
   if (r->d.require_calc_mach_price)
-    snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %02d:%02d:%02d,   价格: %.2f", name, h, m, s,
-             hours * r->d.unit_price);
+    snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %s,   价格: %.2f", name, hms, minutes / 60 * r->d.unit_price);
   else
-    snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %02d:%02d:%02d", name, h, m, s);
+    snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %s", name, hms);
   MY_write_listing_window(line);
 }
 

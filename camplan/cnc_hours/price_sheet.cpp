@@ -800,23 +800,27 @@ static void fill_head(sheet_run *s) {
   h->require_total_all = b->total_all;
 }
 
+/* One workbook's fill: the writer on the copy of the template. */
+typedef struct book_fill {
+  sheet_run *s;
+  price_excel_body *first;
+} book_fill;
+
+static int fill_book(const char *temporary, void *data) {
+  book_fill *f = (book_fill *)data;
+  SET(f->s->head.path, temporary);
+  return export_to_excel(&f->s->head, f->first, f->s->d->graphite_with_cubic_centimeter_calc,
+                         f->s->config.graphite_names);
+}
+
 /* One workbook: the template copied beside the target, filled, then put in
-   the target's place. 0 when the template could not be copied. */
-static int write_book(sheet_run *s, const char *template_path, const char *target, price_excel_body *first) {
-  char temporary[MAX_FSPEC_SIZE + 16];
-  snprintf(temporary, sizeof temporary, "%s.kxnew", target);
-  kx_remove(temporary);
-  if (copy_file(template_path, temporary) != 1) return 0;
-  SET(s->head.path, temporary);
-  const int complete =
-      export_to_excel(&s->head, first, s->d->graphite_with_cubic_centimeter_calc, s->config.graphite_names) == 1;
-  SET(s->head.path, target);
-  if (!complete || kx_rename(temporary, target) != 0) {
-    kx_remove(temporary);
+   the target's place; a workbook that could not be completed is told. */
+static void write_book(sheet_run *s, const char *template_path, const char *target, price_excel_body *first) {
+  book_fill fill = {s, first};
+  int complete = 0;
+  if (kl_book_into_place(template_path, target, fill_book, &fill, &complete) && !complete)
     MY_show_message("写Excel文件失败!");
-    return 1;
-  }
-  return 1;
+  SET(s->head.path, target);
 }
 
 static price_excel_body *copy_line(const price_excel_body *line) {

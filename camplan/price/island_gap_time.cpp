@@ -91,6 +91,27 @@ int ask_triangle_area(const double a[3], const double b[3], const double c[3], d
   return 1;
 }
 
+int ask_lines_intersect_point(const double a1[3], const double a2[3], const double b1[3], const double b2[3], double tol,
+                              double point[3]) {
+  double da[3] = {a2[0] - a1[0], a2[1] - a1[1], a2[2] - a1[2]}, db[3] = {b2[0] - b1[0], b2[1] - b1[1], b2[2] - b1[2]};
+  double u[3], v[3], w[3];
+  if (!MY_unit_vector(da, u) || !MY_unit_vector(db, v)) return 0;
+  MY_cross_product(u, v, w);
+  if (w[0] * w[0] + w[1] * w[1] + w[2] * w[2] <= 1e-4) return 0;
+  /* Closest points a1 + s u and b1 + t v of the two lines. */
+  const double r[3] = {a1[0] - b1[0], a1[1] - b1[1], a1[2] - b1[2]};
+  const double b = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+  const double d = u[0] * r[0] + u[1] * r[1] + u[2] * r[2], e = v[0] * r[0] + v[1] * r[1] + v[2] * r[2];
+  const double den = 1 - b * b;
+  const double s = (b * e - d) / den, t = (e - b * d) / den;
+  double p[3], q[3];
+  for (int i = 0; i < 3; ++i) p[i] = a1[i] + s * u[i], q[i] = b1[i] + t * v[i];
+  for (int i = 0; i < 3; ++i)
+    if (fabs(p[i] - q[i]) > tol) return 0;
+  for (int i = 0; i < 3; ++i) point[i] = (p[i] + q[i]) / 2;
+  return 1;
+}
+
 /* The point at distance t from p toward q, where u is the unit direction. */
 static void along(const double p[3], const double u[3], double t, double out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = p[i] + t * u[i];

@@ -135,9 +135,7 @@ int collect_corner_faces_by_radius(const elec_cam_data *list, double a, double b
   return 1;
 }
 
-/* The two extents of a box across the direction (X, Y for ±1; X, Z for ±2;
-   Y, Z for ±3) and the one along it; 0 for another code. */
-static int extents_across(int dir, const double mn[3], const double mx[3], double *u, double *v, double *along) {
+int elec_extents_across(int dir, const double mn[3], const double mx[3], double *u, double *v, double *along) {
   const double dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
   switch (dir) {
     case 1: case -1: *u = dx, *v = dy, *along = dz; return 1;
@@ -151,12 +149,12 @@ static int corner_profile_time(int dir, tag_t face, const mach_time_tool *tool, 
                                double *minutes) {
   *minutes = 0;
   double mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0}, u = 0, v = 0, h = 0;
-  if (!extents_across(dir, mn, mx, &u, &v, &h)) {
+  if (!elec_extents_across(dir, mn, mx, &u, &v, &h)) {
     show("电极方向错误!");
     return 0;
   }
   if (!MY_face_box(face, mn, mx)) return 1;
-  extents_across(dir, mn, mx, &u, &v, &h);
+  elec_extents_across(dir, mn, mx, &u, &v, &h);
   return calc_wall_profile_time(u > v ? u : v, h, tool, s->accel, s->accel_len, minutes);
 }
 
@@ -171,7 +169,7 @@ static int side_walls_time(const elec_cam_data *rec, const face_angle_data *clas
     if (std::find(next.begin(), next.end(), edm) != next.end()) continue;
     double mn[3], mx[3], u = 0, v = 0, h = 0, t = 0;
     if (!MY_face_box(face, mn, mx)) continue;
-    if (!extents_across(rec->elec_data.elec_dir, mn, mx, &u, &v, &h)) extents_across(1, mn, mx, &u, &v, &h);
+    if (!elec_extents_across(rec->elec_data.elec_dir, mn, mx, &u, &v, &h)) elec_extents_across(1, mn, mx, &u, &v, &h);
     if (!calc_wall_profile_time(u > v ? u : v, 0, tool, s->accel, s->accel_len, &t)) return 0;
     *minutes += t;
   }
@@ -278,8 +276,8 @@ static int block_roughing_time(const elec_cam_data *rec, const mach_time_tool *t
   }
   double u = 0, v = 0, h = 0;
   const cam_elec_data *e = &rec->elec_data;
-  if (!extents_across(e->elec_dir, e->elec_box_min, e->elec_box_max, &u, &v, &h))
-    extents_across(1, e->elec_box_min, e->elec_box_max, &u, &v, &h);
+  if (!elec_extents_across(e->elec_dir, e->elec_box_min, e->elec_box_max, &u, &v, &h))
+    elec_extents_across(1, e->elec_box_min, e->elec_box_max, &u, &v, &h);
   const double a = u + tool->tool_dia, b = v + tool->tool_dia;
   return calc_block_rough_time(a, b, (h + s->top_stock) * a * b - volume, tool, s->accel, s->accel_len, t);
 }
@@ -298,12 +296,12 @@ static int finishing_time(const elec_cam_data *rec, const face_angle_data *c, co
   if (!calc_flat_faces_time(e->elec_dir, &e->elec_edm_face, 1, f, s->accel, s->accel_len, &m)) return 0;
   *t += m;
   double u = 0, v = 0, h = 0;
-  if (!extents_across(e->elec_dir, e->elec_body_min, e->elec_body_max, &u, &v, &h))
-    extents_across(1, e->elec_body_min, e->elec_body_max, &u, &v, &h);
+  if (!elec_extents_across(e->elec_dir, e->elec_body_min, e->elec_body_max, &u, &v, &h))
+    elec_extents_across(1, e->elec_body_min, e->elec_body_max, &u, &v, &h);
   if (!calc_rect_contour_time(u, v, f, s->accel, s->accel_len, &m)) return 0;
   *t += 2 * m;
-  if (!extents_across(e->elec_dir, e->elec_box_min, e->elec_box_max, &u, &v, &h))
-    extents_across(1, e->elec_box_min, e->elec_box_max, &u, &v, &h);
+  if (!elec_extents_across(e->elec_dir, e->elec_box_min, e->elec_box_max, &u, &v, &h))
+    elec_extents_across(1, e->elec_box_min, e->elec_box_max, &u, &v, &h);
   if (!calc_rect_contour_time(u, v, f, s->accel, s->accel_len, &m)) return 0;
   *t += m;
   if (c->count[ANG_90_FACE] > 0) {

@@ -150,6 +150,12 @@ int calc_island_gap_rough_time(int elec_dir, const double origin[3], tag_t face,
                                const mach_time_tool *tool, int accel, double accel_len, double *minutes);
 /* A temporary line in the work view, colour 69, solid. */
 void display_temp_line(const double a[3], const double b[3]);
+/* The meeting point of two infinite lines (two points each): 1 with the
+   midpoint of their closest points; 0 when they are parallel (squared
+   cross product of the unit directions within 1e-4) or their closest points
+   differ by more than tol in a coordinate. */
+int ask_lines_intersect_point(const double a1[3], const double a2[3], const double b1[3], const double b2[3], double tol,
+                              double point[3]);
 
 /* ---- The time model -------------------------------------------------------- */
 
@@ -189,6 +195,10 @@ void plan_mach_time_tools(double rough_dia, const double *edm_gaps, int edm_coun
 /* Concave corner faces (second radius 0) of the first area list whose
    radius r lies in b / 2 < r < a / 2; host memory; 0 after a message. */
 int collect_corner_faces_by_radius(const elec_cam_data *list, double a, double b, tag_t **faces, int *count);
+/* The box's two extents across the burn direction (X, Y for ±1; X, Z for
+   ±2; Y, Z for ±3) and the one along it; 0 (outputs untouched) for another
+   code. The block roughing, the contours and the walls measure by it. */
+int elec_extents_across(int dir, const double min[3], const double max[3], double *u, double *v, double *along);
 /* The minutes of one electrode; 0 (minutes 0) after a message: a setting
    out of range, a tool missing from the library, a volume or path failure. */
 int calc_elec_mach_time(const mach_time_settings *settings, const elec_cam_data *rec, const face_angle_data *classes,

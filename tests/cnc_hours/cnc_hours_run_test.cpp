@@ -253,31 +253,7 @@ TEST(CncHoursRun, MinutesEqualTheSumOfTheShapesWithAndWithoutAcceleration) {
 
 // ---- The workbook ------------------------------------------------------------------------
 
-std::string run_python(const std::string& code_or_script, const std::string& argument) {
-  std::string command = "/usr/bin/python3 " + code_or_script + " '" + argument + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return "cannot run python3";
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string read_back(const std::string& path) {
-  return run_python("'" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py'", path);
-}
-
-std::string picture_anchors(const std::string& path) {
-  const char* code =
-      "-c 'import sys,zipfile,re\n"
-      "z=zipfile.ZipFile(sys.argv[1])\n"
-      "d=[n for n in z.namelist() if n.startswith(\"xl/drawings/drawing\")]\n"
-      "t=z.read(d[0]).decode() if d else \"\"\n"
-      "print(\" \".join(\"%s,%s\" % m for m in re.findall(r\"<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>\", t)))'";
-  return run_python(code, path);
-}
+std::string read_back(const std::string& path) { return kxtest::read_workbook(path); }
 
 bool has_line(const std::string& cells, const std::string& line) {
   return ("\n" + cells).find("\n" + line + "\n") != std::string::npos;
@@ -319,7 +295,7 @@ TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   EXPECT_TRUE(has_line(cells, "M5=100.00|thin")) << cells;
   EXPECT_TRUE(has_line(cells, std::string("N5=") + price + "|thin")) << cells;
   EXPECT_TRUE(has_line(cells, "E6=2|thin")) << "the totals row\n" << cells;
-  EXPECT_EQ(picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
+  EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
   EXPECT_NE(access((run.conf + "/temp/E1_kl.bmp").c_str(), F_OK), 0) << "no picture left behind";
   EXPECT_NE(access((book + ".kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
@@ -377,6 +353,36 @@ TEST(CncHoursRun, PartFilesAreTimedAndOnlyThoseOpenedAreClosed) {
   tag_t sheet = NULL_TAG;
   UF_OBJ_cycle_by_name("PRICE_SHEET_A1", &sheet);
   EXPECT_NE(sheet, NULL_TAG) << "the starting part holds the price sheet";
+}
+
+// Six electrode blocks, E1 to E3 of 紫铜, E4 and E5 of 石墨-细颗粒, E6 of
+// 铬锆铜, priced in two workbooks: the copper lines in E_price.xlsx, the
+// graphite ones (weighed as cm3) in E_price_graphite.xlsx, each numbered as
+// the sheet numbers them.
+TEST(CncHoursRun, CopperAndGraphiteLinesGoToTheirOwnWorkbooks) {
+  kxtest::TempDir dir;
+  const std::string conf = dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+  const std::string scene = dir.file("blocks.prt");
+  kxtest::RunResult s = kxtest::run_kxrun(
+      {"--conf", conf, "--new", "blocks.prt", "--save", scene, "strip_scene", "stock_marks:ufusr_materials"});
+  ASSERT_EQ(s.exit_code, 0) << s.out << s.err;
+  kxtest::write_file(dir.file("answers"), "set RADIO_40 1\nset WIDE_S_22 D:\\kx_conf\\temp\\E_price.xlsx\n"
+                                          "press BLO_2 1\npick name=E1; name=E2; name=E3; name=E4; name=E5; name=E6\n"
+                                          "cancel\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                           scene, "--answers", dir.file("answers"), "--time", "1700000000",
+                                           "cnc_hours_quote"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string copper = read_back(conf + "/temp/E_price.xlsx");
+  const std::string graphite = read_back(conf + "/temp/E_price_graphite.xlsx");
+  for (const char* line : {"B5=E1|thin", "B6=E2|thin", "B7=E3|thin", "B8=E6|thin", "F8=铬锆铜|thin"})
+    EXPECT_TRUE(has_line(copper, line)) << line << "\n" << copper;
+  EXPECT_EQ(copper.find("=E4|"), std::string::npos) << copper;
+  for (const char* line : {"A5=4|thin", "B5=E4|thin", "B6=E5|thin", "F5=石墨-细颗粒|thin"})
+    EXPECT_TRUE(has_line(graphite, line)) << line << "\n" << graphite;
+  EXPECT_EQ(graphite.find("=E1|"), std::string::npos) << graphite;
+  EXPECT_NE(graphite.find("A1=石墨电极加工价格单"), std::string::npos) << "the graphite template\n" << graphite;
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // radii, and the price sheet's page and blank rules.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "machprice.h"
+#include "uf_modl.h"
 
 namespace {
 
@@ -320,3 +323,97 @@ TEST(PriceSheetRules, BlankSidesTakeAllowancesSmallestSizesInputAndClamp) {
 }
 
 }  // namespace
+
+// ---- Island gaps --------------------------------------------------------------------
+
+namespace islands {
+
+// A plate 0..80 x 0..30 x 0..5 with raised islands (x from, x to, height)
+// on its top, y 10..20 each; the plate's top face between them.
+tag_t plate_top(const std::vector<std::array<double, 3>>& boxes) {
+  tag_t plate = kxfix::block(0, 0, 0, 80, 30, 5);
+  for (const auto& b : boxes) EXPECT_EQ(UF_MODL_unite_bodies(plate, kxfix::block(b[0], 10, 5, b[1] - b[0], 10, b[2])), 0);
+  for (tag_t f : kxfix::faces_of(plate)) {
+    int type = 0, norm = 0;
+    double point[3], dir[3], box[6], r = 0, rd = 0;
+    UF_MODL_ask_face_data(f, &type, point, dir, box, &r, &rd, &norm);
+    if (dir[2] > 0.999 && std::fabs(box[5] - 5) < 1e-6) return f;
+  }
+  return NULL_TAG;
+}
+
+}  // namespace islands
+
+TEST(IslandGaps, TheGapVolumeCountsFacingStripsTimesTheLowerIsland) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> boxes;
+    double low, high;  // the volume expected lies in [low, high]
+  };
+  const Case cases[] = {
+      {"one island has no pair", {{10, 20, 5}}, 0, 0},
+      {"islands farther apart than the larger tool", {{10, 20, 5}, {32, 42, 5}}, 0, 0},
+      // The 3 mm gap 10 long, 3 deep (the lower island): 90, a little more
+      // where the corners face each other.
+      {"a 3 mm gap between islands of 5 and 3", {{10, 20, 5}, {23, 33, 3}}, 85, 110},
+      {"a 3 mm gap between islands of 3 and 5", {{10, 20, 3}, {23, 33, 5}}, 85, 110},
+  };
+  for (const Case& c : cases) {
+    kxtest::fresh_session();
+    const tag_t floor = islands::plate_top(c.boxes);
+    ASSERT_NE(floor, NULL_TAG) << c.what;
+    const double origin[3] = {0, 0, 0};
+    double volume = -1;
+    ASSERT_EQ(island_gap_volume(-1, origin, floor, 10, 2, &volume), 1) << c.what;
+    EXPECT_GE(volume, c.low) << c.what;
+    EXPECT_LE(volume, c.high) << c.what;
+  }
+}
+
+TEST(IslandGaps, TrianglesAndTheMachiningFrame) {
+  double area = -1;
+  const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {0, 3, 0}, d[3] = {8, 0, 0};
+  EXPECT_EQ(ask_triangle_area(a, b, c, &area), 1);
+  EXPECT_NEAR(area, 6, 1e-9);
+  EXPECT_EQ(ask_triangle_area(a, b, d, &area), 0) << "points on one line";
+  EXPECT_EQ(area, 0);
+  // The frame's Z is the tool axis: -c for an electrode of code c.
+  struct Row { int dir; double z_axis[3]; };
+  const Row rows[] = {{1, {0, 0, -1}}, {-1, {0, 0, 1}}, {2, {0, 1, 0}}, {-2, {0, -1, 0}}, {3, {-1, 0, 0}}, {-3, {1, 0, 0}}};
+  for (const Row& r : rows) {
+    double m[9];
+    EXPECT_EQ(island_frame_matrix(r.dir, m), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m[6 + i], r.z_axis[i]) << r.dir;
+  }
+}
+
+TEST(MachTimeModel, ExtentsAreTakenAcrossTheBurnDirection) {
+  const double mn[3] = {0, 0, 0}, mx[3] = {30, 20, 10};
+  struct Row { int dir; int result; double u, v, along; };
+  const Row rows[] = {{1, 1, 30, 20, 10}, {-1, 1, 30, 20, 10}, {2, 1, 30, 10, 20}, {-2, 1, 30, 10, 20},
+                      {3, 1, 20, 10, 30},  {-3, 1, 20, 10, 30}, {0, 0, -1, -1, -1}, {7, 0, -1, -1, -1}};
+  for (const Row& r : rows) {
+    double u = -1, v = -1, along = -1;
+    EXPECT_EQ(elec_extents_across(r.dir, mn, mx, &u, &v, &along), r.result) << r.dir;
+    EXPECT_EQ(u, r.u) << r.dir;
+    EXPECT_EQ(v, r.v) << r.dir;
+    EXPECT_EQ(along, r.along) << r.dir;
+  }
+}
+
+TEST(IslandGaps, LinesMeetOrAreRefused) {
+  struct Row { const char* what; double a1[3], a2[3], b1[3], b2[3]; int result; double at[3]; };
+  const Row rows[] = {
+      {"crossing lines", {0, 0, 0}, {1, 0, 0}, {5, -1, 0}, {5, 1, 0}, 1, {5, 0, 0}},
+      {"skew lines 0.5 apart", {0, 0, 0}, {1, 0, 0}, {5, -1, 0.5}, {5, 1, 0.5}, 0, {0, 0, 0}},
+      {"skew lines within the tolerance", {0, 0, 0}, {1, 0, 0}, {5, -1, 0.004}, {5, 1, 0.004}, 1, {5, 0, 0.002}},
+      {"parallel lines", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, {0, 0, 0}},
+  };
+  for (const Row& r : rows) {
+    double p[3] = {0, 0, 0};
+    EXPECT_EQ(ask_lines_intersect_point(r.a1, r.a2, r.b1, r.b2, 0.01, p), r.result) << r.what;
+    if (r.result) {
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], r.at[i], 1e-9) << r.what;
+    }
+  }
+}

@@ -99,4 +99,35 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 std::string gbk(const std::string& utf8) { return kx::utf8_to_cp936(utf8); }
 
+namespace {
+
+std::string python_output(const std::string& code_or_script, const std::string& argument) {
+  const std::string command = "/usr/bin/python3 " + code_or_script + " '" + argument + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot run python3";
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+}  // namespace
+
+std::string read_workbook(const std::string& path) {
+  return python_output("'" + source_dir() + "/tests/sheetlists/read_workbook.py'", path);
+}
+
+std::string workbook_picture_anchors(const std::string& path) {
+  const char* code =
+      "-c 'import sys,zipfile,re\n"
+      "z=zipfile.ZipFile(sys.argv[1])\n"
+      "d=[n for n in z.namelist() if n.startswith(\"xl/drawings/drawing\")]\n"
+      "t=z.read(d[0]).decode() if d else \"\"\n"
+      "print(\" \".join(\"%s,%s\" % m for m in re.findall(r\"<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>\", t)))'";
+  return python_output(code, path);
+}
+
 }  // namespace kxtest
+

@@ -42,4 +42,10 @@ void write_file(const std::string& path, const std::string& bytes);
 // UTF-8 text in code page 936, as the system holds texts.
 std::string gbk(const std::string& utf8);
 
+// A workbook's first sheet as openpyxl reads it (tests/sheetlists/
+// read_workbook.py: "A1=value" lines, "|weight" for a bordered cell), and
+// the cells its pictures are anchored at ("col,row" from 0, one line).
+std::string read_workbook(const std::string& path);
+std::string workbook_picture_anchors(const std::string& path);
+
 }  // namespace kxtest
