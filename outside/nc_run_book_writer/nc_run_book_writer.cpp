@@ -95,6 +95,7 @@ void header(xlsx::Book &book, const prog_sheet_book_record *r) {
       {&r->f_count, r->f_count_text},           {&r->m_count, r->m_count_text},
       {&r->clamp_name, r->clamp_name_text},     {&r->clamp_type, r->clamp_type_text},
       {&r->all_mach_time, r->all_mach_time_text}, {&r->mach_dir_face, r->mach_dir_face_text},
+      {&r->part_no, r->part_no_text},           {&r->part_type, r->part_type_text},
   };
   for (const auto &v : values)
     if (v.cell->on == 1 && v.cell->row > 0 && v.cell->column > 0)

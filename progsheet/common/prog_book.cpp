@@ -1,6 +1,6 @@
 /* The program sheet's workbook record, filled from the configuration and
    the run, and the program nodes handed to the workbook writers. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -62,8 +62,23 @@ bool read_configuration(const prog_sheet_run *run, prog_sheet_book_record *r) {
       {"require_elec_m_count:", "elec_m_count_row:", "elec_m_count_column:", &r->m_count},
       {"require_new_or_modify_modl:", "new_or_modify_modl_row:", "new_or_modify_modl_column:", &r->new_or_modify},
   };
-  for (const Row &row : rows)
+  // The insert editions have the insert's cells instead of the electrode's.
+  static const char *const kElectrodeOnly[] = {"require_elec_on:", "require_excel_elec_note:",
+                                               "require_excel_elec_again_mach:", "require_excel_elec_mach_type:",
+                                               "require_excel_wcut_text:", "require_elec_r_space:",
+                                               "require_elec_f_space:", "require_elec_m_space:",
+                                               "require_elec_r_count:", "require_elec_f_count:",
+                                               "require_elec_m_count:", "require_new_or_modify_modl:"};
+  for (const Row &row : rows) {
+    bool electrode_only = false;
+    for (const char *key : kElectrodeOnly) electrode_only = electrode_only || strcmp(key, row.on) == 0;
+    if (run->insert_edition && electrode_only) continue;
     if (!cell(run, row.on, row.row, row.column, row.c)) return false;
+  }
+  if (run->insert_edition &&
+      (!cell(run, "require_part_no:", "part_no_row:", "part_no_column:", &r->part_no) ||
+       !cell(run, "require_part_type:", "part_type_row:", "part_type_column:", &r->part_type)))
+    return false;
   double extra = 0, ug = 0, holder = 0;
   if (!whole(run, "excel_bound_line_size:", &r->bound_line_size) ||
       !whole(run, "excel_body_start_row:", &r->body_start_row) ||
@@ -144,6 +159,8 @@ int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *r, 
   }
   r->hours_and_minutes = run->state.mach_time_use_hour_and_minute;
   MY_copy_text(r->mould_no_text, sizeof r->mould_no_text, run->state.mould_no);
+  MY_copy_text(r->part_no_text, sizeof r->part_no_text, run->insert_edition ? run->state.insert_no : "");
+  MY_copy_text(r->part_type_text, sizeof r->part_type_text, run->insert_edition ? run->part_type_text : "");
   time_t now = (time_t)kx_time();
   struct tm local;
   localtime_r(&now, &local);

@@ -1,7 +1,7 @@
 /* The CLSF pass of the program sheets: each program's path written as a
    CLSF beside its NC files, read back for machining time and lowest Z and
    deleted; the host's own path time instead when asked. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <stdio.h>
 #include <string.h>
 

@@ -1,7 +1,7 @@
 /* The program information of the program sheets: tool, holder, stocks,
    feeds, speeds, depths, cut description and remark of one program, from
    its operations. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <ctype.h>
 #include <math.h>
 #include <stdio.h>

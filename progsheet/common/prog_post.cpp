@@ -1,7 +1,7 @@
 /* The NC passes of the program sheets: folders, old files, posting of the
    picked groups or their sub-groups with each chosen post, and the NC
    folder record nc_file_path.dat. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <stdio.h>
 #include <string.h>
 
@@ -278,6 +278,10 @@ int check_post_pro(prog_sheet_run *run, const tag_t *groups, int count) {
 }
 
 int post_pro(prog_sheet_run *run, const tag_t *groups, int count) { return run_pass(run, groups, count, true, false); }
+
+int check_post_pro_selected(prog_sheet_run *run, const tag_t *groups, int count) {
+  return run_pass(run, groups, count, false, true);
+}
 
 int prog_workbook_path(prog_sheet_run *run, int part_list_mode, const char *extension, char *out, size_t size) {
   const prog_sheet_dialog_state *s = &run->state;

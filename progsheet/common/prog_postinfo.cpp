@@ -34,12 +34,17 @@ static int append_bounded(char *line, const char *text) {
   return 0;
 }
 
-/* "^name:value" appended; 0 when cut. */
+/* "^name:value" appended; 0 when cut. A "^" or a line end inside the
+   value would split the line's fields: each becomes a blank. */
 static int field(char *line, const char *name, const char *value) {
   char head[64];
   snprintf(head, sizeof head, "^%s:", name);
   int whole = append_bounded(line, head);
-  return append_bounded(line, value) && whole;
+  char clean[POSTINFO_LINE_BUFSIZE];
+  MY_copy_text(clean, sizeof clean, value);
+  for (char *c = clean; *c; ++c)
+    if (*c == '^' || *c == '\r' || *c == '\n') *c = ' ';
+  return append_bounded(line, clean) && whole;
 }
 
 static const char *number(double value, unsigned int decimals, char *buf) {
@@ -75,8 +80,9 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
     return 0;
   }
   char line[POSTINFO_LINE_BUFSIZE];
-  snprintf(line, sizeof line, "post_type:%s^mould_code:%.80s^part_code:", run->post_type ? run->post_type : "elec_auto",
-           run->state.mould_no);
+  snprintf(line, sizeof line, "post_type:%s", run->post_type ? run->post_type : "elec_auto");
+  field(line, "mould_code", run->state.mould_no);
+  field(line, "part_code", "");
   int whole = field(line, "solid_kl_size", run->solid_kl_size);
   whole = field(line, "all_mach_time", total_time ? total_time : "") && whole;
   whole = field(line, "mach_dir_face", run->state.mach_dir_face > 0 ? run->mach_dir_face_text : "") && whole;
@@ -88,6 +94,8 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
       int measured = r->lowest_z != PROG_TIME_UNSET;
       double depth = top_z - r->lowest_z;
       snprintf(line, sizeof line, "\r\ngroup_name:%.100s", list->group_names[g]);
+      for (char *c = line + 2; *c; ++c)
+        if (*c == '^' || *c == '\r' || *c == '\n') *c = ' ';
       whole = field(line, "prog_name", r->prog_name);
       whole = field(line, "tool_name", r->tool_name) && whole;
       snprintf(a, sizeof a, "%d", r->tool_number);

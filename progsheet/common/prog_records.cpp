@@ -16,6 +16,8 @@
 #include "uf.h"
 #include "uf_ui.h"
 
+const char *prog_sheet_call_source = "spark_setup_sheet_grouped";
+
 void init_prog_record(prog_info_record *record) {
   memset(record, 0, sizeof *record);
   for (int i = 0; i < 3; ++i) strcpy(record->post_data[i], "-");

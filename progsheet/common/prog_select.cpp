@@ -1,7 +1,7 @@
 /* The program selection of the program sheets and the checks before it:
    the structure walk below the picked groups, the machining system check,
    the root groups of a part, the gouge check and the layer clean-up. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -18,7 +18,7 @@ typedef struct prog_sheet_book_record {
   int picture;
   prog_book_cell mould_no, elec_no, date, part_path, nc_path, mach_category, material_size, material, note,
       elec_note, again_mach, mach_type, wcut_text, new_or_modify;
-  int reserved1[6];
+  prog_book_cell part_no, part_type;   /* insert editions */
   prog_book_cell r_space, f_space, m_space, r_count, f_count, m_count, clamp_name, clamp_type, all_mach_time,
       mach_dir_face;
   int bound_line_size;
@@ -29,8 +29,8 @@ typedef struct prog_sheet_book_record {
   int picture_left_bottom_axis;
   char mould_no_text[256];
   char elec_no_text[128];
-  char reserved2[256];
-  char reserved3[80];
+  char part_no_text[256];              /* insert editions */
+  char part_type_text[80];
   char date_text[133];
   char part_path_text[512];
   char nc_path_text[512];
@@ -66,7 +66,9 @@ typedef prog_info_record prog_sheet_book_node;
 
 #ifdef __cplusplus
 static_assert(sizeof(prog_sheet_book_record) == 4888, "the workbook record is 4888 bytes");
+static_assert(offsetof(prog_sheet_book_record, part_no) == 172, "part number cell at 172");
 static_assert(offsetof(prog_sheet_book_record, r_space) == 196, "rough gap cell at 196");
+static_assert(offsetof(prog_sheet_book_record, part_no_text) == 724, "part number at 724");
 static_assert(offsetof(prog_sheet_book_record, bound_line_size) == 316, "border size at 316");
 static_assert(offsetof(prog_sheet_book_record, mould_no_text) == 340, "mould number at 340");
 static_assert(offsetof(prog_sheet_book_record, date_text) == 1060, "date at 1060");

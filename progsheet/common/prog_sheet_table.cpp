@@ -320,7 +320,7 @@ int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *dr
   snprintf(page_text, sizeof page_text, "%s %d %s", t[1], page, t[2]);
   UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), part_path));
   upper(part_path);
-  if (!make_page(sheet_name, high, width, t[3], t[4], PAGE1_TEMPLATE, drawing)) return 0;
+  if (!make_page(sheet_name, high, width, t[3], t[4], run->page1_template ? run->page1_template : PAGE1_TEMPLATE, drawing)) return 0;
   bool made = lettered_note(run, page_text, px, py, 5, 4.0, 1.0, 1.0, color_of(run, kOther), true);
   made = lettered_note(run, date, tx, ty, 5, 3.5, 0.6, 1.0, color_of(run, kOther), false) && made;
   made = lettered_note(run, run->state.mould_no, mx, my, 5, 3.5, 0.7, 1.0, color_of(run, kSolidName), true) && made;
@@ -350,7 +350,7 @@ int import_prog_dra_1(const prog_sheet_run *run, const char *sheet_name, tag_t *
     return 0;
   char page_text[600];
   snprintf(page_text, sizeof page_text, "%s %d %s", t[0], page, t[1]);
-  if (!make_page(sheet_name, high, width, t[2], t[3], PAGE2_TEMPLATE, drawing)) return 0;
+  if (!make_page(sheet_name, high, width, t[2], t[3], run->page2_template ? run->page2_template : PAGE2_TEMPLATE, drawing)) return 0;
   UF_DRF_lettering_preferences_t saved;
   UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
   bool made = lettered_note(run, page_text, px, py, saved.align_position, 3.175, 0.8, 1.0, 0, false);

@@ -63,6 +63,9 @@ int post_pro_selected(prog_sheet_run *run, const tag_t *groups, int count);
 int check_post_pro(prog_sheet_run *run, const tag_t *groups, int count);
 /* The NC files of the program sub-groups of the picked groups. */
 int post_pro(prog_sheet_run *run, const tag_t *groups, int count);
+/* The folders and old-file removal of post_pro_selected without posting
+   (the merged run of the hand-made editions: each picked group one file). */
+int check_post_pro_selected(prog_sheet_run *run, const tag_t *groups, int count);
 /* Makes every missing folder of the path (an existing one stays). */
 void make_folders(const char *folder);
 /* The NC folder of the run (base, program folder, backslash); 1, or 0

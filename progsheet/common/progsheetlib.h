@@ -22,6 +22,10 @@ int create_single_tabular(double row_height, double top, double left, double rig
    missing. */
 int fill_dlg_part_no(const char *config_path, const char *given, char *out, size_t size);
 
+/* The command name the shared routines' failed host calls are reported
+   under: spark_setup_sheet_grouped unless an edition names itself. */
+extern const char *prog_sheet_call_source;
+
 /* The program sheets' message catalogue (texts of the routines below). */
 #define PROGSHEET_CATALOGUE "D:\\kx_conf\\lang\\spark_setup_sheet_manual.txt"
 
@@ -133,12 +137,12 @@ typedef struct prog_sheet_colors {
    (elec_prog_sheet_uni_<release>.dat, 1552 bytes). */
 typedef struct prog_sheet_dialog_state {
   char mould_no[80];
-  char reserved_text[80];
+  char insert_no[80];                   /* the insert editions' insert number */
   char note_font[100];
   char dim_font[100];
   int prog_sheet_add_aix;
   int save_aix_layer;
-  int reserved1;
+  int part_type;                        /* the insert editions' part type entry */
   int mat_have_info_use_info_mat;
   int elec_type;
   int desc;
@@ -206,6 +210,15 @@ typedef struct prog_sheet_run {
   char spark_space[3][80];              /* rough, middle, finish gap */
   char spark_count[3][30];              /* rough, middle, finish count */
   char elec_material[80];
+  /* The edition's sheet templates (page 1, later pages); NULL: the grouped
+     electrode sheet's prog_sheet_elec_auto.prt and ...1.prt. */
+  const char *page1_template;
+  const char *page2_template;
+  /* The insert editions: the workbook takes the insert's cells (part
+     number and type) in place of the electrode's; the part type shown,
+     empty for the menu's first entry. */
+  int insert_edition;
+  char part_type_text[80];
   /* The electrode's attribute texts and clamp, kept for the workbook. */
   char elec_note[256];
   char again_mach[133];

@@ -6,6 +6,9 @@
 //                path, NC folder), the part-name, mould-number and
 //                object-name bar codes, the table's heading row and six
 //                program-name bar codes the table moves into place
+//   ufusr_insert the editions' insert page 1 (prog_sheet_mr_auto.prt,
+//                prog_sheet_mr.prt): page 1 with the labels of the insert
+//                number and part type notes
 //   ufusr_next   prog_sheet_elec_auto1.prt: pages 2 and up: border, page
 //                label, heading row and twelve program-name bar codes
 // progsheet/template/make-templates.sh runs them.
@@ -45,8 +48,8 @@ void program_bar_codes(int count, double x, double top) {
 
 }  // namespace
 
-extern "C" KX_EXPORT void ufusr(char*, int*, int) {
-  if (UF_initialize() != 0) return;
+namespace {
+void first_page() {
   rectangle(kMargin, kMargin, kWidth - kMargin, kHeight - kMargin);
   // Header block: two rows of four fields, then the part path and NC folder.
   rectangle(kMargin, 181, kWidth - kMargin, kHeight - kMargin);
@@ -63,6 +66,21 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
   coded_note(220, 175, "OBJ_NAME_CODEBAR");
   heading_row(116);
   program_bar_codes(6, 275, 170);
+}
+}  // namespace
+
+extern "C" KX_EXPORT void ufusr(char*, int*, int) {
+  if (UF_initialize() != 0) return;
+  first_page();
+  if (failed) uc1601("make_prog_sheet_templates: the template is incomplete (see the listing)", 1);
+  UF_terminate();
+}
+
+extern "C" KX_EXPORT void ufusr_insert(char*, int*, int) {
+  if (UF_initialize() != 0) return;
+  first_page();
+  note(88, 177, "工件编号");
+  note(140, 177, "类型");
   if (failed) uc1601("make_prog_sheet_templates: the template is incomplete (see the listing)", 1);
   UF_terminate();
 }

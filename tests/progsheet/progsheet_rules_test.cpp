@@ -12,6 +12,7 @@
 #include "geom_fixtures.hpp"
 #include "kx_path.h"
 #include "kxtest.hpp"
+#include "progsheet_test_steps.hpp"
 #include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
@@ -77,6 +78,13 @@ TEST(ProgSheetTimes, TotalTexts) {
       // ratio mode 2 scales the total only
       {{10, 5}, false, 2, 1.5, "22"},
       {{10, 5}, false, 1, 1.5, "15"},
+      {{12.0, 0.4, 5.1}, false, 0, 1, "19"},
+      {{12.0, 0.4, 5.1}, true, 0, 1, "0:19"},
+      {{75}, true, 0, 1, "1:15"},
+      {{61}, true, 0, 1, "1:01"},
+      // a CLSF that failed is left out; the marker does not start the count again
+      {{10.0, PROG_TIME_UNSET, 3.0}, false, 0, 1, "13"},
+      {{18}, false, 2, 1.5, "27"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(total_text(r.times, r.hours, r.ratio_mode, r.ratio), r.expected) << r.times.size() << " programs";
@@ -154,6 +162,10 @@ TEST(ProgSheetPostList, LinesOfTheInstallList) {
       {"# POST_B,b.tcl,b.def", nullptr},
       {"POST_C,c.tcl # note", nullptr},
       {"\n", nullptr},
+      {"MILL,abc", "MILL"},
+      {"MIL,abc", nullptr},
+      // blanks go only at the ends of the whole line, before the cut
+      {" MILL_3 ,a.tcl,a.def", "MILL_3 "},
   };
   for (const Row& r : rows) {
     char name[256];
@@ -196,6 +208,10 @@ TEST(ProgSheetBridges, FoldersByRelease) {
       {"chuck_label_query", 7.9, nullptr},    {"cutter_neck_query", 12, "ug8"},
       {"drawing_tone_shim", 8.5, "ug8.5"},    {"drawing_tone_shim", 5.9, nullptr},
       {"drawing_tone_shim", 2999, "ug10"},    {"drawing_tone_shim", 3000, nullptr},
+      {"post", 1952.9, nullptr},              {"route_duration_query", 7, "ug7"},
+      {"route_duration_query", 3000, "ug8"},  {"chuck_label_query", 8, "ug8"},
+      {"cutter_neck_query", 7.99, nullptr},   {"drawing_tone_shim", 10, "ug10"},
+      {"drawing_tone_shim", 6, "ug6"},        {"drawing_tone_shim", 0, nullptr},
   };
   for (const Row& r : rows) {
     const char* got = prog_bridge_folder(r.binder, r.release);
@@ -259,45 +275,6 @@ TEST(ProgSheetPostinfo, HeaderAndProgramLines) {
 }
 
 // ---- The CLSF time of a whole programme.
-
-// Minutes of the stored motions: straight moves and arcs over their feed,
-// rapids at the rapid feed, the move to the first position free.
-double motion_minutes(tag_t oper, double rapid, bool* first, double last[3]) {
-  int count = 0;
-  if (KX_PATH_ask_motion_count(oper, &count) != 0) return -1;
-  double at[3];
-  KX_PATH_ask_start(oper, at);
-  double minutes = 0;
-  // From where the operation before ended to this one's start, at the
-  // rapid feed (the programme's CLSF goes there as well).
-  if (!*first) {
-    double gap = std::sqrt(std::pow(at[0] - last[0], 2) + std::pow(at[1] - last[1], 2) + std::pow(at[2] - last[2], 2));
-    if (gap >= 0.01) minutes += gap / rapid;
-  }
-  for (int i = 0; i < count; ++i) {
-    KX_PATH_motion_t m;
-    KX_PATH_ask_motion(oper, i, &m);
-    double length = 0;
-    if (m.arc) {
-      double a[3], b[3];
-      for (int k = 0; k < 3; ++k) a[k] = at[k] - m.centre[k], b[k] = m.end[k] - m.centre[k];
-      double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-      double s = cross[0] * m.arc_axis[0] + cross[1] * m.arc_axis[1] + cross[2] * m.arc_axis[2];
-      double c = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-      double angle = std::atan2(s, c);
-      if (angle <= 1e-9) angle += 2 * M_PI;
-      length = m.radius * angle;
-    } else {
-      length = std::sqrt(std::pow(m.end[0] - at[0], 2) + std::pow(m.end[1] - at[1], 2) + std::pow(m.end[2] - at[2], 2));
-    }
-    double feed = m.kind == KX_PATH_rapid || m.feed <= 0 ? rapid : m.feed;
-    if (!*first && length >= 0.01) minutes += length / feed;
-    *first = false;
-    std::memcpy(at, m.end, sizeof at);
-  }
-  std::memcpy(last, at, sizeof at);
-  return minutes;
-}
 
 TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
   kxtest::TempDir dir;
@@ -367,18 +344,6 @@ TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
 
 namespace {
 
-void make_drawing(const char* name) {
-  UF_DRAW_info_t info;
-  std::memset(&info, 0, sizeof info);
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = 210;
-  info.size.custom_size.width = 297;
-  info.drawing_scale = 1;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  tag_t d = NULL_TAG;
-  ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0) << name;
-}
 
 TEST(ProgSheetNames, UniqueSheetNames) {
   struct Row {
@@ -398,6 +363,15 @@ TEST(ProgSheetNames, UniqueSheetNames) {
       {true, "A", "TOP", {"A_TOP"}, "A_TOP_01"},
       {true, "A", "", {"A", "A_01", "A_02", "A_03", "A_04", "A_05", "A_06", "A_07", "A_08", "A_09"}, "A_10"},
       {false, "", "", {}, "job"},
+      {true, "AA_", "", {"AA_01"}, "AA_02"},
+      {true, "K1-", "Z", {}, "K1-Z-01"},
+      {true, "K1", "Z", {}, "K1_Z"},
+      {true, "K1", "Z", {"K1_Z"}, "K1_Z_01"},
+      // an existing drawing of the part's name in capitals blocks it
+      {false, "", "", {"JOB"}, "job_01"},
+      {false, "", "", {"job", "job_01", "job_02", "job_03", "job_04", "job_05", "job_06", "job_07", "job_08",
+                       "job_09"},
+       "job_10"},
   };
   for (const Row& r : rows) {
     kxtest::TempDir dir;

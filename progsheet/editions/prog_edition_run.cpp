@@ -1,0 +1,561 @@
+/* The run of the program-sheet editions: per part (the displayed one, or
+   each of the dialog's part list) the workbook path, the selection, the
+   program information, the NC files, the CLSF times, the set-up sheet
+   with the programme information file, and the workbook. */
+#define UF_CALL_SOURCE prog_edition_source()
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "call_report.h"
+#include "elecrecord.h"
+#include "exchange.h"
+#include "kx_win.h"
+#include "my_func.h"
+#include "prog_edition_internal.h"
+#include "prog_sheet_book.h"
+#include "prog_sheet_drawing.h"
+#include "progsheetcam.h"
+#include "sheet_library.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+
+
+#define ED (g_edition.edition)
+
+static prog_sheet_run s_run;
+static prog_group_list s_list;
+
+static int text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
+  return read_lang_text(key, text, PROGSHEET_CATALOGUE);
+}
+
+static bool is_manual(void) { return ED->kind != PROG_EDITION_GROUPED_INSERT; }
+static bool is_insert(void) { return ED->kind != PROG_EDITION_MANUAL_ELEC; }
+
+/* ---- What the sheet shows beside the table */
+
+/* The bodies the programmes cut: the part geometry of the first
+   operation's geometry group, at most max. */
+static int programmed_bodies(const prog_group_list *list, tag_t *bodies, int max) {
+  tag_t op = NULL_TAG;
+  for (int g = 0; g < list->group_count && op == NULL_TAG; ++g)
+    for (const prog_info_record *r = list->heads[g]; r && op == NULL_TAG; r = r->next) {
+      if (r->oper_count > 0) {
+        op = r->opers[0];
+      } else if (r->prog_tag != 0) {
+        int n = 0;
+        tag_t *members = NULL;
+        UF_CALL(UF_NCGROUP_ask_member_list((tag_t)r->prog_tag, &n, &members));
+        if (n > 0) op = members[0];
+        UF_free(members);
+      }
+    }
+  if (op == NULL_TAG) return 0;
+  tag_t group = NULL_TAG;
+  if (UF_CALL(UF_OPER_ask_geom_group(op, &group)) != 0 || group == NULL_TAG) return 0;
+  int found = 0;
+  int item_count = 0;
+  tag_t *items = NULL;
+  UF_CALL(UF_CAMGEOM_ask_items(group, UF_CAM_part, &item_count, &items));
+  for (int i = 0; i < item_count && found < max; ++i) {
+    int n = 0;
+    tag_t *objects = NULL;
+    UF_CALL(UF_CAMGEOM_ask_collector_items(items[i], &n, &objects));
+    for (int k = 0; k < n && found < max; ++k) bodies[found++] = objects[k];
+    UF_free(objects);
+  }
+  UF_free(items);
+  return found;
+}
+
+/* The box of the bodies in the machining system; 0 without a box. */
+static int bodies_box(tag_t mcs, const tag_t *bodies, int count, double mn[3], double mx[3]) {
+  int have = 0;
+  tag_t matrix = NULL_TAG;
+  double origin[3] = {0, 0, 0}, axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (mcs != NULL_TAG && UF_CALL(UF_CSYS_ask_csys_info(mcs, &matrix, origin)) == 0)
+    UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes));
+  for (int i = 0; i < count; ++i) {
+    double box[6];
+    if (UF_CALL(UF_MODL_ask_bounding_box(bodies[i], box)) != 0) continue;
+    for (int c = 0; c < 8; ++c) {
+      double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]}, local[3];
+      MY_map_point_abs_to_csys(origin, axes, p, local);
+      for (int k = 0; k < 3; ++k) {
+        if (!have || local[k] < mn[k]) mn[k] = local[k];
+        if (!have || local[k] > mx[k]) mx[k] = local[k];
+      }
+      have = 1;
+    }
+  }
+  return have;
+}
+
+struct page1_data {
+  double mn[3], mx[3];
+  int have_box;
+  tag_t first_solid;
+  tag_t bodies[16];
+  int body_count;
+};
+
+/* A note at the position of key_x/key_y, when the edition's configuration
+   names one. */
+static void note_at(const char *key_x, const char *key_y, const char *text, double size, double aspect, int color) {
+  double x = 0, y = 0;
+  if (!read_config_value(key_x, &x, ED->config_path) || !read_config_value(key_y, &y, ED->config_path)) return;
+  prog_sheet_note(&s_run, text, x, y, 5, size, aspect, 1.0, color, true);
+}
+
+/* The insert's material: its own MR_MATERAL (with TOGGLE_5), else the
+   chosen material unless the menu stands on its first entry. */
+static void insert_material_note(tag_t body) {
+  char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  if (s_run.state.mat_have_info_use_info_mat && body != NULL_TAG) read_obj_string_att(body, "MR_MATERAL", text);
+  if (!text[0] && s_run.state.elec_type > 0) MY_copy_text(text, sizeof text, s_run.material_text);
+  MY_copy_text(s_run.elec_material, sizeof s_run.elec_material, text);
+  note_at("elec_type_note_point_x:", "elec_type_note_point_y:", text, 4.0, 1.0, s_run.state.colors.other);
+}
+
+static void fill_object_bar(tag_t solid) {
+  tag_t bar = prog_sheet_object_bar();
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (bar == NULL_TAG || solid == NULL_TAG || UF_OBJ_ask_name(solid, name) != 0 || !name[0]) return;
+  char framed[UF_OBJ_NAME_BUFSIZE + 4];
+  snprintf(framed, sizeof framed, "*%s*", name);
+  for (char *c = framed; *c; ++c)
+    if (*c >= 'a' && *c <= 'z') *c = (char)(*c - 'a' + 'A');
+  UF_CALL(uc5566(bar, 1, 1, framed));
+}
+
+static int page1_notes(void *data, tag_t drawing) {
+  page1_data *d = (page1_data *)data;
+  if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc", NULL)) return 0;
+  if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
+  if (!create_elec_desc_note(&s_run)) return 0;
+  if (is_insert()) {
+    // The insert's header: its number and part type beside the mould number.
+    note_at("elec_part_no_note_point_x:", "elec_part_no_note_point_y:", s_run.state.insert_no, 3.5, 0.7,
+            s_run.state.colors.solid_name);
+    note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", s_run.part_type_text, 4.0, 1.0,
+            s_run.state.colors.other);
+    if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
+    insert_material_note(d->first_solid);
+  } else if (d->first_solid != NULL_TAG) {
+    create_elec_no_note(&s_run, d->first_solid);
+    if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
+    create_elec_info_not(&s_run, d->bodies, d->body_count);
+    note_edm_space_and_number(&s_run, d->first_solid);
+  }
+  fill_object_bar(d->first_solid);
+  return 1;
+}
+
+/* The drafting and lettering preferences of the sheet, and back. */
+struct sheet_prefs {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  UF_DRF_lettering_preferences_t lettering;
+  int saved;
+};
+
+static void set_sheet_prefs(sheet_prefs *keep, double remove_tail_zero) {
+  keep->saved = UF_CALL(UF_DRF_ask_preferences(keep->mpi, keep->mpr, keep->radius, keep->diameter)) == 0 &&
+                UF_CALL(UF_DRF_ask_lettering_preferences(&keep->lettering)) == 0;
+  if (!keep->saved) return;
+  sheet_prefs s = *keep;
+  s.mpi[3] = 2, s.mpi[6] = 1, s.mpi[9] = 2, s.mpi[13] = 1, s.mpi[16] = 1, s.mpi[30] = 5;
+  s.mpi[90] = remove_tail_zero == 1 ? 1 : 0;
+  s.mpr[32] = 3.175, s.mpr[33] = 1.0, s.mpr[34] = 1.0, s.mpr[44] = 3.175;
+  if (s.mpr[5] < 0.01) s.mpr[5] = 3.175;
+  if (s.mpr[28] < 0.01) s.mpr[28] = 1.2;
+  UF_CALL(UF_DRF_set_preferences(s.mpi, s.mpr, s.radius, s.diameter));
+  s.lettering.general_text.cspace_factor = 0.2;
+  s.lettering.stub_gap = 0;
+  UF_CALL(UF_DRF_set_lettering_preferences(&s.lettering));
+}
+
+static void restore_sheet_prefs(sheet_prefs *keep) {
+  if (!keep->saved) return;
+  UF_CALL(UF_DRF_set_lettering_preferences(&keep->lettering));
+  UF_CALL(UF_DRF_set_preferences(keep->mpi, keep->mpr, keep->radius, keep->diameter));
+  keep->saved = 0;
+}
+
+/* The set-up sheet of the pass with the sheet's preferences, which are
+   given back on every path, the display too. */
+static int make_sheet(const char *total, double reference, page1_data *page1) {
+  double remove_tail_zero = 0;
+  read_config_value("require_dim_remove_tail_zero:", &remove_tail_zero, ED->config_path);
+  int display = 1;
+  UF_CALL(UF_DRAW_ask_display_state(&display));
+  if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
+  sheet_prefs prefs;
+  set_sheet_prefs(&prefs, remove_tail_zero);
+  int ok = prog_d_not(&s_run, &s_list, total, reference, page1_notes, page1);
+  restore_sheet_prefs(&prefs);
+  int shown = 1;
+  UF_CALL(UF_DRAW_ask_display_state(&shown));
+  if (shown == 2) UF_CALL(UF_DRAW_set_display_state(1));
+  if (display == 2) UF_CALL(UF_DRAW_set_display_state(2));
+  return ok;
+}
+
+/* ---- The workbook */
+
+#define BOOK_PICTURE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
+
+static prog_sheet_book_record s_book;
+static char s_book_path[512];   // the workbook of the current part
+static char s_book_new[520];    // the new one, written beside it first
+
+static int book_wanted(void) { return s_run.state.require_excel_prog_sheet && s_run.state.prog_and_post < 2; }
+
+/* The workbook's path for this part; an existing one is asked for and
+   stays until the new one is complete. 0 stops the run. */
+static int settle_workbook(void) {
+  if (!book_wanted()) return 1;
+  if (!prog_workbook_path(&s_run, g_edition.part_count > 0, strrchr(ED->book_template, '.'), s_book_path,
+                          sizeof s_book_path))
+    return 0;
+  snprintf(s_book_new, sizeof s_book_new, "%s.kxnew", s_book_path);
+  if (MY_file_exists(s_book_path)) {
+    char question[700];
+    snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", s_book_path);
+    if (!prog_ask_yes_no("", question)) return 0;
+  }
+  return 1;
+}
+
+/* The edition's writer: the grouped insert edition's grouped one unless
+   require_excel_disp_group: asks for the plain one. */
+static int run_book_writer(void) {
+  if (ED->kind != PROG_EDITION_GROUPED_INSERT) return write_prog_sheet_book(&s_run, &s_list, &s_book);
+  double plain = 0;
+  read_config_value("require_excel_disp_group:", &plain, ED->config_path);
+  return plain == 0 ? write_prog_sheet_book_grouped(&s_run, &s_list, &s_book)
+                    : write_prog_sheet_book(&s_run, &s_list, &s_book);
+}
+
+/* The workbook of this part: the template copied beside the old file,
+   filled by the writer, then put in the old one's place. When any step
+   fails the old workbook stays as it was, the failure is shown and the
+   path record is not written; 0 then. */
+static int write_workbook(double reference_height, const char *total) {
+  bool ok = fill_prog_sheet_book_record(&s_run, &s_book, reference_height) != 0;
+  if (ok) {
+    MY_copy_text(s_book.all_mach_time_text, sizeof s_book.all_mach_time_text, total);
+    MY_copy_text(s_book.mach_dir_face_text, sizeof s_book.mach_dir_face_text,
+                 s_run.state.mach_dir_face > 0 ? s_run.mach_dir_face_text : "");
+    MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_new);
+    ok = kx_copy_file(ED->book_template, s_book_new, 0) == 0 && run_book_writer() &&
+         kx_rename(s_book_new, s_book_path) == 0;
+  }
+  if (!ok) {
+    kx_remove(s_book_new);
+    char text[700];
+    snprintf(text, sizeof text, "写 %s 失败, 原来的文件保持不变!", s_book_path);
+    MY_show_message(text);
+    return 0;
+  }
+  MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_path);
+  if (s_book.picture == 1 && MY_file_exists(BOOK_PICTURE)) kx_remove(BOOK_PICTURE);
+  write_text_file(FRAME_TEMP_DIR "\\excel_prog_sheet_file.dat", s_book_path);
+  return 1;
+}
+
+/* ---- NC files of the programmes */
+
+int prog_edition_name_safe(const char *name) {
+  if (MY_export_name_is_safe(name)) return 1;
+  MY_show_unsafe_name(name);
+  return 0;
+}
+
+int prog_edition_name_clash(const prog_group_list *list, char *clash, size_t size) {
+  for (int g = 0; g < list->group_count; ++g)
+    for (const prog_info_record *a = list->heads[g]; a; a = a->next)
+      for (int h = g; h < list->group_count; ++h)
+        for (const prog_info_record *b = h == g ? a->next : list->heads[h]; b; b = b->next)
+          if (strcasecmp(a->prog_name, b->prog_name) == 0) {
+            MY_copy_text(clash, size, a->prog_name);
+            return 1;
+          }
+  return 0;
+}
+
+/* The hand-made editions post each record's own programme (by its tag);
+   the grouped insert edition the picked groups, as the grouped electrode
+   sheet does. Two programmes of one name would write one NC file: the run
+   refuses them before any file is touched. */
+static int post_each_program(const tag_t *nodes, int count) {
+  if (!is_manual()) return post_pro_selected(&s_run, nodes, count);
+  // The hand-made insert edition's configuration names its default post;
+  // without the key the configuration is not one of this edition.
+  char value[FRAME_TEXT_BUFSIZE];
+  if (ED->kind == PROG_EDITION_MANUAL_INSERT && s_run.state.prog_and_post != 1 &&
+      !read_config_value_char("post_category_default:", value, ED->config_path))
+    return 0;
+  char clash[128];
+  if (prog_edition_name_clash(&s_list, clash, sizeof clash)) {
+    char text[400];
+    snprintf(text, sizeof text, "有两个程式名称都是 %s, 它们的 NC 文件会互相覆盖, 请先改名!", clash);
+    MY_show_message(text);
+    return 0;
+  }
+  static tag_t programs[PROG_GROUPS_MAX * 8];
+  int n = 0;
+  for (int g = 0; g < s_list.group_count; ++g)
+    for (const prog_info_record *r = s_list.heads[g]; r && n < PROG_GROUPS_MAX * 8; r = r->next)
+      if (r->prog_tag != 0) programs[n++] = (tag_t)r->prog_tag;
+  return post_pro_selected(&s_run, programs, n);
+}
+
+/* The pre-check and the merged run: each picked group one NC file in the
+   hand-made editions, the program sub-groups in the grouped one. */
+static int check_merged(const tag_t *nodes, int count) {
+  return is_manual() ? check_post_pro_selected(&s_run, nodes, count) : check_post_pro(&s_run, nodes, count);
+}
+static int post_merged(const tag_t *nodes, int count) {
+  return is_manual() ? post_pro_selected(&s_run, nodes, count) : post_pro(&s_run, nodes, count);
+}
+
+/* ---- One pass */
+
+static void forget_part_texts(void) {
+  s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
+  s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  memset(s_run.spark_space, 0, sizeof s_run.spark_space);
+  memset(s_run.spark_count, 0, sizeof s_run.spark_count);
+}
+
+/* One pass of the part loop; 0 stops the run, 2 the workbook alone failed
+   (the pass stands). A host call that fails outside the CLSF pass also
+   stops it, so that the caller can take the pass back whole. */
+static int run_part(const tag_t *nodes, int count) {
+  prog_sheet_dialog_state *s = &s_run.state;
+  int failures = MY_reported_call_failures();
+  forget_part_texts();
+  tag_t mcs = NULL_TAG;
+  int ok = ED->kind == PROG_EDITION_GROUPED_INSERT && s->allow_all_oper_in_one_group
+               ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
+               : select_al(&s_run, &s_list, &mcs, nodes, count);
+  if (!ok) return 0;
+  MY_open_layout_L1();
+  for (int g = 0; ok && g < s_list.group_count; ++g)
+    for (prog_info_record *r = s_list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&s_run, r);
+  const bool merge = s->post_single_group_nc != 0;
+  if (ok && merge) ok = check_merged(nodes, count);
+  if (ok) ok = post_each_program(nodes, count);
+  if (!ok || MY_reported_call_failures() != failures) return 0;
+  for (int g = 0; g < s_list.group_count; ++g)
+    for (prog_info_record *r = s_list.heads[g]; r; r = r->next) post_cls_read_depth_and_tim(&s_run, r);
+  failures = MY_reported_call_failures();
+  char total[64] = "0";
+  format_total_mach_time(&s_run, &s_list, total, sizeof total);
+  if (merge && !post_merged(nodes, count)) return 0;
+  page1_data page1;
+  memset(&page1, 0, sizeof page1);
+  page1.body_count = programmed_bodies(&s_list, page1.bodies, 16);
+  page1.have_box = bodies_box(mcs, page1.bodies, page1.body_count, page1.mn, page1.mx);
+  page1.first_solid = page1.body_count > 0 ? page1.bodies[0] : NULL_TAG;
+  double reference = page1.have_box ? page1.mx[2] : 0;
+  if (s->require_ug_prog_sheet && !make_sheet(total, reference, &page1)) return 0;
+  if (MY_reported_call_failures() != failures) return 0;
+  if (book_wanted()) {
+    if (!create_excel_picture(&s_run, page1.bodies, page1.body_count)) return 0;
+    if (MY_reported_call_failures() != failures) return 0;
+    if (!write_workbook(reference, total)) return 2;
+  }
+  return 1;
+}
+
+/* ---- The run */
+
+static struct {
+  int suppression_set;   // view updates were not suppressed before
+  int layer_255_status;  // -1: left as it was
+} s_restore = {0, -1};
+
+static void give_back_session(void) {
+  if (s_restore.layer_255_status >= 0) UF_CALL(UF_LAYER_set_status(255, s_restore.layer_255_status));
+  if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
+  s_restore.suppression_set = 0;
+  s_restore.layer_255_status = -1;
+}
+
+static UF_UNDO_mark_id_t s_mark = 0;
+
+/* A pass that stopped is taken back to the run's mark: its sheet pages,
+   WCS and layout go (NC files already written stay). */
+static void take_back_pass(void) {
+  if (s_mark != 0) UF_CALL(UF_UNDO_undo_to_mark(s_mark, NULL));
+}
+
+/* A listed part made the displayed one (opened when not loaded); 0 after
+   the message. */
+static int display_listed_part(const char *path) {
+  char name[MAX_FSPEC_SIZE + 1] = "";
+  UF_PART_ask_part_name(UF_PART_ask_display_part(), name);
+  if (strcasecmp(name, path) == 0) return 1;
+  tag_t part = UF_PART_ask_part_tag(path);
+  UF_PART_load_status_t status;
+  memset(&status, 0, sizeof status);
+  if (part == NULL_TAG && (UF_PART_open(path, &part, &status) != 0 || part == NULL_TAG)) {
+    char text[600];
+    snprintf(text, sizeof text, "打开 %s 图档失败, 可能是高版本UG存盘的图档, 请检查!", path);
+    MY_show_message(text);
+    return 0;
+  }
+  UF_CALL(UF_PART_set_display_part(part));
+  return 1;
+}
+
+static void closing_report(char processed[][256], int count, const char *banner, const char *tail) {
+  char name[FRAME_PATH_BUFSIZE] = "", line[800];
+  MY_ask_display_part_short_name(name);
+  snprintf(line, sizeof line, "\n  %s (%s)", name, tail);
+  MY_write_listing_window(line);
+  snprintf(line, sizeof line, "\n* * *   %s   * * *", banner);
+  MY_write_listing_window(line);
+  for (int i = 0; i < count; ++i) {
+    snprintf(line, sizeof line, "\n  %.700s", processed[i]);
+    MY_write_listing_window(line);
+  }
+}
+
+static void run_command(void) {
+  static const char *const kKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:", "ufusr_05:"};
+  char texts[5][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 5; ++i)
+    if (!text_of(kKeys[i], texts[i])) return;
+  MY_check_apple_ug_ve();
+  double save_close = 0, hide_layers = 0, gouge = 0;
+  read_config_value("more_part_post_save_and_close_type:", &save_close, ED->config_path);
+  read_config_value("off_none_obj_layer:", &hide_layers, ED->config_path);
+  read_config_value("post_gouge_check:", &gouge, ED->config_path);
+  s_run.several_mcs_accepted = 0;
+  tag_t start_part = UF_PART_ask_display_part();
+  if (start_part == NULL_TAG) {
+    MY_show_message(texts[0]);
+    return;
+  }
+  MY_set_grid_off();
+  logical suppressed = FALSE;
+  UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed));
+  if (!suppressed && UF_CALL(UF_DRF_set_suppress_view_update(TRUE)) == 0) s_restore.suppression_set = 1;
+  if (!restrict_nx_versio()) return;
+  if (hide_layers != 0) hide_unused_layers();
+  g_edition.part_count = 0;
+  int module = 0;
+  UF_CALL(UF_ask_application_module(&module));
+  if (module != UF_APP_CAM && module != 1 /* gateway */) {
+    MY_show_message(texts[1]);
+    return;
+  }
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark)) != 0) s_mark = 0;
+  int layer_status = 0;
+  if (UF_CALL(UF_LAYER_ask_status(255, &layer_status)) == 0 && layer_status != UF_LAYER_WORK_LAYER &&
+      layer_status != UF_LAYER_INACTIVE_LAYER && UF_CALL(UF_LAYER_set_status(255, UF_LAYER_INACTIVE_LAYER)) == 0)
+    s_restore.layer_255_status = layer_status;
+  tag_t setup = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_setup(&setup));
+  if (setup == NULL_TAG) {
+    MY_show_message(texts[2]);
+    return;
+  }
+  UF_CALL(UF_UI_ONT_ask_selected_nodes(&g_edition.start_count, &g_edition.start_nodes));
+  if (!post_prog_dl()) return;
+  // The sheet views' hidden-line settings, once the run goes on: a
+  // cancelled run leaves the part as it was.
+  call_occluded_edge_setup();
+  if (g_edition.part_count == 0) {
+    if (g_edition.node_count == 0) {
+      MY_show_catalogue_text("select_al_03:", PROGSHEET_CATALOGUE);
+      return;
+    }
+    if (gouge != 0)
+      for (int i = 0; i < g_edition.node_count; ++i)
+        if (!gouge_chec(g_edition.nodes[i])) return;
+  }
+  s_run.part_list_count = g_edition.part_count;
+  static char processed[PROG_PART_LIST_MAX][256];
+  int processed_count = 0;
+  if (g_edition.part_count == 0) {
+    s_run.part_ordinal = 1;
+    if (!settle_workbook()) return;
+    int ok = run_part(g_edition.nodes, g_edition.node_count);
+    prog_free_group_list(&s_list);
+    if (!ok) take_back_pass();
+    return;
+  }
+  for (int i = 0; i < g_edition.part_count; ++i) {
+    if (!display_listed_part(g_edition.part_list[i])) return;
+    tag_t *roots = NULL;
+    int root_count = 0;
+    if (!get_root_prog_in_pro(&roots, &root_count)) continue;
+    if (gouge != 0)
+      for (int k = 0; k < root_count; ++k)
+        if (!gouge_chec(roots[k])) {
+          UF_free(roots);
+          return;
+        }
+    MY_copy_text(processed[processed_count++], 256, g_edition.part_list[i]);
+    s_run.part_ordinal = processed_count;
+    if (!settle_workbook()) {
+      UF_free(roots);
+      return;
+    }
+    int ok = run_part(roots, root_count);
+    prog_free_group_list(&s_list);
+    UF_free(roots);
+    if (!ok) {
+      take_back_pass();
+      return;
+    }
+    tag_t part = UF_PART_ask_display_part();
+    if (save_close == 0 || save_close == 1) UF_CALL(UF_PART_save());
+    if (save_close == 1 && part != start_part) UF_CALL(UF_PART_close(part, 0, 1));
+  }
+  UF_CALL(UF_PART_set_display_part(start_part));
+  if (processed_count > 1) closing_report(processed, processed_count, texts[3], texts[4]);
+}
+
+void prog_edition_ufusr(const prog_sheet_edition *edition) {
+  int code = UF_initialize();
+  if (code != 0) {
+    show_fail_status(code);
+    return;
+  }
+  memset(&g_edition, 0, sizeof g_edition);
+  memset(&s_run, 0, sizeof s_run);
+  g_edition.edition = edition;
+  g_edition.run = &s_run;
+  prog_sheet_call_source = edition->source;
+  s_run.config_path = edition->config_path;
+  s_run.post_type = edition->post_type;
+  s_run.page1_template = edition->page1_template;
+  s_run.page2_template = edition->page2_template;
+  s_run.insert_edition = edition->kind != PROG_EDITION_MANUAL_ELEC;
+  prog_edition_state_defaults(&s_run.state);
+  run_command();
+  give_back_session();
+  UF_free(g_edition.start_nodes);
+  UF_free(g_edition.nodes);
+  g_edition.start_nodes = g_edition.nodes = NULL;
+  g_edition.start_count = g_edition.node_count = 0;
+  prog_free_group_list(&s_list);
+  UF_CALL(UF_terminate());
+}

@@ -1,0 +1,247 @@
+// What the program-sheet editions rely on, as tables: the stock a tool's
+// name tells, the proposed part number, programme names that would share
+// an NC file and the programme information file's fields; the hand-made
+// insert edition's workbook cells read by openpyxl; and the
+// times of the grouped insert edition's programmes (split by tool number)
+// against an independent sum over their stored motions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "shell_output.hpp"
+#include "progsheet_test_steps.hpp"
+#include "prog_edition.h"
+#include "progsheetcam.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+
+namespace {
+
+// Records of the given names and times in one group, or one per group.
+struct Programs {
+  prog_group_list list;
+  std::vector<prog_info_record> records;
+  Programs(const std::vector<std::string>& names, const std::vector<double>& times, bool one_group = true)
+      : records(names.size()) {
+    std::memset(&list, 0, sizeof list);
+    list.group_count = one_group ? 1 : static_cast<int>(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      init_prog_record(&records[i]);
+      std::snprintf(records[i].prog_name, sizeof records[i].prog_name, "%s", names[i].c_str());
+      records[i].mach_time = i < times.size() ? times[i] : 1.0;
+      records[i].lowest_z = -5;
+      if (one_group) {
+        records[i].next = i + 1 < names.size() ? &records[i + 1] : nullptr;
+      } else {
+        std::snprintf(list.group_names[i], sizeof list.group_names[i], "G%zu", i + 1);
+        list.heads[i] = &records[i];
+      }
+    }
+    if (one_group) {
+      std::strcpy(list.group_names[0], "G1");
+      list.heads[0] = records.empty() ? nullptr : &records[0];
+    }
+  }
+};
+
+TEST(ProgEditionDialog, PartNumberFromTheShortName) {
+  struct Row {
+    const char* part;
+    const char* type;  // nullptr: no key
+    int result;
+    const char* expected;
+  } rows[] = {
+      {"A123-CAV01", "2", 1, "CAV01"}, {"ABC", "2", 1, "ABC"},         {"A123_CAV01", "3", 1, "CAV01"},
+      {"A123-CAV01", "1", 1, "A123-CAV01"}, {"A123-CAV01", "0", 1, "given"}, {"A123-CAV01", "4", 1, ""},
+      {"A123-CAV01", "7", 1, ""},      {"A123-CAV01", "2.9", 1, "CAV01"}, {"A123-CAV01", nullptr, 0, ""},
+  };
+  for (const Row& r : rows) {
+    kxtest::TempDir dir;
+    kxtest::fresh_session(dir.file(std::string(r.part) + ".prt"));
+    std::string config = dir.file("config_prog_sheet_mr.def");
+    kxtest::write_file(config, r.type ? std::string("dlg_part_no_filling_in_type: ") + r.type + "\n" : "x: 1\n");
+    char out[256] = "unchanged";
+    EXPECT_EQ(fill_dlg_part_no(config.c_str(), "given", out, sizeof out), r.result) << r.part << " " << r.type;
+    EXPECT_STREQ(out, r.expected) << r.part << " " << (r.type ? r.type : "(none)");
+  }
+}
+
+TEST(ProgEditionPosts, ProgrammeNamesThatShareAnNcFile) {
+  struct Row {
+    std::vector<std::string> names;
+    bool one_group;
+    const char* clash;  // nullptr: none
+  } rows[] = {
+      {{"P1", "P2"}, true, nullptr},
+      {{"P1", "P1"}, true, "P1"},
+      {{"P1", "p1"}, true, "P1"},      // the file system ignores case
+      {{"P1", "P2", "P1"}, false, "P1"},  // across groups
+      {{"P1"}, true, nullptr},
+      {{}, true, nullptr},
+  };
+  for (const Row& r : rows) {
+    Programs p(r.names, {}, r.one_group);
+    char clash[128] = "";
+    EXPECT_EQ(prog_edition_name_clash(&p.list, clash, sizeof clash), r.clash ? 1 : 0) << r.names.size();
+    if (r.clash) {
+      EXPECT_STREQ(clash, r.clash);
+    }
+  }
+}
+
+TEST(ProgEditionPostinfo, SeparatorsInsideValuesBecomeBlanks) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  prog_sheet_state_defaults(&run.state);
+  run.post_type = "mr_man";
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", dir.path.c_str());
+  std::strcpy(run.state.mould_no, "M^1");
+  std::strcpy(run.solid_kl_size, "60x40x20");
+  Programs p({"P^1"}, {12.4});
+  std::strcpy(p.list.group_names[0], "G\n1");
+  std::strcpy(p.records[0].remark, "H1^line\r\nnext");
+  ASSERT_EQ(write_postinfo_file(&run, &p.list, 0.0, 5.0, "13"), 1);
+  std::string text = kxtest::read_file(dir.file("job.postinfo"));
+  // One header line and one programme line, each with all its fields.
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_EQ(text.substr(0, 24), "post_type:mr_man^mould_c");
+  EXPECT_NE(text.find("^mould_code:M 1^part_code:"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\ngroup_name:G 1^prog_name:P 1^"), std::string::npos) << text;
+  EXPECT_NE(text.find("^desc:H1 line  next"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '^'), 5 + 14 - 1) << text;
+}
+
+// ---- On the insert scene
+
+// The workflow's insert programmed by cam_programme_scene:ufusr_insert,
+// made once.
+ProgrammedScene& insert_scene() {
+  static ProgrammedScene s("cam_programme_scene:ufusr_insert");
+  return s;
+}
+
+tag_t object_named(const char* name) {
+  tag_t t = NULL_TAG;
+  UF_OBJ_cycle_by_name(name, &t);
+  return t;
+}
+
+TEST(ProgEditionQueries, StockThatTheToolNameTells) {
+  ProgrammedScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  kxtest::fresh_session("x.prt", s.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(s.part));
+  tag_t d10 = object_named("D10R0.5"), d6 = object_named("D6");
+  ASSERT_NE(d10, NULL_TAG);
+  ASSERT_NE(d6, NULL_TAG);
+  ASSERT_EQ(UF_PARAM_set_double_value(d6, UF_PARAM_TL_DIAMETER, 6.2), 0);
+  struct Row {
+    tag_t tool;
+    const char* name;  // nullptr: as the scene named it
+    double stock;
+  } rows[] = {
+      {d10, nullptr, 0.05},   // D10R0.5 at 9.9
+      {d6, nullptr, -0.1},    // D6 at 6.2
+      {d6, "BALL6", 0},       {d6, "NONE", 0},  {d6, "DR5", 0},
+      {d6, "D6.5X", 0.15},    // the digits and points after D
+  };
+  for (const Row& r : rows) {
+    if (r.name) {
+      ASSERT_EQ(UF_OBJ_set_name(r.tool, r.name), 0);
+    }
+    EXPECT_NEAR(ask_tool_name_dia_stock(r.tool), r.stock, 1e-9) << (r.name ? r.name : "scene name");
+  }
+}
+
+TEST(ProgEditionTimes, ProgrammesSplitByToolHoldTheSumOfTheirMotions) {
+  ProgrammedScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  kxtest::fresh_session("x.prt", s.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(s.part));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  run.config_path = "D:\\kx_conf\\config_prog_sheet_mr_auto.def";
+  prog_sheet_state_defaults(&run.state);
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", work.file("nc").c_str());
+  run.state.use_ug_prog_time = 0;
+  run.state.allow_all_oper_in_one_group = 1;
+  run.part_ordinal = 1;
+  std::strcpy(run.posts[0].name, "POST_A");
+  std::strcpy(run.posts[0].extension, "nc");
+  run.posts[0].used = 1;
+  tag_t picked = object_named("INS-F01");
+  ASSERT_NE(picked, NULL_TAG);
+  prog_group_list list;
+  std::memset(&list, 0, sizeof list);
+  tag_t mcs = NULL_TAG;
+  ASSERT_EQ(collect_selected_programs(&run, &list, &mcs, &picked, 1), 1);
+  ASSERT_EQ(list.group_count, 1);
+  tag_t matrix = NULL_TAG;
+  double origin[3];
+  ASSERT_EQ(UF_CSYS_ask_csys_info(mcs, &matrix, origin), 0);
+  // Programmes "1" (face milling and z-level, tool 1) and "2" (tool 2).
+  std::vector<int> members;
+  for (prog_info_record* r = list.heads[0]; r; r = r->next) {
+    ASSERT_EQ(post_cls_read_depth_and_tim(&run, r), 1) << r->prog_name;
+    members.push_back(r->oper_count);
+    double expected = 0, lowest = 1e9;
+    for (int i = 0; i < r->oper_count; ++i) {
+      // Each member has its own CLSF: its first move is free.
+      bool first = true;
+      double last[3] = {0, 0, 0};
+      expected += motion_minutes(r->opers[i], run.state.rapid_feed, &first, last);
+      KX_PATH_figures_t f;
+      ASSERT_EQ(KX_PATH_ask_figures(r->opers[i], &f), 0);
+      lowest = std::min(lowest, f.lowest_z);
+    }
+    ASSERT_GT(expected, 0.1) << r->prog_name;
+    EXPECT_NEAR(r->mach_time, expected, expected * 0.005) << r->prog_name;
+    EXPECT_NEAR(r->lowest_z, lowest - origin[2], 0.001) << r->prog_name;
+  }
+  EXPECT_EQ(members, (std::vector<int>{2, 1}));
+  prog_free_group_list(&list);
+}
+
+TEST(ProgEditionRun, InsertWorkbookHoldsTheInsertsCells) {
+  ProgrammedScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
+                            .c_str()),
+            0);
+  // INS-F01 on the first post, part type 前模, the workbook on; the
+  // program information asks four times about the two tools.
+  kxtest::write_file(work.file("answers"),
+                     "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset OPTION_6 1\n"
+                     "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n"
+                     "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
+                                           "--drives", work.file("drives"), "--part", s.part, "--answers",
+                                           work.file("answers"), "--app", "cam", "cavity_setup_sheet_manual"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::string cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
+                                           "/tests/sheetlists/read_workbook.py' '" +
+                                           work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K3=前模"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("B6=INS-F01"), std::string::npos) << cells;
+  // The information file beside it is the hand-made insert edition's.
+  std::string info = kxtest::read_file(work.file("drives/e/NC/insert.postinfo"));
+  EXPECT_EQ(info.rfind("post_type:mr_man^mould_code:M7^", 0), 0u) << info;
+}
+
+}  // namespace
