@@ -11,6 +11,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "progsheet_test_steps.hpp"
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "uf.h"
@@ -321,16 +322,9 @@ struct Ordinate {
 std::vector<Ordinate> top_ordinates(double mx, double my) {
   kxtest::fresh_session("ords.prt");
   tag_t e = kxfix::block(0, 0, 0, 20, 10, 5);
-  UF_DRAW_info_t info;
-  std::memset(&info, 0, sizeof info);
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size.height = 200;
-  info.size.custom_size.width = 300;
-  info.drawing_scale = 1;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  make_drawing("S1");
   tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
-  EXPECT_EQ(UF_DRAW_create_drawing("S1", &info, &drawing), 0);
+  EXPECT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
   EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
   double at[2] = {100, 100};
   EXPECT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
