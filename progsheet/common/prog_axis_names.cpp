@@ -1,7 +1,7 @@
 /* Two drawing aids of the electrode views: the machining axes drawn in the
    model (so that every view shows them) at a fixed size on the sheet, and
    the electrodes' names beside them in the top view. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>

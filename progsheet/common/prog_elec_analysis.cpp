@@ -3,7 +3,7 @@
    machining system, and per view the straight edges that stand for the
    sides of the electrodes' box. Values are rounded to thousandths before
    they are compared, and compared exactly. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

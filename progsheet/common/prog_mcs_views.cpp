@@ -2,7 +2,7 @@
    from: one in the machining system's orientation and an oblique one
    turned from it, their view code against the absolute axes, and the
    point at the machining origin the ordinates start from. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

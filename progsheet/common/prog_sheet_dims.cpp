@@ -4,7 +4,7 @@
    head's and the box's sizes as plain dimensions outside the views. Every
    dimension hangs on an edge the wireframe analysis found for its side, or
    on a point made on layer 255 where the side has none. */
-#define UF_CALL_SOURCE "spark_setup_sheet_grouped"
+#define UF_CALL_SOURCE prog_sheet_call_source
 #include <math.h>
 #include <stdio.h>
 #include <string.h>

@@ -42,6 +42,22 @@ bool mapped_extent(tag_t view, const double box[6], double rect[4], double centr
   return UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, centre)) == 0;
 }
 
+// Moves the view so that the electrode box's centre is drawn at (x, y) and
+// cuts it to the box with a margin.
+bool centre_on(tag_t drawing, tag_t view, const double box[6], double x, double y) {
+  double rect[4], centre[2];
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  double ref[2];
+  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return false;
+  ref[0] += x - centre[0];
+  ref[1] += y - centre[1];
+  if (UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref)) != 0) return false;
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  const double margin = 3;
+  double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
+  return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
+}
+
 // One view: imported at the point, scaled into the bound, its box centre
 // moved onto the point, its bounds the box with a margin.
 bool place_view(tag_t drawing, const char *model_view, const double box[6], double x, double y, double bound_x,
@@ -61,17 +77,8 @@ bool place_view(tag_t drawing, const char *model_view, const double box[6], doub
   if (w > 1e-6 && h > 1e-6) scale = fmin(bound_x / w, bound_y / h);
   if (scale <= 0 || !isfinite(scale)) scale = 1.0;
   if (UF_CALL(UF_DRAW_set_view_scale(view, scale)) != 0) return false;
-  if (!mapped_extent(view, box, rect, centre)) return false;
-  double ref[2];
-  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return false;
-  ref[0] += x - centre[0];
-  ref[1] += y - centre[1];
-  if (UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref)) != 0) return false;
-  if (!mapped_extent(view, box, rect, centre)) return false;
-  double margin = 3;
-  double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
   if (placed) *placed = view;
-  return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
+  return centre_on(drawing, view, box, x, y);
 }
 
 }  // namespace
@@ -145,22 +152,6 @@ void set_view_prefs(tag_t view, int hidden) {
   p.edges_hidden_by_own_solid = hidden == 0 ? 0 : 1;
   if (hidden != 0) p.hidden_line_font = hidden == 1 ? 2 : 1;
   UF_CALL(UF_DRAW_set_view_display(view, &p));
-}
-
-// Moves the view so that the electrode box's centre is drawn at (x, y) and
-// cuts it to the box with a margin.
-bool centre_on(tag_t drawing, tag_t view, const double box[6], double x, double y) {
-  double rect[4], centre[2];
-  if (!mapped_extent(view, box, rect, centre)) return false;
-  double ref[2];
-  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return false;
-  ref[0] += x - centre[0];
-  ref[1] += y - centre[1];
-  if (UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref)) != 0) return false;
-  if (!mapped_extent(view, box, rect, centre)) return false;
-  const double margin = 3;
-  double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
-  return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
 }
 
 tag_t import_at(tag_t drawing, tag_t model, const layout_keys &k, double scale, int hidden) {
@@ -534,21 +525,31 @@ int create_excel_picture_views(const prog_sheet_run *run, int kind) {
   int count = 1, style = UF_VIEW_LAYOUT_SINGLE;
   const double y_axis[3] = {0, 1, 0}, x_axis[3] = {1, 0, 0};
   bool saved = true;
+  // The views of the machining system made last, else the part's own.
+  const char *held_top = prog_current_top_view_name(), *held_iso = prog_current_iso_view_name();
+  const char *top = held_top[0] ? held_top : "TOP";
+  char right[UF_OBJ_NAME_BUFSIZE], front[UF_OBJ_NAME_BUFSIZE];
+  snprintf(right, sizeof right, "%s_R", top);
+  snprintf(front, sizeof front, "%s_F", top);
   switch (kind < 0 ? 0 : kind > 4 ? 4 : kind) {
-    case 0: strcpy(names[0], "TOP"); break;
-    case 1: strcpy(names[0], "tfr-iso"); break;
+    case 0: MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top); break;
+    case 1: MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, held_top[0] && held_iso[0] ? held_iso : "tfr-iso"); break;
     case 2:
-      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_R"), count = 2, style = UF_VIEW_LAYOUT_SIDE_BY_SIDE;
-      saved = rotated_view(layout, "TOP", y_axis, "TOP_R");
+      MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top), MY_copy_text(names[1], UF_OBJ_NAME_BUFSIZE, right);
+      count = 2, style = UF_VIEW_LAYOUT_SIDE_BY_SIDE;
+      saved = rotated_view(layout, top, y_axis, right);
       break;
     case 3:
-      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), count = 2, style = UF_VIEW_LAYOUT_STACKED;
-      saved = rotated_view(layout, "TOP", x_axis, "TOP_F");
+      MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top), MY_copy_text(names[1], UF_OBJ_NAME_BUFSIZE, front);
+      count = 2, style = UF_VIEW_LAYOUT_STACKED;
+      saved = rotated_view(layout, top, x_axis, front);
       break;
     default:
-      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), strcpy(names[2], "TFR-TRI"), strcpy(names[3], "TOP_R");
+      MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top), MY_copy_text(names[1], UF_OBJ_NAME_BUFSIZE, front);
+      MY_copy_text(names[2], UF_OBJ_NAME_BUFSIZE, held_iso[0] ? held_iso : "TFR-TRI");
+      MY_copy_text(names[3], UF_OBJ_NAME_BUFSIZE, right);
       count = 4, style = UF_VIEW_LAYOUT_FOUR;
-      saved = rotated_view(layout, "TOP", y_axis, "TOP_R") && rotated_view(layout, "TOP", x_axis, "TOP_F");
+      saved = rotated_view(layout, top, y_axis, right) && rotated_view(layout, top, x_axis, front);
   }
   if (!saved) {
     UF_CALL(uc6464(layout, "", work));

@@ -11,13 +11,18 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "progsheet_test_steps.hpp"
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_object_types.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_view.h"
 
 namespace {
@@ -304,6 +309,92 @@ TEST(ProgSheetModelViews, ViewsInTheMachiningSystemTakeTheFirstFreeNumber) {
   UF_OBJ_disp_props_t props;
   ASSERT_EQ(UF_OBJ_ask_display_properties(point, &props), 0);
   EXPECT_EQ(props.layer, 255);
+}
+
+// The ordinates of the top view of a 20 x 10 block drawn at scale 1, from
+// a machining origin at (mx, my) on its top: value and dogleg of each.
+struct Ordinate {
+  double value;
+  bool dogleg;
+  double text[2];    // where its text stands on the sheet
+  double origin[2];  // the machining origin on the sheet
+};
+std::vector<Ordinate> top_ordinates(double mx, double my) {
+  kxtest::fresh_session("ords.prt");
+  tag_t e = kxfix::block(0, 0, 0, 20, 10, 5);
+  make_drawing("S1");
+  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
+  EXPECT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
+  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+  double at[2] = {100, 100};
+  EXPECT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  double p[3] = {mx, my, 5};
+  tag_t point = NULL_TAG;
+  EXPECT_EQ(UF_CURVE_create_point(p, &point), 0);
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  const double mn[3] = {0, 0, 0}, mxc[3] = {20, 10, 5};
+  side_edge_set edges;
+  EXPECT_EQ(create_top_view_ord_dims(&run, view, point, 101, mn, mxc, &e, 1, &edges), 1);
+  std::vector<Ordinate> out;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t d = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); d != NULL_TAG;
+       d = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, d)) {
+    double value = 0, angle = 0, offset = 0, text_at[3] = {0, 0, 0}, m[2] = {0, 0};
+    char text[UF_DRF_MAX_TEXT_BUFSIZE];
+    EXPECT_EQ(UF_DRF_ask_dim_value(d, &value, text), 0);
+    EXPECT_EQ(UF_DRF_ask_ord_dogleg(d, &angle, &offset), 0);
+    EXPECT_EQ(UF_DRF_ask_origin(d, text_at), 0);
+    EXPECT_EQ(UF_VIEW_map_model_to_drawing(view, p, m), 0);
+    out.push_back({value, angle != 0, {text_at[0], text_at[1]}, {m[0], m[1]}});
+  }
+  return out;
+}
+
+TEST(ProgSheetTopOrdinates, SidesNearTheOriginMoveAside) {
+  // The origin 3 above the Y-minimum side, 5 right of the X-minimum one:
+  // in Y the base, the bottom (3, within 4.3: a dogleg) and the top (7); in
+  // X the base, the left (5, no dogleg) and the right (15).
+  std::vector<Ordinate> d = top_ordinates(5, 3);
+  ASSERT_EQ(d.size(), 6u);
+  const double values[6] = {0, 3, 7, 0, 5, 15};
+  const bool doglegs[6] = {false, true, false, false, false, false};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(d[i].value, values[i], 1e-6) << i;
+    EXPECT_EQ(d[i].dogleg, doglegs[i]) << i;
+  }
+  EXPECT_NEAR(d[1].text[1], d[1].origin[1] - 2.15, 1e-6);  // the bottom's text below the origin's
+  // On the Y-minimum side: no bottom dimension in Y.
+  d = top_ordinates(5, 0);
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_NEAR(d[1].value, 10, 1e-6);
+  // Left of the electrode: the left side's gap is negative, a dogleg.
+  d = top_ordinates(-2, 5);
+  ASSERT_EQ(d.size(), 6u);
+  EXPECT_NEAR(d[4].value, 2, 1e-6);
+  EXPECT_TRUE(d[4].dogleg);
+  EXPECT_NEAR(d[4].text[0], d[4].origin[0] - 6.45, 1e-6);  // left of the origin's text
+  EXPECT_NEAR(d[5].value, 22, 1e-6);
+  EXPECT_FALSE(d[5].dogleg);
+}
+
+TEST(ProgSheetBodyAnalysis, BoxOfSolidsInATurnedSystem) {
+  kxtest::fresh_session("turned.prt");
+  tag_t b = kxfix::block(0, 0, 0, 10, 20, 30);
+  // A system turned a quarter about Z at (100, 0, 0): X along absolute Y.
+  const double m[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, origin[3] = {100, 0, 0};
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  ASSERT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+  ASSERT_EQ(UF_CSYS_create_csys(origin, matrix, &csys), 0);
+  double mn[3], mx[3];
+  ASSERT_EQ(MY_solids_box_edge(&b, csys, 1, mn, mx), 1);
+  const double emn[3] = {0, 90, 0}, emx[3] = {20, 100, 30};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(mn[k], emn[k], 1e-9) << k;
+    EXPECT_NEAR(mx[k], emx[k], 1e-9) << k;
+  }
+  tag_t none = NULL_TAG;
+  EXPECT_EQ(MY_solids_box_edge(&none, csys, 1, mn, mx), 0);
 }
 
 }  // namespace
