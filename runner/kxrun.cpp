@@ -69,7 +69,8 @@ options:
                       pixels, .svg, .pdf)
   --sheets FILE.pdf   after the commands, write every drawing of the display
                       part into one PDF, a page each at its size; a drawing
-                      without a view is refused (nothing is written or saved)
+                      with nothing on it is refused (nothing is written or
+                      saved)
   --answers FILE      answer the commands' questions from this file
   --terminal          ask the questions at the terminal
   --conf DIR          the configuration folder (D:\kx_conf); it is used and

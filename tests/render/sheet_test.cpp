@@ -897,6 +897,22 @@ TEST_F(Sheet, WindowShowingADrawingPicturesItWholeAndAnEmptyOneBlank) {
   EXPECT_TRUE(blank.lines.empty() && blank.texts.empty());
 }
 
+// A sheet of notes alone (a price sheet, a blank list) prints: what is
+// refused is a drawing with nothing on it.
+TEST_F(Sheet, DrawingOfNotesWithoutViewsPrints) {
+  tag_t d = drawing("PRICE_SHEET_A1", 297, 210);
+  ASSERT_EQ(UF_DRAW_open_drawing(d), 0);
+  char text[] = "TOTAL 128.50";
+  char* lines[] = {text};
+  double at[3] = {40, 40, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  std::string file = dir.file("sheets.pdf");
+  kx::render::write_sheets_pdf(part(), file);
+  std::string page = run("pdftotext '" + file + "' - 2>&1");
+  EXPECT_NE(page.find("TOTAL 128.50"), std::string::npos) << page;
+}
+
 TEST_F(Sheet, DrawingWithoutViewsIsRefusedAndNothingIsWritten) {
   tag_t full = drawing("FULL", 297, 210);
   view(full, "TOP", 150, 100);

@@ -205,9 +205,10 @@ Page drawing_window(Part& part, bool white) {
   return page;
 }
 
-// A drawing to print must show something: one without a view is refused.
+// A drawing to print must show something: a view, or notes and lines of its
+// own; an empty one is refused.
 void check_has_views(Part& part, tag_t drawing) {
-  if (views_on(part, drawing).empty())
+  if (!drawing_shows_something(part, drawing))
     fail(UF_err_bad_parameter_number_1,
          "the drawing \"" + cp936_to_utf8(session().get(drawing).name) + "\" has no views");
 }
@@ -219,6 +220,12 @@ Part& displayed_part() {
 }
 
 }  // namespace
+
+bool drawing_shows_something(Part& part, tag_t drawing) {
+  if (!views_on(part, drawing).empty()) return true;
+  Page page = drawing_page(part, drawing);
+  return !page.lines.empty() || !page.texts.empty();
+}
 
 Rgb colour_of_index(int n) {
   if (n < 1 || n > 216) return {0, 0, 0};

@@ -47,6 +47,9 @@ KX_INTERNAL void write_window_picture(const std::string& machine_path, FileKind 
 
 // A drawing of the part as a page in sheet millimetres, at its size.
 KX_INTERNAL Page drawing_page(Part& part, tag_t drawing);
+// Whether the drawing would print anything: a member view, or lines and
+// notes of its own (a sheet of notes, such as a price sheet, has no view).
+KX_INTERNAL bool drawing_shows_something(Part& part, tag_t drawing);
 
 // The part's drawings as pages in sheet millimetres, in the order they were
 // made, and which one is current (-1: none).

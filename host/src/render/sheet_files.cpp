@@ -32,9 +32,10 @@ tag_t named_drawing(Part& part, const std::string& cp936_name) {
   return loose;
 }
 
-// A drawing's page, refused when it has no view (it would print empty).
+// A drawing's page, refused when it has neither a view nor notes and lines
+// of its own (it would print empty).
 Page printable_page(Part& part, tag_t drawing) {
-  if (views_on(part, drawing).empty())
+  if (!drawing_shows_something(part, drawing))
     fail(UF_err_bad_parameter_number_2,
          "the drawing \"" + cp936_to_utf8(session().get(drawing).name) + "\" has no views");
   return drawing_page(part, drawing);
