@@ -83,7 +83,8 @@ const int kLayerElectrodeLimit = 100;
 sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, block_note,
                            same_height,   kLayerElectrodeLimit, centring_axes, sheet_model_views,
                            ordinate_edges, 0 /* the work frame is not kept */,
-                           nullptr /* the library's model views */, nullptr /* no own electrode checks */};
+                           nullptr /* the library's model views */, nullptr /* no own electrode checks */,
+                           0 /* a clamp without a box is left out */};
 /* Check dimensions carry "-" as their appended line; the EDM list gives
    positions in the electrode's burn frame; the electrode views switch
    automatic update off once updated or placed; the top C view, the
