@@ -43,5 +43,6 @@ const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*ses
   s_hooks.keeps_work_frame = 1;
   s_hooks.edm_model_views = userframe_model_views;
   s_hooks.electrodes_checked = check_elec_z_axis_to_wcs;
+  s_hooks.stops_on_unboxed_clamp = 1;
   return &s_edition;
 }
