@@ -203,6 +203,12 @@ struct sheet_edition {
      outline edge can, for a sheet whose first electrode burns in direction
      dir; -1 for none (null: X-min, X-max across, Y-min, Y-max up). */
   int (*extreme_fallback_point)(int dir, int sheet_axis, int upper);
+  /* 1: a dimension a builder leaves out is named in the listing window: an
+     electrode's heights and top-line ordinates when it burns along another
+     axis than the sheet's, an EDM-position dimension when the view shows
+     no centre line to measure from (which is then not attempted) (0:
+     silently). */
+  int lists_skipped_dimensions;
 };
 
 /* True when the matrix (rows X, Y, Z) is not along the absolute axes

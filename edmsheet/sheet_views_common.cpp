@@ -3,6 +3,7 @@
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "sheet_context.h"
@@ -80,6 +81,18 @@ void sheet_apply_arrow_type(int arrow_type, int mpi[UF_DRF_NUM_INT_PREFS]) {
 
 void sheet_colour_if_wanted(tag_t object, int colour) {
   if (object != NULL_TAG && sheet_ctx()->use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
+}
+
+void sheet_list_skipped_dimension(const elec_edm_record *elec, const char *what, const char *why) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (!edition || !edition->lists_skipped_dimensions) return;
+  char line[FRAME_TEXT_BUFSIZE + GEOM_ELEC_NAME_SIZE];
+  if (elec)
+    std::snprintf(line, sizeof line, "\n第 %d 层的电极 %s 没有标注%s: %s", elec->layer_info[0], elec->elec_name, what,
+                  why);
+  else
+    std::snprintf(line, sizeof line, "\n没有标注%s: %s", what, why);
+  MY_write_listing_window(line);
 }
 
 bool sheet_frame_turned(const double matrix[9]) {
