@@ -203,6 +203,9 @@ struct sheet_edition {
      outline edge can, for a sheet whose first electrode burns in direction
      dir; -1 for none (null: X-min, X-max across, Y-min, Y-max up). */
   int (*extreme_fallback_point)(int dir, int sheet_axis, int upper);
+  /* Text stacking on the front margin, doglegs and list rows (null: the
+     EDM sheet's; sheet_layout_hooks). */
+  const struct sheet_layout_hooks *layout;
   /* 1: a dimension a builder leaves out is named in the listing window: an
      electrode's heights and top-line ordinates when it burns along another
      axis than the sheet's, an EDM-position dimension when the view shows
@@ -210,6 +213,30 @@ struct sheet_edition {
      silently). */
   int lists_skipped_dimensions;
 };
+
+/* The layout an edition chooses where the EDM sheet has one rule; every
+   field may be null (the EDM sheet's rule). */
+struct sheet_layout_hooks {
+  /* The height of a text that would stand at y on the front view's height
+     margin, given the heights of the texts already on it: y when clear,
+     else a height along the margin with *pushed set (null: one text height
+     and a gap from each, pushed away from the first text it touches). */
+  double (*front_margin_text_at)(const double *taken, int count, double y, bool *pushed);
+  /* Finishes an ordinate dimension of the insert and electrode views with
+     its dogleg (null: the dogleg bridge with end_offset). */
+  void (*ordinate_dogleg)(tag_t dimension, double end_offset);
+  /* Whether an electrode of the sheet's batch gets its row in the EDM list
+     table and the list's workbook rows (null: every one); the rows shown
+     are numbered in their order. */
+  int (*list_row_shown)(const elec_edm_record *elec);
+};
+
+/* The current edition's layout hooks; never null (the EDM sheet's: all
+   null). */
+const sheet_layout_hooks *sheet_layout(void);
+/* Finishes an ordinate dimension with its dogleg: the edition's hook, else
+   the dogleg bridge with end_offset (nothing for the null tag). */
+void sheet_ordinate_dogleg(tag_t dimension, double end_offset);
 
 /* True when the matrix (rows X, Y, Z) is not along the absolute axes
    (a component off 0, 1 and -1 by more than 0.0001). */

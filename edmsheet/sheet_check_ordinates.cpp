@@ -201,7 +201,7 @@ void measured_ordinate(tag_t margin, int dim_type, const UF_DRF_object_t &object
                        const double text_at[3]) {
   if (object.object_tag == NULL_TAG) return;
   tag_t dim = sheet_ordinate(margin, dim_type, object, moved ? 60 : 0, moved ? dogleg_dist : 0, text_at, "b");
-  if (dim != NULL_TAG) call_baseline_dogleg_shift(dim, 0, kEndOffset, 0);
+  sheet_ordinate_dogleg(dim, kEndOffset);
 }
 
 /* ---- the top view ------------------------------------------------------ */

@@ -201,6 +201,20 @@ sheet_context *sheet_ctx(void);
 /* The key table of a builder family in the current context, loaded from
    file (null: the context's EDM sheet file) on first use. */
 sheet_key_table &sheet_family_keys(const char *family, const char *file = nullptr);
+/* A builder's own record that lasts one context (read-once settings and
+   texts, what a run did once): emptied (T{}) the first time it is asked
+   for in a context, so that nothing read or done in one run, or under
+   another context, carries over. family names the record (a key table of
+   its own marks it). */
+template <class T>
+T &sheet_context_record(T &record, const char *family) {
+  sheet_key_table &mark = sheet_family_keys(family);
+  if (!mark.loaded) {
+    record = T{};
+    mark.loaded = true;
+  }
+  return record;
+}
 /* The settings files and catalogue of the current context. */
 const char *sheet_settings_file(void);
 const char *sheet_automation_file(void);

@@ -523,7 +523,7 @@ static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_
   set_visible(dialog_id, I(LABEL_64), 0);
   set_colour_items(dialog_id, &s->colours);
   sheet_apply_sensitivity(dialog_id);
-  sheet_set_font_option_menu(dialog_id, I(OPTION_12), I(OPTION_13), s->font_name_1, s->font_name_2);
+  sheet_fill_font_menus(&run->fonts, dialog_id, I(OPTION_12), I(OPTION_13), s->font_name_1, s->font_name_2);
   fill_dlg_from_part_attrs(dialog_id);
   apply_rule(dialog_id, I(TOGGLE_14));
   return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
@@ -536,14 +536,14 @@ static int sheet_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_i
   if (run->record.filled) {
     sheet_dialog_state *s = &run->state;
     MY_copy_text(s->font_name_1, sizeof s->font_name_1,
-                 sheet_font_name_of_item(sheet_ask_int(dialog_id, I(OPTION_12))));
+                 sheet_font_menu_name(&run->fonts, sheet_ask_int(dialog_id, I(OPTION_12))));
     MY_copy_text(s->font_name_2, sizeof s->font_name_2,
-                 sheet_font_name_of_item(sheet_ask_int(dialog_id, I(OPTION_13))));
+                 sheet_font_menu_name(&run->fonts, sheet_ask_int(dialog_id, I(OPTION_13))));
   }
   char path[FRAME_PATH_BUFSIZE];
   state_file_path(path);
   MY_dlg_record_save(dialog_id, &run->record, path, sheet_dialog_text(9));
-  sheet_forget_font_list();
+  run->fonts.fonts.clear();
   return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
 }
 

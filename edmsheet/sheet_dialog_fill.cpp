@@ -5,6 +5,7 @@
 
 #include "frame_limits.h"
 #include "my_func.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_rules.h"
 #include "uf.h"
 #include "uf_part.h"

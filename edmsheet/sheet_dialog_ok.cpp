@@ -272,8 +272,8 @@ int sheet_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_
   w->write_edm_list = s->write_edm_list;
   w->group_mode = sheet_ask_int(dialog_id, I(TOGGLE_30));
   if (w->group_mode) w->quick_box = 0;
-  w->font_1 = sheet_font_number_of_item(sheet_ask_int(dialog_id, I(OPTION_12)));
-  w->font_2 = sheet_font_number_of_item(sheet_ask_int(dialog_id, I(OPTION_13)));
+  w->font_1 = sheet_font_menu_number(&run->fonts, sheet_ask_int(dialog_id, I(OPTION_12)));
+  w->font_2 = sheet_font_menu_number(&run->fonts, sheet_ask_int(dialog_id, I(OPTION_13)));
   w->no_hidden_lines = sheet_ask_int(dialog_id, I(TOGGLE_88));
   w->iso_view_without_elecs = s->mr_iso_view_not_disp_elec;
 

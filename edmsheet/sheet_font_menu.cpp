@@ -10,7 +10,7 @@
 #include "frame_limits.h"
 #include "my_func.h"
 #include "sheet_context.h"
-#include "sheet_dialog.h"
+#include "sheet_dialog_fill.h"
 #include "uf.h"
 #include "uf_drf.h"
 #include "uf_ui.h"
@@ -19,12 +19,11 @@ namespace {
 
 const char *const kSource = UF_CALL_SOURCE;
 
-/* The part's fonts as the two font menus list them (item = index + 1). */
-struct FontEntry {
-  int font;           // host font number
-  std::string name;   // shown name
-};
-std::vector<FontEntry> s_fonts;
+using FontEntry = sheet_font_entry;
+
+/* The menus of the dialogs that still fill them by the library's own list
+   (sheet_set_font_option_menu). */
+sheet_font_menu s_library_menu;
 
 void set_entries(int dialog_id, const char *item, const std::vector<std::string> &entries) {
   std::vector<const char *> texts;
@@ -41,14 +40,15 @@ bool contains_nocase(const std::string &text, const char *part) {
 
 }  // namespace
 
-int sheet_set_font_option_menu(int dialog_id, const char *item1, const char *item2, const char *wanted1,
-                                const char *wanted2) {
+int sheet_fill_font_menus(sheet_font_menu *font_menu, int dialog_id, const char *item1, const char *item2,
+                          const char *wanted1, const char *wanted2) {
+  std::vector<FontEntry> &fonts = font_menu->fonts;
   char texts[4][FRAME_TEXT_BUFSIZE];
   static const char *const keys[4] = {"set_font_option_menu_01:", "set_font_option_menu_02:",
                                       "set_font_option_menu_03:", "set_font_option_menu_04:"};
   for (int i = 0; i < 4; ++i)
     if (!read_lang_text(keys[i], texts[i], SHEET_CATALOGUE_DEFAULT)) return 0;
-  s_fonts.clear();
+  fonts.clear();
   int count = 0;
   if (UF_CALL(UF_UGFONT_ask_font_count(&count)) != 0 || count < 1) return 0;
   bool has_arial = false;
@@ -56,12 +56,12 @@ int sheet_set_font_option_menu(int dialog_id, const char *item1, const char *ite
     char name[UF_UGFONT_NAME_BUFSIZE] = "";
     if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || !name[0]) continue;
     bool listed = false;
-    for (const FontEntry &e : s_fonts) listed = listed || strcasecmp(e.name.c_str(), name) == 0;
+    for (const FontEntry &e : fonts) listed = listed || strcasecmp(e.name.c_str(), name) == 0;
     if (listed) continue;
     has_arial = has_arial || strcasecmp(name, "Arial Unicode MS") == 0;
-    s_fonts.push_back({f, name});
+    fonts.push_back({f, name});
   }
-  for (FontEntry &e : s_fonts) {
+  for (FontEntry &e : fonts) {
     if (strcasecmp(e.name.c_str(), "blockfont") == 0 || strcasecmp(e.name.c_str(), "Arial Unicode MS") == 0)
       e.name += std::string(" ") + texts[0];
     else if (strcasecmp(e.name.c_str(), "chinesef") == 0)
@@ -74,34 +74,34 @@ int sheet_set_font_option_menu(int dialog_id, const char *item1, const char *ite
   if (release >= 8 && !has_arial) {
     int added = 0;
     if (UF_CALL(UF_UGFONT_add_standard_font("Arial Unicode MS", &added)) == 0) {
-      s_fonts.push_back({added, "Arial Unicode MS (中文岚拓)"});
+      fonts.push_back({added, "Arial Unicode MS (中文岚拓)"});
       has_arial = true;
     }
   }
   if (release >= 8 && has_arial) {
-    size_t arial = s_fonts.size(), block = s_fonts.size();
-    for (size_t i = 0; i < s_fonts.size(); ++i) {
-      if (arial == s_fonts.size() && contains_nocase(s_fonts[i].name, "Arial Unicode MS")) arial = i;
-      if (block == s_fonts.size() && contains_nocase(s_fonts[i].name, "blockfont")) block = i;
+    size_t arial = fonts.size(), block = fonts.size();
+    for (size_t i = 0; i < fonts.size(); ++i) {
+      if (arial == fonts.size() && contains_nocase(fonts[i].name, "Arial Unicode MS")) arial = i;
+      if (block == fonts.size() && contains_nocase(fonts[i].name, "blockfont")) block = i;
     }
-    if (arial < s_fonts.size() && block < s_fonts.size() && arial != block + 1) {
-      FontEntry moved = s_fonts[arial];
-      s_fonts.erase(s_fonts.begin() + static_cast<long>(arial));
+    if (arial < fonts.size() && block < fonts.size() && arial != block + 1) {
+      FontEntry moved = fonts[arial];
+      fonts.erase(fonts.begin() + static_cast<long>(arial));
       if (arial < block) --block;
-      s_fonts.insert(s_fonts.begin() + static_cast<long>(block) + 1, moved);
+      fonts.insert(fonts.begin() + static_cast<long>(block) + 1, moved);
     }
   }
-  if (s_fonts.size() > 499) s_fonts.resize(499);
+  if (fonts.size() > 499) fonts.resize(499);
   std::vector<std::string> menu = {texts[3]};
-  for (const FontEntry &e : s_fonts) menu.push_back(e.name);
+  for (const FontEntry &e : fonts) menu.push_back(e.name);
   const char *items[2] = {item1, item2};
   const char *wanted[2] = {wanted1, wanted2};
   for (int m = 0; m < 2; ++m) {
     if (!items[m]) continue;
     set_entries(dialog_id, items[m], menu);
     int chosen = 0;
-    for (size_t i = 0; i < s_fonts.size() && wanted[m]; ++i)
-      if (s_fonts[i].name == wanted[m]) {
+    for (size_t i = 0; i < fonts.size() && wanted[m]; ++i)
+      if (fonts[i].name == wanted[m]) {
         chosen = static_cast<int>(i) + 1;
         break;
       }
@@ -110,12 +110,21 @@ int sheet_set_font_option_menu(int dialog_id, const char *item1, const char *ite
   return 1;
 }
 
-int sheet_font_number_of_item(int item) {
-  return item >= 1 && static_cast<size_t>(item) <= s_fonts.size() ? s_fonts[item - 1].font : 0;
+int sheet_font_menu_number(const sheet_font_menu *menu, int item) {
+  return item >= 1 && static_cast<size_t>(item) <= menu->fonts.size() ? menu->fonts[item - 1].font : 0;
 }
 
-const char *sheet_font_name_of_item(int item) {
-  return item >= 1 && static_cast<size_t>(item) <= s_fonts.size() ? s_fonts[item - 1].name.c_str() : "";
+const char *sheet_font_menu_name(const sheet_font_menu *menu, int item) {
+  return item >= 1 && static_cast<size_t>(item) <= menu->fonts.size() ? menu->fonts[item - 1].name.c_str() : "";
 }
 
-void sheet_forget_font_list(void) { s_fonts.clear(); }
+int sheet_set_font_option_menu(int dialog_id, const char *item1, const char *item2, const char *wanted1,
+                               const char *wanted2) {
+  return sheet_fill_font_menus(&s_library_menu, dialog_id, item1, item2, wanted1, wanted2);
+}
+
+int sheet_font_number_of_item(int item) { return sheet_font_menu_number(&s_library_menu, item); }
+
+const char *sheet_font_name_of_item(int item) { return sheet_font_menu_name(&s_library_menu, item); }
+
+void sheet_forget_font_list(void) { s_library_menu.fonts.clear(); }

@@ -388,7 +388,7 @@ bool place_block_rows(int bi, const std::vector<height_row> &rows, const front_c
     bordered_before = site && bordered;
     if (dim == NULL_TAG) continue;
     sheet_colour_if_wanted(dim, colour);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return true;
 }

@@ -67,7 +67,7 @@ struct margin_texts {
 
 margin_texts &front_margin_texts() {
   static margin_texts texts;
-  return texts;
+  return sheet_context_record(texts, "front_ordinates.margin_texts");
 }
 
 // Two texts of one margin need this much between their heights: the text
@@ -91,6 +91,14 @@ double clear_of_margin_texts(const std::vector<double> &ys, double y, bool *push
     if (!touched) break;
   }
   return y;
+}
+
+/* clear_of_margin_texts, or the edition's own stacking. */
+double margin_text_at(const std::vector<double> &ys, double y, bool *pushed) {
+  *pushed = false;
+  if (sheet_layout()->front_margin_text_at)
+    return sheet_layout()->front_margin_text_at(ys.data(), static_cast<int>(ys.size()), y, pushed);
+  return clear_of_margin_texts(ys, y, pushed);
 }
 
 void to_sheet(tag_t view, const double model[3], double out[2]) {
@@ -251,7 +259,7 @@ int create_mr_front_ord(tag_t front_view, const double view_min[3], const double
     }
     if (dim == NULL_TAG) continue;
     texts.ys.push_back(moved ? text_y : h.y);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return 1;
 }
@@ -343,7 +351,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     double e[2];
     point_on_sheet(front_view, edm_point, e);
     bool pushed = false;
-    double text_y = clear_of_margin_texts(texts.ys, e[1], &pushed);
+    double text_y = margin_text_at(texts.ys, e[1], &pushed);
     tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), pushed ? text_y : 0,
                          pushed);
     sheet_colour_if_wanted(dim, ctx->colours.edm);
@@ -395,12 +403,12 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
     else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
     bool pushed = false;
-    double clear_y = clear_of_margin_texts(texts.ys, moved ? text_y : elec_low, &pushed);
+    double clear_y = margin_text_at(texts.ys, moved ? text_y : elec_low, &pushed);
     if (pushed) text_y = clear_y, moved = true;
     tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
     if (dim != NULL_TAG) texts.ys.push_back(moved ? text_y : elec_low);
     sheet_colour_if_wanted(dim, ctx->colours.elec_top);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return 1;
 }

@@ -125,7 +125,7 @@ ChamferSettings s_chamfer = {};
 
 /* The settings a builder needs, read until each was found once. */
 bool read_chamfer(bool width, bool dist) {
-  ChamferSettings &c = s_chamfer;
+  ChamferSettings &c = sheet_context_record(s_chamfer, "labels.chamfer");
   if (!c.text_read) {
     if (!read_lang_text("note_elec_base_chamf_sit_01:", c.text, sheet_catalogue())) return false;
     c.text_read = true;
@@ -268,6 +268,7 @@ void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], cons
 
 void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) {
   // Only the key's presence is asked for here.
+  sheet_context_record(s_chamfer, "labels.chamfer");
   if (!s_chamfer.have_add_seq) {
     if (!sheet_key("require_add_chamfer_seq:", &s_chamfer.add_seq)) return;
     s_chamfer.have_add_seq = true;
@@ -409,7 +410,7 @@ double key_or(const char *key, double fallback) {
 }
 
 bool read_csys() {
-  CsysSettings &c = s_csys;
+  CsysSettings &c = sheet_context_record(s_csys, "labels.csys");
   if (!c.texts_read) {
     for (int i = 1; i <= 8; ++i) {
       char key[48];
@@ -430,7 +431,7 @@ bool read_csys() {
 }
 
 bool read_mirror() {
-  MirrorSettings &m = s_mirror;
+  MirrorSettings &m = sheet_context_record(s_mirror, "labels.mirror");
   if (!m.text_read) {
     if (!read_lang_text("create_mirror_elec_label_01:", m.text, sheet_catalogue())) return false;
     m.text_read = true;
@@ -599,7 +600,7 @@ struct CheckSettings {
 CheckSettings s_check = {};
 
 bool read_check_settings() {
-  if (s_check.read) return true;
+  if (sheet_context_record(s_check, "labels.check").read) return true;
   if (!sheet_key("check_point_use_more_row_note:", &s_check.more_rows) ||
       !sheet_key("check_point_note_size:", &s_check.size) ||
       !sheet_key("check_point_2d_view_note_dist:", &s_check.dist))

@@ -131,6 +131,13 @@ void listed_offset(int dir, const double a[3], const double b[3], double out[3])
   listed(dir, d, out);
 }
 
+/* Whether the electrode gets its list rows (the edition's choice, else
+   every one). */
+bool row_shown(const elec_edm_record *e) {
+  const sheet_layout_hooks *layout = sheet_layout();
+  return !layout->list_row_shown || layout->list_row_shown(e) != 0;
+}
+
 /* The catalogue texts both lists use. */
 struct ListTexts {
   bool read;
@@ -143,7 +150,7 @@ struct ListTexts {
 ListTexts s_texts;
 
 bool read_list_texts() {
-  if (s_texts.read) return true;
+  if (sheet_context_record(s_texts, "list_rows.texts").read) return true;
   ListTexts t;
   std::memset(&t, 0, sizeof t);
   char key[40];
@@ -248,7 +255,7 @@ void show_joined(const char *first_key, const char *second_key) {
 }
 
 bool read_table_config() {
-  if (s_table.read) return true;
+  if (sheet_context_record(s_table, "list_rows.table").read) return true;
   TableConfig c;
   std::memset(&c, 0, sizeof c);
   c.row_height = optional_number("list_note_space:", 5);
@@ -295,7 +302,7 @@ struct RowConfig {
 RowConfig s_rows;
 
 bool read_row_config() {
-  if (s_rows.read) return true;
+  if (sheet_context_record(s_rows, "list_rows.rows").read) return true;
   RowConfig c;
   std::memset(&c, 0, sizeof c);
   double value = 0;
@@ -746,8 +753,11 @@ int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
   double y = s_table.start_y + (s_table.upward ? h : 0);
   int previous = -1;
   double depth = 0;
+  int shown = 0;   // the rows drawn so far
   for (int i = 0; i < SHEET_TABLE_ELEC_MAX && batch[i]; ++i) {
     const elec_edm_record *e = batch[i];
+    if (!row_shown(e)) continue;
+    ++shown;
     const bool fits = check_dir_site_code(site_code, e->elec_dir) == 1;
     char side_text[16] = "";
     if (!fits) ask_chamfer_up_down_text(site_code, e, side_text);
@@ -768,7 +778,7 @@ int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
       char text[FRAME_TEXT_BUFSIZE] = "";
       int ok = 1;
       switch (t.cell) {
-        case T_SEQUENCE: std::snprintf(text, sizeof text, "%d", i + 1); break;
+        case T_SEQUENCE: std::snprintf(text, sizeof text, "%d", shown); break;
         case T_NAME: MY_copy_text(text, sizeof text, e->elec_name); break;
         case T_X: MY_format_decimals(point[0], static_cast<unsigned>(s_table.decimals), text); break;
         case T_Y: MY_format_decimals(point[1], static_cast<unsigned>(s_table.decimals), text); break;
@@ -810,11 +820,12 @@ int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t v
   if (!read_row_config()) return 0;
   const SheetFrame f = sheet_frame();
   sheet_context *ctx = sheet_ctx();
-  int previous = -1;
+  int previous = -1, shown = 0;
   for (int i = 0; i < EDM_LIST_ROWS_PER_CALL && batch[i]; ++i) {
+    if (!row_shown(batch[i])) continue;
     edm_list_row *row = new (std::nothrow) edm_list_row;
     if (!row) return 0;
-    if (!fill_row(row, batch[i], i + 1, site_code, view, mr_min, mr_max, f, &previous)) {
+    if (!fill_row(row, batch[i], ++shown, site_code, view, mr_min, mr_max, f, &previous)) {
       delete row;
       return 0;
     }

@@ -225,7 +225,7 @@ bool read_spark_settings() {
 }
 
 bool read_spark_texts() {
-  if (s_spark_texts_read) return true;
+  if (sheet_context_record(s_spark_texts_read, "notes.spark_texts")) return true;
   for (int i = 1; i <= 11; ++i) {
     char key[48];
     std::snprintf(key, sizeof key, "note_edm_space_and_number_%02d:", i);
@@ -435,7 +435,7 @@ char s_name_texts[5][FRAME_TEXT_BUFSIZE];
 bool s_name_texts_read = false;
 
 bool read_name_settings() {
-  if (!s_name_texts_read) {
+  if (!sheet_context_record(s_name_texts_read, "notes.name_texts")) {
     for (int i = 1; i <= 4; ++i) {
       char key[40];
       std::snprintf(key, sizeof key, "note_elec_name_and_shar_%02d:", i);
@@ -599,7 +599,7 @@ bool s_insert_layer_known = false;
 int s_insert_layer = 0;
 
 bool read_info_settings() {
-  if (!s_info_texts_read) {
+  if (!sheet_context_record(s_info_texts_read, "notes.info_texts")) {
     static const int kTexts[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13};
     for (int i : kTexts) {
       char key[40];
@@ -654,11 +654,11 @@ void material_text(const spark_attr_record &rec, char *text, size_t size) {
 }
 
 /* The layer the part-layer note shows: the first picked insert's, asked
-   once per load; 0 when the inserts were given by layers. */
+   once per context; 0 when the inserts were given by layers. */
 bool first_insert_layer(int *layer) {
   const sheet_context *ctx = sheet_ctx();
   if (ctx->picked_inserts.count <= 0) return false;
-  if (!s_insert_layer_known) {
+  if (!sheet_context_record(s_insert_layer_known, "notes.insert_layer")) {
     UF_OBJ_disp_props_t props;
     std::memset(&props, 0, sizeof props);
     if (UF_CALL(UF_OBJ_ask_display_properties(ctx->picked_inserts.tags[0], &props)) != 0) return false;
@@ -719,19 +719,19 @@ int create_elec_info_not(tag_t elec) {
 namespace {
 
 struct RotateNote {
-  bool text_read;
-  char text[FRAME_TEXT_BUFSIZE];
-  bool off;            // the note's place cannot be read: off for the load
-  double x;            // -1 until the keys are read
-  double y;
-  bool wanted;
+  bool text_read = false;
+  char text[FRAME_TEXT_BUFSIZE] = "";
+  bool off = false;    // the note's place cannot be read: off for the context
+  double x = -1;       // -1 until the keys are read
+  double y = 0;
+  bool wanted = false;
 };
 RotateNote s_rotate = {false, "", false, -1, 0, false};
 
 }  // namespace
 
 int create_elec_rote_not(void) {
-  RotateNote &r = s_rotate;
+  RotateNote &r = sheet_context_record(s_rotate, "notes.rotate");
   if (!r.text_read) {
     if (!read_lang_text("create_elec_rote_not_01:", r.text, sheet_catalogue())) return 0;
     r.text_read = true;
@@ -817,7 +817,7 @@ bool read_automation_settings() {
 }
 
 Settings &base_keys() { return sheet_family_keys("notes.base", sheet_settings_file()); }
-int s_base_state = 0;   // 0 not read, 1 read, -1 keys missing: off for the run
+int s_base_state = 0;   // 0 not read, 1 read, -1 keys missing: off for the context
 
 }  // namespace
 
@@ -855,7 +855,7 @@ void create_automation_notes(tag_t elec) {
 
 void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
   const sheet_context *ctx = sheet_ctx();
-  if (!ctx->have_base_point || s_base_state < 0) return;
+  if (!ctx->have_base_point || sheet_context_record(s_base_state, "notes.base_state") < 0) return;
   if (s_base_state == 0) {
     if (!base_keys().read("mr_base_word_note_size:") || !base_keys().read("mr_base_word_to_view_dist:")) {
       s_base_state = -1;

@@ -9,6 +9,7 @@
 #include "sheet_builders.h"
 #include "sheet_context.h"
 #include "sheet_dialog_state.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "sheet_list.h"
 #include "uf_styler.h"
@@ -89,6 +90,7 @@ typedef struct sheet_run {
   sheet_solids groups[SHEET_GROUP_MAX];
   int group_count;
   int sheet_count;
+  sheet_font_menu fonts;                     /* what the dialog's two font menus list */
 
   /* ---- State of the sheet run (written by the driver) ---- */
   elec_edm_record *elecs;                    /* the electrode list, by layer */

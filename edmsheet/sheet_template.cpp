@@ -48,9 +48,9 @@ struct title_settings {
   char texts[kCatalogueCount][FRAME_TEXT_BUFSIZE];
 };
 
-title_settings s_title;
+title_settings s_title;         // read once per context
 tag_t s_barcodes[kRoleCount];   // of the last imported sheet
-bool s_first_sheet_done = false;
+bool s_first_sheet_done = false;   // per context: the drawing display is set on its first sheet
 
 bool read_pair(const char *x_key, const char *y_key, double out[2]) {
   return read_config_value(x_key, &out[0], sheet_settings_file()) &&
@@ -232,7 +232,8 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
 
 namespace {
 
-/* The shop-system numbers of a run: asked once, written on every sheet. */
+/* The shop-system numbers of a run: asked once per context, written on
+   every sheet. */
 struct OrderNotes {
   int read = 0;               // the keys were read this run
   int order_on = 0, draw_on = 0;
@@ -279,6 +280,7 @@ void place_number_note(const char *text, double x, double y, const UF_DRF_letter
 }  // namespace
 
 int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
+  sheet_context_record(s_order, "template.order");
   if (!s_order.read && !read_order_keys()) return 0;
   if (!s_order.order_on && !s_order.draw_on) return 1;
   if (!s_order.asked) {
@@ -343,7 +345,7 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
     uc1601(message, 1);
     return 0;
   }
-  if (!read_title_settings(s_title)) return 0;
+  if (!read_title_settings(sheet_context_record(s_title, "template.title"))) return 0;
   sheet_context *ctx = sheet_ctx();
 
   char temp_name[UF_OBJ_NAME_BUFSIZE];
@@ -383,10 +385,11 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
     if (members) UF_free(members);
   }
   remove_unfilled_part_barcodes();
-  if (!s_first_sheet_done) {
+  bool &first_sheet_done = sheet_context_record(s_first_sheet_done, "template.first_sheet");
+  if (!first_sheet_done) {
     set_sheet_drf_prefs();
     set_sheet_display_colours(ctx);
-    s_first_sheet_done = true;
+    first_sheet_done = true;
   }
   write_title_notes(s_title, mold_no, part_no);
   return check_auto_sys_order_and_draw_no(mold_no, part_no);

@@ -514,7 +514,7 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
                                                      dogleg_angle, dogleg_dist, text_at);
     if (dim == NULL_TAG) continue;
     sheet_colour_if_wanted(dim, colour);
-    call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+    sheet_ordinate_dogleg(dim, 2.5);
   }
   return true;
 }

@@ -56,14 +56,28 @@ int MY_export_read_ok_texts(const char *catalogue, char texts[4][FRAME_TEXT_BUFS
   return 1;
 }
 
-int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(dialog, callbacks, count, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
+int MY_export_run_dialog(const char *command, const char *dialog_file, MY_dlg_record *record,
+                         const export_dialog_steps *steps) {
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path(command, 0, path);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = command;
+  dialog.dialog_file = dialog_file;
+  dialog.record = record;
+  dialog.state_file = path;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = steps->defaults;
+  dialog.open = steps->open;
+  dialog.ok = steps->ok;
+  dialog.items = steps->items;
+  dialog.item_count = steps->item_count;
+  dialog.save_when = steps->save_when;
+  dialog.flags = MY_DIALOG_OK_NEEDS_RECORD | MY_DIALOG_NO_APPLY;
+  // Saved on close, the file takes what the dialog shows; the run goes on
+  // with what OK's checks made of it.
+  if (steps->save_when == MY_DIALOG_SAVE_ON_CLOSE) dialog.flags |= MY_DIALOG_KEEP_CHECKED_RECORD;
+  return MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK;
 }
 
 void MY_export_set_dialog_cue(int dialog_id, const char *text) {

@@ -11,6 +11,7 @@
 
 #include <stdio.h>
 
+#include "dialog_runner.h"
 #include "elecrecord.h"
 #include "exchange_limits.h"
 #include "layout_turns.h"
@@ -299,9 +300,24 @@ int MY_export_start_name_fits(const char *start);
 int MY_export_formats_acceptable(int part, int xt, int iges, int step, const char *no_format);
 /* A list file name fits (at most 399 characters) and is safe as a file name. */
 int MY_export_list_name_fits(const char *name);
-/* Runs the dialog with its callbacks; 1 when it ended with OK, 0 when it
-   was closed otherwise or could not be shown (the failure is shown). */
-int MY_export_run_dialog(const char *dialog, UF_STYLER_callback_info_t *callbacks, int count);
+/* The steps an export adds to its dialog on the frame's runner. */
+typedef struct export_dialog_steps {
+  void (*defaults)(MY_dialog *dialog);   /* fills the record when its file gives none */
+  MY_dialog_step open;                   /* after the record is in the dialog */
+  MY_dialog_step ok;                     /* the checks before writing */
+  const MY_dialog_item *items;
+  int item_count;
+  /* MY_DIALOG_SAVE_ON_CLOSE (the run keeps the values OK checked) or
+     MY_DIALOG_SAVE_ON_ACCEPTED_OK */
+  int save_when;
+} export_dialog_steps;
+
+/* Runs the export's dialog as the exports share it: the record remembered
+   in temp\<command>.dat, OK refused while the items cannot be read, no
+   Apply, failures under the command's name. 1 when it ended with OK, 0 when
+   it was closed otherwise or could not be shown (the failure is shown). */
+int MY_export_run_dialog(const char *command, const char *dialog_file, MY_dlg_record *record,
+                         const export_dialog_steps *steps);
 /* Puts the text on the dialog's cue line. */
 void MY_export_set_dialog_cue(int dialog_id, const char *text);
 

@@ -162,32 +162,14 @@ static void set_sensitivities(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_SOLO_FILES_INT_36, move);
 }
 
-static int solo_dialog_constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("spark_solo_files", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) s_run.s = kDefaults;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void solo_defaults(MY_dialog *) { s_run.s = kDefaults; }
+
+static int open_solo_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_SOLO_FILES_STR_1, "");
   char short_name[FRAME_TEXT_BUFSIZE];
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_SOLO_FILES_STR_21, MY_ask_display_part_short_name(short_name));
   set_sensitivities(dialog_id);
   MY_export_set_dialog_cue(dialog_id, CREDIT);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int solo_dialog_destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("spark_solo_files", 0, path);
-  // The run goes on with the values its OK callback checked; the file
-  // takes what the dialog shows as it closes, whichever button closed it.
-  solo_dialog_state checked = s_run.s;
-  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  s_run.s = checked;
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -250,25 +232,16 @@ static int solo_values_acceptable(int dialog_id) {
   return 1;
 }
 
-static int solo_dialog_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  int leave = MY_dlg_record_from_dialog(dialog_id, &s_record) && solo_values_acceptable(dialog_id);
-  UF_CALL(UF_terminate());
-  return leave ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+static int solo_dialog_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return solo_values_acceptable(dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int noop_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int export_mr_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int export_mr_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_sensitivities(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sel_mr_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int sel_mr_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (!MY_dlg_ask_int(SOURCE, dialog_id, SPARK_SOLO_FILES_TOGGLE_22)) {
     MY_show_message("请把“连同模仁一起导出”打勾后, 再来选模仁!");
   } else if (MY_dlg_ask_int(SOURCE, dialog_id, SPARK_SOLO_FILES_BLO_24) == 0) {
@@ -291,26 +264,25 @@ static int sel_mr_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_
     if (MY_select_single_solid(&solid, "请选择模仁实体."))
       MY_dlg_set_int(SOURCE, dialog_id, SPARK_SOLO_FILES_INT_23, MY_object_layer(solid));
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, solo_dialog_constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, solo_dialog_destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, solo_dialog_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {SPARK_SOLO_FILES_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, noop_dlg_cb},
-    {SPARK_SOLO_FILES_TOGGLE_22, UF_STYLER_VALUE_CHANGED_CB, export_mr_toggle_cb},
-    {SPARK_SOLO_FILES_BLO_24, UF_STYLER_ACTIVATE_CB, sel_mr_buttons_cb},
-    {SPARK_SOLO_FILES_TOGGLE_35, UF_STYLER_VALUE_CHANGED_CB, export_mr_toggle_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {SPARK_SOLO_FILES_TOGGLE_22, UF_STYLER_VALUE_CHANGED_CB, export_mr_toggled},
+    {SPARK_SOLO_FILES_BLO_24, UF_STYLER_ACTIVATE_CB, sel_mr_buttons},
+    {SPARK_SOLO_FILES_TOGGLE_35, UF_STYLER_VALUE_CHANGED_CB, export_mr_toggled},
 };
 
-/* 1 when the dialog ended with OK. */
-static int run_solo_files_dialog(void) { return MY_export_run_dialog(SPARK_SOLO_FILES_DIALOG, kCallbacks, 9); }
+/* 1 when the dialog ended with OK. The file takes what the dialog shows
+   whenever it closes; the run goes on with the values OK checked. */
+static int run_solo_files_dialog(void) {
+  // defaults | open | OK | item steps | saved
+  static const export_dialog_steps kSteps = {solo_defaults, open_solo_dialog, solo_dialog_ok,
+                                             kItems, (int)(sizeof kItems / sizeof kItems[0]),
+                                             MY_DIALOG_SAVE_ON_CLOSE};
+  return MY_export_run_dialog(SOURCE, SPARK_SOLO_FILES_DIALOG, &s_record, &kSteps);
+}
 
 /* ---- names and locations ---- */
 

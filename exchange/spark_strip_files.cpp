@@ -126,13 +126,9 @@ static void toggle_naming(int dialog_id) {
                        MY_dlg_ask_int(SOURCE, dialog_id, SPARK_STRIP_FILES_TOGGLE_0) == 0);
 }
 
-static int load_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("spark_strip_files", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) s_run.s = kDefaults;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void strip_defaults(MY_dialog *) { s_run.s = kDefaults; }
+
+static int open_strip_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char short_name[FRAME_TEXT_BUFSIZE], start[FRAME_TEXT_BUFSIZE + 4];
   MY_ask_display_part_short_name(short_name);
   snprintf(start, sizeof start, "%s_01", short_name);
@@ -140,18 +136,6 @@ static int load_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_STRIP_FILES_STR_16, short_name);
   toggle_naming(dialog_id);
   MY_export_set_dialog_cue(dialog_id, CREDIT);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int save_strip_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("spark_strip_files", 0, path);
-  strip_export_state checked = s_run.s;
-  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  s_run.s = checked;
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -177,37 +161,29 @@ static int strip_values_acceptable(int dialog_id) {
   return 1;
 }
 
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  int leave = MY_dlg_record_from_dialog(dialog_id, &s_record) && strip_values_acceptable(dialog_id);
-  UF_CALL(UF_terminate());
-  return leave ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+static int strip_dialog_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return strip_values_acceptable(dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int toggle_strip_naming(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int strip_naming_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   toggle_naming(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int noop_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_strip_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_strip_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {SPARK_STRIP_FILES_OPTION_1, UF_STYLER_ACTIVATE_CB, noop_dlg_cb},
-    {SPARK_STRIP_FILES_OPTION_2, UF_STYLER_ACTIVATE_CB, noop_dlg_cb},
-    {SPARK_STRIP_FILES_TOGGLE_0, UF_STYLER_VALUE_CHANGED_CB, toggle_strip_naming},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {SPARK_STRIP_FILES_TOGGLE_0, UF_STYLER_VALUE_CHANGED_CB, strip_naming_toggled},
 };
 
-static int show_strip_dialog(void) { return MY_export_run_dialog(SPARK_STRIP_FILES_DIALOG, kCallbacks, 8); }
+/* 1 when the dialog ended with OK. The file takes what the dialog shows
+   whenever it closes; the run goes on with the values OK checked. */
+static int show_strip_dialog(void) {
+  // defaults | open | OK | item steps | saved
+  static const export_dialog_steps kSteps = {strip_defaults, open_strip_dialog, strip_dialog_ok,
+                                             kItems, (int)(sizeof kItems / sizeof kItems[0]),
+                                             MY_DIALOG_SAVE_ON_CLOSE};
+  return MY_export_run_dialog(SOURCE, SPARK_STRIP_FILES_DIALOG, &s_record, &kSteps);
+}
 
 /* ---- forming the strips ---- */
 

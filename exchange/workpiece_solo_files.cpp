@@ -146,16 +146,11 @@ static void write_workpiece_info(tag_t solid, const workpiece_info_record *rec) 
 
 /* ---- dialog callbacks ---- */
 
-static int load_workpiece_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("workpiece_solo_files", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) s_run.s = kDefaults;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void workpiece_defaults(MY_dialog *) { s_run.s = kDefaults; }
+
+static int open_workpiece_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_SOLO_FILES_STR_1, "");
   MY_export_set_dialog_cue(dialog_id, CREDIT);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -172,31 +167,21 @@ static int workpiece_values_acceptable(int dialog_id) {
   return 1;
 }
 
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  int leave = MY_dlg_record_from_dialog(dialog_id, &s_record) && workpiece_values_acceptable(dialog_id);
-  if (leave) {
-    char path[FRAME_PATH_BUFSIZE];
-    MY_dialog_state_path("workpiece_solo_files", 0, path);
-    s_run.s.reserved = 0;
-    MY_dlg_record_write_file(path, &s_record, "写默认值错误!");
-  }
-  UF_CALL(UF_terminate());
-  return leave ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+static int workpiece_dialog_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  if (!workpiece_values_acceptable(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
+  s_run.s.reserved = 0;
+  return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_workpiece_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {NULL, 0, NULL},
-};
-
-static int show_workpiece_dialog(void) { return MY_export_run_dialog(WORKPIECE_SOLO_FILES_DIALOG, kCallbacks, 4); }
+/* 1 when the dialog ended with OK; the state file is written only when OK's
+   checks accepted the values. */
+static int show_workpiece_dialog(void) {
+  // defaults | open | OK | item steps | saved
+  static const export_dialog_steps kSteps = {workpiece_defaults, open_workpiece_dialog, workpiece_dialog_ok,
+                                             NULL, 0,
+                                             MY_DIALOG_SAVE_ON_ACCEPTED_OK};
+  return MY_export_run_dialog(SOURCE, WORKPIECE_SOLO_FILES_DIALOG, &s_record, &kSteps);
+}
 
 /* ---- names ---- */
 

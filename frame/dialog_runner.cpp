@@ -30,10 +30,14 @@ void save_record(MY_dialog *dialog) {
   MY_dlg_record_write_file(dialog->state_file, dialog->record, dialog->save_fail_text);
 }
 
+// UF_initialize for a callback; false when it failed: the session is not
+// there for the step, so the callback runs nothing (and terminates nothing).
+bool begin_callback() { return UF_initialize() == 0; }
+
 int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
   MY_dialog *dialog = dialog_of(client_data);
-  UF_initialize();
   if (dialog->record != nullptr) MY_dlg_record_forget(dialog->record);
+  if (!begin_callback()) return UF_UI_CB_CONTINUE_DIALOG;
   int answer = dialog->missing_texts_answer;
   if (dialog->texts == nullptr || MY_lang_block_read(dialog->texts)) {
     MY_dialog_fill(dialog_id, dialog);
@@ -43,15 +47,22 @@ int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data
   return answer;
 }
 
+bool saves_after(const MY_dialog *dialog, bool is_ok, int answer) {
+  if (dialog->save_when == MY_DIALOG_SAVE_ON_OK) return true;
+  return dialog->save_when == MY_DIALOG_SAVE_ON_ACCEPTED_OK && is_ok && answer == UF_UI_CB_EXIT_DIALOG;
+}
+
 // Apply and OK read the dialog into the record first; the step then sees
 // what the user sees.
 int on_confirm(int dialog_id, MY_dialog *dialog, MY_dialog_step step, UF_STYLER_item_value_type_p_t data,
-               int no_step_answer) {
-  UF_initialize();
+               int no_step_answer, bool is_ok) {
+  if (!begin_callback()) return UF_UI_CB_CONTINUE_DIALOG;
   int answer = no_step_answer;
   if (read_record(dialog_id, dialog)) {
     answer = run_step(step, dialog_id, dialog, data, no_step_answer);
-    if (dialog->save_when == MY_DIALOG_SAVE_ON_OK) save_record(dialog);
+    if (saves_after(dialog, is_ok, answer)) save_record(dialog);
+  } else if (dialog->flags & MY_DIALOG_OK_NEEDS_RECORD) {
+    answer = UF_UI_CB_CONTINUE_DIALOG;
   }
   UF_terminate();
   return answer;
@@ -59,16 +70,16 @@ int on_confirm(int dialog_id, MY_dialog *dialog, MY_dialog_step step, UF_STYLER_
 
 int on_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
   MY_dialog *dialog = dialog_of(client_data);
-  return on_confirm(dialog_id, dialog, dialog->ok, data, UF_UI_CB_EXIT_DIALOG);
+  return on_confirm(dialog_id, dialog, dialog->ok, data, UF_UI_CB_EXIT_DIALOG, true);
 }
 
 int on_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
   MY_dialog *dialog = dialog_of(client_data);
-  return on_confirm(dialog_id, dialog, dialog->apply, data, UF_UI_CB_CONTINUE_DIALOG);
+  return on_confirm(dialog_id, dialog, dialog->apply, data, UF_UI_CB_CONTINUE_DIALOG, false);
 }
 
 int on_leave(int dialog_id, MY_dialog *dialog, MY_dialog_step step, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+  if (!begin_callback()) return UF_UI_CB_CONTINUE_DIALOG;
   int answer = run_step(step, dialog_id, dialog, data, UF_UI_CB_EXIT_DIALOG);
   UF_terminate();
   return answer;
@@ -84,12 +95,25 @@ int on_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t da
   return on_leave(dialog_id, dialog, dialog->cancel, data);
 }
 
+bool saves_on_close(const MY_dialog *dialog) {
+  return dialog->save_when == MY_DIALOG_SAVE_ON_CLOSE && dialog->record != nullptr && dialog->state_file != nullptr;
+}
+
+// The file takes what the dialog shows; with MY_DIALOG_KEEP_CHECKED_RECORD
+// the record goes back to what OK's step made of it.
+void save_on_close(int dialog_id, MY_dialog *dialog) {
+  MY_dlg_record *record = dialog->record;
+  const char *bytes = static_cast<const char *>(record->data);
+  std::vector<char> checked(bytes, bytes + record->size);
+  MY_dlg_record_save(dialog_id, record, dialog->state_file, dialog->save_fail_text);
+  if (dialog->flags & MY_DIALOG_KEEP_CHECKED_RECORD) std::memcpy(record->data, checked.data(), checked.size());
+}
+
 int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
   MY_dialog *dialog = dialog_of(client_data);
-  UF_initialize();
+  if (!begin_callback()) return UF_UI_CB_CONTINUE_DIALOG;
   run_step(dialog->close, dialog_id, dialog, data, UF_UI_CB_CONTINUE_DIALOG);
-  if (dialog->save_when == MY_DIALOG_SAVE_ON_CLOSE && dialog->record != nullptr && dialog->state_file != nullptr)
-    MY_dlg_record_save(dialog_id, dialog->record, dialog->state_file, dialog->save_fail_text);
+  if (saves_on_close(dialog)) save_on_close(dialog_id, dialog);
   UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -97,7 +121,7 @@ int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t dat
 int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
   MY_dialog *dialog = dialog_of(client_data);
   int answer = UF_UI_CB_CONTINUE_DIALOG;
-  UF_initialize();
+  if (!begin_callback()) return answer;
   for (int i = 0; i < dialog->item_count; ++i) {
     const MY_dialog_item &row = dialog->items[i];
     if (row.reason != data->reason || std::strcmp(row.item, data->item_id) != 0) continue;
@@ -119,13 +143,15 @@ void MY_dialog_fill(int dialog_id, MY_dialog *dialog) {
 
 int MY_dialog_run(MY_dialog *dialog) {
   // item | reason | trampoline; Back and Cancel only where the command has a
-  // step, so the host's own closing stays as it is elsewhere.
+  // step, so the host's own closing stays as it is elsewhere; the
+  // destructor only where it runs a step or saves.
   std::vector<UF_STYLER_callback_info_t> table = {
       {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
-      {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close},
       {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_ok},
-      {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_apply},
   };
+  if (dialog->close != nullptr || saves_on_close(dialog))
+    table.push_back({UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close});
+  if (!(dialog->flags & MY_DIALOG_NO_APPLY)) table.push_back({UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_apply});
   if (dialog->back != nullptr) table.push_back({UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_back});
   if (dialog->cancel != nullptr) table.push_back({UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_cancel});
   // One trampoline per item and reason: it runs the first matching row.

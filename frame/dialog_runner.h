@@ -6,7 +6,10 @@
    every command: UF_initialize and UF_terminate round each callback, the
    record read from its file (checked through its table's ranges) and put
    into the dialog, the dialog read back into the record before Apply and OK,
-   and the record saved when the dialog closes. */
+   and the record saved when the dialog closes. The destructor is registered
+   only when it has something to do (a close step, or the save on close).
+   A callback whose UF_initialize fails runs nothing and leaves the dialog
+   open, as if its button had not been pressed. */
 #ifndef KX_DIALOG_RUNNER_H
 #define KX_DIALOG_RUNNER_H
 
@@ -35,7 +38,21 @@ enum {
   MY_DIALOG_SAVE_ON_OK = 1,    /* only after OK (and Apply) */
   /* never by the runner: the command's own step writes it when its checks
      accept the record (the runner still reads it at open) */
-  MY_DIALOG_SAVE_BY_COMMAND = 2
+  MY_DIALOG_SAVE_BY_COMMAND = 2,
+  /* after OK only when its step closes the dialog (its checks accepted) */
+  MY_DIALOG_SAVE_ON_ACCEPTED_OK = 3
+};
+
+/* What a dialog asks of the runner beyond the common steps (flags). */
+enum {
+  /* OK and Apply leave the dialog open when its items cannot be read into
+     the record: the command never runs on values it did not get. */
+  MY_DIALOG_OK_NEEDS_RECORD = 1,
+  /* The dialog has no Apply button; no Apply callback is registered. */
+  MY_DIALOG_NO_APPLY = 2,
+  /* Saved on close, the file takes what the dialog shows, but the record
+     keeps what OK's step made of it (the values the run goes on with). */
+  MY_DIALOG_KEEP_CHECKED_RECORD = 4
 };
 
 struct MY_dialog {
@@ -60,10 +77,11 @@ struct MY_dialog {
   MY_dialog_step close;
   const MY_dialog_item *items; /* the item steps; may be NULL */
   int item_count;
-  int save_when;               /* MY_DIALOG_SAVE_ON_CLOSE, _ON_OK or _BY_COMMAND */
+  int save_when;               /* MY_DIALOG_SAVE_ON_CLOSE, _ON_OK, _BY_COMMAND or _ON_ACCEPTED_OK */
   /* Answer of open when the texts cannot be read: UF_UI_CB_CONTINUE_DIALOG
      leaves the dialog open and unfilled (nothing is saved from it). */
   int missing_texts_answer;
+  int flags;                   /* MY_DIALOG_OK_NEEDS_RECORD, ... (0: none) */
   void *user;                  /* the command's own run state */
   int response;                /* out: UF_UI_DIALOG_OK, _BACK or _CANCEL */
 };

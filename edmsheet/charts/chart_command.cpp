@@ -17,7 +17,7 @@
 #include "check_sheet_common.h"
 #include "progsheetlib.h"
 #include "sheet_builders.h"
-#include "sheet_dialog.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_run.h"
 #include "sheet_run_steps.h"
 #include "sheet_steps.h"

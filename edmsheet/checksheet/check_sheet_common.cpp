@@ -12,7 +12,7 @@
 #include "uf_layer.h"
 #include "uf_part.h"
 #include "progsheetlib.h"
-#include "sheet_dialog.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "uf_obj.h"
 #include "uf_ui.h"

@@ -20,7 +20,7 @@
 #include "progsheetlib.h"
 #include "sheet_check_elec.h"
 #include "sheet_context.h"
-#include "sheet_dialog.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "spark_filament_layout_dlg_items.h"
 #include "uf.h"

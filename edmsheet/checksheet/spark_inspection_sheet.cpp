@@ -24,7 +24,7 @@
 #include "sheet_builders.h"
 #include "sheet_check_elec.h"
 #include "sheet_context.h"
-#include "sheet_dialog.h"
+#include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "sheet_tables.h"
 #include "uf.h"

@@ -94,7 +94,7 @@ sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, bl
 const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point, 1, top_c_view,
                                   classify_face_direction, nullptr /* boxes along the absolute axes */,
                                   3.2 /* the top-view ordinates' text size */, offsets_extreme_fallback_point,
-                                  0 /* dimensions left out silently */};
+                                  nullptr /* the sheet's layout */, 0 /* dimensions left out silently */};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};

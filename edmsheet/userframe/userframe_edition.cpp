@@ -16,7 +16,7 @@ sheet_run_hooks s_hooks = {};
 // Boxes in the work frame, which may be turned about +Z.
 const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr,
                                  MY_solid_list_box_dist_wcs_math, 0 /* text size 3.175 */,
-                                 nullptr /* the sheet frame's fallback points */,
+                                 nullptr /* the sheet frame's fallback points */, nullptr /* the sheet's layout */,
                                  1 /* dimensions left out are named in the listing */};
 
 }  // namespace

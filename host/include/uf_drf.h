@@ -202,7 +202,9 @@ KX_HOST_API int UF_DRF_ask_suppress_view_update(logical *suppress);
    The part-wide view style that drawing views of the work part take: how
    views are represented and drawn, and how hidden edges are decided. They
    are kept per part (part file, undo) and `kxrun --dump` shows them once they
-   differ from the host's defaults, which the comments give. */
+   differ from the host's defaults, which the comments give. The sheets
+   (`kxrun --sheets`, the plot and export calls) draw the hidden lines of
+   every member view by the two hidden-line settings. */
 
 #define UF_DRF_VIEW_REPRESENTATION_EXACT 0         /* default */
 #define UF_DRF_VIEW_REPRESENTATION_LIGHTWEIGHT 1
@@ -216,8 +218,10 @@ typedef struct UF_DRF_view_style_defaults_s {
   int representation;             /* UF_DRF_VIEW_REPRESENTATION_* */
   int quality;                    /* UF_DRF_VIEW_QUALITY_* */
   int wireframe_color_source;     /* UF_DRF_WIREFRAME_COLOR_* */
-  logical edges_hidden_by_edges;  /* an edge behind another edge is hidden; default true */
-  logical reference_edges_only;   /* hidden lines only on reference edges; default true */
+  logical edges_hidden_by_edges;  /* an edge behind another edge is hidden (false: drawn as
+                                     visible); default true */
+  logical reference_edges_only;   /* hidden lines only on edges an annotation of the view
+                                     references; default false */
 } UF_DRF_view_style_defaults_t;
 
 /* The work part's view display defaults. */

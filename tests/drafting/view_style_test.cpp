@@ -44,7 +44,7 @@ TEST(ViewStyle, ANewPartHasTheHostDefaultsAndTheDumpShowsNothing) {
   EXPECT_EQ(d.quality, UF_DRF_VIEW_QUALITY_FINE);
   EXPECT_EQ(d.wireframe_color_source, UF_DRF_WIREFRAME_COLOR_FROM_FACES);
   EXPECT_TRUE(d.edges_hidden_by_edges);
-  EXPECT_TRUE(d.reference_edges_only);
+  EXPECT_FALSE(d.reference_edges_only) << "a view that draws hidden lines draws them on every edge";
   EXPECT_EQ(dump_now().find("view-style"), std::string::npos);
 }
 

@@ -7,11 +7,14 @@
 #include <filesystem>
 
 #include "core/describe.hpp"
+#include "render/picture.hpp"
 #include "kx_fault.h"
 #include "sheet_fixture.hpp"
 #include "sheet_library.h"
 #include "uf.h"
+#include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
 #include "uf_object_types.h"
@@ -271,6 +274,46 @@ TEST_F(SheetBridges, ViewStyleBridgesSetTheDefaultsUnderTheirMarkAndUndoTakesThe
   EXPECT_EQ(now.wireframe_color_source, before.wireframe_color_source);
   EXPECT_EQ(now.edges_hidden_by_edges, before.edges_hidden_by_edges);
   EXPECT_EQ(now.reference_edges_only, before.reference_edges_only);
+}
+
+// The hidden-line bridge changes the sheets drawn after it: in a front view
+// that draws hidden lines dashed, the block's rear edges lie behind its
+// front edges; before the bridge they are dashed hidden lines, after it
+// (edges hidden by edges off) they are drawn as the visible edges they lie on.
+TEST_F(SheetBridges, TheHiddenLineBridgeChangesTheHiddenLinesOfTheSheet) {
+  use_build_install();
+  kx::session().config.release = "NX V12.0.2.9";
+  double corner[3] = {0, 0, 0};
+  char x[] = "100", y[] = "60", z[] = "40";
+  char* sizes[3] = {x, y, z};
+  tag_t block = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block), 0);
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size = {210, 297};
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  tag_t drawing = NULL_TAG, front = NULL_TAG, view = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_create_drawing("FRONT", &info, &drawing), 0);
+  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("FRONT", &front), 0);
+  UF_DRAW_view_info_t view_info{};
+  view_info.view_scale = 1;
+  double at[2] = {150, 100};
+  ASSERT_EQ(UF_DRAW_import_view(drawing, front, at, &view_info, &view), 0);
+  UF_DRAW_view_prfs_t display{};
+  ASSERT_EQ(UF_DRAW_ask_view_display(view, &display), 0);
+  display.hidden_line_font = UF_OBJ_FONT_DASHED;
+  ASSERT_EQ(UF_DRAW_set_view_display(view, &display), 0);
+  auto dashed_lines = [&] {
+    int n = 0;
+    for (const kx::render::PageLine& l : kx::render::drawing_page(kx::session().require_work_part(), drawing).lines)
+      n += !l.closed && !l.filled && !l.stroke.dashes.empty();
+    return n;
+  };
+  EXPECT_GT(dashed_lines(), 0);
+  ASSERT_EQ(call_occluded_edge_setup(), 1);
+  EXPECT_EQ(dashed_lines(), 0);
 }
 
 TEST_F(SheetBridges, ViewStyleBridgesWithAWrongGuardChangeNothingAndSetNoMark) {

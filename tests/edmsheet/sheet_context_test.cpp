@@ -135,6 +135,25 @@ TEST_F(SheetContext, ResetReadsTheSettingsAgain) {
   EXPECT_NE(width_of(ctx.center_line_x), width_of(first_line));
 }
 
+// The sheet template's title settings last one context too: a reset
+// context draws its sheet at the size its own file gives.
+TEST_F(SheetContext, ResetReadsTheSheetSizeAgain) {
+  auto width_of_sheet = [](tag_t drawing) {
+    UF_DRAW_info_t info{};
+    EXPECT_EQ(UF_DRAW_ask_drawing_info(drawing, &info), 0);
+    return info.size.custom_size.width;
+  };
+  use_edition_settings("first", "edm_sheet_width: 297\n");
+  tag_t drawing = NULL_TAG;
+  ASSERT_EQ(import_dra("E001_K1", "M-1", "MR-1", &drawing), 1);
+  EXPECT_EQ(width_of_sheet(drawing), 297);
+
+  sheet_context_reset(&ctx);
+  use_edition_settings("second", "edm_sheet_width: 420\n");
+  ASSERT_EQ(import_dra("E002_K1", "M-1", "MR-1", &drawing), 1);
+  EXPECT_EQ(width_of_sheet(drawing), 420) << "the second context's own file";
+}
+
 // An edition replaces one pass of the insert views and keeps the others:
 // here its frame stands the views 20 further right.
 int shifted_frame(insert_view_plan *plan) {
@@ -146,7 +165,8 @@ int shifted_frame(insert_view_plan *plan) {
 TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
   sheet_insert_view_passes passes = kSheetInsertViewPasses;
   passes.frame = shifted_frame;
-  const sheet_edition edition = {&passes, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr, 0};
+  const sheet_edition edition = {&passes, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                 0};
   ctx.edition = &edition;
   tag_t drawing = NULL_TAG;
   tag_t top = draw_sheet("E001_K1", &drawing);

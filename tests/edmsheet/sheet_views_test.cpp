@@ -1317,6 +1317,36 @@ TEST_F(FrontOrdinates, TextsNearTheZeroMoveClearOfIt) {
   }
 }
 
+// An edition that finishes the ordinates itself gets every one the EDM
+// sheet would hand to the dogleg bridge, with the end offset, and the
+// bridge leaves them alone.
+std::vector<std::pair<tag_t, double>> g_doglegs;
+void record_dogleg(tag_t dimension, double end_offset) { g_doglegs.push_back({dimension, end_offset}); }
+
+TEST_F(FrontOrdinates, AnEditionsDoglegHookFinishesTheOrdinates) {
+  mr_box_edges edges;
+  const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  const sheet_layout_hooks layout = {nullptr, record_dogleg, nullptr};
+  sheet_edition edition{};
+  edition.layout = &layout;
+  sheet_ctx()->edition = &edition;
+  g_doglegs.clear();
+  edm_dim_side side{{0, 0}};
+  const bool made = create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, point(0, 0, -1), 1) == 1;
+  sheet_ctx()->edition = nullptr;
+  ASSERT_TRUE(made);
+  const std::vector<tag_t> ords = ordinates();
+  ASSERT_EQ(g_doglegs.size(), 2u) << "the bottom and the top";
+  for (const auto& [dim, offset] : g_doglegs) {
+    EXPECT_NE(std::find(ords.begin(), ords.end(), dim), ords.end());
+    EXPECT_EQ(offset, 2.5);
+    double angle = 0, end_offset = 0;
+    ASSERT_EQ(UF_DRF_ask_ord_dogleg(dim, &angle, &end_offset), 0);
+    EXPECT_NE(end_offset, 2.5) << "the bridge did not run";
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -108,6 +108,14 @@ struct DialogRunner : frametest::FrameTest {
     ASSERT_EQ(MY_dialog_run(&dialog), 0);
   }
   std::string state() const { return kxtest::read_file(conf_file("temp/runner.dat")); }
+  // The dialog's texts come from a catalogue that is not there: it is never
+  // filled, and stays open when its texts are missing.
+  void use_missing_texts() {
+    catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
+    texts.catalogue = catalogue_path.c_str();
+    dialog.texts = &texts;
+    dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
+  }
   void store(const Probe& p) {
     Probe copy = p;
     MY_dlg_record rec = g_record;
@@ -173,10 +181,7 @@ TEST_F(DialogRunner, ARecordTheCommandStoresIsReadButNeverWrittenByTheRunner) {
 }
 
 TEST_F(DialogRunner, ADialogWhoseTextsCannotBeReadIsNeverFilledNorSaved) {
-  catalogue_path = "D:\\kx_conf\\lang\\no_such_catalogue.txt";
-  texts.catalogue = catalogue_path.c_str();
-  dialog.texts = &texts;
-  dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
+  use_missing_texts();
   store({36, 0, 2.5});
   const std::string before = state();
   run("set REAL_3 9\nok\n");
@@ -188,6 +193,72 @@ TEST_F(DialogRunner, AnItemStepRunsOncePerCallback) {
   run("set TOGGLE_2 on\nok\n");
   EXPECT_EQ(what.toggles, 1);
   EXPECT_EQ(what.steps, (std::vector<std::string>{"defaults", "open", "toggle TOGGLE_2", "ok"}));
+}
+
+// OK that refuses margins above 50, and one that keeps the flag out of the
+// values the run goes on with (as an export's check changes a value it
+// cannot use).
+int refusing_ok_step(int, MY_dialog* d, UF_STYLER_item_value_type_p_t) {
+  seen(d)->steps.push_back("ok");
+  return g_probe.margin > 50 ? UF_UI_CB_CONTINUE_DIALOG : UF_UI_CB_EXIT_DIALOG;
+}
+int flag_dropping_ok_step(int, MY_dialog* d, UF_STYLER_item_value_type_p_t) {
+  seen(d)->steps.push_back("ok");
+  g_probe.flag = 0;
+  return UF_UI_CB_EXIT_DIALOG;
+}
+
+TEST_F(DialogRunner, ADialogStoredOnAcceptedOkKeepsItsFileWhenOkRefuses) {
+  dialog.save_when = MY_DIALOG_SAVE_ON_ACCEPTED_OK;
+  dialog.ok = refusing_ok_step;
+  store({36, 0, 2.5});
+  const std::string before = state();
+  run("set REAL_3 60\nok\ncancel\n");
+  EXPECT_EQ(state(), before) << "a refused OK writes nothing";
+  EXPECT_EQ(dialog.response, UF_UI_DIALOG_CANCEL);
+  run("set REAL_3 60\nok\nset REAL_3 9\nok\n");
+  EXPECT_EQ(stored().margin, 9.0) << "the accepted OK writes what it accepted";
+  EXPECT_EQ(dialog.response, UF_UI_DIALOG_OK);
+}
+
+TEST_F(DialogRunner, TheRecordKeepsWhatOkMadeOfItOnlyWhenAsked) {
+  struct Row {
+    int flags;
+    int flag_after_run;  // what the command runs with
+  };
+  for (const Row& row : {Row{0, 1}, Row{MY_DIALOG_KEEP_CHECKED_RECORD, 0}}) {
+    dialog.flags = row.flags;
+    dialog.ok = flag_dropping_ok_step;
+    run("set TOGGLE_2 on\nok\n");
+    EXPECT_EQ(g_probe.flag, row.flag_after_run) << "flags " << row.flags;
+    EXPECT_EQ(stored().flag, 1) << "the file takes what the dialog shows, flags " << row.flags;
+  }
+}
+
+TEST_F(DialogRunner, OkOnADialogThatCannotBeReadStaysOpenOnlyWhenAsked) {
+  use_missing_texts();
+  struct Row {
+    int flags;
+    int response;
+  };
+  for (const Row& row : {Row{0, UF_UI_DIALOG_OK}, Row{MY_DIALOG_OK_NEEDS_RECORD, UF_UI_DIALOG_CANCEL}}) {
+    dialog.flags = row.flags;
+    run("ok\ncancel\n");
+    EXPECT_EQ(dialog.response, row.response) << "flags " << row.flags;
+  }
+}
+
+TEST_F(DialogRunner, ADialogWithoutApplyGetsNoApplyStep) {
+  dialog.save_when = MY_DIALOG_SAVE_ON_OK;
+  dialog.cancel = cancel_step;
+  store({36, 0, 2.5});
+  const std::string before = state();
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  run("set REAL_3 9\napply\ncancel\n");
+  EXPECT_EQ(state(), before) << "Apply did not read nor save the record";
+  dialog.flags = 0;
+  run("set REAL_3 9\napply\ncancel\n");
+  EXPECT_EQ(stored().margin, 9.0) << "with an Apply step the record is saved on Apply";
 }
 
 TEST_F(DialogRunner, ADialogThatCannotOpenSaysSoAndRunsNothing) {

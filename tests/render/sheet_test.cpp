@@ -26,6 +26,7 @@
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_layer.h"
+#include "uf_modl.h"
 #include "uf_tabnot.h"
 #include "uf_obj.h"
 #include "uf_part.h"
@@ -102,6 +103,20 @@ class Sheet : public ::testing::Test {
     return v;
   }
   Page page(tag_t d) { return kx::render::drawing_page(part(), d); }
+  // The view draws hidden lines in the font.
+  void show_hidden_lines(tag_t v, int font) {
+    UF_DRAW_view_prfs_t prefs{};
+    ASSERT_EQ(UF_DRAW_ask_view_display(v, &prefs), 0);
+    prefs.hidden_line_font = font;
+    ASSERT_EQ(UF_DRAW_set_view_display(v, &prefs), 0);
+  }
+  // The part's view style changed by `change`.
+  void change_view_style(const std::function<void(UF_DRF_view_style_defaults_t&)>& change) {
+    UF_DRF_view_style_defaults_t style{};
+    ASSERT_EQ(UF_DRF_ask_view_style_defaults(&style), 0);
+    change(style);
+    ASSERT_EQ(UF_DRF_set_view_style_defaults(&style), 0);
+  }
 
   tag_t body = NULL_TAG;
   kxtest::TempDir dir;
@@ -516,6 +531,59 @@ UF_DRF_object_t record(tag_t object, tag_t view) {
   r.object_tag = object;
   r.object_view_tag = view;
   return r;
+}
+
+// The part's view style decides which hidden edges are drawn hidden: in a
+// front view the block's rear edges lie behind its front edges, hidden by
+// those edges alone; with edges hidden by edges off they are drawn as
+// visible (on the front edges), so no dashed line is left.
+TEST_F(Sheet, EdgesHiddenByEdgesAreDrawnAsTheViewStyleSays) {
+  tag_t d = drawing("FRONT", 297, 210);
+  tag_t v = view(d, "FRONT", 150, 100);
+  show_hidden_lines(v, UF_OBJ_FONT_DASHED);
+  const Page hidden = page(d);
+  EXPECT_GT(open_lines(hidden, true), 0) << "a new part hides edges behind edges";
+
+  change_view_style([](UF_DRF_view_style_defaults_t& s) { s.edges_hidden_by_edges = false; });
+  const Page shown = page(d);
+  EXPECT_EQ(open_lines(shown, true), 0);
+  EXPECT_EQ(open_lines(shown, false), open_lines(hidden, false) + open_lines(hidden, true));
+}
+
+// With reference edges only, a view draws the hidden lines of the edges its
+// annotations refer to and no others; a new part draws them all.
+TEST_F(Sheet, ReferenceEdgesOnlyKeepsTheHiddenLinesOfReferencedEdges) {
+  tag_t d = drawing("ISO", 297, 210);
+  tag_t v = view(d, "TFR-ISO", 150, 100);
+  show_hidden_lines(v, UF_OBJ_FONT_DASHED);
+  ASSERT_EQ(open_lines(page(d), true), 3) << "the three edges at the far corner";
+
+  change_view_style([](UF_DRF_view_style_defaults_t& s) { s.reference_edges_only = true; });
+  EXPECT_EQ(open_lines(page(d), true), 0) << "no annotation refers to a hidden edge";
+
+  // A label on the hidden edge from (0, 60, 0) to (100, 60, 0).
+  tag_t far_edge = NULL_TAG;
+  uf_list_p_t edges = nullptr;
+  ASSERT_EQ(UF_MODL_ask_body_edges(body, &edges), 0);
+  int count = 0;
+  ASSERT_EQ(UF_MODL_ask_list_count(edges, &count), 0);
+  for (int i = 0; i < count && far_edge == NULL_TAG; ++i) {
+    tag_t e = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(edges, i, &e), 0);
+    double p1[3], p2[3];
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_edge_verts(e, p1, p2, &n), 0);
+    if (n == 2 && p1[1] == 60 && p2[1] == 60 && p1[2] == 0 && p2[2] == 0) far_edge = e;
+  }
+  UF_MODL_delete_list(&edges);
+  ASSERT_NE(far_edge, NULL_TAG);
+  UF_DRF_object_t target = record(far_edge, v);
+  double at[3] = {40, 40, 0}, on_edge[3] = {50, 60, 0};
+  char line[] = "E";
+  char* lines[] = {line};
+  tag_t label = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_label(1, lines, at, UF_DRF_leader_attach_object, &target, on_edge, &label), 0);
+  EXPECT_EQ(open_lines(page(d), true), 1);
 }
 
 TEST_F(Sheet, DimensionsHaveArrowsExtensionLinesAndTheirTextAndFollowTheirView) {

@@ -601,6 +601,35 @@ TEST_F(SheetList, TableAndRowsAgreeOnChamferTurnsAndMirrorElectrodes) {
   EXPECT_EQ(kx::cp936_to_utf8(r[2]->mirror_mark), "碰数");
 }
 
+// An edition that leaves an electrode out of the list: neither the table
+// nor the workbook rows show it, and the rows shown are numbered in order.
+int all_but_e2(const elec_edm_record *e) { return std::strcmp(e->elec_name, "E2") != 0; }
+
+TEST_F(SheetList, AnEditionChoosesWhichElectrodesGetRows) {
+  configure({});
+  std::vector<elec_edm_record> e = {block_electrode("E1", 0, 0, 1), block_electrode("E2", 30, 0, 1),
+                                    block_electrode("E3", 60, 0, 1)};
+  elec_edm_record *batch[] = {&e[0], &e[1], &e[2], nullptr};
+  const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
+  const sheet_layout_hooks layout = {nullptr, nullptr, all_but_e2};
+  sheet_edition edition{};
+  edition.layout = &layout;
+  sheet_ctx()->edition = &edition;
+  const int table = create_edm_lis(batch, 101, view);
+  const int listed = get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max);
+  sheet_ctx()->edition = nullptr;
+  ASSERT_EQ(table, 1) << messages();
+  ASSERT_EQ(listed, 1) << messages();
+  EXPECT_EQ(row_at(47.5).substr(0, 5), "1 E1 ");
+  EXPECT_EQ(row_at(43.5).substr(0, 5), "2 E3 ");
+  EXPECT_EQ(row_at(39.5), "");
+  auto r = rows();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_STREQ(r[0]->name, "E1");
+  EXPECT_EQ(r[1]->sequence, 2);
+  EXPECT_STREQ(r[1]->name, "E3");
+}
+
 TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
   configure({{"require_low_point_value:", "1"}, {"require_chamfer_graph:", "1"}, {"require_edm_z_value:", "0"}});
   elec_edm_record e = block_electrode("E9", 10, 10, 1);
@@ -627,7 +656,7 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
 TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
   configure({{"require_low_point_value:", "1"}});
   const sheet_edition burn_frame = {nullptr, nullptr, nullptr, offsets_burn_frame_point, 0,
-                                    nullptr, nullptr, nullptr, 0,                        nullptr, 0};
+                                    nullptr, nullptr, nullptr, 0,                        nullptr, nullptr, 0};
   struct Case {
     const sheet_edition *edition;
     const char *table, *x, *y, *z, *depth, *body_x, *body_y, *top;

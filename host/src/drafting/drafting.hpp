@@ -230,6 +230,10 @@ KX_INTERNAL const AnnotationPayload& note_of(tag_t tag);
 // A measured value written by the preferences (decimals, trailing zeros).
 KX_INTERNAL std::string format_value(double value, const DraftPrefs& prefs, bool angle);
 
+// The part's view display defaults (the host's while it never set them);
+// the renderer draws the hidden lines of member views by them.
+KX_INTERNAL UF_DRF_view_style_defaults_t view_style_of(const Part& part);
+
 // The drawing display state of the part (UF_DRAW_MODEL_DISPLAY when never set).
 KX_INTERNAL int display_state_of(Part& part);
 KX_INTERNAL void set_display_state(Part& part, int state);

@@ -9,13 +9,18 @@ namespace {
 
 const char* const kViewStyleKey = "drafting.view_style";
 
+// What a part that never set its view style draws by: an edge behind
+// another edge is hidden, and a view that draws hidden lines draws them on
+// every edge, not only on edges an annotation references. That is how the
+// sheets were always drawn, so parts and cases made before the renderer
+// followed the style keep their look.
 UF_DRF_view_style_defaults_t host_defaults() {
   UF_DRF_view_style_defaults_t d{};
   d.representation = UF_DRF_VIEW_REPRESENTATION_EXACT;
   d.quality = UF_DRF_VIEW_QUALITY_FINE;
   d.wireframe_color_source = UF_DRF_WIREFRAME_COLOR_FROM_FACES;
   d.edges_hidden_by_edges = true;
-  d.reference_edges_only = true;
+  d.reference_edges_only = false;
   return d;
 }
 
@@ -86,6 +91,12 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+UF_DRF_view_style_defaults_t view_style_of(const Part& part) {
+  const ViewStylePayload* p = payload_of(part);
+  return p ? p->style : host_defaults();
+}
+
 }  // namespace kx
 
 using namespace kx;

@@ -4,6 +4,7 @@
 // dimensions) and its tables, in the styles of the views' display records and of the
 // annotations' own preferences.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -177,6 +178,104 @@ std::optional<Stroke> member_style(const UF_DRAW_view_prfs_t& d, const Projected
   return s;
 }
 
+// ---- hidden lines by the part's view style
+
+// Distance from p to the polyline.
+double distance_to(const Pt2& p, const std::vector<Pt2>& line) {
+  double best = 1e300;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Pt2 &a = line[i], &b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  if (line.size() == 1) best = std::hypot(p.x - line[0].x, p.y - line[0].y);
+  return best;
+}
+
+// Whether the piece lies along the lines: its points and the middles of its
+// segments are each within tol of one of them.
+bool lies_along(const std::vector<Pt2>& piece, const std::vector<std::vector<Pt2>>& lines, double tol) {
+  auto on_a_line = [&](const Pt2& p) {
+    for (const std::vector<Pt2>& l : lines)
+      if (distance_to(p, l) <= tol) return true;
+    return false;
+  };
+  for (size_t i = 0; i < piece.size(); ++i) {
+    if (!on_a_line(piece[i])) return false;
+    if (i + 1 < piece.size() && !on_a_line({(piece[i].x + piece[i + 1].x) / 2, (piece[i].y + piece[i + 1].y) / 2}))
+      return false;
+  }
+  return !piece.empty();
+}
+
+// How far a projected piece may stand from the line it lies along, in model
+// millimetres: the projection's chords are far finer than this.
+constexpr double kAlongTolerance = 0.01;
+
+// The model edges annotations measure or point at through this view, as
+// view-plane polylines (the projection's coordinates).
+std::vector<std::vector<Pt2>> referenced_edges(Part& part, const MemberViewPayload& m, tag_t view) {
+  std::vector<tag_t> edges;
+  for (const auto& [t, o] : part.state.objects) {
+    const AnnotationPayload* a = o->as<AnnotationPayload>();
+    if (!a) continue;
+    for (const AnnObject* r : {&a->obj1, &a->obj2, &a->leader_object}) {
+      const Object* target = session().find(r->object);
+      if (r->view == view && target && target->type == UF_solid_type && target->subtype == UF_solid_edge_subtype)
+        edges.push_back(r->object);
+    }
+  }
+  std::vector<std::vector<Pt2>> lines;
+  for (tag_t e : edges) {
+    TopoDS_Shape shape;
+    try {
+      shape = geom::shape_of(e);
+    } catch (const Error&) {
+      continue;   // an edge the kernel cannot give draws no hidden line
+    }
+    if (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE || BRep_Tool::Degenerated(TopoDS::Edge(shape))) continue;
+    BRepAdaptor_Curve c(TopoDS::Edge(shape));
+    const bool straight = c.GetType() == GeomAbs_Line;
+    const int n = straight ? 1 : 256;
+    std::vector<Pt2> line;
+    for (int i = 0; i <= n; ++i) {
+      gp_Pnt p = c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * i / n);
+      Vec3 v = mul(m.matrix, Vec3{p.X(), p.Y(), p.Z()});
+      line.push_back({v[0], v[1]});
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// The projection as the part's view style draws it: a hidden piece that lies
+// along a visible one is hidden only by that edge, and drawn as visible when
+// edges hidden by edges are not hidden; with reference edges only, hidden
+// pieces are kept only along edges an annotation of the view references.
+Projection styled_projection(const Projection& projection, Part& part, const MemberViewPayload& m, tag_t view) {
+  const UF_DRF_view_style_defaults_t style = view_style_of(part);
+  if (style.edges_hidden_by_edges && !style.reference_edges_only) return projection;
+  // A view that draws no hidden line, or draws every edge as visible, looks
+  // the same whichever edges count as hidden.
+  if (m.display.hidden_line_removal != 1 || m.display.hidden_line_font == 0) return projection;
+  Projection out = projection;
+  std::vector<std::vector<Pt2>> visible;
+  for (const ProjectedEdge& e : projection.edges)
+    if (e.visible) visible.push_back(e.points);
+  const std::vector<std::vector<Pt2>> referenced =
+      style.reference_edges_only ? referenced_edges(part, m, view) : std::vector<std::vector<Pt2>>{};
+  std::vector<ProjectedEdge> kept;
+  for (ProjectedEdge& e : out.edges) {
+    if (!e.visible && !style.edges_hidden_by_edges && lies_along(e.points, visible, kAlongTolerance)) e.visible = true;
+    if (!e.visible && style.reference_edges_only && !lies_along(e.points, referenced, kAlongTolerance)) continue;
+    kept.push_back(std::move(e));
+  }
+  out.edges = std::move(kept);
+  return out;
+}
+
 void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   const MemberViewPayload& m = member_view_of(view);
   std::vector<tag_t> objects;
@@ -190,7 +289,8 @@ void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   if (!objects.empty()) {
     auto projection = cached_projection(objects, m.matrix);
     const UF_DRAW_view_prfs_t display = m.display;
-    draw_projection(drawn, *projection, at, [&](const ProjectedEdge& e) { return member_style(display, e); });
+    const Projection styled = styled_projection(*projection, part, m, view);
+    draw_projection(drawn, styled, at, [&](const ProjectedEdge& e) { return member_style(display, e); });
   }
   auto b = view_bounds(part, view);
   // A hair of slack: automatic bounds are the mapped box of what is shown.
