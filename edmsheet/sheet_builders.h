@@ -206,6 +206,12 @@ struct sheet_edition {
   /* Text stacking on the front margin, doglegs and list rows (null: the
      EDM sheet's; sheet_layout_hooks). */
   const struct sheet_layout_hooks *layout;
+  /* 1: a dimension a builder leaves out is named in the listing window: an
+     electrode's heights and top-line ordinates when it burns along another
+     axis than the sheet's, an EDM-position dimension when the view shows
+     no centre line to measure from (which is then not attempted) (0:
+     silently). */
+  int lists_skipped_dimensions;
 };
 
 /* The layout an edition chooses where the EDM sheet has one rule; every
