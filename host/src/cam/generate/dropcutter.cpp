@@ -4,6 +4,7 @@
 // triangle is tested for contact on its face, its edges and its corners;
 // the kernel's bounding-volume hierarchy limits the triangles tested to
 // those under the cutter that could lift it higher than found so far.
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
@@ -15,6 +16,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <limits>
 
@@ -40,38 +42,80 @@ class Mesh {
 
 size_t triangle_count(const Mesh& m) { return m.tris.size(); }
 
+namespace {
+
+// A shape's triangles at one deflection, in the frame the shape is placed in.
+struct ShapeTriangles {
+  TopoDS_Shape shape;   // held, so that the key stays this shape
+  double deflection = 0;
+  std::vector<BVH_Vec3d> vertices;
+  std::vector<BVH_Vec4i> elements;
+};
+
+// The triangles of a copy of the shape (meshing the model's own faces would
+// change what the session holds), meshed at the deflection.
+ShapeTriangles triangles_of(const TopoDS_Shape& shape, double deflection) {
+  ShapeTriangles out;
+  out.shape = shape;
+  out.deflection = deflection;
+  TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+  IMeshTools_Parameters params;
+  params.Deflection = deflection;
+  params.Angle = 0.3;
+  params.Relative = Standard_False;
+  params.InParallel = Standard_False;
+  // Analytic faces are split by the deflection already; checking every
+  // triangle against the surface again costs most of the time.
+  params.ControlSurfaceDeflection = Standard_False;
+  params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
+  BRepMesh_IncrementalMesh(copy, params);
+  for (TopExp_Explorer e(copy, TopAbs_FACE); e.More(); e.Next()) {
+    TopLoc_Location loc;
+    const TopoDS_Face& face = TopoDS::Face(e.Current());
+    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(face, loc);
+    if (t.IsNull()) continue;
+    const gp_Trsf& tr = loc.Transformation();
+    int base = static_cast<int>(out.vertices.size());
+    for (int i = 1; i <= t->NbNodes(); ++i) {
+      gp_Pnt p = t->Node(i).Transformed(tr);
+      out.vertices.push_back(BVH_Vec3d(p.X(), p.Y(), p.Z()));
+    }
+    for (int i = 1; i <= t->NbTriangles(); ++i) {
+      int a, b, c;
+      t->Triangle(i).Get(a, b, c);
+      out.elements.push_back(BVH_Vec4i(base + a - 1, base + b - 1, base + c - 1, 0));
+    }
+  }
+  return out;
+}
+
+// The triangles of the shapes meshed lately: the operations of one
+// workpiece mesh the same bodies in the same frame, each once.
+const ShapeTriangles& cached_triangles(const TopoDS_Shape& shape, double deflection) {
+  static std::deque<ShapeTriangles> kept;
+  constexpr size_t kKept = 256;
+  for (const ShapeTriangles& k : kept)
+    if (k.deflection == deflection && k.shape.IsEqual(shape)) return k;
+  if (kept.size() >= kKept) kept.pop_front();
+  kept.push_back(triangles_of(shape, deflection));
+  return kept.back();
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection) {
   opencascade::handle<BVH_Triangulation<double, 3>> bvh =
       new BVH_Triangulation<double, 3>(new BVH_BinnedBuilder<double, 3>(4, 32));
   for (const TopoDS_Shape& shape : shapes) {
     if (shape.IsNull()) continue;
-    IMeshTools_Parameters params;
-    params.Deflection = deflection;
-    params.Angle = 0.3;
-    params.Relative = Standard_False;
-    params.InParallel = Standard_False;
-    // Analytic faces are split by the deflection already; checking every
-    // triangle against the surface again costs most of the time.
-    params.ControlSurfaceDeflection = Standard_False;
-    params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
-    BRepMesh_IncrementalMesh(shape, params);
-
-    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
-      TopLoc_Location loc;
-      const TopoDS_Face& face = TopoDS::Face(e.Current());
-      Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(face, loc);
-      if (t.IsNull()) continue;
-      const gp_Trsf& tr = loc.Transformation();
-      int base = static_cast<int>(bvh->Vertices.size());
-      for (int i = 1; i <= t->NbNodes(); ++i) {
-        gp_Pnt p = t->Node(i).Transformed(tr);
-        bvh->Vertices.push_back(BVH_Vec3d(p.X(), p.Y(), p.Z()));
-      }
-      for (int i = 1; i <= t->NbTriangles(); ++i) {
-        int a, b, c;
-        t->Triangle(i).Get(a, b, c);
-        bvh->Elements.push_back(BVH_Vec4i(base + a - 1, base + b - 1, base + c - 1, 0));
-      }
+    const ShapeTriangles& t = cached_triangles(shape, deflection);
+    int base = static_cast<int>(bvh->Vertices.size());
+    bvh->Vertices.insert(bvh->Vertices.end(), t.vertices.begin(), t.vertices.end());
+    for (BVH_Vec4i el : t.elements) {
+      el.x() += base;
+      el.y() += base;
+      el.z() += base;
+      bvh->Elements.push_back(el);
     }
   }
   auto mesh = std::make_shared<Mesh>();

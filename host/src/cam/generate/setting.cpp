@@ -1,7 +1,6 @@
 // The operation's set-up as the generators read it, the cut heights, the
 // motion builder and the part's surfaces for the drop-cutter.
 #include <BRepBndLib.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
@@ -149,9 +148,9 @@ std::vector<TopoDS_Shape> local_shapes(const Setting& s, const std::vector<tag_t
     if (!session().find(t)) continue;
     TopoDS_Shape shape = geom::shape_of(t);
     if (shape.IsNull()) continue;
-    // A copy, so that meshing for the tool leaves the model's own triangles alone.
-    TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
-    out.push_back(copy.Moved(TopLoc_Location(s.to_local)));
+    // The model's own shape in the frame: the generators only read it (the
+    // drop-cutter meshes a copy), so operations on one workpiece share it.
+    out.push_back(shape.Moved(TopLoc_Location(s.to_local)));
   }
   return out;
 }
