@@ -129,14 +129,19 @@ StockSource stock_of(const GenCall &c, double *s) {
   return ask_oper_stock_value(&c.run->settings, c.group, c.node, c.prog->kind, s) ? kDialog : kNone;
 }
 
+// The template's stocks plus the "-S" number (0 leaves them as they are).
+void add_template_stock(const GenCall &c, tag_t oper) {
+  double n = marker_number(c.node, "-S"), p = 0, f = 0;
+  if (n == 0) return;
+  ask_oper_part_floor_stock(oper, &p, &f);
+  set_oper_part_floor_stock(oper, p + n, f + n);
+}
+
 void set_stock_plain(const GenCall &c, tag_t oper) {
   double s = 0;
   StockSource from = stock_of(c, &s);
   if (from == kTemplate) {
-    double n = marker_number(c.node, "-S"), p = 0, f = 0;
-    if (n == 0) return;
-    ask_oper_part_floor_stock(oper, &p, &f);
-    set_oper_part_floor_stock(oper, p + n, f + n);
+    add_template_stock(c, oper);
   } else if (from == kDialog) {
     set_oper_part_floor_stock(oper, s, s);
   }
@@ -300,9 +305,7 @@ int FACE_AL(const GenCall &c) {
   bool has_offset = false;
   StockSource from = stock_of(c, &s);
   if (from == kTemplate) {
-    double n = marker_number(c.node, "-S"), p = 0, f = 0;
-    ask_oper_part_floor_stock(oper, &p, &f);
-    if (n != 0) set_oper_part_floor_stock(oper, p + n, f + n);
+    add_template_stock(c, oper);
   } else if (from == kDialog) {
     if (c.run->release < 7 && s < 0) set_tool_z_offset(oper, s), set_oper_part_floor_stock(oper, s, 0), offset = s, has_offset = true;
     else set_oper_part_floor_stock(oper, s, s);

@@ -26,6 +26,8 @@
 #include "dialog_runner.h"
 #include "geomlib.h"
 #include "holder_library.h"
+#include "kx_win.h"
+#include "more_file_select.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "sel_cam_template_dlg_items.h"
@@ -34,6 +36,7 @@
 #include "tpl_texts.h"
 #include "uf.h"
 #include "uf_cam.h"
+#include "uf_cfi.h"
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -50,6 +53,21 @@ struct SelectState {
   int all;       /* TOGGLE_2 */
 };
 static_assert(sizeof(SelectState) == 8, "8-byte record");
+
+/* A further part file of the run. */
+struct MorePart {
+  int done;
+  std::string name;   /* without folder and extension */
+  std::string path;
+};
+
+/* What survives the passes of one call: the further part files. */
+struct MoreParts {
+  std::vector<MorePart> list;
+  int current = -1;
+  bool next_requested = false;
+};
+MoreParts g_more;
 
 struct Run {
   template_run tpl;
@@ -284,6 +302,10 @@ bool choose_electrodes() {
 
 /* ---- the main dialog ------------------------------------------------- */
 
+void refresh_more_part_rows(int dialog_id);
+void next_after_handoff();
+void switch_part();
+
 void main_defaults(MY_dialog *) { template_run_settings_defaults(&g_settings); }
 
 /* The rows of the tree: programme groups, their groups (when expanded),
@@ -402,6 +424,7 @@ int open_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_INT_34, g_settings.toggle_35);
   read_tool_library(dialog_id);
   refresh_template_oper_rows(dialog_id);
+  refresh_more_part_rows(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -447,7 +470,9 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (!g_run.edit_mode && g_settings.toggle_39 && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   g_run.tpl.no_calculation = 0;
   apply_cal(&g_run.tpl, 1, nullptr, 0);
+  if (g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
   refresh_template_oper_rows(dialog_id);
+  refresh_more_part_rows(dialog_id);
   if (!g_run.ok_running) MY_show_message(done);
   g_run.ok_running = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -518,7 +543,9 @@ int background_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   if (!data || data->value.integer != 1) return UF_UI_CB_CONTINUE_DIALOG;
   read_template_run_settings(dialog_id);
   if (g_settings.toggle_39 && !g_run.edit_mode && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
-  return post_backstage_cal(&g_run.tpl) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+  if (!post_backstage_cal(&g_run.tpl)) return UF_UI_CB_CONTINUE_DIALOG;
+  next_after_handoff();
+  return UF_UI_CB_EXIT_DIALOG;
 }
 
 /* The dialog goes: the groups named from the start name (when it passes
@@ -532,7 +559,128 @@ int close_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     order_cam_objects_by_tree(g_run.tpl.tree);
     if (check_start_prog_nam(start, g_run.tpl.tree)) reset_prog_nam(start, g_run.tpl.tree);
   }
+  switch_part();
   return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ---- further part files ------------------------------------------- */
+
+void refresh_more_part_rows(int dialog_id) {
+  char todo[FRAME_TEXT_BUFSIZE], done[FRAME_TEXT_BUFSIZE];
+  std::vector<std::string> rows;
+  if (!g_more.list.empty() && tpl_text("add_file_item_to_dlg_list_tai_01:", todo) &&
+      tpl_text("add_file_item_to_dlg_list_tai_02:", done))
+    for (const MorePart &m : g_more.list) rows.push_back(std::string(m.done ? done : todo) + "    " + m.name);
+  std::vector<const char *> entries;
+  for (const std::string &r : rows) entries.push_back(r.c_str());
+  MY_dlg_set_entries(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_70, entries.data(),
+                     static_cast<int>(entries.size()));
+}
+
+bool ends_in_prt(const std::string &path) {
+  size_t dot = path.rfind('.');
+  return dot != std::string::npos && equal_nocase(path.c_str() + dot, ".prt");
+}
+
+/* The chosen files that are part files other than the displayed one, and
+   that exist: a path that names no file is never opened later. */
+void add_more_parts(int dialog_id) {
+  int count = 0;
+  char *paths[MORE_FILE_MAX] = {nullptr};
+  if (!MY_sel_more_file(&count, paths)) {
+    for (int i = 0; i < count; i++) std::free(paths[i]);
+    return;
+  }
+  char shown[MAX_FSPEC_SIZE + 1] = "";
+  UF_PART_ask_part_name(UF_PART_ask_display_part(), shown);
+  g_more.list.clear();
+  g_more.current = -1;
+  for (int i = 0; i < count; i++) {
+    std::string path = paths[i];
+    std::free(paths[i]);
+    if (!ends_in_prt(path) || path == shown || kx_access(path.c_str(), 0) != 0) continue;
+    char name[MAX_FSPEC_SIZE + 1] = "";
+    uc4574(path.c_str(), 2, name);
+    g_more.list.push_back(MorePart{0, name, path});
+  }
+  refresh_more_part_rows(dialog_id);
+}
+
+int more_part_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
+  int value = data ? data->value.integer : -1;
+  if (value == 0) {
+    add_more_parts(dialog_id);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (value == 1) {
+    if (g_more.list.empty()) {
+      tpl_message("sel_more_part_file_02:");
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+    if (g_more.current + 1 >= static_cast<int>(g_more.list.size())) {
+      tpl_message("sel_more_part_file_03:");
+      return UF_UI_CB_CONTINUE_DIALOG;
+    }
+    g_more.current++;
+    g_more.next_requested = true;
+    return UF_UI_CB_EXIT_DIALOG;
+  }
+  if (value == 2) {
+    UF_STYLER_item_value_type_t v;
+    std::memset(&v, 0, sizeof v);
+    v.item_id = TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_70;
+    v.item_attr = UF_STYLER_VALUE;
+    if (UF_STYLER_ask_value(dialog_id, &v) == 0) {
+      for (int i = 0; i < v.count; i++) {
+        std::string row = v.value.strings[i];
+        std::string name = row.substr(row.rfind(' ') == std::string::npos ? 0 : row.rfind(' ') + 1);
+        MY_show_message(name.c_str());
+        for (size_t k = 0; k < g_more.list.size(); k++)
+          if (g_more.list[k].name == name) {
+            g_more.list.erase(g_more.list.begin() + static_cast<long>(k));
+            if (g_more.current >= static_cast<int>(k)) g_more.current--;
+            break;
+          }
+      }
+      UF_STYLER_free_value(&v);
+    }
+    refresh_more_part_rows(dialog_id);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* After a hand-off the next part of the list, if there is one. */
+void next_after_handoff() {
+  if (g_more.current + 1 < static_cast<int>(g_more.list.size())) {
+    g_more.current++;
+    g_more.next_requested = true;
+  }
+}
+
+/* The part switch when the dialog goes: the part saved (a failed save
+   stops the switch), the next one opened, and only then the old one
+   closed; a part that will not open leaves the current one shown. */
+void switch_part() {
+  if (!g_more.next_requested || g_more.current < 0) return;
+  const std::string &path = g_more.list[static_cast<size_t>(g_more.current)].path;
+  tag_t old = UF_PART_ask_display_part();
+  if (!g_run.tpl.handed_over && UF_CALL(UF_PART_save()) != 0) {
+    g_more.next_requested = false;
+    return;
+  }
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  std::memset(&status, 0, sizeof status);
+  if (UF_CALL(UF_PART_open(path.c_str(), &part, &status)) != 0 || part == NULL_TAG) {
+    UF_PART_free_load_status(&status);
+    g_more.next_requested = false;
+    return;
+  }
+  UF_PART_free_load_status(&status);
+  if (!g_run.tpl.handed_over && old != NULL_TAG) UF_CALL(UF_PART_close(old, 1, 2));
+  UF_CALL(UF_PART_set_display_part(part));
+  UF_CALL(UF_ASSEM_set_work_part(part));
+  UF_CALL(UF_UI_ONT_refresh());
 }
 
 const MY_dialog_item kMainItems[] = {
@@ -545,6 +693,7 @@ const MY_dialog_item kMainItems[] = {
     {TOOLPATH_TEMPLATE_APPLY_OPTION_28, UF_STYLER_ACTIVATE_CB, tool_library_chosen},
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_35, UF_STYLER_VALUE_CHANGED_CB, check_blocks_toggled},
     {TOOLPATH_TEMPLATE_APPLY_BLO_59, UF_STYLER_ACTIVATE_CB, background_buttons},
+    {TOOLPATH_TEMPLATE_APPLY_BLO_68, UF_STYLER_ACTIVATE_CB, more_part_buttons},
 };
 
 void run_main_dialog() {
@@ -587,21 +736,34 @@ void free_run() {
   free_cam_templates(&g_run.templates);
 }
 
-void run_command() {
+/* One pass on the displayed part; true when the next part of the list is
+   displayed for another pass. */
+bool run_pass() {
   std::memset(&g_run, 0, sizeof g_run);
-  if (!start_up()) return free_run();
+  g_more.next_requested = false;
+  if (!start_up()) return false;
   if (UF_PART_ask_display_part() == NULL_TAG) {
-    tpl_message("ufusr_01:");
-    return free_run();
+    if (g_more.list.empty()) tpl_message("ufusr_01:");
+    return false;
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
-  if (!run_select_dialog() || !choose_electrodes()) return free_run();
+  if (!run_select_dialog() || !choose_electrodes()) return false;
   if (!get_template_group_and_ope(g_run.chosen.part_file, g_run.edit_mode, &g_run.tpl.tree, &g_run.tpl.insert_groups,
                                   &g_run.tpl.insert_opers))
-    return free_run();
+    return false;
   run_main_dialog();
-  free_run();
+  return g_more.next_requested && !g_more.list.empty();
+}
+
+void run_command() {
+  g_more = MoreParts();
+  while (true) {
+    bool again = run_pass();
+    free_run();
+    if (!again) break;
+  }
+  g_more = MoreParts();
 }
 
 }  // namespace

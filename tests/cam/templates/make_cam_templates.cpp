@@ -25,7 +25,7 @@
 //   cam_kx\cam_template\kx_tpl_rough_finish.prt and kx_tpl_finish.prt   the
 //       template programming's templates: programme groups R and F (and F
 //       alone) in the programme view, a group in each, operations named by
-//       their kind keywords with their tools D10R0.5 and D6, the text's ENGRAVE_R0.5
+//       their kind keywords with their tools D10R0.5 and D6, the text's ENGRAVE_R0.2
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -187,7 +187,7 @@ std::vector<Entry> programming_template(bool with_rough) {
       oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
       oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}),
       mill("D6", 6, 0),
-      mill("ENGRAVE_R0.5", 1, 0.5),
+      mill("ENGRAVE_R0.2", 0.4, 0.2),
   };
   if (with_rough) {
     std::vector<Entry> rough = {
@@ -214,7 +214,7 @@ std::vector<Placement> programming_tree(bool with_rough) {
                                    {"FIN-F", "F", ""},
                                    {"ZLE_0_90-F", "FIN-F", "D6"},
                                    {"FACE_ALL-F", "FIN-F", "D6"},
-                                   {"FIX_TEXT", "FIN-F", "ENGRAVE_R0.5"}};
+                                   {"FIX_TEXT", "FIN-F", "ENGRAVE_R0.2"}};
   t.insert(t.end(), finish.begin(), finish.end());
   return t;
 }

@@ -9,7 +9,9 @@
 
 #include "core/error.hpp"
 #include "generate.hpp"
+#include "uf_cam.h"
 #include "uf_errors.h"
+#include "uf_param.h"
 
 namespace kx::cam {
 
@@ -40,6 +42,9 @@ bool gouges(tag_t oper, const ToolPath& path) {
   gen::Surfaces m = gen::surfaces_of(s, kCheckDeflection);
   // Floors keep the floor stock, walls the part stock: the smaller holds everywhere.
   double stock = std::min(s.part_stock, s.floor_stock);
+  // Text is cut into the surface by design: its letters go the text depth deep.
+  if (s.subtype == UF_mach_planar_text_subtype || s.subtype == UF_mach_contour_text_subtype)
+    stock -= param_value(oper, UF_PARAM_TEXT_DEPTH).dval;
   double lift = path.tool.z_offset;
   auto local = [&](const double* v) {
     gp_Pnt q = gp_Pnt(v[0], v[1], v[2]).Transformed(s.to_local);

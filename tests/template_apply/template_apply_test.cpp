@@ -1,0 +1,264 @@
+// Template programming's rules: kinds and stocks read from names, names a
+// row can carry, the dialog stock of an operation, the group names counted
+// from a start name, free CAM names, the _temp name of a handed-over part,
+// and the template tree read from a template part (names that repeat or
+// hold a blank refused).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kxtest.hpp"
+#include "template_apply.h"
+#include "uf_cam.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+
+namespace {
+
+std::string messages() { return kx::session().transcript.text_of("message"); }
+
+TEST(TemplateNames, KindsComeFromTheWholeNameOrASuffix) {
+  struct Case {
+    const char *name;
+    int prog_kind, name_kind;
+  } cases[] = {
+      {"r", TPL_ROUGH, TPL_OTHER},         {"M", TPL_MIDDLE, TPL_OTHER},      {"F", TPL_FINISH, TPL_OTHER},
+      {"RF", TPL_OTHER, TPL_OTHER},        {"CAV-m2", TPL_OTHER, TPL_MIDDLE}, {"CAV-R-F", TPL_OTHER, TPL_ROUGH},
+      {"ZLE_0_90-F", TPL_OTHER, TPL_FINISH}, {"FIX_TEXT", TPL_OTHER, TPL_OTHER},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tpl_prog_group_kind(c.name), c.prog_kind);
+    EXPECT_EQ(tpl_name_kind(c.name), c.name_kind);
+  }
+}
+
+TEST(TemplateNames, TheStockSuffixAddsToThePartStock) {
+  struct Case {
+    const char *name;
+    double part;
+    int found;
+    double value;
+  } cases[] = {
+      {"CAV-R-S0.3", 0.5, 1, 0.8}, {"ZLE-S-0.1", 0.3, 1, 0.2}, {"ZLE-S", 0.3, 1, 0.3},
+      {"CAV-Sx", 0.5, 1, 0.5},     {"CAV-S-", 0.5, 1, 0.5},    {"ZLE", 0.3, 0, 0},
+      {"CAV-s0.3", 0.5, 0, 0},   // the marker is case-sensitive
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    double v = -1;
+    EXPECT_EQ(tpl_name_stock(c.name, c.part, &v), c.found);
+    EXPECT_NEAR(v, c.value, 1e-12);
+  }
+}
+
+TEST(TemplateNames, RowsCarryNoBlankAndOperationsNoPlus) {
+  EXPECT_EQ(tpl_name_is_usable("CAV_TOP-R", 1), 1);
+  EXPECT_EQ(tpl_name_is_usable("CAV TOP", 1), 0);
+  EXPECT_EQ(tpl_name_is_usable("CAV+1", 1), 0);
+  EXPECT_EQ(tpl_name_is_usable("R+F", 0), 1);
+  EXPECT_EQ(tpl_name_is_usable("", 0), 0);
+}
+
+TEST(RunSettings, TheDialogStockGradesByTheOperationsKindElseItsGroups) {
+  template_run_settings s;
+  template_run_settings_defaults(&s);
+  EXPECT_EQ(s.radio_2, 2);
+  EXPECT_EQ(s.int_34, 230);
+  EXPECT_DOUBLE_EQ(s.real_23, 20.0);
+  s.real_5 = 0.1, s.real_7 = 0.3, s.real_9 = -0.05, s.real_11 = 0.7;
+  s.real_35 = 0.25, s.real_36 = 0.05;
+  struct Case {
+    const char *what;
+    int oper_kind, group_kind, slot, result;
+    double value;
+  } cases[] = {
+      {"rough operation in slot 0", TPL_ROUGH, TPL_OTHER, 0, 1, 0.35},
+      {"other operation in a middle group", TPL_OTHER, TPL_MIDDLE, 1, 1, 0.35},
+      {"finish adds nothing", TPL_FINISH, TPL_ROUGH, 2, 1, -0.05},
+      {"another slot takes REAL_11", TPL_ROUGH, TPL_ROUGH, 3, 1, 0.95},
+      {"other in other: no stock at all", TPL_OTHER, TPL_OTHER, 3, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    template_group_node g{};
+    template_oper_node o{};
+    g.kind = c.group_kind;
+    o.kind = c.oper_kind;
+    double v = -9;
+    EXPECT_EQ(ask_oper_stock_value(&s, &g, &o, c.slot, &v), c.result);
+    EXPECT_NEAR(v, c.value, 1e-12);
+  }
+}
+
+TEST(StartNames, NumbersKeepTheirWidthLettersCountUpToY) {
+  struct Case {
+    const char *start;
+    int count, result;
+    const char *failure;   // "" none
+    const char *first, *last;
+  } cases[] = {
+      {"E001", 4, 1, "", "E001", "E004"},
+      {"E9", 4, 1, "", "E9", "E12"},
+      {"e01", 2, 1, "", "E01", "E02"},
+      {"EA", 4, 1, "", "EA", "ED"},
+      {"A", 25, 1, "", "A", "Y"},
+      {"A", 26, 0, "02", "", ""},
+      {"12", 2, 1, "", "12", "13"},
+      {"007", 2, 1, "", "007", "008"},
+      {"E-", 2, 0, "01", "", ""},
+      {"", 1, 0, "01", "", ""},
+      {"P12345678", 1, 0, "05", "", ""},
+      {"E-", 0, 0, "01", "", ""},   // no groups: a bad end still fails first
+      {"EZ", 0, 1, "", "", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.start);
+    char names[30][TPL_NAME_SIZE] = {};
+    const char *failure = nullptr;
+    EXPECT_EQ(start_names(c.start, c.count, names, &failure), c.result);
+    EXPECT_STREQ(failure ? failure : "", c.failure);
+    if (c.result && c.count > 0) {
+      EXPECT_STREQ(names[0], c.first);
+      EXPECT_STREQ(names[c.count - 1], c.last);
+    }
+  }
+}
+
+TEST(TempPartName, TheFileNamesExtensionIsKept) {
+  struct Case {
+    const char *path, *temp;
+  } cases[] = {
+      {"D:\\work\\p7.prt", "D:\\work\\p7_temp.prt"},
+      {"D:\\v1.2\\p7.prt", "D:\\v1.2\\p7_temp.prt"},   // not the folder's "."
+      {"D:\\v1.2\\p7", "D:\\v1.2\\p7_temp.prt"},
+      {"D:\\work\\a.b.prt", "D:\\work\\a.b_temp.prt"},
+  };
+  for (const Case &c : cases) {
+    char out[300];
+    temp_part_name(c.path, out, sizeof out);
+    EXPECT_STREQ(out, c.temp) << c.path;
+  }
+}
+
+// A part with a set-up and CAM groups of the given names.
+void cam_part() {
+  kxtest::fresh_session("names.prt");
+  ASSERT_EQ(UF_CAM_init_session(), 0);
+  ASSERT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\TT.prt"), 0);
+  ASSERT_EQ(UF_SETUP_create(UF_PART_ask_display_part(), "TT"), 0);
+}
+
+tag_t named_group(const char *name) {
+  tag_t g = NULL_TAG, setup = NULL_TAG, root = NULL_TAG;
+  EXPECT_EQ(UF_NCPROG_create("TT", "PROGRAM", &g), 0);
+  EXPECT_EQ(UF_OBJ_set_name(g, name), 0);
+  UF_SETUP_ask_setup(&setup);
+  UF_SETUP_ask_program_root(setup, &root);
+  EXPECT_EQ(UF_NCGROUP_accept_member(root, g), 0);
+  return g;
+}
+
+TEST(UniqueNames, NumberedFormsSkipNamesOfCamObjectsOnly) {
+  cam_part();
+  for (const char *n : {"CAV_R", "CAV_R_1", "E05", "E_05", "12"}) named_group(n);
+  struct Case {
+    const char *wanted, *name;
+  } cases[] = {
+      {"CAV_R", "CAV_R_2"}, {"E05", "E_6"}, {"E_05", "E_6"}, {"12", "13"}, {"FREE", "FREE"}, {"CAV_R_1", "CAV_R_2"},
+  };
+  for (const Case &c : cases) {
+    char out[UF_OBJ_NAME_BUFSIZE];
+    make_unique_prog_name(c.wanted, out, sizeof out);
+    EXPECT_STREQ(out, c.name) << c.wanted;
+  }
+}
+
+TEST(StartNameCheck, ANameAnNcGroupBearsStopsTheNaming) {
+  cam_part();
+  named_group("E02");
+  template_group_node g2{}, g1{};
+  template_prog_group_node p{};
+  std::strcpy(g1.name, "CAV-R");
+  std::strcpy(g2.name, "FIN-F");
+  g1.next = &g2;
+  p.groups = &g1;
+  char start[384] = "e01";
+  EXPECT_EQ(check_start_prog_nam(start, &p), 0);
+  EXPECT_STREQ(start, "E01");
+  EXPECT_NE(messages().find("E02"), std::string::npos) << messages();
+  char other[384] = "E05";
+  EXPECT_EQ(check_start_prog_nam(other, &p), 1);
+}
+
+TEST(TemplateTree, TheShippedTemplateGivesItsGroupsOperationsAndTools) {
+  kxtest::fresh_session("electrodes.prt");
+  template_prog_group_node *tree = nullptr, *groups = nullptr, *opers = nullptr;
+  ASSERT_EQ(get_template_group_and_ope("kx_tpl_rough_finish.prt", 0, &tree, &groups, &opers), 1) << messages();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->name, "R");
+  EXPECT_EQ(tree->kind, TPL_ROUGH);
+  ASSERT_NE(tree->groups, nullptr);
+  EXPECT_STREQ(tree->groups->name, "CAV-R");
+  EXPECT_EQ(tree->groups->expanded, 0);
+  const template_oper_node *o = tree->groups->opers;
+  ASSERT_NE(o, nullptr);
+  EXPECT_STREQ(o->name, "CAV_TOP-R");
+  EXPECT_EQ(o->subtype, 260);
+  EXPECT_STREQ(o->tool_name, "D10R0.5");
+  ASSERT_NE(o->tool, nullptr);
+  EXPECT_DOUBLE_EQ(o->tool->tool_r, 0.5);
+  EXPECT_STREQ(o->template_part, "kx_tpl_rough_finish");
+  EXPECT_EQ(o->tag, NULL_TAG);
+  EXPECT_EQ(o->changed, 1);
+  EXPECT_DOUBLE_EQ(o->part_stock, 0.3);
+  EXPECT_EQ(o->has_stock_suffix, 0);
+  ASSERT_NE(tree->next, nullptr);
+  EXPECT_STREQ(tree->next->name, "F");
+  EXPECT_EQ(count_template_groups(tree), 2);
+  // The insert trees: groups expanded.
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(UF_PART_ask_display_part() != NULL_TAG, true);
+  template_oper_node *found = nullptr;
+  template_group_node *g = nullptr;
+  template_prog_group_node *p = nullptr;
+  EXPECT_EQ(find_oper_by_name(tree, "fix_text", &found, &g, &p), 1);
+  EXPECT_STREQ(p->name, "F");
+  free_template_tree(&tree);
+  free_template_tree(&groups);
+  free_template_tree(&opers);
+}
+
+// The displayed part's own tree (edit mode): a group with a blank and two
+// operations whose names differ only in case are refused, naming them.
+TEST(TemplateTree, NamesARowCannotResolveAreRefusedWhenRead) {
+  struct Case {
+    const char *group, *first, *second, *shown;
+  } cases[] = {
+      {"G 1", "A", "B", "G 1"},
+      {"G1", "CAV", "cav", "cav"},
+      {"G1", "CAV+1", "B", "CAV+1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.shown);
+    cam_part();
+    tag_t prog = named_group("R");
+    tag_t group = NULL_TAG, a = NULL_TAG, b = NULL_TAG;
+    ASSERT_EQ(UF_NCPROG_create("TT", "PROGRAM", &group), 0);
+    UF_OBJ_set_name(group, c.group);
+    ASSERT_EQ(UF_NCGROUP_accept_member(prog, group), 0);
+    ASSERT_EQ(UF_OPER_create("TT", "CAVITY_MILL", &a), 0);
+    ASSERT_EQ(UF_OPER_create("TT", "CAVITY_MILL", &b), 0);
+    UF_OBJ_set_name(a, c.first);
+    UF_OBJ_set_name(b, c.second);
+    ASSERT_EQ(UF_NCGROUP_accept_member(group, a), 0);
+    ASSERT_EQ(UF_NCGROUP_accept_member(group, b), 0);
+    template_prog_group_node *tree = nullptr, *groups = nullptr, *opers = nullptr;
+    EXPECT_EQ(get_template_group_and_ope("", 1, &tree, &groups, &opers), 0);
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_NE(messages().find(std::string("模板中的名称 ") + c.shown), std::string::npos) << messages();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The paths template programming calculates on the workflow's electrodes
+// E1 and E2 (samples/insert.prt, pockets A and B): every cutting motion
+// lies in the blank box grown by the tool's radius, no path gouges, and each
+// path's time is its length over its feeds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cam/toolpath.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+
+namespace {
+
+const std::string kCase = "/tests/scenarios/toolpath_template_apply/main/";
+
+// A configuration folder: the repository's with the main case's overlay
+// (its two-row tool library and engraving settings).
+void make_conf(const std::string &dir) {
+  std::filesystem::copy(kxtest::source_dir() + "/conf", dir, std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(kxtest::source_dir() + kCase + "conf/config_tool_libref.def",
+                             dir + "/config_tool_libref.def", std::filesystem::copy_options::overwrite_existing);
+  // The reader takes a key's first line: the case's values go first.
+  std::string cam = kxtest::read_file(dir + "/config_cam.def");
+  kxtest::write_file(dir + "/config_cam.def",
+                     "path_elec_text_oper_edge_dis: 0.25\npath_elec_text_close_edge_dis: 0.1\n"
+                     "path_elec_text_min_value: 0.3\n" + cam);
+}
+
+double arc_length(const double from[3], const kx::cam::Motion &m) {
+  if (!m.arc) return std::sqrt(std::pow(m.end[0] - from[0], 2) + std::pow(m.end[1] - from[1], 2) +
+                               std::pow(m.end[2] - from[2], 2));
+  // The arc turns about arc_axis through centre: its angle from the two radii.
+  double a[3], b[3];
+  for (int i = 0; i < 3; i++) a[i] = from[i] - m.centre[i], b[i] = m.end[i] - m.centre[i];
+  double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  double sin_part = cross[0] * m.arc_axis[0] + cross[1] * m.arc_axis[1] + cross[2] * m.arc_axis[2];
+  double angle = std::atan2(sin_part, dot);
+  if (angle <= 1e-12) angle += 2 * M_PI;
+  double along = (b[0] - a[0]) * m.arc_axis[0] + (b[1] - a[1]) * m.arc_axis[1] + (b[2] - a[2]) * m.arc_axis[2];
+  return std::hypot(angle * m.radius, along);
+}
+
+TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
+  kxtest::TempDir dir;
+  make_conf(dir.file("conf"));
+  std::string prep = dir.file("prep.prt"), out = dir.file("out.prt");
+  auto made = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", dir.file("conf"), "--part", kxtest::source_dir() + "/samples/insert.prt",
+                                 "--answers", kxtest::source_dir() + kCase + "prepare.answers", "--save", prep,
+                                 "workflow_step_driver", "workflow_step_driver"});
+  ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+  auto run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", dir.file("conf"), "--part", prep, "--answers",
+                                kxtest::source_dir() + kCase + "answers", "--save", out, "--app", "cam",
+                                "toolpath_template_apply"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  kxtest::fresh_session();
+  ASSERT_TRUE(kxfix::open_as_display_part(out));
+
+  // The electrodes' union box and the blank around it: 1 across (MCS X and
+  // Y lie on absolute X and Y), 0.5 beyond the heads (the MCS Z points down).
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  for (tag_t body : kxfix::solid_bodies_of_display_part()) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(body, name);
+    if (std::string(name) != "E1" && std::string(name) != "E2") continue;
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
+    for (int i = 0; i < 3; i++) lo[i] = std::fmin(lo[i], box[i]), hi[i] = std::fmax(hi[i], box[i + 3]);
+  }
+  ASSERT_LT(lo[0], hi[0]);
+  const double blank_lo[3] = {lo[0] - 1, lo[1] - 1, lo[2] - 0.5}, blank_hi[3] = {hi[0] + 1, hi[1] + 1, hi[2]};
+
+  int checked = 0;
+  for (const char *oper_name : {"CAV_TOP-R", "CAV_BOT-R", "FACE_ALL-F", "FIX_TEXT"}) {
+    SCOPED_TRACE(oper_name);
+    tag_t oper = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_by_name(oper_name, &oper), 0);
+    ASSERT_NE(oper, NULL_TAG);
+    auto path = kx::cam::stored_path(oper);
+    ASSERT_TRUE(path);
+    ASSERT_FALSE(path->motions.empty());
+    EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
+    double r = path->tool.diameter / 2, minutes = 0;
+    double from[3] = {path->start[0], path->start[1], path->start[2]};
+    for (const kx::cam::Motion &m : path->motions) {
+      if (m.kind == kx::cam::MotionKind::Cut || m.kind == kx::cam::MotionKind::Stepover) {
+        for (int i = 0; i < 3; i++) {
+          EXPECT_GE(m.end[i], blank_lo[i] - r - 1e-6) << "axis " << i;
+          EXPECT_LE(m.end[i], blank_hi[i] + r + 1e-6) << "axis " << i;
+        }
+      }
+      minutes += arc_length(from, m) / kx::cam::motion_feed(*path, m, oper);
+      for (int i = 0; i < 3; i++) from[i] = m.end[i];
+    }
+    kx::cam::PathFigures f = kx::cam::path_figures(*path, oper);
+    EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
+    checked++;
+  }
+  EXPECT_EQ(checked, 4);
+}
+
+}  // namespace
