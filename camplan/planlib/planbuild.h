@@ -176,6 +176,31 @@ int create_all_elec_plane_bound_data(const elec_cam_data *list, const elec_cam_d
 /* Origin beyond the box top; the plane on the top face at the box bottom. */
 int create_top_plane_bound_data(const elec_cam_data *e, int code, tag_t group, UF_CAMBND_boundary_data_t *data,
                                 tag_t *xform);
+/* Lines of the planar line cut on an electrode's top: single lines (host
+   memory) and triples of lines (each host memory). */
+#define PLAN_TOP_CUT_MAX 100
+typedef struct top_cut_lines {
+  int single_count;
+  tag_t *single_lines;
+  int triple_count;
+  tag_t *triples[PLAN_TOP_CUT_MAX];
+} top_cut_lines;
+/* 1 and the first shown line of the display part from a to b (either way,
+   0.005 per coordinate); 0 when none (a message when there is no display
+   part). */
+int fine_disp_same_lin(const double a[3], const double b[3], tag_t *line);
+/* Three sides of the face box's rectangle, open on one side, in the plane
+   the direction type names; shown equal lines are reused. */
+int create_three_bound_lines(int direction, const double min[3], const double max[3], tag_t lines[3]);
+/* The lines on the planar faces at the electrode's top along its direction:
+   a centre line along a face narrower than the tool diameter less 3, else
+   three sides of the face's box; at most 100 of each. 0 when a face box
+   cannot be had or memory fails. */
+int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out);
+void free_top_cut_line_data(top_cut_lines *lines);
+/* "blockfont" becomes the drafting text font when the part's font table
+   has it; 1 when the part has a font table. */
+int set_drf_blockfont(void);
 /* Open, side 2, origin and plane at the line's start. */
 int create_line_bound_data(tag_t line, tag_t group, UF_CAMBND_boundary_data_t *data, tag_t *xform);
 /* 1 when the electrode's box bottom lies at or below the lowest EDM face
