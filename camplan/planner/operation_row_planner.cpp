@@ -8,6 +8,7 @@
    Writes: temp\operation_row_planner.dat (the dialog's settings, 1,864
    bytes) when the dialog closes. */
 #define UF_CALL_SOURCE PLAN_SOURCE
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,10 +27,12 @@
 #include "part_name.h"
 #include "planner_build.h"
 #include "planner_core.h"
+#include "trim_split.h"
 #include "smart_rules.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
+#include "uf_modl.h"
 #include "uf_layer.h"
 #include "uf_param.h"
 #include "uf_part.h"
@@ -1109,6 +1112,84 @@ static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
 }
 
 
+
+/* ACTION_46: faces picked one after the other; each shows its angle to the
+   machining direction and, for a curved face, its radius. */
+static int on_face_angle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  char prompt[256], plane[256], angle_label[256], radius_label[256];
+  if (!read_lang_text("CAM_anay_face_c_01:", prompt, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_anay_face_c_02:", plane, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_anay_face_c_03:", angle_label, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_anay_face_c_04:", radius_label, PLAN_CATALOGUE))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  int direction = 0;
+  double axis[3] = {0, 0, 0};
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction) || !direction_code_vector(direction, axis))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  tag_t face = NULL_TAG;
+  while (MY_select_single_face(&face, prompt)) {
+    int type = 0;
+    UF_CALL(UF_MODL_ask_face_type(face, &type));
+    double uv[4], param[2], point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+    if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) {
+      MY_show_message("uv ask err");
+      break;
+    }
+    param[0] = (uv[0] + uv[1]) / 2;
+    param[1] = (uv[2] + uv[3]) / 2;
+    if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) {
+      MY_show_message("UF_MODL_ask_face_props");
+      break;
+    }
+    double dot = axis[0] * normal[0] + axis[1] * normal[1] + axis[2] * normal[2];
+    dot = dot > 1 ? 1 : dot < -1 ? -1 : dot;
+    double angle = acos(dot) * 180 / M_PI;
+    if (angle > 90) angle = 180 - angle;
+    char angle_text[64], radius_text[64], line[1200];
+    MY_format_decimals_trim(MY_round_to_decimals(angle, 2), 2, angle_text);
+    UF_DISP_conehead(-3, point, normal, 0);
+    if (type == UF_MODL_PLANAR_FACE) {
+      snprintf(line, sizeof line, "%s: %s", plane, angle_text);
+      MY_show_message(line);
+      continue;
+    }
+    int n = 0;
+    double min_radii[2] = {0, 0}, positions[6], params[4];
+    if (UF_CALL(UF_MODL_ask_face_min_radii(face, &n, min_radii, positions, params)) != 0) {
+      MY_show_message("UF_MODL_ask_face_min_radii err");
+      break;
+    }
+    double r = 0;
+    if (type != 43)
+      for (int i = 0; i < n && i < 2; i++) {
+        if (min_radii[i] < 0) continue;
+        r = min_radii[i];
+        MY_format_decimals_trim(r, 3, radius_text);
+        UF_CALL(UF_DISP_display_temporary_point(NULL_TAG, UF_DISP_USE_WORK_VIEW, &positions[3 * i], NULL,
+                                                UF_DISP_ASTERISK));
+        UF_CALL(UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_WORK_VIEW, radius_text, &positions[3 * i],
+                                               UF_DISP_TOPCENTER, NULL, 3, 0));
+      }
+    if (r <= 0 && ((type >= 16 && type <= 19) || type == 43)) {
+      r = fabs(radii[0]) < fabs(radii[1]) || radii[1] == 0 ? fabs(radii[0]) : fabs(radii[1]);
+      MY_format_decimals_trim(r, 3, radius_text);
+      UF_CALL(UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_WORK_VIEW, radius_text, point, UF_DISP_TOPCENTER,
+                                             NULL, 3, 0));
+    }
+    if (r > 0) {
+      MY_format_decimals_trim(r, 3, radius_text);
+      snprintf(line, sizeof line, "%s: %s**%s: %s", angle_label, angle_text, radius_label, radius_text);
+    } else {
+      snprintf(line, sizeof line, "%s: %s", angle_label, angle_text);
+    }
+    MY_show_message(line);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* ---- Batch runs ------------------------------------------------------- */
 
 static void list_append(int dialog_id, const char *item, int index, const char *text)
@@ -1924,6 +2005,7 @@ static int tool_path_ex(void)
   items[n++] = {P(TOGGLE_42), UF_STYLER_VALUE_CHANGED_CB, on_hide_unused};
   items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
   items[n++] = {P(ACTION_45), UF_STYLER_ACTIVATE_CB, on_clear_highlights};
+  items[n++] = {P(ACTION_46), UF_STYLER_ACTIVATE_CB, on_face_angle};
   items[n++] = {P(ACTION_47), UF_STYLER_ACTIVATE_CB, on_two_point_distance};
   items[n++] = {P(BLO_45), UF_STYLER_ACTIVATE_CB, on_small_radius_faces};
   items[n++] = {P(ACTION_48), UF_STYLER_ACTIVATE_CB, on_repick_area_faces};
