@@ -218,6 +218,10 @@ int call_grip_move_oper(const char *name, double x, double y, double z, int copy
    generated first. Below 6.99 through GRIP: a copy gets no attribute. 0
    after a message when the copy or the move fails. */
 int tran_tool_path_z(tag_t oper, double shift, int copy);
+/* The host's gouge answer for the operation's path, allowing for a move
+   toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
+   lie that much deeper). The host's failure code, 0 with *gouged. */
+int oper_path_gouged(tag_t oper, logical *gouged);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */
 void name_tool_with_dia(tag_t oper, const char *kind, double shift);

@@ -14,6 +14,7 @@
 #include "planbuild_fixture.hpp"
 #include "planner_build.h"
 #include "uf_csys.h"
+#include "uf_errors.h"
 #include "uf_modl.h"
 #include "uf_param.h"
 #include "uf_part.h"
@@ -220,6 +221,19 @@ TEST_F(Apply, RoughAndFinishProgrammeOfTwoElectrodes) {
   EXPECT_NEAR(real(copy, UF_PARAM_STOCK_PART), 0.2 + 0.15 + 0.05, 1e-9);
   KX_PATH_figures_t f{};
   EXPECT_EQ(KX_PATH_ask_figures(copy, &f), 0);
+  // Its path lies deeper by the shift it carries on purpose: no gouge is
+  // reported for that; a path nearer than its stocks by more still is.
+  double shift = 0;
+  ASSERT_EQ(read_obj_real_att(copy, "KX_AUTO_OPER_TRAN_Z", &shift), 1);
+  EXPECT_LT(shift, 0);
+  logical gouged = true;
+  ASSERT_EQ(oper_path_gouged(copy, &gouged), 0);
+  EXPECT_FALSE(gouged);
+  EXPECT_EQ(KX_PATH_is_gouged_allowing(copy, -0.1, &gouged), UF_err_bad_parameter_number_2);
+  ASSERT_EQ(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_PART, 2), 0);
+  ASSERT_EQ(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, 2), 0);
+  ASSERT_EQ(oper_path_gouged(copy, &gouged), 0);
+  EXPECT_TRUE(gouged);
   EXPECT_EQ(members(child(rough, "P-R02")).size(), 3u);
   EXPECT_EQ(members(child(finish, "P-F02")).size(), 3u);
 

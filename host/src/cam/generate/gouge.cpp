@@ -34,12 +34,12 @@ struct Local {
 
 namespace {
 
-bool gouges(tag_t oper, const ToolPath& path) {
+bool gouges(tag_t oper, const ToolPath& path, double allowance) {
   gen::Setting s = gen::read_setting(oper);
   if (s.part.empty() && s.check.empty()) return false;
   gen::Surfaces m = gen::surfaces_of(s, kCheckDeflection);
   // Floors keep the floor stock, walls the part stock: the smaller holds everywhere.
-  double stock = std::min(s.part_stock, s.floor_stock);
+  double stock = std::min(s.part_stock, s.floor_stock) - allowance;
   double lift = path.tool.z_offset;
   auto local = [&](const double* v) {
     gp_Pnt q = gp_Pnt(v[0], v[1], v[2]).Transformed(s.to_local);
@@ -87,10 +87,10 @@ bool gouges(tag_t oper, const ToolPath& path) {
 
 }  // namespace
 
-bool path_gouges(tag_t oper, const ToolPath& path) {
+bool path_gouges(tag_t oper, const ToolPath& path, double allowance) {
   operation_of(oper);
   try {
-    return gouges(oper, path);
+    return gouges(oper, path, allowance);
   } catch (const Standard_Failure& e) {
     const char* m = e.GetMessageString();
     fail(UF_err_cam_path_not_generated, std::string("the kernel failed: ") + (m ? m : "no message"));
