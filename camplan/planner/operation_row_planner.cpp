@@ -1565,18 +1565,28 @@ static int on_watch_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* Only the line after the first chosen one chosen; false after the message
+   of no choice or of the last line (texts, or catalogue keys when asked). */
+static bool choose_next_line(int dialog_id, const char *item, const char *none, const char *last, bool keys)
+{
+  std::vector<int> rows = list_selected(dialog_id, item);
+  const char *say = rows.empty() ? none
+                    : rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, item) ? last
+                                                                                        : NULL;
+  if (say) {
+    if (keys) show_text(say);
+    else MY_show_message(say);
+    return false;
+  }
+  list_choose_only(dialog_id, item, rows[0] + 1);
+  return true;
+}
+
 static int on_watch_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_613));
-  if (rows.empty()) {
-    MY_show_message("请选择一个图档列表后再用此功能!");
+  if (!choose_next_line(dialog_id, P(MULTI_LIST_613), "请选择一个图档列表后再用此功能!",
+                        "已是最后一个图档了, 不能再向后打开!", false))
     return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_613))) {
-    MY_show_message("已是最后一个图档了, 不能再向后打开!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  list_choose_only(dialog_id, P(MULTI_LIST_613), rows[0] + 1);
   return on_watch_open(dialog_id, dialog, data);
 }
 
@@ -1833,16 +1843,9 @@ static int on_manual_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
 
 static int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_57));
-  if (rows.empty()) {
-    show_text("CAM_batch_open_next_part_c_01:");
+  if (!choose_next_line(dialog_id, P(MULTI_LIST_57), "CAM_batch_open_next_part_c_01:", "CAM_batch_open_next_part_c_02:",
+                        true))
     return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_57))) {
-    show_text("CAM_batch_open_next_part_c_02:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  list_choose_only(dialog_id, P(MULTI_LIST_57), rows[0] + 1);
   return on_manual_open(dialog_id, dialog, data);
 }
 
