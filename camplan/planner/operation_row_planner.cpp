@@ -1475,20 +1475,30 @@ static void forget_electrodes(void)
   }
 }
 
-/* The visible solids but clamps and bottom blocks, at most 200. */
+/* The visible solids but clamps and bottom blocks, at most 200 (host
+   memory); 0 when they cannot be asked. */
+static int screen_solids_but_fixtures(tag_t **solids, int *count)
+{
+  if (!MY_select_screen_view_soli(solids, count)) return 0;
+  int kept = 0;
+  for (int i = 0; i < *count && kept < 200; i++) {
+    char v[256];
+    if (read_obj_string_att_sized((*solids)[i], "IS_CLAMP", v, sizeof v) ||
+        read_obj_string_att_sized((*solids)[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
+      continue;
+    (*solids)[kept++] = (*solids)[i];
+  }
+  *count = kept;
+  return 1;
+}
+
+/* The electrodes of a part opened for a batch: the visible solids but
+   clamps and bottom blocks; 0 after the message when there are none. */
 static int screen_electrodes(void)
 {
   tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_screen_view_soli(&solids, &count)) return 0;
   int kept = 0;
-  for (int i = 0; i < count && kept < 200; i++) {
-    char v[256];
-    if (read_obj_string_att_sized(solids[i], "IS_CLAMP", v, sizeof v) ||
-        read_obj_string_att_sized(solids[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
-      continue;
-    solids[kept++] = solids[i];
-  }
+  if (!screen_solids_but_fixtures(&solids, &kept)) return 0;
   if (kept == 0) {
     UF_free(solids);
     planner_batch_message("CAM_batch_open_part_c_04:");
@@ -2081,16 +2091,7 @@ static int collect_electrodes(void)
   tag_t *solids = NULL;
   int count = 0;
   if (s_run.settings.auto_sel_solid) {
-    if (!MY_select_screen_view_soli(&solids, &count)) return 0;
-    int kept = 0;
-    for (int i = 0; i < count && kept < 200; i++) {
-      char v[256];
-      if (read_obj_string_att_sized(solids[i], "IS_CLAMP", v, sizeof v) ||
-          read_obj_string_att_sized(solids[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
-        continue;
-      solids[kept++] = solids[i];
-    }
-    count = kept;
+    if (!screen_solids_but_fixtures(&solids, &count)) return 0;
   } else {
     char prompt[256];
     if (!read_lang_text("tool_path_ex_05:", prompt, PLAN_CATALOGUE)) return 0;
