@@ -50,8 +50,9 @@ typedef enum planner_bridge {
 /* The release folder of the bridge ("ug8.5", ...), NULL outside its bands. */
 const char *planner_bridge_folder(planner_bridge bridge, double release);
 
-/* 1 (whatever the bridge answers); the points become the operation's
-   cut-region start points. Releases outside the bands: 1, nothing called. */
+/* The points become the operation's cut-region start points: 1 when set;
+   0 after a listing line naming the operation when the bridge refused them
+   or is missing. Releases outside the bands: 1, nothing called. */
 int call_cutter_entry_locator(tag_t oper, int count, tag_t *points);
 /* The new operation of the template type's subtype under the groups, or 0
    (a release outside the bands, a missing bridge or a refusal). */
