@@ -1,10 +1,12 @@
 // The planner's bridge bindings: the release picks a folder of the bridge's
 // band table; the library is loaded for the one call and freed again.
 #include <cstring>
+#include <string>
 
 #include "my_func.h"
 #include "planbuild.h"
 #include "release_bridge.h"
+#include "uf_obj.h"
 
 namespace {
 
@@ -65,9 +67,17 @@ int call_cutter_entry_locator(tag_t oper, int count, tag_t *points) {
   cutter_entry_locator_fn fn = nullptr;
   HMODULE module = open_export(PLANNER_BRIDGE_CUTTER_ENTRY_LOCATOR, "cutter_entry_locator", "cutter_entry_locator", &fn);
   if (!module) return 0;
-  fn(oper, count, points, KX_CALLER_GUARD);
+  const int done = fn(oper, count, points, KX_CALLER_GUARD);
   FreeLibrary(module);
-  return 1;
+  if (!done) {
+    /* The operation keeps the host's own start; the user is told. */
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(oper, name);
+    char text[FRAME_TEXT_BUFSIZE] = "";
+    if (planner_text("call_cutter_entry_locator_01", text))
+      MY_write_listing_window((std::string("\n") + name + " " + text).c_str());
+  }
+  return done;
 }
 
 tag_t call_machining_step_factory(const char *type, const char *subtype, tag_t program, tag_t tool, tag_t geometry) {

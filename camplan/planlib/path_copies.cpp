@@ -9,6 +9,7 @@
 #include <string>
 
 #include "install_root_locator.h"
+#include "kx_path.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "uf.h"
@@ -147,4 +148,10 @@ tag_t create_hidden_point(const double point[3]) {
   UF_CALL(UF_OBJ_set_layer(made, 253));
   UF_CALL(UF_OBJ_set_blank_status(made, UF_OBJ_BLANKED));
   return made;
+}
+
+int oper_path_gouged(tag_t oper, logical *gouged) {
+  double shift = 0;
+  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift)) shift = 0;
+  return KX_PATH_is_gouged_allowing(oper, shift < 0 ? -shift : 0, gouged);
 }

@@ -50,8 +50,9 @@ typedef enum planner_bridge {
 /* The release folder of the bridge ("ug8.5", ...), NULL outside its bands. */
 const char *planner_bridge_folder(planner_bridge bridge, double release);
 
-/* 1 (whatever the bridge answers); the points become the operation's
-   cut-region start points. Releases outside the bands: 1, nothing called. */
+/* The points become the operation's cut-region start points: 1 when set;
+   0 after a listing line naming the operation when the bridge refused them
+   or is missing. Releases outside the bands: 1, nothing called. */
 int call_cutter_entry_locator(tag_t oper, int count, tag_t *points);
 /* The new operation of the template type's subtype under the groups, or 0
    (a release outside the bands, a missing bridge or a refusal). */
@@ -176,6 +177,31 @@ int create_all_elec_plane_bound_data(const elec_cam_data *list, const elec_cam_d
 /* Origin beyond the box top; the plane on the top face at the box bottom. */
 int create_top_plane_bound_data(const elec_cam_data *e, int code, tag_t group, UF_CAMBND_boundary_data_t *data,
                                 tag_t *xform);
+/* Lines of the planar line cut on an electrode's top: single lines (host
+   memory) and triples of lines (each host memory). */
+#define PLAN_TOP_CUT_MAX 100
+typedef struct top_cut_lines {
+  int single_count;
+  tag_t *single_lines;
+  int triple_count;
+  tag_t *triples[PLAN_TOP_CUT_MAX];
+} top_cut_lines;
+/* 1 and the first shown line of the display part from a to b (either way,
+   0.005 per coordinate); 0 when none (a message when there is no display
+   part). */
+int fine_disp_same_lin(const double a[3], const double b[3], tag_t *line);
+/* Three sides of the face box's rectangle, open on one side, in the plane
+   the direction type names; shown equal lines are reused. */
+int create_three_bound_lines(int direction, const double min[3], const double max[3], tag_t lines[3]);
+/* The lines on the planar faces at the electrode's top along its direction:
+   a centre line along a face narrower than the tool diameter less 3, else
+   three sides of the face's box; at most 100 of each. 0 when a face box
+   cannot be had or memory fails. */
+int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out);
+void free_top_cut_line_data(top_cut_lines *lines);
+/* "blockfont" becomes the drafting text font when the part's font table
+   has it; 1 when the part has a font table. */
+int set_drf_blockfont(void);
 /* Open, side 2, origin and plane at the line's start. */
 int create_line_bound_data(tag_t line, tag_t group, UF_CAMBND_boundary_data_t *data, tag_t *xform);
 /* 1 when the electrode's box bottom lies at or below the lowest EDM face
@@ -193,6 +219,10 @@ int call_grip_move_oper(const char *name, double x, double y, double z, int copy
    generated first. Below 6.99 through GRIP: a copy gets no attribute. 0
    after a message when the copy or the move fails. */
 int tran_tool_path_z(tag_t oper, double shift, int copy);
+/* The host's gouge answer for the operation's path, allowing for a move
+   toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
+   lie that much deeper). The host's failure code, 0 with *gouged. */
+int oper_path_gouged(tag_t oper, logical *gouged);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */
 void name_tool_with_dia(tag_t oper, const char *kind, double shift);

@@ -36,7 +36,7 @@ bool needs_generating(tag_t oper) {
 bool report_gouge(tag_t oper, const char *key1, const char *key2) {
   logical gouged = false;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OPER_is_path_gouged(oper, &gouged) != 0 || !gouged || UF_OBJ_ask_name(oper, name) != 0) return true;
+  if (oper_path_gouged(oper, &gouged) != 0 || !gouged || UF_OBJ_ask_name(oper, name) != 0) return true;
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text(key1, a) || !planner_text(key2, b)) return false;
   std::string line = std::string("\n\n") + a + "  " + name + "  " + b;

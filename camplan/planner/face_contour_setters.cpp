@@ -4,10 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "elec_name_note.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "setter_common.hpp"
 #include "uf.h"
+#include "uf_cam.h"
 #include "uf_param.h"
 
 using namespace setters;
@@ -149,4 +151,43 @@ int FIX_FLO(const setter_args *a) {
   shift_and_name(oper, *a, t);
   set_oper_par(&row, oper, t.tool, a->settings, ask_stock_base_class(a->settings), row.oper.rmf);
   return append_oper(*a, oper) ? 1 : 0;
+}
+
+int FIX_TEX(const setter_args *a) {
+  const operation_row &row = a->rows[a->row_index];
+  double dia = 0, corner = 0;
+  tool_libref_rec *tool = nullptr;
+  if (!ask_tool_dia_r_by_name(row.oper.tool_name, planner_tool_list(), &dia, &corner) ||
+      !find_tool_rec_by_name(row.oper.tool_name, &tool)) {
+    prompt_tool_lib_not_too(row.oper.tool_name);
+    return 0;
+  }
+  if (!a->electrodes) return 0;
+  tag_t csys = NULL_TAG;
+  if (UF_PARAM_ask_tag_value(a->workpiece, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) {
+    planner_message("FIX_TEX_01");
+    return 0;
+  }
+  int code = 0;
+  ask_csys_dir_code(csys, &code);
+  set_drf_blockfont();
+  const int base = ask_stock_base_class(a->settings);
+  tag_t nx_tool = NULL_TAG;
+  if (!create_too(dia, corner, tool, &nx_tool)) return 0;
+  RowTools t;
+  t.tool = tool;
+  t.nx_tool = nx_tool;
+  // Electrodes standing along another axis than the frame get no text.
+  for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
+    if (!check_dir_code_axis(code, e->elec_data.elec_dir)) continue;
+    tag_t note = NULL_TAG;
+    if (!create_path_elec_name_not(e, dia / 2, &note, base) || note == NULL_TAG) continue;
+    tag_t oper = create_oper(*a, t, a->workpiece);
+    if (oper == NULL_TAG) return 0;
+    mark_auto(oper);
+    UF_CALL(UF_CAMTEXT_append_items(oper, 1, &note));
+    set_oper_par(&row, oper, tool, a->settings, base, row.oper.rmf);
+    if (!append_oper(*a, oper)) return 0;
+  }
+  return 1;
 }

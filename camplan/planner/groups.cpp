@@ -521,7 +521,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       if (!s->gouge_check) continue;
       logical gouged = false;
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (UF_OPER_is_path_gouged(o, &gouged) != 0 || !gouged || UF_OBJ_ask_name(o, name) != 0) continue;
+      if (oper_path_gouged(o, &gouged) != 0 || !gouged || UF_OBJ_ask_name(o, name) != 0) continue;
       char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
       if (!planner_text("copy_other_tool_pat_04", a) || !planner_text("copy_other_tool_pat_05", b)) return 0;
       MY_write_listing_window((std::string("\n\n") + a + "  " + name + "  " + b).c_str());

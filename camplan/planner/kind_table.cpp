@@ -21,6 +21,8 @@ int FACE_AL(const setter_args *a);
 int FACE_Q(const setter_args *a);
 int FIX_DEF_AN(const setter_args *a);
 int FIX_SEL_SU(const setter_args *a);
+int FIX_TEX(const setter_args *a);
+int PLAN_LINE_TO(const setter_args *a);
 int FIX_FLO(const setter_args *a);
 int PLAN_ED(const setter_args *a);
 int PLAN_E_BO(const setter_args *a);
@@ -30,15 +32,6 @@ int PLA_M_E_TO_BO(const setter_args *a);
 int PLA_TOP_TO_BO(const setter_args *a);
 
 namespace {
-
-// Kinds whose setter this build does not have yet: the row is named in the
-// listing and makes no operation, so the apply does not report it done.
-int not_built(const setter_args *a) {
-  char line[160];
-  std::snprintf(line, sizeof line, "\n%s: 此类操作暂不能自动生成", a->oper_name ? a->oper_name : "");
-  MY_write_listing_window(line);
-  return 0;
-}
 
 struct Entry {
   std::initializer_list<const char *> keys;
@@ -65,7 +58,7 @@ const Entry kTable[] = {
     {{"FIX_SEL_SUR"}, FIX_SEL_SU, false},
     {{"FIX_FLOW"}, FIX_FLO, false},
     {{"FIX_A_0_45", "FIX_A_0_90", "FIX_A_00_90"}, FIX_DEF_AN, false},
-    {{"FIX_TEXT"}, not_built, false},
+    {{"FIX_TEXT"}, FIX_TEX, false},
     {{"FACE_ALL"}, FACE_AL, false},
     {{"FACE_EDM", "FACE_E_BOT", "FACE_BOT"}, FACE_AL, false},
     {{"FACE_QJ"}, FACE_Q, false},
@@ -76,7 +69,7 @@ const Entry kTable[] = {
     {{"PLA_EDM_TO_BOT"}, PLA_EDM_TO_BO, false},
     {{"PLA_M_E_TO_BOT"}, PLA_M_E_TO_BO, false},
     {{"PLA_TOP_TO_BOT"}, PLA_TOP_TO_BO, false},
-    {{"PLAN_LINE_TOP"}, not_built, false},
+    {{"PLAN_LINE_TOP"}, PLAN_LINE_TO, false},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
    Writes: temp\operation_row_planner.dat (the dialog's settings, 1,864
    bytes) when the dialog closes. */
 #define UF_CALL_SOURCE PLAN_SOURCE
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,10 +27,13 @@
 #include "part_name.h"
 #include "planner_build.h"
 #include "planner_core.h"
+#include "elec_base_module.h"
+#include "trim_split.h"
 #include "smart_rules.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
+#include "uf_modl.h"
 #include "uf_layer.h"
 #include "uf_param.h"
 #include "uf_part.h"
@@ -1109,6 +1113,242 @@ static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
 }
 
 
+
+/* ACTION_46: faces picked one after the other; each shows its angle to the
+   machining direction and, for a curved face, its radius. */
+static int on_face_angle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  char prompt[256], plane[256], angle_label[256], radius_label[256];
+  if (!read_lang_text("CAM_anay_face_c_01:", prompt, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_anay_face_c_02:", plane, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_anay_face_c_03:", angle_label, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_anay_face_c_04:", radius_label, PLAN_CATALOGUE))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  int direction = 0;
+  double axis[3] = {0, 0, 0};
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction) || !direction_code_vector(direction, axis))
+    return UF_UI_CB_CONTINUE_DIALOG;
+  tag_t face = NULL_TAG;
+  while (MY_select_single_face(&face, prompt)) {
+    int type = 0;
+    UF_CALL(UF_MODL_ask_face_type(face, &type));
+    double uv[4], param[2], point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+    if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) {
+      MY_show_message("uv ask err");
+      break;
+    }
+    param[0] = (uv[0] + uv[1]) / 2;
+    param[1] = (uv[2] + uv[3]) / 2;
+    if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) {
+      MY_show_message("UF_MODL_ask_face_props");
+      break;
+    }
+    double dot = axis[0] * normal[0] + axis[1] * normal[1] + axis[2] * normal[2];
+    dot = dot > 1 ? 1 : dot < -1 ? -1 : dot;
+    double angle = acos(dot) * 180 / M_PI;
+    if (angle > 90) angle = 180 - angle;
+    char angle_text[64], radius_text[64], line[1200];
+    MY_format_decimals_trim(MY_round_to_decimals(angle, 2), 2, angle_text);
+    UF_DISP_conehead(-3, point, normal, 0);
+    if (type == UF_MODL_PLANAR_FACE) {
+      snprintf(line, sizeof line, "%s: %s", plane, angle_text);
+      MY_show_message(line);
+      continue;
+    }
+    int n = 0;
+    double min_radii[2] = {0, 0}, positions[6], params[4];
+    if (UF_CALL(UF_MODL_ask_face_min_radii(face, &n, min_radii, positions, params)) != 0) {
+      MY_show_message("UF_MODL_ask_face_min_radii err");
+      break;
+    }
+    double r = 0;
+    if (type != 43)
+      for (int i = 0; i < n && i < 2; i++) {
+        if (min_radii[i] < 0) continue;
+        r = min_radii[i];
+        MY_format_decimals_trim(r, 3, radius_text);
+        UF_CALL(UF_DISP_display_temporary_point(NULL_TAG, UF_DISP_USE_WORK_VIEW, &positions[3 * i], NULL,
+                                                UF_DISP_ASTERISK));
+        UF_CALL(UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_WORK_VIEW, radius_text, &positions[3 * i],
+                                               UF_DISP_TOPCENTER, NULL, 3, 0));
+      }
+    if (r <= 0 && ((type >= 16 && type <= 19) || type == 43)) {
+      r = fabs(radii[0]) < fabs(radii[1]) || radii[1] == 0 ? fabs(radii[0]) : fabs(radii[1]);
+      MY_format_decimals_trim(r, 3, radius_text);
+      UF_CALL(UF_DISP_display_temporary_text(NULL_TAG, UF_DISP_USE_WORK_VIEW, radius_text, point, UF_DISP_TOPCENTER,
+                                             NULL, 3, 0));
+    }
+    if (r > 0) {
+      MY_format_decimals_trim(r, 3, radius_text);
+      snprintf(line, sizeof line, "%s: %s**%s: %s", angle_label, angle_text, radius_label, radius_text);
+    } else {
+      snprintf(line, sizeof line, "%s: %s", angle_label, angle_text);
+    }
+    MY_show_message(line);
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+
+/* ---- Auxiliary sheets ------------------------------------------------- */
+
+/* INT_24 (245 when outside 1..255), made selectable unless it is the work
+   layer or selectable already. */
+static int auxiliary_layer(int dialog_id)
+{
+  int layer = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_24));
+  if (layer < 1 || layer > 255) {
+    layer = 245;
+    MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_24), layer);
+  }
+  int status = 0;
+  if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status != UF_LAYER_WORK_LAYER &&
+      status != UF_LAYER_ACTIVE_LAYER)
+    UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
+  return layer;
+}
+
+static void remove_parameters(tag_t body)
+{
+  uf_list_p_t list = NULL;
+  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
+  UF_MODL_put_list_item(list, body);
+  UF_CALL(UF_MODL_delete_body_parms(list));
+  UF_MODL_delete_list(&list);
+}
+
+/* The direction the copies move along: the machining frame's when
+   MCS_KX_0 exists, else the analysed one. */
+static int copy_direction(int dialog_id)
+{
+  tag_t mcs = NULL_TAG;
+  int code = 0;
+  if (get_mcs_kx(&mcs) && mcs != NULL_TAG) {
+    tag_t csys = ask_mcs_group_csys(mcs);
+    if (csys != NULL_TAG) {
+      ask_csys_dir_code(csys, &code);
+      static const int kByHundreds[] = {1, 1, -1, -2, 2, 3, -3};
+      int h = code / 100;
+      return h >= 1 && h <= 6 ? kByHundreds[h] : 1;
+    }
+  }
+  int direction = 0;
+  return get_current_vie(dialog_id, s_run.analysis, &direction) ? direction : 0;
+}
+
+/* A sheet over each hole of the face, on the layer. */
+static void hole_patches(tag_t face, int layer)
+{
+  uf_loop_p_t loops = NULL;
+  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return;
+  int n = 0;
+  UF_MODL_ask_loop_list_count(loops, &n);
+  for (int i = 0; i < n; i++) {
+    int type = 0;
+    uf_list_p_t edges = NULL;
+    if (UF_MODL_ask_loop_list_item(loops, i, &type, &edges) != 0 || type != 2) continue;
+    char *zero[4] = {(char *)"0", (char *)"0", (char *)"0", (char *)"0"};
+    tag_t feature = NULL_TAG, sheet = NULL_TAG;
+    if (UF_CALL(UF_MODL_create_enlarge(face, 0, zero, 0.005, &feature)) != 0 ||
+        UF_CALL(UF_MODL_ask_feat_body(feature, &sheet)) != 0)
+      continue;
+    UF_CALL(UF_OBJ_set_layer(sheet, layer));
+    /* The region point lies on the sheet's outer boundary, so the region
+       that goes is the one around the hole's patch. */
+    uf_list_p_t sheet_edges = NULL;
+    double point[3] = {0, 0, 0};
+    int found = 0;
+    if (UF_CALL(UF_MODL_ask_body_edges(sheet, &sheet_edges)) == 0) {
+      int m = 0;
+      UF_MODL_ask_list_count(sheet_edges, &m);
+      for (int k = 0; k < m && !found; k++) {
+        tag_t edge = NULL_TAG;
+        UF_MODL_ask_list_item(sheet_edges, k, &edge);
+        double p2[3];
+        int verts = 0;
+        if (UF_MODL_ask_edge_verts(edge, point, p2, &verts) == 0 && verts > 0) found = 1;
+      }
+      if (!found && m > 0) {
+        tag_t edge = NULL_TAG;
+        UF_MODL_ask_list_item(sheet_edges, 0, &edge);
+        found = ask_edge_mid_point(edge, point);
+      }
+      UF_MODL_delete_list(&sheet_edges);
+    }
+    int count = 0;
+    UF_MODL_ask_list_count(edges, &count);
+    tag_t *curves = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
+    if (curves == NULL) {
+      UF_CALL(UF_OBJ_delete_object(sheet));
+      show_text("CAM_face_z_axis_tran_c_04:");
+      break;
+    }
+    for (int k = 0; k < count; k++) UF_MODL_ask_list_item(edges, k, &curves[k]);
+    UF_MODL_vector_t along = {FALSE, UF_MODL_VECTOR_FACE_NORMAL, face, {0, 0, 0}, 1.0};
+    tag_t trimmed = NULL_TAG;
+    int rc = UF_CALL(UF_MODL_create_trimmed_sheet(sheet, count, curves, &along, 1, found ? 1 : 0, point, 0.01, &trimmed));
+    free(curves);
+    if (rc != 0) {
+      UF_CALL(UF_OBJ_delete_object(sheet));
+      show_text("CAM_face_z_axis_tran_c_05:");
+      break;
+    }
+    remove_parameters(sheet);
+  }
+  UF_MODL_delete_loop_list(&loops);
+}
+
+/* BLO_25: sheets from faces on the auxiliary layer: moved copies (0),
+   offsets (1) or patches over holes (2), at the distance REAL_543. */
+static int on_aux_sheets(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  const int choice = data ? data->value.integer : 0;
+  const double dist = MY_dlg_ask_real(PLAN_SOURCE, dialog_id, P(REAL_543));
+  static const char *const kPrompts[] = {"CAM_face_z_axis_tran_c_01:", "CAM_face_z_axis_tran_c_02:",
+                                         "CAM_face_z_axis_tran_c_03:"};
+  if (choice < 0 || choice > 2) return UF_UI_CB_CONTINUE_DIALOG;
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text(kPrompts[choice], prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
+  if (choice == 2) {
+    tag_t face = NULL_TAG;
+    while (MY_select_single_face(&face, prompt)) hole_patches(face, auxiliary_layer(dialog_id));
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  tag_t *faces = NULL;
+  int count = 0;
+  if (!MY_select_faces(&faces, &count, prompt) || count == 0) {
+    UF_free(faces);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  const int layer = auxiliary_layer(dialog_id);
+  double move[3] = {0, 0, 0};
+  if (choice == 0 && direction_code_vector(copy_direction(dialog_id), move))
+    for (double &m : move) m *= dist;
+  char offset[64];
+  snprintf(offset, sizeof offset, "%.6g", dist);
+  for (int i = 0; i < count; i++) {
+    tag_t sheet = NULL_TAG;
+    if (UF_CALL(UF_MODL_extract_face(faces[i], 0, &sheet)) != 0 || sheet == NULL_TAG) continue;
+    if (choice == 0) {
+      remove_parameters(sheet);
+      elec_pw_tran(sheet, move);
+    } else {
+      uf_list_p_t sheet_faces = NULL;
+      if (UF_CALL(UF_MODL_ask_body_faces(sheet, &sheet_faces)) == 0) {
+        tag_t feature = NULL_TAG;
+        UF_CALL(UF_MODL_create_face_offset(offset, sheet_faces, &feature));
+        UF_MODL_delete_list(&sheet_faces);
+      }
+    }
+    UF_CALL(UF_OBJ_set_layer(sheet, layer));
+  }
+  UF_free(faces);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 /* ---- Batch runs ------------------------------------------------------- */
 
 static void list_append(int dialog_id, const char *item, int index, const char *text)
@@ -1235,20 +1475,30 @@ static void forget_electrodes(void)
   }
 }
 
-/* The visible solids but clamps and bottom blocks, at most 200. */
+/* The visible solids but clamps and bottom blocks, at most 200 (host
+   memory); 0 when they cannot be asked. */
+static int screen_solids_but_fixtures(tag_t **solids, int *count)
+{
+  if (!MY_select_screen_view_soli(solids, count)) return 0;
+  int kept = 0;
+  for (int i = 0; i < *count && kept < 200; i++) {
+    char v[256];
+    if (read_obj_string_att_sized((*solids)[i], "IS_CLAMP", v, sizeof v) ||
+        read_obj_string_att_sized((*solids)[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
+      continue;
+    (*solids)[kept++] = (*solids)[i];
+  }
+  *count = kept;
+  return 1;
+}
+
+/* The electrodes of a part opened for a batch: the visible solids but
+   clamps and bottom blocks; 0 after the message when there are none. */
 static int screen_electrodes(void)
 {
   tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_screen_view_soli(&solids, &count)) return 0;
   int kept = 0;
-  for (int i = 0; i < count && kept < 200; i++) {
-    char v[256];
-    if (read_obj_string_att_sized(solids[i], "IS_CLAMP", v, sizeof v) ||
-        read_obj_string_att_sized(solids[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
-      continue;
-    solids[kept++] = solids[i];
-  }
+  if (!screen_solids_but_fixtures(&solids, &kept)) return 0;
   if (kept == 0) {
     UF_free(solids);
     planner_batch_message("CAM_batch_open_part_c_04:");
@@ -1484,18 +1734,28 @@ static int on_watch_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* Only the line after the first chosen one chosen; false after the message
+   of no choice or of the last line (texts, or catalogue keys when asked). */
+static bool choose_next_line(int dialog_id, const char *item, const char *none, const char *last, bool keys)
+{
+  std::vector<int> rows = list_selected(dialog_id, item);
+  const char *say = rows.empty() ? none
+                    : rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, item) ? last
+                                                                                        : NULL;
+  if (say) {
+    if (keys) show_text(say);
+    else MY_show_message(say);
+    return false;
+  }
+  list_choose_only(dialog_id, item, rows[0] + 1);
+  return true;
+}
+
 static int on_watch_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_613));
-  if (rows.empty()) {
-    MY_show_message("请选择一个图档列表后再用此功能!");
+  if (!choose_next_line(dialog_id, P(MULTI_LIST_613), "请选择一个图档列表后再用此功能!",
+                        "已是最后一个图档了, 不能再向后打开!", false))
     return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_613))) {
-    MY_show_message("已是最后一个图档了, 不能再向后打开!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  list_choose_only(dialog_id, P(MULTI_LIST_613), rows[0] + 1);
   return on_watch_open(dialog_id, dialog, data);
 }
 
@@ -1752,16 +2012,9 @@ static int on_manual_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
 
 static int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_57));
-  if (rows.empty()) {
-    show_text("CAM_batch_open_next_part_c_01:");
+  if (!choose_next_line(dialog_id, P(MULTI_LIST_57), "CAM_batch_open_next_part_c_01:", "CAM_batch_open_next_part_c_02:",
+                        true))
     return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_57))) {
-    show_text("CAM_batch_open_next_part_c_02:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  list_choose_only(dialog_id, P(MULTI_LIST_57), rows[0] + 1);
   return on_manual_open(dialog_id, dialog, data);
 }
 
@@ -1838,16 +2091,7 @@ static int collect_electrodes(void)
   tag_t *solids = NULL;
   int count = 0;
   if (s_run.settings.auto_sel_solid) {
-    if (!MY_select_screen_view_soli(&solids, &count)) return 0;
-    int kept = 0;
-    for (int i = 0; i < count && kept < 200; i++) {
-      char v[256];
-      if (read_obj_string_att_sized(solids[i], "IS_CLAMP", v, sizeof v) ||
-          read_obj_string_att_sized(solids[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
-        continue;
-      solids[kept++] = solids[i];
-    }
-    count = kept;
+    if (!screen_solids_but_fixtures(&solids, &count)) return 0;
   } else {
     char prompt[256];
     if (!read_lang_text("tool_path_ex_05:", prompt, PLAN_CATALOGUE)) return 0;
@@ -1924,8 +2168,10 @@ static int tool_path_ex(void)
   items[n++] = {P(TOGGLE_42), UF_STYLER_VALUE_CHANGED_CB, on_hide_unused};
   items[n++] = {P(ACTION_51), UF_STYLER_ACTIVATE_CB, on_insert_opers};
   items[n++] = {P(ACTION_45), UF_STYLER_ACTIVATE_CB, on_clear_highlights};
+  items[n++] = {P(ACTION_46), UF_STYLER_ACTIVATE_CB, on_face_angle};
   items[n++] = {P(ACTION_47), UF_STYLER_ACTIVATE_CB, on_two_point_distance};
   items[n++] = {P(BLO_45), UF_STYLER_ACTIVATE_CB, on_small_radius_faces};
+  items[n++] = {P(BLO_25), UF_STYLER_ACTIVATE_CB, on_aux_sheets};
   items[n++] = {P(ACTION_48), UF_STYLER_ACTIVATE_CB, on_repick_area_faces};
   items[n++] = {P(ACTION_39), UF_STYLER_ACTIVATE_CB, on_repick_electrodes};
   items[n++] = {P(ACTION_56), UF_STYLER_ACTIVATE_CB, on_copy_row};

@@ -269,3 +269,59 @@ int PLA_M_E_TO_BO(const setter_args *a) {
   return top_face_setter(a, TopPlane::kAllBases, "PLA_M_E_TO_BO_01", "PLA_M_E_TO_BO_02");
 }
 int PLA_TOP_TO_BO(const setter_args *a) { return top_face_setter(a, TopPlane::kTop, "PLA_TOP_TO_BO_01", "PLA_TOP_TO_BO_02"); }
+
+// Lines on the electrodes' tops: single lines each as an open boundary
+// (profile), triples of lines each as one boundary (zig-zag).
+int PLAN_LINE_TO(const setter_args *a) {
+  RowTools t;
+  if (!prepare_row(*a, true, 0, false, &t)) return 0;
+  if (!frame_ok(*a, "PLAN_LINE_TO_02", "PLAN_LINE_TO_03")) return 0;
+  // Member data of each line: only the tool position is meant; the host's
+  // records keep the rest not given.
+  UF_CAMGEOM_app_data_t member[3];
+  std::memset(member, 0, sizeof member);
+  for (UF_CAMGEOM_app_data_t &m : member) {
+    m.tolerances[0] = m.tolerances[1] = 0.01;
+    m.feed_unit = 1;
+    m.feed_value = 1000;
+  }
+  UF_CAMGEOM_app_data_p_t members[3] = {&member[0], &member[1], &member[2]};
+  for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
+    if (e->elec_data.elec_top_face == NULL_TAG) continue;
+    top_cut_lines lines;
+    if (!create_solid_top_cut_lin(e, a->code, t.tool->tool_dia, t.tool->tool_r, &lines)) return 0;
+    std::vector<tag_t> singles(lines.single_lines, lines.single_lines + lines.single_count);
+    std::vector<std::vector<tag_t>> triples;
+    for (int i = 0; i < lines.triple_count; ++i) triples.emplace_back(lines.triples[i], lines.triples[i] + 3);
+    free_top_cut_line_data(&lines);
+    auto build = [&](const std::vector<std::vector<tag_t>> &bounds, int method) -> bool {
+      tag_t oper = create_oper(*a, t, a->workpiece);
+      if (oper == NULL_TAG) return false;
+      mark_auto(oper);
+      UF_CAMBND_boundary_data_t data;
+      tag_t xform = NULL_TAG;
+      if (!create_line_bound_data(bounds[0][0], a->workpiece, &data, &xform)) return false;
+      for (const std::vector<tag_t> &b : bounds) {
+        std::vector<tag_t> curves = b;
+        UF_CAMBND_boundary_data_t d = data;
+        UF_CALL(UF_CAMBND_append_bnd_from_curve(oper, UF_CAM_part, static_cast<int>(curves.size()), curves.data(), &d,
+                                                members));
+      }
+      set_planes(oper, data, xform, false);
+      UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_CUT_METHOD, method));
+      const operation_row &row = a->rows[a->row_index];
+      RowTools own = t;
+      set_stocks(oper, *a, &own, true, false);
+      shift_and_name(oper, *a, own);
+      set_oper_par(&row, oper, t.tool, a->settings, ask_stock_base_class(a->settings), row.oper.rmf);
+      return append_oper(*a, oper);
+    };
+    if (!singles.empty()) {
+      std::vector<std::vector<tag_t>> each;
+      for (tag_t l : singles) each.push_back({l});
+      if (!build(each, UF_PARAM_cut_method_profile)) return 0;
+    }
+    if (!triples.empty() && !build(triples, UF_PARAM_cut_method_zig_zag)) return 0;
+  }
+  return 1;
+}

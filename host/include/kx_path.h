@@ -61,5 +61,9 @@ KX_HOST_API int KX_PATH_ask_motion(tag_t oper, int index, KX_PATH_motion_t *moti
 /* The position before the first motion. */
 KX_HOST_API int KX_PATH_ask_start(tag_t oper, double start[3]);
 KX_HOST_API int KX_PATH_ask_figures(tag_t oper, KX_PATH_figures_t *figures);
+/* UF_OPER_is_path_gouged for a path moved toward the part on purpose: the
+   tool may come `allowance` (0 or more) nearer than the stocks.
+   UF_err_bad_parameter_number_2 for a negative allowance. */
+KX_HOST_API int KX_PATH_is_gouged_allowing(tag_t oper, double allowance, logical *gouged);
 
 #endif

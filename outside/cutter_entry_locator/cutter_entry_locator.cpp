@@ -14,17 +14,20 @@
 
 using kxstandin::label;
 
-// 1 when the points were set; 0 for a wrong guard, no points or a refusal.
+// 1 when the points were set; 0 for a wrong guard, no points or a refusal
+// (a point that cannot be read sets none: the start points go whole).
 KX_EXPORT int cutter_entry_locator(tag_t oper, int count, tag_t* points, int guard) {
   int done = 0;
   if (guard == KX_CALLER_GUARD && oper != NULL_TAG && count > 0 && points) {
     std::vector<UF_CAMGEOM_custom_point_t> data;
-    for (int i = 0; i < count; ++i) {
+    bool all = true;
+    for (int i = 0; i < count && all; ++i) {
       UF_CAMGEOM_custom_point_t p{};
-      if (points[i] != NULL_TAG && UF_CURVE_ask_point_data(points[i], p.point) == 0) data.push_back(p);
+      all = points[i] != NULL_TAG && UF_CURVE_ask_point_data(points[i], p.point) == 0;
+      if (all) data.push_back(p);
     }
-    done = !data.empty() && UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type,
-                                                           static_cast<int>(data.size()), data.data()) == 0;
+    done = all && UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type,
+                                                  static_cast<int>(data.size()), data.data()) == 0;
   }
   std::string text = label(oper) + " gets " + std::to_string(count) + " start points: " +
                      (guard != KX_CALLER_GUARD ? "wrong guard" : done ? "set" : "refused");

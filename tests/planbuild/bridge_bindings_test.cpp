@@ -115,6 +115,16 @@ TEST_F(Bindings, StandInsWorkThroughTheHostOnEveryBandTheyServe) {
     EXPECT_NE(outside().find("machining_step_cloner: copy_oper"), std::string::npos);
     EXPECT_NE(outside().find("cutter_entry_locator: "), std::string::npos);
     EXPECT_NE(outside().find("program_folder_titler: "), std::string::npos);
+    // A point that cannot be read sets none of them, and the operation is named.
+    clear_shown();
+    tag_t some[2] = {point(7, 8, 9), NULL_TAG};
+    EXPECT_EQ(call_cutter_entry_locator(op, 2, some), 0);
+    int n2 = 0;
+    UF_CAMGEOM_custom_point_t* got2 = nullptr;
+    ASSERT_EQ(UF_CAMGEOM_ask_custom_points(op, UF_CAMGEOM_cut_region_start_type, &n2, &got2), 0);
+    EXPECT_EQ(n2, 2) << "the points set before stay as they were";
+    UF_free(got2);
+    EXPECT_NE(listing().find("下刀点未能设定"), std::string::npos) << listing();
   }
 }
 

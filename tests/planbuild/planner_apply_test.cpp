@@ -14,8 +14,11 @@
 #include "planbuild_fixture.hpp"
 #include "planner_build.h"
 #include "uf_csys.h"
+#include "uf_errors.h"
 #include "uf_modl.h"
 #include "uf_param.h"
+#include "uf_part.h"
+#include "uf_object_types.h"
 
 namespace {
 
@@ -218,6 +221,19 @@ TEST_F(Apply, RoughAndFinishProgrammeOfTwoElectrodes) {
   EXPECT_NEAR(real(copy, UF_PARAM_STOCK_PART), 0.2 + 0.15 + 0.05, 1e-9);
   KX_PATH_figures_t f{};
   EXPECT_EQ(KX_PATH_ask_figures(copy, &f), 0);
+  // Its path lies deeper by the shift it carries on purpose: no gouge is
+  // reported for that; a path nearer than its stocks by more still is.
+  double shift = 0;
+  ASSERT_EQ(read_obj_real_att(copy, "KX_AUTO_OPER_TRAN_Z", &shift), 1);
+  EXPECT_LT(shift, 0);
+  logical gouged = true;
+  ASSERT_EQ(oper_path_gouged(copy, &gouged), 0);
+  EXPECT_FALSE(gouged);
+  EXPECT_EQ(KX_PATH_is_gouged_allowing(copy, -0.1, &gouged), UF_err_bad_parameter_number_2);
+  ASSERT_EQ(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_PART, 2), 0);
+  ASSERT_EQ(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, 2), 0);
+  ASSERT_EQ(oper_path_gouged(copy, &gouged), 0);
+  EXPECT_TRUE(gouged);
   EXPECT_EQ(members(child(rough, "P-R02")).size(), 3u);
   EXPECT_EQ(members(child(finish, "P-F02")).size(), 3u);
 
@@ -363,6 +379,60 @@ TEST_F(Apply, SteepFacesInDepthGroupsWithTheirSegments) {
   s.generate_path = 0;
   ASSERT_EQ(apply(), 1) << listing();
   EXPECT_EQ(rows[0].oper_count, 2);
+}
+
+}  // namespace
+
+namespace {
+
+int line_count() {
+  int n = 0;
+  for (tag_t l = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, NULL_TAG); l != NULL_TAG;
+       l = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, l))
+    ++n;
+  return n;
+}
+
+TEST_F(Apply, ElectrodeNameTextAndTopLineRows) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  s.generate_path = 0;
+  rows = {make_row("FIX_TEXT", "D6", 3, 0, 0, 0.1), make_row("PLAN_LINE_TOP", "D6", 3, 0, 0, 0.1)};
+  clear_shown();
+  EXPECT_EQ(apply(), 1) << listing() << kx::session().transcript.text_of("message");
+  // One text operation per electrode standing along the frame's axis, each
+  // with its name note as text.
+  ASSERT_EQ(rows[0].oper_count, 2) << listing();
+  for (int i = 0; i < rows[0].oper_count; ++i) {
+    int n = 0;
+    tag_t *notes = nullptr;
+    ASSERT_EQ(UF_CAMTEXT_ask_items(rows[0].oper_p[i], &n, &notes), 0);
+    EXPECT_EQ(n, 1);
+    UF_free(notes);
+  }
+  // The tops wider than the tool less 3: three sides of each as one
+  // boundary, cut zig-zag; a second build reuses the lines it drew.
+  ASSERT_EQ(rows[1].oper_count, 2) << listing();
+  int method = -1, n = 0;
+  tag_t *boundaries = nullptr;
+  UF_PARAM_ask_int_value(rows[1].oper_p[0], UF_PARAM_CUT_METHOD, &method);
+  EXPECT_EQ(method, UF_PARAM_cut_method_zig_zag);
+  ASSERT_EQ(UF_CAMBND_ask_boundaries(rows[1].oper_p[0], UF_CAM_part, &n, &boundaries), 0);
+  EXPECT_GE(n, 1);
+  UF_free(boundaries);
+  const int lines = line_count();
+  EXPECT_GT(lines, 0);
+  top_cut_lines again;
+  ASSERT_EQ(create_solid_top_cut_lin(&electrodes[0], 0, 6, 0, &again), 1);
+  EXPECT_EQ(line_count(), lines);
+  EXPECT_GE(again.triple_count, 1);
+  free_top_cut_line_data(&again);
+  // A tool wider than the top (limit its diameter less 3).
+  top_cut_lines wide;
+  ASSERT_EQ(create_solid_top_cut_lin(&electrodes[0], 0, 200, 0, &wide), 1);
+  EXPECT_GE(wide.single_count, 1) << "a top narrower than the limit gets a centre line";
+  EXPECT_EQ(wide.triple_count, 0);
+  free_top_cut_line_data(&wide);
 }
 
 }  // namespace

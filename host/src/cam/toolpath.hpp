@@ -173,7 +173,8 @@ KX_INTERNAL std::string motion_text(const Motion& m);
 KX_INTERNAL std::shared_ptr<ToolPath> generate_path(tag_t oper);
 // Whether any cut, engage, stepover or retract motion of the path brings
 // the tool into the operation's part geometry (with its stock) or its check
-// geometry (with the check stock), beyond the intol/outtol tolerance.
-KX_INTERNAL bool path_gouges(tag_t oper, const ToolPath& path);
+// geometry (with the check stock), beyond the intol/outtol tolerance; the
+// tool may come `allowance` nearer than the stocks.
+KX_INTERNAL bool path_gouges(tag_t oper, const ToolPath& path, double allowance = 0);
 
 }  // namespace kx::cam

@@ -137,7 +137,8 @@ std::vector<Entry> electrode_operations() {
           face("FACE_EDM"),        face("FACE_ALL"),        face("FACE_BOT"),        contour("FIX_0_90"),
           contour("FIX_0_45"),     contour("FIX_SEL_SUR"),  contour("FIX_FLOW"),
           planar("PLAN_EDM"),      planar("PLAN_E_BOT"),    planar("PLAN_E_MC"),     planar("PLA_EDM_TO_BOT"),
-          planar("PLA_M_E_TO_BOT"), planar("PLA_TOP_TO_BOT")};
+          planar("PLA_M_E_TO_BOT"), planar("PLA_TOP_TO_BOT"), planar("PLAN_LINE_TOP"),
+          oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)})};
 }
 
 std::vector<Entry> with(std::vector<Entry> a, const std::vector<Entry>& b) {

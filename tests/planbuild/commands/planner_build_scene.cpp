@@ -198,8 +198,9 @@ void list_operations(tag_t group, const Frame& f, const double lo[3], const doub
       say("    no path");
       continue;
     }
+    // The host's answer allowing for the shift the copy carries on purpose.
     logical gouged = false;
-    UF_OPER_is_path_gouged(m, &gouged);
+    oper_path_gouged(m, &gouged);
     double own = own_minutes(m, fig);
     bool same = std::fabs(own - fig.minutes) <= 0.001 * std::max(fig.minutes, 1e-9);
     int motions = 0;

@@ -36,12 +36,12 @@ struct Local {
 
 namespace {
 
-bool gouges(tag_t oper, const ToolPath& path) {
+bool gouges(tag_t oper, const ToolPath& path, double allowance) {
   gen::Setting s = gen::read_setting(oper);
   if (s.part.empty() && s.check.empty()) return false;
   gen::Surfaces m = gen::surfaces_of(s, kCheckDeflection);
   // Floors keep the floor stock, walls the part stock: the smaller holds everywhere.
-  double stock = std::min(s.part_stock, s.floor_stock);
+  double stock = std::min(s.part_stock, s.floor_stock) - allowance;
   // Text is cut into the surface by design: its letters go the text depth deep.
   if (s.subtype == UF_mach_planar_text_subtype || s.subtype == UF_mach_contour_text_subtype)
     stock -= param_value(oper, UF_PARAM_TEXT_DEPTH).dval;
@@ -92,10 +92,10 @@ bool gouges(tag_t oper, const ToolPath& path) {
 
 }  // namespace
 
-bool path_gouges(tag_t oper, const ToolPath& path) {
+bool path_gouges(tag_t oper, const ToolPath& path, double allowance) {
   operation_of(oper);
   try {
-    return gouges(oper, path);
+    return gouges(oper, path, allowance);
   } catch (const Standard_Failure& e) {
     const char* m = e.GetMessageString();
     fail(UF_err_cam_path_not_generated, std::string("the kernel failed: ") + (m ? m : "no message"));
