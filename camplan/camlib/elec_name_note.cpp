@@ -100,8 +100,8 @@ static int note_text(tag_t electrode, int kind, char *text, size_t size) {
 /* The box corners mapped into the WCS, each axis ordered. */
 static void wcs_box(const double min[3], const double max[3], double out_min[3], double out_max[3], int round3) {
   double a[3], b[3];
-  UF_CSYS_map_point(UF_CSYS_WORK_COORDS, min, UF_CSYS_ROOT_WCS_COORDS, a);
-  UF_CSYS_map_point(UF_CSYS_WORK_COORDS, max, UF_CSYS_ROOT_WCS_COORDS, b);
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, min, UF_CSYS_ROOT_WCS_COORDS, a));
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, max, UF_CSYS_ROOT_WCS_COORDS, b));
   for (int k = 0; k < 3; ++k) {
     out_min[k] = a[k] < b[k] ? a[k] : b[k];
     out_max[k] = a[k] < b[k] ? b[k] : a[k];
@@ -127,8 +127,8 @@ static int chamfer_corner(tag_t face, const double min[3], const double max[3], 
     UF_MODL_ask_list_item(edges, i, &edge);
     if (UF_MODL_ask_edge_type(edge, &type) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
     if (UF_MODL_ask_edge_verts(edge, p, q, &count) != 0 || count != 2) continue;
-    UF_CSYS_map_point(UF_CSYS_WORK_COORDS, p, UF_CSYS_ROOT_WCS_COORDS, a);
-    UF_CSYS_map_point(UF_CSYS_WORK_COORDS, q, UF_CSYS_ROOT_WCS_COORDS, b);
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, p, UF_CSYS_ROOT_WCS_COORDS, a));
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, q, UF_CSYS_ROOT_WCS_COORDS, b));
     for (int k = 0; k < 3; ++k) a[k] = MY_round_to_decimals(a[k], 3), b[k] = MY_round_to_decimals(b[k], 3);
     double dx = fabs(a[0] - b[0]), dy = fabs(a[1] - b[1]);
     if (dx < 0.001 || dy < 0.001 || fabs(dx - dy) > 0.02) continue;
@@ -202,9 +202,9 @@ int create_path_elec_name_not(const elec_cam_data *rec, tag_t mcs_csys, double t
   double centre_w[3] = {horizontal ? (lo + hi) / 2 : across, horizontal ? across : (lo + hi) / 2, z};
   double rad_w = degrees * M_PI / 180, read_w[3] = {cos(rad_w), sin(rad_w), 0}, zero[3] = {0, 0, 0};
   double centre[3], read_tip[3], origin_a[3];
-  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, centre_w, UF_CSYS_WORK_COORDS, centre);
-  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, read_w, UF_CSYS_WORK_COORDS, read_tip);
-  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, zero, UF_CSYS_WORK_COORDS, origin_a);
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, centre_w, UF_CSYS_WORK_COORDS, centre));
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, read_w, UF_CSYS_WORK_COORDS, read_tip));
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, zero, UF_CSYS_WORK_COORDS, origin_a));
   /* The host's notes lie in the absolute XY plane at their origin, turned by
      the lettering angle: the origin is set so that the text's box is centred
      on the centre, reading along the side as seen in the XY plane. */

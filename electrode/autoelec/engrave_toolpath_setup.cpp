@@ -217,20 +217,12 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
   chosen_font_to_drafting();
   int c = 1;
   ask_normal_axis_code(s_normal, &c);
-  double x[3], y[3], z[3];
-  letter_note_frame(c, x, y);
-  z[0] = x[1] * y[2] - x[2] * y[1];
-  z[1] = x[2] * y[0] - x[0] * y[2];
-  z[2] = x[0] * y[1] - x[1] * y[0];
+  /* The host's notes take their origin in absolute coordinates and lie in
+     no plane of their own: the note is made at the note point and laid
+     into the face by moving its origin (no frame made the WCS). */
   double point[3] = {s_site[0], s_site[1], s_site[2]};
   int axis = abs(c) == 1 ? 2 : abs(c) == 2 ? 1 : 0;
   point[axis] += (c > 0 ? 1 : -1) * (distance + depth_offset);
-  double m[9] = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
-  tag_t wcs = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
-  UF_CALL(UF_CSYS_create_matrix(m, &matrix));
-  UF_CALL(UF_CSYS_create_temp_csys(s_site, matrix, &csys));
-  if (csys != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(csys));
   int mpi[UF_DRF_NUM_INT_PREFS], saved_i[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS], saved_r[UF_DRF_NUM_REAL_PREFS];
   char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
@@ -257,8 +249,6 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
     if (!letter_note_lay_matrix(c, s_normal, s_site, angle, move) || !letter_move_note(*note, move))
       message("create_note_text_02:");
   }
-  if (wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(wcs));
-  if (csys != NULL_TAG) UF_CALL(UF_OBJ_delete_object(csys));
   return *note != NULL_TAG;
 }
 
@@ -334,9 +324,9 @@ static int sel_site_poin(void) {
 
 /* The program group: the root, or with RADIO_22 = 1 the selected group. */
 static tag_t program_group(int group_kind) {
-  tag_t root = letter_program_root();
+  tag_t root = letter_program_root(&s_ctx);
   if (group_kind != 1) return root;
-  tag_t selected = letter_selected_group();
+  tag_t selected = letter_selected_group(&s_ctx);
   if (selected != NULL_TAG) return selected;
   message("reate_cam_path_kz_01:");
   return root;
@@ -358,11 +348,14 @@ static int mcs_orientation(tag_t mcs, tag_t *csys) {
   UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, csys));
   if (*csys == NULL_TAG) {
     message("reate_cam_path_kz_02:");
+    s_ctx.failed = 1;
     return 0;
   }
   int code = 0;
   ask_csys_dir_code(*csys, &code);
   if (code == 0) message("reate_cam_path_kz_03:");
+  /* no text can be engraved: the frame and workpiece made for it go again */
+  if (code == 0) s_ctx.failed = 1;
   return code;
 }
 
@@ -381,7 +374,10 @@ static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
                              r->z0_rule, r->clearance, &s_site_mcs, &s_site_workpiece))
     return;
   tool_libref_rec *tool = NULL;
-  if (!chosen_tool(r, &tool)) return;
+  if (!chosen_tool(r, &tool)) {
+    s_ctx.failed = 1;
+    return;
+  }
   int ticked[3];
   ticked_kinds(ticked);
   tag_t csys = NULL_TAG;
@@ -418,9 +414,13 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
                              r->z0_rule, r->clearance, &mcs, &workpiece))
     return;
   tool_libref_rec *tool = NULL;
-  if (!chosen_tool(r, &tool)) return;
+  if (!chosen_tool(r, &tool)) {
+    s_ctx.failed = 1;
+    return;
+  }
   if (tool == NULL) {
     message("FIX_TEX_01:");
+    s_ctx.failed = 1;
     return;
   }
   int ticked[3];
@@ -476,17 +476,23 @@ static int analyse_electrodes(void) {
 
 /* 1 when the dialog is to close (automatic branch). */
 static int apply(void) {
-  if (!analyse_electrodes()) return 0;
+  letter_apply_guard guard;
+  letter_apply_begin(&s_ctx, &guard);
+  if (!analyse_electrodes()) {
+    letter_apply_end(&s_ctx, &guard);
+    return 0;
+  }
   int t = s_analysed->elec_data.elec_dir;
-  engrave_text_state_record r = s_state;
   MY_dlg_record_from_dialog(s_dialog_id, &s_record);
-  r = s_state;
+  engrave_text_state_record r = s_state;
   chosen_font_to_drafting();
   if (s_site_set) {
     create_cam_path_kz_site(t, &r);
+    if (letter_apply_end(&s_ctx, &guard)) s_site_mcs = s_site_workpiece = NULL_TAG;
     return 0;
   }
   create_cam_path_kz(t, &r);
+  letter_apply_end(&s_ctx, &guard);
   return 1;
 }
 

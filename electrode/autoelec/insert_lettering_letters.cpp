@@ -25,23 +25,6 @@
 #include "uf_part.h"
 #include "uf_trns.h"
 
-int template_letter_layer(unsigned char c) {
-  static const char kSigns[] = "_-#.*+"; /* layers 37 to 42 */
-  if (c >= '1' && c <= '9') return c - '0';
-  if (c == '0') return 10;
-  if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return 11 + (c - 'A');
-  const char *at = c ? strchr(kSigns, c) : NULL;
-  return at ? 37 + (int)(at - kSigns) : 0;
-}
-
-int template_letters_allowed(const char *text) {
-  if (text == NULL || text[0] == '\0') return 0;
-  for (const unsigned char *p = (const unsigned char *)text; *p; ++p)
-    if (template_letter_layer(*p) == 0) return 0;
-  return 1;
-}
-
 int site_direction_code(const double n[3]) {
   int code = 1;
   ask_normal_axis_code(n, &code);
@@ -176,7 +159,8 @@ static int elec_text_rotate_and_tra(const letter_solids_request *rq, tag_t *bodi
   return 1;
 }
 
-int mr_kz(const letter_solids_request *rq) {
+int mr_kz(letter_solids_request *rq) {
+  rq->failed = 0;
   if (rq->depth <= 0) return message(rq->catalogue, "mr_kz_04:"), 0;
   if (!template_letters_allowed(rq->text)) {
     MY_show_message("刻字文本有非法字符，将不做实体刻字!");
@@ -185,6 +169,7 @@ int mr_kz(const letter_solids_request *rq) {
   tag_t template_part = letter_template();
   if (template_part == NULL_TAG) {
     MY_show_message("open text_file err");
+    rq->failed = 1;
     return 0;
   }
   char text[LETTERING_TEXT_BUFSIZE];
@@ -206,6 +191,12 @@ int mr_kz(const letter_solids_request *rq) {
     for (int b = first; b < count && ok; ++b) ok = elec_pw_tran(bodies[b], shift);
   }
   if (ok) ok = elec_text_rotate_and_tra(rq, bodies, count);
+  /* Letters that were not cut are no part of the result: they go again
+     (the insert is changed only by the last step). */
+  if (!ok) {
+    rq->failed = 1;
+    for (int b = 0; b < count; ++b) UF_OBJ_delete_object(bodies[b]);
+  }
   free(bodies);
   if (UF_ASSEM_ask_work_part() != work) UF_CALL(UF_ASSEM_set_work_part(work));
   return ok;

@@ -21,20 +21,16 @@ typedef struct letter_solids_request {
   tag_t insert;              /* the solid the letters are cut from */
   int component_mode;        /* RADIO_0 = 1 */
   tag_t component_solid;     /* the picked solid of a component */
+  int failed;                /* out: 1 when the host failed the letters (not a refused text) */
 } letter_solids_request;
 
-/* The template layer of a character: 1-9 the digits 1-9, 10 the 0, 11-36
-   A-Z (any case), 37 _, 38 -, 39 #, 40 ., 41 *, 42 +; 0 for any other. */
-int template_letter_layer(unsigned char c);
-/* 1 when every byte of the text has a template layer (and it is not empty). */
-int template_letters_allowed(const char *text);
 /* The direction code of a normal: +1 z >= 0.5, -1 z <= -0.5, +-3 by x, +-2
    by y, else +1. */
 int site_direction_code(const double n[3]);
 
 /* Cuts the text into the insert; 1 when the letters were subtracted, else 0
-   after a message (letters made so far stay in the part). */
-int mr_kz(const letter_solids_request *request);
+   after a message, with no letter left in the part. */
+int mr_kz(letter_solids_request *request);
 
 KX_END_C
 

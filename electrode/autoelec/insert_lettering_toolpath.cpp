@@ -218,7 +218,8 @@ static int text_of_source(int source, int part_type, char *text, size_t size) {
 /* Makes the note of STR_0 at the site (the preview, and the note an apply
    keeps); 0 without one. */
 static int create_note_text(void) {
-  if (s_note != NULL_TAG) UF_CALL(UF_OBJ_delete_object(s_note));
+  /* a preview that cannot be deleted stays the one shown (no second note) */
+  if (s_note != NULL_TAG && UF_CALL(UF_OBJ_delete_object(s_note)) != 0) return 0;
   s_note = NULL_TAG;
   char text[LETTERING_TEXT_BUFSIZE] = "";
   MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text, sizeof text);
@@ -231,17 +232,10 @@ static int create_note_text(void) {
   double angle = ask_real(I(REAL_3)), ratio = ask_real(I(REAL_11)), spacing = ask_real(I(REAL_12));
   int solids = ask_int(I(TOGGLE_8)), font_index = ask_int(I(OPTION_13));
   if (font_index != 0) set_drf_text_font(font_index, letter_font_of_index(&s_ctx, font_index));
+  /* The host's notes take their origin in absolute coordinates and lie in
+     no plane of their own, so the note is made at the site point itself
+     and laid into the face by moving its origin (no frame made the WCS). */
   int c = site_direction_code(s_normal);
-  double x[3], y[3];
-  letter_note_frame(c, x, y);
-  double m[9] = {x[0], x[1], x[2], y[0], y[1], y[2], x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
-                 x[0] * y[1] - x[1] * y[0]};
-  double origin[3] = {0, 0, 0};
-  tag_t wcs = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
-  UF_CALL(UF_CSYS_create_matrix(m, &matrix));
-  UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys));
-  if (csys != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(csys));
   int mpi[UF_DRF_NUM_INT_PREFS], saved_i[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS], saved_r[UF_DRF_NUM_REAL_PREFS];
   char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
@@ -265,8 +259,6 @@ static int create_note_text(void) {
     if (!letter_note_lay_matrix(c, s_normal, s_site, angle, move) || !letter_move_note(s_note, move))
       message("create_note_text_02:");
   }
-  if (wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(wcs));
-  if (csys != NULL_TAG) UF_CALL(UF_OBJ_delete_object(csys));
   return s_note != NULL_TAG;
 }
 
@@ -411,8 +403,8 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
     MY_ask_nx_release_int(&release);
     if (release >= 4 && release < 7)
       UF_CALL(UF_NCGROUP_accept_member(program, oper));
-    else
-      call_move_oper_to_group(program, oper);
+    else if (!call_move_oper_to_group(program, oper))
+      s_ctx.failed = 1;  /* the bridge wrote why to the listing */
   }
   if (r->full_cut_data)
     MY_set_oper_cut_data_by_libref(oper, tool, s_ctx.tools);
@@ -426,17 +418,13 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
 static void create_insert_text_path(tag_t note, const insert_text_state_record *r) {
   if (note == NULL_TAG) return;
   if (!get_template_oper_and_too(&s_ctx)) return;
-  tag_t parent = letter_program_root();
+  tag_t parent = letter_program_root(&s_ctx);
   if (r->group_kind == 1) {
-    tag_t selected = letter_selected_group();
+    tag_t selected = letter_selected_group(&s_ctx);
     if (selected != NULL_TAG)
       parent = selected;
     else
       message("create_cam_path_k_01:");
-  }
-  if (s_site_solid == NULL_TAG) {
-    message("apply_02:");
-    return;
   }
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
   int c = site_direction_code(s_normal);
@@ -446,7 +434,10 @@ static void create_insert_text_path(tag_t note, const insert_text_state_record *
   tag_t program = parent;
   if (r->named_group && r->group_name[0] != '\0') {
     program = letter_find_program_group(r->group_name);
-    if (program == NULL_TAG && !create_nc_prog_grou(r->group_name, &program, parent)) return;
+    if (program == NULL_TAG && !create_nc_prog_grou(r->group_name, &program, parent)) {
+      s_ctx.failed = 1;
+      return;
+    }
   }
   tool_libref_rec *tool = NULL;
   if (r->template_tool) {
@@ -455,6 +446,7 @@ static void create_insert_text_path(tag_t note, const insert_text_state_record *
     else
       tool = s_ctx.has_pl_tool ? &s_ctx.pl_tool : NULL;
   } else if (!get_dlg_sel_too(&s_ctx, &tool)) {
+    s_ctx.failed = 1;
     return;
   }
   if (r->oper_kind != 0)
@@ -472,12 +464,16 @@ static void apply(void) {
     message("apply_01:");
     return;
   }
-  if (!s_site_set) {
+  /* A site point on no face of a shown solid gives the note no face to lie
+     on: nothing is made until a site on a face is picked. */
+  if (!s_site_set || s_site_solid == NULL_TAG) {
     message(ask_int(I(RADIO_0)) == 0 ? "apply_02:" : "apply_03:");
     return;
   }
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  letter_apply_guard guard;
+  letter_apply_begin(&s_ctx, &guard);
+  /* the preview shown comes back when the apply is undone */
+  tag_t preview = s_note;
   create_note_text();
   tag_t note = s_note;
   int keep = ask_int(I(TOGGLE_9)), cam = ask_int(I(TOGGLE_15));
@@ -497,31 +493,31 @@ static void apply(void) {
   }
   s_note = NULL_TAG;
   if (ask_int(I(TOGGLE_8))) {
-    if (s_site_solid == NULL_TAG) {
-      message("apply_02:");
-    } else {
-      letter_solids_request rq;
-      memset(&rq, 0, sizeof rq);
-      rq.catalogue = IL_CATALOGUE;
-      rq.text = text;
-      rq.height = ask_real(I(REAL_1));
-      rq.depth = ask_real(I(REAL_2));
-      rq.angle = ask_real(I(REAL_3));
-      rq.site = s_site;
-      rq.normal = s_normal;
-      rq.insert = s_site_solid;
-      rq.component_mode = ask_int(I(RADIO_0)) == 1;
-      rq.component_solid = s_component;
-      mr_kz(&rq);
-    }
+    letter_solids_request rq;
+    memset(&rq, 0, sizeof rq);
+    rq.catalogue = IL_CATALOGUE;
+    rq.text = text;
+    rq.height = ask_real(I(REAL_1));
+    rq.depth = ask_real(I(REAL_2));
+    rq.angle = ask_real(I(REAL_3));
+    rq.site = s_site;
+    rq.normal = s_normal;
+    rq.insert = s_site_solid;
+    rq.component_mode = ask_int(I(RADIO_0)) == 1;
+    rq.component_solid = s_component;
+    if (!mr_kz(&rq) && rq.failed) s_ctx.failed = 1;
   }
   s_site_set = 0;
-  if (!MY_dlg_record_from_dialog(s_dialog_id, &s_record)) return;
+  if (!MY_dlg_record_from_dialog(s_dialog_id, &s_record)) {
+    if (letter_apply_end(&s_ctx, &guard)) s_note = preview;
+    return;
+  }
   snprintf(s_state.font_text, sizeof s_state.font_text, "%s", letter_font_text(&s_ctx, ask_int(I(OPTION_13))));
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL)
     MY_dlg_record_write_file(path, &s_record, NULL) || (message("apply_04:"), 0);
   if (cam) create_insert_text_path(note, &s_state);
+  if (letter_apply_end(&s_ctx, &guard)) s_note = preview;
 }
 
 /* ---- dialog ---- */

@@ -52,6 +52,7 @@ typedef struct letter_cam_ctx {
   tool_libref_rec fix_tool, pl_tool;
   letter_font_entry *fonts;                   /* font menu entries (malloc'd) */
   int font_count;
+  int failed;                                 /* a step failed without a host call's report */
 } letter_cam_ctx;
 
 /* Shows the catalogue text of key in a message box; 0 (nothing shown but
@@ -59,6 +60,17 @@ typedef struct letter_cam_ctx {
 int letter_cam_message(const letter_cam_ctx *ctx, const char *key);
 /* Frees the tool list and the font entries. */
 void letter_cam_free(letter_cam_ctx *ctx);
+
+/* An apply taken back whole when a host call failed in it: begin sets an
+   undo mark and notes the failures reported so far; end undoes to the mark
+   and shows letter_cam_undone_01: when a failure was reported since or a
+   step set ctx->failed (1), else answers 0. */
+typedef struct letter_apply_guard {
+  int mark;
+  int failures;
+} letter_apply_guard;
+void letter_apply_begin(letter_cam_ctx *ctx, letter_apply_guard *guard);
+int letter_apply_end(letter_cam_ctx *ctx, const letter_apply_guard *guard);
 
 /* ---- codes and tables (no host calls) ---- */
 
@@ -122,6 +134,13 @@ int letter_electrode_text(const letter_text_rule *rule, const char *name, int ki
    (out may be text). */
 void letter_cut_at_character(const char *text, size_t max, char *out, size_t size);
 
+/* The letter template's layer of a character: 1-9 the digits 1-9, 10 the
+   0, 11-36 A-Z (any case), 37 _, 38 -, 39 #, 40 ., 41 *, 42 +; 0 for any
+   other. */
+int template_letter_layer(unsigned char c);
+/* 1 when every byte of the text has a template layer (and it is not empty). */
+int template_letters_allowed(const char *text);
+
 /* ---- CAM set-up ---- */
 
 /* Union box of the solids in absolute coordinates; a null tag, a non-body
@@ -137,9 +156,11 @@ int create_camgeom_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *s
    solids as part geometry; create_workpiec_01: to _03: on failure. */
 int letter_cam_create_workpiece(const letter_cam_ctx *ctx, const tag_t *solids, int count, tag_t mcs,
                                 tag_t *workpiece);
-/* MCS_KX_0 reused or made, then always a new workpiece under it. */
-int get_mcs_and_workpiece(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c, int kind,
-                          int z0_rule, double clearance, tag_t *mcs, tag_t *workpiece);
+/* MCS_KX_0 reused or made, then always a new workpiece under it. A
+   failure here and in the two routines below sets ctx->failed, so that the
+   apply's guard takes back what was made before it. */
+int get_mcs_and_workpiece(letter_cam_ctx *ctx, const tag_t *solids, int count, int c, int kind, int z0_rule,
+                          double clearance, tag_t *mcs, tag_t *workpiece);
 /* CAM started and a set-up made when missing, the template part registered
    and opened, its FIX_TEXT and PL_TEXT tools read into the context; the
    user's part is displayed again. */
@@ -154,9 +175,9 @@ int create_fix_text_oper(letter_cam_ctx *ctx, tag_t workpiece, tag_t program, co
 tag_t letter_find_program_group(const char *name);
 /* The first group among the operation navigator's selected nodes, else
    NULL_TAG. */
-tag_t letter_selected_group(void);
+tag_t letter_selected_group(const letter_cam_ctx *ctx);
 /* The set-up's program root; NULL_TAG without a set-up. */
-tag_t letter_program_root(void);
+tag_t letter_program_root(const letter_cam_ctx *ctx);
 /* The operation's name made FIX_TEXT_<letter>, then with 1, 2, ... while an
    operation or a cavity operation bears it. */
 void set_unique_text_oper_name(tag_t oper, const char *base, const char *letter);

@@ -27,6 +27,7 @@
 #include "uf_part.h"
 #include "uf_trns.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define CALL(call) UF_CALL_AS(ctx->source, call)
 
@@ -45,6 +46,23 @@ void letter_cam_free(letter_cam_ctx *ctx) {
 }
 
 void letter_cam_refresh(const letter_cam_ctx *ctx) { CALL(UF_UI_ONT_refresh()); }
+
+void letter_apply_begin(letter_cam_ctx *ctx, letter_apply_guard *guard) {
+  guard->mark = 0;
+  ctx->failed = 0;
+  CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &guard->mark));
+  guard->failures = MY_reported_call_failures();
+}
+
+int letter_apply_end(letter_cam_ctx *ctx, const letter_apply_guard *guard) {
+  if (MY_reported_call_failures() == guard->failures && !ctx->failed) return 0;
+  ctx->failed = 0;
+  /* What the apply made after a failed call is not what was asked for:
+     the part goes back to where the apply started. */
+  if (guard->mark != 0) CALL(UF_UNDO_undo_to_mark(guard->mark, NULL));
+  letter_cam_message(ctx, "letter_cam_undone_01:");
+  return 1;
+}
 
 /* ---- codes and tables ---- */
 
@@ -323,11 +341,14 @@ int letter_cam_create_workpiece(const letter_cam_ctx *ctx, const tag_t *solids, 
   return 1;
 }
 
-int get_mcs_and_workpiece(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c, int kind,
-                          int z0_rule, double clearance, tag_t *mcs, tag_t *workpiece) {
+int get_mcs_and_workpiece(letter_cam_ctx *ctx, const tag_t *solids, int count, int c, int kind, int z0_rule,
+                          double clearance, tag_t *mcs, tag_t *workpiece) {
   *workpiece = NULL_TAG;
-  if (!create_camgeom_mcs_add_clear_plane(ctx, solids, count, c, kind, z0_rule, clearance, mcs)) return 0;
-  return letter_cam_create_workpiece(ctx, solids, count, *mcs, workpiece);
+  if (create_camgeom_mcs_add_clear_plane(ctx, solids, count, c, kind, z0_rule, clearance, mcs) &&
+      letter_cam_create_workpiece(ctx, solids, count, *mcs, workpiece))
+    return 1;
+  ctx->failed = 1;  /* a group made before the failure goes again */
+  return 0;
 }
 
 /* ---- the template part ---- */
@@ -354,7 +375,7 @@ static void back_to_user_part(const letter_cam_ctx *ctx, tag_t part) {
   CALL(UF_ASSEM_set_work_part(part));
 }
 
-int get_template_oper_and_too(letter_cam_ctx *ctx) {
+static int template_oper_and_too(letter_cam_ctx *ctx) {
   ctx->has_fix_tool = ctx->has_pl_tool = 0;
   logical running = false;
   CALL(UF_CAM_is_session_initialized(&running));
@@ -425,19 +446,24 @@ int get_template_oper_and_too(letter_cam_ctx *ctx) {
   return 1;
 }
 
+int get_template_oper_and_too(letter_cam_ctx *ctx) {
+  if (template_oper_and_too(ctx)) return 1;
+  ctx->failed = 1;  /* a set-up or type made before the failure goes again */
+  return 0;
+}
+
 /* ---- groups and names ---- */
 
-tag_t letter_program_root(void) {
-  tag_t setup = NULL_TAG, root = NULL_TAG;
-  if (UF_SETUP_ask_setup(&setup) != 0 || setup == NULL_TAG) return NULL_TAG;
-  UF_SETUP_ask_program_root(setup, &root);
+tag_t letter_program_root(const letter_cam_ctx *ctx) {
+  tag_t setup = current_setup(ctx), root = NULL_TAG;
+  if (setup != NULL_TAG) CALL(UF_SETUP_ask_program_root(setup, &root));
   return root;
 }
 
-tag_t letter_selected_group(void) {
+tag_t letter_selected_group(const letter_cam_ctx *ctx) {
   int n = 0;
   tag_t *nodes = NULL, found = NULL_TAG;
-  if (UF_UI_ONT_ask_selected_nodes(&n, &nodes) != 0) return NULL_TAG;
+  if (CALL(UF_UI_ONT_ask_selected_nodes(&n, &nodes)) != 0) return NULL_TAG;
   for (int i = 0; i < n && found == NULL_TAG; ++i) {
     logical group = false;
     if (UF_NCGROUP_is_group(nodes[i], &group) == 0 && group) found = nodes[i];
@@ -482,9 +508,15 @@ int create_fix_text_oper(letter_cam_ctx *ctx, tag_t workpiece, tag_t program, co
                          tag_t *notes, int note_count, double text_depth, int full_cut_data, const char *letter) {
   if (tool_rec == NULL) return letter_cam_message(ctx, "FIX_TEX_01:"), 0;
   tag_t tool = NULL_TAG;
-  if (!letter_oper_tool(ctx, tool_rec, &tool)) return 0;
+  if (!letter_oper_tool(ctx, tool_rec, &tool)) {
+    ctx->failed = 1;
+    return 0;
+  }
   tag_t oper = call_machining_step_factory(LETTER_CAM_TEMPLATE_TYPE, "FIX_TEXT", program, tool, workpiece);
-  if (oper == NULL_TAG) return 0;
+  if (oper == NULL_TAG) {
+    ctx->failed = 1;  /* the bridge wrote why to the listing */
+    return 0;
+  }
   CALL(UF_CAMTEXT_append_items(oper, note_count, notes));
   CALL(UF_PARAM_set_double_value(oper, UF_PARAM_TEXT_DEPTH, text_depth));
   if (full_cut_data)

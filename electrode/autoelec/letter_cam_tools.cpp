@@ -293,3 +293,22 @@ void letter_cut_at_character(const char *text, size_t max, char *out, size_t siz
   buffer[n] = '\0';
   snprintf(out, size, "%s", buffer);
 }
+
+/* ---- template letters ---- */
+
+int template_letter_layer(unsigned char c) {
+  static const char kSigns[] = "_-#.*+"; /* layers 37 to 42 */
+  if (c >= '1' && c <= '9') return c - '0';
+  if (c == '0') return 10;
+  if (c >= 'a' && c <= 'z') c = (unsigned char)(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return 11 + (c - 'A');
+  const char *at = c ? strchr(kSigns, c) : NULL;
+  return at ? 37 + (int)(at - kSigns) : 0;
+}
+
+int template_letters_allowed(const char *text) {
+  if (text == NULL || text[0] == '\0') return 0;
+  for (const unsigned char *p = (const unsigned char *)text; *p; ++p)
+    if (template_letter_layer(*p) == 0) return 0;
+  return 1;
+}
