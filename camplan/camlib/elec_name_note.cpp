@@ -97,11 +97,30 @@ static int note_text(tag_t electrode, int kind, char *text, size_t size) {
   return 1;
 }
 
-/* The box corners mapped into the WCS, each axis ordered. */
-static void wcs_box(const double min[3], const double max[3], double out_min[3], double out_max[3], int round3) {
+/* The frame the note is placed in: the machining frame's csys (the WCS
+   when none is given). */
+typedef struct note_frame {
+  double origin[3];
+  double matrix[9];
+} note_frame;
+
+static int frame_of(tag_t csys, note_frame *f) {
+  tag_t matrix = NULL_TAG;
+  if (csys == NULL_TAG && UF_CALL(UF_CSYS_ask_wcs(&csys)) != 0) return 0;
+  return UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin)) == 0 &&
+         UF_CALL(UF_CSYS_ask_matrix_values(matrix, f->matrix)) == 0;
+}
+
+static void to_frame(const note_frame *f, const double p[3], double out[3]) {
+  MY_map_point_abs_to_csys(f->origin, f->matrix, p, out);
+}
+
+/* The box corners mapped into the frame, each axis ordered. */
+static void frame_box(const note_frame *f, const double min[3], const double max[3], double out_min[3],
+                      double out_max[3], int round3) {
   double a[3], b[3];
-  UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, min, UF_CSYS_ROOT_WCS_COORDS, a));
-  UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, max, UF_CSYS_ROOT_WCS_COORDS, b));
+  to_frame(f, min, a);
+  to_frame(f, max, b);
   for (int k = 0; k < 3; ++k) {
     out_min[k] = a[k] < b[k] ? a[k] : b[k];
     out_max[k] = a[k] < b[k] ? b[k] : a[k];
@@ -114,7 +133,7 @@ static void wcs_box(const double min[3], const double max[3], double out_min[3],
 
 /* The chamfered corner of the base top (1 max X max Y, 2 min X max Y, 3
    min X min Y, 4 max X min Y) and its size; 0 when none. */
-static int chamfer_corner(tag_t face, const double min[3], const double max[3], double *size) {
+static int chamfer_corner(const note_frame *f, tag_t face, const double min[3], const double max[3], double *size) {
   *size = 0;
   uf_list_p_t edges = NULL;
   if (face == NULL_TAG || UF_MODL_ask_face_edges(face, &edges) != 0) return 0;
@@ -127,8 +146,8 @@ static int chamfer_corner(tag_t face, const double min[3], const double max[3], 
     UF_MODL_ask_list_item(edges, i, &edge);
     if (UF_MODL_ask_edge_type(edge, &type) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
     if (UF_MODL_ask_edge_verts(edge, p, q, &count) != 0 || count != 2) continue;
-    UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, p, UF_CSYS_ROOT_WCS_COORDS, a));
-    UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, q, UF_CSYS_ROOT_WCS_COORDS, b));
+    to_frame(f, p, a);
+    to_frame(f, q, b);
     for (int k = 0; k < 3; ++k) a[k] = MY_round_to_decimals(a[k], 3), b[k] = MY_round_to_decimals(b[k], 3);
     double dx = fabs(a[0] - b[0]), dy = fabs(a[1] - b[1]);
     if (dx < 0.001 || dy < 0.001 || fabs(dx - dy) > 0.02) continue;
@@ -146,18 +165,19 @@ static int chamfer_corner(tag_t face, const double min[3], const double max[3], 
 }
 
 int create_path_elec_name_not(const elec_cam_data *rec, tag_t mcs_csys, double tool_radius, tag_t *note, int kind) {
-  (void)mcs_csys;
   *note = NULL_TAG;
   double dir = 0;
   if (rec == NULL || rec->elec_data.whole_solid) return 0;
   if (!read_config_value("path_elec_text_dir:", &dir, CONFIG_CAM) || !read_settings()) return 0;
   char text[FRAME_TEXT_BUFSIZE];
   if (!note_text(rec->elec_data.elec_tag, kind, text, sizeof text)) return 0;
+  note_frame f;
+  if (!frame_of(mcs_csys, &f)) return 0;
   double bmin[3], bmax[3], emin[3], emax[3];
-  wcs_box(rec->elec_data.elec_box_min, rec->elec_data.elec_box_max, bmin, bmax, 1);
-  wcs_box(rec->elec_data.elec_body_min, rec->elec_data.elec_body_max, emin, emax, 0);
+  frame_box(&f, rec->elec_data.elec_box_min, rec->elec_data.elec_box_max, bmin, bmax, 1);
+  frame_box(&f, rec->elec_data.elec_body_min, rec->elec_data.elec_body_max, emin, emax, 0);
   double chamfer = 0;
-  int corner = chamfer_corner(rec->elec_data.elec_top_face, bmin, bmax, &chamfer);
+  int corner = chamfer_corner(&f, rec->elec_data.elec_top_face, bmin, bmax, &chamfer);
   double top = bmax[1] - emax[1], bottom = emin[1] - bmin[1], right = bmax[0] - emax[0], left = emin[0] - bmin[0];
   int side = (int)dir;
   if (side == 0) side = elec_name_note_auto_side(top, bottom, right, left);
@@ -196,22 +216,21 @@ int create_path_elec_name_not(const elec_cam_data *rec, tag_t mcs_csys, double t
   }
   if (size < 0.05) return show("create_path_elec_name_not_04:");
   if (size > s_set.max_size) size = s_set.max_size;
-  /* The centre of the text: midway along the stretch, on the line across,
-     in the WCS; the reading direction turned by the side's angle. */
+  /* The text point in the frame: the start of the text's baseline, so that
+     the text turned by the side's angle about it is centred in the stretch
+     and on the line across; the note reads in the frame's plane (the CAM
+     text lays its letters in the machining frame). */
   double degrees = side == 1 ? 180 : side == 3 ? 90 : side == 4 ? 270 : 0;
-  double centre_w[3] = {horizontal ? (lo + hi) / 2 : across, horizontal ? across : (lo + hi) / 2, z};
-  double rad_w = degrees * M_PI / 180, read_w[3] = {cos(rad_w), sin(rad_w), 0}, zero[3] = {0, 0, 0};
-  double centre[3], read_tip[3], origin_a[3];
-  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, centre_w, UF_CSYS_WORK_COORDS, centre));
-  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, read_w, UF_CSYS_WORK_COORDS, read_tip));
-  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, zero, UF_CSYS_WORK_COORDS, origin_a));
-  /* The host's notes lie in the absolute XY plane at their origin, turned by
-     the lettering angle: the origin is set so that the text's box is centred
-     on the centre, reading along the side as seen in the XY plane. */
-  double theta = atan2(read_tip[1] - origin_a[1], read_tip[0] - origin_a[0]);
-  double along = size * s_set.ratio * (double)strlen(text);
-  double point[3] = {centre[0] - along / 2 * cos(theta) + size / 2 * sin(theta),
-                     centre[1] - along / 2 * sin(theta) - size / 2 * cos(theta), centre[2]};
+  double mid = (lo + hi) / 2, half = size * s_set.ratio * (double)strlen(text) / 2, w[3], point[3];
+  if (horizontal) {
+    w[0] = side == 2 ? mid - half : mid + half;
+    w[1] = side == 2 ? across - size / 2 : across + size / 2;
+  } else {
+    w[0] = side == 3 ? across + size / 2 : across - size / 2;
+    w[1] = side == 3 ? mid - half : mid + half;
+  }
+  w[2] = z;
+  MY_map_point_csys_to_abs(f.origin, f.matrix, w, point);
   int mpi[UF_DRF_NUM_INT_PREFS], saved_i[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS], saved_r[UF_DRF_NUM_REAL_PREFS];
   char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
@@ -227,7 +246,7 @@ int create_path_elec_name_not(const elec_cam_data *rec, tag_t mcs_csys, double t
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rad, dia));
   }
   if (have_letters && UF_CALL(UF_DRF_ask_lettering_preferences(&letters)) == 0) {
-    letters.general_text.angle = theta * 180 / M_PI;
+    letters.general_text.angle = degrees;
     UF_CALL(UF_DRF_set_lettering_preferences(&letters));
   }
   char *lines[1] = {text};

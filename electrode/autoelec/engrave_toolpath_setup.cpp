@@ -208,6 +208,18 @@ static void chosen_font_to_drafting(void) {
 
 /* A note of the text at the site point, laid into the face; 0 without a
    site or when the note cannot be made. */
+/* The matrix of the machining frame the site notes are read in: MCS_KX_0
+   of the site applies, else the absolute axes. */
+static void site_frame_matrix(double m[9]) {
+  static const double kAbsolute[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  memcpy(m, kAbsolute, sizeof kAbsolute);
+  tag_t csys = NULL_TAG, matrix = NULL_TAG;
+  double origin[3];
+  if (s_site_mcs != NULL_TAG && UF_PARAM_ask_tag_value(s_site_mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG &&
+      UF_CSYS_ask_csys_info(csys, &matrix, origin) == 0)
+    UF_CALL(UF_CSYS_ask_matrix_values(matrix, m));
+}
+
 static int create_note_text(const char *text, tag_t *note, double depth_offset) {
   *note = NULL_TAG;
   if (!s_site_set) return 0;
@@ -235,10 +247,23 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
     mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING] = 0.5;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rad, dia));
   }
+  /* The turn and the note frame's reading direction become the lettering
+     angle in the machining frame, where the CAM text lays the letters. */
+  UF_DRF_lettering_preferences_t letters, saved_letters;
+  int have_letters = UF_CALL(UF_DRF_ask_lettering_preferences(&saved_letters)) == 0;
+  if (have_letters) {
+    double x[3], y[3], frame[9];
+    letter_note_frame(c, x, y);
+    site_frame_matrix(frame);
+    letters = saved_letters;
+    letters.general_text.angle = letter_text_angle_in_frame(x, s_normal, angle, frame);
+    UF_CALL(UF_DRF_set_lettering_preferences(&letters));
+  }
   char line[FRAME_TEXT_BUFSIZE];
   snprintf(line, sizeof line, "%s", text);
   char *lines[1] = {line};
   UF_CALL(UF_DRF_create_note(1, lines, point, UF_DRF_NOTE_HORIZONTAL, note));
+  if (have_letters) UF_CALL(UF_DRF_set_lettering_preferences(&saved_letters));
   if (*note != NULL_TAG) {
     MY_set_line_width(*note, 2);
     UF_CALL(UF_OBJ_set_color(*note, colour));

@@ -249,9 +249,23 @@ static int create_note_text(void) {
     mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING] = plain ? 0.01 : spacing;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rad, dia));
   }
+  /* The turn and the note frame's reading direction become the lettering
+     angle in the absolute axes' plane, where the CAM text of a frame along
+     them lays the letters. */
+  UF_DRF_lettering_preferences_t letters, saved_letters;
+  int have_letters = UF_CALL(UF_DRF_ask_lettering_preferences(&saved_letters)) == 0;
+  if (have_letters) {
+    static const double kAbsolute[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double x[3], y[3];
+    letter_note_frame(c, x, y);
+    letters = saved_letters;
+    letters.general_text.angle = letter_text_angle_in_frame(x, s_normal, angle, kAbsolute);
+    UF_CALL(UF_DRF_set_lettering_preferences(&letters));
+  }
   char *lines[1] = {text};
   /* the host takes the note's origin in absolute coordinates */
   UF_CALL(UF_DRF_create_note(1, lines, s_site, UF_DRF_NOTE_HORIZONTAL, &s_note));
+  if (have_letters) UF_CALL(UF_DRF_set_lettering_preferences(&saved_letters));
   if (s_note != NULL_TAG) MY_set_line_width(s_note, 2);
   if (have_prefs) UF_CALL(UF_DRF_set_preferences(saved_i, saved_r, rad, dia));
   if (s_note != NULL_TAG) {

@@ -105,6 +105,11 @@ int letter_note_lay_matrix(int c, const double n[3], const double site[3], doubl
 /* Moves the note by the transform: its origin goes where the transform
    takes it (the host's notes carry an origin and no plane of their own). */
 int letter_move_note(tag_t note, const double matrix[12]);
+/* The lettering angle (degrees) at which a text reading along x_dir, turned
+   by turn degrees about the face normal, reads in the plane of a machining
+   frame (matrix rows X, Y, Z): the CAM text lays the letters in that plane. */
+double letter_text_angle_in_frame(const double x_dir[3], const double normal[3], double turn,
+                                  const double matrix[9]);
 /* The tilt angle between axis a and n with component `removed` (0 x, 1 y,
    2 z) taken out, in degrees; 0 when what remains of n is null. */
 double letter_tilt_angle(const double a[3], const double n[3], int removed);

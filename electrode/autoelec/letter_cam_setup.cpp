@@ -160,6 +160,13 @@ int letter_note_frame(int c, double x[3], double y[3]) {
   return 0;
 }
 
+double letter_text_angle_in_frame(const double x[3], const double n[3], double turn, const double m[9]) {
+  double ax = x[0] * m[0] + x[1] * m[1] + x[2] * m[2], ay = x[0] * m[3] + x[1] * m[4] + x[2] * m[5];
+  double base = fabs(ax) < 1e-12 && fabs(ay) < 1e-12 ? 0.0 : atan2(ay, ax) * 180.0 / M_PI;
+  double up = n[0] * m[6] + n[1] * m[7] + n[2] * m[8];
+  return base + (up >= 0 ? turn : -turn);
+}
+
 double letter_tilt_angle(const double a[3], const double n[3], int removed) {
   double v[3] = {n[0], n[1], n[2]};
   v[removed] = 0;

@@ -3,7 +3,11 @@
 // part's surface under the tool (contour text, by the drop-cutter).
 // Lines start at the note's origin, one under the other by the lettering's
 // size and line spacing, turned by its angle; characters follow each other
-// by their outline's width and the character spacing.
+// by their outline's width and the character spacing. The letters lie in
+// the plane of the machining frame through the note's origin, read along
+// its X axis and stand along its Y axis, so that they read right from the
+// tool's side whatever way the frame is turned (a note has no plane of its
+// own here).
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -19,8 +23,8 @@ namespace {
 constexpr double kTextDeflection = 0.002;
 
 struct Glyphs {
-  std::vector<Loop2> loops;   // absolute XY of the note's plane
-  double z = 0;               // the note's height, absolute
+  std::vector<Loop2> loops;   // XY of the machining frame
+  double z = 0;               // the note's height along the frame's Z
 };
 
 // The bytes of one code page 936 character at `at`.
@@ -32,7 +36,7 @@ std::string character_at(const std::string& text, size_t& at) {
   return out;
 }
 
-Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
+Glyphs glyphs_of(const AnnotationPayload& note, Part& part, const gp_Trsf& to_local) {
   Glyphs g;
   const UF_DRF_lettering_t* l = note.prefs ? &note.prefs->lettering.general_text : nullptr;
   double size = l && l->size > 0 ? l->size : 3.5;
@@ -44,7 +48,8 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
   int font = l ? l->font : 1;
   std::string family = font >= 1 && font <= static_cast<int>(fonts.size()) ? fonts[font - 1] : "chinesef";
   double ca = std::cos(angle), sa = std::sin(angle);
-  g.z = note.origin[2];
+  gp_Pnt origin = gp_Pnt(note.origin[0], note.origin[1], note.origin[2]).Transformed(to_local);
+  g.z = origin.Z();
   std::vector<glyph_outline_point> pts(GLYPH_OUTLINE_MAX_POINTS);
   for (size_t line = 0; line < note.lines.size(); ++line) {
     const std::string& text = note.lines[line];
@@ -66,7 +71,7 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
         if (pts[i].flag == GLYPH_OUTLINE_NEW_CONTOUR) flush();
         double u = x + pts[i].x, v = y + pts[i].y;
         width = std::max(width, pts[i].x);
-        loop.push_back({note.origin[0] + u * ca - v * sa, note.origin[1] + u * sa + v * ca});
+        loop.push_back({origin.X() + u * ca - v * sa, origin.Y() + u * sa + v * ca});
       }
       flush();
       x += width + spacing;
@@ -84,7 +89,7 @@ std::shared_ptr<ToolPath> text_path(const Setting& s) {
     if (!session().find(t)) continue;
     const AnnotationPayload& note = annotation_of(t);
     if (note.drawing != NULL_TAG) continue;   // a note on a drawing sheet has no place on the part
-    all.push_back(glyphs_of(note, part));
+    all.push_back(glyphs_of(note, part, s.to_local));
   }
   if (all.empty()) fail(UF_err_cam_no_geometry, "the operation has no CAM text");
   double depth = param_value(s.oper, UF_PARAM_TEXT_DEPTH).dval;
@@ -96,9 +101,8 @@ std::shared_ptr<ToolPath> text_path(const Setting& s) {
     for (const Loop2& loop : g.loops) {
       std::vector<gp_Pnt> pts;
       for (const Pt2& p : loop) {
-        gp_Pnt q = gp_Pnt(p.x, p.y, g.z).Transformed(s.to_local);
-        double z = on_surface ? safe_height(s, m, s.part_stock, q.X(), q.Y(), s.part_box[2]) : q.Z();
-        pts.emplace_back(q.X(), q.Y(), z - depth);
+        double z = on_surface ? safe_height(s, m, s.part_stock, p.x, p.y, s.part_box[2]) : g.z;
+        pts.emplace_back(p.x, p.y, z - depth);
       }
       const gp_Pnt& first = pts.front();
       b.enter(first.X(), first.Y(), first.Z() + depth + 1, first.Z());
