@@ -1,258 +1,335 @@
-// The electrode-name engraving note: text by the kind's add-text and gap
-// rule, placed in the widest base margin beside the EDM part.
+// The electrode-name engraving note: the text from the electrode's name and
+// settings, the side of the base with room for it, its size and place, and
+// the note itself, turned to read along that side.
 #define UF_CALL_SOURCE "my_func_cam"
-
 #include "elec_name_note.h"
 
-#include <math.h>
-#include <stdio.h>
-#include <string.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "geomlib.h"
 #include "my_func.h"
-#include "uf.h"
 #include "uf_csys.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_trns.h"
 
-#define NOTE_CATALOGUE MY_FUNC_CAM_CATALOGUE
-#define CONFIG_CAM "D:\\kx_conf\\config_cam.def"
-#define CONFIG "D:\\kx_conf\\config.def"
+namespace {
 
-/* The settings read once per load. */
-static struct {
-  int read;
-  double oper_edge, close_edge, min_size, max_size, ratio, compensate;
-  int add_mode[3];
-  char add_text[3][FRAME_TEXT_BUFSIZE];
-  int with_gap;
-  double default_gap[3];
-} s_set;
+const char *const kCatalogue = "D:\\kx_conf\\lang\\my_func_cam.txt";
+const char *const kCamConfig = "D:\\kx_conf\\config_cam.def";
+const char *const kConfig = "D:\\kx_conf\\config.def";
 
-void reset_elec_name_note_settings(void) { memset(&s_set, 0, sizeof s_set); }
+// Margin kept from each end of a side without a chamfer.
+const double kEndMargin = 0.8;
 
-static int read_settings(void) {
-  if (s_set.read) return 1;
-  static const char *const kModes[3] = {"require_r_path_elec_add_text:", "require_m_path_elec_add_text:",
-                                        "require_f_path_elec_add_text:"};
-  static const char *const kTexts[3] = {"r_path_elec_add_text_is:", "m_path_elec_add_text_is:",
-                                        "f_path_elec_add_text_is:"};
-  static const char *const kGaps[3] = {"elec_rough_space:", "elec_middle_space:", "elec_finish_space:"};
-  if (!read_config_value("path_elec_text_oper_edge_dis:", &s_set.oper_edge, CONFIG_CAM) ||
-      !read_config_value("path_elec_text_close_edge_dis:", &s_set.close_edge, CONFIG_CAM) ||
-      !read_config_value("path_elec_text_min_value:", &s_set.min_size, CONFIG_CAM) ||
-      !read_config_value("path_elec_text_max_value:", &s_set.max_size, CONFIG_CAM))
-    return 0;
-  for (int k = 0; k < 3; ++k) {
-    double mode = 0;
-    if (!read_config_value(kModes[k], &mode, CONFIG_CAM)) return 0;
-    s_set.add_mode[k] = MY_real_to_int_in(mode, 0, 2, 0);
-    if (s_set.add_mode[k] != 0 && !read_config_value_char(kTexts[k], s_set.add_text[k], CONFIG_CAM)) return 0;
+// The settings read on the first call that could read them all, kept while
+// the library is loaded.
+elec_text_settings g_settings;
+bool g_settings_read = false;
+
+bool read_number(const char *key, double *value, const char *path) { return read_config_value(key, value, path) != 0; }
+
+bool read_int(const char *key, int *value, const char *path) {
+  double v = 0;
+  if (!read_number(key, &v, path)) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool read_settings(elec_text_settings *s) {
+  static const char *const place_keys[3] = {"require_r_path_elec_add_text:", "require_m_path_elec_add_text:",
+                                            "require_f_path_elec_add_text:"};
+  static const char *const text_keys[3] = {"r_path_elec_add_text_is:", "m_path_elec_add_text_is:",
+                                           "f_path_elec_add_text_is:"};
+  static const char *const space_keys[3] = {"elec_rough_space:", "elec_middle_space:", "elec_finish_space:"};
+  std::memset(s, 0, sizeof *s);
+  if (!read_number("path_elec_text_oper_edge_dis:", &s->oper_edge_dis, kCamConfig) ||
+      !read_number("path_elec_text_close_edge_dis:", &s->close_edge_dis, kCamConfig) ||
+      !read_number("path_elec_text_min_value:", &s->min_size, kCamConfig) ||
+      !read_number("path_elec_text_max_value:", &s->max_size, kCamConfig))
+    return false;
+  for (int k = 0; k < 3; k++) {
+    if (!read_int(place_keys[k], &s->add_text_place[k], kCamConfig)) return false;
+    if (s->add_text_place[k] == 0) continue;
+    char text[FRAME_TEXT_BUFSIZE] = "";
+    if (!read_config_value_char(text_keys[k], text, kCamConfig)) return false;
+    std::snprintf(s->add_text[k], sizeof s->add_text[k], "%s", text);
   }
-  double gap = 0;
-  if (!read_config_value("require_elec_space:", &gap, CONFIG_CAM) ||
-      !read_config_value("path_elec_text_ratio:", &s_set.ratio, CONFIG_CAM) ||
-      !read_config_value("elec_text_compensate_value:", &s_set.compensate, CONFIG_CAM))
-    return 0;
-  s_set.with_gap = gap != 0;
-  for (int k = 0; k < 3; ++k)
-    if (!read_config_value(kGaps[k], &s_set.default_gap[k], CONFIG)) return 0;
-  s_set.read = 1;
-  return 1;
+  if (!read_int("require_elec_space:", &s->require_space, kCamConfig) ||
+      !read_number("path_elec_text_ratio:", &s->ratio, kCamConfig) ||
+      !read_number("elec_text_compensate_value:", &s->compensate, kCamConfig))
+    return false;
+  for (int k = 0; k < 3; k++)
+    if (!read_number(space_keys[k], &s->default_space[k], kConfig)) return false;
+  return true;
 }
 
-static int show(const char *key) {
+bool show_catalogue(const char *key) {
   char text[FRAME_TEXT_BUFSIZE] = "";
-  if (read_lang_text(key, text, NOTE_CATALOGUE)) MY_show_message(text);
-  return 0;
+  if (!read_lang_text(key, text, kCatalogue)) return false;
+  MY_show_message(text);
+  return true;
 }
 
-int elec_name_note_auto_side(double top, double bottom, double right, double left) {
-  int vertical = top > bottom ? 1 : 2;
-  int horizontal = right > left ? 3 : 4;
-  double v = vertical == 1 ? top : bottom, h = horizontal == 3 ? right : left;
+// The engraved text: the name with the kind's add text before or after it,
+// then the spark gap when asked for. False when the electrode has no name.
+bool compose_text(const elec_cam_data *rec, int kind, const elec_text_settings *s, std::string *text) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OBJ_ask_name(rec->elec_data.elec_tag, name) != 0 || name[0] == 0) return false;
+  bool known_kind = kind >= 0 && kind <= 2;
+  *text = name;
+  if (known_kind && s->add_text_place[kind] == 1) *text = s->add_text[kind] + *text;
+  if (known_kind && s->add_text_place[kind] == 2) *text += s->add_text[kind];
+  if (!known_kind || s->require_space == 0) return true;
+  spark_attr_record attrs;
+  std::memset(&attrs, 0, sizeof attrs);
+  MY_read_elec_attr_record(rec->elec_data.elec_tag, &attrs);
+  const char have[3] = {attrs.have_rough_space, attrs.have_middle_space, attrs.have_finish_space};
+  const double given[3] = {attrs.rough_space, attrs.middle_space, attrs.finish_space};
+  double gap = 0;
+  if (!have[0] && !have[1] && !have[2]) gap = s->default_space[kind];
+  else if (have[kind]) gap = given[kind];
+  else return true;
+  char formatted[64];
+  *text += MY_format_decimals_trim(gap, 3, formatted);
+  return true;
+}
+
+void map_to_wcs(const double in[3], double out[3]) {
+  if (UF_CSYS_map_point(UF_CSYS_WORK_COORDS, in, UF_CSYS_ROOT_WCS_COORDS, out) != 0) std::memcpy(out, in, 3 * sizeof(double));
+}
+
+// A box given by two corners, taken to the WCS: per axis the smaller value
+// is the minimum.
+void box_in_wcs(const double a[3], const double b[3], double mn[3], double mx[3]) {
+  double p[3], q[3];
+  map_to_wcs(a, p);
+  map_to_wcs(b, q);
+  for (int i = 0; i < 3; i++) mn[i] = std::min(p[i], q[i]), mx[i] = std::max(p[i], q[i]);
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= 0.0011; }
+
+// The first 45-degree edge of the base face that cuts a corner of the box,
+// one end on each of the corner's sides: the corner (1..4) and the size.
+void find_chamfer(tag_t face, const double mn[3], const double mx[3], int *corner, double *size) {
+  *corner = 0, *size = 0;
+  uf_list_p_t edges = nullptr;
+  if (face == NULL_TAG || UF_MODL_ask_face_edges(face, &edges) != 0) return;
+  int count = 0;
+  UF_MODL_ask_list_count(edges, &count);
+  // Corners as (x side, y side): the X value the one end sits on, the Y value the other.
+  const double cx[4] = {mx[0], mn[0], mn[0], mx[0]}, cy[4] = {mx[1], mx[1], mn[1], mn[1]};
+  for (int i = 0; i < count && *corner == 0; i++) {
+    tag_t edge = NULL_TAG;
+    int type = 0, verts = 0;
+    double a[3], b[3], p[3], q[3];
+    if (UF_MODL_ask_list_item(edges, i, &edge) != 0 || UF_MODL_ask_edge_type(edge, &type) != 0 ||
+        type != UF_MODL_LINEAR_EDGE || UF_MODL_ask_edge_verts(edge, a, b, &verts) != 0 || verts < 2)
+      continue;
+    map_to_wcs(a, p);
+    map_to_wcs(b, q);
+    for (int k = 0; k < 3; k++) p[k] = MY_round_to_decimals(p[k], 3), q[k] = MY_round_to_decimals(q[k], 3);
+    double dx = std::fabs(p[0] - q[0]), dy = std::fabs(p[1] - q[1]);
+    if (dx < 0.001 || dy < 0.001) continue;   // along X or Y
+    if (std::fabs(dx - dy) > 0.02) continue;
+    for (int c = 0; c < 4; c++) {
+      bool p_on_x = near(p[0], cx[c]), p_on_y = near(p[1], cy[c]);
+      bool q_on_x = near(q[0], cx[c]), q_on_y = near(q[1], cy[c]);
+      if ((p_on_x && q_on_y) || (p_on_y && q_on_x)) {
+        *corner = c + 1, *size = dx;
+        break;
+      }
+    }
+  }
+  UF_MODL_delete_list(&edges);
+}
+
+// Sets the general text's lettering for the note; false when the host
+// refuses it.
+bool set_note_lettering(const UF_DRF_lettering_preferences_t *saved, double size, double ratio) {
+  UF_DRF_lettering_preferences_t l = *saved;
+  l.general_text.size = size;
+  l.general_text.cspace_factor = 0.5;
+  l.general_text.aspect_ratio = ratio;
+  l.general_text.angle = 0;
+  l.align_position = 5;   // the text point is the text's centre
+  return UF_DRF_set_lettering_preferences(&l) == 0;
+}
+
+double side_angle(int side) {
+  switch (side) {
+    case ELEC_TEXT_SIDE_TOP: return 180;
+    case ELEC_TEXT_SIDE_RIGHT: return 90;
+    case ELEC_TEXT_SIDE_LEFT: return 270;
+    default: return 0;
+  }
+}
+
+// Turns the note about the WCS Z axis through its point.
+bool turn_note(tag_t note, const double wcs_point[3], double degrees) {
+  double origin[3], tip[3], above[3] = {wcs_point[0], wcs_point[1], wcs_point[2] + 1};
+  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs_point, UF_CSYS_WORK_COORDS, origin);
+  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, above, UF_CSYS_WORK_COORDS, tip);
+  double axis[3] = {tip[0] - origin[0], tip[1] - origin[1], tip[2] - origin[2]};
+  double matrix[12];
+  int status = 0;
+  uf5945(origin, axis, &degrees, matrix, &status);
+  if (status != 0) {
+    show_catalogue("create_path_elec_name_not_05:");
+    return false;
+  }
+  int one = 1, move = 1, keep_layer = 0, no_trace = 2;
+  tag_t trace = NULL_TAG;
+  uf5947(matrix, &note, &one, &move, &keep_layer, &no_trace, nullptr, &trace, &status);
+  if (status != 0) {
+    show_catalogue("create_path_elec_name_not_06:");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int elec_text_choose_side(int dir, double top, double bottom, double right, double left) {
+  if (dir >= 1 && dir <= 4) return dir;
+  if (dir != 0) return 0;
+  int vertical = top > bottom ? ELEC_TEXT_SIDE_TOP : ELEC_TEXT_SIDE_BOTTOM;
+  int horizontal = right > left ? ELEC_TEXT_SIDE_RIGHT : ELEC_TEXT_SIDE_LEFT;
+  double v = std::max(top, bottom), h = std::max(right, left);
   return v > h ? vertical : horizontal;
 }
 
-/* The text of the kind: add text before or after the name, then the gap. */
-static int note_text(tag_t electrode, int kind, char *text, size_t size) {
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(electrode, name);
-  if (name[0] == '\0') return show("create_path_elec_name_not_01:");
-  static const char *const kGaps[3] = {"elec_rough_space", "elec_middle_space", "elec_finish_space"};
-  int in_range = kind >= 0 && kind <= 2;
-  const char *add = in_range ? s_set.add_text[kind] : "";
-  int mode = in_range ? s_set.add_mode[kind] : 0;
-  char gap_text[64] = "";
-  if (s_set.with_gap && in_range) {
-    double gaps[3] = {0, 0, 0};
-    int any = 0, has[3];
-    for (int k = 0; k < 3; ++k) any |= (has[k] = read_obj_real_att(electrode, kGaps[k], &gaps[k]));
-    if (!any)
-      MY_format_decimals_trim(s_set.default_gap[kind], 3, gap_text);
-    else if (has[kind])
-      MY_format_decimals_trim(gaps[kind], 3, gap_text);
+void elec_text_stretch(int side, const double box_min[3], const double box_max[3], int chamfer_corner,
+                       double chamfer_size, double *from, double *to) {
+  bool along_x = side == ELEC_TEXT_SIDE_TOP || side == ELEC_TEXT_SIDE_BOTTOM;
+  int axis = along_x ? 0 : 1;
+  // The corners at the low and the high end of the side.
+  int low_corner = 0, high_corner = 0;
+  switch (side) {
+    case ELEC_TEXT_SIDE_TOP: low_corner = 2, high_corner = 1; break;
+    case ELEC_TEXT_SIDE_BOTTOM: low_corner = 3, high_corner = 4; break;
+    case ELEC_TEXT_SIDE_RIGHT: low_corner = 4, high_corner = 1; break;
+    case ELEC_TEXT_SIDE_LEFT: low_corner = 3, high_corner = 2; break;
+    default: break;
   }
-  snprintf(text, size, "%s%s%s%s", mode == 1 ? add : "", name, mode == 2 ? add : "", gap_text);
-  return 1;
+  double low_cut = chamfer_corner != 0 && chamfer_corner == low_corner ? chamfer_size : kEndMargin;
+  double high_cut = chamfer_corner != 0 && chamfer_corner == high_corner ? chamfer_size : kEndMargin;
+  *from = box_min[axis] + low_cut;
+  *to = box_max[axis] - high_cut;
 }
 
-/* The frame the note is placed in: the machining frame's csys (the WCS
-   when none is given). */
-typedef struct note_frame {
-  double origin[3];
-  double matrix[9];
-} note_frame;
-
-static int frame_of(tag_t csys, note_frame *f) {
-  tag_t matrix = NULL_TAG;
-  if (csys == NULL_TAG && UF_CALL(UF_CSYS_ask_wcs(&csys)) != 0) return 0;
-  return UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin)) == 0 &&
-         UF_CALL(UF_CSYS_ask_matrix_values(matrix, f->matrix)) == 0;
-}
-
-static void to_frame(const note_frame *f, const double p[3], double out[3]) {
-  MY_map_point_abs_to_csys(f->origin, f->matrix, p, out);
-}
-
-/* The box corners mapped into the frame, each axis ordered. */
-static void frame_box(const note_frame *f, const double min[3], const double max[3], double out_min[3],
-                      double out_max[3], int round3) {
-  double a[3], b[3];
-  to_frame(f, min, a);
-  to_frame(f, max, b);
-  for (int k = 0; k < 3; ++k) {
-    out_min[k] = a[k] < b[k] ? a[k] : b[k];
-    out_max[k] = a[k] < b[k] ? b[k] : a[k];
-    if (round3) {
-      out_min[k] = MY_round_to_decimals(out_min[k], 3);
-      out_max[k] = MY_round_to_decimals(out_max[k], 3);
-    }
+void elec_text_place_on_side(int side, const double box_min[3], const double box_max[3], const double body_min[3],
+                             const double body_max[3], double from, double to, double tool_radius, int kind,
+                             const elec_text_settings *s, elec_text_place *place) {
+  double shift = tool_radius + s->close_edge_dis - s->oper_edge_dis;
+  double lost = tool_radius + s->close_edge_dis + s->oper_edge_dis;
+  double along = (from + to) / 2, across = 0, margin = 0;
+  switch (side) {
+    case ELEC_TEXT_SIDE_TOP:
+      margin = box_max[1] - body_max[1], across = (box_max[1] + body_max[1]) / 2 + shift;
+      break;
+    case ELEC_TEXT_SIDE_BOTTOM:
+      margin = body_min[1] - box_min[1], across = (box_min[1] + body_min[1]) / 2 - shift;
+      break;
+    case ELEC_TEXT_SIDE_RIGHT:
+      margin = box_max[0] - body_max[0], across = (box_max[0] + body_max[0]) / 2 + shift;
+      break;
+    default:
+      margin = body_min[0] - box_min[0], across = (box_min[0] + body_min[0]) / 2 - shift;
+      break;
   }
+  bool along_x = side == ELEC_TEXT_SIDE_TOP || side == ELEC_TEXT_SIDE_BOTTOM;
+  place->point[0] = along_x ? along : across;
+  place->point[1] = along_x ? across : along;
+  double z = MY_round_to_decimals(box_min[2], 3);
+  if (kind == 0) z += 1;
+  else if (kind == 2) z -= 1;
+  place->point[2] = z;
+  place->length = (to - from) - 2 * s->oper_edge_dis;
+  place->height = margin - lost;
 }
 
-/* The chamfered corner of the base top (1 max X max Y, 2 min X max Y, 3
-   min X min Y, 4 max X min Y) and its size; 0 when none. */
-static int chamfer_corner(const note_frame *f, tag_t face, const double min[3], const double max[3], double *size) {
-  *size = 0;
-  uf_list_p_t edges = NULL;
-  if (face == NULL_TAG || UF_MODL_ask_face_edges(face, &edges) != 0) return 0;
-  int n = 0, corner = 0;
-  UF_MODL_ask_list_count(edges, &n);
-  for (int i = 0; i < n && corner == 0; ++i) {
-    tag_t edge = NULL_TAG;
-    int type = 0, count = 0;
-    double p[3], q[3], a[3], b[3];
-    UF_MODL_ask_list_item(edges, i, &edge);
-    if (UF_MODL_ask_edge_type(edge, &type) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
-    if (UF_MODL_ask_edge_verts(edge, p, q, &count) != 0 || count != 2) continue;
-    to_frame(f, p, a);
-    to_frame(f, q, b);
-    for (int k = 0; k < 3; ++k) a[k] = MY_round_to_decimals(a[k], 3), b[k] = MY_round_to_decimals(b[k], 3);
-    double dx = fabs(a[0] - b[0]), dy = fabs(a[1] - b[1]);
-    if (dx < 0.001 || dy < 0.001 || fabs(dx - dy) > 0.02) continue;
-    static const int kCorners[4][2] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
-    for (int c = 0; c < 4 && corner == 0; ++c) {
-      double cx = kCorners[c][0] ? max[0] : min[0], cy = kCorners[c][1] ? max[1] : min[1];
-      int a_on_x = fabs(a[0] - cx) < 0.001, a_on_y = fabs(a[1] - cy) < 0.001;
-      int b_on_x = fabs(b[0] - cx) < 0.001, b_on_y = fabs(b[1] - cy) < 0.001;
-      if ((a_on_x && b_on_y) || (a_on_y && b_on_x)) corner = c + 1;
-    }
-    if (corner) *size = dx;
-  }
-  UF_MODL_delete_list(&edges);
-  return corner;
+double elec_text_size(const elec_text_place *place, int text_bytes, const elec_text_settings *s) {
+  double by_length = place->length / (text_bytes * s->ratio * 1.5);
+  return place->height >= by_length ? by_length * s->compensate : place->height;
 }
 
-int create_path_elec_name_not(const elec_cam_data *rec, tag_t mcs_csys, double tool_radius, tag_t *note, int kind) {
+int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_t *note, int kind) {
   *note = NULL_TAG;
-  double dir = 0;
-  if (rec == NULL || rec->elec_data.whole_solid) return 0;
-  if (!read_config_value("path_elec_text_dir:", &dir, CONFIG_CAM) || !read_settings()) return 0;
-  char text[FRAME_TEXT_BUFSIZE];
-  if (!note_text(rec->elec_data.elec_tag, kind, text, sizeof text)) return 0;
-  note_frame f;
-  if (!frame_of(mcs_csys, &f)) return 0;
-  double bmin[3], bmax[3], emin[3], emax[3];
-  frame_box(&f, rec->elec_data.elec_box_min, rec->elec_data.elec_box_max, bmin, bmax, 1);
-  frame_box(&f, rec->elec_data.elec_body_min, rec->elec_data.elec_body_max, emin, emax, 0);
+  if (rec == nullptr || rec->elec_data.whole_solid) return 0;
+  double dir_value = 0;
+  if (!read_config_value("path_elec_text_dir:", &dir_value, kCamConfig)) return 0;
+  if (!g_settings_read) {
+    if (!read_settings(&g_settings)) return 0;
+    g_settings_read = true;
+  }
+  const elec_text_settings *s = &g_settings;
+
+  std::string text;
+  if (!compose_text(rec, kind, s, &text)) {
+    show_catalogue("create_path_elec_name_not_01:");
+    return 0;
+  }
+
+  const cam_elec_data *d = &rec->elec_data;
+  double box_min[3], box_max[3], body_min[3], body_max[3];
+  box_in_wcs(d->elec_box_min, d->elec_box_max, box_min, box_max);
+  box_in_wcs(d->elec_body_min, d->elec_body_max, body_min, body_max);
+  for (int i = 0; i < 3; i++)
+    box_min[i] = MY_round_to_decimals(box_min[i], 3), box_max[i] = MY_round_to_decimals(box_max[i], 3);
+
+  int corner = 0;
   double chamfer = 0;
-  int corner = chamfer_corner(&f, rec->elec_data.elec_top_face, bmin, bmax, &chamfer);
-  double top = bmax[1] - emax[1], bottom = emin[1] - bmin[1], right = bmax[0] - emax[0], left = emin[0] - bmin[0];
-  int side = (int)dir;
-  if (side == 0) side = elec_name_note_auto_side(top, bottom, right, left);
-  if (side < 1 || side > 4 || dir != (double)(int)dir) {
+  find_chamfer(d->elec_top_face, box_min, box_max, &corner, &chamfer);
+
+  int side = elec_text_choose_side(static_cast<int>(dir_value), box_max[1] - body_max[1], body_min[1] - box_min[1],
+                                   box_max[0] - body_max[0], body_min[0] - box_min[0]);
+  if (side == 0) {
     MY_show_message("text dir err!");
     return 0;
   }
-  /* along the side: from 0.8 inside each end, or the chamfer at a chamfered end */
-  int horizontal = side <= 2;  /* top or bottom: the text runs along X */
-  int lo_axis = horizontal ? 0 : 1;
-  double lo = (horizontal ? bmin[0] : bmin[1]) + 0.8, hi = (horizontal ? bmax[0] : bmax[1]) - 0.8;
-  /* the corners at the stretch's low and high ends for this side */
-  static const int kEnds[5][2] = {{0, 0}, {2, 1}, {3, 4}, {4, 1}, {3, 2}};
-  if (corner != 0 && corner == kEnds[side][0]) lo = (lo_axis == 0 ? bmin[0] : bmin[1]) + chamfer;
-  if (corner != 0 && corner == kEnds[side][1]) hi = (lo_axis == 0 ? bmax[0] : bmax[1]) - chamfer;
-  double length = hi - lo - 2 * s_set.oper_edge;
-  double margin = side == 1 ? top : side == 2 ? bottom : side == 3 ? right : left;
-  double height = margin - (tool_radius + s_set.close_edge + s_set.oper_edge);
-  double outward = tool_radius + s_set.close_edge - s_set.oper_edge;
-  double across;
-  if (side == 1) across = (emax[1] + bmax[1]) / 2 + outward;
-  else if (side == 2) across = (emin[1] + bmin[1]) / 2 - outward;
-  else if (side == 3) across = (emax[0] + bmax[0]) / 2 + outward;
-  else across = (emin[0] + bmin[0]) / 2 - outward;
-  double z = bmin[2] + (kind == 0 ? 1 : kind == 2 ? -1 : 0);
-  double by_length = length / ((double)strlen(text) * s_set.ratio * 1.5);
-  double size = height >= by_length ? by_length * s_set.compensate : height;
-  if (size < s_set.min_size) {
-    char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "", line[2 * FRAME_TEXT_BUFSIZE + 64];
-    if (read_lang_text("create_path_elec_name_not_02:", a, NOTE_CATALOGUE) &&
-        read_lang_text("create_path_elec_name_not_03:", b, NOTE_CATALOGUE)) {
-      snprintf(line, sizeof line, "%s %f, %s", a, s_set.min_size, b);
-      MY_show_message(line);
-    }
+  double from = 0, to = 0;
+  elec_text_stretch(side, box_min, box_max, corner, chamfer, &from, &to);
+  elec_text_place place;
+  elec_text_place_on_side(side, box_min, box_max, body_min, body_max, from, to, tool_radius, kind, s, &place);
+  double size = elec_text_size(&place, static_cast<int>(text.size()), s);
+  if (size < s->min_size) {
+    char before[FRAME_TEXT_BUFSIZE] = "", after[FRAME_TEXT_BUFSIZE] = "";
+    if (!read_lang_text("create_path_elec_name_not_02:", before, kCatalogue) ||
+        !read_lang_text("create_path_elec_name_not_03:", after, kCatalogue))
+      return 0;
+    char message[3 * FRAME_TEXT_BUFSIZE];
+    std::snprintf(message, sizeof message, "%s %f, %s", before, s->min_size, after);
+    MY_show_message(message);
     return 0;
   }
-  if (size < 0.05) return show("create_path_elec_name_not_04:");
-  if (size > s_set.max_size) size = s_set.max_size;
-  /* The text point in the frame: the start of the text's baseline, so that
-     the text turned by the side's angle about it is centred in the stretch
-     and on the line across; the note reads in the frame's plane (the CAM
-     text lays its letters in the machining frame). */
-  double degrees = side == 1 ? 180 : side == 3 ? 90 : side == 4 ? 270 : 0;
-  double mid = (lo + hi) / 2, half = size * s_set.ratio * (double)strlen(text) / 2, w[3], point[3];
-  if (horizontal) {
-    w[0] = side == 2 ? mid - half : mid + half;
-    w[1] = side == 2 ? across - size / 2 : across + size / 2;
-  } else {
-    w[0] = side == 3 ? across + size / 2 : across - size / 2;
-    w[1] = side == 3 ? mid - half : mid + half;
+  if (size < 0.05) {
+    show_catalogue("create_path_elec_name_not_04:");
+    return 0;
   }
-  w[2] = z;
-  MY_map_point_csys_to_abs(f.origin, f.matrix, w, point);
-  int mpi[UF_DRF_NUM_INT_PREFS], saved_i[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS], saved_r[UF_DRF_NUM_REAL_PREFS];
-  char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  UF_DRF_lettering_preferences_t letters, saved_letters;
-  int have = UF_CALL(UF_DRF_ask_preferences(saved_i, saved_r, rad, dia)) == 0;
-  int have_letters = UF_CALL(UF_DRF_ask_lettering_preferences(&saved_letters)) == 0;
-  if (have) {
-    memcpy(mpi, saved_i, sizeof mpi);
-    memcpy(mpr, saved_r, sizeof mpr);
-    mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = size;
-    mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING] = 0.5;
-    mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = s_set.ratio > 0 ? s_set.ratio : 1;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, rad, dia));
+
+  UF_DRF_lettering_preferences_t saved;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return 0;
+  if (!set_note_lettering(&saved, std::min(size, s->max_size), s->ratio)) {
+    UF_DRF_set_lettering_preferences(&saved);
+    return 0;
   }
-  if (have_letters && UF_CALL(UF_DRF_ask_lettering_preferences(&letters)) == 0) {
-    letters.general_text.angle = degrees;
-    UF_CALL(UF_DRF_set_lettering_preferences(&letters));
+  double origin[3];
+  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, place.point, UF_CSYS_WORK_COORDS, origin);
+  char *lines[1] = {&text[0]};
+  int rc = UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, note));
+  UF_DRF_set_lettering_preferences(&saved);
+  if (rc != 0) {
+    *note = NULL_TAG;
+    return 0;
   }
-  char *lines[1] = {text};
-  UF_CALL(UF_DRF_create_note(1, lines, point, UF_DRF_NOTE_HORIZONTAL, note));
-  if (have_letters) UF_CALL(UF_DRF_set_lettering_preferences(&saved_letters));
-  if (have) UF_CALL(UF_DRF_set_preferences(saved_i, saved_r, rad, dia));
-  if (*note == NULL_TAG) return 0;
+  double angle = side_angle(side);
+  if (angle != 0 && !turn_note(*note, place.point, angle)) return 0;
   return 1;
 }

@@ -461,7 +461,12 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
     int n = 0;
     for (elec_cam_data *e = s_analysed; e != NULL; e = e->next) {
       tag_t note = NULL_TAG;
-      if (!create_path_elec_name_not(e, csys, tool->tool_dia / 2, &note, k) || note == NULL_TAG) continue;
+      if (!create_path_elec_name_not(e, tool->tool_dia / 2, &note, k)) {
+        /* a note left by a failed turn is no text of this apply */
+        if (note != NULL_TAG) s_ctx.failed = 1;
+        continue;
+      }
+      if (note == NULL_TAG) continue;
       if (automatic) {
         UF_CALL(UF_OBJ_set_color(note, colour));
         create_fix_text_oper(&s_ctx, workpiece, group, tool, &note, 1, r->stock, r->full_cut_data, kLetters[k]);

@@ -151,11 +151,13 @@ int template_letters_allowed(const char *text);
 /* Union box of the solids in absolute coordinates; a null tag, a non-body
    or a sheet ends with its fixed message and 0. */
 int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double max[3]);
-/* MCS_KX_0: the first object of that name of type 105 is reused unchanged;
+/* The lettering commands' build of create_camgeom_mcs_add_clear_plane (the
+   template programming's build in camlib takes electrode records):
+   MCS_KX_0: the first object of that name of type 105 is reused unchanged;
    else a new MCS group under the geometry root, named, with its csys by
    kind (0 absolute, 1 the WCS, 2 the frame of axis code c over the solids'
    box; c 0 ends after naming), made the WCS, and its clearance plane. */
-int create_camgeom_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
+int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
                                        int kind, int z0_rule, double clearance, tag_t *mcs);
 /* A new workpiece group (TT, WORKPIECE_KX) under the MCS group with the
    solids as part geometry; create_workpiec_01: to _03: on failure. */

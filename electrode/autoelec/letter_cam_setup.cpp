@@ -287,7 +287,7 @@ static tag_t mcs_csys(const letter_cam_ctx *ctx, int kind, int c, const double m
   return csys;
 }
 
-int create_camgeom_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
+int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
                                        int kind, int z0_rule, double clearance, tag_t *mcs) {
   *mcs = existing_mcs();
   if (*mcs != NULL_TAG) return 1;
@@ -351,7 +351,7 @@ int letter_cam_create_workpiece(const letter_cam_ctx *ctx, const tag_t *solids, 
 int get_mcs_and_workpiece(letter_cam_ctx *ctx, const tag_t *solids, int count, int c, int kind, int z0_rule,
                           double clearance, tag_t *mcs, tag_t *workpiece) {
   *workpiece = NULL_TAG;
-  if (create_camgeom_mcs_add_clear_plane(ctx, solids, count, c, kind, z0_rule, clearance, mcs) &&
+  if (letter_mcs_add_clear_plane(ctx, solids, count, c, kind, z0_rule, clearance, mcs) &&
       letter_cam_create_workpiece(ctx, solids, count, *mcs, workpiece))
     return 1;
   ctx->failed = 1;  /* a group made before the failure goes again */

@@ -119,12 +119,15 @@ struct Paths {
 };
 
 // The workflow's E1 and E2 (bases 6 wider than their heads) engraved by the
-// main case's answers.
+// main case's answers, the texts with their spark gaps.
 void engrave_workflow_electrodes(Paths& p) {
   p.conf = p.dir.file("conf");
   ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + p.conf + "'").c_str()), 0);
   ASSERT_EQ(std::system(("sed -i 's/^base_x_and_y_wide_offset:.*/base_x_and_y_wide_offset: 6/' '" + p.conf +
                          "/config.def'").c_str()),
+            0);
+  ASSERT_EQ(std::system(("sed -i 's/^require_elec_space:.*/require_elec_space: 1/' '" + p.conf +
+                         "/config_cam.def'").c_str()),
             0);
   std::string start = p.dir.file("start.prt");
   p.out = p.dir.file("out.prt");

@@ -272,7 +272,7 @@ TEST(LetterCamText, CutKeepsTwoByteCharactersWhole) {
   EXPECT_STREQ(out, "AB");
 }
 
-TEST(ElecNameNote, AutomaticSideByTheWidestMargin) {
+TEST(ElecNameNote, AutomaticSideByTheWidestMarginAsTheEngravingNeedsIt) {
   struct Row {
     double top, bottom, right, left;
     int side;
@@ -283,7 +283,7 @@ TEST(ElecNameNote, AutomaticSideByTheWidestMargin) {
       {1, 1, 3, 8, 4},   // left
   };
   for (const Row& r : rows)
-    EXPECT_EQ(elec_name_note_auto_side(r.top, r.bottom, r.right, r.left), r.side)
+    EXPECT_EQ(elec_text_choose_side(0, r.top, r.bottom, r.right, r.left), r.side)
         << r.top << " " << r.bottom << " " << r.right << " " << r.left;
 }
 

@@ -18,10 +18,12 @@
 #include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
+#include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_param.h"
+#include "uf_trns.h"
 
 using kx::cam::Motion;
 using kx::cam::MotionKind;
@@ -735,6 +737,76 @@ TEST(GenerateText, TheToolFollowsTheLettersAtTheTextDepth) {
     }
     EXPECT_GE(of_kind(*path, MotionKind::Engage).size(), 2u);
   }
+}
+
+// A note made centred on its point and then turned about Z by uf5947: the
+// letters lie round the point, along the turned direction.
+TEST(GenerateText, LettersFollowTheNotesAlignmentAndTurn) {
+  Shop shop;
+  ASSERT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt"), 0);
+  shop.add_part(kxfix::block(0, 0, 0, 60, 60, 10));
+  tag_t tool = shop.make(UF_CUTTER_create, "mr_kz_template", "ENGRAVE_R0.5", shop.mct_root);
+  tag_t op = shop.make(UF_OPER_create, "mr_kz_template", "PL_TEXT", shop.workpiece);
+  ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+  set_d(op, UF_PARAM_TEXT_DEPTH, 0.2);
+  UF_DRF_lettering_preferences_t l;
+  ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+  l.align_position = 5;
+  l.general_text.size = 4;
+  ASSERT_EQ(UF_DRF_set_lettering_preferences(&l), 0);
+  char text[] = "EEEE";
+  char* lines[] = {text};
+  double origin[3] = {30, 30, 10};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+  double matrix[12], axis[3] = {0, 0, 1}, degrees = 90;
+  int status = 1, one = 1, move = 1, keep = 0, none = 2;
+  uf5945(origin, axis, &degrees, matrix, &status);
+  ASSERT_EQ(status, 0);
+  tag_t trace = NULL_TAG;
+  uf5947(matrix, &note, &one, &move, &keep, &none, nullptr, &trace, &status);
+  ASSERT_EQ(status, 0);
+  double moved[3];
+  ASSERT_EQ(UF_DRF_ask_note_origin(note, moved, nullptr), 0);
+  EXPECT_NEAR(moved[0], 30, 1e-9);
+  EXPECT_NEAR(moved[1], 30, 1e-9);
+  ASSERT_EQ(UF_CAMTEXT_append_items(op, 1, &note), 0);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+  for (const Motion& m : of_kind(*path, MotionKind::Cut))
+    for (int i = 0; i < 2; ++i) lo[i] = std::min(lo[i], m.end[i]), hi[i] = std::max(hi[i], m.end[i]);
+  // Four letters of size 4 run along Y now, centred on the point both ways.
+  EXPECT_NEAR((lo[0] + hi[0]) / 2, 30, 0.05);
+  EXPECT_NEAR((lo[1] + hi[1]) / 2, 30, 0.05);
+  EXPECT_GT(hi[1] - lo[1], 2 * (hi[0] - lo[0]));
+}
+
+// Notes on a drawing sheet have no place in the model: uf5947 refuses them.
+TEST(GenerateText, ANoteOnASheetIsNotMoved) {
+  kxtest::fresh_session();
+  tag_t drawing = NULL_TAG;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_METRIC_SIZE;
+  info.size.metric_size_code = UF_DRAW_A4;
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_FIRST_ANGLE_PROJECTION;
+  ASSERT_EQ(UF_DRAW_create_drawing("SHEET1", &info, &drawing), 0);
+  char text[] = "A";
+  char* lines[] = {text};
+  double origin[3] = {20, 20, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+  double matrix[12], move_by[3] = {5, 0, 0};
+  uf5943(move_by, matrix);
+  int status = 0, one = 1, move = 1, keep = 0, none = 2;
+  tag_t trace = NULL_TAG;
+  uf5947(matrix, &note, &one, &move, &keep, &none, nullptr, &trace, &status);
+  EXPECT_EQ(status, UF_TRNS_STATUS_FAILED);
+  double after[3];
+  ASSERT_EQ(UF_DRF_ask_note_origin(note, after, nullptr), 0);
+  EXPECT_NEAR(after[0], 20, 1e-9);
 }
 
 }  // namespace

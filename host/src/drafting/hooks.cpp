@@ -1,6 +1,8 @@
 // What drafting lends the modules below it, registered as the host loads:
 // curves and points made while a drawing is shown stand on it (geometry),
 // and member views answer the view calls (views).
+#include <cmath>
+
 #include "drafting.hpp"
 #include "geom/geom.hpp"
 #include "view/view.hpp"
@@ -43,7 +45,42 @@ bool set_member_view_own_layers(tag_t view, const std::array<uint8_t, 256>& show
   return true;
 }
 
+Vec3 moved_point(const Vec3& v, const gp_Trsf& t) {
+  gp_Pnt p(v[0], v[1], v[2]);
+  p.Transform(t);
+  return Vec3{p.X(), p.Y(), p.Z()};
+}
+
+// A note or label of the model follows a motion in its own plane: its
+// origin (and leader end) move, its text turns by the motion's angle about
+// Z. Annotations on a sheet, and motions that tilt or mirror the text, are
+// refused.
+std::shared_ptr<Payload> move_model_annotation(const Object& object, const gp_Trsf& motion) {
+  const AnnotationPayload* a = object.as<AnnotationPayload>();
+  if (!a) return nullptr;
+  if (a->drawing != NULL_TAG || (a->ann != AnnKind::note && a->ann != AnnKind::label))
+    fail(UF_err_wrong_object_type, "only notes and labels of the model are moved");
+  const gp_Mat& r = motion.HVectorialPart();
+  double scale = motion.ScaleFactor();
+  if (std::fabs(scale - 1) > 1e-9 || std::fabs(r.Value(3, 3) - 1) > 1e-9 || std::fabs(r.Determinant() - 1) > 1e-9)
+    fail(UF_err_not_supported, "a note is only moved or turned about Z");
+  auto moved = std::make_shared<AnnotationPayload>(*a);
+  moved->origin = moved_point(a->origin, motion);
+  if (a->has_leader) moved->leader_end = moved_point(a->leader_end, motion);
+  double turn = std::atan2(r.Value(2, 1), r.Value(1, 1)) * 180 / M_PI;
+  if (std::fabs(turn) > 1e-12 && a->prefs) {
+    auto prefs = std::make_shared<DraftPrefs>(*a->prefs);
+    double angle = std::fmod(prefs->lettering.general_text.angle + turn, 360.0);
+    if (angle < 0) angle += 360;
+    if (std::fabs(angle - 360) < 1e-9) angle = 0;
+    prefs->lettering.general_text.angle = angle;
+    moved->prefs = prefs;
+  }
+  return moved;
+}
+
 const bool registered = [] {
+  geom::register_transform_hook(move_model_annotation);
   geom::register_new_curve_hook(place_on_sheet);
   MemberViewCalls calls;
   calls.fit = fit_if_member_view;

@@ -20,6 +20,7 @@
 #include <BRepTools_History.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Trsf.hxx>
 #include <Standard_Failure.hxx>
 
 #include <memory>
@@ -200,5 +201,13 @@ KX_INTERNAL void silence_kernel();
 // A later registration replaces the hook.
 using NewCurveHook = void (*)(Part& part, tag_t object);
 KX_INTERNAL void register_new_curve_hook(NewCurveHook hook);
+
+// Moves an object of a module above geometry by a rigid motion (uf5947):
+// the moved payload, or null when the object is none the hook knows.
+// Throws the codes of uf_modl.h when it knows the object but cannot move it.
+// Drafting registers it for notes and labels in the model.
+using TransformHook = std::shared_ptr<Payload> (*)(const Object& object, const gp_Trsf& motion);
+KX_INTERNAL void register_transform_hook(TransformHook hook);
+KX_INTERNAL TransformHook transform_hook();
 
 }  // namespace kx::geom

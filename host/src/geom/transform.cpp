@@ -77,7 +77,12 @@ struct Plan {
   Mat3 frame{};                                // ... to this frame
 };
 
+TransformHook g_transform_hook = nullptr;
+
 }  // namespace
+
+void kx::geom::register_transform_hook(TransformHook hook) { g_transform_hook = hook; }
+TransformHook kx::geom::transform_hook() { return g_transform_hook; }
 
 void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects, const int* move_or_copy,
             const int* dest_layer, const int* trace_curves, tag_t copies[], tag_t* trace_curve_group, int* status) {
@@ -158,6 +163,8 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
           moved->origin.Transform(t);
           moved->normal.Transform(t);
           p.payload = moved;
+        } else if (TransformHook hook = transform_hook(); hook && (p.payload = hook(o, t))) {
+          // moved by the module that owns the object
         } else {
           fail(UF_err_wrong_object_type, "this object cannot be transformed");
         }

@@ -24,6 +24,10 @@
 //   cam_kx\insert_template\insert_group_template.prt  insert programme groups ROUGH, SEMI, FINISH (placed)
 //   cam_kx\cam_template\kx_cam_{rough,finish}_{copper,graphite}.prt   the
 //       planner's schemes: operations with the scheme's stocks and depths
+//   cam_kx\cam_template\kx_tpl_rough_finish.prt and kx_tpl_finish.prt   the
+//       template programming's templates: programme groups R and F (and F
+//       alone) in the programme view, a group in each, operations named by
+//       their kind keywords with their tools D10R0.5 and D6, the text's ENGRAVE_R0.5
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -170,11 +174,61 @@ std::vector<Entry> programming_groups(bool with_kx_workpiece) {
   return e;
 }
 
+// Where an object of a template part stands in its programme view: under
+// the programme root (parent empty) or under a group, with its tool.
+struct Placement {
+  const char* name;
+  const char* parent;
+  const char* tool;
+};
+
 // One template part: where it goes and what it holds.
 struct TemplatePart {
   const char* path;
   std::vector<Entry> entries;
+  std::vector<Placement> tree = {};
 };
+
+// The template programming's operations, named by their kind keywords.
+std::vector<Entry> programming_template(bool with_rough) {
+  std::vector<Entry> e = {
+      group(P, UF_mach_order_task_subtype, "F", false),
+      group(P, UF_mach_order_task_subtype, "FIN-F", false),
+      oper(UF_mach_zlevel_subtype, "ZLE_0_90-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
+      oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}),
+      mill("D6", 6, 0),
+      mill("ENGRAVE_R0.5", 1, 0.5),
+  };
+  if (with_rough) {
+    std::vector<Entry> rough = {
+        group(P, UF_mach_order_task_subtype, "R", false),
+        group(P, UF_mach_order_task_subtype, "CAV-R", false),
+        oper(UF_mach_cavity_mill_subtype, "CAV_TOP-R",
+             {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5),
+              num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+        oper(UF_mach_cavity_mill_subtype, "CAV_BOT-R",
+             {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5),
+              num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+        mill("D10R0.5", 10, 0.5),
+    };
+    e.insert(e.begin(), rough.begin(), rough.end());
+  }
+  return e;
+}
+
+std::vector<Placement> programming_tree(bool with_rough) {
+  std::vector<Placement> t;
+  if (with_rough)
+    t = {{"R", "", ""}, {"CAV-R", "R", ""}, {"CAV_TOP-R", "CAV-R", "D10R0.5"}, {"CAV_BOT-R", "CAV-R", "D10R0.5"}};
+  std::vector<Placement> finish = {{"F", "", ""},
+                                   {"FIN-F", "F", ""},
+                                   {"ZLE_0_90-F", "FIN-F", "D6"},
+                                   {"FACE_ALL-F", "FIN-F", "D6"},
+                                   {"FIX_TEXT", "FIN-F", "ENGRAVE_R0.5"}};
+  t.insert(t.end(), finish.begin(), finish.end());
+  return t;
+}
 
 std::vector<TemplatePart> template_parts() {
   std::vector<Entry> insert_ops = milling_operations(0.2, 0.3);
@@ -209,6 +263,9 @@ std::vector<TemplatePart> template_parts() {
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_finish_copper.prt", milling_operations(0, 0.1)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_rough_graphite.prt", milling_operations(0.2, 0.5)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_finish_graphite.prt", milling_operations(0, 0.15)},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_rough_finish.prt", programming_template(true),
+       programming_tree(true)},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_finish.prt", programming_template(false), programming_tree(false)},
   };
 }
 
@@ -245,6 +302,21 @@ void make_entry(tag_t setup, const Entry& e) {
   }
 }
 
+tag_t named(const char* name) {
+  tag_t t = NULL_TAG;
+  UF_OBJ_cycle_by_name(name, &t);
+  return t;
+}
+
+// The object into its place of the programme view, and its tool.
+void place(tag_t setup, const Placement& p, const std::string& where) {
+  tag_t object = named(p.name), parent = NULL_TAG;
+  if (p.parent[0]) parent = named(p.parent);
+  else check(UF_SETUP_ask_program_root(setup, &parent), where);
+  check(UF_NCGROUP_accept_member(parent, object), where + " " + p.name);
+  if (p.tool[0]) check(UF_NCGROUP_accept_member(named(p.tool), object), where + " tool of " + p.name);
+}
+
 void make_template(const TemplatePart& t) {
   tag_t part = NULL_TAG;
   check(UF_PART_new(t.path, 1, &part), t.path);
@@ -255,6 +327,7 @@ void make_template(const TemplatePart& t) {
   tag_t setup = NULL_TAG;
   check(UF_SETUP_ask_setup(&setup), t.path);
   for (const Entry& e : t.entries) make_entry(setup, e);
+  for (const Placement& p : t.tree) place(setup, p, t.path);
   check(UF_PART_save(), t.path);
   UF_UI_write_listing_window((std::string("saved ") + t.path + "\n").c_str());
 }

@@ -71,12 +71,32 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part, const gp_Trsf& to_lo
         if (pts[i].flag == GLYPH_OUTLINE_NEW_CONTOUR) flush();
         double u = x + pts[i].x, v = y + pts[i].y;
         width = std::max(width, pts[i].x);
-        loop.push_back({origin.X() + u * ca - v * sa, origin.Y() + u * sa + v * ca});
+        loop.push_back({u, v});
       }
       flush();
       x += width + spacing;
     }
   }
+  // Place the block by the note's alignment, then turn it about the origin
+  // in the machining frame's plane.
+  // Left and top keep the first line's start at the origin; the centred and
+  // the right or bottom alignments take the outlines' box.
+  double lo_u = 0, hi_u = 0, lo_v = 0, hi_v = 0;
+  bool any = false;
+  for (const Loop2& loop : g.loops)
+    for (const Pt2& p : loop) {
+      if (!any) lo_u = hi_u = p.x, lo_v = hi_v = p.y, any = true;
+      lo_u = std::min(lo_u, p.x), hi_u = std::max(hi_u, p.x), lo_v = std::min(lo_v, p.y), hi_v = std::max(hi_v, p.y);
+    }
+  int alignment = note.prefs ? std::clamp(note.prefs->mpi[UF_DRF_MPI_TEXT_ALIGNMENT], 1, 9) - 1 : 0;
+  int row = alignment / 3, column = alignment % 3;
+  double du = column == 0 ? 0 : column == 1 ? -(lo_u + hi_u) / 2 : -hi_u;
+  double dv = row == 0 ? 0 : row == 1 ? -(lo_v + hi_v) / 2 : -lo_v;
+  for (Loop2& loop : g.loops)
+    for (Pt2& p : loop) {
+      double u = p.x + du, v = p.y + dv;
+      p = {origin.X() + u * ca - v * sa, origin.Y() + u * sa + v * ca};
+    }
   return g;
 }
 

@@ -1,0 +1,349 @@
+// The CAM set-up of template programming: electrode records by the
+// burn-direction face, MCS_KX_0 with its clearance plane, the workpieces and
+// the start points beside the electrodes.
+#define UF_CALL_SOURCE "my_func_cam"
+#include "kx_cam_setup.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "app_data.h"
+#include "geomlib.h"
+#include "my_func.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_csys.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_param.h"
+#include "uf_ui.h"
+
+namespace {
+
+const char *const kCatalogue = "D:\\kx_conf\\lang\\my_func_cam.txt";
+
+void show_catalogue(const char *key) {
+  char text[FRAME_TEXT_BUFSIZE] = "";
+  if (read_lang_text(key, text, kCatalogue)) MY_show_message(text);
+}
+
+double round2(double v) { return MY_round_to_decimals(v, 2); }
+
+// The absolute axis (0, 1, 2) and sign of a unit vector along one, else -1.
+int aligned_axis(const double v[3], int *sign) {
+  for (int i = 0; i < 3; i++) {
+    double a = round2(v[i]);
+    if (std::fabs(std::fabs(a) - 1) < 1e-9) {
+      *sign = a > 0 ? 1 : -1;
+      return i;
+    }
+  }
+  return -1;
+}
+
+bool same_box(const double a[3], const double b[3], const double c[3], const double d[3], int skip_min, int skip_max) {
+  // Faces compare with the box on every value but the two given (-1: none).
+  for (int i = 0; i < 3; i++) {
+    if (i != skip_min && a[i] != c[i]) return false;
+    if (i != skip_max && b[i] != d[i]) return false;
+  }
+  return true;
+}
+
+// The first planar face that is one whole side of the box: top, bottom,
+// minimum Y, maximum Y, maximum X, minimum X.
+tag_t whole_side_face(tag_t body, const double mn[3], const double mx[3]) {
+  uf_list_p_t faces = nullptr;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return NULL_TAG;
+  int count = 0;
+  UF_MODL_ask_list_count(faces, &count);
+  tag_t found = NULL_TAG;
+  for (int i = 0; i < count && found == NULL_TAG; i++) {
+    tag_t f = NULL_TAG;
+    int type = 0;
+    UF_MODL_ask_list_item(faces, i, &f);
+    if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
+    double a[3], b[3];
+    if (!MY_face_box_iso(f, a, b)) continue;
+    for (int k = 0; k < 3; k++) a[k] = MY_round_to_decimals(a[k], 3), b[k] = MY_round_to_decimals(b[k], 3);
+    // Each side: the face's flat value on the box's side, the other five equal.
+    bool top = a[2] == mx[2] && same_box(a, b, mn, mx, 2, -1);
+    bool bottom = b[2] == mn[2] && same_box(a, b, mn, mx, -1, 2);
+    bool min_y = b[1] == mn[1] && same_box(a, b, mn, mx, -1, 1);
+    bool max_y = a[1] == mx[1] && same_box(a, b, mn, mx, 1, -1);
+    bool max_x = a[0] == mx[0] && same_box(a, b, mn, mx, 0, -1);
+    bool min_x = b[0] == mn[0] && same_box(a, b, mn, mx, -1, 0);
+    if (top || bottom || min_y || max_y || max_x || min_x) found = f;
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+tag_t current_setup() {
+  tag_t setup = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_setup(&setup));
+  return setup;
+}
+
+tag_t existing_mcs() {
+  tag_t t = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(KX_MCS_NAME, &t) == 0 && t != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (type == UF_machining_geometry_grp_type) return t;
+  }
+  return NULL_TAG;
+}
+
+void union_box(const elec_cam_data *list, double mn[3], double mx[3]) {
+  for (int i = 0; i < 3; i++) mn[i] = mx[i] = 0;
+  for (const elec_cam_data *p = list; p; p = p->next)
+    for (int i = 0; i < 3; i++) {
+      bool first = p == list;
+      mn[i] = first ? p->elec_data.elec_box_min[i] : std::fmin(mn[i], p->elec_data.elec_box_min[i]);
+      mx[i] = first ? p->elec_data.elec_box_max[i] : std::fmax(mx[i], p->elec_data.elec_box_max[i]);
+    }
+}
+
+// A workpiece under the MCS with the solids as part geometry; the keys are
+// the routine's messages: not accepted, memory, app data.
+int make_workpiece(const std::vector<tag_t> &solids, tag_t mcs, tag_t *workpiece, const char *refused,
+                   const char *memory, const char *app_data) {
+  *workpiece = NULL_TAG;
+  (void)memory;   // the tags are kept in a vector here: no allocation of its own can fail silently
+  if (current_setup() == NULL_TAG) return 0;
+  tag_t group = NULL_TAG;
+  logical can = false;
+  if (UF_CALL(UF_NCGEOM_create("TT", KX_WORKPIECE_NAME, &group)) != 0 || group == NULL_TAG ||
+      UF_CALL(UF_NCGROUP_can_accept_member(mcs, group, &can)) != 0 || !can) {
+    show_catalogue(refused);
+    return 0;
+  }
+  UF_CALL(UF_NCGROUP_accept_member(mcs, group));
+  if (!solids.empty()) {
+    UF_CAMGEOM_app_data_p_t *app = nullptr;
+    int n = static_cast<int>(solids.size());
+    if (!MY_init_app_dat(n, &app)) {
+      show_catalogue(app_data);
+      return 0;
+    }
+    std::vector<tag_t> items(solids);
+    UF_CALL(UF_CAMGEOM_append_items(group, UF_CAM_part, n, items.data(), app));
+    MY_free_app_dat(n, app);
+  }
+  UF_CALL(UF_UI_ONT_refresh());
+  *workpiece = group;
+  return 1;
+}
+
+}  // namespace
+
+int analy_elec_data_edm_face(tag_t elec_tag, elec_cam_data *rec) {
+  int type = 0, subtype = 0, body_type = 0;
+  if (elec_tag == NULL_TAG) {
+    MY_write_listing_window("err! elec_tag is null.");
+    return 0;
+  }
+  if (UF_OBJ_ask_type_and_subtype(elec_tag, &type, &subtype) != 0 || type != UF_solid_type || subtype != 0) {
+    MY_write_listing_window("err! elec_tag is not solid_body type!");
+    return 0;
+  }
+  if (UF_MODL_ask_body_type(elec_tag, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) {
+    MY_write_listing_window("err! elec_tag is not MODL_SOLID_BODY type!");
+    return 0;
+  }
+  elec_cam_data *next = rec->next;
+  std::memset(rec, 0, sizeof *rec);
+  rec->next = next;
+  cam_elec_data *d = &rec->elec_data;
+  double mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0};
+  MY_solid_box_iso(elec_tag, mn, mx);
+  tag_t dir_face = NULL_TAG;
+  int dir = 0;
+  double point[3];
+  if (MY_get_elec_edm_dir_face(elec_tag, &dir_face, &dir, point)) {
+    double a[3], b[3];
+    if (MY_face_box_iso(dir_face, a, b))
+      for (int i = 0; i < 3; i++) point[i] = (a[i] + b[i]) / 2;
+  } else {
+    dir = -1;
+    for (int i = 0; i < 3; i++) point[i] = (mn[i] + mx[i]) / 2;
+  }
+  d->elec_tag = elec_tag;
+  d->elec_dir = dir;
+  std::memcpy(d->elec_box_min, mn, sizeof mn);
+  std::memcpy(d->elec_box_max, mx, sizeof mx);
+  std::memcpy(d->edm_face_centre, point, sizeof point);
+  d->whole_solid = 1;
+  d->elec_top_face = whole_side_face(elec_tag, mn, mx);
+  MY_box_side_min_dist(elec_tag, dir, d->elec_box_min, d->elec_box_max);
+  return 1;
+}
+
+int mcs_frame_from_electrodes(int direction, const double mn[3], const double mx[3], const double base[3],
+                              int level, double m[9], double origin[3]) {
+  double d[3], c[3];
+  for (int i = 0; i < 3; i++) d[i] = mx[i] - mn[i], c[i] = (mn[i] + mx[i]) / 2;
+  auto set = [&](double x0, double x1, double x2, double y0, double y1, double y2, double z0, double z1, double z2) {
+    const double v[9] = {x0, x1, x2, y0, y1, y2, z0, z1, z2};
+    std::memcpy(m, v, sizeof v);
+  };
+  // near, base or far along the axis by the level
+  auto along = [&](double near_v, int axis, double far_v) {
+    return level == 1 ? base[axis] : level == 2 ? far_v : near_v;
+  };
+  origin[0] = c[0], origin[1] = c[1], origin[2] = c[2];
+  switch (direction) {
+    case 1:
+      if (d[0] >= d[1]) set(1, 0, 0, 0, -1, 0, 0, 0, -1); else set(0, 1, 0, 1, 0, 0, 0, 0, -1);
+      origin[2] = along(mn[2], 2, mx[2]);
+      return 1;
+    case -1:
+      if (d[0] >= d[1]) set(1, 0, 0, 0, 1, 0, 0, 0, 1); else set(0, 1, 0, -1, 0, 0, 0, 0, 1);
+      origin[2] = along(mx[2], 2, mn[2]);
+      return 1;
+    case 2:
+      if (d[0] >= d[2]) set(1, 0, 0, 0, 0, -1, 0, 1, 0); else set(0, 0, -1, -1, 0, 0, 0, 1, 0);
+      origin[1] = along(mx[1], 1, mn[1]);
+      return 1;
+    case -2:
+      if (d[0] >= d[2]) set(1, 0, 0, 0, 0, 1, 0, -1, 0); else set(0, 0, -1, 1, 0, 0, 0, -1, 0);
+      origin[1] = along(mn[1], 1, mx[1]);
+      return 1;
+    case 3:
+      if (d[1] >= d[2]) set(0, 1, 0, 0, 0, -1, -1, 0, 0); else set(0, 0, 1, 0, 1, 0, -1, 0, 0);
+      origin[0] = along(mn[0], 0, mx[0]);
+      return 1;
+    case -3:
+      if (d[1] >= d[2]) set(0, 1, 0, 0, 0, 1, 1, 0, 0); else set(0, 0, -1, 0, 1, 0, 1, 0, 0);
+      origin[0] = along(mx[0], 0, mn[0]);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void mcs_clearance_plane(const double axes[9], const double mn[3], const double mx[3], double clearance,
+                         double point[3], double normal[3]) {
+  double r[9];
+  for (int i = 0; i < 9; i++) r[i] = round2(axes[i]);
+  for (int i = 0; i < 3; i++) point[i] = normal[i] = 0;
+  const double *x = r, *y = r + 3, *z = r + 6;
+  auto unit = [](double v) { return v == 1 || v == -1; };
+  auto is = [](const double *v, double a, double b, double c) { return v[0] == a && v[1] == b && v[2] == c; };
+  if (is(z, 0, 0, 1) && (unit(x[0]) || unit(x[1]))) normal[2] = 1, point[2] = mx[2] + clearance;
+  else if (is(z, 0, 0, -1) && (unit(x[0]) || unit(x[1]))) normal[2] = -1, point[2] = mn[2] - clearance;
+  else if (is(z, 0, 1, 0) && (unit(x[0]) || unit(x[2]))) normal[1] = 1, point[1] = mx[1] + clearance;
+  else if (is(z, 0, -1, 0) && (unit(x[0]) || unit(x[2]))) normal[1] = -1, point[1] = mn[1] - clearance;
+  else if (is(z, 1, 0, 0) && (unit(y[1]) || unit(y[2]))) normal[0] = 1, point[0] = mx[0] + clearance;
+  else if (is(z, -1, 0, 0) && (unit(y[1]) || unit(y[2]))) normal[0] = -1, point[0] = mn[0] - clearance;
+}
+
+int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, int orientation, int origin_level,
+                                       double clearance) {
+  *mcs = NULL_TAG;
+  double mn[3], mx[3];
+  union_box(list, mn, mx);
+  int direction = -1;
+  double base[3] = {0, 0, 0};
+  for (const elec_cam_data *p = list; p; p = p->next)
+    if (p->elec_data.elec_dir != 0) {
+      direction = p->elec_data.elec_dir;
+      std::memcpy(base, p->elec_data.edm_face_centre, sizeof base);
+      break;
+    }
+  tag_t found = existing_mcs();
+  if (found != NULL_TAG) {
+    *mcs = found;
+    return 1;
+  }
+  tag_t root = NULL_TAG, group = NULL_TAG;
+  logical can = false;
+  UF_CALL(UF_SETUP_ask_geom_root(current_setup(), &root));
+  if (UF_CALL(UF_NCGEOM_create("TT", "MCS", &group)) != 0 || group == NULL_TAG ||
+      UF_CALL(UF_NCGROUP_can_accept_member(root, group, &can)) != 0 || !can) {
+    show_catalogue("create_camgeom_mcs_add_clear_plane_01:");
+    return 0;
+  }
+  UF_CALL(UF_NCGROUP_accept_member(root, group));
+  UF_CALL(UF_OBJ_set_name(group, KX_MCS_NAME));
+  tag_t csys = NULL_TAG;
+  if (orientation == 0 || orientation == 2) {
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
+    if (orientation == 2 && !mcs_frame_from_electrodes(direction, mn, mx, base, origin_level, m, origin))
+      mcs_frame_from_electrodes(-1, mn, mx, base, origin_level, m, origin);
+    tag_t matrix = NULL_TAG;
+    UF_CALL(UF_CSYS_create_matrix(m, &matrix));
+    if (orientation == 0) UF_CALL(UF_CSYS_create_csys(origin, matrix, &csys));
+    else UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys));
+  } else if (orientation == 1) {
+    UF_CALL(UF_CSYS_ask_wcs(&csys));
+  }
+  double point[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
+  if (csys != NULL_TAG) {
+    UF_CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
+    UF_CALL(UF_CSYS_set_wcs(csys));
+    tag_t matrix = NULL_TAG;
+    double origin[3], axes[9];
+    if (UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0 &&
+        UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes)) == 0)
+      mcs_clearance_plane(axes, mn, mx, clearance, point, normal);
+  }
+  UF_CALL(UF_CAM_set_clear_plane_data(group, point, normal));
+  UF_CALL(UF_UI_ONT_refresh());
+  *mcs = group;
+  return 1;
+}
+
+int MY_create_workpiec(const elec_cam_data *list, tag_t *workpiece, tag_t mcs) {
+  std::vector<tag_t> solids;
+  for (const elec_cam_data *p = list; p; p = p->next) solids.push_back(p->elec_data.elec_tag);
+  return make_workpiece(solids, mcs, workpiece, "MY_create_workpiec_01:", "MY_create_workpiec_02:",
+                        "MY_create_workpiec_03:");
+}
+
+int MY_create_single_workpiec(const elec_cam_data *rec, tag_t *workpiece, tag_t mcs) {
+  std::vector<tag_t> solids;
+  if (rec) solids.push_back(rec->elec_data.elec_tag);
+  return make_workpiece(solids, mcs, workpiece, "MY_create_workpiec_01:", "MY_create_workpiec_02:",
+                        "MY_create_workpiec_03:");
+}
+
+void front_and_side_start_points(const double mn[3], const double mx[3], const double axes[9], double front[3],
+                                 double side[3], int *aligned) {
+  int xs = 0, ys = 0;
+  int xa = aligned_axis(axes, &xs), ya = aligned_axis(axes + 3, &ys);
+  *aligned = xa >= 0 && ya >= 0 && xa != ya;
+  if (!*aligned) return;
+  for (int i = 0; i < 3; i++) front[i] = side[i] = (mn[i] + mx[i]) / 2;
+  double beyond = ys > 0 ? mn[ya] - 10 : mx[ya] + 10;   // the side facing the MCS's minus Y
+  front[ya] = side[ya] = beyond;
+  side[xa] = xs > 0 ? mx[xa] : mn[xa];
+}
+
+namespace {
+
+int start_point(const elec_cam_data *rec, tag_t mcs, double point[3], bool front_point) {
+  tag_t csys = NULL_TAG, matrix = NULL_TAG;
+  double origin[3], axes[9];
+  if (rec == nullptr || UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) != 0 ||
+      UF_CSYS_ask_csys_info(csys, &matrix, origin) != 0 || UF_CSYS_ask_matrix_values(matrix, axes) != 0)
+    return 1;
+  double front[3], side[3];
+  int aligned = 0;
+  front_and_side_start_points(rec->elec_data.elec_box_min, rec->elec_data.elec_box_max, axes, front, side, &aligned);
+  if (aligned) std::memcpy(point, front_point ? front : side, 3 * sizeof(double));
+  return 1;
+}
+
+}  // namespace
+
+int ask_front_start_point(const elec_cam_data *rec, tag_t mcs, double point[3]) {
+  return start_point(rec, mcs, point, true);
+}
+
+int ask_side_start_point(const elec_cam_data *rec, tag_t mcs, double point[3]) {
+  return start_point(rec, mcs, point, false);
+}

@@ -1,0 +1,614 @@
+// Generation: the CAM set-up shared by the electrodes, the generators that
+// copy one template operation for the electrodes, and the driver that walks
+// the template tree, builds what is missing and calculates.
+#define UF_CALL_SOURCE "toolpath_template_apply"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "elec_name_note.h"
+#include "kx_cam_setup.h"
+#include "machprice.h"
+#include "my_func.h"
+#include "oper_cut_data.h"
+#include "planbuild.h"
+#include "program_folder_titler.h"
+#include "template_apply.h"
+#include "tpl_texts.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_param.h"
+#include "uf_ui.h"
+
+namespace {
+
+// ---- the set-up ------------------------------------------------------
+
+bool append_class_arrays(face_angle_record *to, const face_angle_record *from, int skip_class) {
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) {
+    if (c == skip_class || from->count[c] == 0) continue;
+    if (!plan_append_tags(&to->faces[c], &to->count[c], from->faces[c], from->count[c])) {
+      MY_show_message("内存分配错误, 可能是内存不够的原因!");
+      return false;
+    }
+  }
+  return true;
+}
+
+void free_classes(face_angle_record *rec) {
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) {
+    if (rec->faces[c]) UF_free(rec->faces[c]);
+    rec->faces[c] = nullptr;
+    rec->count[c] = 0;
+  }
+}
+
+bool analyse_electrodes(template_run *run) {
+  elec_cam_data **tail = &run->elec_list;
+  for (int i = 0; i < run->electrode_count; i++) {
+    elec_cam_data *rec = static_cast<elec_cam_data *>(std::calloc(1, sizeof *rec));
+    if (!rec) return false;
+    int ok = 0;
+    if (run->settings.radio_1 != 0) ok = analy_elec_data_edm_face(run->electrodes[i], rec);
+    else
+      for (int mode = 1; mode <= 3 && !ok; mode++) ok = analy_elec_data_cam(run->electrodes[i], rec, mode);
+    if (!ok) {
+      std::free(rec);
+      return false;
+    }
+    *tail = rec, tail = &rec->next;
+    for (int k = 0; k < 3; k++) {
+      run->all_min[k] = i == 0 ? rec->elec_data.elec_box_min[k] : std::fmin(run->all_min[k], rec->elec_data.elec_box_min[k]);
+      run->all_max[k] = i == 0 ? rec->elec_data.elec_box_max[k] : std::fmax(run->all_max[k], rec->elec_data.elec_box_max[k]);
+    }
+  }
+  return true;
+}
+
+// ---- the frame of every generator ------------------------------------
+
+struct GenCall {
+  template_run *run;
+  template_prog_group_node *prog;
+  template_group_node *group;
+  template_oper_node *node;
+  std::vector<tag_t> *calc;
+  const tag_t *faces;
+  int face_count;
+};
+
+bool name_has(const template_oper_node *n, const char *marker) { return std::strstr(n->name, marker) != nullptr; }
+
+double marker_number(const template_oper_node *n, const char *marker) {
+  double v = 0;
+  ask_oper_key_number(n->name, marker, &v);
+  return v;
+}
+
+// The NX tool of a record: the part's of that name, else one made from it.
+bool tool_of(const tool_libref_rec *rec, tag_t *tool) {
+  *tool = NULL_TAG;
+  if (!rec) return true;
+  *tool = ask_tool_tag_by_name(rec->tool_name);
+  if (*tool == NULL_TAG && !with_tool_struct_data_create_too(rec, tool)) *tool = NULL_TAG;
+  return *tool != NULL_TAG;
+}
+
+// Tool, operation on the geometry group, reference tool.
+tag_t make_operation(const GenCall &c, tag_t geometry, tag_t *tool_out, bool with_ref_tool) {
+  tag_t tool = NULL_TAG;
+  if (!tool_of(c.node->tool, &tool)) return NULL_TAG;
+  tag_t oper = call_machining_step_factory(c.node->template_part, c.node->source_name, c.group->tag, tool, geometry);
+  if (oper == NULL_TAG) return NULL_TAG;
+  if (with_ref_tool && c.node->ref_tool) {
+    tag_t ref = NULL_TAG;
+    if (!tool_of(c.node->ref_tool, &ref)) return NULL_TAG;
+    UF_CALL(UF_OPER_set_ref_cutter(oper, ref));
+  } else {
+    tag_t ref = NULL_TAG;
+    if (UF_OPER_ask_ref_cutter(oper, &ref) == 0 && ref != NULL_TAG) UF_CALL(UF_OPER_set_ref_cutter(oper, NULL_TAG));
+  }
+  if (tool_out) *tool_out = tool;
+  return oper;
+}
+
+// The dialog stock of the operation, or the template's plus the "-S"
+// number; s is the dialog stock when one applies.
+enum StockSource { kNone, kDialog, kTemplate };
+StockSource stock_of(const GenCall &c, double *s) {
+  *s = 0;
+  if (name_has(c.node, "-S")) return kTemplate;
+  return ask_oper_stock_value(&c.run->settings, c.group, c.node, c.prog->kind, s) ? kDialog : kNone;
+}
+
+void set_stock_plain(const GenCall &c, tag_t oper) {
+  double s = 0;
+  StockSource from = stock_of(c, &s);
+  if (from == kTemplate) {
+    double n = marker_number(c.node, "-S"), p = 0, f = 0;
+    if (n == 0) return;
+    ask_oper_part_floor_stock(oper, &p, &f);
+    set_oper_part_floor_stock(oper, p + n, f + n);
+  } else if (from == kDialog) {
+    set_oper_part_floor_stock(oper, s, s);
+  }
+}
+
+void apply_cut_data(const GenCall &c, tag_t oper, tag_t tool) {
+  if (c.run->settings.toggle_29 && tool != NULL_TAG) MY_set_oper_cut_data_by_libref(oper, tool, c.run->tools);
+}
+
+void z_offset(const GenCall &c, tag_t oper) {
+  if (name_has(c.node, "-Z")) set_cut_depth_offset_valu(oper, marker_number(c.node, "-Z"));
+}
+
+void default_start_points(const GenCall &c, tag_t oper) {
+  create_from_side_start_point_objects(c.run);
+  bool side = name_has(c.node, "-P");
+  int count = side ? c.run->side_count : c.run->front_count;
+  tag_t *points = side ? c.run->side_points : c.run->front_points;
+  if (count > 0) call_cutter_entry_locator(oper, count, points);
+}
+
+// Node's tag and bodies; the calculation list; the navigator.
+bool record_and_offer(const GenCall &c, tag_t oper, const char *allocation_key) {
+  c.node->tag = oper;
+  if (c.node->bodies) UF_free(c.node->bodies);
+  c.node->bodies = nullptr;
+  c.node->body_count = 0;
+  int err = 0;
+  if (c.run->electrode_count > 0) {
+    c.node->bodies = static_cast<tag_t *>(UF_allocate_memory(
+        static_cast<unsigned>(c.run->electrode_count * sizeof(tag_t)), &err));
+    if (c.node->bodies) {
+      std::memcpy(c.node->bodies, c.run->electrodes, c.run->electrode_count * sizeof(tag_t));
+      c.node->body_count = c.run->electrode_count;
+    } else if (!tpl_message(allocation_key)) {
+      return false;
+    }
+  }
+  if (c.run->settings.toggle_32) {
+    logical complete = false;
+    UF_PARAM_check(oper, &complete);
+    if (complete) {
+      c.calc->push_back(oper);
+      c.node->changed = 0;
+    }
+  }
+  UF_UI_ONT_refresh();
+  return true;
+}
+
+void set_tool_z_offset(tag_t oper, double offset) {
+  UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_TL_Z_OFFSET_TOG, 1));
+  UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_TL_Z_OFFSET, offset));
+}
+
+bool mcs_aligned(const GenCall &c, const char *missing_key, const char *tilted_key) {
+  if (c.run->mcs == NULL_TAG) {
+    tpl_message(missing_key);
+    return false;
+  }
+  if (c.run->mcs_code == 0) {
+    tpl_message(tilted_key);
+    return false;
+  }
+  return true;
+}
+
+// ---- the generators ---------------------------------------------------
+
+int CAV_TO(const GenCall &c) {
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, true);
+  if (oper == NULL_TAG) return 0;
+  double s = 0, depth_stock = 0, tool_offset = 0;
+  bool has_offset = false;
+  StockSource from = stock_of(c, &s);
+  if (from == kTemplate) {
+    double n = marker_number(c.node, "-S"), p = 0, f = 0;
+    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &p);
+    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+    if (p < 0) p = 0;
+    if (f < 0) tool_offset = f, has_offset = true, f = 0;
+    depth_stock = p;
+    if (n != 0) set_oper_part_floor_stock(oper, p + n, f + n);
+  } else if (from == kDialog) {
+    if (s < 0) set_oper_part_floor_stock(oper, 0, 0), tool_offset = s, has_offset = true;
+    else set_oper_part_floor_stock(oper, s, s), depth_stock = s;
+  }
+  apply_cut_data(c, oper, tool);
+  if (has_offset) set_tool_z_offset(oper, tool_offset), depth_stock = 0;
+  set_cut_depth_cav_to(oper, depth_stock + 0.001, c.run->workpiece, c.run->elec_list);
+  z_offset(c, oper);
+  default_start_points(c, oper);
+  return record_and_offer(c, oper, "CAV_TO_13:") ? 1 : 0;
+}
+
+// CAV_BO and CAV_MAX_ED: dialog stocks as they are; the levels of the
+// template, or for CAV_MAX_ED the deepest EDM base level.
+int cavity_bottom(const GenCall &c, bool deepest, const char *allocation_key) {
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, true);
+  if (oper == NULL_TAG) return 0;
+  set_stock_plain(c, oper);
+  apply_cut_data(c, oper, tool);
+  if (deepest) {
+    double p = 0, f = 0;
+    ask_oper_part_floor_stock(oper, &p, &f);
+    set_cut_max_depth_ed(oper, c.run->workpiece, c.run->elec_list, 0, 0);
+  }
+  z_offset(c, oper);
+  default_start_points(c, oper);
+  return record_and_offer(c, oper, allocation_key) ? 1 : 0;
+}
+
+// Raises the bottom level to the electrodes' shared EDM base level + 0.1
+// when they all lie on the MCS axis with an EDM part at one level.
+int check_electrodes_edm_depth(const GenCall &c, tag_t oper) {
+  const elec_cam_data *first = c.run->elec_list;
+  if (!first) {
+    tpl_message("check_elec_edm_z_dept_01:");
+    return 0;
+  }
+  for (const elec_cam_data *e = first; e; e = e->next) {
+    if (!check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir) || e->elec_data.whole_solid) return 1;
+    double axis[3] = {0, 0, 0};
+    dir_code_axis(c.run->mcs_code, axis);
+    double a = 0, b = 0;
+    for (int k = 0; k < 3; k++) a += axis[k] * e->elec_data.edm_face_centre[k], b += axis[k] * first->elec_data.edm_face_centre[k];
+    if (std::fabs(a - b) > 0.005) return 1;
+  }
+  return check_elec_edm_z_dept(first, oper, c.run->mcs_code) ? 1 : 0;
+}
+
+int ZLE_FACE_angl(const GenCall &c) {
+  if (c.face_count == 0) return 1;
+  if (!mcs_aligned(c, "ZLE_FACE_angl_01:", "ZLE_FACE_angl_02:")) return 0;
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, true);
+  if (oper == NULL_TAG) return 0;
+  std::vector<tag_t> faces(c.faces, c.faces + c.face_count);
+  UF_CAMGEOM_append_items(oper, UF_CAM_cut_area, c.face_count, faces.data(), nullptr);
+  set_stock_plain(c, oper);
+  apply_cut_data(c, oper, tool);
+  double r = 0;
+  if (tool != NULL_TAG && UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r) == 0 && r > 0)
+    set_cut_depth_offset_valu(oper, -r);
+  z_offset(c, oper);
+  if (!check_electrodes_edm_depth(c, oper)) return 0;
+  return record_and_offer(c, oper, "ZLE_FACE_angl_18:") ? 1 : 0;
+}
+
+int FACE_AL(const GenCall &c) {
+  if (c.face_count == 0) return 1;
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
+  if (oper == NULL_TAG) return 0;
+  UF_CAMBND_boundary_data_t data;
+  set_bound_matrix_from_mcs(c.run->workpiece, &data);
+  for (int i = 0; i < c.face_count; i++) UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, c.faces[i], &data);
+  double s = 0, offset = 0;
+  bool has_offset = false;
+  StockSource from = stock_of(c, &s);
+  if (from == kTemplate) {
+    double n = marker_number(c.node, "-S"), p = 0, f = 0;
+    ask_oper_part_floor_stock(oper, &p, &f);
+    if (n != 0) set_oper_part_floor_stock(oper, p + n, f + n);
+  } else if (from == kDialog) {
+    if (c.run->release < 7 && s < 0) set_tool_z_offset(oper, s), set_oper_part_floor_stock(oper, s, 0), offset = s, has_offset = true;
+    else set_oper_part_floor_stock(oper, s, s);
+  }
+  if (name_has(c.node, "-Z")) {
+    double z = marker_number(c.node, "-Z");
+    if (has_offset) {
+      if (z < 0 || z < -offset) {
+        UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_TL_Z_OFFSET, offset + z));
+      } else {
+        UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_TL_Z_OFFSET, 0.0));
+        UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_TL_Z_OFFSET_TOG, 0));
+        UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, offset + z));
+      }
+    } else {
+      double f = 0;
+      UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+      f += z;
+      if (f < 0) set_tool_z_offset(oper, f), f = 0;
+      UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
+    }
+  }
+  check_and_set_face_bland_stoc(oper, 0.2);
+  apply_cut_data(c, oper, tool);
+  return record_and_offer(c, oper, "FACE_AL_16:") ? 1 : 0;
+}
+
+int FIX_angl(const GenCall &c) {
+  if (c.face_count == 0) return 1;
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
+  if (oper == NULL_TAG) return 0;
+  std::vector<tag_t> faces(c.faces, c.faces + c.face_count);
+  UF_CAMGEOM_append_items(oper, UF_CAM_cut_area, c.face_count, faces.data(), nullptr);
+  set_stock_plain(c, oper);
+  apply_cut_data(c, oper, tool);
+  return record_and_offer(c, oper, "FIX_angl_16:") ? 1 : 0;
+}
+
+// Lettering of the engraving notes in the block font (font 1 of the part's
+// table) when the part has it.
+void use_block_font() {
+  UF_DRF_lettering_preferences_t l;
+  if (UF_DRF_ask_lettering_preferences(&l) != 0) return;
+  l.general_text.font = 1;
+  UF_DRF_set_lettering_preferences(&l);
+}
+
+int FIX_TEX(const GenCall &c) {
+  if (c.run->settings.radio_1 == 1 || !c.node->tool) return 0;
+  if (!mcs_aligned(c, "FIX_TEX_01:", "FIX_TEX_02:")) return 0;
+  use_block_font();
+  std::vector<tag_t> notes;
+  for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
+    if (!check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir)) continue;
+    tag_t note = NULL_TAG;
+    if (!create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, c.prog->kind)) return 0;
+    notes.push_back(note);
+  }
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
+  if (oper == NULL_TAG) return 0;
+  if (!notes.empty()) UF_CALL(UF_CAMTEXT_append_items(oper, static_cast<int>(notes.size()), notes.data()));
+  apply_cut_data(c, oper, tool);
+  return record_and_offer(c, oper, "FIX_TEX_15:") ? 1 : 0;
+}
+
+// ---- dispatch ----------------------------------------------------------
+
+typedef int (*generator)(const GenCall &c);
+
+int CAV_BO(const GenCall &c) { return cavity_bottom(c, false, "CAV_BO_13:"); }
+int CAV_MAX_ED(const GenCall &c) { return cavity_bottom(c, true, "CAV_MAX_ED_13:"); }
+
+struct Keyword {
+  const char *key;
+  generator gen;
+  int face_class;   // -1: none
+};
+
+// The first keyword of the subtype's column found in the name whose face
+// class (if any) holds faces; else the column's default when asked for.
+bool choose(const template_oper_node *n, const face_angle_record &classes, int use_default, generator *gen,
+            int *face_class) {
+  static const Keyword cavity[] = {{"CAV_TOP", CAV_TO, -1},  {"CAV_FK_TOP", nullptr, -1}, {"CAV_BOT", CAV_BO, -1},
+                                   {"CAV_EDM", nullptr, -1}, {"CAV_MAX_EDM", CAV_MAX_ED, -1}};
+  static const Keyword zlevel[] = {{"ZLE_BOT", CAV_BO, -1},       {"ZLE_EDM", nullptr, -1},
+                                   {"ZLE_MAX_EDM", CAV_MAX_ED, -1}, {"ZLE_45_90", ZLE_FACE_angl, 6},
+                                   {"ZLE_DEF_ANG", ZLE_FACE_angl, 11}, {"ZLE_0_90", ZLE_FACE_angl, 7}};
+  static const Keyword fixed[] = {{"FIX_0_45", FIX_angl, 4},  {"FIX_00_45", FIX_angl, 5},  {"FIX_0_60", FIX_angl, 1},
+                                  {"FIX_00_60", FIX_angl, 2}, {"FIX_0_90", FIX_angl, 7},  {"FIX_00_90", FIX_angl, 8},
+                                  {"FIX_DEF_ANG", FIX_angl, 10}, {"FIX_SEL_SUR", nullptr, -1}, {"FIX_TEXT", FIX_TEX, -1}};
+  static const Keyword face[] = {{"FACE_ALL", FACE_AL, 0}, {"FACE_EDM", nullptr, -1}, {"FACE_BOT", nullptr, -1}};
+  const Keyword *col = nullptr;
+  size_t count = 0;
+  Keyword fallback = {nullptr, nullptr, -1};
+  switch (n->subtype) {
+    case 260: case 265: col = cavity, count = 5, fallback = {"", CAV_BO, -1}; break;
+    case 263: col = zlevel, count = 6, fallback = {"", ZLE_FACE_angl, 7}; break;
+    case 210:
+    case UF_mach_contour_text_subtype:   // this host's contour text: a fixed-axis contour driven by text
+      col = fixed, count = 9, fallback = {"", FIX_angl, 7}; break;
+    case 261: col = face, count = 3, fallback = {"", FACE_AL, 0}; break;
+    default: return false;   // planar milling has no default; its generators are not built here
+  }
+  for (size_t i = 0; i < count; i++) {
+    if (!std::strstr(n->name, col[i].key)) continue;
+    if (col[i].face_class >= 0 && classes.count[col[i].face_class] == 0) continue;
+    *gen = col[i].gen;
+    *face_class = col[i].face_class;
+    return *gen != nullptr;
+  }
+  if (!use_default || (fallback.face_class >= 0 && classes.count[fallback.face_class] == 0)) return false;
+  *gen = fallback.gen;
+  *face_class = fallback.face_class;
+  return true;
+}
+
+void dispatch(template_run *run, template_prog_group_node *p, template_group_node *g, template_oper_node *o,
+              std::vector<tag_t> *calc) {
+  if (o->type != UF_machining_operation_type) return;
+  generator gen = nullptr;
+  int face_class = -1;
+  if (!choose(o, run->classes, run->settings.toggle_38, &gen, &face_class)) return;
+  GenCall c{run, p, g, o, calc, nullptr, 0};
+  if (face_class >= 0) c.faces = run->classes.faces[face_class], c.face_count = run->classes.count[face_class];
+  gen(c);
+}
+
+bool create_group(template_run *run, const char *name, tag_t parent, tag_t *tag) {
+  if (*tag != NULL_TAG) return true;
+  (void)run;
+  char unique[UF_OBJ_NAME_BUFSIZE];
+  make_unique_prog_name(name, unique, sizeof unique);
+  tag_t made = NULL_TAG;
+  if (UF_CALL(UF_NCPROG_create("TT", "PROGRAM", &made)) != 0 || made == NULL_TAG) return false;
+  if (!call_program_folder_titler(made, unique)) MY_show_message("设定NC组群名称失败.");
+  logical can = false;
+  if (UF_CALL(UF_NCGROUP_can_accept_member(parent, made, &can)) != 0 || !can) {
+    char pname[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(parent, pname);
+    tpl_message_around("create_nc_prog_grou_06:", pname, "create_nc_prog_grou_07:");
+    UF_OBJ_delete_object(made);
+    return false;
+  }
+  UF_CALL(UF_NCGROUP_accept_member(parent, made));
+  *tag = made;
+  return true;
+}
+
+bool tool_missing(const template_oper_node *o) {
+  if (o->tool_name[0]) return false;
+  tpl_message_around("apply_cal_03:", o->name, "apply_cal_04:");
+  return true;
+}
+
+void calculate(const std::vector<tag_t> &calc) {
+  for (tag_t oper : calc) {
+    logical complete = false, generated = false;
+    UF_PARAM_check(oper, &complete);
+    if (!complete) continue;
+    if (UF_PARAM_generate(oper, &generated) != 0) {
+      char name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
+      if (UF_OBJ_ask_name(oper, name) == 0 && tpl_text("apply_cal_01:", a) && tpl_text("apply_cal_02:", b)) {
+        char line[3 * FRAME_TEXT_BUFSIZE];
+        std::snprintf(line, sizeof line, "\n%s %s %s", a, name, b);
+        MY_write_listing_window(line);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int create_static_mcs_and_workpiec(template_run *run) {
+  if (!run->elec_list && run->electrode_count > 0 && !analyse_electrodes(run)) return 0;
+  const template_run_settings &s = run->settings;
+  if (run->mcs == NULL_TAG &&
+      !create_camgeom_mcs_add_clear_plane(run->elec_list, &run->mcs, s.radio_2, s.radio_3, s.real_23))
+    return 0;
+  if (run->workpiece == NULL_TAG) {
+    if (!MY_create_workpiec(run->elec_list, &run->workpiece, run->mcs)) return 0;
+    double offsets[6] = {s.real_24, s.real_24, s.real_25, s.real_25, s.real_26, 0};
+    UF_CALL(UF_CAM_set_auto_blank(run->workpiece, UF_CAM_auto_block_type, offsets));
+  }
+  free_classes(&run->classes);
+  tag_t csys = NULL_TAG;
+  UF_CALL(UF_PARAM_ask_tag_value(run->workpiece, UF_PARAM_MCS, &csys));
+  ask_csys_dir_code(csys, &run->mcs_code);
+  if (run->mcs_code == 0) {
+    tpl_message("create_static_mcs_and_workpiec_02:");
+    return 0;
+  }
+  for (const elec_cam_data *e = run->elec_list; e; e = e->next) {
+    face_angle_record one;
+    std::memset(&one, 0, sizeof one);
+    const cam_elec_data &d = e->elec_data;
+    int ok = 0;
+    if (d.whole_solid) {
+      uf_list_p_t list = nullptr;
+      std::vector<tag_t> faces;
+      if (UF_MODL_ask_body_faces(d.elec_tag, &list) == 0) {
+        int n = 0;
+        UF_MODL_ask_list_count(list, &n);
+        for (int i = 0; i < n; i++) {
+          tag_t f = NULL_TAG;
+          UF_MODL_ask_list_item(list, i, &f);
+          faces.push_back(f);
+        }
+        UF_MODL_delete_list(&list);
+      }
+      ok = MY_class_faces_by_angle(static_cast<int>(faces.size()), faces.data(), run->mcs_code, &one);
+      if (!ok) tpl_message("create_static_mcs_and_workpiec_03:");
+    } else {
+      ok = MY_class_faces_by_angle(d.head_face_count, d.head_faces, run->mcs_code, &one);
+      if (!ok) tpl_message("create_static_mcs_and_workpiec_04:");
+    }
+    bool appended = ok && append_class_arrays(&run->classes, &one, d.whole_solid ? ANG_UNDERCUT_FACE : -1);
+    free_classes(&one);
+    if (!appended) return 0;
+  }
+  run->classes_made = 1;
+  return 1;
+}
+
+int create_from_side_start_point_objects(template_run *run) {
+  if (run->front_count > 0 || run->side_count > 0) return 1;
+  if (!create_static_mcs_and_workpiec(run)) return 0;
+  if (!run->elec_list) {
+    tpl_message("create_from_side_start_poin_01:");
+    return 0;
+  }
+  if (run->mcs == NULL_TAG) {
+    tpl_message("create_from_side_start_poin_02:");
+    return 0;
+  }
+  for (const elec_cam_data *e = run->elec_list; e && run->front_count < 100; e = e->next) {
+    double p[3] = {0, 0, 0};
+    ask_front_start_point(e, run->mcs, p);
+    tag_t t = create_hidden_point(p);
+    if (t != NULL_TAG) run->front_points[run->front_count++] = t;
+  }
+  for (const elec_cam_data *e = run->elec_list; e && run->side_count < 100; e = e->next) {
+    double p[3] = {0, 0, 0};
+    ask_side_start_point(e, run->mcs, p);
+    tag_t t = create_hidden_point(p);
+    if (t != NULL_TAG) run->side_points[run->side_count++] = t;
+  }
+  return 1;
+}
+
+int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count) {
+  UF_DISP_refresh();
+  if (!create_static_mcs_and_workpiec(run)) return 0;
+  if (!create_from_side_start_point_objects(run)) return 0;
+  tag_t setup = NULL_TAG, root = NULL_TAG;
+  UF_CALL(UF_SETUP_ask_setup(&setup));
+  UF_CALL(UF_SETUP_ask_program_root(setup, &root));
+  std::vector<tag_t> calc;
+  const template_run_settings &s = run->settings;
+  if (all) {
+    const int kind_on[4] = {s.toggle_4, s.toggle_6, s.toggle_8, s.toggle_10};
+    for (template_prog_group_node *p = run->tree; p; p = p->next) {
+      if (!kind_on[p->kind >= 0 && p->kind <= 3 ? p->kind : 3]) continue;
+      if (!create_group(run, p->name, root, &p->tag)) return 0;
+      for (template_group_node *g = p->groups; g; g = g->next) {
+        if (!create_group(run, g->name, p->tag, &g->tag)) return 0;
+        for (template_oper_node *o = g->opers; o; o = o->next) {
+          if (o->tag != NULL_TAG) {
+            if (o->changed && s.toggle_32) calc.push_back(o->tag), o->changed = 0;
+          } else if (!tool_missing(o)) {
+            dispatch(run, p, g, o, &calc);
+          }
+        }
+      }
+    }
+  } else {
+    for (int i = 0; i < selected_count; i++) {
+      template_oper_node *o = selected[i], *found = nullptr;
+      if (tool_missing(o)) continue;
+      if (o->tag != NULL_TAG) {
+        logical complete = false;
+        UF_PARAM_check(o->tag, &complete);
+        if (complete) calc.push_back(o->tag), o->changed = 0;
+        continue;
+      }
+      template_group_node *g = nullptr;
+      template_prog_group_node *p = nullptr;
+      if (!find_oper_by_name(run->tree, o->name, &found, &g, &p)) continue;
+      if (!create_group(run, p->name, root, &p->tag) || !create_group(run, g->name, p->tag, &g->tag)) return 0;
+      dispatch(run, p, g, found, &calc);
+    }
+  }
+  if (!run->no_calculation) calculate(calc);
+  order_cam_objects_by_tree(run->tree);
+  return 1;
+}
+
+void free_template_run(template_run *run) {
+  free_template_tree(&run->tree);
+  free_template_tree(&run->insert_groups);
+  free_template_tree(&run->insert_opers);
+  MY_free_tool_libref_list(&run->tools);
+  free_elec_anay_list(&run->elec_list);
+  free_classes(&run->classes);
+  if (run->electrodes) UF_free(run->electrodes);
+  run->electrodes = nullptr;
+  run->electrode_count = 0;
+}
