@@ -41,7 +41,6 @@
 #define ET_CATALOGUE "D:\\kx_conf\\lang\\engrave_toolpath_setup.txt"
 #define ET_CONFIG "D:\\kx_conf\\config.def"
 #define ET_CONFIG_CAM "D:\\kx_conf\\config_cam.def"
-#define ET_NOTES_PER_KIND 500
 
 /* The 200 bytes of temp\engrave_toolpath_setup_<release>.dat. */
 typedef struct engrave_text_state_record {
@@ -201,9 +200,12 @@ static int get_kz_tex(tag_t electrode, int kind, char *text, size_t size, int pr
 
 /* ---- the note at the site ---- */
 
-static void chosen_font_to_drafting(void) {
-  int index = ask_int(I(OPTION_5));
+/* The chosen OPTION_5 font becomes the drafting text font (the first entry
+   leaves it); the part's own font, to be set back, is answered. */
+static int chosen_font_to_drafting(void) {
+  int own = letter_drafting_font(&s_ctx), index = ask_int(I(OPTION_5));
   set_drf_text_font(index, letter_font_of_index(&s_ctx, index));
+  return own;
 }
 
 /* A note of the text at the site point, laid into the face; 0 without a
@@ -226,7 +228,7 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
   double size = ask_real(I(REAL_24)), ratio = ask_real(I(REAL_28)), angle = ask_real(I(REAL_23));
   double distance = ask_real(I(REAL_29));
   int colour = ask_int(I(CTOL_7));
-  chosen_font_to_drafting();
+  int own_font = chosen_font_to_drafting();
   int c = 1;
   ask_normal_axis_code(s_normal, &c);
   /* The host's notes take their origin in absolute coordinates and lie in
@@ -269,6 +271,7 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
     UF_CALL(UF_OBJ_set_color(*note, colour));
   }
   if (have_prefs) UF_CALL(UF_DRF_set_preferences(saved_i, saved_r, rad, dia));
+  letter_restore_drafting_font(&s_ctx, own_font);
   if (*note != NULL_TAG) {
     double move[12];
     if (!letter_note_lay_matrix(c, s_normal, s_site, angle, move) || !letter_move_note(*note, move))
@@ -470,8 +473,8 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
       if (automatic) {
         UF_CALL(UF_OBJ_set_color(note, colour));
         create_fix_text_oper(&s_ctx, workpiece, group, tool, &note, 1, r->stock, r->full_cut_data, kLetters[k]);
-      } else if (n < ET_NOTES_PER_KIND && n < s_electrode_count) {
-        notes[n++] = note;
+      } else if (n < s_electrode_count) {
+        notes[n++] = note;  /* one note per electrode at most: the array holds them all */
       }
     }
     if (automatic) continue;
@@ -515,13 +518,15 @@ static int apply(void) {
   int t = s_analysed->elec_data.elec_dir;
   MY_dlg_record_from_dialog(s_dialog_id, &s_record);
   engrave_text_state_record r = s_state;
-  chosen_font_to_drafting();
+  int own_font = chosen_font_to_drafting();
   if (s_site_set) {
     create_cam_path_kz_site(t, &r);
+    letter_restore_drafting_font(&s_ctx, own_font);
     if (letter_apply_end(&s_ctx, &guard)) s_site_mcs = s_site_workpiece = NULL_TAG;
     return 0;
   }
   create_cam_path_kz(t, &r);
+  letter_restore_drafting_font(&s_ctx, own_font);
   letter_apply_end(&s_ctx, &guard);
   return 1;
 }

@@ -231,7 +231,8 @@ static int create_note_text(void) {
   if (!s_site_set || text[0] == '\0') return 0;
   double angle = ask_real(I(REAL_3)), ratio = ask_real(I(REAL_11)), spacing = ask_real(I(REAL_12));
   int solids = ask_int(I(TOGGLE_8)), font_index = ask_int(I(OPTION_13));
-  if (font_index != 0) set_drf_text_font(font_index, letter_font_of_index(&s_ctx, font_index));
+  int own_font = letter_drafting_font(&s_ctx);
+  set_drf_text_font(font_index, letter_font_of_index(&s_ctx, font_index));
   /* The host's notes take their origin in absolute coordinates and lie in
      no plane of their own, so the note is made at the site point itself
      and laid into the face by moving its origin (no frame made the WCS). */
@@ -266,6 +267,7 @@ static int create_note_text(void) {
   /* the host takes the note's origin in absolute coordinates */
   UF_CALL(UF_DRF_create_note(1, lines, s_site, UF_DRF_NOTE_HORIZONTAL, &s_note));
   if (have_letters) UF_CALL(UF_DRF_set_lettering_preferences(&saved_letters));
+  letter_restore_drafting_font(&s_ctx, own_font);
   if (s_note != NULL_TAG) MY_set_line_width(s_note, 2);
   if (have_prefs) UF_CALL(UF_DRF_set_preferences(saved_i, saved_r, rad, dia));
   if (s_note != NULL_TAG) {

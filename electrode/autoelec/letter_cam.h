@@ -234,6 +234,12 @@ int letter_font_entries(const char *const *names, int count, const char *marks[3
 int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chosen);
 /* The font number of menu index (0 for index 0 or outside). */
 int letter_font_of_index(const letter_cam_ctx *ctx, int index);
+/* The work part's drafting text font (its lettering preferences); -1 when
+   it cannot be read. The font chosen for the notes is set only while they
+   are made: the notes keep it, the part gets its own back. */
+int letter_drafting_font(const letter_cam_ctx *ctx);
+/* Sets the font back (nothing for -1 or when it is already so). */
+void letter_restore_drafting_font(const letter_cam_ctx *ctx, int font);
 /* The text of menu index ("" for 0 or outside). */
 const char *letter_font_text(const letter_cam_ctx *ctx, int index);
 

@@ -258,6 +258,19 @@ int letter_font_of_index(const letter_cam_ctx *ctx, int index) {
   return index >= 1 && index <= ctx->font_count ? ctx->fonts[index - 1].font : 0;
 }
 
+int letter_drafting_font(const letter_cam_ctx *ctx) {
+  UF_DRF_lettering_preferences_t letters;
+  if (CALL(UF_DRF_ask_lettering_preferences(&letters)) != 0) return -1;
+  return letters.general_text.font;
+}
+
+void letter_restore_drafting_font(const letter_cam_ctx *ctx, int font) {
+  UF_DRF_lettering_preferences_t letters;
+  if (font < 0 || CALL(UF_DRF_ask_lettering_preferences(&letters)) != 0 || letters.general_text.font == font) return;
+  letters.general_text.font = font;
+  CALL(UF_DRF_set_lettering_preferences(&letters));
+}
+
 const char *letter_font_text(const letter_cam_ctx *ctx, int index) {
   return index >= 1 && index <= ctx->font_count ? ctx->fonts[index - 1].text : "";
 }

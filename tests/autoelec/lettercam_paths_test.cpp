@@ -163,6 +163,18 @@ TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
   EXPECT_NEAR(point[2], -5, 1e-6);
   EXPECT_NEAR(normal[2], -1, 1e-9);
 
+  // The notes carry the chosen font (chinesef); the part keeps its own.
+  int chosen = 0, fonts = 0;
+  ASSERT_EQ(UF_UGFONT_ask_font_count(&fonts), 0);
+  for (int i = 1; i <= fonts; ++i) {
+    char font[UF_UGFONT_NAME_BUFSIZE] = "";
+    if (UF_UGFONT_ask_font_name(i, font) == 0 && std::string(font) == "chinesef") chosen = i;
+  }
+  ASSERT_GT(chosen, 0);
+  UF_DRF_lettering_preferences_t own;
+  ASSERT_EQ(UF_DRF_ask_lettering_preferences(&own), 0);
+  EXPECT_NE(own.general_text.font, chosen);
+
   // The R1 tool of the second library: speed 15000, feeds 1500 approach,
   // 800 engage, 1000 first cut, 1200 cut, 5000 retract.
   struct Row {
@@ -184,6 +196,11 @@ TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
     ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(note_text(notes[0]), r.text);
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+    ASSERT_EQ(UF_DRF_ask_object_preferences(notes[0], mpi, mpr, rad, dia), 0);
+    EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_FONT], chosen);
     UF_free(notes);
     double depth = 0, speed = 0;
     UF_PARAM_ask_double_value(oper, UF_PARAM_TEXT_DEPTH, &depth);
