@@ -8,6 +8,9 @@
 // its X axis and stand along its Y axis, so that they read right from the
 // tool's side whatever way the frame is turned (a note has no plane of its
 // own here).
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -100,6 +103,29 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part, const gp_Trsf& to_lo
   return g;
 }
 
+// The shapes whose box, widened by `reach`, meets the letters' box in the
+// frame's XY.
+std::vector<TopoDS_Shape> bodies_under(const std::vector<TopoDS_Shape>& shapes, const std::vector<Glyphs>& all,
+                                       double reach) {
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (const Glyphs& g : all)
+    for (const Loop2& loop : g.loops)
+      for (const Pt2& p : loop) {
+        lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
+        hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+      }
+  std::vector<TopoDS_Shape> out;
+  for (const TopoDS_Shape& shape : shapes) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (box.IsVoid()) continue;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    if (x1 + reach >= lo[0] && x0 - reach <= hi[0] && y1 + reach >= lo[1] && y0 - reach <= hi[1]) out.push_back(shape);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<ToolPath> text_path(const Setting& s) {
@@ -115,13 +141,20 @@ std::shared_ptr<ToolPath> text_path(const Setting& s) {
   double depth = param_value(s.oper, UF_PARAM_TEXT_DEPTH).dval;
   bool on_surface = s.subtype == UF_mach_contour_text_subtype && !s.part.empty();
   Surfaces m;
-  if (on_surface) m = surfaces_of(s, kTextDeflection);
+  // Only the bodies under the letters are meshed: a workpiece of many
+  // electrodes costs each text what its own electrode does.
+  Setting near = s;
+  if (on_surface) {
+    near.part = bodies_under(s.part, all, s.cutter.radius + 1);
+    if (near.part.empty()) near.part = s.part;
+    m = surfaces_of(near, kTextDeflection);
+  }
   Builder b(s);
   for (const Glyphs& g : all) {
     for (const Loop2& loop : g.loops) {
       std::vector<gp_Pnt> pts;
       for (const Pt2& p : loop) {
-        double z = on_surface ? safe_height(s, m, s.part_stock, p.x, p.y, s.part_box[2]) : g.z;
+        double z = on_surface ? safe_height(near, m, s.part_stock, p.x, p.y, s.part_box[2]) : g.z;
         pts.emplace_back(p.x, p.y, z - depth);
       }
       const gp_Pnt& first = pts.front();
