@@ -375,22 +375,6 @@ static int place_in(tag_t group, tag_t oper, const char *key1, const char *key2)
   return refusal(key1, group, key2, code != 0 ? code : UF_err_cam_cannot_accept);
 }
 
-/* The text plane's axes by the code of the site normal. */
-static void text_plane_axes(int c, double x[3], double y[3]) {
-  /* code | X | Y */
-  static const struct {
-    int c;
-    double x[3], y[3];
-  } kPlanes[] = {{1, {1, 0, 0}, {0, 1, 0}},  {-1, {1, 0, 0}, {0, -1, 0}}, {2, {-1, 0, 0}, {0, 0, 1}},
-                 {-2, {1, 0, 0}, {0, 0, 1}}, {3, {0, 1, 0}, {0, 0, 1}},   {-3, {0, -1, 0}, {0, 0, 1}}};
-  for (size_t i = 0; i < sizeof kPlanes / sizeof kPlanes[0]; ++i)
-    if (kPlanes[i].c == c) {
-      memcpy(x, kPlanes[i].x, sizeof kPlanes[i].x);
-      memcpy(y, kPlanes[i].y, sizeof kPlanes[i].y);
-      return;
-    }
-}
-
 static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_libref_rec *rec, tag_t note,
                                   const insert_text_state_record *r) {
   if (rec == NULL) return message("PLANE_TEX_01:"), 0;
@@ -403,7 +387,8 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
   UF_CALL(UF_CAMTEXT_append_items(oper, 1, &note));
   double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
   UF_CALL(UF_DRF_ask_origin(note, origin));
-  text_plane_axes(site_direction_code(s_normal), x, y);
+  /* the text plane's axes by the code of the site normal: the note frame's */
+  letter_note_frame(site_direction_code(s_normal), x, y);
   tag_t xform = NULL_TAG;
   UF_CALL(UF_SO_create_xform_doubles(oper, UF_SO_update_after_modeling, origin, x, y, 1.0, &xform));
   if (xform != NULL_TAG) {
