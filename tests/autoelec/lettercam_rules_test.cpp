@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "letter_cam.h"
 #include "prog_name_unique.h"
 #include "uf_cam.h"
+#include "kx_cam.h"
 #include "uf_obj.h"
 #include "uf_part.h"
 
@@ -305,6 +307,94 @@ TEST(ProgNameUnique, FreeNamesStayTakenOnesAreNumbered) {
   ASSERT_EQ(UF_OBJ_set_name(second, "P_7"), 0);
   make_unique_prog_name("P_7", name, sizeof name);
   EXPECT_STREQ(name, "P_1");
+}
+
+}  // namespace
+
+namespace {
+
+// The messages the session showed, as UTF-8.
+std::vector<std::string> messages_shown() {
+  std::vector<std::string> out;
+  for (const kx::TranscriptEntry& e : kx::session().transcript.entries())
+    if (e.kind == "message") out.push_back(e.text);
+  return out;
+}
+
+// Writes a text template part at the configuration's template path: a bare
+// set-up with the engraving tool and the operations named, standing in the
+// programme root under the tool.
+void author_text_template(const std::vector<std::pair<int, const char*>>& opers) {
+  tag_t user = UF_PART_ask_display_part(), part = NULL_TAG;
+  ASSERT_EQ(UF_PART_new(LETTER_CAM_TEMPLATE_PART, 1, &part), 0);
+  ASSERT_EQ(UF_PART_set_display_part(part), 0);
+  ASSERT_EQ(UF_ASSEM_set_work_part(part), 0);
+  ASSERT_EQ(UF_SETUP_create(part, nullptr), 0);
+  tag_t setup = NULL_TAG, program = NULL_TAG, mct = NULL_TAG, tool = NULL_TAG;
+  ASSERT_EQ(UF_SETUP_ask_setup(&setup), 0);
+  UF_SETUP_ask_program_root(setup, &program);
+  UF_SETUP_ask_mct_root(setup, &mct);
+  ASSERT_EQ(KX_CAM_create_template_object(UF_CAM_OPT_STYPE_CLS_TOOL, UF_mach_tool_subtype, "ENGRAVE_R0.5", &tool), 0);
+  ASSERT_EQ(UF_NCGROUP_accept_member(mct, tool), 0);
+  for (const auto& o : opers) {
+    tag_t oper = NULL_TAG;
+    ASSERT_EQ(KX_CAM_create_template_object(UF_CAM_OPT_STYPE_CLS_OPER, o.first, o.second, &oper), 0);
+    ASSERT_EQ(UF_NCGROUP_accept_member(program, oper), 0);
+    ASSERT_EQ(UF_NCGROUP_accept_member(tool, oper), 0);
+  }
+  ASSERT_EQ(UF_PART_save(), 0);
+  ASSERT_EQ(UF_PART_close(part, 1, 1), 0);
+  ASSERT_EQ(UF_PART_set_display_part(user), 0);
+  ASSERT_EQ(UF_ASSEM_set_work_part(user), 0);
+}
+
+TEST(LetterCamTemplate, BothTextOperationsAndTheirToolsAreNeeded) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<int, const char*>> opers;
+    int result, fix_tool, pl_tool;
+    const char* message;   // UTF-8, "" for none
+  } rows[] = {
+      {"both operations", {{UF_mach_contour_text_subtype, "FIX_TEXT"}, {UF_mach_planar_text_subtype, "PL_TEXT"}}, 1, 1, 1, ""},
+      {"no PL_TEXT, though the electrode command uses FIX_TEXT only",
+       {{UF_mach_contour_text_subtype, "FIX_TEXT"}}, 0, 1, 0, "刻字模板文件中没有 PL_TEXT 操作!"},
+      {"no FIX_TEXT", {{UF_mach_planar_text_subtype, "pl_text"}}, 0, 0, 1, "刻字模板文件中没有 FIX_TEXT 操作!"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kxtest::TempDir dir;
+    std::string conf = dir.file("conf");
+    ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+    kxtest::fresh_session("user.prt", conf);
+    ASSERT_EQ(UF_CAM_init_session(), 0);
+    author_text_template(r.opers);
+    if (HasFatalFailure()) return;
+    kx::session().transcript.clear();
+    letter_cam_ctx ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ctx.source = "engrave_toolpath_setup";
+    ctx.catalogue = "D:\\kx_conf\\lang\\engrave_toolpath_setup.txt";
+    tag_t user = UF_PART_ask_display_part();
+    EXPECT_EQ(get_template_oper_and_too(&ctx), r.result);
+    EXPECT_EQ(ctx.has_fix_tool, r.fix_tool);
+    EXPECT_EQ(ctx.has_pl_tool, r.pl_tool);
+    if (ctx.has_fix_tool) {
+      EXPECT_STREQ(ctx.fix_tool.tool_name, "ENGRAVE_R0.5");
+    }
+    std::vector<std::string> shown = messages_shown();
+    if (r.message[0] != '\0') {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], r.message);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    // The user's part is shown again and has its set-up from TT.
+    EXPECT_EQ(UF_PART_ask_display_part(), user);
+    tag_t setup = NULL_TAG;
+    ASSERT_EQ(UF_SETUP_ask_setup(&setup), 0);
+    EXPECT_NE(setup, NULL_TAG);
+    EXPECT_EQ(ctx.failed, r.result == 0);
+  }
 }
 
 }  // namespace
