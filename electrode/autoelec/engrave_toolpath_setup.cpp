@@ -395,8 +395,10 @@ static void ticked_kinds(int ticked[3]) {
 
 static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
   int colour = ask_int(I(CTOL_7));
-  tag_t group = program_group(r->group_kind);
+  /* The template step makes the set-up of a part without one: the program
+     root is asked after it, so that the operations stand under it. */
   if (!get_template_oper_and_too(&s_ctx)) return;
+  tag_t group = program_group(r->group_kind);
   if (s_site_mcs == NULL_TAG &&
       !get_mcs_and_workpiece(&s_ctx, s_electrodes, s_electrode_count, electrode_mcs_axis_code(t), r->mcs_kind,
                              r->z0_rule, r->clearance, &s_site_mcs, &s_site_workpiece))
@@ -435,8 +437,8 @@ static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
 
 static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int colour = ask_int(I(CTOL_7));
-  tag_t group = program_group(r->group_kind);
   if (!get_template_oper_and_too(&s_ctx)) return;
+  tag_t group = program_group(r->group_kind);
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
   if (!get_mcs_and_workpiece(&s_ctx, s_electrodes, s_electrode_count, electrode_mcs_axis_code(t), r->mcs_kind,
                              r->z0_rule, r->clearance, &mcs, &workpiece))
@@ -585,19 +587,13 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
 static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   delete_preview();
-  if (s_record.filled) {
-    snprintf(s_state.font_text, sizeof s_state.font_text, "%s",
-             letter_font_text(&s_ctx, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_5))));
-    char path[FRAME_PATH_BUFSIZE];
-    if (MY_dialog_state_path("engrave_toolpath_setup", 1, path) != NULL) {
-      const char *font = s_state.font_text;
-      char kept[100];
-      snprintf(kept, sizeof kept, "%s", font);
-      if (MY_dlg_record_from_dialog(dialog_id, &s_record)) {
-        snprintf(s_state.font_text, sizeof s_state.font_text, "%s", kept);
-        MY_dlg_record_write_file(path, &s_record, "写默认值错误!");
-      }
-    }
+  /* the font field holds the chosen entry's text, which no item row reads */
+  char path[FRAME_PATH_BUFSIZE], font[sizeof s_state.font_text];
+  snprintf(font, sizeof font, "%s", letter_font_text(&s_ctx, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_5))));
+  if (s_record.filled && MY_dialog_state_path("engrave_toolpath_setup", 1, path) != NULL &&
+      MY_dlg_record_from_dialog(dialog_id, &s_record)) {
+    snprintf(s_state.font_text, sizeof s_state.font_text, "%s", font);
+    MY_dlg_record_write_file(path, &s_record, "写默认值错误!");
   }
   s_record.filled = 0;
   letter_cam_free(&s_ctx);

@@ -191,6 +191,11 @@ TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
     SCOPED_TRACE(r.oper);
     tag_t oper = named(r.oper, UF_machining_operation_type);
     ASSERT_NE(oper, NULL_TAG);
+    // under the program root (RADIO_22 = 0), not its null group
+    tag_t group = NULL_TAG, root = NULL_TAG;
+    ASSERT_EQ(UF_OPER_ask_program_group(oper, &group), 0);
+    ASSERT_EQ(UF_SETUP_ask_program_root(setup, &root), 0);
+    EXPECT_EQ(group, root);
     int count = 0;
     tag_t* notes = nullptr;
     ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
