@@ -309,6 +309,24 @@ void acknowledge(const std::string& prompt) {
   }
 }
 
+bool peek_next_answer(Answer& out) {
+  DriverState& s = state();
+  if (!s.failure.empty() || s.next >= s.answers.size()) return false;
+  const FileAnswer& fa = s.answers[s.next];
+  out = parse_line(fa.text, s.file + ":" + std::to_string(fa.line));
+  return true;
+}
+
+void take_next_answer() {
+  DriverState& s = state();
+  if (s.next >= s.answers.size()) return;
+  s.answers[s.next].used = true;
+  ++s.next;
+  s.automatic_in_a_row = 0;
+}
+
+size_t answers_used() { return state().next; }
+
 bool has_driver() {
   const DriverState& s = state();
   return s.failure.empty() && (s.next < s.answers.size() || (s.terminal && !s.terminal_closed));

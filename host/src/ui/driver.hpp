@@ -73,6 +73,13 @@ KX_INTERNAL bool reject(const Answer& answer, const std::string& why_utf8);
 // UIStyler dialog runs. The terminal waits for Enter.
 KX_INTERNAL void acknowledge(const std::string& prompt_utf8);
 
+// The answers file's next answer, left in place: false when there is none
+// (or after a failure). take_next_answer uses it; answers_used counts the
+// file's answers used so far.
+KX_INTERNAL bool peek_next_answer(Answer& out);
+KX_INTERNAL void take_next_answer();
+KX_INTERNAL size_t answers_used();
+
 // True when a person or a file answers (the transcript then shows answers
 // as given; otherwise as automatic Cancel).
 KX_INTERNAL bool has_driver();

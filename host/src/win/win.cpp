@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../core/session.hpp"
+#include "../core/message_points.hpp"
 #include "kx_win.h"
 #include "paths.hpp"
 #include "process.hpp"
@@ -243,6 +244,7 @@ int64_t fake_ms = -1;   // tests may drive the clock through kx_test_set_clock
 }
 
 void Sleep(DWORD milliseconds) {
+  kx::message_point("sleep");
   if (fake_ms >= 0 || session().config.fixed_time) {
     if (fake_ms < 0) fake_ms = 0;
     fake_ms += milliseconds;
