@@ -171,7 +171,7 @@ void deliver_keys(const KeyAnswer& k, const std::string& where) {
 
 // Message points since the last answer was used.
 struct PointCount {
-  size_t answers_seen = 0;
+  size_t answers_seen = static_cast<size_t>(-1);
   int points = 0;
 };
 
@@ -183,8 +183,8 @@ PointCount& point_count() {
 void at_message_point(const char* what) {
   if (taps().empty()) return;
   PointCount& c = point_count();
-  if (ui::answers_used() != c.answers_seen) {
-    c.answers_seen = ui::answers_used();
+  if (ui::answer_serial() != c.answers_seen) {
+    c.answers_seen = ui::answer_serial();
     c.points = 0;
   }
   ++c.points;
@@ -199,7 +199,7 @@ void at_message_point(const char* what) {
   }
   if (c.points < k.at) return;
   ui::take_next_answer();
-  c.answers_seen = ui::answers_used();
+  c.answers_seen = ui::answer_serial();
   c.points = 0;
   deliver_keys(k, what);
 }
