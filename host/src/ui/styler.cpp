@@ -473,7 +473,9 @@ void run_dialog(OpenDialog& d) {
   if (d.def.apply) r.accepts.push_back("apply");
   if (d.def.back) r.accepts.push_back("back");
   r.accepts.push_back("cancel");   // closing the window is always possible
-  r.details = [&d] { return items_text(d) + "   selectable: " + ui::mask_text(pick_target(d)) + "\n"; };
+  r.details = [&d] {
+    return items_text(d) + "   selectable: " + ui::mask_text(pick_target(d)) + "\n" + ui::window_details();
+  };
   const std::vector<std::string> own = r.accepts;
   while (!d.closed) {
     // A modeless window the dialog owns, or a keyboard tap, takes answers too.

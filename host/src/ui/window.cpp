@@ -330,6 +330,29 @@ std::vector<std::string> window_keywords() {
   return out;
 }
 
+std::string window_details() {
+  Window* w = shown_window();
+  if (!w) return "";
+  std::string out = "   window \"" + cp936_to_utf8(w->caption) + "\":\n";
+  for (const Control& c : w->controls) {
+    std::string id = std::to_string(c.def.id);
+    switch (c.def.kind) {
+      case KX_CONTROL_REPORT_LIST:
+        out += "     list " + id + ": " + std::to_string(c.rows.size()) + " rows\n";
+        for (size_t i = 0; i < c.rows.size(); ++i)
+          out += "       " + std::to_string(i) + (c.rows[i].selected ? "*" : " ") + " " + row_text(c, c.rows[i]) + "\n";
+        break;
+      case KX_CONTROL_EDIT: out += "     edit " + id + " = \"" + cp936_to_utf8(c.text) + "\"\n"; break;
+      case KX_CONTROL_CHECK_BOX:
+        out += "     check box " + id + " " + cp936_to_utf8(c.text) + (c.checked ? " on" : " off") + "\n";
+        break;
+      case KX_CONTROL_BUTTON: out += "     button " + id + " " + cp936_to_utf8(c.text) + "\n"; break;
+      default: break;
+    }
+  }
+  return out;
+}
+
 bool answer_window(const Answer& a, bool& again) {
   again = false;
   if (a.keyword == "key") {

@@ -15,6 +15,9 @@ namespace ui {
 // The answer keywords the windows and taps take now ("window" while one is
 // shown, "key" while a tap is set).
 KX_INTERNAL std::vector<std::string> window_keywords();
+// What the shown window holds, for the person at the terminal: its lists'
+// rows, edits, check boxes and buttons, a line each; "" when none is shown.
+KX_INTERNAL std::string window_details();
 // Works one such answer; false when it is of another keyword. again as in
 // the dialogs: the person at the terminal is to answer anew.
 KX_INTERNAL bool answer_window(const Answer& answer, bool& again);
