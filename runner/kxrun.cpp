@@ -180,6 +180,15 @@ answer, or answers left over stop the run (exit status 4) with the line.
                          refuse a person
   press ITEM [N|LABEL]   press a button, or button N of a button row
   double ITEM ROW        double-click a list row
+  window ACTION ...      while a dialog waits, in the modeless window it owns
+                         (kx_window.h): press ID, set ID TEXT, check ID on|off,
+                         select ID ROWS|none, rclick ID, show ID ..., close
+  menu ID | menu TEXT    a popup menu's command, by its id or its text
+  folder PATH            the folder a folder box returns (an existing one)
+  key [at N] NAME ...    press and release keys (A..Z, 0..9, F1..F12) for the
+                         keyboard taps: at the N-th message point (a sleep, a
+                         part opened, a generation) after the answer before,
+                         or at once while a dialog waits
 
 In the operation navigator "pick QUERY [; ...]" selects operations, groups
 and tools (pick name=CAVITY_MILL; name=PROGRAM). In the operation editor
