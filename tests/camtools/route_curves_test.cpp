@@ -100,16 +100,12 @@ TEST(RouteCurves, CountAndLengthMatchTheStoredPath) {
                                 "route_to_wireframe"});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
 
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  ASSERT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  ASSERT_NE(kxtest::open_in_fresh_session(dir.file("out.prt")), NULL_TAG);
   // the group E1-R01 holds this one operation
   tag_t oper = NULL_TAG;
   int motions = 0;
-  while (UF_OBJ_cycle_by_name("E1_R01_CAVITY", &oper) == 0 && oper != NULL_TAG && KX_PATH_ask_motion_count(oper, &motions) != 0) {
+  while (UF_OBJ_cycle_by_name("E1_R01_CAVITY", &oper) == 0 && oper != NULL_TAG &&
+         KX_PATH_ask_motion_count(oper, &motions) != 0) {
   }
   ASSERT_NE(oper, NULL_TAG);
   Sum path = path_sum(oper), curves = curve_sum(50);
