@@ -90,6 +90,8 @@ options:
   --transcript FILE   write the transcript here instead of standard output
   --record-programs   record programs the commands start instead of running them
   --time SECONDS      fix the clock (seconds since 1970), for repeatable output
+  --max-sleeps N      stop the run (exit 4) when the commands sleep more than N
+                      times: bounds a watch loop that nothing ends
   --fail CALL:N       the Nth call (from 1) of the host function CALL fails
                       with "Injected failure" (repeatable), to test how the
                       commands handle failures
@@ -179,6 +181,15 @@ answer, or answers left over stop the run (exit status 4) with the line.
                          refuse a person
   press ITEM [N|LABEL]   press a button, or button N of a button row
   double ITEM ROW        double-click a list row
+  window ACTION ...      while a dialog waits, in the modeless window it owns
+                         (kx_window.h): press ID, set ID TEXT, check ID on|off,
+                         select ID ROWS|none, rclick ID, show ID ..., close
+  menu ID | menu TEXT    a popup menu's command, by its id or its text
+  folder PATH            the folder a folder box returns (an existing one)
+  key [at N] NAME ...    press and release keys (A..Z, 0..9, F1..F12) for the
+                         keyboard taps: at the N-th message point (a sleep, a
+                         part opened, a generation) after the answer before,
+                         or at once while a dialog waits
 
 In the operation navigator "pick QUERY [; ...]" selects operations, groups
 and tools (pick name=CAVITY_MILL; name=PROGRAM). In the operation editor
@@ -210,6 +221,7 @@ struct Options {
   std::vector<std::string> fail_skip;
   int fail_max = 200;
   long long time = 0;
+  long max_sleeps = 0;
   std::vector<std::string> run;
   std::string dump;
 };
@@ -268,6 +280,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--dialogs") o.dialogs.push_back(value(i));
     else if (a == "--record-programs") o.record_programs = true;
     else if (a == "--time") o.time = std::atoll(value(i).c_str());
+    else if (a == "--max-sleeps") o.max_sleeps = std::atol(value(i).c_str());
     else if (a == "--keep") o.keep = true;
     else if (a == "--list") o.list = true;
     else if (a == "--count-calls") o.count_calls = value(i);
@@ -904,6 +917,7 @@ int main(int argc, char** argv) {
   s.config.application = application_of(o.app);
   s.config.record_programs = o.record_programs;
   s.config.fixed_time = o.time;
+  s.config.max_sleeps = o.max_sleeps;
 
   // Transcript: UTF-8 lines "[kind] text".
   std::ofstream transcript_file;

@@ -46,6 +46,9 @@ int batch_part_base_name(const char *file_name, char *base, size_t size) {
   if (strstr(file_name, ".prt") == NULL && strstr(file_name, ".PRT") == NULL) return 0;
   const char *dot = strchr(file_name, '.');
   size_t n = (size_t)(dot - file_name);
+  /* a name starting with its point gives no part name: the job's files
+     would be ".prt" and ".temp" */
+  if (n == 0) return 0;
   if (n >= size) n = size - 1;
   memcpy(base, file_name, n);
   base[n] = '\0';

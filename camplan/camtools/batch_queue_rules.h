@@ -45,7 +45,8 @@ size_t batch_status_encode(const batch_queue_entry *const *waiting, int waiting_
 void batch_time_text(int hour, int minute, int second, char *out, size_t size);
 
 /* The base name of a queued part file: the name up to its first point;
-   1 when the name holds ".prt" or ".PRT" (those spellings only). */
+   1 when the name holds ".prt" or ".PRT" (those spellings only) and that
+   base is not empty. */
 int batch_part_base_name(const char *file_name, char *base, size_t size);
 /* 1 when a job-record file name holds ".temp" or ".TEMP" and its base name
    equals base without regard to case. */

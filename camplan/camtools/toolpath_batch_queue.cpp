@@ -7,9 +7,11 @@
    D:\kx_conf\temp\calc_path_stop.txt appears. The status of every job goes
    to kx_background.dat in the queue folder after each part.
 
-   The queue window is this command's dialog: the waiting and finished
-   lists, the folder, Start, the loop switch, the folder box, the scan and
-   the deletion of the chosen waiting rows are its items.
+   The queue window is a modeless window of its own (template 2000), shown
+   while the command's dialog stays open: the waiting and finished lists,
+   the folder, Start, Close, the loop switch, the folder box, the scan and
+   a popup that deletes the chosen waiting rows. A keyboard tap stops a
+   run: A, G or F4 end a loop run; every second S writes the stop file.
 
    Entry points: ufusr, ufusr_ask_unload (1, the frame's).
    Reads and writes D:\kx_conf\temp\toolpath_batch_queue_disp.dat. */
@@ -31,6 +33,7 @@
 #include "dialog_runner.h"
 #include "exchange.h"
 #include "kx_win.h"
+#include "kx_window.h"
 #include "my_func.h"
 #include "toolpath_batch_queue_ug_dlg_items.h"
 #include "uf.h"
@@ -55,44 +58,80 @@ typedef struct queue_window_state {
 } queue_window_state;
 static_assert(offsetof(queue_window_state, folder) == 4 && sizeof(queue_window_state) == 260, "260-byte record");
 
-/* item | record, member | range | fallback | flags */
-static const MY_dlg_field kFields[] = {
-    MY_TOGGLE_FIELD(TOOLPATH_BATCH_QUEUE_UG_TOGGLE_2007, queue_window_state, loop_mode, 0, 0),
-    MY_TEXT_FIELD(TOOLPATH_BATCH_QUEUE_UG_STR_2002, queue_window_state, folder, MY_FIELD_SET_BY_COMMAND),
+/* The window's controls. */
+enum {
+  WAITING_LIST = 2000,
+  FINISHED_LIST = 2001,
+  FOLDER_EDIT = 2002,
+  START_BUTTON = 2003,
+  BROWSE_BUTTON = 2004,
+  SCAN_BUTTON = 2006,
+  LOOP_CHECK = 2007,
+  CLOSE_BUTTON = 2,
+  DELETE_COMMAND = 3000
 };
-static queue_window_state s_state;
-static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 2, &s_state, sizeof s_state, 0};
+
+/* id | kind | text | x, y, width, height (dialog units) */
+static const kx_control_t kControls[] = {
+    {0, KX_CONTROL_LABEL, "等待处理区:", 7, 7, 60, 8},
+    {WAITING_LIST, KX_CONTROL_REPORT_LIST, "", 7, 17, 185, 140},
+    {0, KX_CONTROL_LABEL, "处理完成区:", 200, 7, 60, 8},
+    {FINISHED_LIST, KX_CONTROL_REPORT_LIST, "", 200, 18, 182, 138},
+    {0, KX_CONTROL_LABEL, "计算目录:", 160, 163, 34, 8},
+    {FOLDER_EDIT, KX_CONTROL_EDIT, "", 195, 162, 125, 12},
+    {START_BUTTON, KX_CONTROL_BUTTON, "开始计算", 7, 161, 42, 14},
+    {CLOSE_BUTTON, KX_CONTROL_BUTTON, "关闭", 51, 161, 39, 14},
+    {LOOP_CHECK, KX_CONTROL_CHECK_BOX, "开启无限循环", 97, 163, 61, 10},
+    {BROWSE_BUTTON, KX_CONTROL_BUTTON, "浏览", 321, 161, 28, 14},
+    {SCAN_BUTTON, KX_CONTROL_BUTTON, "打开目录", 349, 161, 33, 14},
+};
+static const kx_window_template_t kTemplate = {
+    2000, "岚拓自动化科技有限公司_后台计算程序", "宋体", 10, 389, 183, kControls,
+    (int)(sizeof kControls / sizeof kControls[0])};
+
+/* title | alignment | width: the same six columns in both lists */
+static const struct {
+  const char *title;
+  int align;
+  int width;
+} kColumns[] = {{"图档名称", KX_ALIGN_LEFT, 120}, {"用 户 名", KX_ALIGN_LEFT, 80},  {"状 态", KX_ALIGN_CENTRE, 60},
+                {"开始时间", KX_ALIGN_CENTRE, 75}, {"结束时间", KX_ALIGN_CENTRE, 75}, {"返回路径", KX_ALIGN_LEFT, 500}};
+enum { COL_NAME = 0, COL_USER = 1, COL_STATUS = 2, COL_START = 3, COL_END = 4, COL_RETURN = 5 };
 
 /* The window's members: the running flag, whether the ok folder exists,
-   and the two lists (waiting: front is the next to process; finished:
-   front is the most recent). */
+   and the two lists (waiting: front is the next to process, a row of list
+   2000 each in the same order; finished: front is the most recent). */
 static int s_running = 0;
 static int s_ok_folder_made = 0;
 static std::deque<batch_queue_entry> s_waiting;
 static std::deque<batch_queue_entry> s_finished;
 static tag_t s_saved_display = NULL_TAG;
-static int s_dialog_id = 0;
+/* The library's own: the window, the keyboard tap, whether Close hid the
+   window, and the S counter (every second S writes the stop file). */
+static HWND s_window = NULL;
+static HANDLE s_key_tap = NULL;
+static int s_closed = 0;
+static int s_s_counter = 1;
 
 static const char *result_text(int result) {
   return result == BATCH_NORMAL ? "正常" : result == BATCH_NO_OPERATION ? "无操作" : "未计算";
 }
 
-static std::string row_text(const batch_queue_entry &e, const char *status) {
-  return std::string(e.part_name) + " | " + e.user_name + " | " + status + " | " + e.start_time + " | " +
-         e.end_time + " | " + e.return_path;
+/* A waiting job's row at the end of list 2000. */
+static void show_waiting_row(const batch_queue_entry &e) {
+  int row = kx_list_insert_row(s_window, WAITING_LIST, kx_list_row_count(s_window, WAITING_LIST), e.part_name);
+  kx_list_set_cell(s_window, WAITING_LIST, row, COL_USER, e.user_name);
+  kx_list_set_cell(s_window, WAITING_LIST, row, COL_RETURN, e.return_path);
 }
 
-/* The lists of the window, redrawn from the entries. */
-static void show_lists(const char *head_status) {
-  std::vector<std::string> waiting, finished;
-  for (size_t i = 0; i < s_waiting.size(); ++i)
-    waiting.push_back(row_text(s_waiting[i], i == 0 && head_status ? head_status : ""));
-  for (const batch_queue_entry &e : s_finished) finished.push_back(row_text(e, result_text(e.result)));
-  std::vector<const char *> w, f;
-  for (const std::string &s : waiting) w.push_back(s.c_str());
-  for (const std::string &s : finished) f.push_back(s.c_str());
-  MY_dlg_set_entries(UF_CALL_SOURCE, s_dialog_id, TOOLPATH_BATCH_QUEUE_UG_MULTI_LIST_2000, w.data(), (int)w.size());
-  MY_dlg_set_entries(UF_CALL_SOURCE, s_dialog_id, TOOLPATH_BATCH_QUEUE_UG_LIST_2001, f.data(), (int)f.size());
+/* A processed job's row at the top of list 2001. */
+static void show_finished_row(const batch_queue_entry &e) {
+  int row = kx_list_insert_row(s_window, FINISHED_LIST, 0, e.part_name);
+  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_USER, e.user_name);
+  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_STATUS, result_text(e.result));
+  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_START, e.start_time);
+  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_END, e.end_time);
+  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_RETURN, e.return_path);
 }
 
 static void write_listing_text(const char *text) { MY_write_listing_window(text); }
@@ -109,7 +148,7 @@ static void now_text(char *out, size_t size) {
 /* The folder text without one trailing backslash; 0 after its message when
    it is empty or longer than a job's texts hold. */
 static int folder_text(char *folder, size_t size) {
-  MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, TOOLPATH_BATCH_QUEUE_UG_STR_2002, folder, size);
+  kx_get_control_text(s_window, FOLDER_EDIT, folder, (int)size);
   size_t n = strlen(folder);
   if (n == 0) {
     MY_show_message("对话框中计算目录不能为空的, 请输入路径!");
@@ -230,9 +269,9 @@ static int scan_queue_folder(void) {
       continue;
     }
     s_waiting.push_back(e);
+    show_waiting_row(e);
   } while (FindNextFileA(search, &found));
   FindClose(search);
-  show_lists(NULL);
   return 1;
 }
 
@@ -361,7 +400,11 @@ static int process_entry(const char *folder, size_t index) {
   batch_queue_entry e = s_waiting[index];
   now_text(e.start_time, sizeof e.start_time);
   s_waiting[index] = e;
-  show_lists("计算中");
+  int row = (int)index;
+  if (row < kx_list_row_count(s_window, WAITING_LIST)) {
+    kx_list_set_cell(s_window, WAITING_LIST, row, COL_STATUS, "计算中");
+    kx_list_set_cell(s_window, WAITING_LIST, row, COL_START, e.start_time);
+  }
   char part_path[PATH_SIZE], job_path[PATH_SIZE];
   part_path_of(folder, e, ".prt", part_path, sizeof part_path);
   part_path_of(folder, e, ".temp", job_path, sizeof job_path);
@@ -380,9 +423,10 @@ static int process_entry(const char *folder, size_t index) {
   kx_remove(job_path);
   e.result = result;
   e.done = 1;
+  show_finished_row(e);
+  kx_list_delete_row(s_window, WAITING_LIST, row);
   s_waiting.erase(s_waiting.begin() + (long)index);
   s_finished.push_front(e);
-  show_lists(NULL);
   return write_status_file(folder);
 }
 
@@ -460,13 +504,15 @@ static int process_next_queued_part(void) {
 static void start_batch(void) {
   s_running = 1;
   kx_remove(STOP_FILE);
-  if (!s_waiting.empty()) show_lists("计算中");
-  if (!MY_dlg_ask_int(UF_CALL_SOURCE, s_dialog_id, TOOLPATH_BATCH_QUEUE_UG_TOGGLE_2007)) {
+  kx_list_set_cell(s_window, WAITING_LIST, 0, COL_STATUS, "计算中");
+  if (kx_get_check(s_window, LOOP_CHECK) != 1) {
     process_queue_pass();
     return;
   }
   Sleep(500);
   while (s_running) {
+    /* no message loop while a run goes on: the window is repainted here */
+    kx_repaint_window(s_window);
     if (stop_file_exists()) {
       kx_remove(STOP_FILE);
       s_running = 0;
@@ -484,84 +530,134 @@ static void delete_selected_jobs(void) {
   char folder[PATH_SIZE + 2];
   if (!folder_text(folder, PATH_SIZE)) return;
   strcat(folder, "\\");
-  UF_STYLER_item_value_type_t data;
-  memset(&data, 0, sizeof data);
-  data.item_id = TOOLPATH_BATCH_QUEUE_UG_MULTI_LIST_2000;
-  data.item_attr = UF_STYLER_LIST_INDICES;
-  if (UF_CALL(UF_STYLER_ask_value(s_dialog_id, &data)) != 0) return;
-  std::vector<int> rows(data.value.integers, data.value.integers + data.count);
-  UF_STYLER_free_value(&data);
+  std::vector<int> rows(5000);
+  rows.resize((size_t)kx_list_selected_rows(s_window, WAITING_LIST, rows.data(), (int)rows.size()));
   std::sort(rows.rbegin(), rows.rend());
   for (int row : rows) {
-    if (row < 0 || row >= (int)s_waiting.size()) continue;
-    batch_queue_entry e = s_waiting[(size_t)row];
-    s_waiting.erase(s_waiting.begin() + row);
-    if (!MY_export_name_is_safe(e.part_name)) continue;
-    char path[PATH_SIZE];
-    part_path_of(folder, e, ".prt", path, sizeof path);
-    kx_remove(path);
-    part_path_of(folder, e, ".temp", path, sizeof path);
-    kx_remove(path);
+    char name[BATCH_TEXT_SIZE] = "";
+    kx_list_get_cell(s_window, WAITING_LIST, row, COL_NAME, name, sizeof name);
+    for (size_t i = 0; i < s_waiting.size(); ++i) {
+      if (strcasecmp(s_waiting[i].part_name, name) != 0) continue;
+      batch_queue_entry e = s_waiting[i];
+      s_waiting.erase(s_waiting.begin() + (long)i);
+      if (MY_export_name_is_safe(e.part_name)) {
+        char path[PATH_SIZE];
+        part_path_of(folder, e, ".prt", path, sizeof path);
+        kx_remove(path);
+        part_path_of(folder, e, ".temp", path, sizeof path);
+        kx_remove(path);
+      }
+      break;
+    }
+    kx_list_delete_row(s_window, WAITING_LIST, row);
   }
-  show_lists(NULL);
 }
 
-static int on_scan(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  scan_queue_folder();
-  return UF_UI_CB_CONTINUE_DIALOG;
+static void browse_folder(void) {
+  char chosen[PATH_SIZE];
+  if (!kx_browse_folder(s_window, "请选择目录!", chosen, (int)sizeof chosen - 1)) return;
+  size_t n = strlen(chosen);
+  if (n == 0 || chosen[n - 1] != '\\') strcat(chosen, "\\");
+  kx_set_control_text(s_window, FOLDER_EDIT, chosen);
 }
 
-static int on_start(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  start_batch();
-  return UF_UI_CB_CONTINUE_DIALOG;
+/* The popup of the waiting list, when rows are chosen. */
+static void waiting_list_popup(void) {
+  if (kx_list_selected_rows(s_window, WAITING_LIST, NULL, 1) < 1) return;
+  static const int commands[] = {DELETE_COMMAND};
+  static const char *const texts[] = {"删除选中"};
+  if (kx_track_popup_menu(s_window, commands, texts, 1) == DELETE_COMMAND) delete_selected_jobs();
 }
 
-static int on_delete(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  delete_selected_jobs();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_browse(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  char chosen[MAX_FSPEC_SIZE + 1] = "";
-  int response = 0;
-  if (UF_CALL(UF_UI_create_filebox("请选择目录!", "请选择目录!", "", "", chosen, &response)) != 0 ||
-      response != UF_UI_DIALOG_OK)
-    return UF_UI_CB_CONTINUE_DIALOG;
-  /* the box answers a file of the folder chosen */
-  char *cut = strrchr(chosen, '\\');
-  if (cut == NULL) return UF_UI_CB_CONTINUE_DIALOG;
-  cut[1] = '\0';
-  MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, TOOLPATH_BATCH_QUEUE_UG_STR_2002, chosen);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int open_queue_window(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_dialog_id = dialog_id;
+/* Columns and the remembered folder and loop mode (none: "" and off). */
+static void init_queue_window(HWND window) {
+  s_window = window;
   s_running = 0;
   s_ok_folder_made = 0;
-  MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, TOOLPATH_BATCH_QUEUE_UG_STR_2002, s_state.folder);
+  s_waiting.clear();
+  s_finished.clear();
+  for (int list : {WAITING_LIST, FINISHED_LIST})
+    for (const auto &c : kColumns) kx_list_add_column(window, list, c.title, c.align, c.width);
+  queue_window_state state;
+  memset(&state, 0, sizeof state);
+  FILE *f = kx_fopen(STATE_FILE, "rb");
+  if (f != NULL) {
+    if (fread(&state, sizeof state, 1, f) != 1) memset(&state, 0, sizeof state);
+    fclose(f);
+  }
+  state.folder[sizeof state.folder - 1] = '\0';
+  kx_set_control_text(window, FOLDER_EDIT, state.folder);
+  kx_set_check(window, LOOP_CHECK, state.loop_mode != 0);
+}
+
+/* An empty folder text leaves the state file as it was; so does one longer
+   than the record holds. */
+static void save_queue_window_state(void) {
+  queue_window_state state;
+  memset(&state, 0, sizeof state);
+  char folder[PATH_SIZE] = "";
+  kx_get_control_text(s_window, FOLDER_EDIT, folder, sizeof folder);
+  if (folder[0] == '\0' || strlen(folder) > FOLDER_TEXT_MAX) return;
+  memcpy(state.folder, folder, strlen(folder) + 1);
+  state.loop_mode = kx_get_check(s_window, LOOP_CHECK) == 1;
+  FILE *f = kx_fopen(STATE_FILE, "wb");
+  if (f == NULL) return;
+  if (fwrite(&state, sizeof state, 1, f) != 1) MY_show_message("写默认值错误!");
+  fclose(f);
+}
+
+static void queue_window_event(HWND window, int event, int id, void *) {
+  if (event == KX_EVENT_INIT) init_queue_window(window);
+  if (event == KX_EVENT_DESTROY) save_queue_window_state();
+  if (event == KX_EVENT_RIGHT_CLICK && id == WAITING_LIST) waiting_list_popup();
+  if (event != KX_EVENT_COMMAND) return;
+  if (id == SCAN_BUTTON) scan_queue_folder();
+  if (id == START_BUTTON) start_batch();
+  if (id == BROWSE_BUTTON) browse_folder();
+  if (id == CLOSE_BUTTON) {
+    s_closed = 1;
+    kx_show_window(window, SW_HIDE);
+  }
+}
+
+/* A, G and F4 end a run; so does S, and every second S asks every batch
+   run to stop through the stop file. Down and up events alike. */
+static void batch_key_hook(int virtual_key, int key_up) {
+  (void)key_up;
+  if (virtual_key == 'A' || virtual_key == 'G' || virtual_key == VK_F4) s_running = 0;
+  if (virtual_key != 'S') return;
+  s_running = 0;
+  if (s_s_counter < 2) {
+    ++s_s_counter;
+    return;
+  }
+  FILE *f = kx_fopen(STOP_FILE, "a");
+  if (f != NULL) fclose(f);
+  s_s_counter = 1;
+}
+
+/* The dialog's constructor: the tap, and the queue window shown. */
+static int open_queue_window(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  s_key_tap = kx_set_key_tap(batch_key_hook);
+  HWND host = kx_find_window("岚拓后台计算程式");
+  HWND owner = host != NULL ? kx_child_window(host, 0) : NULL;
+  s_closed = 0;
+  s_window = kx_create_window(&kTemplate, owner, queue_window_event, NULL);
+  if (s_window != NULL) kx_show_window(s_window, SW_SHOW);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* An empty folder text leaves the state file as it was. */
-static int close_queue_window(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
-  char folder[PATH_SIZE];
-  MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, TOOLPATH_BATCH_QUEUE_UG_STR_2002, folder, sizeof folder);
-  if (folder[0] == '\0' || strlen(folder) > FOLDER_TEXT_MAX) return UF_UI_CB_CONTINUE_DIALOG;
-  MY_dlg_record_from_dialog(dialog_id, dialog->record);
-  MY_dlg_record_write_file(STATE_FILE, dialog->record, "写默认值错误!");
+/* The dialog's destructor: a window hidden by Close goes with the dialog
+   too, and saves its state as it goes. */
+static int close_queue_window(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  kx_remove_key_tap(s_key_tap);
+  s_key_tap = NULL;
+  if (s_window != NULL) kx_destroy_window(s_window);
+  s_window = NULL;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static void queue_defaults(MY_dialog *) { memset(&s_state, 0, sizeof s_state); }
-
-/* item | reason | step */
-static const MY_dialog_item kItems[] = {
-    {TOOLPATH_BATCH_QUEUE_UG_ACTION_2006, UF_STYLER_ACTIVATE_CB, on_scan},
-    {TOOLPATH_BATCH_QUEUE_UG_ACTION_2003, UF_STYLER_ACTIVATE_CB, on_start},
-    {TOOLPATH_BATCH_QUEUE_UG_ACTION_2004, UF_STYLER_ACTIVATE_CB, on_browse},
-    {TOOLPATH_BATCH_QUEUE_UG_ACTION_3000, UF_STYLER_ACTIVATE_CB, on_delete},
-};
+static int keep_open(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -576,15 +672,9 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
   dialog.dialog_file = TOOLPATH_BATCH_QUEUE_UG_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
-  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
-  dialog.defaults = queue_defaults;
   dialog.open = open_queue_window;
+  dialog.apply = keep_open;
   dialog.close = close_queue_window;
-  dialog.items = kItems;
-  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
   s_waiting.clear();
   s_finished.clear();

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "background_job_record.h"
+#include "kx_fileattr.h"
 #include "kx_win.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -85,4 +86,30 @@ KX_EXPORT void ufusr_bad_part(char *param, int *retcode, int len) {
   fputs("not a part\n", f);
   fclose(f);
   *retcode = 0;
+}
+
+static int write_empty(const char *path) {
+  FILE *f = kx_fopen(path, "wb");
+  if (f == NULL) return 0;
+  fputs("queued by name only\n", f);
+  return fclose(f) == 0;
+}
+
+/* ufusr_names: files for the scan's name rules beside a and b: c.b.prt
+   with its job record c.x.temp (user cx), D.Prt (a spelling the scan does
+   not take), e.PRT without a record, f.prt read-only, and .g.prt, whose
+   name before its first point is empty. */
+KX_EXPORT void ufusr_names(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  background_job_record job;
+  memset(&job, 0, sizeof job);
+  job.status = 7;
+  strcpy(job.part_name, "c");
+  strcpy(job.user_name, "cx");
+  strcpy(job.return_path, "E:\\q\\ret\\c.prt");
+  int ok = write_empty("E:\\q\\c.b.prt") && background_job_record_write("E:\\q\\c.x.temp", &job) &&
+           write_empty("E:\\q\\D.Prt") && write_empty("E:\\q\\e.PRT") && write_empty("E:\\q\\f.prt") &&
+           SetFileAttributesA("E:\\q\\f.prt", FILE_ATTRIBUTE_READONLY) && write_empty("E:\\q\\.g.prt");
+  *retcode = ok ? 0 : 1;
 }

@@ -181,7 +181,7 @@ TEST(BatchQueueRules, QueuedNamesJobFilesAndReturnPaths) {
     int queued;
     const char* base;
   } parts[] = {{"a.prt", 1, "a"}, {"a.b.prt", 1, "a"}, {"B.PRT", 1, "B"}, {"A.Prt", 0, ""}, {"x.prtx", 1, "x"},
-               {"note.txt", 0, ""}};
+               {"note.txt", 0, ""}, {".g.prt", 0, ""}};
   for (const Part& p : parts) {
     char base[64] = "";
     EXPECT_EQ(batch_part_base_name(p.file, base, sizeof base), p.queued) << p.file;

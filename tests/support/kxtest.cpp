@@ -55,6 +55,17 @@ tag_t fresh_session(const std::string& part_name, const std::string& conf_dir) {
   return part;
 }
 
+tag_t open_in_fresh_session(const std::string& path) {
+  fresh_session("probe.prt");
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  int code = UF_PART_open(path.c_str(), &part, &status);
+  UF_PART_free_load_status(&status);
+  if (code != 0) return NULL_TAG;
+  UF_PART_set_display_part(part);
+  return part;
+}
+
 static std::string slurp_fd(FILE* f) {
   std::string out;
   std::array<char, 4096> buf;

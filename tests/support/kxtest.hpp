@@ -28,6 +28,10 @@ struct TempDir {
 // only by convention) and makes a new empty part that is displayed and work.
 tag_t fresh_session(const std::string& part_name = "test.prt", const std::string& conf_dir = "");
 
+// A fresh session (as above) with the part file opened and displayed, as a
+// test reads back what a run saved; NULL_TAG when it cannot be opened.
+tag_t open_in_fresh_session(const std::string& path);
+
 struct RunResult {
   int exit_code = -1;
   std::string out;   // standard output (the transcript unless --transcript)

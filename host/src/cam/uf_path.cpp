@@ -2,6 +2,7 @@
 // read-only path query.
 #include <cstring>
 
+#include "../core/message_points.hpp"
 #include "cam.hpp"
 #include "kx_path.h"
 #include "uf_errors.h"
@@ -32,6 +33,7 @@ std::string replay_text(tag_t oper, const ToolPath& path) {
 }  // namespace
 
 int UF_PARAM_generate(tag_t object, logical* generated) {
+  kx::message_point("generation");
   return api("UF_PARAM_generate", [&] {
     if (generated) *generated = false;
     int first_failure = 0;

@@ -8,6 +8,7 @@
 
 #include "../core/modules.hpp"
 #include "../core/session.hpp"
+#include "../core/message_points.hpp"
 #include "../win/paths.hpp"
 #include "partfile.hpp"
 #include "../drafting/drafting.hpp"
@@ -196,6 +197,7 @@ int UF_PART_new(const char* part_name, int units, tag_t* part) {
 }
 
 int UF_PART_open(const char* part_name, tag_t* part, UF_PART_load_status_t* status) {
+  kx::message_point("part open");
   return open_with_status("UF_PART_open", part_name, part, status);
 }
 

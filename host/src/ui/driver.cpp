@@ -44,6 +44,9 @@ DriverState& state() {
   return s;
 }
 
+// Steps whenever an answer is used or the answers are replaced.
+size_t g_answer_serial = 0;
+
 // A command that asks again after every Cancel would never end a run that
 // nobody answers; stop the process instead of hanging a batch or a test.
 const long kMaxAutomaticAnswers = 10000;
@@ -207,6 +210,7 @@ void use_answers_file(const std::string& path) {
   s.echo_transcript = echo;
   s.file = path;
   load_answers(s, in);
+  ++g_answer_serial;
 }
 
 void use_answers_text(const std::string& text, const std::string& name) {
@@ -218,6 +222,7 @@ void use_answers_text(const std::string& text, const std::string& name) {
   s.file = name;
   std::istringstream in(text);
   load_answers(s, in);
+  ++g_answer_serial;
 }
 
 void use_terminal(bool on, bool echo_transcript) {
@@ -262,6 +267,7 @@ Answer ask(const Request& r) {
     }
     fa.used = true;
     ++s.next;
+    ++g_answer_serial;
     s.automatic_in_a_row = 0;
     return a;
   }
@@ -294,6 +300,7 @@ void acknowledge(const std::string& prompt) {
     if (a.keyword != "message" && (a.keyword != "ok" || ui::dialog_running())) return;
     fa.used = true;
     ++s.next;
+    ++g_answer_serial;
     std::string want = a.rest;
     if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
     if (!want.empty() && prompt.find(want) == std::string::npos)
@@ -308,6 +315,25 @@ void acknowledge(const std::string& prompt) {
     if (!terminal_read(s, line)) s.terminal_closed = true;
   }
 }
+
+bool peek_next_answer(Answer& out) {
+  DriverState& s = state();
+  if (!s.failure.empty() || s.next >= s.answers.size()) return false;
+  const FileAnswer& fa = s.answers[s.next];
+  out = parse_line(fa.text, s.file + ":" + std::to_string(fa.line));
+  return true;
+}
+
+void take_next_answer() {
+  DriverState& s = state();
+  if (s.next >= s.answers.size()) return;
+  s.answers[s.next].used = true;
+  ++s.next;
+  ++g_answer_serial;
+  s.automatic_in_a_row = 0;
+}
+
+size_t answer_serial() { return g_answer_serial; }
 
 bool has_driver() {
   const DriverState& s = state();

@@ -73,6 +73,13 @@ KX_INTERNAL bool reject(const Answer& answer, const std::string& why_utf8);
 // UIStyler dialog runs. The terminal waits for Enter.
 KX_INTERNAL void acknowledge(const std::string& prompt_utf8);
 
+// The answers file's next answer, left in place: false when there is none
+// (or after a failure). take_next_answer uses it. answer_serial changes
+// whenever an answer of the file is used or new answers are loaded.
+KX_INTERNAL bool peek_next_answer(Answer& out);
+KX_INTERNAL void take_next_answer();
+KX_INTERNAL size_t answer_serial();
+
 // True when a person or a file answers (the transcript then shows answers
 // as given; otherwise as automatic Cancel).
 KX_INTERNAL bool has_driver();

@@ -14,6 +14,7 @@
 #include "selection.hpp"
 #include "styler.hpp"
 #include "uf_styler.h"
+#include "window.hpp"
 
 using namespace kx;
 using kx::ui::DialogDef;
@@ -477,11 +478,19 @@ void run_dialog(OpenDialog& d) {
   if (d.def.apply) r.accepts.push_back("apply");
   if (d.def.back) r.accepts.push_back("back");
   r.accepts.push_back("cancel");   // closing the window is always possible
-  r.details = [&d] { return items_text(d) + "   selectable: " + ui::mask_text(pick_target(d)) + "\n"; };
+  r.details = [&d] {
+    return items_text(d) + "   selectable: " + ui::mask_text(pick_target(d)) + "\n" + ui::window_details();
+  };
+  const std::vector<std::string> own = r.accepts;
   while (!d.closed) {
+    // A modeless window the dialog owns, or a keyboard tap, takes answers too.
+    r.accepts = own;
+    for (const std::string& k : ui::window_keywords()) r.accepts.push_back(k);
     ui::Answer a = ui::ask(r);
     bool again = false;
-    if (a.keyword == "set" || a.keyword == "press" || a.keyword == "double") {
+    if (ui::answer_window(a, again)) {
+      continue;
+    } else if (a.keyword == "set" || a.keyword == "press" || a.keyword == "double") {
       answer_item(d, a, again);
     } else if (a.keyword == "hover") {
       ui::apply_hover(pick_target(d), a, again);

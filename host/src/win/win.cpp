@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../core/session.hpp"
+#include "../core/message_points.hpp"
 #include "kx_win.h"
 #include "paths.hpp"
 #include "process.hpp"
@@ -243,6 +244,16 @@ int64_t fake_ms = -1;   // tests may drive the clock through kx_test_set_clock
 }
 
 void Sleep(DWORD milliseconds) {
+  // A watch loop that nothing ends would hold a test or a batch for ever.
+  static long sleeps = 0;
+  long bound = session().config.max_sleeps;
+  if (bound > 0 && ++sleeps > bound) {
+    session().transcript.add_utf8("run", "stopped: the command slept more than " + std::to_string(bound) + " times");
+    std::fprintf(stderr, "kxrun: the command slept more than %ld times; stopped\n", bound);
+    std::fflush(nullptr);
+    std::_Exit(4);
+  }
+  kx::message_point("sleep");
   if (fake_ms >= 0 || session().config.fixed_time) {
     if (fake_ms < 0) fake_ms = 0;
     fake_ms += milliseconds;
