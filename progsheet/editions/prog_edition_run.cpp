@@ -478,6 +478,12 @@ static void run_command(void) {
   }
   UF_CALL(UF_UI_ONT_ask_selected_nodes(&g_edition.start_count, &g_edition.start_nodes));
   if (!post_prog_dl()) return;
+  // The sub-folder typed (or proposed from a navigator name) names the
+  // folder of the NC files, the information file and the workbook: it is
+  // checked once, before anything is written.
+  if (g_edition.part_count == 0 && s_run.state.create_nc_prog_dir && s_run.dir_name[0] &&
+      !prog_edition_name_safe(s_run.dir_name))
+    return;
   // The sheet views' hidden-line settings, once the run goes on: a
   // cancelled run leaves the part as it was.
   call_occluded_edge_setup();
