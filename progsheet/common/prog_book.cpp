@@ -175,6 +175,13 @@ int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *r, 
   MY_copy_text(r->material_size_text, sizeof r->material_size_text, run->solid_kl_size);
   MY_copy_text(r->elec_no_text, sizeof r->elec_no_text, run->elec_no);
   MY_copy_text(r->material_text, sizeof r->material_text, run->elec_material);
+  MY_copy_text(r->elec_note_text, sizeof r->elec_note_text, run->elec_note);
+  MY_copy_text(r->again_mach_text, sizeof r->again_mach_text, run->again_mach);
+  MY_copy_text(r->mach_type_text, sizeof r->mach_type_text, run->mach_type);
+  MY_copy_text(r->wcut_text_text, sizeof r->wcut_text_text, run->wcut_text);
+  MY_copy_text(r->new_or_modify_text, sizeof r->new_or_modify_text, run->new_or_modify);
+  MY_copy_text(r->clamp_name_text, sizeof r->clamp_name_text, run->clamp_name);
+  MY_copy_text(r->clamp_type_text, sizeof r->clamp_type_text, run->clamp_type);
   char *spaces[3] = {r->r_space_text, r->m_space_text, r->f_space_text};
   char *counts[3] = {r->r_count_text, r->m_count_text, r->f_count_text};
   for (int k = 0; k < 3; ++k) {

@@ -7,10 +7,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "geomlib.h"
 #include "my_func.h"
 #include "prog_sheet_drawing.h"
+#include "sheet_library.h"
+#include "sheet_steps.h"
 #include "progsheetlib.h"
 #include "uf.h"
 #include "uf_drf.h"
@@ -68,7 +72,23 @@ void create_elec_size_note(prog_sheet_run *run, const double mn[3], const double
   for (int i = 0; i < 3; ++i)
     if (!number(run, kWhole[i], &whole[i])) return;
   double size[3] = {mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2]};
+  // A blank size the electrode workflow was given stands for the box.
+  double input[3] = {0, 0, 0};
+  int input_extra = 0;
+  bool use_input = false;
+  for (int s = 0; s < count && !use_input; ++s) {
+    int on = 0;
+    if (!read_obj_int_att(solids[s], "USE_INPUT_KL_SIZE", &on) || on == 0) continue;
+    use_input = true;
+    read_obj_int_att(solids[s], "INPUT_KL_SIZE_LWH_EXTRA_ADD", &input_extra);
+    read_obj_real_att(solids[s], "INPUT_KL_SIZE_LEN", &input[0]);
+    read_obj_real_att(solids[s], "INPUT_KL_SIZE_WIDTH", &input[1]);
+    read_obj_real_att(solids[s], "INPUT_KL_SIZE_HEIGHT", &input[2]);
+  }
+  if (use_input) memcpy(size, input, sizeof size);
   for (int i = 0; i < 3; ++i) size[i] = grown(size[i], add[i], whole[i], i == 2);
+  // The input sizes hold their extra already.
+  if (use_input && input_extra != 0) memcpy(size, input, sizeof size);
   if (run->state.elec_size_use_kl_size) {
     static const char *const kKl[2][3] = {{"KL_SIZE_LEN", "KL_SIZE_WIDTH", "KL_SIZE_HEIGHT"},
                                           {"GROUP_KL_SIZE_LEN", "GROUP_KL_SIZE_WIDTH", "GROUP_KL_SIZE_HEIGHT"}};
@@ -88,23 +108,173 @@ void create_elec_size_note(prog_sheet_run *run, const double mn[3], const double
   small_note(run, run->solid_kl_size, x, y, run->state.colors.other);
 }
 
-void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
-  double x = 0, y = 0;
-  if (!number(run, "elec_type_note_point_x:", &x) || !number(run, "elec_type_note_point_y:", &y)) return;
-  char material[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  if (run->state.mat_have_info_use_info_mat)
-    for (int s = 0; s < count && !material[0]; ++s) read_obj_string_att(solids[s], "MR_MATERAL", material);
-  if (!material[0] && run->state.elec_type > 0) MY_copy_text(material, sizeof material, run->material_text);
-  if (!material[0]) return;
-  MY_copy_text(run->elec_material, sizeof run->elec_material, material);
-  small_note(run, material, x, y, run->state.colors.other);
+namespace {
+
+// The texts and positions create_elec_info_not reads once per load.
+struct info_settings {
+  bool read;
+  char texts[13][FRAME_TEXT_BUFSIZE];
+  double type_x, type_y, wcut_x, wcut_y;
+  double clamp_name_on, clamp_name_x, clamp_name_y, clamp_type_on, clamp_type_x, clamp_type_y;
+};
+info_settings s_info;
+
+bool read_info_settings(const prog_sheet_run *run) {
+  if (s_info.read) return true;
+  for (int i = 0; i < 13; ++i) {
+    char key[64];
+    snprintf(key, sizeof key, "create_elec_info_not_%02d:", i + 1);
+    if (!read_lang_text(key, s_info.texts[i], PROGSHEET_CATALOGUE)) return false;
+  }
+  info_settings &k = s_info;
+  if (!point(run, "elec_type", &k.type_x, &k.type_y) || !point(run, "elec_wcut", &k.wcut_x, &k.wcut_y) ||
+      !number(run, "require_clamp_name_note:", &k.clamp_name_on) ||
+      (k.clamp_name_on != 0 && !point(run, "clamp_name", &k.clamp_name_x, &k.clamp_name_y)) ||
+      !number(run, "require_clamp_type_note:", &k.clamp_type_on) ||
+      (k.clamp_type_on != 0 && !point(run, "clamp_type", &k.clamp_type_x, &k.clamp_type_y)))
+    return false;
+  k.read = true;
+  return true;
 }
+
+// A centred note of the electrode's information (size 4, spacing 0.8,
+// aspect 1) by the note component or the host's note call.
+void info_note(const prog_sheet_run *run, const char *text, double x, double y, bool shim) {
+  prog_sheet_note(run, text, x, y, 5, 4.0, 1.0, 0.8, run->state.colors.other, shim);
+}
+
+// The material of an electrode whose record names one: its own attribute
+// without entries, the one text of them all, or every entry led by its
+// kind marks.
+void material_of_entries(tag_t e, const spark_attr_record &rec, char *out, size_t size) {
+  sheet_material_entry entries[3];
+  int n = 0;
+  pick_info_note_texts(&rec, entries, &n);
+  out[0] = '\0';
+  if (n == 0) {
+    read_obj_string_att(e, "MR_MATERAL", out);
+    return;
+  }
+  bool same = true;
+  for (int i = 1; i < n; ++i) same = same && strcmp(entries[i].text, entries[0].text) == 0;
+  if (same) {
+    MY_copy_text(out, size, entries[0].text);
+    return;
+  }
+  std::string joined;
+  for (int i = 0; i < n; ++i) {
+    if (!entries[i].text[0]) continue;
+    if (!joined.empty()) joined += ";";
+    if (entries[i].rough_count > 0) joined += s_info.texts[9];
+    if (entries[i].middle_count > 0) joined += s_info.texts[10];
+    if (entries[i].finish_count > 0) joined += s_info.texts[11];
+    joined += s_info.texts[12];
+    joined += entries[i].text;
+  }
+  MY_copy_text(out, size, joined.c_str());
+}
+
+}  // namespace
+
+void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
+  if (count <= 0 || !read_info_settings(run)) return;
+  // The electrode the notes speak of: the first with a material name, else
+  // the last one read.
+  spark_attr_record rec;
+  memset(&rec, 0, sizeof rec);
+  tag_t e = NULL_TAG;
+  bool named = false;
+  for (int i = 0; i < count && !named; ++i) {
+    spark_attr_record r;
+    memset(&r, 0, sizeof r);
+    if (!MY_read_elec_attr_record(solids[i], &r)) break;
+    rec = r, e = solids[i];
+    named = r.have_mat_name != 0;
+  }
+  if (e == NULL_TAG) return;
+  const char *none = s_info.texts[8], *unknown = s_info.texts[0];
+  char material[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  if (run->state.mat_have_info_use_info_mat) {
+    if (named) material_of_entries(e, rec, material, sizeof material);
+    else read_obj_string_att(e, "MR_MATERAL", material);
+    if (!named && !material[0] && run->material_text[0] && strcmp(run->material_text, none) != 0)
+      MY_copy_text(material, sizeof material, run->material_text);
+    if (!material[0]) MY_copy_text(material, sizeof material, unknown);
+  } else {
+    MY_copy_text(material, sizeof material, strcmp(run->material_text, none) == 0 ? unknown : run->material_text);
+  }
+  MY_copy_text(run->elec_material, sizeof run->elec_material, material);
+  info_note(run, material, s_info.type_x, s_info.type_y, true);
+  if (rec.have_elec_note && rec.require_wcut) info_note(run, s_info.texts[2], s_info.wcut_x, s_info.wcut_y, false);
+  // The clamp: of the electrode above, or of the first that names one.
+  tag_t clamp_of = e;
+  if (!named) {
+    clamp_of = solids[count - 1];
+    for (int i = 0; i < count; ++i) {
+      char t[FRAME_ATTR_TEXT_BUFSIZE] = "";
+      if (read_obj_string_att(solids[i], "CLAMP_NAME", t)) {
+        clamp_of = solids[i];
+        break;
+      }
+    }
+  }
+  run->clamp_name[0] = run->clamp_type[0] = '\0';
+  char t[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  if (read_obj_string_att(clamp_of, "CLAMP_NAME", t) && t[0]) {
+    MY_copy_text(run->clamp_name, sizeof run->clamp_name, t);
+    if (s_info.clamp_name_on != 0) info_note(run, t, s_info.clamp_name_x, s_info.clamp_name_y, true);
+  }
+  t[0] = '\0';
+  if (read_obj_string_att(clamp_of, "CLAMP_TYPE", t) && t[0]) {
+    MY_copy_text(run->clamp_type, sizeof run->clamp_type, t);
+    if (s_info.clamp_type_on != 0) info_note(run, t, s_info.clamp_type_x, s_info.clamp_type_y, true);
+  }
+}
+
+namespace {
+
+// The positions of the attribute notes; a switch off leaves its point unread.
+struct attribute_points {
+  double again_on, again[2], type_on, type[2], wcut_on, wcut[2], note_on, note[2], modify[2];
+  double combined_on, combined[2];
+};
+
+bool read_attribute_points(const prog_sheet_run *run, attribute_points &a) {
+  return number(run, "require_auto_sinker_wizard_middle_note:", &a.combined_on) &&
+         (a.combined_on == 0 || point(run, "auto_sinker_wizard_middle", &a.combined[0], &a.combined[1])) &&
+         number(run, "require_elec_again_mach_note:", &a.again_on) &&
+         (a.again_on == 0 || point(run, "elec_again_mach", &a.again[0], &a.again[1])) &&
+         number(run, "require_elec_mach_type_note:", &a.type_on) &&
+         (a.type_on == 0 || point(run, "elec_mach_type", &a.type[0], &a.type[1])) &&
+         number(run, "require_wcut_text_note:", &a.wcut_on) &&
+         (a.wcut_on == 0 || point(run, "wcut_text", &a.wcut[0], &a.wcut[1])) &&
+         number(run, "require_elec_note:", &a.note_on) &&
+         (a.note_on == 0 || point(run, "elec", &a.note[0], &a.note[1])) &&
+         point(run, "new_or_modify_modl", &a.modify[0], &a.modify[1]);
+}
+
+// A centred note of an electrode attribute by the note component.
+void attribute_note(const prog_sheet_run *run, const char *text, const double at[2], int align) {
+  prog_sheet_note(run, text, at[0], at[1], align, 3.5, 0.85, 0.1, run->state.colors.other, true);
+}
+
+bool counted(const char *n) { return n[0] && strcmp(n, "0") != 0; }
+
+}  // namespace
 
 void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode) {
   static const char *const kSpace[3] = {"elec_r_space", "elec_m_space", "elec_f_space"};
   static const char *const kCount[3] = {"elec_r_count", "elec_m_count", "elec_f_count"};
   static const int kSpaceText[3] = {SPARK_TEXT_ROUGH_SPACE, SPARK_TEXT_MIDDLE_SPACE, SPARK_TEXT_FINISH_SPACE};
   static const int kCountText[3] = {SPARK_TEXT_ROUGH_NUMBER, SPARK_TEXT_MIDDLE_NUMBER, SPARK_TEXT_FINISH_NUMBER};
+  spark_gap_descr site;
+  memset(&site, 0, sizeof site);
+  char labels[3][FRAME_TEXT_BUFSIZE];
+  if (!read_config_edm_descr(&site) ||
+      !read_lang_text("note_edm_space_and_number_05:", labels[0], PROGSHEET_CATALOGUE) ||
+      !read_lang_text("note_edm_space_and_number_06:", labels[1], PROGSHEET_CATALOGUE) ||
+      !read_lang_text("note_edm_space_and_number_07:", labels[2], PROGSHEET_CATALOGUE))
+    return;
   double p[3][4];
   double middle = 0;
   for (int k = 0; k < 3; k += 2)
@@ -112,20 +282,60 @@ void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode) {
   if (!number(run, "require_elec_middle_note:", &middle)) return;
   if (middle != 0 && (!point(run, kSpace[1], &p[1][0], &p[1][1]) || !point(run, kCount[1], &p[1][2], &p[1][3])))
     return;
+  attribute_points a;
+  memset(&a, 0, sizeof a);
+  if (!read_attribute_points(run, a)) return;
   spark_text_set texts;
   memset(&texts, 0, sizeof texts);
   if (electrode == NULL_TAG || !MY_read_elec_spark_text(electrode, &texts)) return;
-  for (int k = 0; k < 3; ++k) {
-    if (k == 1 && middle == 0) continue;
-    const char *space = texts.text[kSpaceText[k]], *n = texts.text[kCountText[k]];
-    bool counted = n[0] && strcmp(n, "0") != 0;
-    if (space[0] && counted) {
+  int made = 0;
+  auto spark_note = [&](int k, const char *space, const char *n) {
+    if (space[0] && counted(n)) {
       MY_copy_text(run->spark_space[k], sizeof run->spark_space[k], space);
       small_note(run, space, p[k][0], p[k][1], run->state.colors.spark_count);
+      ++made;
     }
-    if (counted) {
+    if (counted(n)) {
       MY_copy_text(run->spark_count[k], sizeof run->spark_count[k], n);
       small_note(run, n, p[k][2], p[k][3], run->state.colors.spark_count);
+      ++made;
     }
+  };
+  for (int k = 0; k < 3; ++k)
+    if (k != 1 || middle != 0) spark_note(k, texts.text[kSpaceText[k]], texts.text[kCountText[k]]);
+  const char *middle_count = texts.text[SPARK_TEXT_MIDDLE_NUMBER];
+  if (a.combined_on != 0 && counted(middle_count)) {
+    char combined[4 * FRAME_TEXT_BUFSIZE];
+    snprintf(combined, sizeof combined, "%s:%s/s %s:%s", labels[0], texts.text[SPARK_TEXT_MIDDLE_SPACE], labels[1],
+             middle_count);
+    small_note(run, combined, a.combined[0], a.combined[1], run->state.colors.spark_count);
+  }
+  // An electrode without spark data shows the site's own gaps and counts.
+  if (made == 0) {
+    spark_note(0, site.rough_space, site.rough_number);
+    spark_note(2, site.finish_space, site.finish_number);
+  }
+  char t[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  bool have = read_obj_string_att(electrode, "ELEC_AGAIN_MACH", t) && t[0];
+  if (have) MY_copy_text(run->again_mach, sizeof run->again_mach, t);
+  if (have && a.again_on != 0) attribute_note(run, t, a.again, 5);
+  t[0] = '\0';
+  have = read_obj_string_att(electrode, "ELEC_MACH_TYPE", t) && t[0];
+  if (have) MY_copy_text(run->mach_type, sizeof run->mach_type, t);
+  if (have && a.type_on != 0) attribute_note(run, t, a.type, 5);
+  t[0] = '\0';
+  have = read_obj_string_att(electrode, "NEW_OR_MODIFY_MODL", t) && t[0];
+  if (have) {
+    MY_copy_text(run->new_or_modify, sizeof run->new_or_modify, t);
+    attribute_note(run, t, a.modify, 5);
+  }
+  t[0] = '\0';
+  have = read_obj_string_att(electrode, "ELEC_NOTE", t) != 0;
+  if (have && t[0]) MY_copy_text(run->elec_note, sizeof run->elec_note, t);
+  if (have && a.note_on != 0) attribute_note(run, t, a.note, 4);
+  int wcut = 0;
+  if (read_obj_int_att(electrode, "require_wcut", &wcut) && wcut != 0) {
+    MY_copy_text(run->wcut_text, sizeof run->wcut_text, labels[2]);
+    if (a.wcut_on != 0) prog_sheet_note(run, labels[2], a.wcut[0], a.wcut[1], 5, 8.0, 0.85, 0.1, run->state.colors.other, false);
   }
 }

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "call_report.h"
+#include "holder_library.h"
 #include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
@@ -129,6 +130,21 @@ void holder_text(tag_t tool, int per_section, char *out, size_t size) {
   }
 }
 
+// The remark of the holder of that name (case ignored) in the holder
+// library, read at the first need of a programme's pass.
+void holder_remark_of(holder_libref_rec **holders, bool *read, const char *name, char *out, size_t size) {
+  if (!*read) {
+    *read = true;
+    MY_read_holder_libre(HOLDER_LIBREF_KEY, holders, HOLDER_LIBREF_PATH);
+  }
+  char upper[HOLDER_NAME_MAX + 1];
+  MY_copy_text(upper, sizeof upper, name);
+  for (char *c = upper; *c; ++c)
+    if ((unsigned char)*c < 0x80) *c = (char)toupper((unsigned char)*c);
+  const holder_libref_rec *found = find_holder_rec_by_name(*holders, upper);
+  if (found) MY_copy_text(out, size, found->remark);
+}
+
 void join_remark(char *remark, size_t size, const char *piece) {
   if (!piece || !piece[0]) return;
   if (remark[0]) strncat(remark, ";", size - strlen(remark) - 1);
@@ -226,6 +242,8 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *r) {
   double planned_dia = 0, planned_r = 0;
   tag_t previous_tool = NULL_TAG;
   char rule_text[256] = "";
+  holder_libref_rec *holders = NULL;
+  bool holders_read = false;
   int ok = 1;
   for (int i = 0; ok && i < count; ++i) {
     tag_t op = ops[i];
@@ -329,6 +347,9 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *r) {
         if (!r->holder_no[0]) {
           MY_copy_text(r->holder_no, sizeof r->holder_no, holder_no);
           MY_copy_text(r->holder_remark, sizeof r->holder_remark, holder_remark);
+          // A component that names the holder only leaves its remark to the library.
+          if (!holder_remark[0])
+            holder_remark_of(&holders, &holders_read, holder_no, r->holder_remark, sizeof r->holder_remark);
         } else if (strcasecmp(r->holder_no, holder_no) != 0) {
           char line[400];
           snprintf(line, sizeof line, "注意: %s 的程式组中有刀头编号不同的操作!", r->prog_name);
@@ -337,10 +358,12 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *r) {
       } else {
         char attr[FRAME_ATTR_TEXT_BUFSIZE] = "";
         if (read_obj_string_att(tool, "holder_name", attr) && attr[0]) {
-          if (!r->holder_no[0])
+          if (!r->holder_no[0]) {
             MY_copy_text(r->holder_no, sizeof r->holder_no, attr);
-          else if (strcasecmp(r->holder_no, attr) != 0)
+            holder_remark_of(&holders, &holders_read, attr, r->holder_remark, sizeof r->holder_remark);
+          } else if (strcasecmp(r->holder_no, attr) != 0) {
             show3(r->prog_name, 10);
+          }
         }
       }
       if (r->holder_nip_tool_offset_dis == 0) r->holder_nip_tool_offset_dis = real_param(tool, UF_PARAM_TL_HOLDER_OFFSET);
@@ -403,6 +426,7 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *r) {
   }
   free(ops);
   prog_free_name_rules(rules);
+  free_holder_libref_list(&holders);
   if (!ok) return 0;
   // j. Stocks not found.
   if (!have_side) r->part_stock = 1000;

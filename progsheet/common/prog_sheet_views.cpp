@@ -9,6 +9,7 @@
 
 #include "call_report.h"
 #include "my_func.h"
+#include "prog_elec_views.h"
 #include "prog_sheet_drawing.h"
 #include "progsheetlib.h"
 #include "uf.h"
@@ -16,6 +17,7 @@
 
 #include "install_root_locator.h"
 #include "kx_win.h"
+#include "uf_csys.h"
 #include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
@@ -40,6 +42,22 @@ bool mapped_extent(tag_t view, const double box[6], double rect[4], double centr
   return UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, centre)) == 0;
 }
 
+// Moves the view so that the electrode box's centre is drawn at (x, y) and
+// cuts it to the box with a margin.
+bool centre_on(tag_t drawing, tag_t view, const double box[6], double x, double y) {
+  double rect[4], centre[2];
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  double ref[2];
+  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return false;
+  ref[0] += x - centre[0];
+  ref[1] += y - centre[1];
+  if (UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref)) != 0) return false;
+  if (!mapped_extent(view, box, rect, centre)) return false;
+  const double margin = 3;
+  double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
+  return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
+}
+
 // One view: imported at the point, scaled into the bound, its box centre
 // moved onto the point, its bounds the box with a margin.
 bool place_view(tag_t drawing, const char *model_view, const double box[6], double x, double y, double bound_x,
@@ -59,25 +77,164 @@ bool place_view(tag_t drawing, const char *model_view, const double box[6], doub
   if (w > 1e-6 && h > 1e-6) scale = fmin(bound_x / w, bound_y / h);
   if (scale <= 0 || !isfinite(scale)) scale = 1.0;
   if (UF_CALL(UF_DRAW_set_view_scale(view, scale)) != 0) return false;
-  if (!mapped_extent(view, box, rect, centre)) return false;
-  double ref[2];
-  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return false;
-  ref[0] += x - centre[0];
-  ref[1] += y - centre[1];
-  if (UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref)) != 0) return false;
-  if (!mapped_extent(view, box, rect, centre)) return false;
-  double margin = 3;
-  double bounds[4] = {rect[0] - margin, rect[1] - margin, rect[2] + margin, rect[3] + margin};
   if (placed) *placed = view;
-  return UF_CALL(UF_DRAW_define_view_manual_rect(view, bounds)) == 0;
+  return centre_on(drawing, view, box, x, y);
 }
 
 }  // namespace
 
-int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
-                          const char *prefix, tag_t *iso_view) {
-  if (iso_view) *iso_view = NULL_TAG;
-  if (count <= 0) return 1;
+int prog_place_elec_views(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
+                          tag_t *iso_view) {
+  return import_vie(run, drawing, bodies, count, prefix, iso_view, NULL);
+}
+
+/* ---- The electrode views in the machining system */
+
+namespace {
+
+// The configuration of one view layout ("nc" sheet, "excel" picture).
+struct layout_keys {
+  double bound_x, bound_y, point_x, point_y, space;
+  double iso_bound_x, iso_bound_y, iso_point_x, iso_point_y, iso;
+  double stacked, sheet_high, sheet_width, project_type, hidden[3];
+};
+
+bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys &k) {
+  char key[128];
+  struct named {
+    const char *format;
+    double *value;
+  } const keys[] = {
+      {"%s_prog_elec_top_and_front_view_bound_x:", &k.bound_x},
+      {"%s_prog_elec_top_and_front_view_bound_y:", &k.bound_y},
+      {"%s_prog_elec_top_and_front_view_point_x:", &k.point_x},
+      {"%s_prog_elec_top_and_front_view_point_y:", &k.point_y},
+      {"%s_prog_elec_top_and_front_view_space:", &k.space},
+      {"require_%s_prog_elec_iso_view:", &k.iso},
+      {"%s_prog_elec_iso_view_bound_x:", &k.iso_bound_x},
+      {"%s_prog_elec_iso_view_bound_y:", &k.iso_bound_y},
+      {"%s_prog_elec_iso_view_point_x:", &k.iso_point_x},
+      {"%s_prog_elec_iso_view_point_y:", &k.iso_point_y},
+      {"%s_prog_elec_view_select:", &k.stacked},
+      {"project_type:", &k.project_type},
+      {"top_view_hidden_line_disp:", &k.hidden[0]},
+      {"side_view_hidden_line_disp:", &k.hidden[1]},
+      {"iso_view_hidden_line_disp:", &k.hidden[2]},
+  };
+  for (const named &n : keys) {
+    snprintf(key, sizeof key, n.format, prefix);
+    if (!read_config_value(key, n.value, run->config_path)) return false;
+  }
+  bool picture = strcmp(prefix, "excel") == 0;
+  if (!read_config_value(picture ? "excel_sheet_high:" : "prog_sheet_high:", &k.sheet_high, run->config_path) ||
+      !read_config_value(picture ? "excel_sheet_width:" : "prog_sheet_width:", &k.sheet_width, run->config_path))
+    return false;
+  k.iso = (int)k.iso, k.stacked = (int)k.stacked, k.project_type = (int)k.project_type;
+  for (double &h : k.hidden) h = (int)h;
+  return true;
+}
+
+// The fixed display settings of an electrode view and its hidden lines:
+// 0 none, 1 dashed (style 2), else invisible (style 1).
+void set_view_prefs(tag_t view, int hidden) {
+  UF_DRAW_view_prfs_t p;
+  if (UF_CALL(UF_DRAW_ask_view_display(view, &p)) != 0) return;
+  MY_adjust_drf_prefs_by_release(&p);
+  p.hidden_line_removal = 1;
+  p.hidden_line_width = 2;
+  p.hidden_line_edges_first = 1;
+  p.visible_line_color_source = 1;
+  p.smooth_edges = 0;
+  p.virtual_intersections = 0;
+  p.section_background = 0;
+  p.visible_line_font = 1;
+  p.visible_line_width = 2;
+  p.edges_hidden_by_own_solid = hidden == 0 ? 0 : 1;
+  if (hidden != 0) p.hidden_line_font = hidden == 1 ? 2 : 1;
+  UF_CALL(UF_DRAW_set_view_display(view, &p));
+}
+
+tag_t import_at(tag_t drawing, tag_t model, const layout_keys &k, double scale, int hidden) {
+  double at[2] = {k.sheet_width / 2, k.sheet_high / 2};
+  UF_DRAW_view_info_t info;
+  UF_CALL(UF_DRAW_initialize_view_info(&info));
+  info.view_scale = 0.01;
+  tag_t view = NULL_TAG;
+  if (UF_CALL(UF_DRAW_import_view(drawing, model, at, &info, &view)) != 0 || view == NULL_TAG) return NULL_TAG;
+  set_view_prefs(view, hidden);
+  if (scale > 0 && isfinite(scale)) UF_CALL(UF_DRAW_set_view_scale(view, scale));
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  return view;
+}
+
+// The absolute box of the bodies (the host's boxes), or their box in the
+// machining system for a skewed one.
+bool bodies_box(const prog_sheet_run *run, int code, const tag_t *bodies, int count, double mn[3], double mx[3]) {
+  if (code == 0) return MY_solids_box_edge(bodies, run->mcs, count, mn, mx) != 0;
+  bool have = false;
+  for (int i = 0; i < count; ++i) {
+    double b[6];
+    if (UF_CALL(UF_MODL_ask_bounding_box(bodies[i], b)) != 0) return false;
+    for (int k = 0; k < 3; ++k) {
+      if (!have || b[k] < mn[k]) mn[k] = b[k];
+      if (!have || b[k + 3] > mx[k]) mx[k] = b[k + 3];
+    }
+    have = true;
+  }
+  return have;
+}
+
+// The dimensions of the views and the name notes.
+void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangement, const layout_keys &k, int code,
+                     tag_t point, const double mn[3], const double mx[3], const tag_t *bodies, int count) {
+  if (run->body_dims_on && count > 0) {
+    elec_body_data *body = prog_sheet_body_data();
+    int ok = run->state.compute_type ? MY_analy_elec_body_data_dist(bodies[0], body)
+                                     : MY_analy_elec_body_data(bodies[0], body);
+    if (!ok) run->body_dims_on = 0, init_elec_body_data(body);
+  }
+  side_edge_set second_edges, top_edges;
+  int have_second = 0, have_top = 0;
+  if (second != NULL_TAG) {
+    if (arrangement == 3)
+      have_second = k.project_type != 0
+                        ? create_front_view_ord_dims(run, second, point, code, mn, mx, bodies, count, &second_edges)
+                        : create_front_view_ord_dims_alt(run, second, point, code, mn, mx, bodies, count, &second_edges);
+    else
+      have_second = k.project_type != 0
+                        ? create_side_view_ord_dims(run, second, point, code, mn, mx, bodies, count, &second_edges)
+                        : create_side_view_ord_dims_alt(run, second, point, code, mn, mx, bodies, count, &second_edges);
+  }
+  if (code == 0) run->body_dims_on = 0;
+  if (run->body_dims_on) {
+    for (int i = 0; i < count; ++i) create_top_view_body_dims(run, top, bodies[i]);
+    if (count == 1 && second != NULL_TAG) {
+      if (arrangement == 3) create_front_view_body_dim(run, second, bodies[0]);
+      else create_side_view_body_dim(run, second, bodies[0]);
+    }
+  }
+  if (run->state.create_ori_dim)
+    have_top = create_top_view_ord_dims(run, top, point, code, mn, mx, bodies, count, &top_edges);
+  if (run->state.add_dist_dim) {
+    // The distance routines take absolute corners.
+    double a[3], b[3];
+    memcpy(a, mn, sizeof a), memcpy(b, mx, sizeof b);
+    if (code == 0) {
+      UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, mn, UF_CSYS_WORK_COORDS, a));
+      UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, mx, UF_CSYS_WORK_COORDS, b));
+    }
+    create_top_view_dist_dims(run, top, a, b, bodies, count, have_top ? &top_edges : NULL);
+    if (second != NULL_TAG) {
+      if (arrangement == 3) create_front_view_dist_dim(run, second, a, b, bodies, count, have_second ? &second_edges : NULL);
+      else create_side_view_dist_dim(run, second, a, b, bodies, count, have_second ? &second_edges : NULL);
+    }
+  }
+  if (count >= 2) disp_draw_elec_nam(run, top, bodies, count);
+}
+
+// The part's own TOP and TFR-ISO views when no machining system is known.
+int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
+                         tag_t *iso_view) {
   double box[6];
   bool have = false;
   for (int i = 0; i < count; ++i) {
@@ -108,6 +265,115 @@ int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t 
     }
   if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3], NULL)) return 0;
   if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7], iso_view)) return 0;
+  return 1;
+}
+
+}  // namespace
+
+void prog_view_layout_sizes(int view_code, double dx, double dy, double dz, double *w1, double *h1, double *second,
+                            double *diagonal) {
+  const int k = view_code / 100, j = view_code % 10;
+  const bool swapped = view_code != 0 && (j == 2 || j == 4);
+  const double t = swapped ? dy : dx, o = swapped ? dx : dy;
+  double m = dx, p = dy, q = dz;
+  if (k == 3 || k == 4) *w1 = t, *h1 = dz, *second = o, m = dx, p = dz, q = dy;
+  else if (k == 5 || k == 6) *w1 = o, *h1 = dz, *second = t, m = dy, p = dz, q = dx;
+  else *w1 = t, *h1 = o, *second = dz;
+  const bool mp_largest = m >= q || p >= q;
+  *diagonal = mp_largest ? sqrt(m * m + p * p) : sqrt(m * m + q * q);
+}
+
+int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
+               tag_t *iso_view, double *reference) {
+  if (iso_view) *iso_view = NULL_TAG;
+  if (count <= 0) return 1;
+  if (run->mcs == NULL_TAG) return place_standard_views(run, drawing, bodies, count, prefix, iso_view);
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("import_vie_01:", text, PROGSHEET_CATALOGUE)) return 0;
+  layout_keys k;
+  if (!read_layout_keys(run, prefix, k)) return 0;
+  const bool picture = strcmp(prefix, "excel") == 0;
+  tag_t top_model = NULL_TAG, iso_model = NULL_TAG, point = NULL_TAG;
+  int code = 0;
+  int ok = create_modl_vie(run, run->mcs, &top_model, &iso_model, &code) &&
+           create_mcs_ori_poin(run, run->mcs, &point);
+  UF_CALL(UF_DRAW_open_drawing(drawing));
+  if (!ok) return 0;
+  double mn[3], mx[3];
+  if (!bodies_box(run, code, bodies, count, mn, mx)) return 0;
+  if (reference) {
+    double a[3], b[3];
+    UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, mn, UF_CSYS_ROOT_WCS_COORDS, a));
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, mx, UF_CSYS_ROOT_WCS_COORDS, b));
+    UF_CALL(UF_DRAW_open_drawing(drawing));
+    *reference = code == 0 ? mx[2] : fmax(a[2], b[2]);
+  }
+  const double dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
+  double w1, h1, second, diagonal;
+  prog_view_layout_sizes(code, dx, dy, dz, &w1, &h1, &second, &diagonal);
+  const int arrangement = k.stacked != 0 ? 3 : 2;
+  double s, top_at[2], second_at[2];
+  if (arrangement == 3) {
+    s = fmin(k.bound_x / w1, (k.bound_y - k.space) / (h1 + second));
+    double K = ((h1 + second) * s + k.space) / 2;
+    top_at[0] = k.point_x, top_at[1] = k.point_y + K - s * h1 / 2;
+    second_at[0] = k.point_x, second_at[1] = k.point_y - (K - s * second / 2);
+  } else {
+    s = fmin(k.bound_y / h1, (k.bound_x - k.space) / (w1 + second));
+    double K = ((w1 + second) * s + k.space) / 2;
+    top_at[0] = k.point_x - (K - s * w1 / 2), top_at[1] = k.point_y;
+    second_at[0] = k.point_x + K - s * second / 2, second_at[1] = k.point_y;
+  }
+  if (!(s > 0) || !isfinite(s)) s = 1;
+  const double iso_scale = diagonal > 1e-9 ? fmin(k.iso_bound_x, k.iso_bound_y) / diagonal : 1;
+  if (run->state.prog_sheet_add_aix == 0 && (!picture || !run->state.require_ug_prog_sheet))
+    create_mcs_axis_lines(run, code, arrangement, s, mn, mx);
+
+  // The views are cut to the electrodes' absolute box.
+  double box[6] = {mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]};
+  if (code == 0) {
+    double a[3], b[3];
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, mn, UF_CSYS_WORK_COORDS, a));
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, mx, UF_CSYS_WORK_COORDS, b));
+    for (int i = 0; i < 3; ++i) box[i] = fmin(a[i], b[i]), box[i + 3] = fmax(a[i], b[i]);
+  }
+  UF_CALL(UF_DRAW_set_border_display(false));
+  // Line widths are not shown while the sheet's views are placed (the
+  // picture sets its own display for the capture); the part's setting is
+  // given back at the end.
+  UF_DISP_drawing_display_t shown;
+  bool widths_cleared = false;
+  if (!picture && UF_CALL(UF_DISP_ask_drawing_display(&shown)) == 0 && shown.show_widths == 1) {
+    UF_DISP_drawing_display_t cleared = shown;
+    cleared.show_widths = 0;
+    widths_cleared = UF_CALL(UF_DISP_set_drawing_display(&cleared)) == 0;
+  }
+  struct give_back {
+    bool on;
+    UF_DISP_drawing_display_t *settings;
+    ~give_back() {
+      if (on) UF_CALL(UF_DISP_set_drawing_display(settings));
+    }
+  } widths_back = {widths_cleared, &shown};
+  tag_t top = import_at(drawing, top_model, k, s, (int)k.hidden[0]);
+  if (top == NULL_TAG || !centre_on(drawing, top, box, top_at[0], top_at[1])) return 0;
+  int direction = k.project_type == 0 ? (arrangement == 2 ? UF_DRAW_project_left : UF_DRAW_project_above)
+                                      : arrangement;
+  tag_t side = NULL_TAG;
+  double provisional[2] = {k.sheet_width / 2, k.sheet_high / 2};
+  if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, top, direction, provisional, &side)) != 0 || side == NULL_TAG)
+    return 0;
+  set_view_prefs(side, (int)k.hidden[1]);
+  UF_CALL(UF_DRAW_update_one_view(drawing, side));
+  if (!centre_on(drawing, side, box, second_at[0], second_at[1])) return 0;
+  if (k.iso != 0) {
+    tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
+    if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
+    if (iso_view) *iso_view = iso;
+  }
+  dimension_views(run, top, side, arrangement, k, code, point, mn, mx, bodies, count);
+  UF_CALL(UF_DRAW_open_drawing(drawing));
   return 1;
 }
 
@@ -158,6 +424,16 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
     MY_show_message(line);
     return 0;
   }
+  // The capture shows the sheet monochrome on colour 216, without line
+  // widths; the display as it was afterwards.
+  UF_DISP_drawing_display_t before, capture;
+  bool display_set = false;
+  if (UF_CALL(UF_DISP_ask_drawing_display(&before)) == 0 &&
+      (before.monochrome_display == 0 || before.background_color != 216 || before.show_widths != 0)) {
+    capture = before;
+    capture.monochrome_display = 1, capture.background_color = 216, capture.show_widths = 0;
+    display_set = UF_CALL(UF_DISP_set_drawing_display(&capture)) == 0;
+  }
   tag_t iso = NULL_TAG;
   int ok = prog_place_elec_views(run, drawing, bodies, count, "excel", &iso);
   if (ok && iso != NULL_TAG && run->state.excel_sheet_2d_3d_view_type == 1) {
@@ -179,6 +455,7 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
       ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
     }
   }
+  if (display_set) UF_CALL(UF_DISP_set_drawing_display(&before));
   if (!ok) return 0;
   if (shown != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(shown));
   UF_CALL(UF_DRAW_delete_drawing(drawing));
@@ -248,21 +525,31 @@ int create_excel_picture_views(const prog_sheet_run *run, int kind) {
   int count = 1, style = UF_VIEW_LAYOUT_SINGLE;
   const double y_axis[3] = {0, 1, 0}, x_axis[3] = {1, 0, 0};
   bool saved = true;
+  // The views of the machining system made last, else the part's own.
+  const char *held_top = prog_current_top_view_name(), *held_iso = prog_current_iso_view_name();
+  const char *top = held_top[0] ? held_top : "TOP";
+  char right[UF_OBJ_NAME_BUFSIZE], front[UF_OBJ_NAME_BUFSIZE];
+  snprintf(right, sizeof right, "%s_R", top);
+  snprintf(front, sizeof front, "%s_F", top);
   switch (kind < 0 ? 0 : kind > 4 ? 4 : kind) {
-    case 0: strcpy(names[0], "TOP"); break;
-    case 1: strcpy(names[0], "tfr-iso"); break;
+    case 0: MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top); break;
+    case 1: MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, held_top[0] && held_iso[0] ? held_iso : "tfr-iso"); break;
     case 2:
-      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_R"), count = 2, style = UF_VIEW_LAYOUT_SIDE_BY_SIDE;
-      saved = rotated_view(layout, "TOP", y_axis, "TOP_R");
+      MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top), MY_copy_text(names[1], UF_OBJ_NAME_BUFSIZE, right);
+      count = 2, style = UF_VIEW_LAYOUT_SIDE_BY_SIDE;
+      saved = rotated_view(layout, top, y_axis, right);
       break;
     case 3:
-      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), count = 2, style = UF_VIEW_LAYOUT_STACKED;
-      saved = rotated_view(layout, "TOP", x_axis, "TOP_F");
+      MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top), MY_copy_text(names[1], UF_OBJ_NAME_BUFSIZE, front);
+      count = 2, style = UF_VIEW_LAYOUT_STACKED;
+      saved = rotated_view(layout, top, x_axis, front);
       break;
     default:
-      strcpy(names[0], "TOP"), strcpy(names[1], "TOP_F"), strcpy(names[2], "TFR-TRI"), strcpy(names[3], "TOP_R");
+      MY_copy_text(names[0], UF_OBJ_NAME_BUFSIZE, top), MY_copy_text(names[1], UF_OBJ_NAME_BUFSIZE, front);
+      MY_copy_text(names[2], UF_OBJ_NAME_BUFSIZE, held_iso[0] ? held_iso : "TFR-TRI");
+      MY_copy_text(names[3], UF_OBJ_NAME_BUFSIZE, right);
       count = 4, style = UF_VIEW_LAYOUT_FOUR;
-      saved = rotated_view(layout, "TOP", y_axis, "TOP_R") && rotated_view(layout, "TOP", x_axis, "TOP_F");
+      saved = rotated_view(layout, top, y_axis, right) && rotated_view(layout, top, x_axis, front);
   }
   if (!saved) {
     UF_CALL(uc6464(layout, "", work));

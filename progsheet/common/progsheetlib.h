@@ -219,6 +219,20 @@ typedef struct prog_sheet_run {
      empty for the menu's first entry. */
   int insert_edition;
   char part_type_text[80];
+  /* The electrode's attribute texts and clamp, kept for the workbook. */
+  char elec_note[256];
+  char again_mach[133];
+  char mach_type[80];
+  char wcut_text[80];
+  char new_or_modify[80];
+  char clamp_name[80];
+  char clamp_type[80];
+  /* The machining system the selection chose (the WCS during the sheet);
+     NULL_TAG: the views are the part's TOP and TFR-ISO. */
+  tag_t mcs;
+  /* The body dimensions' switch: TOGGLE_9 at the dialog's OK, turned off
+     for the rest of the run when an electrode's head cannot be found. */
+  int body_dims_on;
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
@@ -346,9 +360,11 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
    "<prefix>_prog_elec_..._bound_x/_y:" and centred on its "..._point_x/_y:"
    (prefix "nc" for the sheet, "excel" for the picture), cut to the bodies'
    box; the oblique view's tag into iso_view (NULL_TAG without one; the
-   pointer may be NULL). 1 (also without bodies); 0 after a reported failure. */
-int prog_place_elec_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count,
-                          const char *prefix, tag_t *iso_view);
+   pointer may be NULL). With the run's machining system (run->mcs) the
+   views are those of import_vie (prog_elec_views.h), dimensioned. 1 (also
+   without bodies); 0 after a reported failure. */
+int prog_place_elec_views(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
+                          tag_t *iso_view);
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);

@@ -862,12 +862,15 @@ static int run_part(const tag_t *nodes, int count) {
   // in this part's workbook or information file.
   s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
   s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  s_run.elec_note[0] = s_run.again_mach[0] = s_run.mach_type[0] = s_run.wcut_text[0] = '\0';
+  s_run.new_or_modify[0] = s_run.clamp_name[0] = s_run.clamp_type[0] = '\0';
   memset(s_run.spark_space, 0, sizeof s_run.spark_space);
   memset(s_run.spark_count, 0, sizeof s_run.spark_count);
   tag_t mcs = NULL_TAG;
   int ok = s->allow_all_oper_in_one_group ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                                           : select_al(&s_run, &s_list, &mcs, nodes, count);
   if (!ok) return 0;
+  s_run.mcs = mcs;
   // The layout is made L1 once the selection stands, so a refused
   // selection leaves the part as it was.
   MY_open_layout_L1();
@@ -992,6 +995,7 @@ static void run_command(void) {
         if (!gouge_chec(s_nodes[i])) return;
   }
   s_run.part_list_count = s_part_count;
+  s_run.body_dims_on = s_run.state.add_elec_body_dim != 0;
   char processed[PROG_PART_LIST_MAX][256];
   int processed_count = 0;
   if (s_part_count == 0) {

@@ -1,0 +1,702 @@
+/* The dimensions of the electrode views: ordinates from the machining
+   origin to the sides of the electrodes' box (top view in X and Y, the
+   second view in Z with the head's bottom for a single electrode), and the
+   head's and the box's sizes as plain dimensions outside the views. Every
+   dimension hangs on an edge the wireframe analysis found for its side, or
+   on a point made on layer 255 where the side has none. */
+#define UF_CALL_SOURCE prog_sheet_call_source
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "call_report.h"
+#include "my_func.h"
+#include "prog_elec_views.h"
+#include "sheet_library.h"
+#include "uf.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_ui.h"
+#include "uf_view.h"
+
+namespace {
+
+const int kPointLayer = 255;
+const double kGap = 4.3;
+
+double r2(double v) { return MY_round_to_decimals(v, 2) + 0.0; }
+
+// The modelling display while the model is read or added to, the drawing
+// shown again afterwards.
+struct model_display {
+  tag_t drawing = NULL_TAG;
+  model_display() {
+    int state = 1;
+    UF_CALL(UF_DRAW_ask_display_state(&state));
+    if (state != UF_DRAW_DRAWING_DISPLAY) return;
+    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+    UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+  }
+  ~model_display() {
+    if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  }
+};
+
+void to_wcs(const double abs[3], double out[3]) {
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, abs, UF_CSYS_ROOT_WCS_COORDS, out));
+}
+void to_abs(const double wcs[3], double out[3]) {
+  UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs, UF_CSYS_WORK_COORDS, out));
+}
+
+// The box in WCS coordinates: the corners mapped and sorted per axis
+// (absolute corners), or the corners as given (already WCS).
+void wcs_box(bool absolute, const double mn[3], const double mx[3], double lo[3], double hi[3]) {
+  double a[3], b[3];
+  if (absolute) {
+    model_display frame;
+    to_wcs(mn, a), to_wcs(mx, b);
+  } else {
+    memcpy(a, mn, sizeof a), memcpy(b, mx, sizeof b);
+  }
+  for (int k = 0; k < 3; ++k) lo[k] = fmin(a[k], b[k]), hi[k] = fmax(a[k], b[k]);
+}
+
+// The absolute corners of a box given as WCS (code 0) or absolute corners.
+void abs_corners(bool absolute, const double mn[3], const double mx[3], double a[3], double b[3]) {
+  if (absolute) {
+    memcpy(a, mn, 3 * sizeof(double)), memcpy(b, mx, 3 * sizeof(double));
+    return;
+  }
+  model_display frame;
+  to_abs(mn, a), to_abs(mx, b);
+}
+
+void to_view(tag_t view, const double p[3], double q[2]) {
+  q[0] = q[1] = 0;
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, p, q));
+}
+
+// Extremes of the two corners on the drawing: lo x, hi x, lo y, hi y.
+void drawn_extremes(tag_t view, const double a[3], const double b[3], double e[4]) {
+  double p[2], q[2];
+  to_view(view, a, p), to_view(view, b, q);
+  e[0] = fmin(p[0], q[0]), e[1] = fmax(p[0], q[0]), e[2] = fmin(p[1], q[1]), e[3] = fmax(p[1], q[1]);
+}
+
+// A point at the WCS position on layer 255.
+tag_t side_point(const double wcs[3]) {
+  model_display frame;
+  double p[3];
+  to_abs(wcs, p);
+  tag_t point = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0 && point != NULL_TAG)
+    UF_CALL(UF_OBJ_set_layer(point, kPointLayer));
+  return point;
+}
+
+// A line between two WCS positions on the work layer.
+tag_t side_line(const double a[3], const double b[3]) {
+  model_display frame;
+  UF_CURVE_line_t line;
+  to_abs(a, line.start_point), to_abs(b, line.end_point);
+  tag_t made = NULL_TAG;
+  UF_CALL(UF_CURVE_create_line(&line, &made));
+  return made;
+}
+
+tag_t first_slot(const side_edge_set &set, const int *slots, int n, int *which) {
+  for (int i = 0; i < n; ++i)
+    if (set.slot[slots[i]] != NULL_TAG) {
+      if (which) *which = i;
+      return set.slot[slots[i]];
+    }
+  return NULL_TAG;
+}
+
+// Which end of the edge the dimension takes: by the drawn coordinate on
+// axis (0 x, 1 y), the smaller one unless larger; equal ones take the last.
+int drawn_end(tag_t view, tag_t edge, int axis, bool larger) {
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, p[2], q[2];
+  int verts = 0;
+  UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts));
+  to_view(view, a, p), to_view(view, b, q);
+  double u = r2(p[axis]), w = r2(q[axis]);
+  if (u == w) return UF_DRF_last_end_point;
+  return (larger ? u > w : u < w) ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+}
+
+// The same by the WCS coordinate on axis, unrounded.
+int wcs_end(tag_t edge, int axis, bool larger) {
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, p[3], q[3];
+  int verts = 0;
+  UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts));
+  {
+    model_display frame;
+    to_wcs(a, p), to_wcs(b, q);
+  }
+  if (p[axis] == q[axis]) return UF_DRF_last_end_point;
+  return (larger ? p[axis] > q[axis] : p[axis] < q[axis]) ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+}
+
+void set_object(UF_DRF_object_t &o, tag_t object, tag_t view, int modifier) {
+  o.object_tag = object;
+  o.object_view_tag = view;
+  o.object_assoc_type = UF_DRF_end_point;
+  o.object_assoc_modifier = modifier;
+}
+
+void colour(const prog_sheet_run *run, tag_t object, int colour_index) {
+  if (object != NULL_TAG && run->state.use_note_color) UF_CALL(UF_OBJ_set_color(object, colour_index));
+}
+
+void set_ord_prefs(double line_space) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
+  mpi[3] = 2, mpi[7] = 1, mpi[9] = 3, mpi[16] = 1;
+  mpr[32] = 2.8, mpr[33] = 0.75, mpr[34] = line_space;
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+}
+
+// An ordinate dimension on the margin; with a dogleg its text stands at t
+// along the axis (0 x, 1 y). The end offset through the dogleg component
+// unless it is a base dimension.
+tag_t ordinate(const prog_sheet_run *run, tag_t margin, int axis, UF_DRF_object_t &object, bool dogleg, double t,
+               bool base) {
+  char user[30] = "a", appended[30] = "b";
+  char *lines[1] = {appended};
+  UF_DRF_text_t text = {user, 1, lines};
+  double origin[3] = {0, 0, 0};
+  if (dogleg) origin[axis] = t;
+  tag_t dim = NULL_TAG;
+  UF_CALL(UF_DRF_create_orddimension(margin, axis == 1 ? UF_DRF_ordinate_y : UF_DRF_ordinate_x, &object,
+                                     dogleg ? 60.0 : 0.0, dogleg ? 3.0 : 0.0, &text, 1, origin, &dim));
+  if (dim != NULL_TAG && !base) call_baseline_dogleg_shift(dim, 0, 2.5, 0);
+  colour(run, dim, run->state.colors.outside_dim);
+  return dim;
+}
+
+// What the ordinate procedure sets up: the WCS box, the analysis' edges,
+// the drawn positions and the ordinate origin.
+struct ord_setup {
+  double lo[3], hi[3];
+  side_edge_set edges;
+  double m[2], ext[4];
+  tag_t origin;
+};
+
+typedef int (*analysis_fn)(const tag_t *, int, const double[3], const double[3], side_edge_set *);
+
+bool ord_setup_run(tag_t view, tag_t mcs_point, int code, const double mn[3], const double mx[3],
+                   const tag_t *solids, int count, analysis_fn analysis, const int origin_flags[3], ord_setup &s) {
+  set_ord_prefs(0.2);
+  wcs_box(code != 0, mn, mx, s.lo, s.hi);
+  memset(&s.edges, 0, sizeof s.edges);
+  if (!analysis(solids, count, s.lo, s.hi, &s.edges)) return false;
+  double point[3] = {0, 0, 0}, a[3], b[3];
+  UF_CALL(UF_CURVE_ask_point_data(mcs_point, point));
+  to_view(view, point, s.m);
+  abs_corners(code != 0, mn, mx, a, b);
+  drawn_extremes(view, a, b, s.ext);
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  set_object(o, mcs_point, view, UF_DRF_first_end_point);
+  char name[2] = "";
+  s.origin = NULL_TAG;
+  // The host's origin shows its symbol or not: the members' own first
+  // values 2 and 3 stand for a shown symbol.
+  UF_CALL(UF_DRF_create_ordorigin(&o, origin_flags[0] != 0 ? 1 : 0, origin_flags[1], origin_flags[2], name,
+                                  &s.origin));
+  return true;
+}
+
+tag_t margin_on(int type, tag_t origin, tag_t object, tag_t view) {
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  set_object(o, object, view, UF_DRF_first_end_point);
+  double zero[3] = {0, 0, 0}, dir[3] = {0, 0, 0};
+  tag_t margin = NULL_TAG;
+  UF_CALL(UF_DRF_create_ordmargin(type, origin, &o, zero, dir, -5.0, &margin));
+  return margin;
+}
+
+bool null_view(tag_t view, const char *message) {
+  if (view != NULL_TAG) return false;
+  uc1601(message, 1);
+  return true;
+}
+
+/* ---- Top view ordinates */
+
+struct top_side {
+  int slots[4];
+  int along, across;       // drawn axes along the edge and across it
+  bool max_side;
+  int wcs_axis;            // the box axis of the side
+  int m_axis;              // the drawn axis of the origin compared
+};
+const top_side kTopSides[4] = {
+    {{0, 2, 4, 6}, 0, 1, false, 1, 1},
+    {{1, 3, 5, 7}, 0, 1, true, 1, 1},
+    {{8, 10, 12, 14}, 1, 0, false, 0, 0},
+    {{9, 11, 13, 15}, 1, 0, true, 0, 0},
+};
+
+void top_side_dim(const prog_sheet_run *run, tag_t view, const ord_setup &s, int side, tag_t margin,
+                  UF_DRF_object_t &o) {
+  const top_side &d = kTopSides[side];
+  double drawn = d.wcs_axis == 1 ? (d.max_side ? s.ext[3] : s.ext[2]) : (d.max_side ? s.ext[1] : s.ext[0]);
+  double m = s.m[d.m_axis];
+  if (r2(drawn) == r2(m)) return;
+  int which = 0;
+  tag_t edge = first_slot(s.edges, d.slots, 4, &which);
+  int modifier = UF_DRF_last_end_point;
+  tag_t object = edge;
+  if (edge != NULL_TAG) {
+    modifier = which < 3 ? drawn_end(view, edge, d.along, false) : drawn_end(view, edge, d.across, d.max_side);
+  } else {
+    double p[3] = {(s.lo[0] + s.hi[0]) / 2, (s.lo[1] + s.hi[1]) / 2, s.lo[2]};
+    p[d.wcs_axis] = d.max_side ? s.hi[d.wcs_axis] : s.lo[d.wcs_axis];
+    object = side_point(p);
+  }
+  set_object(o, object, view, modifier);
+  double gap = d.max_side ? drawn - m : m - drawn;
+  // Below or right of the origin by 2.15, above or left by 6.45.
+  double t = 0;
+  if (d.wcs_axis == 1) t = d.max_side ? m + 6.45 : m - 2.15;
+  else t = d.max_side ? m + 2.15 : m - 6.45;
+  ordinate(run, margin, d.across, o, gap < kGap, t, false);
+}
+
+/* ---- Front and side view ordinates */
+
+struct z_member {
+  bool front;          // front view (u drawing y), else side (u drawing x)
+  bool z_to_plus_u;    // WCS +Z runs towards +u on the drawing
+  int origin_flags[3];
+  const char *null_message;
+  int index;           // the rule table's member
+};
+const z_member kFront = {true, true, {1, 1, 2}, "f_view_tag is null,err!", 0};
+const z_member kFrontAlt = {true, false, {3, 1, 2}, "f_view_tag is null,err!", 1};
+const z_member kSide = {false, false, {2, 1, 2}, "s_view_tag is null,err!", 2};
+const z_member kSideAlt = {false, true, {1, 1, 2}, "s_view_tag is null,err!", 3};
+
+// Whether the solid has a valid head record for the Z ordinates.
+bool valid_body(const prog_sheet_run *run, const tag_t *solids, int count, elec_body_data &body) {
+  if (!run->body_dims_on || count != 1) return false;
+  elec_body_data *kept = prog_sheet_body_data();
+  if (kept->elec_tag == solids[0]) body = *kept;
+  else if (!MY_analy_elec_body_data(solids[0], &body)) return false;
+  return body.edm_face != NULL_TAG && body.dir_code != 0;
+}
+
+// The Z-minimum and Z-maximum sides of a box on the drawing along u.
+void z_sides(const z_member &z, const double e[4], double *zmin_side, double *zmax_side) {
+  double lo = z.front ? e[2] : e[0], hi = z.front ? e[3] : e[1];
+  *zmin_side = z.z_to_plus_u ? lo : hi;
+  *zmax_side = z.z_to_plus_u ? hi : lo;
+}
+
+// The object of a Z ordinate: the first edge of the slots (the end with the
+// smaller coordinate across u, the fourth slot's the one on the side), else
+// a point made at the fallback.
+tag_t z_object(const z_member &z, tag_t view, const side_edge_set &set, const int slots[4], bool toward_zmax,
+               const double fallback[3], int *modifier) {
+  int which = 0;
+  tag_t edge = first_slot(set, slots, 4, &which);
+  int u = z.front ? 1 : 0;
+  if (edge == NULL_TAG) {
+    *modifier = UF_DRF_last_end_point;
+    return side_point(fallback);
+  }
+  if (which < 3) *modifier = drawn_end(view, edge, 1 - u, false);
+  else *modifier = drawn_end(view, edge, u, toward_zmax == z.z_to_plus_u);
+  return edge;
+}
+
+int z_ordinates(const prog_sheet_run *run, const z_member &z, tag_t view, tag_t mcs_point, int code,
+                const double mn[3], const double mx[3], const tag_t *solids, int count, side_edge_set *edges) {
+  if (null_view(view, z.null_message)) return 0;
+  ord_setup s;
+  if (!ord_setup_run(view, mcs_point, code, mn, mx, solids, count, z.front ? analy_elec_front_wc : analy_elec_right_wc,
+                     z.origin_flags, s))
+    return 0;
+  *edges = s.edges;
+  const int u = z.front ? 1 : 0;
+  const double mid_x = (s.lo[0] + s.hi[0]) / 2, mid_y = (s.lo[1] + s.hi[1]) / 2;
+  static const int kMarginSlots[3] = {8, 10, 12};
+  tag_t margin_object = first_slot(s.edges, kMarginSlots, 3, NULL);
+  if (margin_object == NULL_TAG) {
+    double a[3] = {z.front ? s.lo[0] : mid_x, s.lo[1], s.lo[2]}, b[3] = {a[0], a[1], s.lo[2] + 0.3};
+    margin_object = side_line(a, b);
+  }
+  tag_t margin = margin_on(z.front ? UF_DRF_margin_vertical : UF_DRF_margin_horizontal, s.origin, margin_object, view);
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  set_object(o, mcs_point, view, UF_DRF_first_end_point);
+  ordinate(run, margin, u, o, false, 0, true);
+
+  const double M = s.m[u];
+  double Bot, Top;
+  z_sides(z, s.ext, &Bot, &Top);
+  elec_body_data body;
+  init_elec_body_data(&body);
+  const bool body_ok = valid_body(run, solids, count, body);
+  double B = 0, E = 0;
+  bool D = false;
+  static const int kLowSlots[4] = {0, 2, 4, 6}, kHighSlots[4] = {1, 3, 5, 7};
+  if (body_ok) {
+    double blo[3], bhi[3], be[4], unused;
+    wcs_box(true, body.elec_body_min, body.elec_body_max, blo, bhi);
+    drawn_extremes(view, body.elec_body_min, body.elec_body_max, be);
+    z_sides(z, be, &B, &unused);
+    side_edge_set body_edges;
+    memset(&body_edges, 0, sizeof body_edges);
+    analysis_fn analysis = z.front ? analy_elec_front_wc : analy_elec_right_wc;
+    if (r2(B) != r2(M) && analysis(solids, 1, blo, bhi, &body_edges)) {
+      double fallback[3] = {(blo[0] + bhi[0]) / 2, z.front ? blo[1] : (blo[1] + bhi[1]) / 2, blo[2]};
+      int modifier = UF_DRF_last_end_point;
+      tag_t object = z_object(z, view, body_edges, kLowSlots, false, fallback, &modifier);
+      set_object(o, object, view, modifier);
+      double t = 0;
+      D = prog_side_ord_rule(z.index, 0, 1, M, Bot, Top, B, 0, 0, &t) != 0;
+      if (D) E = t;
+      ordinate(run, margin, u, o, D, t, false);
+    }
+  }
+  if (r2(Bot) != r2(M)) {
+    double fallback[3] = {mid_x, z.front ? s.lo[1] : mid_y, s.lo[2]};
+    int modifier = UF_DRF_last_end_point;
+    tag_t object = z_object(z, view, s.edges, kLowSlots, false, fallback, &modifier);
+    set_object(o, object, view, modifier);
+    double t = 0;
+    bool dogleg = prog_side_ord_rule(z.index, 1, body_ok, M, Bot, Top, B, D, E, &t) != 0;
+    ordinate(run, margin, u, o, dogleg, t, false);
+  }
+  if (r2(Top) != r2(M)) {
+    double fallback[3] = {mid_x, mid_y, s.hi[2]};
+    int modifier = UF_DRF_last_end_point;
+    tag_t object = z_object(z, view, s.edges, kHighSlots, true, fallback, &modifier);
+    set_object(o, object, view, modifier);
+    double t = 0;
+    bool dogleg = prog_side_ord_rule(z.index, 2, body_ok, M, Bot, Top, B, D, E, &t) != 0;
+    ordinate(run, margin, u, o, dogleg, t, false);
+  }
+  return 1;
+}
+
+/* ---- Size dimensions */
+
+struct saved_prefs {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  bool ok;
+};
+
+void set_size_prefs(saved_prefs &keep) {
+  keep.ok = UF_CALL(UF_DRF_ask_preferences(keep.mpi, keep.mpr, keep.radius, keep.diameter)) == 0;
+  if (!keep.ok) return;
+  saved_prefs s = keep;
+  s.mpi[3] = 2, s.mpi[7] = 1, s.mpi[9] = 3, s.mpi[16] = 1, s.mpi[30] = 5;
+  s.mpr[32] = 2.8, s.mpr[33] = 0.75, s.mpr[34] = 0.3;
+  UF_CALL(UF_DRF_set_preferences(s.mpi, s.mpr, s.radius, s.diameter));
+}
+
+void restore_prefs(saved_prefs &keep) {
+  if (keep.ok) UF_CALL(UF_DRF_set_preferences(keep.mpi, keep.mpr, keep.radius, keep.diameter));
+}
+
+// The object of one end of a size dimension: the first edge of the slots
+// (of the first three the end with the greater WCS coordinate on
+// along_axis; of the fourth the end on the side across_axis), else a point.
+void size_object(tag_t view, const side_edge_set &set, const int slots[4], int along_axis, int across_axis,
+                 bool max_side, const double fallback[3], UF_DRF_object_t &o) {
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  int which = 0;
+  tag_t edge = first_slot(set, slots, 4, &which);
+  if (edge == NULL_TAG) {
+    set_object(o, side_point(fallback), view, UF_DRF_last_end_point);
+    return;
+  }
+  int modifier = which < 3 ? wcs_end(edge, along_axis, true) : wcs_end(edge, across_axis, max_side);
+  set_object(o, edge, view, modifier);
+}
+
+// One size dimension: horizontal (true) or vertical between the objects,
+// its text at along (fits) or outside, the line at across.
+void size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, UF_DRF_object_t &b, double along,
+              double across, int colour_index) {
+  char user[2] = "H", appended[2] = "";
+  char *lines[1] = {appended};
+  UF_DRF_text_t text = {user, 1, lines};
+  double at[3] = {horizontal ? along : across, horizontal ? across : along, 0};
+  tag_t dim = NULL_TAG;
+  if (horizontal)
+    UF_CALL(UF_DRF_create_horizontal_dim(&a, &b, &text, at, &dim));
+  else
+    UF_CALL(UF_DRF_create_vertical_dim(&a, &b, &text, at, &dim));
+  colour(run, dim, colour_index);
+}
+
+// The body record of the electrode: the sheet's own or a new analysis;
+// the body switch goes off when none can be had.
+bool body_record(prog_sheet_run *run, tag_t electrode, elec_body_data &body) {
+  elec_body_data *kept = prog_sheet_body_data();
+  if (kept->elec_tag == electrode && electrode != NULL_TAG) {
+    body = *kept;
+    return true;
+  }
+  int ok = run->state.compute_type ? MY_analy_elec_body_data_dist(electrode, &body)
+                                   : MY_analy_elec_body_data(electrode, &body);
+  if (!ok) run->body_dims_on = 0;
+  return ok != 0;
+}
+
+struct size_frame {
+  double lo[3], hi[3];   // WCS box
+  double e[4];           // drawn extremes of the measured object
+  double be[4];          // drawn extremes of the body (body dimensions)
+  side_edge_set edges;
+  double scale;
+};
+
+bool body_frame(prog_sheet_run *run, tag_t view, tag_t electrode, analysis_fn analysis, size_frame &f, int *result) {
+  elec_body_data body;
+  init_elec_body_data(&body);
+  if (!body_record(run, electrode, body)) {
+    *result = 0;
+    return false;
+  }
+  if (body.dir_code == 0) {
+    run->body_dims_on = 0;
+    *result = 1;
+    return false;
+  }
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  double box[6];
+  if (UF_CALL(UF_MODL_ask_bounding_box(electrode, box)) == 0)
+    memcpy(a, box, sizeof a), memcpy(b, box + 3, sizeof b);
+  drawn_extremes(view, a, b, f.e);
+  drawn_extremes(view, body.elec_body_min, body.elec_body_max, f.be);
+  wcs_box(true, body.elec_body_min, body.elec_body_max, f.lo, f.hi);
+  memset(&f.edges, 0, sizeof f.edges);
+  if (!analysis(&electrode, 1, f.lo, f.hi, &f.edges)) {
+    *result = 0;
+    return false;
+  }
+  f.scale = 1;
+  UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
+  return true;
+}
+
+bool dist_frame(tag_t view, const double mn[3], const double mx[3], const tag_t *solids, int count,
+                const side_edge_set *given, analysis_fn analysis, size_frame &f) {
+  drawn_extremes(view, mn, mx, f.e);
+  memcpy(f.be, f.e, sizeof f.e);
+  wcs_box(true, mn, mx, f.lo, f.hi);
+  if (given) {
+    f.edges = *given;
+  } else {
+    memset(&f.edges, 0, sizeof f.edges);
+    if (!analysis(solids, count, f.lo, f.hi, &f.edges)) return false;
+  }
+  f.scale = 1;
+  UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
+  return true;
+}
+
+// The two dimensions of the top view: X (horizontal) and Y (vertical);
+// the lines at y = hi + y_line and x = hi + x_line.
+void top_size_dims(const prog_sheet_run *run, tag_t view, const size_frame &f, double x_line, double y_line,
+                   int colour_index) {
+  const double mid_x = (f.lo[0] + f.hi[0]) / 2, mid_y = (f.lo[1] + f.hi[1]) / 2;
+  static const int kXMin[4] = {8, 10, 12, 14}, kXMax[4] = {9, 11, 13, 15};
+  static const int kYMin[4] = {0, 2, 4, 6}, kYMax[4] = {1, 3, 5, 7};
+  UF_DRF_object_t a, b;
+  double p[3] = {f.lo[0], mid_y, f.lo[2]}, q[3] = {f.hi[0], mid_y, f.lo[2]};
+  size_object(view, f.edges, kXMin, 1, 0, false, p, a);
+  size_object(view, f.edges, kXMax, 1, 0, true, q, b);
+  double along = prog_size_text_fits(f.hi[0] - f.lo[0], f.scale) ? (f.be[0] + f.be[1]) / 2 : f.be[0] - 8;
+  size_dim(run, true, a, b, along, f.e[3] + y_line, colour_index);
+  double r[3] = {mid_x, f.lo[1], f.lo[2]}, s[3] = {mid_x, f.hi[1], f.lo[2]};
+  size_object(view, f.edges, kYMin, 0, 1, false, r, a);
+  size_object(view, f.edges, kYMax, 0, 1, true, s, b);
+  along = prog_size_text_fits(f.hi[1] - f.lo[1], f.scale) ? (f.be[2] + f.be[3]) / 2 : f.be[3] + 8;
+  size_dim(run, false, a, b, along, f.e[1] + x_line, colour_index);
+}
+
+// The Z dimension of the side (horizontal) or front (vertical) view.
+void z_size_dim(const prog_sheet_run *run, tag_t view, const size_frame &f, bool front, bool front_body,
+                double line, int colour_index) {
+  const double mid_x = (f.lo[0] + f.hi[0]) / 2, mid_y = (f.lo[1] + f.hi[1]) / 2;
+  static const int kZMin[4] = {0, 2, 4, 6}, kZMax[4] = {1, 3, 5, 7};
+  double p[3] = {mid_x, front_body ? f.lo[1] : mid_y, f.lo[2]}, q[3] = {mid_x, front_body ? f.hi[1] : mid_y, f.hi[2]};
+  UF_DRF_object_t a, b;
+  int along_axis = front ? 0 : 1;
+  size_object(view, f.edges, kZMin, along_axis, 2, false, p, a);
+  size_object(view, f.edges, kZMax, along_axis, 2, true, q, b);
+  bool fits = prog_size_text_fits(f.hi[2] - f.lo[2], f.scale) != 0;
+  if (front)
+    size_dim(run, false, a, b, fits ? (f.be[2] + f.be[3]) / 2 : f.be[3] + 8, f.e[1] + line, colour_index);
+  else
+    size_dim(run, true, a, b, fits ? (f.be[0] + f.be[1]) / 2 : f.be[0] - 8, f.e[3] + line, colour_index);
+}
+
+bool read_extend(const prog_sheet_run *run, double *extend) {
+  return read_config_value("nc_prog_elec_view_aix_extend_len:", extend, run->config_path) != 0;
+}
+
+}  // namespace
+
+int prog_size_text_fits(double extent, double scale) {
+  char text[64];
+  MY_format_decimals_trim(fabs(extent), 2, text);
+  return fabs(extent) * scale >= 2.5 * (double)strlen(text) ? 1 : 0;
+}
+
+int create_top_view_ord_dims(const prog_sheet_run *run, tag_t view, tag_t mcs_point, int view_code,
+                             const double box_min[3], const double box_max[3], const tag_t *solids, int count,
+                             side_edge_set *edges) {
+  if (null_view(view, "t_view_tag is null,  err!")) return 0;
+  static const int kFlags[3] = {1, 1, 2};
+  ord_setup s;
+  if (!ord_setup_run(view, mcs_point, view_code, box_min, box_max, solids, count, analy_elec_top_wc, kFlags, s))
+    return 0;
+  *edges = s.edges;
+  static const int kHorizontalSlots[3] = {0, 2, 4}, kVerticalSlots[3] = {8, 10, 12};
+  tag_t h_object = first_slot(s.edges, kHorizontalSlots, 3, NULL);
+  if (h_object == NULL_TAG) {
+    double a[3] = {s.lo[0], s.lo[1], s.lo[2]}, b[3] = {s.lo[0] + 0.3, s.lo[1], s.lo[2]};
+    h_object = side_line(a, b);
+  }
+  tag_t horizontal = margin_on(UF_DRF_margin_horizontal, s.origin, h_object, view);
+  tag_t v_object = first_slot(s.edges, kVerticalSlots, 3, NULL);
+  if (v_object == NULL_TAG) {
+    double a[3] = {s.lo[0], s.lo[1], s.lo[2]}, b[3] = {s.lo[0], s.lo[1] + 0.3, s.lo[2]};
+    v_object = side_line(a, b);
+  }
+  tag_t vertical = margin_on(UF_DRF_margin_vertical, s.origin, v_object, view);
+  UF_DRF_object_t o;
+  UF_CALL(UF_DRF_init_object_structure(&o));
+  set_object(o, mcs_point, view, UF_DRF_first_end_point);
+  ordinate(run, vertical, 1, o, false, 0, true);
+  top_side_dim(run, view, s, 0, vertical, o);
+  top_side_dim(run, view, s, 1, vertical, o);
+  set_object(o, mcs_point, view, UF_DRF_first_end_point);
+  ordinate(run, horizontal, 0, o, false, 0, true);
+  top_side_dim(run, view, s, 2, horizontal, o);
+  top_side_dim(run, view, s, 3, horizontal, o);
+  return 1;
+}
+
+int create_front_view_ord_dims(const prog_sheet_run *run, tag_t view, tag_t mcs_point, int view_code,
+                               const double box_min[3], const double box_max[3], const tag_t *solids, int count,
+                               side_edge_set *edges) {
+  return z_ordinates(run, kFront, view, mcs_point, view_code, box_min, box_max, solids, count, edges);
+}
+
+int create_front_view_ord_dims_alt(const prog_sheet_run *run, tag_t view, tag_t mcs_point, int view_code,
+                                   const double box_min[3], const double box_max[3], const tag_t *solids, int count,
+                                   side_edge_set *edges) {
+  return z_ordinates(run, kFrontAlt, view, mcs_point, view_code, box_min, box_max, solids, count, edges);
+}
+
+int create_side_view_ord_dims(const prog_sheet_run *run, tag_t view, tag_t mcs_point, int view_code,
+                              const double box_min[3], const double box_max[3], const tag_t *solids, int count,
+                              side_edge_set *edges) {
+  return z_ordinates(run, kSide, view, mcs_point, view_code, box_min, box_max, solids, count, edges);
+}
+
+int create_side_view_ord_dims_alt(const prog_sheet_run *run, tag_t view, tag_t mcs_point, int view_code,
+                                  const double box_min[3], const double box_max[3], const tag_t *solids, int count,
+                                  side_edge_set *edges) {
+  return z_ordinates(run, kSideAlt, view, mcs_point, view_code, box_min, box_max, solids, count, edges);
+}
+
+int create_top_view_body_dims(prog_sheet_run *run, tag_t view, tag_t electrode) {
+  double extend = 0;
+  if (!read_extend(run, &extend)) return 0;
+  saved_prefs keep;
+  set_size_prefs(keep);
+  size_frame f;
+  int result = 1;
+  if (!body_frame(run, view, electrode, analy_elec_top_wc, f, &result)) {
+    if (result) restore_prefs(keep);
+    return result;
+  }
+  double triad = run->state.prog_sheet_add_aix == 0 ? extend : 0;
+  top_size_dims(run, view, f, 4 + triad, 6 + triad, run->state.colors.elec_body_dim);
+  restore_prefs(keep);
+  return 1;
+}
+
+static int z_body_dim(prog_sheet_run *run, tag_t view, tag_t electrode, bool front) {
+  double extend = 0;
+  if (!read_extend(run, &extend)) return 0;
+  saved_prefs keep;
+  set_size_prefs(keep);
+  size_frame f;
+  int result = 1;
+  if (!body_frame(run, view, electrode, front ? analy_elec_front_wc : analy_elec_right_wc, f, &result)) {
+    if (result) restore_prefs(keep);
+    return result;
+  }
+  z_size_dim(run, view, f, front, front, front ? 4 : 6, run->state.colors.elec_body_dim);
+  restore_prefs(keep);
+  return 1;
+}
+
+int create_side_view_body_dim(prog_sheet_run *run, tag_t view, tag_t electrode) {
+  return z_body_dim(run, view, electrode, false);
+}
+
+int create_front_view_body_dim(prog_sheet_run *run, tag_t view, tag_t electrode) {
+  return z_body_dim(run, view, electrode, true);
+}
+
+int create_top_view_dist_dims(const prog_sheet_run *run, tag_t view, const double box_min[3],
+                              const double box_max[3], const tag_t *solids, int count, const side_edge_set *edges) {
+  double extend = 0;
+  if (!read_extend(run, &extend)) return 0;
+  saved_prefs keep;
+  set_size_prefs(keep);
+  size_frame f;
+  if (!dist_frame(view, box_min, box_max, solids, count, edges, analy_elec_top_wc, f)) return 0;
+  double lift = (run->state.prog_sheet_add_aix == 0 ? extend : 0) + (run->body_dims_on ? 4 : 0);
+  top_size_dims(run, view, f, 6 + lift, 8 + lift, run->state.colors.outside_dim);
+  restore_prefs(keep);
+  return 1;
+}
+
+static int z_dist_dim(const prog_sheet_run *run, tag_t view, const double box_min[3], const double box_max[3],
+                      const tag_t *solids, int count, const side_edge_set *edges, bool front) {
+  double extend = 0;
+  if (!read_extend(run, &extend)) return 0;
+  saved_prefs keep;
+  set_size_prefs(keep);
+  size_frame f;
+  if (!dist_frame(view, box_min, box_max, solids, count, edges, front ? analy_elec_front_wc : analy_elec_right_wc, f))
+    return 0;
+  double lift = run->body_dims_on && count == 1 ? 4 : 0;
+  z_size_dim(run, view, f, front, false, 8 + lift, run->state.colors.outside_dim);
+  restore_prefs(keep);
+  return 1;
+}
+
+int create_side_view_dist_dim(const prog_sheet_run *run, tag_t view, const double box_min[3],
+                              const double box_max[3], const tag_t *solids, int count, const side_edge_set *edges) {
+  return z_dist_dim(run, view, box_min, box_max, solids, count, edges, false);
+}
+
+int create_front_view_dist_dim(const prog_sheet_run *run, tag_t view, const double box_min[3],
+                               const double box_max[3], const tag_t *solids, int count, const side_edge_set *edges) {
+  return z_dist_dim(run, view, box_min, box_max, solids, count, edges, true);
+}
