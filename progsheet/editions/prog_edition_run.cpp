@@ -337,6 +337,8 @@ static int post_merged(const tag_t *nodes, int count) {
 static void forget_part_texts(void) {
   s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
   s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  s_run.elec_note[0] = s_run.again_mach[0] = s_run.mach_type[0] = s_run.wcut_text[0] = '\0';
+  s_run.new_or_modify[0] = s_run.clamp_name[0] = s_run.clamp_type[0] = '\0';
   memset(s_run.spark_space, 0, sizeof s_run.spark_space);
   memset(s_run.spark_count, 0, sizeof s_run.spark_count);
 }
@@ -353,6 +355,7 @@ static int run_part(const tag_t *nodes, int count) {
                ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                : select_al(&s_run, &s_list, &mcs, nodes, count);
   if (!ok) return 0;
+  s_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < s_list.group_count; ++g)
     for (prog_info_record *r = s_list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&s_run, r);
@@ -497,6 +500,9 @@ static void run_command(void) {
         if (!gouge_chec(g_edition.nodes[i])) return;
   }
   s_run.part_list_count = g_edition.part_count;
+  // The electrode-body analysis and its dimensions are an electrode's;
+  // the insert editions have no item for them.
+  s_run.body_dims_on = !is_insert() && s_run.state.add_elec_body_dim != 0;
   static char processed[PROG_PART_LIST_MAX][256];
   int processed_count = 0;
   if (g_edition.part_count == 0) {
