@@ -20,6 +20,15 @@ typedef struct prog_edition_context {
 
 extern prog_edition_context g_edition;
 
+/* What kind of programmes the running edition takes: electrode or insert
+   ones, in group structure or hand-made. */
+static inline bool prog_edition_is_electrode(void) {
+  return g_edition.edition->kind == PROG_EDITION_MANUAL_ELEC || g_edition.edition->kind == PROG_EDITION_GROUPED_ELEC;
+}
+static inline bool prog_edition_is_grouped(void) {
+  return g_edition.edition->kind == PROG_EDITION_GROUPED_ELEC || g_edition.edition->kind == PROG_EDITION_GROUPED_INSERT;
+}
+
 /* The edition's command name (the source of call reports). */
 const char *prog_edition_source(void);
 /* 1 when the name may name a file or folder; 0 after the message. */
