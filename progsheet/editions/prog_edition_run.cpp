@@ -151,7 +151,14 @@ static int page1_notes(void *data, tag_t drawing) {
     note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", s_run.part_type_text, 4.0, 1.0,
             s_run.state.colors.other);
     if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
-    insert_material_note(d->first_solid);
+    if (ED->kind == PROG_EDITION_GROUPED_INSERT) {
+      // Material and clamps, then the type of a single insert where no
+      // material stands (the two share one place).
+      create_insert_info_notes(&s_run, d->bodies, d->body_count);
+      if (d->body_count == 1) create_elec_type_note(&s_run, d->first_solid, s_run.elec_material[0] != '\0');
+    } else {
+      insert_material_note(d->first_solid);
+    }
   } else if (d->first_solid != NULL_TAG) {
     create_elec_no_note(&s_run, d->first_solid);
     if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
@@ -562,6 +569,7 @@ void prog_edition_ufusr(const prog_sheet_edition *edition) {
   memset(&g_edition, 0, sizeof g_edition);
   memset(&s_run, 0, sizeof s_run);
   s_view_style_set = 0;
+  prog_insert_notes_forget();
   g_edition.edition = edition;
   g_edition.run = &s_run;
   prog_sheet_call_source = edition->source;

@@ -1,9 +1,10 @@
 // What the program-sheet editions rely on, as tables: the stock a tool's
 // name tells, the proposed part number, programme names that would share
 // an NC file and the programme information file's fields; the hand-made
-// insert edition's workbook cells read by openpyxl; and the
-// times of the grouped insert edition's programmes (split by tool number)
-// against an independent sum over their stored motions.
+// insert edition's workbook cells read by openpyxl; the grouped insert
+// edition's type and material texts, and its material and clamp cells; and
+// the times of the grouped insert edition's programmes (split by tool
+// number) against an independent sum over their stored motions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "shell_output.hpp"
 #include "progsheet_test_steps.hpp"
 #include "prog_edition.h"
+#include "prog_edition_internal.h"
 #include "progsheetcam.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -242,6 +244,79 @@ TEST(ProgEditionRun, InsertWorkbookHoldsTheInsertsCells) {
   // The information file beside it is the hand-made insert edition's.
   std::string info = kxtest::read_file(work.file("drives/e/NC/insert.postinfo"));
   EXPECT_EQ(info.rfind("post_type:mr_man^mould_code:M7^", 0), 0u) << info;
+}
+
+TEST(ProgEditionNotes, InsertTypeAndMaterialTexts) {
+  // The choice "BY-RECORD" asks for the record's type; "NONE" is the
+  // choice under which no material is shown.
+  struct TypeRow {
+    const char *choice;
+    int have_material, elec_type;
+    const char *type;
+  } const types[] = {
+      {"前模", 0, 1, "前模"},        // a plain choice stands
+      {"BY-RECORD", 1, 1, "T-ONE"},  // the record's type 1
+      {"BY-RECORD", 1, 2, "T-TWO"},  // and type 2
+      {"BY-RECORD", 1, 3, ""},       // another type: none
+      {"BY-RECORD", 0, 1, ""},       // a record without materials gives none
+  };
+  for (const TypeRow &r : types)
+    EXPECT_STREQ(prog_insert_type_text(r.choice, "BY-RECORD", r.have_material, r.elec_type, "T-ONE", "T-TWO"), r.type)
+        << r.choice << " " << r.elec_type;
+  struct MaterialRow {
+    int use_body;
+    int have_attribute;
+    const char *attribute;
+    int have_material;
+    const char *choice;
+    const char *material;  // nullptr: from the record's entries
+  } const materials[] = {
+      {0, 1, "P20", 0, "S136", "S136"},  // own material off: the choice, whatever the body holds
+      {0, 0, "", 0, "NONE", ""},         // the none choice shows nothing
+      {1, 1, "P20", 1, "S136", "P20"},   // the body's own material first
+      {1, 1, "", 0, "S136", "S136"},     // an empty one gives the choice
+      {1, 1, "", 0, "NONE", ""},         // unless that is the none choice
+      {1, 0, "", 0, "S136", "S136"},     // no attribute, no record: the choice
+      {1, 0, "", 0, "", ""},
+      {1, 0, "", 1, "S136", nullptr},    // no attribute, a record naming materials
+  };
+  for (const MaterialRow &r : materials) {
+    const char *got = prog_insert_material_text(r.use_body, r.have_attribute, r.attribute, r.have_material, r.choice,
+                                                "NONE");
+    if (!r.material)
+      EXPECT_EQ(got, nullptr) << r.choice;
+    else
+      EXPECT_STREQ(got ? got : "(null)", r.material) << r.use_body << " " << r.attribute << " " << r.choice;
+  }
+}
+
+TEST(ProgEditionRun, GroupedInsertWorkbookHoldsMaterialAndClamp) {
+  // The insert carries MR_MATERAL P20 and the clamp EROWA / ER-009; the
+  // workbook's material and clamp cells are on.
+  static ProgrammedScene s("cam_programme_scene:ufusr_insert_noted",
+                           "sed -i -e \"s/^require_material: 0/require_material: 1\\nmaterial_row: 4\\nmaterial_column: 11/\" "
+                           "-e \"s/^require_excel_clamp_name: 0/require_excel_clamp_name: 1\\nclamp_name_row: 5\\nclamp_name_column: 11/\" "
+                           "-e \"s/^require_excel_clamp_type: 0/require_excel_clamp_type: 1\\nclamp_type_row: 6\\nclamp_type_column: 11/\" "
+                           "\"$1/config_prog_sheet_mr_auto.def\"");
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
+                            .c_str()),
+            0);
+  kxtest::write_file(work.file("answers"),
+                     "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset TOGGLE_70 on\n"
+                     "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
+                                           "--drives", work.file("drives"), "--part", s.part, "--answers",
+                                           work.file("answers"), "--app", "cam", "cavity_setup_sheet_grouped"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  std::string cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
+                                           "/tests/sheetlists/read_workbook.py' '" +
+                                           work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K4=P20"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K5=EROWA"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K6=ER-009"), std::string::npos) << cells;
 }
 
 }  // namespace
