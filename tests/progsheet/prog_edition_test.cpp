@@ -217,32 +217,47 @@ TEST(ProgEditionTimes, ProgrammesSplitByToolHoldTheSumOfTheirMotions) {
   prog_free_group_list(&list);
 }
 
+// An insert edition run by kxrun on the scene's part with the answers, in
+// a folder of its own; the workbook's cells as read_workbook.py lists them
+// (empty when the run failed, named in the failure).
+struct InsertRun {
+  kxtest::TempDir work;
+  std::string cells;
+  InsertRun(const ProgrammedScene& s, const char* command, const std::string& answers) {
+    if (std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
+                        .c_str()) != 0) {
+      ADD_FAILURE() << "cannot copy the configuration";
+      return;
+    }
+    kxtest::write_file(work.file("answers"), answers);
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf",
+                                             work.file("conf"), "--drives", work.file("drives"), "--part", s.part,
+                                             "--answers", work.file("answers"), "--app", "cam", command});
+    if (r.exit_code != 0) {
+      ADD_FAILURE() << command << ": " << r.out << r.err;
+      return;
+    }
+    cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py' '" +
+                                 work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  }
+};
+
 TEST(ProgEditionRun, InsertWorkbookHoldsTheInsertsCells) {
   ProgrammedScene& s = insert_scene();
   ASSERT_TRUE(s.made);
-  kxtest::TempDir work;
-  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
-                            .c_str()),
-            0);
   // INS-F01 on the first post, part type 前模, the workbook on; the
   // program information asks four times about the two tools.
-  kxtest::write_file(work.file("answers"),
-                     "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset OPTION_6 1\n"
-                     "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n"
-                     "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
-  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
-                                           "--drives", work.file("drives"), "--part", s.part, "--answers",
-                                           work.file("answers"), "--app", "cam", "cavity_setup_sheet_manual"});
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  std::string cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
-                                           "/tests/sheetlists/read_workbook.py' '" +
-                                           work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  InsertRun run(s, "cavity_setup_sheet_manual",
+                "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset OPTION_6 1\n"
+                "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n"
+                "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
+  const std::string& cells = run.cells;
   EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K3=前模"), std::string::npos) << cells;
   EXPECT_NE(cells.find("B6=INS-F01"), std::string::npos) << cells;
   // The information file beside it is the hand-made insert edition's.
-  std::string info = kxtest::read_file(work.file("drives/e/NC/insert.postinfo"));
+  std::string info = kxtest::read_file(run.work.file("drives/e/NC/insert.postinfo"));
   EXPECT_EQ(info.rfind("post_type:mr_man^mould_code:M7^", 0), 0u) << info;
 }
 
@@ -299,20 +314,10 @@ TEST(ProgEditionRun, GroupedInsertWorkbookHoldsMaterialAndClamp) {
                            "-e \"s/^require_excel_clamp_type: 0/require_excel_clamp_type: 1\\nclamp_type_row: 6\\nclamp_type_column: 11/\" "
                            "\"$1/config_prog_sheet_mr_auto.def\"");
   ASSERT_TRUE(s.made);
-  kxtest::TempDir work;
-  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
-                            .c_str()),
-            0);
-  kxtest::write_file(work.file("answers"),
-                     "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset TOGGLE_70 on\n"
-                     "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n");
-  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
-                                           "--drives", work.file("drives"), "--part", s.part, "--answers",
-                                           work.file("answers"), "--app", "cam", "cavity_setup_sheet_grouped"});
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  std::string cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
-                                           "/tests/sheetlists/read_workbook.py' '" +
-                                           work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  InsertRun run(s, "cavity_setup_sheet_grouped",
+                "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset TOGGLE_70 on\n"
+                "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n");
+  const std::string& cells = run.cells;
   EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K4=P20"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K5=EROWA"), std::string::npos) << cells;
