@@ -19,6 +19,8 @@
 #include "progsheet_test_steps.hpp"
 #include "prog_edition.h"
 #include "prog_edition_internal.h"
+#include "prog_elec_views.h"
+#include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -322,6 +324,55 @@ TEST(ProgEditionRun, GroupedInsertWorkbookHoldsMaterialAndClamp) {
   EXPECT_NE(cells.find("K4=P20"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K5=EROWA"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K6=ER-009"), std::string::npos) << cells;
+}
+
+TEST(ProgEditionNotes, SizeNoteOrderFollowsTheMachiningSystem) {
+  // The size note takes the extents of the bodies' box in the machining
+  // system. For every square orientation that gives the length, width and
+  // height the orientation table asks of the absolute box (extents 10, 20,
+  // 30 along X, Y, Z).
+  struct Row {
+    int code;
+    double z[3], second[3];  // Z axis, and the X axis (codes 1xx-4xx) or the Y axis (5xx, 6xx)
+    double lwh[3];
+  } const rows[] = {
+      {101, {0, 0, 1}, {1, 0, 0}, {10, 20, 30}},   {102, {0, 0, 1}, {0, 1, 0}, {20, 10, 30}},
+      {103, {0, 0, 1}, {-1, 0, 0}, {10, 20, 30}},  {104, {0, 0, 1}, {0, -1, 0}, {20, 10, 30}},
+      {202, {0, 0, -1}, {0, 1, 0}, {20, 10, 30}},  {203, {0, 0, -1}, {-1, 0, 0}, {10, 20, 30}},
+      {301, {0, 1, 0}, {1, 0, 0}, {10, 30, 20}},   {302, {0, 1, 0}, {0, 0, 1}, {30, 10, 20}},
+      {403, {0, -1, 0}, {-1, 0, 0}, {10, 30, 20}}, {404, {0, -1, 0}, {0, 0, -1}, {30, 10, 20}},
+      {501, {1, 0, 0}, {0, 1, 0}, {30, 20, 10}},   {502, {1, 0, 0}, {0, 0, 1}, {20, 30, 10}},
+      {603, {-1, 0, 0}, {0, -1, 0}, {30, 20, 10}}, {604, {-1, 0, 0}, {0, 0, -1}, {20, 30, 10}},
+  };
+  auto cross = [](const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+  };
+  const double lo[3] = {5, -7, 2}, hi[3] = {15, 13, 32}, origin[3] = {1, 2, 3};
+  for (const Row &r : rows) {
+    double x[3], y[3];
+    if (r.code < 500) {
+      std::memcpy(x, r.second, sizeof x);
+      cross(r.z, x, y);
+    } else {
+      std::memcpy(y, r.second, sizeof y);
+      cross(y, r.z, x);
+    }
+    const double matrix[9] = {x[0], x[1], x[2], y[0], y[1], y[2], r.z[0], r.z[1], r.z[2]};
+    ASSERT_EQ(mcs_view_code_of_matrix(matrix), r.code);
+    double mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+      const double p[3] = {(c & 1) ? hi[0] : lo[0], (c & 2) ? hi[1] : lo[1], (c & 4) ? hi[2] : lo[2]};
+      double local[3];
+      MY_map_point_abs_to_csys(origin, matrix, p, local);
+      for (int k = 0; k < 3; ++k) {
+        mn[k] = c == 0 ? local[k] : std::min(mn[k], local[k]);
+        mx[k] = c == 0 ? local[k] : std::max(mx[k], local[k]);
+      }
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mx[k] - mn[k], r.lwh[k], 1e-9) << r.code << " axis " << k;
+  }
 }
 
 }  // namespace
