@@ -578,6 +578,7 @@ void prog_edition_ufusr(const prog_sheet_edition *edition) {
   s_run.page1_template = edition->page1_template;
   s_run.page2_template = edition->page2_template;
   s_run.insert_edition = is_insert();
+  s_run.height_dim_rules = edition->kind == PROG_EDITION_MANUAL_INSERT;
   prog_edition_state_defaults(&s_run.state);
   run_command();
   give_back_session();

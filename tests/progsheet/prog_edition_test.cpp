@@ -375,4 +375,40 @@ TEST(ProgEditionNotes, SizeNoteOrderFollowsTheMachiningSystem) {
   }
 }
 
+TEST(ProgEditionViews, InsertHeightOrdinateTextPlaces) {
+  // member 0 front (bottom at low y), 1 front (bottom at high y), 2 side
+  // (bottom at high x), 3 side (bottom at low x); which 1 bottom, 2 top;
+  // positions along the dimension axis. t < 0: no dogleg.
+  struct Row {
+    int member, which;
+    double o, lo, hi, t;
+    const char *why;
+  } const rows[] = {
+      {0, 1, 100, 97, 100, 97.85, "origin on the top of a part 3 high: beside the origin"},
+      {0, 1, 100, 80, 100, -1, "origin on the top of a tall part: no dogleg"},
+      {0, 1, 102, 97, 100, 95.55, "origin just above the top"},
+      {0, 1, 110, 97, 100, 97.85, "origin far above a part 3 high: beside the top"},
+      {0, 1, 100, 98, 110, 97.85, "bottom 2 below the origin"},
+      {0, 1, 100, 95.7, 110, -1, "bottom 4.3 below: room enough"},
+      {0, 1, 100, 95.701, 110, -1, "compared at 2 decimals"},
+      {0, 2, 100, 80, 102, 106.45, "top 2 above the origin"},
+      {1, 1, 100, 80, 98, 97.85, "origin above both ends"},
+      {1, 1, 99, 80, 101, 105.45, "origin inside, bottom 2 beyond"},
+      {1, 1, 80, 80, 83, 86.45, "origin on the low end"},
+      {1, 1, 79, 80, 83, 89.75, "origin just below the low end"},
+      {1, 2, 99, 96, 120, 96.85, "origin inside, top 3 away"},
+      {2, 2, 100, 97, 120, 93.55, "side: origin inside, top 3 away"},
+      {2, 1, 100, 70, 102, 102.15, "side: bottom 2 beyond the origin"},
+      {3, 2, 100, 70, 98, 93.55, "side alt: top 2 below the origin"},
+      {3, 1, 100, 99, 120, 93.55, "side alt: bottom 1 below the origin"},
+      {3, 1, 100, 97, 100, 93.55, "side alt: origin on the high end"},
+  };
+  for (const Row &r : rows) {
+    double t = -99;
+    int dogleg = prog_height_dim_rule(r.member, r.which, r.o, r.lo, r.hi, &t);
+    EXPECT_EQ(dogleg, r.t >= 0 ? 1 : 0) << r.why;
+    if (r.t >= 0) EXPECT_NEAR(t, r.t, 1e-9) << r.why;
+  }
+}
+
 }  // namespace
