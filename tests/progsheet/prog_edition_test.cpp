@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,6 +28,7 @@
 #include "uf_csys.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
+#include "uf_modl.h"
 #include "uf_param.h"
 
 namespace {
@@ -234,7 +236,8 @@ struct InsertRun {
     kxtest::write_file(work.file("answers"), answers);
     kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf",
                                              work.file("conf"), "--drives", work.file("drives"), "--part", s.part,
-                                             "--answers", work.file("answers"), "--app", "cam", command});
+                                             "--answers", work.file("answers"), "--save", work.file("out.prt"),
+                                             "--app", "cam", command});
     if (r.exit_code != 0) {
       ADD_FAILURE() << command << ": " << r.out << r.err;
       return;
@@ -409,6 +412,40 @@ TEST(ProgEditionViews, InsertHeightOrdinateTextPlaces) {
     EXPECT_EQ(dogleg, r.t >= 0 ? 1 : 0) << r.why;
     if (r.t >= 0) EXPECT_NEAR(t, r.t, 1e-9) << r.why;
   }
+}
+
+TEST(ProgEditionRun, ManualInsertHeightOrdinatesFromTheMachiningOrigin) {
+  ProgrammedScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  InsertRun run(s, "cavity_setup_sheet_manual",
+                "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nok\ncancel\n"
+                "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
+  // What the second (front) view's ordinates say, from the saved part.
+  kxtest::RunResult dump = kxtest::run_kxrun({"--dump", run.work.file("out.prt")});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  std::vector<double> shown;
+  size_t at = 0;
+  while ((at = dump.out.find("ordinate dimension value=", at)) != std::string::npos) {
+    size_t end = dump.out.find('\n', at);
+    std::string line = dump.out.substr(at, end - at);
+    if (line.find("view ORTHO@") != std::string::npos) shown.push_back(std::atof(line.c_str() + 25));
+    at = end;
+  }
+  std::sort(shown.begin(), shown.end());
+  // The same from the part itself: the scene puts the machining origin on
+  // the insert's top, so the ordinates are 0 there and the insert's height
+  // at its lowest level.
+  kxtest::fresh_session("x.prt", s.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(s.part));
+  tag_t insert = object_named("INSERT");
+  ASSERT_NE(insert, NULL_TAG);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(insert, box), 0);
+  std::vector<double> expected = {0.0, box[5] - box[2]};
+  ASSERT_EQ(shown.size(), 2u) << dump.out.substr(0, 400);
+  EXPECT_NEAR(shown[0], expected[0], 0.01);
+  EXPECT_NEAR(shown[1], expected[1], 0.01);
+  EXPECT_GT(expected[1], 1.0);
 }
 
 }  // namespace
