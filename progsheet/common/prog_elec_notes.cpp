@@ -339,3 +339,9 @@ void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode) {
     if (a.wcut_on != 0) prog_sheet_note(run, labels[2], a.wcut[0], a.wcut[1], 5, 8.0, 0.85, 0.1, run->state.colors.other, false);
   }
 }
+
+void prog_elec_material_of_entries(const prog_sheet_run *run, tag_t body, const spark_attr_record *rec, char *out,
+                                   size_t size) {
+  out[0] = '\0';
+  if (body != NULL_TAG && rec && read_info_settings(run)) material_of_entries(body, *rec, out, size);
+}

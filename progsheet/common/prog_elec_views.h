@@ -103,6 +103,10 @@ void prog_name_note_place(double x1, double x2, double y1, double y2, double ori
    with_d and e: whether the body dimension got a dogleg and its text. */
 int prog_side_ord_rule(int member, int which, int body_valid, double m, double bot, double top, double b, int with_d,
                        double e, double *t);
+/* The same for the hand-made insert sheet's height ordinates (bottom and
+   top only, which 1 or 2; lo and hi the low and high ends of the box along
+   the dimension axis, whichever the bottom is). */
+int prog_height_dim_rule(int member, int which, double o, double lo, double hi, double *t);
 /* The ordinates of the top view from the MCS point: base, Y sides, X
    sides, a dogleg for a side within 4.3 of the origin; the view's edges
    into edges. 1; 0 for a null view or a failed analysis. */

@@ -377,7 +377,9 @@ int z_ordinates(const prog_sheet_run *run, const z_member &z, tag_t view, tag_t 
     tag_t object = z_object(z, view, s.edges, kLowSlots, false, fallback, &modifier);
     set_object(o, object, view, modifier);
     double t = 0;
-    bool dogleg = prog_side_ord_rule(z.index, 1, body_ok, M, Bot, Top, B, D, E, &t) != 0;
+    bool dogleg = run->height_dim_rules
+                      ? prog_height_dim_rule(z.index, 1, M, fmin(Bot, Top), fmax(Bot, Top), &t) != 0
+                      : prog_side_ord_rule(z.index, 1, body_ok, M, Bot, Top, B, D, E, &t) != 0;
     ordinate(run, margin, u, o, dogleg, t, false);
   }
   if (r2(Top) != r2(M)) {
@@ -386,7 +388,9 @@ int z_ordinates(const prog_sheet_run *run, const z_member &z, tag_t view, tag_t 
     tag_t object = z_object(z, view, s.edges, kHighSlots, true, fallback, &modifier);
     set_object(o, object, view, modifier);
     double t = 0;
-    bool dogleg = prog_side_ord_rule(z.index, 2, body_ok, M, Bot, Top, B, D, E, &t) != 0;
+    bool dogleg = run->height_dim_rules
+                      ? prog_height_dim_rule(z.index, 2, M, fmin(Bot, Top), fmax(Bot, Top), &t) != 0
+                      : prog_side_ord_rule(z.index, 2, body_ok, M, Bot, Top, B, D, E, &t) != 0;
     ordinate(run, margin, u, o, dogleg, t, false);
   }
   return 1;

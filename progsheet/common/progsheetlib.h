@@ -233,6 +233,9 @@ typedef struct prog_sheet_run {
   /* The body dimensions' switch: TOGGLE_9 at the dialog's OK, turned off
      for the rest of the run when an electrode's head cannot be found. */
   int body_dims_on;
+  /* The hand-made insert sheet: the front and side views' bottom and top
+     ordinates take its own text places (prog_height_dim_rule). */
+  int height_dim_rules;
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts

@@ -1,6 +1,6 @@
-/* The program-sheet editions: the hand-made electrode programmes, the
-   grouped insert programmes and the hand-made insert programmes run the
-   grouped electrode sheet's sequence over the shared routines
+/* The program sheets' run: the grouped electrode programmes, the
+   hand-made electrode programmes, the grouped insert programmes and the
+   hand-made insert programmes run one sequence over the shared routines
    (progsheetlib, progsheetcam, progsheetbook); what differs between them
    is the edition record each command hands to prog_edition_ufusr. */
 #ifndef KX_PROG_EDITION_H
@@ -13,7 +13,8 @@ KX_BEGIN_C
 typedef enum prog_edition_kind {
   PROG_EDITION_MANUAL_ELEC = 0,   /* hand-made electrode programmes */
   PROG_EDITION_GROUPED_INSERT,    /* insert programmes in group structure */
-  PROG_EDITION_MANUAL_INSERT      /* hand-made insert programmes */
+  PROG_EDITION_MANUAL_INSERT,     /* hand-made insert programmes */
+  PROG_EDITION_GROUPED_ELEC       /* electrode programmes in group structure */
 } prog_edition_kind;
 
 /* What one edition uses: its files, keys and dialog items. */

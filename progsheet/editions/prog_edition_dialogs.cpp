@@ -1,4 +1,4 @@
-/* The dialogs of the program-sheet editions: the post list, the program
+/* The dialogs of the program sheets' editions: the post list, the program
    sheet of the edition (its record in temp\<stem>_<release>.dat, one
    layout for every edition) and the NC folder box. */
 #define UF_CALL_SOURCE prog_edition_source()
@@ -194,9 +194,17 @@ static int category_ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   int filled = 0;
   for (int i = 0; i < n; ++i) {
     if (strstr(picked[i], "--------------------")) continue;
+    // The entry is cut at its first blank, which leaves the name; an entry
+    // marked unusable is refused whether the mark stands as its name or
+    // after it.
     char *blank = strchr(picked[i], ' ');
-    if (blank) *blank = '\0';
-    if (refused[0] && strcmp(picked[i], refused) == 0) return category_keep("CATEGORY_ok_c_03:");
+    const char *rest = "";
+    if (blank) {
+      *blank = '\0';
+      for (rest = blank + 1; *rest == ' ';) ++rest;
+    }
+    if (refused[0] && (strcmp(picked[i], refused) == 0 || strcmp(rest, refused) == 0))
+      return category_keep("CATEGORY_ok_c_03:");
     // A post's name becomes a folder of the NC files when several are
     // chosen: a name that could lead elsewhere is refused here.
     if (!prog_edition_name_safe(picked[i])) {
@@ -213,6 +221,9 @@ static int category_ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
     slot.used = 1;
     if (!RUN->first_post[0]) MY_copy_text(RUN->first_post, sizeof RUN->first_post, slot.name);
   }
+  // The separator alone picks no postprocessor: as nothing picked (a run
+  // without one would write no NC file and report nothing).
+  if (filled == 0) return category_keep("CATEGORY_ok_c_01:");
   memcpy(RUN->posts, slots, sizeof slots);
   int indices[PROG_POSTS_MAX];
   int k = chosen_indices(d, POST_CATEGORY_MULTI_LIST_0, indices, PROG_POSTS_MAX);
@@ -250,7 +261,7 @@ static void add_field(MY_dlg_field f) { s_fields[s_record.field_count++] = f; }
    they differ (a NULL item: the file keeps the value alone). */
 static void build_record_table(void) {
   const prog_sheet_edition *e = ED;
-  const bool elec = e->kind == PROG_EDITION_MANUAL_ELEC;
+  const bool elec = prog_edition_is_electrode();
   s_record.source = SRC;
   s_record.fields = s_fields;
   s_record.field_count = 0;
@@ -294,7 +305,7 @@ static void build_record_table(void) {
   add_field(MY_TOGGLE_FIELD("TOGGLE_16", ST, specify_ug_sheet_name, 0, 0));
   add_field(MY_TEXT_FIELD("STR_17", ST, ug_sheet_name, 0));
   add_field(MY_TOGGLE_FIELD("TOGGLE_48", ST, use_note_color, 1, 0));
-  add_field(MY_TOGGLE_FIELD(e->kind == PROG_EDITION_GROUPED_INSERT ? "TOGGLE_70" : NULL, ST,
+  add_field(MY_TOGGLE_FIELD(prog_edition_is_grouped() ? "TOGGLE_70" : NULL, ST,
                             allow_all_oper_in_one_group, 0, 0));
   // The insert editions have no electrode-dimension and spark-count
   // colours: those two fields keep what the file holds.
@@ -349,7 +360,7 @@ static void set_color_items(int d, const prog_sheet_colors *c) {
   static const int kSlot[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   for (int i = 0, k = 0; i < 9; ++i) {
     bool elec_only = i == 3 || i == 7;
-    if (elec_only && ED->kind != PROG_EDITION_MANUAL_ELEC) continue;
+    if (elec_only && !prog_edition_is_electrode()) continue;
     MY_dlg_set_int(SRC, d, s_color_items[k++], v[kSlot[i]]);
   }
 }
@@ -439,12 +450,15 @@ void fill_mould_and_insert_numbers(int d) {
 
 static int constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_initialize());
-  const bool elec = ED->kind == PROG_EDITION_MANUAL_ELEC;
-  if (elec) {
-    // One dialog file with the grouped electrode sheet: what this edition
-    // lacks is hidden.
+  const bool elec = prog_edition_is_electrode();
+  // The electrode editions share one dialog file: the hand-made one hides
+  // what it lacks, the grouped one keeps the hand-made merge switch (which
+  // merges picked programmes, not sub-groups) greyed.
+  if (ED->kind == PROG_EDITION_MANUAL_ELEC) {
     hide_item(d, "TOGGLE_70");
     hide_item(d, "TOGGLE_30");
+  } else if (ED->kind == PROG_EDITION_GROUPED_ELEC) {
+    MY_dlg_set_sensitive(SRC, d, "TOGGLE_31", 0);
   }
   MY_dlg_record_forget(&s_record);
   for (int i = 0; i < 3; ++i) {
@@ -470,7 +484,7 @@ static int constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   // The hand-made insert edition fills its part types before the materials.
   bool menus = true;
   if (ED->kind == PROG_EDITION_MANUAL_INSERT) menus = fill_part_types(d) && fill_materials(d);
-  else if (ED->kind == PROG_EDITION_GROUPED_INSERT) menus = fill_materials(d) && fill_part_types(d);
+  else if (!elec) menus = fill_materials(d) && fill_part_types(d);
   else menus = fill_materials(d);
   const char *suffix_first[1] = {s_option_texts[0]};
   const char *desc_first[2] = {s_option_texts[1], s_option_texts[2]};

@@ -1,4 +1,4 @@
-/* The run of the program-sheet editions: per part (the displayed one, or
+/* The run of the program sheets' editions: per part (the displayed one, or
    each of the dialog's part list) the workbook path, the selection, the
    program information, the NC files, the CLSF times, the set-up sheet
    with the programme information file, and the workbook. */
@@ -40,8 +40,8 @@ static int text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
   return read_lang_text(key, text, PROGSHEET_CATALOGUE);
 }
 
-static bool is_manual(void) { return ED->kind != PROG_EDITION_GROUPED_INSERT; }
-static bool is_insert(void) { return ED->kind != PROG_EDITION_MANUAL_ELEC; }
+static bool is_manual(void) { return !prog_edition_is_grouped(); }
+static bool is_insert(void) { return !prog_edition_is_electrode(); }
 
 /* ---- What the sheet shows beside the table */
 
@@ -151,7 +151,14 @@ static int page1_notes(void *data, tag_t drawing) {
     note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", s_run.part_type_text, 4.0, 1.0,
             s_run.state.colors.other);
     if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
-    insert_material_note(d->first_solid);
+    if (ED->kind == PROG_EDITION_GROUPED_INSERT) {
+      // Material and clamps, then the type of a single insert where no
+      // material stands (the two share one place).
+      create_insert_info_notes(&s_run, d->bodies, d->body_count);
+      if (d->body_count == 1) create_elec_type_note(&s_run, d->first_solid, s_run.elec_material[0] != '\0');
+    } else {
+      insert_material_note(d->first_solid);
+    }
   } else if (d->first_solid != NULL_TAG) {
     create_elec_no_note(&s_run, d->first_solid);
     if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
@@ -239,10 +246,10 @@ static int settle_workbook(void) {
   return 1;
 }
 
-/* The edition's writer: the grouped insert edition's grouped one unless
+/* The edition's writer: the grouped editions' grouped one unless
    require_excel_disp_group: asks for the plain one. */
 static int run_book_writer(void) {
-  if (ED->kind != PROG_EDITION_GROUPED_INSERT) return write_prog_sheet_book(&s_run, &s_list, &s_book);
+  if (is_manual()) return write_prog_sheet_book(&s_run, &s_list, &s_book);
   double plain = 0;
   read_config_value("require_excel_disp_group:", &plain, ED->config_path);
   return plain == 0 ? write_prog_sheet_book_grouped(&s_run, &s_list, &s_book)
@@ -297,8 +304,7 @@ int prog_edition_name_clash(const prog_group_list *list, char *clash, size_t siz
 }
 
 /* The hand-made editions post each record's own programme (by its tag);
-   the grouped insert edition the picked groups, as the grouped electrode
-   sheet does. Two programmes of one name would write one NC file: the run
+   the grouped editions the picked groups. Two programmes of one name would write one NC file: the run
    refuses them before any file is touched. */
 static int post_each_program(const tag_t *nodes, int count) {
   if (!is_manual()) return post_pro_selected(&s_run, nodes, count);
@@ -337,6 +343,8 @@ static int post_merged(const tag_t *nodes, int count) {
 static void forget_part_texts(void) {
   s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
   s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
+  s_run.elec_note[0] = s_run.again_mach[0] = s_run.mach_type[0] = s_run.wcut_text[0] = '\0';
+  s_run.new_or_modify[0] = s_run.clamp_name[0] = s_run.clamp_type[0] = '\0';
   memset(s_run.spark_space, 0, sizeof s_run.spark_space);
   memset(s_run.spark_count, 0, sizeof s_run.spark_count);
 }
@@ -349,10 +357,11 @@ static int run_part(const tag_t *nodes, int count) {
   int failures = MY_reported_call_failures();
   forget_part_texts();
   tag_t mcs = NULL_TAG;
-  int ok = ED->kind == PROG_EDITION_GROUPED_INSERT && s->allow_all_oper_in_one_group
+  int ok = prog_edition_is_grouped() && s->allow_all_oper_in_one_group
                ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
                : select_al(&s_run, &s_list, &mcs, nodes, count);
   if (!ok) return 0;
+  s_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < s_list.group_count; ++g)
     for (prog_info_record *r = s_list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&s_run, r);
@@ -397,6 +406,16 @@ static void give_back_session(void) {
 }
 
 static UF_UNDO_mark_id_t s_mark = 0;
+
+/* The sheet views' hidden-line settings, once per run just before the
+   first pass: a run cancelled or refused before (dialogs, gouge check)
+   leaves the part as it was. */
+static int s_view_style_set = 0;
+static void set_sheet_view_style(void) {
+  if (s_view_style_set) return;
+  call_occluded_edge_setup();
+  s_view_style_set = 1;
+}
 
 /* A pass that stopped is taken back to the run's mark: its sheet pages,
    WCS and layout go (NC files already written stay). */
@@ -478,9 +497,12 @@ static void run_command(void) {
   }
   UF_CALL(UF_UI_ONT_ask_selected_nodes(&g_edition.start_count, &g_edition.start_nodes));
   if (!post_prog_dl()) return;
-  // The sheet views' hidden-line settings, once the run goes on: a
-  // cancelled run leaves the part as it was.
-  call_occluded_edge_setup();
+  // The sub-folder typed (or proposed from a navigator name) names the
+  // folder of the NC files, the information file and the workbook: it is
+  // checked once, before anything is written.
+  if (g_edition.part_count == 0 && s_run.state.create_nc_prog_dir && s_run.dir_name[0] &&
+      !prog_edition_name_safe(s_run.dir_name))
+    return;
   if (g_edition.part_count == 0) {
     if (g_edition.node_count == 0) {
       MY_show_catalogue_text("select_al_03:", PROGSHEET_CATALOGUE);
@@ -491,11 +513,15 @@ static void run_command(void) {
         if (!gouge_chec(g_edition.nodes[i])) return;
   }
   s_run.part_list_count = g_edition.part_count;
+  // The electrode-body analysis and its dimensions are an electrode's;
+  // the insert editions have no item for them.
+  s_run.body_dims_on = !is_insert() && s_run.state.add_elec_body_dim != 0;
   static char processed[PROG_PART_LIST_MAX][256];
   int processed_count = 0;
   if (g_edition.part_count == 0) {
     s_run.part_ordinal = 1;
     if (!settle_workbook()) return;
+    set_sheet_view_style();
     int ok = run_part(g_edition.nodes, g_edition.node_count);
     prog_free_group_list(&s_list);
     if (!ok) take_back_pass();
@@ -518,6 +544,7 @@ static void run_command(void) {
       UF_free(roots);
       return;
     }
+    set_sheet_view_style();
     int ok = run_part(roots, root_count);
     prog_free_group_list(&s_list);
     UF_free(roots);
@@ -541,6 +568,8 @@ void prog_edition_ufusr(const prog_sheet_edition *edition) {
   }
   memset(&g_edition, 0, sizeof g_edition);
   memset(&s_run, 0, sizeof s_run);
+  s_view_style_set = 0;
+  prog_insert_notes_forget();
   g_edition.edition = edition;
   g_edition.run = &s_run;
   prog_sheet_call_source = edition->source;
@@ -548,7 +577,8 @@ void prog_edition_ufusr(const prog_sheet_edition *edition) {
   s_run.post_type = edition->post_type;
   s_run.page1_template = edition->page1_template;
   s_run.page2_template = edition->page2_template;
-  s_run.insert_edition = edition->kind != PROG_EDITION_MANUAL_ELEC;
+  s_run.insert_edition = is_insert();
+  s_run.height_dim_rules = edition->kind == PROG_EDITION_MANUAL_INSERT;
   prog_edition_state_defaults(&s_run.state);
   run_command();
   give_back_session();

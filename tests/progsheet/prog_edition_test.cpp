@@ -1,12 +1,14 @@
 // What the program-sheet editions rely on, as tables: the stock a tool's
 // name tells, the proposed part number, programme names that would share
 // an NC file and the programme information file's fields; the hand-made
-// insert edition's workbook cells read by openpyxl; and the
-// times of the grouped insert edition's programmes (split by tool number)
-// against an independent sum over their stored motions.
+// insert edition's workbook cells read by openpyxl; the grouped insert
+// edition's type and material texts, and its material and clamp cells; and
+// the times of the grouped insert edition's programmes (split by tool
+// number) against an independent sum over their stored motions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,12 +19,16 @@
 #include "shell_output.hpp"
 #include "progsheet_test_steps.hpp"
 #include "prog_edition.h"
+#include "prog_edition_internal.h"
+#include "prog_elec_views.h"
+#include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
+#include "uf_modl.h"
 #include "uf_param.h"
 
 namespace {
@@ -215,33 +221,231 @@ TEST(ProgEditionTimes, ProgrammesSplitByToolHoldTheSumOfTheirMotions) {
   prog_free_group_list(&list);
 }
 
+// An insert edition run by kxrun on the scene's part with the answers, in
+// a folder of its own; the workbook's cells as read_workbook.py lists them
+// (empty when the run failed, named in the failure).
+struct InsertRun {
+  kxtest::TempDir work;
+  std::string cells;
+  InsertRun(const ProgrammedScene& s, const char* command, const std::string& answers) {
+    if (std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
+                        .c_str()) != 0) {
+      ADD_FAILURE() << "cannot copy the configuration";
+      return;
+    }
+    kxtest::write_file(work.file("answers"), answers);
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf",
+                                             work.file("conf"), "--drives", work.file("drives"), "--part", s.part,
+                                             "--answers", work.file("answers"), "--save", work.file("out.prt"),
+                                             "--app", "cam", command});
+    if (r.exit_code != 0) {
+      ADD_FAILURE() << command << ": " << r.out << r.err;
+      return;
+    }
+    cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() + "/tests/sheetlists/read_workbook.py' '" +
+                                 work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  }
+};
+
 TEST(ProgEditionRun, InsertWorkbookHoldsTheInsertsCells) {
   ProgrammedScene& s = insert_scene();
   ASSERT_TRUE(s.made);
-  kxtest::TempDir work;
-  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives") + "' && cp -r '" + s.conf + "' '" + work.file("conf") + "'")
-                            .c_str()),
-            0);
   // INS-F01 on the first post, part type 前模, the workbook on; the
   // program information asks four times about the two tools.
-  kxtest::write_file(work.file("answers"),
-                     "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset OPTION_6 1\n"
-                     "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n"
-                     "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
-  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
-                                           "--drives", work.file("drives"), "--part", s.part, "--answers",
-                                           work.file("answers"), "--app", "cam", "cavity_setup_sheet_manual"});
-  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  std::string cells = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
-                                           "/tests/sheetlists/read_workbook.py' '" +
-                                           work.file("drives/e/NC/insert.xlsx") + "' 2>&1");
+  InsertRun run(s, "cavity_setup_sheet_manual",
+                "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset OPTION_6 1\n"
+                "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n"
+                "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
+  const std::string& cells = run.cells;
   EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K3=前模"), std::string::npos) << cells;
   EXPECT_NE(cells.find("B6=INS-F01"), std::string::npos) << cells;
   // The information file beside it is the hand-made insert edition's.
-  std::string info = kxtest::read_file(work.file("drives/e/NC/insert.postinfo"));
+  std::string info = kxtest::read_file(run.work.file("drives/e/NC/insert.postinfo"));
   EXPECT_EQ(info.rfind("post_type:mr_man^mould_code:M7^", 0), 0u) << info;
+}
+
+TEST(ProgEditionNotes, InsertTypeAndMaterialTexts) {
+  // The choice "BY-RECORD" asks for the record's type; "NONE" is the
+  // choice under which no material is shown.
+  struct TypeRow {
+    const char *choice;
+    int have_material, elec_type;
+    const char *type;
+  } const types[] = {
+      {"前模", 0, 1, "前模"},        // a plain choice stands
+      {"BY-RECORD", 1, 1, "T-ONE"},  // the record's type 1
+      {"BY-RECORD", 1, 2, "T-TWO"},  // and type 2
+      {"BY-RECORD", 1, 3, ""},       // another type: none
+      {"BY-RECORD", 0, 1, ""},       // a record without materials gives none
+  };
+  for (const TypeRow &r : types)
+    EXPECT_STREQ(prog_insert_type_text(r.choice, "BY-RECORD", r.have_material, r.elec_type, "T-ONE", "T-TWO"), r.type)
+        << r.choice << " " << r.elec_type;
+  struct MaterialRow {
+    int use_body;
+    int have_attribute;
+    const char *attribute;
+    int have_material;
+    const char *choice;
+    const char *material;  // nullptr: from the record's entries
+  } const materials[] = {
+      {0, 1, "P20", 0, "S136", "S136"},  // own material off: the choice, whatever the body holds
+      {0, 0, "", 0, "NONE", ""},         // the none choice shows nothing
+      {1, 1, "P20", 1, "S136", "P20"},   // the body's own material first
+      {1, 1, "", 0, "S136", "S136"},     // an empty one gives the choice
+      {1, 1, "", 0, "NONE", ""},         // unless that is the none choice
+      {1, 0, "", 0, "S136", "S136"},     // no attribute, no record: the choice
+      {1, 0, "", 0, "", ""},
+      {1, 0, "", 1, "S136", nullptr},    // no attribute, a record naming materials
+  };
+  for (const MaterialRow &r : materials) {
+    const char *got = prog_insert_material_text(r.use_body, r.have_attribute, r.attribute, r.have_material, r.choice,
+                                                "NONE");
+    if (!r.material)
+      EXPECT_EQ(got, nullptr) << r.choice;
+    else
+      EXPECT_STREQ(got ? got : "(null)", r.material) << r.use_body << " " << r.attribute << " " << r.choice;
+  }
+}
+
+TEST(ProgEditionRun, GroupedInsertWorkbookHoldsMaterialAndClamp) {
+  // The insert carries MR_MATERAL P20 and the clamp EROWA / ER-009; the
+  // workbook's material and clamp cells are on.
+  static ProgrammedScene s("cam_programme_scene:ufusr_insert_noted",
+                           "sed -i -e \"s/^require_material: 0/require_material: 1\\nmaterial_row: 4\\nmaterial_column: 11/\" "
+                           "-e \"s/^require_excel_clamp_name: 0/require_excel_clamp_name: 1\\nclamp_name_row: 5\\nclamp_name_column: 11/\" "
+                           "-e \"s/^require_excel_clamp_type: 0/require_excel_clamp_type: 1\\nclamp_type_row: 6\\nclamp_type_column: 11/\" "
+                           "\"$1/config_prog_sheet_mr_auto.def\"");
+  ASSERT_TRUE(s.made);
+  InsertRun run(s, "cavity_setup_sheet_grouped",
+                "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\nset TOGGLE_70 on\n"
+                "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n");
+  const std::string& cells = run.cells;
+  EXPECT_NE(cells.find("K2=INS-01"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K4=P20"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K5=EROWA"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("K6=ER-009"), std::string::npos) << cells;
+}
+
+TEST(ProgEditionNotes, SizeNoteOrderFollowsTheMachiningSystem) {
+  // The size note takes the extents of the bodies' box in the machining
+  // system. For every square orientation that gives the length, width and
+  // height the orientation table asks of the absolute box (extents 10, 20,
+  // 30 along X, Y, Z).
+  struct Row {
+    int code;
+    double z[3], second[3];  // Z axis, and the X axis (codes 1xx-4xx) or the Y axis (5xx, 6xx)
+    double lwh[3];
+  } const rows[] = {
+      {101, {0, 0, 1}, {1, 0, 0}, {10, 20, 30}},   {102, {0, 0, 1}, {0, 1, 0}, {20, 10, 30}},
+      {103, {0, 0, 1}, {-1, 0, 0}, {10, 20, 30}},  {104, {0, 0, 1}, {0, -1, 0}, {20, 10, 30}},
+      {202, {0, 0, -1}, {0, 1, 0}, {20, 10, 30}},  {203, {0, 0, -1}, {-1, 0, 0}, {10, 20, 30}},
+      {301, {0, 1, 0}, {1, 0, 0}, {10, 30, 20}},   {302, {0, 1, 0}, {0, 0, 1}, {30, 10, 20}},
+      {403, {0, -1, 0}, {-1, 0, 0}, {10, 30, 20}}, {404, {0, -1, 0}, {0, 0, -1}, {30, 10, 20}},
+      {501, {1, 0, 0}, {0, 1, 0}, {30, 20, 10}},   {502, {1, 0, 0}, {0, 0, 1}, {20, 30, 10}},
+      {603, {-1, 0, 0}, {0, -1, 0}, {30, 20, 10}}, {604, {-1, 0, 0}, {0, 0, -1}, {20, 30, 10}},
+  };
+  auto cross = [](const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+  };
+  const double lo[3] = {5, -7, 2}, hi[3] = {15, 13, 32}, origin[3] = {1, 2, 3};
+  for (const Row &r : rows) {
+    double x[3], y[3];
+    if (r.code < 500) {
+      std::memcpy(x, r.second, sizeof x);
+      cross(r.z, x, y);
+    } else {
+      std::memcpy(y, r.second, sizeof y);
+      cross(y, r.z, x);
+    }
+    const double matrix[9] = {x[0], x[1], x[2], y[0], y[1], y[2], r.z[0], r.z[1], r.z[2]};
+    ASSERT_EQ(mcs_view_code_of_matrix(matrix), r.code);
+    double mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+      const double p[3] = {(c & 1) ? hi[0] : lo[0], (c & 2) ? hi[1] : lo[1], (c & 4) ? hi[2] : lo[2]};
+      double local[3];
+      MY_map_point_abs_to_csys(origin, matrix, p, local);
+      for (int k = 0; k < 3; ++k) {
+        mn[k] = c == 0 ? local[k] : std::min(mn[k], local[k]);
+        mx[k] = c == 0 ? local[k] : std::max(mx[k], local[k]);
+      }
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mx[k] - mn[k], r.lwh[k], 1e-9) << r.code << " axis " << k;
+  }
+}
+
+TEST(ProgEditionViews, InsertHeightOrdinateTextPlaces) {
+  // member 0 front (bottom at low y), 1 front (bottom at high y), 2 side
+  // (bottom at high x), 3 side (bottom at low x); which 1 bottom, 2 top;
+  // positions along the dimension axis. t < 0: no dogleg.
+  struct Row {
+    int member, which;
+    double o, lo, hi, t;
+    const char *why;
+  } const rows[] = {
+      {0, 1, 100, 97, 100, 97.85, "origin on the top of a part 3 high: beside the origin"},
+      {0, 1, 100, 80, 100, -1, "origin on the top of a tall part: no dogleg"},
+      {0, 1, 102, 97, 100, 95.55, "origin just above the top"},
+      {0, 1, 110, 97, 100, 97.85, "origin far above a part 3 high: beside the top"},
+      {0, 1, 100, 98, 110, 97.85, "bottom 2 below the origin"},
+      {0, 1, 100, 95.7, 110, -1, "bottom 4.3 below: room enough"},
+      {0, 1, 100, 95.701, 110, -1, "compared at 2 decimals"},
+      {0, 2, 100, 80, 102, 106.45, "top 2 above the origin"},
+      {1, 1, 100, 80, 98, 97.85, "origin above both ends"},
+      {1, 1, 99, 80, 101, 105.45, "origin inside, bottom 2 beyond"},
+      {1, 1, 80, 80, 83, 86.45, "origin on the low end"},
+      {1, 1, 79, 80, 83, 89.75, "origin just below the low end"},
+      {1, 2, 99, 96, 120, 96.85, "origin inside, top 3 away"},
+      {2, 2, 100, 97, 120, 93.55, "side: origin inside, top 3 away"},
+      {2, 1, 100, 70, 102, 102.15, "side: bottom 2 beyond the origin"},
+      {3, 2, 100, 70, 98, 93.55, "side alt: top 2 below the origin"},
+      {3, 1, 100, 99, 120, 93.55, "side alt: bottom 1 below the origin"},
+      {3, 1, 100, 97, 100, 93.55, "side alt: origin on the high end"},
+  };
+  for (const Row &r : rows) {
+    double t = -99;
+    int dogleg = prog_height_dim_rule(r.member, r.which, r.o, r.lo, r.hi, &t);
+    EXPECT_EQ(dogleg, r.t >= 0 ? 1 : 0) << r.why;
+    if (r.t >= 0) EXPECT_NEAR(t, r.t, 1e-9) << r.why;
+  }
+}
+
+TEST(ProgEditionRun, ManualInsertHeightOrdinatesFromTheMachiningOrigin) {
+  ProgrammedScene& s = insert_scene();
+  ASSERT_TRUE(s.made);
+  InsertRun run(s, "cavity_setup_sheet_manual",
+                "pick name=INS-F01\nset MULTI_LIST_0 0\nok\nset WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nok\ncancel\n"
+                "button 不再提示\nbutton 不再提示\nbutton 不再提示\nbutton 不再提示\n");
+  // What the second (front) view's ordinates say, from the saved part.
+  kxtest::RunResult dump = kxtest::run_kxrun({"--dump", run.work.file("out.prt")});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  std::vector<double> shown;
+  size_t at = 0;
+  while ((at = dump.out.find("ordinate dimension value=", at)) != std::string::npos) {
+    size_t end = dump.out.find('\n', at);
+    std::string line = dump.out.substr(at, end - at);
+    if (line.find("view ORTHO@") != std::string::npos) shown.push_back(std::atof(line.c_str() + 25));
+    at = end;
+  }
+  std::sort(shown.begin(), shown.end());
+  // The same from the part itself: the scene puts the machining origin on
+  // the insert's top, so the ordinates are 0 there and the insert's height
+  // at its lowest level.
+  kxtest::fresh_session("x.prt", s.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(s.part));
+  tag_t insert = object_named("INSERT");
+  ASSERT_NE(insert, NULL_TAG);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(insert, box), 0);
+  std::vector<double> expected = {0.0, box[5] - box[2]};
+  ASSERT_EQ(shown.size(), 2u) << dump.out.substr(0, 400);
+  EXPECT_NEAR(shown[0], expected[0], 0.01);
+  EXPECT_NEAR(shown[1], expected[1], 0.01);
+  EXPECT_GT(expected[1], 1.0);
 }
 
 }  // namespace
