@@ -26,15 +26,22 @@ const double kMarginOffset = 6.0;
 /* The dogleg's end offset the bridge sets on every measured ordinate. */
 const double kEndOffset = 2.5;
 
-int s_check_decimals = -1;   // "elec_check_decimals:"; -1 not read this load
+/* "elec_check_decimals:", read once per context. */
+struct CheckDecimals {
+  bool read = false;
+  int value = 2;
+};
+CheckDecimals s_check_decimals;
 
 int check_decimals(void) {
-  if (s_check_decimals == -1) {
+  CheckDecimals &d = sheet_context_record(s_check_decimals, "check_ordinates.decimals");
+  if (!d.read) {
     double v = 2;
     const bool read = read_config_value("elec_check_decimals:", &v, sheet_settings_file());
-    s_check_decimals = read ? MY_real_to_int_in(v, 0, 4, 2) : 2;
+    d.value = read ? MY_real_to_int_in(v, 0, 4, 2) : 2;
+    d.read = true;
   }
-  return s_check_decimals;
+  return d.value;
 }
 
 bool valid_dir(int dir) { return dir != 0 && std::abs(dir) <= 3; }

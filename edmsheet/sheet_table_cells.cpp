@@ -38,6 +38,7 @@ CellText s_check_cell = {"elec_check_list_word_ratio:", "elec_check_list_word_hi
                          0, 0, 0};
 int s_symbol_checked = 0;
 double s_symbol_high = 0;
+bool s_cells_of_context = false;   // the settings above belong to the current context
 
 /* The message of a text setting that is not above 0: the first catalogue
    text, the file's path, the second, the key and the third. */
@@ -62,7 +63,17 @@ bool read_positive(const char *key, const char *const messages[3], double *value
   return true;
 }
 
+/* The cells' settings are read from the context's file: a context that did
+   not read them yet reads them afresh. */
+void forget_cell_settings_of_another_context(void) {
+  bool &read_here = sheet_context_record(s_cells_of_context, "table_cells");
+  if (read_here) return;
+  sheet_tables_reset();
+  read_here = true;
+}
+
 bool check_cell_text(CellText *cell) {
+  forget_cell_settings_of_another_context();
   if (cell->checked) return true;
   if (!read_positive(cell->ratio_key, cell->ratio_messages, &cell->ratio) ||
       !read_positive(cell->high_key, cell->high_messages, &cell->high))
@@ -174,6 +185,7 @@ int create_space_and_not_check(double h, double y, double x1, double x2, const c
 int create_chamfer_qua(double h, double y, double x1, double x2, int quadrant) {
   static const char *const kMessages[3] = {"create_chamfer_qua_01:", "create_chamfer_qua_02:",
                                            "create_chamfer_qua_03:"};
+  forget_cell_settings_of_another_context();
   if (!s_symbol_checked) {
     if (!read_positive("list_note_high:", kMessages, &s_symbol_high)) return 0;
     s_symbol_checked = 1;

@@ -40,6 +40,7 @@ int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data
   if (!begin_callback()) return UF_UI_CB_CONTINUE_DIALOG;
   int answer = dialog->missing_texts_answer;
   if (dialog->texts == nullptr || MY_lang_block_read(dialog->texts)) {
+    run_step(dialog->prepare, dialog_id, dialog, data, UF_UI_CB_CONTINUE_DIALOG);
     MY_dialog_fill(dialog_id, dialog);
     answer = run_step(dialog->open, dialog_id, dialog, data, UF_UI_CB_CONTINUE_DIALOG);
   }

@@ -65,6 +65,9 @@ struct MY_dialog {
   /* Fills the record when its file gives no whole record (NULL: the record
      stays as it is). */
   void (*defaults)(MY_dialog *dialog);
+  /* Called before the record is put into the dialog: what the items need
+     first (a menu's entries, button icons); NULL: nothing. */
+  MY_dialog_step prepare;
   /* Called after the record is in the dialog (NULL: nothing more to do). */
   MY_dialog_step open;
   /* Called after the dialog was read into the record; NULL: Apply goes on,

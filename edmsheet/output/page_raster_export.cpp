@@ -21,6 +21,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -479,59 +480,54 @@ static void choose_target(int dialog_id) {
 
 static void default_state(export_dialog_state *s) { memset(s, 0, sizeof *s); }
 
-static int setup_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("page_raster_export", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
+static void fill_defaults(MY_dialog *) { default_state(&s_state); }
+
+/* The icons and the DXF versions, before the record's choice is shown. */
+static int prepare_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   sheet_list_pair_set_icons(&s_lists, dialog_id);
   MY_dlg_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_16, "export_sheet_bitmap.bmp");
   MY_dlg_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_20, "export_screen_bitmap.bmp");
+  MY_dlg_set_entries(SOURCE, dialog_id, PAGE_RASTER_EXPORT_OPTION_25, kDxfVersions, 5);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int open_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_state.target[0] == '\0') display_part_target(s_state.target, sizeof s_state.target, "");
   match_extension(s_state.target, sizeof s_state.target, s_state.format);
-  MY_dlg_set_entries(SOURCE, dialog_id, PAGE_RASTER_EXPORT_OPTION_25, kDxfVersions, 5);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
   MY_dlg_set_text(SOURCE, dialog_id, PAGE_RASTER_EXPORT_STR_18, s_state.target);
   s_lists.name_width = SHEET_NAME_WIDTH_EXPORT;
   sheet_list_pair_fill(&s_lists, dialog_id, s_state.sort_key);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE], fail_text[FRAME_TEXT_BUFSIZE] = "destructor_01:";
-  MY_dialog_state_path("page_raster_export", 0, path);
-  read_lang_text("destructor_01:", fail_text, CATALOGUE);
-  MY_dlg_record_save(dialog_id, &s_record, path, fail_text);
-  sheet_list_pair_free(&s_lists);
-  UF_CALL(UF_terminate());
+/* The text shown when the record cannot be written, read as the dialog
+   closes (its key when the catalogue lacks it). */
+static char s_save_fail_text[FRAME_TEXT_BUFSIZE];
+
+static int close_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  MY_copy_text(s_save_fail_text, sizeof s_save_fail_text, "destructor_01:");
+  read_lang_text("destructor_01:", s_save_fail_text, CATALOGUE);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int exit_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int nothing_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+/* Back keeps the dialog open. */
+static int stay(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int list_button_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int list_button(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   sheet_list_pair_button(&s_lists, dialog_id, data->item_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* Runs one step of the dialog between initialise and terminate. */
-#define STEP_CB(name, step)                                                  \
-  static int name(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {    \
-    UF_CALL(UF_initialize());                                                \
-    step(dialog_id);                                                         \
-    UF_CALL(UF_terminate());                                                 \
-    return UF_UI_CB_CONTINUE_DIALOG;                                         \
+/* Runs one step of the dialog on its items. */
+#define DIALOG_STEP(name, step)                                         \
+  static int name(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) { \
+    step(dialog_id);                                                     \
+    return UF_UI_CB_CONTINUE_DIALOG;                                     \
   }
-STEP_CB(format_cb, follow_format)
-STEP_CB(choose_target_cb, choose_target)
-STEP_CB(export_cb, export_sheets)
-STEP_CB(window_cb, save_window)
+DIALOG_STEP(format_step, follow_format)
+DIALOG_STEP(choose_target_step, choose_target)
+DIALOG_STEP(export_step, export_sheets)
+DIALOG_STEP(window_step, save_window)
 
 static void reset_target(int dialog_id) {
   char target[TARGET_BUFSIZE];
@@ -539,33 +535,50 @@ static void reset_target(int dialog_id) {
   MY_dlg_set_text(SOURCE, dialog_id, PAGE_RASTER_EXPORT_STR_18, target);
   follow_format(dialog_id);
 }
-STEP_CB(reset_target_cb, reset_target)
+DIALOG_STEP(reset_target_step, reset_target)
 
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, setup_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, exit_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, nothing_cb},
-    {PAGE_RASTER_EXPORT_TOGGLE_24, UF_STYLER_VALUE_CHANGED_CB, nothing_cb},
-    {PAGE_RASTER_EXPORT_ACTION_1, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_2, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_3, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_4, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_5, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_6, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_7, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_8, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_9, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_ACTION_10, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PAGE_RASTER_EXPORT_OPTION_24, UF_STYLER_VALUE_CHANGED_CB, format_cb},
-    {PAGE_RASTER_EXPORT_ACTION_19, UF_STYLER_ACTIVATE_CB, choose_target_cb},
-    {PAGE_RASTER_EXPORT_ACTION_21, UF_STYLER_ACTIVATE_CB, reset_target_cb},
-    {PAGE_RASTER_EXPORT_ACTION_16, UF_STYLER_ACTIVATE_CB, export_cb},
-    {PAGE_RASTER_EXPORT_ACTION_20, UF_STYLER_ACTIVATE_CB, window_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {PAGE_RASTER_EXPORT_ACTION_1, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_2, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_3, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_4, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_5, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_6, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_7, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_8, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_9, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_ACTION_10, UF_STYLER_ACTIVATE_CB, list_button},
+    {PAGE_RASTER_EXPORT_OPTION_24, UF_STYLER_VALUE_CHANGED_CB, format_step},
+    {PAGE_RASTER_EXPORT_ACTION_19, UF_STYLER_ACTIVATE_CB, choose_target_step},
+    {PAGE_RASTER_EXPORT_ACTION_21, UF_STYLER_ACTIVATE_CB, reset_target_step},
+    {PAGE_RASTER_EXPORT_ACTION_16, UF_STYLER_ACTIVATE_CB, export_step},
+    {PAGE_RASTER_EXPORT_ACTION_20, UF_STYLER_ACTIVATE_CB, window_step},
 };
+
+/* The dialog on the frame's runner: the record remembered in
+   temp\page_raster_export.dat whenever the dialog closes. */
+static void run_export_dialog(void) {
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("page_raster_export", 0, path);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = PAGE_RASTER_EXPORT_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = path;
+  dialog.save_fail_text = s_save_fail_text;
+  dialog.defaults = fill_defaults;
+  dialog.prepare = prepare_dialog;
+  dialog.open = open_dialog;
+  dialog.back = stay;
+  dialog.close = close_dialog;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   (void)param;
@@ -573,11 +586,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   int code = UF_CALL(UF_initialize());
   if (retcode) *retcode = code;
   if (code != 0) return;
-  if (restrict_nx_versio()) {
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(PAGE_RASTER_EXPORT_DIALOG, kCallbacks, 21, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
-  }
+  if (restrict_nx_versio()) run_export_dialog();
   sheet_list_pair_free(&s_lists);
   UF_CALL(UF_terminate());
 }

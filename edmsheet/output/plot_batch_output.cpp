@@ -22,6 +22,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "dialog_runner.h"
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "multi_document_chooser.h"
@@ -506,8 +507,10 @@ static void fill_printers(int dialog_id) {
     MY_dlg_set_int(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_OPTION_17, s_state.printer);
 }
 
-static int setup_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static void fill_defaults(MY_dialog *) { default_state(&s_state); }
+
+/* The print macro's folder asked first, then the buttons' icons. */
+static int prepare_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   macro_request request;
   memset(&request, 0, sizeof request);
   request.command = MACRO_ASK_FOLDER;
@@ -515,14 +518,15 @@ static int setup_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   sheet_list_pair_set_icons(&s_lists, dialog_id);
   MY_dlg_set_button_icon(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_ACTION_16, "print_print1.bmp");
   MY_dlg_set_button_icon(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_ACTION_29, "print_print1.bmp");
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("plot_batch_output", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The method follows the release (the macro from release 6 on); the lists,
+   printers and the items that follow the record's choices. */
+static int open_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int release = 0;
   major_release(&release);
   s_state.method = release >= 6;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
   MY_dlg_set_int(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_RADIO_17, s_state.method);
   s_lists.name_width = SHEET_NAME_WIDTH_PRINT;
   sheet_list_pair_fill(&s_lists, dialog_id, s_state.sort_key);
@@ -530,74 +534,85 @@ static int setup_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   follow_method(dialog_id);
   apply_display(dialog_id);
   follow_pause(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE], fail_text[FRAME_TEXT_BUFSIZE] = "destructor_01:";
-  MY_dialog_state_path("plot_batch_output", 0, path);
-  read_lang_text("destructor_01:", fail_text, CATALOGUE);
-  MY_dlg_record_save(dialog_id, &s_record, path, fail_text);
-  sheet_list_pair_free(&s_lists);
-  UF_CALL(UF_terminate());
+/* The text shown when the record cannot be written, read as the dialog
+   closes (its key when the catalogue lacks it). */
+static char s_save_fail_text[FRAME_TEXT_BUFSIZE];
+
+static int close_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  MY_copy_text(s_save_fail_text, sizeof s_save_fail_text, "destructor_01:");
+  read_lang_text("destructor_01:", s_save_fail_text, CATALOGUE);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int exit_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int nothing_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+/* Back keeps the dialog open. */
+static int stay(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int list_button_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int list_button(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   sheet_list_pair_button(&s_lists, dialog_id, data->item_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* Runs one step of the dialog between initialise and terminate. */
-#define STEP_CB(name, step)                                                  \
-  static int name(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {    \
-    UF_CALL(UF_initialize());                                                \
-    step(dialog_id);                                                         \
-    UF_CALL(UF_terminate());                                                 \
-    return UF_UI_CB_CONTINUE_DIALOG;                                         \
+/* Runs one step of the dialog on its items. */
+#define DIALOG_STEP(name, step)                                                   \
+  static int name(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) { \
+    step(dialog_id);                                                              \
+    return UF_UI_CB_CONTINUE_DIALOG;                                              \
   }
-STEP_CB(method_cb, follow_method)
-STEP_CB(pause_cb, follow_pause)
-STEP_CB(display_cb, apply_display)
-STEP_CB(print_cb, print_now)
-STEP_CB(add_parts_cb, add_part_files)
-STEP_CB(clear_parts_cb, clear_part_files)
-STEP_CB(print_parts_cb, print_part_files)
+DIALOG_STEP(method_step, follow_method)
+DIALOG_STEP(pause_step, follow_pause)
+DIALOG_STEP(display_step, apply_display)
+DIALOG_STEP(print_step, print_now)
+DIALOG_STEP(add_parts_step, add_part_files)
+DIALOG_STEP(clear_parts_step, clear_part_files)
+DIALOG_STEP(print_parts_step, print_part_files)
 
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, setup_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, exit_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, nothing_cb},
-    {PLOT_BATCH_OUTPUT_MULTI_LIST_29, UF_STYLER_VALUE_CHANGED_CB, nothing_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_1, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_2, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_3, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_4, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_5, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_6, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_7, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_8, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_9, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_10, UF_STYLER_ACTIVATE_CB, list_button_cb},
-    {PLOT_BATCH_OUTPUT_RADIO_17, UF_STYLER_VALUE_CHANGED_CB, method_cb},
-    {PLOT_BATCH_OUTPUT_TOGGLE_19, UF_STYLER_VALUE_CHANGED_CB, pause_cb},
-    {PLOT_BATCH_OUTPUT_RADIO_19, UF_STYLER_VALUE_CHANGED_CB, display_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_16, UF_STYLER_ACTIVATE_CB, print_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_27, UF_STYLER_ACTIVATE_CB, add_parts_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_28, UF_STYLER_ACTIVATE_CB, clear_parts_cb},
-    {PLOT_BATCH_OUTPUT_ACTION_29, UF_STYLER_ACTIVATE_CB, print_parts_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {PLOT_BATCH_OUTPUT_ACTION_1, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_2, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_3, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_4, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_5, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_6, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_7, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_8, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_9, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_ACTION_10, UF_STYLER_ACTIVATE_CB, list_button},
+    {PLOT_BATCH_OUTPUT_RADIO_17, UF_STYLER_VALUE_CHANGED_CB, method_step},
+    {PLOT_BATCH_OUTPUT_TOGGLE_19, UF_STYLER_VALUE_CHANGED_CB, pause_step},
+    {PLOT_BATCH_OUTPUT_RADIO_19, UF_STYLER_VALUE_CHANGED_CB, display_step},
+    {PLOT_BATCH_OUTPUT_ACTION_16, UF_STYLER_ACTIVATE_CB, print_step},
+    {PLOT_BATCH_OUTPUT_ACTION_27, UF_STYLER_ACTIVATE_CB, add_parts_step},
+    {PLOT_BATCH_OUTPUT_ACTION_28, UF_STYLER_ACTIVATE_CB, clear_parts_step},
+    {PLOT_BATCH_OUTPUT_ACTION_29, UF_STYLER_ACTIVATE_CB, print_parts_step},
 };
+
+/* The dialog on the frame's runner: the record remembered in
+   temp\plot_batch_output.dat whenever the dialog closes. */
+static void run_print_dialog(void) {
+  char path[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("plot_batch_output", 0, path);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = PLOT_BATCH_OUTPUT_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = path;
+  dialog.save_fail_text = s_save_fail_text;
+  dialog.defaults = fill_defaults;
+  dialog.prepare = prepare_dialog;
+  dialog.open = open_dialog;
+  dialog.back = stay;
+  dialog.close = close_dialog;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   (void)param;
@@ -609,9 +624,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   if (!major_release(&release)) {
     MY_show_message("get_nx_version err!");
   } else {
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(PLOT_BATCH_OUTPUT_DIALOG, kCallbacks, 23, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
+    run_print_dialog();
   }
   sheet_list_pair_free(&s_lists);
   free(s_parts);

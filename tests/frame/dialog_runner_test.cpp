@@ -261,6 +261,22 @@ TEST_F(DialogRunner, ADialogWithoutApplyGetsNoApplyStep) {
   EXPECT_EQ(stored().margin, 9.0) << "with an Apply step the record is saved on Apply";
 }
 
+// The prepare step comes before the record is put into the dialog: what it
+// sets on an item of the record gives way to the record.
+int prepare_step(int dialog_id, MY_dialog* d, UF_STYLER_item_value_type_p_t) {
+  seen(d)->steps.push_back("prepare");
+  MY_dlg_set_real("runner_probe", dialog_id, "REAL_3", 99.0);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+TEST_F(DialogRunner, ThePrepareStepRunsBeforeTheRecordIsShown) {
+  dialog.prepare = prepare_step;
+  store({36, 0, 2.5});
+  run("ok\n");
+  EXPECT_EQ(what.steps, (std::vector<std::string>{"prepare", "open", "ok"}));
+  EXPECT_EQ(what.margin_at_ok, 2.5);
+}
+
 TEST_F(DialogRunner, ADialogThatCannotOpenSaysSoAndRunsNothing) {
   dialog.dialog_file = "no_such.dlg";
   kx::use_answers_text("", "answers.txt");
