@@ -131,6 +131,32 @@ TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
   }
 }
 
+// The whole part turned with the WCS about the frame's origin stands in the
+// frame as the unturned part stands in the WCS moved there (moved-frame):
+// the electrode, turned with the frame, is analysed along its own axes, and
+// the list's positions and the top view's EDM dimensions are the same.
+TEST(UserframeCases, APartTurnedWithItsFrameShowsTheUnturnedValues) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/";
+  const std::string moved_dump = kxtest::read_file(root + "moved-frame/expected.dump");
+  const std::string moved_sheets = kxtest::read_file(root + "moved-frame/expected.sheets");
+  const std::string turned_dump = kxtest::read_file(root + "turned-part/expected.dump");
+  const std::string turned_sheets = kxtest::read_file(root + "turned-part/expected.sheets");
+  for (const char *axis : {"X", "Y", "Z"}) {
+    SCOPED_TRACE(axis);
+    double moved = 0, turned = 0;
+    ASSERT_TRUE(list_value(moved_sheets, axis, &moved));
+    ASSERT_TRUE(list_value(turned_sheets, axis, &turned)) << turned_sheets;
+    EXPECT_NEAR(turned, moved, 0.0005);
+  }
+  for (const char *kind : {"horizontal", "vertical"}) {
+    SCOPED_TRACE(kind);
+    auto moved = dimension_values(moved_dump, kind), turned = dimension_values(turned_dump, kind);
+    ASSERT_FALSE(moved.empty());
+    ASSERT_EQ(turned.size(), moved.size());
+    for (size_t i = 0; i < moved.size(); ++i) EXPECT_NEAR(turned[i], moved[i], 0.0005);
+  }
+}
+
 // The top view's EDM dimensions of kind (horizontal, vertical) on the sheet.
 std::vector<double> sheet_dimension_values(const std::string &dump, const char *kind, const std::string &sheet) {
   std::vector<double> out;
@@ -188,7 +214,7 @@ bool view_axes(const std::string &dump, const std::string &name, double x[3], do
 }
 
 TEST(UserframeCases, TurnedFrameViewsFollowTheFrameAndTopKeepsItsOrientation) {
-  for (const char *c : {"turned-frame", "turned-rerun"}) {
+  for (const char *c : {"turned-frame", "turned-rerun", "turned-part"}) {
     SCOPED_TRACE(c);
     std::string dump =
         kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c + "/expected.dump");
