@@ -34,10 +34,6 @@ int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *e
     return 0;
   }
   *site = userframe_site_code(matrix);
-  if (*site == 0) {
-    uc1601("坐标系不垂直视图,将不能在图形区中出图!", 1);
-    return 0;
-  }
   return create_frame_model_views(matrix, top_view, iso_view, elec_top_view);
 }
 
