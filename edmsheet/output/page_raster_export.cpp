@@ -21,7 +21,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "dialog_runner.h"
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -29,6 +28,7 @@
 #include "sheet_file_names.h"
 #include "sheet_output_bridges.h"
 #include "sheet_list_pair.h"
+#include "sheet_output_dialog.h"
 #include "uf.h"
 #include "uf_cgm.h"
 #include "uf_disp.h"
@@ -500,24 +500,6 @@ static int open_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* The text shown when the record cannot be written, read as the dialog
-   closes (its key when the catalogue lacks it). */
-static char s_save_fail_text[FRAME_TEXT_BUFSIZE];
-
-static int close_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  MY_copy_text(s_save_fail_text, sizeof s_save_fail_text, "destructor_01:");
-  read_lang_text("destructor_01:", s_save_fail_text, CATALOGUE);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* Back keeps the dialog open. */
-static int stay(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int list_button(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
-  sheet_list_pair_button(&s_lists, dialog_id, data->item_id);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
 /* Runs one step of the dialog on its items. */
 #define DIALOG_STEP(name, step)                                         \
   static int name(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) { \
@@ -539,16 +521,6 @@ DIALOG_STEP(reset_target_step, reset_target)
 
 /* item | reason | step */
 static const MY_dialog_item kItems[] = {
-    {PAGE_RASTER_EXPORT_ACTION_1, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_2, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_3, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_4, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_5, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_6, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_7, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_8, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_9, UF_STYLER_ACTIVATE_CB, list_button},
-    {PAGE_RASTER_EXPORT_ACTION_10, UF_STYLER_ACTIVATE_CB, list_button},
     {PAGE_RASTER_EXPORT_OPTION_24, UF_STYLER_VALUE_CHANGED_CB, format_step},
     {PAGE_RASTER_EXPORT_ACTION_19, UF_STYLER_ACTIVATE_CB, choose_target_step},
     {PAGE_RASTER_EXPORT_ACTION_21, UF_STYLER_ACTIVATE_CB, reset_target_step},
@@ -559,25 +531,10 @@ static const MY_dialog_item kItems[] = {
 /* The dialog on the frame's runner: the record remembered in
    temp\page_raster_export.dat whenever the dialog closes. */
 static void run_export_dialog(void) {
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("page_raster_export", 0, path);
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = PAGE_RASTER_EXPORT_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = s_save_fail_text;
-  dialog.defaults = fill_defaults;
-  dialog.prepare = prepare_dialog;
-  dialog.open = open_dialog;
-  dialog.back = stay;
-  dialog.close = close_dialog;
-  dialog.items = kItems;
-  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
-  dialog.flags = MY_DIALOG_NO_APPLY;
-  MY_dialog_run(&dialog);
+  static const sheet_output_dialog kDialog = {SOURCE, PAGE_RASTER_EXPORT_DIALOG, CATALOGUE, &s_record, &s_lists,
+                                              fill_defaults, prepare_dialog, open_dialog,
+                                              kItems, (int)(sizeof kItems / sizeof kItems[0])};
+  sheet_output_run_dialog(&kDialog);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {

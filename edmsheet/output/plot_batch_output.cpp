@@ -22,7 +22,6 @@
 #include <string.h>
 #include <strings.h>
 
-#include "dialog_runner.h"
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "multi_document_chooser.h"
@@ -30,6 +29,7 @@
 #include "plot_batch_output_dlg_kx_items.h"
 #include "plotter_macro_bridge.h"
 #include "sheet_list_pair.h"
+#include "sheet_output_dialog.h"
 #include "sheet_output_bridges.h"
 #include "uf.h"
 #include "uf_draw.h"
@@ -537,24 +537,6 @@ static int open_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* The text shown when the record cannot be written, read as the dialog
-   closes (its key when the catalogue lacks it). */
-static char s_save_fail_text[FRAME_TEXT_BUFSIZE];
-
-static int close_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  MY_copy_text(s_save_fail_text, sizeof s_save_fail_text, "destructor_01:");
-  read_lang_text("destructor_01:", s_save_fail_text, CATALOGUE);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* Back keeps the dialog open. */
-static int stay(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int list_button(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
-  sheet_list_pair_button(&s_lists, dialog_id, data->item_id);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
 /* Runs one step of the dialog on its items. */
 #define DIALOG_STEP(name, step)                                                   \
   static int name(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) { \
@@ -571,16 +553,6 @@ DIALOG_STEP(print_parts_step, print_part_files)
 
 /* item | reason | step */
 static const MY_dialog_item kItems[] = {
-    {PLOT_BATCH_OUTPUT_ACTION_1, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_2, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_3, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_4, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_5, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_6, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_7, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_8, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_9, UF_STYLER_ACTIVATE_CB, list_button},
-    {PLOT_BATCH_OUTPUT_ACTION_10, UF_STYLER_ACTIVATE_CB, list_button},
     {PLOT_BATCH_OUTPUT_RADIO_17, UF_STYLER_VALUE_CHANGED_CB, method_step},
     {PLOT_BATCH_OUTPUT_TOGGLE_19, UF_STYLER_VALUE_CHANGED_CB, pause_step},
     {PLOT_BATCH_OUTPUT_RADIO_19, UF_STYLER_VALUE_CHANGED_CB, display_step},
@@ -593,25 +565,10 @@ static const MY_dialog_item kItems[] = {
 /* The dialog on the frame's runner: the record remembered in
    temp\plot_batch_output.dat whenever the dialog closes. */
 static void run_print_dialog(void) {
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("plot_batch_output", 0, path);
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = PLOT_BATCH_OUTPUT_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = s_save_fail_text;
-  dialog.defaults = fill_defaults;
-  dialog.prepare = prepare_dialog;
-  dialog.open = open_dialog;
-  dialog.back = stay;
-  dialog.close = close_dialog;
-  dialog.items = kItems;
-  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
-  dialog.flags = MY_DIALOG_NO_APPLY;
-  MY_dialog_run(&dialog);
+  static const sheet_output_dialog kDialog = {SOURCE, PLOT_BATCH_OUTPUT_DIALOG, CATALOGUE, &s_record, &s_lists,
+                                              fill_defaults, prepare_dialog, open_dialog,
+                                              kItems, (int)(sizeof kItems / sizeof kItems[0])};
+  sheet_output_run_dialog(&kDialog);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
