@@ -217,6 +217,10 @@ struct sheet_edition {
      the builders take the record's box along the absolute axes (null:
      always 0). */
   int (*elec_frame_box)(const elec_edm_record *rec, double lo[3], double hi[3]);
+  /* 1: the first sheet gets the charts' drafting preferences
+     (set_sheet_drafting_preferences of sheet_drafting_prefs.h; 0:
+     set_sheet_drf_prefs). */
+  int chart_drafting_preferences;
 };
 
 /* The layout an edition chooses where the EDM sheet has one rule; every

@@ -137,24 +137,6 @@ void set_check_sheet_drafting_preferences(void) {
   }
 }
 
-void set_sheet_drafting_preferences(void) {
-  set_check_sheet_drafting_preferences();
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0) {
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-  }
-  UF_DRF_lettering_preferences_t l;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) == 0) {
-    l.general_text_frame_gap = 0.1;
-    l.stub_gap = 0;
-    UF_CALL(UF_DRF_set_lettering_preferences(&l));
-  }
-}
-
 void check_sheet_set_fonts(int font_1, int font_2) {
   if (font_1 == 0 && font_2 == 0) return;
   int mpi[UF_DRF_NUM_INT_PREFS];

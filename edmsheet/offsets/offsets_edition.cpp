@@ -96,7 +96,8 @@ const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_poin
                                   classify_face_direction, nullptr /* boxes along the absolute axes */,
                                   3.2 /* the top-view ordinates' text size */, offsets_extreme_fallback_point,
                                   nullptr /* the sheet's layout */, 0 /* dimensions left out silently */,
-                                  nullptr /* electrode boxes along the absolute axes */};
+                                  nullptr /* electrode boxes along the absolute axes */,
+                                  0 /* the composer's drafting preferences */};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};
