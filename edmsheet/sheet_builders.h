@@ -360,11 +360,20 @@ int is_value_near(double a, double b, double tol);
 /* ---- Ordinates of the insert views (sheet_ordinates*.cpp) --------------- */
 
 /* The top view's ordinates from the sheet origin: zero lines, electrode
-   positions, insert extremes and marked faces, on four margins. */
+   positions, insert extremes and marked faces, on four margins. side (may
+   be null) is read for the sides when no electrode positions are made, and
+   written: (0, 1) for a layer of two or more electrodes, and with electrode
+   positions the pair top_side_choice_of_quadrants gives. */
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
-                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
                       mr_dim_face *faces, const math_csys_record *csys);
+/* The side pair the top view's ordinates leave for later sheets when they
+   make electrode positions, by which quadrants around the origin hold
+   electrodes (occupied[0] Q1 right and up ... occupied[3] Q4 right and
+   down): Q1 alone or with Q4 (1, 1), Q2 alone or with Q3 (0, 1), Q3 alone
+   or with Q4 (0, 0), Q4 alone (1, 0), any other set (0, 1). */
+void top_side_choice_of_quadrants(const bool occupied[4], char flag[2]);
 /* The front view's height ordinates (insert bottom and top, EDM heights). */
 int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                         const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],

@@ -1459,6 +1459,37 @@ TEST_F(TopOrdinates, SitesExtremesAndZerosFromTheOrigin) {
   }
 }
 
+// With electrode positions the side pair goes back to the driver by the
+// quadrants the sites stand in, whatever it held.
+TEST_F(TopOrdinates, TheSidePairIsWrittenBackByQuadrant) {
+  struct Case {
+    const char *what;
+    std::vector<std::array<double, 2>> sites;
+    char flag[2];
+  } cases[] = {
+      {"Q1", {{20, 10}}, {1, 1}},
+      {"Q2", {{-20, 10}}, {0, 1}},
+      {"Q3", {{-20, -10}}, {0, 0}},
+      {"Q4", {{20, -10}}, {1, 0}},
+      {"Q1 and Q4", {{20, 10}, {25, -10}}, {1, 1}},
+      {"Q2 and Q3", {{-20, 10}, {-25, -10}}, {0, 1}},
+      {"Q3 and Q4", {{-20, -10}, {25, -15}}, {0, 0}},
+      {"Q1 and Q3", {{20, 10}, {-25, -15}}, {0, 1}},
+      {"Q1 and Q2", {{20, 10}, {-25, 15}}, {0, 1}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<elec_edm_record *> batch;
+    for (size_t i = 0; i < c.sites.size(); ++i) batch.push_back(site(i, c.sites[i][0], c.sites[i][1]));
+    for (char start : {0, 1}) {
+      edm_dim_side side{{start, static_cast<char>(!start)}};
+      ASSERT_EQ(run(batch, &side), 1);
+      EXPECT_EQ(side.flag[0], c.flag[0]);
+      EXPECT_EQ(side.flag[1], c.flag[1]);
+    }
+  }
+}
+
 // A site whose EDM point object is missing stops the sheet, and the
 // preferences are given back all the same.
 TEST_F(TopOrdinates, MissingEdmPointStopsWithThePreferencesBack) {
