@@ -212,6 +212,15 @@ struct sheet_edition {
      no centre line to measure from (which is then not attempted) (0:
      silently). */
   int lists_skipped_dimensions;
+  /* The box of an electrode in the frame's coordinates when the edition
+     measured it there itself (its own axes are the frame's): 1, else 0 and
+     the builders take the record's box along the absolute axes (null:
+     always 0). */
+  int (*elec_frame_box)(const elec_edm_record *rec, double lo[3], double hi[3]);
+  /* 1: the first sheet gets the charts' drafting preferences
+     (set_sheet_drafting_preferences of sheet_drafting_prefs.h; 0:
+     set_sheet_drf_prefs). */
+  int chart_drafting_preferences;
 };
 
 /* The layout an edition chooses where the EDM sheet has one rule; every
@@ -256,6 +265,13 @@ void sheet_widen_box_by_model_box(double lo[3], double hi[3], const double lo_in
 /* The box in box coordinates of the box lo_in, hi_in given along the
    absolute axes (the same box unless sheet_boxes_in_frame). */
 void sheet_box_of_model_box(const double lo_in[3], const double hi_in[3], double lo[3], double hi[3]);
+/* The electrode's box in box coordinates: the one the edition measured in
+   the frame (sheet_edition.elec_frame_box) when sheet_boxes_in_frame and it
+   has one, else sheet_box_of_model_box of the record's box. */
+void sheet_box_of_elec(const elec_edm_record *rec, double lo[3], double hi[3]);
+/* The electrode's box as the edition measured it in the frame, when
+   sheet_boxes_in_frame and it has one; false otherwise. */
+bool sheet_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]);
 
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of
@@ -344,11 +360,20 @@ int is_value_near(double a, double b, double tol);
 /* ---- Ordinates of the insert views (sheet_ordinates*.cpp) --------------- */
 
 /* The top view's ordinates from the sheet origin: zero lines, electrode
-   positions, insert extremes and marked faces, on four margins. */
+   positions, insert extremes and marked faces, on four margins. side (may
+   be null) is read for the sides when no electrode positions are made, and
+   written: (0, 1) for a layer of two or more electrodes, and with electrode
+   positions the pair top_side_choice_of_quadrants gives. */
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
-                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
                       mr_dim_face *faces, const math_csys_record *csys);
+/* The side pair the top view's ordinates leave for later sheets when they
+   make electrode positions, by which quadrants around the origin hold
+   electrodes (occupied[0] Q1 right and up ... occupied[3] Q4 right and
+   down): Q1 alone or with Q4 (1, 1), Q2 alone or with Q3 (0, 1), Q3 alone
+   or with Q4 (0, 0), Q4 alone (1, 0), any other set (0, 1). */
+void top_side_choice_of_quadrants(const bool occupied[4], char flag[2]);
 /* The front view's height ordinates (insert bottom and top, EDM heights). */
 int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                         const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],

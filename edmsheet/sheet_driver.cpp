@@ -27,13 +27,6 @@ namespace {
 /* The edition boxes in the sheet frame (sheet_edition.frame_box). */
 bool frame_boxes(const sheet_run *run) { return run->ctx.edition && run->ctx.edition->frame_box; }
 
-/* The frame's Z axis stands along the absolute +Z (its X and Y turned in
-   the XY plane). */
-bool wcs_turned_about_z(const math_csys_record *m) {
-  return MY_equal_in_tol(m->matrix[6], 0, 1e-4) && MY_equal_in_tol(m->matrix[7], 0, 1e-4) &&
-         MY_equal_in_tol(m->matrix[8], 1, 1e-4);
-}
-
 bool wcs_axis_aligned(const math_csys_record *m) {
   for (double v : m->matrix)
     if (!MY_equal_in_tol(v, 1, 1e-4) && !MY_equal_in_tol(v, -1, 1e-4) && !MY_equal_in_tol(v, 0, 1e-4)) return false;
@@ -741,9 +734,8 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   run->single.csys_math = run->ctx.math;
   // The builders measure along the axes of the frame's orientation code, so
   // a turned frame would give wrong positions; an edition that boxes in
-  // the frame measures along a frame turned about the absolute +Z.
-  if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math) &&
-      !(frame_boxes(run) && wcs_turned_about_z(&run->ctx.math))) {
+  // the frame measures along the frame's own axes, whatever they are.
+  if (run->state.use_wcs && !wcs_axis_aligned(&run->ctx.math) && !frame_boxes(run)) {
     uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
     return false;
   }

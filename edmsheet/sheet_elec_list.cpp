@@ -87,6 +87,11 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
       return rec;
     }
   }
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->analyses_refused_elec && hooks->analyses_refused_elec(solid, rec, layer, n, k) == 1) {
+    rec->next = nullptr;
+    return rec;
+  }
   std::free(rec);
   b->complete = false;
   if (b->messages.size() < kMessagesMax) b->messages.push_back(msg);

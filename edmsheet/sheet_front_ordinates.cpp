@@ -362,7 +362,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     // at the middle of its box bottom on layer 253.
     mr_box_edges edges;
     double lo[3], hi[3];
-    sheet_box_of_model_box(elec->elec_box_min, elec->elec_box_max, lo, hi);
+    sheet_box_of_elec(elec, lo, hi);
     if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;

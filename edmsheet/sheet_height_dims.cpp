@@ -126,7 +126,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   // The electrode's top edge in the sheet frame, else a point at the high point.
   mr_box_edges edges;
   double box_lo[3], box_hi[3];
-  sheet_box_of_model_box(lo, hi, box_lo, box_hi);
+  sheet_box_of_elec(elec, box_lo, box_hi);
   if (!ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
   for (int slot : {1, 3, 5})

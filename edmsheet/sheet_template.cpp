@@ -14,6 +14,7 @@
 #include "sheet_code39.h"
 #include "kx_win.h"
 #include "sheet_context.h"
+#include "sheet_drafting_prefs.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -387,7 +388,10 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
   remove_unfilled_part_barcodes();
   bool &first_sheet_done = sheet_context_record(s_first_sheet_done, "template.first_sheet");
   if (!first_sheet_done) {
-    set_sheet_drf_prefs();
+    if (ctx->edition && ctx->edition->chart_drafting_preferences)
+      set_sheet_drafting_preferences();
+    else
+      set_sheet_drf_prefs();
     set_sheet_display_colours(ctx);
     first_sheet_done = true;
   }

@@ -272,6 +272,21 @@ struct top_ord_sides {
   bool y_zero_left, y_zero_right, x_zero_top, x_zero_bottom, y_side_right, x_side_top;
 };
 
+}  // namespace
+
+void top_side_choice_of_quadrants(const bool occupied[4], char flag[2]) {
+  const int set = (occupied[0] ? 1 : 0) | (occupied[1] ? 2 : 0) | (occupied[2] ? 4 : 0) | (occupied[3] ? 8 : 0);
+  switch (set) {
+    case 1: case 1 | 8: flag[0] = 1, flag[1] = 1; break;   // Q1, Q1 and Q4
+    case 2: case 2 | 4: flag[0] = 0, flag[1] = 1; break;   // Q2, Q2 and Q3
+    case 4: case 4 | 8: flag[0] = 0, flag[1] = 0; break;   // Q3, Q3 and Q4
+    case 8: flag[0] = 1, flag[1] = 0; break;               // Q4
+    default: flag[0] = 0, flag[1] = 1; break;
+  }
+}
+
+namespace {
+
 top_ord_sides choose_top_sides(const quadrants &qs, const top_ord_settings &s, const char flag[2]) {
   top_ord_sides d;
   const bool in[4] = {qs.count(1) > 0, qs.count(2) > 0, qs.count(3) > 0, qs.count(4) > 0};
@@ -523,7 +538,7 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
 
 int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
-                      const edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
+                      edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
                       mr_dim_face *faces, const math_csys_record *csys) {
   if (top_view == NULL_TAG) {
     uc1601("mr view mr_view_tag is null, create_mr_top_ord", 1);
@@ -547,6 +562,14 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
                                           qs.q[3]))
     return 0;
   const top_ord_sides sides = choose_top_sides(qs, s, flag);
+  // The pair goes back to the driver for the sheets after this one.
+  if (side) {
+    side->flag[0] = flag[0], side->flag[1] = flag[1];
+    if (s.positions) {
+      const bool occupied[4] = {qs.count(1) > 0, qs.count(2) > 0, qs.count(3) > 0, qs.count(4) > 0};
+      top_side_choice_of_quadrants(occupied, side->flag);
+    }
+  }
 
   sheet_prefs_guard saved;
   if (saved.have_prefs) {

@@ -142,6 +142,15 @@ void sheet_box_of_model_box(const double lo_in[3], const double hi_in[3], double
   sheet_widen_box_by_model_box(lo, hi, lo_in, hi_in);
 }
 
+bool sheet_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return sheet_boxes_in_frame() && edition->elec_frame_box && edition->elec_frame_box(rec, lo, hi) == 1;
+}
+
+void sheet_box_of_elec(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  if (!sheet_elec_frame_box(rec, lo, hi)) sheet_box_of_model_box(rec->elec_box_min, rec->elec_box_max, lo, hi);
+}
+
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {
   out[0] = out[1] = 0;
   UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));

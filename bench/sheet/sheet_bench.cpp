@@ -124,7 +124,9 @@ struct Edition {
   bool turned_wcs;
   std::string answers(int count) const {
     const std::string last = std::to_string(own_layers ? count + 1 : count);
-    if (std::string(command) == "burn_sheet_composer" || std::string(command) == "burn_sheet_userframe")
+    // The EDM sheet editions share the composer's dialog.
+    if (std::string(command) == "burn_sheet_composer" || std::string(command) == "burn_sheet_offsets" ||
+        std::string(command) == "burn_sheet_userframe")
       return "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + last + "\nok\n";
     if (std::string(command) == "cavity_spark_overview")
       return "set STR_2 1\nset INT_2 2\nset INT_3 " + last + "\nset TOGGLE_16 on\nset TOGGLE_17 on\nok\n";

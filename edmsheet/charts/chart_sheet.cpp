@@ -10,6 +10,7 @@
 
 #include "chart_run.h"
 #include "check_sheet_common.h"
+#include "sheet_drafting_prefs.h"
 #include "kx_win.h"
 #include "uf.h"
 #include "uf_attr.h"

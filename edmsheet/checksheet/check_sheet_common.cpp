@@ -13,6 +13,7 @@
 #include "uf_part.h"
 #include "progsheetlib.h"
 #include "sheet_dialog_fill.h"
+#include "sheet_drafting_prefs.h"
 #include "sheet_library.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
@@ -115,44 +116,6 @@ int check_sheet_read_point(const char *settings, const char *stem, double out[2]
   std::snprintf(x, sizeof x, "%s_x:", stem);
   std::snprintf(y, sizeof y, "%s_y:", stem);
   return read_config_value(x, &out[0], settings) && read_config_value(y, &out[1], settings);
-}
-
-void set_check_sheet_drafting_preferences(void) {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0) {
-    mpi[3] = 2, mpi[9] = 2, mpi[13] = 1, mpi[16] = 1, mpi[27] = 3, mpi[28] = 3, mpi[30] = 5, mpi[90] = 1;
-    const int threes[] = {43, 46, 49, 52, 55, 58, 61, 64, 66, 68, 71, 74, 77, 80, 83, 86, 89};
-    for (int i : threes) mpi[i] = 3;
-    mpr[32] = 3.175, mpr[33] = 1.0, mpr[34] = 1.0, mpr[44] = 3.175;
-    if (mpr[9] < 0.02) mpr[9] = 3;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-  }
-  UF_DRF_lettering_preferences_t l;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) == 0) {
-    l.general_text.angle = 0;
-    l.general_text.cspace_factor = 0.1;
-    UF_CALL(UF_DRF_set_lettering_preferences(&l));
-  }
-}
-
-void set_sheet_drafting_preferences(void) {
-  set_check_sheet_drafting_preferences();
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0) {
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
-  }
-  UF_DRF_lettering_preferences_t l;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) == 0) {
-    l.general_text_frame_gap = 0.1;
-    l.stub_gap = 0;
-    UF_CALL(UF_DRF_set_lettering_preferences(&l));
-  }
 }
 
 void check_sheet_set_fonts(int font_1, int font_2) {

@@ -125,12 +125,6 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
    file settings. 0 when either is missing. */
 int check_sheet_read_point(const char *settings, const char *stem, double out[2]);
 
-/* The first drawing's drafting preferences of both sheets. */
-void set_check_sheet_drafting_preferences(void);
-/* The EDM sheets' (the charts', the work-frame edition's) first-sheet
-   preferences: the check sheets' with the text and arrow sizes kept from
-   zero and the lettering's frame gap 0.1 and stub gap 0. */
-void set_sheet_drafting_preferences(void);
 /* The two dialog fonts on the drafting texts (0: left as they are). */
 void check_sheet_set_fonts(int font_1, int font_2);
 

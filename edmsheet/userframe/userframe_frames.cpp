@@ -58,5 +58,5 @@ int MY_solid_list_box_dist_wcs_math(const tag_t *solids, int count, const double
 int userframe_site_code(const double matrix[9]) {
   int code = edm_dir_code_of_matrix(matrix);
   if (code != 0) return code;
-  return near(matrix[6], 0) && near(matrix[7], 0) && near(matrix[8], 1) ? 101 : 0;
+  return 101;   // the builders measure along the frame's own axes
 }

@@ -15,9 +15,8 @@ int MY_solid_list_box_dist_wcs_math(const tag_t *solids, int count, const double
                                     double min[3], double max[3]);
 
 /* The orientation code the insert-view builders work with in the frame
-   (rows X, Y, Z): its own code when the frame is axis-aligned, 101 (the
-   builders measure along the frame's own axes) when it is turned about the
-   absolute +Z, else 0. */
+   (rows X, Y, Z): its own code when the frame is axis-aligned, else 101
+   (the builders measure along the frame's own axes, boxes in the frame). */
 int userframe_site_code(const double matrix[9]);
 
 #endif

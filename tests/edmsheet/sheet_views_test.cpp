@@ -992,6 +992,38 @@ TEST_F(SheetTemplate, RunDraftingDefaults) {
   EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_EXT_LINE_GAP], 5.0);
 }
 
+// The first sheet's drafting preferences: the composer's, or the charts'
+// for an edition that asks for them (the general text's frame gap only the
+// charts' set; a set arrow length is kept by both).
+TEST_F(SheetTemplate, AnEditionMayTakeTheChartsDraftingPreferences) {
+  for (int charts : {0, 1}) {
+    SCOPED_TRACE(charts);
+    sheet_context_reset(sheet_ctx());
+    sheet_edition edition{};
+    edition.chart_drafting_preferences = charts;
+    sheet_ctx()->edition = &edition;
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    mpr[UF_DRF_MPR_ARROW_LENGTH] = 4.0;
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+    UF_DRF_lettering_preferences_t l;
+    ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+    l.general_text_frame_gap = 0.5;
+    ASSERT_EQ(UF_DRF_set_lettering_preferences(&l), 0);
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(import_dra(charts ? "K2" : "K1", "M", "P", &sheet), 1);
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+    ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
+    EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2);
+    EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_ALIGNMENT], 5);
+    EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_DIM_TEXT_SIZE], 3.175);
+    EXPECT_DOUBLE_EQ(mpr[UF_DRF_MPR_ARROW_LENGTH], 4.0);
+    EXPECT_DOUBLE_EQ(l.general_text_frame_gap, charts ? 0.1 : 0.5);
+    sheet_ctx()->edition = nullptr;
+  }
+}
+
 // ---- the insert views
 
 struct InsertViews : SheetTemplate {
@@ -1391,7 +1423,7 @@ struct TopOrdinates : EdmDims {
     std::sort(out.begin(), out.end());
     return out;
   }
-  int run(std::vector<elec_edm_record *> batch) {
+  int run(std::vector<elec_edm_record *> batch, edm_dim_side *written = nullptr) {
     mr_box_edges edges;
     const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
     EXPECT_EQ(ask_mr_box_edges(&insert, 1, lo, hi, &edges, &absolute), 1);
@@ -1399,7 +1431,8 @@ struct TopOrdinates : EdmDims {
     edm_dim_side side{{0, 0}};
     int count = static_cast<int>(batch.size());
     batch.push_back(nullptr);
-    return create_mr_top_ord(top, lo, hi, &edges, &none, lo, hi, &side, count, batch.data(), nullptr, &absolute);
+    return create_mr_top_ord(top, lo, hi, &edges, &none, lo, hi, written ? written : &side, count, batch.data(),
+                             nullptr, &absolute);
   }
 };
 
@@ -1423,6 +1456,37 @@ TEST_F(TopOrdinates, SitesExtremesAndZerosFromTheOrigin) {
     ASSERT_EQ(run(batch), 1) << c.what;
     EXPECT_EQ(values_from(before), c.values) << c.what;
     EXPECT_EQ(prefs(), prefs_before) << c.what;
+  }
+}
+
+// With electrode positions the side pair goes back to the driver by the
+// quadrants the sites stand in, whatever it held.
+TEST_F(TopOrdinates, TheSidePairIsWrittenBackByQuadrant) {
+  struct Case {
+    const char *what;
+    std::vector<std::array<double, 2>> sites;
+    char flag[2];
+  } cases[] = {
+      {"Q1", {{20, 10}}, {1, 1}},
+      {"Q2", {{-20, 10}}, {0, 1}},
+      {"Q3", {{-20, -10}}, {0, 0}},
+      {"Q4", {{20, -10}}, {1, 0}},
+      {"Q1 and Q4", {{20, 10}, {25, -10}}, {1, 1}},
+      {"Q2 and Q3", {{-20, 10}, {-25, -10}}, {0, 1}},
+      {"Q3 and Q4", {{-20, -10}, {25, -15}}, {0, 0}},
+      {"Q1 and Q3", {{20, 10}, {-25, -15}}, {0, 1}},
+      {"Q1 and Q2", {{20, 10}, {-25, 15}}, {0, 1}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<elec_edm_record *> batch;
+    for (size_t i = 0; i < c.sites.size(); ++i) batch.push_back(site(i, c.sites[i][0], c.sites[i][1]));
+    for (char start : {0, 1}) {
+      edm_dim_side side{{start, static_cast<char>(!start)}};
+      ASSERT_EQ(run(batch, &side), 1);
+      EXPECT_EQ(side.flag[0], c.flag[0]);
+      EXPECT_EQ(side.flag[1], c.flag[1]);
+    }
   }
 }
 

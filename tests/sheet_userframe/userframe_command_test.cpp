@@ -68,11 +68,13 @@ bool electrode_centre(const std::string &dump, const std::string &name, double o
   return true;
 }
 
-// The values of the top view's EDM dimensions (horizontal, vertical).
+// The values of the top view's EDM dimensions (horizontal, vertical): the
+// dimensions of the sheet's first view, the insert's top view along the
+// frame (TOP, BOTTOM or an EDM_TOP_VIEW made along the frame).
 std::vector<double> dimension_values(const std::string &dump, const char *kind) {
   std::vector<double> out;
   std::regex dim(std::string("    ") + kind +
-                 R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view (?:TOP|EDM_TOP_VIEW_\d+)@1 )");
+                 R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view [A-Z_0-9]+@1 )");
   for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
     out.push_back(std::stod((*it)[1]));
   return out;
@@ -128,6 +130,36 @@ TEST(UserframeCases, PositionsAreTheEdmPointInTheWorkFrame) {
     ASSERT_FALSE(v.empty());
     EXPECT_NEAR(h[0], std::fabs(fx), 0.0005);
     EXPECT_NEAR(v[0], std::fabs(fy), 0.0005);
+  }
+}
+
+// The whole part turned with the WCS about the frame's origin stands in the
+// frame as the unturned part stands in the WCS moved there (moved-frame):
+// the electrode, turned with the frame, is analysed along its own axes, and
+// the list's positions and the top view's EDM dimensions are the same.
+// The frame may be turned about Z, stand with its Z along +X, upside down,
+// or tilted against every axis.
+TEST(UserframeCases, APartTurnedWithItsFrameShowsTheUnturnedValues) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/";
+  const std::string moved_dump = kxtest::read_file(root + "moved-frame/expected.dump");
+  const std::string moved_sheets = kxtest::read_file(root + "moved-frame/expected.sheets");
+  for (const char *c : {"turned-part", "turned-part-z-along-x", "turned-part-upside-down", "turned-part-tilted"}) {
+    const std::string turned_dump = kxtest::read_file(root + c + "/expected.dump");
+    const std::string turned_sheets = kxtest::read_file(root + c + "/expected.sheets");
+    for (const char *axis : {"X", "Y", "Z"}) {
+      SCOPED_TRACE(std::string(c) + " list " + axis);
+      double moved = 0, turned = 0;
+      ASSERT_TRUE(list_value(moved_sheets, axis, &moved));
+      ASSERT_TRUE(list_value(turned_sheets, axis, &turned)) << turned_sheets;
+      EXPECT_NEAR(turned, moved, 0.0005);
+    }
+    for (const char *kind : {"horizontal", "vertical"}) {
+      SCOPED_TRACE(std::string(c) + " " + kind);
+      auto moved = dimension_values(moved_dump, kind), turned = dimension_values(turned_dump, kind);
+      ASSERT_FALSE(moved.empty());
+      ASSERT_EQ(turned.size(), moved.size());
+      for (size_t i = 0; i < moved.size(); ++i) EXPECT_NEAR(turned[i], moved[i], 0.0005);
+    }
   }
 }
 
@@ -188,7 +220,7 @@ bool view_axes(const std::string &dump, const std::string &name, double x[3], do
 }
 
 TEST(UserframeCases, TurnedFrameViewsFollowTheFrameAndTopKeepsItsOrientation) {
-  for (const char *c : {"turned-frame", "turned-rerun"}) {
+  for (const char *c : {"turned-frame", "turned-rerun", "turned-part", "turned-part-tilted"}) {
     SCOPED_TRACE(c);
     std::string dump =
         kxtest::read_file(kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/" + c + "/expected.dump");

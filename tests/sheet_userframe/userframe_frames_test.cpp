@@ -8,6 +8,7 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "sheet_builders.h"
 #include "uf_trns.h"
 #include "userframe_checks.h"
 #include "userframe_frames.h"
@@ -61,7 +62,10 @@ TEST_F(FrameBox, ANullTagAmongSolidsGivesNoBox) {
   EXPECT_EQ(lo[1], 7);
 }
 
-TEST(FrameSiteCode, TurnedAboutZMeasuresAlongTheFrameOthersTiltedAreRefused) {
+// An axis-aligned frame keeps its orientation code among 101 to 604; any
+// other measures along its own axes (101, the boxes in the frame).
+TEST(FrameSiteCode, AxisAlignedFramesKeepTheirCodesOthersMeasureAlongTheFrame) {
+  const int kOwnCode = -1;
   struct Case {
     const char *what;
     double m[9];
@@ -75,12 +79,20 @@ TEST(FrameSiteCode, TurnedAboutZMeasuresAlongTheFrameOthersTiltedAreRefused) {
       {"turned 0.5 about Z", {std::cos(kPi / 360), std::sin(kPi / 360), 0, -std::sin(kPi / 360), std::cos(kPi / 360), 0,
                               0, 0, 1},
        101},
-      {"upside down, turned 30", {c, -s, 0, -s, -c, 0, 0, 0, -1}, 0},
-      {"tilted 30 about X", {1, 0, 0, 0, c, s, 0, -s, c}, 0},
+      {"upside down keeps its own code", {1, 0, 0, 0, -1, 0, 0, 0, -1}, kOwnCode},
+      {"Z along +X keeps its own code", {0, 0, -1, 0, 1, 0, 1, 0, 0}, kOwnCode},
+      {"upside down, turned 30", {c, -s, 0, -s, -c, 0, 0, 0, -1}, 101},
+      {"tilted 30 about X", {1, 0, 0, 0, c, s, 0, -s, c}, 101},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.what);
-    EXPECT_EQ(userframe_site_code(k.m), k.code);
+    if (k.code == kOwnCode) {
+      EXPECT_NE(edm_dir_code_of_matrix(k.m), 0);
+      EXPECT_NE(edm_dir_code_of_matrix(k.m), 101);
+      EXPECT_EQ(userframe_site_code(k.m), edm_dir_code_of_matrix(k.m));
+    } else {
+      EXPECT_EQ(userframe_site_code(k.m), k.code);
+    }
   }
 }
 
