@@ -12,6 +12,7 @@
 
 #include "frame_limits.h"
 #include "planlib.h"
+#include "prog_name_unique.h"
 #include "tool_libref.h"
 #include "uf_defs.h"
 
@@ -132,9 +133,6 @@ int ask_oper_stock_value(const template_run_settings *s, const template_group_no
 
 /* ---- names ----------------------------------------------------------- */
 
-/* The wanted name, or its first numbered form that no CAM group or
-   operation of the part bears: CAV_R, CAV_R_1 ...; E05, E_6 ... */
-void make_unique_prog_name(const char *wanted, char *out, size_t size);
 /* The names that a start name gives to count groups, in order: a trailing
    number counts up with its zeros kept, a trailing letter counts up. 0
    with the message key when it cannot: "01" no letter or digit at its end,

@@ -15,7 +15,9 @@
 //   temp\kx_tool_template.prt   tools D12, D10R1, R5 (ball), DR6 (drill),
 //       TAPER_D6 (tapered mill), T_CUTTER, each with one holder section
 //   cam_kx\other_template\mr_kz_template.prt   CAM text: FIX_TEXT (contour
-//       text), PL_TEXT (planar text, depth 0.2)
+//       text), PL_TEXT (planar text, depth 0.2), both also standing in the
+//       programme root under the engraving tool ENGRAVE_R0.5, which the
+//       lettering commands read as the template tools
 //   cam_kx\other_template\ld_line_template.prt   the runner milling
 //       LD_LINE (planar milling along its boundary, profile, 0.2 a level)
 //   cam_kx\insert_template\insert_oper_template.prt   insert operations
@@ -71,6 +73,7 @@ struct Entry {
   std::vector<Param> params;
   int cutter_type = 0, cutter_subtype = 0;
   std::vector<double> holder;   // tools: diameter, length, taper (deg), corner
+  const char* tool = nullptr;   // placed operations: the tool they stand under
 };
 
 Param dbl(int index, double v) { return {index, v, false}; }
@@ -97,6 +100,14 @@ Entry mill(const char* name, double d, double r) {
               {dbl(UF_PARAM_TL_DIAMETER, d), dbl(UF_PARAM_TL_COR1_RAD, r), dbl(UF_PARAM_TL_HEIGHT, 75),
                dbl(UF_PARAM_TL_FLUTE_LN, 3 * d), num(UF_PARAM_TL_NUM_FLUTES, 2)},
               {d + 20, 40, 0, 0});
+}
+
+// The entry standing in its root (tools under the machine-tool root,
+// operations in the programme root and under the tool named).
+Entry placed(Entry e, const char* tool = nullptr) {
+  e.placed = true;
+  e.tool = tool;
+  return e;
 }
 
 // The operations the programming types offer, with a rough stock s and depth per cut z.
@@ -237,8 +248,9 @@ std::vector<TemplatePart> template_parts() {
              {28, 40, 0, 0}),
         tool("T_CUTTER", UF_CUTTER_TYPE_T, 0, {dbl(UF_PARAM_TL_DIAMETER, 20), dbl(UF_PARAM_TL_FLUTE_LN, 4)}, {40, 40, 0, 0})}},
       {"D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt",
-       {oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}),
-        oper(UF_mach_planar_text_subtype, "PL_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.2)}), mill("ENGRAVE_R0.5", 1, 0.5)}},
+       {placed(mill("ENGRAVE_R0.5", 1, 0.5)),
+        placed(oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}), "ENGRAVE_R0.5"),
+        placed(oper(UF_mach_planar_text_subtype, "PL_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.2)}), "ENGRAVE_R0.5")}},
       {"D:\\kx_conf\\cam_kx\\other_template\\ld_line_template.prt",
        {oper(UF_mach_planar_mill_subtype, "LD_LINE",
              {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 0.2), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)})}},
@@ -280,7 +292,14 @@ void make_entry(tag_t setup, const Entry& e) {
   if (e.cls == UF_CAM_OPT_STYPE_CLS_PROG) check(UF_SETUP_ask_program_root(setup, &root), where);
   if (e.cls == UF_CAM_OPT_STYPE_CLS_GEOM) check(UF_SETUP_ask_geom_root(setup, &root), where);
   if (e.cls == UF_CAM_OPT_STYPE_CLS_MTHD) check(UF_SETUP_ask_mthd_root(setup, &root), where);
+  if (e.cls == UF_CAM_OPT_STYPE_CLS_TOOL) check(UF_SETUP_ask_mct_root(setup, &root), where);
+  if (e.cls == UF_CAM_OPT_STYPE_CLS_OPER) check(UF_SETUP_ask_program_root(setup, &root), where);
   check(UF_NCGROUP_accept_member(root, object), where);
+  if (e.tool != nullptr) {
+    tag_t tool = NULL_TAG;
+    check(UF_OBJ_cycle_by_name(e.tool, &tool), where);
+    if (tool != NULL_TAG) check(UF_NCGROUP_accept_member(tool, object), where);
+  }
 }
 
 tag_t named(const char* name) {

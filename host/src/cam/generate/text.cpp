@@ -3,7 +3,14 @@
 // part's surface under the tool (contour text, by the drop-cutter).
 // Lines start at the note's origin, one under the other by the lettering's
 // size and line spacing, turned by its angle; characters follow each other
-// by their outline's width and the character spacing.
+// by their outline's width and the character spacing. The letters lie in
+// the plane of the machining frame through the note's origin, read along
+// its X axis and stand along its Y axis, so that they read right from the
+// tool's side whatever way the frame is turned (a note has no plane of its
+// own here).
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -19,8 +26,8 @@ namespace {
 constexpr double kTextDeflection = 0.002;
 
 struct Glyphs {
-  std::vector<Loop2> loops;   // absolute XY of the note's plane
-  double z = 0;               // the note's height, absolute
+  std::vector<Loop2> loops;   // XY of the machining frame
+  double z = 0;               // the note's height along the frame's Z
 };
 
 // The bytes of one code page 936 character at `at`.
@@ -32,7 +39,7 @@ std::string character_at(const std::string& text, size_t& at) {
   return out;
 }
 
-Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
+Glyphs glyphs_of(const AnnotationPayload& note, Part& part, const gp_Trsf& to_local) {
   Glyphs g;
   const UF_DRF_lettering_t* l = note.prefs ? &note.prefs->lettering.general_text : nullptr;
   double size = l && l->size > 0 ? l->size : 3.5;
@@ -44,7 +51,8 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
   int font = l ? l->font : 1;
   std::string family = font >= 1 && font <= static_cast<int>(fonts.size()) ? fonts[font - 1] : "chinesef";
   double ca = std::cos(angle), sa = std::sin(angle);
-  g.z = note.origin[2];
+  gp_Pnt origin = gp_Pnt(note.origin[0], note.origin[1], note.origin[2]).Transformed(to_local);
+  g.z = origin.Z();
   std::vector<glyph_outline_point> pts(GLYPH_OUTLINE_MAX_POINTS);
   for (size_t line = 0; line < note.lines.size(); ++line) {
     const std::string& text = note.lines[line];
@@ -72,7 +80,8 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
       x += width + spacing;
     }
   }
-  // Place the block by the note's alignment, then turn it about the origin.
+  // Place the block by the note's alignment, then turn it about the origin
+  // in the machining frame's plane.
   // Left and top keep the first line's start at the origin; the centred and
   // the right or bottom alignments take the outlines' box.
   double lo_u = 0, hi_u = 0, lo_v = 0, hi_v = 0;
@@ -89,9 +98,32 @@ Glyphs glyphs_of(const AnnotationPayload& note, Part& part) {
   for (Loop2& loop : g.loops)
     for (Pt2& p : loop) {
       double u = p.x + du, v = p.y + dv;
-      p = {note.origin[0] + u * ca - v * sa, note.origin[1] + u * sa + v * ca};
+      p = {origin.X() + u * ca - v * sa, origin.Y() + u * sa + v * ca};
     }
   return g;
+}
+
+// The shapes whose box, widened by `reach`, meets the letters' box in the
+// frame's XY.
+std::vector<TopoDS_Shape> bodies_under(const std::vector<TopoDS_Shape>& shapes, const std::vector<Glyphs>& all,
+                                       double reach) {
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (const Glyphs& g : all)
+    for (const Loop2& loop : g.loops)
+      for (const Pt2& p : loop) {
+        lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
+        hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
+      }
+  std::vector<TopoDS_Shape> out;
+  for (const TopoDS_Shape& shape : shapes) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (box.IsVoid()) continue;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    if (x1 + reach >= lo[0] && x0 - reach <= hi[0] && y1 + reach >= lo[1] && y0 - reach <= hi[1]) out.push_back(shape);
+  }
+  return out;
 }
 
 }  // namespace
@@ -103,21 +135,27 @@ std::shared_ptr<ToolPath> text_path(const Setting& s) {
     if (!session().find(t)) continue;
     const AnnotationPayload& note = annotation_of(t);
     if (note.drawing != NULL_TAG) continue;   // a note on a drawing sheet has no place on the part
-    all.push_back(glyphs_of(note, part));
+    all.push_back(glyphs_of(note, part, s.to_local));
   }
   if (all.empty()) fail(UF_err_cam_no_geometry, "the operation has no CAM text");
   double depth = param_value(s.oper, UF_PARAM_TEXT_DEPTH).dval;
   bool on_surface = s.subtype == UF_mach_contour_text_subtype && !s.part.empty();
   Surfaces m;
-  if (on_surface) m = surfaces_of(s, kTextDeflection);
+  // Only the bodies under the letters are meshed: a workpiece of many
+  // electrodes costs each text what its own electrode does.
+  Setting near = s;
+  if (on_surface) {
+    near.part = bodies_under(s.part, all, s.cutter.radius + 1);
+    if (near.part.empty()) near.part = s.part;
+    m = surfaces_of(near, kTextDeflection);
+  }
   Builder b(s);
   for (const Glyphs& g : all) {
     for (const Loop2& loop : g.loops) {
       std::vector<gp_Pnt> pts;
       for (const Pt2& p : loop) {
-        gp_Pnt q = gp_Pnt(p.x, p.y, g.z).Transformed(s.to_local);
-        double z = on_surface ? safe_height(s, m, s.part_stock, q.X(), q.Y(), s.part_box[2]) : q.Z();
-        pts.emplace_back(q.X(), q.Y(), z - depth);
+        double z = on_surface ? safe_height(near, m, s.part_stock, p.x, p.y, s.part_box[2]) : g.z;
+        pts.emplace_back(p.x, p.y, z - depth);
       }
       const gp_Pnt& first = pts.front();
       b.enter(first.X(), first.Y(), first.Z() + depth + 1, first.Z());

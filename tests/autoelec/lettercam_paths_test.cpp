@@ -1,0 +1,328 @@
+// The CAM lettering commands run by kxrun on real parts, and their paths
+// read back: the electrodes' FIX_TEXT operations cut every point on the
+// engraved base face exactly the text depth deep, take the time their
+// lengths give at the library's feeds and post to NC blocks that are their
+// moves; the insert's PL_TEXT cuts in the face's plane inside its note and
+// the template letters sink into the insert by the depth asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kx_path.h"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_cam.h"
+#include "uf_cam_output.h"
+#include "uf_csys.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_param.h"
+#include "uf_part.h"
+
+namespace {
+
+std::string scenario(const std::string& c, const std::string& file) {
+  return kxtest::source_dir() + "/tests/scenarios/" + c + "/" + file;
+}
+
+tag_t named(const char* name, int type) {
+  tag_t t = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG) {
+    int ty = 0, st = 0;
+    UF_OBJ_ask_type_and_subtype(t, &ty, &st);
+    if (ty == type) return t;
+  }
+  return NULL_TAG;
+}
+
+double feed_of(tag_t oper, int index) {
+  UF_PARAM_feedrate_t f;
+  std::memset(&f, 0, sizeof f);
+  UF_PARAM_ask_subobj_ptr_value(oper, index, &f);
+  return f.value;
+}
+
+std::string note_text(tag_t note) {
+  int n = 0;
+  char** lines = nullptr;
+  if (UF_DRF_ask_note_text(note, &n, &lines) != 0 || n < 1) return "";
+  std::string s = lines[0];
+  UF_free_string_array(n, lines);
+  return s;
+}
+
+// The face of the body that carries the string attribute.
+tag_t marked_face(tag_t body, const char* title) {
+  for (tag_t f : kxfix::faces_of(body)) {
+    int type = 0;
+    if (UF_ATTR_find_attribute(f, UF_ATTR_string, title, &type) == 0 && type != 0) return f;
+  }
+  return NULL_TAG;
+}
+
+// The positions of an NC programme's motion blocks (modal words carried
+// over), from the first block that sets all three.
+std::vector<std::array<double, 3>> nc_positions(const std::string& text) {
+  std::vector<std::array<double, 3>> out;
+  double at[3] = {0, 0, 0};
+  bool set[3] = {false, false, false};
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    bool moved = false;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      int k = w[0] == 'X' ? 0 : w[0] == 'Y' ? 1 : w[0] == 'Z' ? 2 : -1;
+      if (k < 0 || w.size() < 2) continue;
+      at[k] = std::atof(w.c_str() + 1);
+      set[k] = moved = true;
+    }
+    if (moved && set[0] && set[1] && set[2]) out.push_back({at[0], at[1], at[2]});
+  }
+  return out;
+}
+
+// A point in the frame of origin and matrix rows X, Y, Z.
+std::array<double, 3> in_frame(const double p[3], const double origin[3], const double m[9]) {
+  double d[3] = {p[0] - origin[0], p[1] - origin[1], p[2] - origin[2]};
+  return {m[0] * d[0] + m[1] * d[1] + m[2] * d[2], m[3] * d[0] + m[4] * d[1] + m[5] * d[2],
+          m[6] * d[0] + m[7] * d[1] + m[8] * d[2]};
+}
+
+// The end of the operation's first cut.
+const double* deepest_cut(tag_t oper) {
+  static double at[3];
+  int n = 0;
+  KX_PATH_ask_motion_count(oper, &n);
+  for (int i = 0; i < n; ++i) {
+    KX_PATH_motion_t mo;
+    if (KX_PATH_ask_motion(oper, i, &mo) == 0 && mo.kind == KX_PATH_cut) {
+      std::memcpy(at, mo.end, sizeof at);
+      break;
+    }
+  }
+  return at;
+}
+
+struct Paths {
+  kxtest::TempDir dir;
+  std::string conf, out;
+};
+
+// The workflow's E1 and E2 (bases 6 wider than their heads) engraved by the
+// main case's answers, the texts with their spark gaps.
+void engrave_workflow_electrodes(Paths& p) {
+  p.conf = p.dir.file("conf");
+  ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + p.conf + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("sed -i 's/^base_x_and_y_wide_offset:.*/base_x_and_y_wide_offset: 6/' '" + p.conf +
+                         "/config.def'").c_str()),
+            0);
+  ASSERT_EQ(std::system(("sed -i 's/^require_elec_space:.*/require_elec_space: 1/' '" + p.conf +
+                         "/config_cam.def'").c_str()),
+            0);
+  std::string start = p.dir.file("start.prt");
+  p.out = p.dir.file("out.prt");
+  std::string commands = kxtest::build_dir() + "/commands";
+  kxtest::RunResult w = kxtest::run_kxrun({"--commands", commands, "--conf", p.conf, "--part",
+                                           kxtest::source_dir() + "/samples/insert.prt", "--answers",
+                                           scenario("engrave_toolpath_setup/main", "prepare.answers"), "--save",
+                                           start, "workflow_step_driver", "workflow_step_driver",
+                                           "engrave_toolpath_setup"});
+  ASSERT_EQ(w.exit_code, 0) << w.out << w.err;
+  kxtest::RunResult e = kxtest::run_kxrun({"--commands", commands, "--conf", p.conf, "--app", "cam", "--part", start,
+                                           "--answers", scenario("engrave_toolpath_setup/main", "answers"), "--save",
+                                           p.out, "engrave_toolpath_setup"});
+  ASSERT_EQ(e.exit_code, 0) << e.out << e.err;
+}
+
+TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
+  Paths p;
+  engrave_workflow_electrodes(p);
+  if (HasFatalFailure()) return;
+  kxtest::fresh_session("x.prt", p.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(p.out));
+
+  // MCS_KX_0: Z along -Z, its clearance plane 20 below the electrodes.
+  tag_t mcs = named("MCS_KX_0", UF_machining_geometry_grp_type), csys = NULL_TAG, matrix = NULL_TAG;
+  ASSERT_NE(mcs, NULL_TAG);
+  ASSERT_EQ(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys), 0);
+  double origin[3], m[9], point[3], normal[3];
+  ASSERT_EQ(UF_CSYS_ask_csys_info(csys, &matrix, origin), 0);
+  ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, m), 0);
+  EXPECT_NEAR(m[8], -1, 1e-9);
+  ASSERT_EQ(UF_CAM_ask_clear_plane_data(mcs, point, normal), 0);
+  EXPECT_NEAR(point[2], -5, 1e-6);
+  EXPECT_NEAR(normal[2], -1, 1e-9);
+
+  // The notes carry the chosen font (chinesef); the part keeps its own.
+  int chosen = 0, fonts = 0;
+  ASSERT_EQ(UF_UGFONT_ask_font_count(&fonts), 0);
+  for (int i = 1; i <= fonts; ++i) {
+    char font[UF_UGFONT_NAME_BUFSIZE] = "";
+    if (UF_UGFONT_ask_font_name(i, font) == 0 && std::string(font) == "chinesef") chosen = i;
+  }
+  ASSERT_GT(chosen, 0);
+  UF_DRF_lettering_preferences_t own;
+  ASSERT_EQ(UF_DRF_ask_lettering_preferences(&own), 0);
+  EXPECT_NE(own.general_text.font, chosen);
+
+  // The R1 tool of the second library: speed 15000, feeds 1500 approach,
+  // 800 engage, 1000 first cut, 1200 cut, 5000 retract.
+  struct Row {
+    const char* oper;
+    const char* electrode;
+    const char* text;
+  } rows[] = {{"FIX_TEXT_R", "E1", "E1-R-0.2"},
+              {"FIX_TEXT_R1", "E2", "E2-R-0.2"},
+              {"FIX_TEXT_F", "E1", "E1-F-0.05"},
+              {"FIX_TEXT_F1", "E2", "E2-F-0.05"}};
+  tag_t setup = NULL_TAG;
+  ASSERT_EQ(UF_SETUP_ask_setup(&setup), 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.oper);
+    tag_t oper = named(r.oper, UF_machining_operation_type);
+    ASSERT_NE(oper, NULL_TAG);
+    // under the program root (RADIO_22 = 0), not its null group
+    tag_t group = NULL_TAG, root = NULL_TAG;
+    ASSERT_EQ(UF_OPER_ask_program_group(oper, &group), 0);
+    ASSERT_EQ(UF_SETUP_ask_program_root(setup, &root), 0);
+    EXPECT_EQ(group, root);
+    int count = 0;
+    tag_t* notes = nullptr;
+    ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(note_text(notes[0]), r.text);
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+    ASSERT_EQ(UF_DRF_ask_object_preferences(notes[0], mpi, mpr, rad, dia), 0);
+    EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_FONT], chosen);
+    UF_free(notes);
+    double depth = 0, speed = 0;
+    UF_PARAM_ask_double_value(oper, UF_PARAM_TEXT_DEPTH, &depth);
+    UF_PARAM_ask_double_value(oper, UF_PARAM_SPINDLE_RPM, &speed);
+    EXPECT_DOUBLE_EQ(depth, 0.05);
+    EXPECT_DOUBLE_EQ(speed, 15000);
+    EXPECT_DOUBLE_EQ(feed_of(oper, UF_PARAM_FEED_CUT), 1200);
+    EXPECT_DOUBLE_EQ(feed_of(oper, UF_PARAM_FEED_ENGAGE), 800);
+
+    // The engraved face: the electrode's base face towards its head, which
+    // the tool meets coming up from below.
+    tag_t electrode = named(r.electrode, UF_solid_type);
+    ASSERT_NE(electrode, NULL_TAG);
+    tag_t face = marked_face(electrode, "ELEC_BASE_EDM_FACE");
+    ASSERT_NE(face, NULL_TAG);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+    const double face_z = box[2];
+    int motions = 0, cuts = 0;
+    ASSERT_EQ(KX_PATH_ask_motion_count(oper, &motions), 0);
+    for (int i = 0; i < motions; ++i) {
+      KX_PATH_motion_t mo;
+      ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
+      if (mo.kind != KX_PATH_cut) continue;
+      ++cuts;
+      // exactly the text depth into the base, never deeper
+      EXPECT_NEAR(mo.end[2], face_z + 0.05, 1e-6) << "cut " << i;
+      double on_face[3] = {mo.end[0], mo.end[1], face_z};
+      int status = 0;
+      ASSERT_EQ(UF_MODL_ask_point_containment(on_face, face, &status), 0);
+      EXPECT_EQ(status, 1) << "cut " << i << " at " << mo.end[0] << " " << mo.end[1] << " is off the base face";
+    }
+    EXPECT_GT(cuts, 20);
+
+    // The time is the path's lengths over the library's feeds.
+    KX_PATH_figures_t f;
+    ASSERT_EQ(KX_PATH_ask_figures(oper, &f), 0);
+    double minutes = f.length[KX_PATH_rapid] / f.rapid_feed + f.length[KX_PATH_approach] / 1500 +
+                     f.length[KX_PATH_departure] / 1500 + f.length[KX_PATH_engage] / 800 +
+                     (f.length[KX_PATH_cut] + f.length[KX_PATH_stepover]) / 1200 + f.length[KX_PATH_retract] / 5000;
+    EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
+
+    // Posted through the set-up's posting call: the NC moves are the path
+    // in the MCS, down to the text depth and ending where the path ends.
+    std::string nc = p.dir.file(std::string(r.oper) + ".nc");
+    ASSERT_EQ(UF_SETUP_generate_program(setup, oper, "MILL_3_AXIS", nc.c_str(), 1), 0);
+    std::string text = kxtest::read_file(nc);
+    std::vector<std::array<double, 3>> blocks = nc_positions(text);
+    ASSERT_GT(blocks.size(), static_cast<size_t>(cuts / 2)) << text;
+    KX_PATH_motion_t last;
+    ASSERT_EQ(KX_PATH_ask_motion(oper, motions - 1, &last), 0);
+    std::array<double, 3> end = in_frame(last.end, origin, m), deepest = in_frame(deepest_cut(oper), origin, m);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(blocks.back()[k], end[k], 0.0011) << text;
+    double lowest = 1e9;
+    for (const auto& b : blocks) lowest = std::min(lowest, b[2]);
+    EXPECT_NEAR(lowest, deepest[2], 0.0011) << text;
+  }
+}
+
+TEST(InsertLetteringPaths, PlanarTextInTheFaceAndLettersAtTheDepth) {
+  kxtest::TempDir dir;
+  std::string out = dir.file("out.prt");
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--app", "cam", "--part",
+                                           kxtest::source_dir() + "/samples/insert.prt", "--answers",
+                                           scenario("insert_lettering_toolpath/main", "answers"), "--save", out,
+                                           "insert_lettering_toolpath"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  kxtest::fresh_session("x.prt");
+  ASSERT_TRUE(kxfix::open_as_display_part(out));
+  tag_t insert = named("INSERT", UF_solid_type);
+  ASSERT_NE(insert, NULL_TAG);
+  // The letters reach 0.2 into the top face (z 40) and no deeper.
+  double lowest = 40;
+  int letter_faces = 0;
+  for (tag_t f : kxfix::faces_of(insert)) {
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(f, box), 0);
+    if (box[2] > 39 && box[2] < 40 - 1e-6) {
+      lowest = std::min(lowest, box[2]);
+      ++letter_faces;
+    }
+  }
+  EXPECT_GT(letter_faces, 10);
+  EXPECT_NEAR(lowest, 39.8, 1e-6);
+  EXPECT_LT(kxfix::volume_of(insert), 313964.389 - 0.1);
+
+  tag_t oper = named("PL_TEXT", UF_machining_operation_type), group = NULL_TAG, xform = NULL_TAG;
+  ASSERT_NE(oper, NULL_TAG);
+  ASSERT_EQ(UF_OPER_ask_program_group(oper, &group), 0);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  UF_OBJ_ask_name(group, name);
+  EXPECT_STREQ(name, "LETTER");
+  ASSERT_EQ(UF_PARAM_ask_tag_value(oper, UF_PARAM_FLOOR_PLANE, &xform), 0);
+  EXPECT_NE(xform, NULL_TAG);
+  int count = 0;
+  tag_t* notes = nullptr;
+  ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(note_text(notes[0]), "A-1");
+  UF_free(notes);
+  // Every cut in the face's plane, the template's depth 0.2 under the note,
+  // inside the note's box: three letters of size 3 from the site, the
+  // outlines reaching the font's ascent (7/6 of the size) above it.
+  int motions = 0, cuts = 0;
+  ASSERT_EQ(KX_PATH_ask_motion_count(oper, &motions), 0);
+  for (int i = 0; i < motions; ++i) {
+    KX_PATH_motion_t mo;
+    ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
+    if (mo.kind != KX_PATH_cut) continue;
+    ++cuts;
+    EXPECT_NEAR(mo.end[2], 39.8, 1e-6);
+    EXPECT_GE(mo.end[0], 60 - 1e-6);
+    EXPECT_LE(mo.end[0], 60 + 3 * 3.0);
+    EXPECT_GE(mo.end[1], 7.5 - 1e-6);
+    EXPECT_LE(mo.end[1], 7.5 + 3.5 + 1e-6);
+  }
+  EXPECT_GT(cuts, 10);
+}
+
+}  // namespace
