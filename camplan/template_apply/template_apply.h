@@ -180,6 +180,16 @@ int create_from_side_start_point_objects(template_run *run);
 /* Builds the operations of the whole tree (all 1) or of the given nodes
    (all 0) and calculates them unless the run says not to. */
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count);
+/* Stocks, bottom cut level and (TOGGLE_29) cutting data of the node's
+   operation computed again from the run's current settings by the keyword
+   of its name, as generation would give them. 0 for a node without an
+   operation or not in the tree, and after a message when the MCS is
+   missing or tilted or an EDM operation's electrode is no longer listed;
+   stocks set before a failure stay. */
+int reset_oper_stock_and_cut_dept(template_run *run, template_oper_node *node);
+/* The reset of every operation of the tree that exists, in tree order; each
+   is marked changed so that the next calculation takes it. */
+int reset_all_oper_stock_and_cut_depth(template_run *run);
 /* Frees what the run holds (trees, tools, records, classes, electrodes). */
 void free_template_run(template_run *run);
 

@@ -442,6 +442,14 @@ int kind_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data)
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* A stock changed: operations already made take the new stocks. */
+int stock_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  read_template_run_settings(dialog_id);
+  refresh_template_oper_rows(dialog_id);
+  reset_all_oper_stock_and_cut_depth(&g_run.tpl);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 int check_blocks_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_INT_34,
                        MY_dlg_ask_int(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_TOGGLE_35));
@@ -690,6 +698,10 @@ const MY_dialog_item kMainItems[] = {
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_8, UF_STYLER_VALUE_CHANGED_CB, kind_toggled},
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_10, UF_STYLER_VALUE_CHANGED_CB, kind_toggled},
     {TOOLPATH_TEMPLATE_APPLY_STR_10, UF_STYLER_ACTIVATE_CB, start_name_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_5, UF_STYLER_ACTIVATE_CB, stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_7, UF_STYLER_ACTIVATE_CB, stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_9, UF_STYLER_ACTIVATE_CB, stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_11, UF_STYLER_ACTIVATE_CB, stock_entered},
     {TOOLPATH_TEMPLATE_APPLY_OPTION_28, UF_STYLER_ACTIVATE_CB, tool_library_chosen},
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_35, UF_STYLER_VALUE_CHANGED_CB, check_blocks_toggled},
     {TOOLPATH_TEMPLATE_APPLY_BLO_59, UF_STYLER_ACTIVATE_CB, background_buttons},
