@@ -150,6 +150,27 @@ int move_obj_to_ncgrou(tag_t group, tag_t object);
    refused move undoes the ordering (0). */
 int order_cam_objects_by_tree(const template_prog_group_node *tree);
 
+/* ---- rows, points, files --------------------------------------------- */
+
+/* first, then blanks so that second ends at column width (two blanks when
+   both do not fit), then second; cut to size. */
+void pad_join_columns(const char *first, const char *second, char *out, size_t size, int width);
+
+/* A node of a point list (malloc'd), absolute coordinates. */
+typedef struct tpl_point_node {
+  double point[3];
+  struct tpl_point_node *next;
+} tpl_point_node;
+
+/* Hidden points (layer 253, blanked) at the list's first 100 points; their
+   tags in tags (room for 100), their number in *count. */
+int create_start_points(const tpl_point_node *points, int *count, tag_t *tags);
+/* Frees every node of the list. */
+void free_point_list(tpl_point_node *points);
+/* 1 after copying the whole file; 0 after a line on the standard output,
+   with no destination left behind when the writing failed. */
+int copy_file_bytes(const char *from, const char *to);
+
 /* ---- the run --------------------------------------------------------- */
 
 typedef struct template_run {
@@ -190,6 +211,12 @@ int reset_oper_stock_and_cut_dept(template_run *run, template_oper_node *node);
 /* The reset of every operation of the tree that exists, in tree order; each
    is marked changed so that the next calculation takes it. */
 int reset_all_oper_stock_and_cut_depth(template_run *run);
+/* The generation report in the listing window: every programme group the
+   kind toggles show, its groups and operations, an operation made with its
+   stocks, tool Z offset, tools, depth per cut, stepover, speed, cut feed
+   and holder. 0 when the catalogue lacks the header. */
+int report_ope(const template_run *run);
+
 /* Frees what the run holds (trees, tools, records, classes, electrodes). */
 void free_template_run(template_run *run);
 

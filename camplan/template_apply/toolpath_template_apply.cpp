@@ -548,8 +548,13 @@ int calculate_selected(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
 }
 
 int background_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
-  if (!data || data->value.integer != 1) return UF_UI_CB_CONTINUE_DIALOG;
+  if (!data) return UF_UI_CB_CONTINUE_DIALOG;
   read_template_run_settings(dialog_id);
+  if (data->value.integer == 0) {
+    report_ope(&g_run.tpl);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (data->value.integer != 1) return UF_UI_CB_CONTINUE_DIALOG;
   if (g_settings.toggle_39 && !g_run.edit_mode && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   if (!post_backstage_cal(&g_run.tpl)) return UF_UI_CB_CONTINUE_DIALOG;
   next_after_handoff();

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kxtest.hpp"
 #include "template_apply.h"
 #include "uf_cam.h"
+#include "uf_curve.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_part.h"
@@ -323,7 +326,9 @@ TEST(StockReset, FaceAndPlanarRowsFollowTheirKeyword) {
       EXPECT_NEAR(part, c.part, 1e-9) << "pass " << pass;
       EXPECT_NEAR(floor_stock, c.floor_stock, 1e-9) << "pass " << pass;
       EXPECT_EQ(on, c.offset_on) << "pass " << pass;
-      if (c.offset_on) EXPECT_NEAR(offset, c.offset, 1e-9) << "pass " << pass;
+      if (c.offset_on) {
+        EXPECT_NEAR(offset, c.offset, 1e-9) << "pass " << pass;
+      }
       EXPECT_EQ(o.changed, 1);
     }
   }
@@ -351,6 +356,47 @@ TEST(StockReset, NeedsAnAlignedFrame) {
   run.mcs = oper, run.mcs_code = 0;
   EXPECT_EQ(reset_oper_stock_and_cut_dept(&run, &o), 0);
   EXPECT_NE(messages().find("轴不一致"), std::string::npos) << messages();
+}
+
+// Start points: one hidden point (layer 253, blanked) per node, at most 100.
+TEST(StartPoints, TheFirstHundredPointsOfTheListBecomeHiddenPoints) {
+  kxtest::fresh_session("points.prt");
+  tpl_point_node *list = nullptr, **tail = &list;
+  for (int i = 0; i < 120; i++) {
+    auto *n = static_cast<tpl_point_node *>(std::calloc(1, sizeof(tpl_point_node)));
+    n->point[0] = i, n->point[1] = -i, n->point[2] = 5;
+    *tail = n, tail = &n->next;
+  }
+  tag_t tags[100];
+  int count = -1;
+  ASSERT_EQ(create_start_points(list, &count, tags), 1);
+  EXPECT_EQ(count, 100);
+  double at[3];
+  ASSERT_EQ(UF_CURVE_ask_point_data(tags[99], at), 0);
+  EXPECT_EQ(at[0], 99);
+  EXPECT_EQ(at[1], -99);
+  UF_OBJ_disp_props_t props;
+  ASSERT_EQ(UF_OBJ_ask_display_properties(tags[0], &props), 0);
+  EXPECT_EQ(props.layer, 253);
+  EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
+  free_point_list(list);
+  ASSERT_EQ(create_start_points(nullptr, &count, tags), 1);
+  EXPECT_EQ(count, 0);
+}
+
+// The byte copy: whole files (an empty one too) and a missing source.
+TEST(CopyFileBytes, CopiesEveryByteAndRefusesAMissingSource) {
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir.file("temp"));
+  kxtest::fresh_session("copy.prt", dir.path);
+  std::string bytes("\x00\x01\r\n\x1a\xff tail", 10);
+  for (const std::string &content : {std::string(), bytes}) {
+    kxtest::write_file(dir.file("temp/from.bin"), content);
+    EXPECT_EQ(copy_file_bytes("D:\\kx_conf\\temp\\from.bin", "D:\\kx_conf\\temp\\to.bin"), 1);
+    EXPECT_EQ(kxtest::read_file(dir.file("temp/to.bin")), content);
+  }
+  EXPECT_EQ(copy_file_bytes("D:\\kx_conf\\temp\\none.bin", "D:\\kx_conf\\temp\\to2.bin"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("temp/to2.bin")));
 }
 
 }  // namespace
