@@ -26,7 +26,10 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_param.h"
+#include "uf_part.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
+#include "call_report.h"
 
 namespace {
 
@@ -557,14 +560,84 @@ int create_from_side_start_point_objects(template_run *run) {
   return 1;
 }
 
+static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
+                            std::vector<tag_t> *calc_out);
+
+namespace {
+
+// The tags a build may fill: what was still empty before it, so that a build
+// taken back leaves the tree as it found it.
+struct BuildSlots {
+  std::vector<tag_t *> empty;
+  tag_t mcs, workpiece;
+  int front_count, side_count;
+};
+
+BuildSlots note_empty_slots(template_run *run) {
+  BuildSlots b{{}, run->mcs, run->workpiece, run->front_count, run->side_count};
+  for (template_prog_group_node *p = run->tree; p; p = p->next) {
+    if (p->tag == NULL_TAG) b.empty.push_back(&p->tag);
+    for (template_group_node *g = p->groups; g; g = g->next) {
+      if (g->tag == NULL_TAG) b.empty.push_back(&g->tag);
+      for (template_oper_node *o = g->opers; o; o = o->next)
+        if (o->tag == NULL_TAG) b.empty.push_back(&o->tag);
+    }
+  }
+  return b;
+}
+
+bool nothing_built(const template_run *run) {
+  if (run->mcs != NULL_TAG || run->workpiece != NULL_TAG || run->front_count > 0 || run->side_count > 0) return false;
+  for (const template_prog_group_node *p = run->tree; p; p = p->next)
+    if (p->tag != NULL_TAG) return false;
+  return true;
+}
+
+void forget_undone_objects(template_run *run, const BuildSlots &b) {
+  for (tag_t *slot : b.empty) *slot = NULL_TAG;
+  run->mcs = b.mcs;
+  run->workpiece = b.workpiece;
+  run->front_count = b.front_count;
+  run->side_count = b.side_count;
+}
+
+}  // namespace
+
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count) {
+  // A build that meets a failed host call (already in the listing) or stops
+  // half way is taken back whole: no half-built operation stays.
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
+  BuildSlots slots = note_empty_slots(run);
+  // Before the pass's first build the part holds only what the template
+  // step prepared (the set-up): a failed first build takes that back too,
+  // and the next build prepares it again.
+  if (run->start_mark != 0 && nothing_built(run)) mark = run->start_mark;
+  int failures = MY_reported_call_failures();
+  std::vector<tag_t> calc;
+  int built = build_operations(run, all, selected, selected_count, &calc);
+  if (!built || MY_reported_call_failures() != failures) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+    forget_undone_objects(run, slots);
+    UF_CALL(UF_UI_ONT_refresh());
+    if (built) tpl_message("apply_cal_05:");
+    return 0;
+  }
+  if (!run->no_calculation) calculate(calc);
+  order_cam_objects_by_tree(run->tree);
+  return 1;
+}
+
+static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
+                            std::vector<tag_t> *calc_out) {
+  std::vector<tag_t> &calc = *calc_out;
   UF_DISP_refresh();
+  ensure_cam_setup(UF_PART_ask_display_part());
   if (!create_static_mcs_and_workpiec(run)) return 0;
   if (!create_from_side_start_point_objects(run)) return 0;
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   UF_CALL(UF_SETUP_ask_program_root(setup, &root));
-  std::vector<tag_t> calc;
   const template_run_settings &s = run->settings;
   if (all) {
     const int kind_on[4] = {s.toggle_4, s.toggle_6, s.toggle_8, s.toggle_10};
@@ -599,8 +672,6 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
       dispatch(run, p, g, found, &calc);
     }
   }
-  if (!run->no_calculation) calculate(calc);
-  order_cam_objects_by_tree(run->tree);
   return 1;
 }
 

@@ -91,6 +91,9 @@ int tpl_name_is_usable(const char *name, int is_oper);
    was. */
 int get_template_group_and_ope(const char *template_file, int edit_mode, template_prog_group_node **tree,
                                template_prog_group_node **insert_groups, template_prog_group_node **insert_opers);
+/* A CAM set-up on the part when it has none, made from the type "TT" when
+   the session has it (else its first type). */
+void ensure_cam_setup(tag_t part);
 /* Frees a tree with its nodes' records and arrays; *tree null. */
 void free_template_tree(template_prog_group_node **tree);
 /* Look-ups by name, without regard to case, in tree order. */
@@ -190,6 +193,7 @@ typedef struct template_run {
   double release;
   int no_calculation;
   int handed_over;
+  int start_mark;                        /* undo mark of the pass's start, or 0 */
 } template_run;
 
 /* Analyses the electrodes, makes MCS_KX_0 and WORKPIECE_KX once per run and
@@ -199,7 +203,9 @@ int create_static_mcs_and_workpiec(template_run *run);
    objects, made once per run. */
 int create_from_side_start_point_objects(template_run *run);
 /* Builds the operations of the whole tree (all 1) or of the given nodes
-   (all 0) and calculates them unless the run says not to. */
+   (all 0) and calculates them unless the run says not to. A build that
+   stops or meets a failed host call is taken back whole (to the pass's
+   start when it was the pass's first build), with a message; 0. */
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count);
 /* Stocks, bottom cut level and (TOGGLE_29) cutting data of the node's
    operation computed again from the run's current settings by the keyword
