@@ -336,6 +336,61 @@ int FACE_AL(const GenCall &c) {
   return record_and_offer(c, oper, "FACE_AL_16:") ? 1 : 0;
 }
 
+// The floor stock of an EDM-level face operation: 0 for finish, 0.1 for
+// rough and middle, by the operation's kind else its group's; a group of
+// another kind too gives the dialog stock.
+double floor_by_level(const GenCall &c, double s) {
+  int kind = c.node->kind >= TPL_ROUGH && c.node->kind <= TPL_FINISH ? c.node->kind : c.group->kind;
+  if (kind == TPL_FINISH) return 0;
+  if (kind == TPL_ROUGH || kind == TPL_MIDDLE) return 0.1;
+  return s;
+}
+
+// FACE_ED and FACE_BO: one face milling on the shared workpiece bounded by
+// the electrodes' EDM faces (top false) or the faces their bases stand on.
+int face_bounded(const GenCall &c, bool top) {
+  const char *k01 = top ? "FACE_BO_01:" : "FACE_ED_01:", *k02 = top ? "FACE_BO_02:" : "FACE_ED_02:";
+  if (!top && c.run->settings.radio_1 == 1) return 0;
+  if (!mcs_aligned(c, k01, k02)) return 0;
+  if (!c.run->elec_list) return 0;
+  std::vector<tag_t> faces;
+  for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
+    const cam_elec_data &d = e->elec_data;
+    if (!check_dir_code_axis(c.run->mcs_code, d.elec_dir)) continue;
+    if (top) {
+      if (d.elec_top_face != NULL_TAG) faces.push_back(d.elec_top_face);
+    } else if (!d.whole_solid && d.elec_edm_face != NULL_TAG) {
+      faces.push_back(d.elec_edm_face);
+    }
+  }
+  if (faces.empty()) return 0;
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
+  if (oper == NULL_TAG) return 0;
+  UF_CAMBND_boundary_data_t data;
+  set_bound_matrix_from_mcs(c.run->workpiece, &data);
+  for (tag_t f : faces) UF_CALL(UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, f, &data));
+  double s = 0;
+  StockSource from = stock_of(c, &s);
+  if (from == kTemplate) add_template_stock(c, oper);
+  else if (from == kDialog) set_oper_part_floor_stock(oper, s, top ? 0.0 : floor_by_level(c, s));
+  if (name_has(c.node, "-Z")) {
+    double f = 0;
+    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+    f += marker_number(c.node, "-Z");
+    if (f < 0 && !top) set_tool_z_offset(oper, f);
+    if (f < 0) f = 0;
+    UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
+  }
+  check_and_set_face_bland_stoc(oper, top ? 2.0 : 0.2);
+  default_start_points(c, oper);
+  apply_cut_data(c, oper, tool);
+  return record_and_offer(c, oper, top ? "FACE_BO_16:" : "FACE_ED_16:") ? 1 : 0;
+}
+
+int FACE_ED(const GenCall &c) { return face_bounded(c, false); }
+int FACE_BO(const GenCall &c) { return face_bounded(c, true); }
+
 int FIX_angl(const GenCall &c) {
   if (c.face_count == 0) return 1;
   tag_t tool = NULL_TAG;
@@ -401,7 +456,7 @@ bool choose(const template_oper_node *n, const face_angle_record &classes, int u
   static const Keyword fixed[] = {{"FIX_0_45", FIX_angl, 4},  {"FIX_00_45", FIX_angl, 5},  {"FIX_0_60", FIX_angl, 1},
                                   {"FIX_00_60", FIX_angl, 2}, {"FIX_0_90", FIX_angl, 7},  {"FIX_00_90", FIX_angl, 8},
                                   {"FIX_DEF_ANG", FIX_angl, 10}, {"FIX_SEL_SUR", nullptr, -1}, {"FIX_TEXT", FIX_TEX, -1}};
-  static const Keyword face[] = {{"FACE_ALL", FACE_AL, 0}, {"FACE_EDM", nullptr, -1}, {"FACE_BOT", nullptr, -1}};
+  static const Keyword face[] = {{"FACE_ALL", FACE_AL, 0}, {"FACE_EDM", FACE_ED, -1}, {"FACE_BOT", FACE_BO, -1}};
   const Keyword *col = nullptr;
   size_t count = 0;
   Keyword fallback = {nullptr, nullptr, -1};
