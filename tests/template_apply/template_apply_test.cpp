@@ -1,8 +1,9 @@
 // Template programming's rules: kinds and stocks read from names, names a
 // row can carry, the dialog stock of an operation, the group names counted
 // from a start name, free CAM names, the _temp name of a handed-over part,
-// and the template tree read from a template part (names that repeat or
-// hold a blank refused).
+// the template tree read from a template part (names that repeat or hold a
+// blank refused), the stock reset of face and planar rows, start points
+// and the byte copy.
 #include <gtest/gtest.h>
 
 #include <cstdio>
