@@ -496,8 +496,26 @@ void dispatch(template_run *run, template_prog_group_node *p, template_group_nod
 bool create_group(template_run *run, const char *name, tag_t parent, tag_t *tag) {
   if (*tag != NULL_TAG) return true;
   (void)run;
+  if (!name || !name[0]) {
+    tpl_message("create_nc_prog_grou_01:");
+    return false;
+  }
+  if (parent == NULL_TAG) {
+    tpl_message("create_nc_prog_grou_08:");
+    return false;
+  }
+  // Group names hold at most 30 bytes, cut between characters (a
+  // double-byte character is kept whole or left out).
+  size_t keep = 0;
+  for (size_t i = 0; name[i];) {
+    size_t width = static_cast<unsigned char>(name[i]) >= 0x81 && name[i + 1] ? 2 : 1;
+    if (i + width > 30) break;
+    i += width, keep = i;
+  }
+  char wanted[31];
+  std::snprintf(wanted, sizeof wanted, "%.*s", static_cast<int>(keep), name);
   char unique[UF_OBJ_NAME_BUFSIZE];
-  make_unique_prog_name(name, unique, sizeof unique);
+  make_unique_prog_name(wanted, unique, sizeof unique);
   tag_t made = NULL_TAG;
   if (UF_CALL(UF_NCPROG_create("TT", "PROGRAM", &made)) != 0 || made == NULL_TAG) return false;
   if (!call_program_folder_titler(made, unique)) MY_show_message("设定NC组群名称失败.");
