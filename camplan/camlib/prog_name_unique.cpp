@@ -4,6 +4,7 @@
 #include "prog_name_unique.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "uf_obj.h"
@@ -19,16 +20,23 @@ static int taken(const char *name) {
   return 0;
 }
 
+static int is_digit(char c) { return c >= '0' && c <= '9'; }
+
 void make_unique_prog_name(const char *base, char *name, size_t size) {
-  snprintf(name, size, "%s", base ? base : "");
+  const char *wanted = base ? base : "";
+  snprintf(name, size, "%s", wanted);
   if (!taken(name)) return;
+  // The numbered forms count on from the wanted name's own trailing number:
+  // CAV_R gives CAV_R_1, E05 gives E_6, 12 gives 13.
   char stem[UF_OBJ_NAME_BUFSIZE * 2];
-  snprintf(stem, sizeof stem, "%s", base);
+  snprintf(stem, sizeof stem, "%s", wanted);
   size_t n = strlen(stem);
-  while (n > 0 && stem[n - 1] >= '0' && stem[n - 1] <= '9') stem[--n] = '\0';
-  if (n == 0 || stem[n - 1] != '_') snprintf(stem + n, sizeof stem - n, "_");
-  for (int counter = 1; counter < 1000000; ++counter) {
-    snprintf(name, size, "%s%d", stem, counter);
+  while (n > 0 && is_digit(stem[n - 1])) --n;
+  long counter = is_digit(stem[n]) ? atol(stem + n) : 0;
+  stem[n] = '\0';
+  if (n > 0 && stem[n - 1] != '_') snprintf(stem + n, sizeof stem - n, "_");
+  for (long tries = 0; tries < 1000000; ++tries) {
+    snprintf(name, size, "%s%ld", stem, ++counter);
     if (!taken(name)) return;
   }
 }

@@ -10,7 +10,8 @@ KX_BEGIN_C
 
 /* The base when no operation (type 100) or program or method group (121)
    bears it; else the base without its trailing number, with "_" (kept when
-   it ends in one) and the first number from 1 up that makes it free. */
+   it ends in one; none for a base of digits alone) and the first number past
+   that trailing number (0 when none) that makes it free: E05 gives E_6. */
 void make_unique_prog_name(const char *base, char *name, size_t size);
 
 KX_END_C

@@ -26,7 +26,10 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_param.h"
+#include "uf_part.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
+#include "call_report.h"
 
 namespace {
 
@@ -333,6 +336,61 @@ int FACE_AL(const GenCall &c) {
   return record_and_offer(c, oper, "FACE_AL_16:") ? 1 : 0;
 }
 
+// The floor stock of an EDM-level face operation: 0 for finish, 0.1 for
+// rough and middle, by the operation's kind else its group's; a group of
+// another kind too gives the dialog stock.
+double floor_by_level(const GenCall &c, double s) {
+  int kind = c.node->kind >= TPL_ROUGH && c.node->kind <= TPL_FINISH ? c.node->kind : c.group->kind;
+  if (kind == TPL_FINISH) return 0;
+  if (kind == TPL_ROUGH || kind == TPL_MIDDLE) return 0.1;
+  return s;
+}
+
+// FACE_ED and FACE_BO: one face milling on the shared workpiece bounded by
+// the electrodes' EDM faces (top false) or the faces their bases stand on.
+int face_bounded(const GenCall &c, bool top) {
+  const char *k01 = top ? "FACE_BO_01:" : "FACE_ED_01:", *k02 = top ? "FACE_BO_02:" : "FACE_ED_02:";
+  if (!top && c.run->settings.radio_1 == 1) return 0;
+  if (!mcs_aligned(c, k01, k02)) return 0;
+  if (!c.run->elec_list) return 0;
+  std::vector<tag_t> faces;
+  for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
+    const cam_elec_data &d = e->elec_data;
+    if (!check_dir_code_axis(c.run->mcs_code, d.elec_dir)) continue;
+    if (top) {
+      if (d.elec_top_face != NULL_TAG) faces.push_back(d.elec_top_face);
+    } else if (!d.whole_solid && d.elec_edm_face != NULL_TAG) {
+      faces.push_back(d.elec_edm_face);
+    }
+  }
+  if (faces.empty()) return 0;
+  tag_t tool = NULL_TAG;
+  tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
+  if (oper == NULL_TAG) return 0;
+  UF_CAMBND_boundary_data_t data;
+  set_bound_matrix_from_mcs(c.run->workpiece, &data);
+  for (tag_t f : faces) UF_CALL(UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, f, &data));
+  double s = 0;
+  StockSource from = stock_of(c, &s);
+  if (from == kTemplate) add_template_stock(c, oper);
+  else if (from == kDialog) set_oper_part_floor_stock(oper, s, top ? 0.0 : floor_by_level(c, s));
+  if (name_has(c.node, "-Z")) {
+    double f = 0;
+    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+    f += marker_number(c.node, "-Z");
+    if (f < 0 && !top) set_tool_z_offset(oper, f);
+    if (f < 0) f = 0;
+    UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
+  }
+  check_and_set_face_bland_stoc(oper, top ? 2.0 : 0.2);
+  default_start_points(c, oper);
+  apply_cut_data(c, oper, tool);
+  return record_and_offer(c, oper, top ? "FACE_BO_16:" : "FACE_ED_16:") ? 1 : 0;
+}
+
+int FACE_ED(const GenCall &c) { return face_bounded(c, false); }
+int FACE_BO(const GenCall &c) { return face_bounded(c, true); }
+
 int FIX_angl(const GenCall &c) {
   if (c.face_count == 0) return 1;
   tag_t tool = NULL_TAG;
@@ -398,7 +456,7 @@ bool choose(const template_oper_node *n, const face_angle_record &classes, int u
   static const Keyword fixed[] = {{"FIX_0_45", FIX_angl, 4},  {"FIX_00_45", FIX_angl, 5},  {"FIX_0_60", FIX_angl, 1},
                                   {"FIX_00_60", FIX_angl, 2}, {"FIX_0_90", FIX_angl, 7},  {"FIX_00_90", FIX_angl, 8},
                                   {"FIX_DEF_ANG", FIX_angl, 10}, {"FIX_SEL_SUR", nullptr, -1}, {"FIX_TEXT", FIX_TEX, -1}};
-  static const Keyword face[] = {{"FACE_ALL", FACE_AL, 0}, {"FACE_EDM", nullptr, -1}, {"FACE_BOT", nullptr, -1}};
+  static const Keyword face[] = {{"FACE_ALL", FACE_AL, 0}, {"FACE_EDM", FACE_ED, -1}, {"FACE_BOT", FACE_BO, -1}};
   const Keyword *col = nullptr;
   size_t count = 0;
   Keyword fallback = {nullptr, nullptr, -1};
@@ -438,8 +496,26 @@ void dispatch(template_run *run, template_prog_group_node *p, template_group_nod
 bool create_group(template_run *run, const char *name, tag_t parent, tag_t *tag) {
   if (*tag != NULL_TAG) return true;
   (void)run;
+  if (!name || !name[0]) {
+    tpl_message("create_nc_prog_grou_01:");
+    return false;
+  }
+  if (parent == NULL_TAG) {
+    tpl_message("create_nc_prog_grou_08:");
+    return false;
+  }
+  // Group names hold at most 30 bytes, cut between characters (a
+  // double-byte character is kept whole or left out).
+  size_t keep = 0;
+  for (size_t i = 0; name[i];) {
+    size_t width = static_cast<unsigned char>(name[i]) >= 0x81 && name[i + 1] ? 2 : 1;
+    if (i + width > 30) break;
+    i += width, keep = i;
+  }
+  char wanted[31];
+  std::snprintf(wanted, sizeof wanted, "%.*s", static_cast<int>(keep), name);
   char unique[UF_OBJ_NAME_BUFSIZE];
-  make_unique_prog_name(name, unique, sizeof unique);
+  make_unique_prog_name(wanted, unique, sizeof unique);
   tag_t made = NULL_TAG;
   if (UF_CALL(UF_NCPROG_create("TT", "PROGRAM", &made)) != 0 || made == NULL_TAG) return false;
   if (!call_program_folder_titler(made, unique)) MY_show_message("设定NC组群名称失败.");
@@ -557,14 +633,84 @@ int create_from_side_start_point_objects(template_run *run) {
   return 1;
 }
 
+static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
+                            std::vector<tag_t> *calc_out);
+
+namespace {
+
+// The tags a build may fill: what was still empty before it, so that a build
+// taken back leaves the tree as it found it.
+struct BuildSlots {
+  std::vector<tag_t *> empty;
+  tag_t mcs, workpiece;
+  int front_count, side_count;
+};
+
+BuildSlots note_empty_slots(template_run *run) {
+  BuildSlots b{{}, run->mcs, run->workpiece, run->front_count, run->side_count};
+  for (template_prog_group_node *p = run->tree; p; p = p->next) {
+    if (p->tag == NULL_TAG) b.empty.push_back(&p->tag);
+    for (template_group_node *g = p->groups; g; g = g->next) {
+      if (g->tag == NULL_TAG) b.empty.push_back(&g->tag);
+      for (template_oper_node *o = g->opers; o; o = o->next)
+        if (o->tag == NULL_TAG) b.empty.push_back(&o->tag);
+    }
+  }
+  return b;
+}
+
+bool nothing_built(const template_run *run) {
+  if (run->mcs != NULL_TAG || run->workpiece != NULL_TAG || run->front_count > 0 || run->side_count > 0) return false;
+  for (const template_prog_group_node *p = run->tree; p; p = p->next)
+    if (p->tag != NULL_TAG) return false;
+  return true;
+}
+
+void forget_undone_objects(template_run *run, const BuildSlots &b) {
+  for (tag_t *slot : b.empty) *slot = NULL_TAG;
+  run->mcs = b.mcs;
+  run->workpiece = b.workpiece;
+  run->front_count = b.front_count;
+  run->side_count = b.side_count;
+}
+
+}  // namespace
+
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count) {
+  // A build that meets a failed host call (already in the listing) or stops
+  // half way is taken back whole: no half-built operation stays.
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
+  BuildSlots slots = note_empty_slots(run);
+  // Before the pass's first build the part holds only what the template
+  // step prepared (the set-up): a failed first build takes that back too,
+  // and the next build prepares it again.
+  if (run->start_mark != 0 && nothing_built(run)) mark = run->start_mark;
+  int failures = MY_reported_call_failures();
+  std::vector<tag_t> calc;
+  int built = build_operations(run, all, selected, selected_count, &calc);
+  if (!built || MY_reported_call_failures() != failures) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+    forget_undone_objects(run, slots);
+    UF_CALL(UF_UI_ONT_refresh());
+    if (built) tpl_message("apply_cal_05:");
+    return 0;
+  }
+  if (!run->no_calculation) calculate(calc);
+  order_cam_objects_by_tree(run->tree);
+  return 1;
+}
+
+static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
+                            std::vector<tag_t> *calc_out) {
+  std::vector<tag_t> &calc = *calc_out;
   UF_DISP_refresh();
+  ensure_cam_setup(UF_PART_ask_display_part());
   if (!create_static_mcs_and_workpiec(run)) return 0;
   if (!create_from_side_start_point_objects(run)) return 0;
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   UF_CALL(UF_SETUP_ask_program_root(setup, &root));
-  std::vector<tag_t> calc;
   const template_run_settings &s = run->settings;
   if (all) {
     const int kind_on[4] = {s.toggle_4, s.toggle_6, s.toggle_8, s.toggle_10};
@@ -599,8 +745,6 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
       dispatch(run, p, g, found, &calc);
     }
   }
-  if (!run->no_calculation) calculate(calc);
-  order_cam_objects_by_tree(run->tree);
   return 1;
 }
 

@@ -30,29 +30,10 @@ std::string extension_of(const std::string &path) {
   return path.substr(dot);
 }
 
-bool copy_bytes(const std::string &from, const std::string &to) {
-  FILE *in = kx_fopen(from.c_str(), "rb");
-  if (!in) return false;
-  FILE *out = kx_fopen(to.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
-  char buffer[65536];
-  bool ok = true;
-  size_t n;
-  while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
-  ok = ok && !std::ferror(in);
-  std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  if (!ok) kx_remove(to.c_str());
-  return ok;
-}
-
 // A copy that appears under its name only when complete.
 bool copy_whole(const std::string &from, const std::string &to) {
   std::string part = to + ".part";
-  if (!copy_bytes(from, part)) return false;
+  if (!copy_file_bytes(from.c_str(), part.c_str())) return false;
   kx_remove(to.c_str());
   if (kx_rename(part.c_str(), to.c_str()) != 0) {
     kx_remove(part.c_str());

@@ -42,27 +42,6 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 }  // namespace
 
-void make_unique_prog_name(const char *wanted, char *out, size_t size) {
-  std::string w = wanted ? wanted : "";
-  size_t end = w.size();
-  while (end > 0 && is_digit(w[end - 1])) end--;
-  std::string base;
-  long k = 0;
-  if (end == 0) {
-    k = w.empty() ? 0 : std::atol(w.c_str());
-  } else if (end == w.size()) {
-    base = w.back() == '_' ? w : w + "_";
-  } else {
-    base = w.substr(0, end);
-    if (base.back() != '_') base += "_";
-    k = std::atol(w.c_str() + end);
-  }
-  std::string candidate = w;
-  auto cam = [](int type, int) { return type == UF_machining_task_type || type == UF_machining_operation_type; };
-  while (borne_by(candidate, cam)) candidate = base + std::to_string(++k);
-  std::snprintf(out, size, "%s", candidate.c_str());
-}
-
 int start_names(const char *start, int count, char (*names)[TPL_NAME_SIZE], const char **failure) {
   std::string s = start ? start : "";
   for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

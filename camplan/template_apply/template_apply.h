@@ -12,6 +12,7 @@
 
 #include "frame_limits.h"
 #include "planlib.h"
+#include "prog_name_unique.h"
 #include "tool_libref.h"
 #include "uf_defs.h"
 
@@ -90,6 +91,9 @@ int tpl_name_is_usable(const char *name, int is_oper);
    was. */
 int get_template_group_and_ope(const char *template_file, int edit_mode, template_prog_group_node **tree,
                                template_prog_group_node **insert_groups, template_prog_group_node **insert_opers);
+/* A CAM set-up on the part when it has none, made from the type "TT" when
+   the session has it (else its first type). */
+void ensure_cam_setup(tag_t part);
 /* Frees a tree with its nodes' records and arrays; *tree null. */
 void free_template_tree(template_prog_group_node **tree);
 /* Look-ups by name, without regard to case, in tree order. */
@@ -132,9 +136,6 @@ int ask_oper_stock_value(const template_run_settings *s, const template_group_no
 
 /* ---- names ----------------------------------------------------------- */
 
-/* The wanted name, or its first numbered form that no CAM group or
-   operation of the part bears: CAV_R, CAV_R_1 ...; E05, E_6 ... */
-void make_unique_prog_name(const char *wanted, char *out, size_t size);
 /* The names that a start name gives to count groups, in order: a trailing
    number counts up with its zeros kept, a trailing letter counts up. 0
    with the message key when it cannot: "01" no letter or digit at its end,
@@ -151,6 +152,27 @@ int move_obj_to_ncgrou(tag_t group, tag_t object);
 /* Puts the tree's NX objects into tree order below the programme root; a
    refused move undoes the ordering (0). */
 int order_cam_objects_by_tree(const template_prog_group_node *tree);
+
+/* ---- rows, points, files --------------------------------------------- */
+
+/* first, then blanks so that second ends at column width (two blanks when
+   both do not fit), then second; cut to size. */
+void pad_join_columns(const char *first, const char *second, char *out, size_t size, int width);
+
+/* A node of a point list (malloc'd), absolute coordinates. */
+typedef struct tpl_point_node {
+  double point[3];
+  struct tpl_point_node *next;
+} tpl_point_node;
+
+/* Hidden points (layer 253, blanked) at the list's first 100 points; their
+   tags in tags (room for 100), their number in *count. */
+int create_start_points(const tpl_point_node *points, int *count, tag_t *tags);
+/* Frees every node of the list. */
+void free_point_list(tpl_point_node *points);
+/* 1 after copying the whole file; 0 after a line on the standard output,
+   with no destination left behind when the writing failed. */
+int copy_file_bytes(const char *from, const char *to);
 
 /* ---- the run --------------------------------------------------------- */
 
@@ -171,6 +193,7 @@ typedef struct template_run {
   double release;
   int no_calculation;
   int handed_over;
+  int start_mark;                        /* undo mark of the pass's start, or 0 */
 } template_run;
 
 /* Analyses the electrodes, makes MCS_KX_0 and WORKPIECE_KX once per run and
@@ -180,8 +203,26 @@ int create_static_mcs_and_workpiec(template_run *run);
    objects, made once per run. */
 int create_from_side_start_point_objects(template_run *run);
 /* Builds the operations of the whole tree (all 1) or of the given nodes
-   (all 0) and calculates them unless the run says not to. */
+   (all 0) and calculates them unless the run says not to. A build that
+   stops or meets a failed host call is taken back whole (to the pass's
+   start when it was the pass's first build), with a message; 0. */
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count);
+/* Stocks, bottom cut level and (TOGGLE_29) cutting data of the node's
+   operation computed again from the run's current settings by the keyword
+   of its name, as generation would give them. 0 for a node without an
+   operation or not in the tree, and after a message when the MCS is
+   missing or tilted or an EDM operation's electrode is no longer listed;
+   stocks set before a failure stay. */
+int reset_oper_stock_and_cut_dept(template_run *run, template_oper_node *node);
+/* The reset of every operation of the tree that exists, in tree order; each
+   is marked changed so that the next calculation takes it. */
+int reset_all_oper_stock_and_cut_depth(template_run *run);
+/* The generation report in the listing window: every programme group the
+   kind toggles show, its groups and operations, an operation made with its
+   stocks, tool Z offset, tools, depth per cut, stepover, speed, cut feed
+   and holder. 0 when the catalogue lacks the header. */
+int report_ope(const template_run *run);
+
 /* Frees what the run holds (trees, tools, records, classes, electrodes). */
 void free_template_run(template_run *run);
 

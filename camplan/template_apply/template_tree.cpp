@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "call_report.h"
 #include "my_func.h"
 #include "part_name.h"
 #include "planbuild.h"
@@ -226,10 +227,22 @@ int tpl_name_is_usable(const char *name, int is_oper) {
   return !(is_oper && std::strchr(name, '+'));
 }
 
+void ensure_cam_setup(tag_t part) {
+  tag_t setup = NULL_TAG;
+  UF_SETUP_ask_setup(&setup);
+  if (setup != NULL_TAG) return;
+  std::vector<std::string> types = loaded_types();
+  if (types.empty()) return;
+  bool tt = false;
+  for (const std::string &t : types) tt = tt || t == "TT";
+  UF_CALL(UF_SETUP_create(part, tt ? "TT" : types.front().c_str()));
+}
+
 int get_template_group_and_ope(const char *template_file, int edit_mode, template_prog_group_node **tree,
                                template_prog_group_node **insert_groups, template_prog_group_node **insert_opers) {
   *tree = *insert_groups = *insert_opers = nullptr;
   tag_t shown = UF_PART_ask_display_part();
+  int failures = MY_reported_call_failures();
   logical running = false;
   UF_CALL(UF_CAM_is_session_initialized(&running));
   if (!running && UF_CALL(UF_CAM_init_session()) != 0) {
@@ -246,13 +259,7 @@ int get_template_group_and_ope(const char *template_file, int edit_mode, templat
     tpl_message("get_template_group_and_ope_02:");
     return 0;
   }
-  tag_t setup = NULL_TAG;
-  UF_SETUP_ask_setup(&setup);
-  if (setup == NULL_TAG) {
-    bool tt = false;
-    for (const std::string &t : types) tt = tt || t == "TT";
-    UF_CALL(UF_SETUP_create(shown, tt ? "TT" : types.front().c_str()));
-  }
+  ensure_cam_setup(shown);
   template_prog_group_node **outs[3] = {tree, insert_groups, insert_opers};
   bool ok = true;
   for (int pass = 0; pass < 3 && ok; pass++) {
@@ -289,6 +296,12 @@ int get_template_group_and_ope(const char *template_file, int edit_mode, templat
     UF_CALL(UF_ASSEM_set_work_part(shown));
   }
   UF_CALL(UF_UI_ONT_refresh());
+  // A tree read past a failed call would build from a tool or stock it
+  // never got.
+  if (ok && MY_reported_call_failures() != failures) {
+    tpl_message("get_template_group_and_ope_08:");
+    ok = false;
+  }
   if (!ok) {
     for (auto **t : outs) free_template_tree(t);
     return 0;

@@ -442,6 +442,14 @@ int kind_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data)
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* A stock changed: operations already made take the new stocks. */
+int stock_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  read_template_run_settings(dialog_id);
+  refresh_template_oper_rows(dialog_id);
+  reset_all_oper_stock_and_cut_depth(&g_run.tpl);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
 int check_blocks_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_INT_34,
                        MY_dlg_ask_int(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_TOGGLE_35));
@@ -463,17 +471,21 @@ int start_name_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* Whether the last Apply built what it was asked for (a build taken back
+   after a failure shows no "done"). */
+bool g_apply_ok = false;
+
 int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char done[FRAME_TEXT_BUFSIZE];
   if (!tpl_text("KX_CAM_apply_c_01:", done)) return UF_UI_CB_CONTINUE_DIALOG;
   read_template_run_settings(dialog_id);
   if (!g_run.edit_mode && g_settings.toggle_39 && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   g_run.tpl.no_calculation = 0;
-  apply_cal(&g_run.tpl, 1, nullptr, 0);
-  if (g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
+  g_apply_ok = apply_cal(&g_run.tpl, 1, nullptr, 0) != 0;
+  if (g_apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
   refresh_template_oper_rows(dialog_id);
   refresh_more_part_rows(dialog_id);
-  if (!g_run.ok_running) MY_show_message(done);
+  if (!g_run.ok_running && g_apply_ok) MY_show_message(done);
   g_run.ok_running = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -486,7 +498,7 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
     g_run.tpl.no_calculation = 0;
     g_run.ok_running = 1;
     apply_main(dialog_id, dialog, data);
-    MY_show_message(done);
+    if (g_apply_ok) MY_show_message(done);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -540,8 +552,13 @@ int calculate_selected(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
 }
 
 int background_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
-  if (!data || data->value.integer != 1) return UF_UI_CB_CONTINUE_DIALOG;
+  if (!data) return UF_UI_CB_CONTINUE_DIALOG;
   read_template_run_settings(dialog_id);
+  if (data->value.integer == 0) {
+    report_ope(&g_run.tpl);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  if (data->value.integer != 1) return UF_UI_CB_CONTINUE_DIALOG;
   if (g_settings.toggle_39 && !g_run.edit_mode && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   if (!post_backstage_cal(&g_run.tpl)) return UF_UI_CB_CONTINUE_DIALOG;
   next_after_handoff();
@@ -690,6 +707,10 @@ const MY_dialog_item kMainItems[] = {
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_8, UF_STYLER_VALUE_CHANGED_CB, kind_toggled},
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_10, UF_STYLER_VALUE_CHANGED_CB, kind_toggled},
     {TOOLPATH_TEMPLATE_APPLY_STR_10, UF_STYLER_ACTIVATE_CB, start_name_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_5, UF_STYLER_ACTIVATE_CB, stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_7, UF_STYLER_ACTIVATE_CB, stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_9, UF_STYLER_ACTIVATE_CB, stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_11, UF_STYLER_ACTIVATE_CB, stock_entered},
     {TOOLPATH_TEMPLATE_APPLY_OPTION_28, UF_STYLER_ACTIVATE_CB, tool_library_chosen},
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_35, UF_STYLER_VALUE_CHANGED_CB, check_blocks_toggled},
     {TOOLPATH_TEMPLATE_APPLY_BLO_59, UF_STYLER_ACTIVATE_CB, background_buttons},
@@ -748,10 +769,14 @@ bool run_pass() {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
+  g_run.tpl.start_mark = mark;
   if (!run_select_dialog() || !choose_electrodes()) return false;
   if (!get_template_group_and_ope(g_run.chosen.part_file, g_run.edit_mode, &g_run.tpl.tree, &g_run.tpl.insert_groups,
-                                  &g_run.tpl.insert_opers))
+                                  &g_run.tpl.insert_opers)) {
+    // The set-up the template step may have made goes with it.
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     return false;
+  }
   run_main_dialog();
   return g_more.next_requested && !g_more.list.empty();
 }

@@ -306,7 +306,7 @@ TEST(ProgNameUnique, FreeNamesStayTakenOnesAreNumbered) {
   ASSERT_EQ(UF_NCPROG_create("TT", "PROGRAM", &second), 0);
   ASSERT_EQ(UF_OBJ_set_name(second, "P_7"), 0);
   make_unique_prog_name("P_7", name, sizeof name);
-  EXPECT_STREQ(name, "P_1");
+  EXPECT_STREQ(name, "P_8") << "the numbered forms count on from the base's own number";
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 // Template programming's rules: kinds and stocks read from names, names a
 // row can carry, the dialog stock of an operation, the group names counted
 // from a start name, free CAM names, the _temp name of a handed-over part,
-// and the template tree read from a template part (names that repeat or
-// hold a blank refused).
+// the template tree read from a template part (names that repeat or hold a
+// blank refused), the stock reset of face and planar rows, start points
+// and the byte copy.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "kxtest.hpp"
 #include "template_apply.h"
 #include "uf_cam.h"
+#include "uf_curve.h"
 #include "uf_obj.h"
+#include "uf_param.h"
 #include "uf_part.h"
 
 namespace {
@@ -259,6 +265,139 @@ TEST(TemplateTree, NamesARowCannotResolveAreRefusedWhenRead) {
     EXPECT_EQ(tree, nullptr);
     EXPECT_NE(messages().find(std::string("模板中的名称 ") + c.shown), std::string::npos) << messages();
   }
+}
+
+// Face and planar rows of the stock reset: a face-milling operation of the
+// tree re-stocked from the dialog (finish stock REAL_9, rough REAL_5 with
+// its extra 0.25), or from its template stocks with "-S"; a second reset
+// gives the same values (nothing drifts by "-Z" added twice).
+TEST(StockReset, FaceAndPlanarRowsFollowTheirKeyword) {
+  struct Case {
+    const char *name;
+    int prog_kind;
+    double dialog;                  // REAL_5 for rough, REAL_9 for finish
+    double part, floor_stock;       // expected
+    int offset_on;
+    double offset;
+  } cases[] = {
+      {"FACE_ALL-F", TPL_FINISH, 0.1, 0.1, 0.1, 0, 0},
+      {"FACE_ALL-F-Z-0.3", TPL_FINISH, 0.1, 0.1, 0, 1, -0.2},     // a negative floor goes to the tool
+      {"FACE_ALL-F", TPL_FINISH, -0.05, -0.05, 0, 1, -0.05},
+      {"FACE_ALL-F-Z0.02", TPL_FINISH, -0.05, -0.05, 0, 1, -0.03},
+      {"FACE_ALL-F-Z0.1", TPL_FINISH, -0.05, -0.05, 0.05, 0, 0},   // past the offset: floor instead
+      {"FACE_ALL-S0.2", TPL_FINISH, 0.1, 0.5, 0.3, 0, 0},          // template 0.3 / 0.1 plus 0.2
+      {"FACE_EDM-F", TPL_FINISH, 0.1, 0.1, 0, 0, 0},
+      {"FACE_EDM-R", TPL_ROUGH, 0.1, 0.35, 0.1, 0, 0},
+      {"FACE_BOT-R-Z-0.5", TPL_ROUGH, 0, 0.25, 0, 0, 0},           // floor stops at 0
+      {"PLAN_EDM-F-Z0.05", TPL_FINISH, 0.1, 0.1, 0.05, 0, 0},
+      {"PLA_TOP_TO_BOT-F-Z0.02", TPL_FINISH, 0.1, 0.1, 0.02, 0, 0},
+      {"SPOT_FACE-F", TPL_FINISH, 0.1, 0.3, 0.1, 0, 0},            // no keyword: stocks untouched
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    cam_part();
+    tag_t oper = NULL_TAG;
+    ASSERT_EQ(UF_OPER_create("TT", "FACE_MILLING", &oper), 0);
+    ASSERT_EQ(set_oper_part_floor_stock(oper, 0.3, 0.1), 1);
+    template_oper_node o{};
+    template_group_node g{};
+    template_prog_group_node p{};
+    std::snprintf(o.name, sizeof o.name, "%s", c.name);
+    std::strcpy(g.name, "FACE");
+    std::strcpy(p.name, c.prog_kind == TPL_ROUGH ? "R" : "F");
+    o.kind = tpl_name_kind(c.name);
+    o.type = UF_machining_operation_type;
+    o.tag = oper;
+    o.part_stock = 0.3, o.floor_stock = 0.1;
+    g.kind = TPL_OTHER, g.opers = &o;
+    p.kind = c.prog_kind, p.groups = &g;
+    template_run run{};
+    template_run_settings_defaults(&run.settings);
+    run.settings.real_5 = run.settings.real_9 = c.dialog;
+    run.tree = &p;
+    run.mcs = oper;   // any object: these rows take no height from it
+    run.mcs_code = 101;
+    for (int pass = 0; pass < 2; pass++) {
+      ASSERT_EQ(reset_all_oper_stock_and_cut_depth(&run), 1);
+      double part = 0, floor_stock = 0, offset = 0;
+      int on = 0;
+      ask_oper_part_floor_stock(oper, &part, &floor_stock);
+      UF_PARAM_ask_int_value(oper, UF_PARAM_TL_Z_OFFSET_TOG, &on);
+      UF_PARAM_ask_double_value(oper, UF_PARAM_TL_Z_OFFSET, &offset);
+      EXPECT_NEAR(part, c.part, 1e-9) << "pass " << pass;
+      EXPECT_NEAR(floor_stock, c.floor_stock, 1e-9) << "pass " << pass;
+      EXPECT_EQ(on, c.offset_on) << "pass " << pass;
+      if (c.offset_on) {
+        EXPECT_NEAR(offset, c.offset, 1e-9) << "pass " << pass;
+      }
+      EXPECT_EQ(o.changed, 1);
+    }
+  }
+}
+
+// The reset refuses without a machining frame or with a tilted one, and
+// passes over a node without an operation.
+TEST(StockReset, NeedsAnAlignedFrame) {
+  cam_part();
+  tag_t oper = NULL_TAG;
+  ASSERT_EQ(UF_OPER_create("TT", "FACE_MILLING", &oper), 0);
+  template_oper_node o{};
+  template_group_node g{};
+  template_prog_group_node p{};
+  std::strcpy(o.name, "FACE_ALL-F");
+  std::strcpy(p.name, "F");
+  g.opers = &o, p.groups = &g, p.kind = TPL_FINISH;
+  template_run run{};
+  template_run_settings_defaults(&run.settings);
+  run.tree = &p;
+  EXPECT_EQ(reset_oper_stock_and_cut_dept(&run, &o), 0) << "no operation yet";
+  o.tag = oper;
+  EXPECT_EQ(reset_oper_stock_and_cut_dept(&run, &o), 0);
+  EXPECT_NE(messages().find("MCS_KX_0"), std::string::npos) << messages();
+  run.mcs = oper, run.mcs_code = 0;
+  EXPECT_EQ(reset_oper_stock_and_cut_dept(&run, &o), 0);
+  EXPECT_NE(messages().find("轴不一致"), std::string::npos) << messages();
+}
+
+// Start points: one hidden point (layer 253, blanked) per node, at most 100.
+TEST(StartPoints, TheFirstHundredPointsOfTheListBecomeHiddenPoints) {
+  kxtest::fresh_session("points.prt");
+  tpl_point_node *list = nullptr, **tail = &list;
+  for (int i = 0; i < 120; i++) {
+    auto *n = static_cast<tpl_point_node *>(std::calloc(1, sizeof(tpl_point_node)));
+    n->point[0] = i, n->point[1] = -i, n->point[2] = 5;
+    *tail = n, tail = &n->next;
+  }
+  tag_t tags[100];
+  int count = -1;
+  ASSERT_EQ(create_start_points(list, &count, tags), 1);
+  EXPECT_EQ(count, 100);
+  double at[3];
+  ASSERT_EQ(UF_CURVE_ask_point_data(tags[99], at), 0);
+  EXPECT_EQ(at[0], 99);
+  EXPECT_EQ(at[1], -99);
+  UF_OBJ_disp_props_t props;
+  ASSERT_EQ(UF_OBJ_ask_display_properties(tags[0], &props), 0);
+  EXPECT_EQ(props.layer, 253);
+  EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
+  free_point_list(list);
+  ASSERT_EQ(create_start_points(nullptr, &count, tags), 1);
+  EXPECT_EQ(count, 0);
+}
+
+// The byte copy: whole files (an empty one too) and a missing source.
+TEST(CopyFileBytes, CopiesEveryByteAndRefusesAMissingSource) {
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir.file("temp"));
+  kxtest::fresh_session("copy.prt", dir.path);
+  std::string bytes("\x00\x01\r\n\x1a\xff tail", 10);
+  for (const std::string &content : {std::string(), bytes}) {
+    kxtest::write_file(dir.file("temp/from.bin"), content);
+    EXPECT_EQ(copy_file_bytes("D:\\kx_conf\\temp\\from.bin", "D:\\kx_conf\\temp\\to.bin"), 1);
+    EXPECT_EQ(kxtest::read_file(dir.file("temp/to.bin")), content);
+  }
+  EXPECT_EQ(copy_file_bytes("D:\\kx_conf\\temp\\none.bin", "D:\\kx_conf\\temp\\to2.bin"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("temp/to2.bin")));
 }
 
 }  // namespace

@@ -201,6 +201,14 @@ std::vector<Entry> programming_template(bool with_rough) {
       mill("D6", 6, 0),
       mill("ENGRAVE_R0.2", 0.4, 0.2),
   };
+  if (!with_rough) {
+    // The finish-only template also mills the EDM faces and the bases' top.
+    std::vector<Entry> faces = {
+        oper(UF_mach_face_mill_subtype, "FACE_EDM-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+        oper(UF_mach_face_mill_subtype, "FACE_BOT-F-Z-0.5", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+    };
+    e.insert(e.begin() + 5, faces.begin(), faces.end());
+  }
   if (with_rough) {
     std::vector<Entry> rough = {
         group(P, UF_mach_order_task_subtype, "R", false),
@@ -227,6 +235,10 @@ std::vector<Placement> programming_tree(bool with_rough) {
                                    {"ZLE_0_90-F", "FIN-F", "D6"},
                                    {"FACE_ALL-F", "FIN-F", "D6"},
                                    {"FIX_TEXT", "FIN-F", "ENGRAVE_R0.2"}};
+  if (!with_rough) {
+    finish.insert(finish.begin() + 4, {"FACE_EDM-F", "FIN-F", "D6"});
+    finish.insert(finish.begin() + 5, {"FACE_BOT-F-Z-0.5", "FIN-F", "D6"});
+  }
   t.insert(t.end(), finish.begin(), finish.end());
   return t;
 }

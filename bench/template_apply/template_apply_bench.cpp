@@ -1,0 +1,147 @@
+// Times template programming (toolpath_template_apply, the rough and
+// finish template, R and F ticked, the library's cutting data) on parts
+// holding 1, 10 and 50 copies of the workflow's E1, through kxrun, once
+// without and once with path generation: the cost per electrode is the
+// run's time less that of a run cancelled at the template choice, over the
+// count. It should stay flat, within 0.3 s without and 3 s with generation:
+// status 1 when the largest part's cost per electrode is above its limit or
+// above 1.5 times the middle one's.
+//
+//   template_apply_bench [COUNT ...]   default: 1 10 50
+//   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_steps.hpp"
+#include "core/session.hpp"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
+#include "uf_trns.h"
+
+namespace {
+
+const std::string kBuild = KX_BUILD_DIR, kSource = KX_SOURCE_DIR;
+const std::string kCase = kSource + "/tests/scenarios/toolpath_template_apply/main";
+
+tag_t body_named(const char* name) {
+  tag_t t = NULL_TAG;
+  while (UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (type == UF_solid_type && subtype == UF_solid_body_subtype) return t;
+  }
+  return NULL_TAG;
+}
+
+// The part with E1 alone and count - 1 copies of it 60 apart in rows of 10,
+// each named E1_<i>; the pick answer that takes them all.
+std::string make_copies(const std::string& start, int count, const std::string& out) {
+  UF_PART_load_status_t status{};
+  tag_t part = NULL_TAG;
+  kxbench::check(UF_PART_open(start.c_str(), &part, &status), "open the electrodes");
+  UF_PART_free_load_status(&status);
+  kxbench::check(UF_PART_set_display_part(part), "display");
+  for (const char* other : {"INSERT", "E2"}) {
+    tag_t b = body_named(other);
+    if (b != NULL_TAG) kxbench::check(UF_OBJ_delete_object(b), "delete the other bodies");
+  }
+  tag_t e1 = body_named("E1");
+  if (e1 == NULL_TAG) kxbench::check(1, "find E1");
+  std::string pick = "pick name=E1";
+  for (int i = 1; i < count; ++i) {
+    double shift[3] = {60.0 * (i % 10), 60.0 * (i / 10 + 1), 0}, m[12];
+    uf5943(shift, m);
+    int one = 1, copy = 2, layer = 0, trace = 2, rc = 0;
+    tag_t made = NULL_TAG, group = NULL_TAG;
+    uf5947(m, &e1, &one, &copy, &layer, &trace, &made, &group, &rc);
+    kxbench::check(rc, "copy E1");
+    char name[32];
+    std::snprintf(name, sizeof name, "E1_%d", i);
+    kxbench::check(UF_OBJ_set_name(made, name), "name a copy");
+    pick += std::string("; name=") + name;
+  }
+  kxbench::check(UF_PART_save_as(out.c_str()), "save the copies");
+  kxbench::check(UF_PART_close(part, 0, 1), "close the copies");
+  return pick;
+}
+
+std::string kxrun(const std::string& conf, const std::string& part, const std::string& answers) {
+  return "'" + kBuild + "/bin/kxrun' --commands '" + kBuild + "/commands' --conf '" + conf + "' --app cam --part '" +
+         part + "' --answers '" + answers + "' toolpath_template_apply > /dev/null";
+}
+
+std::string program(const std::string& pick, bool generate) {
+  return "set LIST_1 4\nok\n" + pick +
+         "\nset TOGGLE_4 1\nset REAL_5 0\nset TOGGLE_8 1\nset REAL_9 0\nset STR_10 E01\nset TOGGLE_29 1\n" +
+         "set TOGGLE_32 " + (generate ? "1" : "0") + "\nok\ncancel\n";
+}
+
+// Whether the per-electrode costs stay within the limit and flat.
+int judge(const char* what, const std::vector<double>& per, double limit) {
+  int bad = 0;
+  if (!per.empty() && per.back() > limit) {
+    std::printf("%s: the largest part costs %.3f s per electrode, more than %.1f s\n", what, per.back(), limit);
+    bad = 1;
+  }
+  if (per.size() >= 3 && per.back() > 1.5 * per[per.size() - 2]) {
+    std::printf("%s: the cost per electrode grows: %.4f s against %.4f s\n", what, per.back(), per[per.size() - 2]);
+    bad = 1;
+  }
+  return bad;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {1, 10, 50};
+  char dir_template[] = "/tmp/template_apply_bench_XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  const std::string conf = dir + "/conf", start = dir + "/start.prt";
+  kxbench::run("cp -r '" + kSource + "/conf' '" + conf + "'", "copy the configuration");
+  kxbench::run("cp -r '" + kCase + "/conf/.' '" + conf + "'", "the case's tool library");
+  // Small engraving letters, as the case has them: the workflow's bases
+  // leave little room beside the heads.
+  kxbench::run("sed -i -e 's/^path_elec_text_oper_edge_dis:.*/path_elec_text_oper_edge_dis: 0.25/' "
+               "-e 's/^path_elec_text_close_edge_dis:.*/path_elec_text_close_edge_dis: 0.1/' "
+               "-e 's/^path_elec_text_min_value:.*/path_elec_text_min_value: 0.3/' '" + conf + "/config_cam.def'",
+               "small letters");
+  kxbench::run("'" + kBuild + "/bin/kxrun' --commands '" + kBuild + "/commands' --conf '" + conf +
+                   "' --part '" + kSource + "/samples/insert.prt' --answers '" + kCase + "/prepare.answers' --save '" +
+                   start + "' workflow_step_driver workflow_step_driver > /dev/null",
+               "make E1 and E2");
+  kx::Session& session = kx::session();
+  session.reset();
+  session.config = kx::SessionConfig();
+  session.config.conf_dir = conf;
+  session.config.install_dir = kBuild + "/install";
+  kxbench::check(UF_initialize(), "initialise");
+  const std::string cancel = dir + "/cancel.answers";
+  kxbench::write(cancel, "cancel\n");
+  std::printf("%8s %12s %14s %12s %14s\n", "copies", "no paths s", "per electrode", "paths s", "per electrode");
+  std::vector<double> plain, generated;
+  for (int count : counts) {
+    const std::string part = dir + "/copies_" + std::to_string(count) + ".prt";
+    const std::string pick = make_copies(start, count, part);
+    const std::string without = dir + "/without_" + std::to_string(count) + ".answers";
+    const std::string with = dir + "/with_" + std::to_string(count) + ".answers";
+    kxbench::write(without, program(pick, false));
+    kxbench::write(with, program(pick, true));
+    kxbench::RunTimes base = kxbench::timed_run(kxrun(conf, part, cancel), "cancel");
+    kxbench::RunTimes a = kxbench::timed_run(kxrun(conf, part, without), "without paths");
+    kxbench::RunTimes b = kxbench::timed_run(kxrun(conf, part, with), "with paths");
+    plain.push_back((a.wall - base.wall) / count);
+    generated.push_back((b.wall - base.wall) / count);
+    std::printf("%8d %12.3f %14.4f %12.3f %14.4f\n", count, a.wall - base.wall, plain.back(), b.wall - base.wall,
+                generated.back());
+  }
+  UF_terminate();
+  if (std::getenv("KX_BENCH_KEEP") == nullptr) kxbench::run("rm -rf '" + dir + "'", "clean up");
+  return judge("without paths", plain, 0.3) | judge("with paths", generated, 3.0);
+}
