@@ -206,6 +206,17 @@ struct sheet_edition {
   /* Text stacking on the front margin, doglegs and list rows (null: the
      EDM sheet's; sheet_layout_hooks). */
   const struct sheet_layout_hooks *layout;
+  /* 1: a dimension a builder leaves out is named in the listing window: an
+     electrode's heights and top-line ordinates when it burns along another
+     axis than the sheet's, an EDM-position dimension when the view shows
+     no centre line to measure from (which is then not attempted) (0:
+     silently). */
+  int lists_skipped_dimensions;
+  /* The box of an electrode in the frame's coordinates when the edition
+     measured it there itself (its own axes are the frame's): 1, else 0 and
+     the builders take the record's box along the absolute axes (null:
+     always 0). */
+  int (*elec_frame_box)(const elec_edm_record *rec, double lo[3], double hi[3]);
 };
 
 /* The layout an edition chooses where the EDM sheet has one rule; every
@@ -250,6 +261,13 @@ void sheet_widen_box_by_model_box(double lo[3], double hi[3], const double lo_in
 /* The box in box coordinates of the box lo_in, hi_in given along the
    absolute axes (the same box unless sheet_boxes_in_frame). */
 void sheet_box_of_model_box(const double lo_in[3], const double hi_in[3], double lo[3], double hi[3]);
+/* The electrode's box in box coordinates: the one the edition measured in
+   the frame (sheet_edition.elec_frame_box) when sheet_boxes_in_frame and it
+   has one, else sheet_box_of_model_box of the record's box. */
+void sheet_box_of_elec(const elec_edm_record *rec, double lo[3], double hi[3]);
+/* The electrode's box as the edition measured it in the frame, when
+   sheet_boxes_in_frame and it has one; false otherwise. */
+bool sheet_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]);
 
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of

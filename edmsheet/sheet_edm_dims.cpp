@@ -153,6 +153,12 @@ UF_DRF_object_t drf_object(tag_t object, tag_t view) {
    its text goes (horizontal: at y; vertical: at x). */
 tag_t make_dimension(const view_frame &f, tag_t edm_point, tag_t line, bool horizontal, double distance,
                      double across_at) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (line == NULL_TAG && edition && edition->lists_skipped_dimensions) {
+    sheet_list_skipped_dimension(nullptr, horizontal ? "EDM 位置的水平尺寸" : "EDM 位置的竖直尺寸",
+                                 horizontal ? "视图中没有竖直的中心线" : "视图中没有水平的中心线");
+    return NULL_TAG;
+  }
   double l[2];
   line_start_on_drawing(f.view, line, l);
   int along = horizontal ? 0 : 1;

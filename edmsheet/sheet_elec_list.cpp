@@ -87,6 +87,11 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
       return rec;
     }
   }
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->analyses_refused_elec && hooks->analyses_refused_elec(solid, rec, layer, n, k) == 1) {
+    rec->next = nullptr;
+    return rec;
+  }
   std::free(rec);
   b->complete = false;
   if (b->messages.size() < kMessagesMax) b->messages.push_back(msg);
@@ -137,10 +142,23 @@ int refuse_incomplete(const Build &b) {
   return 0;
 }
 
-void collect_clamp(tag_t solid, int layer) {
+/* Lists the clamp or bottom block with its box. A body whose box cannot be
+   had is left out, or, for an edition that stops on it, stops the build
+   (false) after a message naming it: its electrode's EDM point would be
+   moved to a box that was never measured. */
+bool collect_clamp(tag_t solid, int layer) {
   sheet_run *run = sheet_run_state();
-  if (sheet_has_string_attr(solid, "IS_CLAMP")) add_clamp_de_struct_to_lis(solid, &run->ctx.clamps, layer);
-  if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK")) add_clamp_de_struct_to_lis(solid, &run->ctx.bottom_blocks, layer);
+  bool listed = true;
+  if (sheet_has_string_attr(solid, "IS_CLAMP")) listed = add_clamp_de_struct_to_lis(solid, &run->ctx.clamps, layer) == 1;
+  if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK"))
+    listed = add_clamp_de_struct_to_lis(solid, &run->ctx.bottom_blocks, layer) == 1 && listed;
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (listed || !hooks || !hooks->stops_on_unboxed_clamp) return true;
+  char message[FRAME_TEXT_BUFSIZE + 64];
+  std::snprintf(message, sizeof message, "第 %d 层中的夹具(%s)无法计算外形, 不能确定电极的放电位置, 请检查!", layer,
+                object_name(solid).c_str());
+  uc1601(message, 1);
+  return false;
 }
 
 /* The insert's solids never count as electrodes, even on an electrode layer. */
@@ -206,7 +224,10 @@ int check_ele(int first_layer, int last_layer, elec_edm_record **head) {
       if (!sheet_is_solid_body(object) || !sheet_is_visible(object) || is_insert_solid(object)) continue;
       if (sheet_has_string_attr(object, "IS_CLAMP") || sheet_has_string_attr(object, "IS_ELEC_BOT_BLOCK")) {
         MY_set_line_width(object, 2);
-        if (run->state.clamp_in_draw) collect_clamp(object, layer);
+        if (run->state.clamp_in_draw && !collect_clamp(object, layer)) {
+          free_elec_list(list);
+          return 0;
+        }
         continue;
       }
       if (sheet_box_volume(object) <= 6.0) continue;
@@ -279,7 +300,7 @@ int check_ele_display(const tag_t *solids, int count, elec_edm_record **head) {
       if (e.first == last) continue;
       last = e.first;
       for (tag_t object : layer_objects(e.first))
-        if (sheet_is_solid_body(object) && sheet_is_visible(object)) collect_clamp(object, e.first);
+        if (sheet_is_solid_body(object) && sheet_is_visible(object) && !collect_clamp(object, e.first)) return 0;
     }
   }
   elec_edm_record *previous = nullptr;

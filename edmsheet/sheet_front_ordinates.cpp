@@ -295,7 +295,10 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
                                       edm_dim_side *side, tag_t edm_point, int dir_code,
                                       const elec_edm_record *elec, int site_code) {
   static top_line_settings settings;
-  if (!dir_fits_site_code(dir_code, site_code)) return 1;
+  if (!dir_fits_site_code(dir_code, site_code)) {
+    sheet_list_skipped_dimension(elec, "电极顶面的纵坐标", "电极的轴向不是出图坐标系的轴向");
+    return 1;
+  }
   if (!read_top_line_settings(settings)) return 0;
   if (!settings.edm && !settings.top_face) return 1;
   if (front_view == NULL_TAG) {
@@ -359,7 +362,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     // at the middle of its box bottom on layer 253.
     mr_box_edges edges;
     double lo[3], hi[3];
-    sheet_box_of_model_box(elec->elec_box_min, elec->elec_box_max, lo, hi);
+    sheet_box_of_elec(elec, lo, hi);
     if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;

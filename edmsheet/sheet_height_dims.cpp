@@ -69,7 +69,10 @@ std::string elec_top_height_note(double height, const char *clamp_type, double c
 int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
                                const elec_edm_record *elec, edm_dim_side *side, int site_code) {
   static height_settings settings;
-  if (!dir_fits_site(elec->elec_dir, site_code)) return 1;
+  if (!dir_fits_site(elec->elec_dir, site_code)) {
+    sheet_list_skipped_dimension(elec, "电极的高度", "电极的轴向不是出图坐标系的轴向");
+    return 1;
+  }
   if (!read_settings(settings)) return 0;
   sheet_context *ctx = sheet_ctx();
   sheet_prefs_guard saved;
@@ -123,7 +126,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   // The electrode's top edge in the sheet frame, else a point at the high point.
   mr_box_edges edges;
   double box_lo[3], box_hi[3];
-  sheet_box_of_model_box(lo, hi, box_lo, box_hi);
+  sheet_box_of_elec(elec, box_lo, box_hi);
   if (!ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
   for (int slot : {1, 3, 5})

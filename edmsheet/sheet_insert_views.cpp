@@ -322,7 +322,11 @@ int sheet_insert_view_frame(insert_view_plan *plan) {
   // The view box: insert, electrodes, clamps and the datum origin.
   double *lo = plan->view_min, *hi = plan->view_max, *mr_lo = plan->mr_min, *mr_hi = plan->mr_max;
   if (plan->elec_switch)
-    for (int i = 0; i < n; ++i) sheet_widen_box_by_model_box(lo, hi, batch[i]->elec_box_min, batch[i]->elec_box_max);
+    for (int i = 0; i < n; ++i) {
+      double e_lo[3], e_hi[3];
+      sheet_box_of_elec(batch[i], e_lo, e_hi);
+      for (int k = 0; k < 3; ++k) lo[k] = std::fmin(lo[k], e_lo[k]), hi[k] = std::fmax(hi[k], e_hi[k]);
+    }
   sheet_clamps(ctx, batch, n, lo, hi, &plan->keep);
   double origin[3] = {0, 0, 0};
   if ((ctx->group_mode || ctx->use_wcs) && !sheet_boxes_in_frame())   // in the frame the origin is its zero

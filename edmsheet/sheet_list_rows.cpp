@@ -514,14 +514,19 @@ void fill_row_spark(edm_list_row *row, const elec_edm_record *e, spark_attr_reco
   }
 }
 
-/* The sizes and body sizes along the row's axes, always from the record's
-   absolute corners. */
+/* The sizes and body sizes along the row's axes, from the record's
+   absolute corners, or from the box the edition measured in the frame for
+   an electrode standing along the frame's own axes. */
 void fill_row_sizes(edm_list_row *row, const elec_edm_record *e, const int axes[3]) {
   row->face_direction = e->edm_dir_face != NULL_TAG ? 1 : 0;
+  double lo[3], hi[3];
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (!edition || !edition->elec_frame_box || edition->elec_frame_box(e, lo, hi) != 1)
+    for (int k = 0; k < 3; ++k) lo[k] = e->elec_box_min[k], hi[k] = e->elec_box_max[k];
   char s1[40], s2[40], s3[40];
-  MY_format_decimals_trim(e->elec_box_max[axes[0]] - e->elec_box_min[axes[0]], 3, s1);
-  MY_format_decimals_trim(e->elec_box_max[axes[1]] - e->elec_box_min[axes[1]], 3, s2);
-  MY_format_decimals_trim(e->elec_box_max[axes[2]] - e->elec_box_min[axes[2]], 3, s3);
+  MY_format_decimals_trim(hi[axes[0]] - lo[axes[0]], 3, s1);
+  MY_format_decimals_trim(hi[axes[1]] - lo[axes[1]], 3, s2);
+  MY_format_decimals_trim(hi[axes[2]] - lo[axes[2]], 3, s3);
   PUT(row->size_1, s1);
   PUT(row->size_2, s2);
   PUT(row->height, s3);

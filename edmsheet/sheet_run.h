@@ -174,6 +174,15 @@ struct sheet_run_hooks {
      edition's own checks of the run's electrode list (it lists and asks
      itself); 0 stops the run (null: none). */
   int (*electrodes_checked)(const elec_edm_record *list);
+  /* 1: a clamp or bottom block whose box cannot be measured stops the
+     electrode check with a message naming it (0: it is left out of the
+     clamp lists). */
+  int stops_on_unboxed_clamp;
+  /* An electrode the library's analysis refused by every box method: the
+     edition's own analysis of it into rec (layer, its electrode count, its
+     index); 1 when it took it (null or 0: refused, the library's reason
+     stands in the listing). */
+  int (*analyses_refused_elec)(tag_t solid, elec_edm_record *rec, int layer, int layer_count, int index);
 };
 #define SHEET_EDGES_TOP 0
 #define SHEET_EDGES_FRONT 1

@@ -3,6 +3,7 @@
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "sheet_context.h"
@@ -82,6 +83,18 @@ void sheet_colour_if_wanted(tag_t object, int colour) {
   if (object != NULL_TAG && sheet_ctx()->use_note_color) UF_CALL(UF_OBJ_set_color(object, colour));
 }
 
+void sheet_list_skipped_dimension(const elec_edm_record *elec, const char *what, const char *why) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (!edition || !edition->lists_skipped_dimensions) return;
+  char line[FRAME_TEXT_BUFSIZE + GEOM_ELEC_NAME_SIZE];
+  if (elec)
+    std::snprintf(line, sizeof line, "\n第 %d 层的电极 %s 没有标注%s: %s", elec->layer_info[0], elec->elec_name, what,
+                  why);
+  else
+    std::snprintf(line, sizeof line, "\n没有标注%s: %s", what, why);
+  MY_write_listing_window(line);
+}
+
 bool sheet_frame_turned(const double matrix[9]) {
   for (int i = 0; i < 9; ++i)
     if (!MY_equal_in_tol(matrix[i], 1, 1e-4) && !MY_equal_in_tol(matrix[i], -1, 1e-4) &&
@@ -95,23 +108,22 @@ bool sheet_boxes_in_frame(void) {
   return ctx->edition && ctx->edition->frame_box && ctx->use_wcs && sheet_frame_turned(ctx->math.matrix);
 }
 
-void sheet_box_model_point(const double box_point[3], double model[3]) {
+/* A point between box coordinates and the model: through the context's
+   frame when the boxes are in it, else as it stands. */
+static void map_box_point(const double in[3], double out[3], bool to_model) {
   const sheet_context *ctx = sheet_ctx();
-  if (sheet_boxes_in_frame()) {
-    MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, box_point, model);
+  if (!sheet_boxes_in_frame()) {
+    std::memmove(out, in, sizeof(double) * 3);
+  } else if (to_model) {
+    MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, in, out);
   } else {
-    std::memmove(model, box_point, sizeof(double) * 3);
+    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, in, out);
   }
 }
 
-void sheet_box_point_of_model(const double model[3], double box_point[3]) {
-  const sheet_context *ctx = sheet_ctx();
-  if (sheet_boxes_in_frame()) {
-    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, model, box_point);
-  } else {
-    std::memmove(box_point, model, sizeof(double) * 3);
-  }
-}
+void sheet_box_model_point(const double box_point[3], double model[3]) { map_box_point(box_point, model, true); }
+
+void sheet_box_point_of_model(const double model[3], double box_point[3]) { map_box_point(model, box_point, false); }
 
 void sheet_widen_box_by_model_box(double lo[3], double hi[3], const double lo_in[3], const double hi_in[3]) {
   const bool in_frame = sheet_boxes_in_frame();
@@ -128,6 +140,15 @@ void sheet_widen_box_by_model_box(double lo[3], double hi[3], const double lo_in
 void sheet_box_of_model_box(const double lo_in[3], const double hi_in[3], double lo[3], double hi[3]) {
   for (int k = 0; k < 3; ++k) lo[k] = 1e300, hi[k] = -1e300;
   sheet_widen_box_by_model_box(lo, hi, lo_in, hi_in);
+}
+
+bool sheet_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return sheet_boxes_in_frame() && edition->elec_frame_box && edition->elec_frame_box(rec, lo, hi) == 1;
+}
+
+void sheet_box_of_elec(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  if (!sheet_elec_frame_box(rec, lo, hi)) sheet_box_of_model_box(rec->elec_box_min, rec->elec_box_max, lo, hi);
 }
 
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {

@@ -68,6 +68,11 @@ void sheet_colour_if_wanted(tag_t object, int colour);
    gives no height. Numbers with up to three decimals, no trailing zeros. */
 std::string elec_top_height_note(double height, const char *clamp_type, double clamp_bottom_height);
 
+/* With sheet_edition.lists_skipped_dimensions: a line in the listing
+   window that the dimension what of the electrode (may be null) is left
+   out, and why. */
+void sheet_list_skipped_dimension(const elec_edm_record *elec, const char *what, const char *why);
+
 /* The model point's place on the sheet through the view (0, 0 when the host
    refuses). */
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]);

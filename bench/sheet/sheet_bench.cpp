@@ -16,6 +16,8 @@
 //   sheet_bench [--edition NAME ...] [COUNT ...]
 //                                default: the three EDM sheet editions; counts
 //                                1 10 50 100 200 (1 is always run first)
+// The work-frame edition in a turned frame (--edition burn_sheet_userframe:turned)
+// runs with the WCS at (5, 5, 0) turned 30 degrees about Z.
 // The insert overview (--edition cavity_spark_overview) draws the copies on
 // layers 2 onward, a cell each with its view and notes, as further drawings
 // when a sheet is full.
@@ -34,7 +36,10 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include <cmath>
+
 #include "uf.h"
+#include "uf_csys.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
@@ -60,8 +65,10 @@ int sheet_count(const std::string& kxrun, const std::string& part) {
 
 /* The scene of count electrodes: E1 stays on layer 1 with the insert, its
    copies E2.. go to layers 2.. at the same place (with own_layers, count
-   copies on layers 2 .. count + 1). */
-void make_scene(const std::string& electrode_part, const std::string& scene, int count, bool own_layers) {
+   copies on layers 2 .. count + 1); with turned_wcs the WCS stands at
+   (5, 5, 0) turned 30 degrees about Z. */
+void make_scene(const std::string& electrode_part, const std::string& scene, int count, bool own_layers,
+                bool turned_wcs) {
   kx::Session& s = kx::session();
   s.reset();
   s.config = kx::SessionConfig();
@@ -96,6 +103,14 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
     check(rc, "uf5947");
     check(UF_OBJ_set_name(made[0], ("E" + std::to_string(k)).c_str()), "UF_OBJ_set_name");
   }
+  if (turned_wcs) {
+    const double a = 30 * M_PI / 180, m[9] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
+    const double origin[3] = {5, 5, 0};
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    check(UF_CSYS_create_matrix(m, &matrix), "UF_CSYS_create_matrix");
+    check(UF_CSYS_create_csys(origin, matrix, &csys), "UF_CSYS_create_csys");
+    check(UF_CSYS_set_wcs(csys), "UF_CSYS_set_wcs");
+  }
   check(UF_PART_save_as(scene.c_str()), "UF_PART_save_as");
 }
 
@@ -103,8 +118,10 @@ void make_scene(const std::string& electrode_part, const std::string& scene, int
 
 /* The command timed and its answers for count electrodes. */
 struct Edition {
+  const char *name;      /* as --edition names it */
   const char *command;
   bool own_layers;
+  bool turned_wcs;
   std::string answers(int count) const {
     const std::string last = std::to_string(own_layers ? count + 1 : count);
     if (std::string(command) == "burn_sheet_composer" || std::string(command) == "burn_sheet_userframe")
@@ -130,15 +147,16 @@ int main(int argc, char** argv) {
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
   if (names.empty()) names = {"burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
-  /* command | electrodes on layers of their own */
-  static const Edition kEditions[] = {{"burn_sheet_composer", false},
-                                      {"burn_sheet_offsets", false},
-                                      {"burn_sheet_userframe", false},
-                                      {"spark_inspection_sheet", true},
-                                      {"spark_filament_layout", true},
-                                      {"burn_chart_quintet", true},
-                                      {"burn_chart_fifteen", true},
-                                      {"cavity_spark_overview", true}};
+  /* name | command | electrodes on layers of their own | turned WCS */
+  static const Edition kEditions[] = {{"burn_sheet_composer", "burn_sheet_composer", false, false},
+                                      {"burn_sheet_offsets", "burn_sheet_offsets", false, false},
+                                      {"burn_sheet_userframe", "burn_sheet_userframe", false, false},
+                                      {"burn_sheet_userframe:turned", "burn_sheet_userframe", false, true},
+                                      {"spark_inspection_sheet", "spark_inspection_sheet", true, false},
+                                      {"spark_filament_layout", "spark_filament_layout", true, false},
+                                      {"burn_chart_quintet", "burn_chart_quintet", true, false},
+                                      {"burn_chart_fifteen", "burn_chart_fifteen", true, false},
+                                      {"cavity_spark_overview", "cavity_spark_overview", true, false}};
   char folder_template[] = "/tmp/sheet_bench_XXXXXX";
   if (!mkdtemp(folder_template)) return 1;
   const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
@@ -158,18 +176,18 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     const Edition* edition = nullptr;
     for (const Edition& e : kEditions)
-      if (name == e.command) edition = &e;
+      if (name == e.name) edition = &e;
     if (!edition) {
       std::fprintf(stderr, "no sheet edition %s\n", name.c_str());
       return 2;
     }
-    std::printf("%s\n", edition->command);
+    std::printf("%s\n", edition->name);
     std::printf("%10s %7s %10s %12s %20s %20s\n", "electrodes", "sheets", "seconds", "cpu seconds",
                 "s / further electrode", "cpu s / further one");
     double one_wall = 0, one_cpu = 0;
     for (int count : counts) {
       const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
-      make_scene(electrode, scene, count, edition->own_layers);
+      make_scene(electrode, scene, count, edition->own_layers, edition->turned_wcs);
       const std::string answers = folder + "/sheet.answers";
       write(answers, edition->answers(count));
       const std::string command = kxrun + " --conf " + conf + " --part " + scene + " --answers " + answers + " --save " + folder +

@@ -83,7 +83,9 @@ const int kLayerElectrodeLimit = 100;
 sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, block_note,
                            same_height,   kLayerElectrodeLimit, centring_axes, sheet_model_views,
                            ordinate_edges, 0 /* the work frame is not kept */,
-                           nullptr /* the library's model views */, nullptr /* no own electrode checks */};
+                           nullptr /* the library's model views */, nullptr /* no own electrode checks */,
+                           0 /* a clamp without a box is left out */,
+                           nullptr /* an electrode the library refuses stays refused */};
 /* Check dimensions carry "-" as their appended line; the EDM list gives
    positions in the electrode's burn frame; the electrode views switch
    automatic update off once updated or placed; the top C view, the
@@ -93,7 +95,8 @@ sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, bl
 const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_point, 1, top_c_view,
                                   classify_face_direction, nullptr /* boxes along the absolute axes */,
                                   3.2 /* the top-view ordinates' text size */, offsets_extreme_fallback_point,
-                                  nullptr /* the sheet's layout */};
+                                  nullptr /* the sheet's layout */, 0 /* dimensions left out silently */,
+                                  nullptr /* electrode boxes along the absolute axes */};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};

@@ -7,6 +7,9 @@
    Reads and writes what burn_sheet_composer does. */
 #define UF_CALL_SOURCE "burn_sheet_userframe"
 
+#include <cstdio>
+#include <cstring>
+
 #include "kx_win.h"
 #include "uf.h"
 #include "userframe_edition.h"
@@ -17,7 +20,28 @@ namespace {
    drawn with, given back after the run. */
 sheet_drawn_display s_kept;
 
+/* The spark gaps and counts of config.def the sheets show for electrodes
+   without their own: false, after a message naming it, when one is longer
+   than its place in the sheet's records (it would be cut). */
+bool spark_texts_fit(void) {
+  const char *const keys[] = {"elec_rough_space:",  "elec_middle_space:",  "elec_finish_space:",
+                              "elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
+  for (const char *key : keys) {
+    char value[FRAME_TEXT_BUFSIZE] = "";
+    if (!read_config_value_char_quiet(key, value, SHEET_CONFIG_DEF)) continue;   // the run's reader reports it
+    if (std::strlen(value) < SHEET_SPARK_TEXT_BUFSIZE) continue;
+    char message[2 * FRAME_TEXT_BUFSIZE];
+    const int name_length = static_cast<int>(std::strlen(key)) - 1;   // without the colon
+    std::snprintf(message, sizeof message, "config.def 中 %.*s 的值 \"%s\" 超过 %d 个字符, 请修改后再出图!", name_length, key,
+                  value, SHEET_SPARK_TEXT_BUFSIZE - 1);
+    uc1601(message, 1);
+    return false;
+  }
+  return true;
+}
+
 int prepare_session(void) {
+  if (!spark_texts_fit()) return 0;
   sheet_keep_drawn_display(&s_kept);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "userframe_edition.h"
 
 #include "uf.h"
+#include "userframe_analysis.h"
 #include "userframe_checks.h"
 #include "userframe_frames.h"
 #include "uf_csys.h"
@@ -13,10 +14,13 @@
 namespace {
 
 sheet_run_hooks s_hooks = {};
-// Boxes in the work frame, which may be turned about +Z.
+// Boxes in the work frame, which may be turned about +Z; electrodes turned
+// with it keep their boxes in it.
 const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr, nullptr,
                                  MY_solid_list_box_dist_wcs_math, 0 /* text size 3.175 */,
-                                 nullptr /* the sheet frame's fallback points */, nullptr /* the sheet's layout */};
+                                 nullptr /* the sheet frame's fallback points */, nullptr /* the sheet's layout */,
+                                 1 /* dimensions left out are named in the listing */,
+                                 userframe_elec_frame_box};
 
 }  // namespace
 
@@ -43,5 +47,8 @@ const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*ses
   s_hooks.keeps_work_frame = 1;
   s_hooks.edm_model_views = userframe_model_views;
   s_hooks.electrodes_checked = check_elec_z_axis_to_wcs;
+  s_hooks.stops_on_unboxed_clamp = 1;
+  s_hooks.analyses_refused_elec = userframe_analyse_refused_elec;
+  userframe_forget_frame_boxes();
   return &s_edition;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -1210,6 +1211,32 @@ TEST_F(EdmDims, HeightOfAnElectrodeAlongAnotherAxisIsNotDrawn) {
   EXPECT_EQ(create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
   EXPECT_EQ(dimensions().size(), n);
   EXPECT_EQ(side.flag[0], 7);
+}
+
+// An edition that names what it leaves out: the height of an electrode
+// burning along another axis, and EDM-position dimensions without a centre
+// line to measure from (not attempted then).
+TEST_F(EdmDims, AnEditionListsTheDimensionsItLeavesOut) {
+  sheet_edition edition{};
+  edition.lists_skipped_dimensions = 1;
+  sheet_ctx()->edition = &edition;
+  elec_edm_record e{};
+  e.elec_dir = 3;
+  e.layer_info[0] = 11;
+  std::snprintf(e.elec_name, sizeof e.elec_name, "E7");
+  edm_dim_side side{{7, 7}};
+  size_t n = dimensions().size();
+  EXPECT_EQ(create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
+  EXPECT_NE(listing().find("第 11 层的电极 E7 没有标注电极的高度"), std::string::npos) << listing();
+  // Without centre lines.
+  sheet_ctx()->center_line_x = sheet_ctx()->center_line_y = sheet_ctx()->center_line_z = NULL_TAG;
+  tag_t p = point(20, 15, -30);
+  EXPECT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1);
+  EXPECT_EQ(dimensions().size(), n);
+  EXPECT_NE(listing().find("没有标注EDM 位置的水平尺寸: 视图中没有竖直的中心线"), std::string::npos) << listing();
+  EXPECT_NE(listing().find("没有标注EDM 位置的竖直尺寸: 视图中没有水平的中心线"), std::string::npos) << listing();
+  EXPECT_EQ(listing().find("Invalid object tag"), std::string::npos) << listing();
+  sheet_ctx()->edition = nullptr;
 }
 
 // ---- front-view height ordinates

@@ -8,7 +8,6 @@
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
-#include "uf_modl.h"
 #include "uf_trns.h"
 #include "userframe_checks.h"
 #include "userframe_frames.h"
@@ -118,26 +117,13 @@ TEST(ElecAxisAngle, AlongOrAcrossTheFrameWithinATenthOfADegree) {
 // record: its normal is the electrode's Z axis.
 tag_t turned_block_top(double degrees) {
   tag_t body = kxfix::block(0, 0, 0, 20, 20, 10);
+  tag_t top = kxfix::face_facing(body, 0, 0, 1);   // the face keeps its tag when the body turns
   double origin[3] = {10, 10, 5}, axis[3] = {1, 0, 0}, matrix[12];
   int status = 0, count = 1, move = 1, layer = 0, trace = 2;
   tag_t group = NULL_TAG;
   uf5945(origin, axis, &degrees, matrix, &status);
   if (status == 0) uf5947(matrix, &body, &count, &move, &layer, &trace, nullptr, &group, &status);
-  uf_list_p_t faces = nullptr;
-  int n = 0;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &n);
-  tag_t top = NULL_TAG;
-  double best = -1;
-  for (int i = 0; i < n; ++i) {
-    tag_t f = NULL_TAG;
-    int type = 0, norm_dir = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    if (UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &norm_dir) == 0 && d[2] > best) top = f, best = d[2];
-  }
-  UF_MODL_delete_list(&faces);
-  return top;
+  return status == 0 ? top : NULL_TAG;
 }
 
 // Without an answer the question is answered Cancel: an electrode off the
