@@ -309,12 +309,10 @@ void sheet_run_command(const sheet_edition *edition) {
   saved.layout_saved = UF_CALL(uc6466(saved.layout, saved.work_view)) == 0;
 
   int response = 0;
-  int code = UF_STYLER_create_dialog("burn_sheet_composer_dlg_kx.dlg", g_sheet_dialog_callbacks,
-                                     SHEET_DIALOG_CALLBACK_COUNT, NULL, &response);
+  int code = sheet_dialog_run(&response);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
     std::printf("%s\n", message);
   }
   if (response == UF_UI_DIALOG_OK && run->values.handed_over) {
