@@ -699,7 +699,7 @@ TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
     kxtest::TempDir dir;
     std::string path = dir.file("burn_list_exchange.dat");
     edm_list_header h{};
-    ASSERT_EQ(write_excel_dat(&h, sheet_ctx()->edm_list, path.c_str()), 1);
+    ASSERT_EQ(sheet_write_excel_dat(&h, sheet_ctx()->edm_list, path.c_str()), 1);
     std::string b = kxtest::read_file(path);
     ASSERT_EQ(b.size(), 1040u + 5720u);
     EXPECT_STREQ(b.c_str() + 1040 + 190, "E2");
