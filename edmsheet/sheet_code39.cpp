@@ -36,7 +36,7 @@ std::map<tag_t, std::vector<tag_t>> s_bars;
 
 }  // namespace
 
-int code39_pattern(char c, char out[10]) {
+int sheet_code39_pattern(char c, char out[10]) {
   out[0] = '\0';
   for (const auto &p : kPatterns)
     if (p.c == c) {
@@ -46,12 +46,12 @@ int code39_pattern(char c, char out[10]) {
   return 0;
 }
 
-int code39_bars(const char *text, double n, double w, code39_bar *bars, int max, double *length) {
+int sheet_code39_bars(const char *text, double n, double w, code39_bar *bars, int max, double *length) {
   int count = 0;
   double x = 0;
   for (const char *c = text; *c; ++c) {
     char elements[10];
-    if (!code39_pattern(*c, elements)) return -1;
+    if (!sheet_code39_pattern(*c, elements)) return -1;
     if (c != text) x += n;   // the gap between characters
     for (int i = 0; i < 9; ++i) {
       const double width = elements[i] == 'w' ? w : n;
@@ -63,21 +63,21 @@ int code39_bars(const char *text, double n, double w, code39_bar *bars, int max,
   return count;
 }
 
-void erase_code39_bars(tag_t note) {
+void sheet_erase_code39_bars(tag_t note) {
   auto found = s_bars.find(note);
   if (found == s_bars.end()) return;
   for (tag_t bar : found->second) UF_CALL(UF_OBJ_delete_object(bar));
   s_bars.erase(found);
 }
 
-void set_code39_note(tag_t note, const char *value) {
+void sheet_set_code39_note(tag_t note, const char *value) {
   const std::string text = "*" + std::string(value) + "*";
   UF_CALL(uc5566(note, 1, 1, text.c_str()));
-  erase_code39_bars(note);
+  sheet_erase_code39_bars(note);
   if (!value[0]) return;   // nothing to code: the empty field keeps no bars
   std::vector<code39_bar> bars(5 * text.size());
   double length = 0;
-  const int count = code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
+  const int count = sheet_code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
                                 &length);
   // A '*' inside the value would end the code early: refused like any
   // character without a pattern.

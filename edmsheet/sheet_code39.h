@@ -14,7 +14,7 @@
 /* The nine elements of a character (bar, space, bar, ... bar) as 'n'
    (narrow) and 'w' (wide) in out (10 bytes); 1, or 0 and an empty text for
    a character Code 39 has no pattern for (lower-case letters included). */
-int code39_pattern(char c, char out[10]);
+int sheet_code39_pattern(char c, char out[10]);
 
 /* One bar of a code: its left edge from the code's start and its width. */
 typedef struct code39_bar {
@@ -26,13 +26,13 @@ typedef struct code39_bar {
    narrow width n and the wide width w, a narrow gap between characters.
    Fills at most max bars and returns their number (5 per character), or -1
    when a character has no pattern. *length gets the code's length. */
-int code39_bars(const char *text, double n, double w, code39_bar *bars, int max, double *length);
+int sheet_code39_bars(const char *text, double n, double w, code39_bar *bars, int max, double *length);
 
 /* Sets the coded note's text to "*value*" and draws its bars above it (the
    bars it had before go; an empty value gets none). A value with a character Code 39 cannot code
    keeps the text without bars and is named in the listing window. */
-void set_code39_note(tag_t note, const char *value);
+void sheet_set_code39_note(tag_t note, const char *value);
 /* Deletes the bars drawn for the note (before the note goes). */
-void erase_code39_bars(tag_t note);
+void sheet_erase_code39_bars(tag_t note);
 
 #endif

@@ -38,11 +38,6 @@ std::vector<std::string> s_part_types, s_clients;
 
 const char *const kOriginTitles[3] = {"MR_EDM_ORI_X", "MR_EDM_ORI_Y", "MR_EDM_ORI_Z"};
 
-int terminate_with(int result) {
-  UF_terminate();
-  return result;
-}
-
 void set_visible(int dialog_id, const char *item, int visible) {
   UF_STYLER_item_value_type_t v;
   std::memset(&v, 0, sizeof v);
@@ -208,93 +203,84 @@ void sheet_apply_sensitivity(int dialog_id) {
   apply_note_colour_rule(dialog_id);
 }
 
-static int on_sensitivity_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
+static int on_sensitivity_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   apply_rule(dialog_id, cb->item_id);
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_origin_check_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_origin_check_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   apply_origin_check_rule(dialog_id);
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_monochrome_radio(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_monochrome_radio(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   apply_monochrome_rule(dialog_id);
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_insert_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_insert_colour_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   apply_rule(dialog_id, I(TOGGLE_69));
   sheet_run_state()->state.change_mr_solid_color = sheet_ask_int(dialog_id, I(TOGGLE_69)) != 0;
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_note_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_note_colour_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   apply_note_colour_rule(dialog_id);
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_default_colours(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_default_colours(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   sheet_note_colours defaults;
   init_sheet_note_colours(&defaults);
   set_colour_items(dialog_id, &defaults);
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- lists, texts and the file box ---- */
 
-static int on_client_option(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_client_option(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   int chosen = sheet_ask_int(dialog_id, I(OPTION_1));
   if (chosen > 0 && static_cast<size_t>(chosen) < s_clients.size())
     sheet_set_text(dialog_id, I(STR_0), s_clients[chosen].c_str());
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_insert_layers(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_insert_layers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   int type = 0;
   if (!fill_type("dlg_part_no_filling_in_type:", SHEET_CONFIG_EDM_SHEET, &type)) {
     char text[FRAME_TEXT_BUFSIZE];
     read_config_value_char("dlg_part_no_filling_in_type:", text, SHEET_CONFIG_EDM_SHEET);   // its message
-    return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+    return UF_UI_CB_CONTINUE_DIALOG;
   }
   char layer_text[FRAME_TEXT_BUFSIZE];
   sheet_ask_text(dialog_id, I(STR_5), layer_text, sizeof layer_text);
   int layers[SHEET_LAYER_LIST_MAX];
   if (!divide_mr_layer_data_char(layer_text, layers) || layers[0] == 0)
-    return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+    return UF_UI_CB_CONTINUE_DIALOG;
   sheet_set_text(dialog_id, I(STR_2), type == 4 ? category_of_layer(layers[0]).c_str() : "");
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_workbook_file_box(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int on_workbook_file_box(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   char prompt[FRAME_TEXT_BUFSIZE], title[FRAME_TEXT_BUFSIZE];
   if (!sheet_text("action_sel_excel_fil_01:", prompt) || !sheet_text("action_sel_excel_fil_02:", title))
-    return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+    return UF_UI_CB_CONTINUE_DIALOG;
   char current[MAX_FSPEC_SIZE + 1], chosen[MAX_FSPEC_SIZE + 1] = "";
   sheet_ask_text(dialog_id, I(WIDE_S_20), current, sizeof current);
   int response = 0;
   if (UF_CALL(UF_UI_create_filebox(prompt, title, "", current, chosen, &response)) == 0 &&
       response == UF_UI_DIALOG_OK)
     sheet_set_text(dialog_id, I(WIDE_S_20), chosen);
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- picks ---- */
@@ -313,17 +299,16 @@ static int pick_solids(const char *prompt_key, sheet_solids *solids) {
   return MY_select_solids(&solids->tags, &solids->count, prompt) && solids->count > 0;
 }
 
-static int on_pick_buttons(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
+static int on_pick_buttons(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   sheet_run *run = sheet_run_state();
   switch (cb->value.integer) {
     case 0:
-      if (!pick_solids("sel_mr_c_01:", &run->picked_inserts)) return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+      if (!pick_solids("sel_mr_c_01:", &run->picked_inserts)) return UF_UI_CB_CONTINUE_DIALOG;
       sheet_set_sensitive(dialog_id, I(STR_5), 0);
       break;
     case 1:
-      if (!pick_solids("sel_mr_c_02:", &run->picked_elecs)) return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+      if (!pick_solids("sel_mr_c_02:", &run->picked_elecs)) return UF_UI_CB_CONTINUE_DIALOG;
       sheet_set_sensitive(dialog_id, I(INT_1), 0);
       sheet_set_sensitive(dialog_id, I(INT_2), 0);
       break;
@@ -339,7 +324,7 @@ static int on_pick_buttons(int dialog_id, void *client_data, UF_STYLER_item_valu
   for (int i = 0; i < run->picked_inserts.count; ++i)
     for (int j = 0; j < run->picked_elecs.count; ++j)
       if (run->picked_inserts.tags[i] == run->picked_elecs.tags[j]) sheet_show("sel_mr_c_03:");
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- insert groups and their origins ---- */
@@ -421,9 +406,8 @@ static void show_or_delete_origins(const char *prompt_key, int remove) {
   if (remove) UF_CALL(UF_DISP_refresh());
 }
 
-static int on_group_buttons(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
+static int on_group_buttons(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   switch (cb->value.integer) {
     case 0: define_groups(dialog_id); break;
     case 1: set_group_origins(); break;
@@ -431,7 +415,7 @@ static int on_group_buttons(int dialog_id, void *client_data, UF_STYLER_item_val
     case 3: show_or_delete_origins("sel_mr_group_c_07:", 1); break;
     default: break;
   }
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- fonts ---- */
@@ -477,17 +461,16 @@ static void fill_dlg_from_part_attrs(int dialog_id) {
 
 static void state_file_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path(SHEET_COMMAND, 1, path); }
 
-static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int sheet_dialog_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   sheet_run *run = sheet_run_state();
   sheet_dialog_record(&run->state, &run->record);
   MY_dlg_record_forget(&run->record);
-  if (!MY_lang_block_read(&s_dialog_block)) return terminate_with(UF_UI_CB_EXIT_DIALOG);
+  if (!MY_lang_block_read(&s_dialog_block)) return UF_UI_CB_EXIT_DIALOG;
   // Both lists are read before any item is filled: a dialog left unfilled is
   // one the destructor does not remember.
   if (!read_option_list("part_type_value:", &s_part_types) || !read_option_list("client_option_value:", &s_clients))
-    return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+    return UF_UI_CB_CONTINUE_DIALOG;
   char path[FRAME_PATH_BUFSIZE];
   state_file_path(path);
   if (!MY_dlg_record_read_file(path, &run->record)) {
@@ -526,12 +509,11 @@ static int sheet_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_
   sheet_fill_font_menus(&run->fonts, dialog_id, I(OPTION_12), I(OPTION_13), s->font_name_1, s->font_name_2);
   fill_dlg_from_part_attrs(dialog_id);
   apply_rule(dialog_id, I(TOGGLE_14));
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sheet_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+static int sheet_dialog_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   sheet_run *run = sheet_run_state();
   if (run->record.filled) {
     sheet_dialog_state *s = &run->state;
@@ -544,12 +526,11 @@ static int sheet_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_i
   state_file_path(path);
   MY_dlg_record_save(dialog_id, &run->record, path, sheet_dialog_text(9));
   run->fonts.fonts.clear();
-  return terminate_with(UF_UI_CB_CONTINUE_DIALOG);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sheet_dialog_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id, (void)client_data, (void)cb;
-  UF_initialize();
+static int sheet_dialog_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id, (void)dialog, (void)cb;
   sheet_run *run = sheet_run_state();
   // The values loaded, not the items: only when a record was loaded at all.
   if (run->record.filled) {
@@ -557,24 +538,17 @@ static int sheet_dialog_cancel(int dialog_id, void *client_data, UF_STYLER_item_
     MY_dialog_state_path(SHEET_COMMAND, 0, path);
     MY_dlg_record_write_file(path, &run->record, sheet_dialog_text(9));
   }
-  return terminate_with(UF_UI_CB_EXIT_DIALOG);
+  return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int sheet_dialog_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id, (void)client_data, (void)cb;
-  UF_initialize();
-  return terminate_with(UF_UI_CB_EXIT_DIALOG);
+static int sheet_dialog_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog_id, (void)dialog, (void)cb;
+  return UF_UI_CB_EXIT_DIALOG;
 }
 
-int sheet_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
 
-/* item | reason | callback */
-UF_STYLER_callback_info_t g_sheet_dialog_callbacks[SHEET_DIALOG_CALLBACK_COUNT] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, sheet_dialog_constructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, sheet_dialog_destructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, sheet_dialog_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, sheet_dialog_back},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, sheet_dialog_cancel},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {I(OPTION_1), UF_STYLER_ACTIVATE_CB, on_client_option},
     {I(STR_5), UF_STYLER_ACTIVATE_CB, on_insert_layers},
     {I(BLO_9), UF_STYLER_ACTIVATE_CB, on_pick_buttons},
@@ -592,5 +566,25 @@ UF_STYLER_callback_info_t g_sheet_dialog_callbacks[SHEET_DIALOG_CALLBACK_COUNT] 
     {I(TOGGLE_69), UF_STYLER_VALUE_CHANGED_CB, on_insert_colour_toggle},
     {I(TOGGLE_40), UF_STYLER_VALUE_CHANGED_CB, on_note_colour_toggle},
     {I(ACTION_41), UF_STYLER_ACTIVATE_CB, on_default_colours},
-    {NULL, 0, NULL},
 };
+
+int sheet_dialog_run(int *response) {
+  // The composer fills and remembers its record itself (its open may stop
+  // before anything is filled; Cancel keeps the loaded values apart).
+  MY_dialog dialog;
+  std::memset(&dialog, 0, sizeof dialog);
+  dialog.source = SHEET_COMMAND;
+  dialog.dialog_file = "burn_sheet_composer_dlg_kx.dlg";
+  dialog.open = sheet_dialog_constructor;
+  dialog.ok = sheet_dialog_ok;
+  dialog.back = sheet_dialog_back;
+  dialog.cancel = sheet_dialog_cancel;
+  dialog.close = sheet_dialog_destructor;
+  dialog.items = kItems;
+  dialog.item_count = static_cast<int>(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  const int code = MY_dialog_run(&dialog);
+  *response = dialog.response;
+  return code;
+}

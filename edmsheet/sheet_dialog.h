@@ -5,6 +5,7 @@
 #define KX_SHEET_DIALOG_H
 
 #include "burn_sheet_composer_dlg_kx_items.h"
+#include "dialog_runner.h"
 #include "sheet_dialog_fill.h"
 #include "sheet_run.h"
 
@@ -28,5 +29,9 @@ int sheet_show(const char *key);
 
 /* TOGGLE_23 and the other sensitivity rules, as their callbacks run them. */
 void sheet_apply_sensitivity(int dialog_id);
+
+/* The dialog's OK step: checks the values (the dialog stays open on a
+   refusal) and hands them to the run (run->values.handed_over). */
+int sheet_dialog_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 
 #endif

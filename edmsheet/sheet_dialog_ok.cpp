@@ -21,10 +21,7 @@
 
 namespace {
 
-int stay(void) {
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
+int stay(void) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 /* Shows "draw_dlg_NN:" and keeps the dialog open. */
 int stay_with(int number) {
@@ -215,9 +212,8 @@ void keep_sheet_dlg_values(sheet_run *run, int first_unused, int second_unused, 
 
 }  // namespace
 
-int sheet_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data, (void)cb;
-  UF_initialize();
+int sheet_dialog_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog, (void)cb;
   sheet_run *run = sheet_run_state();
   sheet_dialog_state *s = &run->state;
   sheet_run_switches *w = &run->switches;
@@ -225,7 +221,6 @@ int sheet_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_
   if (in_both_picks(run)) return stay_with_key("ok_c_04:");
   // A dialog that was never filled holds nothing to run with.
   if (!MY_dlg_record_from_dialog(dialog_id, &run->record)) {
-    UF_terminate();
     return UF_UI_CB_EXIT_DIALOG;
   }
   MY_copy_text(w->client, sizeof w->client, s->client);
@@ -290,12 +285,10 @@ int sheet_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_
   if (!make_standard_views()) {
     // No run without its views: the dialog closes and the run is not made.
     sheet_show("ok_c_06:");
-    UF_terminate();
     return UF_UI_CB_EXIT_DIALOG;
   }
   UF_CALL(UF_LAYER_set_status(data_layer, UF_LAYER_WORK_LAYER));
   keep_sheet_dlg_values(run, 0, 1, first, last, s->use_wcs, s->mold_no, s->mr_no, 1);
   run->values.handed_over = 1;
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }

@@ -96,21 +96,28 @@ bool read_run_keys(RunKeys *k) {
   return true;
 }
 
-/* The catalogue texts of the run, read at its first call. */
-char s_texts[11][FRAME_TEXT_BUFSIZE];
-int s_texts_read = 0;
+/* The catalogue texts of the run, read at its first call in a sheet
+   context. */
+struct RunTexts {
+  bool read;
+  char texts[11][FRAME_TEXT_BUFSIZE];
+};
+RunTexts s_run_texts;
+
+RunTexts &run_texts(void) { return sheet_context_record(s_run_texts, "driver.texts"); }
 
 bool read_run_texts(void) {
-  if (s_texts_read) return true;
+  RunTexts &t = run_texts();
+  if (t.read) return true;
   for (int i = 0; i < 11; ++i) {
     char key[32];
     std::snprintf(key, sizeof key, "import_vie_%02d:", i + 1);
-    if (!read_lang_text(key, s_texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, t.texts[i], SHEET_CATALOGUE)) return false;
   }
-  s_texts_read = 1;
+  t.read = true;
   return true;
 }
-const char *text_of(int number) { return s_texts[number - 1]; }
+const char *text_of(int number) { return run_texts().texts[number - 1]; }
 
 /* A sheet whose electrodes burn at different heights: no common front
    dimension; listed at the end of the run. */

@@ -191,6 +191,15 @@ int view_error(void) {
 
 }  // namespace
 
+namespace {
+/* The text shown for an electrode without a sequence number, read once per
+   sheet context from the context's catalogue. */
+struct LaneError {
+  bool read;
+  char text[FRAME_TEXT_BUFSIZE];
+};
+}  // namespace
+
 int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
 
 int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
@@ -216,12 +225,12 @@ int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double m
 int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
                         tag_t edm_point, edm_dim_side *side, int dir_code) {
   static edm_dim_settings settings;
-  static char lane_error[FRAME_TEXT_BUFSIZE];
-  static bool have_lane_error = false;
+  static LaneError s_lane_error;
   if (!read_settings(settings)) return 0;
-  if (!have_lane_error) {
-    if (!read_lang_text("create_mr_top_dim_j_01:", lane_error, sheet_catalogue())) return 0;
-    have_lane_error = true;
+  LaneError &no_lane = sheet_context_record(s_lane_error, "edm_dims.lane_error");
+  if (!no_lane.read) {
+    if (!read_lang_text("create_mr_top_dim_j_01:", no_lane.text, sheet_catalogue())) return 0;
+    no_lane.read = true;
   }
   sheet_prefs_guard saved;
   set_working_prefs(saved, settings, true);
@@ -233,7 +242,7 @@ int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_
   // those of 1, 5, ...) rather than the sheet stopping.
   int seq = elec->layer_info[2];
   if (seq < 1) {
-    uc1601(lane_error, 1);
+    uc1601(no_lane.text, 1);
     return 0;
   }
   if (!valid_dir_code(dir_code)) return view_error();

@@ -126,6 +126,16 @@ bool finish_workbook(const char *temporary, const char *target, bool complete) {
   return false;
 }
 
+/* The list files under the names the composer's steps know them by, over
+   the sheet library's routines (an edition keeps its own of the same name). */
+int write_excel_dat(edm_list_header *header, const edm_list_row *rows, const char *path) {
+  return sheet_write_excel_dat(header, rows, path);
+}
+int call_excel_file_2010(edm_list_header *header, const edm_list_row *rows, const char *workbook) {
+  return sheet_call_excel_file_2010(header, rows, workbook);
+}
+int write_mr_fz_dat(const mr_fz_record *record, const char *path) { return sheet_write_mr_fz_dat(record, path); }
+
 /* The EDM list workbook; its path in kept when it was written. False when no
    copy of the template could be made (the outputs stop there). */
 bool write_edm_list_workbook(sheet_run *run, char *kept, size_t kept_size) {
@@ -309,12 +319,10 @@ void sheet_run_command(const sheet_edition *edition) {
   saved.layout_saved = UF_CALL(uc6466(saved.layout, saved.work_view)) == 0;
 
   int response = 0;
-  int code = UF_STYLER_create_dialog("burn_sheet_composer_dlg_kx.dlg", g_sheet_dialog_callbacks,
-                                     SHEET_DIALOG_CALLBACK_COUNT, NULL, &response);
+  int code = sheet_dialog_run(&response);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
     std::printf("%s\n", message);
   }
   if (response == UF_UI_DIALOG_OK && run->values.handed_over) {

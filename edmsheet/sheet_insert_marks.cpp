@@ -271,12 +271,26 @@ void collect_marked_xd_slope_planes(const tag_t *solids, int count, xd_slope_pla
   }
 }
 
-void find_xd_slope_planes(const tag_t *solids, int count, xd_slope_plane **list) {
-  static double min_angle = -1, max_angle = -1;   // once per run
-  if (min_angle < 0) {
-    if (!read_config_value("auto_analyse_xd_min_angle:", &min_angle, SHEET_CONFIG_EDM_SHEET)) min_angle = 1.5;
-    if (!read_config_value("auto_analyse_xd_max_angle:", &max_angle, SHEET_CONFIG_EDM_SHEET)) max_angle = 30;
+/* The slope angles a lifter face may have, read once per sheet context. */
+struct SlopeAngles {
+  bool read;
+  double min, max;
+};
+SlopeAngles s_slope_angles;
+
+const SlopeAngles &slope_angles() {
+  SlopeAngles &a = sheet_context_record(s_slope_angles, "insert_marks.slope_angles");
+  if (!a.read) {
+    if (!read_config_value("auto_analyse_xd_min_angle:", &a.min, SHEET_CONFIG_EDM_SHEET)) a.min = 1.5;
+    if (!read_config_value("auto_analyse_xd_max_angle:", &a.max, SHEET_CONFIG_EDM_SHEET)) a.max = 30;
+    a.read = true;
   }
+  return a;
+}
+
+void find_xd_slope_planes(const tag_t *solids, int count, xd_slope_plane **list) {
+  const SlopeAngles &angles = slope_angles();
+  const double min_angle = angles.min, max_angle = angles.max;
   const sheet_run *run = sheet_run_state();
   double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, az[3] = {0, 0, 1};
   if (run->state.use_wcs) {

@@ -320,20 +320,30 @@ int prepare_sheet_wcs(void) {
   return wcs_matrix(run->sheet_origin, matrix) ? 1 : 0;
 }
 
+namespace {
+/* The insert views' space and frame, read once per sheet context. */
+struct ViewSpace {
+  bool read;
+  double space, bound_x, bound_y, move_down, add_space;
+};
+}  // namespace
+
 int get_mr_view_space_and_bound(int use_elecs, elec_edm_record *const *elecs, const double box_min[3],
                                 const double box_max[3], int site_code, double *scale) {
-  static int read = 0;   // once per run
-  static double space, bound_x, bound_y, move_down, add_space;
-  if (!read) {
+  static ViewSpace s_space;
+  ViewSpace &vs = sheet_context_record(s_space, "inserts.view_space");
+  if (!vs.read) {
     const char *path = SHEET_CONFIG_EDM_SHEET;
-    if (!read_config_value("mr_top_and_front_view_space:", &space, path) ||
-        !read_config_value("mr_top_and_front_view_bound_x:", &bound_x, path) ||
-        !read_config_value("mr_top_and_front_view_bound_y:", &bound_y, path) ||
-        !read_config_value("mr_top_view_have_edm_side_att_move_down_dist:", &move_down, path) ||
-        !read_config_value("mr_top_view_have_edm_side_att_add_space:", &add_space, path))
+    if (!read_config_value("mr_top_and_front_view_space:", &vs.space, path) ||
+        !read_config_value("mr_top_and_front_view_bound_x:", &vs.bound_x, path) ||
+        !read_config_value("mr_top_and_front_view_bound_y:", &vs.bound_y, path) ||
+        !read_config_value("mr_top_view_have_edm_side_att_move_down_dist:", &vs.move_down, path) ||
+        !read_config_value("mr_top_view_have_edm_side_att_add_space:", &vs.add_space, path))
       return 0;
-    read = 1;
+    vs.read = true;
   }
+  const double space = vs.space, bound_x = vs.bound_x, bound_y = vs.bound_y, move_down = vs.move_down,
+               add_space = vs.add_space;
   const sheet_run *run = sheet_run_state();
   double s = space, bx = bound_x, by = bound_y;
   bool side_notes = false;

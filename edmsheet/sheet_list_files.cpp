@@ -66,7 +66,7 @@ int finish_record_file(FILE *file, const char *path, bool written, const char *m
 
 }  // namespace
 
-void init_edm_list_row(edm_list_row *row, const char *mold_no) {
+void sheet_init_edm_list_row(edm_list_row *row, const char *mold_no) {
   std::memset(row, 0, sizeof *row);
   row->always_one = 1;
   char *dashes[] = {row->rough_gap, row->middle_gap, row->finish_gap, row->t_rough_gap,
@@ -79,21 +79,21 @@ void init_edm_list_row(edm_list_row *row, const char *mold_no) {
   row->next = nullptr;
 }
 
-void add_edm_list_row(edm_list_row **head, edm_list_row *row) {
+void sheet_add_edm_list_row(edm_list_row **head, edm_list_row *row) {
   row->next = nullptr;
   edm_list_row **slot = head;
   while (*slot) slot = &(*slot)->next;
   *slot = row;
 }
 
-int count_edm_list_rows(const edm_list_row *first) {
+int sheet_count_edm_list_rows(const edm_list_row *first) {
   int count = 0;
   for (const edm_list_row *row = first; row; row = row->next) ++count;
   return count;
 }
 
-int write_excel_dat(edm_list_header *header, const edm_list_row *rows, const char *path) {
-  header->row_count = count_edm_list_rows(rows);
+int sheet_write_excel_dat(edm_list_header *header, const edm_list_row *rows, const char *path) {
+  header->row_count = sheet_count_edm_list_rows(rows);
   FILE *file = create_record_file(path);
   if (!file) return 0;
   if (std::fwrite(header, sizeof *header, 1, file) != 1)
@@ -108,8 +108,8 @@ int write_excel_dat(edm_list_header *header, const edm_list_row *rows, const cha
   return finish_record_file(file, path, true, "write_excel_dat_05:");
 }
 
-int call_excel_file_2010(edm_list_header *header, const edm_list_row *rows, const char *workbook) {
-  header->row_count = count_edm_list_rows(rows);
+int sheet_call_excel_file_2010(edm_list_header *header, const edm_list_row *rows, const char *workbook) {
+  header->row_count = sheet_count_edm_list_rows(rows);
   // The writer fills the workbook its header names; the run hands it the
   // copy that replaces the target once complete.
   edm_list_header handed = *header;
@@ -122,7 +122,7 @@ int call_excel_file_2010(edm_list_header *header, const edm_list_row *rows, cons
   return 0;
 }
 
-int write_mr_fz_dat(const mr_fz_record *record, const char *path) {
+int sheet_write_mr_fz_dat(const mr_fz_record *record, const char *path) {
   FILE *file = create_record_file(path);
   if (!file) return 0;
   bool written = std::fwrite(record, sizeof *record, 1, file) == 1;

@@ -438,7 +438,7 @@ void fill_row_position(edm_list_row *row, const elec_edm_record *e, int sequence
   const tag_t solid = e->elec_tag;
   const bool fits = facts.fits;
   const int q = facts.quadrant;
-  init_edm_list_row(row, ctx->mold_no);
+  sheet_init_edm_list_row(row, ctx->mold_no);
   row->dir_code = e->elec_dir;
   row->layer = e->layer_info[0];
   row->sequence = sequence;
@@ -834,7 +834,7 @@ int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t v
       delete row;
       return 0;
     }
-    add_edm_list_row(&ctx->edm_list, row);
+    sheet_add_edm_list_row(&ctx->edm_list, row);
   }
   return 1;
 }

@@ -32,8 +32,8 @@ struct ManualNote {
   double point[3];
   double position[3];
   bool found;       // the Z0 point came from the insert's attributes
-  bool first;       // nothing asked yet
-  bool skip;        // declined: no note in this run (a group: done)
+  bool first = true;   // nothing asked yet
+  bool skip;           // declined: no note in this run (a group: done)
   tag_t label;
 };
 
@@ -42,24 +42,23 @@ struct ManualState {
   char texts[10][FRAME_TEXT_BUFSIZE];   // [1..9]
   char note_text[FRAME_TEXT_BUFSIZE + 64];
   ManualNote single;
-  bool groups_ready;
   ManualNote groups[SHEET_GROUP_MAX];
 };
-ManualState initial_manual_state() {
-  ManualState s{};
-  s.single.first = true;
-  return s;
-}
-ManualState s_manual = initial_manual_state();
+ManualState s_manual_record;
+
+/* What the run read, asked and placed: it lasts one sheet context, so a
+   second run (or another context) asks its questions again. */
+ManualState &manual_state() { return sheet_context_record(s_manual_record, "manual_notes"); }
 
 bool read_manual_texts() {
-  if (s_manual.texts_read) return true;
+  ManualState &s = manual_state();
+  if (s.texts_read) return true;
   for (int i = 1; i <= 9; ++i) {
     char key[32];
     std::snprintf(key, sizeof key, "manual_not_%02d:", i);
-    if (!read_lang_text(key, s_manual.texts[i], SHEET_CATALOGUE)) return false;
+    if (!read_lang_text(key, s.texts[i], SHEET_CATALOGUE)) return false;
   }
-  s_manual.texts_read = true;
+  s.texts_read = true;
   return true;
 }
 
@@ -168,7 +167,7 @@ tag_t make_manual_label(tag_t top_view, const ManualNote &m, const char *text, c
    label position, the confirmation. false when the user declined the note
    (m->skip set). with_z adds the point's Z to the text. */
 bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool with_z, const SavedPrefs &saved) {
-  const ManualState &s = s_manual;
+  ManualState &s = manual_state();
   tag_t drawing = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
   for (;;) {
@@ -196,12 +195,12 @@ bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool 
       if (run->state.use_wcs) MY_map_point_abs_to_csys(run->ctx.math.origin, run->ctx.math.matrix, m->point, shown);
       char z[48];
       MY_format_decimals_trim(shown[2], 3, z);
-      std::snprintf(s_manual.note_text, sizeof s_manual.note_text, "%s%s", prefix, z);
+      std::snprintf(s.note_text, sizeof s.note_text, "%s%s", prefix, z);
     } else {
-      MY_copy_text(s_manual.note_text, sizeof s_manual.note_text, prefix);
+      MY_copy_text(s.note_text, sizeof s.note_text, prefix);
     }
     m->first = false;
-    m->label = make_manual_label(top_view, *m, with_z ? s_manual.note_text : prefix, saved);
+    m->label = make_manual_label(top_view, *m, with_z ? s.note_text : prefix, saved);
     const Answer confirmed = ask(s.texts[6], s.texts[7]);
     if (confirmed == Answer::yes) return true;
     if (m->label != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->label));
@@ -213,15 +212,16 @@ bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool 
 }  // namespace
 
 void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX]) {
-  ManualNote &m = s_manual.single;
+  ManualState &s = manual_state();
+  ManualNote &m = s.single;
   if (m.skip || !read_manual_texts()) return;
   const sheet_run *run = sheet_run_state();
   SavedPrefs saved;
   save_prefs(&saved);
-  if (!s_manual.note_text[0])
-    MY_copy_text(s_manual.note_text, sizeof s_manual.note_text, run->state.manual_note_prefix);
+  if (!s.note_text[0])
+    MY_copy_text(s.note_text, sizeof s.note_text, run->state.manual_note_prefix);
   if (!m.first) {
-    m.label = make_manual_label(top_view, m, s_manual.note_text, saved);
+    m.label = make_manual_label(top_view, m, s.note_text, saved);
   } else {
     if (run->picked_inserts.count > 0) {
       m.found = z0_point_of(run->picked_inserts.tags, run->picked_inserts.count, m.point);
@@ -241,11 +241,7 @@ void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX
 void create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count) {
   const sheet_run *run = sheet_run_state();
   if (!run->switches.group_mode || group < 0 || group >= SHEET_GROUP_MAX || !read_manual_texts()) return;
-  if (!s_manual.groups_ready) {
-    for (ManualNote &g : s_manual.groups) g = ManualNote{{0, 0, 0}, {0, 0, 0}, false, true, false, NULL_TAG};
-    s_manual.groups_ready = true;
-  }
-  ManualNote &m = s_manual.groups[group];
+  ManualNote &m = manual_state().groups[group];
   if (m.skip) return;
   SavedPrefs saved;
   save_prefs(&saved);
@@ -260,5 +256,5 @@ void create_group_manual_note(tag_t top_view, int group, const tag_t *solids, in
 }
 
 void sheet_manual_notes_reset(void) {
-  s_manual = initial_manual_state();
+  manual_state() = ManualState{};
 }

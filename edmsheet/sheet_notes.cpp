@@ -485,7 +485,7 @@ void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
   if (named && barcode != NULL_TAG) {
     std::string upper = name;
     for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    set_code39_note(barcode, upper.c_str());
+    sheet_set_code39_note(barcode, upper.c_str());
   }
   if (share_count >= 2) {
     set_lettering(name_keys().get("elec_no_note_size:"), 1.0, 1.0);

@@ -86,13 +86,16 @@ bool has_name(tag_t object) {
   return UF_OBJ_ask_name(object, name) == 0;
 }
 
+bool s_name_texts_read = false;
+
+/* The name check's texts are read once per sheet context. */
 bool read_name_check_texts(void) {
-  static int read = 0;   // once per run (the library is unloaded after it)
+  bool &read = sheet_context_record(s_name_texts_read, "prechecks.name_texts");
   if (read) return true;
   const char *const keys[] = {"check_elec_nam_01:", "check_elec_nam_02:", "check_elec_nam_03:"};
   char texts[3][FRAME_TEXT_BUFSIZE];
   if (!read_texts(keys, 3, texts)) return false;
-  read = 1;
+  read = true;
   return true;
 }
 

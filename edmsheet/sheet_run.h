@@ -114,10 +114,10 @@ void fill_sheet_context(sheet_run *run);
 
 /* ---- The dialog ---------------------------------------------------------- */
 
-/* The callback table of burn_sheet_composer_dlg_kx.dlg (22 callbacks and the
-   closing row). */
-#define SHEET_DIALOG_CALLBACK_COUNT 23
-extern UF_STYLER_callback_info_t g_sheet_dialog_callbacks[SHEET_DIALOG_CALLBACK_COUNT];
+/* Runs burn_sheet_composer_dlg_kx.dlg on the frame's dialog runner to its
+   end; response gets how it ended (UF_UI_DIALOG_OK, ...). 0, or the host's
+   code when it could not be shown (shown on the status line). */
+int sheet_dialog_run(int *response);
 
 /* ---- The entry and an edition's hooks ------------------------------------- */
 

@@ -99,7 +99,7 @@ bool has_string_attr(tag_t object, const char *title) {
   return UF_ATTR_find_attribute(object, UF_ATTR_string, title, &found) == 0 && found != 0;
 }
 
-void set_barcode_text(tag_t note, const char *value) { set_code39_note(note, value); }
+void set_barcode_text(tag_t note, const char *value) { sheet_set_code39_note(note, value); }
 
 bool is_note(tag_t object) {
   int type = 0, subtype = 0;
@@ -416,7 +416,7 @@ void fill_count_codebars(tag_t elec) {
   if (s_barcodes[kRoughCount] != NULL_TAG) set_barcode_text(s_barcodes[kRoughCount], rough.c_str());
   if (s_barcodes[kMiddleCount] != NULL_TAG) {
     if (middle.empty()) {
-      erase_code39_bars(s_barcodes[kMiddleCount]);
+      sheet_erase_code39_bars(s_barcodes[kMiddleCount]);
       UF_CALL(UF_OBJ_delete_object(s_barcodes[kMiddleCount]));
       s_barcodes[kMiddleCount] = NULL_TAG;
     } else {

@@ -586,23 +586,24 @@ static void default_top_part_name(char out[500]) {
   snprintf(out, 500, "%.480s_TOP.prt", name);
 }
 
-static int load_assembly_dialog_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("cavity_component_tree", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void assembly_defaults(MY_dialog *dialog) {
+  (void)dialog;
+  default_state(&s_state);
+}
+
+/* Once the remembered record is shown: the top part named after the shown
+   part (the record's name without one), the credit on the prompt line. */
+static int assembly_dialog_shown(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   char top[500];
   default_top_part_name(top);
   MY_dlg_set_text(SOURCE, dialog_id, CAVITY_COMPONENT_TREE_STR_0, top[0] ? top : s_state.assem_top_part_name);
   UF_CALL(UF_UI_set_prompt(CREDIT));
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int browse_top_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int browse_top_part_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   char dir[FRAME_PATH_BUFSIZE], short_name[FRAME_PATH_BUFSIZE], proposal[2 * FRAME_PATH_BUFSIZE + 16] = "";
   MY_ask_display_part_dir(dir);
   MY_ask_display_part_short_name(short_name);
@@ -616,12 +617,11 @@ static int browse_top_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p
   if (UF_CALL(UF_UI_create_filebox(CREDIT, "选择文件目录.", "*.*", proposal, chosen, &response)) == 0 &&
       response == UF_UI_DIALOG_OK)
     MY_dlg_set_text(SOURCE, dialog_id, CAVITY_COMPONENT_TREE_STR_0, chosen);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int get_mr_solid_name_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int get_mr_solid_name_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   char text[FRAME_DIALOG_TEXT_MAX];
   MY_dlg_ask_text(SOURCE, dialog_id, CAVITY_COMPONENT_TREE_STR_6, text, sizeof text);
   int layers[SHEET_LAYER_LIST_MAX];
@@ -642,7 +642,6 @@ static int get_mr_solid_name_cb(int dialog_id, void *, UF_STYLER_item_value_type
     else if (!unread)
       MY_show_message(txt(T_GET_NAME_01));
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -682,11 +681,13 @@ static int assembly_values_acceptable(const assembly_dialog_state *s, int layers
   return 1;
 }
 
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_initialize() != 0) return UF_UI_CB_CONTINUE_DIALOG;
+/* Apply builds the assembly (the runner has read the dialog into the
+   record); the record is remembered once its values are accepted. */
+static int build_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog_id, (void)dialog, (void)data;
   int layers[SHEET_LAYER_LIST_MAX];
   const assembly_dialog_state *s = &s_state;
-  int build = MY_dlg_record_from_dialog(dialog_id, &s_record) && assembly_values_acceptable(s, layers);
+  int build = assembly_values_acceptable(s, layers);
   if (build) {
     char path[FRAME_PATH_BUFSIZE];
     MY_dialog_state_path("cavity_component_tree", 0, path);
@@ -703,24 +704,37 @@ static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
                               s->assem_top_part_name, s->insert_name, s->reverse_order, s->remove_originals))
       MY_show_message(txt(T_OK_08));
   }
-  UF_CALL(UF_terminate());
   return build ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int noop_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+static int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_assembly_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, noop_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {CAVITY_COMPONENT_TREE_ACTION_1, UF_STYLER_ACTIVATE_CB, browse_top_part_cb},
-    {CAVITY_COMPONENT_TREE_ACTION_3, UF_STYLER_ACTIVATE_CB, get_mr_solid_name_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {CAVITY_COMPONENT_TREE_ACTION_1, UF_STYLER_ACTIVATE_CB, browse_top_part_step},
+    {CAVITY_COMPONENT_TREE_ACTION_3, UF_STYLER_ACTIVATE_CB, get_mr_solid_name_step},
 };
+
+/* The dialog: Apply builds (and closes once built), OK and Cancel close;
+   the record is remembered by the build step only. 0 or the host's code. */
+static int run_assembly_dialog(void) {
+  char state_file[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("cavity_component_tree", 0, state_file);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = CAVITY_COMPONENT_TREE_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = state_file;
+  dialog.defaults = assembly_defaults;
+  dialog.open = assembly_dialog_shown;
+  dialog.apply = build_step;
+  dialog.cancel = close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  return MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -734,10 +748,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     MY_show_message(txt(T_NO_PART));
     return show_fail_status(UF_terminate());
   }
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(CAVITY_COMPONENT_TREE_DIALOG, kCallbacks, 7, NULL, &response);
+  int rc = run_assembly_dialog();
   if (rc != 0) {
-    show_fail_status(rc);
     printf("cavity_component_tree: the dialog could not be shown (%d)\n", rc);
   }
   show_fail_status(UF_terminate());

@@ -12,6 +12,7 @@
 #include "uf_disp.h"
 #include "uf_part.h"
 #include "uf_styler.h"
+#include "uf_ui.h"
 
 int exchange_list_count(const exchange_file_list *list) {
   int n = 0;
@@ -158,4 +159,37 @@ void exchange_list_open_selected(const exchange_file_list *list, int dialog_id) 
   memset(&status, 0, sizeof status);
   UF_CALL(UF_PART_open(e->ug_part_path, &part, &status));
   UF_PART_free_load_status(&status);
+}
+
+int exchange_list_open_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)data;
+  exchange_list_open_selected((const exchange_file_list *)dialog->user, dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int exchange_list_buttons_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  exchange_file_list *list = (exchange_file_list *)dialog->user;
+  if (data->value.integer == 0) exchange_list_remove_selected(list, dialog_id);
+  else if (data->value.integer == 1) exchange_list_open_selected(list, dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+#undef UF_CALL_SOURCE
+#define UF_CALL_SOURCE source
+
+void exchange_browse_folder(const char *source, int dialog_id, const char *item) {
+  char folder[500], def[MAX_FSPEC_SIZE + 1], chosen[MAX_FSPEC_SIZE + 1] = "";
+  MY_dlg_ask_text(source, dialog_id, item, folder, sizeof folder);
+  size_t len = strlen(folder);
+  if (len == 0) snprintf(def, sizeof def, "D:\\a");
+  else snprintf(def, sizeof def, "%.250s%sa", folder, folder[len - 1] == '\\' ? "" : "\\");
+  int response = 0;
+  if (UF_CALL(UF_UI_create_filebox("请选择导出目录。", "目录选择", "", def, chosen, &response)) != 0 ||
+      response != UF_UI_DIALOG_OK)
+    return;
+  // The box gives a file in the folder; a name without a folder is none.
+  char *slash = strrchr(chosen, '\\');
+  if (!slash) return;
+  slash[1] = '\0';
+  MY_dlg_set_text(source, dialog_id, item, chosen);
 }

@@ -5,6 +5,7 @@
 #ifndef KX_EXCHANGE_FILE_LIST_H
 #define KX_EXCHANGE_FILE_LIST_H
 
+#include "dialog_runner.h"
 #include "multi_document_chooser.h"
 
 #ifdef __cplusplus
@@ -55,6 +56,19 @@ void exchange_list_remove_selected(exchange_file_list *list, int dialog_id);
 /* Shows the part file of the first selected row (opening it when it is not
    loaded); nothing for a row without a part file. */
 void exchange_list_open_selected(const exchange_file_list *list, int dialog_id);
+
+/* Dialog steps of a list whose dialog runs on the frame's runner with the
+   list as its user data. A double click on a row shows its part file. */
+int exchange_list_open_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+/* The list's two buttons: the first removes the selected rows, the second
+   shows the first selected row's part file. */
+int exchange_list_buttons_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* Lets the user choose a folder for the dialog's text item, starting in the
+   folder it shows (D:\ when it is empty); the chosen folder, ending in a
+   backslash, replaces the text. Nothing changes when no folder was chosen.
+   Failures are reported under source. */
+void exchange_browse_folder(const char *source, int dialog_id, const char *item);
 
 #ifdef __cplusplus
 }

@@ -458,133 +458,106 @@ static void run_files(int dialog_id, int run) {
   MY_show_message(message);
 }
 
-/* ---- the list buttons ---- */
-
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
 static void auto_layer_sensitivity(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, MODEL_FORMAT_SWAP_INT_2,
                        MY_dlg_ask_int(SOURCE, dialog_id, MODEL_FORMAT_SWAP_TOGGLE_1));
 }
 
-static int load_swap_dialog_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("model_format_swap", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void swap_defaults(MY_dialog *dialog) {
+  (void)dialog;
+  default_state(&s_state);
+}
+
+static int swap_opened(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   auto_layer_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_swap_dialog_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("model_format_swap", 0, path);
-  if (MY_dlg_record_from_dialog(dialog_id, &s_record) &&
-      !MY_dlg_record_write_file(path, &s_record, "写默认值错误!")) {
-    swap_dialog_state check;
-    MY_dlg_record probe = s_record;
-    probe.data = &check;
-    if (!MY_dlg_record_read_file(path, &probe)) kx_remove(path);
-  }
+static int swap_closed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog_id, (void)dialog, (void)data;
   exchange_list_free(&s_list);
   MY_translator_logs_delete(&s_logs);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+static int exit_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int noop_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+static int stay_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int auto_layer_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int auto_layer_toggled(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   auto_layer_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int add_files_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int add_files_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   sel_part_file_c(dialog_id, data->value.integer);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int convert_or_import_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int convert_or_import_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   int button = data->value.integer;
   if (button == 0) run_files(dialog_id, RUN_IMPORT);
   else if (button == 1 || button == 2) run_files(dialog_id, RUN_CONVERT);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int run_export_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int run_export_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   int button = data->value.integer;
   if (button == 0) run_files(dialog_id, RUN_EXPORT_STEP);
   else if (button == 1) run_files(dialog_id, RUN_EXPORT_IGES);
   else if (button == 2) MY_show_catalogue_text("swap_no_parasolid_01:", CATALOGUE);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int browse_export_dir_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char folder[500], def[MAX_FSPEC_SIZE + 1], chosen[MAX_FSPEC_SIZE + 1] = "";
-  MY_dlg_ask_text(SOURCE, dialog_id, MODEL_FORMAT_SWAP_WIDE_S_6, folder, sizeof folder);
-  size_t len = strlen(folder);
-  if (len == 0) snprintf(def, sizeof def, "D:\\a");
-  else snprintf(def, sizeof def, "%.250s%sa", folder, folder[len - 1] == '\\' ? "" : "\\");
-  int response = 0;
-  if (UF_CALL(UF_UI_create_filebox("请选择导出目录。", "目录选择", "", def, chosen, &response)) == 0 &&
-      response == UF_UI_DIALOG_OK) {
-    char *slash = strrchr(chosen, '\\');
-    if (slash) {
-      slash[1] = '\0';
-      MY_dlg_set_text(SOURCE, dialog_id, MODEL_FORMAT_SWAP_WIDE_S_6, chosen);
-    }
-  }
-  UF_CALL(UF_terminate());
+static int browse_export_dir_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
+  exchange_browse_folder(SOURCE, dialog_id, MODEL_FORMAT_SWAP_WIDE_S_6);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int open_listed_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  exchange_list_open_selected(&s_list, dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
-  if (data->value.integer == 0) exchange_list_remove_selected(&s_list, dialog_id);
-  else if (data->value.integer == 1) exchange_list_open_selected(&s_list, dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_swap_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, close_swap_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, noop_dlg_cb},
-    {MODEL_FORMAT_SWAP_TOGGLE_1, UF_STYLER_VALUE_CHANGED_CB, auto_layer_toggle_cb},
-    {MODEL_FORMAT_SWAP_BLO_2, UF_STYLER_ACTIVATE_CB, add_files_cb},
-    {MODEL_FORMAT_SWAP_BLO_3, UF_STYLER_ACTIVATE_CB, convert_or_import_cb},
-    {MODEL_FORMAT_SWAP_BLO_4, UF_STYLER_ACTIVATE_CB, run_export_cb},
-    {MODEL_FORMAT_SWAP_ACTION_7, UF_STYLER_ACTIVATE_CB, browse_export_dir_cb},
-    {MODEL_FORMAT_SWAP_MULTI_LIST_7, UF_STYLER_DOUBLE_CLICK_CB, open_listed_part_cb},
-    {MODEL_FORMAT_SWAP_BLO_8, UF_STYLER_ACTIVATE_CB, list_buttons_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {MODEL_FORMAT_SWAP_TOGGLE_1, UF_STYLER_VALUE_CHANGED_CB, auto_layer_toggled},
+    {MODEL_FORMAT_SWAP_BLO_2, UF_STYLER_ACTIVATE_CB, add_files_step},
+    {MODEL_FORMAT_SWAP_BLO_3, UF_STYLER_ACTIVATE_CB, convert_or_import_step},
+    {MODEL_FORMAT_SWAP_BLO_4, UF_STYLER_ACTIVATE_CB, run_export_step},
+    {MODEL_FORMAT_SWAP_ACTION_7, UF_STYLER_ACTIVATE_CB, browse_export_dir_step},
+    {MODEL_FORMAT_SWAP_MULTI_LIST_7, UF_STYLER_DOUBLE_CLICK_CB, exchange_list_open_step},
+    {MODEL_FORMAT_SWAP_BLO_8, UF_STYLER_ACTIVATE_CB, exchange_list_buttons_step},
 };
+
+/* The dialog: the record remembered in temp\model_format_swap.dat when it
+   closes; Apply, OK and Cancel close it, Back leaves it open. */
+static void run_swap_dialog(void) {
+  char state_file[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("model_format_swap", 0, state_file);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = MODEL_FORMAT_SWAP_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = state_file;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = swap_defaults;
+  dialog.open = swap_opened;
+  dialog.apply = exit_step;
+  dialog.back = stay_step;
+  dialog.cancel = exit_step;
+  dialog.close = swap_closed;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_DROP_TORN_SAVE;
+  dialog.user = &s_list;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   (void)param;
@@ -600,9 +573,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
     s_release = release.release;
     s_list.first = NULL;
     memset(&s_logs, 0, sizeof s_logs);
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(MODEL_FORMAT_SWAP_DIALOG, kCallbacks, 13, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
+    run_swap_dialog();
     exchange_list_free(&s_list);
   }
   UF_CALL(UF_terminate());

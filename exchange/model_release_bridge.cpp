@@ -17,7 +17,6 @@
 #include <string.h>
 
 #include "file_list.h"
-#include "kx_win.h"
 #include "model_release_bridge_dlg_items.h"
 #include "multi_document_chooser.h"
 #include "my_func.h"
@@ -249,9 +248,7 @@ static void run_release_import(int dialog_id) {
   if (failed == 0) MY_show_message("完 成!");
 }
 
-/* ---- list buttons (by row number) ---- */
-
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
 static void folder_rule(int dialog_id) {
   int follow = MY_dlg_ask_int(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_TOGGLE_11);
@@ -259,13 +256,13 @@ static void folder_rule(int dialog_id) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_ACTION_9, !follow);
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("model_release_bridge", 0, path);
-  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void bridge_defaults(MY_dialog *dialog) {
+  (void)dialog;
+  default_state(&s_state);
+}
+
+static int bridge_opened(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   folder_rule(dialog_id);
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
@@ -273,100 +270,81 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   cue.item_attr = UF_STYLER_CUE;
   cue.value.string = (char *)BANNER;
   UF_CALL(UF_STYLER_set_value(dialog_id, &cue));
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE];
-  MY_dialog_state_path("model_release_bridge", 0, path);
-  if (MY_dlg_record_from_dialog(dialog_id, &s_record) && !MY_dlg_record_write_file(path, &s_record, "写默认值错误!")) {
-    release_transfer_state check;
-    MY_dlg_record probe = s_record;
-    probe.data = &check;
-    if (!MY_dlg_record_read_file(path, &probe)) kx_remove(path);
-  }
+static int bridge_closed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog_id, (void)dialog, (void)data;
   exchange_list_free(&s_list);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+static int stay_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+static int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int folder_rule_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int folder_rule_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   folder_rule(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int browse_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char folder[500], def[MAX_FSPEC_SIZE + 1], chosen[MAX_FSPEC_SIZE + 1] = "";
-  MY_dlg_ask_text(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_WIDE_S_9, folder, sizeof folder);
-  size_t len = strlen(folder);
-  if (len == 0) snprintf(def, sizeof def, "D:\\a");
-  else snprintf(def, sizeof def, "%.250s%sa", folder, folder[len - 1] == '\\' ? "" : "\\");
-  int response = 0;
-  if (UF_CALL(UF_UI_create_filebox("请选择导出目录。", "目录选择", "", def, chosen, &response)) == 0 &&
-      response == UF_UI_DIALOG_OK) {
-    char *slash = strrchr(chosen, '\\');
-    if (slash) slash[1] = '\0';
-    MY_dlg_set_text(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_WIDE_S_9, chosen);
-  }
-  UF_CALL(UF_terminate());
+static int browse_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
+  exchange_browse_folder(SOURCE, dialog_id, MODEL_RELEASE_BRIDGE_WIDE_S_9);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int parts_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int parts_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   if (data->value.integer == 0) add_files(dialog_id, KIND_PART);
   else if (data->value.integer == 1) run_release_export(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int transfers_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int transfers_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   if (data->value.integer == 0) add_files(dialog_id, KIND_TRANSFER);
   else if (data->value.integer == 1) run_release_import(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int open_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  exchange_list_open_selected(&s_list, dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
-  if (data->value.integer == 0) exchange_list_remove_selected(&s_list, dialog_id);
-  else if (data->value.integer == 1) exchange_list_open_selected(&s_list, dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
-    {MODEL_RELEASE_BRIDGE_TOGGLE_11, UF_STYLER_VALUE_CHANGED_CB, folder_rule_cb},
-    {MODEL_RELEASE_BRIDGE_ACTION_9, UF_STYLER_ACTIVATE_CB, browse_cb},
-    {MODEL_RELEASE_BRIDGE_BLO_8, UF_STYLER_ACTIVATE_CB, parts_cb},
-    {MODEL_RELEASE_BRIDGE_BLO_9, UF_STYLER_ACTIVATE_CB, transfers_cb},
-    {MODEL_RELEASE_BRIDGE_MULTI_LIST_12, UF_STYLER_DOUBLE_CLICK_CB, open_cb},
-    {MODEL_RELEASE_BRIDGE_BLO_14, UF_STYLER_ACTIVATE_CB, list_buttons_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {MODEL_RELEASE_BRIDGE_TOGGLE_11, UF_STYLER_VALUE_CHANGED_CB, folder_rule_step},
+    {MODEL_RELEASE_BRIDGE_ACTION_9, UF_STYLER_ACTIVATE_CB, browse_step},
+    {MODEL_RELEASE_BRIDGE_BLO_8, UF_STYLER_ACTIVATE_CB, parts_step},
+    {MODEL_RELEASE_BRIDGE_BLO_9, UF_STYLER_ACTIVATE_CB, transfers_step},
+    {MODEL_RELEASE_BRIDGE_MULTI_LIST_12, UF_STYLER_DOUBLE_CLICK_CB, exchange_list_open_step},
+    {MODEL_RELEASE_BRIDGE_BLO_14, UF_STYLER_ACTIVATE_CB, exchange_list_buttons_step},
 };
+
+/* The dialog: the record remembered in temp\model_release_bridge.dat when
+   it closes; OK leaves it open (the buttons run the transfers), Back and
+   Cancel close it; no Apply. */
+static void run_bridge_dialog(void) {
+  char state_file[FRAME_PATH_BUFSIZE];
+  MY_dialog_state_path("model_release_bridge", 0, state_file);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = MODEL_RELEASE_BRIDGE_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = state_file;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = bridge_defaults;
+  dialog.open = bridge_opened;
+  dialog.ok = stay_step;
+  dialog.back = close_step;
+  dialog.cancel = close_step;
+  dialog.close = bridge_closed;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_NO_APPLY | MY_DIALOG_DROP_TORN_SAVE;
+  dialog.user = &s_list;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   (void)param;
@@ -376,9 +354,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   if (code != 0) return;
   if (restrict_nx_versio()) {
     s_list.first = NULL;
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(MODEL_RELEASE_BRIDGE_DIALOG, kCallbacks, 11, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
+    run_bridge_dialog();
     exchange_list_free(&s_list);
   }
   UF_CALL(UF_terminate());

@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "foreign_tag_outbound_dlg_items.h"
-#include "kx_win.h"
+#include "dialog_runner.h"
 #include "multi_document_chooser.h"
 #include "my_func.h"
 #include "tag_scheme_frame.h"
@@ -49,28 +49,21 @@ static const MY_dlg_field kStateFields[] = {
 static tag_scheme_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kStateFields, 1, &s_state, sizeof s_state, 0};
 
-void tag_frame_load_scheme(int dialog_id) {
-  MY_dlg_record_forget(&s_record);
-  s_record.source = source();
+static void scheme_defaults(MY_dialog *dialog) {
+  (void)dialog;
   memset(&s_state, 0, sizeof s_state);
-  MY_dlg_record_read_file(TAG_SCHEME_STATE_FILE, &s_record);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+}
+
+/* The banner on the cue line once the remembered scheme is shown. */
+static int scheme_shown(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   UF_STYLER_item_value_type_t cue;
   memset(&cue, 0, sizeof cue);
   cue.item_id = UF_STYLER_DIALOG_INDEX;
   cue.item_attr = UF_STYLER_CUE;
   cue.value.string = (char *)BANNER;
   UF_CALL_AS(source(), UF_STYLER_set_value(dialog_id, &cue));
-}
-
-void tag_frame_save_scheme(int dialog_id) {
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return;
-  if (MY_dlg_record_write_file(TAG_SCHEME_STATE_FILE, &s_record, "写默认值错误!")) return;
-  /* a record not written whole is no record: the next dialog starts at 0 */
-  tag_scheme_state check;
-  MY_dlg_record probe = s_record;
-  probe.data = &check;
-  if (!MY_dlg_record_read_file(TAG_SCHEME_STATE_FILE, &probe)) kx_remove(TAG_SCHEME_STATE_FILE);
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- the bodies of the displayed part ---- */
@@ -371,70 +364,60 @@ void tag_frame_list_button(int dialog_id, int button) {
 
 /* ---- the dialog, the same for both commands ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL_AS(source(), UF_initialize());
-  tag_frame_load_scheme(dialog_id);
-  UF_CALL_AS(source(), UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
+static int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL_AS(source(), UF_initialize());
-  tag_frame_save_scheme(dialog_id);
-  UF_CALL_AS(source(), UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int convert_shown_part_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL_AS(source(), UF_initialize());
+static int convert_shown_part_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   if (convert_part_tags(dialog_id)) MY_show_message("完 成!");
-  UF_CALL_AS(source(), UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int part_files_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL_AS(source(), UF_initialize());
+static int part_files_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   tag_frame_part_button(dialog_id, data->value.integer);
-  UF_CALL_AS(source(), UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int open_listed_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL_AS(source(), UF_initialize());
+static int open_listed_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog, (void)data;
   tag_frame_list_button(dialog_id, 1);
-  UF_CALL_AS(source(), UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int list_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL_AS(source(), UF_initialize());
+static int list_buttons_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  (void)dialog;
   tag_frame_list_button(dialog_id, data->value.integer);
-  UF_CALL_AS(source(), UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
-    {FOREIGN_TAG_OUTBOUND_BLO_1, UF_STYLER_ACTIVATE_CB, convert_shown_part_cb},
-    {FOREIGN_TAG_OUTBOUND_BLO_2, UF_STYLER_ACTIVATE_CB, part_files_cb},
-    {FOREIGN_TAG_OUTBOUND_MULTI_LIST_3, UF_STYLER_DOUBLE_CLICK_CB, open_listed_cb},
-    {FOREIGN_TAG_OUTBOUND_BLO_4, UF_STYLER_ACTIVATE_CB, list_buttons_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {FOREIGN_TAG_OUTBOUND_BLO_1, UF_STYLER_ACTIVATE_CB, convert_shown_part_step},
+    {FOREIGN_TAG_OUTBOUND_BLO_2, UF_STYLER_ACTIVATE_CB, part_files_step},
+    {FOREIGN_TAG_OUTBOUND_MULTI_LIST_3, UF_STYLER_DOUBLE_CLICK_CB, open_listed_step},
+    {FOREIGN_TAG_OUTBOUND_BLO_4, UF_STYLER_ACTIVATE_CB, list_buttons_step},
 };
 
 void tag_frame_run_dialog(const tag_scheme_command *command, const char *dialog_file) {
   tag_frame_begin(command);
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(dialog_file, kCallbacks, 9, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  s_record.source = source();
+  /* The scheme is remembered when the dialog closes (a file not written
+     whole is removed: the next dialog starts at 0); OK and Cancel close,
+     Apply leaves it open. */
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = source();
+  dialog.dialog_file = dialog_file;
+  dialog.record = &s_record;
+  dialog.state_file = TAG_SCHEME_STATE_FILE;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = scheme_defaults;
+  dialog.open = scheme_shown;
+  dialog.cancel = close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_DROP_TORN_SAVE;
+  MY_dialog_run(&dialog);
   tag_frame_end();
 }

@@ -37,12 +37,6 @@ int collect_shown_solids(tag_t **bodies, int *count);
    conversion failed (reported): the conversion is then taken back whole. */
 int convert_part_tags(int dialog_id);
 
-/* Constructor: the remembered scheme into the dialog, the banner on the
-   cue line. Destructor: the dialog's scheme into the file (deleted when it
-   could not be written whole). */
-void tag_frame_load_scheme(int dialog_id);
-void tag_frame_save_scheme(int dialog_id);
-
 /* Part-file buttons: 0 adds files from the multi-file picker, 1 converts
    every listed part and saves it. */
 void tag_frame_part_button(int dialog_id, int button);

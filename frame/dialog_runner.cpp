@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kx_win.h"
 #include "uf.h"
 #include "uf_ui.h"
 
@@ -100,13 +101,25 @@ bool saves_on_close(const MY_dialog *dialog) {
   return dialog->save_when == MY_DIALOG_SAVE_ON_CLOSE && dialog->record != nullptr && dialog->state_file != nullptr;
 }
 
+// The state file after a failed write, removed when it is no longer a whole
+// record (read into a scratch copy: the record keeps what the dialog showed).
+void drop_torn_file(const MY_dialog *dialog) {
+  std::vector<char> scratch(dialog->record->size);
+  MY_dlg_record probe = *dialog->record;
+  probe.data = scratch.data();
+  if (!MY_dlg_record_read_file(dialog->state_file, &probe)) kx_remove(dialog->state_file);
+}
+
 // The file takes what the dialog shows; with MY_DIALOG_KEEP_CHECKED_RECORD
 // the record goes back to what OK's step made of it.
 void save_on_close(int dialog_id, MY_dialog *dialog) {
   MY_dlg_record *record = dialog->record;
   const char *bytes = static_cast<const char *>(record->data);
   std::vector<char> checked(bytes, bytes + record->size);
-  MY_dlg_record_save(dialog_id, record, dialog->state_file, dialog->save_fail_text);
+  const bool read = MY_dlg_record_from_dialog(dialog_id, record);
+  const bool written = read && MY_dlg_record_write_file(dialog->state_file, record, dialog->save_fail_text);
+  record->filled = 0;
+  if (read && !written && (dialog->flags & MY_DIALOG_DROP_TORN_SAVE)) drop_torn_file(dialog);
   if (dialog->flags & MY_DIALOG_KEEP_CHECKED_RECORD) std::memcpy(record->data, checked.data(), checked.size());
 }
 

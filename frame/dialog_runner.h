@@ -52,7 +52,11 @@ enum {
   MY_DIALOG_NO_APPLY = 2,
   /* Saved on close, the file takes what the dialog shows, but the record
      keeps what OK's step made of it (the values the run goes on with). */
-  MY_DIALOG_KEEP_CHECKED_RECORD = 4
+  MY_DIALOG_KEEP_CHECKED_RECORD = 4,
+  /* A save on close that fails leaves no torn file behind: a file that no
+     longer reads back as a whole record is removed, so the next open starts
+     from the defaults. */
+  MY_DIALOG_DROP_TORN_SAVE = 8
 };
 
 struct MY_dialog {

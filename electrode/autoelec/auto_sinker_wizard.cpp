@@ -18,6 +18,7 @@
 
 #include "auto_sinker_wizard.h"
 #include "auto_sinker_wizard_dlg_items.h"
+#include "dialog_runner.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_disp.h"
@@ -146,10 +147,10 @@ static void read_dialog_state(void) {
   if (!MY_dlg_record_read_file(ASW_STATE_FILE, &s_record)) state_defaults(&g_asw.state);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int dialog_constructor_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+/* The buttons' icons, before the record is shown. */
+static int dialog_prepare_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   /* button | icon */
   static const char *const kIcons[][2] = {
       {I(ACTION_17), "offset_positive.bmp"},         {I(ACTION_18), "offset_negative.bmp"},
@@ -159,113 +160,85 @@ static int dialog_constructor_c(int dialog_id, void *, UF_STYLER_item_value_type
       {I(ACTION_6), "apple.bmp"},
   };
   for (const auto &icon : kIcons) MY_dlg_set_button_icon(UF_CALL_SOURCE, dialog_id, icon[0], icon[1]);
-  MY_dlg_record_forget(&s_record);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int dialog_destructor_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+/* The record is read before the dialog (the first pick may use it) and
+   saved here, when the dialog goes. */
+static int dialog_close_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_save(dialog_id, &s_record, ASW_STATE_FILE, "wirte file err!");
   UF_CALL(UF_DISP_refresh());
   free_sel_lists();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_key_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int ok_key_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_6))) with_face_trim_bo(dialog_id);
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int apply_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   with_face_trim_bo(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_c(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+static int cancel_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int rebuild_blank_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int rebuild_blank_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   make_face_box_by_wcs_cb(dialog_id, 0);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int nothing_c(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+static int nothing_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int sel_solid_face_offset_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int sel_solid_face_offset_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   sel_solid_face_offset(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int solid_face_again_pos_offset_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int solid_face_again_pos_offset_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   solid_face_again_offset(dialog_id, 0);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int solid_face_again_neg_offset_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int solid_face_again_neg_offset_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   solid_face_again_offset(dialog_id, 1);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sel_create_box_face_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int sel_create_box_face_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   sel_create_box_face(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sel_single_recovery_face_c(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int sel_single_recovery_face_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   sel_single_recovery_face();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int single_face_extend_trim_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int single_face_extend_trim_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   single_face_extend_trim(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int subtract_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int subtract_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   subtract_blank(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int set_merge_face_boundary_c(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int set_merge_face_boundary_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_merge_face_boundary();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int clear_sel_face_c(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int clear_sel_face_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   clear_sel_face();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ACTION_14: the items back to their defaults; TOGGLE_11, TOGGLE_27,
    REAL_15 and SCALE_INT_36 keep what they hold. */
-static int reset_dlg_value_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int reset_dlg_value_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   asw_state *s = &g_asw.state;
   s->smart_chain = 1;
   s->ok_applies = 1;
@@ -288,14 +261,12 @@ static int reset_dlg_value_c(int dialog_id, void *, UF_STYLER_item_value_type_p_
   for (const auto &row : ints) MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, row.item, row.value);
   MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, I(REAL_0), 1.0);
   MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, I(REAL_2), 5.0);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ACTION_5: pick faces; with TOGGLE_5 each confirmed pick is cut at once
    and the next pick follows until one is cancelled. */
-static int start_sel_face_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int start_sel_face_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int each = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_5));
   int recover = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_10));
   UF_CALL(UF_DISP_refresh());
@@ -305,45 +276,55 @@ static int start_sel_face_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t
     if (!each) break;
     with_face_trim_bo(dialog_id);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int face_box_translucency_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int face_box_translucency_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (g_asw.blank != NULL_TAG)
     UF_CALL(UF_OBJ_set_translucency(g_asw.blank, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(SCALE_INT_13))));
   UF_CALL(UF_DISP_refresh());
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, dialog_constructor_c},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, dialog_destructor_c},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_key_c},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_c},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_c},
-    {I(REAL_0), UF_STYLER_ACTIVATE_CB, rebuild_blank_c},
-    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, rebuild_blank_c},
-    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, nothing_c},
-    {I(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, rebuild_blank_c},
-    {I(ACTION_12), UF_STYLER_ACTIVATE_CB, sel_solid_face_offset_c},
-    {I(ACTION_17), UF_STYLER_ACTIVATE_CB, solid_face_again_pos_offset_c},
-    {I(ACTION_18), UF_STYLER_ACTIVATE_CB, solid_face_again_neg_offset_c},
-    {I(ACTION_10), UF_STYLER_ACTIVATE_CB, sel_create_box_face_c},
-    {I(ACTION_11), UF_STYLER_ACTIVATE_CB, sel_single_recovery_face_c},
-    {I(ACTION_13), UF_STYLER_ACTIVATE_CB, single_face_extend_trim_c},
-    {I(ACTION_16), UF_STYLER_ACTIVATE_CB, subtract_c},
-    {I(ACTION_21), UF_STYLER_ACTIVATE_CB, set_merge_face_boundary_c},
-    {I(ACTION_15), UF_STYLER_ACTIVATE_CB, clear_sel_face_c},
-    {I(ACTION_14), UF_STYLER_ACTIVATE_CB, reset_dlg_value_c},
-    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, start_sel_face_c},
-    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, apply_c},
-    {I(SCALE_INT_13), UF_STYLER_DRAG_CB, face_box_translucency_c},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {I(REAL_0), UF_STYLER_ACTIVATE_CB, rebuild_blank_s},
+    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, rebuild_blank_s},
+    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, nothing_s},
+    {I(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, rebuild_blank_s},
+    {I(ACTION_12), UF_STYLER_ACTIVATE_CB, sel_solid_face_offset_s},
+    {I(ACTION_17), UF_STYLER_ACTIVATE_CB, solid_face_again_pos_offset_s},
+    {I(ACTION_18), UF_STYLER_ACTIVATE_CB, solid_face_again_neg_offset_s},
+    {I(ACTION_10), UF_STYLER_ACTIVATE_CB, sel_create_box_face_s},
+    {I(ACTION_11), UF_STYLER_ACTIVATE_CB, sel_single_recovery_face_s},
+    {I(ACTION_13), UF_STYLER_ACTIVATE_CB, single_face_extend_trim_s},
+    {I(ACTION_16), UF_STYLER_ACTIVATE_CB, subtract_s},
+    {I(ACTION_21), UF_STYLER_ACTIVATE_CB, set_merge_face_boundary_s},
+    {I(ACTION_15), UF_STYLER_ACTIVATE_CB, clear_sel_face_s},
+    {I(ACTION_14), UF_STYLER_ACTIVATE_CB, reset_dlg_value_s},
+    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, start_sel_face_s},
+    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, apply_s},
+    {I(SCALE_INT_13), UF_STYLER_DRAG_CB, face_box_translucency_s},
 };
+
+/* The dialog: OK cuts (with TOGGLE_6) and closes, Apply cuts, Cancel
+   closes; the record goes to its file when the dialog closes. */
+static int run_wizard_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = UF_CALL_SOURCE;
+  dialog.dialog_file = AUTO_SINKER_WIZARD_DIALOG;
+  dialog.record = &s_record;
+  dialog.prepare = dialog_prepare_s;
+  dialog.ok = ok_key_s;
+  dialog.apply = apply_s;
+  dialog.cancel = cancel_s;
+  dialog.close = dialog_close_s;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  return MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -369,13 +350,10 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   memset(&g_asw, 0, sizeof g_asw);
   read_dialog_state();
   if (g_asw.state.pick_first && sel_fac(0, 1) && g_asw.state.auto_recovery) auto_find_recovery_fac();
-  int response = 0;
-  code = UF_STYLER_create_dialog(AUTO_SINKER_WIZARD_DIALOG, s_callbacks,
-                                 (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
+  code = run_wizard_dialog();
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
     printf("%s\n", message);
   }
   free_sel_lists();

@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "elecrecord.h"
 #include "geomlib.h"
@@ -888,8 +889,7 @@ static void bound_sensitivity(void) {
   }
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int constructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   if (!MY_dlg_record_read_file(LB_STATE_FILE, &s_record)) defaults(&s_state);
@@ -948,97 +948,78 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   }
   bound_sensitivity();
 done:
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int destructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_save(dialog_id, &s_record, LB_STATE_FILE, "写默认值错误!");
   MY_glyph_words_free(&s_text);
   MY_glyph_words_free(&s_text_placed);
   MY_glyph_words_free(&s_bound);
   MY_glyph_words_free(&s_bound_placed);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_c(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int ok_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (ask_int(I(RADIO_0)) == 1 && s_component == NULL_TAG) {
     message("ok_c_01:");
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   s_closing = 1;
   apply();
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int apply_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+static int cancel_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int text_source_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int text_source_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char text[LETTERING_TEXT_BUFSIZE];
   if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0)) {
     lettering_upper_ascii(text);
     MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text);
     rebuild();
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int rebuild_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int rebuild_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   rebuild();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stored_text_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int stored_text_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int entry = ask_int(I(OPTION_3));
   char text[LETTERING_TEXT_BUFSIZE] = "";
   if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_dialog_id, I(OPTION_3), entry, text, sizeof text);
   MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text);
   rebuild();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int angle_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int angle_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_angle = ask_real(I(REAL_3));
   rebuild();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int rotation_type_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int rotation_type_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int type = ask_int(I(RADIO_3));
   if (type >= 0 && type <= 3) {
     s_angle = rotation_type_angle(type, s_angle);
     MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_3), s_angle);
   }
   rebuild();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_10: the placed outlines move by the step in the site frame (0 up,
    1 left, 2 down, 3 right), turned by the angle; the site stays. */
-static int move_text_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+static int move_text_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data ? data->value.integer : -1;
   double d = ask_real(I(REAL_9)), angle = ask_real(I(REAL_3));
   static const double kSigns[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
@@ -1058,30 +1039,24 @@ static int move_text_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
     draw_placed();
     s_has_site = had;
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int bound_toggle_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int bound_toggle_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   bound_sensitivity();
   rebuild();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int half_arc_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int half_arc_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_half_arc = ask_int(I(TOGGLE_21));
   rebuild();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ACTION_13: the height fitted to the clicked face's extents across its
    normal and the text's character count. */
-static int fit_text_size_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int fit_text_size_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   double n[3], p[3], min[3], max[3];
   if (s_clicked_face != NULL_TAG && ask_face_centre_point_normal(s_clicked_face, n, p) &&
       MY_face_box(s_clicked_face, min, max)) {
@@ -1103,17 +1078,14 @@ static int fit_text_size_cb(int, void *, UF_STYLER_item_value_type_p_t) {
       rebuild();
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int dynamic_sel_point_site_c(int, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+static int dynamic_sel_point_site_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   static char solid_prompt[FRAME_TEXT_BUFSIZE], component_prompt[FRAME_TEXT_BUFSIZE];
   if ((solid_prompt[0] == '\0' && !read_lang_text("dynamic_sel_point_site_c_01:", solid_prompt, LB_CATALOGUE)) ||
       (component_prompt[0] == '\0' &&
        !read_lang_text("dynamic_sel_point_site_c_02:", component_prompt, LB_CATALOGUE))) {
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   int value = data ? data->value.integer : -1;
@@ -1141,17 +1113,11 @@ static int dynamic_sel_point_site_c(int, void *, UF_STYLER_item_value_type_p_t d
       }
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* # | item | reason | routine */
-static UF_STYLER_callback_info_t s_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_c},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {I(RADIO_0), UF_STYLER_VALUE_CHANGED_CB, text_source_cb},
     {I(OPTION_13), UF_STYLER_ACTIVATE_CB, rebuild_cb},
     {I(STR_0), UF_STYLER_ACTIVATE_CB, rebuild_cb},
@@ -1167,8 +1133,26 @@ static UF_STYLER_callback_info_t s_callbacks[] = {
     {I(TOGGLE_18), UF_STYLER_VALUE_CHANGED_CB, bound_toggle_cb},
     {I(TOGGLE_21), UF_STYLER_VALUE_CHANGED_CB, half_arc_cb},
     {I(BLO_17), UF_STYLER_ACTIVATE_CB, dynamic_sel_point_site_c},
-    {NULL, 0, NULL},
 };
+
+/* The dialog: its own open and close fill and save the record (the open
+   sets the items one by one and may stop early); OK places and closes
+   unless a component is wanted and missing, Apply places, Cancel closes. */
+static int run_lettering_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = UF_CALL_SOURCE;
+  dialog.dialog_file = INSERT_LETTERING_BODY_DIALOG;
+  dialog.open = constructor_cb;
+  dialog.ok = ok_c;
+  dialog.apply = apply_cb;
+  dialog.cancel = cancel_cb;
+  dialog.close = destructor_cb;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  return MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -1204,10 +1188,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_terminate();
     return;
   }
-  int response = 0;
-  code = UF_STYLER_create_dialog(INSERT_LETTERING_BODY_DIALOG, s_callbacks,
-                                 (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
-  show_fail_status(code);
+  run_lettering_dialog();
   UF_free(s_visible);
   s_visible = NULL;
   UF_terminate();

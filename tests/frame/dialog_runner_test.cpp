@@ -2,7 +2,9 @@
 // and back, the command's steps see what the dialog shows, nothing is saved
 // from a dialog that was never filled or, for a dialog that stores on OK,
 // from one that was cancelled; item steps run once per callback.
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "frame_fixture.hpp"
 #include "ui/driver.hpp"
 #include "uf_ui.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -285,3 +289,35 @@ TEST_F(DialogRunner, ADialogThatCannotOpenSaysSoAndRunsNothing) {
 }
 
 }  // namespace
+
+// A save on close that the file system cuts short (an 8-byte file size
+// limit for a 16-byte record) leaves a torn file; a dialog that asks for it
+// has that file removed, so its next open starts from the defaults.
+TEST_F(DialogRunner, ATornSaveOnCloseIsRemovedOnlyWhenAsked) {
+  struct Case {
+    int flags;
+    bool file_left;
+  };
+  for (const Case& c : {Case{MY_DIALOG_DROP_TORN_SAVE, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.flags);
+    store({36, 0, 2.5});
+    dialog.flags = c.flags;
+    g_record.filled = 0;
+    what = Seen{};
+    kx::use_answers_text("ok\n", "answers.txt");
+    void (*kept_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit kept{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit small = kept;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int code = MY_dialog_run(&dialog);
+    setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, kept_handler);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(messages().back(), "write failed");
+    const bool left = std::filesystem::exists(conf_file("temp/runner.dat"));
+    EXPECT_EQ(left, c.file_left);
+    if (left) EXPECT_EQ(state().size(), 8u) << "the torn file as the write left it";
+  }
+}

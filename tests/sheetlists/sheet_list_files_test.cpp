@@ -50,10 +50,10 @@ struct Chain {
   }
   edm_list_row* add(const char* name, int sequence) {
     edm_list_row* row = new edm_list_row;
-    init_edm_list_row(row, "M1203");
+    sheet_init_edm_list_row(row, "M1203");
     std::strcpy(row->name, name);
     row->sequence = sequence;
-    add_edm_list_row(&head, row);
+    sheet_add_edm_list_row(&head, row);
     return row;
   }
 };
@@ -86,7 +86,7 @@ class SheetListFiles : public ::testing::Test {
 TEST_F(SheetListFiles, FreshRowHoldsItsDefaults) {
   edm_list_row row;
   std::memset(&row, 0x5a, sizeof row);
-  init_edm_list_row(&row, "M1203");
+  sheet_init_edm_list_row(&row, "M1203");
   const unsigned char* b = reinterpret_cast<const unsigned char*>(&row);
   Bytes bytes(b, b + sizeof row);
   struct Text { size_t at; const char* value; };
@@ -106,13 +106,13 @@ TEST_F(SheetListFiles, LongMouldNumberIsCutAtACharacterBoundary) {
   std::string mould = "A";
   for (int i = 0; i < 40; ++i) mould += kxtest::gbk("模");
   edm_list_row row;
-  init_edm_list_row(&row, mould.c_str());
+  sheet_init_edm_list_row(&row, mould.c_str());
   std::string kept = row.mold_no;
   EXPECT_EQ(kept.size(), 79u);
   EXPECT_EQ(kept, mould.substr(0, 79));
   std::string over = "AB";
   for (int i = 0; i < 40; ++i) over += kxtest::gbk("模");
-  init_edm_list_row(&row, over.c_str());
+  sheet_init_edm_list_row(&row, over.c_str());
   EXPECT_EQ(std::string(row.mold_no), over.substr(0, 78));   // never half a character
 }
 
@@ -126,7 +126,7 @@ TEST_F(SheetListFiles, ListFileHoldsHeaderAndRowsInChainOrder) {
     edm_list_header h = sample_header("D:\\lists\\a.xlsx");
     h.row_count = 77;
     std::string path = dir.file("burn_list_exchange.dat");
-    ASSERT_EQ(write_excel_dat(&h, chain.head, path.c_str()), 1);
+    ASSERT_EQ(sheet_write_excel_dat(&h, chain.head, path.c_str()), 1);
     Bytes b = read_bytes(path);
     ASSERT_EQ(b.size(), c.size) << c.rows << " rows";
     EXPECT_EQ(h.row_count, c.rows);
@@ -162,7 +162,7 @@ TEST_F(SheetListFiles, CentringFileHoldsTheRecordAtItsOffsets) {
   std::strcpy(r.mr_no, "CAV-1");
   std::strcpy(r.workbook_path, "D:\\lists\\a_mr_fz.xls");
   std::string path = dir.file("mr_fz_data.dat");
-  ASSERT_EQ(write_mr_fz_dat(&r, path.c_str()), 1);
+  ASSERT_EQ(sheet_write_mr_fz_dat(&r, path.c_str()), 1);
   Bytes b = read_bytes(path);
   ASSERT_EQ(b.size(), 848u);
   EXPECT_EQ(int_at(b, 0), 3);
@@ -185,7 +185,7 @@ TEST_F(SheetListFiles, ReadOnlyLeftoverIsReplaced) {
   mr_fz_record r;
   std::memset(&r, 0, sizeof r);
   r.pattern = 1;
-  ASSERT_EQ(write_mr_fz_dat(&r, path.c_str()), 1);
+  ASSERT_EQ(sheet_write_mr_fz_dat(&r, path.c_str()), 1);
   Bytes b = read_bytes(path);
   ASSERT_EQ(b.size(), 848u);
   EXPECT_EQ(int_at(b, 0), 1);
@@ -195,7 +195,7 @@ TEST_F(SheetListFiles, ReadOnlyLeftoverIsReplaced) {
 TEST_F(SheetListFiles, UnwritableFileIsReportedAndNothingIsClaimed) {
   edm_list_header h = sample_header("x.xlsx");
   std::string path = dir.file("no such folder/burn_list_exchange.dat");
-  EXPECT_EQ(write_excel_dat(&h, nullptr, path.c_str()), 0);
+  EXPECT_EQ(sheet_write_excel_dat(&h, nullptr, path.c_str()), 0);
   EXPECT_NE(messages().find("无法创建数据交换文件"), std::string::npos) << messages();
 }
 
@@ -207,7 +207,7 @@ TEST_F(SheetListFiles, FailedWriteLeavesNoHalfFile) {
   Chain chain;
   chain.add("E1", 1);
   edm_list_header h = sample_header("x.xlsx");
-  EXPECT_EQ(write_excel_dat(&h, chain.head, path.c_str()), 0);
+  EXPECT_EQ(sheet_write_excel_dat(&h, chain.head, path.c_str()), 0);
   EXPECT_NE(messages().find("写入"), std::string::npos) << messages();
 }
 
@@ -312,13 +312,13 @@ TEST_F(SheetListFiles, HandOverReportsAFailedWorkbook) {
   chain.add("E1", 1);
   chain.add("E2", 2);
   edm_list_header h = sample_header(dir.file("list.xlsx"));
-  EXPECT_EQ(call_excel_file_2010(&h, chain.head, book.c_str()), 1);
+  EXPECT_EQ(sheet_call_excel_file_2010(&h, chain.head, book.c_str()), 1);
   EXPECT_EQ(h.row_count, 2);
   // The header keeps its target; the writer filled the copy it was handed.
   EXPECT_EQ(std::string(h.target_path), dir.file("list.xlsx"));
   EXPECT_TRUE(has_line(read_back(book), "B6=E2|medium"));
   EXPECT_EQ(messages(), "");
-  EXPECT_EQ(call_excel_file_2010(&h, chain.head, dir.file("gone.xlsx").c_str()), 0);
+  EXPECT_EQ(sheet_call_excel_file_2010(&h, chain.head, dir.file("gone.xlsx").c_str()), 0);
   EXPECT_NE(messages().find("EDM清单表格写入失败"), std::string::npos) << messages();
 }
 

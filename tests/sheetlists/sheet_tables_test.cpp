@@ -146,14 +146,14 @@ TEST(Code39, PatternsOfTheTable) {
   };
   for (const Row &r : rows) {
     char out[10];
-    ASSERT_EQ(code39_pattern(r.c, out), 1) << r.c;
+    ASSERT_EQ(sheet_code39_pattern(r.c, out), 1) << r.c;
     EXPECT_STREQ(out, r.elements) << r.c;
     EXPECT_EQ(std::count(out, out + 9, 'w'), 3) << r.c;
   }
   // Lower-case letters and other characters have no pattern.
   for (char c : {'a', '_', '#', '\0'}) {
     char out[10] = "x";
-    EXPECT_EQ(code39_pattern(c, out), 0) << int(c);
+    EXPECT_EQ(sheet_code39_pattern(c, out), 0) << int(c);
     EXPECT_STREQ(out, "");
   }
 }
@@ -162,7 +162,7 @@ TEST(Code39, BarsOfACodeAndRefusedText) {
   code39_bar bars[20];
   double length = 0;
   // "*1*": 3 characters of 6 narrow and 3 wide elements and 2 gaps.
-  ASSERT_EQ(code39_bars("*1*", 1, 3, bars, 20, &length), 15);
+  ASSERT_EQ(sheet_code39_bars("*1*", 1, 3, bars, 20, &length), 15);
   EXPECT_DOUBLE_EQ(length, 3 * (6 * 1 + 3 * 3) + 2 * 1);
   // '*' = n w n n w n w n n: bars at 0 (n), 4 (n), 6 (w), 10 (w), 14 (n).
   const double x[5] = {0, 4, 6, 10, 14}, w[5] = {1, 1, 3, 3, 1};
@@ -171,7 +171,7 @@ TEST(Code39, BarsOfACodeAndRefusedText) {
     EXPECT_DOUBLE_EQ(bars[i].width, w[i]) << i;
   }
   EXPECT_DOUBLE_EQ(bars[5].x, 16);   // the second character after a narrow gap
-  EXPECT_EQ(code39_bars("*e1*", 1, 3, bars, 20, &length), -1);
+  EXPECT_EQ(sheet_code39_bars("*e1*", 1, 3, bars, 20, &length), -1);
 }
 
 TEST(CheckListRows, KindsByModeAndOrder) {
@@ -348,7 +348,7 @@ TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value);
     kx::session().transcript.clear();
-    set_code39_note(note, c.value);
+    sheet_set_code39_note(note, c.value);
     int n = 0;
     char **text = nullptr;
     ASSERT_EQ(UF_DRF_ask_note_text(note, &n, &text), 0);
@@ -366,8 +366,8 @@ TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
     const bool said = kx::session().transcript.text_of("listing").find("Code 39") != std::string::npos;
     EXPECT_EQ(said, c.refused);
   }
-  set_code39_note(note, "1");
-  erase_code39_bars(note);
+  sheet_set_code39_note(note, "1");
+  sheet_erase_code39_bars(note);
   EXPECT_EQ(line_count(), 0);
 }
 
@@ -699,7 +699,7 @@ TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
     kxtest::TempDir dir;
     std::string path = dir.file("burn_list_exchange.dat");
     edm_list_header h{};
-    ASSERT_EQ(write_excel_dat(&h, sheet_ctx()->edm_list, path.c_str()), 1);
+    ASSERT_EQ(sheet_write_excel_dat(&h, sheet_ctx()->edm_list, path.c_str()), 1);
     std::string b = kxtest::read_file(path);
     ASSERT_EQ(b.size(), 1040u + 5720u);
     EXPECT_STREQ(b.c_str() + 1040 + 190, "E2");

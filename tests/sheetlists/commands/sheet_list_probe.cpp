@@ -107,7 +107,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   long sorted = elec_dis_site_sor(batch.data(), view);
   listing("sorted %ld, table %ld\n", sorted, create_edm_lis(batch.data(), 101, view));
   long made = get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max);
-  listing("rows %ld, count %ld\n", made, count_edm_list_rows(sheet_ctx()->edm_list));
+  listing("rows %ld, count %ld\n", made, sheet_count_edm_list_rows(sheet_ctx()->edm_list));
   if (batch[0]) {
     long notes = note_edm_space_and_number(batch[0]->elec_tag);
     listing("spark notes %ld, check list %ld\n", notes, create_elec_check_number_lis(batch[0]));
@@ -123,7 +123,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   const char *record_file = "D:\\kx_conf\\temp\\burn_list_exchange.dat";
   const char *workbook = "D:\\kx_conf\\temp\\probe_edm_list.xlsx";
   std::strcpy(header.target_path, workbook);
-  long written = write_excel_dat(&header, sheet_ctx()->edm_list, record_file);
+  long written = sheet_write_excel_dat(&header, sheet_ctx()->edm_list, record_file);
   char machine[512];
   long size = -1;
   if (kx_map_path(record_file, machine, sizeof machine) == 0) {
@@ -135,7 +135,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   listing("record file %ld, %ld bytes\n", written, size);
   kx_copy_file("D:\\kx_conf\\edm_list_excel.xlsx", workbook, 0);
-  listing("workbook %ld, rows %ld\n", call_excel_file_2010(&header, sheet_ctx()->edm_list, workbook), header.row_count);
+  listing("workbook %ld, rows %ld\n", sheet_call_excel_file_2010(&header, sheet_ctx()->edm_list, workbook), header.row_count);
   while (sheet_ctx()->edm_list) {
     edm_list_row *next = sheet_ctx()->edm_list->next;
     delete sheet_ctx()->edm_list;
