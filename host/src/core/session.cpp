@@ -89,7 +89,7 @@ Part& Session::new_part(const std::string& name, int units) {
 void Session::remove_part(tag_t tag) {
   auto it = std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p->tag == tag; });
   if (it == parts.end()) return;
-  for (auto& [t, obj] : (*it)->state.objects) owner_.erase(t);
+  for (auto& [t, obj] : (*it)->state.objects) owner_drop(t);
   parts.erase(it);
   if (display_part == tag) display_part = parts.empty() ? NULL_TAG : parts.front()->tag;
   if (work_part == tag) work_part = display_part;
@@ -99,20 +99,42 @@ void Session::remove_part(tag_t tag) {
 
 tag_t Session::next_tag() { return tag_counter_++; }
 
+tag_t Session::owner_get(tag_t tag) const {
+  if (tag < owner_.size() && owner_[tag] != NULL_TAG) return owner_[tag];
+  if (owner_far_.empty()) return NULL_TAG;
+  auto it = owner_far_.find(tag);
+  return it == owner_far_.end() ? NULL_TAG : it->second;
+}
+
+void Session::owner_set(tag_t tag, tag_t part) {
+  if (tag >= tag_counter_) {
+    owner_far_[tag] = part;
+    return;
+  }
+  if (tag >= owner_.size()) owner_.resize(std::max<size_t>(tag_counter_, owner_.size() * 3 / 2), NULL_TAG);
+  owner_[tag] = part;
+  if (!owner_far_.empty()) owner_far_.erase(tag);
+}
+
+void Session::owner_drop(tag_t tag) {
+  if (tag < owner_.size()) owner_[tag] = NULL_TAG;
+  if (!owner_far_.empty()) owner_far_.erase(tag);
+}
+
 Part* Session::owner_of(tag_t tag) {
-  auto it = owner_.find(tag);
-  return it == owner_.end() ? nullptr : find_part(it->second);
+  tag_t p = owner_get(tag);
+  return p == NULL_TAG ? nullptr : find_part(p);
 }
 
 const Object* Session::find(tag_t tag) const {
-  auto it = owner_.find(tag);
-  if (it == owner_.end()) {
+  const tag_t owner = owner_get(tag);
+  if (owner == NULL_TAG) {
     for (auto& p : parts)
       if (p->tag == tag) return p->state.self.get();
     return nullptr;
   }
   for (auto& p : parts) {
-    if (p->tag != it->second) continue;
+    if (p->tag != owner) continue;
     auto o = p->state.objects.find(tag);
     return o == p->state.objects.end() ? nullptr : o->second.get();
   }
@@ -147,7 +169,7 @@ tag_t Session::add(Part& part, Object obj) {
   obj.part = part.tag;
   tag_t tag = obj.tag;
   log_before(part, tag);
-  owner_[tag] = part.tag;
+  owner_set(tag, part.tag);
   auto& slot = part.state.objects[tag];
   slot = std::make_shared<Object>(std::move(obj));
   file(part, *slot);
@@ -162,7 +184,7 @@ void Session::erase(tag_t tag) {
     unfile(*p, tag);
     p->modified = true;
   }
-  owner_.erase(tag);   // also for parts built aside (import, export)
+  owner_drop(tag);   // also for parts built aside (import, export)
 }
 
 // ---- the index
@@ -223,7 +245,7 @@ void drop_from(Map& m, const Key& key, tag_t tag) {
   if (it->second.empty()) m.erase(it);
 }
 
-tag_t next_in(const std::set<tag_t>& tags, tag_t after) {
+tag_t next_in(const TagSet& tags, tag_t after) {
   auto it = after == NULL_TAG ? tags.begin() : tags.upper_bound(after);
   return it == tags.end() ? NULL_TAG : *it;
 }
@@ -249,7 +271,7 @@ void Session::unfile(Part& part, tag_t tag) {
   if (k.view != NULL_TAG) drop_from(ix.following, k.view, tag);
   drop_from(ix.by_type, k.type, tag);
   if (!k.name.empty()) drop_from(ix.by_name, k.name, tag);
-  ix.keys.erase(it);
+  ix.keys.erase(tag);
 }
 
 void Session::file(Part& part, const Object& obj) {
@@ -419,12 +441,12 @@ void Session::restore(Part& part, const PartLog& log) {
   for (const auto& [t, was] : log.before) {
     if (was) {
       part.state.objects[t] = was;
-      owner_[t] = part.tag;
+      owner_set(t, part.tag);
       file(part, *was);
     } else {
       part.state.objects.erase(t);
       unfile(part, t);
-      owner_.erase(t);
+      owner_drop(t);
     }
   }
   part.state.work_layer = log.work_layer;
@@ -496,6 +518,7 @@ void Session::check_fault(const char* call) {
 void Session::reset() {
   parts.clear();
   owner_.clear();
+  owner_far_.clear();
   marks.clear();
   transcript.clear();
   faults.clear();
