@@ -179,9 +179,9 @@ tag_t Session::add(Part& part, Object obj) {
 
 void Session::erase(tag_t tag) {
   if (Part* p = owner_of(tag)) {
-    log_before(*p, tag);
+    PartLog* logged = log_before(*p, tag, true);
     p->state.objects.erase(tag);
-    unfile(*p, tag);
+    unfile(*p, tag, logged);
     p->modified = true;
   }
   owner_drop(tag);   // also for parts built aside (import, export)
@@ -222,6 +222,9 @@ AsideQuery& aside_query() {
   return query;
 }
 
+// The aside query's answer asks only for the tag and the part's data.
+bool filed_aside(Part& part, tag_t tag, int layer) { return layer && aside_query() && aside_query()(part, tag); }
+
 StoreIndex::Keys keys_of(Part& part, const Object& o) {
   StoreIndex::Keys k;
   k.parent = o.parent;
@@ -233,7 +236,7 @@ StoreIndex::Keys keys_of(Part& part, const Object& o) {
   }
   if (o.parent == NULL_TAG && displayable_type(o.type) && o.disp.layer >= 1 && o.disp.layer <= 256)
     k.layer = o.disp.layer;
-  k.aside = k.layer && aside_query() && aside_query()(part, o.tag);
+  k.aside = filed_aside(part, o.tag, k.layer);
   return k;
 }
 
@@ -252,9 +255,9 @@ tag_t next_in(const TagSet& tags, tag_t after) {
 
 }  // namespace
 
-void Session::unfile(Part& part, tag_t tag) {
+void Session::unfile(Part& part, tag_t tag, PartLog* keep) {
   StoreIndex& ix = part.index;
-  ix.stale.erase(tag);
+  const bool was_stale = !ix.stale.empty() && ix.stale.erase(tag) > 0;
   auto it = ix.keys.find(tag);
   if (it == ix.keys.end()) return;
   const StoreIndex::Keys& k = it->second;
@@ -271,27 +274,31 @@ void Session::unfile(Part& part, tag_t tag) {
   if (k.view != NULL_TAG) drop_from(ix.following, k.view, tag);
   drop_from(ix.by_type, k.type, tag);
   if (!k.name.empty()) drop_from(ix.by_name, k.name, tag);
+  if (keep && !was_stale) keep->filed.emplace(tag, std::move(it->second));
   ix.keys.erase(tag);
 }
 
 void Session::file(Part& part, const Object& obj) {
   unfile(part, obj.tag);
+  file_under(part, obj.tag, keys_of(part, obj));
+}
+
+void Session::file_under(Part& part, tag_t tag, StoreIndex::Keys k) {
   StoreIndex& ix = part.index;
-  StoreIndex::Keys k = keys_of(part, obj);
   if (k.layer) {
-    ix.by_layer[static_cast<size_t>(k.layer)].insert(obj.tag);
-    ix.by_layer[0].insert(obj.tag);
+    ix.by_layer[static_cast<size_t>(k.layer)].insert(tag);
+    ix.by_layer[0].insert(tag);
     if (k.aside)
-      ix.aside.insert(obj.tag);
+      ix.aside.insert(tag);
     else
-      ix.model_by_layer_type[{k.layer, k.type}].insert(obj.tag);
+      ix.model_by_layer_type[{k.layer, k.type}].insert(tag);
   }
-  if (k.parent != NULL_TAG) ix.children[k.parent].insert(obj.tag);
-  if (k.described != NULL_TAG) ix.describing[k.described].insert(obj.tag);
-  if (k.view != NULL_TAG) ix.following[k.view].insert(obj.tag);
-  ix.by_type[k.type].insert(obj.tag);
-  if (!k.name.empty()) ix.by_name[k.name].insert(obj.tag);
-  ix.keys.emplace(obj.tag, std::move(k));
+  if (k.parent != NULL_TAG) ix.children[k.parent].insert(tag);
+  if (k.described != NULL_TAG) ix.describing[k.described].insert(tag);
+  if (k.view != NULL_TAG) ix.following[k.view].insert(tag);
+  ix.by_type[k.type].insert(tag);
+  if (!k.name.empty()) ix.by_name[k.name].insert(tag);
+  ix.keys.emplace(tag, std::move(k));
 }
 
 void Session::refile_stale(Part& part) {
@@ -426,23 +433,42 @@ int Session::set_mark(bool visible, const std::string& name) {
   return marks.back().id;
 }
 
-void Session::log_before(Part& part, tag_t tag) {
-  if (marks.empty()) return;
+PartLog* Session::log_before(Part& part, tag_t tag, bool taking) {
+  if (marks.empty()) return nullptr;
   auto log = marks.back().parts.find(part.tag);
-  if (log == marks.back().parts.end()) return;   // loaded after the mark: not undone
-  auto& before = log->second.before;
-  if (before.count(tag)) return;
+  if (log == marks.back().parts.end()) return nullptr;   // loaded after the mark: not undone
+  auto [slot, fresh] = log->second.before.emplace(tag, std::shared_ptr<Object>());
+  if (!fresh) return nullptr;
   auto it = part.state.objects.find(tag);
-  before.emplace(tag, it == part.state.objects.end() ? nullptr : it->second);
+  if (it == part.state.objects.end()) return nullptr;   // logged as not there
+  // Taking the part's own pointer leaves the object's memory untouched; a
+  // copy would count one more owner in it.
+  if (taking)
+    slot->second = std::move(it->second);
+  else
+    slot->second = it->second;
+  return &log->second;
 }
 
-void Session::restore(Part& part, const PartLog& log) {
+void Session::restore(Part& part, PartLog& log) {
   const bool other_data = part.state.extras != log.extras;
-  for (const auto& [t, was] : log.before) {
+  for (auto& [t, was] : log.before) {
     if (was) {
-      part.state.objects[t] = was;
+      auto& slot = part.state.objects[t];
+      slot = std::move(was);   // the log is played once
       owner_set(t, part.tag);
-      file(part, *was);
+      auto filed = log.filed.find(t);
+      if (filed == log.filed.end()) {
+        file(part, *slot);
+      } else {
+        // Filed again under its keys from before: the same as keys_of would
+        // give for this version, without reading it; the aside query is asked
+        // again, on the part-wide data as it stands.
+        unfile(part, t);
+        StoreIndex::Keys k = std::move(filed->second);
+        k.aside = filed_aside(part, t, k.layer);
+        file_under(part, t, std::move(k));
+      }
     } else {
       part.state.objects.erase(t);
       unfile(part, t);
@@ -455,7 +481,8 @@ void Session::restore(Part& part, const PartLog& log) {
   part.state.self = log.self;
   // Other part-wide data may answer the aside query otherwise: what is filed
   // aside is asked again.
-  if (other_data) part.index.stale.insert(part.index.aside.begin(), part.index.aside.end());
+  if (other_data)
+    for (tag_t t : part.index.aside) part.index.stale.insert(t);
   part.modified = true;
 }
 
@@ -465,13 +492,16 @@ void Session::undo_to(size_t index) {
   // Latest first: each log holds the versions from the time of its mark. A
   // part loaded after the mark stays as it is, one closed since stays closed.
   for (size_t k = marks.size(); k-- > index;)
-    for (const auto& [ptag, log] : marks[k].parts) {
+    for (auto& [ptag, log] : marks[k].parts) {
       Part* p = m.parts.count(ptag) ? find_part(ptag) : nullptr;
       if (p) restore(*p, log);
     }
   if (find_part(m.display)) display_part = m.display;
   if (find_part(m.work)) work_part = m.work;
-  for (auto& [ptag, log] : m.parts) log.before.clear();   // the part is as it was at the mark
+  for (auto& [ptag, log] : m.parts) {   // the part is as it was at the mark
+    log.before.clear();
+    log.filed.clear();
+  }
   marks.resize(index + 1);   // later marks describe a future that no longer exists
 }
 
@@ -484,7 +514,11 @@ void Session::delete_mark(size_t index) {
     for (auto& [ptag, log] : marks[index].parts) {
       auto e = earlier.find(ptag);
       if (e == earlier.end()) continue;   // loaded after the earlier mark
-      for (auto& [t, was] : log.before) e->second.before.emplace(t, std::move(was));
+      for (auto& [t, was] : log.before) {
+        if (!e->second.before.emplace(t, std::move(was)).second) continue;
+        auto filed = log.filed.find(t);
+        if (filed != log.filed.end()) e->second.filed.emplace(t, std::move(filed->second));
+      }
     }
   }
   marks.erase(marks.begin() + static_cast<long>(index));

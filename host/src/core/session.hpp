@@ -163,6 +163,9 @@ struct Part {
 // changes touched. The part-wide fields are few and copied whole.
 struct PartLog {
   TagMap<std::shared_ptr<Object>> before;   // in tag order: an undo restores side by side
+  // The index keys of objects erased as they were at the mark (and filed
+  // up to date), so that an undo files them again without reading them.
+  TagMap<StoreIndex::Keys, 32> filed;
   int work_layer = 1;
   std::array<uint8_t, 257> layer_status{};
   std::map<std::string, std::shared_ptr<const Payload>> extras;
@@ -321,11 +324,16 @@ class KX_INTERNAL Session {
   void owner_drop(tag_t tag);
 
   void file(Part& part, const Object& obj);
-  void unfile(Part& part, tag_t tag);
+  void file_under(Part& part, tag_t tag, StoreIndex::Keys keys);   // not filed before
+  // keep: the log that took the object's version; its keys go there.
+  void unfile(Part& part, tag_t tag, PartLog* keep = nullptr);
   void refile_stale(Part& part);
-  // Logs the object's version before its first change since the last mark.
-  void log_before(Part& part, tag_t tag);
-  void restore(Part& part, const PartLog& log);
+  // Logs the object's version before its first change since the last mark;
+  // taking: the part's pointer is moved into the log (the object goes).
+  // The log when it took the object's current version now, else nullptr.
+  PartLog* log_before(Part& part, tag_t tag, bool taking = false);
+  // Plays the log back onto the part; the log's versions are moved out.
+  void restore(Part& part, PartLog& log);
 };
 
 // Whether objects of the type are displayed, and so live on a layer.

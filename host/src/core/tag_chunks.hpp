@@ -172,11 +172,13 @@ class TagChunks {
   }
 
   // A new last tag: onto the last chunk, or a new one when it is full, so
-  // that chunks filled in creation order stay full.
+  // that chunks filled in creation order stay full. Most lists (a body's
+  // faces, one name) never fill their first chunk: it grows as needed.
   iterator append(Entry e) {
     if (chunks_.empty() || chunks_.back().size() >= kChunk) {
+      const bool first = chunks_.empty();
       chunks_.emplace_back();
-      chunks_.back().reserve(kChunk);
+      if (!first) chunks_.back().reserve(kChunk);
       last_.push_back(key(e));
     }
     last_.back() = key(e);
