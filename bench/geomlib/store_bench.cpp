@@ -11,6 +11,20 @@
 // the whole.
 //
 //   store_bench [--reps N]
+//
+// Deletion and undo, microseconds per electrode (39 objects each), median
+// of 15, pinned to one core of a loaded machine (2026-12-19):
+//                       50     200   1,000 electrodes   1,000 / 50
+//   node trees  delete  17.7    52.2   108.9            6.1
+//               undo    18.2    50.3    93.3            5.1
+//          undo one     14.8    23.3    25.0            1.7
+//   tag chunks  delete  19.7    23.4    24.2            1.23
+//               undo     9.5    14.1    13.3            1.40
+//          undo one     25.7    22.7    19.5            0.76
+// The store keeps its objects, its index and the undo log in chunks by tag
+// (host/src/core/tag_chunks.hpp); a deletion moves each object's pointer and
+// index keys into the log without reading the object, an undo moves them
+// back. What still grows is the part's lists outgrowing the caches.
 #include <algorithm>
 #include <chrono>
 #include <cmath>

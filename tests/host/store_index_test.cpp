@@ -200,3 +200,48 @@ TEST(StoreIndex, SavedPartReopenedAndImportedIsFiledUnderItsNewTags) {
 }
 
 }  // namespace
+
+// What the part holds, object by object, in the store's order.
+std::vector<std::pair<tag_t, const kx::Object*>> snapshot() {
+  std::vector<std::pair<tag_t, const kx::Object*>> out;
+  for (const auto& [t, o] : kx::session().require_work_part().state.objects) out.emplace_back(t, o.get());
+  return out;
+}
+
+TEST(StoreIndex, ManyBodiesDeletedOutOfOrderAndUndoneComeBackExactly) {
+  // Enough bodies that the store's and the index's lists run over many
+  // blocks of entries; deletions from the front, the back and the middle.
+  kxtest::fresh_session();
+  std::vector<tag_t> bodies;
+  for (int i = 0; i < 48; ++i)
+    bodies.push_back(named_block(20.0 * i, 50 + i % 4, ("E" + std::to_string(i % 7)).c_str()));
+  const auto made = snapshot();
+  ASSERT_GT(made.size(), 600u);
+
+  UF_UNDO_mark_id_t first, second;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "first", &first), 0);
+  for (size_t i = 0; i < bodies.size(); i += 3) ASSERT_EQ(UF_OBJ_delete_object(bodies[i]), 0);
+  UF_OBJ_set_layer(bodies[1], 60);
+  expect_index_matches_walk("every third deleted");
+  const auto between = snapshot();
+
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "second", &second), 0);
+  for (size_t i = bodies.size(); i-- > 0;)
+    if (i % 3) {
+      ASSERT_EQ(UF_OBJ_delete_object(bodies[i]), 0);
+    }
+  for (int i = 0; i < 5; ++i) named_block(20.0 * i, 52, "LATE");
+  expect_index_matches_walk("the rest deleted, new ones made");
+
+  ASSERT_EQ(UF_UNDO_undo_to_mark(second, nullptr), 0);
+  EXPECT_EQ(snapshot(), between);
+  expect_index_matches_walk("undone to the second mark");
+  ASSERT_EQ(UF_UNDO_undo_to_mark(first, nullptr), 0);
+  EXPECT_EQ(snapshot(), made);
+  expect_index_matches_walk("undone to the first mark");
+  for (int layer = 50; layer < 54; ++layer) {
+    Tags on_layer;
+    for (size_t i = static_cast<size_t>(layer - 50); i < bodies.size(); i += 4) on_layer.push_back(bodies[i]);
+    EXPECT_EQ(cycle_layer(layer), on_layer) << "layer " << layer;
+  }
+}

@@ -89,7 +89,7 @@ Part& Session::new_part(const std::string& name, int units) {
 void Session::remove_part(tag_t tag) {
   auto it = std::find_if(parts.begin(), parts.end(), [&](auto& p) { return p->tag == tag; });
   if (it == parts.end()) return;
-  for (auto& [t, obj] : (*it)->state.objects) owner_.erase(t);
+  for (auto& [t, obj] : (*it)->state.objects) owner_drop(t);
   parts.erase(it);
   if (display_part == tag) display_part = parts.empty() ? NULL_TAG : parts.front()->tag;
   if (work_part == tag) work_part = display_part;
@@ -99,20 +99,42 @@ void Session::remove_part(tag_t tag) {
 
 tag_t Session::next_tag() { return tag_counter_++; }
 
+tag_t Session::owner_get(tag_t tag) const {
+  if (tag < owner_.size() && owner_[tag] != NULL_TAG) return owner_[tag];
+  if (owner_far_.empty()) return NULL_TAG;
+  auto it = owner_far_.find(tag);
+  return it == owner_far_.end() ? NULL_TAG : it->second;
+}
+
+void Session::owner_set(tag_t tag, tag_t part) {
+  if (tag >= tag_counter_) {
+    owner_far_[tag] = part;
+    return;
+  }
+  if (tag >= owner_.size()) owner_.resize(std::max<size_t>(tag_counter_, owner_.size() * 3 / 2), NULL_TAG);
+  owner_[tag] = part;
+  if (!owner_far_.empty()) owner_far_.erase(tag);
+}
+
+void Session::owner_drop(tag_t tag) {
+  if (tag < owner_.size()) owner_[tag] = NULL_TAG;
+  if (!owner_far_.empty()) owner_far_.erase(tag);
+}
+
 Part* Session::owner_of(tag_t tag) {
-  auto it = owner_.find(tag);
-  return it == owner_.end() ? nullptr : find_part(it->second);
+  tag_t p = owner_get(tag);
+  return p == NULL_TAG ? nullptr : find_part(p);
 }
 
 const Object* Session::find(tag_t tag) const {
-  auto it = owner_.find(tag);
-  if (it == owner_.end()) {
+  const tag_t owner = owner_get(tag);
+  if (owner == NULL_TAG) {
     for (auto& p : parts)
       if (p->tag == tag) return p->state.self.get();
     return nullptr;
   }
   for (auto& p : parts) {
-    if (p->tag != it->second) continue;
+    if (p->tag != owner) continue;
     auto o = p->state.objects.find(tag);
     return o == p->state.objects.end() ? nullptr : o->second.get();
   }
@@ -147,7 +169,7 @@ tag_t Session::add(Part& part, Object obj) {
   obj.part = part.tag;
   tag_t tag = obj.tag;
   log_before(part, tag);
-  owner_[tag] = part.tag;
+  owner_set(tag, part.tag);
   auto& slot = part.state.objects[tag];
   slot = std::make_shared<Object>(std::move(obj));
   file(part, *slot);
@@ -157,12 +179,12 @@ tag_t Session::add(Part& part, Object obj) {
 
 void Session::erase(tag_t tag) {
   if (Part* p = owner_of(tag)) {
-    log_before(*p, tag);
+    PartLog* logged = log_before(*p, tag, true);
     p->state.objects.erase(tag);
-    unfile(*p, tag);
+    unfile(*p, tag, logged);
     p->modified = true;
   }
-  owner_.erase(tag);   // also for parts built aside (import, export)
+  owner_drop(tag);   // also for parts built aside (import, export)
 }
 
 // ---- the index
@@ -200,6 +222,9 @@ AsideQuery& aside_query() {
   return query;
 }
 
+// The aside query's answer asks only for the tag and the part's data.
+bool filed_aside(Part& part, tag_t tag, int layer) { return layer && aside_query() && aside_query()(part, tag); }
+
 StoreIndex::Keys keys_of(Part& part, const Object& o) {
   StoreIndex::Keys k;
   k.parent = o.parent;
@@ -211,7 +236,7 @@ StoreIndex::Keys keys_of(Part& part, const Object& o) {
   }
   if (o.parent == NULL_TAG && displayable_type(o.type) && o.disp.layer >= 1 && o.disp.layer <= 256)
     k.layer = o.disp.layer;
-  k.aside = k.layer && aside_query() && aside_query()(part, o.tag);
+  k.aside = filed_aside(part, o.tag, k.layer);
   return k;
 }
 
@@ -223,16 +248,16 @@ void drop_from(Map& m, const Key& key, tag_t tag) {
   if (it->second.empty()) m.erase(it);
 }
 
-tag_t next_in(const std::set<tag_t>& tags, tag_t after) {
+tag_t next_in(const TagSet& tags, tag_t after) {
   auto it = after == NULL_TAG ? tags.begin() : tags.upper_bound(after);
   return it == tags.end() ? NULL_TAG : *it;
 }
 
 }  // namespace
 
-void Session::unfile(Part& part, tag_t tag) {
+void Session::unfile(Part& part, tag_t tag, PartLog* keep) {
   StoreIndex& ix = part.index;
-  ix.stale.erase(tag);
+  const bool was_stale = !ix.stale.empty() && ix.stale.erase(tag) > 0;
   auto it = ix.keys.find(tag);
   if (it == ix.keys.end()) return;
   const StoreIndex::Keys& k = it->second;
@@ -249,27 +274,31 @@ void Session::unfile(Part& part, tag_t tag) {
   if (k.view != NULL_TAG) drop_from(ix.following, k.view, tag);
   drop_from(ix.by_type, k.type, tag);
   if (!k.name.empty()) drop_from(ix.by_name, k.name, tag);
-  ix.keys.erase(it);
+  if (keep && !was_stale) keep->filed.emplace(tag, std::move(it->second));
+  ix.keys.erase(tag);
 }
 
 void Session::file(Part& part, const Object& obj) {
   unfile(part, obj.tag);
+  file_under(part, obj.tag, keys_of(part, obj));
+}
+
+void Session::file_under(Part& part, tag_t tag, StoreIndex::Keys k) {
   StoreIndex& ix = part.index;
-  StoreIndex::Keys k = keys_of(part, obj);
   if (k.layer) {
-    ix.by_layer[static_cast<size_t>(k.layer)].insert(obj.tag);
-    ix.by_layer[0].insert(obj.tag);
+    ix.by_layer[static_cast<size_t>(k.layer)].insert(tag);
+    ix.by_layer[0].insert(tag);
     if (k.aside)
-      ix.aside.insert(obj.tag);
+      ix.aside.insert(tag);
     else
-      ix.model_by_layer_type[{k.layer, k.type}].insert(obj.tag);
+      ix.model_by_layer_type[{k.layer, k.type}].insert(tag);
   }
-  if (k.parent != NULL_TAG) ix.children[k.parent].insert(obj.tag);
-  if (k.described != NULL_TAG) ix.describing[k.described].insert(obj.tag);
-  if (k.view != NULL_TAG) ix.following[k.view].insert(obj.tag);
-  ix.by_type[k.type].insert(obj.tag);
-  if (!k.name.empty()) ix.by_name[k.name].insert(obj.tag);
-  ix.keys.emplace(obj.tag, std::move(k));
+  if (k.parent != NULL_TAG) ix.children[k.parent].insert(tag);
+  if (k.described != NULL_TAG) ix.describing[k.described].insert(tag);
+  if (k.view != NULL_TAG) ix.following[k.view].insert(tag);
+  ix.by_type[k.type].insert(tag);
+  if (!k.name.empty()) ix.by_name[k.name].insert(tag);
+  ix.keys.emplace(tag, std::move(k));
 }
 
 void Session::refile_stale(Part& part) {
@@ -404,27 +433,46 @@ int Session::set_mark(bool visible, const std::string& name) {
   return marks.back().id;
 }
 
-void Session::log_before(Part& part, tag_t tag) {
-  if (marks.empty()) return;
+PartLog* Session::log_before(Part& part, tag_t tag, bool taking) {
+  if (marks.empty()) return nullptr;
   auto log = marks.back().parts.find(part.tag);
-  if (log == marks.back().parts.end()) return;   // loaded after the mark: not undone
-  auto& before = log->second.before;
-  if (before.count(tag)) return;
+  if (log == marks.back().parts.end()) return nullptr;   // loaded after the mark: not undone
+  auto [slot, fresh] = log->second.before.emplace(tag, std::shared_ptr<Object>());
+  if (!fresh) return nullptr;
   auto it = part.state.objects.find(tag);
-  before.emplace(tag, it == part.state.objects.end() ? nullptr : it->second);
+  if (it == part.state.objects.end()) return nullptr;   // logged as not there
+  // Taking the part's own pointer leaves the object's memory untouched; a
+  // copy would count one more owner in it.
+  if (taking)
+    slot->second = std::move(it->second);
+  else
+    slot->second = it->second;
+  return &log->second;
 }
 
-void Session::restore(Part& part, const PartLog& log) {
+void Session::restore(Part& part, PartLog& log) {
   const bool other_data = part.state.extras != log.extras;
-  for (const auto& [t, was] : log.before) {
+  for (auto& [t, was] : log.before) {
     if (was) {
-      part.state.objects[t] = was;
-      owner_[t] = part.tag;
-      file(part, *was);
+      auto& slot = part.state.objects[t];
+      slot = std::move(was);   // the log is played once
+      owner_set(t, part.tag);
+      auto filed = log.filed.find(t);
+      if (filed == log.filed.end()) {
+        file(part, *slot);
+      } else {
+        // Filed again under its keys from before: the same as keys_of would
+        // give for this version, without reading it; the aside query is asked
+        // again, on the part-wide data as it stands.
+        unfile(part, t);
+        StoreIndex::Keys k = std::move(filed->second);
+        k.aside = filed_aside(part, t, k.layer);
+        file_under(part, t, std::move(k));
+      }
     } else {
       part.state.objects.erase(t);
       unfile(part, t);
-      owner_.erase(t);
+      owner_drop(t);
     }
   }
   part.state.work_layer = log.work_layer;
@@ -433,7 +481,8 @@ void Session::restore(Part& part, const PartLog& log) {
   part.state.self = log.self;
   // Other part-wide data may answer the aside query otherwise: what is filed
   // aside is asked again.
-  if (other_data) part.index.stale.insert(part.index.aside.begin(), part.index.aside.end());
+  if (other_data)
+    for (tag_t t : part.index.aside) part.index.stale.insert(t);
   part.modified = true;
 }
 
@@ -443,13 +492,16 @@ void Session::undo_to(size_t index) {
   // Latest first: each log holds the versions from the time of its mark. A
   // part loaded after the mark stays as it is, one closed since stays closed.
   for (size_t k = marks.size(); k-- > index;)
-    for (const auto& [ptag, log] : marks[k].parts) {
+    for (auto& [ptag, log] : marks[k].parts) {
       Part* p = m.parts.count(ptag) ? find_part(ptag) : nullptr;
       if (p) restore(*p, log);
     }
   if (find_part(m.display)) display_part = m.display;
   if (find_part(m.work)) work_part = m.work;
-  for (auto& [ptag, log] : m.parts) log.before.clear();   // the part is as it was at the mark
+  for (auto& [ptag, log] : m.parts) {   // the part is as it was at the mark
+    log.before.clear();
+    log.filed.clear();
+  }
   marks.resize(index + 1);   // later marks describe a future that no longer exists
 }
 
@@ -462,7 +514,11 @@ void Session::delete_mark(size_t index) {
     for (auto& [ptag, log] : marks[index].parts) {
       auto e = earlier.find(ptag);
       if (e == earlier.end()) continue;   // loaded after the earlier mark
-      for (auto& [t, was] : log.before) e->second.before.emplace(t, std::move(was));
+      for (auto& [t, was] : log.before) {
+        if (!e->second.before.emplace(t, std::move(was)).second) continue;
+        auto filed = log.filed.find(t);
+        if (filed != log.filed.end()) e->second.filed.emplace(t, std::move(filed->second));
+      }
     }
   }
   marks.erase(marks.begin() + static_cast<long>(index));
@@ -496,6 +552,7 @@ void Session::check_fault(const char* call) {
 void Session::reset() {
   parts.clear();
   owner_.clear();
+  owner_far_.clear();
   marks.clear();
   transcript.clear();
   faults.clear();

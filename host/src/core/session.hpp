@@ -24,6 +24,7 @@
 #include "uf_defs.h"
 #include "bytes.hpp"
 #include "error.hpp"
+#include "tag_chunks.hpp"
 
 #define KX_INTERNAL __attribute__((visibility("default")))
 
@@ -104,7 +105,7 @@ struct Object {
   template <class P> const P* as() const { return dynamic_cast<const P*>(payload.get()); }
 };
 
-using ObjectMap = std::map<tag_t, std::shared_ptr<Object>>;
+using ObjectMap = TagMap<std::shared_ptr<Object>>;
 
 struct PartState {
   ObjectMap objects;                 // ordered by tag: creation order
@@ -133,17 +134,17 @@ struct StoreIndex {
     tag_t view = NULL_TAG;        // the payload's followed view
     bool aside = false;           // on a layer, but kept out of model walks (sheet geometry)
   };
-  std::unordered_map<tag_t, Keys> keys;                // what each object is filed under
-  std::array<std::set<tag_t>, 257> by_layer;           // [0]: on any layer
+  TagMap<Keys, 32> keys;                               // what each object is filed under
+  std::array<TagSet, 257> by_layer;                    // [0]: on any layer
   // (layer 1..256, type) -> the objects on the layer that model walks see
   // (not aside); `aside` holds the others.
-  std::map<std::pair<int, int>, std::set<tag_t>> model_by_layer_type;
-  std::set<tag_t> aside;
-  std::unordered_map<tag_t, std::set<tag_t>> children;
-  std::unordered_map<tag_t, std::set<tag_t>> describing;   // described object -> its describers
-  std::unordered_map<tag_t, std::set<tag_t>> following;    // view -> the objects that follow it
-  std::unordered_map<int, std::set<tag_t>> by_type;
-  std::unordered_map<std::string, std::set<tag_t>> by_name;
+  std::map<std::pair<int, int>, TagSet> model_by_layer_type;
+  TagSet aside;
+  std::unordered_map<tag_t, TagSet> children;
+  std::unordered_map<tag_t, TagSet> describing;   // described object -> its describers
+  std::unordered_map<tag_t, TagSet> following;    // view -> the objects that follow it
+  std::unordered_map<int, TagSet> by_type;
+  std::unordered_map<std::string, TagSet> by_name;
   std::unordered_set<tag_t> stale;
 };
 
@@ -161,7 +162,10 @@ struct Part {
 // version (null: it did not exist) is logged here, so an undo costs what the
 // changes touched. The part-wide fields are few and copied whole.
 struct PartLog {
-  std::unordered_map<tag_t, std::shared_ptr<Object>> before;
+  TagMap<std::shared_ptr<Object>> before;   // in tag order: an undo restores side by side
+  // The index keys of objects erased as they were at the mark (and filed
+  // up to date), so that an undo files them again without reading them.
+  TagMap<StoreIndex::Keys, 32> filed;
   int work_layer = 1;
   std::array<uint8_t, 257> layer_status{};
   std::map<std::string, std::shared_ptr<const Payload>> extras;
@@ -312,14 +316,25 @@ class KX_INTERNAL Session {
 
  private:
   tag_t tag_counter_ = 1;
-  std::unordered_map<tag_t, tag_t> owner_;   // live object -> part
+  // Live object -> its part. Tags are issued densely from 1, so a table by
+  // tag; a tag beyond the counter (given by a caller) goes to owner_far_.
+  std::vector<tag_t> owner_;
+  std::unordered_map<tag_t, tag_t> owner_far_;
+  tag_t owner_get(tag_t tag) const;   // NULL_TAG: none
+  void owner_set(tag_t tag, tag_t part);
+  void owner_drop(tag_t tag);
 
   void file(Part& part, const Object& obj);
-  void unfile(Part& part, tag_t tag);
+  void file_under(Part& part, tag_t tag, StoreIndex::Keys keys);   // not filed before
+  // keep: the log that took the object's version; its keys go there.
+  void unfile(Part& part, tag_t tag, PartLog* keep = nullptr);
   void refile_stale(Part& part);
-  // Logs the object's version before its first change since the last mark.
-  void log_before(Part& part, tag_t tag);
-  void restore(Part& part, const PartLog& log);
+  // Logs the object's version before its first change since the last mark;
+  // taking: the part's pointer is moved into the log (the object goes).
+  // The log when it took the object's current version now, else nullptr.
+  PartLog* log_before(Part& part, tag_t tag, bool taking = false);
+  // Plays the log back onto the part; the log's versions are moved out.
+  void restore(Part& part, PartLog& log);
 };
 
 // Whether objects of the type are displayed, and so live on a layer.

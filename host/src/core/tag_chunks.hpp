@@ -1,0 +1,229 @@
+// Containers keyed by tag for the object store and its index: entries kept
+// in increasing tag order in short sorted chunks, found through a small
+// directory of each chunk's last tag. Tags are issued in increasing order,
+// so most insertions append to the last chunk; the rest (an undo bringing
+// objects back) shift at most one chunk. A walk, a body's children or one
+// electrode's objects lie side by side in memory, so deleting and restoring
+// cost the same per object on a part of 50 electrodes or 1,000, where node
+// trees paid a cache miss per level.
+//
+// The interface is the part of std::set / std::map the store uses. Unlike
+// theirs, iterators and references to entries are invalidated by any
+// insertion or erasure.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "uf_defs.h"
+
+namespace kx {
+
+namespace tag_chunks_detail {
+inline tag_t key_of(const tag_t& e) { return e; }
+template <class V> tag_t key_of(const std::pair<tag_t, V>& e) { return e.first; }
+}  // namespace tag_chunks_detail
+
+// Entry is tag_t (a set) or std::pair<tag_t, V> (a map); a chunk holds
+// kChunk to 2 * kChunk entries, fewer only where erasures left it so.
+template <class Entry, size_t kChunk>
+class TagChunks {
+  static_assert(kChunk >= 4, "chunks too small");
+
+ public:
+  using value_type = Entry;
+  using size_type = size_t;
+
+  template <bool Const>
+  class Iter {
+    using Owner = std::conditional_t<Const, const TagChunks, TagChunks>;
+
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+    using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+    Iter() = default;
+    Iter(Owner* owner, size_t chunk, size_t pos) : owner_(owner), chunk_(chunk), pos_(pos) {}
+    operator Iter<true>() const { return Iter<true>(owner_, chunk_, pos_); }   // NOLINT: as std's iterators
+
+    reference operator*() const { return owner_->chunks_[chunk_][pos_]; }
+    pointer operator->() const { return &owner_->chunks_[chunk_][pos_]; }
+    Iter& operator++() {
+      if (++pos_ == owner_->chunks_[chunk_].size()) {
+        ++chunk_;
+        pos_ = 0;
+      }
+      return *this;
+    }
+    Iter operator++(int) {
+      Iter was = *this;
+      ++*this;
+      return was;
+    }
+    friend bool operator==(const Iter& a, const Iter& b) { return a.chunk_ == b.chunk_ && a.pos_ == b.pos_; }
+    friend bool operator!=(const Iter& a, const Iter& b) { return !(a == b); }
+
+   private:
+    Owner* owner_ = nullptr;
+    size_t chunk_ = 0, pos_ = 0;
+  };
+  using iterator = Iter<false>;
+  using const_iterator = Iter<true>;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    chunks_.clear();
+    last_.clear();
+    size_ = 0;
+  }
+
+  iterator begin() { return iterator(this, 0, 0); }
+  iterator end() { return iterator(this, chunks_.size(), 0); }
+  const_iterator begin() const { return const_iterator(this, 0, 0); }
+  const_iterator end() const { return const_iterator(this, chunks_.size(), 0); }
+
+  iterator find(tag_t t) {
+    auto [c, p] = lower(t);
+    return c < chunks_.size() && key(chunks_[c][p]) == t ? iterator(this, c, p) : end();
+  }
+  const_iterator find(tag_t t) const { return const_cast<TagChunks*>(this)->find(t); }
+  size_t count(tag_t t) const { return find(t) == end() ? 0 : 1; }
+
+  // The first entry whose tag is greater than t.
+  iterator upper_bound(tag_t t) {
+    size_t c = static_cast<size_t>(std::upper_bound(last_.begin(), last_.end(), t) - last_.begin());
+    if (c == chunks_.size()) return end();
+    const auto& chunk = chunks_[c];
+    auto at = std::upper_bound(chunk.begin(), chunk.end(), t, [](tag_t v, const Entry& e) { return v < key(e); });
+    return iterator(this, c, static_cast<size_t>(at - chunk.begin()));
+  }
+  const_iterator upper_bound(tag_t t) const { return const_cast<TagChunks*>(this)->upper_bound(t); }
+
+  // Inserts e unless its tag is there already; the entry under the tag and
+  // whether it was inserted.
+  std::pair<iterator, bool> insert(Entry e) {
+    const tag_t t = key(e);
+    if (chunks_.empty() || t > last_.back()) return {append(std::move(e)), true};
+    auto [c, p] = lower(t);
+    auto& chunk = chunks_[c];
+    if (key(chunk[p]) == t) return {iterator(this, c, p), false};
+    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(p), std::move(e));
+    ++size_;
+    if (chunk.size() > 2 * kChunk) split(c);
+    return {find(t), true};
+  }
+
+  size_t erase(tag_t t) {
+    auto [c, p] = lower(t);
+    if (c == chunks_.size() || key(chunks_[c][p]) != t) return 0;
+    auto& chunk = chunks_[c];
+    chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(p));
+    --size_;
+    if (chunk.empty()) {
+      chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
+      last_.erase(last_.begin() + static_cast<std::ptrdiff_t>(c));
+    } else {
+      last_[c] = key(chunk.back());
+      if (chunk.size() < kChunk / 4) merge_small(c);
+    }
+    return 1;
+  }
+
+  // ---- for maps: Entry = std::pair<tag_t, V>
+
+  template <class E = Entry>
+  typename E::second_type& operator[](tag_t t) {
+    return insert(Entry(t, typename E::second_type())).first->second;
+  }
+  template <class E = Entry>
+  const typename E::second_type& at(tag_t t) const {
+    auto it = find(t);
+    if (it == end()) throw std::out_of_range("no entry under the tag");
+    return it->second;
+  }
+  template <class V>
+  std::pair<iterator, bool> emplace(tag_t t, V&& v) {
+    return insert(Entry(t, std::forward<V>(v)));
+  }
+
+ private:
+  std::vector<std::vector<Entry>> chunks_;   // each sorted and non-empty; in order
+  std::vector<tag_t> last_;                  // the last tag of each chunk
+  size_t size_ = 0;
+
+  static tag_t key(const Entry& e) { return tag_chunks_detail::key_of(e); }
+
+  // The chunk and position of the first entry whose tag is not less than t;
+  // (chunk count, 0) when there is none.
+  std::pair<size_t, size_t> lower(tag_t t) const {
+    size_t c = static_cast<size_t>(std::lower_bound(last_.begin(), last_.end(), t) - last_.begin());
+    if (c == chunks_.size()) return {c, 0};
+    const auto& chunk = chunks_[c];
+    auto at = std::lower_bound(chunk.begin(), chunk.end(), t, [](const Entry& e, tag_t v) { return key(e) < v; });
+    return {c, static_cast<size_t>(at - chunk.begin())};
+  }
+
+  // A new last tag: onto the last chunk, or a new one when it is full, so
+  // that chunks filled in creation order stay full. Most lists (a body's
+  // faces, one name) never fill their first chunk: it grows as needed.
+  iterator append(Entry e) {
+    if (chunks_.empty() || chunks_.back().size() >= kChunk) {
+      const bool first = chunks_.empty();
+      chunks_.emplace_back();
+      if (!first) chunks_.back().reserve(kChunk);
+      last_.push_back(key(e));
+    }
+    last_.back() = key(e);
+    chunks_.back().push_back(std::move(e));
+    ++size_;
+    return iterator(this, chunks_.size() - 1, chunks_.back().size() - 1);
+  }
+
+  // A chunk grown past twice its size is cut in two.
+  void split(size_t c) {
+    auto& chunk = chunks_[c];
+    const auto half = static_cast<std::ptrdiff_t>(chunk.size() / 2);
+    std::vector<Entry> upper(std::make_move_iterator(chunk.begin() + half), std::make_move_iterator(chunk.end()));
+    chunk.erase(chunk.begin() + half, chunk.end());
+    last_[c] = key(chunk.back());
+    const tag_t upper_last = key(upper.back());
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(upper));
+    last_.insert(last_.begin() + static_cast<std::ptrdiff_t>(c) + 1, upper_last);
+  }
+
+  // A chunk left small by erasures joins a neighbour it fits in.
+  void merge_small(size_t c) {
+    if (c + 1 < chunks_.size() && chunks_[c].size() + chunks_[c + 1].size() <= kChunk) {
+      join(c);
+    } else if (c > 0 && chunks_[c - 1].size() + chunks_[c].size() <= kChunk) {
+      join(c - 1);
+    }
+  }
+
+  // Moves chunk c + 1 onto the end of chunk c.
+  void join(size_t c) {
+    auto& into = chunks_[c];
+    auto& from = chunks_[c + 1];
+    into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    last_[c] = last_[c + 1];
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1);
+    last_.erase(last_.begin() + static_cast<std::ptrdiff_t>(c) + 1);
+  }
+};
+
+// A set of tags in increasing order.
+using TagSet = TagChunks<tag_t, 256>;
+
+// Entries by tag, in increasing tag order.
+template <class V, size_t kChunk = 64>
+using TagMap = TagChunks<std::pair<tag_t, V>, kChunk>;
+
+}  // namespace kx

@@ -1,0 +1,145 @@
+// The store's chunked containers by tag against std::set and std::map,
+// through long runs of appends, insertions into the middle (an undo bringing
+// objects back), erasures that empty and merge chunks, and lookups, so that
+// every split and join of chunks is crossed many times.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/tag_chunks.hpp"
+
+namespace {
+
+// Small chunks: a few hundred entries cross every boundary case.
+using SmallSet = kx::TagChunks<tag_t, 8>;
+using SmallMap = kx::TagChunks<std::pair<tag_t, std::string>, 8>;
+
+template <class C>
+std::vector<tag_t> tags_of(const C& c) {
+  std::vector<tag_t> out;
+  for (const auto& e : c) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(e)>, tag_t>) {
+      out.push_back(e);
+    } else {
+      out.push_back(e.first);
+    }
+  }
+  return out;
+}
+
+void expect_same(const SmallSet& got, const std::set<tag_t>& want, tag_t max_tag) {
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_EQ(got.empty(), want.empty());
+  ASSERT_EQ(tags_of(got), std::vector<tag_t>(want.begin(), want.end()));
+  for (tag_t t = 0; t <= max_tag + 1; ++t) {
+    ASSERT_EQ(got.count(t), want.count(t)) << "tag " << t;
+    auto g = got.upper_bound(t);
+    auto w = want.upper_bound(t);
+    ASSERT_EQ(g == got.end(), w == want.end()) << "after " << t;
+    if (w != want.end()) {
+      ASSERT_EQ(*g, *w) << "after " << t;
+    }
+  }
+}
+
+TEST(TagChunks, SetFollowsStdSetThroughAppendsMiddleInsertsAndErasures) {
+  std::mt19937 rng(62);
+  SmallSet got;
+  std::set<tag_t> want;
+  tag_t next = 1;
+  for (int round = 0; round < 40; ++round) {
+    // Appends in issue order, then erasures and re-insertions at random.
+    for (int i = 0; i < 30; ++i) {
+      got.insert(next);
+      want.insert(next);
+      ++next;
+    }
+    for (int i = 0; i < 60; ++i) {
+      tag_t t = 1 + rng() % next;
+      bool put = rng() % 3 == 0;
+      if (put) {
+        auto [it, inserted] = got.insert(t);
+        ASSERT_EQ(inserted, want.insert(t).second);
+        ASSERT_EQ(*it, t);
+      } else {
+        ASSERT_EQ(got.erase(t), want.erase(t));
+      }
+    }
+    expect_same(got, want, next);
+  }
+  // Emptied from the front, as deleting electrodes in creation order does.
+  while (!want.empty()) {
+    tag_t t = *want.begin();
+    ASSERT_EQ(got.erase(t), 1u);
+    want.erase(t);
+    if (want.size() % 37 == 0) expect_same(got, want, next);
+  }
+  expect_same(got, want, next);
+  EXPECT_TRUE(got.begin() == got.end());
+}
+
+TEST(TagChunks, RangeAfterEmptyingAndRefillingFromTheMiddle) {
+  // Every tag erased, then put back in reverse order: each lands before
+  // all others, in the first chunk, which splits again and again.
+  SmallSet got;
+  for (tag_t t = 1; t <= 100; ++t) got.insert(t);
+  for (tag_t t = 1; t <= 100; ++t) ASSERT_EQ(got.erase(t), 1u);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(got.erase(5), 0u);
+  EXPECT_TRUE(got.upper_bound(0) == got.end());
+  std::set<tag_t> want;
+  for (tag_t t = 100; t >= 1; --t) {
+    got.insert(t);
+    want.insert(t);
+  }
+  expect_same(got, want, 100);
+}
+
+TEST(TagChunks, MapKeepsEachValueWithItsTagAndInsertKeepsTheFirst) {
+  std::mt19937 rng(7);
+  SmallMap got;
+  std::map<tag_t, std::string> want;
+  for (int i = 0; i < 3000; ++i) {
+    tag_t t = 1 + rng() % 400;
+    switch (rng() % 4) {
+      case 0: {
+        std::string v = "v" + std::to_string(i);
+        got[t] = v;
+        want[t] = v;
+        break;
+      }
+      case 1: {
+        // emplace, as an undo log, keeps the version logged first
+        std::string v = "e" + std::to_string(i);
+        ASSERT_EQ(got.emplace(t, v).second, want.emplace(t, v).second);
+        break;
+      }
+      default:
+        ASSERT_EQ(got.erase(t), want.erase(t));
+    }
+  }
+  ASSERT_EQ(got.size(), want.size());
+  using Entries = std::vector<std::pair<tag_t, std::string>>;
+  EXPECT_EQ(Entries(got.begin(), got.end()), Entries(want.begin(), want.end()));
+  for (const auto& [t, v] : want) {
+    ASSERT_NE(got.find(t), got.end());
+    EXPECT_EQ(got.find(t)->second, v);
+    EXPECT_EQ(got.at(t), v);
+  }
+  tag_t missing = 401;
+  EXPECT_THROW(got.at(missing), std::out_of_range);
+  EXPECT_EQ(got.find(missing), got.end());
+  // A copy is independent of the original.
+  SmallMap copy = got;
+  got.clear();
+  EXPECT_EQ(copy.size(), want.size());
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(tags_of(copy), tags_of(want));
+}
+
+}  // namespace
