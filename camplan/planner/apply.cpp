@@ -116,12 +116,15 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     if (rows[i].oper.state && !check_row(rows[i], tools, subtypes, template_type ? template_type : "")) return 0;
 
   set_planner_tool_list(const_cast<tool_libref_rec *>(tools));
-  std::vector<int> stopped;
+  std::vector<int> stopped, without_faces;
   for (int i = 0; i < row_count; ++i) {
     operation_row &row = rows[i];
     if (!row.oper.state || row.oper_count > 0) continue;
     kind_setter setter = kind_setter_of(&row);
-    if (!setter) continue;
+    if (!setter) {
+      if (row.area_face_count <= 0 && is_area_face_oper(row.oper.oper_name)) without_faces.push_back(i);
+      continue;
+    }
     setter_args args{rows, row_count, i, electrodes, settings, mcs, workpiece, program_root, template_type,
                      row.oper.oper_name, *check_blocks, code};
     if (!setter(&args)) stopped.push_back(i);
@@ -137,6 +140,13 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     }
   }
   UF_CALL(UF_UI_ONT_refresh());
+  // Rows with no faces of their class are named; they are no failure.
+  if (!without_faces.empty()) {
+    char head[FRAME_TEXT_BUFSIZE] = "";
+    std::string text = planner_text("calc_tool_pat_16", head) ? head : "";
+    for (int i : without_faces) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
+    MY_write_listing_window(("\n" + text + "\n").c_str());
+  }
   // Rows whose setter stopped are named; the apply is then not done.
   if (!stopped.empty()) {
     char head[FRAME_TEXT_BUFSIZE] = "";

@@ -412,6 +412,20 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
   return 0;
 }
 
+struct class_copy_record {
+  std::map<tag_t, std::vector<tag_t>> copies;
+};
+
+class_copy_record *save_class_copies(void) { return new class_copy_record{copies_of()}; }
+
+void restore_class_copies(class_copy_record *saved) {
+  if (!saved) return;
+  copies_of() = saved->copies;
+  delete saved;
+}
+
+void drop_class_copies(class_copy_record *saved) { delete saved; }
+
 void clear_row_tool_path_opers(operation_row *row) {
   for (int i = 0; i < row->oper_count; ++i) {
     delete_copies(row->oper_p[i]);

@@ -268,14 +268,34 @@ TEST_F(Apply, AMissingRowToolStopsTheApplyBeforeAnythingIsMade) {
 TEST_F(Apply, ARowWhoseSetterStopsIsNamedAndTheApplyIsNotDone) {
   make_electrodes({0});
   set_up_cam();
-  // ZLE_0_90 without area faces stops; the CAV_BOT row is still built.
-  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_0_90", "D6", 3, 0, 0, 0.15)};
+  // FIX_FLOW without area faces stops; the CAV_BOT row is still built.
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FIX_FLOW", "D6", 3, 0, 0, 0.15)};
   clear_shown();
   EXPECT_EQ(apply(), 0);
   EXPECT_EQ(rows[0].oper_count, 1);
   EXPECT_EQ(rows[1].oper_count, 0);
-  EXPECT_NE(listing().find("ZLE_0_90"), std::string::npos);
+  EXPECT_NE(listing().find("FIX_FLOW"), std::string::npos);
   EXPECT_TRUE(messages().empty()) << messages()[0];   // no "done"
+}
+
+TEST_F(Apply, AnAngleClassRowWithoutFacesIsPassedOverAndNamed) {
+  make_electrodes({0});
+  set_up_cam();
+  // The box electrode has no sloping face: the ZLE_0_90 and FIX_0_45 rows
+  // have nothing to machine, which is no failure.
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_0_90", "D6", 3, 0, 0, 0.15),
+          make_row("FIX_0_45", "D6", 3, 0, 0, 0.15)};
+  clear_shown();
+  EXPECT_EQ(apply(), 1) << listing();
+  EXPECT_EQ(rows[0].oper_count, 1);
+  EXPECT_EQ(rows[1].oper_count, 0);
+  EXPECT_EQ(rows[2].oper_count, 0);
+  std::string text = listing();
+  size_t head = text.find("没有可加工的面");
+  ASSERT_NE(head, std::string::npos) << text;
+  EXPECT_NE(text.find("ZLE_0_90", head), std::string::npos) << text;
+  EXPECT_NE(text.find("FIX_0_45", head), std::string::npos) << text;
+  EXPECT_EQ(text.find("未能完成"), std::string::npos) << text;
 }
 
 TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
