@@ -86,6 +86,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       worked = call_copy_oper(oper);
       if (worked == NULL_TAG) {
         planner_message("tran_tool_path_z_02");
+        planner_note_step_failure();
         return 0;
       }
     }
@@ -93,6 +94,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
     ensure_path(worked);
     if (!call_tran_oper(worked, 0, 0, shift)) {
       planner_message("tran_tool_path_z_01");
+      planner_note_step_failure();
       return 0;
     }
   }

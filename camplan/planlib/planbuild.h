@@ -30,6 +30,11 @@ int planner_message_around(const char *key1, const char *middle, const char *key
    box that waits for the user. */
 void set_planner_messages_to_listing(int on);
 int planner_messages_to_listing(void);
+/* A build step that failed after its message (a path not moved, a copy not
+   made, a tool without its attributes) notes it here; a caller that
+   compares the count before and after a build takes the build back. */
+void planner_note_step_failure(void);
+int planner_step_failures(void);
 /* The tool is not in the tool library (the name between two texts). */
 void prompt_tool_lib_not_too(const char *tool_name);
 /* Memory is short. */

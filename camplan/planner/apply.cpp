@@ -97,7 +97,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
                   const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,
                   check_block_rec **check_blocks, int quiet) {
   if (!settings || (!settings->have_r && !settings->have_m && !settings->have_f)) return 0;
-  UF_CALL(UF_DISP_refresh());
+  UF_DISP_refresh();   // a display not refreshed changes nothing built
   tag_t csys = NULL_TAG;
   int code = 0;
   if (mcs != NULL_TAG && UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG)

@@ -510,9 +510,10 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       for (int c = 0; c < 3; ++c) {
         if (!(c == 0 ? s->have_r : c == 1 ? s->have_m : s->have_f)) continue;
         tag_t x = o;
+        // A copy not made stops the grouping, which is then taken back.
         if (c != t && !copy_oper_in_group(o, &x)) {
           planner_message("copy_other_tool_pat_03");
-          break;
+          return 0;
         }
         tag_t target = s->prog_merge_in_group || numbered[c].empty() ? class_group[c]
                                                                       : numbered[c][static_cast<size_t>(set)];

@@ -128,7 +128,7 @@ static void show_text(const char *key) { MY_show_catalogue_text(key, PLAN_CATALO
    start points, the check blocks, each row's operations, the class copies). */
 typedef struct build_mark {
   UF_UNDO_mark_id_t mark;
-  int failures;
+  int failures, step_failures;
   tag_t mcs, workpiece;
   check_block_rec *check_blocks;
   std::vector<std::vector<tag_t>> opers;
@@ -142,6 +142,7 @@ static int begin_build(build_mark *m)
   m->copies = NULL;
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &m->mark)) != 0) return 0;
   m->failures = MY_reported_call_failures();
+  m->step_failures = planner_step_failures();
   m->mcs = s_run.mcs;
   m->workpiece = s_run.workpiece;
   m->check_blocks = s_run.check_blocks;
@@ -193,13 +194,13 @@ static void restore_run(build_mark *m)
   m->copies = NULL;
 }
 
-/* Ends a build begun by begin_build: when a host call in it failed (the
-   failure is in the listing) or the build itself did not finish, the part
+/* Ends a build begun by begin_build: when a host call or a step in it
+   failed (after its report) or the build itself did not finish, the part
    and the run go back to the mark and the message `undone_key` says so.
    1 when the build stands. */
 static int end_build(build_mark *m, int finished, const char *undone_key)
 {
-  int clean = finished && MY_reported_call_failures() == m->failures;
+  int clean = finished && MY_reported_call_failures() == m->failures && planner_step_failures() == m->step_failures;
   if (!clean) {
     int undone = UF_CALL(UF_UNDO_undo_to_mark(m->mark, NULL)) == 0;
     if (undone) restore_run(m);
