@@ -97,6 +97,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
                   const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,
                   check_block_rec **check_blocks, int quiet) {
   if (!settings || (!settings->have_r && !settings->have_m && !settings->have_f)) return 0;
+  path_generation_while generation(settings->generate_path);
   UF_DISP_refresh();   // a display not refreshed changes nothing built
   tag_t csys = NULL_TAG;
   int code = 0;
@@ -134,7 +135,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
       if (!rows[i].oper.state) continue;
       for (int k = 0; k < rows[i].oper_count; ++k) {
         tag_t oper = rows[i].oper_p[k];
-        if (needs_generating(oper)) UF_CALL(UF_PARAM_generate(oper, nullptr));
+        if (needs_generating(oper)) generate_oper_path(oper);
         if (settings->gouge_check && !report_gouge(oper, "calc_tool_pat_11", "calc_tool_pat_12")) return 0;
       }
     }
@@ -172,7 +173,7 @@ void generate_group_opers(tag_t object) {
     for (tag_t m : list) generate_group_opers(m);
     return;
   }
-  if (needs_generating(object)) UF_CALL(UF_PARAM_generate(object, nullptr));
+  if (needs_generating(object)) generate_oper_path(object);
 }
 
 int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
@@ -191,7 +192,7 @@ int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
     return 1;
   }
   *found = 1;
-  if (needs_generating(object) && UF_CALL(UF_PARAM_generate(object, nullptr)) == 0) *generated = 1;
+  if (needs_generating(object) && generate_oper_path(object)) *generated = 1;
   return 1;
 }
 

@@ -455,4 +455,39 @@ TEST_F(Apply, ElectrodeNameTextAndTopLineRows) {
   free_top_cut_line_data(&wide);
 }
 
+// The build without generation makes no path, each shift waits for its
+// operation's path; the generation afterwards moves each path by its shift
+// once (a plain generation of the same operation lies that much apart).
+TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
+  make_electrodes({0});
+  set_up_cam();
+  s.generate_path = 0;
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5)};
+  ASSERT_EQ(apply(), 1) << listing();
+  ASSERT_EQ(group(), 1) << listing();
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
+  ASSERT_EQ(all.size(), 2u);   // the rough CAV_BOT and its finish copy
+  std::set<double> shifts;
+  for (tag_t o : all) {
+    int motions = 0;
+    EXPECT_TRUE(KX_PATH_ask_motion_count(o, &motions) != 0 || motions == 0) << name_of(o);   // no path
+    double waiting = 0, shift = 0;
+    ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
+    ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) << name_of(o);
+    EXPECT_DOUBLE_EQ(waiting, shift) << name_of(o);
+    shifts.insert(shift);
+    generate_group_opers(o);
+    EXPECT_FALSE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
+    KX_PATH_figures_t moved, plain;
+    ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0);
+    ASSERT_GT(moved.count[KX_PATH_cut], 0) << name_of(o);
+    ASSERT_EQ(UF_PARAM_generate(o, nullptr), 0);
+    ASSERT_EQ(KX_PATH_ask_figures(o, &plain), 0);
+    // Along the tool axis (down the -Z of this frame): moved once, neither lost nor doubled.
+    EXPECT_NEAR(plain.lowest_z - moved.lowest_z, shift, 1e-9) << name_of(o);
+  }
+  EXPECT_EQ(shifts, (std::set<double>{-0.2, -0.05}));
+}
+
 }  // namespace
