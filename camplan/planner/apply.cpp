@@ -98,6 +98,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
                   check_block_rec **check_blocks, int quiet) {
   if (!settings || (!settings->have_r && !settings->have_m && !settings->have_f)) return 0;
   path_generation_while generation(settings->generate_path);
+  const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   UF_DISP_refresh();   // a display not refreshed changes nothing built
   tag_t csys = NULL_TAG;
   int code = 0;
@@ -156,6 +157,9 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     MY_write_listing_window(("\n" + text + "\n").c_str());
     return 0;
   }
+  // A host call or a step that failed on the way (reported already) means
+  // the apply is not done, whatever the rows say.
+  if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) return 0;
   char done[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text("calc_tool_pat_13", done)) return 0;
   if (!quiet && !g_folder_batch_quiet) uc1601(done, 1);

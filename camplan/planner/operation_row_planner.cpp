@@ -162,16 +162,8 @@ static void restore_row_opers(const std::vector<std::vector<tag_t>> &saved)
     if (row->oper_p) UF_free(row->oper_p);
     row->oper_p = NULL;
     row->oper_count = 0;
-    if (saved[i].empty()) continue;
-    int error = 0;
-    tag_t *p = (tag_t *)UF_allocate_memory((unsigned)(saved[i].size() * sizeof(tag_t)), &error);
-    if (p == NULL || error != 0) {
-      if (p) UF_free(p);
-      continue;
-    }
-    memcpy(p, saved[i].data(), saved[i].size() * sizeof(tag_t));
-    row->oper_p = p;
-    row->oper_count = (int)saved[i].size();
+    if (!plan_append_tags(&row->oper_p, &row->oper_count, saved[i].data(), (int)saved[i].size()))
+      prompt_allocate_memory_er();
   }
 }
 

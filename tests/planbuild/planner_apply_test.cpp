@@ -302,8 +302,10 @@ TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
   make_electrodes({0});
   set_up_cam();
   s.generate_path = 0;
-  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("CAV_TOP", "D6", 1, 0.1, 0.1, 0.5)};
-  ASSERT_EQ(apply(), 1);
+  // (A CAV_TOP row here meets a cut-level edit the host refuses, which an
+  // apply no longer passes over; the grouping is shown with a ZLE_EDM row.)
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_EDM", "D6", 1, 0.1, 0.1, 0.5)};
+  ASSERT_EQ(apply(), 1) << listing();
   ASSERT_EQ(group(), 1);
   tag_t gone = rows[1].oper_p[0];
   rows[1].oper.state = 0;
