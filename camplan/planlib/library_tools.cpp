@@ -264,9 +264,13 @@ int create_too(double dia, double corner, const tool_libref_rec *rec, tag_t *too
   if (made == NULL_TAG || root_text_missing) return 0;
   UF_CALL(UF_OBJ_set_name(made, candidate.c_str()));
   set_tool_data(made, rec, dia, corner);
-  set_obj_string_att(made, "ORI_TOOL_NAME", rec->tool_name);
-  set_obj_real_attr(made, "ORI_TOOL_DIA", rec->tool_dia);
-  set_obj_real_attr(made, "ORI_TOOL_R", rec->tool_r);
+  // The class copies find the library tool again by these attributes.
+  if (!set_obj_string_att(made, "ORI_TOOL_NAME", rec->tool_name) ||
+      !set_obj_real_attr(made, "ORI_TOOL_DIA", rec->tool_dia) || !set_obj_real_attr(made, "ORI_TOOL_R", rec->tool_r)) {
+    planner_message_around("create_too_04", candidate.c_str(), "create_too_05");
+    planner_note_step_failure();
+    return 0;
+  }
   set_holder_sections(made, rec);
   set_cutting_data(made, rec);
   *tool = made;

@@ -13,6 +13,7 @@
 #include "my_func.h"
 #include "planbuild.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_cam.h"
 #include "uf_curve.h"
 #include "uf_obj.h"
@@ -49,15 +50,51 @@ std::string grip_name(tag_t oper) {
   return candidate;
 }
 
-// A path to move: an operation still waiting for its path is generated
-// first, so that the move is not lost to a later generation.
-void ensure_path(tag_t oper) {
+const char kWaitingShift[] = "KX_AUTO_OPER_TRAN_Z_WAIT";
+
+int g_path_generation = 1;
+
+bool needs_path(tag_t oper) {
   int status = 0;
-  if (UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN))
-    UF_CALL(UF_PARAM_generate(oper, nullptr));
+  return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
+}
+
+// A path to move: an operation still waiting for its path is generated
+// first, so that the move is not lost to a later generation. Without
+// generation the move waits for the path; false then.
+bool ensure_path(tag_t oper, double shift) {
+  if (!needs_path(oper)) return true;
+  if (!g_path_generation) {
+    set_obj_real_attr(oper, kWaitingShift, shift);
+    return false;
+  }
+  UF_CALL(UF_PARAM_generate(oper, nullptr));
+  return true;
 }
 
 }  // namespace
+
+void set_planner_path_generation(int on) { g_path_generation = on; }
+int planner_path_generation(void) { return g_path_generation; }
+
+int generate_oper_path(tag_t oper) {
+  if (UF_CALL(UF_PARAM_generate(oper, nullptr)) != 0) return 0;
+  double shift = 0;
+  if (!read_obj_real_att(oper, kWaitingShift, &shift)) return 1;
+  UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
+  if (shift == 0) return 1;
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  bool moved = release < 6.99 ? (UF_OBJ_ask_name(oper, name), call_grip_move_oper(name, 0, 0, shift, 0) != 0)
+                              : call_tran_oper(oper, 0, 0, shift) != 0;
+  if (!moved) {
+    planner_message("tran_tool_path_z_01");
+    planner_note_step_failure();
+    return 0;
+  }
+  return 1;
+}
 
 int call_grip_move_oper(const char *name, double x, double y, double z, int copy) {
   char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
@@ -77,22 +114,35 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
   double release = 0;
   MY_ask_nx_release_real(&release);
   tag_t worked = oper;
+  // A new move of the operation replaces one waiting for its path.
+  double waiting = 0;
+  if (!copy && read_obj_real_att(oper, kWaitingShift, &waiting)) UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
   if (release < 6.99) {
-    if (shift != 0) ensure_path(oper);
-    call_grip_move_oper(grip_name(oper).c_str(), 0, 0, shift, copy);
+    std::string name = grip_name(oper);
+    if (shift != 0 && !copy && !ensure_path(oper, shift)) {
+      set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
+      return 1;
+    }
+    if (shift != 0 && copy && needs_path(oper)) UF_CALL(UF_PARAM_generate(oper, nullptr));
+    call_grip_move_oper(name.c_str(), 0, 0, shift, copy);
     if (copy || shift == 0) return 1;
   } else {
     if (copy) {
       worked = call_copy_oper(oper);
       if (worked == NULL_TAG) {
         planner_message("tran_tool_path_z_02");
+        planner_note_step_failure();
         return 0;
       }
     }
     if (shift == 0) return 1;
-    ensure_path(worked);
+    if (!ensure_path(worked, shift)) {
+      set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
+      return 1;
+    }
     if (!call_tran_oper(worked, 0, 0, shift)) {
       planner_message("tran_tool_path_z_01");
+      planner_note_step_failure();
       return 0;
     }
   }

@@ -30,6 +30,11 @@ int planner_message_around(const char *key1, const char *middle, const char *key
    box that waits for the user. */
 void set_planner_messages_to_listing(int on);
 int planner_messages_to_listing(void);
+/* A build step that failed after its message (a path not moved, a copy not
+   made, a tool without its attributes) notes it here; a caller that
+   compares the count before and after a build takes the build back. */
+void planner_note_step_failure(void);
+int planner_step_failures(void);
 /* The tool is not in the tool library (the name between two texts). */
 void prompt_tool_lib_not_too(const char *tool_name);
 /* Memory is short. */
@@ -216,9 +221,18 @@ int call_grip_move_oper(const char *name, double x, double y, double z, int copy
 /* Moves the path by the shift along the tool axis, on a copy when asked
    (in the operation's own programme group); the operation moved gets
    KX_AUTO_OPER_TRAN_Z = shift. An operation without its path yet is
-   generated first. Below 6.99 through GRIP: a copy gets no attribute. 0
-   after a message when the copy or the move fails. */
+   generated first, unless generation is off (below): then the move waits
+   for the path, recorded in KX_AUTO_OPER_TRAN_Z_WAIT. Below 6.99 through
+   GRIP: a copy gets no attribute. 0 after a message when the copy or the
+   move fails. */
 int tran_tool_path_z(tag_t oper, double shift, int copy);
+/* Whether the build generates paths (on by default): while off, nothing is
+   generated and a shift waits for the operation's path. */
+void set_planner_path_generation(int on);
+int planner_path_generation(void);
+/* Generates the operation's path and makes the move waiting for it; 0 after
+   the report when the generation or the move fails. */
+int generate_oper_path(tag_t oper);
 /* The host's gouge answer for the operation's path, allowing for a move
    toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
    lie that much deeper). The host's failure code, 0 with *gouged. */

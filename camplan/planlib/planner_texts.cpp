@@ -17,6 +17,11 @@ static int s_to_listing = 0;
 void set_planner_messages_to_listing(int on) { s_to_listing = on; }
 int planner_messages_to_listing(void) { return s_to_listing; }
 
+static int s_step_failures = 0;
+
+void planner_note_step_failure(void) { ++s_step_failures; }
+int planner_step_failures(void) { return s_step_failures; }
+
 // A box, or a listing line during an unattended run.
 static void show(const std::string &text) {
   if (s_to_listing) {

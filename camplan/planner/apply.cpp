@@ -97,7 +97,9 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
                   const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,
                   check_block_rec **check_blocks, int quiet) {
   if (!settings || (!settings->have_r && !settings->have_m && !settings->have_f)) return 0;
-  UF_CALL(UF_DISP_refresh());
+  path_generation_while generation(settings->generate_path);
+  const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
+  UF_DISP_refresh();   // a display not refreshed changes nothing built
   tag_t csys = NULL_TAG;
   int code = 0;
   if (mcs != NULL_TAG && UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG)
@@ -116,12 +118,15 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     if (rows[i].oper.state && !check_row(rows[i], tools, subtypes, template_type ? template_type : "")) return 0;
 
   set_planner_tool_list(const_cast<tool_libref_rec *>(tools));
-  std::vector<int> stopped;
+  std::vector<int> stopped, without_faces;
   for (int i = 0; i < row_count; ++i) {
     operation_row &row = rows[i];
     if (!row.oper.state || row.oper_count > 0) continue;
     kind_setter setter = kind_setter_of(&row);
-    if (!setter) continue;
+    if (!setter) {
+      if (row.area_face_count <= 0 && is_area_face_oper(row.oper.oper_name)) without_faces.push_back(i);
+      continue;
+    }
     setter_args args{rows, row_count, i, electrodes, settings, mcs, workpiece, program_root, template_type,
                      row.oper.oper_name, *check_blocks, code};
     if (!setter(&args)) stopped.push_back(i);
@@ -131,12 +136,19 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
       if (!rows[i].oper.state) continue;
       for (int k = 0; k < rows[i].oper_count; ++k) {
         tag_t oper = rows[i].oper_p[k];
-        if (needs_generating(oper)) UF_CALL(UF_PARAM_generate(oper, nullptr));
+        if (needs_generating(oper)) generate_oper_path(oper);
         if (settings->gouge_check && !report_gouge(oper, "calc_tool_pat_11", "calc_tool_pat_12")) return 0;
       }
     }
   }
   UF_CALL(UF_UI_ONT_refresh());
+  // Rows with no faces of their class are named; they are no failure.
+  if (!without_faces.empty()) {
+    char head[FRAME_TEXT_BUFSIZE] = "";
+    std::string text = planner_text("calc_tool_pat_16", head) ? head : "";
+    for (int i : without_faces) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
+    MY_write_listing_window(("\n" + text + "\n").c_str());
+  }
   // Rows whose setter stopped are named; the apply is then not done.
   if (!stopped.empty()) {
     char head[FRAME_TEXT_BUFSIZE] = "";
@@ -145,6 +157,9 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     MY_write_listing_window(("\n" + text + "\n").c_str());
     return 0;
   }
+  // A host call or a step that failed on the way (reported already) means
+  // the apply is not done, whatever the rows say.
+  if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) return 0;
   char done[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text("calc_tool_pat_13", done)) return 0;
   if (!quiet && !g_folder_batch_quiet) uc1601(done, 1);
@@ -162,7 +177,7 @@ void generate_group_opers(tag_t object) {
     for (tag_t m : list) generate_group_opers(m);
     return;
   }
-  if (needs_generating(object)) UF_CALL(UF_PARAM_generate(object, nullptr));
+  if (needs_generating(object)) generate_oper_path(object);
 }
 
 int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
@@ -181,7 +196,7 @@ int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
     return 1;
   }
   *found = 1;
-  if (needs_generating(object) && UF_CALL(UF_PARAM_generate(object, nullptr)) == 0) *generated = 1;
+  if (needs_generating(object) && generate_oper_path(object)) *generated = 1;
   return 1;
 }
 

@@ -203,7 +203,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   bool contour = subtype == UF_mach_fixed_contour_subtype;
   bool face = subtype == UF_mach_face_mill_subtype, planar = subtype == UF_mach_planar_mill_subtype;
   if (!cavity && !contour && !face && !planar) return true;
-  if (planar && s->generate_path && needs_generating(source)) UF_CALL(UF_PARAM_generate(source, nullptr));
+  if (planar && s->generate_path && needs_generating(source)) generate_oper_path(source);
   int ok = cavity || contour ? calc_cav_stock_data(&row, s, c, cavity ? 1 : 0, &st)
                              : calc_face_stock_data(&row, s, c, face ? 1 : 0, &st);
   if (!ok) return false;
@@ -263,7 +263,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     }
   } else if (face) {
     if (has(kind, "FACE_QJ")) {
-      if (s->generate_path && needs_generating(source)) UF_CALL(UF_PARAM_generate(source, nullptr));
+      if (s->generate_path && needs_generating(source)) generate_oper_path(source);
     } else if (!has_any(kind, {"FACE_ALL", "FACE_EDM", "FACE_E_BOT", "FACE_BOT", "FACE_A_ALL"})) {
       shifted_kind = false;
     }
@@ -278,11 +278,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     // The copy carries its source's path, moved by the source's shift; once
     // its own parameters ask for a new path, that path starts unshifted.
     double move = present ? shift - done : shift;
-    if (needs_generating(copy)) {
-      UF_CALL(UF_PARAM_generate(copy, nullptr));
-      move = shift;
-    }
-    if (move != 0) tran_tool_path_z(copy, move, 0);
+    if (needs_generating(copy)) move = shift;   // its new path starts unshifted (generated, or waited for)
+    if (!tran_tool_path_z(copy, move, 0)) return false;
     set_obj_real_attr(copy, "KX_AUTO_OPER_TRAN_Z", shift);
     name_tool_with_dia(copy, kind, shift);
   } else {
@@ -412,6 +409,20 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
   return 0;
 }
 
+struct class_copy_record {
+  std::map<tag_t, std::vector<tag_t>> copies;
+};
+
+class_copy_record *save_class_copies(void) { return new class_copy_record{copies_of()}; }
+
+void restore_class_copies(class_copy_record *saved) {
+  if (!saved) return;
+  copies_of() = saved->copies;
+  delete saved;
+}
+
+void drop_class_copies(class_copy_record *saved) { delete saved; }
+
 void clear_row_tool_path_opers(operation_row *row) {
   for (int i = 0; i < row->oper_count; ++i) {
     delete_copies(row->oper_p[i]);
@@ -444,6 +455,7 @@ void unhighlight_elec_faces(const elec_cam_data *electrodes) {
 int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, tag_t workpiece,
                         const elec_cam_data *electrodes) {
   if (workpiece == NULL_TAG || !s) return 0;
+  path_generation_while generation(s->generate_path);
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   if (setup != NULL_TAG) UF_CALL(UF_SETUP_ask_program_root(setup, &root));
@@ -485,7 +497,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
     tool_libref_rec *tool = nullptr;
     for (int k = 0; k < row.oper_count; ++k) {
       tag_t o = row.oper_p[k];
-      if (s->generate_path && needs_generating(o)) UF_CALL(UF_PARAM_generate(o, nullptr));
+      if (s->generate_path && needs_generating(o)) generate_oper_path(o);
       if (!find_tool_rec_by_name(row.oper.tool_name, &tool)) {
         planner_message_around("copy_other_tool_pat_01", row.oper.tool_name, "copy_other_tool_pat_02");
         return 0;
@@ -496,9 +508,10 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       for (int c = 0; c < 3; ++c) {
         if (!(c == 0 ? s->have_r : c == 1 ? s->have_m : s->have_f)) continue;
         tag_t x = o;
+        // A copy not made stops the grouping, which is then taken back.
         if (c != t && !copy_oper_in_group(o, &x)) {
           planner_message("copy_other_tool_pat_03");
-          break;
+          return 0;
         }
         tag_t target = s->prog_merge_in_group || numbered[c].empty() ? class_group[c]
                                                                       : numbered[c][static_cast<size_t>(set)];
@@ -517,7 +530,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
   }
   if (s->generate_path) {
     for (tag_t o : to_generate) {
-      if (needs_generating(o)) UF_CALL(UF_PARAM_generate(o, nullptr));
+      if (needs_generating(o)) generate_oper_path(o);
       if (!s->gouge_check) continue;
       logical gouged = false;
       char name[UF_OBJ_NAME_BUFSIZE] = "";

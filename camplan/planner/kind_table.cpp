@@ -33,6 +33,8 @@ int PLA_TOP_TO_BO(const setter_args *a);
 
 namespace {
 
+// needs_area_faces: the kind machines a face class of the analysis, so a
+// row without faces of it is passed over instead of stopping its setter.
 struct Entry {
   std::initializer_list<const char *> keys;
   kind_setter setter;
@@ -51,18 +53,18 @@ const Entry kTable[] = {
     {{"ZLE_BOT"}, CAV_BO, false},
     {{"ZLE_EDM"}, ZLE_ED, false},
     {{"ZLE_MAX_EDM"}, CAV_MAX_ED, false},
-    {{"ZLE_45_90", "ZLE_0_90", "ZLE_DEF_ANG"}, ZLE_DEF_AN, false},
-    {{"ZLE_QJ"}, ZLE_Q, false},
-    {{"ZLE_A_45_90", "ZLE_A_0_90", "ZLE_A_00_90"}, ZLE_DEF_AN, false},
-    {{"FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60", "FIX_0_90", "FIX_00_90", "FIX_DEF_ANG"}, FIX_DEF_AN, false},
+    {{"ZLE_45_90", "ZLE_0_90", "ZLE_DEF_ANG"}, ZLE_DEF_AN, true},
+    {{"ZLE_QJ"}, ZLE_Q, true},
+    {{"ZLE_A_45_90", "ZLE_A_0_90", "ZLE_A_00_90"}, ZLE_DEF_AN, true},
+    {{"FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60", "FIX_0_90", "FIX_00_90", "FIX_DEF_ANG"}, FIX_DEF_AN, true},
     {{"FIX_SEL_SUR"}, FIX_SEL_SU, false},
     {{"FIX_FLOW"}, FIX_FLO, false},
-    {{"FIX_A_0_45", "FIX_A_0_90", "FIX_A_00_90"}, FIX_DEF_AN, false},
+    {{"FIX_A_0_45", "FIX_A_0_90", "FIX_A_00_90"}, FIX_DEF_AN, true},
     {{"FIX_TEXT"}, FIX_TEX, false},
-    {{"FACE_ALL"}, FACE_AL, false},
+    {{"FACE_ALL"}, FACE_AL, true},
     {{"FACE_EDM", "FACE_E_BOT", "FACE_BOT"}, FACE_AL, false},
-    {{"FACE_QJ"}, FACE_Q, false},
-    {{"FACE_A_ALL"}, FACE_AL, false},
+    {{"FACE_QJ"}, FACE_Q, true},
+    {{"FACE_A_ALL"}, FACE_AL, true},
     {{"PLAN_EDM"}, PLAN_ED, false},
     {{"PLAN_E_BOT"}, PLAN_E_BO, false},
     {{"PLAN_E_MC"}, PLAN_E_M, false},
@@ -78,7 +80,8 @@ kind_setter kind_setter_of(const operation_row *row) {
   const char *kind = row->oper.oper_name;
   for (const Entry &e : kTable) {
     if (!setters::has_any(kind, e.keys)) continue;
-    // A CAV_A_ALL row without area faces gets no setter.
+    // A row of a face class the electrodes hold no face of has nothing to
+    // machine: it gets no setter (no operation, and no failure).
     if (e.needs_area_faces && row->area_face_count <= 0) return nullptr;
     return e.setter;
   }

@@ -38,6 +38,7 @@
 #include "uf_param.h"
 #include "uf_part.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 #define P(x) OPERATION_ROW_PLANNER_##x
@@ -119,6 +120,101 @@ static void read_dialog_settings(int dialog_id);
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
 static void show_text(const char *key) { MY_show_catalogue_text(key, PLAN_CATALOGUE); }
+
+/* ---- Builds taken back whole ------------------------------------------ */
+
+/* An Apply or a grouping that meets a failure is undone whole: the part goes
+   back to the mark, and with it what the run holds of it (the frame and its
+   start points, the check blocks, each row's operations, the class copies). */
+typedef struct build_mark {
+  UF_UNDO_mark_id_t mark;
+  int failures, step_failures;
+  tag_t mcs, workpiece;
+  check_block_rec *check_blocks;
+  std::vector<std::vector<tag_t>> opers;
+  class_copy_record *copies;
+} build_mark;
+
+/* Sets the mark and notes the run; 0 when the host cannot set one (the
+   failure is reported): the build must not start, it could not be undone. */
+static int begin_build(build_mark *m)
+{
+  m->copies = NULL;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &m->mark)) != 0) return 0;
+  m->failures = MY_reported_call_failures();
+  m->step_failures = planner_step_failures();
+  m->mcs = s_run.mcs;
+  m->workpiece = s_run.workpiece;
+  m->check_blocks = s_run.check_blocks;
+  m->opers.assign(s_run.table.count, std::vector<tag_t>());
+  for (int i = 0; i < s_run.table.count; i++) {
+    const operation_row *row = &s_run.table.rows[i];
+    m->opers[i].assign(row->oper_p, row->oper_p + row->oper_count);
+  }
+  m->copies = save_class_copies();
+  return 1;
+}
+
+static void restore_row_opers(const std::vector<std::vector<tag_t>> &saved)
+{
+  for (int i = 0; i < s_run.table.count && i < (int)saved.size(); i++) {
+    operation_row *row = &s_run.table.rows[i];
+    if (row->oper_p) UF_free(row->oper_p);
+    row->oper_p = NULL;
+    row->oper_count = 0;
+    if (!plan_append_tags(&row->oper_p, &row->oper_count, saved[i].data(), (int)saved[i].size()))
+      prompt_allocate_memory_er();
+  }
+}
+
+/* The run as it was at the mark, after the part went back to it. */
+static void restore_run(build_mark *m)
+{
+  if (m->mcs == NULL_TAG) {
+    if (s_run.starts) {
+      free_start_point_set(s_run.starts);
+      free(s_run.starts);
+      s_run.starts = NULL;
+    }
+    planner_forget_start_points();
+  }
+  s_run.mcs = m->mcs;
+  s_run.workpiece = m->workpiece;
+  if (m->check_blocks == NULL) free_check_block_list(&s_run.check_blocks);
+  restore_row_opers(m->opers);
+  restore_class_copies(m->copies);
+  m->copies = NULL;
+}
+
+/* Ends a build begun by begin_build: when a host call or a step in it
+   failed (after its report) or the build itself did not finish, the part
+   and the run go back to the mark and the message `undone_key` says so.
+   1 when the build stands. */
+static int end_build(build_mark *m, int finished, const char *undone_key)
+{
+  int clean = finished && MY_reported_call_failures() == m->failures && planner_step_failures() == m->step_failures;
+  if (!clean) {
+    int undone = UF_CALL(UF_UNDO_undo_to_mark(m->mark, NULL)) == 0;
+    if (undone) restore_run(m);
+    planner_message(undone ? undone_key : "planner_undo_failed_01");
+  }
+  drop_class_copies(m->copies);
+  m->copies = NULL;
+  UF_UNDO_delete_mark(m->mark, NULL);
+  return clean;
+}
+
+/* The grouping of the rows' operations with the class copies, undone whole
+   when it fails; 1 when it stands. */
+static int group_programme(int dialog_id)
+{
+  build_mark mark;
+  if (!begin_build(&mark)) return 0;
+  ask_row_states(dialog_id, s_run.table.rows, s_run.table.count);
+  int done =
+      copy_other_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.workpiece, s_run.analysis);
+  return end_build(&mark, done, "copy_other_tool_pat_06");
+}
 
 /* ---- Tools ------------------------------------------------------------ */
 
@@ -915,12 +1011,17 @@ static int on_row_edit(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
       return UF_UI_CB_CONTINUE_DIALOG;
     }
     ask_dlg_cam_options(dialog_id, &s_run.settings);
-    if (!set_up_frame(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
-    char type[PLAN_TEMPLATE_PART_SIZE];
-    MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
-    ask_dlg_rows(dialog_id, &s_run.table);
-    calc_tool_pat(&s_run.settings, row, 1, s_run.mcs, s_run.workpiece, type, s_run.tools, s_run.analysis,
-                  &s_run.check_blocks, 1);
+    build_mark mark;
+    if (!begin_build(&mark)) return UF_UI_CB_CONTINUE_DIALOG;
+    int done = set_up_frame(dialog_id);
+    if (done) {
+      char type[PLAN_TEMPLATE_PART_SIZE];
+      MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
+      ask_dlg_rows(dialog_id, &s_run.table);
+      done = calc_tool_pat(&s_run.settings, row, 1, s_run.mcs, s_run.workpiece, type, s_run.tools, s_run.analysis,
+                           &s_run.check_blocks, 1);
+    }
+    if (!end_build(&mark, done, "calc_tool_pat_15")) return UF_UI_CB_CONTINUE_DIALOG;
   }
   for (int i = 0; i < row->oper_count; i++) {
     int response = 0;
@@ -1058,12 +1159,17 @@ static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
     show_text("CAM_apply_c_02:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  if (!set_up_frame(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
-  char type[PLAN_TEMPLATE_PART_SIZE];
-  MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
-  ask_dlg_rows(dialog_id, &s_run.table);
-  s_run.apply_done = calc_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.mcs, s_run.workpiece,
-                                   type, s_run.tools, s_run.analysis, &s_run.check_blocks, 0);
+  build_mark mark;
+  if (!begin_build(&mark)) return UF_UI_CB_CONTINUE_DIALOG;
+  int done = set_up_frame(dialog_id);
+  if (done) {
+    char type[PLAN_TEMPLATE_PART_SIZE];
+    MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
+    ask_dlg_rows(dialog_id, &s_run.table);
+    done = calc_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.mcs, s_run.workpiece, type,
+                         s_run.tools, s_run.analysis, &s_run.check_blocks, 0);
+  }
+  s_run.apply_done = end_build(&mark, done, "calc_tool_pat_15");
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -1084,8 +1190,7 @@ static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
   (void)data;
   if (s_run.workpiece != NULL_TAG) {
     read_dialog_settings(dialog_id);
-    ask_row_states(dialog_id, s_run.table.rows, s_run.table.count);
-    copy_other_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.workpiece, s_run.analysis);
+    group_programme(dialog_id);
   }
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -1547,14 +1652,13 @@ static void read_dialog_settings(int dialog_id)
   memcpy(s_run.settings.all_batch_defa_template, batch, sizeof batch);
 }
 
-/* The finishing step of a part: groups and class copies, the navigator. */
-static void finish_part(int dialog_id)
+/* The finishing step of a part: groups and class copies, the navigator;
+   0 when the grouping failed and was undone. */
+static int finish_part(int dialog_id)
 {
-  if (s_run.workpiece != NULL_TAG) {
-    ask_row_states(dialog_id, s_run.table.rows, s_run.table.count);
-    copy_other_tool_pat(&s_run.settings, s_run.table.rows, s_run.table.count, s_run.workpiece, s_run.analysis);
-  }
+  int done = s_run.workpiece == NULL_TAG || group_programme(dialog_id);
   UF_CALL(UF_UI_ONT_refresh());
+  return done;
 }
 
 /* One part of the watch list, unattended: 1 programmed, 2 programmed
@@ -1590,8 +1694,7 @@ static int calc_watch_part(void *context, batch_part_record *rec)
   s_run.apply_done = 0;
   planner_apply(dialog_id, NULL, NULL);
   /* A part whose rows did not all build is not reported done. */
-  if (s_run.workpiece == NULL_TAG || !s_run.apply_done) return 0;
-  finish_part(dialog_id);
+  if (s_run.workpiece == NULL_TAG || !s_run.apply_done || !finish_part(dialog_id)) return 0;
   forget_electrodes();
   return UF_CALL(UF_PART_save_work_only()) == 0;
 }

@@ -145,7 +145,9 @@ typedef struct setter_args {
 } setter_args;
 
 /* The kind setter of a row's kind (first key of the kind table), NULL for a
-   kind no key matches or a CAV_A_ALL row without area faces. */
+   kind no key matches or a row without area faces whose kind machines a face
+   class of the analysis (CAV_A_ALL, the Z-level and fixed-axis angle classes,
+   ZLE_QJ, FACE_ALL, FACE_QJ, FACE_A_ALL). */
 typedef int (*kind_setter)(const setter_args *args);
 kind_setter kind_setter_of(const operation_row *row);
 /* The parameters every operation of a row gets: depths by the step (scaled
@@ -186,6 +188,13 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
    row_class_copies) so a new grouping replaces them. */
 int copy_other_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, tag_t workpiece,
                         const elec_cam_data *electrodes);
+/* The record of class copies taken aside before a step that may be undone:
+   restore_class_copies puts it back after the undo (the copies it names are
+   back in the part then), drop_class_copies forgets it; both free it. */
+typedef struct class_copy_record class_copy_record;
+class_copy_record *save_class_copies(void);
+void restore_class_copies(class_copy_record *saved);
+void drop_class_copies(class_copy_record *saved);
 /* Deletes the row's operations and class copies and empties its lists. */
 void clear_row_tool_path_opers(operation_row *row);
 /* The class group name of class c (0 rough, 1 middle, 2 finish) for the
@@ -217,5 +226,16 @@ int save_part_after_calc(void);
 void set_folder_batch_quiet_flag(int quiet);
 
 KX_END_C
+
+#ifdef __cplusplus
+/* Path generation on or off for one build step, put back after it. */
+struct path_generation_while {
+  explicit path_generation_while(int on) : before(planner_path_generation()) { set_planner_path_generation(on); }
+  ~path_generation_while() { set_planner_path_generation(before); }
+  path_generation_while(const path_generation_while &) = delete;
+  path_generation_while &operator=(const path_generation_while &) = delete;
+  int before;
+};
+#endif
 
 #endif

@@ -268,22 +268,44 @@ TEST_F(Apply, AMissingRowToolStopsTheApplyBeforeAnythingIsMade) {
 TEST_F(Apply, ARowWhoseSetterStopsIsNamedAndTheApplyIsNotDone) {
   make_electrodes({0});
   set_up_cam();
-  // ZLE_0_90 without area faces stops; the CAV_BOT row is still built.
-  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_0_90", "D6", 3, 0, 0, 0.15)};
+  // FIX_FLOW without area faces stops; the CAV_BOT row is still built.
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FIX_FLOW", "D6", 3, 0, 0, 0.15)};
   clear_shown();
   EXPECT_EQ(apply(), 0);
   EXPECT_EQ(rows[0].oper_count, 1);
   EXPECT_EQ(rows[1].oper_count, 0);
-  EXPECT_NE(listing().find("ZLE_0_90"), std::string::npos);
+  EXPECT_NE(listing().find("FIX_FLOW"), std::string::npos);
   EXPECT_TRUE(messages().empty()) << messages()[0];   // no "done"
+}
+
+TEST_F(Apply, AnAngleClassRowWithoutFacesIsPassedOverAndNamed) {
+  make_electrodes({0});
+  set_up_cam();
+  // The box electrode has no sloping face: the ZLE_0_90 and FIX_0_45 rows
+  // have nothing to machine, which is no failure.
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_0_90", "D6", 3, 0, 0, 0.15),
+          make_row("FIX_0_45", "D6", 3, 0, 0, 0.15)};
+  clear_shown();
+  EXPECT_EQ(apply(), 1) << listing();
+  EXPECT_EQ(rows[0].oper_count, 1);
+  EXPECT_EQ(rows[1].oper_count, 0);
+  EXPECT_EQ(rows[2].oper_count, 0);
+  std::string text = listing();
+  size_t head = text.find("没有可加工的面");
+  ASSERT_NE(head, std::string::npos) << text;
+  EXPECT_NE(text.find("ZLE_0_90", head), std::string::npos) << text;
+  EXPECT_NE(text.find("FIX_0_45", head), std::string::npos) << text;
+  EXPECT_EQ(text.find("未能完成"), std::string::npos) << text;
 }
 
 TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {
   make_electrodes({0});
   set_up_cam();
   s.generate_path = 0;
-  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("CAV_TOP", "D6", 1, 0.1, 0.1, 0.5)};
-  ASSERT_EQ(apply(), 1);
+  // (A CAV_TOP row here meets a cut-level edit the host refuses, which an
+  // apply no longer passes over; the grouping is shown with a ZLE_EDM row.)
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("ZLE_EDM", "D6", 1, 0.1, 0.1, 0.5)};
+  ASSERT_EQ(apply(), 1) << listing();
   ASSERT_EQ(group(), 1);
   tag_t gone = rows[1].oper_p[0];
   rows[1].oper.state = 0;
@@ -433,6 +455,41 @@ TEST_F(Apply, ElectrodeNameTextAndTopLineRows) {
   EXPECT_GE(wide.single_count, 1) << "a top narrower than the limit gets a centre line";
   EXPECT_EQ(wide.triple_count, 0);
   free_top_cut_line_data(&wide);
+}
+
+// The build without generation makes no path, each shift waits for its
+// operation's path; the generation afterwards moves each path by its shift
+// once (a plain generation of the same operation lies that much apart).
+TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
+  make_electrodes({0});
+  set_up_cam();
+  s.generate_path = 0;
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5)};
+  ASSERT_EQ(apply(), 1) << listing();
+  ASSERT_EQ(group(), 1) << listing();
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
+  ASSERT_EQ(all.size(), 2u);   // the rough CAV_BOT and its finish copy
+  std::set<double> shifts;
+  for (tag_t o : all) {
+    int motions = 0;
+    EXPECT_TRUE(KX_PATH_ask_motion_count(o, &motions) != 0 || motions == 0) << name_of(o);   // no path
+    double waiting = 0, shift = 0;
+    ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
+    ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) << name_of(o);
+    EXPECT_DOUBLE_EQ(waiting, shift) << name_of(o);
+    shifts.insert(shift);
+    generate_group_opers(o);
+    EXPECT_FALSE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
+    KX_PATH_figures_t moved, plain;
+    ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0);
+    ASSERT_GT(moved.count[KX_PATH_cut], 0) << name_of(o);
+    ASSERT_EQ(UF_PARAM_generate(o, nullptr), 0);
+    ASSERT_EQ(KX_PATH_ask_figures(o, &plain), 0);
+    // Along the tool axis (down the -Z of this frame): moved once, neither lost nor doubled.
+    EXPECT_NEAR(plain.lowest_z - moved.lowest_z, shift, 1e-9) << name_of(o);
+  }
+  EXPECT_EQ(shifts, (std::set<double>{-0.2, -0.05}));
 }
 
 }  // namespace
