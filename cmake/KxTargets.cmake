@@ -82,6 +82,10 @@ endfunction()
 set(KX_SANITIZED_PROGRAMS
     "^(host|geom|ui|view|csys|drafting|frame|elecrecord|geomlib|glyph)_|^(spark_rules|spark_writer|workflow_rules)_test$|^(camutil_rules|cutter_neck_query|elec_name_note|kx_cam_setup|mach_time_engine|tool_libref)_test$")
 add_custom_target(sanitized_tests)
+# What CI runs (scripts/test.sh) builds and runs those programs only in the
+# sanitizer build: with this on, the plain build leaves them out of `all` and
+# registers no test for them.
+option(KX_PLAIN_LEAVES_SANITIZED "the plain build leaves out the programs only the sanitizer build runs" OFF)
 
 # Marks a test as one of the sanitized ones and builds TARGETS for them.
 function(kx_sanitized_test test)
@@ -89,6 +93,23 @@ function(kx_sanitized_test test)
   if(ARGN)
     add_dependencies(sanitized_tests ${ARGN})
   endif()
+endfunction()
+
+# The test programs share one precompiled header: GoogleTest and the
+# standard headers they include most. Parsing GoogleTest's headers was about
+# half of a test file's compile time. The header is made once, by a program
+# of its own built with the test programs' flags, so that every test program
+# can use it.
+function(kx_test_precompiled_header)
+  if(TARGET kxtest_pch)
+    return()
+  endif()
+  add_executable(kxtest_pch ${CMAKE_SOURCE_DIR}/tests/support/kxtest_pch.cpp)
+  target_compile_options(kxtest_pch PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
+  target_link_libraries(kxtest_pch PRIVATE kxhost kxtestsupport GTest::gtest)
+  target_precompile_headers(kxtest_pch PRIVATE
+    <gtest/gtest.h> <string> <vector> <map> <set> <cmath> <cstring> <cstdio>
+    <cstdlib> <filesystem> <fstream> <sstream> <functional> <algorithm> <array>)
 endfunction()
 
 # kx_test(NAME SOURCES ... [LINKS ...] [RUNS target ...])
@@ -111,10 +132,22 @@ function(kx_test name)
       endif()
     endforeach()
   endif()
-  add_executable(${name} ${A_SOURCES})
+  if(KX_PLAIN_LEAVES_SANITIZED AND NOT KX_SANITIZE AND name MATCHES "${KX_SANITIZED_PROGRAMS}")
+    # Run only by the sanitizer build (scripts/test.sh): built here on request.
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    set(registered FALSE)
+  else()
+    add_executable(${name} ${A_SOURCES})
+    set(registered TRUE)
+  endif()
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport kxtest_main ${A_LINKS} GTest::gtest)
+  kx_test_precompiled_header()
+  target_precompile_headers(${name} REUSE_FROM kxtest_pch)
   kx_use_dialog_items(${name})
+  if(NOT registered)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR}"

@@ -2,7 +2,8 @@
 # Builds everything and runs the tests, then builds again with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and runs
 # the tests labelled `sanitized` there (what CI runs). Run both ways, a test
-# runs once: the plain build runs those the sanitized build does not.
+# runs once: the plain build runs those the sanitized build does not (and
+# does not build the test programs only the sanitized build runs).
 #
 #   scripts/test.sh              both (what CI runs)
 #   scripts/test.sh --plain      the plain build and every test
@@ -16,9 +17,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 what=${1:---all}
 
-# plain [CTEST_OPTIONS...]
+# plain LEAVES_SANITIZED [CTEST_OPTIONS...]
 plain() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local leaves=$1
+  shift
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_PLAIN_LEAVES_SANITIZED="$leaves" >/dev/null
   cmake --build build -j "$jobs"
   (cd build && ctest --output-on-failure -j "$jobs" --timeout 900 "$@")
 }
@@ -38,8 +41,9 @@ sanitize() {
 }
 
 case "$what" in
-  --plain) plain ;;
+  --plain) plain OFF ;;
   --sanitize) sanitize ;;
-  --all) plain -LE sanitized; sanitize ;;
+  # the plain build leaves out the programs only the sanitizer build runs
+  --all) plain ON -LE sanitized; sanitize ;;
   *) echo "usage: scripts/test.sh [--plain|--sanitize|--all]" >&2; exit 2 ;;
 esac
