@@ -49,20 +49,6 @@ const char *field_of(const price_excel_body *b, char code) {
   }
 }
 
-bool is_graphite(const char *material, const char *names) {
-  if (!names) return false;
-  std::string list = names;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(';', start);
-    std::string part = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!part.empty() && std::strstr(material, part.c_str())) return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
 double minutes_of(const char *hms) {
   int h = 0, m = 0, s = 0;
   return std::sscanf(hms, "%d:%d:%d", &h, &m, &s) == 3 ? h * 60.0 + m + s / 60.0 : 0;
@@ -93,24 +79,16 @@ int export_to_excel(price_excel_head *head, price_excel_body *first, int graphit
   };
   for (const auto &h : heading)
     if (h.on == 1 && h.row > 0 && h.column > 0) book.set_text(0, h.row, h.column, xlsx::from_gbk(h.text));
-  const int weight = head->bound_line_size >= 1 && head->bound_line_size <= 4 ? head->bound_line_size : 1;
-  const int style = book.bordered_style(weight);
+  const int style = book.bordered_style(xlsx::border_weight_or_thin(head->bound_line_size));
   std::string order(head->order, strnlen(head->order, sizeof head->order));
   int row = head->body_start_row > 0 ? head->body_start_row : 1;
   int count = 0;
   double weights = 0, volumes = 0, material = 0, more_minutes = 0, more_price = 0, cost = 0;
   for (const price_excel_body *b = first; b; b = b->next, ++row) {
-    for (size_t c = 0; c < order.size(); ++c) {
-      const int column = static_cast<int>(c) + 1;
-      book.set_text(0, row, column, xlsx::from_gbk(field_of(b, order[c])), style);
-      if (order[c] == 'v' && b->elec_bitmap_path[0]) {
-        char picture[4096];
-        const std::string cell = xlsx::column_name(column) + std::to_string(row);
-        if (kx_map_path(b->elec_bitmap_path, picture, sizeof picture) == 0) book.add_picture(0, picture, cell, cell);
-      }
-    }
+    xlsx::set_row_in_key_order(book, row, order, style, [b](char key) { return field_of(b, key); }, "v",
+                               b->elec_bitmap_path);
     count += std::atoi(b->count);
-    if (graphite_by_volume && is_graphite(b->material, graphite_names))
+    if (graphite_by_volume && xlsx::text_has_listed_name(b->material, graphite_names))
       volumes += std::atof(b->weight);
     else
       weights += std::atof(b->weight);

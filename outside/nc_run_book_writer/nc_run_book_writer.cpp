@@ -108,8 +108,7 @@ int write(prog_sheet_book_record *r, prog_sheet_book_node *first, int with_t, bo
   xlsx::Book book;
   if (!book.open(machine)) return 0;
   header(book, r);
-  const int weight = r->bound_line_size >= 1 && r->bound_line_size <= 4 ? r->bound_line_size : 1;
-  const int style = book.bordered_style(weight);
+  const int style = book.bordered_style(xlsx::border_weight_or_thin(r->bound_line_size));
   const std::string order = r->list_order;
   int row = r->body_start_row > 0 ? r->body_start_row : 1;
   const int group_column = r->group_name_column > 0 ? r->group_name_column : 2;

@@ -40,20 +40,6 @@ const char *field_of(const stock_bill_book_record *r, char code) {
   }
 }
 
-bool is_graphite(const char *material, const char *names) {
-  if (!names) return false;
-  std::string list = names;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(';', start);
-    std::string part = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!part.empty() && std::strstr(material, part.c_str())) return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
 }  // namespace
 
 int export_to_excel_2010(stock_bill_book_header *header, stock_bill_book_record *first, int graphite_volume,
@@ -67,26 +53,17 @@ int export_to_excel_2010(stock_bill_book_header *header, stock_bill_book_record 
       {header->part_cell, header->part_no},            {header->requisition_cell, header->requisition},
       {header->date_cell, header->date},
   };
-  for (const auto &h : heading)
-    if (h.cell[0] && h.cell[1] > 0 && h.cell[2] > 0) book.set_text(0, h.cell[1], h.cell[2], xlsx::from_gbk(h.text));
-  const int weight = header->bound_line_size >= 1 && header->bound_line_size <= 4 ? header->bound_line_size : 1;
-  const int style = book.bordered_style(weight);
+  for (const auto &h : heading) xlsx::set_heading_text(book, h.cell, h.text);
+  const int style = book.bordered_style(xlsx::border_weight_or_thin(header->bound_line_size));
   const std::string order = header->order;
   int row = header->body_start_row > 0 ? header->body_start_row : 1;
   int count = 0;
   double weights = 0, volumes = 0;
   for (const stock_bill_book_record *r = first; r; r = r->next, ++row) {
-    for (size_t c = 0; c < order.size(); ++c) {
-      const int column = static_cast<int>(c) + 1;
-      book.set_text(0, row, column, xlsx::from_gbk(field_of(r, order[c])), style);
-      if (order[c] == '7' && r->elec_bitmap_path[0]) {
-        char picture[4096];
-        const std::string cell = xlsx::column_name(column) + std::to_string(row);
-        if (kx_map_path(r->elec_bitmap_path, picture, sizeof picture) == 0) book.add_picture(0, picture, cell, cell);
-      }
-    }
+    xlsx::set_row_in_key_order(book, row, order, style, [r](char key) { return field_of(r, key); }, "7",
+                               r->elec_bitmap_path);
     count += std::atoi(r->count);
-    if (graphite_volume && is_graphite(r->material, graphite_names))
+    if (graphite_volume && xlsx::text_has_listed_name(r->material, graphite_names))
       volumes += std::atof(r->weight);
     else
       weights += std::atof(r->weight);

@@ -37,15 +37,12 @@ int more_export_to_excel_2010(strip_bill_book_header *header, strip_bill_book_ro
       {header->part_cell, header->part_no},            {header->requisition_cell, header->requisition},
       {header->date_cell, header->date},
   };
-  for (const auto &h : heading)
-    if (h.cell[0] && h.cell[1] > 0 && h.cell[2] > 0) book.set_text(0, h.cell[1], h.cell[2], xlsx::from_gbk(h.text));
-  const int weight = header->bound_line_size >= 1 && header->bound_line_size <= 4 ? header->bound_line_size : 1;
-  const int style = book.bordered_style(weight);
+  for (const auto &h : heading) xlsx::set_heading_text(book, h.cell, h.text);
+  const int style = book.bordered_style(xlsx::border_weight_or_thin(header->bound_line_size));
   const std::string order = header->order;
   int row = header->body_start_row > 0 ? header->body_start_row : 1;
   for (const strip_bill_book_row *r = first; r; r = r->next, ++row)
-    for (size_t c = 0; c < order.size(); ++c)
-      book.set_text(0, row, static_cast<int>(c) + 1, xlsx::from_gbk(field_of(r, order[c])), style);
+    xlsx::set_row_in_key_order(book, row, order, style, [r](char key) { return field_of(r, key); }, "", "");
   for (size_t c = 0; c < order.size(); ++c) {
     const char *total = order[c] == '5' ? header->total_count : order[c] == '6' ? header->total_weight : "";
     book.set_text(0, row, static_cast<int>(c) + 1, total, style);

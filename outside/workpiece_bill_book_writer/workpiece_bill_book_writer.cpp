@@ -56,23 +56,13 @@ int export_to_excel_2010(workpiece_bill_book_header *header, workpiece_bill_book
       {header->requisition_cell, header->requisition},
       {header->date_cell, header->date},
   };
-  for (const auto &h : heading)
-    if (h.cell[0] && h.cell[1] > 0 && h.cell[2] > 0) book.set_text(0, h.cell[1], h.cell[2], xlsx::from_gbk(h.text));
-  const int weight = header->bound_line_size >= 1 && header->bound_line_size <= 4 ? header->bound_line_size : 1;
-  const int style = book.bordered_style(weight);
+  for (const auto &h : heading) xlsx::set_heading_text(book, h.cell, h.text);
+  const int style = book.bordered_style(xlsx::border_weight_or_thin(header->bound_line_size));
   const std::string order(header->order, strnlen(header->order, sizeof header->order));
   int row = header->body_start_row > 0 ? header->body_start_row : 1;
-  for (const workpiece_bill_book_record *r = first; r; r = r->next, ++row) {
-    for (size_t c = 0; c < order.size(); ++c) {
-      const int column = static_cast<int>(c) + 1;
-      book.set_text(0, row, column, xlsx::from_gbk(field_of(r, order[c])), style);
-      if ((order[c] == '3' || order[c] == '7') && r->picture_path[0]) {
-        char picture[4096];
-        const std::string cell = xlsx::column_name(column) + std::to_string(row);
-        if (kx_map_path(r->picture_path, picture, sizeof picture) == 0) book.add_picture(0, picture, cell, cell);
-      }
-    }
-  }
+  for (const workpiece_bill_book_record *r = first; r; r = r->next, ++row)
+    xlsx::set_row_in_key_order(book, row, order, style, [r](char key) { return field_of(r, key); }, "37",
+                               r->picture_path);
   for (size_t c = 0; c < order.size(); ++c)
     if (order[c] == 'A') book.set_text(0, row, static_cast<int>(c) + 1, xlsx::from_gbk(header->total_count), style);
   return book.save() ? 1 : 0;

@@ -6,6 +6,8 @@
    failed save leaves the workbook as it was. */
 #include "xlsx_book.h"
 
+#include "kx_win.h"
+
 #include <iconv.h>
 #include <zip.h>
 
@@ -650,6 +652,41 @@ bool Book::save() {
   for (Part *part : dirty) part->dirty = false;
   p.binaries.clear();
   return true;
+}
+
+int border_weight_or_thin(int weight) { return weight >= 1 && weight <= 4 ? weight : 1; }
+
+bool text_has_listed_name(const char *text, const char *names) {
+  if (!text || !names) return false;
+  const std::string list = names;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = list.find(';', start);
+    const std::string name = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!name.empty() && std::strstr(text, name.c_str())) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+void set_heading_text(Book &book, const int cell[3], const char *text) {
+  if (cell[0] && cell[1] > 0 && cell[2] > 0) book.set_text(0, cell[1], cell[2], from_gbk(text));
+}
+
+void set_row_in_key_order(Book &book, int row, const std::string &order, int style,
+                          const std::function<const char *(char key)> &field, const char *picture_keys,
+                          const char *picture_path) {
+  char picture[4096] = "";
+  if (picture_path && picture_path[0] && kx_map_path(picture_path, picture, sizeof picture) != 0) picture[0] = 0;
+  for (size_t c = 0; c < order.size(); ++c) {
+    const int column = static_cast<int>(c) + 1;
+    book.set_text(0, row, column, from_gbk(field(order[c])), style);
+    if (picture[0] && order[c] && std::strchr(picture_keys, order[c])) {
+      const std::string cell = column_name(column) + std::to_string(row);
+      book.add_picture(0, picture, cell, cell);
+    }
+  }
 }
 
 }  // namespace xlsx

@@ -5,6 +5,7 @@
 #ifndef KX_XLSX_BOOK_H
 #define KX_XLSX_BOOK_H
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,26 @@ std::string column_name(int column);
 /* The UTF-8 form of a code page 936 text; a byte sequence that is not code
    page 936 becomes "?". */
 std::string from_gbk(const char *text);
+
+class Book;
+
+/* What the workbook writers of the lists share. */
+/* The border weight a writer's header asks for; 1 (thin) outside 1 to 4. */
+int border_weight_or_thin(int weight);
+/* True when one of the names of a ';'-separated list (empty names passed
+   over) stands in text; false for no list. */
+bool text_has_listed_name(const char *text, const char *names);
+/* Puts a heading text (code page 936) into sheet 0 at a header's cell
+   triple {on, row, column}: nothing when it is off or has no row or column. */
+void set_heading_text(Book &book, const int cell[3], const char *text);
+/* Writes one record as a row of sheet 0: the field of key order[c] (code
+   page 936) into column c + 1 in style. A column whose key is one of
+   picture_keys also gets the picture of the file picture_path, a path as
+   the commands write them (D:\...); none when it is empty or cannot be
+   mapped to this machine. */
+void set_row_in_key_order(Book &book, int row, const std::string &order, int style,
+                          const std::function<const char *(char key)> &field, const char *picture_keys,
+                          const char *picture_path);
 
 class Book {
  public:

@@ -183,3 +183,48 @@ TEST(XlsxBook, RefusesWhatIsNoWorkbook) {
 }
 
 }  // namespace
+
+TEST(XlsxListWriters, ListedNamesAreFoundInTheText) {
+  const struct { const char *text, *names; bool found; } cases[] = {
+      {"石墨 TTK-50", "石墨;GRAPHITE", true},
+      {"RED COPPER", "石墨;GRAPHITE", false},
+      {"GRAPHITE", ";;GRAPHITE;", true},     // empty names are passed over
+      {"COPPER", ";", false},                // an empty name never matches
+      {"COPPER", "", false},
+      {"COPPER", nullptr, false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(xlsx::text_has_listed_name(c.text, c.names), c.found) << c.text;
+  EXPECT_EQ(xlsx::border_weight_or_thin(3), 3);
+  EXPECT_EQ(xlsx::border_weight_or_thin(0), 1);
+  EXPECT_EQ(xlsx::border_weight_or_thin(5), 1);
+}
+
+TEST(XlsxListWriters, ARowTakesItsFieldsInKeyOrderAndPicturesUnderTheirKeys) {
+  kxtest::TempDir dir;
+  std::string path = copy_template(dir);
+  std::string picture = dir.file("e1.bmp");
+  kxtest::write_file(picture, small_bmp());
+  {
+    xlsx::Book book;
+    ASSERT_TRUE(book.open(path)) << book.error();
+    const int heading_on[3] = {1, 30, 2}, heading_off[3] = {0, 30, 3}, heading_no_row[3] = {1, 0, 4};
+    xlsx::set_heading_text(book, heading_on, "\xc4\xa3\xbe\xdf");   // "模具" in code page 936
+    xlsx::set_heading_text(book, heading_off, "off");
+    xlsx::set_heading_text(book, heading_no_row, "no row");
+    auto field = [](char key) { return key == '2' ? "E1" : key == '5' ? "3" : ""; };
+    xlsx::set_row_in_key_order(book, 9, "52x", book.bordered_style(1), field, "x", picture.c_str());
+    xlsx::set_row_in_key_order(book, 10, "25", book.bordered_style(1), field, "x", "");
+    ASSERT_TRUE(book.save()) << book.error();
+  }
+  xlsx::Book again;
+  ASSERT_TRUE(again.open(path)) << again.error();
+  EXPECT_EQ(again.cell_text(0, 30, 2), "模具");
+  EXPECT_EQ(again.cell_text(0, 30, 3), "");
+  EXPECT_EQ(again.cell_text(0, 9, 1), "3");
+  EXPECT_EQ(again.cell_text(0, 9, 2), "E1");
+  EXPECT_EQ(again.cell_text(0, 10, 1), "E1");
+  EXPECT_EQ(again.cell_text(0, 10, 2), "3");
+  const std::string out = read_back(path);
+  EXPECT_NE(out.find("C9:D10 bmp 4x3\n"), std::string::npos) << out;   // the "x" column of row 9 only
+  EXPECT_EQ(out.find(" bmp ", out.find(" bmp ") + 1), std::string::npos) << out;
+}
