@@ -158,24 +158,35 @@ static void set_text(const char *item, const char *text) { MY_dlg_set_text(UF_CA
 
 /* The faces of the shown solids that hold the point: the insert solid, the
    face, the normal there; first_only stops at the first (entry), else the
-   last found wins (a new site). 1 when one was found. */
+   last found wins (a new site). A component's solid shows in the host only
+   as its part's own body: with one picked, the point is looked for on it in
+   its part's coordinates and the normal carried into the assembly's. 1 when
+   one was found. */
 static int site_on_faces(const double point[3], int first_only) {
   int found = 0;
-  for (int i = 0; i < s_visible_count && !(found && first_only); ++i) {
+  int in_component = s_component != NULL_TAG && ask_int(I(RADIO_0)) == 1;
+  tag_t *solids = in_component ? &s_component : s_visible;
+  int solid_count = in_component ? 1 : s_visible_count;
+  double to_assembly[12], to_part[12], on_part[3];
+  lettering_component_placement(in_component ? s_component : NULL_TAG, to_assembly);
+  lettering_invert_rigid(to_assembly, to_part);
+  lettering_map_point(to_part, point, on_part);
+  for (int i = 0; i < solid_count && !(found && first_only); ++i) {
     uf_list_p_t faces = NULL;
-    if (UF_CALL(UF_MODL_ask_body_faces(s_visible[i], &faces)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_faces(solids[i], &faces)) != 0) continue;
     int n = 0;
     UF_MODL_ask_list_count(faces, &n);
     for (int f = 0; f < n && !(found && first_only); ++f) {
       tag_t face = NULL_TAG;
       int status = 0;
       UF_MODL_ask_list_item(faces, f, &face);
-      if (UF_MODL_ask_point_containment((double *)point, face, &status) != 0 || status != 1) continue;
+      if (UF_MODL_ask_point_containment(on_part, face, &status) != 0 || status != 1) continue;
       double parm[2], on[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
-      if (UF_CALL(UF_MODL_ask_face_parm(face, (double *)point, parm, on)) != 0 ||
+      if (UF_CALL(UF_MODL_ask_face_parm(face, on_part, parm, on)) != 0 ||
           UF_CALL(UF_MODL_ask_face_props(face, parm, on, u1, v1, u2, v2, normal, radii)) != 0)
         continue;
-      s_site_solid = s_visible[i];
+      lettering_map_direction(to_assembly, normal, normal);
+      s_site_solid = solids[i];
       s_site_face = face;
       memcpy(s_site, point, sizeof s_site);
       memcpy(s_normal, normal, sizeof s_normal);
