@@ -549,15 +549,13 @@ static int fill_stored_texts(void) {
   return 1;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_dialog_id = dialog_id;
   s_ctx.dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   if (!read_lang_text("constructor_02:", s_ctx.part_tools_text, IL_CATALOGUE) ||
       !read_lang_text("constructor_03:", s_ctx.empty_slot_text, IL_CATALOGUE)) {
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) == NULL || !MY_dlg_record_read_file(path, &s_record))
@@ -570,7 +568,6 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   } else if (s_state.text_source == 1 && s_state.part_type == 1) {
     if (s_component == NULL_TAG) {
       message("constructor_01:");
-      UF_terminate();
       return UF_UI_CB_CONTINUE_DIALOG;
     }
     lettering_component_part_name(s_component, text, sizeof text);
@@ -580,7 +577,6 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   lettering_upper_ascii(text);
   set_text(I(STR_0), text);
   if (!fill_stored_texts()) {
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   const struct {
@@ -613,154 +609,116 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   set_font_option_menu(&s_ctx, I(OPTION_13), s_state.font_text);
   create_note_text();
   UF_CALL(UF_UI_set_prompt("镶件刻字刀路: 定位文字后应用"));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   letter_cam_free(&s_ctx);
   s_record.filled = 0;
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int ok_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply();
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int apply_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int cancel_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_note != NULL_TAG) UF_CALL(UF_OBJ_delete_object(s_note));
   s_note = NULL_TAG;
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int named_group_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int named_group_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, s_dialog_id, I(STR_24), ask_int(I(TOGGLE_23)));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int libref_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  use_libref_option_cb(&s_ctx);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int filter_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  fill_tool_option_list(&s_ctx);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int text_source_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int text_source_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char text[LETTERING_TEXT_BUFSIZE];
   if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text)) {
     set_text(I(STR_0), text);
     create_note_text();
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int redraw_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int redraw_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   create_note_text();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stored_text_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int stored_text_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int entry = ask_int(I(OPTION_4));
   char text[LETTERING_TEXT_BUFSIZE] = "";
   if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_dialog_id, I(OPTION_4), entry, text, sizeof text);
   set_text(I(STR_0), text);
   create_note_text();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int rotation_type_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int rotation_type_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int type = ask_int(I(RADIO_3));
   if (type >= 0 && type <= 3)
     MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_3), rotation_type_angle(type, ask_real(I(REAL_3))));
   create_note_text();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_10: the site moves by the step in the frame of its code, turned by
    the angle about the normal. */
-static int move_text_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+static int move_text_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data ? data->value.integer : -1;
-  if (button >= 0 && button <= 3) {
-    double x[3], y[3], d = ask_real(I(REAL_9)), a = ask_real(I(REAL_3)) * M_PI / 180;
-    letter_note_frame(site_direction_code(s_normal), x, y);
-    static const double kSigns[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-    double dir[3], n[3] = {s_normal[0], s_normal[1], s_normal[2]}, nxd[3];
-    for (int k = 0; k < 3; ++k) dir[k] = kSigns[button][0] * x[k] + kSigns[button][1] * y[k];
-    nxd[0] = n[1] * dir[2] - n[2] * dir[1];
-    nxd[1] = n[2] * dir[0] - n[0] * dir[2];
-    nxd[2] = n[0] * dir[1] - n[1] * dir[0];
-    double nd = n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2];
-    for (int k = 0; k < 3; ++k) s_site[k] += d * (dir[k] * cos(a) + nxd[k] * sin(a) + n[k] * nd * (1 - cos(a)));
-    create_note_text();
-  }
-  UF_terminate();
+  if (letter_move_site(s_normal, button, ask_real(I(REAL_9)), ask_real(I(REAL_3)), s_site)) create_note_text();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int new_site_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int new_site_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   re_selec_text_site_point();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {I(TOGGLE_23), UF_STYLER_VALUE_CHANGED_CB, named_group_cb},
-    {I(OPTION_25), UF_STYLER_ACTIVATE_CB, libref_cb},
-    {I(REAL_27), UF_STYLER_ACTIVATE_CB, filter_cb},
-    {I(RADIO_0), UF_STYLER_VALUE_CHANGED_CB, text_source_cb},
-    {I(RADIO_1), UF_STYLER_VALUE_CHANGED_CB, text_source_cb},
-    {I(RADIO_3), UF_STYLER_VALUE_CHANGED_CB, rotation_type_cb},
-    {I(STR_0), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(REAL_1), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(REAL_3), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(OPTION_13), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(OPTION_4), UF_STYLER_ACTIVATE_CB, stored_text_cb},
-    {I(BLO_10), UF_STYLER_ACTIVATE_CB, move_text_cb},
-    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, new_site_cb},
-    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, redraw_cb},
-    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, redraw_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {I(TOGGLE_23), UF_STYLER_VALUE_CHANGED_CB, named_group_step},
+    {I(OPTION_25), UF_STYLER_ACTIVATE_CB, letter_libref_step},
+    {I(REAL_27), UF_STYLER_ACTIVATE_CB, letter_tool_filter_step},
+    {I(RADIO_0), UF_STYLER_VALUE_CHANGED_CB, text_source_step},
+    {I(RADIO_1), UF_STYLER_VALUE_CHANGED_CB, text_source_step},
+    {I(RADIO_3), UF_STYLER_VALUE_CHANGED_CB, rotation_type_step},
+    {I(STR_0), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(REAL_1), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(REAL_3), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(OPTION_13), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(OPTION_4), UF_STYLER_ACTIVATE_CB, stored_text_step},
+    {I(BLO_10), UF_STYLER_ACTIVATE_CB, move_text_step},
+    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, new_site_step},
+    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, redraw_step},
+    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, redraw_step},
 };
+
+static void run_lettering_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = UF_CALL_SOURCE;
+  dialog.dialog_file = INSERT_LETTERING_TOOLPATH_DIALOG;
+  dialog.open = open_step;
+  dialog.ok = ok_step;
+  dialog.apply = apply_step;
+  dialog.cancel = cancel_step;
+  dialog.close = close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.user = &s_ctx;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -812,10 +770,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (uc1616(point_prompt, &mode, 0, point) == UF_UI_POINT_GIVEN) {
     s_site_set = 1;
     site_on_faces(point, 1);
-    int response = 0;
-    code = UF_STYLER_create_dialog(INSERT_LETTERING_TOOLPATH_DIALOG, s_callbacks,
-                                   (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
-    show_fail_status(code);
+    run_lettering_dialog();
   }
   letter_cam_free(&s_ctx);
   UF_free(s_visible);
