@@ -651,22 +651,9 @@ static const MY_dialog_item kItems[] = {
     {I(BLO_32), UF_STYLER_ACTIVATE_CB, site_step},
 };
 
-static void run_engrave_dialog(void) {
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = ENGRAVE_TOOLPATH_SETUP_DIALOG;
-  dialog.open = open_step;
-  dialog.ok = ok_step;
-  dialog.apply = apply_step;
-  dialog.cancel = cancel_step;
-  dialog.close = close_step;
-  dialog.items = kItems;
-  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
-  dialog.user = &s_ctx;
-  MY_dialog_run(&dialog);
-}
+/* open | OK | Apply | Cancel | close | items */
+static const letter_dialog_steps kSteps = {open_step,  ok_step, apply_step, cancel_step,
+                                           close_step, kItems,  (int)(sizeof kItems / sizeof kItems[0])};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -677,13 +664,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  memset(&s_ctx, 0, sizeof s_ctx);
-  s_ctx.source = UF_CALL_SOURCE;
-  s_ctx.catalogue = ET_CATALOGUE;
+  letter_cam_begin(&s_ctx, UF_CALL_SOURCE, ET_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
   s_ctx.electrode_build = 1;
-  s_ctx.libref_item = I(OPTION_25);
-  s_ctx.tool_item = I(OPTION_26);
-  s_ctx.filter_item = I(REAL_27);
   char prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!restrict_nx_versio() || !read_lang_text("ufus_01:", prompt, ET_CATALOGUE) ||
       !MY_select_solids(&s_electrodes, &s_electrode_count, prompt) || s_electrode_count == 0 ||
@@ -693,7 +675,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   MY_open_layout_L1();
-  run_engrave_dialog();
+  letter_dialog_run(&s_ctx, ENGRAVE_TOOLPATH_SETUP_DIALOG, &kSteps);
   free_elec_anay_list(&s_analysed);
   UF_free(s_electrodes);
   s_electrodes = NULL;

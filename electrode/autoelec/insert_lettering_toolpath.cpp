@@ -703,22 +703,9 @@ static const MY_dialog_item kItems[] = {
     {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, redraw_step},
 };
 
-static void run_lettering_dialog(void) {
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = INSERT_LETTERING_TOOLPATH_DIALOG;
-  dialog.open = open_step;
-  dialog.ok = ok_step;
-  dialog.apply = apply_step;
-  dialog.cancel = cancel_step;
-  dialog.close = close_step;
-  dialog.items = kItems;
-  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
-  dialog.user = &s_ctx;
-  MY_dialog_run(&dialog);
-}
+/* open | OK | Apply | Cancel | close | items */
+static const letter_dialog_steps kSteps = {open_step,  ok_step, apply_step, cancel_step,
+                                           close_step, kItems,  (int)(sizeof kItems / sizeof kItems[0])};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -729,12 +716,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  memset(&s_ctx, 0, sizeof s_ctx);
-  s_ctx.source = UF_CALL_SOURCE;
-  s_ctx.catalogue = IL_CATALOGUE;
-  s_ctx.libref_item = I(OPTION_25);
-  s_ctx.tool_item = I(OPTION_26);
-  s_ctx.filter_item = I(REAL_27);
+  letter_cam_begin(&s_ctx, UF_CALL_SOURCE, IL_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
   char component_prompt[FRAME_TEXT_BUFSIZE] = "", point_prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!restrict_nx_versio() || !read_lang_text("ufusr_06:", component_prompt, IL_CATALOGUE) ||
       !read_lang_text("ufusr_08:", point_prompt, IL_CATALOGUE)) {
@@ -770,7 +752,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (uc1616(point_prompt, &mode, 0, point) == UF_UI_POINT_GIVEN) {
     s_site_set = 1;
     site_on_faces(point, 1);
-    run_lettering_dialog();
+    letter_dialog_run(&s_ctx, INSERT_LETTERING_TOOLPATH_DIALOG, &kSteps);
   }
   letter_cam_free(&s_ctx);
   UF_free(s_visible);

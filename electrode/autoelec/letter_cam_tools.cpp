@@ -360,3 +360,30 @@ int letter_move_site(const double normal[3], int button, double step, double deg
   for (int k = 0; k < 3; ++k) site[k] += step * dir[k];
   return 1;
 }
+
+void letter_cam_begin(letter_cam_ctx *ctx, const char *source, const char *catalogue, const char *libref_item,
+                      const char *tool_item, const char *filter_item) {
+  memset(ctx, 0, sizeof *ctx);
+  ctx->source = source;
+  ctx->catalogue = catalogue;
+  ctx->libref_item = libref_item;
+  ctx->tool_item = tool_item;
+  ctx->filter_item = filter_item;
+}
+
+void letter_dialog_run(letter_cam_ctx *ctx, const char *dialog_file, const letter_dialog_steps *steps) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = ctx->source;
+  dialog.dialog_file = dialog_file;
+  dialog.open = steps->open;
+  dialog.ok = steps->ok;
+  dialog.apply = steps->apply;
+  dialog.cancel = steps->cancel;
+  dialog.close = steps->close;
+  dialog.items = steps->items;
+  dialog.item_count = steps->item_count;
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.user = ctx;
+  MY_dialog_run(&dialog);
+}
