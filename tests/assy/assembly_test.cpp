@@ -45,13 +45,16 @@ tag_t add(tag_t parent, const std::string& file, double x = 0, double y = 0, dou
   return inst;
 }
 
-std::vector<tag_t> children(tag_t occ) {
+// The tags a host query answers in host memory, as a vector.
+std::vector<tag_t> host_tags(int (*ask)(tag_t, tag_t**), tag_t of) {
   tag_t* list = nullptr;
-  int n = UF_ASSEM_ask_part_occ_children(occ, &list);
+  int n = ask(of, &list);
   std::vector<tag_t> out(list, list + n);
   UF_free(list);
   return out;
 }
+
+std::vector<tag_t> children(tag_t occ) { return host_tags(UF_ASSEM_ask_part_occ_children, occ); }
 
 std::string part_name_of(tag_t occ) {
   char name[MAX_FSPEC_SIZE + 1] = "";
@@ -269,13 +272,7 @@ tag_t point_of(tag_t part) {
   return UF_OBJ_cycle_objs_in_part(part, UF_point_type, NULL_TAG);
 }
 
-std::vector<tag_t> occs_of(tag_t object) {
-  tag_t* list = nullptr;
-  int n = UF_ASSEM_ask_occs_of_entity(object, &list);
-  std::vector<tag_t> out(list, list + n);
-  UF_free(list);
-  return out;
-}
+std::vector<tag_t> occs_of(tag_t object) { return host_tags(UF_ASSEM_ask_occs_of_entity, object); }
 
 }  // namespace
 
