@@ -561,17 +561,14 @@ static int tick_kinds_by_counts(void) {
   return 1;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_dialog_id = dialog_id;
   s_ctx.dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   char fields[6][WF_SPARK_TEXT_BUFSIZE];
   if (!read_lang_text("constructor_01:", s_ctx.part_tools_text, ET_CATALOGUE) ||
-      !read_lang_text("constructor_02:", s_ctx.empty_slot_text, ET_CATALOGUE) || !read_config_edm_descr(fields, 1)) {
-    UF_terminate();
+      !read_lang_text("constructor_02:", s_ctx.empty_slot_text, ET_CATALOGUE) || !read_config_edm_descr(fields, 1))
     return UF_UI_CB_CONTINUE_DIALOG;
-  }
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("engrave_toolpath_setup", 1, path) == NULL || !MY_dlg_record_read_file(path, &s_record))
     defaults(&s_state);
@@ -580,14 +577,13 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   use_libref_option_cb(&s_ctx);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(OPTION_26), s_state.tool);
   if (tick_kinds_by_counts()) set_font_option_menu(&s_ctx, I(OPTION_5), s_state.font_text);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+/* The record is written here, not by the runner: the font field holds the
+   chosen entry's text, which no item row reads. */
+static int close_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   delete_preview();
-  /* the font field holds the chosen entry's text, which no item row reads */
   char path[FRAME_PATH_BUFSIZE], font[sizeof s_state.font_text];
   snprintf(font, sizeof font, "%s", letter_font_text(&s_ctx, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_5))));
   if (s_record.filled && MY_dialog_state_path("engrave_toolpath_setup", 1, path) != NULL &&
@@ -597,104 +593,67 @@ static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   }
   s_record.filled = 0;
   letter_cam_free(&s_ctx);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int ok_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply();
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  int close = apply();
-  UF_terminate();
-  return close ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+static int apply_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return apply() ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+static int cancel_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int libref_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  use_libref_option_cb(&s_ctx);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int filter_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  fill_tool_option_list(&s_ctx);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int redo_preview_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int redo_preview_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_preview != NULL_TAG) show_site_text_preview();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int rotation_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int rotation_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   static const double kAngles[4] = {0, 90, 180, 270};
   int option = ask_int(I(RADIO_23));
   if (option >= 0 && option <= 3) MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_23), kAngles[option]);
   if (s_preview != NULL_TAG) show_site_text_preview();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_26: the site moves by the step along the note frame of its code. */
-static int move_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+static int move_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data ? data->value.integer : -1;
-  if (s_preview != NULL_TAG && button >= 0 && button <= 3) {
-    int c = 1;
-    ask_normal_axis_code(s_normal, &c);
-    double x[3], y[3], step = ask_real(I(REAL_25));
-    letter_note_frame(c, x, y);
-    static const double kSigns[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-    for (int k = 0; k < 3; ++k) s_site[k] += step * (kSigns[button][0] * x[k] + kSigns[button][1] * y[k]);
+  if (s_preview != NULL_TAG && letter_move_site(s_normal, button, ask_real(I(REAL_25)), 0, s_site))
     show_site_text_preview();
-  }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int site_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+static int site_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int value = data ? data->value.integer : -1;
   if (value == 0) {
     if (sel_site_poin()) show_site_text_preview();
   } else if (value == 1) {
     show_site_text_preview();
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {I(OPTION_25), UF_STYLER_ACTIVATE_CB, libref_cb},
-    {I(REAL_27), UF_STYLER_ACTIVATE_CB, filter_cb},
-    {I(REAL_24), UF_STYLER_ACTIVATE_CB, redo_preview_cb},
-    {I(REAL_28), UF_STYLER_ACTIVATE_CB, redo_preview_cb},
-    {I(REAL_29), UF_STYLER_ACTIVATE_CB, redo_preview_cb},
-    {I(REAL_23), UF_STYLER_ACTIVATE_CB, redo_preview_cb},
-    {I(RADIO_23), UF_STYLER_VALUE_CHANGED_CB, rotation_cb},
-    {I(BLO_26), UF_STYLER_ACTIVATE_CB, move_cb},
-    {I(BLO_32), UF_STYLER_ACTIVATE_CB, site_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {I(OPTION_25), UF_STYLER_ACTIVATE_CB, letter_libref_step},
+    {I(REAL_27), UF_STYLER_ACTIVATE_CB, letter_tool_filter_step},
+    {I(REAL_24), UF_STYLER_ACTIVATE_CB, redo_preview_step},
+    {I(REAL_28), UF_STYLER_ACTIVATE_CB, redo_preview_step},
+    {I(REAL_29), UF_STYLER_ACTIVATE_CB, redo_preview_step},
+    {I(REAL_23), UF_STYLER_ACTIVATE_CB, redo_preview_step},
+    {I(RADIO_23), UF_STYLER_VALUE_CHANGED_CB, rotation_step},
+    {I(BLO_26), UF_STYLER_ACTIVATE_CB, move_step},
+    {I(BLO_32), UF_STYLER_ACTIVATE_CB, site_step},
 };
+
+/* open | OK | Apply | Cancel | close | items */
+static const letter_dialog_steps kSteps = {open_step,  ok_step, apply_step, cancel_step,
+                                           close_step, kItems,  (int)(sizeof kItems / sizeof kItems[0])};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -705,13 +664,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  memset(&s_ctx, 0, sizeof s_ctx);
-  s_ctx.source = UF_CALL_SOURCE;
-  s_ctx.catalogue = ET_CATALOGUE;
+  letter_cam_begin(&s_ctx, UF_CALL_SOURCE, ET_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
   s_ctx.electrode_build = 1;
-  s_ctx.libref_item = I(OPTION_25);
-  s_ctx.tool_item = I(OPTION_26);
-  s_ctx.filter_item = I(REAL_27);
   char prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!restrict_nx_versio() || !read_lang_text("ufus_01:", prompt, ET_CATALOGUE) ||
       !MY_select_solids(&s_electrodes, &s_electrode_count, prompt) || s_electrode_count == 0 ||
@@ -721,10 +675,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   MY_open_layout_L1();
-  int response = 0;
-  code = UF_STYLER_create_dialog(ENGRAVE_TOOLPATH_SETUP_DIALOG, s_callbacks,
-                                 (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
-  show_fail_status(code);
+  letter_dialog_run(&s_ctx, ENGRAVE_TOOLPATH_SETUP_DIALOG, &kSteps);
   free_elec_anay_list(&s_analysed);
   UF_free(s_electrodes);
   s_electrodes = NULL;

@@ -111,6 +111,10 @@ static int s_has_site;
 static double s_angle;
 static int s_half_arc;
 static tag_t s_component, s_limit_solid, s_clicked_face;
+/* Where the faces being read sit: a face of the component solid is read in
+   its part's coordinates and carried into the assembly's by s_to_assembly
+   (s_to_part back); any other face has the identity. */
+static double s_to_assembly[12], s_to_part[12];
 static int s_site_fixed, s_closing;
 static tag_t *s_visible;
 static int s_visible_count;
@@ -149,6 +153,22 @@ static int unit(double v[3]) {
   double l = sqrt(dot(v, v));
   if (l < 1e-9) return 0;
   for (int a = 0; a < 3; ++a) v[a] /= l;
+  return 1;
+}
+
+/* The placement of the faces of the body: the component solid's occurrence
+   in component mode, else the identity. */
+static void read_faces_of(tag_t body) {
+  tag_t solid = ask_int(I(RADIO_0)) == 1 && body == s_component ? body : NULL_TAG;
+  lettering_component_placement(solid, s_to_assembly);
+  lettering_invert_rigid(s_to_assembly, s_to_part);
+}
+
+/* The middle normal and point of a face, in the assembly's coordinates. */
+static int face_centre_normal(tag_t face, double n[3], double p[3]) {
+  if (!ask_face_centre_point_normal(face, n, p)) return 0;
+  lettering_map_direction(s_to_assembly, n, n);
+  lettering_map_point(s_to_assembly, p, p);
   return 1;
 }
 
@@ -508,7 +528,10 @@ static int reference_segment(tag_t face, double seg[3]) {
     }
     UF_MODL_delete_list(&edges);
   }
-  if (best > 0) return 1;
+  if (best > 0) {
+    lettering_map_direction(s_to_assembly, seg, seg);
+    return 1;
+  }
   double uv[4], p1[3], p2[3], du[3], dv[3], d2u[3], d2v[3], nn[3], r[2];
   if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
   double a[2] = {uv[0], uv[2]}, b[2] = {uv[0], uv[3]};
@@ -516,6 +539,7 @@ static int reference_segment(tag_t face, double seg[3]) {
       UF_CALL(UF_MODL_ask_face_props(face, b, p2, du, dv, d2u, d2v, nn, r)) != 0)
     return 0;
   for (int k = 0; k < 3; ++k) seg[k] = p2[k] - p1[k];
+  lettering_map_direction(s_to_assembly, seg, seg);
   return dot(seg, seg) > 1e-18;
 }
 
@@ -538,15 +562,19 @@ static int face_text_frame_with_normal(tag_t face, const double n[3], int orthog
 
 static int planar_face_text_frame(tag_t face, double frame[9]) {
   double n[3], p[3];
-  if (!ask_face_centre_point_normal(face, n, p)) return 0;
+  if (!face_centre_normal(face, n, p)) return 0;
   return face_text_frame_with_normal(face, n, 0, frame);
 }
 
-/* The unit normal of the face at a point of it. */
+/* The unit normal of the face at a point of it (both in the assembly's
+   coordinates). */
 static int normal_at(tag_t face, const double point[3], double n[3]) {
-  double q[3] = {point[0], point[1], point[2]}, parm[2], on[3], at[3], du[3], dv[3], d2u[3], d2v[3], r[2];
+  double q[3], parm[2], on[3], at[3], du[3], dv[3], d2u[3], d2v[3], r[2];
+  lettering_map_point(s_to_part, point, q);
   if (UF_CALL(UF_MODL_ask_face_parm(face, q, parm, on)) != 0) return 0;
-  return UF_CALL(UF_MODL_ask_face_props(face, parm, at, du, dv, d2u, d2v, n, r)) == 0;
+  if (UF_CALL(UF_MODL_ask_face_props(face, parm, at, du, dv, d2u, d2v, n, r)) != 0) return 0;
+  lettering_map_direction(s_to_assembly, n, n);
+  return 1;
 }
 
 static int face_text_frame(tag_t face, const double point[3], double frame[9]) {
@@ -559,7 +587,7 @@ static int face_text_frame(tag_t face, const double point[3], double frame[9]) {
    plane of the face; 0 when the view runs along the plane. */
 static int view_ray_plane_point(tag_t face, const double cursor[3], const double view[3], double site[3]) {
   double n[3], p[3];
-  if (!ask_face_centre_point_normal(face, n, p)) return 0;
+  if (!face_centre_normal(face, n, p)) return 0;
   double facing = dot(n, view);
   if (fabs(facing) <= 0.005) return 0;
   double t = (dot(n, p) - dot(n, cursor)) / facing;
@@ -572,17 +600,20 @@ static int view_ray_plane_point(tag_t face, const double cursor[3], const double
    meeting. */
 static int view_ray_face_point(tag_t face, const double cursor[3], const double view[3], double site[3]) {
   UF_CURVE_line_t sight;
+  double start[3], end[3];
   for (int k = 0; k < 3; ++k) {
-    sight.start_point[k] = cursor[k] + SIGHT_HALF_LENGTH * view[k];
-    sight.end_point[k] = cursor[k] - SIGHT_HALF_LENGTH * view[k];
+    start[k] = cursor[k] + SIGHT_HALF_LENGTH * view[k];
+    end[k] = cursor[k] - SIGHT_HALF_LENGTH * view[k];
   }
+  lettering_map_point(s_to_part, start, sight.start_point);
+  lettering_map_point(s_to_part, end, sight.end_point);
   tag_t line = NULL_TAG;
   if (UF_CALL(UF_CURVE_create_line(&sight, &line)) != 0) return 0;
   UF_CURVE_intersect_info_t info;
   memset(&info, 0, sizeof info);
   int found = UF_CALL(UF_CURVE_intersect(line, face, sight.start_point, &info)) == 0 &&
               info.type_of_intersection == 1;
-  if (found) memcpy(site, info.curve_point, sizeof info.curve_point);
+  if (found) lettering_map_point(s_to_assembly, info.curve_point, site);
   UF_CALL(UF_OBJ_delete_object(line));
   return found;
 }
@@ -594,7 +625,7 @@ static int site_under_cursor(tag_t face, const double cursor[3], double site[3],
   if (UF_CALL(uc6433("", matrix)) != 0) return 0;
   const double *view = matrix + 6;
   double n[3], p[3];
-  if (!ask_face_centre_point_normal(face, n, p) || dot(n, view) <= FACING_VIEWER) return 0;
+  if (!face_centre_normal(face, n, p) || dot(n, view) <= FACING_VIEWER) return 0;
   int type = 0;
   if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0) return 0;
   if (type == UF_MODL_PLANAR_FACE)
@@ -609,6 +640,7 @@ static int follow_face(tag_t face, UF_UI_selection_p_t select) {
   double cursor[3];
   if (UF_CALL(UF_UI_ask_sel_cursor_pos(select, &view, cursor)) != 0) return 0;
   tag_t body = body_of_face(face);
+  read_faces_of(body);
   if (ask_int(I(RADIO_1)) == 0) {
     char name[LETTERING_TEXT_BUFSIZE], now[LETTERING_TEXT_BUFSIZE];
     object_name(body, name, sizeof name);
@@ -663,18 +695,26 @@ static void re_selec_text_site_point(void) {
   int mode = 0;
   if (uc1616(prompt, &mode, 0, point) != UF_UI_POINT_GIVEN) return;
   int found = 0;
-  for (int i = 0; i < s_visible_count; ++i) {
+  /* a component's solid shows in the host only as its part's own body:
+     the point is looked for on it, in its part's coordinates */
+  int in_component = s_component != NULL_TAG;
+  tag_t *solids = in_component ? &s_component : s_visible;
+  int solid_count = in_component ? 1 : s_visible_count;
+  for (int i = 0; i < solid_count; ++i) {
     uf_list_p_t faces = NULL;
-    if (UF_CALL(UF_MODL_ask_body_faces(s_visible[i], &faces)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_faces(solids[i], &faces)) != 0) continue;
+    read_faces_of(solids[i]);
+    double on_part[3];
+    lettering_map_point(s_to_part, point, on_part);
     int n = 0;
     UF_MODL_ask_list_count(faces, &n);
     for (int j = 0; j < n; ++j) {
       tag_t f = NULL_TAG;
       int status = 0;
       UF_MODL_ask_list_item(faces, j, &f);
-      if (UF_MODL_ask_point_containment(point, f, &status) != 0 || status != UF_MODL_POINT_INSIDE) continue;
+      if (UF_MODL_ask_point_containment(on_part, f, &status) != 0 || status != UF_MODL_POINT_INSIDE) continue;
       double frame[9];
-      s_site_solid = s_visible[i];
+      s_site_solid = solids[i];
       s_site_face = f;
       memcpy(s_site, point, sizeof s_site);
       if (face_text_frame(f, point, frame)) memcpy(s_frame, frame, sizeof frame);
@@ -710,9 +750,9 @@ static int combine_list(tag_t body, uf_list_p_t solids, int unite) {
 
 /* The stadium extruded along the normal from -e to 0 and subtracted; 1
    when it was. */
-static int create_half_arc_bound_soli(tag_t body, const double normal[3], double e) {
+static int create_half_arc_bound_soli(const glyph_outline_list *bound, tag_t body, const double normal[3], double e) {
   double c[4][3];
-  if (!bound_corners(s_bound_placed, c)) {
+  if (!bound_corners(bound, c)) {
     message("create_half_arc_bound_soli_01:");
     return 0;
   }
@@ -754,14 +794,58 @@ static int create_half_arc_bound_soli(tag_t body, const double normal[3], double
   return subtract_from(body, solid);
 }
 
-static void draw_bound_curves(void) {
+static void draw_bound_curves(glyph_outline_list *bound) {
   double c[4][3];
   if (s_half_arc) {
     tag_t curves[4];
-    if (bound_corners(s_bound_placed, c) && !stadium_curves(c, curves)) delete_curves(curves, 4);
+    if (bound_corners(bound, c) && !stadium_curves(c, curves)) delete_curves(curves, 4);
   } else {
-    MY_create_glyph_outline_lines(s_bound_placed);
+    MY_create_glyph_outline_lines(bound);
   }
+}
+
+/* Every point of the outlines by the transform. */
+static void map_glyph_points(glyph_outline_list *glyphs, const double transform[12]) {
+  for (glyph_outline_list *g = glyphs; g != NULL; g = g->next)
+    for (glyph_contour *c = g->contours; c != NULL; c = c->next)
+      for (glyph_point *p = c->points; p != NULL; p = p->next) {
+        double at[3] = {p->x, p->y, p->z};
+        lettering_map_point(transform, at, at);
+        p->x = at[0], p->y = at[1], p->z = at[2];
+      }
+}
+
+/* The placed outlines as the work part takes them: in component mode
+   copies carried from the assembly into the component part's own
+   coordinates (component_transform_to_part), else the placed ones. */
+typedef struct lettering_outlines {
+  glyph_outline_list *text, *bound;
+  double normal[3];
+  int copies;
+} lettering_outlines;
+
+static void outlines_for_work_part(int component, lettering_outlines *out) {
+  memset(out, 0, sizeof *out);
+  memcpy(out->normal, s_frame + 6, sizeof out->normal);
+  if (!component) {
+    out->text = s_text_placed;
+    out->bound = s_bound_placed;
+    return;
+  }
+  double to_part[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  component_transform_to_part(s_component, to_part);
+  out->copies = 1;
+  if (s_text_placed != NULL) MY_glyph_list_copy(s_text_placed, &out->text);
+  if (s_bound_placed != NULL) MY_glyph_list_copy(s_bound_placed, &out->bound);
+  map_glyph_points(out->text, to_part);
+  map_glyph_points(out->bound, to_part);
+  lettering_map_direction(to_part, out->normal, out->normal);
+}
+
+static void free_outlines(lettering_outlines *o) {
+  if (!o->copies) return;
+  MY_glyph_words_free(&o->text);
+  MY_glyph_words_free(&o->bound);
 }
 
 static void apply(void) {
@@ -774,35 +858,44 @@ static void apply(void) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  tag_t work = NULL_TAG;
   if (part_type == 1) {
     if (s_component == NULL_TAG) {
       message("apply_04:");
       return;
     }
-    /* lettering into a component's own part is not offered by this host:
-       its solids are lettered only when they are the displayed part's */
-    message("apply_05:");
+    if (!lettering_enter_component(s_component, &work)) {
+      message("apply_05:");
+      return;
+    }
+  }
+  /* without the site face's body nothing can be combined: the letters
+     would stay in the part as bodies of their own (the failure is listed) */
+  tag_t body = body_of_face(s_site_face);
+  if (body == NULL_TAG) {
+    if (part_type == 1) lettering_leave_component(work);
     return;
   }
-  tag_t body = body_of_face(s_site_face);
-  const double *normal = s_frame + 6;
+  lettering_outlines placed;
+  outlines_for_work_part(part_type == 1, &placed);
+  const double *normal = placed.normal;
   if (e <= 0) e = 0.2;
-  int bound = s_bound_placed != NULL, combined = 0;
+  int bound = placed.bound != NULL, combined = 0;
   if (bound) {
     if (solids) {
       if (s_half_arc) {
-        combined += create_half_arc_bound_soli(body, normal, e);
+        combined += create_half_arc_bound_soli(placed.bound, body, normal, e);
       } else {
         uf_list_p_t list = NULL;
         UF_CALL(UF_MODL_create_list(&list));
-        if (MY_extrude_glyph_list(s_bound_placed, normal, e, 0, list)) combined += combine_list(body, list, 0);
+        if (MY_extrude_glyph_list(placed.bound, normal, e, 0, list)) combined += combine_list(body, list, 0);
         UF_MODL_delete_list(&list);
       }
     } else {
-      draw_bound_curves();
+      draw_bound_curves(placed.bound);
     }
   }
-  if (s_text_placed == NULL) {
+  if (placed.text == NULL) {
     message("apply_06:");
   } else if (solids) {
     double m = letter_depth > 0 ? letter_depth : 0.05, o = 0.5;
@@ -812,10 +905,10 @@ static void apply(void) {
     }
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
-    if (MY_extrude_glyph_list(s_text_placed, normal, m, o, list)) combined += combine_list(body, list, bound && raised);
+    if (MY_extrude_glyph_list(placed.text, normal, m, o, list)) combined += combine_list(body, list, bound && raised);
     UF_MODL_delete_list(&list);
   } else {
-    MY_create_glyph_outline_lines(s_text_placed);
+    MY_create_glyph_outline_lines(placed.text);
     UF_CALL(UF_DISP_refresh());
   }
   /* the insert's history goes only when letters or a bound were combined
@@ -827,6 +920,8 @@ static void apply(void) {
     UF_CALL(UF_MODL_delete_body_parms(bodies));
     UF_MODL_delete_list(&bodies);
   }
+  free_outlines(&placed);
+  if (part_type == 1) lettering_leave_component(work);
   s_site_fixed = 0;
   s_component = NULL_TAG;
   if (increment) {
@@ -1174,6 +1269,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   s_visible = NULL;
   s_visible_count = 0;
+  lettering_component_placement(NULL_TAG, s_to_assembly);
+  lettering_component_placement(NULL_TAG, s_to_part);
   if (!MY_select_screen_view_soli(&s_visible, &s_visible_count) || s_visible_count == 0) {
     if (s_visible_count == 0) message("ufusr_05:");
     if (s_visible != NULL) UF_free(s_visible);

@@ -136,6 +136,7 @@ static int letters_transform(const letter_solids_request *rq, double out[12]) {
     double move[12];
     uf5943(site, move);
     uf5942(tmp, move, out);
+    if (rq->component_mode && rq->component_solid != NULL_TAG) component_transform_to_part(rq->component_solid, out);
     return 1;
   }
   return 0;
@@ -178,9 +179,7 @@ int mr_kz(letter_solids_request *rq) {
   tag_t work = UF_ASSEM_ask_work_part();
   if (rq->component_mode) {
     if (rq->component_solid == NULL_TAG) return message(rq->catalogue, "mr_kz_02:"), 0;
-    /* The host has no work occurrence to letter a component's part in
-       place: a component solid stops here as one without an occurrence. */
-    return message(rq->catalogue, "mr_kz_03:"), 0;
+    if (!lettering_enter_component(rq->component_solid, &work)) return message(rq->catalogue, "mr_kz_03:"), 0;
   }
   int n = (int)strlen(text), ok = 1, count = 0;
   tag_t *bodies = NULL;
@@ -198,6 +197,6 @@ int mr_kz(letter_solids_request *rq) {
     for (int b = 0; b < count; ++b) UF_OBJ_delete_object(bodies[b]);
   }
   free(bodies);
-  if (UF_ASSEM_ask_work_part() != work) UF_CALL(UF_ASSEM_set_work_part(work));
+  lettering_leave_component(work);
   return ok;
 }

@@ -11,10 +11,12 @@
 #include "my_func.h"
 #include "uf.h"
 #include "uf_assem.h"
+#include "uf_cfi.h"
 #include "uf_disp.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
+#include "uf_trns.h"
 #include "uf_ui.h"
 
 void lettering_upper_ascii(char *text) {
@@ -98,11 +100,72 @@ void lettering_part_bare_name(tag_t part, char *name, size_t size) {
   bare_name(path, name, size);
 }
 
+tag_t lettering_component_occurrence(tag_t solid) {
+  if (solid == NULL_TAG) return NULL_TAG;
+  tag_t *occs = NULL;
+  int n = UF_ASSEM_ask_occs_of_entity(solid, &occs);
+  tag_t part_occ = n > 0 ? UF_ASSEM_ask_part_occurrence(occs[0]) : NULL_TAG;
+  if (occs != NULL) UF_free(occs);
+  return part_occ;
+}
+
 void lettering_component_part_name(tag_t solid, char *name, size_t size) {
   name[0] = '\0';
-  if (solid == NULL_TAG || !UF_ASSEM_is_occurrence(solid)) return;
-  tag_t prototype = UF_ASSEM_ask_prototype_of_occ(solid);
-  tag_t part = NULL_TAG;
-  if (prototype == NULL_TAG || UF_CALL(UF_OBJ_ask_owning_part(prototype, &part)) != 0) return;
-  lettering_part_bare_name(part, name, size);
+  tag_t part_occ = lettering_component_occurrence(solid);
+  char path[MAX_FSPEC_SIZE + 1] = "", bare[MAX_FSPEC_SIZE + 1] = "";
+  if (part_occ == NULL_TAG ||
+      UF_CALL(UF_ASSEM_ask_component_data(part_occ, path, NULL, NULL, NULL, NULL, NULL)) != 0)
+    return;
+  if (UF_CALL(uc4574(path, 2, bare)) != 0) return;
+  snprintf(name, size, "%s", bare);
+}
+
+int lettering_component_placement(tag_t solid, double placement[12]) {
+  static const double kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+  memcpy(placement, kIdentity, sizeof kIdentity);
+  tag_t part_occ = lettering_component_occurrence(solid);
+  double t[4][4];
+  if (part_occ == NULL_TAG || UF_CALL(UF_ASSEM_ask_component_data(part_occ, NULL, NULL, NULL, NULL, NULL, t)) != 0)
+    return 0;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 4; ++k) placement[r * 4 + k] = t[r][k];
+  return 1;
+}
+
+void lettering_invert_rigid(const double m[12], double inverse[12]) {
+  for (int r = 0; r < 3; ++r) {
+    for (int k = 0; k < 3; ++k) inverse[r * 4 + k] = m[k * 4 + r];
+    inverse[r * 4 + 3] = -(m[0 * 4 + r] * m[3] + m[1 * 4 + r] * m[7] + m[2 * 4 + r] * m[11]);
+  }
+}
+
+void component_transform_to_part(tag_t solid, double transform[12]) {
+  double placement[12], inverse[12], product[12];
+  if (!lettering_component_placement(solid, placement)) return;
+  lettering_invert_rigid(placement, inverse);
+  uf5942(transform, inverse, product);
+  memcpy(transform, product, sizeof product);
+}
+
+void lettering_map_point(const double m[12], const double p[3], double out[3]) {
+  double q[3];
+  for (int r = 0; r < 3; ++r) q[r] = m[r * 4] * p[0] + m[r * 4 + 1] * p[1] + m[r * 4 + 2] * p[2] + m[r * 4 + 3];
+  memcpy(out, q, sizeof q);
+}
+
+void lettering_map_direction(const double m[12], const double d[3], double out[3]) {
+  double q[3];
+  for (int r = 0; r < 3; ++r) q[r] = m[r * 4] * d[0] + m[r * 4 + 1] * d[1] + m[r * 4 + 2] * d[2];
+  memcpy(out, q, sizeof q);
+}
+
+int lettering_enter_component(tag_t solid, tag_t *work) {
+  *work = UF_ASSEM_ask_work_part();
+  tag_t part_occ = lettering_component_occurrence(solid);
+  if (part_occ == NULL_TAG) return 0;
+  return UF_CALL(UF_ASSEM_set_work_occurrence(part_occ)) == 0;
+}
+
+void lettering_leave_component(tag_t work) {
+  if (work != NULL_TAG && UF_ASSEM_ask_work_part() != work) UF_CALL(UF_ASSEM_set_work_part(work));
 }

@@ -36,9 +36,40 @@ int kz_text_next(char *text, size_t size);
 int select_component_solid(tag_t *solid, const char *prompt);
 /* The bare name (no folder, no extension) of the part; "" for none. */
 void lettering_part_bare_name(tag_t part, char *name, size_t size);
-/* The bare name of the part a solid of a component comes from; "" when the
-   solid is no occurrence. */
+/* The bare name of the part file of a component solid's first occurrence
+   (its part occurrence's component data); "" when the solid has no
+   occurrence in the displayed assembly (a solid of the displayed part). */
 void lettering_component_part_name(tag_t solid, char *name, size_t size);
+
+/* Component mode. A component solid is an object of its component's part,
+   in that part's coordinates; its first occurrence in the displayed
+   assembly places it. Sites are kept in the assembly's coordinates, and
+   what is made in the component's part is carried back into the part's. */
+
+/* The part occurrence of the solid's first occurrence; NULL_TAG when the
+   solid has none. */
+tag_t lettering_component_occurrence(tag_t solid);
+/* The transform (twelve values, uf_trns.h) that carries the component
+   part's coordinates into the assembly's; 0 and the identity when the
+   solid has no occurrence. */
+int lettering_component_placement(tag_t solid, double placement[12]);
+/* component_transform_to_part: the placement transform composed with the
+   inverse of the component's (the inverse acts after it), so that it
+   places objects in the component part's own coordinates; left as it is
+   when the solid has no occurrence. */
+void component_transform_to_part(tag_t solid, double transform[12]);
+/* A point (with the translation) or a direction (without) by a transform. */
+void lettering_map_point(const double transform[12], const double point[3], double out[3]);
+void lettering_map_direction(const double transform[12], const double direction[3], double out[3]);
+/* The inverse of a rigid transform (rotation and translation). */
+void lettering_invert_rigid(const double transform[12], double inverse[12]);
+/* Makes the first occurrence of the solid the work occurrence, the work
+   part before it in *work; 0 (nothing changed) when the solid has no
+   occurrence or the host refuses. */
+int lettering_enter_component(tag_t solid, tag_t *work);
+/* The work part remembered by lettering_enter_component made the work part
+   again (nothing when it already is). */
+void lettering_leave_component(tag_t work);
 
 KX_END_C
 

@@ -158,24 +158,35 @@ static void set_text(const char *item, const char *text) { MY_dlg_set_text(UF_CA
 
 /* The faces of the shown solids that hold the point: the insert solid, the
    face, the normal there; first_only stops at the first (entry), else the
-   last found wins (a new site). 1 when one was found. */
+   last found wins (a new site). A component's solid shows in the host only
+   as its part's own body: with one picked, the point is looked for on it in
+   its part's coordinates and the normal carried into the assembly's. 1 when
+   one was found. */
 static int site_on_faces(const double point[3], int first_only) {
   int found = 0;
-  for (int i = 0; i < s_visible_count && !(found && first_only); ++i) {
+  int in_component = s_component != NULL_TAG && ask_int(I(RADIO_0)) == 1;
+  tag_t *solids = in_component ? &s_component : s_visible;
+  int solid_count = in_component ? 1 : s_visible_count;
+  double to_assembly[12], to_part[12], on_part[3];
+  lettering_component_placement(in_component ? s_component : NULL_TAG, to_assembly);
+  lettering_invert_rigid(to_assembly, to_part);
+  lettering_map_point(to_part, point, on_part);
+  for (int i = 0; i < solid_count && !(found && first_only); ++i) {
     uf_list_p_t faces = NULL;
-    if (UF_CALL(UF_MODL_ask_body_faces(s_visible[i], &faces)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_faces(solids[i], &faces)) != 0) continue;
     int n = 0;
     UF_MODL_ask_list_count(faces, &n);
     for (int f = 0; f < n && !(found && first_only); ++f) {
       tag_t face = NULL_TAG;
       int status = 0;
       UF_MODL_ask_list_item(faces, f, &face);
-      if (UF_MODL_ask_point_containment((double *)point, face, &status) != 0 || status != 1) continue;
+      if (UF_MODL_ask_point_containment(on_part, face, &status) != 0 || status != 1) continue;
       double parm[2], on[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
-      if (UF_CALL(UF_MODL_ask_face_parm(face, (double *)point, parm, on)) != 0 ||
+      if (UF_CALL(UF_MODL_ask_face_parm(face, on_part, parm, on)) != 0 ||
           UF_CALL(UF_MODL_ask_face_props(face, parm, on, u1, v1, u2, v2, normal, radii)) != 0)
         continue;
-      s_site_solid = s_visible[i];
+      lettering_map_direction(to_assembly, normal, normal);
+      s_site_solid = solids[i];
       s_site_face = face;
       memcpy(s_site, point, sizeof s_site);
       memcpy(s_normal, normal, sizeof s_normal);
@@ -538,15 +549,13 @@ static int fill_stored_texts(void) {
   return 1;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_dialog_id = dialog_id;
   s_ctx.dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   if (!read_lang_text("constructor_02:", s_ctx.part_tools_text, IL_CATALOGUE) ||
       !read_lang_text("constructor_03:", s_ctx.empty_slot_text, IL_CATALOGUE)) {
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) == NULL || !MY_dlg_record_read_file(path, &s_record))
@@ -559,7 +568,6 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   } else if (s_state.text_source == 1 && s_state.part_type == 1) {
     if (s_component == NULL_TAG) {
       message("constructor_01:");
-      UF_terminate();
       return UF_UI_CB_CONTINUE_DIALOG;
     }
     lettering_component_part_name(s_component, text, sizeof text);
@@ -569,7 +577,6 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   lettering_upper_ascii(text);
   set_text(I(STR_0), text);
   if (!fill_stored_texts()) {
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   const struct {
@@ -602,154 +609,103 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   set_font_option_menu(&s_ctx, I(OPTION_13), s_state.font_text);
   create_note_text();
   UF_CALL(UF_UI_set_prompt("镶件刻字刀路: 定位文字后应用"));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   letter_cam_free(&s_ctx);
   s_record.filled = 0;
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int ok_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply();
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int apply_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int cancel_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_note != NULL_TAG) UF_CALL(UF_OBJ_delete_object(s_note));
   s_note = NULL_TAG;
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int named_group_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int named_group_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, s_dialog_id, I(STR_24), ask_int(I(TOGGLE_23)));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int libref_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  use_libref_option_cb(&s_ctx);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int filter_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  fill_tool_option_list(&s_ctx);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int text_source_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int text_source_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char text[LETTERING_TEXT_BUFSIZE];
   if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text)) {
     set_text(I(STR_0), text);
     create_note_text();
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int redraw_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int redraw_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   create_note_text();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stored_text_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int stored_text_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int entry = ask_int(I(OPTION_4));
   char text[LETTERING_TEXT_BUFSIZE] = "";
   if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_dialog_id, I(OPTION_4), entry, text, sizeof text);
   set_text(I(STR_0), text);
   create_note_text();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int rotation_type_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int rotation_type_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int type = ask_int(I(RADIO_3));
   if (type >= 0 && type <= 3)
     MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_3), rotation_type_angle(type, ask_real(I(REAL_3))));
   create_note_text();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_10: the site moves by the step in the frame of its code, turned by
    the angle about the normal. */
-static int move_text_cb(int, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_initialize();
+static int move_text_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data ? data->value.integer : -1;
-  if (button >= 0 && button <= 3) {
-    double x[3], y[3], d = ask_real(I(REAL_9)), a = ask_real(I(REAL_3)) * M_PI / 180;
-    letter_note_frame(site_direction_code(s_normal), x, y);
-    static const double kSigns[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-    double dir[3], n[3] = {s_normal[0], s_normal[1], s_normal[2]}, nxd[3];
-    for (int k = 0; k < 3; ++k) dir[k] = kSigns[button][0] * x[k] + kSigns[button][1] * y[k];
-    nxd[0] = n[1] * dir[2] - n[2] * dir[1];
-    nxd[1] = n[2] * dir[0] - n[0] * dir[2];
-    nxd[2] = n[0] * dir[1] - n[1] * dir[0];
-    double nd = n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2];
-    for (int k = 0; k < 3; ++k) s_site[k] += d * (dir[k] * cos(a) + nxd[k] * sin(a) + n[k] * nd * (1 - cos(a)));
-    create_note_text();
-  }
-  UF_terminate();
+  if (letter_move_site(s_normal, button, ask_real(I(REAL_9)), ask_real(I(REAL_3)), s_site)) create_note_text();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int new_site_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int new_site_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   re_selec_text_site_point();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {I(TOGGLE_23), UF_STYLER_VALUE_CHANGED_CB, named_group_cb},
-    {I(OPTION_25), UF_STYLER_ACTIVATE_CB, libref_cb},
-    {I(REAL_27), UF_STYLER_ACTIVATE_CB, filter_cb},
-    {I(RADIO_0), UF_STYLER_VALUE_CHANGED_CB, text_source_cb},
-    {I(RADIO_1), UF_STYLER_VALUE_CHANGED_CB, text_source_cb},
-    {I(RADIO_3), UF_STYLER_VALUE_CHANGED_CB, rotation_type_cb},
-    {I(STR_0), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(REAL_1), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(REAL_3), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(OPTION_13), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(OPTION_4), UF_STYLER_ACTIVATE_CB, stored_text_cb},
-    {I(BLO_10), UF_STYLER_ACTIVATE_CB, move_text_cb},
-    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, new_site_cb},
-    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, redraw_cb},
-    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, redraw_cb},
-    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, redraw_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {I(TOGGLE_23), UF_STYLER_VALUE_CHANGED_CB, named_group_step},
+    {I(OPTION_25), UF_STYLER_ACTIVATE_CB, letter_libref_step},
+    {I(REAL_27), UF_STYLER_ACTIVATE_CB, letter_tool_filter_step},
+    {I(RADIO_0), UF_STYLER_VALUE_CHANGED_CB, text_source_step},
+    {I(RADIO_1), UF_STYLER_VALUE_CHANGED_CB, text_source_step},
+    {I(RADIO_3), UF_STYLER_VALUE_CHANGED_CB, rotation_type_step},
+    {I(STR_0), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(REAL_1), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(REAL_3), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(OPTION_13), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(OPTION_4), UF_STYLER_ACTIVATE_CB, stored_text_step},
+    {I(BLO_10), UF_STYLER_ACTIVATE_CB, move_text_step},
+    {I(ACTION_5), UF_STYLER_ACTIVATE_CB, new_site_step},
+    {I(ACTION_6), UF_STYLER_ACTIVATE_CB, redraw_step},
+    {I(TOGGLE_8), UF_STYLER_VALUE_CHANGED_CB, redraw_step},
+    {I(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, redraw_step},
 };
+
+/* open | OK | Apply | Cancel | close | items */
+static const letter_dialog_steps kSteps = {open_step,  ok_step, apply_step, cancel_step,
+                                           close_step, kItems,  (int)(sizeof kItems / sizeof kItems[0])};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -760,12 +716,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  memset(&s_ctx, 0, sizeof s_ctx);
-  s_ctx.source = UF_CALL_SOURCE;
-  s_ctx.catalogue = IL_CATALOGUE;
-  s_ctx.libref_item = I(OPTION_25);
-  s_ctx.tool_item = I(OPTION_26);
-  s_ctx.filter_item = I(REAL_27);
+  letter_cam_begin(&s_ctx, UF_CALL_SOURCE, IL_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
   char component_prompt[FRAME_TEXT_BUFSIZE] = "", point_prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!restrict_nx_versio() || !read_lang_text("ufusr_06:", component_prompt, IL_CATALOGUE) ||
       !read_lang_text("ufusr_08:", point_prompt, IL_CATALOGUE)) {
@@ -801,10 +752,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (uc1616(point_prompt, &mode, 0, point) == UF_UI_POINT_GIVEN) {
     s_site_set = 1;
     site_on_faces(point, 1);
-    int response = 0;
-    code = UF_STYLER_create_dialog(INSERT_LETTERING_TOOLPATH_DIALOG, s_callbacks,
-                                   (int)(sizeof s_callbacks / sizeof s_callbacks[0]), NULL, &response);
-    show_fail_status(code);
+    letter_dialog_run(&s_ctx, INSERT_LETTERING_TOOLPATH_DIALOG, &kSteps);
   }
   letter_cam_free(&s_ctx);
   UF_free(s_visible);

@@ -11,6 +11,7 @@
 
 #include <stddef.h>
 
+#include "dialog_runner.h"
 #include "frame_limits.h"
 #include "tool_libref.h"
 #include "uf_defs.h"
@@ -242,6 +243,34 @@ int letter_drafting_font(const letter_cam_ctx *ctx);
 void letter_restore_drafting_font(const letter_cam_ctx *ctx, int font);
 /* The text of menu index ("" for 0 or outside). */
 const char *letter_font_text(const letter_cam_ctx *ctx, int index);
+
+/* ---- dialog steps and site moves of both commands ---- */
+
+/* A run's context: zeroed, then the command's source and catalogue and its
+   dialog's tool-library, tool and filter items. */
+void letter_cam_begin(letter_cam_ctx *ctx, const char *source, const char *catalogue, const char *libref_item,
+                      const char *tool_item, const char *filter_item);
+
+/* The steps of a CAM lettering dialog: open, OK, Apply, Cancel, close and
+   the item table (item | reason | step). */
+typedef struct letter_dialog_steps {
+  MY_dialog_step open, ok, apply, cancel, close;
+  const MY_dialog_item *items;
+  int item_count;
+} letter_dialog_steps;
+/* Runs the dialog to its end on the dialog runner, the context as the
+   steps' MY_dialog.user; the command reads and writes its record itself. */
+void letter_dialog_run(letter_cam_ctx *ctx, const char *dialog_file, const letter_dialog_steps *steps);
+
+/* Steps of the dialog runner whose MY_dialog.user is the command's
+   context: OPTION_25 chosen (use_libref_option_cb) and REAL_27 entered
+   (fill_tool_option_list). Both keep the dialog open. */
+int letter_libref_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+int letter_tool_filter_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+/* The site moved by the step along the note frame of the normal's code:
+   button 0 +Y, 1 -X, 2 -Y, 3 +X, the direction turned by degrees about the
+   normal (0: as it is). 0 for any other button, the site unchanged. */
+int letter_move_site(const double normal[3], int button, double step, double degrees, double site[3]);
 
 KX_END_C
 

@@ -2,6 +2,7 @@
 // operation and its feeds, and the font menu.
 #include "letter_cam.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -324,4 +325,65 @@ int template_letters_allowed(const char *text) {
   for (const unsigned char *p = (const unsigned char *)text; *p; ++p)
     if (template_letter_layer(*p) == 0) return 0;
   return 1;
+}
+
+int letter_libref_step(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  use_libref_option_cb(static_cast<letter_cam_ctx *>(dialog->user));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int letter_tool_filter_step(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  fill_tool_option_list(static_cast<letter_cam_ctx *>(dialog->user));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int letter_move_site(const double normal[3], int button, double step, double degrees, double site[3]) {
+  if (button < 0 || button > 3) return 0;
+  int c = 1;
+  ask_normal_axis_code(normal, &c);
+  double x[3], y[3];
+  letter_note_frame(c, x, y);
+  static const double kSigns[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  double dir[3];
+  for (int k = 0; k < 3; ++k) dir[k] = kSigns[button][0] * x[k] + kSigns[button][1] * y[k];
+  if (degrees != 0) {
+    /* Rodrigues' turn of the direction about the normal */
+    const double *n = normal;
+    double a = degrees * M_PI / 180, nxd[3];
+    nxd[0] = n[1] * dir[2] - n[2] * dir[1];
+    nxd[1] = n[2] * dir[0] - n[0] * dir[2];
+    nxd[2] = n[0] * dir[1] - n[1] * dir[0];
+    double nd = n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2], turned[3];
+    for (int k = 0; k < 3; ++k) turned[k] = dir[k] * cos(a) + nxd[k] * sin(a) + n[k] * nd * (1 - cos(a));
+    memcpy(dir, turned, sizeof dir);
+  }
+  for (int k = 0; k < 3; ++k) site[k] += step * dir[k];
+  return 1;
+}
+
+void letter_cam_begin(letter_cam_ctx *ctx, const char *source, const char *catalogue, const char *libref_item,
+                      const char *tool_item, const char *filter_item) {
+  memset(ctx, 0, sizeof *ctx);
+  ctx->source = source;
+  ctx->catalogue = catalogue;
+  ctx->libref_item = libref_item;
+  ctx->tool_item = tool_item;
+  ctx->filter_item = filter_item;
+}
+
+void letter_dialog_run(letter_cam_ctx *ctx, const char *dialog_file, const letter_dialog_steps *steps) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = ctx->source;
+  dialog.dialog_file = dialog_file;
+  dialog.open = steps->open;
+  dialog.ok = steps->ok;
+  dialog.apply = steps->apply;
+  dialog.cancel = steps->cancel;
+  dialog.close = steps->close;
+  dialog.items = steps->items;
+  dialog.item_count = steps->item_count;
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.user = ctx;
+  MY_dialog_run(&dialog);
 }

@@ -44,8 +44,36 @@ KX_HOST_API int UF_ASSEM_ask_part_occs_of_inst(tag_t parent_part_occ, tag_t inst
 KX_HOST_API tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ);
 /* The component of a child occurrence; NULL_TAG for a root occurrence. */
 KX_HOST_API tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occ);
-/* 1 when the tag is a live part occurrence. */
+/* 1 when the tag is a live part occurrence or object occurrence. */
 KX_HOST_API logical UF_ASSEM_is_occurrence(tag_t object);
+
+/* Object occurrences: an object of a component part (a body, a face, ...) as
+   one part occurrence places it. The host shows a component's objects in
+   its own part and coordinates; an object occurrence names which placement
+   of them is meant. UF_ASSEM_ask_prototype_of_occ answers the object.
+
+   The occurrences of an object of a component part below the display part's
+   root, one per part occurrence of the object's part in the order of
+   UF_ASSEM_ask_part_occs_of_inst; *occs is host memory (UF_free) or NULL.
+   Answers the count: 0 for an object of the display part itself, of a part
+   that is not placed in it, or for a tag that is no object. An occurrence
+   keeps its tag while its path and its object last. */
+KX_HOST_API int UF_ASSEM_ask_occs_of_entity(tag_t object, tag_t **occs);
+/* The part occurrence an object occurrence belongs to; NULL_TAG for any
+   other tag. */
+KX_HOST_API tag_t UF_ASSEM_ask_part_occurrence(tag_t occurrence);
+
+/* The work occurrence: the part occurrence whose part is the work part, so
+   that what a command makes goes into a component's own part (in that
+   part's coordinates; the occurrence's transform places it). Setting it
+   makes the occurrence's part the work part; it is refused for a tag that
+   is no live part occurrence or whose part is not loaded. A root occurrence
+   makes its root part the work part. */
+KX_HOST_API int UF_ASSEM_set_work_occurrence(tag_t part_occ);
+/* The work occurrence last set, while its part is still the work part and
+   the occurrence lives; NULL_TAG after UF_ASSEM_set_work_part, a change of
+   display part or when the work part was never set through an occurrence. */
+KX_HOST_API tag_t UF_ASSEM_ask_work_occurrence(void);
 
 /* The part that holds the component, and the loaded part it places
    (NULL_TAG when that part is not loaded). */

@@ -45,13 +45,16 @@ tag_t add(tag_t parent, const std::string& file, double x = 0, double y = 0, dou
   return inst;
 }
 
-std::vector<tag_t> children(tag_t occ) {
+// The tags a host query answers in host memory, as a vector.
+std::vector<tag_t> host_tags(int (*ask)(tag_t, tag_t**), tag_t of) {
   tag_t* list = nullptr;
-  int n = UF_ASSEM_ask_part_occ_children(occ, &list);
+  int n = ask(of, &list);
   std::vector<tag_t> out(list, list + n);
   UF_free(list);
   return out;
 }
+
+std::vector<tag_t> children(tag_t occ) { return host_tags(UF_ASSEM_ask_part_occ_children, occ); }
 
 std::string part_name_of(tag_t occ) {
   char name[MAX_FSPEC_SIZE + 1] = "";
@@ -261,3 +264,103 @@ TEST_F(Assembly, ADamagedComponentFileLeavesTheAssemblyReadable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The named point of a part (the leaves written by write_leaf hold one).
+tag_t point_of(tag_t part) {
+  return UF_OBJ_cycle_objs_in_part(part, UF_point_type, NULL_TAG);
+}
+
+std::vector<tag_t> occs_of(tag_t object) { return host_tags(UF_ASSEM_ask_occs_of_entity, object); }
+
+}  // namespace
+
+TEST_F(Assembly, ObjectOccurrencesNameEachPlacementOfAComponentsObject) {
+  // The insert twice (the second turned a quarter), E1 inside the insert.
+  double quarter[6] = {0, 1, 0, -1, 0, 0};
+  tag_t first = add(top, dir.file("insert.prt"));
+  add(top, dir.file("insert.prt"), 100, 0, 0, quarter);
+  tag_t insert_part = UF_ASSEM_ask_child_of_instance(first);
+  tag_t e1 = add(insert_part, dir.file("e1.prt"));
+  tag_t insert_point = point_of(insert_part), e1_point = point_of(UF_ASSEM_ask_child_of_instance(e1));
+  ASSERT_NE(insert_point, NULL_TAG);
+
+  std::vector<tag_t> inserts = occs_of(insert_point);
+  ASSERT_EQ(inserts.size(), 2u) << "one occurrence per placement of the insert";
+  std::vector<tag_t> top_children = children(UF_ASSEM_ask_root_part_occ(top));
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(UF_ASSEM_is_occurrence(inserts[i]));
+    EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(inserts[i]), insert_point);
+    EXPECT_EQ(UF_ASSEM_ask_part_occurrence(inserts[i]), top_children[i]) << "in the order of the components";
+  }
+  EXPECT_EQ(occs_of(insert_point), inserts) << "an occurrence keeps its tag";
+  std::vector<tag_t> e1s = occs_of(e1_point);
+  ASSERT_EQ(e1s.size(), 2u) << "E1 occurs once below each insert";
+  double origin[3];
+  ASSERT_EQ(UF_ASSEM_ask_component_data(UF_ASSEM_ask_part_occurrence(e1s[1]), nullptr, nullptr, nullptr, origin,
+                                        nullptr, nullptr),
+            0);
+  EXPECT_NEAR(origin[0], 100, 1e-9) << "the second E1 is placed by the turned insert";
+
+  struct Case {
+    const char* what;
+    tag_t object;
+  } none[] = {
+      {"an object of the display part", add(top, dir.file("e2.prt"))},
+      {"a tag that is no object", 999999},
+      {"a part occurrence", top_children[0]},
+  };
+  for (const Case& c : none) EXPECT_TRUE(occs_of(c.object).empty()) << c.what;
+  EXPECT_EQ(UF_ASSEM_ask_part_occurrence(top_children[0]), NULL_TAG) << "a part occurrence has none";
+
+  ASSERT_EQ(UF_OBJ_delete_object(insert_point), 0);
+  EXPECT_FALSE(UF_ASSEM_is_occurrence(inserts[0])) << "the occurrence of a deleted object is gone";
+  EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(inserts[0]), NULL_TAG);
+}
+
+TEST_F(Assembly, TheWorkOccurrenceMakesItsPartTheWorkPartUntilTheWorkPartIsSet) {
+  tag_t insert = add(top, dir.file("insert.prt"), 50, 0, 0);
+  tag_t insert_part = UF_ASSEM_ask_child_of_instance(insert);
+  tag_t root = UF_ASSEM_ask_root_part_occ(top);
+  tag_t occ = children(root)[0];
+  EXPECT_EQ(UF_ASSEM_ask_work_occurrence(), NULL_TAG) << "never set through an occurrence";
+
+  ASSERT_EQ(UF_ASSEM_set_work_occurrence(occ), 0);
+  EXPECT_EQ(UF_ASSEM_ask_work_part(), insert_part);
+  EXPECT_EQ(UF_ASSEM_ask_work_occurrence(), occ);
+  EXPECT_EQ(UF_PART_ask_display_part(), top) << "the display part stays";
+  kx::Object o;
+  o.type = UF_point_type;
+  tag_t made = kx::session().add(kx::session().require_work_part(), o);
+  tag_t owner = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_ask_owning_part(made, &owner), 0);
+  EXPECT_EQ(owner, insert_part) << "what is made goes into the component's part";
+
+  ASSERT_EQ(UF_ASSEM_set_work_part(top), 0);
+  EXPECT_EQ(UF_ASSEM_ask_work_occurrence(), NULL_TAG) << "setting the work part forgets the occurrence";
+  ASSERT_EQ(UF_ASSEM_set_work_occurrence(root), 0);
+  EXPECT_EQ(UF_ASSEM_ask_work_part(), top) << "the root occurrence is the root part";
+
+  // Refusals leave the work part as it was.
+  tag_t point_occ = occs_of(point_of(insert_part))[0];
+  UF_UNDO_mark_id_t mark = 0;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "second", &mark), 0);
+  tag_t second = add(top, dir.file("e1.prt"));
+  ASSERT_NE(second, NULL_TAG);
+  tag_t stale = children(root)[1];
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  struct Refusal {
+    const char* what;
+    tag_t occ;
+  } refusals[] = {
+      {"an object occurrence", point_occ},
+      {"the occurrence of an undone component", stale},
+      {"a part tag", insert_part},
+      {"the null tag", NULL_TAG},
+  };
+  for (const Refusal& r : refusals) {
+    EXPECT_NE(UF_ASSEM_set_work_occurrence(r.occ), 0) << r.what;
+    EXPECT_EQ(UF_ASSEM_ask_work_part(), top) << r.what;
+  }
+}

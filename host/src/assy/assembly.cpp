@@ -68,6 +68,41 @@ tag_t occ_tag(const OccPath& path) {
   return tag;
 }
 
+// Object occurrences: an object of a component part under one part occurrence.
+struct ObjectOccTable {
+  std::map<std::pair<tag_t, tag_t>, tag_t> by_pair;   // (part occurrence, object)
+  std::map<tag_t, std::pair<tag_t, tag_t>> by_tag;
+};
+
+ObjectOccTable& object_occs() {
+  static ObjectOccTable table;
+  return table;
+}
+
+tag_t object_occ_tag(tag_t part_occ, tag_t object) {
+  ObjectOccTable& t = object_occs();
+  auto it = t.by_pair.find({part_occ, object});
+  if (it != t.by_pair.end()) return it->second;
+  tag_t tag = session().next_tag();
+  t.by_pair.emplace(std::make_pair(part_occ, object), tag);
+  t.by_tag.emplace(tag, std::make_pair(part_occ, object));
+  return tag;
+}
+
+// The work occurrence and the work part it made; forgotten when the work
+// part is set directly or the display part changes.
+struct WorkOccurrence {
+  tag_t occ = NULL_TAG;
+  tag_t part = NULL_TAG;
+};
+
+WorkOccurrence& work_occurrence() {
+  static WorkOccurrence w;
+  return w;
+}
+
+void forget_work_occurrence() { work_occurrence() = WorkOccurrence{}; }
+
 const ComponentPayload* component_of(const Object* o) {
   if (!o || o->type != UF_component_type) return nullptr;
   return o->as<ComponentPayload>();
@@ -116,6 +151,11 @@ Resolved resolve(tag_t occ) {
   }
   r.prototype = at;
   return r;
+}
+
+size_t occs_depth(tag_t occ) {
+  auto it = occs().by_tag.find(occ);
+  return it == occs().by_tag.end() ? 0 : it->second.second.size();
 }
 
 // Placement algebra: an origin and axes as rows.
@@ -312,6 +352,7 @@ const bool registered = [] {
   loading.load_components = load_component_parts;
   loading.mark_fully_loaded = mark_part_fully_loaded;
   loading.partially_loaded = part_partially_loaded;
+  loading.work_part_set = forget_work_occurrence;
   register_component_loading(loading);
   return true;
 }();
@@ -425,13 +466,85 @@ int UF_ASSEM_ask_part_occs_of_inst(tag_t parent_part_occ, tag_t instance, tag_t*
   return count;
 }
 
+// The object of a live object occurrence; throws when its part occurrence
+// or its object is gone, or the object left the occurrence's part.
+static tag_t resolve_object_occ(tag_t occ) {
+  const auto& [part_occ, object] = object_occs().by_tag.at(occ);
+  Resolved r = resolve(part_occ);
+  const Object* o = session().find(object);
+  if (!o || !r.prototype || o->part != r.prototype->tag) fail(UF_err_object_deleted, "the object of the occurrence is gone");
+  return object;
+}
+
 tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ) {
   tag_t out = NULL_TAG;
   api("UF_ASSEM_ask_prototype_of_occ", [&] {
+    if (object_occs().by_tag.count(part_occ)) {
+      out = resolve_object_occ(part_occ);
+      return;
+    }
     Resolved r = resolve(part_occ);
     if (r.prototype) out = r.prototype->tag;
   });
   return out;
+}
+
+int UF_ASSEM_ask_occs_of_entity(tag_t object, tag_t** occs) {
+  int count = 0;
+  if (occs) *occs = nullptr;
+  api("UF_ASSEM_ask_occs_of_entity", [&] {
+    if (!occs) fail(UF_err_bad_parameter_number_2);
+    Session& s = session();
+    const Object* o = s.find(object);
+    if (!o || o->part == s.display_part) return;
+    tag_t root = UF_ASSEM_ask_root_part_occ(s.display_part);
+    if (root == NULL_TAG) return;
+    // Every part occurrence below the root whose part holds the object,
+    // parents before children (the order of the components' occurrences).
+    std::vector<tag_t> out;
+    std::vector<tag_t> stack{root};
+    while (!stack.empty()) {
+      tag_t at = stack.back();
+      stack.pop_back();
+      if (occs_depth(at) > 64) continue;
+      Resolved r = resolve(at);
+      if (!r.prototype) continue;
+      if (at != root && r.prototype->tag == o->part) out.push_back(object_occ_tag(at, object));
+      tag_t* kids = nullptr;
+      int n = UF_ASSEM_ask_part_occ_children(at, &kids);
+      for (int i = n - 1; i >= 0; --i) stack.push_back(kids[i]);
+      std::free(kids);
+    }
+    *occs = host_array(out);
+    count = static_cast<int>(out.size());
+  });
+  return count;
+}
+
+tag_t UF_ASSEM_ask_part_occurrence(tag_t occurrence) {
+  tag_t out = NULL_TAG;
+  api("UF_ASSEM_ask_part_occurrence", [&] {
+    if (!object_occs().by_tag.count(occurrence)) return;
+    resolve_object_occ(occurrence);
+    out = object_occs().by_tag.at(occurrence).first;
+  });
+  return out;
+}
+
+int UF_ASSEM_set_work_occurrence(tag_t part_occ) {
+  return api("UF_ASSEM_set_work_occurrence", [&] {
+    if (object_occs().by_tag.count(part_occ)) fail(UF_err_wrong_object_type, "an object occurrence is no part occurrence");
+    Resolved r = resolve(part_occ);
+    if (!r.prototype) fail(UF_err_no_part, "the part of the occurrence is not loaded");
+    session().work_part = r.prototype->tag;
+    work_occurrence() = WorkOccurrence{part_occ, r.prototype->tag};
+  });
+}
+
+tag_t UF_ASSEM_ask_work_occurrence(void) {
+  const WorkOccurrence& w = work_occurrence();
+  if (w.occ == NULL_TAG || session().work_part != w.part || !UF_ASSEM_is_occurrence(w.occ)) return NULL_TAG;
+  return w.occ;
 }
 
 tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occ) {
@@ -444,9 +557,11 @@ tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occ) {
 }
 
 logical UF_ASSEM_is_occurrence(tag_t object) {
-  if (!occs().by_tag.count(object)) return false;
+  bool part_occ = occs().by_tag.count(object) != 0, object_occ = object_occs().by_tag.count(object) != 0;
+  if (!part_occ && !object_occ) return false;
   try {
-    resolve(object);
+    if (object_occ) resolve_object_occ(object);
+    else resolve(object);
     return true;
   } catch (const Error&) {
     return false;

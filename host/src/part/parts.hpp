@@ -27,6 +27,8 @@ struct ComponentLoading {
   void (*load_components)(Part& part) = nullptr;
   void (*mark_fully_loaded)(tag_t part) = nullptr;
   bool (*partially_loaded)(tag_t part) = nullptr;
+  // The work part was set directly or the display part changed.
+  void (*work_part_set)() = nullptr;
 };
 KX_INTERNAL void register_component_loading(const ComponentLoading& calls);
 

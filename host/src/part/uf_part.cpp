@@ -286,6 +286,7 @@ int UF_PART_set_display_part(tag_t part) {
     session().part(part);
     session().display_part = part;
     session().work_part = part;
+    if (component_loading().work_part_set) component_loading().work_part_set();
   });
 }
 
@@ -295,6 +296,7 @@ int UF_ASSEM_set_work_part(tag_t part) {
   return api("UF_ASSEM_set_work_part", [&] {
     session().part(part);
     session().work_part = part;
+    if (component_loading().work_part_set) component_loading().work_part_set();
   });
 }
 
