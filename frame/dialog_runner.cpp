@@ -148,6 +148,11 @@ int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data
 
 }  // namespace
 
+void MY_dialog_zero_record(MY_dialog *dialog) {
+  if (dialog->record != nullptr && dialog->record->data != nullptr)
+    std::memset(dialog->record->data, 0, dialog->record->size);
+}
+
 void MY_dialog_fill(int dialog_id, MY_dialog *dialog) {
   if (dialog->record == nullptr) return;
   int whole = dialog->state_file != nullptr && MY_dlg_record_read_file(dialog->state_file, dialog->record);

@@ -93,6 +93,10 @@ struct MY_dialog {
   int response;                /* out: UF_UI_DIALOG_OK, _BACK or _CANCEL */
 };
 
+/* A defaults step for a dialog whose first values are all zero: the record
+   is cleared (the values an earlier dialog left in it go). */
+void MY_dialog_zero_record(MY_dialog *dialog);
+
 /* Opens the dialog and runs it to its end. 0 when it ran; otherwise the
    host's code, already shown on the status line (nothing was called). */
 int MY_dialog_run(MY_dialog *dialog);
