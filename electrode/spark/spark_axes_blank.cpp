@@ -337,7 +337,7 @@ static void reset_axes(int d) {
 
 static int is_cylinder(int type) { return type == UF_MODL_CYLINDRICAL_FACE || type == UF_MODL_CONICAL_FACE; }
 
-int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
+int set_zx_axis_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   UF_initialize();
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!spark_read_catalogue("set_zx_axis_c_01:", prompt)) {
@@ -554,7 +554,7 @@ static void follow_blank_toggles(int d) {
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
 }
 
-int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
+int use_input_kl_size_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   follow_blank_toggles(d);
   int v = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
@@ -584,7 +584,7 @@ int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int kl_lwh_extra_add_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
+int kl_lwh_extra_add_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   int w = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
   static const char *const extras[6] = {SPARK_ITEM(REAL_38), SPARK_ITEM(REAL_39), SPARK_ITEM(REAL_40), SPARK_ITEM(TOGGLE_43), SPARK_ITEM(TOGGLE_44), SPARK_ITEM(TOGGLE_45)};
@@ -594,7 +594,7 @@ int kl_lwh_extra_add_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int recompute_blank_size_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
+int recompute_blank_size_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   calc_elec_blank_size(d);
   UF_terminate();

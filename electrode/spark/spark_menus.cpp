@@ -242,7 +242,7 @@ static void follow_wanted_toggles(int d) {
   on_require_finish_toggle(d, NULL, NULL);
 }
 
-int apply_spark_preset(int d, void *, UF_STYLER_item_value_type_p_t) {
+int apply_spark_preset(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   char entry[SPARK_TEXT_SIZE], bad[SPARK_TEXT_SIZE] = "";
   if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_1), entry, sizeof entry) > 0) {
@@ -308,7 +308,7 @@ int read_spark_default_set(int set, spark_default_set *out) {
   return 1;
 }
 
-int on_default_set_radio(int d, void *, UF_STYLER_item_value_type_p_t) {
+int on_default_set_radio(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_initialize();
   spark_default_set set;
   if (read_spark_default_set(dlg_ask_int(d, SPARK_ITEM(RADIO_2)) + 1, &set)) {
