@@ -87,7 +87,7 @@ int on_material_colour_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t)
 
 /* ---- remark presets ---- */
 
-static int on_remark_option(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+int on_remark_option_pick(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char entry[SPARK_TEXT_SIZE], remark[SPARK_REMARK_SIZE], joined[SPARK_REMARK_SIZE];
   if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_18), entry, sizeof entry) == 0) {
     dlg_set_text(d, SPARK_ITEM(STR_13), "");
@@ -114,7 +114,7 @@ static int edit_spark_default_def(int, MY_dialog *, UF_STYLER_item_value_type_p_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int edit_option_def_file(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
+int open_def_file_in_editor(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   static const char *const files[3] = {"D:\\kx_conf\\other_def\\material_lib.def",
                                        "D:\\kx_conf\\other_def\\remark_add_item.def",
                                        "D:\\kx_conf\\other_def\\technology_type.def"};
@@ -284,7 +284,7 @@ static const MY_dialog_item kSparkItems[] = {
     {SPARK_ITEM(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, on_add_inlay_toggle},
     {SPARK_ITEM(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, toggle_enables_string_cb},
     {SPARK_ITEM(OPTION_14), UF_STYLER_ACTIVATE_CB, on_again_mach_option},
-    {SPARK_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option},
+    {SPARK_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option_pick},
     {SPARK_ITEM(BLO_22), UF_STYLER_ACTIVATE_CB, on_spark_layer_buttons},
     {SPARK_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, use_input_kl_size_c},
     {SPARK_ITEM(TOGGLE_36), UF_STYLER_VALUE_CHANGED_CB, kl_lwh_extra_add_cb},
@@ -299,7 +299,7 @@ static const MY_dialog_item kSparkItems[] = {
     {SPARK_ITEM(TOGGLE_62), UF_STYLER_VALUE_CHANGED_CB, on_count_colour_toggle},
     {SPARK_ITEM(TOGGLE_68), UF_STYLER_VALUE_CHANGED_CB, on_material_colour_toggle},
     {SPARK_ITEM(ACTION_36), UF_STYLER_ACTIVATE_CB, on_edm_area_action},
-    {SPARK_ITEM(BLO_100), UF_STYLER_ACTIVATE_CB, edit_option_def_file},
+    {SPARK_ITEM(BLO_100), UF_STYLER_ACTIVATE_CB, open_def_file_in_editor},
 };
 
 const spark_edition kWorkflowSparkEdition = {"空的", 0, 0, 0};
@@ -345,15 +345,7 @@ void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *
   g_spark.edition = &kWorkflowSparkEdition;
 }
 
-/* ---- the dialog's routines under the names other commands call them by ---- */
-
-int on_remark_option_pick(int dialog_id, MY_dialog *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return on_remark_option(dialog_id, client_data, cb);
-}
-
-int open_def_file_in_editor(int dialog_id, MY_dialog *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return edit_option_def_file(dialog_id, client_data, cb);
-}
+/* ---- for other commands ---- */
 
 void set_solid_list_highlight(const spark_selection *selection, int on) {
   for (int i = 0; i < selection->solid_count; i++) UF_DISP_set_highlight(selection->solid_p[i], on);

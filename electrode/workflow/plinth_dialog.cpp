@@ -87,7 +87,7 @@ static void propose_elec_name(const elec_base_module *m, int dialog_id) {
   wf_set_string(dialog_id, BASE_ITEM(STR_0), shown);
 }
 
-static int use_part_name_as_elec_name(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int on_part_name_action(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog;
   (void)cb;
   char name[FRAME_PATH_BUFSIZE];
@@ -185,7 +185,7 @@ int on_elec_save_layer_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_v
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_17), items, 3);
 }
 
-static int on_corner_line_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int on_diag_line_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   static const char *const items[] = {BASE_ITEM(CTOL_30)};
   const elec_base_module *m = elec_base_of(dialog);
   sensitive_as(dialog_id, m->params->on_work_frame ? PLINTH_ON_WORKFRAME_TOGGLE_29 : BASE_ITEM(TOGGLE_27), items, 1);
@@ -239,12 +239,12 @@ static int on_two_angle_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_
   return update_base_preview(dialog_id, dialog, cb);
 }
 
-static int height_label_then_preview(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int on_base_level_or_height_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   update_base_height_label(elec_base_of(dialog), dialog_id);
   return update_base_preview(dialog_id, dialog, cb);
 }
 
-static int size_labels_then_preview(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int on_base_offset_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   update_base_size_labels(elec_base_of(dialog), dialog_id);
   return update_base_preview(dialog_id, dialog, cb);
 }
@@ -292,7 +292,7 @@ static void set_items_from_state(elec_base_module *m, int dialog_id, double leng
   wf_set_sensitive(dialog_id, BASE_ITEM(REAL_20), s->base_add_big_radius);
 }
 
-static int plinth_dialog_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int elec_base_dlg_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   elec_base_module *m = elec_base_of(dialog);
   /* Until set_items_from_state has run, the dialog holds nothing worth
      remembering: a stop before it leaves the state file alone. */
@@ -409,7 +409,7 @@ static int refuse(const char *text) {
 
 static int close_without_ok(void) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int plinth_dialog_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int elec_base_ok_cb(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   elec_base_module *m = elec_base_of(dialog);
   plinth_dialog_state *s = &m->state;
@@ -510,7 +510,7 @@ static void delete_preview_objects(elec_base_module *m) {
   if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
 }
 
-static int plinth_dialog_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int on_base_dlg_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
   (void)cb;
   elec_base_module *m = elec_base_of(dialog);
@@ -518,7 +518,7 @@ static int plinth_dialog_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_v
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int plinth_dialog_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int on_base_dlg_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   elec_base_module *m = elec_base_of(dialog);
   delete_preview_objects(m);
@@ -526,7 +526,7 @@ static int plinth_dialog_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int plinth_dialog_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+int elec_base_dlg_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   elec_base_module *m = elec_base_of(dialog);
   /* Nothing is read or written when the constructor never filled the items. */
@@ -543,15 +543,15 @@ static int plinth_dialog_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_
 
 /* item | reason | step */
 const MY_dialog_item g_plinth_items[] = {
-    {BASE_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, use_part_name_as_elec_name},
-    {BASE_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {BASE_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {BASE_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {BASE_ITEM(REAL_6), UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
-    {BASE_ITEM(REAL_9), UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
+    {BASE_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_part_name_action},
+    {BASE_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
+    {BASE_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
+    {BASE_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
+    {BASE_ITEM(REAL_6), UF_STYLER_ACTIVATE_CB, on_base_offset_change},
+    {BASE_ITEM(REAL_9), UF_STYLER_ACTIVATE_CB, on_base_offset_change},
     {BASE_ITEM(REAL_3), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {BASE_ITEM(REAL_4), UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {BASE_ITEM(REAL_5), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {BASE_ITEM(REAL_5), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
     {BASE_ITEM(TOGGLE_16), UF_STYLER_VALUE_CHANGED_CB, on_add_extrude_toggle},
     {BASE_ITEM(REAL_14), UF_STYLER_ACTIVATE_CB, on_add_extrude_toggle},
     {BASE_ITEM(REAL_7), UF_STYLER_ACTIVATE_CB, update_base_preview},
@@ -560,7 +560,7 @@ const MY_dialog_item g_plinth_items[] = {
     {BASE_ITEM(TOGGLE_17), UF_STYLER_VALUE_CHANGED_CB, on_elec_save_layer_toggle},
     {BASE_ITEM(TOGGLE_15), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
     {BASE_ITEM(TOGGLE_18), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {BASE_ITEM(TOGGLE_27), UF_STYLER_VALUE_CHANGED_CB, on_corner_line_toggle},
+    {BASE_ITEM(TOGGLE_27), UF_STYLER_VALUE_CHANGED_CB, on_diag_line_toggle},
     {BASE_ITEM(ACTION_17), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {BASE_ITEM(SCALE_INT_13), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
     {BASE_ITEM(REAL_31), UF_STYLER_ACTIVATE_CB, on_side_allowance_entered},
@@ -585,41 +585,3 @@ const MY_dialog_item g_plinth_items[] = {
     {BASE_ITEM(ACTION_69), UF_STYLER_ACTIVATE_CB, update_base_preview},
 };
 const int g_plinth_item_count = (int)(sizeof g_plinth_items / sizeof g_plinth_items[0]);
-
-/* ---- the dialog's routines under the names other commands call them by ---- */
-
-int elec_base_dlg_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_constructor(dialog_id, dialog, cb);
-}
-
-int elec_base_dlg_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_destructor(dialog_id, dialog, cb);
-}
-
-int elec_base_ok_cb(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_ok(dialog_id, dialog, cb);
-}
-
-int on_base_dlg_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_back(dialog_id, dialog, cb);
-}
-
-int on_base_dlg_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_cancel(dialog_id, dialog, cb);
-}
-
-int on_part_name_action(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return use_part_name_as_elec_name(dialog_id, dialog, cb);
-}
-
-int on_diag_line_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return on_corner_line_toggle(dialog_id, dialog, cb);
-}
-
-int on_base_level_or_height_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return height_label_then_preview(dialog_id, dialog, cb);
-}
-
-int on_base_offset_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
-  return size_labels_then_preview(dialog_id, dialog, cb);
-}
