@@ -128,12 +128,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   } else if (restrict_nx_versio()) {
     MY_check_apple_ug_ve();
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = BODY_DIVIDE_NORMAL_GAP_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
-    dialog.save_fail_text = "写默认值错误!";
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_DIVIDE_NORMAL_GAP_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
     dialog.defaults = MY_dialog_zero_record;
     dialog.open = open_normal_gap_dialog;
     dialog.items = kItems;

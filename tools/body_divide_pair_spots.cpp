@@ -9,7 +9,6 @@
 #define UF_CALL_SOURCE "body_divide_pair_spots"
 
 #include <stddef.h>
-#include <string.h>
 
 #include "body_divide_pair_spots_dlg_items.h"
 #include "dialog_runner.h"
@@ -124,12 +123,7 @@ static void run(void) {
   }
   if (!restrict_nx_versio()) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_DIVIDE_PAIR_SPOTS_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_DIVIDE_PAIR_SPOTS_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = MY_dialog_zero_record;
   dialog.close = keep_values_for_run;
   dialog.flags = MY_DIALOG_NO_APPLY;

@@ -255,12 +255,7 @@ static void run(void) {
      without it a preview would stay in the part, so nothing is cut. */
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark)) != 0) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_FLANK_ROUNDING_CLIP_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_FLANK_ROUNDING_CLIP_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = MY_dialog_zero_record;
   dialog.open = open_side_trim_dialog;
   dialog.apply = apply_step;

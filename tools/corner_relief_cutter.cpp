@@ -312,12 +312,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio() && pick_relief_edges()) {
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = CORNER_RELIEF_CUTTER_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
-    dialog.save_fail_text = "写默认值错误!";
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, CORNER_RELIEF_CUTTER_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
     dialog.defaults = relief_defaults;
     dialog.open = preview_reliefs;
     dialog.apply = cut_reliefs;

@@ -10,7 +10,6 @@
 #define UF_CALL_SOURCE "outline_region_clip"
 
 #include <stddef.h>
-#include <string.h>
 
 #include "dialog_runner.h"
 #include "elecrecord.h"
@@ -146,12 +145,7 @@ static void run(void) {
   if (!restrict_nx_versio()) return;
   if (!MY_lang_block_read(&s_block)) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = OUTLINE_REGION_CLIP_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, OUTLINE_REGION_CLIP_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = MY_dialog_zero_record;
   dialog.close = keep_modes_for_run;
   dialog.flags = MY_DIALOG_NO_APPLY;

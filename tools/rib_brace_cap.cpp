@@ -303,11 +303,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
              MY_select_faces(&s_faces, &s_face_count, prompt) && s_face_count > 0) {
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_start_mark));
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = RIB_BRACE_CAP_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_BRACE_CAP_DIALOG, &s_record, STATE_FILE, NULL);
     dialog.defaults = rib_cap_defaults;
     dialog.open = rebuild_tops;
     dialog.ok = keep_rib_caps;

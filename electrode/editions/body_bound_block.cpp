@@ -187,12 +187,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_BOUND_BLOCK_DIALOG;
-  dialog.record = &run.record;
-  dialog.state_file = BOUND_STATE_FILE;
-  dialog.save_fail_text = WF_STATE_WRITE_FAILED;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_BOUND_BLOCK_DIALOG,
+                 &run.record, BOUND_STATE_FILE, WF_STATE_WRITE_FAILED);
   dialog.defaults = bound_defaults;
   dialog.open = on_bound_dialog_open;
   dialog.ok = on_bound_dialog_ok;

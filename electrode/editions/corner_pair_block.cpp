@@ -364,12 +364,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   MY_select_screen_view_soli(&run.solids, &run.solid_count);
   if (run.solid_count > 0) MY_solid_list_box(run.solids, run.solid_count, run.solids_min, run.solids_max);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = CORNER_PAIR_BLOCK_DIALOG;
-  dialog.record = &run.record;
-  dialog.state_file = PAIR_STATE_FILE;
-  dialog.save_fail_text = WF_STATE_WRITE_FAILED;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, CORNER_PAIR_BLOCK_DIALOG,
+                 &run.record, PAIR_STATE_FILE, WF_STATE_WRITE_FAILED);
   dialog.defaults = pair_defaults;
   dialog.apply = on_pair_apply;
   dialog.ok = on_pair_ok;

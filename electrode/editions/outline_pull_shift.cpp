@@ -213,12 +213,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.mark));
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = OUTLINE_PULL_SHIFT_DIALOG;
-  dialog.record = &run.record;
-  dialog.state_file = SHIFT_STATE_FILE;
-  dialog.save_fail_text = WF_STATE_WRITE_FAILED;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, OUTLINE_PULL_SHIFT_DIALOG,
+                 &run.record, SHIFT_STATE_FILE, WF_STATE_WRITE_FAILED);
   dialog.defaults = shift_defaults;
   dialog.open = on_shift_open;
   dialog.apply = on_shift_apply;

@@ -790,9 +790,7 @@ static void run_rod_command(rod_command *c) {
   /* The record is this command's (read by the constructor, written by the
      destructor): the runner brackets the steps. */
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = ROD_PLINTH_SETUP_DIALOG;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, ROD_PLINTH_SETUP_DIALOG, NULL, NULL, NULL);
   dialog.open = rod_constructor;
   dialog.ok = rod_ok;
   dialog.back = rod_back;

@@ -561,12 +561,8 @@ KX_EXPORT void ufusr(char *, int *retcode, int) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = SINKER_SPEC_CALLOUT_DIALOG;
-    dialog.record = &run.record;
-    dialog.state_file = CALLOUT_STATE_FILE;
-    dialog.save_fail_text = CALLOUT_WRITE_FAILED;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, SINKER_SPEC_CALLOUT_DIALOG,
+                   &run.record, CALLOUT_STATE_FILE, CALLOUT_WRITE_FAILED);
     dialog.defaults = callout_defaults;
     dialog.open = on_construct;
     dialog.apply = on_rebuild;

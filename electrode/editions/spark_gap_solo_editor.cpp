@@ -585,9 +585,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = SPARK_GAP_SOLO_EDITOR_DIALOG;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SPARK_GAP_SOLO_EDITOR_DIALOG, NULL, NULL, NULL);
   dialog.open = init_solo_editor_dialog;
   dialog.apply = on_solo_apply;
   dialog.ok = on_solo_ok;

@@ -1,7 +1,6 @@
 /* The side and top engraving dialogs: REAL_0 (largest text height),
    TOGGLE_1 (append the counts), TOGGLE_2 (append the gaps). The settings are
    stored by OK only, so Cancel keeps what was stored before. */
-#include <string.h>
 
 #include "dialog_runner.h"
 #include "engrave_module.h"
@@ -46,13 +45,11 @@ static int engrave_on_ok(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) 
 
 int engrave_open_dialog(int kind) {
   int dialog_kind = kind == ENGRAVE_TOP ? ENGRAVE_TOP : ENGRAVE_SIDE;
-  MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = "engrave_dialog";
-  dialog.dialog_file = kind == ENGRAVE_TOP ? "sinker_crown_engrave_dlg.dlg" : "sinker_flank_engrave_dlg.dlg";
+  const char *file = kind == ENGRAVE_TOP ? "sinker_crown_engrave_dlg.dlg" : "sinker_flank_engrave_dlg.dlg";
   /* No state file for the runner: the settings file is this module's
      (read by the prepare step, written by OK alone). */
-  dialog.record = &s_record;
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, "engrave_dialog", file, &s_record, NULL, NULL);
   dialog.prepare = load_engrave_settings;
   dialog.ok = engrave_on_ok;
   dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;

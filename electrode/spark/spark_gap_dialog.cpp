@@ -325,9 +325,7 @@ void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *
   /* The dialog's record is the module's (save_spark_dialog_state): the
      runner only brackets the steps. */
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SPARK_SOURCE;
-  dialog.dialog_file = SPARK_DIALOG_FILE;
+  MY_dialog_init(&dialog, SPARK_SOURCE, SPARK_DIALOG_FILE, NULL, NULL, NULL);
   dialog.open = on_spark_dialog_construct;
   dialog.apply = on_spark_dialog_apply;
   dialog.ok = on_spark_dialog_ok;

@@ -186,9 +186,8 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
   /* The module keeps its own record (read by the constructor, written by
      the destructor): the runner brackets the steps. */
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = m->params->dialog_file != NULL ? m->params->dialog_file : BASE_DIALOG;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, m->params->dialog_file != NULL ? m->params->dialog_file : BASE_DIALOG,
+                 NULL, NULL, NULL);
   dialog.open = elec_base_dlg_constructor;
   dialog.ok = elec_base_ok_cb;
   dialog.back = on_base_dlg_back;

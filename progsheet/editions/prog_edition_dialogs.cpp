@@ -690,9 +690,7 @@ static const MY_dialog_item kSheetItems[] = {
 static int run_dialog(const char *file, MY_dialog_step open, MY_dialog_step ok, MY_dialog_step close,
                       const MY_dialog_item *items, int item_count) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SRC;
-  dialog.dialog_file = file;
+  MY_dialog_init(&dialog, SRC, file, NULL, NULL, NULL);
   dialog.open = open;
   dialog.ok = ok;
   dialog.close = close;

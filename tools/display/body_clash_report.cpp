@@ -380,12 +380,7 @@ static void run(void) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (!display_part_or_say(NO_PART_TEXT)) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_CLASH_REPORT_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_CLASH_REPORT_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = clash_defaults;
   dialog.open = open_clash_dialog;
   dialog.apply = apply_cb;

@@ -533,12 +533,7 @@ static void run(void) {
   if (!restrict_nx_versio()) return;
   if (!MY_select_solids(&s_solids, &s_count, text(T_PICK))) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_LEVEL_DISTRIBUTOR_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_LEVEL_DISTRIBUTOR_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = distributor_defaults;
   dialog.open = open_distributor;
   dialog.ok = assign_layers;

@@ -219,11 +219,7 @@ int centre_line_run_dialog(centre_line_dialog *d, const char *dialog_name, int *
   d->settings = kDefaults;
   s_record = record_of(d);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = d->source;
-  dialog.dialog_file = dialog_name;
-  dialog.record = &s_record;
-  dialog.state_file = d->state_file;
+  MY_dialog_init(&dialog, d->source, dialog_name, &s_record, d->state_file, NULL);
   dialog.defaults = centre_defaults;
   dialog.open = open_centre_dialog;
   dialog.apply = apply_centre_pair;

@@ -145,12 +145,7 @@ static int purge(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static void run(void) {
   if (!restrict_nx_versio()) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = LEVEL_CONTENTS_PURGE_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, LEVEL_CONTENTS_PURGE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = purge_defaults;
   dialog.open = show_purge_banner;
   dialog.apply = purge;

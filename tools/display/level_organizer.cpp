@@ -392,12 +392,7 @@ static const MY_dialog_item kItems[] = {
 static void run(void) {
   if (!restrict_nx_versio()) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = LEVEL_ORGANIZER_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, LEVEL_ORGANIZER_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = organizer_defaults;
   dialog.open = show_work_layer;
   dialog.ok = stay_cb;

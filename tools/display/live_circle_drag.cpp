@@ -136,12 +136,7 @@ static void run(void) {
   s_working.keep_mode = KEEP_UNTIL_DIALOG_LEFT;
   for (;;) {
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = LIVE_CIRCLE_DRAG_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
-    dialog.save_fail_text = "写默认值错误!";
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, LIVE_CIRCLE_DRAG_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
     dialog.defaults = circle_defaults;
     dialog.open = show_circle_cue;
     dialog.ok = take_circle_values;

@@ -197,9 +197,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = PICK_MEASURE_PANEL_DIALOG;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, PICK_MEASURE_PANEL_DIALOG, NULL, NULL, NULL);
   dialog.open = open_measure_panel;
   MY_dialog_run(&dialog);
   UF_CALL(UF_terminate());

@@ -232,12 +232,7 @@ static void run(void) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = ACTIVE_AXES_PLACER_DIALOG;
-  dialog.record = &s_run.record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "write file err!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, ACTIVE_AXES_PLACER_DIALOG, &s_run.record, STATE_FILE, "write file err!");
   dialog.defaults = MY_dialog_zero_record;
   dialog.open = on_open;
   dialog.items = kPlacerItems;

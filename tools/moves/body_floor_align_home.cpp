@@ -316,12 +316,7 @@ static void run(void) {
     return;
   }
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_FLOOR_ALIGN_HOME_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_FLOOR_ALIGN_HOME_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = floor_defaults;
   dialog.open = on_open;
   dialog.apply = on_apply;

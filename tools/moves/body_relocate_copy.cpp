@@ -349,12 +349,7 @@ static void run(void) {
   relocate_forget_box();
   if (!MY_select_solids_class_dialog(&g_relocate.selection, &g_relocate.count, prompt)) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BODY_RELOCATE_COPY_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_RELOCATE_COPY_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = relocate_defaults;
   dialog.open = on_open;
   dialog.ok = on_stay;

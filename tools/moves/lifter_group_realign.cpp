@@ -455,12 +455,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_CALL(UF_initialize()) != 0) return;
   if (restrict_nx_versio()) {
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = LIFTER_GROUP_REALIGN_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
-    dialog.save_fail_text = "写默认值错误!";
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, LIFTER_GROUP_REALIGN_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
     dialog.defaults = realign_defaults;
     dialog.close = on_close;
     dialog.items = kRealignItems;

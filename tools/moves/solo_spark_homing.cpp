@@ -236,12 +236,7 @@ static void run(void) {
   if (!restrict_nx_versio()) return;
   /* The values are stored by OK alone: Cancel keeps what was stored. */
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = SOLO_SPARK_HOMING_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SOLO_SPARK_HOMING_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = MY_dialog_zero_record;
   dialog.save_when = MY_DIALOG_SAVE_ON_OK;
   dialog.flags = MY_DIALOG_NO_APPLY;
