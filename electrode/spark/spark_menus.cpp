@@ -243,7 +243,6 @@ static void follow_wanted_toggles(int d) {
 }
 
 int apply_spark_preset(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
   char entry[SPARK_TEXT_SIZE], bad[SPARK_TEXT_SIZE] = "";
   if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_1), entry, sizeof entry) > 0) {
     spark_preset p;
@@ -281,7 +280,6 @@ int apply_spark_preset(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
       follow_wanted_toggles(d);
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -309,7 +307,6 @@ int read_spark_default_set(int set, spark_default_set *out) {
 }
 
 int on_default_set_radio(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
   spark_default_set set;
   if (read_spark_default_set(dlg_ask_int(d, SPARK_ITEM(RADIO_2)) + 1, &set)) {
     static const char *const gap_item[3] = {SPARK_ITEM(REAL_2), SPARK_ITEM(REAL_4), SPARK_ITEM(REAL_3)};
@@ -322,6 +319,5 @@ int on_default_set_radio(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     }
     follow_wanted_toggles(d);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
