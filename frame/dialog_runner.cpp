@@ -148,6 +148,21 @@ int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data
 
 }  // namespace
 
+void MY_dialog_init(MY_dialog *dialog, const char *source, const char *dialog_file, MY_dlg_record *record,
+                    const char *state_file, const char *save_fail_text) {
+  std::memset(dialog, 0, sizeof *dialog);
+  dialog->source = source;
+  dialog->dialog_file = dialog_file;
+  dialog->record = record;
+  dialog->state_file = state_file;
+  dialog->save_fail_text = save_fail_text;
+}
+
+void MY_dialog_zero_record(MY_dialog *dialog) {
+  if (dialog->record != nullptr && dialog->record->data != nullptr)
+    std::memset(dialog->record->data, 0, dialog->record->size);
+}
+
 void MY_dialog_fill(int dialog_id, MY_dialog *dialog) {
   if (dialog->record == nullptr) return;
   int whole = dialog->state_file != nullptr && MY_dlg_record_read_file(dialog->state_file, dialog->record);

@@ -93,6 +93,16 @@ struct MY_dialog {
   int response;                /* out: UF_UI_DIALOG_OK, _BACK or _CANCEL */
 };
 
+/* Clears the dialog record and names the dialog, its remembered record,
+   the record's file and the text shown when that file cannot be written
+   (the last three may be NULL); the steps are set afterwards. */
+void MY_dialog_init(MY_dialog *dialog, const char *source, const char *dialog_file, MY_dlg_record *record,
+                    const char *state_file, const char *save_fail_text);
+
+/* A defaults step for a dialog whose first values are all zero: the record
+   is cleared (the values an earlier dialog left in it go). */
+void MY_dialog_zero_record(MY_dialog *dialog);
+
 /* Opens the dialog and runs it to its end. 0 when it ran; otherwise the
    host's code, already shown on the status line (nothing was called). */
 int MY_dialog_run(MY_dialog *dialog);

@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "body_divide_normal_gap_dlg_items.h"
+#include "dialog_runner.h"
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -90,11 +91,11 @@ static int split_on_axis_pick(int num_selected, tag_p_t selected, int, tag_p_t, 
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+/* ---- dialog steps ---- */
+
+/* The dialog's selection cuts each solid as it is picked. */
+static int open_normal_gap_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_dialog_id = dialog_id;
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) memset(&s_state, 0, sizeof s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
   UF_STYLER_item_value_type_t v;
   memset(&v, 0, sizeof v);
   v.item_id = UF_STYLER_DIALOG_INDEX;
@@ -107,26 +108,14 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int apply_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int clear_offset_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int clear_offset(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, BODY_DIVIDE_NORMAL_GAP_OFFSET_DIST, 0.0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {BODY_DIVIDE_NORMAL_GAP_CLEAR_OFFSET_DIST, UF_STYLER_ACTIVATE_CB, clear_offset_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {BODY_DIVIDE_NORMAL_GAP_CLEAR_OFFSET_DIST, UF_STYLER_ACTIVATE_CB, clear_offset},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -138,9 +127,13 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio()) {
     MY_check_apple_ug_ve();
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(BODY_DIVIDE_NORMAL_GAP_DIALOG, kCallbacks, 5, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
+    MY_dialog dialog;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_DIVIDE_NORMAL_GAP_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+    dialog.defaults = MY_dialog_zero_record;
+    dialog.open = open_normal_gap_dialog;
+    dialog.items = kItems;
+    dialog.item_count = 1;
+    MY_dialog_run(&dialog);
   }
   UF_CALL(UF_terminate());
 }

@@ -11,6 +11,7 @@
 #include <stddef.h>
 
 #include "body_divide_pair_spots_dlg_items.h"
+#include "dialog_runner.h"
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -50,33 +51,12 @@ static pair_spots_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 2, &s_state, sizeof s_state, 0};
 static pair_spots_state s_run;
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) s_state.direction = s_state.delete_after = 0;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_from_dialog(dialog_id, &s_record);
+/* When the dialog goes: the values the splits run with, as OK read them
+   (the stored ones when OK could not read the dialog). */
+static int keep_values_for_run(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_run = s_state;
-  return UF_UI_CB_EXIT_DIALOG;
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-};
 
 /* The direction the plane holds; 0 after the message when the view cannot be read. */
 static int ask_direction(double dir[3]) {
@@ -142,13 +122,13 @@ static void run(void) {
     return;
   }
   if (!restrict_nx_versio()) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BODY_DIVIDE_PAIR_SPOTS_DIALOG, kCallbacks, 4, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return;
-  }
-  if (response == UF_UI_DIALOG_OK) split_solids();
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_DIVIDE_PAIR_SPOTS_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = MY_dialog_zero_record;
+  dialog.close = keep_values_for_run;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  if (MY_dialog_run(&dialog) != 0) return;
+  if (dialog.response == UF_UI_DIALOG_OK) split_solids();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

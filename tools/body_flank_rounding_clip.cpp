@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "body_flank_rounding_clip_dlg_items.h"
+#include "dialog_runner.h"
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -167,59 +168,52 @@ static void preview_if_live(int dialog_id) {
   if (ask_int(dialog_id, BODY_FLANK_ROUNDING_CLIP_TOGGLE_3)) trim_or_split_side_cb(dialog_id, 0);
 }
 
-/* ---- dialog callbacks */
+/* ---- dialog steps */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) memset(&s_state, 0, sizeof s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+/* After the record is in the dialog: the site, the first preview. */
+static int open_side_trim_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   calc_side_trim_site(dialog_id);
   preview_if_live(dialog_id);
   UF_CALL(UF_UI_set_prompt(SIGNATURE));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   trim_or_split_side_cb(dialog_id, 1);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int apply_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   trim_or_split_side_cb(dialog_id, 1);
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+static int cancel_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   // Takes back the last preview, and the plane made since the mark.
   UF_CALL(UF_UNDO_undo_to_mark(s_run.mark, MARK_NAME));
   s_run.plane = NULL_TAG;
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int site_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int site_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   calc_side_trim_site(dialog_id);
   preview_if_live(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int position_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int position_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   place_side_trim_plane(dialog_id);
   preview_if_live(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int preview_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int preview_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   preview_if_live(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int buttons_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data != NULL ? data->value.integer : -1;
   if (button == 0) {
     tag_t solid = NULL_TAG;
@@ -238,19 +232,14 @@ static int buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data)
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {BODY_FLANK_ROUNDING_CLIP_RADIO_1, UF_STYLER_VALUE_CHANGED_CB, site_cb},
-    {BODY_FLANK_ROUNDING_CLIP_RADIO_0, UF_STYLER_VALUE_CHANGED_CB, site_cb},
-    {BODY_FLANK_ROUNDING_CLIP_REAL_2, UF_STYLER_ACTIVATE_CB, position_cb},
-    {BODY_FLANK_ROUNDING_CLIP_RADIO_2, UF_STYLER_VALUE_CHANGED_CB, preview_cb},
-    {BODY_FLANK_ROUNDING_CLIP_TOGGLE_3, UF_STYLER_VALUE_CHANGED_CB, preview_cb},
-    {BODY_FLANK_ROUNDING_CLIP_BLO_3, UF_STYLER_ACTIVATE_CB, buttons_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {BODY_FLANK_ROUNDING_CLIP_RADIO_1, UF_STYLER_VALUE_CHANGED_CB, site_step},
+    {BODY_FLANK_ROUNDING_CLIP_RADIO_0, UF_STYLER_VALUE_CHANGED_CB, site_step},
+    {BODY_FLANK_ROUNDING_CLIP_REAL_2, UF_STYLER_ACTIVATE_CB, position_step},
+    {BODY_FLANK_ROUNDING_CLIP_RADIO_2, UF_STYLER_VALUE_CHANGED_CB, preview_step},
+    {BODY_FLANK_ROUNDING_CLIP_TOGGLE_3, UF_STYLER_VALUE_CHANGED_CB, preview_step},
+    {BODY_FLANK_ROUNDING_CLIP_BLO_3, UF_STYLER_ACTIVATE_CB, buttons_step},
 };
 
 static void run(void) {
@@ -265,9 +254,16 @@ static void run(void) {
   /* The previews cut the solid for real and are taken back to this mark:
      without it a preview would stay in the part, so nothing is cut. */
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark)) != 0) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BODY_FLANK_ROUNDING_CLIP_DIALOG, kCallbacks, 11, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_FLANK_ROUNDING_CLIP_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = MY_dialog_zero_record;
+  dialog.open = open_side_trim_dialog;
+  dialog.apply = apply_step;
+  dialog.ok = ok_step;
+  dialog.cancel = cancel_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  MY_dialog_run(&dialog);
   delete_plane();
   UF_CALL(UF_DISP_refresh());
 }

@@ -16,6 +16,7 @@
 #include <string.h>
 
 #include "corner_relief_cutter_dlg_items.h"
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "my_func.h"
 #include "trim_split.h"
@@ -239,48 +240,46 @@ static int create_corner_relief_cuts(int dialog_id, int preview) {
   return 1;
 }
 
-/* ---- dialog callbacks */
+/* ---- dialog steps */
 
-static int calc_relief_dia_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int calc_relief_dia(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   double reference = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, CORNER_RELIEF_CUTTER_REAL_0);
   double percent = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, CORNER_RELIEF_CUTTER_REAL_1);
   MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, CORNER_RELIEF_CUTTER_REAL_2, reference * (1.0 + percent / 100.0));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    s_state.reference = 10.0;
-    s_state.percent = 15.0;
-    s_state.diameter = 11.5;
-    s_state.extra = 0.0;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void relief_defaults(MY_dialog *) {
+  s_state.reference = 10.0;
+  s_state.percent = 15.0;
+  s_state.diameter = 11.5;
+  s_state.extra = 0.0;
+}
+
+/* After the record is in the dialog: the first preview. */
+static int preview_reliefs(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   create_corner_relief_cuts(dialog_id, 1);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+/* Before the record is saved: the picks and previews go. */
+static int drop_relief_picks(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   forget_edges();
   delete_previews();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int cut_reliefs_and_close(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   create_corner_relief_cuts(dialog_id, 0);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int cut_reliefs(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   create_corner_relief_cuts(dialog_id, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int relief_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data != NULL ? data->value.integer : -1;
   int picked = 0;
   if (button == 0) {
@@ -295,16 +294,11 @@ static int buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data)
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {CORNER_RELIEF_CUTTER_REAL_0, UF_STYLER_ACTIVATE_CB, calc_relief_dia_cb},
-    {CORNER_RELIEF_CUTTER_REAL_1, UF_STYLER_ACTIVATE_CB, calc_relief_dia_cb},
-    {CORNER_RELIEF_CUTTER_BLO_4, UF_STYLER_ACTIVATE_CB, buttons_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {CORNER_RELIEF_CUTTER_REAL_0, UF_STYLER_ACTIVATE_CB, calc_relief_dia},
+    {CORNER_RELIEF_CUTTER_REAL_1, UF_STYLER_ACTIVATE_CB, calc_relief_dia},
+    {CORNER_RELIEF_CUTTER_BLO_4, UF_STYLER_ACTIVATE_CB, relief_buttons},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -317,9 +311,16 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio() && pick_relief_edges()) {
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(CORNER_RELIEF_CUTTER_DIALOG, kCallbacks, 8, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
+    MY_dialog dialog;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, CORNER_RELIEF_CUTTER_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+    dialog.defaults = relief_defaults;
+    dialog.open = preview_reliefs;
+    dialog.apply = cut_reliefs;
+    dialog.ok = cut_reliefs_and_close;
+    dialog.close = drop_relief_picks;
+    dialog.items = kItems;
+    dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+    MY_dialog_run(&dialog);
     forget_edges();
     delete_previews();
   }

@@ -11,6 +11,7 @@
 
 #include <stddef.h>
 
+#include "dialog_runner.h"
 #include "elecrecord.h"
 #include "my_func.h"
 #include "outline_region_clip_dlg_items.h"
@@ -53,33 +54,12 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 2, &s_state, sizeof s_
 static region_clip_state s_modes;
 static outline_state s_outline;
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) s_state.outline = s_state.result = 0;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_from_dialog(dialog_id, &s_record);
+/* When the dialog goes: the modes the run goes on with, as OK read them
+   (the stored ones when OK could not read the dialog). */
+static int keep_modes_for_run(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_modes = s_state;
-  return UF_UI_CB_EXIT_DIALOG;
+  return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-};
 
 /* Asks for positions: two for a rectangle (its tool built behind a mark at
    once), any number for a polygon until the user stops. The tool or null. */
@@ -164,13 +144,12 @@ static void run(void) {
   }
   if (!restrict_nx_versio()) return;
   if (!MY_lang_block_read(&s_block)) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(OUTLINE_REGION_CLIP_DIALOG, kCallbacks, 4, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    return;
-  }
-  if (response != UF_UI_DIALOG_OK) return;
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, OUTLINE_REGION_CLIP_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = MY_dialog_zero_record;
+  dialog.close = keep_modes_for_run;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  if (MY_dialog_run(&dialog) != 0 || dialog.response != UF_UI_DIALOG_OK) return;
   tag_t solid = NULL_TAG;
   while (MY_select_single_body(&solid, s_texts[TEXT_SOLID_PROMPT])) clip_one(solid);
 }

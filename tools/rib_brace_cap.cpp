@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "clamptools.h"
 #include "my_func.h"
@@ -244,58 +245,50 @@ static int build_block_top(int dialog_id, tag_t face) {
   return 1;
 }
 
-static int undo_to_start_mark_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+/* ---- dialog steps */
+
+/* The tops built again from the start mark with the values shown. */
+static int rebuild_tops(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_UNDO_undo_to_mark(s_start_mark, NULL));
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_start_mark));
   for (int i = 0; i < s_face_count; ++i) build_block_top(dialog_id, s_faces[i]);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    s_state.width = 6.0;
-    s_state.height = 6.0;
-    s_state.radius = 3.5;
-    s_state.gap = 1.0;
-    s_state.extend = 1;
-    s_state.blend = 1;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  return undo_to_start_mark_cb(dialog_id, NULL, NULL);
+static void rib_cap_defaults(MY_dialog *) {
+  s_state.width = 6.0;
+  s_state.height = 6.0;
+  s_state.radius = 3.5;
+  s_state.gap = 1.0;
+  s_state.extend = 1;
+  s_state.blend = 1;
 }
 
-static int destructor_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_from_dialog(dialog_id, &s_record);
+/* OK stores the values, then builds the tops with them; a record that
+   cannot be stored ends the command when its message is missing too. */
+static int keep_rib_caps(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
   if (!MY_dlg_record_write_file(STATE_FILE, &s_record, NULL) && !MY_show_catalogue_text("ok_01:", CATALOGUE))
     return UF_UI_CB_EXIT_DIALOG;
-  undo_to_start_mark_cb(dialog_id, NULL, NULL);
+  rebuild_tops(dialog_id, dialog, data);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int back_cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+static int drop_rib_caps(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_UNDO_undo_to_mark(s_start_mark, NULL));
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, back_cancel_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, back_cancel_cb},
-    {RIB_BRACE_CAP_REAL_4, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_REAL_8, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_REAL_1, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_REAL_5, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_REAL_6, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_REAL_7, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_TOGGLE_2, UF_STYLER_VALUE_CHANGED_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, undo_to_start_mark_cb},
-    {RIB_BRACE_CAP_ACTION_6, UF_STYLER_ACTIVATE_CB, undo_to_start_mark_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {RIB_BRACE_CAP_REAL_4, UF_STYLER_ACTIVATE_CB, rebuild_tops},
+    {RIB_BRACE_CAP_REAL_8, UF_STYLER_ACTIVATE_CB, rebuild_tops},
+    {RIB_BRACE_CAP_REAL_1, UF_STYLER_ACTIVATE_CB, rebuild_tops},
+    {RIB_BRACE_CAP_REAL_5, UF_STYLER_ACTIVATE_CB, rebuild_tops},
+    {RIB_BRACE_CAP_REAL_6, UF_STYLER_ACTIVATE_CB, rebuild_tops},
+    {RIB_BRACE_CAP_REAL_7, UF_STYLER_ACTIVATE_CB, rebuild_tops},
+    {RIB_BRACE_CAP_TOGGLE_2, UF_STYLER_VALUE_CHANGED_CB, rebuild_tops},
+    {RIB_BRACE_CAP_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, rebuild_tops},
+    {RIB_BRACE_CAP_ACTION_6, UF_STYLER_ACTIVATE_CB, rebuild_tops},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -309,9 +302,18 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   } else if (restrict_nx_versio() && read_lang_text("ufusr_01:", prompt, CATALOGUE) &&
              MY_select_faces(&s_faces, &s_face_count, prompt) && s_face_count > 0) {
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_start_mark));
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(RIB_BRACE_CAP_DIALOG, kCallbacks, 14, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
+    MY_dialog dialog;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_BRACE_CAP_DIALOG, &s_record, STATE_FILE, NULL);
+    dialog.defaults = rib_cap_defaults;
+    dialog.open = rebuild_tops;
+    dialog.ok = keep_rib_caps;
+    dialog.back = drop_rib_caps;
+    dialog.cancel = drop_rib_caps;
+    dialog.items = kItems;
+    dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+    dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+    dialog.flags = MY_DIALOG_NO_APPLY;
+    MY_dialog_run(&dialog);
   }
   if (s_faces != NULL) UF_free(s_faces);
   s_faces = NULL;

@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "body_bound_block_dlg_kx_items.h"
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "geomlib.h"
 #include "kx_win.h"
@@ -113,69 +114,46 @@ static int build_bodies_bound_block(bound_block_run *run, int dialog_id) {
   return 1;
 }
 
-/* ---- dialog callbacks (client data: the run) ---- */
+/* ---- dialog steps (the run as the dialog's user data) ---- */
 
-static int on_bound_dialog_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  bound_block_run *run = (bound_block_run *)client_data;
-  if (!MY_dlg_record_read_file(BOUND_STATE_FILE, &run->record)) {
-    run->state.offset = 0.0;
-    run->state.along_wcs = 0;
-    run->state.translucency = 85;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &run->record);
-  build_bodies_bound_block(run, dialog_id);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
+static bound_block_run *run_of(MY_dialog *dialog) { return (bound_block_run *)dialog->user; }
+
+static void bound_defaults(MY_dialog *dialog) {
+  bound_block_run *run = run_of(dialog);
+  run->state.offset = 0.0;
+  run->state.along_wcs = 0;
+  run->state.translucency = 85;
 }
 
-static int on_bound_dialog_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  bound_block_run *run = (bound_block_run *)client_data;
-  MY_dlg_record_save(dialog_id, &run->record, BOUND_STATE_FILE, WF_STATE_WRITE_FAILED);
-  UF_terminate();
+/* The first block is built as the dialog opens. */
+static int on_bound_dialog_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  build_bodies_bound_block(run_of(dialog), dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* OK keeps the block built with the values shown; one that cannot be
    built keeps the dialog open. */
-static int on_bound_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  int built = build_bodies_bound_block((bound_block_run *)client_data, dialog_id);
-  UF_terminate();
-  return built ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+static int on_bound_dialog_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  return build_bodies_bound_block(run_of(dialog), dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_bound_value_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  build_bodies_bound_block((bound_block_run *)client_data, dialog_id);
-  UF_terminate();
+static int on_bound_value_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  build_bodies_bound_block(run_of(dialog), dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_translucency_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  const bound_block_run *run = (const bound_block_run *)client_data;
+static int on_translucency_drag(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  const bound_block_run *run = run_of(dialog);
   if (run->block != NULL_TAG)
     UF_CALL(UF_OBJ_set_translucency(run->block, wf_ask_int(dialog_id, BOUND_ITEM(SCALE_INT_4))));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_bound_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_bound_dialog_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_bound_dialog_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_bound_dialog_ok},
+/* item | reason | step */
+static const MY_dialog_item kBoundItems[] = {
     {BOUND_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_bound_value_change},
     {BOUND_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_bound_value_change},
     {BOUND_ITEM(SCALE_INT_4), UF_STYLER_DRAG_CB, on_translucency_drag},
-    {NULL, 0, NULL},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -208,16 +186,18 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int response = 0;
-  int code = UF_STYLER_create_dialog(BODY_BOUND_BLOCK_DIALOG, s_bound_callbacks,
-                                     (int)(sizeof s_bound_callbacks / sizeof s_bound_callbacks[0]), &run, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_BOUND_BLOCK_DIALOG,
+                 &run.record, BOUND_STATE_FILE, WF_STATE_WRITE_FAILED);
+  dialog.defaults = bound_defaults;
+  dialog.open = on_bound_dialog_open;
+  dialog.ok = on_bound_dialog_ok;
+  dialog.items = kBoundItems;
+  dialog.item_count = (int)(sizeof kBoundItems / sizeof kBoundItems[0]);
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  dialog.user = &run;
+  MY_dialog_run(&dialog);
   if (run.solids != NULL) UF_free(run.solids);
-  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  if (dialog.response == UF_UI_DIALOG_BACK || dialog.response == UF_UI_DIALOG_CANCEL) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   UF_terminate();
 }

@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "corner_pair_block_dlg_items.h"
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "geomlib.h"
 #include "kx_win.h"
@@ -232,95 +233,63 @@ static int create_corner_pair_box(corner_pair_run *run, int dialog_id, int apply
   return 1;
 }
 
-/* ---- dialog callbacks (client data: the run) ---- */
+/* ---- dialog steps (the run as the dialog's user data) ---- */
+
+static corner_pair_run *run_of(MY_dialog *dialog) { return (corner_pair_run *)dialog->user; }
 
 static void copy_margin_to_extents(int dialog_id) {
   double margin = wf_ask_real(dialog_id, PAIR_ITEM(REAL_1));
   for (int i = 0; i < 6; ++i) wf_set_real(dialog_id, kExtentItems[i], margin);
 }
 
-static int on_pair_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  corner_pair_run *run = (corner_pair_run *)client_data;
-  if (!MY_dlg_record_read_file(PAIR_STATE_FILE, &run->record)) {
-    corner_pair_state defaults = {1.0, 1, 0, 1, 85, 0, 78, 106, 0};
-    int colour = 0;
-    if (MY_read_config_int_in("surface_bound_block_color:", &colour, WF_CONFIG_FILE, 0, 255, 78))
-      defaults.block_color = colour;
-    if (MY_read_config_int_in("face_box_elec_body_inter_color:", &colour, WF_CONFIG_FILE, 0, 255, 106))
-      defaults.cut_face_color = colour;
-    run->state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &run->record);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
+/* No whole record in the file: the built-in values with the configured
+   block and cut-face colours. */
+static void pair_defaults(MY_dialog *dialog) {
+  corner_pair_state defaults = {1.0, 1, 0, 1, 85, 0, 78, 106, 0};
+  int colour = 0;
+  if (MY_read_config_int_in("surface_bound_block_color:", &colour, WF_CONFIG_FILE, 0, 255, 78))
+    defaults.block_color = colour;
+  if (MY_read_config_int_in("face_box_elec_body_inter_color:", &colour, WF_CONFIG_FILE, 0, 255, 106))
+    defaults.cut_face_color = colour;
+  run_of(dialog)->state = defaults;
 }
 
-static int on_pair_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  corner_pair_run *run = (corner_pair_run *)client_data;
-  MY_dlg_record_save(dialog_id, &run->record, PAIR_STATE_FILE, WF_STATE_WRITE_FAILED);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_pair_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  create_corner_pair_box((corner_pair_run *)client_data, dialog_id, 1);
-  UF_terminate();
+static int on_pair_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  create_corner_pair_box(run_of(dialog), dialog_id, 1);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_pair_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  create_corner_pair_box((corner_pair_run *)client_data, dialog_id, 1);
-  UF_terminate();
+static int on_pair_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  create_corner_pair_box(run_of(dialog), dialog_id, 1);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* Cancel takes the preview away; blocks kept by Apply stay. */
-static int on_pair_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)cb;
-  UF_initialize();
-  corner_pair_run *run = (corner_pair_run *)client_data;
-  drop_block(run);
-  UF_terminate();
+static int on_pair_cancel(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  drop_block(run_of(dialog));
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_pair_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  create_corner_pair_box((corner_pair_run *)client_data, dialog_id, 0);
-  UF_terminate();
+static int on_pair_preview(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  create_corner_pair_box(run_of(dialog), dialog_id, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_pair_margin(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
+static int on_pair_margin(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   copy_margin_to_extents(dialog_id);
-  UF_terminate();
-  return on_pair_preview(dialog_id, client_data, cb);
+  return on_pair_preview(dialog_id, dialog, cb);
 }
 
 /* An extent drag keeps the automatic depth of the last build. */
-static int on_pair_extent_drag(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  ((corner_pair_run *)client_data)->skip_depth = 1;
-  return on_pair_preview(dialog_id, client_data, cb);
+static int on_pair_extent_drag(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  run_of(dialog)->skip_depth = 1;
+  return on_pair_preview(dialog_id, dialog, cb);
 }
 
-static int on_pair_translucency(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  const corner_pair_run *run = (const corner_pair_run *)client_data;
+static int on_pair_translucency(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  const corner_pair_run *run = run_of(dialog);
   int value = wf_ask_int(dialog_id, PAIR_ITEM(SCALE_INT_2));
   if (value != 0 && run->block != NULL_TAG) UF_CALL(UF_OBJ_set_translucency(run->block, value));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -336,9 +305,8 @@ static int two_points(const char *first_prompt, const char *second_prompt, doubl
 }
 
 /* BLO_18: 0 the two corner points, 1 the two depth points; then the preview. */
-static int on_pair_points(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  corner_pair_run *run = (corner_pair_run *)client_data;
+static int on_pair_points(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  corner_pair_run *run = run_of(dialog);
   copy_margin_to_extents(dialog_id);
   drop_block(run);
   int value = cb != NULL ? cb->value.integer : 0;
@@ -350,18 +318,12 @@ static int on_pair_points(int dialog_id, void *client_data, UF_STYLER_item_value
     given = two_points(s_texts[TEXT_DEPTH_1], s_texts[TEXT_DEPTH_2], run->c, run->d);
     if (given) run->depth_given = 1;
   }
-  UF_terminate();
   if (!given) return UF_UI_CB_CONTINUE_DIALOG;
-  return on_pair_preview(dialog_id, client_data, cb);
+  return on_pair_preview(dialog_id, dialog, cb);
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_pair_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_pair_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_pair_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_pair_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_pair_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_pair_cancel},
+/* item | reason | step */
+static const MY_dialog_item kPairItems[] = {
     {PAIR_ITEM(OPTION_1), UF_STYLER_ACTIVATE_CB, on_pair_preview},
     {PAIR_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_pair_margin},
     {PAIR_ITEM(SCALE_REAL_3), UF_STYLER_DRAG_CB, on_pair_extent_drag},
@@ -373,7 +335,6 @@ static UF_STYLER_callback_info_t s_pair_callbacks[] = {
     {PAIR_ITEM(SCALE_INT_2), UF_STYLER_DRAG_CB, on_pair_translucency},
     {PAIR_ITEM(BLO_18), UF_STYLER_ACTIVATE_CB, on_pair_points},
     {PAIR_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_pair_preview},
-    {NULL, 0, NULL},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -402,15 +363,17 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   run.record = made;
   MY_select_screen_view_soli(&run.solids, &run.solid_count);
   if (run.solid_count > 0) MY_solid_list_box(run.solids, run.solid_count, run.solids_min, run.solids_max);
-  int response = 0;
-  int code = UF_STYLER_create_dialog(CORNER_PAIR_BLOCK_DIALOG, s_pair_callbacks,
-                                     (int)(sizeof s_pair_callbacks / sizeof s_pair_callbacks[0]), &run, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, CORNER_PAIR_BLOCK_DIALOG,
+                 &run.record, PAIR_STATE_FILE, WF_STATE_WRITE_FAILED);
+  dialog.defaults = pair_defaults;
+  dialog.apply = on_pair_apply;
+  dialog.ok = on_pair_ok;
+  dialog.cancel = on_pair_cancel;
+  dialog.items = kPairItems;
+  dialog.item_count = (int)(sizeof kPairItems / sizeof kPairItems[0]);
+  dialog.user = &run;
+  MY_dialog_run(&dialog);
   if (run.solids != NULL) UF_free(run.solids);
   UF_terminate();
 }

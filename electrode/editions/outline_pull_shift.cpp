@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -117,81 +118,50 @@ static void follow_sensitivity(int dialog_id) {
   wf_set_sensitive(dialog_id, SHIFT_ITEM(REAL_1), wf_ask_int(dialog_id, SHIFT_ITEM(TOGGLE_5)));
 }
 
-/* ---- dialog callbacks (client data: the run) ---- */
+/* ---- dialog steps (the run as the dialog's user data) ---- */
 
-static int on_shift_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  pull_shift_run *run = (pull_shift_run *)client_data;
-  if (!MY_dlg_record_read_file(SHIFT_STATE_FILE, &run->record)) {
-    pull_shift_state defaults = {1, 1, 1, 1, 1, 0, 1.0, 2.0};
-    run->state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &run->record);
+static pull_shift_run *run_of(MY_dialog *dialog) { return (pull_shift_run *)dialog->user; }
+
+static void shift_defaults(MY_dialog *dialog) {
+  pull_shift_state defaults = {1, 1, 1, 1, 1, 0, 1.0, 2.0};
+  run_of(dialog)->state = defaults;
+}
+
+/* The first offset is made as the dialog opens. */
+static int on_shift_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   follow_sensitivity(dialog_id);
-  apply_face_offset_extrusion(run, dialog_id);
-  UF_terminate();
+  apply_face_offset_extrusion(run_of(dialog), dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_shift_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  pull_shift_run *run = (pull_shift_run *)client_data;
-  MY_dlg_record_save(dialog_id, &run->record, SHIFT_STATE_FILE, WF_STATE_WRITE_FAILED);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_shift_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  apply_face_offset_extrusion((pull_shift_run *)client_data, dialog_id);
-  UF_terminate();
+static int on_shift_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  apply_face_offset_extrusion(run_of(dialog), dialog_id);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
 /* Apply keeps the result: a new mark, and no faces until BLO_5 picks some. */
-static int on_shift_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
-  pull_shift_run *run = (pull_shift_run *)client_data;
+static int on_shift_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  pull_shift_run *run = run_of(dialog);
   apply_face_offset_extrusion(run, dialog_id);
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run->mark));
   forget_faces(run);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_shift_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)cb;
-  UF_initialize();
-  UF_CALL(UF_UNDO_undo_to_mark(((pull_shift_run *)client_data)->mark, NULL));
-  UF_terminate();
+static int on_shift_cancel(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_UNDO_undo_to_mark(run_of(dialog)->mark, NULL));
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_shift_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)cb;
-  UF_initialize();
+static int on_shift_preview(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   follow_sensitivity(dialog_id);
-  apply_face_offset_extrusion((pull_shift_run *)client_data, dialog_id);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int nothing_to_do(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
+  apply_face_offset_extrusion(run_of(dialog), dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_5 button 0: new faces (a cancelled pick keeps the old ones). */
-static int on_shift_repick(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  pull_shift_run *run = (pull_shift_run *)client_data;
+static int on_shift_repick(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  pull_shift_run *run = run_of(dialog);
   UF_CALL(UF_UNDO_undo_to_mark(run->mark, NULL));
   int value = cb != NULL ? cb->value.integer : 0;
   if (value == 0) {
@@ -206,26 +176,18 @@ static int on_shift_repick(int dialog_id, void *client_data, UF_STYLER_item_valu
     }
   }
   apply_face_offset_extrusion(run, dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_shift_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_shift_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_shift_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_shift_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_shift_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_shift_cancel},
+/* item | reason | step (TOGGLE_3 is read by the build, it starts none) */
+static const MY_dialog_item kShiftItems[] = {
     {SHIFT_ITEM(TOGGLE_0), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
     {SHIFT_ITEM(TOGGLE_5), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
     {SHIFT_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, on_shift_preview},
     {SHIFT_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_shift_preview},
     {SHIFT_ITEM(TOGGLE_2), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
     {SHIFT_ITEM(TOGGLE_4), UF_STYLER_VALUE_CHANGED_CB, on_shift_preview},
-    {SHIFT_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, nothing_to_do},
     {SHIFT_ITEM(BLO_5), UF_STYLER_ACTIVATE_CB, on_shift_repick},
-    {NULL, 0, NULL},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -250,15 +212,18 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.mark));
-  int response = 0;
-  int code = UF_STYLER_create_dialog(OUTLINE_PULL_SHIFT_DIALOG, s_shift_callbacks,
-                                     (int)(sizeof s_shift_callbacks / sizeof s_shift_callbacks[0]), &run, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, OUTLINE_PULL_SHIFT_DIALOG,
+                 &run.record, SHIFT_STATE_FILE, WF_STATE_WRITE_FAILED);
+  dialog.defaults = shift_defaults;
+  dialog.open = on_shift_open;
+  dialog.apply = on_shift_apply;
+  dialog.ok = on_shift_ok;
+  dialog.cancel = on_shift_cancel;
+  dialog.items = kShiftItems;
+  dialog.item_count = (int)(sizeof kShiftItems / sizeof kShiftItems[0]);
+  dialog.user = &run;
+  MY_dialog_run(&dialog);
   forget_faces(&run);
   UF_CALL(UF_terminate());
 }

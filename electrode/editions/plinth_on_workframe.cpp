@@ -8,7 +8,7 @@
    Back and Cancel undo everything the command made. The WCS is never
    changed.
    It is the shared base module run on the work frame: only the dialog's
-   callback table and the module's parameters are this file's.
+   item steps and the module's parameters are this file's.
    Entries: ufusr; ufusr_ask_unload (unload at once).
    Reads and writes: lang\sinker_plinth_setup.txt, config.def,
    temp\plinth_on_workframe.dat (400 bytes), temp\spark_gap_count_editor.dat. */
@@ -25,20 +25,8 @@
 #define WCS_ITEM(id) PLINTH_ON_WORKFRAME_##id
 #define WCS_BASE_STATE_FILE "D:\\kx_conf\\temp\\plinth_on_workframe.dat"
 
-static int nothing_to_do(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_wcs_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, elec_base_dlg_constructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, elec_base_dlg_destructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, elec_base_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_base_dlg_back},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_base_dlg_cancel},
+/* item | reason | step (the dialog's own steps are the module's) */
+static const MY_dialog_item s_wcs_items[] = {
     {WCS_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_part_name_action},
     {WCS_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {WCS_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, update_base_preview},
@@ -60,14 +48,12 @@ static UF_STYLER_callback_info_t s_wcs_callbacks[] = {
     {WCS_ITEM(TOGGLE_29), UF_STYLER_VALUE_CHANGED_CB, on_diag_line_toggle},
     {WCS_ITEM(SCALE_INT_13), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
     {WCS_ITEM(REAL_31), UF_STYLER_ACTIVATE_CB, on_base_margin_change},
-    {WCS_ITEM(REAL_32), UF_STYLER_ACTIVATE_CB, nothing_to_do},
     {WCS_ITEM(TOGGLE_36), UF_STYLER_VALUE_CHANGED_CB, on_base_size_grid_toggle},
     {WCS_ITEM(REAL_37), UF_STYLER_ACTIVATE_CB, on_base_size_grid_toggle},
     {WCS_ITEM(TOGGLE_44), UF_STYLER_VALUE_CHANGED_CB, on_base_colour_toggle},
     {WCS_ITEM(TOGGLE_46), UF_STYLER_VALUE_CHANGED_CB, on_edm_face_colour_toggle},
     {WCS_ITEM(ACTION_17), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {WCS_ITEM(ACTION_32), UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {NULL, 0, NULL},
 };
 
 /* The spark-gap dialog after OK: the workflow's edition. */
@@ -79,8 +65,8 @@ static const elec_base_params kWcsBase = {
     NULL,                      /* the module's level and preview after extrusions */
     1,                         /* on the work frame */
     WCS_ITEM(DIALOG),
-    s_wcs_callbacks,
-    (int)(sizeof s_wcs_callbacks / sizeof s_wcs_callbacks[0]),
+    s_wcs_items,
+    (int)(sizeof s_wcs_items / sizeof s_wcs_items[0]),
     plinth_wcs_state_record,
 };
 

@@ -148,7 +148,7 @@ static const MY_dlg_field kRodFields[] = {
 #undef S
 
 /* One run of the command: the shared module's record first, so that the
-   module's callbacks take the client data as theirs. */
+   module's steps take the dialog's user data as theirs. */
 typedef struct rod_command {
   elec_base_module base;
   double centre[3];              /* of the picked face's circle */
@@ -159,6 +159,8 @@ typedef struct rod_command {
   double built_diameter;         /* of the base OK built */
 } rod_command;
 
+static rod_command *rod_of(MY_dialog *dialog) { return (rod_command *)dialog->user; }
+
 static const char *const kOkKeys[6] = {"ok_cb_01:", "ok_cb_02:", "ok_cb_03:", "ok_cb_04:", "ok_cb_05:", "ok_cb_06:"};
 static char s_ok_texts[6][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_ok_block = {WF_BASE_CATALOGUE, kOkKeys, 6, s_ok_texts, 0};
@@ -166,7 +168,7 @@ static const char *const kBuildKeys[1] = {"create_bas_01:"};
 static char s_build_texts[1][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_build_block = {WF_BASE_CATALOGUE, kBuildKeys, 1, s_build_texts, 0};
 
-static void rod_after_extrusions(int dialog_id, void *client_data);
+static void rod_after_extrusions(int dialog_id, MY_dialog *dialog);
 
 /* The spark-gap dialog of the round base: the axis faces picked in it are
    recorded and marked only when OK or Apply writes the electrode's data. */
@@ -433,32 +435,27 @@ static void rod_preview(rod_command *c, int d) {
   if (create_rod_base(c, d, origin, diameter, height)) create_append_offse(&c->base);
 }
 
-static int update_base_preview_cb(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  rod_preview((rod_command *)client_data, d);
-  UF_terminate();
+static int update_base_preview_cb(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  rod_preview(rod_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int height_label_then_preview(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  rod_command *c = (rod_command *)client_data;
+static int height_label_then_preview(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  rod_command *c = rod_of(dialog);
   update_base_height_label(&c->base, d);
   rod_preview(c, d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static void rod_after_extrusions(int d, void *client_data) {
-  rod_command *c = (rod_command *)client_data;
+static void rod_after_extrusions(int d, MY_dialog *dialog) {
+  rod_command *c = rod_of(dialog);
   update_rod_origin(c, d);
   rod_preview(c, d);
 }
 
 /* TOGGLE_36, REAL_31, REAL_37: the diameter from the rule, then the preview. */
-static int on_diameter_rule_change(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  rod_command *c = (rod_command *)client_data;
+static int on_diameter_rule_change(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  rod_command *c = rod_of(dialog);
   int use_grid = ask_int(d, ROD_ITEM(TOGGLE_36));
   double addition = ask_real(d, ROD_ITEM(REAL_31)), rim = ask_real(d, ROD_ITEM(REAL_37));
   c->base.side_allowance = addition;
@@ -468,19 +465,14 @@ static int on_diameter_rule_change(int d, void *client_data, UF_STYLER_item_valu
     MY_dlg_set_real(UF_CALL_SOURCE, d, ROD_ITEM(REAL_3), diameter);
     rod_preview(c, d);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_line_toggle(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_line_toggle(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, d, ROD_ITEM(CTOL_30), ask_int(d, ROD_ITEM(TOGGLE_18)));
-  rod_preview((rod_command *)client_data, d);
-  UF_terminate();
+  rod_preview(rod_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-static int nothing_to_do(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 /* Defaults of a missing or short record; 0 when config.def has no side
    margin (the dialog then stays as its file has it). */
@@ -531,21 +523,18 @@ static void propose_name(rod_command *c, int d) {
   MY_dlg_set_text(UF_CALL_SOURCE, d, ROD_ITEM(STR_0), c->shown_name);
 }
 
-static int rod_constructor(int d, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  rod_command *c = (rod_command *)client_data;
+static int rod_constructor(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  rod_command *c = rod_of(dialog);
   elec_base_module *m = &c->base;
   MY_dlg_record_forget(&c->record);
   if (!base_dialog_texts_read() ||
       (!MY_dlg_record_read_file(ROD_STATE_FILE, &c->record) && !rod_state_defaults(&c->state))) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   const rod_base_state *s = &c->state;
   double diameter = 0;
   if (!proposed_diameter(c, s->diameter_addition, s->round_to_grid, s->grid_margin, &diameter)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   m->side_allowance = s->diameter_addition;
   m->run.translucent_face = s->translucent_face;
@@ -567,27 +556,22 @@ static int rod_constructor(int d, void *client_data, UF_STYLER_item_value_type_p
   update_rod_origin(c, d);
   if (s->dk_face_warning) check_dk_fac(m, s->dk_face_tol, 0);
   UF_UI_set_prompt("设置圆形基准台的直径, 位置和选项, 按确定建立基准台");
-  on_top_kz_toggle(d, client_data, cb);
-  on_elec_save_layer_toggle(d, client_data, cb);
-  on_base_colour_toggle(d, client_data, cb);
-  on_edm_face_colour_toggle(d, client_data, cb);
+  on_top_kz_toggle(d, dialog, cb);
+  on_elec_save_layer_toggle(d, dialog, cb);
+  on_base_colour_toggle(d, dialog, cb);
+  on_edm_face_colour_toggle(d, dialog, cb);
   update_base_height_label(m, d);
-  if (s->add_extrude) on_add_extrude_toggle(d, client_data, cb);
+  if (s->add_extrude) on_add_extrude_toggle(d, dialog, cb);
   else rod_preview(c, d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int refuse(const char *text) {
   uc1601(text, 1);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_without_ok(void) {
-  UF_terminate();
-  return UF_UI_CB_EXIT_DIALOG;
-}
+static int close_without_ok(void) { return UF_UI_CB_EXIT_DIALOG; }
 
 /* Categories of the layer by the diameter the base was built with and the
    name. */
@@ -602,9 +586,8 @@ static void file_rod_categories(const rod_command *c, const char *name) {
   add_layer_to_category(category, layer);
 }
 
-static int rod_ok(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  rod_command *c = (rod_command *)client_data;
+static int rod_ok(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  rod_command *c = rod_of(dialog);
   elec_base_module *m = &c->base;
   rod_base_state *s = &c->state;
   if (!MY_dlg_record_from_dialog(d, &c->record) || !MY_lang_block_read(&s_ok_block)) return close_without_ok();
@@ -626,8 +609,7 @@ static int rod_ok(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
     int accepted = same_name_bodies_accepted(name);
     if (accepted < 0) return close_without_ok();
     if (accepted == 0) {
-      UF_terminate();
-      return UF_UI_CB_CONTINUE_DIALOG;
+          return UF_UI_CB_CONTINUE_DIALOG;
     }
   }
   double diameter = ask_real(d, ROD_ITEM(REAL_3)), height = ask_real(d, ROD_ITEM(REAL_5));
@@ -641,8 +623,7 @@ static int rod_ok(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
   m->run.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid;
   m->state.auto_merge_only_sel_face_solid = s->auto_merge_only_sel_face_solid;
   if (s->dk_face_warning && !check_dk_fac(m, s->dk_face_tol, 1)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   double origin[3];
   origin_from_dialog(d, origin);
@@ -666,7 +647,6 @@ static int rod_ok(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
     delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
   }
   m->run.ok_done = 1;
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -676,25 +656,20 @@ static void delete_preview(elec_base_module *m) {
   m->run.base_tag = m->run.line_tag = NULL_TAG;
 }
 
-static int rod_back(int, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  delete_preview(&((rod_command *)client_data)->base);
-  UF_terminate();
+static int rod_back(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  delete_preview(&rod_of(dialog)->base);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int rod_cancel(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  rod_command *c = (rod_command *)client_data;
+static int rod_cancel(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  rod_command *c = rod_of(dialog);
   delete_preview(&c->base);
   MY_dlg_set_text(UF_CALL_SOURCE, d, ROD_ITEM(STR_0), c->shown_name);
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int rod_destructor(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  rod_command *c = (rod_command *)client_data;
+static int rod_destructor(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  rod_command *c = rod_of(dialog);
   rod_base_state *s = &c->state;
   /* Nothing is read or written when the constructor never filled the items. */
   if (MY_dlg_record_from_dialog(d, &c->record)) {
@@ -707,17 +682,11 @@ static int rod_destructor(int d, void *client_data, UF_STYLER_item_value_type_p_
     MY_dlg_record_write_file(ROD_STATE_FILE, &c->record, WF_STATE_WRITE_FAILED);
   }
   MY_dlg_record_forget(&c->record);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t kRodCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, rod_constructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, rod_destructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, rod_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, rod_back},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, rod_cancel},
+/* item | reason | step */
+static const MY_dialog_item kRodItems[] = {
     {ROD_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_part_name_action},
     {ROD_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
     {ROD_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
@@ -735,14 +704,11 @@ static UF_STYLER_callback_info_t kRodCallbacks[] = {
     {ROD_ITEM(REAL_31), UF_STYLER_ACTIVATE_CB, on_diameter_rule_change},
     {ROD_ITEM(REAL_37), UF_STYLER_ACTIVATE_CB, on_diameter_rule_change},
     {ROD_ITEM(TOGGLE_36), UF_STYLER_VALUE_CHANGED_CB, on_diameter_rule_change},
-    {ROD_ITEM(REAL_32), UF_STYLER_ACTIVATE_CB, nothing_to_do},
     {ROD_ITEM(TOGGLE_44), UF_STYLER_VALUE_CHANGED_CB, on_base_colour_toggle},
     {ROD_ITEM(TOGGLE_46), UF_STYLER_VALUE_CHANGED_CB, on_edm_face_colour_toggle},
     {ROD_ITEM(TOGGLE_43), UF_STYLER_VALUE_CHANGED_CB, on_top_kz_toggle},
     {ROD_ITEM(TOGGLE_22), UF_STYLER_VALUE_CHANGED_CB, on_cam_template_toggle},
-    {NULL, 0, NULL},
 };
-#define ROD_CALLBACK_COUNT ((int)(sizeof kRodCallbacks / sizeof kRodCallbacks[0]))
 
 /* ---- after the dialog ---- */
 
@@ -821,14 +787,21 @@ static void run_rod_command(rod_command *c) {
   m->sel_face_count = 1;
   calc_elec_disp_height(m, picked, 1, direction);
   m->run.ok_done = 0;
-  int response = 0;
-  int code = UF_STYLER_create_dialog(ROD_PLINTH_SETUP_DIALOG, kRodCallbacks, ROD_CALLBACK_COUNT, c, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  /* The record is this command's (read by the constructor, written by the
+     destructor): the runner brackets the steps. */
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, ROD_PLINTH_SETUP_DIALOG, NULL, NULL, NULL);
+  dialog.open = rod_constructor;
+  dialog.ok = rod_ok;
+  dialog.back = rod_back;
+  dialog.cancel = rod_cancel;
+  dialog.close = rod_destructor;
+  dialog.items = kRodItems;
+  dialog.item_count = (int)(sizeof kRodItems / sizeof kRodItems[0]);
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  dialog.user = c;
+  MY_dialog_run(&dialog);
+  int response = dialog.response;
   if (response == UF_UI_DIALOG_OK && m->run.ok_done) clear_elec_base_face_marks(picked[0]);
   if (m->run.ok_done) {
     if (c->state.unite_mode == 1) manual_boolea(m);

@@ -18,6 +18,7 @@
 #include <strings.h>
 
 #include "blanklib.h"
+#include "dialog_runner.h"
 #include "double_line_letters.h"
 #include "engrave_module.h"
 #include "geomlib.h"
@@ -393,89 +394,74 @@ static void set_font_option_menu(int dialog_id, callout_run *run) {
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0), chosen);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps (the run as the dialog's user data) ---- */
 
-static callout_run *run_of(void *client_data) { return (callout_run *)client_data; }
+static callout_run *run_of(MY_dialog *dialog) { return (callout_run *)dialog->user; }
 
-static int on_construct(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  callout_run *run = run_of(client_data);
-  MY_dlg_record_forget(&run->record);
-  if (!MY_dlg_record_read_file(CALLOUT_STATE_FILE, &run->record)) {
-    memset(&run->state, 0, sizeof run->state);
-    snprintf(run->state.font_name, sizeof run->state.font_name, "%s", CALLOUT_DEFAULT_FONT);
-    run->state.size = 3.5;
-    run->state.colour = 1;
-    run->state.beside = 1;
-    run->state.count_line = 1;
-    run->state.gap_line = 1;
-    run->state.letters = 1;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &run->record);
+static void callout_defaults(MY_dialog *dialog) {
+  callout_run *run = run_of(dialog);
+  memset(&run->state, 0, sizeof run->state);
+  snprintf(run->state.font_name, sizeof run->state.font_name, "%s", CALLOUT_DEFAULT_FONT);
+  run->state.size = 3.5;
+  run->state.colour = 1;
+  run->state.beside = 1;
+  run->state.count_line = 1;
+  run->state.gap_line = 1;
+  run->state.letters = 1;
+}
+
+/* After the record is in the dialog: the font menu and the first labels. */
+static int on_construct(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  callout_run *run = run_of(dialog);
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, I(TOGGLE_10), run->state.size_line);
   set_font_option_menu(dialog_id, run);
   int boxed = 1;
   if (run->state.by_burn_dir) analyse_info_note_elecs(run);
   else boxed = box_info_note_elecs(run, 1);
   if (boxed) read_info_note_dialog(dialog_id, run);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_destruct(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  callout_run *run = run_of(client_data);
-  if (MY_dlg_record_from_dialog(dialog_id, &run->record)) {
-    int entry = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0));
-    const char *name = entry >= 1 && entry <= run->font_count ? run->fonts[entry - 1].text : "";
-    snprintf(run->state.font_name, sizeof run->state.font_name, "%s", name);
-    MY_dlg_record_write_file(CALLOUT_STATE_FILE, &run->record, CALLOUT_WRITE_FAILED);
-    MY_dlg_record_forget(&run->record);
-  }
-  UF_terminate();
+/* Before the record is saved: the font menu's text goes into the record
+   (the menu's entries are this run's fonts, not a field of the table). */
+static int on_destruct(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  callout_run *run = run_of(dialog);
+  if (!run->record.filled) return UF_UI_CB_CONTINUE_DIALOG;
+  int entry = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0));
+  const char *name = entry >= 1 && entry <= run->font_count ? run->fonts[entry - 1].text : "";
+  snprintf(run->state.font_name, sizeof run->state.font_name, "%s", name);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_ok(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int on_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  read_info_note_dialog(dialog_id, run_of(client_data));
-  UF_terminate();
+static int on_rebuild(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  read_info_note_dialog(dialog_id, run_of(dialog));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_cancel(int, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  delete_run_labels(run_of(client_data));
-  UF_terminate();
+static int on_cancel(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  delete_run_labels(run_of(dialog));
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_size_line(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_size_line(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, I(TOGGLE_10), MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_7)));
-  read_info_note_dialog(dialog_id, run_of(client_data));
-  UF_terminate();
+  read_info_note_dialog(dialog_id, run_of(dialog));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_burn_dir(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  callout_run *run = run_of(client_data);
+static int on_burn_dir(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  callout_run *run = run_of(dialog);
   int ok = 1;
   if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_6))) analyse_info_note_elecs(run);
   else ok = box_info_note_elecs(run, 0);
   if (ok) read_info_note_dialog(dialog_id, run);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_4: every information note of the part goes (at most 500 a press),
    with this run's letter curves; nothing is rebuilt. */
-static int purge_info_notes(int, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  callout_run *run = run_of(client_data);
+static int purge_info_notes(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  callout_run *run = run_of(dialog);
   delete_run_labels(run);
   tag_t part = UF_PART_ask_display_part(), found[CALLOUT_PURGE_MAX];
   int n = 0;
@@ -485,24 +471,11 @@ static int purge_info_notes(int, void *client_data, UF_STYLER_item_value_type_p_
     if (read_obj_int_att(t, "IS_ELEC_INFO_NOTE", &value)) found[n++] = t;
   }
   for (int i = 0; i < n; i++) UF_CALL(UF_OBJ_delete_object(found[i]));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_rebuild(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  read_info_note_dialog(dialog_id, run_of(client_data));
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* item, reason, routine */
-static UF_STYLER_callback_info_t s_callout_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_construct},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_destruct},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_cancel},
+/* item | reason | step */
+static const MY_dialog_item kCalloutItems[] = {
     {I(OPTION_0), UF_STYLER_ACTIVATE_CB, on_rebuild},
     {I(REAL_0), UF_STYLER_ACTIVATE_CB, on_rebuild},
     {I(CTOL_2), UF_STYLER_VALUE_CHANGED_CB, on_rebuild},
@@ -514,7 +487,6 @@ static UF_STYLER_callback_info_t s_callout_callbacks[] = {
     {I(TOGGLE_7), UF_STYLER_VALUE_CHANGED_CB, on_size_line},
     {I(TOGGLE_6), UF_STYLER_VALUE_CHANGED_CB, on_burn_dir},
     {I(BLO_4), UF_STYLER_ACTIVATE_CB, purge_info_notes},
-    {NULL, 0, NULL},
 };
 
 /* ---- the run ---- */
@@ -588,16 +560,18 @@ KX_EXPORT void ufusr(char *, int *retcode, int) {
     set_sheet_drafting_preferences();
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-    int response = 0;
-    int code = UF_STYLER_create_dialog(SINKER_SPEC_CALLOUT_DIALOG, s_callout_callbacks,
-                                       (int)(sizeof s_callout_callbacks / sizeof s_callout_callbacks[0]) - 1, &run,
-                                       &response);
-    if (code != 0) {
-      char message[133] = "";
-      UF_get_fail_message(code, message);
-      UF_UI_set_status(message);
-      printf("%s\n", message);
-    }
+    MY_dialog dialog;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, SINKER_SPEC_CALLOUT_DIALOG,
+                   &run.record, CALLOUT_STATE_FILE, CALLOUT_WRITE_FAILED);
+    dialog.defaults = callout_defaults;
+    dialog.open = on_construct;
+    dialog.apply = on_rebuild;
+    dialog.cancel = on_cancel;
+    dialog.close = on_destruct;
+    dialog.items = kCalloutItems;
+    dialog.item_count = (int)(sizeof kCalloutItems / sizeof kCalloutItems[0]);
+    dialog.user = &run;
+    MY_dialog_run(&dialog);
   }
   restore_drafting_preferences(&run);
   for (int i = 0; i < CALLOUT_LINES; i++)

@@ -15,6 +15,7 @@
 #include <strings.h>
 
 #include "def_readers.h"
+#include "dialog_runner.h"
 #include "elecrecord.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -496,62 +497,46 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
   fill_remark_option_menu(d);
 }
 
-/* ---- callbacks ---- */
+/* ---- dialog steps (the run's selection as the dialog's user data) ---- */
 
-static int init_solo_editor_dialog(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static const solo_selection *selection_of(const MY_dialog *dialog) { return (const solo_selection *)dialog->user; }
+
+static int init_solo_editor_dialog(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   s_item_failures_at_open = MY_dlg_item_failures();
-  load_solo_editor_values(d, (const solo_selection *)client_data);
+  load_solo_editor_values(d, selection_of(dialog));
   refresh_group_sensitivity(d);
   UF_UI_set_prompt("勾选要设定的项目, 按确定或应用写入所选电极");
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int nothing_to_do(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int on_solo_ok(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  int written = apply_ticked_spark_attrs(d, (const solo_selection *)client_data);
-  UF_terminate();
+static int on_solo_ok(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   /* A refused input keeps the dialog, and what the user entered, open. */
-  return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+  return apply_ticked_spark_attrs(d, selection_of(dialog)) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_solo_apply(int d, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
-  apply_ticked_spark_attrs(d, (const solo_selection *)client_data);
-  UF_terminate();
+static int on_solo_apply(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  apply_ticked_spark_attrs(d, selection_of(dialog));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_solo_cancel(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int on_group_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_group_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   refresh_group_sensitivity(d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* The module's preset and default-set choices, then this dialog's stages. */
-static int on_preset_option(int d, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  apply_spark_preset(d, client_data, cb);
-  return on_group_toggle(d, client_data, cb);
+static int on_preset_option(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  apply_spark_preset(d, dialog, cb);
+  return on_group_toggle(d, dialog, cb);
 }
 
-static int on_default_set(int d, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  on_default_set_radio(d, client_data, cb);
-  return on_group_toggle(d, client_data, cb);
+static int on_default_set(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  on_default_set_radio(d, dialog, cb);
+  return on_group_toggle(d, dialog, cb);
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t kSoloCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, init_solo_editor_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_to_do},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_solo_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_solo_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_solo_cancel},
+/* item | reason | step */
+static const MY_dialog_item kSoloItems[] = {
     {SOLO_ITEM(SET_COUNT_AND_SPACE), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
     {SOLO_ITEM(RADIO_2), UF_STYLER_VALUE_CHANGED_CB, on_default_set},
     {SOLO_ITEM(TOGGLE_3), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
@@ -576,9 +561,7 @@ static UF_STYLER_callback_info_t kSoloCallbacks[] = {
     {SOLO_ITEM(TOGGLE_63), UF_STYLER_VALUE_CHANGED_CB, on_group_toggle},
     {SOLO_ITEM(OPTION_1), UF_STYLER_ACTIVATE_CB, on_preset_option},
     {SOLO_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option_pick},
-    {NULL, 0, NULL},
 };
-#define SOLO_CALLBACK_COUNT ((int)(sizeof kSoloCallbacks / sizeof kSoloCallbacks[0]))
 
 /* ---- entry ---- */
 
@@ -601,14 +584,15 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_terminate();
     return;
   }
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_GAP_SOLO_EDITOR_DIALOG, kSoloCallbacks, SOLO_CALLBACK_COUNT, &sel, &response);
-  if (rc != 0) {
-    char message[133] = "";
-    UF_get_fail_message(rc, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SPARK_GAP_SOLO_EDITOR_DIALOG, NULL, NULL, NULL);
+  dialog.open = init_solo_editor_dialog;
+  dialog.apply = on_solo_apply;
+  dialog.ok = on_solo_ok;
+  dialog.items = kSoloItems;
+  dialog.item_count = (int)(sizeof kSoloItems / sizeof kSoloItems[0]);
+  dialog.user = &sel;
+  MY_dialog_run(&dialog);
   if (sel.solids != NULL) UF_free(sel.solids);
   UF_terminate();
 }

@@ -337,11 +337,9 @@ static void reset_axes(int d) {
 
 static int is_cylinder(int type) { return type == UF_MODL_CYLINDRICAL_FACE || type == UF_MODL_CONICAL_FACE; }
 
-int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
+int set_zx_axis_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!spark_read_catalogue("set_zx_axis_c_01:", prompt)) {
-    UF_terminate();
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   int value = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_47));
@@ -355,7 +353,6 @@ int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
     int type = 0, done = 0;
     while (!done) {
       if (!pick_axis_face(prompt, &face, &type)) {
-        UF_terminate();
         return UF_UI_CB_CONTINUE_DIALOG;
       }
       if (is_cylinder(type)) {
@@ -383,8 +380,7 @@ int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
           tag_t second = NULL_TAG;
           int t2 = 0;
           if (!pick_axis_face(prompt, &second, &t2)) {
-            UF_terminate(); /* the first face stays in its slot */
-            return UF_UI_CB_CONTINUE_DIALOG;
+            return UF_UI_CB_CONTINUE_DIALOG; /* the first face stays in its slot */
           }
           if (second == zface) {
             spark_show_catalogue(value == 0 ? "set_zx_axis_c_06:" : "set_zx_axis_c_05:");
@@ -419,7 +415,6 @@ int set_zx_axis_c(int d, void *, UF_STYLER_item_value_type_p_t cb) {
     /* An edition that marks at apply keeps the part as it was until then. */
     if (!g_spark.edition->axis_marks_at_apply) write_axis_markers();
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -554,8 +549,7 @@ static void follow_blank_toggles(int d) {
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
 }
 
-int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int use_input_kl_size_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   follow_blank_toggles(d);
   int v = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
   if (g_spark.just_opened || !v) {
@@ -580,23 +574,18 @@ int use_input_kl_size_c(int d, void *, UF_STYLER_item_value_type_p_t) {
     if (go) calc_elec_blank_size(d);
   }
   g_spark.just_opened = 0;
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int kl_lwh_extra_add_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int kl_lwh_extra_add_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int w = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
   static const char *const extras[6] = {SPARK_ITEM(REAL_38), SPARK_ITEM(REAL_39), SPARK_ITEM(REAL_40), SPARK_ITEM(TOGGLE_43), SPARK_ITEM(TOGGLE_44), SPARK_ITEM(TOGGLE_45)};
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
   calc_elec_blank_size(d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int recompute_blank_size_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int recompute_blank_size_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   calc_elec_blank_size(d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }

@@ -86,8 +86,7 @@ static int coloured_area(tag_t body, int colour, int projected, double *total) {
   return ok;
 }
 
-int on_edm_area_action(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int on_edm_area_action(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int colour = dlg_ask_int(d, SPARK_ITEM(CTOL_37));
   int projected = dlg_ask_int(d, SPARK_ITEM(TOGGLE_40));
   dlg_set_real(d, SPARK_ITEM(REAL_35), 0.0);
@@ -99,6 +98,5 @@ int on_edm_area_action(int d, void *, UF_STYLER_item_value_type_p_t) {
       break;
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }

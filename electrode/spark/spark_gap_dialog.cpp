@@ -1,5 +1,5 @@
 /* The spark-gap dialog spark_gap_count_editor_dlg_kx.dlg: its entry, its
-   callback table, the sensitivity toggles, the remark presets, the editors
+   item steps, the sensitivity toggles, the remark presets, the editors
    of the option files and the layer steps.
    A pick in the dialog (axis faces, blank size) writes to the electrodes at
    once; an undo mark set at the opening and after every Apply lets Cancel
@@ -15,6 +15,7 @@
 #include "spark_rules.h"
 #define UF_CALL_SOURCE SPARK_SOURCE
 #include "my_func.h"
+#include "dialog_runner.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_disp.h"
@@ -46,24 +47,21 @@ static const struct {
 };
 
 static int follow_toggle(int dialog_id, int row) {
-  UF_initialize();
   int on = dlg_ask_int(dialog_id, sensitivity_family[row].toggle);
   for (const char *item : sensitivity_family[row].items)
     if (item) dlg_set_sensitive(dialog_id, item, on);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int on_require_rough_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 0); }
-int on_require_middle_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 1); }
-int on_require_finish_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 2); }
-int on_add_inlay_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 3); }
-int toggle_enables_string_cb(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 4); }
-int on_plus_minus_tol_toggle(int d, void *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 5); }
+int on_require_rough_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 0); }
+int on_require_middle_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 1); }
+int on_require_finish_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 2); }
+int on_add_inlay_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 3); }
+int toggle_enables_string_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 4); }
+int on_plus_minus_tol_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) { return follow_toggle(d, 5); }
 
 /* The two colour toggles exclude each other; TOGGLE_79 goes with either. */
-int on_count_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int on_count_colour_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int by_count = dlg_ask_int(d, SPARK_ITEM(TOGGLE_62));
   dlg_set_sensitive(d, SPARK_ITEM(CTOL_64), by_count);
   dlg_set_sensitive(d, SPARK_ITEM(CTOL_66), by_count);
@@ -72,12 +70,10 @@ int on_count_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
     on_material_colour_toggle(d, NULL, NULL);
   }
   dlg_set_sensitive(d, SPARK_ITEM(TOGGLE_79), dlg_ask_int(d, SPARK_ITEM(TOGGLE_62)) || dlg_ask_int(d, SPARK_ITEM(TOGGLE_68)));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int on_material_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int on_material_colour_toggle(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int by_material = dlg_ask_int(d, SPARK_ITEM(TOGGLE_68));
   dlg_set_sensitive(d, SPARK_ITEM(CTOL_70), by_material);
   dlg_set_sensitive(d, SPARK_ITEM(CTOL_72), by_material);
@@ -86,14 +82,12 @@ int on_material_colour_toggle(int d, void *, UF_STYLER_item_value_type_p_t) {
     on_count_colour_toggle(d, NULL, NULL);
   }
   dlg_set_sensitive(d, SPARK_ITEM(TOGGLE_79), dlg_ask_int(d, SPARK_ITEM(TOGGLE_62)) || dlg_ask_int(d, SPARK_ITEM(TOGGLE_68)));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- remark presets ---- */
 
-static int on_remark_option(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int on_remark_option_pick(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char entry[SPARK_TEXT_SIZE], remark[SPARK_REMARK_SIZE], joined[SPARK_REMARK_SIZE];
   if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_18), entry, sizeof entry) == 0) {
     dlg_set_text(d, SPARK_ITEM(STR_13), "");
@@ -102,11 +96,10 @@ static int on_remark_option(int d, void *, UF_STYLER_item_value_type_p_t) {
     remark_join(remark, entry, joined, sizeof joined);
     if (strcmp(joined, remark) != 0) dlg_set_text(d, SPARK_ITEM(STR_13), joined);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_again_mach_option(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+static int on_again_mach_option(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 /* ---- editors of the option files ---- */
 
@@ -116,21 +109,17 @@ static void open_in_editor(const char *path) {
   ShellExecuteA(NULL, "open", "D:\\kx_conf\\exe\\notepad.exe", quoted, NULL, SW_SHOWNORMAL);
 }
 
-static int edit_spark_default_def(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int edit_spark_default_def(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   open_in_editor("D:\\kx_conf\\other_def\\spark_default.def");
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int edit_option_def_file(int d, void *, UF_STYLER_item_value_type_p_t cb) {
+int open_def_file_in_editor(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   static const char *const files[3] = {"D:\\kx_conf\\other_def\\material_lib.def",
                                        "D:\\kx_conf\\other_def\\remark_add_item.def",
                                        "D:\\kx_conf\\other_def\\technology_type.def"};
-  UF_initialize();
   int button = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_100));
   if (button >= 0 && button < 3) open_in_editor(files[button]);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -239,12 +228,10 @@ static void pick_other_electrodes(int dialog_id) {
   use_input_kl_size_c(dialog_id, NULL, NULL);
 }
 
-static int on_spark_layer_buttons(int d, void *, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
+static int on_spark_layer_buttons(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   int button = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_22));
   if (button == 0 || button == 1) step_layer(d, button == 0);
   else if (button == 2) pick_other_electrodes(d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -256,53 +243,38 @@ static void set_undo_mark(void) {
   g_spark.undo_mark = mark;
 }
 
-static int on_spark_dialog_construct(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_spark_dialog_construct(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   g_spark.just_opened = 1;
   g_spark.item_failures_at_open = MY_dlg_item_failures();
   init_spark_dialog(d, &g_spark.selection, 1);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_spark_dialog_destroy(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_spark_dialog_destroy(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   save_spark_dialog_state(d);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_spark_dialog_ok(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_spark_dialog_ok(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int written = write_spark_attr_set(d, &g_spark.selection);
-  UF_terminate();
   return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_spark_dialog_apply(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_spark_dialog_apply(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (write_spark_attr_set(d, &g_spark.selection)) set_undo_mark();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* Cancel takes back what the dialog's picks wrote since the opening or the
    last Apply; the preview lines go first, as they belong to no state. */
-static int on_spark_dialog_cancel(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+static int on_spark_dialog_cancel(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   delete_blank_box_lines();
   if (g_spark.have_undo_mark) UF_CALL(UF_UNDO_undo_to_mark(g_spark.undo_mark, NULL));
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-/* item, reason, routine */
-static UF_STYLER_callback_info_t spark_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_spark_dialog_construct},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_spark_dialog_destroy},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_spark_dialog_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_spark_dialog_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_spark_dialog_cancel},
+/* item | reason | step */
+static const MY_dialog_item kSparkItems[] = {
     {SPARK_ITEM(OPTION_1), UF_STYLER_ACTIVATE_CB, apply_spark_preset},
     {SPARK_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, edit_spark_default_def},
     {SPARK_ITEM(RADIO_2), UF_STYLER_VALUE_CHANGED_CB, on_default_set_radio},
@@ -312,7 +284,7 @@ static UF_STYLER_callback_info_t spark_callbacks[] = {
     {SPARK_ITEM(TOGGLE_9), UF_STYLER_VALUE_CHANGED_CB, on_add_inlay_toggle},
     {SPARK_ITEM(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, toggle_enables_string_cb},
     {SPARK_ITEM(OPTION_14), UF_STYLER_ACTIVATE_CB, on_again_mach_option},
-    {SPARK_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option},
+    {SPARK_ITEM(OPTION_18), UF_STYLER_ACTIVATE_CB, on_remark_option_pick},
     {SPARK_ITEM(BLO_22), UF_STYLER_ACTIVATE_CB, on_spark_layer_buttons},
     {SPARK_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, use_input_kl_size_c},
     {SPARK_ITEM(TOGGLE_36), UF_STYLER_VALUE_CHANGED_CB, kl_lwh_extra_add_cb},
@@ -327,8 +299,7 @@ static UF_STYLER_callback_info_t spark_callbacks[] = {
     {SPARK_ITEM(TOGGLE_62), UF_STYLER_VALUE_CHANGED_CB, on_count_colour_toggle},
     {SPARK_ITEM(TOGGLE_68), UF_STYLER_VALUE_CHANGED_CB, on_material_colour_toggle},
     {SPARK_ITEM(ACTION_36), UF_STYLER_ACTIVATE_CB, on_edm_area_action},
-    {SPARK_ITEM(BLO_100), UF_STYLER_ACTIVATE_CB, edit_option_def_file},
-    {NULL, 0, NULL},
+    {SPARK_ITEM(BLO_100), UF_STYLER_ACTIVATE_CB, open_def_file_in_editor},
 };
 
 const spark_edition kWorkflowSparkEdition = {"空的", 0, 0, 0};
@@ -351,14 +322,19 @@ void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *
   }
   if (edition->highlight_electrodes) highlight_selection(1);
   set_undo_mark();
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_DIALOG_FILE, spark_callbacks, 30, &g_spark.selection, &response);
-  if (rc != 0) {
-    char message[133] = "";
-    UF_get_fail_message(rc, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  /* The dialog's record is the module's (save_spark_dialog_state): the
+     runner only brackets the steps. */
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, SPARK_SOURCE, SPARK_DIALOG_FILE, NULL, NULL, NULL);
+  dialog.open = on_spark_dialog_construct;
+  dialog.apply = on_spark_dialog_apply;
+  dialog.ok = on_spark_dialog_ok;
+  dialog.cancel = on_spark_dialog_cancel;
+  dialog.close = on_spark_dialog_destroy;
+  dialog.items = kSparkItems;
+  dialog.item_count = (int)(sizeof kSparkItems / sizeof kSparkItems[0]);
+  dialog.user = &g_spark.selection;
+  MY_dialog_run(&dialog);
   highlight_selection(0);
   if (g_spark.selection.owned) UF_free(g_spark.selection.solid_p);
   g_spark.selection.solid_p = NULL;
@@ -367,15 +343,7 @@ void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *
   g_spark.edition = &kWorkflowSparkEdition;
 }
 
-/* ---- the dialog's routines under the names other commands call them by ---- */
-
-int on_remark_option_pick(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return on_remark_option(dialog_id, client_data, cb);
-}
-
-int open_def_file_in_editor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return edit_option_def_file(dialog_id, client_data, cb);
-}
+/* ---- for other commands ---- */
 
 void set_solid_list_highlight(const spark_selection *selection, int on) {
   for (int i = 0; i < selection->solid_count; i++) UF_DISP_set_highlight(selection->solid_p[i], on);

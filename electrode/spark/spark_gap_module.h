@@ -9,6 +9,9 @@
 #include "uf_defs.h"
 #include "uf_styler.h"
 
+/* The frame's dialog record (dialog_runner.h): the dialog's steps take it. */
+typedef struct MY_dialog MY_dialog;
+
 /* What a command changes in the spark-gap dialog; the workflow's edition is
    kWorkflowSparkEdition. */
 typedef struct spark_edition {
@@ -89,23 +92,23 @@ int read_spark_default_set(int set, spark_default_set *out);
 /* Sensitivity followers: TOGGLE_3 (REAL_2, INT_4), TOGGLE_7 (REAL_4, INT_6),
    TOGGLE_13 (REAL_3, INT_5), TOGGLE_9 (STR_10), TOGGLE_11 (STR_12),
    TOGGLE_63 (REAL_64, REAL_65). */
-int on_require_rough_toggle(int, void *, UF_STYLER_item_value_type_p_t);
-int on_require_middle_toggle(int, void *, UF_STYLER_item_value_type_p_t);
-int on_require_finish_toggle(int, void *, UF_STYLER_item_value_type_p_t);
-int on_add_inlay_toggle(int, void *, UF_STYLER_item_value_type_p_t);
-int toggle_enables_string_cb(int, void *, UF_STYLER_item_value_type_p_t);
-int on_plus_minus_tol_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_require_rough_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int on_require_middle_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int on_require_finish_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int on_add_inlay_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int toggle_enables_string_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int on_plus_minus_tol_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* Colour by count (TOGGLE_62: CTOL_64, CTOL_66) and by material (TOGGLE_68:
    CTOL_70, CTOL_72) exclude each other; TOGGLE_79 is sensitive with either. */
-int on_count_colour_toggle(int, void *, UF_STYLER_item_value_type_p_t);
-int on_material_colour_toggle(int, void *, UF_STYLER_item_value_type_p_t);
+int on_count_colour_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int on_material_colour_toggle(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 
 /* presets and menus */
 /* OPTION_1 (a preset of spark_default.def) and RADIO_2 (default set N of
    config.def) fill the gaps, counts and stage toggles; a malformed preset
    shows its message and changes nothing. */
-int apply_spark_preset(int, void *, UF_STYLER_item_value_type_p_t);
-int on_default_set_radio(int, void *, UF_STYLER_item_value_type_p_t);
+int apply_spark_preset(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int on_default_set_radio(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* The machining, template, model and later option menus ("空的" first),
    each set to the electrodes' common value, else (first opening) the kept
    index. */
@@ -125,7 +128,7 @@ void set_solid_faces_color(tag_t solid, int colour);
 /* EDM area */
 /* ACTION_36: REAL_35 becomes the area of the first electrode's faces of the
    CTOL_37 colour (projected with TOGGLE_40), 0 when none. */
-int on_edm_area_action(int, void *, UF_STYLER_item_value_type_p_t);
+int on_edm_area_action(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* The face's area in square millimetres through a sheet copy (deleted);
    0 and area 0 when it is not above 0. */
 int ask_face_area_by_sheet(tag_t face, double *area);
@@ -140,10 +143,10 @@ void save_spark_dialog_state(int dialog_id);
 
 /* ---- the module's routines under the names other commands call them by ---- */
 /* OPTION_18: entry 0 empties STR_13, another entry is appended to it once. */
-int on_remark_option_pick(int, void *, UF_STYLER_item_value_type_p_t);
+int on_remark_option_pick(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* BLO_100: buttons 0..2 open the material, remark and technology lists in
    the configured editor. */
-int open_def_file_in_editor(int, void *, UF_STYLER_item_value_type_p_t);
+int open_def_file_in_editor(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* Highlights (on 1) or unhighlights every body of the selection. */
 void set_solid_list_highlight(const spark_selection *selection, int on);
 /* The shown solid bodies of the work layer without mould inserts (IS_MR), in
@@ -158,7 +161,7 @@ int set_wcs_by_base_dir(int direction_code);
 /* BLO_47 buttons 0..7: pick and record an axis face (+X, +Y, +Z, -Z, the
    cylinder faces), clear (6) or show (7) the marks; the marks are written
    on the faces at once. */
-int set_zx_axis_c(int, void *, UF_STYLER_item_value_type_p_t);
+int set_zx_axis_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* The markers of the recorded axis faces, written by OK and Apply in the
    editions that record at pick time: with an axis face, every electrode of
    the selection loses its old axis markers, then the faces and the body of
@@ -191,9 +194,9 @@ void delete_blank_box_lines(void);
 /* TOGGLE_24: the blank size measured (the direction found first) or its
    lines taken away. TOGGLE_36: the extras sensitive, then measured again.
    Other extras: measured again. */
-int use_input_kl_size_c(int, void *, UF_STYLER_item_value_type_p_t);
-int kl_lwh_extra_add_cb(int, void *, UF_STYLER_item_value_type_p_t);
-int recompute_blank_size_cb(int, void *, UF_STYLER_item_value_type_p_t);
+int use_input_kl_size_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int kl_lwh_extra_add_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+int recompute_blank_size_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* Forgets the measured box (its lines stay until delete_blank_box_lines). */
 void clear_blank_state(void);
 

@@ -242,8 +242,7 @@ static void follow_wanted_toggles(int d) {
   on_require_finish_toggle(d, NULL, NULL);
 }
 
-int apply_spark_preset(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int apply_spark_preset(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char entry[SPARK_TEXT_SIZE], bad[SPARK_TEXT_SIZE] = "";
   if (dlg_ask_option_text(d, SPARK_ITEM(OPTION_1), entry, sizeof entry) > 0) {
     spark_preset p;
@@ -281,7 +280,6 @@ int apply_spark_preset(int d, void *, UF_STYLER_item_value_type_p_t) {
       follow_wanted_toggles(d);
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -308,8 +306,7 @@ int read_spark_default_set(int set, spark_default_set *out) {
   return 1;
 }
 
-int on_default_set_radio(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_initialize();
+int on_default_set_radio(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   spark_default_set set;
   if (read_spark_default_set(dlg_ask_int(d, SPARK_ITEM(RADIO_2)) + 1, &set)) {
     static const char *const gap_item[3] = {SPARK_ITEM(REAL_2), SPARK_ITEM(REAL_4), SPARK_ITEM(REAL_3)};
@@ -322,6 +319,5 @@ int on_default_set_radio(int d, void *, UF_STYLER_item_value_type_p_t) {
     }
     follow_wanted_toggles(d);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }

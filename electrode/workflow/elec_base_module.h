@@ -12,6 +12,7 @@
 #include <stddef.h>
 
 #include "def_rows.h"
+#include "dialog_runner.h"
 #include "my_func.h"
 #include "plinth_records.h"
 #include "sinker_plinth_setup_dlg_kx_items.h"
@@ -259,9 +260,9 @@ typedef struct elec_base_params {
   /* The edition of the spark-gap dialog opened after OK (TOGGLE_19). */
   const struct spark_edition *spark_edition;
   /* Run after TOGGLE_16 or REAL_14 made the extrusions again: the command's
-     own level labels and preview (client data: the module record). Null:
+     own level labels and preview (the dialog's user data: the module record). Null:
      the block base's (update_base_axis_level, then update_base_preview). */
-  void (*after_extrusions)(int dialog_id, void *client_data);
+  void (*after_extrusions)(int dialog_id, MY_dialog *dialog);
   /* The base on the work coordinate system as the user set it: the WCS is
      neither turned nor changed, the pick box, positions and checks are in
      WCS coordinates, the base grows along WCS +Z and is marked with the _WCS
@@ -269,11 +270,11 @@ typedef struct elec_base_params {
      radius, two-angle, engraving or interference-distance items, and
      TOGGLE_29 draws the diagonal line. */
   int on_work_frame;
-  /* The dialog file and its callback table (NULL: the base dialog's), and
+  /* The dialog file and its item steps (NULL: the base dialog's), and
      the record table over the state (NULL: plinth_state_record). */
   const char *dialog_file;
-  UF_STYLER_callback_info_t *callbacks;
-  int callback_count;
+  const MY_dialog_item *items;
+  int item_count;
   void (*state_record)(plinth_dialog_state *state, struct MY_dlg_record *rec);
 } elec_base_params;
 
@@ -295,7 +296,7 @@ typedef struct base_clearance_memo {
 /* One run of the base module: what the step picked and measured, the
    dialog's record and run values, the preview's objects and the extrusions.
    The command owns it for the dialog's life and passes it as the dialog's
-   client data. */
+   user data (a command's own run record starts with it). */
 typedef struct elec_base_module {
   const elec_base_params *params;
   plinth_pick_box box;                  /* direction and box of the picked faces */
@@ -358,39 +359,42 @@ void mark_wcs_base_faces(elec_base_module *m, tag_t body);
    Z for the total-height label, when config.def asks for it. */
 void calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count);
 
-/* The base dialog's callbacks (client data: the module record). */
-extern UF_STYLER_callback_info_t g_plinth_callbacks[];
-#define WF_PLINTH_CALLBACK_COUNT 47
+/* The module record of a base dialog: its user data. */
+static inline elec_base_module *elec_base_of(MY_dialog *dialog) { return (elec_base_module *)dialog->user; }
 
-/* The dialog's routines by name, for commands that build a callback table of
-   their own; each takes the module record as client data. Constructor: the
-   remembered record (or the configured defaults), start size, proposed name,
-   items and first preview. Destructor: the items into the record and its
-   file, once the constructor set them. OK: the name rules, size checks and
-   final build; Back and Cancel delete the preview (Cancel also puts back the
-   remembered name). */
-int elec_base_dlg_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int elec_base_dlg_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int elec_base_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_base_dlg_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_base_dlg_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+/* The base dialog's item steps. */
+extern const MY_dialog_item g_plinth_items[];
+extern const int g_plinth_item_count;
+
+/* The dialog's steps by name, for commands that build a dialog of their
+   own; each takes the module record as the dialog's user data. Constructor
+   (the open step): the remembered record (or the configured defaults), start
+   size, proposed name, items and first preview. Destructor (the close step):
+   the items into the record and its file, once the constructor set them.
+   OK: the name rules, size checks and final build; Back and Cancel delete
+   the preview (Cancel also puts back the remembered name). */
+int elec_base_dlg_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int elec_base_dlg_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int elec_base_ok_cb(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_base_dlg_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_base_dlg_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* REAL_0..REAL_2, REAL_5: the total-height label, then the preview.
    REAL_6, REAL_9: the position, then the preview. */
-int on_base_level_or_height_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_base_offset_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_level_or_height_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_base_offset_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* ACTION_2: STR_0 becomes the display part's short name. */
-int on_part_name_action(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_part_name_action(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* Sensitivity followers: TOGGLE_27 or TOGGLE_29 (CTOL_30, then the preview), TOGGLE_44
    (CTOL_40, TOGGLE_53), TOGGLE_46 (CTOL_44), TOGGLE_42 (TOGGLE_45),
    TOGGLE_43 (TOGGLE_47), TOGGLE_17 (INT_18, TOGGLE_20, TOGGLE_21). */
-int on_diag_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_diag_line_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_base_colour_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_edm_face_colour_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_side_kz_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_top_kz_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_elec_save_layer_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* TOGGLE_22: on fills OPTION_21 with the remembered index, off remembers it. */
-int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_cam_template_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* OPTION_21 gets "空的" and the CAM template titles (listed once per run into
    the record), then the wanted index when the menu has it. */
 void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wanted);
@@ -426,10 +430,10 @@ int update_base_axis_level(elec_base_module *m, int dialog_id);
 void update_base_height_label(elec_base_module *m, int dialog_id);
 /* TOGGLE_36 and REAL_37: sizes from the pick box and the margin, on the grid
    when on, then the preview. */
-int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_base_size_grid_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* REAL_31: sizes and centre from the new margin, then the preview. */
-int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
-int on_base_margin_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_side_allowance_entered(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
+int on_base_margin_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* The level item from the extrusion tops (update_base_axis_level). */
 int update_base_level_from_extrusions(elec_base_module *m, int dialog_id);
 
@@ -440,10 +444,10 @@ int update_base_level_from_extrusions(elec_base_module *m, int dialog_id);
 int plinth_value_checks(elec_base_module *m, int dialog_id, int store_in_state);
 /* The size checks, then a new preview base and its offsets (when TOGGLE_15
    or TOGGLE_18 changed, the position first). */
-int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int update_base_preview(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* TOGGLE_16 and REAL_14: the extrusions of the picked faces made again (or
    taken away), then the level and the preview. */
-int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb);
+int on_add_extrude_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb);
 /* Highlights the undercut faces of the picked faces' bodies. Asking: 1 when
    none or the user says yes; warning: shows and gives 1. */
 int check_dk_fac(elec_base_module *m, double tol_degrees, int asking);

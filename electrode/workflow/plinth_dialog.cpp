@@ -87,14 +87,12 @@ static void propose_elec_name(const elec_base_module *m, int dialog_id) {
   wf_set_string(dialog_id, BASE_ITEM(STR_0), shown);
 }
 
-static int use_part_name_as_elec_name(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+int on_part_name_action(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
-  UF_initialize();
   char name[FRAME_PATH_BUFSIZE];
   MY_ask_display_part_short_name(name);
   wf_set_string(dialog_id, BASE_ITEM(STR_0), name);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -149,14 +147,12 @@ void fill_cam_template_option_menu(elec_base_module *m, int dialog_id, int wante
   if (wanted >= 0 && wanted < entries) wf_set_int(dialog_id, BASE_ITEM(OPTION_21), wanted);
 }
 
-int on_cam_template_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_cam_template_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   if (m->menu_index == -1) m->menu_index = m->state.list_cam_template_item;
   if (wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_22))) fill_cam_template_option_menu(m, dialog_id, m->menu_index);
   else m->menu_index = wf_ask_int(dialog_id, BASE_ITEM(OPTION_21));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -177,93 +173,80 @@ static void chosen_cam_scheme(int dialog_id, char *out, size_t size) {
 /* ---- sensitivity callbacks ---- */
 
 static int sensitive_as(int dialog_id, const char *toggle, const char *const *items, int count) {
-  UF_initialize();
   int on = wf_ask_int(dialog_id, toggle);
   for (int i = 0; i < count; ++i) wf_set_sensitive(dialog_id, items[i], on);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int on_elec_save_layer_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+int on_elec_save_layer_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
   static const char *const items[] = {BASE_ITEM(INT_18), BASE_ITEM(TOGGLE_20), BASE_ITEM(TOGGLE_21)};
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_17), items, 3);
 }
 
-static int on_corner_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_diag_line_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   static const char *const items[] = {BASE_ITEM(CTOL_30)};
-  const elec_base_module *m = (const elec_base_module *)client_data;
+  const elec_base_module *m = elec_base_of(dialog);
   sensitive_as(dialog_id, m->params->on_work_frame ? PLINTH_ON_WORKFRAME_TOGGLE_29 : BASE_ITEM(TOGGLE_27), items, 1);
-  return update_base_preview(dialog_id, client_data, cb);
+  return update_base_preview(dialog_id, dialog, cb);
 }
 
-static int on_big_radius_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+static int on_big_radius_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   static const char *const items[] = {BASE_ITEM(TOGGLE_25), BASE_ITEM(REAL_20)};
   sensitive_as(dialog_id, BASE_ITEM(TOGGLE_24), items, 2);
-  return update_base_preview(dialog_id, client_data, cb);
+  return update_base_preview(dialog_id, dialog, cb);
 }
 
-int on_base_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+int on_base_colour_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
   static const char *const items[] = {BASE_ITEM(CTOL_40), BASE_ITEM(TOGGLE_53)};
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_44), items, 2);
 }
 
-int on_edm_face_colour_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+int on_edm_face_colour_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
   static const char *const items[] = {BASE_ITEM(CTOL_44)};
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_46), items, 1);
 }
 
-static int on_base_interference_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_base_interference_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
   static const char *const items[] = {BASE_ITEM(REAL_66), BASE_ITEM(REAL_67)};
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_48), items, 2);
 }
 
-int on_side_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+int on_side_kz_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
   static const char *const items[] = {BASE_ITEM(TOGGLE_45)};
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_42), items, 1);
 }
 
-int on_top_kz_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+int on_top_kz_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  (void)dialog;
   (void)cb;
   static const char *const items[] = {BASE_ITEM(TOGGLE_47)};
   return sensitive_as(dialog_id, BASE_ITEM(TOGGLE_43), items, 1);
 }
 
-static int on_two_angle_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+static int on_two_angle_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   static const char *const items[] = {BASE_ITEM(REAL_27), BASE_ITEM(REAL_29), BASE_ITEM(REAL_30), BASE_ITEM(TOGGLE_32)};
   sensitive_as(dialog_id, BASE_ITEM(TOGGLE_26), items, 4);
-  return update_base_preview(dialog_id, client_data, cb);
+  return update_base_preview(dialog_id, dialog, cb);
 }
 
-static int nothing_to_do(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_CONTINUE_DIALOG;
+int on_base_level_or_height_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  update_base_height_label(elec_base_of(dialog), dialog_id);
+  return update_base_preview(dialog_id, dialog, cb);
 }
 
-static int height_label_then_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  update_base_height_label((elec_base_module *)client_data, dialog_id);
-  UF_terminate();
-  return update_base_preview(dialog_id, client_data, cb);
-}
-
-static int size_labels_then_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  update_base_size_labels((elec_base_module *)client_data, dialog_id);
-  UF_terminate();
-  return update_base_preview(dialog_id, client_data, cb);
+int on_base_offset_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  update_base_size_labels(elec_base_of(dialog), dialog_id);
+  return update_base_preview(dialog_id, dialog, cb);
 }
 
 /* ---- constructor ---- */
@@ -309,16 +292,14 @@ static void set_items_from_state(elec_base_module *m, int dialog_id, double leng
   wf_set_sensitive(dialog_id, BASE_ITEM(REAL_20), s->base_add_big_radius);
 }
 
-static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+int elec_base_dlg_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  elec_base_module *m = elec_base_of(dialog);
   /* Until set_items_from_state has run, the dialog holds nothing worth
      remembering: a stop before it leaves the state file alone. */
   if (m->params->state_record != NULL) m->params->state_record(&m->state, &m->record);
   else plinth_state_record(&m->state, &m->record);
   if (!MY_lang_block_read(&s_dialog_block) || !load_plinth_state(m)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   copy_name(m->remembered_name, sizeof m->remembered_name, m->state.elec_name);
   plinth_run_values_seed(&m->run, &m->state);
@@ -327,8 +308,7 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
   m->side_allowance_y = m->state.single_add_number_y;
   double length = 0, width = 0;
   if (!plinth_start_size(m, dialog_id, &length, &width)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   propose_elec_name(m, dialog_id);
   set_items_from_state(m, dialog_id, length, width);
@@ -339,17 +319,16 @@ static int plinth_dialog_constructor(int dialog_id, void *client_data, UF_STYLER
   if (m->state.dk_face_warning) check_dk_fac(m, m->state.dk_face_tol, 0);
   UF_UI_set_prompt("设置电极基准台的大小, 位置和选项, 按确定建立基准台");
   if (!m->params->on_work_frame) {
-    on_side_kz_toggle(dialog_id, client_data, cb);
-    on_top_kz_toggle(dialog_id, client_data, cb);
-    on_base_interference_toggle(dialog_id, client_data, cb);
+    on_side_kz_toggle(dialog_id, dialog, cb);
+    on_top_kz_toggle(dialog_id, dialog, cb);
+    on_base_interference_toggle(dialog_id, dialog, cb);
   }
-  on_elec_save_layer_toggle(dialog_id, client_data, cb);
-  on_base_colour_toggle(dialog_id, client_data, cb);
-  on_edm_face_colour_toggle(dialog_id, client_data, cb);
+  on_elec_save_layer_toggle(dialog_id, dialog, cb);
+  on_base_colour_toggle(dialog_id, dialog, cb);
+  on_edm_face_colour_toggle(dialog_id, dialog, cb);
   update_base_height_label(m, dialog_id);
-  if (m->state.add_extrude) on_add_extrude_toggle(dialog_id, client_data, cb);
-  else update_base_preview(dialog_id, client_data, cb);
-  UF_terminate();
+  if (m->state.add_extrude) on_add_extrude_toggle(dialog_id, dialog, cb);
+  else update_base_preview(dialog_id, dialog, cb);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -425,19 +404,14 @@ void add_layer_to_category(const char *name, int layer) {
 
 static int refuse(const char *text) {
   uc1601(text, 1);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_without_ok(void) {
-  UF_terminate();
-  return UF_UI_CB_EXIT_DIALOG;
-}
+static int close_without_ok(void) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int elec_base_ok_cb(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   plinth_dialog_state *s = &m->state;
   /* Every stored item into the record at once, through its table. */
   if (!MY_dlg_record_from_dialog(dialog_id, &m->record)) return close_without_ok();
@@ -465,13 +439,11 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
     int accepted = same_name_bodies_accepted(name);
     if (accepted < 0) return close_without_ok();
     if (accepted == 0) {
-      UF_terminate();
-      return UF_UI_CB_CONTINUE_DIALOG;
+          return UF_UI_CB_CONTINUE_DIALOG;
     }
   }
   if (!plinth_value_checks(m, dialog_id, 1)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   m->run.chamfer_corner = s->chamfer_corner;
   m->run.unite_mode = s->unite_mode;
@@ -504,8 +476,7 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
   }
   m->run.elec_save_layer_off = s->elec_save_layer_off;
   if (s->dk_face_warning && !check_dk_fac(m, s->dk_face_tol, 1)) {
-    UF_terminate();
-    return UF_UI_CB_CONTINUE_DIALOG;
+      return UF_UI_CB_CONTINUE_DIALOG;
   }
   double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3)), width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
   if (!create_bas(m, dialog_id, x, y, z, length, width)) return close_without_ok();
@@ -528,7 +499,6 @@ static int plinth_dialog_ok(int dialog_id, void *client_data, UF_STYLER_item_val
     delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
   }
   m->run.ok_done = 1;
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -540,30 +510,25 @@ static void delete_preview_objects(elec_base_module *m) {
   if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
 }
 
-static int plinth_dialog_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_base_dlg_back(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   delete_preview_objects(m);
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int plinth_dialog_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_base_dlg_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   delete_preview_objects(m);
   wf_set_string(dialog_id, BASE_ITEM(STR_0), m->remembered_name);
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int plinth_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int elec_base_dlg_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   /* Nothing is read or written when the constructor never filled the items. */
   if (MY_dlg_record_from_dialog(dialog_id, &m->record)) {
     if (m->state.use_elec_save_layer && m->state.elec_save_layer_auto_add_1 && m->run.ok_done &&
@@ -573,26 +538,20 @@ static int plinth_dialog_destructor(int dialog_id, void *client_data, UF_STYLER_
   }
   MY_dlg_record_forget(&m->record);
   free_cam_schemes(&m->schemes);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-UF_STYLER_callback_info_t g_plinth_callbacks[WF_PLINTH_CALLBACK_COUNT] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, plinth_dialog_constructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, plinth_dialog_destructor},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, plinth_dialog_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, plinth_dialog_back},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, plinth_dialog_cancel},
-    {BASE_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, use_part_name_as_elec_name},
-    {BASE_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {BASE_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {BASE_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
-    {BASE_ITEM(REAL_6), UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
-    {BASE_ITEM(REAL_9), UF_STYLER_ACTIVATE_CB, size_labels_then_preview},
+/* item | reason | step */
+const MY_dialog_item g_plinth_items[] = {
+    {BASE_ITEM(ACTION_2), UF_STYLER_ACTIVATE_CB, on_part_name_action},
+    {BASE_ITEM(REAL_0), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
+    {BASE_ITEM(REAL_1), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
+    {BASE_ITEM(REAL_2), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
+    {BASE_ITEM(REAL_6), UF_STYLER_ACTIVATE_CB, on_base_offset_change},
+    {BASE_ITEM(REAL_9), UF_STYLER_ACTIVATE_CB, on_base_offset_change},
     {BASE_ITEM(REAL_3), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {BASE_ITEM(REAL_4), UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {BASE_ITEM(REAL_5), UF_STYLER_ACTIVATE_CB, height_label_then_preview},
+    {BASE_ITEM(REAL_5), UF_STYLER_ACTIVATE_CB, on_base_level_or_height_change},
     {BASE_ITEM(TOGGLE_16), UF_STYLER_VALUE_CHANGED_CB, on_add_extrude_toggle},
     {BASE_ITEM(REAL_14), UF_STYLER_ACTIVATE_CB, on_add_extrude_toggle},
     {BASE_ITEM(REAL_7), UF_STYLER_ACTIVATE_CB, update_base_preview},
@@ -601,11 +560,10 @@ UF_STYLER_callback_info_t g_plinth_callbacks[WF_PLINTH_CALLBACK_COUNT] = {
     {BASE_ITEM(TOGGLE_17), UF_STYLER_VALUE_CHANGED_CB, on_elec_save_layer_toggle},
     {BASE_ITEM(TOGGLE_15), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
     {BASE_ITEM(TOGGLE_18), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
-    {BASE_ITEM(TOGGLE_27), UF_STYLER_VALUE_CHANGED_CB, on_corner_line_toggle},
+    {BASE_ITEM(TOGGLE_27), UF_STYLER_VALUE_CHANGED_CB, on_diag_line_toggle},
     {BASE_ITEM(ACTION_17), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {BASE_ITEM(SCALE_INT_13), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
     {BASE_ITEM(REAL_31), UF_STYLER_ACTIVATE_CB, on_side_allowance_entered},
-    {BASE_ITEM(REAL_32), UF_STYLER_ACTIVATE_CB, nothing_to_do},
     {BASE_ITEM(TOGGLE_24), UF_STYLER_VALUE_CHANGED_CB, on_big_radius_toggle},
     {BASE_ITEM(REAL_20), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {BASE_ITEM(TOGGLE_25), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
@@ -625,43 +583,5 @@ UF_STYLER_callback_info_t g_plinth_callbacks[WF_PLINTH_CALLBACK_COUNT] = {
     {BASE_ITEM(REAL_30), UF_STYLER_ACTIVATE_CB, update_base_preview},
     {BASE_ITEM(TOGGLE_32), UF_STYLER_VALUE_CHANGED_CB, update_base_preview},
     {BASE_ITEM(ACTION_69), UF_STYLER_ACTIVATE_CB, update_base_preview},
-    {NULL, 0, NULL},
 };
-
-/* ---- the dialog's routines under the names other commands call them by ---- */
-
-int elec_base_dlg_constructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_constructor(dialog_id, client_data, cb);
-}
-
-int elec_base_dlg_destructor(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_destructor(dialog_id, client_data, cb);
-}
-
-int elec_base_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_ok(dialog_id, client_data, cb);
-}
-
-int on_base_dlg_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_back(dialog_id, client_data, cb);
-}
-
-int on_base_dlg_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return plinth_dialog_cancel(dialog_id, client_data, cb);
-}
-
-int on_part_name_action(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return use_part_name_as_elec_name(dialog_id, client_data, cb);
-}
-
-int on_diag_line_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return on_corner_line_toggle(dialog_id, client_data, cb);
-}
-
-int on_base_level_or_height_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return height_label_then_preview(dialog_id, client_data, cb);
-}
-
-int on_base_offset_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return size_labels_then_preview(dialog_id, client_data, cb);
-}
+const int g_plinth_item_count = (int)(sizeof g_plinth_items / sizeof g_plinth_items[0]);

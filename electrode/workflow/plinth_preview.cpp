@@ -61,10 +61,9 @@ static void follow_position_options(elec_base_module *m, int dialog_id) {
   }
 }
 
-int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int update_base_preview(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   if (plinth_value_checks(m, dialog_id, 0)) {
     m->run.chamfer_corner = wf_ask_int(dialog_id, BASE_ITEM(RADIO_9));
     /* The work-frame dialog measures in the WCS throughout: no TOGGLE_15. */
@@ -78,7 +77,6 @@ int update_base_preview(int dialog_id, void *client_data, UF_STYLER_item_value_t
     double length = wf_ask_real(dialog_id, BASE_ITEM(REAL_3)), width = wf_ask_real(dialog_id, BASE_ITEM(REAL_4));
     if (create_bas(m, dialog_id, x, y, z, length, width)) create_append_offse(m);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -96,21 +94,19 @@ static void remove_face_extrusions(elec_base_module *m) {
   m->extrude_top_count = 0;
 }
 
-int on_add_extrude_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+int on_add_extrude_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  elec_base_module *m = elec_base_of(dialog);
   int on = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_16));
   wf_set_sensitive(dialog_id, BASE_ITEM(REAL_14), on);
   double distance = wf_ask_real(dialog_id, BASE_ITEM(REAL_14));
   remove_face_extrusions(m);
   if (on) add_face_extrusions(m, m->static_sel_face_p, m->sel_face_count, distance);
   if (m->params->after_extrusions != NULL) {
-    m->params->after_extrusions(dialog_id, client_data);
+    m->params->after_extrusions(dialog_id, dialog);
   } else {
     update_base_axis_level(m, dialog_id);
-    update_base_preview(dialog_id, client_data, cb);
+    update_base_preview(dialog_id, dialog, cb);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

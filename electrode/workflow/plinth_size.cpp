@@ -97,10 +97,9 @@ static int recomputed_size(const double min[3], const double max[3], int directi
   return !grid || round_base_size_to_grid_shown(length, width, margin);
 }
 
-int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_base_size_grid_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   const plinth_pick_box *box = &m->box;
   double allowance = m->params->grid_reads_margin ? wf_ask_real(dialog_id, BASE_ITEM(REAL_31)) : m->side_allowance;
   int grid = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_36));
@@ -110,9 +109,8 @@ int on_base_size_grid_toggle(int dialog_id, void *client_data, UF_STYLER_item_va
   if (recomputed_size(box->min, box->max, box->direction, allowance, grid, margin, &length, &width)) {
     wf_set_real(dialog_id, BASE_ITEM(REAL_3), length);
     wf_set_real(dialog_id, BASE_ITEM(REAL_4), width);
-    update_base_preview(dialog_id, client_data, NULL);
+    update_base_preview(dialog_id, dialog, NULL);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -131,10 +129,9 @@ static void set_position_labels(int dialog_id, const double values[3], int only_
   }
 }
 
-int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+int on_side_allowance_entered(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  elec_base_module *m = (elec_base_module *)client_data;
+  elec_base_module *m = elec_base_of(dialog);
   const plinth_pick_box *box = &m->box;
   base_position_input in;
   memset(&in, 0, sizeof in);
@@ -156,9 +153,8 @@ int on_side_allowance_entered(int dialog_id, void *client_data, UF_STYLER_item_v
     if (base_position(&in, position, labels)) set_position_items(dialog_id, position);
     wf_set_real(dialog_id, BASE_ITEM(REAL_3), length);
     wf_set_real(dialog_id, BASE_ITEM(REAL_4), width);
-    update_base_preview(dialog_id, client_data, NULL);
+    update_base_preview(dialog_id, dialog, NULL);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -212,8 +208,8 @@ void update_base_height_label(elec_base_module *m, int dialog_id) {
   wf_set_label(dialog_id, BASE_ITEM(REAL_5), label);
 }
 
-int on_base_margin_change(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  return on_side_allowance_entered(dialog_id, client_data, cb);
+int on_base_margin_change(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  return on_side_allowance_entered(dialog_id, dialog, cb);
 }
 
 int update_base_level_from_extrusions(elec_base_module *m, int dialog_id) { return update_base_axis_level(m, dialog_id); }

@@ -183,17 +183,22 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     return 0;
   }
   m->run.ok_done = 0;
-  int response = 0;
-  const char *dialog = m->params->dialog_file != NULL ? m->params->dialog_file : BASE_DIALOG;
-  UF_STYLER_callback_info_t *callbacks = m->params->callbacks != NULL ? m->params->callbacks : g_plinth_callbacks;
-  int callback_count = m->params->callbacks != NULL ? m->params->callback_count : WF_PLINTH_CALLBACK_COUNT;
-  int code = UF_STYLER_create_dialog(dialog, callbacks, callback_count, m, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  /* The module keeps its own record (read by the constructor, written by
+     the destructor): the runner brackets the steps. */
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, m->params->dialog_file != NULL ? m->params->dialog_file : BASE_DIALOG,
+                 NULL, NULL, NULL);
+  dialog.open = elec_base_dlg_constructor;
+  dialog.ok = elec_base_ok_cb;
+  dialog.back = on_base_dlg_back;
+  dialog.cancel = on_base_dlg_cancel;
+  dialog.close = elec_base_dlg_destructor;
+  dialog.items = m->params->items != NULL ? m->params->items : g_plinth_items;
+  dialog.item_count = m->params->items != NULL ? m->params->item_count : g_plinth_item_count;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  dialog.user = m;
+  MY_dialog_run(&dialog);
+  int response = dialog.response;
   restore_wcs(wcs);
   if (m->run.ok_done && m->run.static_two_angle_base_body != NULL_TAG) {
     UF_CALL(UF_MODL_operations(m->run.base_tag, m->run.static_two_angle_base_body, UF_UNSIGNED));

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "call_report.h"
+#include "dialog_runner.h"
 #include "elecrecord.h"
 #include "kx_win.h"
 #include "multi_document_chooser.h"
@@ -93,9 +94,6 @@ static void list_rows(int d, const char *item, char rows[][256], int count) {
   MY_dlg_set_entries(SRC, d, item, ptrs, count);
 }
 
-static int exit_dlg_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int nothing_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
 /* ---- The post list dialog */
 
 static chosen_post_slot s_configured[PROG_POSTS_MAX];
@@ -104,11 +102,9 @@ static char s_rows[PROG_POSTS_MAX + POST_NAMES_MAX + 1][256];
 
 static void category_state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path(ED->category_state, 0, path); }
 
-static int category_constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int category_constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char unused[FRAME_TEXT_BUFSIZE], label[FRAME_TEXT_BUFSIZE];
   if (!text_of("CATEGORY_constructor_c_01:", unused) || !text_of("CATEGORY_constructor_c_02:", label)) {
-    UF_CALL(UF_terminate());
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   double use_dir = 1;
@@ -128,7 +124,6 @@ static int category_constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t)
     char key[64], value[FRAME_TEXT_BUFSIZE];
     snprintf(key, sizeof key, ED->category_key, i + 1);
     if (!read_config_value_char(key, value, ED->config_path)) {
-      UF_CALL(UF_terminate());
       return UF_UI_CB_CONTINUE_DIALOG;
     }
     char *point = strrchr(value, '.');
@@ -167,21 +162,17 @@ static int category_constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t)
   MY_dlg_set_entries(SRC, d, POST_CATEGORY_MULTI_LIST_0, ptrs, rows);
   for (int s : saved)
     if (s >= 0 && s < rows) choose_row(d, POST_CATEGORY_MULTI_LIST_0, s);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int category_keep(const char *key) {
   MY_show_catalogue_text(key, PROGSHEET_CATALOGUE);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int category_ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int category_ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char refused[FRAME_TEXT_BUFSIZE];
   if (!text_of("CATEGORY_ok_c_02:", refused)) {
-    UF_CALL(UF_terminate());
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   RUN->first_post[0] = '\0';
@@ -208,7 +199,6 @@ static int category_ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
     // A post's name becomes a folder of the NC files when several are
     // chosen: a name that could lead elsewhere is refused here.
     if (!prog_edition_name_safe(picked[i])) {
-      UF_CALL(UF_terminate());
       return UF_UI_CB_CONTINUE_DIALOG;
     }
     chosen_post_slot &slot = slots[filled++];
@@ -235,17 +225,8 @@ static int category_ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   char path[FRAME_PATH_BUFSIZE];
   category_state_path(path);
   if (!MY_write_dialog_state(path, bytes, sizeof bytes, "写默认值错误!")) kx_remove(path);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
-
-static UF_STYLER_callback_info_t kCategoryCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, category_constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, nothing_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, category_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
-    {NULL, 0, NULL},
-};
 
 /* ---- The program-sheet dialog's record, as a table of the edition's items */
 
@@ -448,8 +429,7 @@ void fill_mould_and_insert_numbers(int d) {
   UF_free(bodies);
 }
 
-static int constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   const bool elec = prog_edition_is_electrode();
   // The electrode editions share one dialog file: the hand-made one hides
   // what it lacks, the grouped one keeps the hand-made merge switch (which
@@ -465,7 +445,6 @@ static int constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
     char key[40];
     snprintf(key, sizeof key, "constructor_cb_%02d:", i + 1);
     if (!text_of(key, s_option_texts[i])) {
-      UF_CALL(UF_terminate());
       return UF_UI_CB_CONTINUE_DIALOG;
     }
   }
@@ -514,7 +493,6 @@ static int constructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   rule_feed(d);
   rule_sub_folder(d);
   rule_sheet_name(d);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -548,11 +526,9 @@ static void read_items(int d) {
   if (strstr(s->note_font, "Arial")) RUN->arial_font = 1;
 }
 
-static int ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char extra[FRAME_TEXT_BUFSIZE];
   if (!text_of("ok_cb_01:", s_option_texts[3]) || !text_of("ok_cb_02:", extra)) {
-    UF_CALL(UF_terminate());
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   int saved_layer = RUN->state.save_aix_layer;
@@ -560,11 +536,9 @@ static int ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   if (RUN->state.save_aix_layer < 1 || RUN->state.save_aix_layer > 256) {
     RUN->state.save_aix_layer = saved_layer;
     MY_show_message(s_option_texts[3]);
-    UF_CALL(UF_terminate());
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   if (g_edition.part_count > 0) {
-    UF_CALL(UF_terminate());
     return UF_UI_CB_EXIT_DIALOG;
   }
   int count = 0;
@@ -575,7 +549,6 @@ static int ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   if (take_count == 0) {
     UF_free(nodes);
     MY_show_message("你倘未选择一个程式名或程式组群,请选择程式名或程式组群!");
-    UF_CALL(UF_terminate());
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   UF_free(g_edition.nodes);
@@ -584,15 +557,12 @@ static int ok_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
   UF_free(nodes);
   if (!ok) {
     MY_show_message("分配内存失败, 可能是内存不够的原因!");
-    UF_CALL(UF_terminate());
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int destructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int destructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_record.filled) {
     int layer = RUN->state.save_aix_layer;
     read_items(d);
@@ -602,15 +572,12 @@ static int destructor_cb(int d, void *, UF_STYLER_item_value_type_p_t) {
     MY_dlg_record_write_file(path, &s_record, "写错误!");
   }
   sheet_forget_font_list();
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 #define RULE_CB(name, rule)                                               \
-  static int name(int d, void *, UF_STYLER_item_value_type_p_t) {         \
-    UF_CALL(UF_initialize());                                             \
+  static int name(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {    \
     rule(d);                                                              \
-    UF_CALL(UF_terminate());                                              \
     return UF_UI_CB_CONTINUE_DIALOG;                                      \
   }
 RULE_CB(toggle_axis_layer_cb, rule_axis_layer)
@@ -699,12 +666,8 @@ static void remove_part_files(int d) {
 }
 RULE_CB(remove_part_files_cb, remove_part_files)
 
-static UF_STYLER_callback_info_t kSheetCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, exit_dlg_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, exit_dlg_cb},
+/* item | reason | step */
+static const MY_dialog_item kSheetItems[] = {
     {"TOGGLE_3", UF_STYLER_VALUE_CHANGED_CB, toggle_axis_layer_cb},
     {"TOGGLE_16", UF_STYLER_VALUE_CHANGED_CB, toggle_sheet_name_cb},
     {"TOGGLE_11", UF_STYLER_VALUE_CHANGED_CB, toggle_sub_folder_cb},
@@ -717,28 +680,32 @@ static UF_STYLER_callback_info_t kSheetCallbacks[] = {
     {"ACTION_50", UF_STYLER_ACTIVATE_CB, reset_sheet_colors_cb},
     {"ACTION_14", UF_STYLER_ACTIVATE_CB, add_part_files_cb},
     {"ACTION_31", UF_STYLER_ACTIVATE_CB, remove_part_files_cb},
-    {NULL, 0, NULL},
 };
 
 /* ---- The dialogs in turn */
 
-static int run_dialog(const char *file, UF_STYLER_callback_info_t *callbacks, int count) {
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(file, callbacks, count, NULL, &response);
-  if (rc != 0) {
-    char message[133] = "";
-    UF_get_fail_message(rc, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-    return 0;
-  }
-  return response == UF_UI_DIALOG_OK;
+/* A dialog of the editions: the record is the command's (read by the
+   constructor, written by the destructor), the runner brackets the steps.
+   1 when it closed with OK. */
+static int run_dialog(const char *file, MY_dialog_step open, MY_dialog_step ok, MY_dialog_step close,
+                      const MY_dialog_item *items, int item_count) {
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, SRC, file, NULL, NULL, NULL);
+  dialog.open = open;
+  dialog.ok = ok;
+  dialog.close = close;
+  dialog.items = items;
+  dialog.item_count = item_count;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  return MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK;
 }
 
 int post_prog_dl(void) {
   build_record_table();
-  if (!run_dialog(POST_CATEGORY_DIALOG, kCategoryCallbacks, 4)) return 0;
-  if (!run_dialog(ED->sheet_dialog, kSheetCallbacks, 17)) return 0;
+  if (!run_dialog(POST_CATEGORY_DIALOG, category_constructor_cb, category_ok_cb, NULL, NULL, 0)) return 0;
+  if (!run_dialog(ED->sheet_dialog, constructor_cb, ok_cb, destructor_cb, kSheetItems,
+                  (int)(sizeof kSheetItems / sizeof kSheetItems[0])))
+    return 0;
   const prog_sheet_dialog_state *s = &RUN->state;
   if (!s->require_sel_nc_file_site || s->nc_file_follow_part_path) return 1;
   char prompt[FRAME_TEXT_BUFSIZE], title[FRAME_TEXT_BUFSIZE];

@@ -157,6 +157,33 @@ TEST_F(DialogRunner, WithoutAStoredRecordTheDefaultsStepFillsIt) {
   EXPECT_EQ(stored().margin, 7.5);
 }
 
+// A file too short for the record, or none: the zero defaults step clears
+// what an earlier dialog left in the record; a whole file is read as it is.
+TEST_F(DialogRunner, TheZeroDefaultsStepClearsTheRecordOnlyWithoutAWholeFile) {
+  store({36, 1, 2.5});
+  const std::string whole = state();
+  struct Case {
+    const char* what;
+    const std::string* file;  // nullptr: no file
+    double margin_shown;
+    int flag_shown;
+  };
+  const std::string short_file = whole.substr(0, 5);
+  for (const Case& c : {Case{"no file", nullptr, 0.0, 0}, Case{"short file", &short_file, 0.0, 0},
+                        Case{"whole file", &whole, 2.5, 1}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(conf_file("temp/runner.dat"));
+    if (c.file) kxtest::write_file(conf_file("temp/runner.dat"), *c.file);
+    g_probe = {40, 1, 7.5};  // left by an earlier dialog
+    g_record.filled = 0;
+    dialog.defaults = MY_dialog_zero_record;
+    dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+    run("ok\n");
+    EXPECT_EQ(what.margin_at_ok, c.margin_shown);
+    EXPECT_EQ(g_probe.flag, c.flag_shown);
+  }
+}
+
 TEST_F(DialogRunner, ADialogStoredOnOkKeepsItsFileWhenCancelled) {
   dialog.save_when = MY_DIALOG_SAVE_ON_OK;
   dialog.cancel = cancel_step;

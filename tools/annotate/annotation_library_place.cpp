@@ -678,12 +678,7 @@ static void run(void) {
   if (!restrict_nx_versio()) return;
   read_note_data_to_lis();
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = ANNOTATION_LIBRARY_PLACE_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, ANNOTATION_LIBRARY_PLACE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = note_library_defaults;
   dialog.open = open_note_library;
   dialog.ok = stay_open;

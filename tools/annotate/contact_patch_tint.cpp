@@ -235,12 +235,7 @@ static void run_contact_patch_tint(void) {
   }
   if (!restrict_nx_versio()) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = CONTACT_PATCH_TINT_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, CONTACT_PATCH_TINT_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = tint_defaults;
   dialog.open = open_tint_dialog;
   dialog.apply = keep_open;

@@ -491,12 +491,7 @@ static void run_coord_callout_label(void) {
   coord_label_run run;
   memset(&run, 0, sizeof run);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = COORD_CALLOUT_LABEL_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "wirte file err!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, COORD_CALLOUT_LABEL_DIALOG, &s_record, STATE_FILE, "wirte file err!");
   dialog.defaults = label_defaults;
   dialog.open = open_label_dialog;
   dialog.apply = apply_label_dialog;

@@ -534,12 +534,7 @@ static void run_slope_paint(void) {
     return;
   }
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = SLOPE_BAND_PAINT_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SLOPE_BAND_PAINT_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = slope_defaults;
   dialog.open = open_slope_dialog;
   dialog.apply = apply_slope;

@@ -887,12 +887,7 @@ static void run_command(void) {
   static hole_run run;
   memset(&run, 0, sizeof run);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = BORE_AXIS_MARKS_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BORE_AXIS_MARKS_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = hole_defaults;
   dialog.open = open_hole_dialog;
   dialog.apply = apply_marks;

@@ -911,12 +911,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_initialize() != 0) return;
   if (restrict_nx_versio()) {
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = CLEARANCE_RELIEF_BODY_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
-    dialog.save_fail_text = "写默认值错误!";
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, CLEARANCE_RELIEF_BODY_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
     dialog.defaults = relief_defaults;
     dialog.open = relief_dialog_constructor;
     dialog.apply = stay_open;

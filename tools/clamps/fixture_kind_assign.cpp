@@ -177,12 +177,7 @@ static void run_command(void) {
   kind_run run = {NULL, 0};
   if (!pick_electrodes(&run, s_texts[T_PROMPT])) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = FIXTURE_KIND_ASSIGN_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, FIXTURE_KIND_ASSIGN_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = kind_defaults;
   dialog.open = open_kind_dialog;
   dialog.apply = apply_kind;

@@ -1214,12 +1214,7 @@ static void run_command(void) {
     drop_electrodes_from_clearance(&run);
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.start_mark));
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = FIXTURE_LIBRARY_MOUNT_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
-    dialog.save_fail_text = SAVE_FAIL_TEXT;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, FIXTURE_LIBRARY_MOUNT_DIALOG, &s_record, STATE_FILE, SAVE_FAIL_TEXT);
     dialog.defaults = mount_defaults;
     dialog.open = open_mount_dialog;
     dialog.apply = apply_mount;

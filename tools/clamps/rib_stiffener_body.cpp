@@ -827,11 +827,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     s_preview_mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_preview_mark));
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = UF_CALL_SOURCE;
-    dialog.dialog_file = RIB_STIFFENER_BODY_DIALOG;
-    dialog.record = &s_record;
-    dialog.state_file = STATE_FILE;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_STIFFENER_BODY_DIALOG, &s_record, STATE_FILE, NULL);
     dialog.defaults = stiffener_defaults;
     dialog.open = stiffener_open;
     dialog.ok = stiffener_ok;

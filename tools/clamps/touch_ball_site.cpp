@@ -895,12 +895,7 @@ static void run_command(void) {
   fz_run run = {NULL, 0, NULL_TAG};
   if (!rebuild_visible(&run)) return;
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = TOUCH_BALL_SITE_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, TOUCH_BALL_SITE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = fz_defaults;
   dialog.open = open_fz_dialog;
   dialog.ok = ok_fz;

@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "balloon_tag_placer_dlg_items.h"
+#include "dialog_runner.h"
 #include "display.h"
 #include "my_func.h"
 #include "running_text.h"
@@ -201,31 +202,25 @@ static int advance_text(int dialog_id, const char *item) {
   return 1;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    memset(&s_state, 0, sizeof s_state);
-    s_state.color = 155;
-    s_state.arrow = 2;
-    strcpy(s_state.upper, "1");
-    s_state.symbol_size = 5.0;
-    s_state.text_size = 3.5;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  UF_CALL(UF_UI_set_prompt(CUE_TEXT));
-  return UF_UI_CB_CONTINUE_DIALOG;
+static void balloon_defaults(MY_dialog *) {
+  memset(&s_state, 0, sizeof s_state);
+  s_state.color = 155;
+  s_state.arrow = 2;
+  strcpy(s_state.upper, "1");
+  s_state.symbol_size = 5.0;
+  s_state.text_size = 3.5;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+static int show_balloon_cue(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_UI_set_prompt(CUE_TEXT));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ACTION_11: leader end (with a leader), then a position; every click
    leaves a symbol and advances the texts, until a pick is left. */
-static int place_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int place_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (!MY_lang_block_read(&s_block)) return UF_UI_CB_CONTINUE_DIALOG;
   /* the symbols of one placing can be undone together */
   UF_UNDO_mark_id_t mark = 0;
@@ -257,25 +252,20 @@ static int place_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {BALLOON_TAG_PLACER_ACTION_11, UF_STYLER_ACTIVATE_CB, place_cb},
 };
 
 static void run(void) {
   if (!restrict_nx_versio()) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BALLOON_TAG_PLACER_DIALOG, kCallbacks, 7, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BALLOON_TAG_PLACER_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = balloon_defaults;
+  dialog.open = show_balloon_cue;
+  dialog.items = kItems;
+  dialog.item_count = 1;
+  MY_dialog_run(&dialog);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -19,6 +19,7 @@
 #include <string.h>
 
 #include "body_clash_report_dlg_kx_items.h"
+#include "dialog_runner.h"
 #include "display.h"
 #include "my_func.h"
 #include "sheet_library.h"
@@ -299,7 +300,7 @@ static void check_group_interf_cb(int dialog_id) {
   say_if_clean(&run);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
 /* STR_2, INT_2 and INT_4 serve the layer mode, ACTION_7 the selection mode. */
 static void apply_sensitivity(int dialog_id, int by_layers) {
@@ -309,41 +310,37 @@ static void apply_sensitivity(int dialog_id, int by_layers) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, BODY_CLASH_REPORT_ACTION_7, !by_layers);
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    clash_state defaults = {1, 0, 1, 1, 1, 0, 1, "240"};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void clash_defaults(MY_dialog *) {
+  clash_state defaults = {1, 0, 1, 1, 1, 0, 1, "240"};
+  s_state = defaults;
+}
+
+/* After the record is in the dialog: the selection mode's toggle and the
+   sensitivities follow the layer mode. */
+static int open_clash_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, BODY_CLASH_REPORT_TOGGLE_7, !s_state.by_layers);
   apply_sensitivity(dialog_id, s_state.by_layers);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int ok_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   check_group_interf_cb(dialog_id);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int apply_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   check_group_interf_cb(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int layers_toggled_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int layers_toggled_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int by_layers = data->value.integer != 0;
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, BODY_CLASH_REPORT_TOGGLE_7, !by_layers);
   apply_sensitivity(dialog_id, by_layers);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int selection_toggled_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int selection_toggled_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int by_layers = data->value.integer == 0;
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, BODY_CLASH_REPORT_TOGGLE_1, by_layers);
   apply_sensitivity(dialog_id, by_layers);
@@ -352,7 +349,7 @@ static int selection_toggled_cb(int dialog_id, void *, UF_STYLER_item_value_type
 
 /* ACTION_7: the selection mode: two picks, every solid of the first
    against every solid of the second. */
-static int check_picks_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int check_picks_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   clash_run run;
   read_run_settings(dialog_id, &run);
   tag_t *inserts = NULL, *electrodes = NULL;
@@ -370,19 +367,10 @@ static int check_picks_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {BODY_CLASH_REPORT_TOGGLE_1, UF_STYLER_VALUE_CHANGED_CB, layers_toggled_cb},
     {BODY_CLASH_REPORT_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, selection_toggled_cb},
-    {BODY_CLASH_REPORT_CTOL_13, UF_STYLER_VALUE_CHANGED_CB, stay_cb},
     {BODY_CLASH_REPORT_ACTION_7, UF_STYLER_ACTIVATE_CB, check_picks_cb},
 };
 
@@ -391,9 +379,15 @@ static void run(void) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (!display_part_or_say(NO_PART_TEXT)) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BODY_CLASH_REPORT_DIALOG, kCallbacks, 9, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_CLASH_REPORT_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = clash_defaults;
+  dialog.open = open_clash_dialog;
+  dialog.apply = apply_cb;
+  dialog.ok = ok_cb;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  MY_dialog_run(&dialog);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -21,6 +21,7 @@
 #include <string.h>
 
 #include "body_extent_report_dlg_items.h"
+#include "dialog_runner.h"
 #include "display.h"
 #include "elec_base_module.h"
 #include "elecrecord.h"
@@ -624,32 +625,30 @@ static int axis_button(int button) {
   }
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int recompute_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (UF_CALL(UF_initialize()) != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int recompute_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   calc_bo(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    memset(&s_state, 0, sizeof s_state);
-    s_state.material = 1;
-    s_state.count = 1;
-    s_state.decimals = 2;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void extent_defaults(MY_dialog *) {
+  memset(&s_state, 0, sizeof s_state);
+  s_state.material = 1;
+  s_state.count = 1;
+  s_state.decimals = 2;
+}
+
+/* After the record is in the dialog: the materials and the first sizes. */
+static int open_extent_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (MY_lang_block_read(&s_block)) fill_materials(dialog_id);
   s_run.axes_changed = 1;
   calc_bo(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+/* Before the record is saved: the preview lines and materials go. */
+static int close_extent_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   delete_preview_lines();
   free_materials();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -657,7 +656,7 @@ static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
 
 /* OPTION_3: the unit price of the chosen material (the word after the
    entry's last blank names it) when it has one above 0. */
-static int material_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t data) {
+static int material_cb(int dialog_id, MY_dialog *client, UF_STYLER_item_value_type_p_t data) {
   char entry[FRAME_TEXT_BUFSIZE] = "";
   MY_dlg_entry_text(UF_CALL_SOURCE, dialog_id, ITEM(OPTION_3), data->value.integer, entry, sizeof entry);
   const char *blank = strrchr(entry, ' ');
@@ -671,14 +670,13 @@ static int material_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_
 }
 
 /* ACTION_4: the material library in the editor, the path as one argument. */
-static int editor_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+static int editor_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   ShellExecuteA(NULL, "open", EDITOR, "\"" MATERIAL_FILE "\"", NULL, SW_SHOWNORMAL);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* BLO_22: work layer down (0), up (1), or the solids picked again. */
-static int layer_or_repick_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t data) {
-  if (UF_CALL(UF_initialize()) != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int layer_or_repick_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data->value.integer;
   if (button == 0 || button == 1) {
     int work = 1;
@@ -697,29 +695,19 @@ static int layer_or_repick_cb(int dialog_id, void *client, UF_STYLER_item_value_
       UF_free(solids);
     }
   }
-  UF_CALL(UF_terminate());
-  (void)client;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int axes_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  if (UF_CALL(UF_initialize()) != 0) return UF_UI_CB_CONTINUE_DIALOG;
+static int axes_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   if (axis_button(data->value.integer)) {
     s_run.axes_changed = 1;
     calc_bo(dialog_id);
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {ITEM(RADIO_1), UF_STYLER_VALUE_CHANGED_CB, recompute_cb},
     {ITEM(OPTION_3), UF_STYLER_ACTIVATE_CB, material_cb},
     {ITEM(ACTION_4), UF_STYLER_ACTIVATE_CB, editor_cb},
@@ -753,9 +741,15 @@ static void run(void) {
     UF_free(solids);
     return;
   }
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BODY_EXTENT_REPORT_DIALOG, kCallbacks, 22, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_EXTENT_REPORT_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = extent_defaults;
+  dialog.open = open_extent_dialog;
+  dialog.close = close_extent_dialog;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
   UF_free(solids);
   free(s_run.entries);
   free(s_run.lines);

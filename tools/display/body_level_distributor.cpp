@@ -17,6 +17,7 @@
 #include <string.h>
 
 #include "body_level_distributor_dlg_items.h"
+#include "dialog_runner.h"
 #include "display.h"
 #include "display_limits.h"
 #include "elec_base_module.h"
@@ -478,7 +479,7 @@ static void assign_by_name_numbers(const solid_shape_group *groups) {
   report_name_number_layers(groups, layers, count);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
 static void apply_sensitivity(int dialog_id, int mode) {
   int sensitive = mode != LAYER_BY_NAME_NUMBER;
@@ -487,24 +488,19 @@ static void apply_sensitivity(int dialog_id, int mode) {
   for (int i = 0; i < 4; ++i) MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, kItems[i], sensitive);
 }
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    layer_assign_state defaults = {1, 0, 1, 1, 0, 0};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void distributor_defaults(MY_dialog *) {
+  layer_assign_state defaults = {1, 0, 1, 1, 0, 0};
+  s_state = defaults;
+}
+
+static int open_distributor(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply_sensitivity(dialog_id, s_state.assign_type);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return UF_UI_CB_CONTINUE_DIALOG;
+/* OK (the record read from the dialog): the layers assigned; a refused
+   start layer or a failed assignment keeps the dialog open. */
+static int assign_layers(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_state.assign_type != LAYER_BY_NAME_NUMBER &&
       (s_state.start_layer < 1 || s_state.start_layer > DISPLAY_LAST_LAYER)) {
     uc1601(text(T_START_RANGE), 1);
@@ -521,19 +517,13 @@ static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   return close ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int mode_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int mode_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   apply_sensitivity(dialog_id, data->value.integer);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
+/* item | reason | step */
+static const MY_dialog_item kDistributorItems[] = {
     {BODY_LEVEL_DISTRIBUTOR_RADIO_1, UF_STYLER_VALUE_CHANGED_CB, mode_cb},
 };
 
@@ -542,9 +532,15 @@ static void run(void) {
   if (!display_part_or_say(text(T_NO_PART))) return;
   if (!restrict_nx_versio()) return;
   if (!MY_select_solids(&s_solids, &s_count, text(T_PICK))) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BODY_LEVEL_DISTRIBUTOR_DIALOG, kCallbacks, 5, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_LEVEL_DISTRIBUTOR_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = distributor_defaults;
+  dialog.open = open_distributor;
+  dialog.ok = assign_layers;
+  dialog.items = kDistributorItems;
+  dialog.item_count = 1;
+  dialog.flags = MY_DIALOG_OK_NEEDS_RECORD | MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
   if (s_solids != NULL) UF_free(s_solids);
   s_solids = NULL;
   s_count = 0;

@@ -18,6 +18,7 @@
 
 #include "body_sharp_curvature_scan_dlg_items.h"
 #include "curvature_scan.h"
+#include "dialog_runner.h"
 #include "display.h"
 #include "display_limits.h"
 #include "my_func.h"
@@ -244,38 +245,25 @@ static void scan(int dialog_id, double limit) {
   free_hits(hits);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    min_radius_state defaults = {0, 1, 0, 0, 3.0, 0.05};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  return UF_UI_CB_CONTINUE_DIALOG;
+static void scan_defaults(MY_dialog *) {
+  min_radius_state defaults = {0, 1, 0, 0, 3.0, 0.05};
+  s_state = defaults;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int scan_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int scan_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   scan(dialog_id, MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, BODY_SHARP_CURVATURE_SCAN_REAL_0));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int preset_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int preset_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int i = data->value.integer;
   if (i >= 0 && i < 15) scan(dialog_id, kPresets[i]);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int repick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+static int repick_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   tag_t *picked = NULL;
   int count = 0;
   if (MY_select_solids(&picked, &count, PICK_PROMPT)) {
@@ -286,13 +274,8 @@ static int repick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {BODY_SHARP_CURVATURE_SCAN_ACTION_2, UF_STYLER_ACTIVATE_CB, scan_cb},
     {BODY_SHARP_CURVATURE_SCAN_BLO_5, UF_STYLER_ACTIVATE_CB, preset_cb},
     {BODY_SHARP_CURVATURE_SCAN_ACTION_7, UF_STYLER_ACTIVATE_CB, repick_cb},
@@ -301,9 +284,12 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
 static void run(void) {
   if (!restrict_nx_versio()) return;
   if (!MY_select_solids(&s_solids, &s_count, PICK_PROMPT)) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(BODY_SHARP_CURVATURE_SCAN_DIALOG, kCallbacks, 8, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_SHARP_CURVATURE_SCAN_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = scan_defaults;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  MY_dialog_run(&dialog);
   if (s_solids != NULL) UF_free(s_solids);
   s_solids = NULL;
   s_count = 0;

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "body_symmetry_strokes_dlg_items.h"
+#include "dialog_runner.h"
 #include "display_limits.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -168,63 +169,66 @@ static void apply_sensitivity(centre_line_dialog *d, int dialog_id, int mode) {
   MY_dlg_set_sensitive(d->source, dialog_id, BODY_SYMMETRY_STROKES_REAL_0, mode == 1);
 }
 
-static int constructor_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t) {
-  centre_line_dialog *d = (centre_line_dialog *)client;
-  s_record = record_of(d);
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(d->state_file, &s_record)) d->settings = kDefaults;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static centre_line_dialog *centre_dialog_of(MY_dialog *dialog) { return (centre_line_dialog *)dialog->user; }
+
+static void centre_defaults(MY_dialog *dialog) { centre_dialog_of(dialog)->settings = kDefaults; }
+
+/* After the record is in the dialog: the sensitivities and the first pair. */
+static int open_centre_dialog(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  centre_line_dialog *d = centre_dialog_of(dialog);
   apply_sensitivity(d, dialog_id, d->settings.extension_mode);
   draw_pair(d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t) {
-  centre_line_dialog *d = (centre_line_dialog *)client;
-  if (MY_dlg_record_from_dialog(dialog_id, &s_record)) {
-    if (!pair_drawn(d)) draw_pair(d);
-    MY_dlg_record_write_file(d->state_file, &s_record, "wirte file err!");
-  }
+/* OK keeps the pair shown (drawn when there is none) and stores the values. */
+static int keep_centre_pair(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  centre_line_dialog *d = centre_dialog_of(dialog);
+  if (!pair_drawn(d)) draw_pair(d);
+  MY_dlg_record_write_file(d->state_file, &s_record, "wirte file err!");
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t) {
-  centre_line_dialog *d = (centre_line_dialog *)client;
-  if (MY_dlg_record_from_dialog(dialog_id, &s_record)) {
-    draw_pair(d);
-    d->pair[0] = d->pair[1] = NULL_TAG; /* these lines stay; the next drawing starts a new pair */
-  }
+static int apply_centre_pair(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  centre_line_dialog *d = centre_dialog_of(dialog);
+  draw_pair(d);
+  d->pair[0] = d->pair[1] = NULL_TAG; /* these lines stay; the next drawing starts a new pair */
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int mode_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t data) {
-  apply_sensitivity((centre_line_dialog *)client, dialog_id, data->value.integer);
+static int mode_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  apply_sensitivity(centre_dialog_of(dialog), dialog_id, data->value.integer);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int repick_cb(int dialog_id, void *client, UF_STYLER_item_value_type_p_t data) {
-  centre_line_dialog *d = (centre_line_dialog *)client;
+static int repick_and_redraw(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  centre_line_dialog *d = centre_dialog_of(dialog);
   if (!d->repick(d, data->value.integer)) return UF_UI_CB_CONTINUE_DIALOG;
   if (MY_dlg_record_from_dialog(dialog_id, &s_record)) draw_pair(d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
-    {BODY_SYMMETRY_STROKES_RADIO_1, UF_STYLER_VALUE_CHANGED_CB, mode_cb},
-    {BODY_SYMMETRY_STROKES_BLO_8, UF_STYLER_ACTIVATE_CB, repick_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {BODY_SYMMETRY_STROKES_RADIO_1, UF_STYLER_VALUE_CHANGED_CB, mode_changed},
+    {BODY_SYMMETRY_STROKES_BLO_8, UF_STYLER_ACTIVATE_CB, repick_and_redraw},
 };
 
 int centre_line_run_dialog(centre_line_dialog *d, const char *dialog_name, int *response) {
   d->pair[0] = d->pair[1] = NULL_TAG;
   d->settings = kDefaults;
-  return UF_STYLER_create_dialog(dialog_name, kCallbacks, 7, d, response);
+  s_record = record_of(d);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, d->source, dialog_name, &s_record, d->state_file, NULL);
+  dialog.defaults = centre_defaults;
+  dialog.open = open_centre_dialog;
+  dialog.apply = apply_centre_pair;
+  dialog.ok = keep_centre_pair;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.user = d;
+  int code = MY_dialog_run(&dialog);
+  *response = dialog.response;
+  return code;
 }

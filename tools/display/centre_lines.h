@@ -57,7 +57,7 @@ typedef struct centre_line_dialog {
 int centre_line_face_code(const char *source, tag_t face, const char *not_planar_text, int *code);
 
 /* Runs the dialog over d (pair empty at the start); the dialog's response
-   through *response. The host's result. */
+   through *response. The host's result, a failure already shown. */
 int centre_line_run_dialog(centre_line_dialog *d, const char *dialog_name, int *response);
 
 KX_END_C

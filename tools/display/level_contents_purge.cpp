@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "display_limits.h"
 #include "level_contents_purge_dlg_kx_items.h"
@@ -119,53 +120,38 @@ static void purge_layers(int dialog_id) {
   UF_CALL(UF_MODL_delete_list(&list));
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    purge_state defaults = {1, 1, 1, 1, 1, 1, 1};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void purge_defaults(MY_dialog *) {
+  purge_state defaults = {1, 1, 1, 1, 1, 1, 1};
+  s_state = defaults;
+}
+
+static int show_purge_banner(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_UI_set_prompt(BANNER));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int purge_and_close(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   purge_layers(dialog_id);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int purge(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   purge_layers(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-};
-
 static void run(void) {
   if (!restrict_nx_versio()) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(LEVEL_CONTENTS_PURGE_DIALOG, kCallbacks, 5, NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    printf("%s: the dialog could not be opened (%d)\n", UF_CALL_SOURCE, rc);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, LEVEL_CONTENTS_PURGE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = purge_defaults;
+  dialog.open = show_purge_banner;
+  dialog.apply = purge;
+  dialog.ok = purge_and_close;
+  int rc = MY_dialog_run(&dialog);
+  if (rc != 0) printf("%s: the dialog could not be opened (%d)\n", UF_CALL_SOURCE, rc);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

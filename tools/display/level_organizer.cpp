@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "display_limits.h"
 #include "elecrecord.h"
@@ -312,26 +313,20 @@ static void remarks(int dialog_id, int button) {
   }
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    layer_tool_state defaults = {1, 1, 1, 1, 1};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void organizer_defaults(MY_dialog *) {
+  layer_tool_state defaults = {1, 1, 1, 1, 1};
+  s_state = defaults;
+}
+
+static int show_work_layer(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, LEVEL_ORGANIZER_INT_0, work_layer());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+/* OK leaves the dialog open: each action has its own button. */
+static int stay_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 /* Reads the dialog and the texts an action needs; 0 when one is missing. */
 static int ready(int dialog_id) {
@@ -339,36 +334,36 @@ static int ready(int dialog_id) {
   return MY_dlg_record_from_dialog(dialog_id, &s_record);
 }
 
-static int work_layer_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int work_layer_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int layer = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, LEVEL_ORGANIZER_INT_0);
   if (layer != work_layer()) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_WORK_LAYER));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int move_copy_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int move_copy_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (ready(dialog_id)) move_or_copy_picked();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int range_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int range_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   if (ready(dialog_id) && (data->value.integer == 0 || data->value.integer == 1))
     switch_layer_range(data->value.integer == 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int by_objects_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int by_objects_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   if (ready(dialog_id)) layers_by_objects(dialog_id, data->value.integer);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int layer_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int layer_pick_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   tag_t object = NULL_TAG;
   if (ready(dialog_id) && MY_select_single_object(&object, text(T_LAYER_PICK)))
     MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, LEVEL_ORGANIZER_INT_16, display_object_layer(UF_CALL_SOURCE, object));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int name_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int name_pick_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   tag_t object = NULL_TAG;
   if (ready(dialog_id) && MY_select_single_object(&object, text(T_NAME_PICK))) {
     char name[31];
@@ -378,19 +373,13 @@ static int name_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int remarks_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int remarks_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   if (ready(dialog_id)) remarks(dialog_id, data->value.integer);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {LEVEL_ORGANIZER_INT_0, UF_STYLER_ACTIVATE_CB, work_layer_cb},
     {LEVEL_ORGANIZER_BLO_3, UF_STYLER_ACTIVATE_CB, move_copy_cb},
     {LEVEL_ORGANIZER_BLO_8, UF_STYLER_ACTIVATE_CB, range_cb},
@@ -402,10 +391,14 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
 
 static void run(void) {
   if (!restrict_nx_versio()) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(LEVEL_ORGANIZER_DIALOG, kCallbacks,
-                                   (int)(sizeof kCallbacks / sizeof kCallbacks[0]), NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, LEVEL_ORGANIZER_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = organizer_defaults;
+  dialog.open = show_work_layer;
+  dialog.ok = stay_cb;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  MY_dialog_run(&dialog);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -13,6 +13,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "live_circle_drag_dlg_kx_items.h"
 #include "my_func.h"
@@ -110,35 +111,23 @@ static void click_series(void) {
   }
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    live_circle_state defaults = {KEEP_UNTIL_DIALOG_LEFT, 0, 8.0};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void circle_defaults(MY_dialog *) {
+  live_circle_state defaults = {KEEP_UNTIL_DIALOG_LEFT, 0, 8.0};
+  s_state = defaults;
+}
+
+static int show_circle_cue(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_UI_set_prompt(CUE_TEXT));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  if (MY_dlg_record_from_dialog(dialog_id, &s_record)) s_working = s_state;
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+/* OK: the series runs with the values it read (and stored). */
+static int take_circle_values(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  s_working = s_state;
   return UF_UI_CB_EXIT_DIALOG;
 }
-
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
-};
 
 static void run(void) {
   if (!restrict_nx_versio()) return;
@@ -146,10 +135,14 @@ static void run(void) {
   s_circle_count = 0;
   s_working.keep_mode = KEEP_UNTIL_DIALOG_LEFT;
   for (;;) {
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(LIVE_CIRCLE_DRAG_DIALOG, kCallbacks, 4, NULL, &response);
-    if (rc != 0) show_fail_status(rc);
-    if (rc != 0 || response != UF_UI_DIALOG_OK) {
+    MY_dialog dialog;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, LIVE_CIRCLE_DRAG_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+    dialog.defaults = circle_defaults;
+    dialog.open = show_circle_cue;
+    dialog.ok = take_circle_values;
+    dialog.save_when = MY_DIALOG_SAVE_ON_OK;
+    dialog.flags = MY_DIALOG_NO_APPLY;
+    if (MY_dialog_run(&dialog) != 0 || dialog.response != UF_UI_DIALOG_OK) {
       if (s_working.keep_mode == KEEP_UNTIL_DIALOG_LEFT) delete_circles();
       return;
     }

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "elec_base_module.h"
 #include "my_func.h"
@@ -174,9 +175,10 @@ static int clear_selection_cb(int, tag_p_t, int, tag_p_t, void *, UF_UI_selectio
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+/* The dialog's selection measures each face as it is picked. */
+static int open_measure_panel(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   s_dialog_id = dialog_id;
   UF_STYLER_item_value_type_t data;
   memset(&data, 0, sizeof data);
@@ -189,24 +191,14 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-};
-
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(PICK_MEASURE_PANEL_DIALOG, kCallbacks, 4, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, PICK_MEASURE_PANEL_DIALOG, NULL, NULL, NULL);
+  dialog.open = open_measure_panel;
+  MY_dialog_run(&dialog);
   UF_CALL(UF_terminate());
 }

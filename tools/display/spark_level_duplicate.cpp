@@ -12,6 +12,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "trim_split.h"
 #include "display_limits.h"
@@ -134,48 +135,31 @@ static int copy_run(int dialog_id) {
   return 1;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    layer_copy_state defaults = {1, 1, 1};
-    s_state = defaults;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  return UF_UI_CB_CONTINUE_DIALOG;
+static void copy_defaults(MY_dialog *) {
+  layer_copy_state defaults = {1, 1, 1};
+  s_state = defaults;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int copy_and_close(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   return copy_run(dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
+static int copy(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   copy_run(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int cancel_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int repick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+static int repick(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   release_selection();
   select_solids_by_class(&s_solids, &s_count, PICK_PROMPT);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, cancel_cb},
-    {SPARK_LEVEL_DUPLICATE_BLO_5, UF_STYLER_ACTIVATE_CB, repick_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {SPARK_LEVEL_DUPLICATE_BLO_5, UF_STYLER_ACTIVATE_CB, repick},
 };
 
 static void run(void) {
@@ -184,9 +168,14 @@ static void run(void) {
   if (!select_solids_by_class(&s_solids, &s_count, PICK_PROMPT)) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SPARK_LEVEL_DUPLICATE_DIALOG, kCallbacks, 6, NULL, &response);
-  if (rc != 0) show_fail_status(rc);
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SPARK_LEVEL_DUPLICATE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = copy_defaults;
+  dialog.apply = copy;
+  dialog.ok = copy_and_close;
+  dialog.items = kItems;
+  dialog.item_count = 1;
+  MY_dialog_run(&dialog);
   release_selection();
 }
 

@@ -59,8 +59,7 @@ static void run(void) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   int response = 0;
-  int rc = centre_line_run_dialog(&d, SPOT_SYMMETRY_STROKES_DIALOG, &response);
-  if (rc != 0) show_fail_status(rc);
+  centre_line_run_dialog(&d, SPOT_SYMMETRY_STROKES_DIALOG, &response);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

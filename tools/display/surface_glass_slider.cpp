@@ -122,12 +122,7 @@ static void run(void) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = UF_CALL_SOURCE;
-  dialog.dialog_file = SURFACE_GLASS_SLIDER_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = STATE_FILE;
-  dialog.save_fail_text = "写默认值错误!";
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SURFACE_GLASS_SLIDER_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = glass_defaults;
   dialog.open = open_glass_dialog;
   dialog.back = close_glass_dialog;

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "display.h"
 #include "display_limits.h"
 #include "my_func.h"
@@ -124,12 +125,13 @@ static void release_solids(void) {
   s_solid_count = 0;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) s_state = kDefaults;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void tint_defaults(MY_dialog *) { s_state = kDefaults; }
+
+/* After the record is in the dialog: the information, and the dialog's
+   selection colouring each face as it is picked. */
+static int open_tint_palette(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   refresh_information(dialog_id);
   UF_STYLER_item_value_type_t v;
   memset(&v, 0, sizeof v);
@@ -144,15 +146,14 @@ static int constructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) 
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int destructor_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+/* Before the record is saved: the picked solids are let go. */
+static int close_tint_palette(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   release_solids();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int stay_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
+/* OK leaves the palette open. */
+static int stay_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 /* The picker of a button or picker item (0 to 7), -1 for another item. */
 static int picker_index(const char *item) {
   static const char *const kButtons[PICKERS] = {
@@ -165,7 +166,7 @@ static int picker_index(const char *item) {
 }
 
 /* A picker's button or a changed picker: its colour becomes current. */
-static int take_picker_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int take_picker_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int i = picker_index(data->item_id);
   if (i >= 0) s_state.current = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, kPickers[i]);
   refresh_information(dialog_id);
@@ -180,7 +181,7 @@ static void step_layer(int dialog_id, int step) {
     uc1601(text(step < 0 ? 5 : 6), 1);
 }
 
-static int buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
+static int buttons_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   switch (data->value.integer) {
     case 0:
     case 1:
@@ -213,13 +214,8 @@ static int buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data)
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, constructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, destructor_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, stay_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_cb},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
     {SURFACE_TINT_PALETTE_ACTION_1, UF_STYLER_ACTIVATE_CB, take_picker_cb},
     {SURFACE_TINT_PALETTE_ACTION_3, UF_STYLER_ACTIVATE_CB, take_picker_cb},
     {SURFACE_TINT_PALETTE_ACTION_5, UF_STYLER_ACTIVATE_CB, take_picker_cb},
@@ -241,13 +237,16 @@ static UF_STYLER_callback_info_t kCallbacks[] = {
 
 static void run(void) {
   if (!restrict_nx_versio()) return;
-  int response = 0;
-  int rc = UF_STYLER_create_dialog(SURFACE_TINT_PALETTE_DIALOG, kCallbacks,
-                                   (int)(sizeof kCallbacks / sizeof kCallbacks[0]), NULL, &response);
-  if (rc != 0) {
-    show_fail_status(rc);
-    printf("%s: the dialog could not be opened (%d)\n", UF_CALL_SOURCE, rc);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SURFACE_TINT_PALETTE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = tint_defaults;
+  dialog.open = open_tint_palette;
+  dialog.ok = stay_cb;
+  dialog.close = close_tint_palette;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  int rc = MY_dialog_run(&dialog);
+  if (rc != 0) printf("%s: the dialog could not be opened (%d)\n", UF_CALL_SOURCE, rc);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

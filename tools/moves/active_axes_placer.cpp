@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "active_axes_placer_dlg_kx_items.h"
+#include "dialog_runner.h"
 #include "geomlib.h"
 #include "moves.h"
 #include "my_func.h"
@@ -121,61 +122,27 @@ static void apply_sensitivity(int dialog_id) {
                        MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, PLACER_ITEM(RADIO_3)) == 5);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_forget(&s_run.record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_run.record)) memset(&s_run.state, 0, sizeof s_run.state);
-  MY_dlg_record_to_dialog(dialog_id, &s_run.record);
+/* After the record is in the dialog: the sensitivities and the first
+   placement of the WCS. */
+static int on_open(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply_sensitivity(dialog_id);
   if (compute_box(s_run.state.box_method)) set_wcs_from_dialog_cb(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_choice(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
-  MY_dlg_record_save(dialog_id, &s_run.record, STATE_FILE, "write file err!");
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_leave(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_EXIT_DIALOG;
-}
-
-static int on_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_choice(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
   apply_sensitivity(dialog_id);
   set_wcs_from_dialog_cb(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_box_method(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_box_method(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
   if (compute_box(MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, PLACER_ITEM(RADIO_6))))
     set_wcs_from_dialog_cb(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -195,28 +162,20 @@ static void ask_point(int dialog_id, int which) {
   set_wcs_from_dialog_cb(dialog_id);
 }
 
-static int on_point_a(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_point_a(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
   ask_point(dialog_id, 0);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_point_b(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_point_b(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
   ask_point(dialog_id, 1);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_select(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_select(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
   char prompt[FRAME_TEXT_BUFSIZE];
   tag_t *solids = NULL;
   int count = 0;
@@ -231,31 +190,21 @@ static int on_select(int dialog_id, void *client_data, UF_STYLER_item_value_type
       UF_free(solids);
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_keep_csys(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+static int on_keep_csys(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
-  (void)client_data;
   (void)cb;
-  UF_initialize();
   double origin[3], matrix[9];
   tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
   if (ask_wcs_origin_matrix(origin, matrix) && UF_CALL(UF_CSYS_create_matrix(matrix, &matrix_tag)) == 0)
     UF_CALL(UF_CSYS_create_csys(origin, matrix_tag, &csys));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_placer_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_leave},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_leave},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_leave},
+/* item | reason | step */
+static const MY_dialog_item kPlacerItems[] = {
     {PLACER_ITEM(RADIO_0), UF_STYLER_VALUE_CHANGED_CB, on_choice},
     {PLACER_ITEM(RADIO_1), UF_STYLER_VALUE_CHANGED_CB, on_choice},
     {PLACER_ITEM(RADIO_3), UF_STYLER_VALUE_CHANGED_CB, on_choice},
@@ -265,7 +214,6 @@ static UF_STYLER_callback_info_t s_placer_callbacks[] = {
     {PLACER_ITEM(ACTION_4), UF_STYLER_ACTIVATE_CB, on_point_b},
     {PLACER_ITEM(ACTION_7), UF_STYLER_ACTIVATE_CB, on_select},
     {PLACER_ITEM(ACTION_8), UF_STYLER_ACTIVATE_CB, on_keep_csys},
-    {NULL, 0, NULL},
 };
 
 static void run(void) {
@@ -283,15 +231,13 @@ static void run(void) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int response = 0;
-  int code = UF_STYLER_create_dialog(ACTIVE_AXES_PLACER_DIALOG, s_placer_callbacks,
-                                     (int)(sizeof s_placer_callbacks / sizeof s_placer_callbacks[0]), NULL, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, ACTIVE_AXES_PLACER_DIALOG, &s_run.record, STATE_FILE, "write file err!");
+  dialog.defaults = MY_dialog_zero_record;
+  dialog.open = on_open;
+  dialog.items = kPlacerItems;
+  dialog.item_count = (int)(sizeof kPlacerItems / sizeof kPlacerItems[0]);
+  MY_dialog_run(&dialog);
   if (s_run.solids != NULL) UF_free(s_run.solids);
   s_run.solids = NULL;
 }

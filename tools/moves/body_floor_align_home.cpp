@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "body_floor_align_home_dlg_items.h"
+#include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "geomlib.h"
 #include "moves.h"
@@ -229,78 +230,49 @@ static void align_bottom_face_home_cb(int dialog_id) {
   if (turned) drop_faces();
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
 static void apply_origin_rule(int dialog_id) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, ITEM(REAL_2),
                        MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(TOGGLE_0)) == 1);
 }
 
-static int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    memset(&s_state, 0, sizeof s_state);
-    s_state.to_origin = 1;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void floor_defaults(MY_dialog *) {
+  memset(&s_state, 0, sizeof s_state);
+  s_state.to_origin = 1;
+}
+
+static int on_open(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   apply_origin_rule(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+/* When the dialog goes: its picks are let go. */
+static int on_close(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   drop_faces();
   drop_companions();
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+static int on_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   align_bottom_face_home_cb(dialog_id);
-  UF_terminate();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int on_apply(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
+static int on_apply(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   align_bottom_face_home_cb(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_cancel(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
+static int on_origin_toggle(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  return UF_UI_CB_EXIT_DIALOG;
-}
-
-static int on_origin_toggle(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
   apply_origin_rule(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_new_faces(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+static int on_new_faces(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
-  (void)client_data;
   (void)cb;
-  UF_initialize();
   char prompt[FRAME_TEXT_BUFSIZE];
   tag_t *faces = NULL;
   int count = 0;
@@ -309,15 +281,12 @@ static int on_new_faces(int dialog_id, void *client_data, UF_STYLER_item_value_t
     s_faces = faces;
     s_face_count = count;
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_companions(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
+static int on_companions(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
-  (void)client_data;
   (void)cb;
-  UF_initialize();
   if (s_face_count != 1) {
     MY_show_message("只有选择一个底面时, 才能选择一起摆正的多个实体, 请重新选择一个底面!");
   } else {
@@ -329,21 +298,14 @@ static int on_companions(int dialog_id, void *client_data, UF_STYLER_item_value_
       s_companion_count = count;
     }
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_floor_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_apply},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_cancel},
+/* item | reason | step */
+static const MY_dialog_item kFloorItems[] = {
     {ITEM(TOGGLE_0), UF_STYLER_VALUE_CHANGED_CB, on_origin_toggle},
     {ITEM(ACTION_4), UF_STYLER_ACTIVATE_CB, on_new_faces},
     {ITEM(ACTION_5), UF_STYLER_ACTIVATE_CB, on_companions},
-    {NULL, 0, NULL},
 };
 
 static void run(void) {
@@ -353,15 +315,16 @@ static void run(void) {
     drop_faces();
     return;
   }
-  int response = 0;
-  int code = UF_STYLER_create_dialog(BODY_FLOOR_ALIGN_HOME_DIALOG, s_floor_callbacks,
-                                     (int)(sizeof s_floor_callbacks / sizeof s_floor_callbacks[0]), NULL, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_FLOOR_ALIGN_HOME_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = floor_defaults;
+  dialog.open = on_open;
+  dialog.apply = on_apply;
+  dialog.ok = on_ok;
+  dialog.close = on_close;
+  dialog.items = kFloorItems;
+  dialog.item_count = (int)(sizeof kFloorItems / sizeof kFloorItems[0]);
+  MY_dialog_run(&dialog);
   drop_faces();
   drop_companions();
 }

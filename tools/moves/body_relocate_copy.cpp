@@ -16,6 +16,7 @@
 #include <string.h>
 
 #include "body_relocate_copy_dlg_items.h"
+#include "dialog_runner.h"
 #include "moves.h"
 #include "my_func.h"
 #include "relocate_copy.h"
@@ -222,57 +223,32 @@ static void pick_direction(int slot) {
   }
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
 static void apply_z_point_rule(int dialog_id) {
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, ITEM(ACTION_5),
                        MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_3)) == 2);
 }
 
-static int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) state_defaults(&s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void relocate_defaults(MY_dialog *) { state_defaults(&s_state); }
+
+/* After the record is in the dialog: the previous move when asked for, and
+   the Z point rule. */
+static int on_open(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_state.delta_move_use_prev) {
     MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_15), s_state.delta_x);
     MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_16), s_state.delta_y);
     MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_17), s_state.delta_z);
   }
   apply_z_point_rule(dialog_id);
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
+/* OK leaves the dialog open: every move is made by its own button. */
+static int on_stay(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int on_stay(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_back(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_EXIT_DIALOG;
-}
-
-/* One callback for every item: what it does goes by the item. */
-static int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
+/* One step for every item: what it does goes by the item. */
+static int on_item(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   const char *item = cb->item_id;
   relocate_run_state *r = &g_relocate;
   /* Button rows, toggles and radio boxes have a value; action buttons none. */
@@ -334,17 +310,11 @@ static int on_item(int dialog_id, void *client_data, UF_STYLER_item_value_type_p
   } else if (strcmp(item, ITEM(BLO_42)) == 0) {
     relocate_mirror(dialog_id, button == 1);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_relocate_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_stay},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, on_stay},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_back},
+/* item | reason | step */
+static const MY_dialog_item kRelocateItems[] = {
     {ITEM(TOGGLE_41), UF_STYLER_VALUE_CHANGED_CB, on_item},
     {ITEM(RADIO_38), UF_STYLER_VALUE_CHANGED_CB, on_item},
     {ITEM(ACTION_6), UF_STYLER_ACTIVATE_CB, on_item},
@@ -370,7 +340,6 @@ static UF_STYLER_callback_info_t s_relocate_callbacks[] = {
     {ITEM(ACTION_40), UF_STYLER_ACTIVATE_CB, on_item},
     {ITEM(BLO_42), UF_STYLER_ACTIVATE_CB, on_item},
     {ITEM(ACTION_42), UF_STYLER_ACTIVATE_CB, on_item},
-    {NULL, 0, NULL},
 };
 
 static void run(void) {
@@ -379,16 +348,14 @@ static void run(void) {
   memset(&g_relocate, 0, sizeof g_relocate);
   relocate_forget_box();
   if (!MY_select_solids_class_dialog(&g_relocate.selection, &g_relocate.count, prompt)) return;
-  int response = 0;
-  int code = UF_STYLER_create_dialog(BODY_RELOCATE_COPY_DIALOG, s_relocate_callbacks,
-                                     (int)(sizeof s_relocate_callbacks / sizeof s_relocate_callbacks[0]), NULL,
-                                     &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-  }
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_RELOCATE_COPY_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = relocate_defaults;
+  dialog.open = on_open;
+  dialog.ok = on_stay;
+  dialog.items = kRelocateItems;
+  dialog.item_count = (int)(sizeof kRelocateItems / sizeof kRelocateItems[0]);
+  MY_dialog_run(&dialog);
   if (g_relocate.selection != NULL) UF_free(g_relocate.selection);
   g_relocate.selection = NULL;
 }

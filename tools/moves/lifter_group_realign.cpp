@@ -17,6 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "geomlib.h"
 #include "lifter_group_realign_dlg_items.h"
 #include "moves.h"
@@ -387,45 +388,23 @@ static void place_by_z0_faces(int dialog_id) {
   }
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) {
-    memset(&s_state, 0, sizeof s_state);
-    s_state.pitch = 50.0;
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
+static void realign_defaults(MY_dialog *) {
+  memset(&s_state, 0, sizeof s_state);
+  s_state.pitch = 50.0;
 }
 
-static int on_close(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
+/* When the dialog goes: the companions picked in it are let go. */
+static int on_close(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (s_companions != NULL) UF_free(s_companions);
   s_companions = NULL;
   s_companion_count = 0;
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_leave(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_EXIT_DIALOG;
-}
-
 /* ACTION_1 and ACTION_3: the row or column coordinate from a point. */
-static int on_site_point(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  UF_initialize();
+static int on_site_point(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   int row_point = strcmp(cb->item_id, ITEM(ACTION_1)) == 0;
   char cue[FRAME_TEXT_BUFSIZE];
   int mode = 0;
@@ -436,23 +415,17 @@ static int on_site_point(int dialog_id, void *client_data, UF_STYLER_item_value_
     int axis = row_point ? (along_y ? 0 : 1) : (along_y ? 1 : 0);
     MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, row_point ? ITEM(REAL_1) : ITEM(REAL_2), point[axis]);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_axis_faces(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_axis_faces(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
   place_by_axis_faces(dialog_id, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(BLO_2)));
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_z0_faces(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
+static int on_z0_faces(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
-  UF_initialize();
   if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(BLO_10)) == 1) {
     tag_t *solids = NULL;
     int count = 0;
@@ -464,22 +437,15 @@ static int on_z0_faces(int dialog_id, void *client_data, UF_STYLER_item_value_ty
   } else {
     place_by_z0_faces(dialog_id);
   }
-  UF_terminate();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_realign_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, on_close},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_leave},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_leave},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_leave},
+/* item | reason | step */
+static const MY_dialog_item kRealignItems[] = {
     {ITEM(ACTION_1), UF_STYLER_ACTIVATE_CB, on_site_point},
     {ITEM(ACTION_3), UF_STYLER_ACTIVATE_CB, on_site_point},
     {ITEM(BLO_2), UF_STYLER_ACTIVATE_CB, on_axis_faces},
     {ITEM(BLO_10), UF_STYLER_ACTIVATE_CB, on_z0_faces},
-    {NULL, 0, NULL},
 };
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -488,16 +454,14 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
   if (restrict_nx_versio()) {
-    int response = 0;
-    int code = UF_STYLER_create_dialog(LIFTER_GROUP_REALIGN_DIALOG, s_realign_callbacks,
-                                       (int)(sizeof s_realign_callbacks / sizeof s_realign_callbacks[0]), NULL,
-                                       &response);
-    if (code != 0) {
-      char message[133] = "";
-      UF_get_fail_message(code, message);
-      UF_UI_set_status(message);
-      printf("%s\n", message);
-    }
+    MY_dialog dialog;
+    MY_dialog_init(&dialog, UF_CALL_SOURCE, LIFTER_GROUP_REALIGN_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+    dialog.defaults = realign_defaults;
+    dialog.close = on_close;
+    dialog.items = kRealignItems;
+    dialog.item_count = (int)(sizeof kRealignItems / sizeof kRealignItems[0]);
+    dialog.flags = MY_DIALOG_NO_APPLY;
+    MY_dialog_run(&dialog);
   }
   show_fail_status(UF_terminate());
 }

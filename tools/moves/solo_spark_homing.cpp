@@ -17,6 +17,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "elecrecord.h"
 #include "geomlib.h"
 #include "layout_turns.h"
@@ -226,44 +227,6 @@ static void home_electrodes(void) {
   if (solids != NULL) UF_free(solids);
 }
 
-/* ---- dialog callbacks ---- */
-
-static int on_open(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_forget(&s_record);
-  if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) memset(&s_state, 0, sizeof s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  UF_terminate();
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_ok(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)client_data;
-  (void)cb;
-  UF_initialize();
-  MY_dlg_record_save(dialog_id, &s_record, STATE_FILE, "写默认值错误!");
-  UF_terminate();
-  return UF_UI_CB_EXIT_DIALOG;
-}
-
-static int on_leave(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t cb) {
-  (void)dialog_id;
-  (void)client_data;
-  (void)cb;
-  return UF_UI_CB_EXIT_DIALOG;
-}
-
-/* item | reason | routine */
-static UF_STYLER_callback_info_t s_homing_callbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, on_open},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, on_ok},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, on_leave},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, on_leave},
-    {NULL, 0, NULL},
-};
-
 static void run(void) {
   if (!MY_lang_block_read(&s_block)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
@@ -271,17 +234,14 @@ static void run(void) {
     return;
   }
   if (!restrict_nx_versio()) return;
-  int response = 0;
-  int code = UF_STYLER_create_dialog(SOLO_SPARK_HOMING_DIALOG, s_homing_callbacks,
-                                     (int)(sizeof s_homing_callbacks / sizeof s_homing_callbacks[0]), NULL, &response);
-  if (code != 0) {
-    char message[133] = "";
-    UF_get_fail_message(code, message);
-    UF_UI_set_status(message);
-    printf("%s\n", message);
-    return;
-  }
-  if (response == UF_UI_DIALOG_OK) home_electrodes();
+  /* The values are stored by OK alone: Cancel keeps what was stored. */
+  MY_dialog dialog;
+  MY_dialog_init(&dialog, UF_CALL_SOURCE, SOLO_SPARK_HOMING_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
+  dialog.defaults = MY_dialog_zero_record;
+  dialog.save_when = MY_DIALOG_SAVE_ON_OK;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  if (MY_dialog_run(&dialog) != 0) return;
+  if (dialog.response == UF_UI_DIALOG_OK) home_electrodes();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
