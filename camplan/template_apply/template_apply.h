@@ -21,6 +21,7 @@ KX_BEGIN_C
 #define TPL_CATALOGUE "D:\\kx_conf\\lang\\toolpath_template_apply.txt"
 #define TPL_TEMPLATE_DIR "D:\\kx_conf\\cam_kx\\cam_template"
 #define TPL_INSERT_DIR "D:\\kx_conf\\cam_kx\\insert_template"
+#define TPL_TT_PART "D:\\kx_conf\\cam_kx\\TT.prt"   /* the set-up type of the programme groups */
 #define TPL_SET_FILE TPL_TEMPLATE_DIR "\\kx_cam_int_template_set.def"
 #define TPL_SEL_STATE "D:\\kx_conf\\temp\\toolpath_template_apply_sel_temp.dat"
 #define TPL_STATE "D:\\kx_conf\\temp\\toolpath_template_apply.dat"
