@@ -747,21 +747,22 @@ int rows_chosen(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* A programme group's or group's block shown anew at its row. */
-template <typename Node>
-void redraw_block(int dialog_id, Node *node, int kind) {
+/* A programme group opened or closed, its block shown anew at its row. */
+void toggle_prog_block(int dialog_id, template_prog_group_node *p) {
   int row = -1, last = -1;
-  if (!get_dlg_item_site_and_sub_ite(&g_run.tpl, dialog_id, node->name, kind, &row, &last)) return;
-  node->expanded = node->expanded ? 0 : 1;
-  if (kind == TPL_ROW_PROG) {
-    template_prog_group_node *p = reinterpret_cast<template_prog_group_node *>(node);
-    delete_prog_group_rows(&g_run.tpl, dialog_id, p);
-    insert_prog_group_rows(&g_run.tpl, dialog_id, row, p);
-  } else {
-    template_group_node *g = reinterpret_cast<template_group_node *>(node);
-    delete_group_rows(&g_run.tpl, dialog_id, g);
-    insert_group_rows(&g_run.tpl, dialog_id, row, g);
-  }
+  if (!get_dlg_item_site_and_sub_ite(&g_run.tpl, dialog_id, p->name, TPL_ROW_PROG, &row, &last)) return;
+  p->expanded = p->expanded ? 0 : 1;
+  delete_prog_group_rows(&g_run.tpl, dialog_id, p);
+  insert_prog_group_rows(&g_run.tpl, dialog_id, row, p);
+}
+
+/* The same for a group. */
+void toggle_group_block(int dialog_id, template_group_node *g) {
+  int row = -1, last = -1;
+  if (!get_dlg_item_site_and_sub_ite(&g_run.tpl, dialog_id, g->name, TPL_ROW_GROUP, &row, &last)) return;
+  g->expanded = g->expanded ? 0 : 1;
+  delete_group_rows(&g_run.tpl, dialog_id, g);
+  insert_group_rows(&g_run.tpl, dialog_id, row, g);
 }
 
 /* MULTI_LIST_14 double click: programme groups and groups open or close;
@@ -774,12 +775,14 @@ int rows_double_clicked(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
     tpl_message("KX_CAM_sel_list_double_click_c_01:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  for (tpl_prog_ref *r = progs; r; r = r->next) redraw_block(dialog_id, r->node, TPL_ROW_PROG);
-  for (tpl_group_ref *r = groups; r; r = r->next) redraw_block(dialog_id, r->node, TPL_ROW_GROUP);
+  // The operations are read before the blocks are shown anew, which takes
+  // their rows' selection with them.
+  tpl_oper_ref *list = nullptr;
+  get_dlg_list_only_sel_ope(&g_run.tpl, dialog_id, &list);
+  for (tpl_prog_ref *r = progs; r; r = r->next) toggle_prog_block(dialog_id, r->node);
+  for (tpl_group_ref *r = groups; r; r = r->next) toggle_group_block(dialog_id, r->node);
   free_sel_prog_list(&progs);
   free_sel_group_list(&groups);
-  tpl_oper_ref *list = nullptr;
-  if (!get_dlg_list_only_sel_ope(&g_run.tpl, dialog_id, &list)) return UF_UI_CB_CONTINUE_DIALOG;
   for (tpl_oper_ref *r = list; r; r = r->next) {
     template_oper_node *o = r->node;
     if (o->tag == NULL_TAG) {
