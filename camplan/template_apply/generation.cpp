@@ -493,6 +493,37 @@ void dispatch(template_run *run, template_prog_group_node *p, template_group_nod
   gen(c);
 }
 
+// CAM running, with set-up types and a set-up on the part (made from "TT",
+// added from the configuration folder when the session lacks it); false
+// after the message.
+bool cam_ready_for_groups() {
+  logical running = false;
+  UF_CALL(UF_CAM_is_session_initialized(&running));
+  if (!running && UF_CALL(UF_CAM_init_session()) != 0) {
+    tpl_message("create_nc_prog_grou_02:");
+    return false;
+  }
+  tag_t setup = NULL_TAG;
+  UF_SETUP_ask_setup(&setup);
+  if (setup != NULL_TAG) return true;
+  int n = 0;
+  char **types = nullptr;
+  bool have_tt = false;
+  if (UF_CALL(UF_CAM_opt_ask_types(&n, &types)) == 0 && types) {
+    for (int i = 0; i < n; i++) have_tt = have_tt || std::strcmp(types[i], "TT") == 0;
+    UF_free_string_array(n, types);
+  }
+  if (n == 0) {
+    tpl_message("create_nc_prog_grou_03:");
+    return false;
+  }
+  if (!have_tt && UF_CALL(UF_CAM_opt_add_type(TPL_TT_PART)) != 0) {
+    tpl_message_around("create_nc_prog_grou_04:", TPL_TT_PART, "create_nc_prog_grou_05:");
+    return false;
+  }
+  return UF_CALL(UF_SETUP_create(UF_PART_ask_display_part(), "TT")) == 0;
+}
+
 bool create_group(template_run *run, const char *name, tag_t parent, tag_t *tag) {
   if (*tag != NULL_TAG) return true;
   (void)run;
@@ -504,6 +535,7 @@ bool create_group(template_run *run, const char *name, tag_t parent, tag_t *tag)
     tpl_message("create_nc_prog_grou_08:");
     return false;
   }
+  if (!cam_ready_for_groups()) return false;
   // Group names hold at most 30 bytes, cut between characters (a
   // double-byte character is kept whole or left out).
   size_t keep = 0;

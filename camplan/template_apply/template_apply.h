@@ -21,6 +21,7 @@ KX_BEGIN_C
 #define TPL_CATALOGUE "D:\\kx_conf\\lang\\toolpath_template_apply.txt"
 #define TPL_TEMPLATE_DIR "D:\\kx_conf\\cam_kx\\cam_template"
 #define TPL_INSERT_DIR "D:\\kx_conf\\cam_kx\\insert_template"
+#define TPL_TT_PART "D:\\kx_conf\\cam_kx\\TT.prt"   /* the set-up type of the programme groups */
 #define TPL_SET_FILE TPL_TEMPLATE_DIR "\\kx_cam_int_template_set.def"
 #define TPL_SEL_STATE "D:\\kx_conf\\temp\\toolpath_template_apply_sel_temp.dat"
 #define TPL_STATE "D:\\kx_conf\\temp\\toolpath_template_apply.dat"
@@ -31,6 +32,12 @@ KX_BEGIN_C
 enum { TPL_ROUGH = 0, TPL_MIDDLE = 1, TPL_FINISH = 2, TPL_OTHER = 3 };
 
 /* ---- template trees -------------------------------------------------- */
+
+/* A node of a point list (malloc'd), absolute coordinates. */
+typedef struct tpl_point_node {
+  double point[3];
+  struct tpl_point_node *next;
+} tpl_point_node;
 
 typedef struct template_oper_node {
   int kind;
@@ -49,6 +56,14 @@ typedef struct template_oper_node {
   double part_stock, floor_stock;
   tool_libref_rec *tool;               /* malloc'd, or NULL */
   tool_libref_rec *ref_tool;
+  /* Picked in the main dialog before the operation is built, for its
+     generator: cut-area faces (host memory), start points in picking
+     order, and the depth point of the bottom cut level. */
+  tag_t *pending_faces;
+  int pending_face_count;
+  tpl_point_node *start_points;
+  int has_region;
+  double region_point[3];
   struct template_oper_node *next, *prev;
 } template_oper_node;
 
@@ -158,12 +173,6 @@ int order_cam_objects_by_tree(const template_prog_group_node *tree);
 /* first, then blanks so that second ends at column width (two blanks when
    both do not fit), then second; cut to size. */
 void pad_join_columns(const char *first, const char *second, char *out, size_t size, int width);
-
-/* A node of a point list (malloc'd), absolute coordinates. */
-typedef struct tpl_point_node {
-  double point[3];
-  struct tpl_point_node *next;
-} tpl_point_node;
 
 /* Hidden points (layer 253, blanked) at the list's first 100 points; their
    tags in tags (room for 100), their number in *count. */

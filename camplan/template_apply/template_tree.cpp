@@ -114,6 +114,8 @@ template_oper_node *read_oper(tag_t oper, const char *template_part, bool edit_m
 
 void free_oper(template_oper_node *o) {
   if (o->bodies) UF_free(o->bodies);
+  if (o->pending_faces) UF_free(o->pending_faces);
+  free_point_list(o->start_points);
   std::free(o->tool);
   std::free(o->ref_tool);
   std::free(o);

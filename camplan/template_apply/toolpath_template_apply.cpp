@@ -28,15 +28,20 @@
 #include "holder_library.h"
 #include "kx_win.h"
 #include "more_file_select.h"
+#include "kx_cam_insert.h"
+#include "select_directory.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "sel_cam_template_dlg_items.h"
 #include "template_apply.h"
 #include "toolpath_template_apply_dlg_items.h"
 #include "tpl_texts.h"
+#include "tree_rows.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_cfi.h"
+#include "uf_disp.h"
+#include "uf_param.h"
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
@@ -80,6 +85,7 @@ struct Run {
   int edit_mode;
   int all_electrodes;
   int ok_running;
+  oper_des_entry *insert_group_des, *insert_oper_des;   /* descriptions of the insert menus */
 };
 
 Run g_run;
@@ -188,6 +194,8 @@ int template_row_chosen(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
 
 int open_select(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
   if (!MY_read_kx_cam_template_de(&g_run.templates, TPL_TEMPLATE_DIR, TPL_SET_FILE)) return UF_UI_CB_CONTINUE_DIALOG;
+  MY_read_kx_cam_insert(&g_run.insert_group_des, TPL_INSERT_DIR "\\insert_group_template.def");
+  MY_read_kx_cam_insert(&g_run.insert_oper_des, TPL_INSERT_DIR "\\insert_oper_template.def");
   std::vector<std::string> rows;
   for (const cam_template_entry *e = g_run.templates; e; e = e->next)
     if (e->part_file[0]) rows.push_back(row_text(e));
@@ -308,24 +316,8 @@ void switch_part();
 
 void main_defaults(MY_dialog *) { template_run_settings_defaults(&g_settings); }
 
-/* The rows of the tree: programme groups, their groups (when expanded),
-   their operations with the tool. */
-void refresh_template_oper_rows(int dialog_id) {
-  std::vector<std::string> rows;
-  for (const template_prog_group_node *p = g_run.tpl.tree; p; p = p->next) {
-    rows.push_back(p->name);
-    for (const template_group_node *g = p->groups; g; g = g->next) {
-      rows.push_back(std::string("  ") + g->name);
-      if (!g->expanded && g_settings.toggle_13) continue;
-      for (const template_oper_node *o = g->opers; o; o = o->next)
-        rows.push_back(std::string("    ") + o->name + "  " + (o->tool_name[0] ? o->tool_name : "NONE"));
-    }
-  }
-  std::vector<const char *> entries;
-  for (const std::string &r : rows) entries.push_back(r.c_str());
-  MY_dlg_set_entries(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_14, entries.data(),
-                     static_cast<int>(entries.size()));
-}
+/* The rows of the tree from the settings as the dialog holds them. */
+void refresh_rows(int dialog_id) { refresh_template_oper_rows(&g_run.tpl, dialog_id); }
 
 /* Stocks from the electrodes' spark gaps, else config.def's default set. */
 void stocks_from_electrodes() {
@@ -378,6 +370,7 @@ void read_tool_library(int dialog_id) {
   if (entry < 0 || entry >= n) return;
   if (entry == n - 1) {
     MY_read_current_part_too(&g_run.tpl.tools);
+    fill_tool_option_list(&g_run.tpl, dialog_id);
     return;
   }
   char text[FRAME_TEXT_BUFSIZE], key[40];
@@ -385,11 +378,19 @@ void read_tool_library(int dialog_id) {
   if (MY_tool_libref_section_key(camutil_library_of_entry(g_run.library_names, text), key, sizeof key))
     MY_read_tool_libref_ne(key, &g_run.tpl.tools, TOOL_LIBREF_PATH);
   set_planner_tool_list(g_run.tpl.tools);
+  fill_tool_option_list(&g_run.tpl, dialog_id);
 }
 
 int tool_library_chosen(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   read_tool_library(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* Every group expanded exactly when TOGGLE_13 (collapse) is off. */
+void expand_groups(int dialog_id) {
+  int collapse = MY_dlg_ask_int(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_TOGGLE_13);
+  for (template_prog_group_node *p = g_run.tpl.tree; p; p = p->next)
+    for (template_group_node *g = p->groups; g; g = g->next) g->expanded = collapse ? 0 : 1;
 }
 
 int open_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
@@ -422,8 +423,11 @@ int open_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_text(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_STR_38, count);
   show_description(dialog_id, TOOLPATH_TEMPLATE_APPLY_MTXT_31, TOOLPATH_TEMPLATE_APPLY_BITMAP_33, &g_run.chosen);
   MY_dlg_set_sensitive(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_INT_34, g_settings.toggle_35);
+  g_run.tpl.settings = g_settings;
   read_tool_library(dialog_id);
-  refresh_template_oper_rows(dialog_id);
+  expand_groups(dialog_id);
+  refresh_rows(dialog_id);
+  set_dlg_insert_prog_group_menu_valu(&g_run.tpl, dialog_id, g_run.insert_group_des, g_run.insert_oper_des);
   refresh_more_part_rows(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -438,14 +442,14 @@ int kind_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data)
     if (data && data->item_id && std::strcmp(data->item_id, p[0]) == 0)
       MY_dlg_set_sensitive(kSource, dialog_id, p[1], MY_dlg_ask_int(kSource, dialog_id, p[0]));
   read_template_run_settings(dialog_id);
-  refresh_template_oper_rows(dialog_id);
+  refresh_rows(dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* A stock changed: operations already made take the new stocks. */
 int stock_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   read_template_run_settings(dialog_id);
-  refresh_template_oper_rows(dialog_id);
+  refresh_rows(dialog_id);
   reset_all_oper_stock_and_cut_depth(&g_run.tpl);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -483,7 +487,7 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   g_run.tpl.no_calculation = 0;
   g_apply_ok = apply_cal(&g_run.tpl, 1, nullptr, 0) != 0;
   if (g_apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
-  refresh_template_oper_rows(dialog_id);
+  refresh_rows(dialog_id);
   refresh_more_part_rows(dialog_id);
   if (!g_run.ok_running && g_apply_ok) MY_show_message(done);
   g_run.ok_running = 0;
@@ -503,34 +507,10 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* The operations of the selected rows: a programme group's or group's row
-   stands for its operations; each once. */
-std::vector<template_oper_node *> selected_opers(int dialog_id) {
-  UF_STYLER_item_value_type_t v;
-  std::memset(&v, 0, sizeof v);
-  v.item_id = TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_14;
-  v.item_attr = UF_STYLER_VALUE;
+/* The operations of a selection list, for the generation driver. */
+std::vector<template_oper_node *> oper_vector(const tpl_oper_ref *list) {
   std::vector<template_oper_node *> out;
-  if (UF_STYLER_ask_value(dialog_id, &v) != 0) return out;
-  auto add = [&](template_oper_node *o) {
-    for (template_oper_node *x : out)
-      if (x == o) return;
-    out.push_back(o);
-  };
-  for (int i = 0; i < v.count; i++) {
-    std::string row = v.value.strings[i];
-    size_t start = row.find_first_not_of(' ');
-    if (start == std::string::npos) continue;
-    std::string name = row.substr(start, row.find(' ', start) == std::string::npos ? std::string::npos
-                                                                                     : row.find(' ', start) - start);
-    for (template_prog_group_node *p = g_run.tpl.tree; p; p = p->next)
-      for (template_group_node *g = p->groups; g; g = g->next)
-        for (template_oper_node *o = g->opers; o; o = o->next)
-          if (equal_nocase(p->name, name.c_str()) || equal_nocase(g->name, name.c_str()) ||
-              equal_nocase(o->name, name.c_str()))
-            add(o);
-  }
-  UF_STYLER_free_value(&v);
+  for (; list; list = list->next) out.push_back(list->node);
   return out;
 }
 
@@ -540,11 +520,10 @@ int calculate_selected(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
     return UF_UI_CB_CONTINUE_DIALOG;
   read_template_run_settings(dialog_id);
   UF_UI_set_status(before);
-  std::vector<template_oper_node *> chosen = selected_opers(dialog_id);
-  if (chosen.empty()) {
-    tpl_message("get_dlg_list_sel_ope_01:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
+  tpl_oper_ref *list = nullptr;
+  if (!get_dlg_list_sel_ope(&g_run.tpl, dialog_id, &list)) return UF_UI_CB_CONTINUE_DIALOG;
+  std::vector<template_oper_node *> chosen = oper_vector(list);
+  free_sel_oper_list(&list);
   g_run.tpl.no_calculation = 0;
   apply_cal(&g_run.tpl, 0, chosen.data(), static_cast<int>(chosen.size()));
   UF_UI_set_status(after);
@@ -700,6 +679,152 @@ void switch_part() {
   UF_CALL(UF_UI_ONT_refresh());
 }
 
+/* ---- edits of the operation list ------------------------------------ */
+
+/* OPTION_13: the kind suffix or a marker of the selected rows. */
+int kind_chosen(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
+  read_template_run_settings(dialog_id);
+  set_r_m_f_other(&g_run.tpl, dialog_id, data ? data->value.integer : 0);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* BLO_19: tool, insert group, insert operation, reference tool, delete,
+   move down; each reads the selected operations first and does nothing
+   without a selected row. */
+int list_edit_pressed(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
+  read_template_run_settings(dialog_id);
+  tpl_oper_ref *list = nullptr;
+  if (!get_dlg_list_sel_ope(&g_run.tpl, dialog_id, &list)) return UF_UI_CB_CONTINUE_DIALOG;
+  free_sel_oper_list(&list);
+  switch (data ? data->value.integer : -1) {
+    case 0: change_tool(&g_run.tpl, dialog_id, 0); break;
+    case 1: insert_grou(&g_run.tpl, dialog_id); break;
+    case 2: insert_ope(&g_run.tpl, dialog_id); break;
+    case 3: change_tool(&g_run.tpl, dialog_id, 1); break;
+    case 4: delete_sel_ite(&g_run.tpl, dialog_id); break;
+    case 5:
+      if (move_down_ro(&g_run.tpl, dialog_id)) order_cam_objects_by_tree(g_run.tpl.tree);
+      break;
+    default: break;
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* BLO_20: cut-area faces, start points or depth point of the selected rows. */
+int faces_points_pressed(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
+  read_template_run_settings(dialog_id);
+  sel_cam_face(&g_run.tpl, dialog_id, data ? data->value.integer : -1);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int collapse_toggled(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  read_template_run_settings(dialog_id);
+  expand_groups(dialog_id);
+  refresh_rows(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int extra_stock_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  read_template_run_settings(dialog_id);
+  refresh_rows(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int diameter_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  fill_tool_option_list(&g_run.tpl, dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* MULTI_LIST_14 activate: the paths of the selected operations replayed. */
+int rows_chosen(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  UF_CALL(UF_DISP_refresh());
+  if (!MY_dlg_ask_int(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_TOGGLE_15)) return UF_UI_CB_CONTINUE_DIALOG;
+  tpl_oper_ref *list = nullptr;
+  if (!get_dlg_list_only_sel_ope(&g_run.tpl, dialog_id, &list)) return UF_UI_CB_CONTINUE_DIALOG;
+  for (tpl_oper_ref *r = list; r; r = r->next)
+    if (r->node->tag != NULL_TAG) UF_CALL(UF_PARAM_replay_path(r->node->tag));
+  free_sel_oper_list(&list);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* A programme group opened or closed, its block shown anew at its row. */
+void toggle_prog_block(int dialog_id, template_prog_group_node *p) {
+  int row = -1, last = -1;
+  if (!get_dlg_item_site_and_sub_ite(&g_run.tpl, dialog_id, p->name, TPL_ROW_PROG, &row, &last)) return;
+  p->expanded = p->expanded ? 0 : 1;
+  delete_prog_group_rows(&g_run.tpl, dialog_id, p);
+  insert_prog_group_rows(&g_run.tpl, dialog_id, row, p);
+}
+
+/* The same for a group. */
+void toggle_group_block(int dialog_id, template_group_node *g) {
+  int row = -1, last = -1;
+  if (!get_dlg_item_site_and_sub_ite(&g_run.tpl, dialog_id, g->name, TPL_ROW_GROUP, &row, &last)) return;
+  g->expanded = g->expanded ? 0 : 1;
+  delete_group_rows(&g_run.tpl, dialog_id, g);
+  insert_group_rows(&g_run.tpl, dialog_id, row, g);
+}
+
+/* MULTI_LIST_14 double click: programme groups and groups open or close;
+   an operation not made yet is made (without its path) and the operation
+   editor opens on it. */
+int rows_double_clicked(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  tpl_prog_ref *progs = nullptr;
+  tpl_group_ref *groups = nullptr;
+  if (!get_dlg_list_sel_group_and_prog_grou(&g_run.tpl, dialog_id, &progs, &groups)) {
+    tpl_message("KX_CAM_sel_list_double_click_c_01:");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  // The operations are read before the blocks are shown anew, which takes
+  // their rows' selection with them.
+  tpl_oper_ref *list = nullptr;
+  get_dlg_list_only_sel_ope(&g_run.tpl, dialog_id, &list);
+  for (tpl_prog_ref *r = progs; r; r = r->next) toggle_prog_block(dialog_id, r->node);
+  for (tpl_group_ref *r = groups; r; r = r->next) toggle_group_block(dialog_id, r->node);
+  free_sel_prog_list(&progs);
+  free_sel_group_list(&groups);
+  for (tpl_oper_ref *r = list; r; r = r->next) {
+    template_oper_node *o = r->node;
+    if (o->tag == NULL_TAG) {
+      read_template_run_settings(dialog_id);
+      g_run.tpl.no_calculation = 1;
+      apply_cal(&g_run.tpl, 0, &o, 1);
+      g_run.tpl.no_calculation = 0;
+    }
+    int response = 0;
+    if (o->tag != NULL_TAG) UF_CALL(UF_UI_PARAM_edit_object(o->tag, &response));
+  }
+  free_sel_oper_list(&list);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_57: the background folder chosen from WIDE_S_32 on. */
+int background_folder_browse(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  char start[FRAME_TEXT_BUFSIZE * 2], folder[FRAME_TEXT_BUFSIZE * 2];
+  MY_dlg_ask_text(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_WIDE_S_32, start, sizeof start);
+  if (MY_select_directory(start, folder, sizeof folder))
+    MY_dlg_set_text(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_WIDE_S_32, folder);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* ACTION_60: the part path's folder chosen; the name stays the displayed
+   part's. */
+int part_path_browse(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  char path[FRAME_TEXT_BUFSIZE * 2], folder[FRAME_TEXT_BUFSIZE * 2], short_name[FRAME_TEXT_BUFSIZE] = "";
+  MY_dlg_ask_text(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_WIDE_S_59, path, sizeof path);
+  std::string start = path;
+  start = start.rfind('\\') == std::string::npos ? start : start.substr(0, start.rfind('\\'));
+  if (!MY_select_directory(start.c_str(), folder, sizeof folder)) return UF_UI_CB_CONTINUE_DIALOG;
+  MY_ask_display_part_short_name(short_name);
+  std::string chosen = folder;
+  if (chosen.empty() || chosen.back() != '\\') chosen += "\\";
+  chosen += std::string(short_name) + ".prt";
+  MY_dlg_set_text(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_WIDE_S_59, chosen.c_str());
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+int keep_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
 const MY_dialog_item kMainItems[] = {
     {TOOLPATH_TEMPLATE_APPLY_ACTION_3, UF_STYLER_ACTIVATE_CB, calculate_selected},
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_4, UF_STYLER_VALUE_CHANGED_CB, kind_toggled},
@@ -715,6 +840,19 @@ const MY_dialog_item kMainItems[] = {
     {TOOLPATH_TEMPLATE_APPLY_TOGGLE_35, UF_STYLER_VALUE_CHANGED_CB, check_blocks_toggled},
     {TOOLPATH_TEMPLATE_APPLY_BLO_59, UF_STYLER_ACTIVATE_CB, background_buttons},
     {TOOLPATH_TEMPLATE_APPLY_BLO_68, UF_STYLER_ACTIVATE_CB, more_part_buttons},
+    {TOOLPATH_TEMPLATE_APPLY_OPTION_13, UF_STYLER_ACTIVATE_CB, kind_chosen},
+    {TOOLPATH_TEMPLATE_APPLY_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, collapse_toggled},
+    {TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_14, UF_STYLER_ACTIVATE_CB, rows_chosen},
+    {TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_14, UF_STYLER_DOUBLE_CLICK_CB, rows_double_clicked},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_21, UF_STYLER_ACTIVATE_CB, diameter_entered},
+    {TOOLPATH_TEMPLATE_APPLY_BLO_19, UF_STYLER_ACTIVATE_CB, list_edit_pressed},
+    {TOOLPATH_TEMPLATE_APPLY_BLO_20, UF_STYLER_ACTIVATE_CB, faces_points_pressed},
+    {TOOLPATH_TEMPLATE_APPLY_TOGGLE_34, UF_STYLER_VALUE_CHANGED_CB, keep_dialog},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_35, UF_STYLER_ACTIVATE_CB, extra_stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_REAL_36, UF_STYLER_ACTIVATE_CB, extra_stock_entered},
+    {TOOLPATH_TEMPLATE_APPLY_ACTION_57, UF_STYLER_ACTIVATE_CB, background_folder_browse},
+    {TOOLPATH_TEMPLATE_APPLY_ACTION_60, UF_STYLER_ACTIVATE_CB, part_path_browse},
+    {TOOLPATH_TEMPLATE_APPLY_MULTI_LIST_70, UF_STYLER_DOUBLE_CLICK_CB, keep_dialog},
 };
 
 void run_main_dialog() {
@@ -755,6 +893,8 @@ void free_run() {
   set_planner_holder_list(nullptr);
   free_holder_libref_list(&g_run.holders);
   free_cam_templates(&g_run.templates);
+  MY_free_kx_cam_insert(&g_run.insert_group_des);
+  MY_free_kx_cam_insert(&g_run.insert_oper_des);
 }
 
 /* One pass on the displayed part; true when the next part of the list is

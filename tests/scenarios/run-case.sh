@@ -116,7 +116,9 @@ prepare_earlier_run() {
 fixture_after_earlier_run() {
   [ -f "$case_dir/fixture.after" ] || return 0
   local words; read -r -a words <<<"$(case_lines fixture.after | head -n 1)"
-  if ! "$kxrun" --commands "$build/test-commands" --workdir "$tmp/fixture-work" "${part_args[@]}" \
+  # it may leave files on other drives for the case (further part files)
+  mkdir -p "$tmp/drives"
+  if ! "$kxrun" --commands "$build/test-commands" --workdir "$tmp/fixture-work" --drives "$tmp/drives" "${part_args[@]}" \
        --save "$tmp/after.prt" --time $fixed_time "${words[@]}" >"$tmp/fixture.txt" 2>&1; then
     cat "$tmp/fixture.txt"
     fail "the fixture ${words[*]} did not change the part"

@@ -1,20 +1,30 @@
 // The paths template programming calculates on the workflow's electrodes
 // E1 and E2 (samples/insert.prt, pockets A and B): every cutting motion
-// lies in the blank box grown by the tool's radius, no path gouges, and each
-// path's time is its length over its feeds.
+// lies in the blank box grown by the tool's radius, no path gouges, each
+// path's time is its length over its feeds, and each programme group posted
+// through the set-up's posting call moves the machine along its paths,
+// point for point.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cam/toolpath.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_cam_output.h"
+#include "uf_csys.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
+#include "uf_param.h"
 
 namespace {
 
@@ -46,6 +56,54 @@ double arc_length(const double from[3], const kx::cam::Motion &m) {
   if (angle <= 1e-12) angle += 2 * M_PI;
   double along = (b[0] - a[0]) * m.arc_axis[0] + (b[1] - a[1]) * m.arc_axis[1] + (b[2] - a[2]) * m.arc_axis[2];
   return std::hypot(angle * m.radius, along);
+}
+
+// A point in the frame of origin and matrix rows X, Y, Z.
+std::array<double, 3> in_frame(const double p[3], const double origin[3], const double m[9]) {
+  double d[3] = {p[0] - origin[0], p[1] - origin[1], p[2] - origin[2]};
+  return {m[0] * d[0] + m[1] * d[1] + m[2] * d[2], m[3] * d[0] + m[4] * d[1] + m[5] * d[2],
+          m[6] * d[0] + m[7] * d[1] + m[8] * d[2]};
+}
+
+// Appends the point unless it repeats the last one (at the NC's 3 decimals).
+void append_point(std::vector<std::array<double, 3>> *points, const std::array<double, 3> &p) {
+  if (!points->empty()) {
+    const std::array<double, 3> &last = points->back();
+    if (std::fabs(last[0] - p[0]) < 5e-4 && std::fabs(last[1] - p[1]) < 5e-4 && std::fabs(last[2] - p[2]) < 5e-4)
+      return;
+  }
+  points->push_back(p);
+}
+
+// The positions an NC programme moves to, block by block (words carried
+// over from earlier blocks), from the first block that has set all three.
+std::vector<std::array<double, 3>> nc_positions(const std::string &text) {
+  std::vector<std::array<double, 3>> out;
+  std::array<double, 3> at = {0, 0, 0};
+  bool known[3] = {false, false, false};
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    bool moved = false;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) {
+      size_t axis = std::string("XYZ").find(w[0]);
+      if (axis == std::string::npos || w.size() < 2) continue;
+      at[axis] = std::atof(w.c_str() + 1);
+      known[axis] = moved = true;
+    }
+    if (moved && known[0] && known[1] && known[2]) append_point(&out, at);
+  }
+  return out;
+}
+
+// The operations of a programme group, in its order.
+std::vector<tag_t> operations_of(tag_t group) {
+  int n = 0;
+  tag_t *members = nullptr;
+  std::vector<tag_t> out;
+  if (UF_NCGROUP_ask_member_list(group, &n, &members) == 0 && members) out.assign(members, members + n);
+  if (members) UF_free(members);
+  return out;
 }
 
 TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
@@ -104,6 +162,51 @@ TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     checked++;
   }
   EXPECT_EQ(checked, 4);
+
+  // Each group of operations posted with the install's MILL_3_AXIS: its
+  // NC moves are its operations' motions in MCS_KX_0, in order, point for
+  // point (a position repeated by the next motion gives no block).
+  tag_t setup = NULL_TAG, mcs = NULL_TAG, csys = NULL_TAG, matrix = NULL_TAG;
+  ASSERT_EQ(UF_SETUP_ask_setup(&setup), 0);
+  ASSERT_EQ(UF_OBJ_cycle_by_name("MCS_KX_0", &mcs), 0);
+  ASSERT_NE(mcs, NULL_TAG);
+  ASSERT_EQ(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys), 0);
+  double origin[3], m[9];
+  ASSERT_EQ(UF_CSYS_ask_csys_info(csys, &matrix, origin), 0);
+  ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, m), 0);
+  // The engraving tool is not in the case's two-row library, so FIX_TEXT
+  // has no cutting data of its own, which the post refuses: it gets a speed
+  // and its path again (the same motions).
+  tag_t text = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_cycle_by_name("FIX_TEXT", &text), 0);
+  ASSERT_EQ(UF_PARAM_set_double_value(text, UF_PARAM_SPINDLE_RPM, 15000), 0);
+  logical generated = false;
+  ASSERT_EQ(UF_PARAM_generate(text, &generated), 0);
+  ASSERT_TRUE(generated);
+  int posted = 0;
+  for (const char *group_name : {"E01", "E02"}) {
+    SCOPED_TRACE(group_name);
+    tag_t group = NULL_TAG;
+    ASSERT_EQ(UF_OBJ_cycle_by_name(group_name, &group), 0);
+    ASSERT_NE(group, NULL_TAG);
+    std::vector<std::array<double, 3>> moves;
+    for (tag_t oper : operations_of(group)) {
+      auto path = kx::cam::stored_path(oper);
+      if (!path) continue;
+      append_point(&moves, in_frame(path->start, origin, m));   // the post's positioning at the start
+      for (const kx::cam::Motion &mo : path->motions) append_point(&moves, in_frame(mo.end, origin, m));
+    }
+    ASSERT_FALSE(moves.empty());
+    std::string nc = dir.file(std::string(group_name) + ".nc");
+    ASSERT_EQ(UF_SETUP_generate_program(setup, group, "MILL_3_AXIS", nc.c_str(), 1), 0);
+    std::string text = kxtest::read_file(nc);
+    std::vector<std::array<double, 3>> blocks = nc_positions(text);
+    ASSERT_EQ(blocks.size(), moves.size()) << text.substr(0, 200);
+    for (size_t i = 0; i < moves.size(); i++)
+      for (int k = 0; k < 3; k++) ASSERT_NEAR(blocks[i][k], moves[i][k], 0.0011) << "move " << i << " axis " << k;
+    posted++;
+  }
+  EXPECT_EQ(posted, 2);
 }
 
 }  // namespace

@@ -20,8 +20,10 @@
 //       lettering commands read as the template tools
 //   cam_kx\other_template\ld_line_template.prt   the runner milling
 //       LD_LINE (planar milling along its boundary, profile, 0.2 a level)
-//   cam_kx\insert_template\insert_oper_template.prt   insert operations
-//   cam_kx\insert_template\insert_group_template.prt  insert programme groups ROUGH, SEMI, FINISH (placed)
+//   cam_kx\insert_template\insert_oper_template.prt   insert operations,
+//       CAV_BOT-R, ZLE_0_90-F and FACE_ALL also in the programme view (INS, INS_OPS)
+//   cam_kx\insert_template\insert_group_template.prt  insert programme groups ROUGH, SEMI,
+//       FINISH (placed), M with its group SEMI-M, FINISH's group REST-F
 //   cam_kx\cam_template\kx_cam_{rough,finish}_{copper,graphite}.prt   the
 //       planner's schemes: operations with the scheme's stocks and depths
 //   cam_kx\cam_template\kx_tpl_rough_finish.prt and kx_tpl_finish.prt   the
@@ -243,8 +245,55 @@ std::vector<Placement> programming_tree(bool with_rough) {
   return t;
 }
 
+// The insert templates of the template programming: operations to insert
+// (under one programme group and group) and programme groups with their
+// groups, operations and tools.
+std::vector<Entry> insert_operations() {
+  std::vector<Entry> e = milling_operations(0.2, 0.3);
+  std::vector<Entry> tree = {
+      group(P, UF_mach_order_task_subtype, "INS", false),
+      group(P, UF_mach_order_task_subtype, "INS_OPS", false),
+      oper(UF_mach_cavity_mill_subtype, "CAV_BOT-R",
+           {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5),
+            num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      oper(UF_mach_zlevel_subtype, "ZLE_0_90-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
+      oper(UF_mach_face_mill_subtype, "FACE_ALL", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      mill("D10R0.5", 10, 0.5),
+      mill("D6", 6, 0),
+  };
+  e.insert(e.end(), tree.begin(), tree.end());
+  return e;
+}
+
+std::vector<Entry> insert_groups() {
+  return {
+      group(P, UF_mach_order_task_subtype, "ROUGH", true), group(P, UF_mach_order_task_subtype, "SEMI", true),
+      group(P, UF_mach_order_task_subtype, "FINISH", true), group(P, UF_mach_order_task_subtype, "M", false),
+      group(P, UF_mach_order_task_subtype, "SEMI-M", false),
+      oper(UF_mach_zlevel_subtype, "ZLE_0_90-M", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.3)}),
+      group(P, UF_mach_order_task_subtype, "REST-F", false),
+      oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      mill("D6", 6, 0),
+  };
+}
+
+std::vector<Placement> insert_operation_tree() {
+  return {{"INS", "", ""},
+          {"INS_OPS", "INS", ""},
+          {"CAV_BOT-R", "INS_OPS", "D10R0.5"},
+          {"ZLE_0_90-F", "INS_OPS", "D6"},
+          {"FACE_ALL", "INS_OPS", "D6"}};
+}
+
+std::vector<Placement> insert_group_tree() {
+  return {{"M", "", ""},
+          {"SEMI-M", "M", ""},
+          {"ZLE_0_90-M", "SEMI-M", "D6"},
+          {"REST-F", "FINISH", ""},
+          {"FACE_ALL-F", "REST-F", "D6"}};
+}
+
 std::vector<TemplatePart> template_parts() {
-  std::vector<Entry> insert_ops = milling_operations(0.2, 0.3);
   return {
       {"C:\\Program Files\\KX NX\\MACH\\resource\\template_part\\mill_general.prt",
        with(programming_groups(false), milling_operations(0.5, 1.0))},
@@ -267,10 +316,8 @@ std::vector<TemplatePart> template_parts() {
       {"D:\\kx_conf\\cam_kx\\other_template\\ld_line_template.prt",
        {oper(UF_mach_planar_mill_subtype, "LD_LINE",
              {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 0.2), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)})}},
-      {"D:\\kx_conf\\cam_kx\\insert_template\\insert_oper_template.prt", insert_ops},
-      {"D:\\kx_conf\\cam_kx\\insert_template\\insert_group_template.prt",
-       {group(P, UF_mach_order_task_subtype, "ROUGH", true), group(P, UF_mach_order_task_subtype, "SEMI", true),
-        group(P, UF_mach_order_task_subtype, "FINISH", true)}},
+      {"D:\\kx_conf\\cam_kx\\insert_template\\insert_oper_template.prt", insert_operations(), insert_operation_tree()},
+      {"D:\\kx_conf\\cam_kx\\insert_template\\insert_group_template.prt", insert_groups(), insert_group_tree()},
       {"D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt", electrode_operations()},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_rough_copper.prt", milling_operations(0.15, 0.3)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_cam_finish_copper.prt", milling_operations(0, 0.1)},
