@@ -52,8 +52,8 @@ int sheet_check_note_edm_space_and_number(tag_t elec) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = 2, mpi[9] = 2, mpi[30] = 5, mpi[90] = 0;
-  mpr[32] = 3.175, mpr[33] = 1.0, mpr[34] = 1.0, mpr[44] = 3.175, mpr[45] = 0.85;
+  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.85;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);

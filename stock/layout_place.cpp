@@ -225,9 +225,9 @@ int layout_note_at(const char *const *lines, int count, const double point[3], d
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char rv[UF_DRF_SYMBOL_TEXT_BUFSIZE], dv[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   int have_prefs = UF_CALL(UF_DRF_ask_preferences(mpi, mpr, rv, dv)) == 0;
-  if (have_prefs && (mpr[5] < 0.01 || mpr[28] < 0.01)) {
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+  if (have_prefs && (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01 || mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01)) {
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rv, dv));
   }
   UF_DRF_lettering_preferences_t saved, lettering;

@@ -196,8 +196,8 @@ int set_drf_blockfont(void)
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
     char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-    if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0 && mpi[88] != blockfont) {
-      mpi[88] = blockfont;
+    if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) == 0 && mpi[UF_DRF_MPI_TEXT_FONT] != blockfont) {
+      mpi[UF_DRF_MPI_TEXT_FONT] = blockfont;
       UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
     }
   }

@@ -664,11 +664,11 @@ void set_run_preferences(int blockfont) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[3] = 2, mpi[9] = 2, mpi[13] = 1, mpi[16] = 1, mpi[30] = 5, mpi[90] = 1;
-  mpr[32] = 3.175, mpr[33] = 1.0, mpr[34] = 1.0, mpr[44] = 3.175;
-  if (mpr[5] < 0.01) mpr[5] = 3.175;
-  if (mpr[28] < 0.01) mpr[28] = 1.2;
-  if (blockfont) mpi[79] = mpi[82] = mpi[85] = mpi[88] = 1;
+  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, mpi[UF_DRF_MPI_EXTENSION_LINES] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+  if (blockfont) mpi[UF_DRF_MPI_PART_FONT_1] = mpi[UF_DRF_MPI_PART_FONT_2] = mpi[UF_DRF_MPI_PART_FONT_3] = mpi[UF_DRF_MPI_TEXT_FONT] = 1;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -679,8 +679,8 @@ void keep_chart_preferences(int blockfont) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[3] = 2, mpi[16] = 1;
-  if (blockfont) mpi[79] = mpi[82] = mpi[85] = mpi[88] = 1;
+  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
+  if (blockfont) mpi[UF_DRF_MPI_PART_FONT_1] = mpi[UF_DRF_MPI_PART_FONT_2] = mpi[UF_DRF_MPI_PART_FONT_3] = mpi[UF_DRF_MPI_TEXT_FONT] = 1;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 

@@ -81,10 +81,10 @@ void create_elec_fz_sphere_dia_note(const char *text) {
   double wmpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(wmpi, mpi, sizeof wmpi);
   std::memcpy(wmpr, mpr, sizeof wmpr);
-  wmpi[30] = 5;
-  wmpr[33] = 1.0, wmpr[34] = 1.0, wmpr[44] = s_sphere_size, wmpr[45] = 0.7;
-  if (wmpr[5] < 0.01) wmpr[5] = 3.175;
-  if (wmpr[28] < 0.01) wmpr[28] = 1.2;
+  wmpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
+  wmpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, wmpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = s_sphere_size, wmpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.7;
+  if (wmpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) wmpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
   char line[256];
   MY_copy_text(line, sizeof line, text);

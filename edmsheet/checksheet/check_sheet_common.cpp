@@ -56,10 +56,10 @@ void check_sheet_begin(check_sheet_session *s) {
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, s->mpi, sizeof mpi);
     std::memcpy(mpr, s->mpr, sizeof mpr);
-    mpi[3] = 2, mpi[9] = 2, mpi[13] = 1, mpi[16] = 1, mpi[30] = 5, mpi[90] = 0;
-    mpr[32] = 3.175, mpr[33] = 1.0, mpr[34] = 1.0, mpr[44] = 3.175;
-    if (mpr[5] < 0.01) mpr[5] = 3.175;
-    if (mpr[28] < 0.01) mpr[28] = 1.2;
+    mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, mpi[UF_DRF_MPI_EXTENSION_LINES] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
     std::memcpy(radius, s->radius, sizeof radius);
     std::memcpy(diameter, s->diameter, sizeof diameter);
@@ -124,8 +124,8 @@ void check_sheet_set_fonts(int font_1, int font_2) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  if (font_1 != 0) mpi[88] = font_1;
-  if (font_2 != 0) mpi[79] = mpi[82] = mpi[85] = font_2;
+  if (font_1 != 0) mpi[UF_DRF_MPI_TEXT_FONT] = font_1;
+  if (font_2 != 0) mpi[UF_DRF_MPI_PART_FONT_1] = mpi[UF_DRF_MPI_PART_FONT_2] = mpi[UF_DRF_MPI_PART_FONT_3] = font_2;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 

@@ -284,8 +284,8 @@ void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const ele
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[3] = 2, mpi[7] = 1, mpi[9] = 3, mpi[16] = 1, mpi[30] = 5, mpi[90] = 0;
-  mpr[32] = wire_cut ? 3.0 : 4.0, mpr[33] = 0.75, mpr[34] = 0.3;
+  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = wire_cut ? 3.0 : 4.0, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
@@ -301,9 +301,9 @@ void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const ele
       {0, 2, 1, {analy_elec_front, 0}, {analy_elec_front, 1}, {analy_elec_top, 1}},
   };
   const plan &p = plans[a - 1];
-  size_dim(right_view, p.pa.fn, p.pa.second, p.axis_a, true, 1, rec, mpr[32]);
-  size_dim(right_view, p.pb.fn, p.pb.second, p.axis_b, false, 1, rec, mpr[32]);
-  size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, rec, mpr[32]);
+  size_dim(right_view, p.pa.fn, p.pa.second, p.axis_a, true, 1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
+  size_dim(right_view, p.pb.fn, p.pb.second, p.axis_b, false, 1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
+  size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
 }
 
 /* ---- round holes ------------------------------------------------------ */
@@ -549,8 +549,8 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
       double mpr[UF_DRF_NUM_REAL_PREFS];
       std::memcpy(mpi, saved.mpi, sizeof mpi);
       std::memcpy(mpr, saved.mpr, sizeof mpr);
-      mpi[1] = right ? 1 : 2, mpi[7] = 1, mpi[9] = 3, mpi[30] = right ? 1 : 3;
-      mpr[44] = ed->label_size, mpr[45] = 0.6, mpr[47] = 0.65;
+      mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = right ? 1 : 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = right ? 1 : 3;
+      mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = ed->label_size, mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.6, mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING] = 0.65;
       char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
       std::memcpy(radius, saved.radius, sizeof radius);
       std::memcpy(diameter, saved.diameter, sizeof diameter);

@@ -273,10 +273,10 @@ void note_wcut_sheet(tag_t elec, int layer) {
   double wmpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(wmpi, mpi, sizeof wmpi);
   std::memcpy(wmpr, mpr, sizeof wmpr);
-  wmpi[3] = 2, wmpi[9] = 2, wmpi[30] = 5, wmpi[90] = 1;
-  wmpr[32] = 3.175, wmpr[33] = 1.0, wmpr[34] = 1.0, wmpr[44] = g_run.state.note_size, wmpr[45] = 0.7;
-  if (wmpr[5] < 0.01) wmpr[5] = 3.175;
-  if (wmpr[28] < 0.01) wmpr[28] = 1.2;
+  wmpi[UF_DRF_MPI_DECIMALS] = 2, wmpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, wmpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, wmpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
+  wmpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, wmpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, wmpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = g_run.state.note_size, wmpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.7;
+  if (wmpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) wmpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
+  if (wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
   spark_text_set texts{};
   MY_read_elec_spark_text(elec, &texts);

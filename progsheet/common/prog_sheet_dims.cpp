@@ -159,8 +159,8 @@ void set_ord_prefs(double line_space) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[3] = 2, mpi[7] = 1, mpi[9] = 3, mpi[16] = 1;
-  mpr[32] = 2.8, mpr[33] = 0.75, mpr[34] = line_space;
+  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = line_space;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -409,8 +409,8 @@ void set_size_prefs(saved_prefs &keep) {
   keep.ok = UF_CALL(UF_DRF_ask_preferences(keep.mpi, keep.mpr, keep.radius, keep.diameter)) == 0;
   if (!keep.ok) return;
   saved_prefs s = keep;
-  s.mpi[3] = 2, s.mpi[7] = 1, s.mpi[9] = 3, s.mpi[16] = 1, s.mpi[30] = 5;
-  s.mpr[32] = 2.8, s.mpr[33] = 0.75, s.mpr[34] = 0.3;
+  s.mpi[UF_DRF_MPI_DECIMALS] = 2, s.mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, s.mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, s.mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, s.mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
+  s.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, s.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, s.mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
   UF_CALL(UF_DRF_set_preferences(s.mpi, s.mpr, s.radius, s.diameter));
 }
 

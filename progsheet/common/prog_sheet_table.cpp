@@ -199,8 +199,8 @@ void set_prog_name_code_bar(const char *text, tag_t note, double x, double y) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter)) == 0 && mpi[30] != 4) {
-    mpi[30] = 4;
+  if (UF_CALL(UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter)) == 0 && mpi[UF_DRF_MPI_TEXT_ALIGNMENT] != 4) {
+    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 4;
     UF_CALL(UF_DRF_set_object_preferences(note, mpi, mpr, radius, diameter));
   }
   first_line(note, text);
