@@ -221,7 +221,15 @@ struct sheet_edition {
      (set_sheet_drafting_preferences of sheet_drafting_prefs.h; 0:
      set_sheet_drf_prefs). */
   int chart_drafting_preferences;
+  /* 1: every electrode gets its own top and iso model views, and each
+     sheet's first electrode is drawn and measured along its own axes
+     (MY_analy_elec_edm_data_dist, elec_body_view_and_di_dist) whenever
+     that analysis answers (0: only tilted electrodes). */
+  int elec_views_by_distance;
 };
+
+/* The current edition's elec_views_by_distance (0 without an edition). */
+bool sheet_elec_views_by_distance(void);
 
 /* The layout an edition chooses where the EDM sheet has one rule; every
    field may be null (the EDM sheet's rule). */

@@ -416,8 +416,9 @@ int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
     std::memcpy(frame, wcs_record.origin, sizeof wcs_record.origin);
     std::memcpy(frame + 3, wcs_record.matrix, sizeof wcs_record.matrix);
   }
+  const bool every_elec = sheet_elec_views_by_distance();
   for (elec_edm_record *e = elecs; e; e = e->next) {
-    if (!e->is_tilt_elec) continue;
+    if (!e->is_tilt_elec && !every_elec) continue;
     elec_dist_record dist{};
     if (MY_analy_elec_edm_data_dist(e->elec_tag, &dist, e->layer_info[0], e->layer_info[1], e->layer_info[2],
                                     frame) != 1)
