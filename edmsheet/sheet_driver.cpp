@@ -540,8 +540,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   // takes the plain roads too.
   const bool by_distance = sheet_elec_views_by_distance();
   if (((e0->body_box_unset && e0->is_tilt_elec) || by_distance) &&
-      MY_analy_elec_edm_data_dist(e0->elec_tag, &dist, e0->layer_info[0], e0->layer_info[1], e0->layer_info[2],
-                                  &run->ctx.math.origin[0])) {
+      sheet_elec_own_axes(e0, &run->ctx.math.origin[0], &dist)) {
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
     if (!elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;

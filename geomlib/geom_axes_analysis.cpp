@@ -91,7 +91,9 @@ static int other_face_side(tag_t edge, tag_t edm, const double me[3], const doub
 // base's side of the EDM face. The second test matters where a chamfer or
 // notch of the base cuts across the body's outline in plan: the base's
 // chamfer face then meets the EDM face along an edge that runs from the
-// outline to the body's wall, which is no edge of the body.
+// outline to the body's wall, which is no edge of the body. -1 when the
+// edge's faces cannot be read (a body box with or without the edge would
+// be a guess).
 static int peripheral_edge_bounds_body(const elec_axes_data_record *r, tag_t edge, const double me[3],
                                        const double ne[3]) {
   double p[3] = {0, 0, 0}, q[3] = {0, 0, 0}, lp[3], lq[3];
@@ -111,7 +113,8 @@ static int peripheral_edge_bounds_body(const elec_axes_data_record *r, tag_t edg
     }
     if (on_outline) return 0;
   }
-  return other_face_side(edge, r->elec_edm_face, me, ne) != 0;
+  int side = other_face_side(edge, r->elec_edm_face, me, ne);
+  return side < 0 ? -1 : side;
 }
 
 // The body box from the EDM face's loops: a hole loop that opens towards the
@@ -135,9 +138,11 @@ static int body_box(elec_axes_data_record *r) {
   if (ok && !opened) {
     for (int l = 0; l < nl && ok; l++) {
       if (loops[l].type != GEOM_PERIPHERAL_LOOP) continue;
-      for (int e = 0; e < loops[l].count && ok; e++)
-        if (peripheral_edge_bounds_body(r, loops[l].edges[e], me, ne))
-          ok = merge_edge(loops[l].edges[e], r->elec_axes, &acc);
+      for (int e = 0; e < loops[l].count && ok; e++) {
+        int bounds = peripheral_edge_bounds_body(r, loops[l].edges[e], me, ne);
+        if (bounds < 0) ok = 0;
+        else if (bounds) ok = merge_edge(loops[l].edges[e], r->elec_axes, &acc);
+      }
     }
   }
   geom_free_loops(loops, nl);
