@@ -387,7 +387,8 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
 // switches it off at once; an edition with the late switch after the top
 // view's first update and after the side and iso views are placed.
 TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
-  const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, 0};
+  const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1,       nullptr, nullptr,
+                              nullptr, 0,       nullptr, nullptr, 0, nullptr, 0, 0};
   struct Case {
     const sheet_edition *edition;
     const char *order;
@@ -445,7 +446,9 @@ TEST_F(ElecViews, CheckDimensionsCarryTheEditionsAppendedLine) {
          d = UF_OBJ_cycle_objs_in_part(shown, UF_dimension_type, d)) {
       const kx::AnnotationPayload &a = kx::annotation_of(d);
       EXPECT_EQ(a.appended, std::vector<std::string>{c.line});
-      if (c.line[0]) EXPECT_EQ(a.text.find(c.line), std::string::npos) << a.text << ": the line is not shown";
+      if (c.line[0]) {
+        EXPECT_EQ(a.text.find(c.line), std::string::npos) << a.text << ": the line is not shown";
+      }
     }
   }
 }
