@@ -99,6 +99,11 @@ int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_
 /* The first model view (type 60, subtype 7) of the display part with that
    name, or the null tag. */
 tag_t sheet_model_view_named(const char *name);
+/* The electrode's record along its own axes (MY_analy_elec_edm_data_dist
+   with the frame: origin, then axes rows X, Y, Z), analysed once per sheet
+   context for each electrode and reference axes: 1 with *rec filled, else
+   0 after the analysis's messages (a failed analysis is tried again). */
+int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_dist_record *rec);
 /* Makes or finds the model views of the tilted electrodes of the list (the
    chain of records); *views gets every model view of the display part, in a
    list the caller frees with free_model_view_list. 1, or 0 after a message. */
@@ -221,7 +226,15 @@ struct sheet_edition {
      (set_sheet_drafting_preferences of sheet_drafting_prefs.h; 0:
      set_sheet_drf_prefs). */
   int chart_drafting_preferences;
+  /* 1: every electrode gets its own top and iso model views, and each
+     sheet's first electrode is drawn and measured along its own axes
+     (MY_analy_elec_edm_data_dist, elec_body_view_and_di_dist) whenever
+     that analysis answers (0: only tilted electrodes). */
+  int elec_views_by_distance;
 };
+
+/* The current edition's elec_views_by_distance (0 without an edition). */
+bool sheet_elec_views_by_distance(void);
 
 /* The layout an edition chooses where the EDM sheet has one rule; every
    field may be null (the EDM sheet's rule). */

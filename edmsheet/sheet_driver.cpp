@@ -532,15 +532,31 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
 
   elec_dist_record dist;
   std::memset(&dist, 0, sizeof dist);
-  // The distance road needs the electrode's own tilted views, which only a
-  // tilted electrode has; an upright electrode whose direction came from a
-  // marked face takes the plain road (it would otherwise stop the run).
-  if (e0->body_box_unset && e0->is_tilt_elec &&
-      MY_analy_elec_edm_data_dist(e0->elec_tag, &dist, e0->layer_info[0], e0->layer_info[1], e0->layer_info[2],
-                                  &run->ctx.math.origin[0])) {
+  // The distance road needs the electrode's own views, which the run made
+  // for tilted electrodes only, or for every electrode of an edition that
+  // draws them all along their own axes; an upright electrode whose
+  // direction came from a marked face takes the plain road otherwise (it
+  // would stop the run). An electrode whose own axes cannot be analysed
+  // takes the plain roads too.
+  const bool by_distance = sheet_elec_views_by_distance();
+  if (((e0->body_box_unset && e0->is_tilt_elec) || by_distance) &&
+      sheet_elec_own_axes(e0, &run->ctx.math.origin[0], &dist)) {
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
     if (!elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
+    if (by_distance && k.check_list) {
+      // The list gives the sizes the views measure: along the electrode's
+      // own axes, which stand in the record's axes for an electrode burning
+      // along Z (a side electrode keeps its record's sizes).
+      elec_edm_record own = *e0;
+      if (std::abs(e0->elec_dir) == 1) {
+        std::memcpy(own.elec_box_min, dist.elec_box_min, sizeof own.elec_box_min);
+        std::memcpy(own.elec_box_max, dist.elec_box_max, sizeof own.elec_box_max);
+        std::memcpy(own.elec_body_min, dist.elec_body_min, sizeof own.elec_body_min);
+        std::memcpy(own.elec_body_max, dist.elec_body_max, sizeof own.elec_body_max);
+      }
+      create_elec_check_number_lis(&own);
+    }
   } else if (!e0->body_box_unset && check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0 &&
              !frame_turned(run)) {
     // (In a turned frame the sheet's electrode top view shows the

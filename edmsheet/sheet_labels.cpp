@@ -73,12 +73,25 @@ struct Box2 {
 };
 
 /* The drawing box of two model corners seen through the view. */
+/* The drawing rectangle of a box given in box coordinates: the sheet
+   frame's when the run boxes in a turned frame (its corners are taken to
+   the model through the frame first), else the model's. */
 bool drawing_box(tag_t view, const double a[3], const double b[3], Box2 *box) {
-  double p[2], q[2];
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, a, p)) != 0 || UF_CALL(UF_VIEW_map_model_to_drawing(view, b, q)) != 0)
+  double p[2], q[2], ma[3], mb[3];
+  sheet_box_model_point(a, ma);
+  sheet_box_model_point(b, mb);
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, ma, p)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, mb, q)) != 0)
     return false;
   *box = {std::min(p[0], q[0]), std::min(p[1], q[1]), std::max(p[0], q[0]), std::max(p[1], q[1])};
   return true;
+}
+
+/* An electrode's box on the drawing, from its box in the sheet frame. */
+bool elec_drawing_box(tag_t view, const elec_edm_record *e, Box2 *box) {
+  double lo[3], hi[3];
+  sheet_box_of_elec(e, lo, hi);
+  return drawing_box(view, lo, hi, box);
 }
 
 /* The middle of an edge with two vertices; false for any other edge. */
@@ -162,7 +175,7 @@ bool prepare_chamfer_label(tag_t view, const double vmin[3], const double vmax[3
   const bool fits = check_dir_site_code(view_code, e->elec_dir) == 1;
   if (!fits) ask_chamfer_up_down_text(view_code, e, side);
   if (!fits && !side[0]) return false;
-  if (!drawing_box(view, vmin, vmax, &out->view) || !drawing_box(view, e->elec_box_min, e->elec_box_max, &out->elec))
+  if (!drawing_box(view, vmin, vmax, &out->view) || !elec_drawing_box(view, e, &out->elec))
     return false;
   // The leader ends on the chamfer edge at its middle (the middle of its
   // box when it has not two vertices). A point object there would serve
@@ -450,7 +463,7 @@ const char *quadrant_text(tag_t view, const elec_edm_record *e) {
   if (!edge_middle(e->chamfer_edge_tag, middle)) return s_csys.texts[3];
   Box2 b;
   double p[2];
-  if (!drawing_box(view, e->elec_box_min, e->elec_box_max, &b) ||
+  if (!elec_drawing_box(view, e, &b) ||
       UF_CALL(UF_VIEW_map_model_to_drawing(view, middle, p)) != 0)
     return s_csys.texts[8];
   const double cx = b.cx(), cy = b.cy();

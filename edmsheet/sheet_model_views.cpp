@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "sheet_builders.h"
+#include "sheet_context.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_draw.h"
@@ -403,6 +405,46 @@ int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_
   return ok ? 1 : 0;
 }
 
+namespace {
+
+/* The own-axes analyses of the current sheet context that answered 1, by
+   electrode, layer data and reference axes: the run makes the electrodes'
+   views from them and draws each sheet's first electrode from them again,
+   and the electrodes do not change in between. */
+struct own_axes_entry {
+  tag_t elec;
+  int layer_info[3];
+  double axes[9];
+  elec_dist_record rec;
+};
+struct own_axes_cache {
+  std::vector<own_axes_entry> entries;
+};
+own_axes_cache s_own_axes;
+
+}  // namespace
+
+int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_dist_record *rec) {
+  own_axes_cache &cache = sheet_context_record(s_own_axes, "model_views.own_axes");
+  for (const own_axes_entry &k : cache.entries)
+    if (k.elec == e->elec_tag && std::memcmp(k.layer_info, e->layer_info, sizeof k.layer_info) == 0 &&
+        std::memcmp(k.axes, frame + 3, sizeof k.axes) == 0) {
+      *rec = k.rec;
+      return 1;
+    }
+  std::memset(rec, 0, sizeof *rec);
+  if (MY_analy_elec_edm_data_dist(e->elec_tag, rec, e->layer_info[0], e->layer_info[1], e->layer_info[2], frame) !=
+      1)
+    return 0;
+  own_axes_entry k;
+  k.elec = e->elec_tag;
+  std::memcpy(k.layer_info, e->layer_info, sizeof k.layer_info);
+  std::memcpy(k.axes, frame + 3, sizeof k.axes);
+  k.rec = *rec;
+  cache.entries.push_back(k);
+  return 1;
+}
+
 int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
   *views = nullptr;
   show_model_display();
@@ -416,12 +458,11 @@ int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
     std::memcpy(frame, wcs_record.origin, sizeof wcs_record.origin);
     std::memcpy(frame + 3, wcs_record.matrix, sizeof wcs_record.matrix);
   }
+  const bool every_elec = sheet_elec_views_by_distance();
   for (elec_edm_record *e = elecs; e; e = e->next) {
-    if (!e->is_tilt_elec) continue;
+    if (!e->is_tilt_elec && !every_elec) continue;
     elec_dist_record dist{};
-    if (MY_analy_elec_edm_data_dist(e->elec_tag, &dist, e->layer_info[0], e->layer_info[1], e->layer_info[2],
-                                    frame) != 1)
-      continue;
+    if (!sheet_elec_own_axes(e, frame, &dist)) continue;
     double top[9], iso[9];
     elec_top_matrix(dist.box_matrix, top);
     if (!listed_view_like(list, top) &&

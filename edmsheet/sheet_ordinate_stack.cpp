@@ -1,9 +1,9 @@
 /* The stacking of ordinate texts along a margin (sheet_ordinate_stack.h). */
 #include "sheet_ordinate_stack.h"
 
-sheet_text_stack sheet_text_stack_start(double o, bool y_axis, double h, double g) {
+sheet_text_stack sheet_text_stack_start(double o, bool y_axis, bool ascending, double h, double g) {
   sheet_text_stack s;
-  s.last = y_axis ? o + g + h / 2 : o - g - h / 2;
+  s.last = y_axis ? (ascending ? o + g + h / 2 : o) : o - g - h / 2;
   s.previous_half = h / 2;
   return s;
 }

@@ -16,9 +16,13 @@ typedef struct sheet_text_stack {
 } sheet_text_stack;
 
 /* A run measuring Y (y_axis) or X from the origin's coordinate o, with
-   text size h and text gap g: it starts h / 2 + g above (Y) or left of (X)
-   the origin, after a plain text. */
-sheet_text_stack sheet_text_stack_start(double o, bool y_axis, double h, double g);
+   text size h and text gap g, walking up or right (ascending) or not: it
+   starts after a plain text h / 2 + g above (Y) or left of (X) the origin,
+   where a text of the origin's own value would stand. A run walking down
+   the Y margin starts at the origin itself: the zero line's text stands
+   centred on its line (the host places it there), so the texts below must
+   clear it from there. */
+sheet_text_stack sheet_text_stack_start(double o, bool y_axis, bool ascending, double h, double g);
 
 /* Where the next text of the run goes for the value it dimensions (in the
    run's walk, ascending or not): at its own place (h / 2 + g, plus h / 2

@@ -460,7 +460,7 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
   const double o = f.origin[k];
   const tag_t margin = f.margins[p.margin];
   const int dim_type = p.y_axis ? UF_DRF_ordinate_y : UF_DRF_ordinate_x;
-  sheet_text_stack stack = sheet_text_stack_start(o, p.y_axis, f.h, f.g);
+  sheet_text_stack stack = sheet_text_stack_start(o, p.y_axis, p.ascending, f.h, f.g);
   const double ro = MY_round_to_decimals(o, 2);
   for (const ord_row &row : rows) {
     UF_DRF_object_t object = sheet_drf_object(NULL_TAG, top_view, UF_DRF_first_end_point);

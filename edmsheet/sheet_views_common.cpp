@@ -103,6 +103,11 @@ bool sheet_frame_turned(const double matrix[9]) {
   return false;
 }
 
+bool sheet_elec_views_by_distance(void) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  return edition && edition->elec_views_by_distance;
+}
+
 bool sheet_boxes_in_frame(void) {
   const sheet_context *ctx = sheet_ctx();
   return ctx->edition && ctx->edition->frame_box && ctx->use_wcs && sheet_frame_turned(ctx->math.matrix);

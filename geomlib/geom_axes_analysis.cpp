@@ -66,8 +66,59 @@ static int merge_edge(tag_t edge, const double axes[9], geom_box_acc *acc) {
   return 1;
 }
 
+// Which side of the EDM face an edge's other face lies on: 1 towards the
+// body (along the EDM face's normal), 0 away from it, -1 when no other face
+// of the edge could be read.
+static int other_face_side(tag_t edge, tag_t edm, const double me[3], const double ne[3]) {
+  uf_list_p_t list = NULL;
+  int nfaces = 0, side = -1;
+  GEOM_CALL(SRC, UF_MODL_ask_edge_faces(edge, &list));
+  if (list == NULL) return -1;
+  GEOM_CALL(SRC, UF_MODL_ask_list_count(list, &nfaces));
+  for (int k = 0; k < nfaces && side < 0; k++) {
+    tag_t f = NULL_TAG;
+    double m[3], n[3];
+    GEOM_CALL(SRC, UF_MODL_ask_list_item(list, k, &f));
+    if (f == edm || MY_ask_face_mid_point_normal(f, m, n) != 1) continue;
+    side = (m[0] - me[0]) * ne[0] + (m[1] - me[1]) * ne[1] + (m[2] - me[2]) * ne[2] > 0;
+  }
+  GEOM_CALL(SRC, UF_MODL_delete_list(&list));
+  return side;
+}
+
+// Whether a peripheral edge of the EDM face bounds the body: not when both
+// its ends lie on the box outline, and not when its other face lies on the
+// base's side of the EDM face. The second test matters where a chamfer or
+// notch of the base cuts across the body's outline in plan: the base's
+// chamfer face then meets the EDM face along an edge that runs from the
+// outline to the body's wall, which is no edge of the body. -1 when the
+// edge's faces cannot be read (a body box with or without the edge would
+// be a guess).
+static int peripheral_edge_bounds_body(const elec_axes_data_record *r, tag_t edge, const double me[3],
+                                       const double ne[3]) {
+  double p[3] = {0, 0, 0}, q[3] = {0, 0, 0}, lp[3], lq[3];
+  int count = 0;
+  GEOM_CALL(SRC, UF_MODL_ask_edge_verts(edge, p, q, &count));
+  if (count == 2) {
+    to_axes(r->elec_axes, p, lp);
+    to_axes(r->elec_axes, q, lq);
+    int on_outline = 1;
+    const double *ends[2] = {lp, lq};
+    for (int k = 0; k < 2; k++) {
+      const double *x = ends[k];
+      on_outline &= MY_equal_in_tol(r->elec_box_min[0], x[0], 0.02) ||
+                    MY_equal_in_tol(r->elec_box_max[0], x[0], 0.02) ||
+                    MY_equal_in_tol(r->elec_box_min[1], x[1], 0.02) ||
+                    MY_equal_in_tol(r->elec_box_max[1], x[1], 0.02);
+    }
+    if (on_outline) return 0;
+  }
+  int side = other_face_side(edge, r->elec_edm_face, me, ne);
+  return side < 0 ? -1 : side;
+}
+
 // The body box from the EDM face's loops: a hole loop that opens towards the
-// body, else the peripheral edges that are not on the box outline.
+// body, else the peripheral edges that bound the body.
 static int body_box(elec_axes_data_record *r) {
   double me[3], ne[3];
   tag_t edm = r->elec_edm_face;
@@ -78,24 +129,9 @@ static int body_box(elec_axes_data_record *r) {
   geom_acc_init(&acc);
   for (int l = 0; l < nl && ok; l++) {
     if (loops[l].type != GEOM_HOLE_LOOP) continue;
-    int decided = 0, towards = 0;
-    for (int e = 0; e < loops[l].count && !decided; e++) {
-      uf_list_p_t list = NULL;
-      int nfaces = 0;
-      GEOM_CALL(SRC, UF_MODL_ask_edge_faces(loops[l].edges[e], &list));
-      if (list == NULL) continue;
-      GEOM_CALL(SRC, UF_MODL_ask_list_count(list, &nfaces));
-      for (int k = 0; k < nfaces && !decided; k++) {
-        tag_t f = NULL_TAG;
-        double m[3], n[3];
-        GEOM_CALL(SRC, UF_MODL_ask_list_item(list, k, &f));
-        if (f == edm || MY_ask_face_mid_point_normal(f, m, n) != 1) continue;
-        decided = 1;
-        towards = (m[0] - me[0]) * ne[0] + (m[1] - me[1]) * ne[1] + (m[2] - me[2]) * ne[2] > 0;
-      }
-      GEOM_CALL(SRC, UF_MODL_delete_list(&list));
-    }
-    if (!towards) continue;
+    int side = -1;
+    for (int e = 0; e < loops[l].count && side < 0; e++) side = other_face_side(loops[l].edges[e], edm, me, ne);
+    if (side != 1) continue;
     opened = 1;
     for (int e = 0; e < loops[l].count && ok; e++) ok = merge_edge(loops[l].edges[e], r->elec_axes, &acc);
   }
@@ -103,24 +139,9 @@ static int body_box(elec_axes_data_record *r) {
     for (int l = 0; l < nl && ok; l++) {
       if (loops[l].type != GEOM_PERIPHERAL_LOOP) continue;
       for (int e = 0; e < loops[l].count && ok; e++) {
-        double p[3] = {0, 0, 0}, q[3] = {0, 0, 0}, lp[3], lq[3];
-        int count = 0;
-        GEOM_CALL(SRC, UF_MODL_ask_edge_verts(loops[l].edges[e], p, q, &count));
-        if (count == 2) {
-          to_axes(r->elec_axes, p, lp);
-          to_axes(r->elec_axes, q, lq);
-          int on_outline = 1;
-          const double *ends[2] = {lp, lq};
-          for (int k = 0; k < 2; k++) {
-            const double *x = ends[k];
-            on_outline &= MY_equal_in_tol(r->elec_box_min[0], x[0], 0.02) ||
-                          MY_equal_in_tol(r->elec_box_max[0], x[0], 0.02) ||
-                          MY_equal_in_tol(r->elec_box_min[1], x[1], 0.02) ||
-                          MY_equal_in_tol(r->elec_box_max[1], x[1], 0.02);
-          }
-          if (on_outline) continue;
-        }
-        ok = merge_edge(loops[l].edges[e], r->elec_axes, &acc);
+        int bounds = peripheral_edge_bounds_body(r, loops[l].edges[e], me, ne);
+        if (bounds < 0) ok = 0;
+        else if (bounds) ok = merge_edge(loops[l].edges[e], r->elec_axes, &acc);
       }
     }
   }

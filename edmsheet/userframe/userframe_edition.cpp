@@ -20,7 +20,8 @@ const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr
                                  MY_solid_list_box_dist_wcs_math, 0 /* text size 3.175 */,
                                  nullptr /* the sheet frame's fallback points */, nullptr /* the sheet's layout */,
                                  1 /* dimensions left out are named in the listing */,
-                                 userframe_elec_frame_box, 1 /* the charts' drafting preferences */};
+                                 userframe_elec_frame_box, 1 /* the charts' drafting preferences */,
+                                 1 /* electrode views along the electrodes' own axes */};
 
 }  // namespace
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "drafting/drafting.hpp"
 #include "elec_fixtures.hpp"
+#include "offsets_edition.h"
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
 #include "sheet_fixture.hpp"
@@ -385,7 +387,8 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
 // switches it off at once; an edition with the late switch after the top
 // view's first update and after the side and iso views are placed.
 TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
-  const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, 0};
+  const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1,       nullptr, nullptr,
+                              nullptr, 0,       nullptr, nullptr, 0, nullptr, 0, 0};
   struct Case {
     const sheet_edition *edition;
     const char *order;
@@ -417,6 +420,36 @@ TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
     }
     EXPECT_EQ(order, c.order);
     EXPECT_EQ(views().size(), 3u);
+  }
+}
+
+// Every check dimension carries one appended line: empty on the EDM sheet,
+// "-" in the ordinate-offset edition (its record's line); the host keeps
+// the line with the dimension without showing it (mpi[7] 1).
+TEST_F(ElecViews, CheckDimensionsCarryTheEditionsAppendedLine) {
+  const struct {
+    const char *what;
+    const sheet_edition *edition;
+    const char *line;
+  } cases[] = {{"EDM sheet", nullptr, ""}, {"ordinate-offset edition", offsets_edition(nullptr, nullptr), "-"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    sheet_ctx()->edition = c.edition;
+    geomfix::Electrode e = geomfix::electrode(1);
+    elec_edm_record rec = record_of(e, 1);
+    ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1) << ::testing::PrintToString(messages());
+    sheet_ctx()->edition = nullptr;
+    ASSERT_EQ(dimensions().size(), 6u);
+    tag_t shown = UF_PART_ask_display_part();
+    for (tag_t d = UF_OBJ_cycle_objs_in_part(shown, UF_dimension_type, NULL_TAG); d != NULL_TAG;
+         d = UF_OBJ_cycle_objs_in_part(shown, UF_dimension_type, d)) {
+      const kx::AnnotationPayload &a = kx::annotation_of(d);
+      EXPECT_EQ(a.appended, std::vector<std::string>{c.line});
+      if (c.line[0]) {
+        EXPECT_EQ(a.text.find(c.line), std::string::npos) << a.text << ": the line is not shown";
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // text of a run goes, and which are pushed onto a dogleg.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "sheet_ordinate_stack.h"
@@ -49,8 +50,11 @@ TEST(OrdinateStack, TextsStepOutFromTheOriginAndCrowdedOnesArePushed) {
       // Walking right along the top margin the texts stand left of their
       // values and a pushed one goes the gap further.
       {"X right, gap 0.5", false, true, 3.2, 0.5, {{5, false, 2.9, false}, {6, false, 8.0, true}}},
-      // Walking down the texts still stand above their values.
-      {"Y down", true, false, 3.2, 0, {{-5, false, -3.4, false}, {-6, false, -7.5, true}, {-20, false, -18.4, false}}},
+      // Walking down the texts still stand above their values, and the
+      // first clears the zero line's text, which stands centred on the
+      // origin: -5 would stand 0.2 below it and is pushed one pitch down.
+      {"Y down", true, false, 3.2, 0, {{-5, false, -4.1, true}, {-6, false, -8.2, true}, {-20, false, -18.4, false}}},
+      {"Y down, clear of the origin", true, false, 3.2, 0, {{-5.8, false, -4.2, false}, {-5.6, false, -8.3, true}}},
       // Walking left: no extra gap on a push.
       {"X left, gap 0.5", false, false, 3.2, 0.5, {{-5, false, -7.1, false}, {-6, false, -11.7, true}}},
       // The free place must lie more than one pitch (4.1) beyond the last
@@ -60,7 +64,7 @@ TEST(OrdinateStack, TextsStepOutFromTheOriginAndCrowdedOnesArePushed) {
   };
   for (const StackRun &r : runs) {
     SCOPED_TRACE(r.what);
-    sheet_text_stack stack = sheet_text_stack_start(0, r.y_axis, r.h, r.g);
+    sheet_text_stack stack = sheet_text_stack_start(0, r.y_axis, r.ascending, r.h, r.g);
     for (const Step &s : r.steps) {
       SCOPED_TRACE(s.value);
       bool pushed = !s.pushed;
@@ -74,9 +78,29 @@ TEST(OrdinateStack, TextsStepOutFromTheOriginAndCrowdedOnesArePushed) {
 // The run starts half a text and the gap off the origin, on the side the
 // texts stand: above it for Y, left of it for X.
 TEST(OrdinateStack, ARunStartsBesideTheOrigin) {
-  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, true, 3.2, 0.4).last, 12.0);
-  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, false, 3.2, 0.4).last, 8.0);
-  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, true, 3.2, 0.4).previous_half, 1.6);
+  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, true, true, 3.2, 0.4).last, 12.0);
+  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, false, true, 3.2, 0.4).last, 8.0);
+  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, false, false, 3.2, 0.4).last, 8.0);
+  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, true, true, 3.2, 0.4).previous_half, 1.6);
+  // Walking down: from the zero line's text, centred on the origin.
+  EXPECT_DOUBLE_EQ(sheet_text_stack_start(10, true, false, 3.2, 0.4).last, 10.0);
+}
+
+// No text of a run walking down comes nearer the zero line's text (centred
+// on the origin) than a text height and the clearance, whatever the values
+// (the work frame moved off the insert's corner drew the insert's extreme
+// 5 below the origin over the origin's 0).
+TEST(OrdinateStack, TextsBelowTheOriginClearItsZeroText) {
+  const double h = 3.175, g = 0.5;
+  for (double v = -0.5; v > -12; v -= 0.25) {
+    for (bool bordered : {false, true}) {
+      SCOPED_TRACE(std::to_string(v) + (bordered ? " bordered" : " plain"));
+      sheet_text_stack stack = sheet_text_stack_start(0, true, false, h, g);
+      bool pushed = false;
+      double at = sheet_text_stack_place(&stack, v, true, false, bordered, h, g, &pushed);
+      EXPECT_GE(0 - at, h / 2 + (bordered ? h : h / 2) + SHEET_TEXT_CLEARANCE - 1e-9);
+    }
+  }
 }
 
 }  // namespace

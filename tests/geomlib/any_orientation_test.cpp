@@ -216,6 +216,68 @@ TEST(AxesAnalysis, ATurnedElectrodeInItsOwnAxes) {
   EXPECT_EQ(rec.abnormal_elec, 0);
 }
 
+// A 22 x 22 base on a 20 x 20 head, the base's corner (-11, 11) cut off
+// by a chamfer of the given leg. A leg over 2 cuts across the head's corner
+// in plan: the EDM face then has no hole loop, and the chamfer face meets it
+// along edges that run from the outline to the head's walls.
+tag_t head_under_chamfered_base(double leg) {
+  tag_t base = geomfix::block({-11, -11, 26}, {11, 11, 32});
+  const double half = leg * std::sqrt(2.0) / 2;
+  tag_t cutter = geomfix::block({-11 - half, 11 - half, 25}, {-11 + half, 11 + half, 33});
+  double origin[3] = {-11, 11, 0}, dir[3] = {0, 0, 1}, degrees = 45, m[12];
+  int status = 0, n = 1, move = 1, layer = 0, trace = 2;
+  tag_t group = NULL_TAG;
+  uf5945(origin, dir, &degrees, m, &status);
+  EXPECT_EQ(status, 0);
+  uf5947(m, &cutter, &n, &move, &layer, &trace, nullptr, &group, &status);
+  EXPECT_EQ(status, 0);
+  base = geomfix::subtract(base, cutter);
+  tag_t e = geomfix::unite(base, geomfix::block({-10, -10, 0}, {10, 10, 26}));
+  // Marked as the base build marks them: the geometry alone does not find
+  // a bottom face whose outline misses a corner of the electrode.
+  geomfix::set_string(geomfix::planar_face(e, {0, 0, -1}, 26), "ELEC_BASE_EDM_FACE", "1");
+  geomfix::set_string(geomfix::planar_face(e, {0, 0, 1}, 32), "ELEC_BASE_BOTTOM_FACE", "1");
+  return e;
+}
+
+// The head's box is the head's whatever the base's chamfer cuts, upright
+// and turned (a chamfer edge of the base was taken for a head edge: 21 x 21).
+TEST(AxesAnalysis, TheHeadBoxIgnoresTheBasesChamferAcrossItsCorner) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  const struct {
+    const char *what;
+    double leg, turn;
+  } cases[] = {
+      {"chamfer clear of the head", 1.5, 0},
+      {"chamfer across the head's corner", 3, 0},
+      {"chamfer across the head's corner, turned", 3, 30},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t e = head_under_chamfered_base(c.leg);
+    if (c.turn != 0) rotate(e, {1, 0, 0}, c.turn);
+    elec_axes_data_record rec;
+    ASSERT_EQ(MY_analy_elec_edm_data_dist(e, &rec, 1, 1, 1, kAbsolute), 1);
+    double box[3], body[3];
+    for (int i = 0; i < 3; i++) {
+      box[i] = rec.elec_box_max[i] - rec.elec_box_min[i];
+      body[i] = rec.elec_body_max[i] - rec.elec_body_min[i];
+    }
+    EXPECT_NEAR(box[0], 22, 1e-6);
+    EXPECT_NEAR(box[1], 22, 1e-6);
+    EXPECT_NEAR(box[2], 32, 1e-6);
+    EXPECT_NEAR(body[0], 20, 1e-6);
+    EXPECT_NEAR(body[1], 20, 1e-6);
+    EXPECT_NEAR(body[2], 26, 1e-6);
+    // The head sits one in from the base on every side.
+    EXPECT_NEAR(rec.elec_body_min[0] - rec.elec_box_min[0], 1, 1e-6);
+    EXPECT_NEAR(rec.elec_box_max[1] - rec.elec_body_max[1], 1, 1e-6);
+    EXPECT_EQ(rec.abnormal_elec, 0);
+  }
+}
+
 // A plain block: opposite faces are bottom and EDM face, and the body is as
 // wide as the base.
 TEST(AxesAnalysis, ABodyAsWideAsItsBaseIsAbnormal) {

@@ -181,6 +181,19 @@ void check_stage(const Stage& s, const char* name, const Base& base) {
     EXPECT_NEAR(rec.elec_point[1], (base.y0 + base.y1) / 2, 0.01);
     EXPECT_NEAR(rec.elec_point[2], 26, 0.01);
   }
+
+  // Along its own axes the head is the blank (X 35..60, Y 25..55), though
+  // the base's chamfer cuts across the blank's corner in plan.
+  const double absolute[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  elec_axes_data_record own;
+  ASSERT_EQ(MY_analy_elec_edm_data_dist(elec, &own, 1, 1, 1, absolute), 1);
+  EXPECT_EQ(own.same_axes_as_ref, 1);
+  const double head_min[2] = {35, 25}, head_max[2] = {60, 55};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(own.elec_body_min[i], head_min[i], 0.01) << "head min " << i;
+    EXPECT_NEAR(own.elec_body_max[i], head_max[i], 0.01) << "head max " << i;
+  }
+  EXPECT_NEAR(own.elec_body_max[2], 26, 0.01);
 }
 
 // The engravings marked faces of the base: the top text on the base's top,

@@ -656,7 +656,7 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
 TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
   configure({{"require_low_point_value:", "1"}});
   const sheet_edition burn_frame = {nullptr, nullptr, nullptr, offsets_burn_frame_point, 0,
-                                    nullptr, nullptr, nullptr, 0,                        nullptr, nullptr, 0, nullptr, 0};
+                                    nullptr, nullptr, nullptr, 0,                        nullptr, nullptr, 0, nullptr, 0, 0};
   struct Case {
     const sheet_edition *edition;
     const char *table, *x, *y, *z, *depth, *body_x, *body_y, *top;
