@@ -454,7 +454,11 @@ int FIX_TEX(const GenCall &c) {
 // (the dialog's list shows it when it is filled from the tree again).
 template_oper_node *node_for_electrode(const GenCall &c, bool use_template_node, template_oper_node **last) {
   if (use_template_node) return *last = c.node;
+  // The template node keeps its state: it was offered for calculation
+  // already and is not changed by being copied.
+  char node_changed = c.node->changed;
   template_oper_node *copy = copy_oper_node(c.run->tree, c.node);
+  c.node->changed = node_changed;
   if (!copy) {
     MY_show_message("内存分配错误, 可能是内存不够的原因!");
     return nullptr;
