@@ -18,6 +18,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_param.h"
+#include "uf_part.h"
 #include "uf_ui.h"
 
 namespace {
@@ -346,4 +347,103 @@ int ask_front_start_point(const elec_cam_data *rec, tag_t mcs, double point[3]) 
 
 int ask_side_start_point(const elec_cam_data *rec, tag_t mcs, double point[3]) {
   return start_point(rec, mcs, point, false);
+}
+
+namespace {
+
+// The blank offsets of the MCS axes on the absolute axes for the code; false
+// for a code outside the table.
+bool allowance_on_absolute_axes(int code, const double o[3], double a[3]) {
+  const double x = o[0], y = o[1], z = o[2];
+  int axis = code / 100, ref = code % 100;
+  if (axis < 1 || axis > 6 || ref < 1 || ref > 4) return false;
+  bool odd = ref % 2 == 1;
+  if (axis <= 2) a[0] = odd ? x : y, a[1] = odd ? y : x, a[2] = z;
+  else if (axis <= 4) a[0] = odd ? x : y, a[1] = z, a[2] = odd ? y : x;
+  else a[0] = z, a[1] = odd ? y : x, a[2] = odd ? x : y;
+  return true;
+}
+
+bool box_matches(const double mn[3], const double mx[3], const double want_min[3], const double want_max[3]) {
+  for (int k = 0; k < 3; k++)
+    if (std::fabs(mn[k] - want_min[k]) > 0.03 || std::fabs(mx[k] - want_max[k]) > 0.03) return false;
+  return true;
+}
+
+int face_count_of(tag_t body) {
+  uf_list_p_t faces = nullptr;
+  int n = 0;
+  if (UF_MODL_ask_body_faces(body, &faces) != 0) return 0;
+  UF_MODL_ask_list_count(faces, &n);
+  UF_MODL_delete_list(&faces);
+  return n;
+}
+
+tag_t existing_block(const double want_min[3], const double want_max[3]) {
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
+       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
+    int type = 0;
+    if (UF_MODL_ask_body_type(b, &type) != 0 || type != UF_MODL_SOLID_BODY || face_count_of(b) != 6) continue;
+    double mn[3], mx[3];
+    if (MY_solid_box_edge(b, mn, mx) && box_matches(mn, mx, want_min, want_max)) return b;
+  }
+  return NULL_TAG;
+}
+
+}  // namespace
+
+int create_check_bloc(const elec_cam_data *list, int code, const double offsets[3], int layer, tag_t *blocks) {
+  double grow[3];
+  if (!allowance_on_absolute_axes(code, offsets, grow)) return 0;
+  if (layer < 1 || layer > 256) {
+    show_catalogue("create_check_bloc_02:");
+    layer = 230;
+  }
+  int i = 0;
+  for (const elec_cam_data *e = list; e; e = e->next, i++) {
+    double mn[3], mx[3];
+    for (int k = 0; k < 3; k++)
+      mn[k] = e->elec_data.elec_box_min[k] - grow[k], mx[k] = e->elec_data.elec_box_max[k] + grow[k];
+    tag_t body = existing_block(mn, mx);
+    if (body == NULL_TAG) {
+      tag_t feature = NULL_TAG;
+      if (!MY_create_box_abs(&feature, mn, mx) || UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 ||
+          body == NULL_TAG)
+        return 0;
+      UF_CALL(UF_OBJ_set_layer(body, layer));
+      UF_CALL(UF_OBJ_set_blank_status(body, UF_OBJ_BLANKED));
+    }
+    blocks[i] = body;
+  }
+  return 1;
+}
+
+int create_single_solid_workpiece_add_check_geo(const elec_cam_data *rec, const elec_cam_data *list,
+                                                const tag_t *blocks, tag_t *workpiece, tag_t mcs) {
+  std::vector<tag_t> solids, checks;
+  if (rec) solids.push_back(rec->elec_data.elec_tag);
+  if (!make_workpiece(solids, mcs, workpiece, "create_single_solid_workpiece_add_check_geo_01:",
+                      "create_single_solid_workpiece_add_check_geo_02:",
+                      "create_single_solid_workpiece_add_check_geo_03:"))
+    return 0;
+  int i = 0;
+  for (const elec_cam_data *e = list; e; e = e->next, i++)
+    if (e != rec && blocks[i] != NULL_TAG) checks.push_back(blocks[i]);
+  if (!checks.empty()) {
+    int n = static_cast<int>(checks.size());
+    UF_CAMGEOM_app_data_p_t *app = nullptr;
+    if (!MY_init_app_dat(n, &app)) {
+      show_catalogue("create_single_solid_workpiece_add_check_geo_06:");
+      return 0;
+    }
+    int failed = UF_CALL(UF_CAMGEOM_append_items(*workpiece, UF_CAM_check, n, checks.data(), app));
+    MY_free_app_dat(n, app);
+    if (failed) {
+      show_catalogue("create_single_solid_workpiece_add_check_geo_06:");
+      return 0;
+    }
+  }
+  UF_CALL(UF_UI_ONT_refresh());
+  return 1;
 }

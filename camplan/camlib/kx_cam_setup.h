@@ -46,6 +46,19 @@ int MY_create_workpiec(const elec_cam_data *list, tag_t *workpiece, tag_t mcs);
 /* The same for the one electrode of the record. */
 int MY_create_single_workpiec(const elec_cam_data *rec, tag_t *workpiece, tag_t mcs);
 
+/* A check block for every electrode of the list (blocks[i] for the i-th):
+   the electrode's box grown on both sides by the blank offsets of the MCS
+   axes (x, y, z) laid on the absolute axes by the orientation code; a
+   six-faced solid of the display part with that box (0.03) is taken, else
+   a block is made on the layer (outside 1..256: 230 after a message) and
+   blanked. 0 for a code outside the table or a block not made. */
+int create_check_bloc(const elec_cam_data *list, int code, const double offsets[3], int layer, tag_t *blocks);
+/* The electrode's own workpiece as MY_create_single_workpiec, with the
+   check blocks of every other electrode of the list as check geometry. 0
+   after a message. */
+int create_single_solid_workpiece_add_check_geo(const elec_cam_data *rec, const elec_cam_data *list,
+                                                const tag_t *blocks, tag_t *workpiece, tag_t mcs);
+
 /* Start points 10 beyond the electrode's box on the side facing the MCS's
    minus Y: the front one at the box centre in the other two axes, the side
    one at the box's end along the MCS plus X and the centre along its Z.

@@ -203,6 +203,10 @@ int create_three_bound_lines(int direction, const double min[3], const double ma
    three sides of the face's box; at most 100 of each. 0 when a face box
    cannot be had or memory fails. */
 int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out);
+/* The same on the faces lying flat at the level on the axis of the MCS
+   orientation code (101..604), the level an absolute coordinate on it. */
+int create_solid_top_cut_lin_at_level(const elec_cam_data *rec, int code, double level, double tool_dia,
+                                      top_cut_lines *out);
 void free_top_cut_line_data(top_cut_lines *lines);
 /* "blockfont" becomes the drafting text font when the part's font table
    has it; 1 when the part has a font table. */
@@ -212,6 +216,27 @@ int create_line_bound_data(tag_t line, tag_t group, UF_CAMBND_boundary_data_t *d
 /* 1 when the electrode's box bottom lies at or below the lowest EDM face
    level of the list's electrodes with a base. */
 int check_elec_top_over_bases(const elec_cam_data *list, const elec_cam_data *e, int code);
+
+/* Edge loops of a face, each an array of its edges in connected order
+   (host memory): at most 100. */
+#define PLAN_FACE_LOOP_MAX 100
+typedef struct face_edge_loops {
+  int count;
+  tag_t *edges[PLAN_FACE_LOOP_MAX];
+  int edge_count[PLAN_FACE_LOOP_MAX];
+} face_edge_loops;
+/* The face's loops of the host's loop type (1 outer, 2 inner), in the
+   face's order; 0 after the report or the memory prompt, nothing held. */
+int ask_face_loops_of_type(tag_t face, int type, face_edge_loops *out);
+/* The inner loops of a planar face (an EDM face's holes and bosses). */
+int get_edm_body_boun(tag_t face, face_edge_loops *out);
+void free_face_edge_loops(face_edge_loops *loops);
+/* Every part boundary of the operation (only the first when asked) gets
+   the record's plane; the transform, when given, becomes the floor plane. */
+void set_part_boundary_planes(tag_t oper, const UF_CAMBND_boundary_data_t *data, tag_t xform, int first_only);
+/* The member data of the curves of a line boundary: tolerances 0.01 and
+   feed 1000 of unit 1, every other field zero. */
+void set_line_member_app_data(UF_CAMGEOM_app_data_t members[3]);
 
 /* ---- path copies, names and start points */
 

@@ -107,17 +107,15 @@ int create_three_bound_lines(int direction, const double min[3], const double ma
   return 1;
 }
 
-int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out)
+namespace {
+
+// The lines on the electrode's planar faces lying flat at the level `top`
+// on the axis of the direction type (1 Z, 2 Y, 3 X).
+int top_cut_lines_at(const elec_cam_data *rec, int direction, double top, double tool_dia, top_cut_lines *out)
 {
-  (void)code;
-  (void)tool_r;
   std::memset(out, 0, sizeof *out);
-  const int direction = rec->elec_data.elec_dir;
-  double v[3] = {0, 0, 0};
-  if (!direction_code_vector(direction, v)) return 0;
   int cross[2];
   const int k = axis_of(direction, cross);
-  const double top = v[k] > 0 ? rec->elec_data.elec_box_max[k] : rec->elec_data.elec_box_min[k];
   const double width = tool_dia - 3;
   tag_t singles[PLAN_TOP_CUT_MAX];
   int single_count = 0;
@@ -174,6 +172,31 @@ int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia
     out->triple_count = t + 1;
   }
   return 1;
+}
+
+}  // namespace
+
+int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out)
+{
+  (void)code;
+  (void)tool_r;
+  std::memset(out, 0, sizeof *out);
+  const int direction = rec->elec_data.elec_dir;
+  double v[3] = {0, 0, 0};
+  if (!direction_code_vector(direction, v)) return 0;
+  int cross[2];
+  const int k = axis_of(direction, cross);
+  const double top = v[k] > 0 ? rec->elec_data.elec_box_max[k] : rec->elec_data.elec_box_min[k];
+  return top_cut_lines_at(rec, direction, top, tool_dia, out);
+}
+
+int create_solid_top_cut_lin_at_level(const elec_cam_data *rec, int code, double level, double tool_dia,
+                                      top_cut_lines *out)
+{
+  std::memset(out, 0, sizeof *out);
+  int axis = code / 100;
+  if (axis < 1 || axis > 6) return 0;
+  return top_cut_lines_at(rec, axis <= 2 ? 1 : axis <= 4 ? 2 : 3, level, tool_dia, out);
 }
 
 void free_top_cut_line_data(top_cut_lines *lines)

@@ -48,25 +48,10 @@ bool frame_ok(const setter_args &a, const char *no_mcs_key, const char *no_code_
 // The loops of a type of the EDM face, each as its edges in order.
 std::vector<std::vector<tag_t>> edm_loops(const elec_cam_data *e, int type) {
   std::vector<std::vector<tag_t>> out;
-  uf_loop_p_t loops = nullptr;
-  if (UF_CALL(UF_MODL_ask_face_loops(e->elec_data.elec_edm_face, &loops)) != 0) return out;
-  int n = 0;
-  UF_MODL_ask_loop_list_count(loops, &n);
-  for (int i = 0; i < n; ++i) {
-    int t = 0;
-    uf_list_p_t edges = nullptr;
-    if (UF_MODL_ask_loop_list_item(loops, i, &t, &edges) != 0 || t != type) continue;
-    int m = 0;
-    UF_MODL_ask_list_count(edges, &m);
-    std::vector<tag_t> loop;
-    for (int k = 0; k < m; ++k) {
-      tag_t edge = NULL_TAG;
-      UF_MODL_ask_list_item(edges, k, &edge);
-      loop.push_back(edge);
-    }
-    out.push_back(loop);
-  }
-  UF_MODL_delete_loop_list(&loops);
+  face_edge_loops loops;
+  if (!ask_face_loops_of_type(e->elec_data.elec_edm_face, type, &loops)) return out;
+  for (int i = 0; i < loops.count; ++i) out.emplace_back(loops.edges[i], loops.edges[i] + loops.edge_count[i]);
+  free_face_edge_loops(&loops);
   return out;
 }
 
@@ -92,16 +77,7 @@ bool boss_gaps_fit(const setter_args &a, const RowTools &t, const elec_cam_data 
 
 // The planes of the operation's part boundaries (the first only when asked) and parameter 3007.
 void set_planes(tag_t oper, const UF_CAMBND_boundary_data_t &data, tag_t xform, bool first_only) {
-  int n = 0;
-  tag_t *boundaries = nullptr;
-  if (UF_CALL(UF_CAMBND_ask_boundaries(oper, UF_CAM_part, &n, &boundaries)) == 0) {
-    double origin[3] = {data.origin[0], data.origin[1], data.origin[2]}, matrix[9];
-    std::memcpy(matrix, data.matrix, sizeof matrix);
-    for (int i = 0; i < n && (!first_only || i == 0); ++i)
-      UF_CALL(UF_CAMBND_set_boundary_plane(boundaries[i], origin, matrix));
-    UF_free(boundaries);
-  }
-  if (xform != NULL_TAG) UF_CALL(UF_PARAM_set_tag_value(oper, UF_PARAM_FLOOR_PLANE, xform));
+  set_part_boundary_planes(oper, &data, xform, first_only ? 1 : 0);
 }
 
 // Smart layer depths of a finishing EDM-side operation.
@@ -279,12 +255,7 @@ int PLAN_LINE_TO(const setter_args *a) {
   // Member data of each line: only the tool position is meant; the host's
   // records keep the rest not given.
   UF_CAMGEOM_app_data_t member[3];
-  std::memset(member, 0, sizeof member);
-  for (UF_CAMGEOM_app_data_t &m : member) {
-    m.tolerances[0] = m.tolerances[1] = 0.01;
-    m.feed_unit = 1;
-    m.feed_value = 1000;
-  }
+  set_line_member_app_data(member);
   UF_CAMGEOM_app_data_p_t members[3] = {&member[0], &member[1], &member[2]};
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     if (e->elec_data.elec_top_face == NULL_TAG) continue;

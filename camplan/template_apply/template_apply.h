@@ -115,6 +115,23 @@ void free_template_tree(template_prog_group_node **tree);
 int find_prog_group_by_name(template_prog_group_node *tree, const char *name, template_prog_group_node **out);
 int find_oper_by_name(template_prog_group_node *tree, const char *name, template_oper_node **oper,
                       template_group_node **group, template_prog_group_node **prog);
+/* 1 when the last character of the name that is no digit, "-" or "." is
+   S, Z, s or z (a stock or depth suffix such as -S0.3 or -Z-2). */
+int has_stock_or_depth_suffix(const char *name);
+/* The wanted name when no node of the tree bears it (any case), else its
+   first free numbered form: CAV_R gives CAV_R_1, CAV_2 CAV_3, CAV2 CAV_3,
+   FIX_0_45 FIX_0_45_1, ZLE-S0.2 ZLE-S0.2_1, 123 124. 0 when it does not
+   fit. */
+int make_unique_tree_name(const template_prog_group_node *tree, const char *base, char *name, size_t size);
+/* A new node (malloc'd, unlinked) like the source: kind, type, texts, NX
+   tag, stocks, tool records of the same content, bodies; a name unique in
+   the tree made from the source name; no links. The copy and the source are
+   marked changed. NULL when memory fails. */
+template_oper_node *copy_oper_node(const template_prog_group_node *tree, template_oper_node *source);
+/* Links the node into the group after `after` (first when NULL). */
+void link_oper_after(template_group_node *group, template_oper_node *after, template_oper_node *node);
+/* Unlinks the node from its group and frees it. */
+void unlink_and_free_oper(template_group_node *group, template_oper_node *node);
 /* The part's first machining tool of the name, or NULL_TAG. */
 tag_t ask_tool_tag_by_name(const char *name);
 /* Stocks of an operation by its subtype (none for type 100 subtype 10;
@@ -203,6 +220,8 @@ typedef struct template_run {
   int no_calculation;
   int handed_over;
   int start_mark;                        /* undo mark of the pass's start, or 0 */
+  tag_t check_blocks[TPL_ELECTRODE_MAX]; /* per electrode of elec_list, made once */
+  int check_blocks_made;
 } template_run;
 
 /* Analyses the electrodes, makes MCS_KX_0 and WORKPIECE_KX once per run and

@@ -392,3 +392,120 @@ int count_template_groups(const template_prog_group_node *tree) {
     for (const template_group_node *g = p->groups; g; g = g->next) n++;
   return n;
 }
+
+namespace {
+
+bool tree_has_name(const template_prog_group_node *tree, const char *name) {
+  for (const template_prog_group_node *p = tree; p; p = p->next) {
+    if (equal_nocase(p->name, name)) return true;
+    for (const template_group_node *g = p->groups; g; g = g->next) {
+      if (equal_nocase(g->name, name)) return true;
+      for (const template_oper_node *o = g->opers; o; o = o->next)
+        if (equal_nocase(o->name, name)) return true;
+    }
+  }
+  return false;
+}
+
+tool_libref_rec *copy_tool_record(const tool_libref_rec *rec) {
+  if (!rec) return nullptr;
+  tool_libref_rec *copy = static_cast<tool_libref_rec *>(std::malloc(sizeof *copy));
+  if (!copy) return nullptr;
+  std::memcpy(copy, rec, sizeof *copy);
+  copy->next = nullptr;
+  return copy;
+}
+
+}  // namespace
+
+int has_stock_or_depth_suffix(const char *name) {
+  size_t i = std::strlen(name);
+  while (i > 0 && (std::isdigit(static_cast<unsigned char>(name[i - 1])) || name[i - 1] == '-' || name[i - 1] == '.')) i--;
+  if (i == 0) return 0;
+  char c = name[i - 1];
+  return c == 'S' || c == 'Z' || c == 's' || c == 'z';
+}
+
+int make_unique_tree_name(const template_prog_group_node *tree, const char *wanted, char *name, size_t size) {
+  // Base and start number: a name whose trailing digits are part of its
+  // meaning (an angle keyword, a stock or depth suffix) keeps them and
+  // counts after "_"; other trailing digits count on.
+  std::string w(wanted), base;
+  long number = 0;
+  size_t digits = w.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(w[digits - 1]))) digits--;
+  bool keyword = one_of_nocase(wanted, {"ZLE_45_90", "ZLE_0_90", "FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60",
+                                        "FIX_0_90", "FIX_00_90"});
+  if (digits == 0) {
+    number = w.empty() ? 0 : std::strtol(wanted, nullptr, 10);
+  } else if (digits == w.size()) {
+    base = w.back() == '_' ? w : w + "_";
+  } else if (keyword || has_stock_or_depth_suffix(wanted)) {
+    base = w + "_";
+  } else {
+    base = w.substr(0, digits);
+    if (base.back() != '_') base += "_";
+    number = std::strtol(wanted + digits, nullptr, 10);
+  }
+  std::string candidate = w;
+  for (int tries = 0; tree_has_name(tree, candidate.c_str()); tries++) {
+    if (tries > 100000) return 0;
+    candidate = base + std::to_string(++number);
+  }
+  return std::snprintf(name, size, "%s", candidate.c_str()) < static_cast<int>(size);
+}
+
+template_oper_node *copy_oper_node(const template_prog_group_node *tree, template_oper_node *source) {
+  template_oper_node *n = static_cast<template_oper_node *>(std::calloc(1, sizeof *n));
+  if (!n) return nullptr;
+  n->kind = source->kind;
+  n->type = source->type;
+  n->subtype = source->subtype;
+  std::memcpy(n->source_name, source->source_name, sizeof n->source_name);
+  std::memcpy(n->tool_name, source->tool_name, sizeof n->tool_name);
+  std::memcpy(n->ref_tool_name, source->ref_tool_name, sizeof n->ref_tool_name);
+  std::memcpy(n->template_part, source->template_part, sizeof n->template_part);
+  if (!make_unique_tree_name(tree, source->source_name, n->name, sizeof n->name))
+    std::memcpy(n->name, source->name, sizeof n->name);
+  n->tag = source->tag;
+  n->has_stock_suffix = source->has_stock_suffix;
+  n->stock_suffix = source->stock_suffix;
+  n->part_stock = source->part_stock;
+  n->floor_stock = source->floor_stock;
+  // Each node owns its tool records (they are freed with it), so the copy
+  // gets its own of the same content.
+  n->tool = copy_tool_record(source->tool);
+  n->ref_tool = copy_tool_record(source->ref_tool);
+  if ((source->tool && !n->tool) || (source->ref_tool && !n->ref_tool)) {
+    free_oper(n);
+    return nullptr;
+  }
+  if (source->body_count > 0) {
+    int err = 0;
+    n->bodies = static_cast<tag_t *>(UF_allocate_memory(static_cast<unsigned>(source->body_count * sizeof(tag_t)), &err));
+    if (n->bodies) {
+      std::memcpy(n->bodies, source->bodies, source->body_count * sizeof(tag_t));
+      n->body_count = source->body_count;
+    } else {
+      MY_show_message("无法分配复制数据内存, 可能是内存不够的原因!");
+    }
+  }
+  n->changed = 1;
+  source->changed = 1;
+  return n;
+}
+
+void link_oper_after(template_group_node *group, template_oper_node *after, template_oper_node *node) {
+  node->prev = after;
+  node->next = after ? after->next : group->opers;
+  if (node->next) node->next->prev = node;
+  if (after) after->next = node;
+  else group->opers = node;
+}
+
+void unlink_and_free_oper(template_group_node *group, template_oper_node *node) {
+  if (node->prev) node->prev->next = node->next;
+  else group->opers = node->next;
+  if (node->next) node->next->prev = node->prev;
+  free_oper(node);
+}

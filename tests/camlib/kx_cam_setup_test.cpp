@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geom_fixtures.hpp"
+#include "geomlib.h"
 #include "kx_cam_setup.h"
 #include "kxtest.hpp"
 #include "ui/driver.hpp"
@@ -219,6 +220,61 @@ TEST(CamSetup, AWorkpieceOutsideAnMcsIsRefused) {
   EXPECT_EQ(MY_create_single_workpiec(&p.r1, &workpiece, p.e1.body), 0);
   EXPECT_EQ(workpiece, NULL_TAG);
   EXPECT_NE(messages().find("编程坐标系不能接受工件几何体"), std::string::npos) << messages();
+}
+
+TEST(CheckBlocks, TheBlankOffsetsLieOnTheAbsoluteAxesByTheOrientationCode) {
+  // E1's box -10..20 x -11..19 x 0..20; offsets MCS x 1, y 2, z 3.
+  struct Case {
+    int code;
+    double grow[3];   // on absolute X, Y, Z
+  } cases[] = {
+      {101, {1, 2, 3}}, {203, {1, 2, 3}}, {102, {2, 1, 3}}, {204, {2, 1, 3}}, {301, {1, 3, 2}},
+      {402, {2, 3, 1}}, {503, {3, 2, 1}}, {604, {3, 1, 2}},
+  };
+  const double offsets[3] = {1, 2, 3};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.code);
+    CamPart p;
+    tag_t blocks[2] = {NULL_TAG, NULL_TAG};
+    ASSERT_EQ(create_check_bloc(&p.r1, c.code, offsets, 231, blocks), 1) << messages();
+    double mn[3], mx[3];
+    ASSERT_EQ(MY_solid_box_edge(blocks[0], mn, mx), 1);
+    for (int k = 0; k < 3; k++) {
+      EXPECT_NEAR(mn[k], p.r1.elec_data.elec_box_min[k] - c.grow[k], 1e-6) << k;
+      EXPECT_NEAR(mx[k], p.r1.elec_data.elec_box_max[k] + c.grow[k], 1e-6) << k;
+    }
+    int layer = 0;
+    UF_OBJ_disp_props_t props;
+    ASSERT_EQ(UF_OBJ_ask_display_properties(blocks[0], &props), 0);
+    layer = props.layer;
+    EXPECT_EQ(layer, 231);
+    EXPECT_EQ(props.blank_status, UF_OBJ_BLANKED);
+  }
+}
+
+TEST(CheckBlocks, AMatchingBlockIsTakenAndTheOtherElectrodesBlockIsChecked) {
+  CamPart p;
+  const double offsets[3] = {1, 1, 0.5};
+  tag_t blocks[2], again[2];
+  ASSERT_EQ(create_check_bloc(&p.r1, 201, offsets, 0, blocks), 1);
+  EXPECT_NE(messages().find("230"), std::string::npos) << messages();   // layer 0 refused: 230
+  ASSERT_EQ(create_check_bloc(&p.r1, 201, offsets, 230, again), 1);
+  EXPECT_EQ(again[0], blocks[0]);
+  EXPECT_EQ(again[1], blocks[1]);
+  EXPECT_EQ(create_check_bloc(&p.r1, 0, offsets, 230, again), 0);   // no table row
+
+  tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
+  ASSERT_EQ(create_camgeom_mcs_add_clear_plane(&p.r1, &mcs, 0, 0, 20), 1);
+  ASSERT_EQ(create_single_solid_workpiece_add_check_geo(&p.r1, &p.r1, blocks, &workpiece, mcs), 1) << messages();
+  int count = 0, n = 0;
+  tag_t *items = nullptr, *entities = nullptr;
+  ASSERT_EQ(UF_CAMGEOM_ask_items(workpiece, UF_CAM_check, &count, &items), 0);
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(UF_CAMGEOM_ask_collector_items(items[0], &n, &entities), 0);
+  UF_free(items);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(entities[0], blocks[1]);   // E2's block, not E1's own
+  UF_free(entities);
 }
 
 // A selection file of count records of 500 bytes, cut after bytes when >= 0.

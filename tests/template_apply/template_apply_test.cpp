@@ -181,6 +181,83 @@ TEST(UniqueNames, NumberedFormsSkipNamesOfCamObjectsOnly) {
   }
 }
 
+// A one-group tree holding the named operations (static nodes, not freed).
+struct SmallTree {
+  template_prog_group_node prog{};
+  template_group_node group{};
+  template_oper_node opers[4]{};
+  SmallTree(std::initializer_list<const char *> names) {
+    std::snprintf(prog.name, sizeof prog.name, "R");
+    std::snprintf(group.name, sizeof group.name, "CAV-R");
+    prog.groups = &group;
+    int i = 0;
+    for (const char *n : names) {
+      std::snprintf(opers[i].name, sizeof opers[i].name, "%s", n);
+      if (i > 0) opers[i - 1].next = &opers[i], opers[i].prev = &opers[i - 1];
+      i++;
+    }
+    group.opers = i > 0 ? &opers[0] : nullptr;
+  }
+};
+
+TEST(TreeNames, ACopyTakesTheFirstFreeNumberedFormKeepingSuffixNumbers) {
+  struct Case {
+    const char *taken, *wanted, *name;
+  } cases[] = {
+      {"CAV_R", "CAV_R", "CAV_R_1"},
+      {"CAV_2", "CAV_2", "CAV_3"},
+      {"CAV2", "CAV2", "CAV_3"},
+      {"FIX_0_45", "FIX_0_45", "FIX_0_45_1"},
+      {"zle_0_90", "ZLE_0_90", "ZLE_0_90_1"},         // keywords without regard to case
+      {"ZLE-S0.2", "ZLE-S0.2", "ZLE-S0.2_1"},
+      {"PLA_TOP-Z-0.2", "PLA_TOP-Z-0.2", "PLA_TOP-Z-0.2_1"},
+      {"123", "123", "124"},
+      {"cav-r", "CAV-R", "CAV-R_1"},                // the group's name, any case
+      {"X", "FREE", "FREE"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.wanted);
+    SmallTree t{c.taken};
+    char name[TPL_NAME_SIZE] = "";
+    ASSERT_EQ(make_unique_tree_name(&t.prog, c.wanted, name, sizeof name), 1);
+    EXPECT_STREQ(name, c.name);
+  }
+  // Each candidate is compared with the whole tree again.
+  SmallTree full{"CAV_R", "CAV_R_1", "CAV_R_2"};
+  char name[TPL_NAME_SIZE] = "";
+  ASSERT_EQ(make_unique_tree_name(&full.prog, "CAV_R", name, sizeof name), 1);
+  EXPECT_STREQ(name, "CAV_R_3");
+  EXPECT_EQ(has_stock_or_depth_suffix("CAV-S0.3"), 1);
+  EXPECT_EQ(has_stock_or_depth_suffix("CAV-Z-2"), 1);
+  EXPECT_EQ(has_stock_or_depth_suffix("CAV_2"), 0);
+  EXPECT_EQ(has_stock_or_depth_suffix("-0.5"), 0);
+}
+
+TEST(TreeNames, ACopyOwnsItsToolRecordsAndMarksBothChanged) {
+  kxtest::fresh_session();
+  SmallTree t{"CAV_FK_TOP-R"};
+  template_oper_node &source = t.opers[0];
+  std::snprintf(source.source_name, sizeof source.source_name, "CAV_FK_TOP-R");
+  source.tool = static_cast<tool_libref_rec *>(std::calloc(1, sizeof(tool_libref_rec)));
+  source.tool->tool_dia = 10;
+  source.part_stock = 0.3;
+  template_oper_node *copy = copy_oper_node(&t.prog, &source);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->name, "CAV_FK_TOP-R_1");
+  ASSERT_NE(copy->tool, nullptr);
+  EXPECT_NE(copy->tool, source.tool);   // freed with the copy, the source's stays
+  EXPECT_EQ(copy->tool->tool_dia, 10);
+  EXPECT_EQ(copy->part_stock, 0.3);
+  EXPECT_EQ(copy->changed, 1);
+  EXPECT_EQ(source.changed, 1);
+  link_oper_after(&t.group, &source, copy);
+  EXPECT_EQ(source.next, copy);
+  EXPECT_EQ(copy->prev, &source);
+  unlink_and_free_oper(&t.group, copy);
+  EXPECT_EQ(source.next, nullptr);
+  std::free(source.tool);
+}
+
 TEST(StartNameCheck, ANameAnNcGroupBearsStopsTheNaming) {
   cam_part();
   named_group("E02");

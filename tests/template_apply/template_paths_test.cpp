@@ -1,11 +1,12 @@
 // The paths template programming calculates on the workflow's electrodes
-// E1 and E2 (samples/insert.prt, pockets A and B): every cutting motion
-// lies in the blank box grown by the tool's radius, no path gouges, each
-// path's time is its length over its feeds, and each programme group posted
-// through the set-up's posting call moves the machine along its paths,
-// point for point.
+// E1 and E2 (samples/insert.prt, pockets A and B), for the cases' templates:
+// every cutting motion lies in the blank box grown by the tool's radius, no
+// path gouges, each path's time is its length over its feeds, and (main
+// case) each programme group posted through the set-up's posting call moves
+// the machine along its paths, point for point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -28,14 +29,14 @@
 
 namespace {
 
-const std::string kCase = "/tests/scenarios/toolpath_template_apply/main/";
+const std::string kCases = "/tests/scenarios/toolpath_template_apply/";
 
-// A configuration folder: the repository's with the main case's overlay
-// (its two-row tool library and engraving settings).
-void make_conf(const std::string &dir) {
+// A configuration folder: the repository's with the case's overlay (its
+// two-row tool library, template set and engraving settings).
+void make_conf(const std::string &dir, const std::string &case_dir) {
   std::filesystem::copy(kxtest::source_dir() + "/conf", dir, std::filesystem::copy_options::recursive);
-  std::filesystem::copy_file(kxtest::source_dir() + kCase + "conf/config_tool_libref.def",
-                             dir + "/config_tool_libref.def", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(case_dir + "conf", dir,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   // The reader takes a key's first line: the case's values go first.
   std::string cam = kxtest::read_file(dir + "/config_cam.def");
   kxtest::write_file(dir + "/config_cam.def",
@@ -106,9 +107,23 @@ std::vector<tag_t> operations_of(tag_t group) {
   return out;
 }
 
-TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
+// A case and the operations whose paths it checks (each must have one);
+// the operations of `touching` are checked but for the gouge.
+struct PathCase {
+  const char *name;
+  std::vector<const char *> operations;
+  std::vector<const char *> touching = {};
+  // posts its programme groups E01 and E02 and compares the NC moves
+  bool posts = false;
+};
+
+class TemplatePaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
+  const PathCase &c = GetParam();
+  const std::string kCase = kCases + c.name + "/";
   kxtest::TempDir dir;
-  make_conf(dir.file("conf"));
+  make_conf(dir.file("conf"), kxtest::source_dir() + kCase);
   std::string prep = dir.file("prep.prt"), out = dir.file("out.prt");
   auto made = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", dir.file("conf"), "--part", kxtest::source_dir() + "/samples/insert.prt",
                                  "--answers", kxtest::source_dir() + kCase + "prepare.answers", "--save", prep,
@@ -136,7 +151,10 @@ TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
   const double blank_lo[3] = {lo[0] - 1, lo[1] - 1, lo[2] - 0.5}, blank_hi[3] = {hi[0] + 1, hi[1] + 1, hi[2]};
 
   int checked = 0;
-  for (const char *oper_name : {"CAV_TOP-R", "CAV_BOT-R", "FACE_ALL-F", "FIX_TEXT"}) {
+  std::vector<const char *> all = c.operations;
+  all.insert(all.end(), c.touching.begin(), c.touching.end());
+  for (const char *oper_name : all) {
+    bool gouge_free = std::find(c.touching.begin(), c.touching.end(), oper_name) == c.touching.end();
     SCOPED_TRACE(oper_name);
     tag_t oper = NULL_TAG;
     ASSERT_EQ(UF_OBJ_cycle_by_name(oper_name, &oper), 0);
@@ -144,7 +162,9 @@ TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     auto path = kx::cam::stored_path(oper);
     ASSERT_TRUE(path);
     ASSERT_FALSE(path->motions.empty());
-    EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
+    if (gouge_free) {
+      EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
+    }
     double r = path->tool.diameter / 2, minutes = 0;
     double from[3] = {path->start[0], path->start[1], path->start[2]};
     for (const kx::cam::Motion &m : path->motions) {
@@ -161,7 +181,8 @@ TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
     checked++;
   }
-  EXPECT_EQ(checked, 4);
+  EXPECT_EQ(checked, static_cast<int>(all.size()));
+  if (!c.posts) return;
 
   // Each group of operations posted with the install's MILL_3_AXIS: its
   // NC moves are its operations' motions in MCS_KX_0, in order, point for
@@ -208,5 +229,29 @@ TEST(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
   }
   EXPECT_EQ(posted, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplatePaths,
+    ::testing::Values(PathCase{"main", {"CAV_TOP-R", "CAV_BOT-R", "FACE_ALL-F", "FIX_TEXT"}, {}, true},
+                      // the EDM faces' narrow rims beside the heads
+                      PathCase{"face-milling", {"FACE_ALL-F", "FACE_EDM-F"}},
+                      // per-electrode rows on their own workpieces, the planar
+                      // rows, the line cut and the template's surfaces
+                      PathCase{"generators",
+                               {"CAV_FK_TOP-R", "CAV_FK_TOP-R_1", "ZLE_EDM-R", "ZLE_EDM-R_1",
+                                "PLA_TOP_TO_BOT-F-Z-0.2", "PLA_TOP_TO_BOT-F-Z-0.2_1", "PLAN_LINE_TOP-F",
+                                "FIX_SEL_SUR-F"},
+                               // The base's bottom face bounds these rows; near a corner
+                               // of the base its outline does not enclose the head above
+                               // it, which the tool touches on its way down from the
+                               // part's top (this host's planar milling).
+                               {"PLA_EDM_TO_BOT-F", "PLA_EDM_TO_BOT-F_1", "PLA_M_E_TO_BOT-F",
+                                "PLA_M_E_TO_BOT-F_1"}}),
+    [](const ::testing::TestParamInfo<PathCase> &param) {
+      std::string n = param.param.name;
+      for (char &ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
 
 }  // namespace

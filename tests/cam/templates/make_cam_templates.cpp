@@ -30,6 +30,8 @@
 //       template programming's templates: programme groups R and F (and F
 //       alone) in the programme view, a group in each, operations named by
 //       their kind keywords with their tools D10R0.5 and D6, the text's ENGRAVE_R0.2
+//   cam_kx\cam_template\kx_tpl_generators.prt   the per-electrode cavity
+//       rows, the planar rows and a fixed-axis row on the template's surfaces
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -293,6 +295,49 @@ std::vector<Placement> insert_group_tree() {
           {"FACE_ALL-F", "REST-F", "D6"}};
 }
 
+// The per-electrode, planar and surface rows of template programming: one
+// rough group of per-electrode cavity rows and one finish group of planar
+// rows and a fixed-axis row on the template's own surfaces.
+std::vector<Entry> generator_template() {
+  auto planar = [](const char* name) {
+    return oper(UF_mach_planar_mill_subtype, name,
+                {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 3), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)});
+  };
+  return {
+      group(P, UF_mach_order_task_subtype, "R", false),
+      group(P, UF_mach_order_task_subtype, "GEN-R", false),
+      oper(UF_mach_cavity_mill_subtype, "CAV_FK_TOP-R",
+           {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2),
+            num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      oper(UF_mach_zlevel_subtype, "ZLE_EDM-R", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2)}),
+      group(P, UF_mach_order_task_subtype, "F", false),
+      group(P, UF_mach_order_task_subtype, "GEN-F", false),
+      planar("PLAN_EDM-F"),
+      planar("PLA_EDM_TO_BOT-F"),
+      planar("PLA_M_E_TO_BOT-F"),
+      planar("PLA_TOP_TO_BOT-F-Z-0.2"),
+      oper(UF_mach_planar_mill_subtype, "PLAN_LINE_TOP-F", {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 3)}),
+      oper(UF_mach_fixed_contour_subtype, "FIX_SEL_SUR-F", {dbl(UF_PARAM_STOCK_PART, 0.3)}),
+      mill("D10R0.5", 10, 0.5),
+      mill("D6", 6, 0),
+  };
+}
+
+std::vector<Placement> generator_tree() {
+  return {{"R", "", ""},
+          {"GEN-R", "R", ""},
+          {"CAV_FK_TOP-R", "GEN-R", "D10R0.5"},
+          {"ZLE_EDM-R", "GEN-R", "D10R0.5"},
+          {"F", "", ""},
+          {"GEN-F", "F", ""},
+          {"PLAN_EDM-F", "GEN-F", "D6"},
+          {"PLA_EDM_TO_BOT-F", "GEN-F", "D6"},
+          {"PLA_M_E_TO_BOT-F", "GEN-F", "D6"},
+          {"PLA_TOP_TO_BOT-F-Z-0.2", "GEN-F", "D6"},
+          {"PLAN_LINE_TOP-F", "GEN-F", "D6"},
+          {"FIX_SEL_SUR-F", "GEN-F", "D10R0.5"}};
+}
+
 std::vector<TemplatePart> template_parts() {
   return {
       {"C:\\Program Files\\KX NX\\MACH\\resource\\template_part\\mill_general.prt",
@@ -326,6 +371,7 @@ std::vector<TemplatePart> template_parts() {
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_rough_finish.prt", programming_template(true),
        programming_tree(true)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_finish.prt", programming_template(false), programming_tree(false)},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_generators.prt", generator_template(), generator_tree()},
   };
 }
 

@@ -2,7 +2,8 @@
 // at their height with the floor stock.
 //   face milling: each face of the part or blank boundaries (or of the cut area) from the
 //     blank distance above it down to it by the depth per cut; the tool
-//     reaches over the face's open edges and keeps clear of walls above it;
+//     reaches over the face's open edges and keeps clear of walls above it
+//     (further out over the edges where a narrow face leaves it no room);
 //   planar milling: the part boundaries with their plane; material inside a
 //     boundary is kept (the tool cuts round it), outside it is cut away
 //     inside the boundary; from the part's top down to the plane by the
@@ -80,15 +81,24 @@ std::shared_ptr<ToolPath> face_milling(const Setting& s) {
   double blank_distance = std::max(0.0, param_value(s.oper, UF_PARAM_BLANK_DIST).dval);
   double depth = param_value(s.oper, UF_PARAM_CUTLEV_DEPTH_PER_CUT).dval;
   double reach = s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2;
+  // A face narrower than the tool beside a wall above it (an EDM face's rim
+  // round the head it carries) leaves no centre within `reach` of it that
+  // keeps clear of the wall: there the tool stands further out over the
+  // face's open edges, as long as it still covers the face by kMinCover.
+  const double kMinCover = 0.05;
+  double overhang = std::max(reach, s.cutter.radius - kMinCover);
   Builder b(s);
   for (const TopoDS_Shape& face : faces) {
     double low, high;
     z_extent(face, low, high);
     double floor = high + s.floor_stock;
-    Paths2 area = offset_region(outline_region(face), reach);
+    Paths2 outline = outline_region(face);
+    Paths2 area = offset_region(outline, reach);
     double above = floor + blank_distance;
     for (double z : steps_down(floor + blank_distance, floor, depth)) {
-      Paths2 free = subtract(area, forbidden_region(s, z));
+      Paths2 forbidden = forbidden_region(s, z);
+      Paths2 free = subtract(area, forbidden);
+      if (region_area(free) <= 1e-6) free = subtract(offset_region(outline, overhang), forbidden);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
       above = z;
     }
