@@ -493,3 +493,51 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top cut mills the blank down to the electrodes' top plus its floor
+// stock. Over a blank standing higher than that it cuts a layer there; over
+// a thinner one its range closes at the blank's top and it cuts nothing
+// (the host refuses a bottom above the range's top; the range left whole
+// would rough the electrode to its floor a second time).
+struct TopCutCase {
+  double blank_top;   // blank above the head tips
+  bool cuts;
+};
+struct TopCut : Apply, ::testing::WithParamInterface<TopCutCase> {};
+
+TEST_P(TopCut, StopsAtTheElectrodesTopPlusItsFloorStock) {
+  const TopCutCase c = GetParam();
+  s.z_add_blank = c.blank_top;
+  make_electrodes({0});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("CAV_TOP", "D10", 1, 0.2, 0.2, 0.5)};
+  clear_shown();
+  ASSERT_EQ(apply(), 1) << listing();
+  ASSERT_EQ(rows[1].oper_count, 1);
+  tag_t top = rows[1].oper_p[0];
+  UF_CUT_LEVELS_p_t levels = nullptr;
+  ASSERT_EQ(UF_CUT_LEVELS_load(top, &levels), 0);
+  ASSERT_EQ(levels->num_levels, 1);
+  // Heights from the frame's origin at the head tips.
+  double wanted = std::min(real(top, UF_PARAM_STOCK_FLOOR) + 0.001, c.blank_top);
+  EXPECT_NEAR(levels->cut_levels[0].z_level, wanted, 1e-9);
+  EXPECT_NEAR(levels->top_z, c.blank_top, 1e-9);
+  UF_CUT_LEVELS_free(levels);
+  KX_PATH_figures_t f{};
+  ASSERT_EQ(KX_PATH_ask_figures(top, &f), 0);
+  EXPECT_EQ(f.count[KX_PATH_cut] > 0, c.cuts);
+  if (c.cuts) {
+    // The deepest cut at the bottom level, moved by the shift the operation
+    // carries (the frame's Z runs down from the tips at absolute z 0).
+    double shift = 0;
+    read_obj_real_att(top, "KX_AUTO_OPER_TRAN_Z", &shift);
+    EXPECT_NEAR(-f.highest_z, wanted + shift, 1e-6);
+  }
+  ASSERT_EQ(group(), 1) << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(BlankTops, TopCut, ::testing::Values(TopCutCase{0.25, false}, TopCutCase{2.0, true}));
+
+}  // namespace
