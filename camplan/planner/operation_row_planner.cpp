@@ -960,14 +960,6 @@ static int on_fix_angle_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* TOGGLE_43 (shaded machining faces) is only read when the rows are built. */
-static int on_read_when_built(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog_id;
-  (void)dialog;
-  (void)data;
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
 
 /* RADIO_187: program and group names from the part, the last run or the
    last run's stepped on. */
@@ -1257,7 +1249,8 @@ static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* OK does nothing: the finishing close is Cancel. */
+/* OK does nothing: the finishing close is Cancel. TOGGLE_43 (shaded
+   machining faces) has the same callback: it is only read by the build. */
 static int planner_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog_id;
@@ -2329,7 +2322,7 @@ static int tool_path_ex(void)
   items[n++] = {P(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, on_use_tool_library};
   items[n++] = {P(TOGGLE_45), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
   items[n++] = {P(INT_10), UF_STYLER_ACTIVATE_CB, on_fix_angle_changed};
-  items[n++] = {P(TOGGLE_43), UF_STYLER_VALUE_CHANGED_CB, on_read_when_built};
+  items[n++] = {P(TOGGLE_43), UF_STYLER_VALUE_CHANGED_CB, planner_ok};
   items[n++] = {P(TOGGLE_565), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
   items[n++] = {P(RADIO_187), UF_STYLER_VALUE_CHANGED_CB, on_name_source};
   items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};
