@@ -6,7 +6,8 @@
 // stay flat: status 1 when the largest grid's build costs more than 1.5
 // times the middle grid's per electrode.
 //
-//   planner_bench [COUNT ...]         default: 1 10 50 (generation up to 10)
+//   planner_bench [--paths-up-to N] [COUNT ...]
+//                 default: 1 10 50, generation on the grids up to N (10)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -157,15 +158,19 @@ Timing run(int count, bool generate) {
 
 int main(int argc, char** argv) {
   std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  int paths_up_to = 10;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--paths-up-to") == 0 && i + 1 < argc) paths_up_to = std::atoi(argv[++i]);
+    else counts.push_back(std::atoi(argv[i]));
+  }
   if (counts.empty()) counts = {1, 10, 50};
   std::vector<double> builds;
   std::printf("%10s %14s %14s %16s\n", "electrodes", "analysis s/el", "build s/el", "with paths s/el");
   for (int n : counts) {
     Timing plain = run(n, false);
-    double with_paths = n <= 10 ? run(n, true).build : 0;
+    double with_paths = n <= paths_up_to ? run(n, true).build : 0;
     builds.push_back(plain.build);
-    if (n <= 10) std::printf("%10d %14.4f %14.4f %16.3f\n", n, plain.analysis, plain.build, with_paths);
+    if (n <= paths_up_to) std::printf("%10d %14.4f %14.4f %16.3f\n", n, plain.analysis, plain.build, with_paths);
     else std::printf("%10d %14.4f %14.4f %16s\n", n, plain.analysis, plain.build, "-");
   }
   bool flat = builds.size() < 2 || builds.back() <= 1.5 * builds[builds.size() - 2];

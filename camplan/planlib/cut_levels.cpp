@@ -63,13 +63,20 @@ UF_CUT_LEVELS_p_t load_levels(tag_t oper, const char *no_levels_key) {
 }
 
 // The bottom rule: the last level down to z when z lies below it; else the
-// first level below z moves up to it and the levels after it go.
+// first level below z moves up to it and the levels after it go. A bottom
+// at or above the top of the range (a top cut over a blank that stands less
+// than the floor stock above the electrodes) leaves nothing to cut: the
+// range closes at its top. Left as it was, the operation would cut down to
+// the part's floor; a level above the top is refused by the host.
 int bottom_to(tag_t oper, double z, const char *no_levels_key) {
   UF_CUT_LEVELS_p_t levels = load_levels(oper, no_levels_key);
   if (!levels) return 0;
   int n = levels->num_levels;
   double depth = level_depth(oper);
-  if (z < levels->cut_levels[n - 1].z_level) {
+  if (z >= levels->top_z) {
+    for (int k = n - 1; k > 0; --k) UF_CALL(UF_CUT_LEVELS_delete_level(oper, k));
+    UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, 0, levels->top_z, depth));
+  } else if (z < levels->cut_levels[n - 1].z_level) {
     UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, n - 1, z, depth));
   } else {
     for (int i = 0; i < n; ++i) {

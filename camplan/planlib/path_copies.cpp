@@ -79,9 +79,14 @@ int planner_path_generation(void) { return g_path_generation; }
 
 int generate_oper_path(tag_t oper) {
   if (UF_CALL(UF_PARAM_generate(oper, nullptr)) != 0) return 0;
+  // A new path lies where the parameters put it, without the shift the
+  // operation carries: the shift is made on every path generated, whether
+  // it waited for the path or was made on a path that a later parameter
+  // (its start points, its clearance) sent back for generation.
   double shift = 0;
-  if (!read_obj_real_att(oper, kWaitingShift, &shift)) return 1;
-  UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
+  if (read_obj_real_att(oper, kWaitingShift, &shift)) UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
+  double carried = 0;
+  if (read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &carried)) shift = carried;
   if (shift == 0) return 1;
   double release = 0;
   MY_ask_nx_release_real(&release);

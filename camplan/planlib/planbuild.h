@@ -255,7 +255,8 @@ int tran_tool_path_z(tag_t oper, double shift, int copy);
    generated and a shift waits for the operation's path. */
 void set_planner_path_generation(int on);
 int planner_path_generation(void);
-/* Generates the operation's path and makes the move waiting for it; 0 after
+/* Generates the operation's path and moves it by the shift the operation
+   carries (KX_AUTO_OPER_TRAN_Z, else the one waiting for the path); 0 after
    the report when the generation or the move fails. */
 int generate_oper_path(tag_t oper);
 /* The host's gouge answer for the operation's path, allowing for a move

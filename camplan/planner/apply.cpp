@@ -33,17 +33,6 @@ bool needs_generating(tag_t oper) {
 }
 
 // "%s  <name>  %s" to the listing for a gouged operation; false when a text is missing.
-bool report_gouge(tag_t oper, const char *key1, const char *key2) {
-  logical gouged = false;
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (oper_path_gouged(oper, &gouged) != 0 || !gouged || UF_OBJ_ask_name(oper, name) != 0) return true;
-  char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
-  if (!planner_text(key1, a) || !planner_text(key2, b)) return false;
-  std::string line = std::string("\n\n") + a + "  " + name + "  " + b;
-  MY_write_listing_window(line.c_str());
-  return true;
-}
-
 // The first failing check of a ticked row, shown; false then.
 bool check_row(const operation_row &row, const tool_libref_rec *tools, const std::vector<std::string> &subtypes,
                const char *type) {
@@ -85,6 +74,18 @@ std::vector<std::string> operation_subtypes(const char *type) {
 }
 
 }  // namespace
+
+int report_gouge(tag_t oper, const char *key1, const char *key2) {
+  logical gouged = false;
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (oper_path_gouged(oper, &gouged) != 0 || !gouged || UF_OBJ_ask_name(oper, name) != 0) return 1;
+  char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
+  if (!planner_text(key1, a) || !planner_text(key2, b)) return 0;
+  std::string line = std::string("\n\n") + a + "  " + name + "  " + b;
+  MY_write_listing_window(line.c_str());
+  return 1;
+}
+
 
 void set_folder_batch_quiet_flag(int quiet) {
   g_folder_batch_quiet = quiet;

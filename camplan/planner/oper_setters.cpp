@@ -92,12 +92,33 @@ int start_set_of(const operation_row &row, const start_point_set *set, int angle
       chosen = 0;
   }
   if (subtype == UF_mach_fixed_contour_subtype && angle_type != 0 && option != 9) {
-    if (angle >= 135 && angle <= 225) chosen = 1;
-    else if (angle > 225 && angle <= 315) chosen = 5;
-    else if ((angle > 315 && angle <= 360) || (angle >= 0 && angle <= 45)) chosen = 6;
-    else if (angle > 45 && angle < 135) chosen = 4;
+    int by_angle = start_set_of_angle(angle);
+    if (by_angle >= 0) chosen = by_angle;
   }
   return chosen;
+}
+
+// The points of start-point set `chosen` (0 the EDM-side set, 1..8 the side
+// sets) as the operation's cut-region start points; release 4 takes them as
+// records, later releases through the entry locator.
+void append_set_points(tag_t oper, const start_point_set *set, int chosen) {
+  if (chosen < 0 || !set) return;
+  int count = set->counts[chosen];
+  if (count <= 0) return;
+  const tag_t *points = chosen == 0 ? set->set0_points : set->points[chosen - 1];
+  UF_CAMGEOM_custom_point_t *const *recs = chosen == 0 ? set->set0_records : set->records[chosen - 1];
+  double release = 0;
+  MY_ask_nx_release_int(&release);
+  if (release >= 4 && release < 5) {
+    std::vector<UF_CAMGEOM_custom_point_t> data;
+    for (int i = 0; i < count; ++i)
+      if (recs[i]) data.push_back(*recs[i]);
+    if (!data.empty())
+      UF_CALL(UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type, static_cast<int>(data.size()),
+                                              data.data()));
+  } else {
+    call_cutter_entry_locator(oper, count, const_cast<tag_t *>(points));
+  }
 }
 
 }  // namespace
@@ -214,22 +235,27 @@ void set_oper_start_point(tag_t oper, const operation_row *row, int angle) {
     for (int i = 0; i < count; ++i) UF_free(recs[i]);
     return;
   }
-  int chosen = start_set_of(*row, set, angle, subtype, g_angle_type_start);
-  if (chosen < 0 || !set) return;
-  int count = set->counts[chosen];
-  if (count <= 0) return;
-  const tag_t *points = chosen == 0 ? set->set0_points : set->points[chosen - 1];
-  UF_CAMGEOM_custom_point_t *const *recs = chosen == 0 ? set->set0_records : set->records[chosen - 1];
-  if (records) {
-    std::vector<UF_CAMGEOM_custom_point_t> data;
-    for (int i = 0; i < count; ++i)
-      if (recs[i]) data.push_back(*recs[i]);
-    if (!data.empty())
-      UF_CALL(UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type, static_cast<int>(data.size()),
-                                              data.data()));
-  } else {
-    call_cutter_entry_locator(oper, count, const_cast<tag_t *>(points));
-  }
+  append_set_points(oper, set, start_set_of(*row, set, angle, subtype, g_angle_type_start));
+}
+
+int start_set_of_angle(int angle) {
+  if (angle >= 135 && angle <= 225) return 1;                          // front middle
+  if (angle > 225 && angle <= 315) return 5;                           // right middle
+  if ((angle > 315 && angle <= 360) || (angle >= 0 && angle <= 45)) return 6;   // back middle
+  if (angle > 45 && angle < 135) return 4;                             // left middle
+  return -1;
+}
+
+int reset_fix_angle_oper(tag_t oper, const operation_row *row, int angle) {
+  int type = 0, subtype = 0;
+  if (UF_OBJ_ask_type_and_subtype(oper, &type, &subtype) != 0 || type != UF_machining_operation_type ||
+      subtype != UF_mach_fixed_contour_subtype || angle < 0 || row->oper.start_pt == 9 ||
+      std::strstr(row->oper.oper_name, "FLOW") || std::strstr(row->oper.oper_name, "TEXT"))
+    return 0;
+  UF_CALL(UF_CAMGEOM_delete_custom_points(oper, UF_CAMGEOM_cut_region_start_type));
+  append_set_points(oper, planner_start_points(), start_set_of_angle(angle));
+  set_cut_angle(oper, angle);
+  return 1;
 }
 
 int get_sel_face_body_and_shee(const elec_cam_data *electrodes, const tag_t *faces, int count, tag_t **bodies,

@@ -116,6 +116,7 @@ static void run_free(void)
 static void analyse_electrodes(int dialog_id);
 static int set_up_frame(int dialog_id);
 static void read_dialog_settings(int dialog_id);
+static int finish_part(int dialog_id);
 
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
@@ -237,24 +238,34 @@ static void load_tools(int choice)
 
 /* ---- Scheme list ------------------------------------------------------ */
 
-/* LIST_28 of the chosen category; the scheme of each line is kept by index. */
-static void fill_scheme_list(int dialog_id)
+/* The lines of a scheme list item for the chosen entry of its category
+   menu: "name", 37 blanks, "path". 0 (the list left as it was) when the
+   all-categories or the listed-first keyword text cannot be read. */
+static int fill_category_list(int dialog_id, const char *menu, const char *list_item, const template_def **shown,
+                              int *shown_count)
 {
-  char all[256], text[256];
-  if (!read_lang_text("set_template_category_valu_01:", all, PLAN_CATALOGUE)) return;
-  int c = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(OPTION_59));
-  MY_dlg_entry_text(PLAN_SOURCE, dialog_id, P(OPTION_59), c, text, sizeof text);
-  int every = strcmp(text, all) == 0 || !text[0];
+  char all[FRAME_TEXT_BUFSIZE], first[FRAME_TEXT_BUFSIZE], text[256];
+  if (!read_lang_text("set_template_category_valu_01:", all, PLAN_CATALOGUE) ||
+      !read_lang_text("CAM_template_category_c_02:", first, PLAN_CATALOGUE))
+    return 0;
+  int c = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, menu);
+  MY_dlg_entry_text(PLAN_SOURCE, dialog_id, menu, c, text, sizeof text);
+  *shown_count = schemes_of_category(s_run.schemes, text, all, first, shown, PLAN_SCHEME_MAX);
   std::vector<std::string> lines;
-  s_run.shown_count = 0;
-  for (const template_def *d = s_run.schemes; d && s_run.shown_count < PLAN_SCHEME_MAX; d = d->next) {
-    if (!every && strcmp(d->template_category_name, text) != 0) continue;
-    s_run.shown[s_run.shown_count++] = d;
-    lines.push_back(std::string(d->template_name) + "                                     " + d->template_file_name);
-  }
+  for (int i = 0; i < *shown_count; i++)
+    lines.push_back(std::string(shown[i]->template_name) + "                                     " +
+                    shown[i]->template_file_name);
   std::vector<const char *> p;
   for (const std::string &l : lines) p.push_back(l.c_str());
-  MY_dlg_set_entries(PLAN_SOURCE, dialog_id, P(LIST_28), p.data(), (int)p.size());
+  MY_dlg_set_entries(PLAN_SOURCE, dialog_id, list_item, p.data(), (int)p.size());
+  return 1;
+}
+
+/* LIST_28 of the chosen category; the scheme of each line is kept by index,
+   the saved line chosen when there is one. */
+static void fill_scheme_list(int dialog_id)
+{
+  if (!fill_category_list(dialog_id, P(OPTION_59), P(LIST_28), s_run.shown, &s_run.shown_count)) return;
   int saved = s_run.settings.tool_template;
   if (s_run.shown_count > 0)
     MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(LIST_28), saved >= 0 && saved < s_run.shown_count ? saved : 0);
@@ -923,6 +934,33 @@ static int on_switch_follows(int dialog_id, MY_dialog *dialog, UF_STYLER_item_va
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* INT_10: the fixed machining angle changed: every built fixed-contour
+   operation takes the angle's side start points and cut angle, and is
+   generated again (and checked) when the build switches ask for it. */
+static int on_fix_angle_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  (void)data;
+  int angle = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_10));
+  int generate = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_38));
+  int gouge = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_39));
+  UF_DISP_refresh();
+  for (int r = 0; r < s_run.table.count; r++) {
+    operation_row *row = &s_run.table.rows[r];
+    for (int k = 0; k < row->oper_count; k++) {
+      tag_t oper = row->oper_p[k];
+      if (!reset_fix_angle_oper(oper, row, angle) || !generate) continue;
+      int status = 0;
+      if (UF_CALL(UF_OPER_ask_status(oper, &status)) != 0 || !(status & UF_OPER_STATUS_REGEN)) continue;
+      if (!generate_oper_path(oper)) continue;
+      if (gouge && !report_gouge(oper, "CAM_fix_mach_angle_c_01", "CAM_fix_mach_angle_c_02"))
+        return UF_UI_CB_CONTINUE_DIALOG;
+    }
+  }
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+
 /* RADIO_187: program and group names from the part, the last run or the
    last run's stepped on. */
 static int on_name_source(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
@@ -932,8 +970,11 @@ static int on_name_source(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
   dlg_defa last;
   memset(&last, 0, sizeof last);
   read_row_planner_dlg_state(&last);
-  char part[256], names[4][100];
+  char part[256] = "", names[4][100];
   MY_ask_display_part_short_name(part);
+  /* A part whose name cannot be read keeps the names shown (the failure
+     is reported): programme groups named "-R" would be made from none. */
+  if (!part[0]) return UF_UI_CB_CONTINUE_DIALOG;
   program_names_from_source(MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(RADIO_187)), part, &last, names);
   const char *items[4] = {P(STR_28), P(STR_30), P(STR_29), P(STR_31)};
   for (int i = 0; i < 4; i++) MY_dlg_set_text(PLAN_SOURCE, dialog_id, items[i], names[i]);
@@ -1088,9 +1129,32 @@ static void planner_defaults(MY_dialog *dialog)
   dlg_defa_defaults(&s_run.settings, name);
 }
 
+static int on_batch_category(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+static int on_return_folder_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* An item's callback run as if the user had changed the item. */
+static void run_item_step(int dialog_id, MY_dialog *dialog, const char *item, MY_dialog_step step)
+{
+  UF_STYLER_item_value_type_t v;
+  memset(&v, 0, sizeof v);
+  v.item_id = item;
+  step(dialog_id, dialog, &v);
+}
+
+/* The host's release is a 10.x one (some row items behave differently). */
+static int release_10(void)
+{
+  double release = 0;
+  MY_ask_nx_release_int(&release);
+  return release >= 10 && release < 11;
+}
+
+/* The dialog opens: the frame choice, the electrodes' classes and gaps, the
+   categories and scheme lists; the items that follow a switch are set as
+   the switch's own callback sets them; the electrodes are analysed and the
+   scheme they name (or the automatic choice) fills the table. */
 static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  (void)dialog;
   (void)data;
   s_run.dialog_id = dialog_id;
   char fixed[3][256];
@@ -1108,12 +1172,19 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   MY_dlg_set_entries(PLAN_SOURCE, dialog_id, P(OPTION_3), entries, n);
   if (s_run.settings.mcs_csys < n) MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(OPTION_3), s_run.settings.mcs_csys);
   set_dlg_rmf_and_spar(dialog_id, s_run.elecs, s_run.elec_count, &s_run.spark_defaults);
+  if (release_10()) MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42), 0);
   set_template_category_valu(dialog_id, s_run.schemes, &s_run.settings);
   s_run.batch_default_shown = set_batch_template_option(dialog_id, s_run.schemes, &s_run.settings);
   s_run.batch_default_line = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(OPTION_623));
-  load_tools(s_run.settings.tool_libref);
-  set_row_tool_options(dialog_id, s_run.tools);
-  fill_scheme_list(dialog_id);
+  /* Callbacks the opening runs once, in this order: item | step. */
+  static const struct {
+    const char *item;
+    MY_dialog_step step;
+  } kOpening[] = {{P(RADIO_187), on_name_source},        {P(TOGGLE_8), on_stock_changed},
+                  {P(TOGGLE_10), on_stock_changed},      {P(TOGGLE_12), on_stock_changed},
+                  {P(TOGGLE_45), on_switch_follows},     {P(OPTION_7), on_tool_library_changed},
+                  {P(OPTION_59), on_category_changed},   {P(OPTION_592), on_batch_category}};
+  for (const auto &o : kOpening) run_item_step(dialog_id, dialog, o.item, o.step);
   analyse_electrodes(dialog_id);
   if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
     auto_sel_cam_templat(dialog_id, s_run.schemes);
@@ -1121,6 +1192,11 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   set_dlg_column_labels(dialog_id);
   if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
   else show_table(dialog_id);
+  run_item_step(dialog_id, dialog, P(TOGGLE_565), on_switch_follows);
+  run_item_step(dialog_id, dialog, P(TOGGLE_626), on_return_folder_toggle);
+  if (release_10())
+    for (int r = s_run.table.count + 1; r <= PLAN_ROW_MAX; r++) set_row_edit_action(dialog_id, r);
+  UF_CALL(UF_UI_set_prompt("电极自动编程: 选择加工方案, 修改操作行后按应用生成刀路, 按取消完成编程并分组"));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -1173,7 +1249,8 @@ static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* OK does nothing: the finishing close is Cancel. */
+/* OK does nothing: the finishing close is Cancel. TOGGLE_43 (shaded
+   machining faces) has the same callback: it is only read by the build. */
 static int planner_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog_id;
@@ -1188,10 +1265,8 @@ static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
 {
   (void)dialog;
   (void)data;
-  if (s_run.workpiece != NULL_TAG) {
-    read_dialog_settings(dialog_id);
-    group_programme(dialog_id);
-  }
+  if (s_run.workpiece != NULL_TAG) read_dialog_settings(dialog_id);
+  finish_part(dialog_id);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -1652,12 +1727,13 @@ static void read_dialog_settings(int dialog_id)
   memcpy(s_run.settings.all_batch_defa_template, batch, sizeof batch);
 }
 
-/* The finishing step of a part: groups and class copies, the navigator;
-   0 when the grouping failed and was undone. */
+/* The finishing step of a part: groups and class copies, then the whole
+   programme opened in the navigator; 0 when the grouping failed and was
+   undone. */
 static int finish_part(int dialog_id)
 {
   int done = s_run.workpiece == NULL_TAG || group_programme(dialog_id);
-  UF_CALL(UF_UI_ONT_refresh());
+  UF_CALL(UF_UI_ONT_expand_view());
   return done;
 }
 
@@ -1885,26 +1961,7 @@ static int on_batch_category(int dialog_id, MY_dialog *dialog, UF_STYLER_item_va
 {
   (void)dialog;
   (void)data;
-  char all[FRAME_TEXT_BUFSIZE], first[FRAME_TEXT_BUFSIZE], text[256];
-  if (!read_lang_text("set_template_category_valu_01:", all, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
-  if (!read_lang_text("CAM_template_category_c_02:", first, PLAN_CATALOGUE)) first[0] = '\0';
-  int c = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(OPTION_592));
-  MY_dlg_entry_text(PLAN_SOURCE, dialog_id, P(OPTION_592), c, text, sizeof text);
-  const bool every = strcmp(text, all) == 0 || !text[0];
-  s_run.batch_shown_count = 0;
-  for (int round = every ? 0 : 1; round < 2; round++)
-    for (const template_def *d = s_run.schemes; d && s_run.batch_shown_count < PLAN_SCHEME_MAX; d = d->next) {
-      const bool keyword = first[0] && strstr(d->template_name, first);
-      if (every ? (round == 0) != keyword : strcmp(d->template_category_name, text) != 0) continue;
-      s_run.batch_shown[s_run.batch_shown_count++] = d;
-    }
-  std::vector<std::string> lines;
-  for (int i = 0; i < s_run.batch_shown_count; i++)
-    lines.push_back(std::string(s_run.batch_shown[i]->template_name) + "                                     " +
-                    s_run.batch_shown[i]->template_file_name);
-  std::vector<const char *> p;
-  for (const std::string &l : lines) p.push_back(l.c_str());
-  MY_dlg_set_entries(PLAN_SOURCE, dialog_id, P(LIST_601), p.data(), (int)p.size());
+  fill_category_list(dialog_id, P(OPTION_592), P(LIST_601), s_run.batch_shown, &s_run.batch_shown_count);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -2264,6 +2321,8 @@ static int tool_path_ex(void)
   for (const char *t : kStockReals) items[n++] = {t, UF_STYLER_ACTIVATE_CB, on_stock_changed};
   items[n++] = {P(TOGGLE_11), UF_STYLER_VALUE_CHANGED_CB, on_use_tool_library};
   items[n++] = {P(TOGGLE_45), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
+  items[n++] = {P(INT_10), UF_STYLER_ACTIVATE_CB, on_fix_angle_changed};
+  items[n++] = {P(TOGGLE_43), UF_STYLER_VALUE_CHANGED_CB, planner_ok};
   items[n++] = {P(TOGGLE_565), UF_STYLER_VALUE_CHANGED_CB, on_switch_follows};
   items[n++] = {P(RADIO_187), UF_STYLER_VALUE_CHANGED_CB, on_name_source};
   items[n++] = {P(OPTION_3), UF_STYLER_ACTIVATE_CB, on_frame_changed};

@@ -157,6 +157,20 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
                  int elec_class, int row_class);
 /* The cut-region start points of the row's start-point choice. */
 void set_oper_start_point(tag_t oper, const operation_row *row, int angle);
+/* A gouged path of the operation (allowing for the shift it carries) named
+   in the listing window between the two catalogue texts; 0 only when a
+   text cannot be read. */
+int report_gouge(tag_t oper, const char *key1, const char *key2);
+/* The side start-point set a fixed machining angle (degrees) machines from:
+   1 front for 135..225, 5 right above 225 up to 315, 6 back above 315 and
+   up to 45, 4 left between; -1 outside 0..360. The build and the angle's
+   re-set both choose by it. */
+int start_set_of_angle(int angle);
+/* A fixed-contour operation of the row (start choice not 9, no FLOW or TEXT
+   kind) set to the angle: its cut-region start points replaced by the
+   angle's side set, its cut angle user-defined at the angle. 1 when the
+   operation was set, 0 when it is not one to set (nothing changed). */
+int reset_fix_angle_oper(tag_t oper, const operation_row *row, int angle);
 int count_elec_list(const elec_cam_data *electrodes);
 /* The electrode solids, then the bodies of the faces not yet listed
    (host memory). */

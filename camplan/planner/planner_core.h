@@ -57,6 +57,11 @@ int find_oper_name_by_des(const char *des, char oper_name[PLAN_OPER_NAME_SIZE], 
 int plan_list_index(int dialog_id, const char *item);
 /* Fills the operation choices of rows 1..min(entries, 25). */
 void set_row_oper_options(int dialog_id, const operation_row *rows, int count, const oper_des_entry *list);
+/* The schemes a category choice lists, in list order, at most `max`: those
+   of the category; for the all-categories text `all` every scheme, those
+   whose name holds `first` (when not empty) ahead of the others. The count. */
+int schemes_of_category(const template_def *list, const char *category, const char *all, const char *first,
+                        const template_def **out, int max);
 /* The category options OPTION_59 and OPTION_592. */
 void set_template_category_valu(int dialog_id, const template_def *list, const dlg_defa *settings);
 /* The batch default scheme option OPTION_623; 1 when the record's default
@@ -172,6 +177,9 @@ void set_row_tool_options(int dialog_id, const tool_libref_rec *tools);
 /* Visibility (shown 0) or sensitivity (shown 1) of row n's items; optional
    columns whose display toggle is off stay hidden. */
 void show_dlg_row_columns(int dialog_id, int n, int shown, int visible);
+/* Row n's start label and edit button visible and insensitive (n 1..25;
+   other n do nothing): rows beyond the table under release 10. */
+void set_row_edit_action(int dialog_id, int n);
 /* Reads the row's tick and shows its items accordingly. */
 void set_row_state_items(int dialog_id, operation_row *row, int n);
 /* The column heads by their display toggles. */

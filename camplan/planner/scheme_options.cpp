@@ -35,6 +35,22 @@ static void set_entries(int dialog_id, const char *item, const std::vector<std::
   MY_dlg_set_entries(PLAN_SOURCE, dialog_id, item, p.data(), (int)p.size());
 }
 
+int schemes_of_category(const template_def *list, const char *category, const char *all, const char *first,
+                        const template_def **out, int max)
+{
+  const int every = strcmp(category, all) == 0 || !category[0];
+  int n = 0;
+  /* Two rounds over the list for every scheme: the keyword's schemes, then
+     the rest; one round of the category's schemes. */
+  for (int round = every ? 0 : 1; round < 2; round++)
+    for (const template_def *d = list; d && n < max; d = d->next) {
+      const int keyword = first[0] && strstr(d->template_name, first) != NULL;
+      if (every ? (round == 0) != keyword : strcmp(d->template_category_name, category) != 0) continue;
+      out[n++] = d;
+    }
+  return n;
+}
+
 void set_row_oper_options(int dialog_id, const operation_row *rows, int count, const oper_des_entry *list)
 {
   if (count < 1) return;

@@ -338,6 +338,18 @@ void show_dlg_row_columns(int dialog_id, int n, int shown, int visible)
   }
 }
 
+void set_row_edit_action(int dialog_id, int n)
+{
+  if (n < 1 || n > PLAN_ROW_MAX) return;
+  char b[64];
+  const char *items[] = {"SEQ_START_LABEL", "EDIT_OPER_ACTION"};
+  for (const char *what : items) {
+    const char *item = row_item(n, what, b);
+    set_visible(dialog_id, item, 1);
+    MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, item, 0);
+  }
+}
+
 void set_row_state_items(int dialog_id, operation_row *row, int n)
 {
   char b[64];

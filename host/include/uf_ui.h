@@ -252,6 +252,9 @@ KX_HOST_API int UF_UI_ask_sel_cursor_pos(UF_UI_selection_p_t select, tag_t *view
 
 /* Writes "[navigator] refreshed" to the transcript. */
 KX_HOST_API int UF_UI_ONT_refresh(void);
+/* Opens every node of the operation navigator's view; writes
+   "[navigator] expanded" to the transcript. */
+KX_HOST_API int UF_UI_ONT_expand_view(void);
 /* The nodes chosen in the operation navigator: operations, groups and tools
    that the answer "pick QUERY [; QUERY ...]" names (name NAME ...), in its
    order; none on Cancel. *nodes in host memory (free with UF_free), NULL

@@ -619,6 +619,8 @@ TEST(CamNavigator, SelectedNodesComeFromTheAnswers) {
   EXPECT_EQ(nodes, nullptr);
   ASSERT_EQ(UF_UI_ONT_refresh(), 0);
   EXPECT_NE(kx::session().transcript.text_of("navigator").find("refreshed"), std::string::npos);
+  ASSERT_EQ(UF_UI_ONT_expand_view(), 0);
+  EXPECT_NE(kx::session().transcript.text_of("navigator").find("expanded"), std::string::npos);
 }
 
 TEST(CamSmartObjects, TransformKeepsItsValues) {

@@ -337,8 +337,11 @@ TEST_F(Levels, BottomLevelsByHeightAlongTheFramesAxis) {
   const double up[3] = {0, 0, 1};
   frame(up, 0);
   struct Case { double point_z, offset, bottom; };
+  // The blank stands 1 above the block: a bottom at or above it closes the
+  // range at the blank's top (nothing to cut), never below it.
   const Case cases[] = {
       {-20, 0, -20}, {-20, -2, -22}, {-35, 0, -35}, {-7, 0.5, -6.5},
+      {0.5, 0, 0.5},  {1, 0, 1},     {3, 0, 1},     {-2, 4, 1},
   };
   for (const Case& c : cases) {
     tag_t op = cavity();

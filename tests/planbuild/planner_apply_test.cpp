@@ -493,3 +493,106 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top cut mills the blank down to the electrodes' top plus its floor
+// stock. Over a blank standing higher than that it cuts a layer there; over
+// a thinner one its range closes at the blank's top and it cuts nothing
+// (the host refuses a bottom above the range's top; the range left whole
+// would rough the electrode to its floor a second time).
+struct TopCutCase {
+  double blank_top;   // blank above the head tips
+  bool cuts;
+};
+struct TopCut : Apply, ::testing::WithParamInterface<TopCutCase> {};
+
+TEST_P(TopCut, StopsAtTheElectrodesTopPlusItsFloorStock) {
+  const TopCutCase c = GetParam();
+  s.z_add_blank = c.blank_top;
+  make_electrodes({0});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("CAV_TOP", "D10", 1, 0.2, 0.2, 0.5)};
+  clear_shown();
+  ASSERT_EQ(apply(), 1) << listing();
+  ASSERT_EQ(rows[1].oper_count, 1);
+  tag_t top = rows[1].oper_p[0];
+  UF_CUT_LEVELS_p_t levels = nullptr;
+  ASSERT_EQ(UF_CUT_LEVELS_load(top, &levels), 0);
+  ASSERT_EQ(levels->num_levels, 1);
+  // Heights from the frame's origin at the head tips.
+  double wanted = std::min(real(top, UF_PARAM_STOCK_FLOOR) + 0.001, c.blank_top);
+  EXPECT_NEAR(levels->cut_levels[0].z_level, wanted, 1e-9);
+  EXPECT_NEAR(levels->top_z, c.blank_top, 1e-9);
+  UF_CUT_LEVELS_free(levels);
+  KX_PATH_figures_t f{};
+  ASSERT_EQ(KX_PATH_ask_figures(top, &f), 0);
+  EXPECT_EQ(f.count[KX_PATH_cut] > 0, c.cuts);
+  if (c.cuts) {
+    // The deepest cut at the bottom level, moved by the shift the operation
+    // carries (the frame's Z runs down from the tips at absolute z 0).
+    double shift = 0;
+    read_obj_real_att(top, "KX_AUTO_OPER_TRAN_Z", &shift);
+    EXPECT_NEAR(-f.highest_z, wanted + shift, 1e-6);
+  }
+  ASSERT_EQ(group(), 1) << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(BlankTops, TopCut, ::testing::Values(TopCutCase{0.25, false}, TopCutCase{2.0, true}));
+
+}  // namespace
+
+namespace {
+
+// One angle-to-side mapping for the build and the angle's re-set: 0 to 45
+// and above 315 the back, then left, front, right.
+TEST(FixAngle, SideSetOfAnAngle) {
+  struct Case { int angle, set; };
+  const Case cases[] = {{0, 6},   {45, 6},  {46, 4},   {134, 4}, {135, 1}, {225, 1},
+                        {226, 5}, {315, 5}, {316, 6},  {360, 6}, {361, -1}, {-1, -1}};
+  for (const Case& c : cases) EXPECT_EQ(start_set_of_angle(c.angle), c.set) << c.angle;
+}
+
+// A new fixed angle on a built fixed-contour row: its start points become
+// the angle's side set and its cut angle the angle; flow rows, rows with
+// picked start points and negative angles are left as they were.
+TEST_F(Apply, ANewFixedAngleResetsStartPointsAndCutAngle) {
+  make_electrodes({0});
+  set_up_cam();
+  s.generate_path = 0;
+  rows = {make_row("FIX_0_90", "D6", 3, 0, 0, 0.15)};
+  std::vector<tag_t> sides = side_faces();
+  rows[0].area_face_count = static_cast<int>(sides.size());
+  rows[0].area_face_p = sides.data();
+  ASSERT_EQ(apply(), 1) << listing();
+  rows[0].area_face_count = 0;
+  rows[0].area_face_p = nullptr;
+  ASSERT_EQ(rows[0].oper_count, 1);
+  tag_t op = rows[0].oper_p[0];
+  const start_point_set* set = planner_start_points();
+  ASSERT_NE(set, nullptr);
+  struct Case { int angle, set; };
+  const Case cases[] = {{100, 4}, {200, 1}, {10, 6}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(reset_fix_angle_oper(op, &rows[0], c.angle), 1);
+    int count = 0;
+    UF_CAMGEOM_custom_point_t* points = nullptr;
+    ASSERT_EQ(UF_CAMGEOM_ask_custom_points(op, UF_CAMGEOM_cut_region_start_type, &count, &points), 0);
+    EXPECT_EQ(count, set->counts[c.set]) << c.angle;   // replaced, not added to
+    UF_free(points);
+    EXPECT_NEAR(real(op, UF_PARAM_CUT_ANGLE), c.angle, 1e-9);
+    int method = 0;
+    UF_PARAM_ask_int_value(op, UF_PARAM_CUT_ANGLE_METHOD, &method);
+    EXPECT_EQ(method, UF_PARAM_cut_angle_method_user_defined);
+  }
+  operation_row other = rows[0];
+  EXPECT_EQ(reset_fix_angle_oper(op, &other, -5), 0);
+  other.oper.start_pt = 9;
+  EXPECT_EQ(reset_fix_angle_oper(op, &other, 90), 0);
+  other = rows[0];
+  std::strcpy(other.oper.oper_name, "FIX_FLOW");
+  EXPECT_EQ(reset_fix_angle_oper(op, &other, 90), 0);
+  EXPECT_NEAR(real(op, UF_PARAM_CUT_ANGLE), 10, 1e-9);
+}
+
+}  // namespace

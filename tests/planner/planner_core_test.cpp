@@ -493,6 +493,39 @@ TEST(SaveAs, ProposalsStepPastTakenNames) {
   EXPECT_STREQ(name, "X_1");
 }
 
+// Category lists: the all-categories text lists every scheme with those
+// whose name holds the keyword first, each group in list order; a category
+// lists its own schemes in list order.
+TEST(SchemeCategories, KeywordSchemesFirstUnderAllCategories) {
+  struct S { const char *name, *category; };
+  const S schemes[] = {{"A_rough", "copper"}, {"B_smart", "graphite"}, {"C_plain", "copper"},
+                       {"D_smart", "copper"}, {"E_last", ""}};
+  template_def defs[5];
+  for (int i = 0; i < 5; ++i) {
+    std::memset(&defs[i], 0, sizeof defs[i]);
+    std::snprintf(defs[i].template_name, sizeof defs[i].template_name, "%s", schemes[i].name);
+    std::snprintf(defs[i].template_category_name, sizeof defs[i].template_category_name, "%s", schemes[i].category);
+    defs[i].next = i + 1 < 5 ? &defs[i + 1] : nullptr;
+  }
+  struct Case { const char *category, *first; std::vector<std::string> listed; int max; };
+  const Case cases[] = {
+      {"ALL", "smart", {"B_smart", "D_smart", "A_rough", "C_plain", "E_last"}, 100},
+      {"", "smart", {"B_smart", "D_smart", "A_rough", "C_plain", "E_last"}, 100},
+      {"ALL", "", {"A_rough", "B_smart", "C_plain", "D_smart", "E_last"}, 100},
+      {"copper", "smart", {"A_rough", "C_plain", "D_smart"}, 100},
+      {"graphite", "smart", {"B_smart"}, 100},
+      {"none", "smart", {}, 100},
+      {"ALL", "smart", {"B_smart", "D_smart", "A_rough"}, 3},
+  };
+  for (const Case &c : cases) {
+    const template_def *out[100];
+    int n = schemes_of_category(&defs[0], c.category, "ALL", c.first, out, c.max);
+    std::vector<std::string> got;
+    for (int i = 0; i < n; ++i) got.push_back(out[i]->template_name);
+    EXPECT_EQ(got, c.listed) << c.category << " " << c.first << " " << c.max;
+  }
+}
+
 TEST(RowEditing, CopyMoveDeleteKeepEachRowWhole) {
   kxtest::fresh_session("rows.prt");
   static_tool_path t;

@@ -402,6 +402,10 @@ int UF_UI_ONT_refresh(void) {
   return api("UF_UI_ONT_refresh", [] { transcript("navigator", "refreshed"); });
 }
 
+int UF_UI_ONT_expand_view(void) {
+  return api("UF_UI_ONT_expand_view", [] { transcript("navigator", "expanded"); });
+}
+
 namespace {
 
 // Operations, groups and tools: what the navigator shows.
