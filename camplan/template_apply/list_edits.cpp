@@ -32,29 +32,6 @@ bool equal_nocase(const char *a, const char *b) {
   return *a == *b;
 }
 
-bool tree_bears(const template_prog_group_node *tree, const char *name) {
-  for (const template_prog_group_node *p = tree; p; p = p->next) {
-    if (equal_nocase(p->name, name)) return true;
-    for (const template_group_node *g = p->groups; g; g = g->next) {
-      if (equal_nocase(g->name, name)) return true;
-      for (const template_oper_node *o = g->opers; o; o = o->next)
-        if (equal_nocase(o->name, name)) return true;
-    }
-  }
-  return false;
-}
-
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-// Names whose trailing digits are part of the keyword, not a count.
-bool keyword_with_digits(const char *name) {
-  static const char *const kNames[] = {"ZLE_45_90", "ZLE_0_90",  "FIX_0_45", "FIX_00_45",
-                                       "FIX_0_60",  "FIX_00_60", "FIX_0_90", "FIX_00_90"};
-  for (const char *k : kNames)
-    if (equal_nocase(name, k)) return true;
-  return false;
-}
-
 tool_libref_rec *copy_tool(const tool_libref_rec *t) {
   if (!t) return nullptr;
   tool_libref_rec *c = static_cast<tool_libref_rec *>(std::malloc(sizeof *c));
@@ -163,64 +140,6 @@ void delete_prog_node(template_run *run, int dialog_id, template_prog_group_node
 }
 
 }  // namespace
-
-int has_stock_or_depth_suffix(const char *name) {
-  size_t n = std::strlen(name);
-  while (n > 0 && (is_digit(name[n - 1]) || name[n - 1] == '-' || name[n - 1] == '.')) n--;
-  if (n == 0) return 0;
-  char c = name[n - 1];
-  return c == 'S' || c == 'Z' || c == 's' || c == 'z';
-}
-
-void make_unique_tree_name(const template_prog_group_node *tree, const char *wanted, char *out, size_t size) {
-  std::string w = wanted, base;
-  long number = 0;
-  bool only_digits = true;
-  for (char c : w) only_digits = only_digits && is_digit(c);
-  if (only_digits) {
-    number = w.empty() ? 0 : std::atol(w.c_str());
-  } else if (!is_digit(w.back())) {
-    base = w.back() == '_' ? w : w + "_";
-  } else if (keyword_with_digits(w.c_str()) || has_stock_or_depth_suffix(w.c_str())) {
-    base = w + "_";
-  } else {
-    size_t last = w.find_last_not_of("0123456789");
-    base = w.substr(0, last + 1);
-    number = std::atol(w.c_str() + last + 1);
-    if (base.back() != '_') base += "_";
-  }
-  std::string candidate = w;
-  while (tree_bears(tree, candidate.c_str())) candidate = base + std::to_string(++number);
-  std::snprintf(out, size, "%s", candidate.c_str());
-}
-
-template_oper_node *copy_oper_node(template_prog_group_node *tree, template_oper_node *source) {
-  template_oper_node *c = static_cast<template_oper_node *>(std::calloc(1, sizeof *c));
-  if (!c) return nullptr;
-  *c = *source;
-  c->next = c->prev = nullptr;
-  c->pending_faces = nullptr, c->pending_face_count = 0;
-  c->start_points = nullptr, c->has_region = 0;
-  // Each node owns its tool records: the tree frees them node by node.
-  c->tool = copy_tool(source->tool);
-  c->ref_tool = copy_tool(source->ref_tool);
-  c->bodies = nullptr, c->body_count = 0;
-  if (source->body_count > 0) {
-    int code = 0;
-    c->bodies = static_cast<tag_t *>(UF_allocate_memory(static_cast<unsigned>(source->body_count) * sizeof(tag_t), &code));
-    if (code != 0 || !c->bodies) {
-      MY_show_message("无法分配复制数据内存, 可能是内存不够的原因!");
-      c->bodies = nullptr;
-    } else {
-      std::memcpy(c->bodies, source->bodies, static_cast<size_t>(source->body_count) * sizeof(tag_t));
-      c->body_count = source->body_count;
-    }
-  }
-  make_unique_tree_name(tree, source->name, c->name, sizeof c->name);
-  c->changed = 1;
-  source->changed = 1;
-  return c;
-}
 
 template_group_node *copy_group_node(template_prog_group_node *tree, const template_group_node *source) {
   template_group_node *c = static_cast<template_group_node *>(std::calloc(1, sizeof *c));

@@ -130,15 +130,8 @@ int set_dlg_insert_prog_group_menu_valu(template_run *run, int dialog_id, const 
 
 /* ---- list edits ----------------------------------------------------- */
 
-/* 1 when the last character of the name that is no digit, "-" or "." is
-   S, Z, s or z. */
-int has_stock_or_depth_suffix(const char *name);
-/* The wanted name, or its first numbered form that no node of the tree
-   bears (names compared without regard to case). */
-void make_unique_tree_name(const template_prog_group_node *tree, const char *wanted, char *out, size_t size);
-/* Copies of nodes with their children, named unique in the tree; NULL when
-   memory fails. The copy and its source are marked changed. */
-template_oper_node *copy_oper_node(template_prog_group_node *tree, template_oper_node *source);
+/* Copies of groups with their children, named unique in the tree (the
+   operations through copy_oper_node); NULL when memory fails. */
 template_group_node *copy_group_node(template_prog_group_node *tree, const template_group_node *source);
 template_prog_group_node *copy_prog_group_node(template_prog_group_node *tree, const template_prog_group_node *source);
 /* BLO_19 values 1, 2, 4, 5 and the redraw after 0 and 3. */
