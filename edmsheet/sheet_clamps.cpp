@@ -4,7 +4,6 @@
    clamp's reference point. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,33 +46,6 @@ void clamp_edm_point(const clamp_entry *c, int dir, double p[3]) {
 }
 
 int burn_axis(int dir) { return std::abs(dir) == 1 ? 2 : std::abs(dir) == 2 ? 1 : 0; }
-
-/* The unit vector of a burn direction code (1 +Z, -1 -Z, -2 +Y, 2 -Y, 3 +X,
-   -3 -X). */
-void direction_vector(int dir, double v[3]) {
-  v[0] = v[1] = v[2] = 0;
-  const int axis = burn_axis(dir);
-  const bool plus = axis == 1 ? dir < 0 : dir > 0;
-  v[axis] = plus ? 1 : -1;
-}
-
-/* The code of the box axis nearest the absolute direction dir: dir itself
-   unless the boxes are in a turned frame, where the record's code (along
-   the absolute axes) names the frame axis the electrode burns along. */
-int box_direction(int dir) {
-  if (!sheet_boxes_in_frame()) return dir;
-  double v[3], zero[3] = {0, 0, 0}, origin_in_box[3], in_box[3];
-  direction_vector(dir, v);
-  sheet_box_point_of_model(zero, origin_in_box);
-  sheet_box_point_of_model(v, in_box);
-  int axis = 0;
-  for (int k = 0; k < 3; ++k) {
-    in_box[k] -= origin_in_box[k];
-    if (std::fabs(in_box[k]) > std::fabs(in_box[axis])) axis = k;
-  }
-  const bool plus = in_box[axis] > 0;
-  return axis == 2 ? (plus ? 1 : -1) : axis == 1 ? (plus ? -2 : 2) : (plus ? 3 : -3);
-}
 
 /* The clamp's box in box coordinates: in a turned sheet frame the box along
    the absolute axes would put a tipped clamp's top at a corner, so the
@@ -157,7 +129,7 @@ int check_elec_de_clamp_and_replace_edm_p(elec_edm_record *head) {
     // the model.
     clamp_entry boxed;
     if (!clamp_box_in_sheet(match, &boxed)) return 0;
-    const int dir = box_direction(e->elec_dir);
+    const int dir = sheet_box_direction(e->elec_dir);
     double p[3], point[3];
     clamp_edm_point(&boxed, dir, p);
     sheet_box_point_of_model(e->elec_point, point);
