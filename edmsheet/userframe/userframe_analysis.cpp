@@ -116,15 +116,25 @@ int userframe_direction_code(const double v[3]) {
 int userframe_analyse_elec_in_frame(tag_t solid, elec_edm_record *rec, int layer, int layer_count, int index,
                                     const double origin[3], const double matrix[9]) {
   elec_axes_data_record a;
-  std::memset(&a, 0, sizeof a);
   double reference[12];
   std::memcpy(reference, origin, sizeof(double) * 3);
   std::memcpy(reference + 3, matrix, sizeof(double) * 9);
-  if (!MY_analy_elec_edm_data_dist(solid, &a, layer, layer_count, index, reference)) return 0;
-  (void)origin;
+  // Through the sheet's own-axes analysis of the electrode, which the
+  // electrode views take again for the same electrode and frame.
+  elec_edm_record key;
+  std::memset(&key, 0, sizeof key);
+  key.elec_tag = solid;
+  key.layer_info[0] = layer, key.layer_info[1] = layer_count, key.layer_info[2] = index;
+  if (!sheet_elec_own_axes(&key, reference, &a)) return 0;
   FrameBox box;
   std::memcpy(box.axes, matrix, sizeof box.axes);
-  if (!MY_solid_box_dist_method_wcs_math(solid, kZero, matrix, box.lo, box.hi)) return 0;
+  // An electrode along the frame was boxed along it by the analysis.
+  if (std::memcmp(a.elec_axes, matrix, sizeof a.elec_axes) == 0) {
+    std::memcpy(box.lo, a.elec_box_min, sizeof box.lo);
+    std::memcpy(box.hi, a.elec_box_max, sizeof box.hi);
+  } else if (!MY_solid_box_dist_method_wcs_math(solid, kZero, matrix, box.lo, box.hi)) {
+    return 0;
+  }
   box_round(a.elec_axes, a.elec_body_min, a.elec_body_max, matrix, box.body_lo, box.body_hi);
   fill_record(a, rec);
   s_frame_boxes[solid] = box;
