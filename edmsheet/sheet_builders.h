@@ -231,6 +231,10 @@ struct sheet_edition {
      (MY_analy_elec_edm_data_dist, elec_body_view_and_di_dist) whenever
      that analysis answers (0: only tilted electrodes). */
   int elec_views_by_distance;
+  /* The box of an electrode's body (its head, as elec_body_min, elec_body_max)
+     in the frame's coordinates, as elec_frame_box gives the electrode's
+     (null: always 0). */
+  int (*elec_frame_body_box)(const elec_edm_record *rec, double lo[3], double hi[3]);
 };
 
 /* The current edition's elec_views_by_distance (0 without an edition). */
@@ -285,6 +289,15 @@ void sheet_box_of_elec(const elec_edm_record *rec, double lo[3], double hi[3]);
 /* The electrode's box as the edition measured it in the frame, when
    sheet_boxes_in_frame and it has one; false otherwise. */
 bool sheet_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]);
+/* The electrode's body box in box coordinates, as sheet_box_of_elec gives
+   its box (sheet_edition.elec_frame_body_box, else the record's body box
+   taken round). */
+void sheet_box_of_elec_body(const elec_edm_record *rec, double lo[3], double hi[3]);
+/* The burn direction code (1 +Z, -1 -Z, -2 +Y, 2 -Y, 3 +X, -3 -X) along
+   the box axes of the record's code along the absolute axes: the code
+   itself unless sheet_boxes_in_frame, else the code of the frame axis
+   nearest it. */
+int sheet_box_direction(int dir);
 
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of

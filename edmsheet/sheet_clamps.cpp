@@ -47,6 +47,17 @@ void clamp_edm_point(const clamp_entry *c, int dir, double p[3]) {
 
 int burn_axis(int dir) { return std::abs(dir) == 1 ? 2 : std::abs(dir) == 2 ? 1 : 0; }
 
+/* The clamp's box in box coordinates: in a turned sheet frame the box along
+   the absolute axes would put a tipped clamp's top at a corner, so the
+   clamp is boxed in the frame; else its listed box. 0 when the frame box
+   fails (after its message). */
+int clamp_box_in_sheet(const clamp_entry *c, clamp_entry *boxed) {
+  *boxed = *c;
+  if (!sheet_boxes_in_frame()) return 1;
+  const sheet_context *ctx = sheet_ctx();
+  return ctx->edition->frame_box(&c->solid, 1, ctx->math.origin, ctx->math.matrix, boxed->box_min, boxed->box_max);
+}
+
 }  // namespace
 
 int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer) {
@@ -114,19 +125,25 @@ int check_elec_de_clamp_and_replace_edm_p(elec_edm_record *head) {
       continue;
     }
     if (!run->state.edm_center_with_clamp) continue;
-    double p[3];
-    clamp_edm_point(match, e->elec_dir, p);
-    int along = burn_axis(e->elec_dir);
+    // The point is found and compared in box coordinates, then stored in
+    // the model.
+    clamp_entry boxed;
+    if (!clamp_box_in_sheet(match, &boxed)) return 0;
+    const int dir = sheet_box_direction(e->elec_dir);
+    double p[3], point[3];
+    clamp_edm_point(&boxed, dir, p);
+    sheet_box_point_of_model(e->elec_point, point);
+    int along = burn_axis(dir);
     bool moved = false;
     for (int i = 0; i < 3; ++i)
-      if (i != along && !MY_equal_in_tol(e->elec_point[i], p[i], 0.001)) moved = true;
+      if (i != along && !MY_equal_in_tol(point[i], p[i], 0.001)) moved = true;
     if (moved) {
       char text[FRAME_TEXT_BUFSIZE * 4];
       if (!clamp_problem(e, 8, 9, text, sizeof text)) return 0;
       MY_write_listing_window("\n");
       MY_write_listing_window(text);
     }
-    std::memcpy(e->elec_point, p, sizeof p);
+    sheet_box_model_point(p, e->elec_point);
     if (!ensure_edm_point(e, e->layer_info[0])) return 0;
   }
   return 1;

@@ -116,26 +116,33 @@ int quadrant_turn_angle(int a, int b) {
 
 int rotate_elec_boxes(const elec_edm_record *rec, const double axis[3], double angle, double box_min[3],
                       double box_max[3], double body_min[3], double body_max[3]) {
+  double lo[3], hi[3], body_lo[3], body_hi[3];
+  sheet_box_of_elec(rec, lo, hi);
+  sheet_box_of_elec_body(rec, body_lo, body_hi);
   if (angle == 0 || angle == 360) {
     for (int i = 0; i < 3; ++i) {
-      box_min[i] = rec->elec_box_min[i], box_max[i] = rec->elec_box_max[i];
-      body_min[i] = rec->elec_body_min[i], body_max[i] = rec->elec_body_max[i];
+      box_min[i] = lo[i], box_max[i] = hi[i];
+      body_min[i] = body_lo[i], body_max[i] = body_hi[i];
     }
     return 1;
   }
-  rotate_box(axis, angle, rec->elec_box_min, rec->elec_box_max, box_min, box_max);
-  rotate_box(axis, angle, rec->elec_body_min, rec->elec_body_max, body_min, body_max);
+  rotate_box(axis, angle, lo, hi, box_min, box_max);
+  rotate_box(axis, angle, body_lo, body_hi, body_min, body_max);
   return 1;
 }
 
 int compare_layer_elec_margins(elec_edm_record *const *recs, int count) {
   const elec_edm_record *ref = recs[0];
   if (count < 2 || ref->chamfer_quadrant == 0) return 1;
-  int ri = direction_index(ref->elec_dir);
+  // Boxes and directions along the sheet frame's axes: in a turned frame
+  // the records' boxes along the absolute axes are boxes taken round the
+  // electrodes, whose margins do not turn with the copies.
+  int ri = direction_index(sheet_box_direction(ref->elec_dir));
   for (int n = 1; n < count; ++n) {
     const elec_edm_record *e = recs[n];
     if (is_marked_mirror(e)) continue;
-    int ei = direction_index(e->elec_dir);
+    const int e_dir = sheet_box_direction(e->elec_dir);
+    int ei = direction_index(e_dir);
     if (ei < 0 || ri < 0) continue;
     if (e->chamfer_quadrant < 1 || e->chamfer_quadrant > 4) continue;
     const Turn &t = kTurns[ei][ri];
@@ -144,10 +151,12 @@ int compare_layer_elec_margins(elec_edm_record *const *recs, int count) {
     rotate_elec_boxes(ref, axis, t.angle, bmin, bmax, dmin, dmax);
     int q = changed_quadrant(ref->chamfer_quadrant, t.quadrant);
     int k = quadrant_turn_angle(q, e->chamfer_quadrant) / 90;
-    Cross c = cross_axes(e->elec_dir);
-    double rm[4], em[4];
+    Cross c = cross_axes(e_dir);
+    double rm[4], em[4], elo[3], ehi[3], body_lo[3], body_hi[3];
     margins(bmin, bmax, dmin, dmax, c, rm);
-    margins(e->elec_box_min, e->elec_box_max, e->elec_body_min, e->elec_body_max, c, em);
+    sheet_box_of_elec(e, elo, ehi);
+    sheet_box_of_elec_body(e, body_lo, body_hi);
+    margins(elo, ehi, body_lo, body_hi, c, em);
     for (int i = 0; i < 4; ++i)
       if (!MY_equal_in_tol(rm[i], em[(i + k) % 4], 0.02)) return 0;
   }

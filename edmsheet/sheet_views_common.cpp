@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "sheet_context.h"
@@ -154,6 +155,32 @@ bool sheet_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]
 
 void sheet_box_of_elec(const elec_edm_record *rec, double lo[3], double hi[3]) {
   if (!sheet_elec_frame_box(rec, lo, hi)) sheet_box_of_model_box(rec->elec_box_min, rec->elec_box_max, lo, hi);
+}
+
+void sheet_box_of_elec_body(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (sheet_boxes_in_frame() && edition->elec_frame_body_box && edition->elec_frame_body_box(rec, lo, hi) == 1)
+    return;
+  sheet_box_of_model_box(rec->elec_body_min, rec->elec_body_max, lo, hi);
+}
+
+/* The axis (0 X, 1 Y, 2 Z) a burn direction code runs along. */
+static int direction_axis(int dir) { return std::abs(dir) == 1 ? 2 : std::abs(dir) == 2 ? 1 : 0; }
+
+int sheet_box_direction(int dir) {
+  if (!sheet_boxes_in_frame()) return dir;
+  double v[3] = {0, 0, 0}, zero[3] = {0, 0, 0}, origin_in_box[3], in_box[3];
+  const int along = direction_axis(dir);
+  v[along] = (along == 1 ? dir < 0 : dir > 0) ? 1 : -1;   // -2 is +Y
+  sheet_box_point_of_model(zero, origin_in_box);
+  sheet_box_point_of_model(v, in_box);
+  int axis = 0;
+  for (int k = 0; k < 3; ++k) {
+    in_box[k] -= origin_in_box[k];
+    if (std::fabs(in_box[k]) > std::fabs(in_box[axis])) axis = k;
+  }
+  const bool plus = in_box[axis] > 0;
+  return axis == 2 ? (plus ? 1 : -1) : axis == 1 ? (plus ? -2 : 2) : (plus ? 3 : -3);
 }
 
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {

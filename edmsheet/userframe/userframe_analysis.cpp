@@ -24,23 +24,52 @@ struct FrameBox {
   double axes[9];
   double lo[3];
   double hi[3];
+  double body_lo[3];   // the body's (head's) box, likewise
+  double body_hi[3];
 };
 
 std::map<tag_t, FrameBox> s_frame_boxes;
 
 const double kZero[3] = {0, 0, 0};
 
-/* The box along the absolute axes round a box given along axes (rows X, Y,
-   Z, origin at the absolute origin): the box of its eight corners. */
-void absolute_box_round(const double axes[9], const double lo[3], const double hi[3], double out_lo[3],
-                        double out_hi[3]) {
+/* The box along to_axes (null: the absolute axes) round a box given along
+   axes (rows X, Y, Z; both from the absolute origin): the box of its eight
+   corners. */
+void box_round(const double axes[9], const double lo[3], const double hi[3], const double *to_axes,
+               double out_lo[3], double out_hi[3]) {
   for (int k = 0; k < 3; ++k) out_lo[k] = 1e300, out_hi[k] = -1e300;
   for (int i = 0; i < 8; ++i) {
     const double corner[3] = {(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]};
-    double p[3];
+    double p[3], q[3];
     MY_map_point_csys_to_abs(kZero, axes, corner, p);
-    for (int k = 0; k < 3; ++k) out_lo[k] = p[k] < out_lo[k] ? p[k] : out_lo[k], out_hi[k] = p[k] > out_hi[k] ? p[k] : out_hi[k];
+    if (to_axes) MY_map_point_abs_to_csys(kZero, to_axes, p, q);
+    const double *r = to_axes ? q : p;
+    for (int k = 0; k < 3; ++k) out_lo[k] = r[k] < out_lo[k] ? r[k] : out_lo[k], out_hi[k] = r[k] > out_hi[k] ? r[k] : out_hi[k];
   }
+}
+
+void absolute_box_round(const double axes[9], const double lo[3], const double hi[3], double out_lo[3],
+                        double out_hi[3]) {
+  box_round(axes, lo, hi, nullptr, out_lo, out_hi);
+}
+
+/* The kept box of rec's electrode (its whole box, or its body's) in the
+   current sheet frame's coordinates: 1, or 0 when none is kept or the
+   sheet frame has other axes. */
+int kept_frame_box(const elec_edm_record *rec, bool body, double lo[3], double hi[3]) {
+  auto found = s_frame_boxes.find(rec->elec_tag);
+  if (found == s_frame_boxes.end()) return 0;
+  const FrameBox &box = found->second;
+  const math_csys_record &frame = sheet_ctx()->math;
+  for (int k = 0; k < 9; ++k)
+    if (!MY_equal_in_tol(box.axes[k], frame.matrix[k], 1e-9)) return 0;
+  // A point's frame coordinates are its coordinates along the axes less the
+  // frame origin's.
+  double shift[3];
+  MY_map_point_abs_to_csys(kZero, frame.matrix, frame.origin, shift);
+  const double *from_lo = body ? box.body_lo : box.lo, *from_hi = body ? box.body_hi : box.hi;
+  for (int k = 0; k < 3; ++k) lo[k] = from_lo[k] - shift[k], hi[k] = from_hi[k] - shift[k];
+  return 1;
 }
 
 /* The record the sheet library works with, from the analysis along the
@@ -87,15 +116,26 @@ int userframe_direction_code(const double v[3]) {
 int userframe_analyse_elec_in_frame(tag_t solid, elec_edm_record *rec, int layer, int layer_count, int index,
                                     const double origin[3], const double matrix[9]) {
   elec_axes_data_record a;
-  std::memset(&a, 0, sizeof a);
   double reference[12];
   std::memcpy(reference, origin, sizeof(double) * 3);
   std::memcpy(reference + 3, matrix, sizeof(double) * 9);
-  if (!MY_analy_elec_edm_data_dist(solid, &a, layer, layer_count, index, reference)) return 0;
-  (void)origin;
+  // Through the sheet's own-axes analysis of the electrode, which the
+  // electrode views take again for the same electrode and frame.
+  elec_edm_record key;
+  std::memset(&key, 0, sizeof key);
+  key.elec_tag = solid;
+  key.layer_info[0] = layer, key.layer_info[1] = layer_count, key.layer_info[2] = index;
+  if (!sheet_elec_own_axes(&key, reference, &a)) return 0;
   FrameBox box;
   std::memcpy(box.axes, matrix, sizeof box.axes);
-  if (!MY_solid_box_dist_method_wcs_math(solid, kZero, matrix, box.lo, box.hi)) return 0;
+  // An electrode along the frame was boxed along it by the analysis.
+  if (std::memcmp(a.elec_axes, matrix, sizeof a.elec_axes) == 0) {
+    std::memcpy(box.lo, a.elec_box_min, sizeof box.lo);
+    std::memcpy(box.hi, a.elec_box_max, sizeof box.hi);
+  } else if (!MY_solid_box_dist_method_wcs_math(solid, kZero, matrix, box.lo, box.hi)) {
+    return 0;
+  }
+  box_round(a.elec_axes, a.elec_body_min, a.elec_body_max, matrix, box.body_lo, box.body_hi);
   fill_record(a, rec);
   s_frame_boxes[solid] = box;
   return 1;
@@ -107,18 +147,11 @@ int userframe_analyse_refused_elec(tag_t solid, elec_edm_record *rec, int layer,
 }
 
 int userframe_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
-  auto found = s_frame_boxes.find(rec->elec_tag);
-  if (found == s_frame_boxes.end()) return 0;
-  const FrameBox &box = found->second;
-  const math_csys_record &frame = sheet_ctx()->math;
-  for (int k = 0; k < 9; ++k)
-    if (!MY_equal_in_tol(box.axes[k], frame.matrix[k], 1e-9)) return 0;
-  // A point's frame coordinates are its coordinates along the axes less the
-  // frame origin's.
-  double shift[3];
-  MY_map_point_abs_to_csys(kZero, frame.matrix, frame.origin, shift);
-  for (int k = 0; k < 3; ++k) lo[k] = box.lo[k] - shift[k], hi[k] = box.hi[k] - shift[k];
-  return 1;
+  return kept_frame_box(rec, false, lo, hi);
+}
+
+int userframe_elec_frame_body_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  return kept_frame_box(rec, true, lo, hi);
 }
 
 void userframe_forget_frame_boxes(void) { s_frame_boxes.clear(); }

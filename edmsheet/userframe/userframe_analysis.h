@@ -26,6 +26,8 @@ int userframe_analyse_refused_elec(tag_t solid, elec_edm_record *rec, int layer,
    in the coordinates of the current sheet frame: 1, else 0 (none kept, or
    the sheet frame has other axes). */
 int userframe_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]);
+/* The same for the electrode's body (its head). */
+int userframe_elec_frame_body_box(const elec_edm_record *rec, double lo[3], double hi[3]);
 /* Forgets every kept box (a new run). */
 void userframe_forget_frame_boxes(void);
 

@@ -21,7 +21,8 @@ const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr
                                  nullptr /* the sheet frame's fallback points */, nullptr /* the sheet's layout */,
                                  1 /* dimensions left out are named in the listing */,
                                  userframe_elec_frame_box, 1 /* the charts' drafting preferences */,
-                                 1 /* electrode views along the electrodes' own axes */};
+                                 1 /* electrode views along the electrodes' own axes */,
+                                 userframe_elec_frame_body_box};
 
 }  // namespace
 

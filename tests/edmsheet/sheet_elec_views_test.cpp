@@ -388,7 +388,7 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
 // view's first update and after the side and iso views are placed.
 TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
   const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1,       nullptr, nullptr,
-                              nullptr, 0,       nullptr, nullptr, 0, nullptr, 0, 0};
+                              nullptr, 0,       nullptr, nullptr, 0, nullptr, 0, 0, nullptr};
   struct Case {
     const sheet_edition *edition;
     const char *order;

@@ -5,12 +5,15 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "kx_win.h"
 #include "kxtest.hpp"
+#include "my_func.h"
+#include "sheet_context.h"
 #include "sheet_run_steps.h"
 
 namespace {
@@ -173,6 +176,88 @@ TEST(MirrorCheck, BoxesTurnAboutTheOrigin) {
   EXPECT_NEAR(bhi[1], 37, 1e-9);   // the body (x 7..37) turned onto Y
   rotate_elec_boxes(&r, axis, 360, lo, hi, blo, bhi);
   EXPECT_EQ(hi[0], 40);
+}
+
+/* The frame boxes of the electrodes of TheMarginsOfCopiesInATurnedFrame,
+   by tag (their boxes in the frame: box and body of margin_elec). */
+std::vector<elec_edm_record> s_frame_recs;
+
+int frame_box_of(const elec_edm_record *rec, bool body, double lo[3], double hi[3]) {
+  for (const elec_edm_record &f : s_frame_recs)
+    if (f.elec_tag == rec->elec_tag) {
+      std::memcpy(lo, body ? f.elec_body_min : f.elec_box_min, sizeof(double) * 3);
+      std::memcpy(hi, body ? f.elec_body_max : f.elec_box_max, sizeof(double) * 3);
+      return 1;
+    }
+  return 0;
+}
+int test_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  return frame_box_of(rec, false, lo, hi);
+}
+int test_elec_frame_body_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
+  return frame_box_of(rec, true, lo, hi);
+}
+int unused_frame_box(const tag_t *, int, const double *, const double *, double *, double *) { return 0; }
+
+/* The record of an electrode standing in the frame as rec's boxes give it
+   in frame coordinates: its boxes along the absolute axes are the boxes
+   round its boxes turned into the model. */
+elec_edm_record in_model(const elec_edm_record &rec, const double origin[3], const double matrix[9]) {
+  elec_edm_record r = rec;
+  const double *los[2] = {rec.elec_box_min, rec.elec_body_min}, *his[2] = {rec.elec_box_max, rec.elec_body_max};
+  double *out_lo[2] = {r.elec_box_min, r.elec_body_min}, *out_hi[2] = {r.elec_box_max, r.elec_body_max};
+  for (int b = 0; b < 2; ++b) {
+    for (int k = 0; k < 3; ++k) out_lo[b][k] = 1e300, out_hi[b][k] = -1e300;
+    for (int i = 0; i < 8; ++i) {
+      const double corner[3] = {(i & 1) ? his[b][0] : los[b][0], (i & 2) ? his[b][1] : los[b][1],
+                                (i & 4) ? his[b][2] : los[b][2]};
+      double p[3];
+      MY_map_point_csys_to_abs(origin, matrix, corner, p);
+      for (int k = 0; k < 3; ++k) out_lo[b][k] = std::fmin(out_lo[b][k], p[k]), out_hi[b][k] = std::fmax(out_hi[b][k], p[k]);
+    }
+  }
+  return r;
+}
+
+// In a work frame tipped against the absolute axes the copies' margins are
+// compared along the frame: a copy turned a quarter on its base fits and a
+// mirror image does not, as in an unturned frame. Their boxes along the
+// absolute axes (taken round the tipped electrodes) do not turn with the
+// copies: the quarter-turned copy was taken for a mirror image.
+TEST(MirrorCheck, TheMarginsOfCopiesInATurnedFrame) {
+  kxtest::fresh_session();
+  // 30 degrees about (1, 1, 0): rows of the frame's X, Y, Z.
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), h = 1 / std::sqrt(2.0);
+  const double matrix[9] = {(1 + c) / 2, (1 - c) / 2, -s * h, (1 - c) / 2, (1 + c) / 2, s * h, s * h, -s * h, c};
+  const double origin[3] = {5, 5, 0};
+  struct Row {
+    const char *name;
+    elec_edm_record copy;
+    int fits;
+  };
+  const Row rows[] = {
+      {"same corner, same margins", margin_elec(1, 3, 5, 7, 9), 1},
+      {"turned a quarter", margin_elec(2, 9, 3, 5, 7), 1},
+      {"mirror image", margin_elec(2, 9, 7, 5, 3), 0},
+  };
+  sheet_edition edition{};
+  edition.frame_box = unused_frame_box;
+  edition.elec_frame_box = test_elec_frame_box;
+  edition.elec_frame_body_box = test_elec_frame_body_box;
+  sheet_context_scope scope;
+  scope.ctx.edition = &edition;
+  scope.ctx.use_wcs = 1;
+  std::memcpy(scope.ctx.math.origin, origin, sizeof origin);
+  std::memcpy(scope.ctx.math.matrix, matrix, sizeof matrix);
+  for (const Row &row : rows) {
+    elec_edm_record ref = margin_elec(1, 3, 5, 7, 9), copy = row.copy;
+    ref.elec_tag = 1, copy.elec_tag = 2;
+    s_frame_recs = {ref, copy};
+    elec_edm_record r = in_model(ref, origin, matrix), e = in_model(copy, origin, matrix);
+    elec_edm_record *layer[2] = {&r, &e};
+    EXPECT_EQ(compare_layer_elec_margins(layer, 2), row.fits) << row.name;
+  }
+  s_frame_recs.clear();
 }
 
 /* A configuration folder whose Common.exe is the stand-in answering from
