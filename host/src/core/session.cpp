@@ -457,23 +457,27 @@ PartLog* Session::log_before(Part& part, tag_t tag, bool taking) {
 void Session::restore(Part& part, PartLog& log) {
   const bool other_data = part.state.extras != log.extras;
   // Objects that were not there at the mark go first; the others come back
-  // as runs in tag order, their index keys too (see TagChunks::assign_run).
-  std::vector<ObjectMap::value_type> back;
-  back.reserve(log.before.size());
-  for (auto& [t, was] : log.before) {
-    if (was) {
-      back.emplace_back(t, std::move(was));   // the log is played once
-    } else {
+  // in tag order, onto the end where they can, the rest as runs (see
+  // TagChunks::assign_run), their index keys too.
+  for (auto& [t, was] : log.before)
+    if (!was) {
       part.state.objects.erase(t);
       unfile(part, t);
       owner_drop(t);
     }
-  }
   std::vector<tag_t> tags;
-  tags.reserve(back.size());
-  for (const auto& entry : back) tags.push_back(entry.first);
-  part.state.objects.assign_run(back.begin(), back.end());
-  std::vector<std::pair<tag_t, StoreIndex::Keys>> keys;
+  tags.reserve(log.before.size());
+  std::vector<ObjectMap::value_type> runs;
+  for (auto& [t, was] : log.before) {
+    if (!was) continue;
+    tags.push_back(t);
+    if (part.state.objects.appends(t))
+      part.state.objects.insert({t, std::move(was)});   // the log is played once
+    else
+      runs.emplace_back(t, std::move(was));
+  }
+  part.state.objects.assign_run(runs.begin(), runs.end());
+  std::vector<std::pair<tag_t, StoreIndex::Keys>> key_runs;
   for (tag_t t : tags) {
     owner_set(t, part.tag);
     auto filed = log.filed.find(t);
@@ -487,10 +491,13 @@ void Session::restore(Part& part, PartLog& log) {
       StoreIndex::Keys k = std::move(filed->second);
       k.aside = filed_aside(part, t, k.layer);
       file_in_lists(part, t, k);
-      keys.emplace_back(t, std::move(k));
+      if (part.index.keys.appends(t))
+        part.index.keys.emplace(t, std::move(k));
+      else
+        key_runs.emplace_back(t, std::move(k));
     }
   }
-  part.index.keys.assign_run(keys.begin(), keys.end());
+  part.index.keys.assign_run(key_runs.begin(), key_runs.end());
   part.state.work_layer = log.work_layer;
   part.state.layer_status = log.layer_status;
   part.state.extras = log.extras;

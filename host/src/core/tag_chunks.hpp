@@ -121,6 +121,9 @@ class TagChunks {
     return {find(t), true};
   }
 
+  // Whether an entry of tag t would go on the end.
+  bool appends(tag_t t) const { return chunks_.empty() || t > last_.back(); }
+
   // Inserts, or assigns over an entry of the same tag, the entries of a run
   // in increasing tag order. Entries that fall between the same two
   // entries already here go in together, one shift of the chunk for them
