@@ -13,7 +13,9 @@
    Without electrodes it writes "no electrode" to the listing window and
    changes nothing. Every failed call is written to the listing window.
    ufusr_generate: generates every programme group of the electrodes.
-   ufusr_e1_paths: programs as ufusr, then generates E1-F01's path only. */
+   ufusr_e1_paths: programs as ufusr, then generates E1-F01's path only.
+   ufusr_single_solid: names the part's only solid E1 (a model read from a
+     file), then programs it as ufusr. */
 #include <stdio.h>
 #include <string.h>
 
@@ -183,6 +185,26 @@ KX_EXPORT void ufusr_e1_paths(char *param, int *retcode, int len) {
   logical generated = FALSE;
   if (oper == NULL_TAG || !ok(UF_PARAM_generate(oper, &generated), "E1-F01")) *retcode = 1;
   UF_terminate();
+}
+
+KX_EXPORT void ufusr_single_solid(char *param, int *retcode, int len) {
+  *retcode = 1;
+  if (UF_initialize() != 0) return;
+  tag_t part = UF_PART_ask_display_part(), only = NULL_TAG;
+  int solids = 0;
+  for (tag_t body = NULL_TAG;;) {
+    body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body);
+    if (body == NULL_TAG) break;
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
+    if (subtype != UF_solid_body_subtype) continue;
+    only = body;
+    ++solids;
+  }
+  int named = solids == 1 && ok(UF_OBJ_set_name(only, "E1"), "name E1");
+  if (solids != 1) UF_UI_write_listing_window("cam_utility_scene: not one solid\n");
+  UF_terminate();
+  if (named) ufusr(param, retcode, len);
 }
 
 KX_EXPORT int ufusr_ask_unload(void) { return 2; }
