@@ -14,6 +14,8 @@
    changes nothing. Every failed call is written to the listing window.
    ufusr_generate: generates every programme group of the electrodes.
    ufusr_e1_paths: programs as ufusr, then generates E1-F01's path only.
+   ufusr_layers: programs as ufusr, then puts E1 on layer 11 and E2 on
+     layer 12 and makes layer 11 invisible.
    ufusr_single_solid: names the part's only solid E1 (a model read from a
      file), then programs it as ufusr. */
 #include <stdio.h>
@@ -22,6 +24,7 @@
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
+#include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_param.h"
@@ -184,6 +187,17 @@ KX_EXPORT void ufusr_e1_paths(char *param, int *retcode, int len) {
   UF_OBJ_cycle_by_name("E1-F01", &oper);
   logical generated = FALSE;
   if (oper == NULL_TAG || !ok(UF_PARAM_generate(oper, &generated), "E1-F01")) *retcode = 1;
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_layers(char *param, int *retcode, int len) {
+  ufusr(param, retcode, len);
+  if (*retcode != 0 || UF_initialize() != 0) return;
+  tag_t e1 = named_body("E1"), e2 = named_body("E2");
+  if (e1 == NULL_TAG || e2 == NULL_TAG || !ok(UF_OBJ_set_layer(e1, 11), "E1 to layer 11") ||
+      !ok(UF_OBJ_set_layer(e2, 12), "E2 to layer 12") ||
+      !ok(UF_LAYER_set_status(11, UF_LAYER_INACTIVE_LAYER), "layer 11 hidden"))
+    *retcode = 1;
   UF_terminate();
 }
 
