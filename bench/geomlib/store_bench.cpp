@@ -10,7 +10,7 @@
 // Flat per-electrode times from 50 to 1,000 electrodes are linear growth of
 // the whole.
 //
-//   store_bench [--reps N]
+//   store_bench [--reps N] [--electrodes N]   (default: 50, 200 and 1,000)
 //
 // Deletion and undo, microseconds per electrode (39 objects each), median
 // of 15, pinned to one core of a loaded machine (2026-12-19):
@@ -21,10 +21,19 @@
 //   tag chunks  delete  19.7    23.4    24.2            1.23
 //               undo     9.5    14.1    13.3            1.40
 //          undo one     25.7    22.7    19.5            0.76
+// Undo bringing objects and keys back as runs (TagChunks::assign_run), two
+// runs of each library one after the other on a core of a machine loaded
+// three times over (load average near 50 on 15 cores), median of 9:
+//          undo one, before   22.8-24.0  22.0-22.9  15.8-24.3
+//          undo one, after    14.4-15.0  11.6-12.8  13.5-15.0  0.9-1.0
+//          undo,     before    5.5-6.9   10.1-12.5  13.1-17.3  2.4-2.5
+//          undo,     after     7.4-7.8   12.8-15.0  16.8-17.0  2.2-2.3
 // The store keeps its objects, its index and the undo log in chunks by tag
 // (host/src/core/tag_chunks.hpp); a deletion moves each object's pointer and
 // index keys into the log without reading the object, an undo moves them
-// back. What still grows is the part's lists outgrowing the caches.
+// back, a run of neighbouring tags with one shift of its chunk. What still
+// grows, in the undo of many deletions, is the part's lists outgrowing the
+// caches.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -263,10 +272,14 @@ void alone(std::vector<Row>& rows, const char* walk, const Scene& s, const std::
 
 int main(int argc, char** argv) {
   int reps = 15;
-  for (int i = 1; i < argc; ++i)
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(3, std::atoi(argv[++i]));
+    if (!std::strcmp(argv[i], "--electrodes") && i + 1 < argc) sizes.push_back(std::max(1, std::atoi(argv[++i])));
+  }
+  if (sizes.empty()) sizes = {50, 200, 1000};
   std::vector<Row> rows;
-  for (int n : {50, 200, 1000}) {
+  for (int n : sizes) {
     Scene s = make_scene(n);
     size_t sink = 0;
     pair_up(rows, "layer", s, reps, [&] { sink += host_layers(s); }, [&] { sink += plain_layers(s); });

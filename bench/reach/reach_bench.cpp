@@ -4,6 +4,11 @@
 // calculation over 10 and over 50 points spread over the bottom of pocket
 // A. The aim: at most 4 s for 10 points and 15 s for 50.
 //
+// On one core of a loaded machine (2026-12-19): 10 points 0.96 s, 50 points
+// 4.68 s; 3.89 and 22.1 s while every overlap of the holder with a body
+// took the common-volume boolean to be called hard (now a point deep inside
+// both shows it: 88 of the 100 hard verdicts at 10 points).
+//
 //   reach_bench [COUNT ...]      default: 10 50
 //   exit status 1 when a count misses its aim or a run fails.
 #include <chrono>

@@ -13,13 +13,18 @@
    Without electrodes it writes "no electrode" to the listing window and
    changes nothing. Every failed call is written to the listing window.
    ufusr_generate: generates every programme group of the electrodes.
-   ufusr_e1_paths: programs as ufusr, then generates E1-F01's path only. */
+   ufusr_e1_paths: programs as ufusr, then generates E1-F01's path only.
+   ufusr_layers: programs as ufusr, then puts E1 on layer 11 and E2 on
+     layer 12 and makes layer 11 invisible.
+   ufusr_single_solid: names the part's only solid E1 (a model read from a
+     file), then programs it as ufusr. */
 #include <stdio.h>
 #include <string.h>
 
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
+#include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_param.h"
@@ -183,6 +188,37 @@ KX_EXPORT void ufusr_e1_paths(char *param, int *retcode, int len) {
   logical generated = FALSE;
   if (oper == NULL_TAG || !ok(UF_PARAM_generate(oper, &generated), "E1-F01")) *retcode = 1;
   UF_terminate();
+}
+
+KX_EXPORT void ufusr_layers(char *param, int *retcode, int len) {
+  ufusr(param, retcode, len);
+  if (*retcode != 0 || UF_initialize() != 0) return;
+  tag_t e1 = named_body("E1"), e2 = named_body("E2");
+  if (e1 == NULL_TAG || e2 == NULL_TAG || !ok(UF_OBJ_set_layer(e1, 11), "E1 to layer 11") ||
+      !ok(UF_OBJ_set_layer(e2, 12), "E2 to layer 12") ||
+      !ok(UF_LAYER_set_status(11, UF_LAYER_INACTIVE_LAYER), "layer 11 hidden"))
+    *retcode = 1;
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_single_solid(char *param, int *retcode, int len) {
+  *retcode = 1;
+  if (UF_initialize() != 0) return;
+  tag_t part = UF_PART_ask_display_part(), only = NULL_TAG;
+  int solids = 0;
+  for (tag_t body = NULL_TAG;;) {
+    body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body);
+    if (body == NULL_TAG) break;
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
+    if (subtype != UF_solid_body_subtype) continue;
+    only = body;
+    ++solids;
+  }
+  int named = solids == 1 && ok(UF_OBJ_set_name(only, "E1"), "name E1");
+  if (solids != 1) UF_UI_write_listing_window("cam_utility_scene: not one solid\n");
+  UF_terminate();
+  if (named) ufusr(param, retcode, len);
 }
 
 KX_EXPORT int ufusr_ask_unload(void) { return 2; }

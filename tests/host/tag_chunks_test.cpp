@@ -100,6 +100,45 @@ TEST(TagChunks, RangeAfterEmptyingAndRefillingFromTheMiddle) {
   expect_same(got, want, 100);
 }
 
+// A run (an undo's objects in tag order) goes in as std::map's operator[]
+// takes its entries one by one: new tags inserted, present ones assigned,
+// whether the run lands in one gap (a deleted electrode's block of tags),
+// spreads over many chunks, runs past the end, or makes one chunk many
+// times its size.
+TEST(TagChunks, MapTakesARunAsEntriesAssignedOneByOne) {
+  std::mt19937 rng(11);
+  SmallMap got;
+  std::map<tag_t, std::string> want;
+  for (int round = 0; round < 400; ++round) {
+    std::set<tag_t> tags;
+    const tag_t start = 1 + rng() % 500;
+    const size_t length = 1 + rng() % 70;
+    const bool block = rng() % 2;   // side by side, or scattered
+    for (size_t i = 0; i < length; ++i) tags.insert(block ? start + static_cast<tag_t>(i) : 1 + rng() % 600);
+    std::vector<std::pair<tag_t, std::string>> run;
+    for (tag_t t : tags) run.emplace_back(t, "r" + std::to_string(round) + "." + std::to_string(t));
+    for (const auto& [t, v] : run) want[t] = v;
+    got.assign_run(run.begin(), run.end());
+    ASSERT_EQ(got.size(), want.size()) << "round " << round;
+    using Entries = std::vector<std::pair<tag_t, std::string>>;
+    ASSERT_EQ(Entries(got.begin(), got.end()), Entries(want.begin(), want.end())) << "round " << round;
+    for (tag_t t = 0; t <= 602; t += 7) {
+      auto g = got.upper_bound(t);
+      auto w = want.upper_bound(t);
+      ASSERT_EQ(g == got.end(), w == want.end()) << "after " << t;
+      if (w != want.end()) {
+        ASSERT_EQ(g->first, w->first) << "after " << t;
+      }
+    }
+    // erasures open gaps for the next runs to fall into
+    for (int k = 0; k < 40; ++k) {
+      tag_t t = 1 + rng() % 600;
+      ASSERT_EQ(got.erase(t), want.erase(t));
+    }
+  }
+  for (const auto& [t, v] : want) ASSERT_EQ(got.at(t), v);
+}
+
 TEST(TagChunks, MapKeepsEachValueWithItsTagAndInsertKeepsTheFirst) {
   std::mt19937 rng(7);
   SmallMap got;

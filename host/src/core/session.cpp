@@ -284,6 +284,11 @@ void Session::file(Part& part, const Object& obj) {
 }
 
 void Session::file_under(Part& part, tag_t tag, StoreIndex::Keys k) {
+  file_in_lists(part, tag, k);
+  part.index.keys.emplace(tag, std::move(k));
+}
+
+void Session::file_in_lists(Part& part, tag_t tag, const StoreIndex::Keys& k) {
   StoreIndex& ix = part.index;
   if (k.layer) {
     ix.by_layer[static_cast<size_t>(k.layer)].insert(tag);
@@ -298,7 +303,6 @@ void Session::file_under(Part& part, tag_t tag, StoreIndex::Keys k) {
   if (k.view != NULL_TAG) ix.following[k.view].insert(tag);
   ix.by_type[k.type].insert(tag);
   if (!k.name.empty()) ix.by_name[k.name].insert(tag);
-  ix.keys.emplace(tag, std::move(k));
 }
 
 void Session::refile_stale(Part& part) {
@@ -452,29 +456,48 @@ PartLog* Session::log_before(Part& part, tag_t tag, bool taking) {
 
 void Session::restore(Part& part, PartLog& log) {
   const bool other_data = part.state.extras != log.extras;
-  for (auto& [t, was] : log.before) {
-    if (was) {
-      auto& slot = part.state.objects[t];
-      slot = std::move(was);   // the log is played once
-      owner_set(t, part.tag);
-      auto filed = log.filed.find(t);
-      if (filed == log.filed.end()) {
-        file(part, *slot);
-      } else {
-        // Filed again under its keys from before: the same as keys_of would
-        // give for this version, without reading it; the aside query is asked
-        // again, on the part-wide data as it stands.
-        unfile(part, t);
-        StoreIndex::Keys k = std::move(filed->second);
-        k.aside = filed_aside(part, t, k.layer);
-        file_under(part, t, std::move(k));
-      }
-    } else {
+  // Objects that were not there at the mark go first; the others come back
+  // in tag order, onto the end where they can, the rest as runs (see
+  // TagChunks::assign_run), their index keys too.
+  for (auto& [t, was] : log.before)
+    if (!was) {
       part.state.objects.erase(t);
       unfile(part, t);
       owner_drop(t);
     }
+  std::vector<tag_t> tags;
+  tags.reserve(log.before.size());
+  std::vector<ObjectMap::value_type> runs;
+  for (auto& [t, was] : log.before) {
+    if (!was) continue;
+    tags.push_back(t);
+    if (part.state.objects.appends(t))
+      part.state.objects.insert({t, std::move(was)});   // the log is played once
+    else
+      runs.emplace_back(t, std::move(was));
   }
+  part.state.objects.assign_run(runs.begin(), runs.end());
+  std::vector<std::pair<tag_t, StoreIndex::Keys>> key_runs;
+  for (tag_t t : tags) {
+    owner_set(t, part.tag);
+    auto filed = log.filed.find(t);
+    if (filed == log.filed.end()) {
+      file(part, *part.state.objects.find(t)->second);
+    } else {
+      // Filed again under its keys from before: the same as keys_of would
+      // give for this version, without reading it; the aside query is asked
+      // again, on the part-wide data as it stands.
+      unfile(part, t);
+      StoreIndex::Keys k = std::move(filed->second);
+      k.aside = filed_aside(part, t, k.layer);
+      file_in_lists(part, t, k);
+      if (part.index.keys.appends(t))
+        part.index.keys.emplace(t, std::move(k));
+      else
+        key_runs.emplace_back(t, std::move(k));
+    }
+  }
+  part.index.keys.assign_run(key_runs.begin(), key_runs.end());
   part.state.work_layer = log.work_layer;
   part.state.layer_status = log.layer_status;
   part.state.extras = log.extras;

@@ -326,6 +326,7 @@ class KX_INTERNAL Session {
 
   void file(Part& part, const Object& obj);
   void file_under(Part& part, tag_t tag, StoreIndex::Keys keys);   // not filed before
+  void file_in_lists(Part& part, tag_t tag, const StoreIndex::Keys& keys);   // all but keys itself
   // keep: the log that took the object's version; its keys go there.
   void unfile(Part& part, tag_t tag, PartLog* keep = nullptr);
   void refile_stale(Part& part);

@@ -121,6 +121,39 @@ class TagChunks {
     return {find(t), true};
   }
 
+  // Whether an entry of tag t would go on the end.
+  bool appends(tag_t t) const { return chunks_.empty() || t > last_.back(); }
+
+  // Inserts, or assigns over an entry of the same tag, the entries of a run
+  // in increasing tag order. Entries that fall between the same two
+  // entries already here go in together, one shift of the chunk for them
+  // all: an undo bringing back an electrode's objects, whose tags lie side
+  // by side, pays one shift instead of one per object.
+  template <class It>
+  void assign_run(It first, It last) {
+    while (first != last) {
+      const tag_t t = key(*first);
+      if (chunks_.empty() || t > last_.back()) {
+        append(std::move(*first++));
+        continue;
+      }
+      auto [c, p] = lower(t);
+      auto& chunk = chunks_[c];
+      const tag_t above = key(chunk[p]);
+      if (above == t) {
+        chunk[p] = std::move(*first++);
+        continue;
+      }
+      It stop = first;
+      while (stop != last && key(*stop) < above) ++stop;
+      chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(p), std::make_move_iterator(first),
+                   std::make_move_iterator(stop));
+      size_ += static_cast<size_t>(std::distance(first, stop));
+      first = stop;
+      split_large(c);
+    }
+  }
+
   size_t erase(tag_t t) {
     auto [c, p] = lower(t);
     if (c == chunks_.size() || key(chunks_[c][p]) != t) return 0;
@@ -197,6 +230,14 @@ class TagChunks {
     const tag_t upper_last = key(upper.back());
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(upper));
     last_.insert(last_.begin() + static_cast<std::ptrdiff_t>(c) + 1, upper_last);
+  }
+
+  // A chunk grown past twice its size by a run is cut until no piece is.
+  void split_large(size_t c) {
+    if (chunks_[c].size() <= 2 * kChunk) return;
+    split(c);
+    split_large(c + 1);
+    split_large(c);
   }
 
   // A chunk left small by erasures joins a neighbour it fits in.

@@ -1,13 +1,22 @@
 // Clearance analysis: datasets of the display part holding object lists,
 // preferences and the results of the last run. A dataset is part data (an
 // extra of the part), so undo and the part file keep it.
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>
-#include <Bnd_Box.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +33,10 @@ struct Pair {
   tag_t a = NULL_TAG, b = NULL_TAG;
   UF_CLEAR_interf_data_t data{};
   bool measured = false;   // false: cleared by their boxes; distance and points asked when wanted
+  // A hard interference shown by a common point: the distance, the common
+  // volume and its centre are worked out from these shapes when asked.
+  bool volume_pending = false;
+  TopoDS_Shape shape_a, shape_b;
 };
 
 struct Dataset {
@@ -148,33 +161,192 @@ void put_points(UF_CLEAR_interf_data_t& r, const gp_Pnt& p1, const gp_Pnt& p2) {
   r.point2[0] = p2.X(); r.point2[1] = p2.Y(); r.point2[2] = p2.Z();
 }
 
+// ---- a quick proof of a hard interference
+//
+// Telling a hard interference from a touch takes the common volume, a
+// boolean that costs far more than the rest of the check. Most overlapping
+// pairs show their overlap at once, though: a point at least kDepth inside
+// both bodies is the centre of a ball of common volume above the hard
+// interference's threshold. Such a point is looked for near the faces of
+// the body with fewer faces; only when none is found does the boolean
+// decide. The volume of a pair shown hard this way is computed when asked.
+
+constexpr double kHardVolume = 1e-6;   // less common volume than this is a touch
+constexpr double kDepth = 0.01;        // a ball of this radius holds 4.2e-6
+constexpr int kFaceSamples = 5;        // per parameter direction of each face
+constexpr size_t kKeptBodies = 16;     // bodies whose classifiers are kept
+constexpr size_t kSeenBodies = 32;     // bodies asked about once, remembered
+
+// What the search asks of one body: its box, its faces (for distances to
+// its boundary) and a point classifier loaded once.
+struct BodyProbe {
+  TopoDS_Shape shape;
+  Bnd_Box box;
+  TopoDS_Compound faces;
+  int face_count = 0;
+  bool loaded = false;
+  BRepClass3d_SolidClassifier classifier;
+
+  explicit BodyProbe(const TopoDS_Shape& s) : shape(s) {
+    BRepBndLib::Add(s, box, Standard_False);
+    BRep_Builder b;
+    b.MakeCompound(faces);
+    for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next(), ++face_count) b.Add(faces, e.Current());
+  }
+
+  bool holds(const gp_Pnt& p) {
+    if (box.IsOut(p)) return false;
+    if (!loaded) classifier.Load(shape);
+    loaded = true;
+    classifier.Perform(p, Precision::Confusion());
+    return classifier.State() == TopAbs_IN;
+  }
+
+  // Whether p lies inside the body and at least depth from its boundary.
+  bool holds_deep(const gp_Pnt& p, double depth) { return holds(p) && boundary_distance(p) >= depth; }
+
+  double boundary_distance(const gp_Pnt& p) const {
+    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), faces, Extrema_ExtFlag_MIN);
+    return d.IsDone() && d.NbSolution() > 0 ? d.Value() : 0;
+  }
+};
+
+// The probes of bodies asked about more than once: a body checked against
+// a moving one over many positions loads its classifier once, while the
+// moving body, a new shape at every position, is probed once and dropped.
+// A body that is changed gets a new shape, so a kept probe never answers
+// for an old one. Never freed: kernel objects are not destroyed after the
+// kernel's own statics.
+struct ProbeCache {
+  std::vector<TopoDS_Shape> seen;                  // asked once, latest first
+  std::vector<std::unique_ptr<BodyProbe>> kept;    // latest first
+};
+
+BodyProbe& probe_of(const TopoDS_Shape& s, std::unique_ptr<BodyProbe>& once) {
+  static auto* cache = new ProbeCache();
+  auto& kept = cache->kept;
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i]->shape.IsEqual(s)) {
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                  kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *kept.front();
+    }
+  auto& seen = cache->seen;
+  auto was = std::find_if(seen.begin(), seen.end(), [&](const TopoDS_Shape& t) { return t.IsEqual(s); });
+  if (was == seen.end()) {
+    if (seen.size() == kSeenBodies) seen.pop_back();
+    seen.insert(seen.begin(), s);
+    once = std::make_unique<BodyProbe>(s);
+    return *once;
+  }
+  seen.erase(was);
+  if (kept.size() == kKeptBodies) kept.pop_back();
+  kept.insert(kept.begin(), std::make_unique<BodyProbe>(s));
+  return *kept.front();
+}
+
+// Sample points of one face with their outward normals, on a grid over
+// its parameter box (points off a trimmed face are only wasted tries).
+void face_samples(const TopoDS_Face& f, std::vector<std::pair<gp_Pnt, gp_Vec>>& out) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(f, u0, u1, v0, v1);
+  BRepAdaptor_Surface surface(f, Standard_False);
+  const bool reversed = f.Orientation() == TopAbs_REVERSED;
+  for (int i = 0; i < kFaceSamples; ++i)
+    for (int k = 0; k < kFaceSamples; ++k) {
+      double u = u0 + (u1 - u0) * (i + 0.5) / kFaceSamples, v = v0 + (v1 - v0) * (k + 0.5) / kFaceSamples;
+      gp_Pnt p;
+      gp_Vec du, dv;
+      surface.D1(u, v, p, du, dv);
+      gp_Vec n = du.Crossed(dv);
+      if (n.Magnitude() < 1e-12) continue;
+      n.Normalize();
+      out.push_back({p, reversed ? -n : n});
+    }
+}
+
+// Whether a point lies at least kDepth inside both bodies: then their
+// common volume is more than kHardVolume. Points of the smaller body's
+// faces that lie deep in the other are stepped a little into the smaller
+// body and tried there.
+bool common_point_found(const TopoDS_Shape& sa, const TopoDS_Shape& sb) {
+  std::unique_ptr<BodyProbe> once_a, once_b;
+  BodyProbe* small = &probe_of(sa, once_a);
+  BodyProbe* large = &probe_of(sb, once_b);
+  if (small->face_count > large->face_count) std::swap(small, large);
+  Bnd_Box meet = large->box;
+  std::vector<std::pair<gp_Pnt, gp_Vec>> samples;
+  for (TopExp_Explorer e(small->shape, TopAbs_FACE); e.More(); e.Next()) {
+    const TopoDS_Face& f = TopoDS::Face(e.Current());
+    Bnd_Box fb;
+    BRepBndLib::Add(f, fb, Standard_False);
+    if (!fb.IsOut(meet)) face_samples(f, samples);
+  }
+  for (const auto& [p, n] : samples) {
+    if (!large->holds(p)) continue;
+    const double depth = large->boundary_distance(p);
+    if (depth < 2 * kDepth) continue;
+    // q lies within depth of p, so inside the larger body and at least
+    // depth - step from its boundary; a short step keeps it where the
+    // smaller body is, beside its face.
+    const double step = std::min(depth - kDepth, 10 * kDepth);
+    if (small->holds_deep(p.Translated(-n * step), kDepth)) return true;
+  }
+  return false;
+}
+
+// The least distance of two bodies that meet, and whether they share
+// volume (a hard interference, its volume and centre) or only touch.
+void settle_meeting_pair(const TopoDS_Shape& sa, const TopoDS_Shape& sb, UF_CLEAR_interf_data_t& r, gp_Pnt& p1,
+                         gp_Pnt& p2) {
+  BRepAlgoAPI_Common common(sa, sb);
+  double vol = 0;
+  if (common.IsDone() && !common.HasErrors()) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(common.Shape(), g);
+    vol = g.Mass();
+    if (vol > kHardVolume) p1 = p2 = g.CentreOfMass();
+  }
+  r.type = vol > kHardVolume ? UF_CLEAR_HARD_INTERFERENCE : UF_CLEAR_TOUCH_INTERFERENCE;
+  r.volume = vol;
+}
+
 // Bodies whose boxes lie farther apart than the clearance zone cannot
 // interfere: they cost the box test, and their exact distance is left to
-// UF_CLEAR_ask_interf_data. `measured` says which it was.
-UF_CLEAR_interf_data_t check_pair(tag_t a, tag_t b, double zone, bool* measured) {
+// UF_CLEAR_ask_interf_data. `measured` says which it was. A pair shown
+// hard by a common point leaves its distance and volume to the same call.
+UF_CLEAR_interf_data_t check_pair(Pair& pair, double zone) {
   UF_CLEAR_interf_data_t r{};
-  TopoDS_Shape sa = body_payload(a).shape(), sb = body_payload(b).shape();
+  TopoDS_Shape sa = body_payload(pair.a).shape(), sb = body_payload(pair.b).shape();
   double tol = distance_tolerance() / 10;
-  *measured = box_gap(sa, sb) <= std::max(zone, tol);
-  if (!*measured) return r;
+  pair.measured = box_gap(sa, sb) <= std::max(zone, tol);
+  if (!pair.measured) return r;
+  if (common_point_found(sa, sb)) {
+    pair.volume_pending = true;
+    pair.shape_a = sa;
+    pair.shape_b = sb;
+    r.type = UF_CLEAR_HARD_INTERFERENCE;
+    return r;
+  }
   gp_Pnt p1, p2;
   measure_pair(sa, sb, r, p1, p2);
-  if (r.distance > tol) {
+  if (r.distance > tol)
     r.type = r.distance <= zone ? UF_CLEAR_SOFT_INTERFERENCE : 0;
-  } else {
-    BRepAlgoAPI_Common common(sa, sb);
-    double vol = 0;
-    if (common.IsDone() && !common.HasErrors()) {
-      GProp_GProps g;
-      BRepGProp::VolumeProperties(common.Shape(), g);
-      vol = g.Mass();
-      if (vol > 1e-6) p1 = p2 = g.CentreOfMass();
-    }
-    r.type = vol > 1e-6 ? UF_CLEAR_HARD_INTERFERENCE : UF_CLEAR_TOUCH_INTERFERENCE;
-    r.volume = vol;
-  }
+  else
+    settle_meeting_pair(sa, sb, r, p1, p2);
   put_points(r, p1, p2);
   return r;
+}
+
+// The data of a pair shown hard by a common point, as the full check gives it.
+void complete_pending(Pair& pair) {
+  gp_Pnt p1, p2;
+  measure_pair(pair.shape_a, pair.shape_b, pair.data, p1, p2);
+  settle_meeting_pair(pair.shape_a, pair.shape_b, pair.data, p1, p2);
+  put_points(pair.data, p1, p2);
+  pair.volume_pending = false;
+  pair.shape_a.Nullify();
+  pair.shape_b.Nullify();
 }
 
 }  // namespace
@@ -288,7 +460,7 @@ int UF_CLEAR_do_clearance_analysis(tag_t dataset) {
       p.a = a;
       p.b = b;
       try {
-        p.data = check_pair(a, b, d.prefs.clearance_zone, &p.measured);
+        p.data = check_pair(p, d.prefs.clearance_zone);
       } catch (const Standard_Failure&) {
         fail(UF_err_modeling_failed, "the kernel could not compare two bodies");
       }
@@ -321,7 +493,14 @@ int UF_CLEAR_ask_interf_data(tag_t dataset, tag_t object1, tag_t object2, UF_CLE
     if (!d.analysed) fail(UF_err_bad_parameter_number_1, "the dataset has not been analysed");
     for (auto& p : d.pairs) {
       if ((p.a == object1 && p.b == object2) || (p.a == object2 && p.b == object1)) {
-        if (!p.measured) {
+        if (p.volume_pending) {
+          try {
+            complete_pending(p);
+          } catch (const Standard_Failure&) {
+            fail(UF_err_modeling_failed, "the kernel could not compare two bodies");
+          }
+          store(c);
+        } else if (!p.measured) {
           gp_Pnt p1, p2;
           try {
             measure_pair(body_payload(p.a).shape(), body_payload(p.b).shape(), p.data, p1, p2);
