@@ -1273,6 +1273,22 @@ static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
 /* The dialog goes: the chosen scheme line and the batch default scheme's
    text join the record before the runner saves it; the rows' faces are
    unhighlighted. */
+static void save_when_modified(int save)
+{
+  tag_t shown = UF_PART_ask_display_part();
+  if (save && shown != NULL_TAG && UF_PART_is_modified(shown)) UF_CALL(UF_PART_save_work_only());
+}
+
+/* Empty visible marks after the planner's work: the user's Undo steps land
+   on them instead of taking the set-up and its paths back one by one. */
+static void set_undo_barrier(void)
+{
+  for (int i = 0; i < 50; i++) {
+    UF_UNDO_mark_id_t mark;
+    if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
+  }
+}
+
 static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
@@ -1289,6 +1305,8 @@ static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   for (int r = 0; r < s_run.table.count; r++)
     for (int k = 0; k < s_run.table.rows[r].area_face_count; k++)
       UF_DISP_set_highlight(s_run.table.rows[r].area_face_p[k], 0);
+  set_undo_barrier();
+  save_when_modified(MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_40)));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -2176,12 +2194,6 @@ static int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_
                         true))
     return UF_UI_CB_CONTINUE_DIALOG;
   return on_manual_open(dialog_id, dialog, data);
-}
-
-static void save_when_modified(int save)
-{
-  tag_t shown = UF_PART_ask_display_part();
-  if (save && shown != NULL_TAG && UF_PART_is_modified(shown)) UF_CALL(UF_PART_save_work_only());
 }
 
 /* Every listed part (the first 100) generated and, when asked, saved. */
