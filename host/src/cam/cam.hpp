@@ -208,8 +208,9 @@ KX_INTERNAL std::string param_text(const ParamValue& v);
 // entity, its occurrence or its object is gone.
 KX_INTERNAL bool placed_entity(tag_t entity, OccurrencePlacement& out);
 // The entity's box in the part's coordinates (its object's absolute box,
-// carried by the placement); false when it is gone or has no box.
-KX_INTERNAL bool placed_box(tag_t entity, double box[6]);
+// carried by the placement). False when it is gone (`code` 0) or when the
+// box cannot be had (`code` the error of UF_MODL_ask_bounding_box).
+KX_INTERNAL bool placed_box(tag_t entity, double box[6], int& code);
 
 // The entities of a kind the operation sees: its own items of that kind,
 // else the nearest geometry group's above it; `holder` (when given) gets the

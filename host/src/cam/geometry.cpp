@@ -85,10 +85,13 @@ bool kx::cam::placed_entity(tag_t entity, OccurrencePlacement& out) {
   return true;
 }
 
-bool kx::cam::placed_box(tag_t entity, double box[6]) {
+bool kx::cam::placed_box(tag_t entity, double box[6], int& code) {
   OccurrencePlacement at;
   double own[6];
-  if (!placed_entity(entity, at) || UF_MODL_ask_bounding_box(at.object, own) != 0) return false;
+  code = 0;
+  if (!placed_entity(entity, at)) return false;
+  code = UF_MODL_ask_bounding_box(at.object, own);
+  if (code != 0) return false;
   for (int c = 0; c < 8; ++c) {
     double p[3] = {own[(c & 1) ? 3 : 0], own[(c & 2) ? 4 : 1], own[(c & 4) ? 5 : 2]};
     for (int k = 0; k < 3; ++k) {
@@ -500,7 +503,11 @@ bool z_range(const std::vector<tag_t>& objects, const Frame& f, double& low, dou
   high = -low;
   for (tag_t t : objects) {
     double box[6];
-    if (!placed_box(t, box)) continue;
+    int code = 0;
+    if (!placed_box(t, box, code)) {
+      check(code);   // a body whose box fails fails the levels; one that is gone is skipped
+      continue;
+    }
     for (int c = 0; c < 8; ++c) {
       double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]};
       double z = f.z_of(p);
