@@ -28,6 +28,7 @@
 #include "planbuild.h"
 #include "prog_name_unique.h"
 #include "uf.h"
+#include "uf_assem.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_drf.h"
@@ -427,6 +428,20 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
   return 1;
 }
 
+/* The solid the paths machine: the site's solid, or in component mode the
+   first occurrence of the component's solid, which places it in the
+   assembly the note and the machining frame are in. NULL_TAG after a
+   message when the component's solid has no occurrence. */
+static tag_t machined_solid(void) {
+  if (ask_int(I(RADIO_0)) != 1 || s_component == NULL_TAG) return s_site_solid;
+  tag_t *occs = NULL;
+  int n = UF_ASSEM_ask_occs_of_entity(s_site_solid, &occs);
+  tag_t occ = n > 0 ? occs[0] : NULL_TAG;
+  if (occs != NULL) UF_free(occs);
+  if (occ == NULL_TAG) message("mr_kz_03:");
+  return occ;
+}
+
 static void create_insert_text_path(tag_t note, const insert_text_state_record *r) {
   if (note == NULL_TAG) return;
   if (!get_template_oper_and_too(&s_ctx)) return;
@@ -440,7 +455,12 @@ static void create_insert_text_path(tag_t note, const insert_text_state_record *
   }
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
   int c = site_direction_code(s_normal);
-  if (!get_mcs_and_workpiece(&s_ctx, &s_site_solid, 1, c, r->mcs_kind, r->z0_rule == 0 ? 0 : 2, r->clearance, &mcs,
+  tag_t solid = machined_solid();
+  if (solid == NULL_TAG) {
+    s_ctx.failed = 1;
+    return;
+  }
+  if (!get_mcs_and_workpiece(&s_ctx, &solid, 1, c, r->mcs_kind, r->z0_rule == 0 ? 0 : 2, r->clearance, &mcs,
                              &workpiece))
     return;
   tag_t program = parent;

@@ -17,6 +17,7 @@
 #include "part_name.h"
 #include "planbuild.h"
 #include "uf.h"
+#include "uf_assem.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_drf.h"
@@ -222,19 +223,58 @@ int letter_move_note(tag_t note, const double m[12]) {
 
 /* ---- the machining frame ---- */
 
+/* The solid an entry stands for: an occurrence of a component's solid is
+   checked and measured on its prototype; *placed tells whether it is one
+   and t the component's transform into the assembly then. */
+static tag_t measured_solid(tag_t entry, int *placed, double t[4][4]) {
+  *placed = 0;
+  if (!UF_ASSEM_is_occurrence(entry)) return entry;
+  tag_t part_occ = UF_ASSEM_ask_part_occurrence(entry);
+  if (part_occ == NULL_TAG || UF_CALL(UF_ASSEM_ask_component_data(part_occ, NULL, NULL, NULL, NULL, NULL, t)) != 0)
+    return NULL_TAG;
+  *placed = 1;
+  return UF_ASSEM_ask_prototype_of_occ(entry);
+}
+
+/* The box of a solid, in the assembly's coordinates for an occurrence (the
+   prototype's box corners carried by the component's transform). */
+static int solid_box(tag_t entry, double min[3], double max[3]) {
+  int placed = 0;
+  double t[4][4];
+  tag_t solid = measured_solid(entry, &placed, t);
+  double a[3], b[3];
+  if (solid == NULL_TAG || !MY_solid_box_iso(solid, a, b)) return 0;
+  if (!placed) {
+    memcpy(min, a, sizeof a);
+    memcpy(max, b, sizeof b);
+    return 1;
+  }
+  for (int c = 0; c < 8; ++c) {
+    double p[3] = {(c & 1) ? b[0] : a[0], (c & 2) ? b[1] : a[1], (c & 4) ? b[2] : a[2]};
+    for (int k = 0; k < 3; ++k) {
+      double v = t[k][0] * p[0] + t[k][1] * p[1] + t[k][2] * p[2] + t[k][3];
+      if (c == 0 || v < min[k]) min[k] = v;
+      if (c == 0 || v > max[k]) max[k] = v;
+    }
+  }
+  return 1;
+}
+
 int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double max[3]) {
   for (int i = 0; i < count; ++i) {
-    int type = 0, subtype = 0, body_type = 0;
-    if (solids[i] == NULL_TAG) {
+    int type = 0, subtype = 0, body_type = 0, placed = 0;
+    double t[4][4];
+    tag_t solid = solids[i] == NULL_TAG ? NULL_TAG : measured_solid(solids[i], &placed, t);
+    if (solid == NULL_TAG) {
       MY_show_message("you post solid is null ");
       return 0;
     }
-    UF_OBJ_ask_type_and_subtype(solids[i], &type, &subtype);
+    UF_OBJ_ask_type_and_subtype(solid, &type, &subtype);
     if (type != UF_solid_type || subtype != UF_solid_body_subtype) {
       MY_show_message("you post solid is not body_type ");
       return 0;
     }
-    UF_MODL_ask_body_type(solids[i], &body_type);
+    UF_MODL_ask_body_type(solid, &body_type);
     if (body_type != UF_MODL_SOLID_BODY) {
       MY_show_message("you post solid is not MODL_SOLID ");
       return 0;
@@ -242,7 +282,7 @@ int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double ma
   }
   for (int i = 0; i < count; ++i) {
     double a[3], b[3];
-    if (!MY_solid_box_iso(solids[i], a, b)) return 0;
+    if (!solid_box(solids[i], a, b)) return 0;
     for (int k = 0; k < 3; ++k) {
       if (i == 0 || a[k] < min[k]) min[k] = a[k];
       if (i == 0 || b[k] > max[k]) max[k] = b[k];

@@ -1,6 +1,7 @@
 // Stored tool paths: figures against sums made here, the path query, the
 // part file, undo, copies, moves and turns, the GRIP path programmes, the
-// minimum tool length, generating and replaying, the dump and pictures.
+// minimum tool length, generating and replaying, the dump and pictures, and
+// a component's solid machined through its occurrence.
 // Paths are made by hand and stored as a generation stores them.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,10 @@
 #include "kxtest.hpp"
 #include "part/parts.hpp"
 #include "ui/display.hpp"
+#include "uf_assem.h"
 #include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_param.h"
 #include "uf_part.h"
 #include "uf_undo.h"
@@ -797,4 +801,96 @@ TEST(CamPathShown, KxrunDumpsTheMotionsOfASavedPartWithPaths) {
   kxtest::RunResult alone = kxtest::run_kxrun({"--paths", "store_probe"});
   EXPECT_EQ(alone.exit_code, 2);
   EXPECT_NE(alone.err.find("--paths goes with --dump"), std::string::npos) << alone.err;
+}
+
+// ---- a component's solid as workpiece
+
+// A 60 x 40 x 20 block in its own part file, placed as a component at
+// (200, 100, 5) turned a quarter about Z: in the assembly it fills
+// X 160..200, Y 100..160, Z 5..25.
+struct PlacedInsert : CamPart {
+  kxtest::TempDir dir;
+  tag_t instance = NULL_TAG, solid = NULL_TAG, occurrence = NULL_TAG;
+  PlacedInsert() {
+    tag_t block = kxfix::block(0, 0, 0, 60, 40, 20);
+    const std::string file = dir.file("insert.prt");
+    EXPECT_EQ(UF_PART_export(file.c_str(), 1, &block), 0);
+    EXPECT_EQ(UF_OBJ_delete_object(block), 0);
+    double origin[3] = {200, 100, 5}, quarter[6] = {0, 1, 0, -1, 0, 0};
+    UF_PART_load_status_t status;
+    EXPECT_EQ(UF_ASSEM_add_part_to_assembly(part, file.c_str(), nullptr, nullptr, origin, quarter, -1, &instance,
+                                            &status),
+              0);
+    UF_PART_free_load_status(&status);
+    solid = UF_OBJ_cycle_objs_in_part(UF_ASSEM_ask_child_of_instance(instance), UF_solid_type, NULL_TAG);
+    tag_t* occs = nullptr;
+    if (UF_ASSEM_ask_occs_of_entity(solid, &occs) == 1) occurrence = occs[0];
+    UF_free(occs);
+  }
+};
+
+std::vector<tag_t> collector_items(tag_t group) {
+  int n = 0;
+  tag_t* items = nullptr;
+  EXPECT_EQ(UF_CAMGEOM_ask_items(group, UF_CAM_part, &n, &items), 0);
+  std::vector<tag_t> out;
+  for (int i = 0; i < n; ++i) {
+    int count = 0;
+    tag_t* entities = nullptr;
+    EXPECT_EQ(UF_CAMGEOM_ask_collector_items(items[i], &count, &entities), 0);
+    out.insert(out.end(), entities, entities + count);
+    UF_free(entities);
+  }
+  UF_free(items);
+  return out;
+}
+
+TEST(CamComponentWorkpiece, TheOccurrenceIsAcceptedAndMachinedWhereItIsPlaced) {
+  PlacedInsert c;
+  ASSERT_NE(c.solid, NULL_TAG);
+  ASSERT_NE(c.occurrence, NULL_TAG);
+  tag_t mcs = c.make(UF_NCGEOM_create, "TT", "MCS", c.geom_root);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  // The component part's own body is no object of this part; its occurrence is.
+  EXPECT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &c.solid, nullptr), UF_err_object_not_in_part);
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &c.occurrence, nullptr), 0);
+  EXPECT_EQ(collector_items(wp), std::vector<tag_t>{c.occurrence});
+  double offsets[6] = {20, 20, 20, 20, 10, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(wp, UF_CAM_auto_block_type, offsets), 0);
+  tag_t tool = c.make(UF_CUTTER_create, "kx_tool_template", "D12", c.mct_root);
+  tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", wp);
+  ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+
+  // The default cut levels run from the blank's top to the placed floor.
+  UF_CUT_LEVELS_p_t levels = nullptr;
+  ASSERT_EQ(UF_CUT_LEVELS_load(op, &levels), 0);
+  ASSERT_GE(levels->num_levels, 1);
+  EXPECT_NEAR(levels->cut_levels[levels->num_levels - 1].z_level, 5, 1e-6);
+  UF_CUT_LEVELS_free(levels);
+
+  // Every cut lies within the tool's radius of the blank about the placed
+  // block (X 140..220, Y 80..180, Z 5..35), and none inside the block
+  // below its top at Z 25.
+  logical generated = false;
+  ASSERT_EQ(UF_PARAM_generate(op, &generated), 0);
+  ASSERT_TRUE(generated);
+  int cuts = 0;
+  for (const KX_PATH_motion_t& m : motions_of(op)) {
+    if (m.kind != KX_PATH_cut) continue;
+    ++cuts;
+    const double* p = m.end;
+    EXPECT_TRUE(p[0] >= 134 && p[0] <= 226 && p[1] >= 74 && p[1] <= 186)
+        << p[0] << ", " << p[1];
+    EXPECT_TRUE(p[2] >= 5 - 1e-6 && p[2] <= 35 + 1e-6) << p[2];
+    bool in_block = p[0] > 160 + 1e-3 && p[0] < 200 - 1e-3 && p[1] > 100 + 1e-3 && p[1] < 160 - 1e-3 && p[2] < 25 - 1e-3;
+    EXPECT_FALSE(in_block) << p[0] << ", " << p[1] << ", " << p[2];
+  }
+  EXPECT_GT(cuts, 0);
+
+  // A removed component leaves an occurrence that is gone: the item answers
+  // no entity and a new item refuses it.
+  ASSERT_EQ(UF_ASSEM_remove_instance(c.instance), 0);
+  EXPECT_TRUE(collector_items(wp).empty());
+  tag_t other = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  EXPECT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &c.occurrence, nullptr), UF_err_invalid_tag);
 }

@@ -476,6 +476,24 @@ static tag_t resolve_object_occ(tag_t occ) {
   return object;
 }
 
+bool kx::object_occurrence_placement(tag_t occurrence, OccurrencePlacement& out) {
+  auto it = object_occs().by_tag.find(occurrence);
+  if (it == object_occs().by_tag.end()) return false;
+  try {
+    tag_t object = resolve_object_occ(occurrence);
+    Resolved r = resolve(it->second.first);
+    Placement f;
+    for (const Object* o : r.components) f = compose(f, frame_of(*component_of(o)));
+    out.object = object;
+    out.root_part = r.root->tag;
+    std::memcpy(out.origin, f.o, sizeof f.o);
+    std::memcpy(out.axes, f.a, sizeof f.a);
+    return true;
+  } catch (const Error&) {
+    return false;   // its occurrence or its object is gone
+  }
+}
+
 tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ) {
   tag_t out = NULL_TAG;
   api("UF_ASSEM_ask_prototype_of_occ", [&] {

@@ -19,4 +19,16 @@ KX_INTERNAL void mark_part_fully_loaded(tag_t part);
 // first) that were changed since they were read or saved.
 KX_INTERNAL std::vector<Part*> modified_component_parts(Part& top);
 
+// Where an object occurrence puts its object: the object, the root part of
+// its occurrence, and the placement that carries the object's coordinates
+// into the root part's (the component frames composed; origin and axes as
+// rows). False for a tag that is no live object occurrence.
+struct OccurrencePlacement {
+  tag_t object = NULL_TAG;
+  tag_t root_part = NULL_TAG;
+  double origin[3] = {0, 0, 0};
+  double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
+KX_INTERNAL bool object_occurrence_placement(tag_t occurrence, OccurrencePlacement& out);
+
 }  // namespace kx

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../assy/assembly.hpp"
 #include "../core/session.hpp"
 #include "toolpath.hpp"
 #include "uf_cam.h"
@@ -200,6 +201,16 @@ KX_INTERNAL void set_param(tag_t object, int index, const ParamValue& v);
 KX_INTERNAL std::string param_text(const ParamValue& v);
 
 // ---- geometry the generators read
+
+// What an item's entity stands for: an object of the CAM object's part (the
+// identity placement), or a component's object through one of its object
+// occurrences, placed into the occurrence's root part. False when the
+// entity, its occurrence or its object is gone.
+KX_INTERNAL bool placed_entity(tag_t entity, OccurrencePlacement& out);
+// The entity's box in the part's coordinates (its object's absolute box,
+// carried by the placement). False when it is gone (`code` 0) or when the
+// box cannot be had (`code` the error of UF_MODL_ask_bounding_box).
+KX_INTERNAL bool placed_box(tag_t entity, double box[6], int& code);
 
 // The entities of a kind the operation sees: its own items of that kind,
 // else the nearest geometry group's above it; `holder` (when given) gets the

@@ -36,11 +36,13 @@ const CamPayload& holder_of(tag_t object, int kind) {
   return p;
 }
 
-// The entity must be a live object of the CAM object's part.
+// The entity must be a live object of the CAM object's part, or an
+// occurrence of a component's object in that part's assembly.
 void check_entity(tag_t object, tag_t entity) {
-  const Object* o = session().find(entity);
-  if (!o) fail(UF_err_invalid_tag);
-  if (session().owner_of(entity) != session().owner_of(object)) fail(UF_err_object_not_in_part);
+  OccurrencePlacement at;
+  if (!placed_entity(entity, at)) fail(UF_err_invalid_tag);
+  Part* part = session().owner_of(object);
+  if (!part || at.root_part != part->tag) fail(UF_err_object_not_in_part);
 }
 
 std::vector<tag_t> handles_of(const CamPayload& p, int kind, bool boundaries) {
@@ -72,6 +74,34 @@ void need(const void* p, int code) {
 }  // namespace
 
 // ---- items
+
+bool kx::cam::placed_entity(tag_t entity, OccurrencePlacement& out) {
+  if (object_occurrence_placement(entity, out)) return true;
+  const Object* o = session().find(entity);
+  if (!o) return false;
+  out = OccurrencePlacement{};
+  out.object = entity;
+  out.root_part = o->part;
+  return true;
+}
+
+bool kx::cam::placed_box(tag_t entity, double box[6], int& code) {
+  OccurrencePlacement at;
+  double own[6];
+  code = 0;
+  if (!placed_entity(entity, at)) return false;
+  code = UF_MODL_ask_bounding_box(at.object, own);
+  if (code != 0) return false;
+  for (int c = 0; c < 8; ++c) {
+    double p[3] = {own[(c & 1) ? 3 : 0], own[(c & 2) ? 4 : 1], own[(c & 4) ? 5 : 2]};
+    for (int k = 0; k < 3; ++k) {
+      double v = at.origin[k] + p[0] * at.axes[k] + p[1] * at.axes[3 + k] + p[2] * at.axes[6 + k];
+      box[k] = c == 0 ? v : std::min(box[k], v);
+      box[k + 3] = c == 0 ? v : std::max(box[k + 3], v);
+    }
+  }
+  return true;
+}
 
 int UF_CAMGEOM_append_items(tag_t object, int kind, int count, tag_t* entities, UF_CAMGEOM_app_data_p_t* app_data) {
   return api("UF_CAMGEOM_append_items", [&] {
@@ -110,8 +140,9 @@ int UF_CAMGEOM_ask_collector_items(tag_t item, int* count, tag_t** entities) {
     need(entities, UF_err_bad_parameter_number_3);
     auto [owner, at] = find_item(item);
     std::vector<tag_t> live;
+    OccurrencePlacement placed;
     for (tag_t e : find_cam(owner)->geometry[at].entities)
-      if (session().find(e)) live.push_back(e);
+      if (placed_entity(e, placed)) live.push_back(e);
     *entities = tag_array(live);
     *count = static_cast<int>(live.size());
   });
@@ -471,9 +502,12 @@ bool z_range(const std::vector<tag_t>& objects, const Frame& f, double& low, dou
   low = std::numeric_limits<double>::infinity();
   high = -low;
   for (tag_t t : objects) {
-    if (!session().find(t)) continue;
     double box[6];
-    check(UF_MODL_ask_bounding_box(t, box));
+    int code = 0;
+    if (!placed_box(t, box, code)) {
+      check(code);   // a body whose box fails fails the levels; one that is gone is skipped
+      continue;
+    }
     for (int c = 0; c < 8; ++c) {
       double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]};
       double z = f.z_of(p);

@@ -360,9 +360,9 @@ std::optional<double> min_tool_length(tag_t oper) {
   double top = -std::numeric_limits<double>::infinity();
   for (int kind : {UF_CAM_part, UF_CAM_blank}) {
     for (tag_t t : geometry_seen(oper, kind, nullptr)) {
-      if (!session().find(t)) continue;
       double box[6];
-      if (UF_MODL_ask_bounding_box(t, box) != 0) continue;
+      int code = 0;
+      if (!placed_box(t, box, code)) continue;
       for (int c = 0; c < 8; ++c)
         top = std::max(top, dot3({box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]}, n));
     }

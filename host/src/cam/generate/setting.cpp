@@ -145,12 +145,19 @@ void read_frame(Setting& s) {
 std::vector<TopoDS_Shape> local_shapes(const Setting& s, const std::vector<tag_t>& tags) {
   std::vector<TopoDS_Shape> out;
   for (tag_t t : tags) {
-    if (!session().find(t)) continue;
-    TopoDS_Shape shape = geom::shape_of(t);
+    OccurrencePlacement at;
+    if (!placed_entity(t, at)) continue;
+    TopoDS_Shape shape = geom::shape_of(at.object);
     if (shape.IsNull()) continue;
+    // A component's body lies in its own part's coordinates: its
+    // occurrence's placement carries it into the assembly's first.
+    const double* a = at.axes;
+    const double* o = at.origin;
+    gp_Trsf placed;
+    placed.SetValues(a[0], a[3], a[6], o[0], a[1], a[4], a[7], o[1], a[2], a[5], a[8], o[2]);
     // The model's own shape in the frame: the generators only read it (the
     // drop-cutter meshes a copy), so operations on one workpiece share it.
-    out.push_back(shape.Moved(TopLoc_Location(s.to_local)));
+    out.push_back(shape.Moved(TopLoc_Location(s.to_local * placed)));
   }
   return out;
 }
