@@ -158,7 +158,7 @@ void start_call(offset_call &c, tag_t drawing, tag_t view, const double box_min[
 
 }  // namespace
 
-int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
+int sheet_create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
                                 const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
                                 const mr_box_edges *body_edges, int shift) {
   (void)projection;
@@ -208,7 +208,7 @@ int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int
   return 1;
 }
 
-int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
+int sheet_create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
                                      const double box_min[3], const double box_max[3], elec_edm_record elec,
                                      const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift) {
   (void)dir_code, (void)projection;

@@ -203,29 +203,29 @@ std::vector<tag_t> gather_solids(const int layers[SHEET_LAYER_LIST_MAX], const t
 
 }  // namespace
 
-int ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
                      mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kTopPlane, edge_source::bodies, solids, count, corner1, corner2, out, csys);
 }
 
-int ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
                            mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kFrontPlane, edge_source::bodies, solids, count, corner1, corner2, out, csys);
 }
 
-int ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
                           mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kSidePlane, edge_source::bodies, solids, count, corner1, corner2, out, csys);
 }
 
-int ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
+int sheet_ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
                            mr_box_edges *out, const tag_t *solids, int count, const math_csys_record *csys) {
   std::vector<tag_t> gathered = gather_solids(layers, solids, count);
   return find_box_edges(kTopPlane, edge_source::bodies, gathered.data(), static_cast<int>(gathered.size()), corner1,
                         corner2, out, csys);
 }
 
-int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
+int sheet_ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
                                  const double corner2[3], mr_box_edges *out, const tag_t *solids, int count,
                                  const math_csys_record *csys) {
   std::vector<tag_t> gathered = gather_solids(layers, solids, count);
@@ -233,17 +233,17 @@ int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const d
                         corner1, corner2, out, csys);
 }
 
-int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                              mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kTopPlane, edge_source::faces, faces, count, corner1, corner2, out, csys);
 }
 
-int MY_ask_mr_face_box_edges_front(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_face_box_edges_front(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                                    mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kFrontPlane, edge_source::faces, faces, count, corner1, corner2, out, csys);
 }
 
-int MY_ask_mr_face_box_edges_side(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_face_box_edges_side(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                                   mr_box_edges *out, const math_csys_record *csys) {
   return find_box_edges(kSidePlane, edge_source::faces, faces, count, corner1, corner2, out, csys);
 }

@@ -73,29 +73,29 @@ typedef struct model_view_entry {
    codes; adds it to the run's sheet list. 1 when the sheet exists and the
    run may go on; 0 when the name is too long, the drawing cannot be made, a
    setting or text is missing, or the shop-system check stops the run. */
-int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing);
+int sheet_import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing);
 /* Fills the rough, middle and finish count bar codes of the last imported
    sheet from the electrode's counts (the defaults when it has none). */
-void fill_count_codebars(tag_t elec);
+void sheet_fill_count_codebars(tag_t elec);
 
 /* The electrode-name bar code of the last imported sheet, or null. */
 tag_t sheet_elec_name_barcode(void);
 
 /* Puts the shop system's order and drawing numbers on the current sheet;
    0 only when the user chose to end the run. */
-int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);
+int sheet_check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no);
 /* Sets the drafting and lettering preferences the sheet contents use; 1. */
-int set_sheet_drf_prefs(void);
+int sheet_set_drf_prefs(void);
 
 /* Makes (or finds again) the sheet's model views EDM_TOP_VIEW, EDM_ISO_VIEW
    and EDM_ELEC_TOP_VIEW for the coordinate system csys, and its orientation
    code; 1 when all three exist, 0 after the message otherwise. */
-int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code);
-/* As create_edm_model_views for a frame of any axes (rows X, Y, Z): the
+int sheet_create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code);
+/* As sheet_create_edm_model_views for a frame of any axes (rows X, Y, Z): the
    first listed model view of each orientation (within 0.005 a component),
    else one made and named from its base with "_n"; TOP keeps its
    orientation. 1 when all three exist, 0 after the message otherwise. */
-int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view);
+int sheet_create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view);
 /* The first model view (type 60, subtype 7) of the display part with that
    name, or the null tag. */
 tag_t sheet_model_view_named(const char *name);
@@ -106,27 +106,27 @@ tag_t sheet_model_view_named(const char *name);
 int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_dist_record *rec);
 /* Makes or finds the model views of the tilted electrodes of the list (the
    chain of records); *views gets every model view of the display part, in a
-   list the caller frees with free_model_view_list. 1, or 0 after a message. */
-int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views);
+   list the caller frees with sheet_free_model_view_list. 1, or 0 after a message. */
+int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **views);
 /* Lists a model view at the tail with its name and orientation; a tag that
    is no model view, or whose name or orientation cannot be read, is shown
    as a message and not listed. */
-void add_modl_view_to_list_tail(model_view_entry **views, tag_t view);
+void sheet_add_modl_view_to_list_tail(model_view_entry **views, tag_t view);
 /* The listed top and isometric views looking down the electrode's axes; 1
    when both are listed, 0 after the message. */
-int ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_entry *views, tag_t *top_view,
+int sheet_ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_entry *views, tag_t *top_view,
                               tag_t *iso_view);
 /* The orientation code of a coordinate system's matrix (rows X, Y, Z), its
    values rounded to two decimals; 0 when it is not axis-aligned. */
-int edm_dir_code_of_matrix(const double matrix[9]);
+int sheet_edm_dir_code_of_matrix(const double matrix[9]);
 /* Frees a model-view list and sets the head to null. */
-void free_model_view_list(model_view_entry **views);
+void sheet_free_model_view_list(model_view_entry **views);
 /* Scales and bounds a member view so that the shown box fills its area and
    centres it there; always 1 (host failures are reported). */
-int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
+int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
                           const double box_min[3], const double box_max[3], double area_width, double area_height);
 
-/* The insert views of one sheet as import_mr_view's passes hand them on:
+/* The insert views of one sheet as sheet_import_mr_view's passes hand them on:
    the request, then the frame (view box, insert box, scales, centres), the
    objects the views keep and leave out, and the views placed. */
 struct insert_view_plan {
@@ -147,7 +147,7 @@ struct insert_view_plan {
   tag_t top_view = NULL_TAG, front_view = NULL_TAG;
 };
 
-/* The passes of import_mr_view, each 1 to go on and 0 to stop after its
+/* The passes of sheet_import_mr_view, each 1 to go on and 0 to stop after its
    message: the frame (box, scale and centres), the centre lines, the
    layers shown and the objects left out, and the views made and placed. */
 struct sheet_insert_view_passes {
@@ -224,11 +224,11 @@ struct sheet_edition {
   int (*elec_frame_box)(const elec_edm_record *rec, double lo[3], double hi[3]);
   /* 1: the first sheet gets the charts' drafting preferences
      (set_sheet_drafting_preferences of sheet_drafting_prefs.h; 0:
-     set_sheet_drf_prefs). */
+     sheet_set_drf_prefs). */
   int chart_drafting_preferences;
   /* 1: every electrode gets its own top and iso model views, and each
      sheet's first electrode is drawn and measured along its own axes
-     (MY_analy_elec_edm_data_dist, elec_body_view_and_di_dist) whenever
+     (MY_analy_elec_edm_data_dist, sheet_elec_body_view_and_di_dist) whenever
      that analysis answers (0: only tilted electrodes). */
   int elec_views_by_distance;
   /* The box of an electrode's body (its head, as elec_body_min, elec_body_max)
@@ -304,7 +304,7 @@ int sheet_box_direction(int dir);
    them and draws the centre lines when missing. Out: the two view tags and
    the model box the views show. view_set must be 5. 1 when placed, 0 after
    the message (nothing placed). */
-int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
+int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
                    int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
                    int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
                    tag_t edm_iso_view, int dir_code, int group);
@@ -313,26 +313,26 @@ int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int 
 
 /* Makes, or finds again on mr_layer, the insert's three centre lines through
    the sheet origin and the origin point; the sheet context holds their tags. */
-int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+int sheet_create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                            int mr_layer);
-/* As create_mr_center_lines for one insert group (0..99), through the
+/* As sheet_create_mr_center_lines for one insert group (0..99), through the
    group's origin; the group's three line tags are kept in the sheet context. */
-int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+int sheet_create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                                  int mr_layer, int group);
 /* The first point object of the layer at point (each coordinate within
    0.005); 1 and its tag, or 0 and the null tag. */
-int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag);
+int sheet_ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag);
 
 /* Stands a block of the insert box in for the insert solids (blanked and
    marked); 1 when the block was made, 0 stops the run. */
 /* Lists the drawing view for the update after the run while the context's
    quick box is wanted (at most 2000). */
 void sheet_list_view_for_refresh(sheet_context *ctx, tag_t view);
-int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]);
+int sheet_place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]);
 /* Shows the insert solids and blanks the quick box (nothing without one). */
-void show_mr_hide_quick_box(void);
+void sheet_show_mr_hide_quick_box(void);
 /* Shows the quick box and blanks the insert solids (nothing without one). */
-void show_quick_box_hide_mr(void);
+void sheet_show_quick_box_hide_mr(void);
 
 /* ---- Edge finders (sheet_box_edges.cpp) --------------------------------- */
 
@@ -341,47 +341,47 @@ void show_quick_box_hide_mr(void);
    (X, Z; y max), side view (Y, Z; x min). 1 with *out filled; 0 when count
    is below 1. The layer forms gather the solids from the list when given
    (count > 0), else from the layers; 0 when none was gathered. */
-int ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_box_edges(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
                      mr_box_edges *out, const math_csys_record *csys);
-int ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_box_edges_front(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
                            mr_box_edges *out, const math_csys_record *csys);
-int ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_box_edges_side(const tag_t *solids, int count, const double corner1[3], const double corner2[3],
                           mr_box_edges *out, const math_csys_record *csys);
-int ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
+int sheet_ask_mr_layer_box_edges(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3], const double corner2[3],
                            mr_box_edges *out, const tag_t *solids, int count, const math_csys_record *csys);
-int ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
+int sheet_ask_mr_layer_box_edges_front(const int layers[SHEET_LAYER_LIST_MAX], const double corner1[3],
                                  const double corner2[3], mr_box_edges *out, const tag_t *solids, int count,
                                  const math_csys_record *csys);
-/* As ask_mr_box_edges with the edges of the given faces; _front and _side
+/* As sheet_ask_mr_box_edges with the edges of the given faces; _front and _side
    as the front and side views see them. */
-int MY_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_face_box_edges(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                              mr_box_edges *out, const math_csys_record *csys);
-int MY_ask_mr_face_box_edges_front(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_face_box_edges_front(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                                    mr_box_edges *out, const math_csys_record *csys);
-int MY_ask_mr_face_box_edges_side(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
+int sheet_ask_mr_face_box_edges_side(const tag_t *faces, int count, const double corner1[3], const double corner2[3],
                                   mr_box_edges *out, const math_csys_record *csys);
 
 /* ---- EDM-position dimensions (sheet_edm_dims.cpp) ----------------------- */
 
 /* The two dimensions from the insert's centre lines to the EDM point on the
    top view, on the sides dir_code chooses; *side gets the sides. */
-int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+int sheet_create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                           edm_dim_side *side, int dir_code);
-/* As create_mr_top_edm_dim for one electrode of a several-electrode sheet. */
-int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
+/* As sheet_create_mr_top_edm_dim for one electrode of a several-electrode sheet. */
+int sheet_create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
                         tag_t edm_point, edm_dim_side *side, int dir_code);
 /* The front view's Z dimension to the EDM point; writes side->flag[0]. */
-int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
+int sheet_create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
                             const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code);
-/* The sides create_mr_top_edm_dim would take, nothing drawn; 0 for a
+/* The sides sheet_create_mr_top_edm_dim would take, nothing drawn; 0 for a
    dir_code outside the table. */
-int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+int sheet_ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                             edm_dim_side *side, int dir_code);
-/* The side create_mr_front_edm_dim would take, nothing drawn. */
-int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
+/* The side sheet_create_mr_front_edm_dim would take, nothing drawn. */
+int sheet_ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
                               const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code);
 /* 1 when b - tol < a < b + tol. */
-int is_value_near(double a, double b, double tol);
+int sheet_is_value_near(double a, double b, double tol);
 
 /* ---- Ordinates of the insert views (sheet_ordinates*.cpp) --------------- */
 
@@ -389,8 +389,8 @@ int is_value_near(double a, double b, double tol);
    positions, insert extremes and marked faces, on four margins. side (may
    be null) is read for the sides when no electrode positions are made, and
    written: (0, 1) for a layer of two or more electrodes, and with electrode
-   positions the pair top_side_choice_of_quadrants gives. */
-int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
+   positions the pair sheet_top_side_choice_of_quadrants gives. */
+int sheet_create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
                       edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
                       mr_dim_face *faces, const math_csys_record *csys);
@@ -399,27 +399,27 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
    electrodes (occupied[0] Q1 right and up ... occupied[3] Q4 right and
    down): Q1 alone or with Q4 (1, 1), Q2 alone or with Q3 (0, 1), Q3 alone
    or with Q4 (0, 0), Q4 alone (1, 0), any other set (0, 1). */
-void top_side_choice_of_quadrants(const bool occupied[4], char flag[2]);
+void sheet_top_side_choice_of_quadrants(const bool occupied[4], char flag[2]);
 /* The front view's height ordinates (insert bottom and top, EDM heights). */
-int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                         const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
                         const edm_dim_side *side, tag_t edm_point, int dir_code);
 /* The front view's ordinates measured from the electrode origin; writes the
    front side flags. */
-int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
                              const mr_box_edges *edges, const mr_compute_rate_points *face_points,
                              const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
                              elec_edm_record *const *batch, int site_code);
 /* Ordinates to the electrode's top line on the front view. */
-int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                                       edm_dim_side *side, tag_t edm_point, int dir_code,
                                       const elec_edm_record *elec, int site_code);
 /* Height dimensions of the electrode base top on the front view. */
-int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
                                const elec_edm_record *elec, edm_dim_side *side, int site_code);
 /* The lifter slope angle of the group's (or the sheet's) inserts on the
    front view; draws at most one angle. */
-void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group);
+void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group);
 
 /* ---- Check ordinates of the electrode views (called by the electrode
    view builders) ------------------------------------------------------- */
@@ -427,16 +427,16 @@ void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double 
 /* Ordinates of the EDM point on the electrode's top view, on a side view
    below it (front) or to its right (right); edm_point is the point object
    at the record's EDM point. 1 when done, 0 on failure. */
-int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec);
-int create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec);
-int create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec);
+int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec);
+int sheet_create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec);
+int sheet_create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec);
 /* Two dimensions between the electrode box and its body box on the top
    view (edge tables of both, sheet-frame edition _csys). 1, or 0 when
    "draw_dim_arrow_type:" cannot be read. */
-int create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
+int sheet_create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_code, int projection, const double box_min[3],
                                 const double box_max[3], elec_edm_record elec, const mr_box_edges *box_edges,
                                 const mr_box_edges *body_edges, int shift);
-int create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
+int sheet_create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int dir_code, int projection,
                                      const double box_min[3], const double box_max[3], elec_edm_record elec,
                                      const mr_box_edges *box_edges, const mr_box_edges *body_edges, int shift);
 
@@ -456,9 +456,9 @@ typedef struct quadrant_entry {
 /* Sorts the batch's sites (at most SHEET_BATCH_MAX) into the four quadrants
    around the origin point on the top view: 1 x > o.x, y >= o.y; 2 x <= o.x,
    y >= o.y; 3 x <= o.x, y < o.y; 4 x > o.x, y < o.y; lists null-ended, the
-   entries the caller's to free (free_quadrant_lists). Then flags crowded
+   entries the caller's to free (sheet_free_quadrant_lists). Then flags crowded
    sites. 0 with a message for a null origin, an empty batch or no memory. */
-int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
+int sheet_elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
                                        quadrant_entry *q1[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q2[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q3[SHEET_BATCH_MAX + 1],
@@ -467,73 +467,73 @@ int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view
    of it along the test axis (y_test 1: y, column dimensions; 0: x, rows) and
    whose neighbour quadrant across the axis has room. 0 with a message for a
    quadrant outside 1..4. */
-int flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadrant_entry **q1, quadrant_entry **q2,
+int sheet_flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadrant_entry **q1, quadrant_entry **q2,
                                 quadrant_entry **q3, quadrant_entry **q4);
 /* 1 when a site of the list lies strictly within tol of the point along the
    axis (0 x, otherwise y). */
-int quadrant_has_site_near(quadrant_entry *const *list, const double point[2], int axis, double tol);
+int sheet_quadrant_has_site_near(quadrant_entry *const *list, const double point[2], int axis, double tol);
 /* Frees the entries of four quadrant lists and nulls them. */
-void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]);
+void sheet_free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]);
 /* Whether the electrode's side point lies on its box outline in the top
    view, in x and in y (within 0.015); both 0 without a side point. 1. */
-int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side);
+int sheet_ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side);
 /* The batch's electrode whose site lies rightmost (or leftmost) on the view,
    the earlier on a tie; 0 with a message for a null origin or empty batch. */
-int get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
+int sheet_get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
                           elec_edm_record **out);
 
 /* ---- Electrode views, notes, labels and lists (sheetnotes' files) -------- */
 
 /* The insert base point's note on the view. */
-void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]);
+void sheet_create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]);
 /* EDM coordinate labels of the batch. */
-int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
+int sheet_create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                           const double view_max[3], int view_code);
 /* Labels of the mirror electrodes of the batch. */
-int create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t drawing, const double view_min[3],
+int sheet_create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t drawing, const double view_min[3],
                              const double view_max[3]);
 /* The EDM list table of the batch. */
-int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
+int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
 /* Appends the batch's rows to the run's EDM list; 0 when a value, text,
    attribute or step failed (rows made stay). */
-int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
+int sheet_get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
                            const double mr_max[3]);
 /* Sorts the batch by the drawing position of the EDM sites and renumbers it. */
-int elec_dis_site_sor(elec_edm_record **batch, tag_t view);
+int sheet_elec_dis_site_sor(elec_edm_record **batch, tag_t view);
 /* The chamfer label of one electrode inside (or outside) the insert view. */
-void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double view_max[3],
+void sheet_note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double view_max[3],
                               const elec_edm_record *elec, int view_code, int seq);
-void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], const double view_max[3],
+void sheet_note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], const double view_max[3],
                                       const elec_edm_record *elec, int view_code, int seq);
 /* The ID symbol with the electrode's sequence number on the view. */
-void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq);
+void sheet_create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq);
 /* The electrode name note with sheet number and share count. */
-void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count);
+void sheet_note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count);
 /* The centring sphere diameter note. */
-void create_elec_fz_sphere_dia_note(tag_t elec);
+void sheet_create_elec_fz_sphere_dia_note(tag_t elec);
 /* The electrode's own views with their check dimensions. */
-int elec_body_view_and_di(tag_t elec, elec_edm_record *rec);
-int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_view, int site_code);
-int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
+int sheet_elec_body_view_and_di(tag_t elec, elec_edm_record *rec);
+int sheet_elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_view, int site_code);
+int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
 /* The electrode's check-number list (plain and by site). */
-int create_elec_check_number_lis(const elec_edm_record *elec);
-int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
+int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
+int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 /* The electrode top C view. */
-int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);
+int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);
 /* The rotated-electrode note. */
-int create_elec_rote_not(void);
+int sheet_create_elec_rote_not(void);
 /* Check-point notes of the batch. */
-void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
+void sheet_create_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                                     const double view_max[3]);
 /* The spark gap and count notes (and count bar codes) of the electrode. */
-int note_edm_space_and_number(tag_t elec);
+int sheet_note_edm_space_and_number(tag_t elec);
 /* Automation and electrode information notes. */
-void create_automation_notes(tag_t elec);
-int create_elec_info_not(tag_t elec);
+void sheet_create_automation_notes(tag_t elec);
+int sheet_create_elec_info_not(tag_t elec);
 /* Manual insert notes (by layer list, or of one group). */
-void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX]);
-void create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count);
+void sheet_create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX]);
+void sheet_create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count);
 /* Length, width and height data of the electrode. */
-void create_len_width_high_dat(const elec_edm_record *elec);
+void sheet_create_len_width_high_dat(const elec_edm_record *elec);
 
 #endif

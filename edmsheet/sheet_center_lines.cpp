@@ -126,7 +126,7 @@ void dress_lines(const tag_t lines[3], int width) {
 
 }  // namespace
 
-int create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+int sheet_create_mr_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                            int mr_layer) {
   const int width = center_line_width("center_lines");
   sheet_context *ctx = sheet_ctx();
@@ -152,7 +152,7 @@ int create_mr_center_lines(const double box_min[3], const double box_max[3], tag
   return 1;
 }
 
-int create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
+int sheet_create_mr_group_center_lines(const double box_min[3], const double box_max[3], tag_t drawing, double view_scale,
                                  int mr_layer, int group) {
   const int width = center_line_width("center_lines.groups");
   if (group < 0 || group >= SHEET_GROUP_MAX) return 1;
@@ -172,7 +172,7 @@ int create_mr_group_center_lines(const double box_min[3], const double box_max[3
   return 1;
 }
 
-int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+int sheet_ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
   *point_tag = NULL_TAG;
   tag_t object = NULL_TAG;
   while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {

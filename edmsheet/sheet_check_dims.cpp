@@ -92,7 +92,7 @@ void dimension_end(tag_t drawing, const measure_frame &f, const check_dim_rule &
     if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &count)) == 0) {
       f.to_frame(a, p1);
       f.to_frame(b, p2);
-      object->object_assoc_modifier = check_dim_end_modifier(&rule, k + 1, high_side, p1, p2);
+      object->object_assoc_modifier = sheet_check_dim_end_modifier(&rule, k + 1, high_side, p1, p2);
     } else {
       object->object_assoc_modifier = UF_DRF_first_end_point;
     }
@@ -140,9 +140,9 @@ int make_dimension(dimension_job &job) {
   UF_CALL(UF_DRAW_ask_view_scale(job.view, &s));
   job.place.s = s;
   job.place.m = job.hi[job.rule->axis] - job.lo[job.rule->axis];
-  job.place.w = check_dim_text_width(job.place.m);
+  job.place.w = sheet_check_dim_text_width(job.place.m);
   double point[3];
-  int shift = check_dim_point(job.rule, &job.place, point);
+  int shift = sheet_check_dim_point(job.rule, &job.place, point);
   char text[] = "H", line[FRAME_TEXT_BUFSIZE];
   char *appended[1] = {appended_check_line(line, sizeof line)};
   UF_DRF_text_t drf_text{text, 1, appended};
@@ -171,9 +171,9 @@ int find_edges(int finder, tag_t elec, const double c1[3], const double c2[3], c
     }
   }
   switch (finder) {
-    case ELEC_FINDER_TOP: return ask_mr_box_edges(solids, 1, c1, c2, out, csys);
-    case ELEC_FINDER_FRONT: return ask_mr_box_edges_front(solids, 1, c1, c2, out, csys);
-    default: return ask_mr_box_edges_side(solids, 1, c1, c2, out, csys);
+    case ELEC_FINDER_TOP: return sheet_ask_mr_box_edges(solids, 1, c1, c2, out, csys);
+    case ELEC_FINDER_FRONT: return sheet_ask_mr_box_edges_front(solids, 1, c1, c2, out, csys);
+    default: return sheet_ask_mr_box_edges_side(solids, 1, c1, c2, out, csys);
   }
 }
 
@@ -280,7 +280,7 @@ void box_to_abs(const double box_matrix[9], const double in[3], double out[3]) {
 
 }  // namespace
 
-int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
+int sheet_create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_edm_record elec) {
   sheet_key_table &keys = sheet_family_keys("check_dims.box");
   const bool first = !keys.loaded;
@@ -298,7 +298,7 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
   {
     sheet_prefs_guard saved;
     apply_check_prefs(saved, check_decimals, arrow);
-    if (!check_dim_rules(dir, projection, rules, axes)) return 1;
+    if (!sheet_check_dim_rules(dir, projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
     job.rules = rules, job.view_axes = axes, job.csys = nullptr, job.elec = elec.elec_tag;
     std::memcpy(job.box_c1, box_min, sizeof job.box_c1);
@@ -311,12 +311,12 @@ int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int di
     if (job.box_only) return 1;
   }
   if (job.step)
-    create_elec_body_offset_dim(drawing, top_view, dir, projection, box_min, box_max, elec, &job.top_box,
+    sheet_create_elec_body_offset_dim(drawing, top_view, dir, projection, box_min, box_max, elec, &job.top_box,
                                 &job.top_body, job.shift);
   return 1;
 }
 
-int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
+int sheet_create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                                const double box_min[3], const double box_max[3], elec_edm_record elec) {
   int arrow = 0;
   if (!sheet_family_arrow_type("check_dims.box_csys", &arrow)) return 0;
@@ -327,7 +327,7 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
   {
     sheet_prefs_guard saved;
     apply_check_prefs(saved, 2, arrow);
-    if (!check_dim_rules_in_frame(projection, rules, axes)) return 1;
+    if (!sheet_check_dim_rules_in_frame(projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
     job.rules = rules, job.view_axes = axes, job.csys = &ctx->math, job.elec = elec.elec_tag;
     std::memcpy(job.box_c1, box_min, sizeof job.box_c1);
@@ -340,12 +340,12 @@ int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, i
     if (job.box_only) return 1;
   }
   if (job.step)
-    create_elec_body_offset_dim_csys(drawing, top_view, dir, projection, box_min, box_max, elec, &job.top_box,
+    sheet_create_elec_body_offset_dim_csys(drawing, top_view, dir, projection, box_min, box_max, elec, &job.top_box,
                                      &job.top_body, job.shift);
   return 1;
 }
 
-int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
+int sheet_create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
                                const double box_min[3], const double box_max[3], elec_dist_record elec) {
   int arrow = 0;
   if (!sheet_family_arrow_type("check_dims.dist", &arrow)) return 0;
@@ -357,7 +357,7 @@ int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, i
   {
     sheet_prefs_guard saved;
     apply_check_prefs(saved, 2, arrow);
-    if (!check_dim_rules_in_frame(projection, rules, axes)) return 1;
+    if (!sheet_check_dim_rules_in_frame(projection, rules, axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
     job.rules = rules, job.view_axes = axes, job.csys = &frame, job.elec = elec.elec_tag;
     box_to_abs(elec.box_matrix, elec.elec_box_min, job.box_c1);
@@ -370,12 +370,12 @@ int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, i
     if (job.box_only) return 1;
   }
   if (job.step)
-    create_edge_vert_dim(drawing, top_view, projection, box_min, box_max, elec, &job.top_box, &job.top_body,
+    sheet_create_edge_vert_dim(drawing, top_view, projection, box_min, box_max, elec, &job.top_box, &job.top_body,
                          job.shift);
   return 1;
 }
 
-int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const double box_min[3],
+int sheet_create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const double box_min[3],
                          const double box_max[3], elec_dist_record elec, const mr_box_edges *box_edges,
                          const mr_box_edges *body_edges, int shift) {
   (void)projection, (void)box_min, (void)box_max;
@@ -419,7 +419,7 @@ int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const do
     UF_CALL(UF_DRAW_ask_view_scale(top_view, &s));
     on_sheet(top_view, centre_abs, ref);
     double d = horizontal ? hi1[0] - hi2[0] : lo2[1] - lo1[1];
-    double w = check_dim_text_width(d);
+    double w = sheet_check_dim_text_width(d);
     double point[3] = {0, 0, 0};
     if (horizontal) {
       double x0 = ref[0] + s * (hi1[0] - lo1[0]) / 2;

@@ -232,7 +232,7 @@ int sheet_elec_sizes_match(const double a[3], const double b[3], double tol) {
   return 0;
 }
 
-int add_edm_point(const elec_data *rec, int layer) {
+int sheet_add_edm_point(const elec_data *rec, int layer) {
   if (point_at_site(rec, layer) != NULL_TAG) return 1;
   UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
   double at[3];
@@ -284,7 +284,7 @@ int sheet_check_ele(const sheet_elec_collection *edition, int first_layer, int l
         continue;
       }
       append(head, rec);
-      if (!add_edm_point(rec, layer)) return 0;
+      if (!sheet_add_edm_point(rec, layer)) return 0;
       if (rec->use_att_side_pt && !check_elec_side_have_arc(rec->elec_tag, rec)) return 0;
       if (previous) {
         if (object_name(rec->elec_tag) != object_name(previous->elec_tag)) {
@@ -341,7 +341,7 @@ int sheet_drawing_number_of(const char *name, char letter, int *number) {
   return 1;
 }
 
-int ask_max_drawing_number(char letter, int *number) {
+int sheet_ask_max_drawing_number(char letter, int *number) {
   *number = 0;
   int count = 0;
   tag_t *drawings = nullptr;

@@ -74,7 +74,7 @@ void sheet_free_elec_list(elec_list_node **head);
 /* 1 when a point object at the record's EDM point (att_side_pt with a touch
    point, else elec_point; 3 decimals) is on the layer or was created there;
    0 after the box "Create edm point err! ...". */
-int add_edm_point(const elec_data *rec, int layer);
+int sheet_add_edm_point(const elec_data *rec, int layer);
 
 /* Entry k (from 0) gets sheet number k / n + 1, every entry the last
    entry's number as the sheet total; an empty list is left alone. 1. */
@@ -92,7 +92,7 @@ int sheet_drawing_number_of(const char *name, char letter, int *number);
 
 /* The highest such number over the display part's drawings: 1 with it, 0
    (and 0) when none carries one. */
-int ask_max_drawing_number(char letter, int *number);
+int sheet_ask_max_drawing_number(char letter, int *number);
 
 /* The free drawing name: "WC_%s", then "WC_%s_%d" while a drawing carries
    the candidate. 0 when it does not fit out. */

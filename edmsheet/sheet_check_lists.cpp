@@ -207,7 +207,7 @@ int draw_heading_row(double y, double h) {
   int result = 1;
   for (int i = 0; i < kColumnCount && result; ++i) {
     const ColumnPlace &p = s_config.places[i];
-    if (p.on) result = create_space_and_not_check(h, y, p.left, p.right, kColumns[i].caption, SHEET_CELL_CENTRED, 0);
+    if (p.on) result = sheet_create_space_and_not_check(h, y, p.left, p.right, kColumns[i].caption, SHEET_CELL_CENTRED, 0);
   }
   return result;
 }
@@ -227,7 +227,7 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   double gaps[5];
   read_counts(elec->elec_tag, counts, gaps);
   int kinds[SHEET_CHECK_LIST_ROWS_MAX];
-  int rows = check_list_row_kinds(s_config.mode, counts, s_config.reversed, kinds, SHEET_CHECK_LIST_ROWS_MAX);
+  int rows = sheet_check_list_row_kinds(s_config.mode, counts, s_config.reversed, kinds, SHEET_CHECK_LIST_ROWS_MAX);
   double box[3], body[3];
   for (int i = 0; i < 3; ++i) {
     box[i] = elec->elec_box_max[axes[i]] - elec->elec_box_min[axes[i]];
@@ -264,7 +264,7 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
         case CELL_ROW_GAP: kind ? gap_text(gap, text) : (void)std::strcpy(text, "__"); break;
         case CELL_EMPTY: break;
       }
-      result = create_space_and_not_check(h, y, p.left, p.right, text, c.alignment, c.bridge ? 1 : 0);
+      result = sheet_create_space_and_not_check(h, y, p.left, p.right, text, c.alignment, c.bridge ? 1 : 0);
     }
     y += s_config.upward ? h : -h;
   }
@@ -276,7 +276,7 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
 
 void sheet_check_lists_forget(void) { s_config.read = false; }
 
-int check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[], int max) {
+int sheet_check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[], int max) {
   static const int kForward[4] = {1, 2, 3, 4}, kBackward[4] = {4, 3, 2, 1};
   const int *order = reversed ? kBackward : kForward;
   int n = 0;
@@ -294,8 +294,8 @@ int check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[
   return n;
 }
 
-int create_elec_check_number_lis(const elec_edm_record *elec) { return draw_check_list(elec, 0, false); }
+int sheet_create_elec_check_number_lis(const elec_edm_record *elec) { return draw_check_list(elec, 0, false); }
 
-int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code) {
+int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code) {
   return draw_check_list(elec, site_code, true);
 }

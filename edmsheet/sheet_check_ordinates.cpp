@@ -290,7 +290,7 @@ const int *top_candidates(feature what, int dir) {
 
 }  // namespace
 
-int create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
+int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
   check_decimals();
   if (top_view == NULL_TAG) {
     uc1601("t_view_tag is null, err!", 1);
@@ -495,10 +495,10 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
 
 }  // namespace
 
-int create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec) {
+int sheet_create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec) {
   return second_view_ordinates(front_view, edm_point, elec, true);
 }
 
-int create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec) {
+int sheet_create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec) {
   return second_view_ordinates(side_view, edm_point, elec, false);
 }

@@ -190,14 +190,14 @@ void single_solids(const sheet_run *run, const tag_t **solids, int *count) {
 /* The edge tables and dimension faces of one group (or the single insert). */
 bool collect_group_edges(sheet_run *run, mr_group_data *d, const tag_t *solids, int count) {
   const int *layers = run->values.mr_layers;
-  if (!ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->ctx.math) ||
-      !ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->ctx.math))
+  if (!sheet_ask_mr_layer_box_edges(layers, d->box_min, d->box_max, &d->top_edges, solids, count, &run->ctx.math) ||
+      !sheet_ask_mr_layer_box_edges_front(layers, d->box_min, d->box_max, &d->front_edges, solids, count, &run->ctx.math))
     return false;
   // The side edges serve only an edition that measures sheets burning
   // along X from them.
   const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
   if (hooks && hooks->ordinate_edges && count > 0 &&
-      !ask_mr_box_edges_side(solids, count, d->box_min, d->box_max, &d->side_edges, &run->ctx.math))
+      !sheet_ask_mr_box_edges_side(solids, count, d->box_min, d->box_max, &d->side_edges, &run->ctx.math))
     return false;
   tag_t *faces = nullptr;
   int face_count = 0;
@@ -362,9 +362,9 @@ void mark_sheet_name_counter(LoopState *ls, tag_t drawing, const elec_edm_record
 void chamfer_label(const LoopState *ls, int site, tag_t view, const double vmin[3], const double vmax[3],
                    const elec_edm_record *e, int seq) {
   if (ls->keys.chamf_outside)
-    note_elec_base_chamf_sit_outside(view, vmin, vmax, e, site, seq);
+    sheet_note_elec_base_chamf_sit_outside(view, vmin, vmax, e, site, seq);
   else
-    note_elec_base_chamf_sit(view, vmin, vmax, e, site, seq);
+    sheet_note_elec_base_chamf_sit(view, vmin, vmax, e, site, seq);
 }
 
 /* The model views and orientation code of a sheet's insert views, and the
@@ -441,7 +441,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   const char *mold = (e0->elec_belong_m_no[0] && !k.barcode) ? e0->elec_belong_m_no : run->switches.mold_no;
   const char *part = (e0->elec_belong_mr_no[0] && !k.barcode) ? e0->elec_belong_mr_no : run->switches.mr_no;
   tag_t drawing = NULL_TAG;
-  if (!import_dra(name, mold, part, &drawing)) return false;
+  if (!sheet_import_dra(name, mold, part, &drawing)) return false;
   ++ls->seq;
   ++ls->since_save;
   mark_sheet_name_counter(ls, drawing, closer);
@@ -454,10 +454,10 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   ended.push_back(nullptr);
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
-  if (!import_mr_view(drawing, &top, &front, run->values.mr_layers, run->values.last_value, ended.data(), vmin, vmax,
+  if (!sheet_import_mr_view(drawing, &top, &front, run->values.mr_layers, run->values.last_value, ended.data(), vmin, vmax,
                       5, run->mr_box_min, run->mr_box_max, sv.top_view, sv.iso_view, sv.site, group))
     return false;
-  create_mr_base_word_note(top, vmin, vmax);
+  sheet_create_mr_base_word_note(top, vmin, vmax);
 
   const double *mr_min = run->mr_box_min, *mr_max = run->mr_box_max;
   tag_t point = NULL_TAG;
@@ -465,32 +465,32 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (batch.size() == 1) {
     if (!find_edm_point(&point, e0, e0->layer_info[0])) return false;
     if (k.single_xy) {
-      if (!create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, sv.site)) return false;
+      if (!sheet_create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, sv.site)) return false;
     } else {
-      ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, sv.site);
+      sheet_ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, sv.site);
     }
-    if (k.single_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
-    if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !create_edm_lis(ended.data(), sv.site, top)) return false;
-    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
+    if (k.single_csys && !sheet_create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
+    if (k.mirror_label && !sheet_create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
+    if (k.edm_list && !sheet_create_edm_lis(ended.data(), sv.site, top)) return false;
+    if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
     if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e0, 1);
-    if (k.single_seq) create_chamfer_id_symbol(top, e0, 1);
+    if (k.single_seq) sheet_create_chamfer_id_symbol(top, e0, 1);
   } else {
-    if (!elec_dis_site_sor(ended.data(), top)) return false;
+    if (!sheet_elec_dis_site_sor(ended.data(), top)) return false;
     batch.assign(ended.begin(), ended.end() - 1);
     e0 = batch.front();
-    if (k.many_csys && !create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
-    if (k.mirror_label && !create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !create_edm_lis(ended.data(), sv.site, top)) return false;
-    if (run->switches.write_edm_list) get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
+    if (k.many_csys && !sheet_create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
+    if (k.mirror_label && !sheet_create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
+    if (k.edm_list && !sheet_create_edm_lis(ended.data(), sv.site, top)) return false;
+    if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
     run->top_side.flag[0] = 0;
     run->top_side.flag[1] = 1;
     for (size_t i = 0; i < batch.size(); ++i) {
       elec_edm_record *e = batch[i];
       if (!find_edm_point(&point, e, e->layer_info[0])) return false;
-      if (k.many_xy && !create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, sv.site)) return false;
+      if (k.many_xy && !sheet_create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, sv.site)) return false;
       if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e, static_cast<int>(i) + 1);
-      if (k.many_seq) create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
+      if (k.many_seq) sheet_create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
       if (!same_height(run, e0, e) && shared_z) {
         shared_z = false;
         tag_t current = NULL_TAG;
@@ -508,27 +508,27 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     }
   }
   if (shared_z) {
-    if (k.edm_z && !create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, sv.site)) return false;
-    if (k.base_top_z && !create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, sv.site)) return false;
-    if (!k.edm_z && !k.base_top_z) ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, sv.site);
+    if (k.edm_z && !sheet_create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, sv.site)) return false;
+    if (k.base_top_z && !sheet_create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, sv.site)) return false;
+    if (!k.edm_z && !k.base_top_z) sheet_ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, sv.site);
   }
   int layer_count = e0->layer_info[1];
-  if (!create_mr_top_ord(top, vmin, vmax, sv.top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
+  if (!sheet_create_mr_top_ord(top, vmin, vmax, sv.top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
                          ended.data(), sv.top_dim_faces, &run->ctx.math))
     return false;
   if (k.ori_csys) {
-    if (!create_mr_front_ord_csys(front, vmin, vmax, sv.front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
+    if (!sheet_create_mr_front_ord_csys(front, vmin, vmax, sv.front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
                                   layer_count, ended.data(), sv.site))
       return false;
-  } else if (!create_mr_front_ord(front, vmin, vmax, sv.front_edges, mr_min, mr_max, &run->front_side, point,
+  } else if (!sheet_create_mr_front_ord(front, vmin, vmax, sv.front_edges, mr_min, mr_max, &run->front_side, point,
                                   sv.site)) {
     return false;
   }
   if (shared_z && !k.ori_csys)
-    create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, sv.site);
-  create_xd_angle_dim(front, mr_min, mr_max, group);
-  note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
-  create_elec_fz_sphere_dia_note(e0->elec_tag);
+    sheet_create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, sv.site);
+  sheet_create_xd_angle_dim(front, mr_min, mr_max, group);
+  sheet_note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
+  sheet_create_elec_fz_sphere_dia_note(e0->elec_tag);
 
   elec_dist_record dist;
   std::memset(&dist, 0, sizeof dist);
@@ -543,7 +543,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
       sheet_elec_own_axes(e0, &run->ctx.math.origin[0], &dist)) {
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
-    if (!elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
+    if (!sheet_elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
     if (by_distance && k.check_list) {
       // The list gives the sizes the views measure: along the electrode's
       // own axes, which stand in the record's axes for an electrode burning
@@ -555,37 +555,37 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
         std::memcpy(own.elec_body_min, dist.elec_body_min, sizeof own.elec_body_min);
         std::memcpy(own.elec_body_max, dist.elec_body_max, sizeof own.elec_body_max);
       }
-      create_elec_check_number_lis(&own);
+      sheet_create_elec_check_number_lis(&own);
     }
-  } else if (!e0->body_box_unset && check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0 &&
+  } else if (!e0->body_box_unset && sheet_check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0 &&
              !frame_turned(run)) {
     // (In a turned frame the sheet's electrode top view shows the
     // electrode turned, so its sizes are measured in its own views below.)
-    if (!elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site)) return false;
-    if (k.check_list) create_elec_check_number_lis_site(e0, ls->site);
+    if (!sheet_elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site)) return false;
+    if (k.check_list) sheet_create_elec_check_number_lis_site(e0, ls->site);
   } else {
-    if (!elec_body_view_and_di(e0->elec_tag, e0)) return false;
-    if (k.check_list) create_elec_check_number_lis(e0);
+    if (!sheet_elec_body_view_and_di(e0->elec_tag, e0)) return false;
+    if (k.check_list) sheet_create_elec_check_number_lis(e0);
   }
   bool same_quadrant = true;
   for (const elec_edm_record *e : batch) same_quadrant = same_quadrant && e->chamfer_quadrant == e0->chamfer_quadrant;
   if (same_quadrant)
-    create_elec_top_c_vie(e0->elec_tag, e0, ls->top_view, ls->iso_view, ls->site);
+    sheet_create_elec_top_c_vie(e0->elec_tag, e0, ls->top_view, ls->iso_view, ls->site);
   else
-    create_elec_rote_not();
-  if (run->state.add_check_point_note) create_sheet_check_point_notes(top, ended.data(), vmin, vmax);
-  note_edm_space_and_number(e0->elec_tag);
-  create_automation_notes(e0->elec_tag);
-  create_elec_info_not(e0->elec_tag);
+    sheet_create_elec_rote_not();
+  if (run->state.add_check_point_note) sheet_create_check_point_notes(top, ended.data(), vmin, vmax);
+  sheet_note_edm_space_and_number(e0->elec_tag);
+  sheet_create_automation_notes(e0->elec_tag);
+  sheet_create_elec_info_not(e0->elec_tag);
   const sheet_run_hooks *hooks = run_hooks();
   if (hooks && hooks->sheet_block_note && !hooks->sheet_block_note(e0, place.block, place.blocks)) return false;
   if (run->state.manual_note) {
     if (group >= 0)
-      create_group_manual_note(top, group, run->groups[group].tags, run->groups[group].count);
+      sheet_create_group_manual_note(top, group, run->groups[group].tags, run->groups[group].count);
     else
-      create_manual_note(top, run->values.mr_layers);
+      sheet_create_manual_note(top, run->values.mr_layers);
   }
-  if (k.len_width_high) create_len_width_high_dat(e0);
+  if (k.len_width_high) sheet_create_len_width_high_dat(e0);
   if (run->state.save_part && ls->since_save >= run->state.save_create_sheet_number) {
     UF_CALL(UF_PART_save());
     ls->since_save = 0;
@@ -636,7 +636,7 @@ bool group_center_lines(const LoopState *ls, int limit) {
         batch.push_back(nullptr);
         double scale = 0;
         if (get_mr_view_space_and_bound(1, batch.data(), d->box_min, d->box_max, sv.site, &scale) == 1 &&
-            !create_mr_group_center_lines(d->box_min, d->box_max, NULL_TAG, scale, first_solid_layer(&run->groups[g]), g))
+            !sheet_create_mr_group_center_lines(d->box_min, d->box_max, NULL_TAG, scale, first_solid_layer(&run->groups[g]), g))
           return false;
       }
     }
@@ -817,15 +817,15 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   const sheet_run_hooks *hooks = run_hooks();
   int views_made = hooks && hooks->edm_model_views
                        ? hooks->edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)
-                       : create_edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site);
+                       : sheet_create_edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site);
   if (!views_made) return false;
   run->edm_top_view = ls->top_view;
   run->edm_iso_view = ls->iso_view;
   run->edm_elec_top_view = ls->elec_top_view;
   run->view_site_code = ls->site;
   model_view_entry *views = nullptr;
-  create_elec_model_views(run->elecs, &views);
-  free_model_view_list(&views);
+  sheet_create_elec_model_views(run->elecs, &views);
+  sheet_free_model_view_list(&views);
   if (run->switches.group_mode && !group_center_lines(ls, limit)) return false;
   if (run->switches.group_mode) {
     for (int g = 0; g < run->group_count; ++g) {
@@ -840,7 +840,7 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
     create_mr_compute_rate_points(mr_layers, &run->single.top_edges, &run->single.front_edges, solids, count,
                                   run->single.box_min, run->single.box_max, &run->single.rate_points, run->ctx.csys);
   }
-  if (run->switches.quick_box && !place_quick_box(mr_layers[0], run->mr_box_min, run->mr_box_max)) return false;
+  if (run->switches.quick_box && !sheet_place_quick_box(mr_layers[0], run->mr_box_min, run->mr_box_max)) return false;
   ls->seq = 1;
   if (k.seq_prefix) {
     int last = 0;

@@ -201,9 +201,9 @@ struct LaneError {
 };
 }  // namespace
 
-int is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
+int sheet_is_value_near(double a, double b, double tol) { return b - tol < a && a < b + tol; }
 
-int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+int sheet_create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                           edm_dim_side *side, int dir_code) {
   static edm_dim_settings settings;
   if (!read_settings(settings)) return 0;
@@ -226,7 +226,7 @@ int create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const double m
   return 1;
 }
 
-int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
+int sheet_create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_max[3], const elec_edm_record *elec,
                         tag_t edm_point, edm_dim_side *side, int dir_code) {
   static edm_dim_settings settings;
   static LaneError s_lane_error;
@@ -272,7 +272,7 @@ int create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const double mr_
   return 1;
 }
 
-int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
+int sheet_create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const double mr_max[3],
                             const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
   (void)elec;
   static edm_dim_settings settings;
@@ -292,14 +292,14 @@ int create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], const doub
   return 1;
 }
 
-int ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
+int sheet_ask_mr_top_edm_dim_side(tag_t top_view, const double mr_min[3], const double mr_max[3], tag_t edm_point,
                             edm_dim_side *side, int dir_code) {
   if (!valid_dir_code(dir_code)) return view_error();
   top_sides(frame_of(top_view, mr_min, mr_max, edm_point), side);
   return 1;
 }
 
-int ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
+int sheet_ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], const double mr_max[3],
                               const elec_edm_record *elec, tag_t edm_point, edm_dim_side *side, int dir_code) {
   (void)elec;
   if (!valid_dir_code(dir_code)) return view_error();

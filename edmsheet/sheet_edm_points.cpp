@@ -144,7 +144,7 @@ int ask_layer_point(const double point[3], int layer, tag_t *found) {
   return ask_layer_point_tol(layer, point, 0.005, found);
 }
 
-int check_dir_site_code(int site_code, int direction_code) {
+int sheet_check_dir_site_code(int site_code, int direction_code) {
   int hundreds;
   switch (direction_code) {
     case 1: hundreds = 1; break;

@@ -60,13 +60,13 @@ const side_row kSideRows[] = {
 
 }  // namespace
 
-const elec_dir_views *elec_dir_views_of(int dir) {
+const elec_dir_views *sheet_elec_dir_views_of(int dir) {
   for (const elec_dir_views &row : kDirViews)
     if (row.dir == dir) return &row;
   return nullptr;
 }
 
-int layout_elec_views(double bx, double by, double px, double py, double g, double w, double h, double d,
+int sheet_layout_elec_views(double bx, double by, double px, double py, double g, double w, double h, double d,
                       elec_view_layout *out) {
   if (!(bx > 0) || !(by > 0) || !(w > 0) || !(h > 0) || !(d > 0)) return 0;
   if (by / bx <= h / w) {
@@ -87,11 +87,11 @@ int layout_elec_views(double bx, double by, double px, double py, double g, doub
   return out->scale > 0;
 }
 
-double elec_iso_length(double w, double h, double d) {
+double sheet_elec_iso_length(double w, double h, double d) {
   return d > w && d > h ? std::sqrt(w * w + d * d) : std::sqrt(w * w + h * h);
 }
 
-int check_dim_rules(int dir, int projection, check_dim_rule rules[3], int view_axes[4]) {
+int sheet_check_dim_rules(int dir, int projection, check_dim_rule rules[3], int view_axes[4]) {
   const top_row *top = nullptr;
   for (const top_row &r : kTopRows)
     if (r.dir == dir) top = &r;
@@ -111,7 +111,7 @@ int check_dim_rules(int dir, int projection, check_dim_rule rules[3], int view_a
   return 1;
 }
 
-int check_dim_rules_in_frame(int projection, check_dim_rule rules[3], int view_axes[4]) {
+int sheet_check_dim_rules_in_frame(int projection, check_dim_rule rules[3], int view_axes[4]) {
   if (projection != ELEC_SIDE_BELOW && projection != ELEC_SIDE_RIGHT) return 0;
   rules[0] = {0, 1, ELEC_FINDER_TOP, 8, X, Y, -1, 1};
   rules[1] = {0, 0, ELEC_FINDER_TOP, 0, Y, X, -1, 0};
@@ -121,20 +121,20 @@ int check_dim_rules_in_frame(int projection, check_dim_rule rules[3], int view_a
   return 1;
 }
 
-int check_dim_end_modifier(const check_dim_rule *rule, int candidate, int high_side, const double p1[3],
+int sheet_check_dim_end_modifier(const check_dim_rule *rule, int candidate, int high_side, const double p1[3],
                            const double p2[3]) {
   if (candidate < 4) return (p1[rule->end_axis] - p2[rule->end_axis]) * rule->end_sign > 0 ? 1 : 2;
   bool first_on_side = high_side ? p1[rule->axis] > p2[rule->axis] : p1[rule->axis] < p2[rule->axis];
   return first_on_side ? 1 : 2;
 }
 
-double check_dim_text_width(double value) {
+double sheet_check_dim_text_width(double value) {
   char text[64];
   MY_format_decimals_trim(value, 2, text);
   return 2.5 * static_cast<double>(std::strlen(text));
 }
 
-int check_dim_point(const check_dim_rule *rule, const check_dim_place *p, double out[3]) {
+int sheet_check_dim_point(const check_dim_rule *rule, const check_dim_place *p, double out[3]) {
   const double s = p->s, away = p->body ? 5.5 : 11;
   const bool fits = s * p->m >= p->w;
   double x = 0, y = 0;

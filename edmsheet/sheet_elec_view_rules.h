@@ -21,7 +21,7 @@ typedef struct elec_dir_views {
 } elec_dir_views;
 
 /* The row of the direction code (+-1, +-2, +-3); null for any other. */
-const elec_dir_views *elec_dir_views_of(int dir);
+const elec_dir_views *sheet_elec_dir_views_of(int dir);
 
 /* The top and side views in one frame (width bx, height by, centre px, py,
    gap g) for a top view w wide and h high showing a depth d: the side view
@@ -34,12 +34,12 @@ typedef struct elec_view_layout {
   double side_centre[2];
 } elec_view_layout;
 /* 0 when an extent or the frame is not above 0 (nothing can be laid out). */
-int layout_elec_views(double bx, double by, double px, double py, double g, double w, double h, double d,
+int sheet_layout_elec_views(double bx, double by, double px, double py, double g, double w, double h, double d,
                       elec_view_layout *out);
 
 /* The length an iso view of the extents must show: the diagonal of width
    and depth when the depth is the largest, else of width and height. */
-double elec_iso_length(double w, double h, double d);
+double sheet_elec_iso_length(double w, double h, double d);
 
 /* The edge finder a view's dimension reads: first and second axis X, Y
    (top), X, Z (front) or Y, Z (right). */
@@ -65,22 +65,22 @@ typedef struct check_dim_rule {
    projection; view_axes gets the model axes across and up the top view,
    across the side view below and up the side view to the right. 0 for a
    direction code or projection outside the tables. */
-int check_dim_rules(int dir, int projection, check_dim_rule rules[3], int view_axes[4]);
+int sheet_check_dim_rules(int dir, int projection, check_dim_rule rules[3], int view_axes[4]);
 
 /* The same rules measured in a frame whose Z the top view looks along
    (the sheet frame, or a tilted electrode's own frame). */
-int check_dim_rules_in_frame(int projection, check_dim_rule rules[3], int view_axes[4]);
+int sheet_check_dim_rules_in_frame(int projection, check_dim_rule rules[3], int view_axes[4]);
 
 /* The end modifier (1 first end, 2 last end) of an edge with ends p1, p2 as
    the end of a dimension: candidates 1 to 3 take the end further along the
    end direction, candidate 4 the end on the measured side (high_side 0 the
    low side). */
-int check_dim_end_modifier(const check_dim_rule *rule, int candidate, int high_side, const double p1[3],
+int sheet_check_dim_end_modifier(const check_dim_rule *rule, int candidate, int high_side, const double p1[3],
                            const double p2[3]);
 
 /* The estimated width of a dimension's text: 2.5 a character of the value
    written with 2 decimals, trailing zeros cut. */
-double check_dim_text_width(double value);
+double sheet_check_dim_text_width(double value);
 
 /* What places one check dimension on its view: the view's reference point
    (the electrode box's centre on the sheet) and scale; the electrode box's
@@ -100,6 +100,6 @@ typedef struct check_dim_place {
    half extent for box dimensions, 5.5 for body ones, outside the extension
    lines when s m < w. 1 when the top view's vertical body dimension went
    right of the view for the step dimensions (their shift flag), else 0. */
-int check_dim_point(const check_dim_rule *rule, const check_dim_place *p, double out[3]);
+int sheet_check_dim_point(const check_dim_rule *rule, const check_dim_place *p, double out[3]);
 
 #endif

@@ -157,13 +157,13 @@ void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect
   }
 }
 
-/* Bounds the view by the rectangle (fitted by fit_view_to_solid_box when
+/* Bounds the view by the rectangle (fitted by sheet_fit_view_to_solid_box when
    it runs off the sheet) and moves it so that the rectangle's centre, the
    electrode's, stands at the given place. c1, c2: absolute box corners. */
 void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3], const double c2[3],
                      double sheet_width, double sheet_high, const double centre[2]) {
   if (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_width || rect[3] >= sheet_high) {
-    fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_width,
+    sheet_fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_width,
                           sheet_high);
   } else {
     UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
@@ -247,7 +247,7 @@ int make_body_views(body_view_job &job, Check check) {
 
   elec_view_layout layout{};
   if (v.top_side) {
-    if (!layout_elec_views(v.bound_x, v.bound_y, v.point_x, v.point_y, job.gap, job.w, job.h, job.d, &layout)) {
+    if (!sheet_layout_elec_views(v.bound_x, v.bound_y, v.point_x, v.point_y, job.gap, job.w, job.h, job.d, &layout)) {
       uc1601("电极的尺寸为零, 不能生成电极视图!", 1);
       return 0;
     }
@@ -259,7 +259,7 @@ int make_body_views(body_view_job &job, Check check) {
   }
   double iso_scale = 1;
   if (v.iso) {
-    double l = elec_iso_length(job.w, job.h, job.d);
+    double l = sheet_elec_iso_length(job.w, job.h, job.d);
     iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
     if (job.iso_model == NULL_TAG) job.iso_model = sheet_model_view_named(job.iso_name);
     if (job.iso_model == NULL_TAG) {
@@ -336,14 +336,14 @@ c_view_settings s_c_view;
 
 }  // namespace
 
-int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
+int sheet_elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
     return 0;
   }
   if (!read_body_view_settings(s_body)) return 0;
   if (!s_body.iso && !s_body.top_side) return 1;
-  const elec_dir_views *row = elec_dir_views_of(rec->elec_dir);
+  const elec_dir_views *row = sheet_elec_dir_views_of(rec->elec_dir);
   if (!row) {
     uc1601("analy elec body dir err", 1);
     return 0;
@@ -367,22 +367,22 @@ int elec_body_view_and_di(tag_t elec, elec_edm_record *rec) {
   }
   return make_body_views(job, [&](tag_t drawing, tag_t top, tag_t side, int projection) {
     if (s_body.check_dim_type == 0)
-      return create_elec_check_dim(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
+      return sheet_create_elec_check_dim(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
                                    copy.elec_box_max, copy);
-    if (!create_elec_chcek_top_or(top, point, &copy)) return 0;
-    return projection == ELEC_SIDE_BELOW ? create_elec_chcek_front_or(side, point, &copy)
-                                         : create_elec_chcek_right_or(side, point, &copy);
+    if (!sheet_create_elec_chcek_top_or(top, point, &copy)) return 0;
+    return projection == ELEC_SIDE_BELOW ? sheet_create_elec_chcek_front_or(side, point, &copy)
+                                         : sheet_create_elec_chcek_right_or(side, point, &copy);
   });
 }
 
-int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_view, int site_code) {
+int sheet_elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_view, int site_code) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
     return 0;
   }
   if (!read_body_view_settings(s_body)) return 0;
   if (!s_body.iso && !s_body.top_side) return 1;
-  const elec_dir_views *row = elec_dir_views_of(rec->elec_dir);
+  const elec_dir_views *row = sheet_elec_dir_views_of(rec->elec_dir);
   if (!row) {
     uc1601("analy elec body dir err", 1);
     return 0;
@@ -402,15 +402,15 @@ int elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t elec_top_
   job.hidden_invisible = false;   // this edition always dashes them
   elec_edm_record copy = *rec;
   return make_body_views(job, [&](tag_t drawing, tag_t top, tag_t side, int projection) {
-    if (check_dir_site_code(site_code, copy.elec_dir))
-      return create_elec_check_dim_csys(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
+    if (sheet_check_dir_site_code(site_code, copy.elec_dir))
+      return sheet_create_elec_check_dim_csys(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
                                         copy.elec_box_max, copy);
-    return create_elec_check_dim(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
+    return sheet_create_elec_check_dim(drawing, top, side, copy.elec_dir, projection, copy.elec_box_min,
                                  copy.elec_box_max, copy);
   });
 }
 
-int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
+int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
     return 0;
@@ -427,10 +427,10 @@ int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
        view = UF_OBJ_cycle_objs_in_part(part, UF_view_type, view)) {
     int type = 0, subtype = 0;
     if (UF_OBJ_ask_type_and_subtype(view, &type, &subtype) == 0 && subtype == UF_view_model_subtype)
-      add_modl_view_to_list_tail(&views, view);
+      sheet_add_modl_view_to_list_tail(&views, view);
   }
-  int found = ask_elec_top_and_iso_view(rec, views, &job.top_model, &job.iso_model);
-  free_model_view_list(&views);
+  int found = sheet_ask_elec_top_and_iso_view(rec, views, &job.top_model, &job.iso_model);
+  sheet_free_model_view_list(&views);
   if (!found) return 0;
   job.elec = elec;
   const double zero[3] = {0, 0, 0};
@@ -443,11 +443,11 @@ int elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   job.hidden_invisible = ctx->no_hidden_lines != 0;
   elec_dist_record copy = *rec;
   return make_body_views(job, [&](tag_t drawing, tag_t top, tag_t side, int projection) {
-    return create_elec_check_dim_dist(drawing, top, side, projection, copy.elec_box_min, copy.elec_box_max, copy);
+    return sheet_create_elec_check_dim_dist(drawing, top, side, projection, copy.elec_box_min, copy.elec_box_max, copy);
   });
 }
 
-int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
+int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
     return 0;
@@ -500,7 +500,7 @@ int create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, 
   MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_min, a);
   MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_max, b);
   double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
-  bool along_z = check_dir_site_code(site_code, rec->elec_dir) != 0;
+  bool along_z = sheet_check_dir_site_code(site_code, rec->elec_dir) != 0;
   tag_t model = along_z ? edm_top_view : edm_iso_view;
   double across = dx, up = dy;
   const sheet_edition *edition = ctx->edition;

@@ -20,24 +20,24 @@
    step switch is on. projection: where the side view stands (2 right, 3
    below). 1 when done (also when the code is outside +-1..3: nothing made);
    0 when "draw_dim_arrow_type:" cannot be read or an edge finder fails. */
-int create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
+int sheet_create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_edm_record elec);
 /* The same six measured in the sheet frame (the run's sheet_math), the top
    view looking along its Z whatever the direction code. */
-int create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
+int sheet_create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                                const double box_min[3], const double box_max[3], elec_edm_record elec);
 /* The same for an electrode analysed in its own axes (box_matrix), measured
    in the frame of its top view (X reversed); the body only when the
    record's body-matches-box flag is clear; the edge-vertex dimensions
    follow when the step switch is on. box_min, box_max: as the caller holds
    them, handed to the edge-vertex dimensions. */
-int create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
+int sheet_create_elec_check_dim_dist(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
                                const double box_min[3], const double box_max[3], elec_dist_record elec);
 /* Two dimensions on the top view between the electrode box and its body box
    in the same frame: across their X-max sides and up their Y-min sides; the
    vertical one 6 further right when shift is set. 1, or 0 when
    "draw_dim_arrow_type:" cannot be read (nothing changed). */
-int create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const double box_min[3],
+int sheet_create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, const double box_min[3],
                          const double box_max[3], elec_dist_record elec, const mr_box_edges *box_edges,
                          const mr_box_edges *body_edges, int shift);
 

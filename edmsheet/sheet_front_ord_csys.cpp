@@ -83,7 +83,7 @@ const block_rule kBlocks[4] = {
 struct quadrants {
   quadrant_entry *q[4][SHEET_BATCH_MAX + 1];
   quadrants() { std::memset(q, 0, sizeof q); }
-  ~quadrants() { free_quadrant_lists(q[0], q[1], q[2], q[3]); }
+  ~quadrants() { sheet_free_quadrant_lists(q[0], q[1], q[2], q[3]); }
   int count(int n) const {
     int c = 0;
     while (c < SHEET_BATCH_MAX && q[n - 1][c]) ++c;
@@ -169,7 +169,7 @@ struct front_sites {
 
 bool collect_front_sites(tag_t front_view, elec_edm_record *const *batch, tag_t origin_point, front_sites *out) {
   quadrants &qs = out->qs;
-  if (!elec_site_view_distinguish_quadran(batch, front_view, origin_point, qs.q[0], qs.q[1], qs.q[2], qs.q[3]))
+  if (!sheet_elec_site_view_distinguish_quadran(batch, front_view, origin_point, qs.q[0], qs.q[1], qs.q[2], qs.q[3]))
     return false;
   for (int k = 0; k < 4; ++k) out->counts[k] = qs.count(k + 1);
   const int n1 = out->counts[0], n2 = out->counts[1], n3 = out->counts[2], n4 = out->counts[3];
@@ -200,7 +200,7 @@ bool collect_elec_top(tag_t front_view, elec_edm_record *const *batch, int site_
   const sheet_context *ctx = sheet_ctx();
   std::vector<elec_edm_record *> fitting;
   for (int i = 0; i < SHEET_BATCH_MAX && batch && batch[i]; ++i)
-    if (check_dir_site_code(site_code, batch[i]->elec_dir)) fitting.push_back(batch[i]);
+    if (sheet_check_dir_site_code(site_code, batch[i]->elec_dir)) fitting.push_back(batch[i]);
   bool shared = !fitting.empty();
   for (const elec_edm_record *e : fitting)
     shared = shared && MY_equal_in_tol(elec_top_coordinate(e), elec_top_coordinate(fitting[0]), 0.01);
@@ -210,7 +210,7 @@ bool collect_elec_top(tag_t front_view, elec_edm_record *const *batch, int site_
   elec_edm_record *chosen = fitting[0];
   if (fitting.size() > 1) {
     fitting.push_back(nullptr);
-    if (!get_note_top_diam_ele(fitting.data(), front_view, ctx->origin_point, more_right ? 0 : 1, &chosen))
+    if (!sheet_get_note_top_diam_ele(fitting.data(), front_view, ctx->origin_point, more_right ? 0 : 1, &chosen))
       return false;
   }
   double p[3];
@@ -225,7 +225,7 @@ bool collect_elec_top(tag_t front_view, elec_edm_record *const *batch, int site_
   top->block = more_right ? (at[1] >= o[1] ? 1 : 2) : (at[1] >= o[1] ? 0 : 3);
   const bool margin_right = kBlocks[top->block].right;
   mr_box_edges elec_edges;
-  if (!ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
+  if (!sheet_ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
                               &ctx->math))
     return false;
   for (int c = 0; c < 4 && top->object.object_tag == NULL_TAG; ++c) {
@@ -395,7 +395,7 @@ bool place_block_rows(int bi, const std::vector<height_row> &rows, const front_c
 
 }  // namespace
 
-int create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_ord_csys(tag_t front_view, const double view_min[3], const double view_max[3],
                              const mr_box_edges *edges, const mr_compute_rate_points *face_points,
                              const double mr_min[3], const double mr_max[3], edm_dim_side *side, int elec_count,
                              elec_edm_record *const *batch, int site_code) {

@@ -165,7 +165,7 @@ int edge_end(tag_t view, tag_t edge, bool touching, bool bottom, bool margin_lef
 
 }  // namespace
 
-int create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                         const mr_box_edges *edges, const double mr_min[3], const double mr_max[3],
                         const edm_dim_side *side, tag_t edm_point, int dir_code) {
   static front_ord_settings settings;
@@ -291,7 +291,7 @@ bool dir_fits_site_code(int dir, int site_code) {
 
 }  // namespace
 
-int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
                                       edm_dim_side *side, tag_t edm_point, int dir_code,
                                       const elec_edm_record *elec, int site_code) {
   static top_line_settings settings;
@@ -363,7 +363,7 @@ int create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3]
     mr_box_edges edges;
     double lo[3], hi[3];
     sheet_box_of_elec(elec, lo, hi);
-    if (!ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
+    if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point, slot = -1;
     for (int s : {0, 2, 4, 6})

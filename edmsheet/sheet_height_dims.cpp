@@ -66,7 +66,7 @@ std::string elec_top_height_note(double height, const char *clamp_type, double c
   return std::string(name) + " " + trimmed(height) + "+" + trimmed(clamp) + "=" + trimmed(height + clamp);
 }
 
-int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
+int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
                                const elec_edm_record *elec, edm_dim_side *side, int site_code) {
   static height_settings settings;
   if (!dir_fits_site(elec->elec_dir, site_code)) {
@@ -127,7 +127,7 @@ int create_mr_front_height_dim(tag_t front_view, const double view_min[3], const
   mr_box_edges edges;
   double box_lo[3], box_hi[3];
   sheet_box_of_elec(elec, box_lo, box_hi);
-  if (!ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
+  if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
   for (int slot : {1, 3, 5})
     if (edges.edge[slot] != NULL_TAG) {

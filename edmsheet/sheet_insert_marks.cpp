@@ -170,11 +170,11 @@ void append_face_props(const tag_t *faces, int count, int view_edges, mr_dim_fac
     param[1] = (uv[2] + uv[3]) / 2;
     if (UF_CALL(UF_MODL_ask_face_props(faces[i], param, point, u1, v1, u2, v2, rec.normal, radii)) != 0) continue;
     if (view_edges == SHEET_EDGES_FRONT)
-      MY_ask_mr_face_box_edges_front(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
+      sheet_ask_mr_face_box_edges_front(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
     else if (view_edges == SHEET_EDGES_SIDE)
-      MY_ask_mr_face_box_edges_side(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
+      sheet_ask_mr_face_box_edges_side(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
     else
-      MY_ask_mr_face_box_edges(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
+      sheet_ask_mr_face_box_edges(&rec.face, 1, rec.box_min, rec.box_max, &rec.edges, csys);
     mr_dim_face *node = static_cast<mr_dim_face *>(std::malloc(sizeof *node));
     if (!node) return;
     *node = rec;

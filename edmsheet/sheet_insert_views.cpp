@@ -302,7 +302,7 @@ void sheet_list_view_for_refresh(sheet_context *ctx, tag_t view) {
   if (ctx->views && ctx->view_count < kListedViewMax) ctx->views[ctx->view_count++] = view;
 }
 
-/* ---- import_mr_view's passes ---------------------------------------------- */
+/* ---- sheet_import_mr_view's passes ---------------------------------------------- */
 
 int sheet_insert_view_frame(insert_view_plan *plan) {
   const view_settings &v = s_views;
@@ -363,7 +363,7 @@ int sheet_insert_view_center_lines(insert_view_plan *plan) {
   if (!ctx->group_mode) {
     if (!ctx->center_line_x || !ctx->center_line_y || !ctx->center_line_z) {
       int layer = ctx->picked_inserts.count > 0 ? layer_of(ctx->picked_inserts.tags[0]) : mr_layers[0];
-      if (!create_mr_center_lines(plan->mr_min, plan->mr_max, plan->drawing, plan->scale, layer)) return 0;
+      if (!sheet_create_mr_center_lines(plan->mr_min, plan->mr_max, plan->drawing, plan->scale, layer)) return 0;
     }
     return 1;
   }
@@ -374,7 +374,7 @@ int sheet_insert_view_center_lines(insert_view_plan *plan) {
   sheet_group_lines *g = &ctx->group_lines[plan->group];
   if (!g->center_line_x || !g->center_line_y || !g->center_line_z) {
     int layer = inserts.empty() ? mr_layers[0] : layer_of(inserts[0]);
-    if (!create_mr_group_center_lines(plan->mr_min, plan->mr_max, plan->drawing, plan->scale, layer, plan->group))
+    if (!sheet_create_mr_group_center_lines(plan->mr_min, plan->mr_max, plan->drawing, plan->scale, layer, plan->group))
       return 0;
   }
   ctx->center_line_x = g->center_line_x;
@@ -512,7 +512,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
 const sheet_insert_view_passes kSheetInsertViewPasses = {sheet_insert_view_frame, sheet_insert_view_center_lines,
                                                          sheet_insert_view_hidden_objects, sheet_insert_view_place};
 
-int import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
+int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, const int mr_layers[SHEET_LAYER_LIST_MAX],
                    int elec_switch, elec_edm_record *const *batch, double view_min[3], double view_max[3],
                    int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
                    tag_t edm_iso_view, int dir_code, int group) {

@@ -172,8 +172,8 @@ bool prepare_chamfer_label(tag_t view, const double vmin[3], const double vmax[3
                            int view_code, int seq, ChamferLabel *out) {
   if (e->chamfer_corner < 1 || e->chamfer_corner > 4) return false;
   char side[16] = "";
-  const bool fits = check_dir_site_code(view_code, e->elec_dir) == 1;
-  if (!fits) ask_chamfer_up_down_text(view_code, e, side);
+  const bool fits = sheet_check_dir_site_code(view_code, e->elec_dir) == 1;
+  if (!fits) sheet_ask_chamfer_up_down_text(view_code, e, side);
   if (!fits && !side[0]) return false;
   if (!drawing_box(view, vmin, vmax, &out->view) || !elec_drawing_box(view, e, &out->elec))
     return false;
@@ -223,7 +223,7 @@ tag_t draw_chamfer_label(tag_t view, const ChamferLabel &c, double x, double y, 
 
 }  // namespace
 
-void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double view_max[3],
+void sheet_note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double view_max[3],
                               const elec_edm_record *elec, int view_code, int seq) {
   if (!read_chamfer(true, false)) return;
   ChamferLabel c;
@@ -250,7 +250,7 @@ void note_elec_base_chamf_sit(tag_t view, const double view_min[3], const double
   }
 }
 
-void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], const double view_max[3],
+void sheet_note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], const double view_max[3],
                                       const elec_edm_record *elec, int view_code, int seq) {
   if (!read_chamfer(false, true)) return;
   if (seq == 1) std::memset(s_chamfer.pile, 0, sizeof s_chamfer.pile);
@@ -279,7 +279,7 @@ void note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], cons
   draw_chamfer_label(view, c, x, y, ax, ay, {});
 }
 
-void create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) {
+void sheet_create_chamfer_id_symbol(tag_t view, const elec_edm_record *elec, int seq) {
   // Only the key's presence is asked for here.
   sheet_context_record(s_chamfer, "labels.chamfer");
   if (!s_chamfer.have_add_seq) {
@@ -351,14 +351,14 @@ bool split_columns(tag_t view, elec_edm_record *const *batch, const Box2 &v, std
     return true;
   }
   all.push_back(nullptr);
-  if (!elec_data_left_to_right_sor(all.data(), view)) return false;
+  if (!sheet_elec_data_left_to_right_sor(all.data(), view)) return false;
   all.pop_back();
   const size_t half = (all.size() + 1) / 2;
   left->assign(all.begin(), all.begin() + static_cast<long>(half));
   right->assign(all.begin() + static_cast<long>(half), all.end());
   for (auto *column : {left, right}) {
     column->push_back(nullptr);
-    if (!elec_data_top_to_bottom_sor(column->data(), view)) return false;
+    if (!sheet_elec_data_top_to_bottom_sor(column->data(), view)) return false;
     column->pop_back();
   }
   return true;
@@ -391,7 +391,7 @@ void place_column(tag_t view, std::vector<ColumnLabel> &labels, const Box2 &v, b
                     {{9, 3.0}, {32, 3.175}, {33, 0.75}, {34, 0.1}, {44, S}, {45, 0.7}, {46, 0.1}, {47, 0.65}},
                     style.arrow);
     tag_t point = NULL_TAG;
-    ask_layer_point_disp(c.elec->layer_info[0], c.model_point, &point);
+    sheet_ask_layer_point_disp(c.elec->layer_info[0], c.model_point, &point);
     tag_t label = make_label(c.lines, x, y, UF_DRF_leader_attach_object, point, view, c.model_point);
     if (label != NULL_TAG) {
       MY_set_line_width(label, 2);
@@ -490,7 +490,7 @@ bool csys_label_lines(tag_t view, const elec_edm_record *e, int view_code, Colum
     bare = named ? static_cast<int>(std::strlen(name)) : 0;
   }
   c->lines.push_back(first);
-  if (s_csys.add_quadrant != 0 && check_dir_site_code(view_code, e->elec_dir) == 1)
+  if (s_csys.add_quadrant != 0 && sheet_check_dir_site_code(view_code, e->elec_dir) == 1)
     c->lines.push_back(quadrant_text(view, e));
   const math_csys_record &m = sheet_ctx()->math;
   double shown[3];
@@ -528,7 +528,7 @@ bool fill_column(tag_t view, const std::vector<elec_edm_record *> &elecs, LinesO
 
 }  // namespace
 
-int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
+int sheet_create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                           const double view_max[3], int view_code) {
   if (!read_csys()) return 0;
   Box2 v;
@@ -558,7 +558,7 @@ int create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const doubl
   return ok ? 1 : 0;
 }
 
-int create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t drawing, const double view_min[3],
+int sheet_create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, tag_t drawing, const double view_min[3],
                              const double view_max[3]) {
   (void)drawing;
   if (!read_mirror()) return 0;
@@ -737,7 +737,7 @@ void place_check_point_labels(tag_t view, std::vector<CheckPoint> &points, const
 
 }  // namespace
 
-void create_sheet_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
+void sheet_create_check_point_notes(tag_t view, elec_edm_record *const *batch, const double view_min[3],
                                     const double view_max[3]) {
   const sheet_context *ctx = sheet_ctx();
   const bool in_csys = ctx->group_mode || ctx->use_wcs;

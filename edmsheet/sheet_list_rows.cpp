@@ -404,11 +404,11 @@ bool collect_row_facts(const elec_edm_record *e, int site_code, tag_t view, cons
   } else {
     multi = 0;
   }
-  if (!row_size_axes(e->elec_dir, site_code, check_dir_site_code(site_code, e->elec_dir) == 1, facts->axes)) {
+  if (!row_size_axes(e->elec_dir, site_code, sheet_check_dir_site_code(site_code, e->elec_dir) == 1, facts->axes)) {
     MY_show_catalogue_text("get_elec_edm_excel_lis_03:", sheet_catalogue());
     return false;
   }
-  facts->fits = check_dir_site_code(site_code, e->elec_dir) == 1;
+  facts->fits = sheet_check_dir_site_code(site_code, e->elec_dir) == 1;
   double *fz = facts->fz, *fz2 = facts->fz2;
   if (facts->fits) {
     facts->have_fz =
@@ -420,7 +420,7 @@ bool collect_row_facts(const elec_edm_record *e, int site_code, tag_t view, cons
   }
   facts->quadrant = sheet_chamfer_quadrant(e, view);
   // The orientation of the electrode on the sheet, made only of quarter turns.
-  if (!orient_elec_view_by_chamfer(e, f.csys.matrix, facts->matrix)) return false;
+  if (!sheet_orient_elec_view_by_chamfer(e, f.csys.matrix, facts->matrix)) return false;
   for (double v : facts->matrix) {
     double a = std::fabs(v);
     if (!(a <= 0.0001 || std::fabs(a - 1) <= 0.0001)) {
@@ -672,7 +672,7 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
 
 /* ---- Electrode orientation helpers ------------------------------------------ */
 
-int orient_elec_view_by_chamfer(const elec_edm_record *e, const double in[9], double out[9]) {
+int sheet_orient_elec_view_by_chamfer(const elec_edm_record *e, const double in[9], double out[9]) {
   int q = e->chamfer_quadrant;
   if (q == 0) {
     char line[FRAME_TEXT_BUFSIZE * 2];
@@ -717,7 +717,7 @@ int orient_elec_view_by_chamfer(const elec_edm_record *e, const double in[9], do
   return 1;
 }
 
-int ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char *out) {
+int sheet_ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char *out) {
   out[0] = '\0';
   if (e->chamfer_edge_tag == NULL_TAG) return 0;
   static const double kAxes[6][9] = {
@@ -743,7 +743,7 @@ int ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char *out)
 
 /* ---- The table --------------------------------------------------------------- */
 
-int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
+int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
@@ -763,9 +763,9 @@ int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
     const elec_edm_record *e = batch[i];
     if (!row_shown(e)) continue;
     ++shown;
-    const bool fits = check_dir_site_code(site_code, e->elec_dir) == 1;
+    const bool fits = sheet_check_dir_site_code(site_code, e->elec_dir) == 1;
     char side_text[16] = "";
-    if (!fits) ask_chamfer_up_down_text(site_code, e, side_text);
+    if (!fits) sheet_ask_chamfer_up_down_text(site_code, e, side_text);
     const int q = sheet_chamfer_quadrant(e, view);
     double point[3];
     position_point(e, f, point);
@@ -802,7 +802,7 @@ int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
         case T_SITE: MY_copy_text(text, sizeof text, site); break;
         case T_SYMBOL:
           if (fits) {
-            ok = create_chamfer_qua(h, y, p.left, p.right, q);
+            ok = sheet_create_chamfer_qua(h, y, p.left, p.right, q);
             if (!ok) return done(0);
             continue;
           }
@@ -811,7 +811,7 @@ int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
         case T_TURN: MY_copy_text(text, sizeof text, fits ? turn : "-"); break;
         case T_EMPTY: break;
       }
-      if (!create_space_and_not(h, y, p.left, p.right, text, t.alignment, t.bridge ? 1 : 0)) return done(0);
+      if (!sheet_create_space_and_not(h, y, p.left, p.right, text, t.alignment, t.bridge ? 1 : 0)) return done(0);
     }
     y += s_table.upward ? h : -h;
   }
@@ -820,7 +820,7 @@ int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
 
 /* ---- The rows ------------------------------------------------------------------ */
 
-int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
+int sheet_get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
                            const double mr_max[3]) {
   if (!read_row_config()) return 0;
   const SheetFrame f = sheet_frame();

@@ -81,17 +81,17 @@ int sort_sheet_elecs(elec_edm_record *elecs[], tag_t view, bool by_quadrant, con
 
 }  // namespace
 
-int elec_dis_site_sor(elec_edm_record *elecs[], tag_t view) {
+int sheet_elec_dis_site_sor(elec_edm_record *elecs[], tag_t view) {
   const Pass passes[] = {X_ASCENDING, Y_DESCENDING};
   return sort_sheet_elecs(elecs, view, true, passes, 2, "elec_dis_site_sor_01:");
 }
 
-int elec_data_left_to_right_sor(elec_edm_record *elecs[], tag_t view) {
+int sheet_elec_data_left_to_right_sor(elec_edm_record *elecs[], tag_t view) {
   const Pass passes[] = {X_ASCENDING};
   return sort_sheet_elecs(elecs, view, false, passes, 1, "elec_data_left_to_right_sor_01:");
 }
 
-int elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view) {
+int sheet_elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view) {
   const Pass passes[] = {Y_DESCENDING};
   return sort_sheet_elecs(elecs, view, false, passes, 1, "elec_data_top_to_bottom_sor_01:");
 }

@@ -173,7 +173,7 @@ bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool 
   for (;;) {
     m->skip = false;
     if (!m->found) {
-      if (switch_quick_box) show_mr_hide_quick_box();
+      if (switch_quick_box) sheet_show_mr_hide_quick_box();
       UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
       int mode = 14;
       const int given = uc1616(s.texts[2], &mode, 0, m->point);
@@ -211,7 +211,7 @@ bool ask_manual_note(tag_t top_view, ManualNote *m, bool switch_quick_box, bool 
 
 }  // namespace
 
-void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX]) {
+void sheet_create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX]) {
   ManualState &s = manual_state();
   ManualNote &m = s.single;
   if (m.skip || !read_manual_texts()) return;
@@ -235,10 +235,10 @@ void create_manual_note(tag_t top_view, const int mr_layers[SHEET_LAYER_LIST_MAX
     ask_manual_note(top_view, &m, true, run->state.z_from_sel_point != 0, saved);
   }
   restore_prefs(&saved);
-  show_quick_box_hide_mr();
+  sheet_show_quick_box_hide_mr();
 }
 
-void create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count) {
+void sheet_create_group_manual_note(tag_t top_view, int group, const tag_t *solids, int count) {
   const sheet_run *run = sheet_run_state();
   if (!run->switches.group_mode || group < 0 || group >= SHEET_GROUP_MAX || !read_manual_texts()) return;
   ManualNote &m = manual_state().groups[group];

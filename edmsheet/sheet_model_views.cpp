@@ -234,13 +234,13 @@ int make_listed_view(const char *base, const double matrix[9], model_view_entry 
     uc1601(find_error, 1);
     return 0;
   }
-  add_modl_view_to_list_tail(list, view);
+  sheet_add_modl_view_to_list_tail(list, view);
   return 1;
 }
 
 }  // namespace
 
-int edm_dir_code_of_matrix(const double matrix[9]) {
+int sheet_edm_dir_code_of_matrix(const double matrix[9]) {
   double m[9];
   for (int i = 0; i < 9; ++i) m[i] = MY_round_to_decimals(matrix[i], 2) + 0.0;   // -0 compares as 0
   struct z_class {
@@ -265,12 +265,12 @@ int edm_dir_code_of_matrix(const double matrix[9]) {
 
 tag_t sheet_model_view_named(const char *name) { return model_view_named(name); }
 
-int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code) {
+int sheet_create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *dir_code) {
   show_model_display();
   double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   tag_t matrix_tag = NULL_TAG;
   if (UF_CALL(UF_CSYS_ask_matrix_of_object(csys, &matrix_tag)) == 0) UF_CALL(UF_CSYS_ask_matrix_values(matrix_tag, matrix));
-  *dir_code = edm_dir_code_of_matrix(matrix);
+  *dir_code = sheet_edm_dir_code_of_matrix(matrix);
   *top_view = *iso_view = NULL_TAG;
   *elec_top_view = NULL_TAG;
   const view_orientation *o = orientation_of(*dir_code);
@@ -294,7 +294,7 @@ int create_edm_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *
   return 1;
 }
 
-void add_modl_view_to_list_tail(model_view_entry **list, tag_t view) {
+void sheet_add_modl_view_to_list_tail(model_view_entry **list, tag_t view) {
   if (!is_model_view(view)) {
     uc1601("“add_modl_view_to_list_tail” 中传入的参数不是 3D视图类型，请报错给岚拓自动化科技!", 1);
     return;
@@ -319,7 +319,7 @@ void add_modl_view_to_list_tail(model_view_entry **list, tag_t view) {
   *tail = made;
 }
 
-void free_model_view_list(model_view_entry **views) {
+void sheet_free_model_view_list(model_view_entry **views) {
   while (*views) {
     model_view_entry *next = (*views)->next;
     delete *views;
@@ -346,7 +346,7 @@ int list_model_views(model_view_entry **out) {
     model_view_entry entry{};
     if (UF_CALL(UF_OBJ_ask_name(v, entry.name)) != 0) {
       uc1601("查询视图名称失败!", 1);
-      free_model_view_list(&list);
+      sheet_free_model_view_list(&list);
       return 0;
     }
     if (UF_CALL(uc6433(entry.name, entry.matrix)) != 0) continue;   // a view without orientation is left out
@@ -354,7 +354,7 @@ int list_model_views(model_view_entry **out) {
     model_view_entry *made = new (std::nothrow) model_view_entry(entry);
     if (!made) {
       uc1601("无法分配 3D 视图内存, 可能是内存不够的原因!", 1);
-      free_model_view_list(&list);
+      sheet_free_model_view_list(&list);
       return 0;
     }
     model_view_entry **tail = &list;
@@ -381,14 +381,14 @@ int view_of_matrix(const char *base, const double matrix[9], model_view_entry **
 
 }  // namespace
 
-int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view) {
+int sheet_create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view) {
   *top_view = *iso_view = *elec_top_view = NULL_TAG;
   show_model_display();
   model_view_entry *list = nullptr;
   if (!list_model_views(&list)) return 0;
   double top[9], iso[9], elec_top[9];
   if (UF_CALL(UF_MTX3_initialize(frame, frame + 3, top)) != 0) {
-    free_model_view_list(&list);
+    sheet_free_model_view_list(&list);
     uc1601("构建模仁的上视图失败!", 1);
     return 0;
   }
@@ -401,7 +401,7 @@ int create_frame_model_views(const double frame[9], tag_t *top_view, tag_t *iso_
                           "查找模仁的等角视图失败!", iso_view) &&
            view_of_matrix("EDM_ELEC_TOP_VIEW", elec_top, &list, "构建电极的上视图失败!", "保存电极上视图失败!",
                           "查找电极的上视图失败!", elec_top_view);
-  free_model_view_list(&list);
+  sheet_free_model_view_list(&list);
   return ok ? 1 : 0;
 }
 
@@ -445,7 +445,7 @@ int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_d
   return 1;
 }
 
-int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
+int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
   *views = nullptr;
   show_model_display();
   model_view_entry *list = nullptr;
@@ -468,14 +468,14 @@ int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
     if (!listed_view_like(list, top) &&
         !make_listed_view("EDM_ELEC_TOP_VIEW", top, &list, "构建电极的上视图失败!", "保存电极上视图失败!",
                           "查找电极的上视图失败!")) {
-      free_model_view_list(&list);
+      sheet_free_model_view_list(&list);
       return 0;
     }
     elec_iso_matrix(top, iso);
     if (!listed_view_like(list, iso) &&
         !make_listed_view("EDM_ELEC_ISO_VIEW", iso, &list, "构建电极的等角视图失败!", "保存电极等角视图失败!",
                           "查找电极的等角视图失败!")) {
-      free_model_view_list(&list);
+      sheet_free_model_view_list(&list);
       return 0;
     }
   }
@@ -483,7 +483,7 @@ int create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
   return 1;
 }
 
-int ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_entry *views, tag_t *top_view,
+int sheet_ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_entry *views, tag_t *top_view,
                               tag_t *iso_view) {
   *top_view = *iso_view = NULL_TAG;
   double top[9], iso[9];
@@ -504,7 +504,7 @@ int ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_view_ent
   return 1;
 }
 
-int fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
+int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
                           const double box_min[3], const double box_max[3], double area_width, double area_height) {
   double ref[2] = {area_width * 0.5, area_height * 0.5};
   double scale = 1, rect[4] = {0, 0, 0, 0};

@@ -353,7 +353,7 @@ void write_attr_notes(tag_t elec, const SavedPrefs &saved) {
 
 }  // namespace
 
-int note_edm_space_and_number(tag_t elec) {
+int sheet_note_edm_space_and_number(tag_t elec) {
   if (!read_spark_texts() || !read_spark_settings()) return 0;
   SavedPrefs saved;
   save_prefs(&saved);
@@ -422,7 +422,7 @@ int note_edm_space_and_number(tag_t elec) {
   }
   write_attr_notes(elec, saved);
   restore_prefs(&saved);
-  fill_count_codebars(elec);
+  sheet_fill_count_codebars(elec);
   return 1;
 }
 
@@ -469,7 +469,7 @@ Settings &sphere_keys() { return sheet_family_keys("notes.sphere", sheet_automat
 
 }  // namespace
 
-void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
+void sheet_note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
   if (!read_name_settings()) return;
   UF_DRF_lettering_preferences_t saved;
   bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
@@ -498,7 +498,7 @@ void note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
 
-void create_len_width_high_dat(const elec_edm_record *elec) {
+void sheet_create_len_width_high_dat(const elec_edm_record *elec) {
   if (!size_keys().loaded) {
     const char *const keys[] = {"elec_len_width_high_note_x:",  "elec_len_width_high_note_y:",
                                 "elec_len_width_high_note_char_size:", "elec_len_width_high_note_ratio:",
@@ -560,7 +560,7 @@ void create_len_width_high_dat(const elec_edm_record *elec) {
   if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
 
-void create_elec_fz_sphere_dia_note(tag_t elec) {
+void sheet_create_elec_fz_sphere_dia_note(tag_t elec) {
   if (!sphere_keys().loaded) {
     static const char *const keys[] = {"elec_fz_sphere_dia_note_x:", "elec_fz_sphere_dia_note_y:",
                                        "elec_fz_sphere_dia_note_size:", nullptr};
@@ -671,7 +671,7 @@ bool first_insert_layer(int *layer) {
 
 }  // namespace
 
-int create_elec_info_not(tag_t elec) {
+int sheet_create_elec_info_not(tag_t elec) {
   if (!read_info_settings()) return 0;
   spark_attr_record rec;
   std::memset(&rec, 0, sizeof rec);
@@ -730,7 +730,7 @@ RotateNote s_rotate = {false, "", false, -1, 0, false};
 
 }  // namespace
 
-int create_elec_rote_not(void) {
+int sheet_create_elec_rote_not(void) {
   RotateNote &r = sheet_context_record(s_rotate, "notes.rotate");
   if (!r.text_read) {
     if (!read_lang_text("create_elec_rote_not_01:", r.text, sheet_catalogue())) return 0;
@@ -821,7 +821,7 @@ int s_base_state = 0;   // 0 not read, 1 read, -1 keys missing: off for the cont
 
 }  // namespace
 
-void create_automation_notes(tag_t elec) {
+void sheet_create_automation_notes(tag_t elec) {
   if (!read_automation_settings()) return;
   SavedPrefs saved;
   save_prefs(&saved);
@@ -853,7 +853,7 @@ void create_automation_notes(tag_t elec) {
   restore_prefs(&saved);
 }
 
-void create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
+void sheet_create_mr_base_word_note(tag_t view, const double view_min[3], const double view_max[3]) {
   const sheet_context *ctx = sheet_ctx();
   if (!ctx->have_base_point || sheet_context_record(s_base_state, "notes.base_state") < 0) return;
   if (s_base_state == 0) {

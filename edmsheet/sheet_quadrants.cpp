@@ -60,14 +60,14 @@ int across(int q, int y_test) {
 
 }  // namespace
 
-int quadrant_has_site_near(quadrant_entry *const *list, const double point[2], int axis, double tol) {
+int sheet_quadrant_has_site_near(quadrant_entry *const *list, const double point[2], int axis, double tol) {
   int k = axis == 0 ? 0 : 1;
   for (int i = 0; i < SHEET_BATCH_MAX && list[i]; ++i)
     if (std::fabs(list[i]->map_edm_point[k] - point[k]) < tol) return 1;
   return 0;
 }
 
-int flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadrant_entry **q1, quadrant_entry **q2,
+int sheet_flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadrant_entry **q1, quadrant_entry **q2,
                                 quadrant_entry **q3, quadrant_entry **q4) {
   if (q < 1 || q > 4) {
     uc1601("象限错误!", 1);
@@ -93,7 +93,7 @@ int flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadra
       else
         pick_j = (q == 1 || q == 2) ? pj[1] <= pi[1] : pj[1] >= pi[1];
       quadrant_entry *candidate = pick_j ? list[j] : list[i];
-      if (!quadrant_has_site_near(quadrants[across(q, y_test)], candidate->map_edm_point, main_axis,
+      if (!sheet_quadrant_has_site_near(quadrants[across(q, y_test)], candidate->map_edm_point, main_axis,
                                   kCrowdDistance))
         flag_of(candidate) = 1;
     }
@@ -101,7 +101,7 @@ int flag_crowded_quadrant_sites(quadrant_entry **list, int q, int y_test, quadra
   return 1;
 }
 
-int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
+int sheet_elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view, tag_t origin,
                                        quadrant_entry *q1[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q2[SHEET_BATCH_MAX + 1],
                                        quadrant_entry *q3[SHEET_BATCH_MAX + 1],
@@ -134,13 +134,13 @@ int elec_site_view_distinguish_quadran(elec_edm_record *const *batch, tag_t view
     append(lists[q - 1], entry);
   }
   for (int q = 1; q <= 4; ++q) {
-    flag_crowded_quadrant_sites(lists[q - 1], q, 1, q1, q2, q3, q4);
-    flag_crowded_quadrant_sites(lists[q - 1], q, 0, q1, q2, q3, q4);
+    sheet_flag_crowded_quadrant_sites(lists[q - 1], q, 1, q1, q2, q3, q4);
+    sheet_flag_crowded_quadrant_sites(lists[q - 1], q, 0, q1, q2, q3, q4);
   }
   return 1;
 }
 
-void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]) {
+void sheet_free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_entry *q3[], quadrant_entry *q4[]) {
   quadrant_entry **lists[4] = {q1, q2, q3, q4};
   for (quadrant_entry **list : lists)
     for (int i = 0; i < SHEET_BATCH_MAX && list[i]; ++i) {
@@ -149,7 +149,7 @@ void free_quadrant_lists(quadrant_entry *q1[], quadrant_entry *q2[], quadrant_en
     }
 }
 
-int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side) {
+int sheet_ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char *on_x_side, char *on_y_side) {
   *on_x_side = *on_y_side = 0;
   if (!elec->have_att_side_pt) return 1;
   double side[2], hi[2], lo[2];
@@ -164,7 +164,7 @@ int ask_elec_site_draw_points(const elec_edm_record *elec, tag_t top_view, char 
   return 1;
 }
 
-int get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
+int sheet_get_note_top_diam_ele(elec_edm_record *const *batch, tag_t view, tag_t origin, int rightmost,
                           elec_edm_record **out) {
   *out = nullptr;
   if (origin == NULL_TAG) {

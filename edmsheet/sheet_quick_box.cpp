@@ -54,7 +54,7 @@ void set_inserts_blanked(const sheet_context *ctx, int blank_status) {
 
 }  // namespace
 
-int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]) {
+int sheet_place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_max[3]) {
   sheet_context *ctx = sheet_ctx();
   // Gathered before the block exists: the block lies on an insert layer.
   std::vector<tag_t> inserts = insert_solids(ctx);
@@ -103,7 +103,7 @@ int place_quick_box(int first_mr_layer, const double mr_min[3], const double mr_
   return 1;
 }
 
-void show_mr_hide_quick_box(void) {
+void sheet_show_mr_hide_quick_box(void) {
   sheet_context *ctx = sheet_ctx();
   if (ctx->quick_box == NULL_TAG) return;
   set_inserts_blanked(ctx, UF_OBJ_NOT_BLANKED);
@@ -115,7 +115,7 @@ void show_mr_hide_quick_box(void) {
   if (release >= 9 && ctx->view_count > 0) call_pane_refresh_shim(ctx->views, ctx->view_count);
 }
 
-void show_quick_box_hide_mr(void) {
+void sheet_show_quick_box_hide_mr(void) {
   sheet_context *ctx = sheet_ctx();
   if (ctx->quick_box == NULL_TAG) return;
   UF_CALL(UF_OBJ_set_blank_status(ctx->quick_box, UF_OBJ_NOT_BLANKED));

@@ -168,7 +168,7 @@ struct sheet_run_hooks {
   /* The run's insert top, insert iso and electrode top model views for the
      sheet frame csys and the orientation code the insert-view builders work
      with; 0 stops the run after the hook's message (null:
-     create_edm_model_views). */
+     sheet_create_edm_model_views). */
   int (*edm_model_views)(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *elec_top_view, int *site);
   /* After the insert's box and the origin hint, before any view: the
      edition's own checks of the run's electrode list (it lists and asks

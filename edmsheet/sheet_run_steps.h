@@ -110,6 +110,6 @@ void create_sheet_page_note(void);
 /* Sets integer drafting preferences 79, 82, 85 (set_three) and 88 (set_one). */
 int set_drf_pref_values(int set_one, int value_one, int set_three, int value_three);
 /* The drafting preferences the sheet contents are drawn with. */
-int set_sheet_drf_prefs(void);
+int sheet_set_drf_prefs(void);
 
 #endif

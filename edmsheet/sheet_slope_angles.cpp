@@ -111,7 +111,7 @@ UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
 
 }  // namespace
 
-void create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
+void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
   static angle_settings settings;
   if (!read_settings(settings)) return;
   sheet_context *ctx = sheet_ctx();

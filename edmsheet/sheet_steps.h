@@ -32,7 +32,7 @@ int ensure_edm_point(const elec_edm_record *rec, int layer);
 int find_edm_point(tag_t *point, const elec_edm_record *rec, int layer);
 int ask_layer_point(const double point[3], int layer, tag_t *found);
 int ask_layer_point_tol(int layer, const double point[3], double tol, tag_t *found);
-int check_dir_site_code(int site_code, int direction_code);
+int sheet_check_dir_site_code(int site_code, int direction_code);
 /* 1 when the electrode (body box, burn direction, base face or null) belongs
    to the group box. */
 int is_elec_in_mr_group(const double gmin[3], const double gmax[3], const double emin[3], const double emax[3],

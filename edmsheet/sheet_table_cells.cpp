@@ -169,20 +169,20 @@ void sheet_table_preferences_restore(int mpi[], double mpr[], char *radius, char
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
-int create_space_and_not(double h, double y, double x1, double x2, const char *text, int alignment, int bridge) {
+int sheet_create_space_and_not(double h, double y, double x1, double x2, const char *text, int alignment, int bridge) {
   if (!check_cell_text(&s_list_cell)) return 0;
   draw_text_cell(h, y, x1, x2, text, alignment, bridge ? 0.8 : s_list_cell.ratio, s_list_cell.high, bridge != 0);
   return 1;
 }
 
-int create_space_and_not_check(double h, double y, double x1, double x2, const char *text, int alignment,
+int sheet_create_space_and_not_check(double h, double y, double x1, double x2, const char *text, int alignment,
                                int bridge) {
   if (!check_cell_text(&s_check_cell)) return 0;
   draw_text_cell(h, y, x1, x2, text, alignment, bridge ? 0.8 : s_check_cell.ratio, s_check_cell.high, false);
   return 1;
 }
 
-int create_chamfer_qua(double h, double y, double x1, double x2, int quadrant) {
+int sheet_create_chamfer_qua(double h, double y, double x1, double x2, int quadrant) {
   static const char *const kMessages[3] = {"create_chamfer_qua_01:", "create_chamfer_qua_02:",
                                            "create_chamfer_qua_03:"};
   forget_cell_settings_of_another_context();

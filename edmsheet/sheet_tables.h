@@ -32,30 +32,30 @@ void sheet_table_preferences_restore(int mpi[], double mpr[], char *radius, char
    text as a one-line note in the middle row (by the annotation bridge when
    bridge is set). 1, or 0 after its message when "list_note_ratio:" or
    "list_note_high:" is not above 0. */
-int create_space_and_not(double h, double y, double x1, double x2, const char *text, int alignment, int bridge);
+int sheet_create_space_and_not(double h, double y, double x1, double x2, const char *text, int alignment, int bridge);
 /* The same cell for the check-number list, with the text settings of
    "elec_check_list_word_ratio:" and "elec_check_list_word_high:" and always
    a plain note; bridge only sets the aspect ratio to 0.8. */
-int create_space_and_not_check(double h, double y, double x1, double x2, const char *text, int alignment,
+int sheet_create_space_and_not_check(double h, double y, double x1, double x2, const char *text, int alignment,
                                int bridge);
 /* A framed cell with the chamfer symbol of quadrant 1 to 4 (a square with
    that corner cut; none for other values). 1, or 0 after its message when
    "list_note_high:" is not above 0. */
-int create_chamfer_qua(double h, double y, double x1, double x2, int quadrant);
+int sheet_create_chamfer_qua(double h, double y, double x1, double x2, int quadrant);
 
 /* Row kinds of a check-number list: 1 second rough, 2 rough, 3 finish,
    4 second finish, 0 none. counts[1..4] are the counts of the kinds
    (counts[0] unused); mode 1 gives one row of no kind, 2 one row per kind
    with a count, any other one row per electrode; reversed orders the kinds
    4, 3, 2, 1. Fills kinds[0..n-1] and returns n (at most max). */
-int check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[], int max);
+int sheet_check_list_row_kinds(int mode, const int counts[5], int reversed, int kinds[], int max);
 /* The check-number list of one electrode beside its views; the sizes in
    the order of its direction. 1, or 0 on a configuration, catalogue or cell
    failure or a direction that is none of +-1, +-2, +-3 (after its message). */
-int create_elec_check_number_lis(const elec_edm_record *elec);
+int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
 /* The same with the sizes ordered by the sheet's view site code (which must
    fit the electrode's direction). */
-int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
+int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 
 /* Reorder a sheet's electrodes (an array ended by a null entry, at most 100
    are sorted) by their drawn points in view and renumber their index on the
@@ -63,9 +63,9 @@ int create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code
    (0 and 1, then 2, 3, 4), each by drawn X ascending and then drawn Y
    descending; or by X only, or by Y only. 1, or 0 (array unchanged) after
    the message when memory cannot be had. */
-int elec_dis_site_sor(elec_edm_record *elecs[], tag_t view);
-int elec_data_left_to_right_sor(elec_edm_record *elecs[], tag_t view);
-int elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view);
+int sheet_elec_dis_site_sor(elec_edm_record *elecs[], tag_t view);
+int sheet_elec_data_left_to_right_sor(elec_edm_record *elecs[], tag_t view);
+int sheet_elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view);
 
 /* ---- The EDM list table and rows -------------------------------------- */
 
@@ -74,12 +74,12 @@ int elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view);
    depth, touch mark, chamfer quadrant, site and symbol, turn and empty
    columns. 1, or 0 after its message when a setting, text or cell fails
    (rows drawn stay). */
-int create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
+int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
 /* Appends one EDM list row per electrode of the batch (at most 100) to the
    run's list; 0 after its message when a setting, text, attribute or step
    fails (rows made before stay). A mirror electrode's turn text is the
    mirror text in the table and in the rows alike. */
-int get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
+int sheet_get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
                            const double mr_max[3]);
 /* Forgets the list settings and texts read. */
 void sheet_list_rows_reset(void);
@@ -87,12 +87,12 @@ void sheet_list_rows_reset(void);
 /* The turned orientation of the electrode on the sheet for its direction
    and chamfer quadrant (quadrant 4 assumed, with a listing line, when it has
    none): out = S x in. 0 for a direction outside the table. */
-int orient_elec_view_by_chamfer(const elec_edm_record *elec, const double in[9], double out[9]);
+int sheet_orient_elec_view_by_chamfer(const elec_edm_record *elec, const double in[9], double out[9]);
 /* "C上" or "C下" (1) for where the chamfer of an electrode that does not fit
    the site lies; 0 and an empty text when it has no chamfer edge or the
    view looks along its direction. out: at least 8 bytes. */
-int ask_chamfer_up_down_text(int site_code, const elec_edm_record *elec, char *out);
+int sheet_ask_chamfer_up_down_text(int site_code, const elec_edm_record *elec, char *out);
 /* 1 when the site code belongs to the direction code (the run's helper). */
-int check_dir_site_code(int site_code, int direction_code);
+int sheet_check_dir_site_code(int site_code, int direction_code);
 
 #endif

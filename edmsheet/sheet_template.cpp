@@ -280,7 +280,7 @@ void place_number_note(const char *text, double x, double y, const UF_DRF_letter
 
 }  // namespace
 
-int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
+int sheet_check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
   sheet_context_record(s_order, "template.order");
   if (!s_order.read && !read_order_keys()) return 0;
   if (!s_order.order_on && !s_order.draw_on) return 1;
@@ -303,7 +303,7 @@ int check_auto_sys_order_and_draw_no(const char *mold_no, const char *part_no) {
   return 1;
 }
 
-int set_sheet_drf_prefs(void) {
+int sheet_set_drf_prefs(void) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
@@ -337,7 +337,7 @@ static void set_sheet_display_colours(const sheet_context *ctx) {
   UF_CALL(UF_DISP_set_drawing_display(&display));
 }
 
-int import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
+int sheet_import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing) {
   *drawing = NULL_TAG;
   if (std::strlen(sheet_name) > static_cast<size_t>(kSheetNameMax)) {
     char message[1024];
@@ -391,15 +391,15 @@ int import_dra(const char *sheet_name, const char *mold_no, const char *part_no,
     if (ctx->edition && ctx->edition->chart_drafting_preferences)
       set_sheet_drafting_preferences();
     else
-      set_sheet_drf_prefs();
+      sheet_set_drf_prefs();
     set_sheet_display_colours(ctx);
     first_sheet_done = true;
   }
   write_title_notes(s_title, mold_no, part_no);
-  return check_auto_sys_order_and_draw_no(mold_no, part_no);
+  return sheet_check_auto_sys_order_and_draw_no(mold_no, part_no);
 }
 
-void fill_count_codebars(tag_t elec) {
+void sheet_fill_count_codebars(tag_t elec) {
   spark_text_set texts{};
   MY_read_elec_spark_text(elec, &texts);
   const sheet_context *ctx = sheet_ctx();

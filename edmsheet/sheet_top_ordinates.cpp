@@ -126,7 +126,7 @@ struct ord_row {
 struct quadrants {
   quadrant_entry *q[4][SHEET_BATCH_MAX + 1];
   quadrants() { std::memset(q, 0, sizeof q); }
-  ~quadrants() { free_quadrant_lists(q[0], q[1], q[2], q[3]); }
+  ~quadrants() { sheet_free_quadrant_lists(q[0], q[1], q[2], q[3]); }
   int count(int n) const {
     int c = 0;
     while (c < SHEET_BATCH_MAX && q[n - 1][c]) ++c;
@@ -166,7 +166,7 @@ std::vector<quadrant_entry *> pass_sites(const quadrants &qs, const pass_rule &p
     for (size_t i = 0; i + 1 < sites.size(); ++i) {
       size_t end = i + 1;
       while (end < sites.size() &&
-             is_value_near(site_value(sites[end], p.y_axis), site_value(sites[i], p.y_axis), kSameValue))
+             sheet_is_value_near(site_value(sites[end], p.y_axis), site_value(sites[i], p.y_axis), kSameValue))
         ++end;
       if (end - i < 2) continue;
       size_t kept = i;
@@ -274,7 +274,7 @@ struct top_ord_sides {
 
 }  // namespace
 
-void top_side_choice_of_quadrants(const bool occupied[4], char flag[2]) {
+void sheet_top_side_choice_of_quadrants(const bool occupied[4], char flag[2]) {
   const int set = (occupied[0] ? 1 : 0) | (occupied[1] ? 2 : 0) | (occupied[2] ? 4 : 0) | (occupied[3] ? 8 : 0);
   switch (set) {
     case 1: case 1 | 8: flag[0] = 1, flag[1] = 1; break;   // Q1, Q1 and Q4
@@ -477,7 +477,7 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
       tag_t point = NULL_TAG;
       if (!find_edm_point(&point, e, e->layer_info[0])) return false;
       char on_x = 0, on_y = 0;
-      ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
+      sheet_ask_elec_site_draw_points(e, top_view, &on_x, &on_y);
       bool single = ctx->note_single_side && e->have_att_side_pt && (p.y_axis ? on_y : on_x);
       bordered = ctx->edm_number_border != 0;
       f.mpi[UF_DRF_MPI_VALUE_FRAME] = bordered ? 8 : 1, f.mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0,
@@ -536,7 +536,7 @@ bool place_pass_rows(const pass_rule &p, const std::vector<ord_row> &rows, const
 
 }  // namespace
 
-int create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
+int sheet_create_mr_top_ord(tag_t top_view, const double view_min[3], const double view_max[3], const mr_box_edges *edges,
                       const mr_compute_rate_points *face_points, const double mr_min[3], const double mr_max[3],
                       edm_dim_side *side, int elec_count, elec_edm_record *const *batch,
                       mr_dim_face *faces, const math_csys_record *csys) {
@@ -558,7 +558,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
   if (elec_count >= 2) flag[0] = 0, flag[1] = 1;
 
   quadrants qs;
-  if (!elec_site_view_distinguish_quadran(batch, top_view, ctx->origin_point, qs.q[0], qs.q[1], qs.q[2],
+  if (!sheet_elec_site_view_distinguish_quadran(batch, top_view, ctx->origin_point, qs.q[0], qs.q[1], qs.q[2],
                                           qs.q[3]))
     return 0;
   const top_ord_sides sides = choose_top_sides(qs, s, flag);
@@ -567,7 +567,7 @@ int create_mr_top_ord(tag_t top_view, const double view_min[3], const double vie
     side->flag[0] = flag[0], side->flag[1] = flag[1];
     if (s.positions) {
       const bool occupied[4] = {qs.count(1) > 0, qs.count(2) > 0, qs.count(3) > 0, qs.count(4) > 0};
-      top_side_choice_of_quadrants(occupied, side->flag);
+      sheet_top_side_choice_of_quadrants(occupied, side->flag);
     }
   }
 

@@ -484,13 +484,13 @@ int finish_sheet_insert_views(open_sheet &sheet) {
   tag_t top = NULL_TAG, side = NULL_TAG;
   double vmin[3], vmax[3];
   if (!chart_import_mr_view(sheet.drawing, &top, &side, elecs, vmin, vmax, ed->insert_layout)) return 0;
-  create_mr_base_word_note(top, vmin, vmax);
+  sheet_create_mr_base_word_note(top, vmin, vmax);
   const int use_wcs = g_run.state.use_wcs;
   // The ordinates end on the insert's own edges: the inserts are shown for
   // them, the quick box again afterwards.
-  show_mr_hide_quick_box();
+  sheet_show_mr_hide_quick_box();
   struct quick_box_back {
-    ~quick_box_back() { show_quick_box_hide_mr(); }
+    ~quick_box_back() { sheet_show_quick_box_hide_mr(); }
   } back;
   if (ed->right_ordinates) {
     if (!MY_create_ord_dim5(top, g_run.mr_layers[0], vmin, vmax, g_run.top_edges, g_run.mr_min, g_run.mr_max,
@@ -544,7 +544,7 @@ int prepare_inserts(void) {
     return 0;
   sheet_context *ctx = g_run.ctx;
   sheet_get_mr_base_point(ctx, ctx->mr_solids, ctx->mr_solid_count);
-  if (ctx->quick_box_wanted && !place_quick_box(g_run.mr_layers[0], g_run.mr_min, g_run.mr_max)) return 0;
+  if (ctx->quick_box_wanted && !sheet_place_quick_box(g_run.mr_layers[0], g_run.mr_min, g_run.mr_max)) return 0;
   return 1;
 }
 

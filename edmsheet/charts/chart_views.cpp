@@ -853,7 +853,7 @@ void manual_not(tag_t top_view) {
     for (int i = 0; i < SHEET_LAYER_LIST_MAX && run->mr_layers[i]; ++i) layers[n++] = run->mr_layers[i];
     show_only_layers(layers, n);
     for (;;) {
-      show_mr_hide_quick_box();
+      sheet_show_mr_hide_quick_box();
       UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
       int mode = 14;
       if (uc1616(t[2], &mode, 0, m.model_point) != UF_UI_POINT_GIVEN) {
@@ -896,5 +896,5 @@ void manual_not(tag_t top_view) {
   } else {
     make_label();
   }
-  show_quick_box_hide_mr();
+  sheet_show_quick_box_hide_mr();
 }

@@ -176,7 +176,7 @@ void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect
 void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3], const double c2[3],
                      double sheet_w, double sheet_h, bool sheet_test, const double at[2]) {
   if (sheet_test && (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_w || rect[3] >= sheet_h))
-    fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_w, sheet_h);
+    sheet_fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_w, sheet_h);
   else
     UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
   double ref[2] = {0, 0}, mid[3], m[2] = {0, 0};
@@ -824,9 +824,9 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   }
   elec_data copy = *rec;
   if (s.dim_type != 0) {
-    if (!create_elec_chcek_top_or(base, point, &copy)) return 0;
-    create_elec_chcek_front_or(below, point, &copy);
-  } else if (!create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
+    if (!sheet_create_elec_chcek_top_or(base, point, &copy)) return 0;
+    sheet_create_elec_chcek_front_or(below, point, &copy);
+  } else if (!sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
                                     copy)) {
     return 0;
   }

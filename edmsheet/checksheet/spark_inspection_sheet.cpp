@@ -445,7 +445,7 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
   int number = 1;
   if (result && k.numbered) {
     int highest = 0;
-    ask_max_drawing_number('C', &highest);
+    sheet_ask_max_drawing_number('C', &highest);
     number = highest + 1;
   }
   check_view_edition views{};
@@ -486,7 +486,7 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
       result = 0;
       break;
     }
-    if (k.check_list) create_elec_check_number_lis(chosen);
+    if (k.check_list) sheet_create_elec_check_number_lis(chosen);
     sheet_check_note_edm_space_and_number(chosen->elec_tag);
     group = next;
   }

@@ -36,7 +36,7 @@ int userframe_model_views(tag_t csys, tag_t *top_view, tag_t *iso_view, tag_t *e
     return 0;
   }
   *site = userframe_site_code(matrix);
-  return create_frame_model_views(matrix, top_view, iso_view, elec_top_view);
+  return sheet_create_frame_model_views(matrix, top_view, iso_view, elec_top_view);
 }
 
 const sheet_edition *userframe_edition(int (*session_prepared)(void), void (*session_given_back)(void)) {

@@ -56,7 +56,7 @@ int MY_solid_list_box_dist_wcs_math(const tag_t *solids, int count, const double
 }
 
 int userframe_site_code(const double matrix[9]) {
-  int code = edm_dir_code_of_matrix(matrix);
+  int code = sheet_edm_dir_code_of_matrix(matrix);
   if (code != 0) return code;
   return 101;   // the builders measure along the frame's own axes
 }

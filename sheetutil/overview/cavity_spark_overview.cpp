@@ -672,7 +672,7 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
   if (rect[0] > 0 && rect[1] > 0 && rect[2] < s.sheet_width && rect[3] < s.sheet_height)
     UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
   else
-    fit_view_to_solid_box(drawing, view, scale, 2 * r, 2 * r, e.rec.box_min, e.rec.box_max, s.sheet_width,
+    sheet_fit_view_to_solid_box(drawing, view, scale, 2 * r, 2 * r, e.rec.box_min, e.rec.box_max, s.sheet_width,
                           s.sheet_height);
   centre_view_on_box(drawing, view, e.rec.box_min, e.rec.box_max, p);
 }

@@ -51,7 +51,7 @@ struct SheetContext : sheettest::SheetTest {
     ASSERT_EQ(MY_create_std_view_family(), 1);
     tag_t wcs = NULL_TAG;
     ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
-    ASSERT_EQ(create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
+    ASSERT_EQ(sheet_create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
     ctx.mr_layers[0] = 2;
   }
   void TearDown() override {
@@ -69,12 +69,12 @@ struct SheetContext : sheettest::SheetTest {
   }
   // The sheet of the insert with its top and front views; the top view.
   tag_t draw_sheet(const char *name, tag_t *drawing) {
-    EXPECT_EQ(import_dra(name, "M-1", "MR-1", drawing), 1) << (messages().empty() ? "" : messages()[0]);
+    EXPECT_EQ(sheet_import_dra(name, "M-1", "MR-1", drawing), 1) << (messages().empty() ? "" : messages()[0]);
     elec_edm_record *batch[2] = {&rec, nullptr};
     const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
     tag_t top = NULL_TAG, front = NULL_TAG;
     double vmin[3], vmax[3];
-    EXPECT_EQ(import_mr_view(*drawing, &top, &front, ctx.mr_layers, 1, batch, vmin, vmax, 5, mr_min, mr_max, edm_top,
+    EXPECT_EQ(sheet_import_mr_view(*drawing, &top, &front, ctx.mr_layers, 1, batch, vmin, vmax, 5, mr_min, mr_max, edm_top,
                              edm_iso, dir_code, 0),
               1);
     return top;
@@ -145,12 +145,12 @@ TEST_F(SheetContext, ResetReadsTheSheetSizeAgain) {
   };
   use_edition_settings("first", "edm_sheet_width: 297\n");
   tag_t drawing = NULL_TAG;
-  ASSERT_EQ(import_dra("E001_K1", "M-1", "MR-1", &drawing), 1);
+  ASSERT_EQ(sheet_import_dra("E001_K1", "M-1", "MR-1", &drawing), 1);
   EXPECT_EQ(width_of_sheet(drawing), 297);
 
   sheet_context_reset(&ctx);
   use_edition_settings("second", "edm_sheet_width: 420\n");
-  ASSERT_EQ(import_dra("E002_K1", "M-1", "MR-1", &drawing), 1);
+  ASSERT_EQ(sheet_import_dra("E002_K1", "M-1", "MR-1", &drawing), 1);
   EXPECT_EQ(width_of_sheet(drawing), 420) << "the second context's own file";
 }
 

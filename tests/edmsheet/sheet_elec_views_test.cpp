@@ -27,7 +27,7 @@
 #include "uf_view.h"
 
 // The builders read the library's own sheet context; the tests fill it.
-int check_dir_site_code(int site_code, int direction_code) {
+int sheet_check_dir_site_code(int site_code, int direction_code) {
   const int hundreds[7] = {6, 3, 2, 0, 1, 4, 5};   // -3 .. 3
   if (direction_code < -3 || direction_code > 3 || direction_code == 0) return 0;
   int h = hundreds[direction_code + 3];
@@ -38,9 +38,9 @@ int find_edm_point(tag_t *point, const elec_edm_record *rec, int layer) {
   *point = NULL_TAG;
   return 0;
 }
-int create_elec_chcek_top_or(tag_t, tag_t, const elec_edm_record *) { return 1; }
-int create_elec_chcek_front_or(tag_t, tag_t, const elec_edm_record *) { return 1; }
-int create_elec_chcek_right_or(tag_t, tag_t, const elec_edm_record *) { return 1; }
+int sheet_create_elec_chcek_top_or(tag_t, tag_t, const elec_edm_record *) { return 1; }
+int sheet_create_elec_chcek_front_or(tag_t, tag_t, const elec_edm_record *) { return 1; }
+int sheet_create_elec_chcek_right_or(tag_t, tag_t, const elec_edm_record *) { return 1; }
 
 namespace {
 
@@ -54,12 +54,12 @@ step_call g_step;
 
 }  // namespace
 
-int create_elec_body_offset_dim(tag_t, tag_t top_view, int, int, const double *, const double *, elec_edm_record,
+int sheet_create_elec_body_offset_dim(tag_t, tag_t top_view, int, int, const double *, const double *, elec_edm_record,
                                 const mr_box_edges *, const mr_box_edges *, int shift) {
   ++g_step.calls, g_step.shift = shift, g_step.top_view = top_view;
   return 1;
 }
-int create_elec_body_offset_dim_csys(tag_t, tag_t top_view, int, int, const double *, const double *,
+int sheet_create_elec_body_offset_dim_csys(tag_t, tag_t top_view, int, int, const double *, const double *,
                                      elec_edm_record, const mr_box_edges *, const mr_box_edges *, int shift) {
   ++g_step.calls, g_step.shift = shift, g_step.top_view = top_view;
   return 1;
@@ -86,7 +86,7 @@ TEST(ElecViewLayout, SideViewGoesWhereTheFrameHasRoom) {
   for (const LayoutCase &c : cases) {
     SCOPED_TRACE(c.what);
     elec_view_layout l{};
-    ASSERT_EQ(layout_elec_views(60, 40, 226, 98, 12, c.w, c.h, c.d, &l), 1);
+    ASSERT_EQ(sheet_layout_elec_views(60, 40, 226, 98, 12, c.w, c.h, c.d, &l), 1);
     EXPECT_EQ(l.projection, c.projection);
     EXPECT_NEAR(l.scale, c.scale, 1e-12);
     // Both views and the gap between them fill the frame's width (right)
@@ -103,7 +103,7 @@ TEST(ElecViewLayout, SideViewGoesWhereTheFrameHasRoom) {
     }
   }
   elec_view_layout l{};
-  EXPECT_EQ(layout_elec_views(60, 40, 226, 98, 12, 0, 10, 10, &l), 0) << "a flat electrode cannot be laid out";
+  EXPECT_EQ(sheet_layout_elec_views(60, 40, 226, 98, 12, 0, 10, 10, &l), 0) << "a flat electrode cannot be laid out";
 }
 
 // Each direction's top view shows its two cross axes and the side view the
@@ -116,7 +116,7 @@ TEST(CheckDimRules, EachDimensionMeasuresTheAxesItsViewShows) {
   // The first and second axes of each finder.
   const int finder_axes[3][2] = {{0, 1}, {0, 2}, {1, 2}};
   for (const Case &c : cases) {
-    const elec_dir_views *row = elec_dir_views_of(c.dir);
+    const elec_dir_views *row = sheet_elec_dir_views_of(c.dir);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->width_axis, c.across);
     EXPECT_EQ(row->height_axis, c.up);
@@ -125,7 +125,7 @@ TEST(CheckDimRules, EachDimensionMeasuresTheAxesItsViewShows) {
       SCOPED_TRACE("dir " + std::to_string(c.dir) + " projection " + std::to_string(projection));
       check_dim_rule r[3];
       int axes[4];
-      ASSERT_EQ(check_dim_rules(c.dir, projection, r, axes), 1);
+      ASSERT_EQ(sheet_check_dim_rules(c.dir, projection, r, axes), 1);
       EXPECT_EQ(r[0].axis, c.across);
       EXPECT_EQ(r[1].axis, c.up);
       EXPECT_EQ(r[2].axis, c.depth);
@@ -142,8 +142,8 @@ TEST(CheckDimRules, EachDimensionMeasuresTheAxesItsViewShows) {
   }
   check_dim_rule r[3];
   int axes[4];
-  EXPECT_EQ(check_dim_rules(0, ELEC_SIDE_RIGHT, r, axes), 0);
-  EXPECT_EQ(check_dim_rules(1, 1, r, axes), 0);
+  EXPECT_EQ(sheet_check_dim_rules(0, ELEC_SIDE_RIGHT, r, axes), 0);
+  EXPECT_EQ(sheet_check_dim_rules(1, 1, r, axes), 0);
 }
 
 // The end of an edge: candidates 1 to 3 by the end direction, candidate 4
@@ -160,7 +160,7 @@ TEST(CheckDimRules, EndModifiers) {
       {4, 0, a, b, 1}, {4, 1, a, b, 2}, {4, 1, b, a, 1},   // the end on the measured side
   };
   for (const Case &c : cases)
-    EXPECT_EQ(check_dim_end_modifier(&rule, c.candidate, c.high_side, c.p1, c.p2), c.modifier)
+    EXPECT_EQ(sheet_check_dim_end_modifier(&rule, c.candidate, c.high_side, c.p1, c.p2), c.modifier)
         << "candidate " << c.candidate << " side " << c.high_side;
 }
 
@@ -195,15 +195,15 @@ TEST(CheckDimRules, DimensionPoints) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     p.body = c.body, p.projection = c.projection, p.step = c.step;
-    p.m = c.m, p.w = check_dim_text_width(c.m);
+    p.m = c.m, p.w = sheet_check_dim_text_width(c.m);
     double at[3];
-    EXPECT_EQ(check_dim_point(c.rule, &p, at), c.shift);
+    EXPECT_EQ(sheet_check_dim_point(c.rule, &p, at), c.shift);
     EXPECT_NEAR(at[0], c.x, 1e-9);
     EXPECT_NEAR(at[1], c.y, 1e-9);
     EXPECT_EQ(at[2], 0);
   }
-  EXPECT_EQ(check_dim_text_width(12.5), 10);   // "12.5"
-  EXPECT_EQ(check_dim_text_width(3.0), 2.5);   // "3"
+  EXPECT_EQ(sheet_check_dim_text_width(12.5), 10);   // "12.5"
+  EXPECT_EQ(sheet_check_dim_text_width(3.0), 2.5);   // "3"
 }
 
 // ---- views and dimensions on electrodes
@@ -313,10 +313,10 @@ TEST_F(ElecViews, EveryDirectionGetsItsViewsAndSixCheckDimensions) {
     double at[3] = {300, 0, 0};
     ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
     elec_edm_record rec = record_of(e, dir);
-    ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1) << ::testing::PrintToString(messages());
+    ASSERT_EQ(sheet_elec_body_view_and_di(e.body, &rec), 1) << ::testing::PrintToString(messages());
     std::vector<tag_t> v = views();
     ASSERT_EQ(v.size(), 3u);
-    const elec_dir_views *row = elec_dir_views_of(dir);
+    const elec_dir_views *row = sheet_elec_dir_views_of(dir);
     EXPECT_EQ(name_of(v[0]).substr(0, name_of(v[0]).find('@')), row->top_view);
     EXPECT_EQ(name_of(v[2]).substr(0, name_of(v[2]).find('@')), row->iso_view);
     for (tag_t view : v) {
@@ -331,7 +331,7 @@ TEST_F(ElecViews, EveryDirectionGetsItsViewsAndSixCheckDimensions) {
     ASSERT_EQ(UF_VIEW_map_model_to_drawing(v[0], centre, mapped), 0);
     elec_view_layout l{};
     auto ext = [&](const geomfix::Box &b, int axis) { return b.max[axis] - b.min[axis]; };
-    ASSERT_EQ(layout_elec_views(60, 40, 226, 98, 12, ext(e.box, row->width_axis), ext(e.box, row->height_axis),
+    ASSERT_EQ(sheet_layout_elec_views(60, 40, 226, 98, 12, ext(e.box, row->width_axis), ext(e.box, row->height_axis),
                                 ext(e.box, row->depth_axis), &l),
               1);
     EXPECT_NEAR(mapped[0], l.top_centre[0], 1e-6);
@@ -357,7 +357,7 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
   elec_edm_record rec = record_of(e, 1);
   rec.abnormal_elec = 1;
   sheet_ctx()->elec_view_check_dims = 1;
-  ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1);
+  ASSERT_EQ(sheet_elec_body_view_and_di(e.body, &rec), 1);
   EXPECT_EQ(dimensions(), (std::vector<std::string>{"H 40", "V 30", "H 35"}));
   EXPECT_EQ(g_step.calls, 0);
 
@@ -365,7 +365,7 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
   sheet_ctx()->elec_view_check_dims = 1;
   e = geomfix::electrode(1);
   rec = record_of(e, 1);
-  ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1);
+  ASSERT_EQ(sheet_elec_body_view_and_di(e.body, &rec), 1);
   EXPECT_EQ(dimensions().size(), 6u);
   EXPECT_EQ(g_step.calls, 1);
   EXPECT_EQ(g_step.top_view, views()[0]);
@@ -375,10 +375,10 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
   e = geomfix::electrode(1);
   rec = record_of(e, 0);
   clear_shown();
-  EXPECT_EQ(elec_body_view_and_di(e.body, &rec), 0);
+  EXPECT_EQ(sheet_elec_body_view_and_di(e.body, &rec), 0);
   EXPECT_EQ(messages(), (std::vector<std::string>{"analy elec body dir err"}));
   EXPECT_TRUE(views().empty());
-  EXPECT_EQ(elec_body_view_and_di(NULL_TAG, &rec), 0);
+  EXPECT_EQ(sheet_elec_body_view_and_di(NULL_TAG, &rec), 0);
 }
 
 // When each view's automatic update goes off, seen through faults on the
@@ -406,7 +406,7 @@ TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
     for (int n = 1; n <= 3; ++n)
       for (const char *call : {"UF_DRAW_set_auto_update", "UF_DRAW_update_one_view", "UF_DRAW_set_drawing_ref_pt"})
         faults.push_back({call, n, 9000, 0});
-    EXPECT_EQ(elec_body_view_and_di(e.body, &rec), 1);
+    EXPECT_EQ(sheet_elec_body_view_and_di(e.body, &rec), 1);
     faults.clear();
     sheet_ctx()->edition = nullptr;
     std::string order;
@@ -438,7 +438,7 @@ TEST_F(ElecViews, CheckDimensionsCarryTheEditionsAppendedLine) {
     sheet_ctx()->edition = c.edition;
     geomfix::Electrode e = geomfix::electrode(1);
     elec_edm_record rec = record_of(e, 1);
-    ASSERT_EQ(elec_body_view_and_di(e.body, &rec), 1) << ::testing::PrintToString(messages());
+    ASSERT_EQ(sheet_elec_body_view_and_di(e.body, &rec), 1) << ::testing::PrintToString(messages());
     sheet_ctx()->edition = nullptr;
     ASSERT_EQ(dimensions().size(), 6u);
     tag_t shown = UF_PART_ask_display_part();
@@ -460,7 +460,7 @@ TEST_F(ElecViews, HiddenLinesFollowTheDialogExceptAlongTheFrame) {
   tag_t wcs = NULL_TAG, top = NULL_TAG, iso = NULL_TAG, elec_top = NULL_TAG;
   int site = 0;
   ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
-  ASSERT_EQ(create_edm_model_views(wcs, &top, &iso, &elec_top, &site), 1);
+  ASSERT_EQ(sheet_create_edm_model_views(wcs, &top, &iso, &elec_top, &site), 1);
   struct Case {
     const char *what;
     bool along_frame;
@@ -478,8 +478,8 @@ TEST_F(ElecViews, HiddenLinesFollowTheDialogExceptAlongTheFrame) {
     sheet_ctx()->no_hidden_lines = c.hide_all;
     geomfix::Electrode e = geomfix::electrode(1, {0, 0, 100.0 * static_cast<double>(before)});
     elec_edm_record rec = record_of(e, 1);
-    int made = c.along_frame ? elec_body_view_and_di_side(e.body, &rec, elec_top, site)
-                             : elec_body_view_and_di(e.body, &rec);
+    int made = c.along_frame ? sheet_elec_body_view_and_di_side(e.body, &rec, elec_top, site)
+                             : sheet_elec_body_view_and_di(e.body, &rec);
     ASSERT_EQ(made, 1);
     std::vector<tag_t> v = views();
     ASSERT_EQ(v.size(), before + 3);
@@ -509,7 +509,7 @@ TEST_F(ElecViews, RoundElectrodeHangsItsDimensionsOnTemporaryPoints) {
   const double blo[3] = {-10, -10, 0}, bhi[3] = {10, 10, 20};
   std::memcpy(rec.elec_body_min, blo, sizeof blo), std::memcpy(rec.elec_body_max, bhi, sizeof bhi);
   rec.layer_info[0] = 1;
-  ASSERT_EQ(elec_body_view_and_di(rod, &rec), 1);
+  ASSERT_EQ(sheet_elec_body_view_and_di(rod, &rec), 1);
   EXPECT_EQ(dimensions(), (std::vector<std::string>{"H 20", "V 20", "H 30", "H 20", "V 20", "H 20"}));
   int points = 0;
   tag_t shown = UF_PART_ask_display_part();
@@ -545,14 +545,14 @@ TEST_F(ElecViews, TiltedElectrodeIsMeasuredInItsOwnAxes) {
   listed.is_tilt_elec = 1;
   listed.layer_info[0] = 1, listed.layer_info[1] = 1, listed.layer_info[2] = 1;
   model_view_entry *list = nullptr;
-  ASSERT_EQ(create_elec_model_views(&listed, &list), 1);
-  free_model_view_list(&list);
+  ASSERT_EQ(sheet_create_elec_model_views(&listed, &list), 1);
+  sheet_free_model_view_list(&list);
   ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
   const double frame[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
   elec_dist_record dist{};
   ASSERT_EQ(MY_analy_elec_edm_data_dist(e.body, &dist, 1, 1, 1, frame), 1);
   if (dist.same_axes_as_ref) GTEST_SKIP() << "the host gives planar faces no matrix";
-  ASSERT_EQ(elec_body_view_and_di_dist(e.body, &dist), 1) << ::testing::PrintToString(messages());
+  ASSERT_EQ(sheet_elec_body_view_and_di_dist(e.body, &dist), 1) << ::testing::PrintToString(messages());
   std::vector<tag_t> v = views();
   ASSERT_EQ(v.size(), 3u);
   EXPECT_EQ(name_of(v[0]).rfind("EDM_ELEC_TOP_VIEW", 0), 0u) << name_of(v[0]);
@@ -569,7 +569,7 @@ TEST_F(ElecViews, TopCViewKeepsTheTouchPoint) {
   tag_t wcs = NULL_TAG, top = NULL_TAG, iso = NULL_TAG, elec_top = NULL_TAG;
   int site = 0;
   ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
-  ASSERT_EQ(create_edm_model_views(wcs, &top, &iso, &elec_top, &site), 1);
+  ASSERT_EQ(sheet_create_edm_model_views(wcs, &top, &iso, &elec_top, &site), 1);
   ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
   struct Case {
     int dir;
@@ -586,7 +586,7 @@ TEST_F(ElecViews, TopCViewKeepsTheTouchPoint) {
     p[0] += 0.01;
     ASSERT_EQ(UF_CURVE_create_point(p, &off_point), 0);
     size_t before = views().size();
-    ASSERT_EQ(create_elec_top_c_vie(e.body, &rec, top, iso, site), 1);
+    ASSERT_EQ(sheet_create_elec_top_c_vie(e.body, &rec, top, iso, site), 1);
     std::vector<tag_t> v = views();
     ASSERT_EQ(v.size(), before + 1);
     std::string model = name_of(v.back()).substr(0, name_of(v.back()).find('@'));

@@ -139,7 +139,7 @@ TEST(SheetDirCode, ClassifiesTheAxesOfAFrame) {
       {"a Z axis tilted by 0.3 degrees", {1, 0, 0, 0, 1, -0.005, 0, 0.005, 1}, 0},
       {"turned 45 degrees", {0.7071, 0.7071, 0, -0.7071, 0.7071, 0, 0, 0, 1}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(edm_dir_code_of_matrix(c.m.data()), c.code) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(sheet_edm_dir_code_of_matrix(c.m.data()), c.code) << c.what;
 }
 
 tag_t model_view_named_for_test(const char* name) {
@@ -199,7 +199,7 @@ TEST_F(ModelViews, TopViewsShowTheFrameAndAreFoundAgain) {
     tag_t csys = frame(m);
     tag_t top = NULL_TAG, iso = NULL_TAG, elec = NULL_TAG;
     int code = -1;
-    ASSERT_EQ(create_edm_model_views(csys, &top, &iso, &elec, &code), 1);
+    ASSERT_EQ(sheet_create_edm_model_views(csys, &top, &iso, &elec, &code), 1);
     std::string what = "code " + std::to_string(code);
     EXPECT_NE(code, 0);
     ASSERT_NE(top, NULL_TAG);
@@ -212,7 +212,7 @@ TEST_F(ModelViews, TopViewsShowTheFrameAndAreFoundAgain) {
     EXPECT_NEAR(turned[8], -m[8], 1e-9) << what;
     int views = model_view_count();
     tag_t top2 = NULL_TAG, iso2 = NULL_TAG, elec2 = NULL_TAG;
-    ASSERT_EQ(create_edm_model_views(csys, &top2, &iso2, &elec2, &code), 1);
+    ASSERT_EQ(sheet_create_edm_model_views(csys, &top2, &iso2, &elec2, &code), 1);
     EXPECT_EQ(top2, top) << what;
     EXPECT_EQ(iso2, iso) << what;
     EXPECT_EQ(elec2, elec) << what;
@@ -227,7 +227,7 @@ TEST_F(ModelViews, AFrameNotAlongTheAxesMakesNoView) {
   int views = model_view_count();
   tag_t top = 5, iso = 5, elec = 5;
   int code = -1;
-  EXPECT_EQ(create_edm_model_views(frame({0.7071067811865476, 0.7071067811865476, 0, -0.7071067811865476,
+  EXPECT_EQ(sheet_create_edm_model_views(frame({0.7071067811865476, 0.7071067811865476, 0, -0.7071067811865476,
                                           0.7071067811865476, 0, 0, 0, 1}),
                                    &top, &iso, &elec, &code),
             0);
@@ -244,10 +244,10 @@ TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
   ASSERT_EQ(MY_create_std_view_family(), 1);
   tag_t top = NULL_TAG, iso = NULL_TAG, elec = NULL_TAG;
   int code = 0;
-  ASSERT_EQ(create_edm_model_views(frame({0, 1, 0, -1, 0, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
+  ASSERT_EQ(sheet_create_edm_model_views(frame({0, 1, 0, -1, 0, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
   EXPECT_EQ(name_of(top), "EDM_TOP_VIEW1");
   ASSERT_EQ(UF_OBJ_set_name(point(1, 2, 3), "EDM_TOP_VIEW2"), 0);
-  ASSERT_EQ(create_edm_model_views(frame({1, 0, 0, 0, 1, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
+  ASSERT_EQ(sheet_create_edm_model_views(frame({1, 0, 0, 0, 1, 0, 0, 0, 1}), &top, &iso, &elec, &code), 1);
   EXPECT_EQ(name_of(top), "EDM_TOP_VIEW2");
   EXPECT_EQ(name_of(iso), "EDM_ISO_VIEW2");
   EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
@@ -261,7 +261,7 @@ TEST_F(ModelViews, FitPutsTheViewInTheMiddleOfTheArea) {
   tag_t view = import("TOP", 40, 40, 3.0);
   kxfix::block(0, 0, 0, 500, 300, 20);
   const double lo[3] = {0, 0, 0}, hi[3] = {500, 300, 20};
-  ASSERT_EQ(fit_view_to_solid_box(drawing, view, 0.25, 120, 80, lo, hi, 297, 210), 1);
+  ASSERT_EQ(sheet_fit_view_to_solid_box(drawing, view, 0.25, 120, 80, lo, hi, 297, 210), 1);
   double ref[2], rect[4], scale = 0;
   ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref), 0);
   EXPECT_NEAR(ref[0], 148.5, 1e-9);
@@ -315,34 +315,34 @@ TEST_F(BoxEdges, SlotsHoldTheOutlineEdgesOfEachSide) {
     int slot;
     std::vector<Ends> expected;   // any of them
   } cases[] = {
-      {"top: bottom edge at y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 0, {{0, 0, 0, 100, 0, 0}}},
-      {"top: bottom edge at y max", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 1, {{0, 80, 0, 100, 80, 0}}},
-      {"top: either edge at y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 2,
+      {"top: bottom edge at y min", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 0, {{0, 0, 0, 100, 0, 0}}},
+      {"top: bottom edge at y max", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 1, {{0, 80, 0, 100, 80, 0}}},
+      {"top: either edge at y min", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 2,
        {{0, 0, 0, 100, 0, 0}, {0, 0, 40, 100, 0, 40}}},
-      {"top: a full edge in y min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 4,
+      {"top: a full edge in y min", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 4,
        {{0, 0, 0, 100, 0, 0}, {0, 0, 40, 100, 0, 40}}},
-      {"top: bottom edge at x min", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 8, {{0, 0, 0, 0, 80, 0}}},
-      {"top: bottom edge at x max", ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 9,
+      {"top: bottom edge at x min", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 8, {{0, 0, 0, 0, 80, 0}}},
+      {"top: bottom edge at x max", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &kAbsolute, 9,
        {{100, 0, 0, 100, 80, 0}}},
-      {"top: limit 100.004 rounds onto the edge", ask_mr_box_edges, plain, {100.004, 80, 40}, &kAbsolute, 9,
+      {"top: limit 100.004 rounds onto the edge", sheet_ask_mr_box_edges, plain, {100.004, 80, 40}, &kAbsolute, 9,
        {{100, 0, 0, 100, 80, 0}}},
-      {"top: limit 100.006 does not", ask_mr_box_edges, plain, {100.006, 80, 40}, &kAbsolute, 9, {kNone}},
-      {"front: bottom edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 0,
+      {"top: limit 100.006 does not", sheet_ask_mr_box_edges, plain, {100.006, 80, 40}, &kAbsolute, 9, {kNone}},
+      {"front: bottom edge on the back side", sheet_ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 0,
        {{0, 80, 0, 100, 80, 0}}},
-      {"front: top edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 1,
+      {"front: top edge on the back side", sheet_ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 1,
        {{0, 80, 40, 100, 80, 40}}},
-      {"front: left edge on the back side", ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 8,
+      {"front: left edge on the back side", sheet_ask_mr_box_edges_front, plain, {100, 80, 40}, &kAbsolute, 8,
        {{0, 80, 0, 0, 80, 40}}},
-      {"side: bottom edge at y min, x min", ask_mr_box_edges_side, plain, {100, 80, 40}, &kAbsolute, 0,
+      {"side: bottom edge at y min, x min", sheet_ask_mr_box_edges_side, plain, {100, 80, 40}, &kAbsolute, 0,
        {{0, 0, 0, 0, 80, 0}}},
-      {"turned frame: the frame's y min is x max", ask_mr_box_edges, plain, {100, 80, 40}, &turned, 0,
+      {"turned frame: the frame's y min is x max", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &turned, 0,
        {{100, 0, 0, 100, 80, 0}}},
-      {"turned frame: the frame's x max is y max", ask_mr_box_edges, plain, {100, 80, 40}, &turned, 9,
+      {"turned frame: the frame's x max is y max", sheet_ask_mr_box_edges, plain, {100, 80, 40}, &turned, 9,
        {{0, 80, 0, 100, 80, 0}}},
-      {"stepped top: the split top edge leaves the bottom", ask_mr_box_edges, stepped, {100, 80, 40}, &kAbsolute, 3,
+      {"stepped top: the split top edge leaves the bottom", sheet_ask_mr_box_edges, stepped, {100, 80, 40}, &kAbsolute, 3,
        {{0, 80, 0, 100, 80, 0}}},
-      {"stepped front: no full top edge", ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 1, {kNone}},
-      {"stepped front: the longest edge at the top", ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 5,
+      {"stepped front: no full top edge", sheet_ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 1, {kNone}},
+      {"stepped front: the longest edge at the top", sheet_ask_mr_box_edges_front, stepped, {100, 80, 40}, &kAbsolute, 5,
        {{0, 0, 40, 80, 0, 40}, {0, 80, 40, 80, 80, 40}}},
   };
   for (const Case& c : cases) {
@@ -374,9 +374,9 @@ TEST_F(BoxEdges, FaceFindersSeeTheirViewsOutline) {
     const char* what;
     Finder faces, body;
   } cases[] = {
-      {"top", MY_ask_mr_face_box_edges, ask_mr_box_edges},
-      {"front", MY_ask_mr_face_box_edges_front, ask_mr_box_edges_front},
-      {"side", MY_ask_mr_face_box_edges_side, ask_mr_box_edges_side},
+      {"top", sheet_ask_mr_face_box_edges, sheet_ask_mr_box_edges},
+      {"front", sheet_ask_mr_face_box_edges_front, sheet_ask_mr_box_edges_front},
+      {"side", sheet_ask_mr_face_box_edges_side, sheet_ask_mr_box_edges_side},
   };
   const double lo[3] = {0, 0, 0}, hi[3] = {100, 80, 40};
   mr_box_edges by_view[3];
@@ -398,24 +398,24 @@ TEST_F(BoxEdges, CurvedBlankedAndMissingSolids) {
   const double lo[3] = {0, 0, 0}, hi[3] = {20, 20, 30};
   mr_box_edges out;
   tag_t cyl = kxfix::cylinder(10, 10, 0, 20, 30);
-  ASSERT_EQ(ask_mr_box_edges(&cyl, 1, lo, hi, &out, &kAbsolute), 1);
+  ASSERT_EQ(sheet_ask_mr_box_edges(&cyl, 1, lo, hi, &out, &kAbsolute), 1);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(out.edge[i], NULL_TAG) << "a circular edge takes no slot: " << i;
 
   tag_t block = kxfix::block(0, 0, 0, 20, 20, 30);
   ASSERT_EQ(UF_OBJ_set_blank_status(block, UF_OBJ_BLANKED), 0);
-  ASSERT_EQ(ask_mr_box_edges(&block, 1, lo, hi, &out, &kAbsolute), 1);
+  ASSERT_EQ(sheet_ask_mr_box_edges(&block, 1, lo, hi, &out, &kAbsolute), 1);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(out.edge[i], NULL_TAG) << "a blanked solid is passed over: " << i;
 
   std::memset(&out, 0x5a, sizeof out);
-  EXPECT_EQ(ask_mr_box_edges(&block, 0, lo, hi, &out, &kAbsolute), 0);
+  EXPECT_EQ(sheet_ask_mr_box_edges(&block, 0, lo, hi, &out, &kAbsolute), 0);
   EXPECT_EQ(out.edge[0], static_cast<tag_t>(0x5a5a5a5a)) << "the record is not touched";
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], "实体数目为0,无法计算!");
   // Gathered from the layers: the blanked block is on layer 1 with the cylinder.
   int layers[SHEET_LAYER_LIST_MAX] = {1};
-  ASSERT_EQ(ask_mr_layer_box_edges(layers, lo, hi, &out, nullptr, 0, &kAbsolute), 1);
+  ASSERT_EQ(sheet_ask_mr_layer_box_edges(layers, lo, hi, &out, nullptr, 0, &kAbsolute), 1);
   int empty_layers[SHEET_LAYER_LIST_MAX] = {7};
-  EXPECT_EQ(ask_mr_layer_box_edges_front(empty_layers, lo, hi, &out, nullptr, 0, &kAbsolute), 0);
+  EXPECT_EQ(sheet_ask_mr_layer_box_edges_front(empty_layers, lo, hi, &out, nullptr, 0, &kAbsolute), 0);
 }
 
 // ---- quick box
@@ -449,7 +449,7 @@ TEST_F(QuickBox, StandsInForTheVisibleInserts) {
   sheet_context *run = sheet_ctx();
   run->mr_layers[0] = 3;
   const double lo[3] = {0, 0, 0}, hi[3] = {100, 80, 40};
-  ASSERT_EQ(place_quick_box(3, lo, hi), 1);
+  ASSERT_EQ(sheet_place_quick_box(3, lo, hi), 1);
   tag_t box = run->quick_box;
   ASSERT_NE(box, NULL_TAG);
   double box_min[3], box_max[3];
@@ -467,10 +467,10 @@ TEST_F(QuickBox, StandsInForTheVisibleInserts) {
   EXPECT_FALSE(marked(hidden, "QUICK_BOX_DRAW_MR_ATTR")) << "a hidden solid is no insert of the views";
   ASSERT_EQ(run->quick_box_inserts.count, 1);
 
-  show_mr_hide_quick_box();
+  sheet_show_mr_hide_quick_box();
   EXPECT_FALSE(blanked(insert));
   EXPECT_TRUE(blanked(box));
-  show_quick_box_hide_mr();
+  sheet_show_quick_box_hide_mr();
   EXPECT_TRUE(blanked(insert));
   EXPECT_FALSE(blanked(box));
   EXPECT_TRUE(blanked(hidden));
@@ -478,13 +478,13 @@ TEST_F(QuickBox, StandsInForTheVisibleInserts) {
 
 TEST_F(QuickBox, WithoutABlockShowingChangesNothing) {
   tag_t insert = kxfix::block(0, 0, 0, 10, 10, 10);
-  show_mr_hide_quick_box();
-  show_quick_box_hide_mr();
+  sheet_show_mr_hide_quick_box();
+  sheet_show_quick_box_hide_mr();
   EXPECT_FALSE(blanked(insert));
   // A box the host cannot make (no volume) stops the run and blanks nothing.
   sheet_ctx()->mr_layers[0] = 1;
   const double lo[3] = {0, 0, 0}, flat[3] = {10, 10, 0};
-  EXPECT_EQ(place_quick_box(1, lo, flat), 0);
+  EXPECT_EQ(sheet_place_quick_box(1, lo, flat), 0);
   EXPECT_EQ(sheet_ctx()->quick_box, NULL_TAG);
   EXPECT_FALSE(blanked(insert));
 }
@@ -526,13 +526,13 @@ TEST(SheetQuadrants, CrowdedSitesGoAcrossWhenTheNeighbourHasRoom) {
     // Quadrant 1's neighbour across the Y axis is 2, quadrant 2's is 1.
     quadrant_entry** q1 = c.q == 1 ? tested : neighbour;
     quadrant_entry** q2 = c.q == 1 ? neighbour : tested;
-    ASSERT_EQ(flag_crowded_quadrant_sites(tested, c.q, 1, q1, q2, empty, empty), 1) << c.what;
+    ASSERT_EQ(sheet_flag_crowded_quadrant_sites(tested, c.q, 1, q1, q2, empty, empty), 1) << c.what;
     EXPECT_EQ(a.y_dim_across != 0, c.first_flagged) << c.what;
     EXPECT_EQ(b.y_dim_across != 0, c.second_flagged) << c.what;
     EXPECT_EQ(a.x_dim_across + b.x_dim_across, 0) << c.what << ": the Y test sets no row flag";
   }
   quadrant_entry* none[1] = {nullptr};
-  EXPECT_EQ(flag_crowded_quadrant_sites(none, 5, 1, none, none, none, none), 0);
+  EXPECT_EQ(sheet_flag_crowded_quadrant_sites(none, 5, 1, none, none, none, none), 0);
 }
 
 struct SheetSites : SheetViews {
@@ -561,7 +561,7 @@ TEST_F(SheetSites, SitesOnTheAxesGoUpAndLeft) {
   auto batch = batch_of({{10, 0, 0}, {0, 10, 0}, {0, 0, 0}, {-5, -5, 0}, {5, -5, 0}});
   quadrant_entry *q1[SHEET_BATCH_MAX + 1], *q2[SHEET_BATCH_MAX + 1], *q3[SHEET_BATCH_MAX + 1],
       *q4[SHEET_BATCH_MAX + 1];
-  ASSERT_EQ(elec_site_view_distinguish_quadran(batch.data(), top, origin, q1, q2, q3, q4), 1);
+  ASSERT_EQ(sheet_elec_site_view_distinguish_quadran(batch.data(), top, origin, q1, q2, q3, q4), 1);
   auto members = [](quadrant_entry** q) {
     std::vector<elec_edm_record*> out;
     for (int i = 0; q[i]; ++i) out.push_back(q[i]->elec);
@@ -571,20 +571,20 @@ TEST_F(SheetSites, SitesOnTheAxesGoUpAndLeft) {
   EXPECT_EQ(members(q2), (std::vector<elec_edm_record*>{batch[1], batch[2]})) << "on the vertical line; the origin";
   EXPECT_EQ(members(q3), (std::vector<elec_edm_record*>{batch[3]}));
   EXPECT_EQ(members(q4), (std::vector<elec_edm_record*>{batch[4]}));
-  free_quadrant_lists(q1, q2, q3, q4);
+  sheet_free_quadrant_lists(q1, q2, q3, q4);
   EXPECT_EQ(q2[0], nullptr);
 
   elec_edm_record* found = nullptr;
   auto tie = batch_of({{5, 1, 0}, {5, 9, 0}, {-3, 0, 0}});
-  ASSERT_EQ(get_note_top_diam_ele(tie.data(), top, origin, 1, &found), 1);
+  ASSERT_EQ(sheet_get_note_top_diam_ele(tie.data(), top, origin, 1, &found), 1);
   EXPECT_EQ(found, tie[0]) << "equal x keeps the earlier";
-  ASSERT_EQ(get_note_top_diam_ele(tie.data(), top, origin, 0, &found), 1);
+  ASSERT_EQ(sheet_get_note_top_diam_ele(tie.data(), top, origin, 0, &found), 1);
   EXPECT_EQ(found, tie[2]);
 
   elec_edm_record* nothing[1] = {nullptr};
-  EXPECT_EQ(elec_site_view_distinguish_quadran(nothing, top, origin, q1, q2, q3, q4), 0);
-  EXPECT_EQ(elec_site_view_distinguish_quadran(tie.data(), top, NULL_TAG, q1, q2, q3, q4), 0);
-  EXPECT_EQ(get_note_top_diam_ele(tie.data(), top, NULL_TAG, 1, &found), 0);
+  EXPECT_EQ(sheet_elec_site_view_distinguish_quadran(nothing, top, origin, q1, q2, q3, q4), 0);
+  EXPECT_EQ(sheet_elec_site_view_distinguish_quadran(tie.data(), top, NULL_TAG, q1, q2, q3, q4), 0);
+  EXPECT_EQ(sheet_get_note_top_diam_ele(tie.data(), top, NULL_TAG, 1, &found), 0);
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(messages(), (std::vector<std::string>{"elec_site_view_distinguish_quadran_01", "ori_point_tag is null",
                                                   "ori_point_tag is null"}));
@@ -610,7 +610,7 @@ TEST_F(SheetSites, SidePointOnTheOutline) {
     r.have_att_side_pt = c.has_side;
     for (int k = 0; k < 3; ++k) r.att_side_pt[k] = c.side[k];
     char on_x = 9, on_y = 9;
-    ASSERT_EQ(ask_elec_site_draw_points(&r, top, &on_x, &on_y), 1);
+    ASSERT_EQ(sheet_ask_elec_site_draw_points(&r, top, &on_x, &on_y), 1);
     EXPECT_EQ(on_x, c.on_x) << c.what;
     EXPECT_EQ(on_y, c.on_y) << c.what;
   }
@@ -638,7 +638,7 @@ struct CenterLines : SheetViews {
 // or blanked is not one of them.
 TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
   const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
-  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
   sheet_context *run = sheet_ctx();
   tag_t x = run->center_line_x, y = run->center_line_y, z = run->center_line_z;
   ASSERT_NE(x, NULL_TAG);
@@ -655,7 +655,7 @@ TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
   EXPECT_EQ(made, 4);
 
   sheet_context_reset(run);
-  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
   EXPECT_EQ(run->center_line_x, x);
   EXPECT_EQ(run->center_line_z, z);
   EXPECT_EQ(objects_on(4), made);
@@ -668,7 +668,7 @@ TEST_F(CenterLines, MadeOnceOnTheInsertLayerAndFoundAgain) {
   ASSERT_EQ(UF_OBJ_set_layer(rev, 4), 0);
   ASSERT_EQ(UF_OBJ_delete_object(y), 0);
   sheet_context_reset(run);
-  ASSERT_EQ(create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
+  ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, NULL_TAG, 0.5, 4), 1);
   EXPECT_NE(run->center_line_x, x);
   EXPECT_NE(run->center_line_y, rev);
   EXPECT_EQ(ends(run->center_line_y), (std::array<double, 6>{0, -50, 0, 0, 50, 0}));
@@ -679,7 +679,7 @@ TEST_F(CenterLines, GroupLinesThroughTheGroupsOrigin) {
   sheet_context *run = sheet_ctx();
   run->group_lines[7].origin_point = point(10, 20, 30);
   const double lo[3] = {0, 0, 0}, hi[3] = {40, 40, 40};
-  ASSERT_EQ(create_mr_group_center_lines(lo, hi, NULL_TAG, 1.0, 6, 7), 1);
+  ASSERT_EQ(sheet_create_mr_group_center_lines(lo, hi, NULL_TAG, 1.0, 6, 7), 1);
   EXPECT_EQ(ends(run->group_lines[7].center_line_x), (std::array<double, 6>{-5, 20, 30, 45, 20, 30}));
   EXPECT_EQ(ends(run->group_lines[7].center_line_z), (std::array<double, 6>{10, 20, -5, 10, 20, 45}));
   EXPECT_EQ(run->center_line_x, NULL_TAG) << "the sheet's own lines are not touched";
@@ -698,7 +698,7 @@ TEST_F(CenterLines, LayerPointWithinTolerance) {
   };
   for (const Case& c : cases) {
     tag_t got = 5;
-    EXPECT_EQ(ask_layer_point_disp(9, c.at.data(), &got), c.found) << c.what;
+    EXPECT_EQ(sheet_ask_layer_point_disp(9, c.at.data(), &got), c.found) << c.what;
     EXPECT_EQ(got, c.found ? p : NULL_TAG) << c.what;
   }
 }
@@ -719,7 +719,7 @@ struct EdmDims : SheetViews {
     top = import("TOP", 150, 200, 1.0);
     sheet_ctx()->use_note_color = 1;
     sheet_ctx()->colours.edm = 155;
-    ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
+    ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
   }
   void TearDown() override { sheet_context_reset(sheet_ctx()); }
   std::vector<tag_t> dimensions() {
@@ -775,7 +775,7 @@ TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
     auto before = prefs();
     tag_t p = point(c.p[0], c.p[1], c.p[2]);
     edm_dim_side side{{9, 9}};
-    ASSERT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1) << c.what;
+    ASSERT_EQ(sheet_create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1) << c.what;
     EXPECT_EQ(side.flag[0], c.right) << c.what;
     EXPECT_EQ(side.flag[1], c.above) << c.what;
     EXPECT_EQ(prefs(), before) << c.what;
@@ -801,7 +801,7 @@ TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
   size_t n = dimensions().size();
   edm_dim_side side{{9, 9}};
   tag_t p = point(-1, 1, 0);
-  ASSERT_EQ(ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 101), 1);
+  ASSERT_EQ(sheet_ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 101), 1);
   EXPECT_EQ(side.flag[0], 0);
   EXPECT_EQ(side.flag[1], 1);
   EXPECT_EQ(dimensions().size(), n);
@@ -814,7 +814,7 @@ TEST_F(EdmDims, ShortDimensionsPutTheirTextBesideThePoint) {
   const double big_lo[3] = {-200, -200, -30}, big_hi[3] = {200, 200, 10};
   tag_t p = point(123.45, 150, 0);
   edm_dim_side side{};
-  ASSERT_EQ(create_mr_top_edm_dim(small, big_lo, big_hi, p, &side, 101), 1);
+  ASSERT_EQ(sheet_create_mr_top_edm_dim(small, big_lo, big_hi, p, &side, 101), 1);
   tag_t h = dimensions()[dimensions().size() - 2];
   double e[2];
   const double pm[3] = {123.45, 150, 0};
@@ -827,9 +827,9 @@ TEST_F(EdmDims, AnUnknownOrientationDrawsNothing) {
   auto before = prefs();
   tag_t p = point(1, 2, 3);
   edm_dim_side side{};
-  EXPECT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 0), 0);
-  EXPECT_EQ(create_mr_front_edm_dim(top, lo, hi, nullptr, p, &side, 105), 0);
-  EXPECT_EQ(ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 700), 0);
+  EXPECT_EQ(sheet_create_mr_top_edm_dim(top, lo, hi, p, &side, 0), 0);
+  EXPECT_EQ(sheet_create_mr_front_edm_dim(top, lo, hi, nullptr, p, &side, 105), 0);
+  EXPECT_EQ(sheet_ask_mr_top_edm_dim_side(top, lo, hi, p, &side, 700), 0);
   EXPECT_TRUE(dimensions().empty());
   EXPECT_EQ(prefs(), before);
   EXPECT_EQ(messages(), (std::vector<std::string>{"视图错误!", "视图错误!", "视图错误!"}));
@@ -857,7 +857,7 @@ TEST_F(EdmDims, GroupSheetLanes) {
     e.layer_info[2] = c.seq;
     tag_t p = point(10, -10, 0);
     edm_dim_side side{};
-    ASSERT_EQ(create_mr_top_dim_j(top, lo, hi, &e, p, &side, 101), 1) << c.seq;
+    ASSERT_EQ(sheet_create_mr_top_dim_j(top, lo, hi, &e, p, &side, 101), 1) << c.seq;
     auto dims = dimensions();
     EXPECT_NEAR(at(dims[dims.size() - 2])[1], c.h_y, 1e-9) << c.seq;
     EXPECT_NEAR(at(dims.back())[0], c.v_x, 1e-9) << c.seq;
@@ -867,7 +867,7 @@ TEST_F(EdmDims, GroupSheetLanes) {
   elec_edm_record none{};
   edm_dim_side side{};
   size_t n = dimensions().size();
-  EXPECT_EQ(create_mr_top_dim_j(top, lo, hi, &none, point(1, 1, 0), &side, 101), 0);
+  EXPECT_EQ(sheet_create_mr_top_dim_j(top, lo, hi, &none, point(1, 1, 0), &side, 101), 0);
   EXPECT_EQ(dimensions().size(), n);
   EXPECT_EQ(messages().back(), "create_mr_top_dim_j_01");
 }
@@ -926,7 +926,7 @@ TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
   tag_t taken = point(0, 0, 0);
   ASSERT_EQ(UF_OBJ_set_name(taken, "ZZZZZZZZZZ1"), 0);
   tag_t sheet = NULL_TAG;
-  ASSERT_EQ(import_dra("E001_K1", "m-2024", "MR-7", &sheet), 1);
+  ASSERT_EQ(sheet_import_dra("E001_K1", "m-2024", "MR-7", &sheet), 1);
   ASSERT_NE(sheet, NULL_TAG);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   ASSERT_EQ(UF_OBJ_ask_name(sheet, name), 0);
@@ -962,12 +962,12 @@ TEST_F(SheetTemplate, MakesTheNamedSheetWithItsTitleBlock) {
 
 TEST_F(SheetTemplate, RefusesANameOfMoreThan383Bytes) {
   tag_t sheet = 7;
-  EXPECT_EQ(import_dra(std::string(384, 'A').c_str(), "M", "P", &sheet), 0);
+  EXPECT_EQ(sheet_import_dra(std::string(384, 'A').c_str(), "M", "P", &sheet), 0);
   EXPECT_EQ(sheet, NULL_TAG);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_NE(messages()[0].find("383"), std::string::npos);
   EXPECT_EQ(sheet_ctx()->sheet_list_count, 0);
-  ASSERT_EQ(import_dra(std::string(383, 'A').c_str(), "M", "P", &sheet), 1) << "383 bytes fit";
+  ASSERT_EQ(sheet_import_dra(std::string(383, 'A').c_str(), "M", "P", &sheet), 1) << "383 bytes fit";
 }
 
 // The run's drafting defaults: decimals, alignment and text sizes as the
@@ -978,7 +978,7 @@ TEST_F(SheetTemplate, RunDraftingDefaults) {
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
   mpr[UF_DRF_MPR_EXT_LINE_GAP] = 5.0;   // set already: kept
   ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
-  ASSERT_EQ(set_sheet_drf_prefs(), 1);
+  ASSERT_EQ(sheet_set_drf_prefs(), 1);
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
   EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2);
   EXPECT_EQ(mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION], 2);
@@ -1012,7 +1012,7 @@ TEST_F(SheetTemplate, AnEditionMayTakeTheChartsDraftingPreferences) {
     l.general_text_frame_gap = 0.5;
     ASSERT_EQ(UF_DRF_set_lettering_preferences(&l), 0);
     tag_t sheet = NULL_TAG;
-    ASSERT_EQ(import_dra(charts ? "K2" : "K1", "M", "P", &sheet), 1);
+    ASSERT_EQ(sheet_import_dra(charts ? "K2" : "K1", "M", "P", &sheet), 1);
     ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
     ASSERT_EQ(UF_DRF_ask_lettering_preferences(&l), 0);
     EXPECT_EQ(mpi[UF_DRF_MPI_DECIMALS], 2);
@@ -1046,7 +1046,7 @@ struct InsertViews : SheetTemplate {
     ASSERT_EQ(MY_create_std_view_family(), 1);
     tag_t wcs = NULL_TAG;
     ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
-    ASSERT_EQ(create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
+    ASSERT_EQ(sheet_create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code), 1);
     sheet_ctx()->mr_layers[0] = 2;
   }
   std::vector<tag_t> shown_in(tag_t view) {
@@ -1068,12 +1068,12 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   tag_t edm_point = point(35, 34, 0), near_point = point(35.01, 34, 0);
   ASSERT_EQ(UF_OBJ_set_layer(edm_point, 5), 0);
   ASSERT_EQ(UF_OBJ_set_layer(near_point, 5), 0);
-  ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
+  ASSERT_EQ(sheet_import_dra("K1", "M", "P", &drawing), 1);
   elec_edm_record* batch[2] = {&rec, nullptr};
   const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
-  ASSERT_EQ(import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+  ASSERT_EQ(sheet_import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
                            mr_max, edm_top, edm_iso, dir_code, 0),
             1);
   ASSERT_NE(top, NULL_TAG);
@@ -1114,16 +1114,16 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
 }
 
 TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
-  ASSERT_EQ(import_dra("K1", "M", "P", &drawing), 1);
+  ASSERT_EQ(sheet_import_dra("K1", "M", "P", &drawing), 1);
   elec_edm_record* batch[2] = {&rec, nullptr};
   const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
   tag_t top = 5, front = 5;
   double vmin[3], vmax[3];
   clear_shown();
-  EXPECT_EQ(import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+  EXPECT_EQ(sheet_import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
                            mr_max, edm_top, edm_iso, 0, 0),
             0);
-  EXPECT_EQ(import_mr_view(NULL_TAG, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5,
+  EXPECT_EQ(sheet_import_mr_view(NULL_TAG, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5,
                            mr_min, mr_max, edm_top, edm_iso, 101, 0),
             0);
   EXPECT_EQ(top, NULL_TAG);
@@ -1190,7 +1190,7 @@ TEST_F(SlopeAngles, OneAngleOnTheSlopeSeenEdgeOn) {
   ASSERT_NE(slope.face, NULL_TAG);
   auto before = prefs();
   size_t n = dimensions().size();
-  create_xd_angle_dim(front, lo, hi, 0);
+  sheet_create_xd_angle_dim(front, lo, hi, 0);
   ASSERT_EQ(dimensions().size(), n + 1);
   // The chamfer's 10 by 20: the slope's angle with the horizontal, or its
   // supplement on the side the text stands.
@@ -1202,7 +1202,7 @@ TEST_F(SlopeAngles, OneAngleOnTheSlopeSeenEdgeOn) {
   // The side face at x max: its normal is the view's X axis.
   slope.face = kxfix::face_facing(insert, 1, 0, 0);
   slope.normal[0] = 1, slope.normal[1] = 0, slope.normal[2] = 0;
-  create_xd_angle_dim(front, lo, hi, 0);
+  sheet_create_xd_angle_dim(front, lo, hi, 0);
   ASSERT_EQ(dimensions().size(), n + 2);
   EXPECT_NEAR(value(dimensions().back()), 90, 0.01);
   double at[3];
@@ -1212,7 +1212,7 @@ TEST_F(SlopeAngles, OneAngleOnTheSlopeSeenEdgeOn) {
   // A face seen at a slant (normal along the view direction) gets nothing.
   slope.face = kxfix::face_facing(insert, 0, -1, 0);
   slope.normal[0] = 0, slope.normal[1] = -1, slope.normal[2] = 0;
-  create_xd_angle_dim(front, lo, hi, 0);
+  sheet_create_xd_angle_dim(front, lo, hi, 0);
   EXPECT_EQ(dimensions().size(), n + 2);
 }
 
@@ -1240,7 +1240,7 @@ TEST_F(EdmDims, HeightOfAnElectrodeAlongAnotherAxisIsNotDrawn) {
   e.elec_dir = 3;   // burns along -X: no height on a sheet seen from +Z
   edm_dim_side side{{7, 7}};
   size_t n = dimensions().size();
-  EXPECT_EQ(create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
+  EXPECT_EQ(sheet_create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
   EXPECT_EQ(dimensions().size(), n);
   EXPECT_EQ(side.flag[0], 7);
 }
@@ -1258,12 +1258,12 @@ TEST_F(EdmDims, AnEditionListsTheDimensionsItLeavesOut) {
   std::snprintf(e.elec_name, sizeof e.elec_name, "E7");
   edm_dim_side side{{7, 7}};
   size_t n = dimensions().size();
-  EXPECT_EQ(create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
+  EXPECT_EQ(sheet_create_mr_front_height_dim(top, lo, hi, &e, &side, 101), 1);
   EXPECT_NE(listing().find("第 11 层的电极 E7 没有标注电极的高度"), std::string::npos) << listing();
   // Without centre lines.
   sheet_ctx()->center_line_x = sheet_ctx()->center_line_y = sheet_ctx()->center_line_z = NULL_TAG;
   tag_t p = point(20, 15, -30);
-  EXPECT_EQ(create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1);
+  EXPECT_EQ(sheet_create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1);
   EXPECT_EQ(dimensions().size(), n);
   EXPECT_NE(listing().find("没有标注EDM 位置的水平尺寸: 视图中没有竖直的中心线"), std::string::npos) << listing();
   EXPECT_NE(listing().find("没有标注EDM 位置的竖直尺寸: 视图中没有水平的中心线"), std::string::npos) << listing();
@@ -1288,7 +1288,7 @@ struct FrontOrdinates : SheetViews {
     make_drawing();
     front = import("FRONT", 150, 100, 1.0);
     insert = kxfix::block(lo[0], lo[1], lo[2], 100, 80, 40);
-    ASSERT_EQ(create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
+    ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
   }
   void TearDown() override { sheet_context_reset(sheet_ctx()); }
   std::vector<tag_t> ordinates() {
@@ -1309,7 +1309,7 @@ struct FrontOrdinates : SheetViews {
 TEST_F(FrontOrdinates, TextsNearTheZeroMoveClearOfIt) {
   mr_box_edges edges;
   const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
-  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  ASSERT_EQ(sheet_ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
   double o[2];
   const double origin[3] = {0, 0, 0};
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, origin, o), 0);
@@ -1322,7 +1322,7 @@ TEST_F(FrontOrdinates, TextsNearTheZeroMoveClearOfIt) {
     size_t before = ordinates().size();
     tag_t edm = point(0, 0, c.edm_z);
     edm_dim_side side{{0, 0}};
-    ASSERT_EQ(create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, edm, 1), 1) << c.what;
+    ASSERT_EQ(sheet_create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, edm, 1), 1) << c.what;
     auto ords = ordinates();
     ASSERT_EQ(ords.size(), before + 4) << c.what << ": two zeros, the bottom and the top";
     std::vector<double> values;
@@ -1358,14 +1358,14 @@ void record_dogleg(tag_t dimension, double end_offset) { g_doglegs.push_back({di
 TEST_F(FrontOrdinates, AnEditionsDoglegHookFinishesTheOrdinates) {
   mr_box_edges edges;
   const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
-  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  ASSERT_EQ(sheet_ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
   const sheet_layout_hooks layout = {nullptr, record_dogleg, nullptr};
   sheet_edition edition{};
   edition.layout = &layout;
   sheet_ctx()->edition = &edition;
   g_doglegs.clear();
   edm_dim_side side{{0, 0}};
-  const bool made = create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, point(0, 0, -1), 1) == 1;
+  const bool made = sheet_create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, point(0, 0, -1), 1) == 1;
   sheet_ctx()->edition = nullptr;
   ASSERT_TRUE(made);
   const std::vector<tag_t> ords = ordinates();
@@ -1426,12 +1426,12 @@ struct TopOrdinates : EdmDims {
   int run(std::vector<elec_edm_record *> batch, edm_dim_side *written = nullptr) {
     mr_box_edges edges;
     const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
-    EXPECT_EQ(ask_mr_box_edges(&insert, 1, lo, hi, &edges, &absolute), 1);
+    EXPECT_EQ(sheet_ask_mr_box_edges(&insert, 1, lo, hi, &edges, &absolute), 1);
     mr_compute_rate_points none{};
     edm_dim_side side{{0, 0}};
     int count = static_cast<int>(batch.size());
     batch.push_back(nullptr);
-    return create_mr_top_ord(top, lo, hi, &edges, &none, lo, hi, written ? written : &side, count, batch.data(),
+    return sheet_create_mr_top_ord(top, lo, hi, &edges, &none, lo, hi, written ? written : &side, count, batch.data(),
                              nullptr, &absolute);
   }
 };
@@ -1546,7 +1546,7 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   tag_t edm = point(e[0], e[1], e[2]);
   auto before = prefs();
   size_t n = dimensions().size();
-  ASSERT_EQ(create_elec_chcek_top_or(top, edm, &rec), 1);
+  ASSERT_EQ(sheet_create_elec_chcek_top_or(top, edm, &rec), 1);
   std::vector<double> got;
   for (const auto &o : ordinates_from(n)) got.push_back(std::round(o[0] * 1000) / 1000);
   std::sort(got.begin(), got.end());
@@ -1561,7 +1561,7 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   EXPECT_EQ(prefs(), before);
 
   n = dimensions().size();
-  ASSERT_EQ(create_elec_chcek_front_or(front, edm, &rec), 1);
+  ASSERT_EQ(sheet_create_elec_chcek_front_or(front, edm, &rec), 1);
   got.clear();
   for (const auto &o : ordinates_from(n)) got.push_back(r3(o[0]));
   std::sort(got.begin(), got.end());
@@ -1577,7 +1577,7 @@ TEST_F(CheckOrdinates, ValuesAreTheDistancesToTheBox) {
   EXPECT_EQ(prefs(), before);
 
   n = dimensions().size();
-  ASSERT_EQ(create_elec_chcek_right_or(side_view, edm, &rec), 1);
+  ASSERT_EQ(sheet_create_elec_chcek_right_or(side_view, edm, &rec), 1);
   got.clear();
   for (const auto &o : ordinates_from(n)) got.push_back(r3(o[0]));
   std::sort(got.begin(), got.end());
@@ -1592,16 +1592,16 @@ TEST_F(CheckOrdinates, FlaggedBodyPointOnTheTopAndNoView) {
   rec.body_box_unset = 1;
   tag_t edm = point((box_lo[0] + box_hi[0]) / 2, (box_lo[1] + box_hi[1]) / 2, box_hi[2]);
   size_t n = dimensions().size();
-  ASSERT_EQ(create_elec_chcek_top_or(top, edm, &rec), 1);
+  ASSERT_EQ(sheet_create_elec_chcek_top_or(top, edm, &rec), 1);
   EXPECT_EQ(ordinates_from(n).size(), 6u) << "two zeros and the four sides of the box";
   n = dimensions().size();
-  ASSERT_EQ(create_elec_chcek_front_or(front, edm, &rec), 1);
+  ASSERT_EQ(sheet_create_elec_chcek_front_or(front, edm, &rec), 1);
   auto front_ords = ordinates_from(n);
   ASSERT_EQ(front_ords.size(), 2u) << "the zero and the bottom";
   EXPECT_NEAR(front_ords[1][0], box_hi[2] - box_lo[2], 1e-6);
-  EXPECT_EQ(create_elec_chcek_right_or(NULL_TAG, edm, &rec), 0);
+  EXPECT_EQ(sheet_create_elec_chcek_right_or(NULL_TAG, edm, &rec), 0);
   EXPECT_EQ(messages().back(), "create_elec_chcek_right_or_01");
-  EXPECT_EQ(create_elec_chcek_top_or(NULL_TAG, edm, &rec), 0);
+  EXPECT_EQ(sheet_create_elec_chcek_top_or(NULL_TAG, edm, &rec), 0);
   EXPECT_EQ(messages().back(), "t_view_tag is null, err!");
 }
 
@@ -1658,7 +1658,7 @@ TEST_F(FrontHeights, ElectrodeTopHeightBesideTheView) {
   std::vector<int> before(mpi, mpi + UF_DRF_NUM_INT_PREFS);
   edm_dim_side side{{0, 0}};
   size_t n = dim_count();
-  ASSERT_EQ(create_mr_front_height_dim(front, lo, hi, &rec, &side, 101), 1);
+  ASSERT_EQ(sheet_create_mr_front_height_dim(front, lo, hi, &rec, &side, 101), 1);
   auto dims = dims_from(n);
   ASSERT_EQ(dims.size(), 1u);
   double v = 0;
@@ -1691,7 +1691,7 @@ TEST_F(FrontHeights, ElectrodeTopHeightBesideTheView) {
 TEST_F(FrontHeights, HeightsFromTheOriginByQuadrant) {
   mr_box_edges edges;
   const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
-  ASSERT_EQ(ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  ASSERT_EQ(sheet_ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
   struct Case {
     const char *what;
     std::vector<double> edm_z;   // EDM points at x 20 (right of the origin)
@@ -1712,7 +1712,7 @@ TEST_F(FrontHeights, HeightsFromTheOriginByQuadrant) {
     edm_dim_side side{{0, 0}};
     mr_compute_rate_points none{};
     size_t n = dim_count();
-    ASSERT_EQ(create_mr_front_ord_csys(front, lo, hi, &edges, &none, lo, hi, &side, static_cast<int>(c.edm_z.size()),
+    ASSERT_EQ(sheet_create_mr_front_ord_csys(front, lo, hi, &edges, &none, lo, hi, &side, static_cast<int>(c.edm_z.size()),
                                        batch.data(), 101),
               1)
         << c.what;
@@ -1744,7 +1744,7 @@ TEST_F(EdmDims, BodyOffsetTextsOutsideWhenTheyDoNotFit) {
   mr_box_edges none{};
   auto before = prefs();
   size_t n = dimensions().size();
-  ASSERT_EQ(create_elec_body_offset_dim(drawing, top, 1, 3, box_min, box_max, e, &none, &none, 1), 1);
+  ASSERT_EQ(sheet_create_elec_body_offset_dim(drawing, top, 1, 3, box_min, box_max, e, &none, &none, 1), 1);
   auto dims = dimensions();
   ASSERT_EQ(dims.size(), n + 2);
   double ref[2];
@@ -1769,7 +1769,7 @@ TEST_F(EdmDims, BodyOffsetsInTheSheetFrameMeasureTheLowSides) {
   std::memcpy(e.elec_body_max, body_max, sizeof body_max);
   mr_box_edges none{};
   size_t n = dimensions().size();
-  ASSERT_EQ(create_elec_body_offset_dim_csys(drawing, top, -3, 2, box_min, box_max, e, &none, &none, 0), 1);
+  ASSERT_EQ(sheet_create_elec_body_offset_dim_csys(drawing, top, -3, 2, box_min, box_max, e, &none, &none, 0), 1);
   auto dims = dimensions();
   ASSERT_EQ(dims.size(), n + 2);
   double ref[2];

@@ -87,9 +87,9 @@ TEST(FrameSiteCode, AxisAlignedFramesKeepTheirCodesOthersMeasureAlongTheFrame) {
   for (const Case &k : cases) {
     SCOPED_TRACE(k.what);
     if (k.code == kOwnCode) {
-      EXPECT_NE(edm_dir_code_of_matrix(k.m), 0);
-      EXPECT_NE(edm_dir_code_of_matrix(k.m), 101);
-      EXPECT_EQ(userframe_site_code(k.m), edm_dir_code_of_matrix(k.m));
+      EXPECT_NE(sheet_edm_dir_code_of_matrix(k.m), 0);
+      EXPECT_NE(sheet_edm_dir_code_of_matrix(k.m), 101);
+      EXPECT_EQ(userframe_site_code(k.m), sheet_edm_dir_code_of_matrix(k.m));
     } else {
       EXPECT_EQ(userframe_site_code(k.m), k.code);
     }

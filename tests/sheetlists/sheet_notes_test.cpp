@@ -28,11 +28,11 @@ namespace {
 std::vector<tag_t> g_codebar_calls;
 }
 // The sheet template's builder fills the bar codes; here it is only counted.
-void fill_count_codebars(tag_t elec) { g_codebar_calls.push_back(elec); }
+void sheet_fill_count_codebars(tag_t elec) { g_codebar_calls.push_back(elec); }
 // The template's electrode-name bar code and the run's point lookup: the
 // scenarios see them; here there is no template and no EDM point.
 tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
-int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+int sheet_ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
   (void)layer, (void)point;
   *point_tag = NULL_TAG;
   return 0;
@@ -148,7 +148,7 @@ class SheetNotes : public ::testing::Test {
 TEST_F(SheetNotes, GapAndCountNotesCarryTheirSheetAttributes) {
   tag_t e = electrode({{"ELEC_ROUGH_SPACE", -0.25}, {"ELEC_FINISH_SPACE", -0.1}},
                       {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
-  ASSERT_EQ(note_edm_space_and_number(e), 1) << messages();
+  ASSERT_EQ(sheet_note_edm_space_and_number(e), 1) << messages();
   EXPECT_EQ(placed(), "-0.25@215,170 | -0.1@255,170 | 2@215,164 | 1@255,164");
   struct Attr { const char *text; const char *title; bool real; double value; };
   const Attr attrs[] = {{"-0.25", "SHEET_NOTE_R_SPARK_GAP", true, -0.25},
@@ -181,14 +181,14 @@ TEST_F(SheetNotes, ZeroCountsAreLeftOutUnlessAskedFor) {
     configure({{"require_note_not_rf_count:", c.require}});
     tag_t e = electrode({{"ELEC_ROUGH_SPACE", -0.25}, {"ELEC_FINISH_SPACE", -0.1}},
                         {{"elec_rough_number", 0}, {"elec_finish_number", 1}});
-    ASSERT_EQ(note_edm_space_and_number(e), 1);
+    ASSERT_EQ(sheet_note_edm_space_and_number(e), 1);
     EXPECT_EQ(placed(), c.expected) << "require_note_not_rf_count " << c.require;
   }
 }
 
 TEST_F(SheetNotes, ElectrodeWithoutSparkDataGetsTheDefaults) {
   tag_t e = electrode({}, {});
-  ASSERT_EQ(note_edm_space_and_number(e), 1);
+  ASSERT_EQ(sheet_note_edm_space_and_number(e), 1);
   EXPECT_EQ(placed(), "-0.3@215,170 | -0.08@255,170 | 1@215,164 | 2@255,164");
   int count = 0;
   ASSERT_EQ(read_obj_int_att(find("2")->tag, "SHEET_NOTE_F_COUNT", &count), 1);
@@ -198,13 +198,13 @@ TEST_F(SheetNotes, ElectrodeWithoutSparkDataGetsTheDefaults) {
 TEST_F(SheetNotes, SecondElectrodeValuesStackAndReplaceTheDefaults) {
   // Only a second finish count: its one note, no defaults.
   tag_t only = electrode({}, {{"t_elec_finish_number", 3}});
-  ASSERT_EQ(note_edm_space_and_number(only), 1);
+  ASSERT_EQ(sheet_note_edm_space_and_number(only), 1);
   EXPECT_EQ(placed(), " 二精数量:  3    @205,136");
   for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
   // Three values stack at y, y - 5 and y - 10.
   tag_t three = electrode({{"T_ELEC_ROUGH_SPACE", -0.35}, {"ELEC_ROUGH_SPACE", -0.2}},
                           {{"t_elec_rough_number", 1}, {"t_elec_finish_number", 2}, {"elec_rough_number", 1}});
-  ASSERT_EQ(note_edm_space_and_number(three), 1);
+  ASSERT_EQ(sheet_note_edm_space_and_number(three), 1);
   EXPECT_EQ(
       placed(),
       "-0.2@215,170 | 1@215,164 | 二粗火花位:-0.35@205,136 |  二粗数量:  1    @205,131 |  二精数量:  2    @205,126");
@@ -214,7 +214,7 @@ TEST_F(SheetNotes, AttributeNotesFollowTheirSwitchesAndValues) {
   configure({{"require_edm_add_inlay_note:", "1"}, {"require_jk_text_note:", "1"}, {"require_avoid_text_note:", "1"}});
   tag_t e = electrode({}, {{"elec_rough_number", 1}, {"REQUIRE_JK", 2}, {"REQUIRE_AVOID", 2}, {"require_wcut", 1}},
                       {{"ELEC_ADD_INLAY_CHAR", ""}, {"ELEC_NOTE", ""}});
-  ASSERT_EQ(note_edm_space_and_number(e), 1);
+  ASSERT_EQ(sheet_note_edm_space_and_number(e), 1);
   std::string shown = placed();
   EXPECT_NE(shown.find("装镶件放电@205,112"), std::string::npos) << shown;
   EXPECT_NE(shown.find("需要JK@270,112"), std::string::npos) << shown;
@@ -224,7 +224,7 @@ TEST_F(SheetNotes, AttributeNotesFollowTheirSwitchesAndValues) {
   // Absent attributes make no notes.
   for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
   tag_t plain = electrode({}, {{"elec_rough_number", 1}});
-  ASSERT_EQ(note_edm_space_and_number(plain), 1);
+  ASSERT_EQ(sheet_note_edm_space_and_number(plain), 1);
   EXPECT_EQ(placed().find("装镶件"), std::string::npos);
   EXPECT_EQ(placed().find("@205,118"), std::string::npos);
 }
@@ -232,12 +232,12 @@ TEST_F(SheetNotes, AttributeNotesFollowTheirSwitchesAndValues) {
 TEST_F(SheetNotes, MissingSettingMakesNoNotesAndIsReadAgainLater) {
   kxtest::write_file(conf.path + "/config_edm_sheet.def", "list_note_space: 5\n");
   tag_t e = electrode({}, {{"elec_rough_number", 1}});
-  EXPECT_EQ(note_edm_space_and_number(e), 0);
+  EXPECT_EQ(sheet_note_edm_space_and_number(e), 0);
   EXPECT_TRUE(notes().empty());
   EXPECT_FALSE(messages().empty());
   EXPECT_TRUE(g_codebar_calls.empty());
   configure({});
-  EXPECT_EQ(note_edm_space_and_number(e), 1);
+  EXPECT_EQ(sheet_note_edm_space_and_number(e), 1);
   EXPECT_FALSE(notes().empty());
 }
 
@@ -246,8 +246,8 @@ TEST_F(SheetNotes, DraftingPreferencesAreGivenBack) {
   double before_r[UF_DRF_NUM_REAL_PREFS], after_r[UF_DRF_NUM_REAL_PREFS];
   ASSERT_EQ(UF_DRF_ask_preferences(before_i, before_r, nullptr, nullptr), 0);
   tag_t e = electrode({{"ELEC_FZ_SPHERE_DIA", 10}}, {{"elec_rough_number", 1}, {"require_wcut", 1}});
-  note_edm_space_and_number(e);
-  create_elec_fz_sphere_dia_note(e);
+  sheet_note_edm_space_and_number(e);
+  sheet_create_elec_fz_sphere_dia_note(e);
   ASSERT_EQ(UF_DRF_ask_preferences(after_i, after_r, nullptr, nullptr), 0);
   EXPECT_EQ(0, std::memcmp(before_i, after_i, sizeof before_i));
   EXPECT_EQ(0, std::memcmp(before_r, after_r, sizeof before_r));
@@ -270,14 +270,14 @@ TEST_F(SheetNotes, SizeNoteAlongTheDirectionWithExtrasAndRoundUps) {
     r.elec_dir = c.dir;
     const double box_max[3] = {30, 50, 20};
     std::memcpy(r.elec_box_max, box_max, sizeof box_max);
-    create_len_width_high_dat(&r);
+    sheet_create_len_width_high_dat(&r);
     EXPECT_EQ(placed(), std::string(c.expected) + "@205,130") << c.dir << " extra " << c.extra;
   }
   kx::session().transcript.clear();
   elec_edm_record bad;
   std::memset(&bad, 0, sizeof bad);
   bad.elec_dir = 4;
-  create_len_width_high_dat(&bad);
+  sheet_create_len_width_high_dat(&bad);
   EXPECT_NE(messages().find("不能写电极尺寸"), std::string::npos) << messages();
 }
 
@@ -287,11 +287,11 @@ TEST_F(SheetNotes, SphereAndNameNotes) {
   const Case cases[] = {{10, "用10.0分中球"}, {9.5, "用9.5分中球"}};
   for (const Case &c : cases) {
     tag_t e = electrode({{"ELEC_FZ_SPHERE_DIA", c.dia}}, {});
-    create_elec_fz_sphere_dia_note(e);
+    sheet_create_elec_fz_sphere_dia_note(e);
     EXPECT_NE(find(c.text), nullptr) << placed();
   }
   tag_t unnamed = electrode({}, {});
-  note_elec_name_and_shar(unnamed, 1, 0);
+  sheet_note_elec_name_and_shar(unnamed, 1, 0);
   const Note *n = find("无名称");
   ASSERT_NE(n, nullptr) << placed();
   char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
@@ -299,7 +299,7 @@ TEST_F(SheetNotes, SphereAndNameNotes) {
   EXPECT_EQ(kx::cp936_to_utf8(value), "无名称");
   tag_t named = electrode({}, {});
   ASSERT_EQ(UF_OBJ_set_name(named, "E12"), 0);
-  note_elec_name_and_shar(named, 3, 2);
+  sheet_note_elec_name_and_shar(named, 3, 2);
   EXPECT_NE(find("E12"), nullptr);
   EXPECT_NE(find("共用 2 个, 第 3 张"), nullptr) << placed();
 }
@@ -328,7 +328,7 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
     SCOPED_TRACE(c.name);
     for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
     tag_t e = electrode({}, c.counts, c.materials);
-    ASSERT_EQ(create_elec_info_not(e), 1) << messages();
+    ASSERT_EQ(sheet_create_elec_info_not(e), 1) << messages();
     const Note *n = find(c.text);
     ASSERT_NE(n, nullptr) << placed();
     EXPECT_EQ(n->x, 276);   // right of its caption in the title block's last cell
@@ -345,14 +345,14 @@ TEST_F(SheetNotes, MaterialNoteGroupsTheKindsByMaterialAndCarriesItsAttribute) {
   tag_t e = electrode({}, {{"require_wcut", 1}});
   UF_OBJ_set_layer(e, 12);
   const int lines_before = count_lines();
-  ASSERT_EQ(create_elec_info_not(e), 1) << messages();
+  ASSERT_EQ(sheet_create_elec_info_not(e), 1) << messages();
   EXPECT_EQ(placed(), "@276,45 | 12@272,25");
   EXPECT_GT(count_lines(), lines_before);
   // A missing setting: no note, 0.
   kxtest::write_file(conf.path + "/config_edm_sheet.def", "EOF\n");
   sheet_notes_reset();
   for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
-  EXPECT_EQ(create_elec_info_not(e), 0);
+  EXPECT_EQ(sheet_create_elec_info_not(e), 0);
   EXPECT_TRUE(notes().empty());
 }
 
@@ -363,7 +363,7 @@ TEST_F(SheetNotes, RotatedElectrodeNoteStandsInTheTopCViewsPlace) {
     sheet_notes_reset();
     for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
     configure({{"require_elec_top_c_view:", c.view}, {"require_rotate_elec_not_draw_text_note:", c.note}});
-    EXPECT_EQ(create_elec_rote_not(), 1);
+    EXPECT_EQ(sheet_create_elec_rote_not(), 1);
     EXPECT_EQ(static_cast<int>(notes().size()), c.notes) << c.view << c.note;
     if (c.notes) {
       EXPECT_EQ(placed(), "本图电极的倒角方向不同, 请按各电极的倒角位置放电!@240,189");
@@ -374,9 +374,9 @@ TEST_F(SheetNotes, RotatedElectrodeNoteStandsInTheTopCViewsPlace) {
   std::string shipped = kxtest::read_file(kxtest::source_dir() + "/conf/config_edm_sheet.def");
   size_t at = shipped.find("elec_top_c_view_point_y:");
   kxtest::write_file(conf.path + "/config_edm_sheet.def", shipped.substr(0, at));
-  EXPECT_EQ(create_elec_rote_not(), 0);
+  EXPECT_EQ(sheet_create_elec_rote_not(), 0);
   configure({});
-  EXPECT_EQ(create_elec_rote_not(), 0);
+  EXPECT_EQ(sheet_create_elec_rote_not(), 0);
 }
 
 }  // namespace
@@ -389,7 +389,7 @@ TEST_F(SheetNotes, AutomationNotesFollowTheirSwitches) {
             "config_edm_sheet_auto.def");
   tag_t e = electrode({{"ELEC_EDM_AREA", 123.456}}, {}, {{"ELEC_SHAPE", "方形"}, {"TECHNOLOGY_TYPE", ""},
                                                          {"ELEC_SHARE_MR", "CAV-2"}, {"R_ELEC_SMOOTH", "VDI 18"}});
-  create_automation_notes(e);
+  sheet_create_automation_notes(e);
   // The switched-off smoothness, an empty technology: no notes.
   EXPECT_EQ(placed(), "方形@230,70 | 123.46@205,64 | CAV-2@270,64");
   const Note *shared = find("CAV-2");
@@ -415,13 +415,13 @@ TEST_F(SheetNotes, InsertBaseMarkStandsOnTheBasePointsSide) {
   const Case cases[] = {{10, 10, 145.5, 125.5}, {10, -10, 145.5, 74.5}, {-10, 10, 54.5, 125.5},
                         {-10, -10, 54.5, 74.5}, {0, 0, 145.5, 74.5},     {-10, 0, 145.5, 74.5}};
   sheet_context *run = sheet_ctx();
-  create_mr_base_word_note(view, lo, hi);
+  sheet_create_mr_base_word_note(view, lo, hi);
   EXPECT_TRUE(notes().empty());   // no base point: no mark
   run->have_base_point = 1;
   for (const Case &c : cases) {
     for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
     run->base_point[0] = c.x, run->base_point[1] = c.y, run->base_point[2] = 0;
-    create_mr_base_word_note(view, lo, hi);
+    sheet_create_mr_base_word_note(view, lo, hi);
     char at[64];
     std::snprintf(at, sizeof at, "基@%g,%g", c.mx, c.my);
     EXPECT_EQ(placed(), at) << c.x << "," << c.y;

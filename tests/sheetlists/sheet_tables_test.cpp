@@ -190,19 +190,19 @@ TEST(CheckListRows, KindsByModeAndOrder) {
   };
   for (const Case &c : cases) {
     int kinds[16];
-    int n = check_list_row_kinds(c.mode, c.counts, c.reversed, kinds, 16);
+    int n = sheet_check_list_row_kinds(c.mode, c.counts, c.reversed, kinds, 16);
     EXPECT_EQ(std::vector<int>(kinds, kinds + n), c.kinds) << "mode " << c.mode << " reversed " << c.reversed;
   }
   int kinds[2];
   const int many[5] = {0, 0, 50, 50, 0};
-  EXPECT_EQ(check_list_row_kinds(3, many, 0, kinds, 2), 2);
+  EXPECT_EQ(sheet_check_list_row_kinds(3, many, 0, kinds, 2), 2);
 }
 
 TEST_F(SheetTables, CheckListRowsCarryCheckSizesCorrectedByTheirGap) {
   configure({{"elec_check_list_y_start_site:", "110"}, {"elec_check_list_word_space:", "5"}});
   elec_edm_record e = electrode(1, {{"elec_rough_space", -0.25}, {"elec_finish_space", -0.1}},
                                 {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
-  ASSERT_EQ(create_elec_check_number_lis(&e), 1) << messages();
+  ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1) << messages();
   // Texts sit half a row and 0.5 below each row's top edge: 107, 102, 97,
   // under the heading row on top of the first (112).
   // Columns: sequence, kind, check length, width, height, gap of the row.
@@ -236,7 +236,7 @@ TEST_F(SheetTables, CheckListSizesFollowDirectionAndSite) {
     sheet_tables_reset();
     int before = line_count();
     elec_edm_record e = electrode(c.dir, {}, {{"elec_rough_number", 1}});
-    ASSERT_EQ(c.by_site ? create_elec_check_number_lis_site(&e, c.site) : create_elec_check_number_lis(&e), 1);
+    ASSERT_EQ(c.by_site ? sheet_create_elec_check_number_lis_site(&e, c.site) : sheet_create_elec_check_number_lis(&e), 1);
     EXPECT_EQ(row_at(107), c.row) << "direction " << c.dir << " site " << c.site;
     EXPECT_GT(line_count(), before);
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
@@ -252,7 +252,7 @@ TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
   std::strcpy(sheet_ctx()->spark_defaults.rough_space, "-0.3");
   std::strcpy(sheet_ctx()->spark_defaults.finish_space, "-0.05");
   elec_edm_record e = electrode(1, {}, {});
-  ASSERT_EQ(create_elec_check_number_lis(&e), 1);
+  ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1);
   EXPECT_EQ(row_at(107), "1 粗公 19.40 15.40 14.70 -0.3");
   EXPECT_EQ(row_at(102), "2 精公 19.90 15.90 14.95 -0.05");
   // With zero defaults there is nothing to make: no rows in mode 3, and no
@@ -261,14 +261,14 @@ TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
   std::strcpy(sheet_ctx()->spark_defaults.rough_number, "0");
   std::strcpy(sheet_ctx()->spark_defaults.finish_number, "0");
   int lines = line_count();
-  ASSERT_EQ(create_elec_check_number_lis(&e), 1);
+  ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1);
   EXPECT_EQ(line_count(), lines);
 }
 
 TEST_F(SheetTables, CheckListRefusesBadDirectionAndMisplacedColumns) {
   configure({});
   elec_edm_record e = electrode(0, {}, {{"elec_rough_number", 1}});
-  EXPECT_EQ(create_elec_check_number_lis(&e), 0);
+  EXPECT_EQ(sheet_create_elec_check_number_lis(&e), 0);
   EXPECT_NE(messages().find("放电方向不是"), std::string::npos) << messages();
   EXPECT_EQ(line_count(), 0);
   // A column whose left edge is not left of its right edge.
@@ -276,14 +276,14 @@ TEST_F(SheetTables, CheckListRefusesBadDirectionAndMisplacedColumns) {
   sheet_tables_reset();
   configure({{"check_list_elec_check_len_x_start_site:", "240"}});
   e.elec_dir = 1;
-  EXPECT_EQ(create_elec_check_number_lis(&e), 0);
+  EXPECT_EQ(sheet_create_elec_check_number_lis(&e), 0);
   EXPECT_NE(messages().find("检查长列"), std::string::npos) << messages();
   EXPECT_EQ(line_count(), 0);
   // Text settings that are not above 0 stop at the first cell.
   kx::session().transcript.clear();
   sheet_tables_reset();
   configure({{"elec_check_list_word_high:", "0"}});
-  EXPECT_EQ(create_elec_check_number_lis(&e), 0);
+  EXPECT_EQ(sheet_create_elec_check_number_lis(&e), 0);
   EXPECT_NE(messages().find("elec_check_list_word_high: 必须大于0"), std::string::npos) << messages();
 }
 
@@ -295,7 +295,7 @@ TEST_F(SheetTables, CheckListLeavesTheDraftingPreferencesAsFound) {
   UF_DRF_lettering_preferences_t before_l, after_l;
   ASSERT_EQ(UF_DRF_ask_lettering_preferences(&before_l), 0);
   elec_edm_record e = electrode(1, {}, {{"elec_rough_number", 1}});
-  ASSERT_EQ(create_elec_check_number_lis(&e), 1);
+  ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1);
   ASSERT_EQ(UF_DRF_ask_preferences(after_i, after_r, nullptr, nullptr), 0);
   ASSERT_EQ(UF_DRF_ask_lettering_preferences(&after_l), 0);
   EXPECT_EQ(0, std::memcmp(before_i, after_i, sizeof before_i));
@@ -312,7 +312,7 @@ TEST_F(SheetTables, ChamferSymbolCutsTheQuadrantsCorner) {
                         {4, 20, 45.5, 22, 47.5}};
   for (const Case &c : cases) {
     int before = line_count();
-    ASSERT_EQ(create_chamfer_qua(5, 50, 10, 30, c.quadrant), 1);
+    ASSERT_EQ(sheet_create_chamfer_qua(5, 50, 10, 30, c.quadrant), 1);
     EXPECT_EQ(line_count() - before, 4 + 5) << c.quadrant;
     bool cut = false;
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
@@ -325,7 +325,7 @@ TEST_F(SheetTables, ChamferSymbolCutsTheQuadrantsCorner) {
     }
     EXPECT_TRUE(cut) << c.quadrant;
   }
-  EXPECT_EQ(create_chamfer_qua(5, 50, 10, 30, 0), 1);
+  EXPECT_EQ(sheet_create_chamfer_qua(5, 50, 10, 30, 0), 1);
   EXPECT_EQ(line_count(), 4);   // frame only
 }
 
@@ -417,7 +417,7 @@ class SheetSorts : public SheetTables {
 TEST_F(SheetSorts, SiteSortGroupsByQuadrantThenOrdersByDrawnPlace) {
   auto array = make({{"A", 30, 0, 2}, {"B", -10, 5, 0}, {"C", 10, 20, 1}, {"D", 0, -5, 4}, {"E", 5, 5, 2},
                      {"F", 40, 20, 0}});
-  ASSERT_EQ(elec_dis_site_sor(array.data(), view), 1);
+  ASSERT_EQ(sheet_elec_dis_site_sor(array.data(), view), 1);
   // Quadrants 0 and 1 first (Y descending after X ascending), then 2, 3, 4;
   // indexes count on from the first record's (3).
   EXPECT_EQ(order(array), "C#3 F#4 B#5 E#6 A#7 D#8");
@@ -425,13 +425,13 @@ TEST_F(SheetSorts, SiteSortGroupsByQuadrantThenOrdersByDrawnPlace) {
 
 TEST_F(SheetSorts, OnePassSortsAndShortArrays) {
   auto array = make({{"A", 30, 0, 2}, {"B", -10, 5, 0}, {"C", 10, 20, 1}});
-  ASSERT_EQ(elec_data_left_to_right_sor(array.data(), view), 1);
+  ASSERT_EQ(sheet_elec_data_left_to_right_sor(array.data(), view), 1);
   EXPECT_EQ(order(array), "B#3 C#4 A#5");
-  ASSERT_EQ(elec_data_top_to_bottom_sor(array.data(), view), 1);
+  ASSERT_EQ(sheet_elec_data_top_to_bottom_sor(array.data(), view), 1);
   EXPECT_EQ(order(array), "C#3 B#4 A#5");
   auto single = make({{"S", 1, 1, 0}});
   single[0]->layer_info[2] = 9;
-  ASSERT_EQ(elec_dis_site_sor(single.data(), view), 1);
+  ASSERT_EQ(sheet_elec_dis_site_sor(single.data(), view), 1);
   EXPECT_EQ(order(single), "S#9");
 }
 
@@ -439,7 +439,7 @@ TEST_F(SheetSorts, TouchPointIsTheDrawnPlaceWhenSet) {
   auto array = make({{"A", 0, 0, 0}, {"B", 10, 0, 0}});
   records[0].have_att_side_pt = 1;
   records[0].att_side_pt[0] = 50;
-  ASSERT_EQ(elec_data_left_to_right_sor(array.data(), view), 1);
+  ASSERT_EQ(sheet_elec_data_left_to_right_sor(array.data(), view), 1);
   EXPECT_EQ(order(array), "B#3 A#4");
 }
 
@@ -449,7 +449,7 @@ TEST_F(SheetSorts, TouchPointIsTheDrawnPlaceWhenSet) {
 
 // The run's site helper, as the run has it: a site code belongs to one
 // direction code.
-int check_dir_site_code(int site_code, int direction_code) {
+int sheet_check_dir_site_code(int site_code, int direction_code) {
   static const int kFirst[7] = {0, 101, 401, 501, 0, 0, 0};
   static const int kNegative[4] = {0, 201, 301, 601};
   int first = direction_code > 0 && direction_code <= 3 ? kFirst[direction_code]
@@ -537,7 +537,7 @@ TEST_F(SheetList, RowsCarryTheElectrodeSparkDataSizesAndPlace) {
   set_obj_real_attr(e[0].elec_tag, "elec_middle_space", -0.15);
   elec_edm_record *batch[] = {&e[0], &e[1], nullptr};
   const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
-  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   auto r = rows();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0]->sequence, 1);
@@ -582,8 +582,8 @@ TEST_F(SheetList, TableAndRowsAgreeOnChamferTurnsAndMirrorElectrodes) {
                                     block_electrode("E4", 90, 0, 2)};
   elec_edm_record *batch[] = {&e[0], &e[1], &e[2], &e[3], nullptr};
   const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
-  ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
-  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  ASSERT_EQ(sheet_create_edm_lis(batch, 101, view), 1) << messages();
+  ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   // Rows of the table: sequence, name, X, Y, Z, chamfer quadrant, turn.
   EXPECT_EQ(row_at(47.5), "1 E1 0.000 0.000 0.000 4 -");
   EXPECT_EQ(row_at(43.5), "2 E2 30.000 0.000 0.000 1 转90度");
@@ -615,8 +615,8 @@ TEST_F(SheetList, AnEditionChoosesWhichElectrodesGetRows) {
   sheet_edition edition{};
   edition.layout = &layout;
   sheet_ctx()->edition = &edition;
-  const int table = create_edm_lis(batch, 101, view);
-  const int listed = get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max);
+  const int table = sheet_create_edm_lis(batch, 101, view);
+  const int listed = sheet_get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max);
   sheet_ctx()->edition = nullptr;
   ASSERT_EQ(table, 1) << messages();
   ASSERT_EQ(listed, 1) << messages();
@@ -636,10 +636,10 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
   e.elec_dir = 3;   // burns along +X: the top view's site 101 does not fit it
   elec_edm_record *batch[] = {&e, nullptr};
   const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
-  ASSERT_EQ(create_edm_lis(batch, 101, view), 1) << messages();
+  ASSERT_EQ(sheet_create_edm_lis(batch, 101, view), 1) << messages();
   // sequence, name, X, Y, depth, symbol cell "-", turn.
   EXPECT_EQ(row_at(47.5), "1 E9 10.000 10.000 - - -");
-  ASSERT_EQ(get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
+  ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   edm_list_row *r = rows()[0];
   EXPECT_STREQ(r->depth, "-");
   EXPECT_STREQ(r->chamfer_number, "-");
@@ -684,10 +684,10 @@ TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
     e.elec_point[2] = 30;
     elec_edm_record *batch[] = {&e, nullptr};
     const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
-    ASSERT_EQ(create_edm_lis(batch, 401, view), 1) << messages();
+    ASSERT_EQ(sheet_create_edm_lis(batch, 401, view), 1) << messages();
     std::string table = row_at(47.5);
     EXPECT_EQ(table.substr(0, std::strlen(c.table)), c.table) << table;
-    ASSERT_EQ(get_elec_edm_excel_lis(batch, 401, view, mr_min, mr_max), 1) << messages();
+    ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 401, view, mr_min, mr_max), 1) << messages();
     sheet_ctx()->edition = nullptr;
     ASSERT_EQ(rows().size(), 1u);
     const edm_list_row *r = rows()[0];
@@ -718,13 +718,13 @@ TEST_F(SheetList, RowsStopAtAHundredAndAtABadElectrode) {
   for (auto &e : many) batch.push_back(&e);
   batch.push_back(nullptr);
   const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
-  ASSERT_EQ(get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 1);
+  ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 1);
   EXPECT_EQ(rows().size(), 100u);
   EXPECT_EQ(rows().back()->sequence, 100);
   // A direction none of the six: reported, the rows before it stay.
   TearDown();
   many[2].elec_dir = 7;
-  EXPECT_EQ(get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 0);
+  EXPECT_EQ(sheet_get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max), 0);
   EXPECT_EQ(rows().size(), 2u);
   EXPECT_NE(messages().find("不能写入EDM清单"), std::string::npos) << messages();
 }
@@ -733,7 +733,7 @@ TEST_F(SheetList, ListDecimalsBelowOneAreRefused) {
   configure({{"list_decimal_places:", "0"}});
   elec_edm_record e = block_electrode("E1", 0, 0, 0);
   elec_edm_record *batch[] = {&e, nullptr};
-  EXPECT_EQ(create_edm_lis(batch, 101, view), 0);
+  EXPECT_EQ(sheet_create_edm_lis(batch, 101, view), 0);
   EXPECT_NE(messages().find("小数位数不能小于1"), std::string::npos) << messages();
   EXPECT_EQ(line_count(), 0);
 }
@@ -788,7 +788,7 @@ TEST_F(SheetLabels, ChamferLabelStandsBesideTheChamferCornerWithItsLeaderOnIt) {
     elec_edm_record e = block_electrode("E1", 20, 10, c.q);
     const double sx[5] = {0, 1, -1, -1, 1}, sy[5] = {0, 1, 1, -1, -1};
     const double cx = 20 + 5 * sx[c.q], cy = 10 + 5 * sy[c.q];
-    note_elec_base_chamf_sit(view, vmin, vmax, &e, 101, 1);
+    sheet_note_elec_base_chamf_sit(view, vmin, vmax, &e, 101, 1);
     std::vector<Label> l = labels();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].text, "C角");
@@ -805,12 +805,12 @@ TEST_F(SheetLabels, ChamferLabelStandsBesideTheChamferCornerWithItsLeaderOnIt) {
   }
   // No chamfer: no label; a numbered one reads C and the sequence number.
   elec_edm_record none = block_electrode("E2", 0, 0, 0);
-  note_elec_base_chamf_sit(view, vmin, vmax, &none, 101, 1);
+  sheet_note_elec_base_chamf_sit(view, vmin, vmax, &none, 101, 1);
   EXPECT_TRUE(labels().empty());
   configure({{"require_add_chamfer_seq:", "1"}});
   sheet_labels_reset();
   elec_edm_record third = block_electrode("E3", 0, 0, 2);
-  note_elec_base_chamf_sit(view, vmin, vmax, &third, 101, 3);
+  sheet_note_elec_base_chamf_sit(view, vmin, vmax, &third, 101, 3);
   ASSERT_EQ(labels().size(), 1u);
   EXPECT_EQ(labels()[0].text, "C3");
 }
@@ -820,7 +820,7 @@ TEST_F(SheetLabels, OutsideLabelsPileAtTheViewCornerAndRestartWithTheFirstElectr
   std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 0, 0, 1),
                                     block_electrode("C", 20, 0, 1)};
   for (int i = 0; i < 3; ++i)
-    note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
+    sheet_note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 3u);
   const double X1 = dx(60), Y1 = dy(40);
@@ -829,14 +829,14 @@ TEST_F(SheetLabels, OutsideLabelsPileAtTheViewCornerAndRestartWithTheFirstElectr
     EXPECT_NEAR(l[static_cast<size_t>(i)].y, Y1 + 5 + 1.2 * 3 * i, 1e-6);
   }
   // A new sheet's first electrode starts the pile again.
-  note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[0], 101, 1);
+  sheet_note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[0], 101, 1);
   EXPECT_NEAR(labels().back().y, Y1 + 5, 1e-6);
 }
 
 TEST_F(SheetLabels, IdSymbolShowsTheSequenceNumberBesideTheElectrodeCentre) {
   configure({});
   elec_edm_record e = block_electrode("E1", 20, 10, 1);
-  create_chamfer_id_symbol(view, &e, 3);
+  sheet_create_chamfer_id_symbol(view, &e, 3);
   tag_t symbol = NULL_TAG;
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
@@ -860,7 +860,7 @@ TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
   std::vector<elec_edm_record> e = {block_electrode("E1", 30, 12.5, 1)};
   UF_OBJ_set_name(e[0].elec_tag, "E1");
   elec_edm_record *one[] = {&e[0], nullptr};
-  ASSERT_EQ(create_csys_edm_numbe(view, one, vmin, vmax, 101), 1) << messages();
+  ASSERT_EQ(sheet_create_csys_edm_numbe(view, one, vmin, vmax, 101), 1) << messages();
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0].text, "E1 | 倒角在右上 | x:30.000 | y:12.500 | z:0.000");
@@ -879,7 +879,7 @@ TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
   std::vector<elec_edm_record *> five;
   for (auto &r : e) five.push_back(&r);
   five.push_back(nullptr);
-  ASSERT_EQ(create_csys_edm_numbe(view, five.data(), vmin, vmax, 101), 1) << messages();
+  ASSERT_EQ(sheet_create_csys_edm_numbe(view, five.data(), vmin, vmax, 101), 1) << messages();
   l = labels();
   ASSERT_EQ(l.size(), 5u);
   int left = 0;
@@ -896,7 +896,7 @@ TEST_F(SheetLabels, CoordinateLabelsGiveNameQuadrantAndPlaceInTwoColumns) {
   const double touch[3] = {-35, 2.5, -4};
   std::memcpy(side.att_side_pt, touch, sizeof touch);
   elec_edm_record *lone[] = {&side, nullptr};
-  ASSERT_EQ(create_csys_edm_numbe(view, lone, vmin, vmax, 101), 1) << messages();
+  ASSERT_EQ(sheet_create_csys_edm_numbe(view, lone, vmin, vmax, 101), 1) << messages();
   l = labels();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0].text, "S1(单边碰数) | x:-35 | y:3 | z:-4");
@@ -909,10 +909,10 @@ TEST_F(SheetLabels, MirrorLabelsOnlyForMirrorElectrodes) {
   std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1),
                                     block_electrode("B", 20, 0, 1, {{"IS_MIRROR_ELEC", 1}})};
   elec_edm_record *plain[] = {&e[0], nullptr};
-  EXPECT_EQ(create_mirror_elec_label(view, plain, drawing, vmin, vmax), 1);
+  EXPECT_EQ(sheet_create_mirror_elec_label(view, plain, drawing, vmin, vmax), 1);
   EXPECT_TRUE(labels().empty());
   elec_edm_record *both[] = {&e[0], &e[1], nullptr};
-  EXPECT_EQ(create_mirror_elec_label(view, both, drawing, vmin, vmax), 1);
+  EXPECT_EQ(sheet_create_mirror_elec_label(view, both, drawing, vmin, vmax), 1);
   ASSERT_EQ(labels().size(), 1u);
   EXPECT_EQ(labels()[0].text, "镜像电极");
   EXPECT_GT(labels()[0].x, dx(60));
@@ -935,7 +935,7 @@ TEST_F(SheetLabels, CheckPointLabelsAreNumberedDownTheRightThenTheLeftColumn) {
   set_obj_real_attr(e.elec_tag, "CHECK_PT_07_X", 1);
   set_obj_real_attr(e.elec_tag, "CHECK_PT_07_Y", 1);
   elec_edm_record *batch[] = {&e, nullptr};
-  create_sheet_check_point_notes(view, batch, vmin, vmax);
+  sheet_create_check_point_notes(view, batch, vmin, vmax);
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 6u);
   EXPECT_NE(messages().find("07 没有Z值!"), std::string::npos) << messages();
@@ -962,12 +962,12 @@ TEST_F(SheetLabels, HostFailuresAreListedAndTheOtherLabelsGoOn) {
   configure({});
   std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 20, 0, 2)};
   kx::session().faults.push_back(kx::Fault{"UF_DRF_create_label", 1});
-  note_elec_base_chamf_sit(view, vmin, vmax, &e[0], 101, 1);
-  note_elec_base_chamf_sit(view, vmin, vmax, &e[1], 101, 2);
+  sheet_note_elec_base_chamf_sit(view, vmin, vmax, &e[0], 101, 1);
+  sheet_note_elec_base_chamf_sit(view, vmin, vmax, &e[1], 101, 2);
   EXPECT_EQ(labels().size(), 1u);
   EXPECT_NE(kx::session().transcript.text_of("listing").find("UF_DRF_create_label"), std::string::npos);
   kx::session().faults.push_back(kx::Fault{"UF_DRF_create_id_symbol", 1});
-  create_chamfer_id_symbol(view, &e[0], 1);
+  sheet_create_chamfer_id_symbol(view, &e[0], 1);
   EXPECT_NE(kx::session().transcript.text_of("listing").find("UF_DRF_create_id_symbol"), std::string::npos);
   // The preferences come back as found after every failure.
   int mpi[UF_DRF_NUM_INT_PREFS], before_i[UF_DRF_NUM_INT_PREFS];
@@ -976,7 +976,7 @@ TEST_F(SheetLabels, HostFailuresAreListedAndTheOtherLabelsGoOn) {
   ASSERT_EQ(UF_DRF_ask_preferences(before_i, before_r, r1, d1), 0);
   kx::session().faults.push_back(kx::Fault{"UF_DRF_create_label", 1});
   elec_edm_record *batch[] = {&e[0], &e[1], nullptr};
-  EXPECT_EQ(create_csys_edm_numbe(view, batch, vmin, vmax, 101), 1);
+  EXPECT_EQ(sheet_create_csys_edm_numbe(view, batch, vmin, vmax, 101), 1);
   ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, r1, d1), 0);
   EXPECT_EQ(std::memcmp(mpi, before_i, sizeof mpi), 0);
   EXPECT_EQ(std::memcmp(mpr, before_r, sizeof mpr), 0);
@@ -994,7 +994,7 @@ TEST_F(SheetLabels, CheckPointLabelsTooCloseArePushedOnePitchApart) {
     set_obj_real_attr(e.elec_tag, ("CHECK_PT_" + n + "_Z").c_str(), 0);
   }
   elec_edm_record *batch[] = {&e, nullptr};
-  create_sheet_check_point_notes(view, batch, vmin, vmax);
+  sheet_create_check_point_notes(view, batch, vmin, vmax);
   std::vector<Label> l = labels();
   ASSERT_EQ(l.size(), 5u);
   double y30 = 0, y31 = 0;

@@ -90,17 +90,17 @@ int probe(void) {
 
   tag_t edm_top = NULL_TAG, edm_iso = NULL_TAG, elec_top = NULL_TAG;
   int dir_code = 0;
-  if (!create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code)) return 0;
+  if (!sheet_create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code)) return 0;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (UF_OBJ_ask_name(elecs[0], name) != 0) {
     say("sheet_views_probe: the electrode's name cannot be asked\n");
     return 0;
   }
   tag_t drawing = NULL_TAG;
-  if (!import_dra(name, "M-01", "INSERT", &drawing)) return 0;
+  if (!sheet_import_dra(name, "M-01", "INSERT", &drawing)) return 0;
   tag_t top = NULL_TAG, front = NULL_TAG;
   double vmin[3], vmax[3];
-  if (!import_mr_view(drawing, &top, &front, ctx.mr_layers, 1, batch.data(), vmin, vmax, 5, mr_min, mr_max,
+  if (!sheet_import_mr_view(drawing, &top, &front, ctx.mr_layers, 1, batch.data(), vmin, vmax, 5, mr_min, mr_max,
                       edm_top, edm_iso, dir_code, 0))
     return 0;
   // The EDM points the run would make on the electrode layers.
@@ -111,33 +111,33 @@ int probe(void) {
     UF_OBJ_set_layer(p, recs[i].layer_info[0]);
     points.push_back(p);
   }
-  fill_count_codebars(elecs[0]);
+  sheet_fill_count_codebars(elecs[0]);
   edm_dim_side side{};
-  if (!create_mr_top_edm_dim(top, mr_min, mr_max, points[0], &side, dir_code)) return 0;
+  if (!sheet_create_mr_top_edm_dim(top, mr_min, mr_max, points[0], &side, dir_code)) return 0;
   edm_dim_side front_side{};
-  if (!create_mr_front_edm_dim(front, mr_min, mr_max, batch[0], points[0], &front_side, dir_code)) return 0;
+  if (!sheet_create_mr_front_edm_dim(front, mr_min, mr_max, batch[0], points[0], &front_side, dir_code)) return 0;
   mr_box_edges front_edges;
-  if (!ask_mr_layer_box_edges_front(ctx.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &ctx.math))
+  if (!sheet_ask_mr_layer_box_edges_front(ctx.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &ctx.math))
     return 0;
-  if (!create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
+  if (!sheet_create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
                            recs[0].elec_dir))
     return 0;
-  if (!create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
+  if (!sheet_create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
                                          dir_code))
     return 0;
   // The top view's ordinates from the sheet origin.
   mr_box_edges top_edges;
-  if (!ask_mr_layer_box_edges(ctx.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &ctx.math))
+  if (!sheet_ask_mr_layer_box_edges(ctx.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &ctx.math))
     return 0;
   mr_compute_rate_points no_points{};
-  if (!create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
+  if (!sheet_create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
                          static_cast<int>(elecs.size()), batch.data(), nullptr, &ctx.math))
     return 0;
   // The front view's heights measured from the sheet origin, as the run
   // makes them when electrodes are measured from the origin.
   edm_dim_side csys_side{};
   mr_compute_rate_points no_anchors{};
-  if (!create_mr_front_ord_csys(front, vmin, vmax, &front_edges, &no_anchors, mr_min, mr_max, &csys_side,
+  if (!sheet_create_mr_front_ord_csys(front, vmin, vmax, &front_edges, &no_anchors, mr_min, mr_max, &csys_side,
                                 static_cast<int>(elecs.size()), batch.data(), dir_code))
     return 0;
   // The first electrode's own views: its top view with a front view below
@@ -154,15 +154,15 @@ int probe(void) {
     say("sheet_views_probe: the electrode's views cannot be placed\n");
     return 0;
   }
-  if (!create_elec_chcek_top_or(elec_view, points[0], &recs[0]) ||
-      !create_elec_chcek_front_or(elec_front, points[0], &recs[0]) ||
-      !create_elec_chcek_right_or(elec_side, points[0], &recs[0]))
+  if (!sheet_create_elec_chcek_top_or(elec_view, points[0], &recs[0]) ||
+      !sheet_create_elec_chcek_front_or(elec_front, points[0], &recs[0]) ||
+      !sheet_create_elec_chcek_right_or(elec_side, points[0], &recs[0]))
     return 0;
   mr_box_edges box_edges, body_edges;
   if (!analy_elec_top(&recs[0].elec_tag, 1, recs[0].elec_box_min, recs[0].elec_box_max, &box_edges) ||
       !analy_elec_top(&recs[0].elec_tag, 1, recs[0].elec_body_min, recs[0].elec_body_max, &body_edges))
     return 0;
-  if (!create_elec_body_offset_dim(drawing, elec_view, recs[0].elec_dir, 3, recs[0].elec_box_min,
+  if (!sheet_create_elec_body_offset_dim(drawing, elec_view, recs[0].elec_dir, 3, recs[0].elec_box_min,
                                    recs[0].elec_box_max, recs[0], &box_edges, &body_edges, 0))
     return 0;
   char line[256];

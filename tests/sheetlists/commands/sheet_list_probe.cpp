@@ -25,15 +25,15 @@
 
 namespace {
 }
-void fill_count_codebars(tag_t elec) { (void)elec; }
+void sheet_fill_count_codebars(tag_t elec) { (void)elec; }
 // The sheet template's routines the notes ask: no template here.
 tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
-int ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
+int sheet_ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
   (void)layer, (void)point;
   *point_tag = NULL_TAG;
   return 0;
 }
-int check_dir_site_code(int site_code, int direction_code) {
+int sheet_check_dir_site_code(int site_code, int direction_code) {
   return direction_code == 1 && site_code >= 101 && site_code <= 104;
 }
 
@@ -104,15 +104,15 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   double mr_min[3] = {0, 0, 0}, mr_max[3] = {0, 0, 0};
   // Each step in its turn: the order of a call's arguments is not fixed.
-  long sorted = elec_dis_site_sor(batch.data(), view);
-  listing("sorted %ld, table %ld\n", sorted, create_edm_lis(batch.data(), 101, view));
-  long made = get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max);
+  long sorted = sheet_elec_dis_site_sor(batch.data(), view);
+  listing("sorted %ld, table %ld\n", sorted, sheet_create_edm_lis(batch.data(), 101, view));
+  long made = sheet_get_elec_edm_excel_lis(batch.data(), 101, view, mr_min, mr_max);
   listing("rows %ld, count %ld\n", made, sheet_count_edm_list_rows(sheet_ctx()->edm_list));
   if (batch[0]) {
-    long notes = note_edm_space_and_number(batch[0]->elec_tag);
-    listing("spark notes %ld, check list %ld\n", notes, create_elec_check_number_lis(batch[0]));
-    note_elec_name_and_shar(batch[0]->elec_tag, 1, 0);
-    create_len_width_high_dat(batch[0]);
+    long notes = sheet_note_edm_space_and_number(batch[0]->elec_tag);
+    listing("spark notes %ld, check list %ld\n", notes, sheet_create_elec_check_number_lis(batch[0]));
+    sheet_note_elec_name_and_shar(batch[0]->elec_tag, 1, 0);
+    sheet_create_len_width_high_dat(batch[0]);
   }
   edm_list_header header;
   std::memset(&header, 0, sizeof header);
