@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "category_note_purge_dlg_items.h"
+#include "dialog_runner.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -109,21 +110,14 @@ static void list_categories_of_solids(int dialog_id) {
   if (solids != NULL) UF_free(solids);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int fill_list_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int fill_list_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   fill_category_list(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int no_work_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int category_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int category_buttons_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   switch (data->value.integer) {
     case 0:
       delete_selected(dialog_id);
@@ -143,19 +137,28 @@ static int category_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_
     default:
       break;
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, fill_list_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, no_work_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, no_work_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {CATEGORY_NOTE_PURGE_BLO_3, UF_STYLER_ACTIVATE_CB, category_buttons_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {CATEGORY_NOTE_PURGE_BLO_3, UF_STYLER_ACTIVATE_CB, category_buttons_step},
 };
+
+/* The buttons do the work; OK leaves the dialog open, Back closes it. */
+static void run_category_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = CATEGORY_NOTE_PURGE_DIALOG;
+  dialog.open = fill_list_step;
+  dialog.ok = elecinfo_stay_step;
+  dialog.back = elecinfo_close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -166,9 +169,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message("没有显示部件, 请先打开部件!");
   } else if (restrict_nx_versio()) {
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(CATEGORY_NOTE_PURGE_DIALOG, kCallbacks, 5, NULL, &response);
-    if (rc != 0) report_dialog_failure(rc);
+    run_category_dialog();
   }
   UF_CALL(UF_terminate());
 }

@@ -10,6 +10,7 @@
 
 #include <stddef.h>
 
+#include "dialog_runner.h"
 #include "elecinfo_limits.h"
 #include "uf_defs.h"
 
@@ -128,6 +129,13 @@ void disp_solid_name_temp_text(const char *source, const tag_t *solids, int coun
 
 /* A warning question with two buttons; 1 only when the first is pressed. */
 int ask_warning_two_buttons(const char *question, const char *yes_label, const char *no_label);
+
+/* ---- Steps the commands' dialogs share on the frame's runner ---------- */
+
+/* The dialog closes (Back, Cancel, an OK that only closes). */
+int elecinfo_close_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+/* The dialog stays open (an OK or a button with nothing to do). */
+int elecinfo_stay_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* A dialog that could not be made: the host's message for the code on the
    status line and, with a line end, on the standard output. */

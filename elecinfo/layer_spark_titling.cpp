@@ -276,10 +276,9 @@ static int name_layers_step(int dialog_id) {
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int load_layer_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int load_layer_naming_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
@@ -296,27 +295,27 @@ static int load_layer_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_
   MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_7, 1);
   MY_dlg_set_int(SOURCE, dialog_id, LAYER_SPARK_TITLING_TOGGLE_8, 1);
   UF_UI_set_prompt("输入基本名称和图层范围, 按确定逐层命名电极");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int name_layers_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  int answer = name_layers_step(dialog_id);
-  UF_CALL(UF_terminate());
-  return answer;
+static int name_layers_ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return name_layers_step(dialog_id);
 }
 
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_layer_naming_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, name_layers_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {NULL, 0, NULL},
-};
+/* The runner does not hold the record: OK reads it only after its checks,
+   and writes it only after the naming went through. */
+static void run_layer_naming_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = LAYER_SPARK_TITLING_DIALOG;
+  dialog.open = load_layer_naming_dialog;
+  dialog.ok = name_layers_ok_step;
+  dialog.back = elecinfo_close_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
+}
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -334,9 +333,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     } else if (restrict_nx_versio()) {
       UF_UNDO_mark_id_t mark = 0;
       UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "layer_spark_titling", &mark));
-      int response = 0;
-      int rc = UF_STYLER_create_dialog(LAYER_SPARK_TITLING_DIALOG, kCallbacks, 4, NULL, &response);
-      if (rc != 0) report_dialog_failure(rc);
+      run_layer_naming_dialog();
     }
   }
   UF_CALL(UF_terminate());

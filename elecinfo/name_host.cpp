@@ -180,6 +180,10 @@ int ask_warning_two_buttons(const char *question, const char *yes_label, const c
   return response == 1;
 }
 
+int elecinfo_close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
+
+int elecinfo_stay_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
+
 void report_dialog_failure(int code) {
   char message[133] = "";
   if (UF_get_fail_message(code, message) != 0) snprintf(message, sizeof message, "error %d", code);

@@ -9,10 +9,11 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "spark_lookup_by_title_dlg_kx_items.h"
+#include "dialog_runner.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
+#include "spark_lookup_by_title_dlg_kx_items.h"
 #include "uf.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
@@ -45,9 +46,8 @@ static int read_texts(void) {
 }
 
 /* OK: every solid body of the typed name, blanked or not, up to the limit. */
-static int collect_bodies_by_name(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  found_bodies *found = (found_bodies *)client_data;
+static int collect_bodies_by_name(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  found_bodies *found = (found_bodies *)dialog->user;
   char name[ELECINFO_RUN_NAME_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_LOOKUP_BY_TITLE_STR_0, name, sizeof name);
   tag_t object = NULL_TAG;
@@ -55,19 +55,8 @@ static int collect_bodies_by_name(int dialog_id, void *client_data, UF_STYLER_it
     if (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) != 0 || object == NULL_TAG) break;
     if (is_solid_body(SOURCE, object)) found->bodies[found->count++] = object;
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
-
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, collect_bodies_by_name},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {NULL, 0, NULL},
-};
 
 /* Makes the body's layer the work layer (the old one inactive), fits the
    view and shows the name. */
@@ -112,12 +101,16 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     } else if (restrict_nx_versio()) {
       found_bodies found;
       found.count = 0;
-      int response = 0;
-      int rc = UF_STYLER_create_dialog(SPARK_LOOKUP_BY_TITLE_DIALOG, kCallbacks, 3, &found, &response);
-      if (rc != 0)
-        report_dialog_failure(rc);
-      else if (response == UF_UI_DIALOG_OK)
-        step_through(&found);
+      MY_dialog dialog;
+      memset(&dialog, 0, sizeof dialog);
+      dialog.source = SOURCE;
+      dialog.dialog_file = SPARK_LOOKUP_BY_TITLE_DIALOG;
+      dialog.ok = collect_bodies_by_name;
+      dialog.back = elecinfo_close_step;
+      dialog.cancel = elecinfo_close_step;
+      dialog.flags = MY_DIALOG_NO_APPLY;
+      dialog.user = &found;
+      if (MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK) step_through(&found);
     }
   }
   UF_CALL(UF_terminate());

@@ -10,10 +10,11 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "spark_title_roster_dlg_items.h"
+#include "dialog_runner.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
+#include "spark_title_roster_dlg_items.h"
 #include "uf.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
@@ -99,61 +100,47 @@ static void list_layer_electrode_names(int first, int last) {
   }
 }
 
-/* OK and Apply: 1 when the range was listed. */
-static int roster_step(int dialog_id) {
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
+/* OK and Apply, on the record the runner read from the dialog: 1 when the
+   range was listed. */
+static int roster_step(void) {
   if (!range_acceptable(s_state.from_layer, s_state.to_layer)) return 0;
   list_layer_electrode_names(s_state.from_layer, s_state.to_layer);
   return 1;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int load_roster_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
+static void roster_defaults(MY_dialog *) { s_state.from_layer = s_state.to_layer = 1; }
+
+static int roster_ok_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return roster_step() ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int roster_apply_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  roster_step();
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The range is remembered when the dialog closes; OK and Apply list only
+   what they could read. */
+static void run_roster_dialog(void) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  if (!MY_dlg_record_read_file(path, &s_record)) s_state.from_layer = s_state.to_layer = 1;
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = SPARK_TITLE_ROSTER_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = path;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = roster_defaults;
+  dialog.ok = roster_ok_step;
+  dialog.apply = roster_apply_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_OK_NEEDS_RECORD;
+  MY_dialog_run(&dialog);
 }
-
-static int save_roster_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int roster_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  int listed = roster_step(dialog_id);
-  UF_CALL(UF_terminate());
-  return listed ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int roster_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  roster_step(dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_roster_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_roster_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, roster_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, roster_apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {NULL, 0, NULL},
-};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -165,13 +152,10 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   if (restrict_nx_versio()) {
-    if (UF_PART_ask_display_part() == NULL_TAG) {
+    if (UF_PART_ask_display_part() == NULL_TAG)
       MY_show_catalogue_text("ufusr_01:", CATALOGUE);
-    } else {
-      int response = 0;
-      int rc = UF_STYLER_create_dialog(SPARK_TITLE_ROSTER_DIALOG, kCallbacks, 5, NULL, &response);
-      if (rc != 0) report_dialog_failure(rc);
-    }
+    else
+      run_roster_dialog();
   }
   show_fail_status(UF_terminate());
 }
