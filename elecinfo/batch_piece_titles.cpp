@@ -83,59 +83,57 @@ static int set_part_name(int dialog_id) {
   return 1;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int load_piece_titles_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int load_piece_titles_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char base[ELECINFO_RUN_NAME_BUFSIZE];
   initial_base_name(base, sizeof base);
   MY_dlg_set_int(SOURCE, dialog_id, BATCH_PIECE_TITLES_TOGGLE_1, 1);
   MY_dlg_set_text(SOURCE, dialog_id, BATCH_PIECE_TITLES_STR_0, base);
   UF_UI_set_prompt("输入基本名称, 所选实体按选择顺序依次命名");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int free_pick_cb(int, void *, UF_STYLER_item_value_type_p_t) {
+static int free_pick_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   replace_solid_pick(&g_run.pick, NULL, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int set_part_name_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  int done = set_part_name(dialog_id);
-  UF_CALL(UF_terminate());
-  return done ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+static int set_part_name_ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return set_part_name(dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int set_part_name_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int set_part_name_apply_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_part_name(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int reselect_pieces_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int reselect_pieces_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   tag_t *solids = NULL;
   int count = 0;
   if (MY_select_solids(&solids, &count, g_run.texts[TEXT_REPICK])) replace_solid_pick(&g_run.pick, solids, count);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_piece_titles_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, free_pick_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, set_part_name_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, set_part_name_apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {BATCH_PIECE_TITLES_BLO_2, UF_STYLER_ACTIVATE_CB, reselect_pieces_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {BATCH_PIECE_TITLES_BLO_2, UF_STYLER_ACTIVATE_CB, reselect_pieces_step},
 };
+
+static void run_piece_titles_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = BATCH_PIECE_TITLES_DIALOG;
+  dialog.open = load_piece_titles_dialog;
+  dialog.ok = set_part_name_ok_step;
+  dialog.apply = set_part_name_apply_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.close = free_pick_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  MY_dialog_run(&dialog);
+}
 
 /* 1 when the texts are read, a part is displayed and the release accepted. */
 static int titles_may_start(void) {
@@ -161,9 +159,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   int count = 0;
   if (titles_may_start() && MY_select_solids(&solids, &count, g_run.texts[TEXT_PICK])) {
     replace_solid_pick(&g_run.pick, solids, count);
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(BATCH_PIECE_TITLES_DIALOG, kCallbacks, 6, NULL, &response);
-    if (rc != 0) report_dialog_failure(rc);
+    run_piece_titles_dialog();
   }
   replace_solid_pick(&g_run.pick, NULL, 0);
   show_fail_status(UF_terminate());

@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "def_readers.h"
+#include "dialog_runner.h"
 #include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -61,52 +62,55 @@ static void fill_note_remark_menu(int dialog_id) {
   MY_free_def_file_rows(&rows);
 }
 
-static int load_note_dialog(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  const note_run *run = (const note_run *)client_data;
+static int load_note_dialog(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  const note_run *run = (const note_run *)dialog->user;
   char note[NOTE_BUFSIZE] = "";
   for (int i = 0; i < run->count; ++i)
     if (read_obj_string_att_sized(run->bodies[i], NOTE_TITLE, note, sizeof note)) break;
   MY_dlg_set_text(SOURCE, dialog_id, SPARK_REMARK_TAG_STR_0, note);
   fill_note_remark_menu(dialog_id);
   UF_UI_set_prompt("填写电极备注, 按确定写入所选电极");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int pick_note_remark_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int pick_note_remark_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int index = MY_dlg_ask_int(SOURCE, dialog_id, SPARK_REMARK_TAG_OPTION_1);
   if (index > 0) {
     char remark[NOTE_BUFSIZE];
     MY_dlg_entry_text(SOURCE, dialog_id, SPARK_REMARK_TAG_OPTION_1, index, remark, sizeof remark);
     MY_dlg_set_text(SOURCE, dialog_id, SPARK_REMARK_TAG_STR_0, remark);
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int write_elec_note_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  const note_run *run = (const note_run *)client_data;
+static int write_elec_note_ok_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  const note_run *run = (const note_run *)dialog->user;
   char note[NOTE_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, SPARK_REMARK_TAG_STR_0, note, sizeof note);
   for (int i = 0; i < run->count; ++i) set_obj_string_att(run->bodies[i], NOTE_TITLE, note);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_note_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, write_elec_note_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {SPARK_REMARK_TAG_OPTION_1, UF_STYLER_ACTIVATE_CB, pick_note_remark_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {SPARK_REMARK_TAG_OPTION_1, UF_STYLER_ACTIVATE_CB, pick_note_remark_step},
 };
+
+static void run_note_dialog(note_run *run) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = SPARK_REMARK_TAG_DIALOG;
+  dialog.open = load_note_dialog;
+  dialog.ok = write_elec_note_ok_step;
+  dialog.back = elecinfo_close_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  dialog.user = run;
+  MY_dialog_run(&dialog);
+}
 
 /* ---- the three actions ---- */
 
@@ -134,11 +138,7 @@ static void open_note_dialog(void) {
     if (!read_lang_text(keys[i], texts[i], CATALOGUE)) return;
   note_run run = {NULL, 0};
   if (!MY_select_solids(&run.bodies, &run.count, texts[0])) return;
-  if (confirm_replacing_notes(&run, texts[1], texts[2])) {
-    int response = 0;
-    int code = UF_STYLER_create_dialog(SPARK_REMARK_TAG_DIALOG, kCallbacks, 5, &run, &response);
-    if (code != 0) report_dialog_failure(code);
-  }
+  if (confirm_replacing_notes(&run, texts[1], texts[2])) run_note_dialog(&run);
   if (run.bodies != NULL) UF_free(run.bodies);
 }
 
