@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "dialog_runner.h"
 #include "elec_naming.h"
 #include "insert_tags.h"
 #include "my_func.h"
@@ -77,10 +78,9 @@ int ask_yes_back_no_answer(const char *source, const char *question) {
 
 /* ---- dialog ---- */
 
-static int load_insert_tag_dlg(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  insert_tag_run *run = (insert_tag_run *)client_data;
+static int load_insert_tag_dlg(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  insert_tag_run *run = (insert_tag_run *)dialog->user;
   const insert_tag_edition *e = run->edition;
-  UF_CALL_AS(e->source, UF_initialize());
   char path[FRAME_PATH_BUFSIZE];
   state_path(e, path);
   insert_tag_dlg_state state;
@@ -100,7 +100,6 @@ static int load_insert_tag_dlg(int dialog_id, void *client_data, UF_STYLER_item_
   }
   MY_dlg_set_text(e->source, dialog_id, e->item_mould, state.mould);
   MY_dlg_set_text(e->source, dialog_id, e->item_number, state.number);
-  UF_CALL_AS(e->source, UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -163,30 +162,20 @@ static int write_insert_tags(int dialog_id, insert_tag_run *run) {
   return 1;
 }
 
-static int insert_tag_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  insert_tag_run *run = (insert_tag_run *)client_data;
-  UF_CALL_AS(run->edition->source, UF_initialize());
-  int written = write_insert_tags(dialog_id, run);
-  UF_CALL_AS(run->edition->source, UF_terminate());
+static int insert_tag_ok_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  int written = write_insert_tags(dialog_id, (insert_tag_run *)dialog->user);
   return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int insert_tag_apply_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  insert_tag_run *run = (insert_tag_run *)client_data;
-  UF_CALL_AS(run->edition->source, UF_initialize());
-  write_insert_tags(dialog_id, run);
-  UF_CALL_AS(run->edition->source, UF_terminate());
+static int insert_tag_apply_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  write_insert_tags(dialog_id, (insert_tag_run *)dialog->user);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-static int no_action_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
 /* ACTION_2: both numbers from an insert, with a message for a missing one. */
-static int take_from_insert_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  insert_tag_run *run = (insert_tag_run *)client_data;
+static int take_from_insert_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  insert_tag_run *run = (insert_tag_run *)dialog->user;
   const insert_tag_edition *e = run->edition;
-  UF_CALL_AS(e->source, UF_initialize());
   char prompt[FRAME_TEXT_BUFSIZE];
   tag_t insert = NULL_TAG;
   if (edition_text(e, TAG_TEXT_INSERT_PROMPT, prompt) && MY_select_single_solid(&insert, prompt)) {
@@ -202,7 +191,6 @@ static int take_from_insert_cb(int dialog_id, void *client_data, UF_STYLER_item_
     MY_dlg_set_text(e->source, dialog_id, e->item_mould, mould);
     MY_dlg_set_text(e->source, dialog_id, e->item_number, number);
   }
-  UF_CALL_AS(e->source, UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -216,19 +204,20 @@ static void set_insert_tags(const insert_tag_edition *e) {
   run.edition = e;
   if (!MY_select_solids(&run.electrodes, &run.count, prompt)) return;
   if (run.count > 0) {
-    /* item | reason | callback */
-    UF_STYLER_callback_info_t callbacks[] = {
-        {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_insert_tag_dlg},
-        {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, no_action_cb},
-        {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, insert_tag_ok_cb},
-        {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, insert_tag_apply_cb},
-        {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-        {e->item_take, UF_STYLER_ACTIVATE_CB, take_from_insert_cb},
-        {NULL, 0, NULL},
-    };
-    int response = 0;
-    int code = UF_STYLER_create_dialog(e->dialog, callbacks, 6, &run, &response);
-    if (code != 0) report_dialog_failure(code);
+    /* item | reason | step */
+    const MY_dialog_item items[] = {{e->item_take, UF_STYLER_ACTIVATE_CB, take_from_insert_step}};
+    MY_dialog dialog;
+    memset(&dialog, 0, sizeof dialog);
+    dialog.source = e->source;
+    dialog.dialog_file = e->dialog;
+    dialog.open = load_insert_tag_dlg;
+    dialog.ok = insert_tag_ok_step;
+    dialog.apply = insert_tag_apply_step;
+    dialog.cancel = elecinfo_close_step;
+    dialog.items = items;
+    dialog.item_count = 1;
+    dialog.user = &run;
+    MY_dialog_run(&dialog);
   }
   if (run.electrodes != NULL) UF_free(run.electrodes);
 }
