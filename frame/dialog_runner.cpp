@@ -26,6 +26,9 @@ bool read_record(int dialog_id, MY_dialog *dialog) {
   return dialog->record == nullptr || MY_dlg_record_from_dialog(dialog_id, dialog->record);
 }
 
+// Apply and OK of a dialog whose steps ask their own items.
+bool steps_read_items(const MY_dialog *dialog) { return (dialog->flags & MY_DIALOG_STEPS_READ_ITEMS) != 0; }
+
 void save_record(MY_dialog *dialog) {
   if (dialog->record == nullptr || dialog->state_file == nullptr || !dialog->record->filled) return;
   MY_dlg_record_write_file(dialog->state_file, dialog->record, dialog->save_fail_text);
@@ -54,13 +57,13 @@ bool saves_after(const MY_dialog *dialog, bool is_ok, int answer) {
   return dialog->save_when == MY_DIALOG_SAVE_ON_ACCEPTED_OK && is_ok && answer == UF_UI_CB_EXIT_DIALOG;
 }
 
-// Apply and OK read the dialog into the record first; the step then sees
-// what the user sees.
+// Apply and OK read the dialog into the record first (unless the steps ask
+// their own items); the step then sees what the user sees.
 int on_confirm(int dialog_id, MY_dialog *dialog, MY_dialog_step step, UF_STYLER_item_value_type_p_t data,
                int no_step_answer, bool is_ok) {
   if (!begin_callback()) return UF_UI_CB_CONTINUE_DIALOG;
   int answer = no_step_answer;
-  if (read_record(dialog_id, dialog)) {
+  if (steps_read_items(dialog) || read_record(dialog_id, dialog)) {
     answer = run_step(step, dialog_id, dialog, data, no_step_answer);
     if (saves_after(dialog, is_ok, answer)) save_record(dialog);
   } else if (dialog->flags & MY_DIALOG_OK_NEEDS_RECORD) {

@@ -56,7 +56,11 @@ enum {
   /* A save on close that fails leaves no torn file behind: a file that no
      longer reads back as a whole record is removed, so the next open starts
      from the defaults. */
-  MY_DIALOG_DROP_TORN_SAVE = 8
+  MY_DIALOG_DROP_TORN_SAVE = 8,
+  /* OK and Apply leave the record as the dialog opened with it: their steps
+     ask the items they use, in their own order, and the record is read from
+     the dialog only when it is saved on close. */
+  MY_DIALOG_STEPS_READ_ITEMS = 16
 };
 
 struct MY_dialog {

@@ -151,6 +151,20 @@ TEST_F(DialogRunner, TheStoredRecordIsCheckedShownReadBackAndSavedOnClose) {
   EXPECT_EQ(p.margin, 4.5);
 }
 
+TEST_F(DialogRunner, StepsThatAskTheirOwnItemsLeaveTheRecordAsOpenedUntilTheSave) {
+  struct Row {
+    int flags;
+    double margin_at_ok;  // what OK's step finds in the record
+  };
+  for (const Row& row : {Row{0, 9}, Row{MY_DIALOG_STEPS_READ_ITEMS, 2.5}}) {
+    dialog.flags = row.flags;
+    store({36, 0, 2.5});
+    run("set REAL_3 9\nok\n");
+    EXPECT_EQ(what.margin_at_ok, row.margin_at_ok) << "flags " << row.flags;
+    EXPECT_EQ(stored().margin, 9) << "the file takes what the dialog shows on close, flags " << row.flags;
+  }
+}
+
 TEST_F(DialogRunner, WithoutAStoredRecordTheDefaultsStepFillsIt) {
   run("ok\n");
   EXPECT_EQ(what.steps, (std::vector<std::string>{"defaults", "open", "ok"}));
