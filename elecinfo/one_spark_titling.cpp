@@ -251,71 +251,65 @@ static void name_one_elec_step(int dialog_id) {
   if (next_name) propose_next_name(dialog_id, g_run.name);
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int load_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  if (!MY_dlg_record_read_file(path, &s_record)) default_state(&s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void single_naming_defaults(MY_dialog *) { default_state(&s_state); }
+
+static int single_naming_shown(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_move_layer_sensitivity(dialog_id);
   UF_UI_set_prompt("选择电极后输入名称, 按应用命名, 可连续命名多个电极");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int save_single_naming_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int name_one_elec_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int name_one_elec_ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   name_one_elec_step(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int name_one_elec_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int name_one_elec_apply_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   name_one_elec_step(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int set_move_layer_sensitivity_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int move_layer_sensitivity_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_move_layer_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int reselect_electrodes_cb(int, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int reselect_electrodes_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   pick_electrodes_to_name();
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_single_naming_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_single_naming_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, name_one_elec_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, name_one_elec_apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {ONE_SPARK_TITLING_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, set_move_layer_sensitivity_cb},
-    {ONE_SPARK_TITLING_BLO_5, UF_STYLER_ACTIVATE_CB, reselect_electrodes_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {ONE_SPARK_TITLING_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, move_layer_sensitivity_step},
+    {ONE_SPARK_TITLING_BLO_5, UF_STYLER_ACTIVATE_CB, reselect_electrodes_step},
 };
+
+/* The switches are remembered when the dialog closes; OK and Apply ask the
+   items they need themselves. */
+static void run_single_naming_dialog(void) {
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = ONE_SPARK_TITLING_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = path;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = single_naming_defaults;
+  dialog.open = single_naming_shown;
+  dialog.ok = name_one_elec_ok_step;
+  dialog.apply = name_one_elec_apply_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_STEPS_READ_ITEMS;
+  MY_dialog_run(&dialog);
+}
 
 /* 1 when a part is displayed, the release is accepted and the texts read. */
 static int naming_may_start(void) {
@@ -340,11 +334,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "one_spark_titling", &mark));
     UF_CALL(UF_DISP_refresh());
-    if (pick_electrodes_to_name()) {
-      int response = 0;
-      int rc = UF_STYLER_create_dialog(ONE_SPARK_TITLING_DIALOG, kCallbacks, 7, NULL, &response);
-      if (rc != 0) report_dialog_failure(rc);
-    }
+    if (pick_electrodes_to_name()) run_single_naming_dialog();
   }
   replace_solid_pick(&g_run.pick, NULL, 0);
   show_fail_status(UF_terminate());
