@@ -260,100 +260,88 @@ static int rename_by_sections(int dialog_id) {
   return ok;
 }
 
-/* ---- dialog callbacks ---- */
+/* ---- dialog steps ---- */
 
-static int load_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  if (!MY_dlg_record_read_file(path, &s_record)) {
-    memset(&s_state, 0, sizeof s_state);
-    strcpy(s_state.split_char, "-");
-  }
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void splice_defaults(MY_dialog *) {
+  memset(&s_state, 0, sizeof s_state);
+  strcpy(s_state.split_char, "-");
+}
+
+static int splice_shown(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, s_state.head_add != 0);
   MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, s_state.tail_add != 0);
   set_all_sections_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int save_splice_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int rename_by_sections_ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  return rename_by_sections(dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int rename_by_sections_apply_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  rename_by_sections(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int head_toggle_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_1));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int tail_toggle_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_3));
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int sections_sensitivity_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  set_all_sections_sensitivity(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+static int split_picked_name_sections_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  split_picked_name_sections(dialog_id);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {SPARK_LABEL_SPLICE_TOGGLE_1, UF_STYLER_VALUE_CHANGED_CB, head_toggle_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_3, UF_STYLER_VALUE_CHANGED_CB, tail_toggle_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_9, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_11, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_15, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_17, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_19, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_TOGGLE_21, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_step},
+    {SPARK_LABEL_SPLICE_BLO_24, UF_STYLER_ACTIVATE_CB, split_picked_name_sections_step},
+};
+
+/* The rule is remembered when the dialog closes; OK and Apply ask the items
+   they need themselves. The picked names' sections go with the run. */
+static void run_splice_dialog(void) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  free_nodes();
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = SPARK_LABEL_SPLICE_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = path;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = splice_defaults;
+  dialog.open = splice_shown;
+  dialog.ok = rename_by_sections_ok_step;
+  dialog.apply = rename_by_sections_apply_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_STEPS_READ_ITEMS;
+  MY_dialog_run(&dialog);
 }
-
-static int rename_by_sections_ok_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  int done = rename_by_sections(dialog_id);
-  UF_CALL(UF_terminate());
-  return done ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int rename_by_sections_apply_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  rename_by_sections(dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-static int head_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_2, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_1));
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int tail_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_set_sensitive(SOURCE, dialog_id, SPARK_LABEL_SPLICE_STR_4, MY_dlg_ask_int(SOURCE, dialog_id, SPARK_LABEL_SPLICE_TOGGLE_3));
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int sections_sensitivity_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  set_all_sections_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int split_picked_name_sections_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  split_picked_name_sections(dialog_id);
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_splice_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_splice_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, rename_by_sections_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, rename_by_sections_apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_1, UF_STYLER_VALUE_CHANGED_CB, head_toggle_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_3, UF_STYLER_VALUE_CHANGED_CB, tail_toggle_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_7, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_9, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_11, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_15, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_17, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_19, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_TOGGLE_21, UF_STYLER_VALUE_CHANGED_CB, sections_sensitivity_cb},
-    {SPARK_LABEL_SPLICE_BLO_24, UF_STYLER_ACTIVATE_CB, split_picked_name_sections_cb},
-    {NULL, 0, NULL},
-};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -364,9 +352,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message("没有显示部件, 请先打开部件!");
   } else if (restrict_nx_versio()) {
-    int response = 0;
-    int rc = UF_STYLER_create_dialog(SPARK_LABEL_SPLICE_DIALOG, kCallbacks, 17, NULL, &response);
-    if (rc != 0) report_dialog_failure(rc);
+    run_splice_dialog();
   }
   free_nodes();
   UF_CALL(UF_terminate());
