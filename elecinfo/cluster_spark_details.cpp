@@ -186,8 +186,7 @@ static void set_name_note_sensitivity(int dialog_id) {
   for (const char *item : items) MY_dlg_set_sensitive(SOURCE, dialog_id, item, on);
 }
 
-static int load_group_info_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int load_group_info_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
@@ -205,10 +204,7 @@ static int load_group_info_dialog(int dialog_id, void *, UF_STYLER_item_value_ty
     s_state.word_height_width_ratio = 0.7;
   }
   char defaults[6][WF_SPARK_TEXT_BUFSIZE];
-  if (!read_config_edm_descr(defaults, 1)) {
-    UF_CALL(UF_terminate());
-    return UF_UI_CB_EXIT_DIALOG;
-  }
+  if (!read_config_edm_descr(defaults, 1)) return UF_UI_CB_EXIT_DIALOG;
   load_group_values(dialog_id, defaults);
   MY_dlg_record_to_dialog(dialog_id, &s_record);
   char remarks[FRAME_TEXT_BUFSIZE];
@@ -222,31 +218,25 @@ static int load_group_info_dialog(int dialog_id, void *, UF_STYLER_item_value_ty
     if (count > 0) MY_dlg_set_entries(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_OPTION_18, entries, count + 1);
     set_name_note_sensitivity(dialog_id);
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int save_group_info_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int save_group_info_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   free_group();
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int take_part_name_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int take_part_name_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char short_name[FRAME_TEXT_BUFSIZE], name[PART_NAME_TAKEN + 1];
   MY_copy_text(name, sizeof name, MY_ask_display_part_short_name(short_name));
   MY_dlg_set_text(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_STR_1, name);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int pick_group_remark_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int pick_group_remark_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int index = MY_dlg_ask_int(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_OPTION_18);
   if (index > 0) {
     char remark[FRAME_OPTION_FIELD_BUFSIZE], note[GROUP_TEXT_BUFSIZE];
@@ -257,14 +247,11 @@ static int pick_group_remark_cb(int dialog_id, void *, UF_STYLER_item_value_type
       MY_dlg_set_text(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_STR_13, note);
     }
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int name_note_toggle_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int name_note_toggle_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_name_note_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -393,8 +380,7 @@ static void apply_group_info(int dialog_id) {
   if (make_note) make_name_note(dialog_id, &v);
 }
 
-static int group_info_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int group_info_buttons_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   if (data->value.integer == 0) {
     char prompt[FRAME_TEXT_BUFSIZE];
     tag_t *picked = NULL;
@@ -408,26 +394,36 @@ static int group_info_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_typ
   } else if (data->value.integer == 1) {
     apply_group_info(dialog_id);
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int continue_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
-
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_group_info_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_group_info_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, continue_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {CLUSTER_SPARK_DETAILS_ACTION_1, UF_STYLER_ACTIVATE_CB, take_part_name_cb},
-    {CLUSTER_SPARK_DETAILS_OPTION_18, UF_STYLER_ACTIVATE_CB, pick_group_remark_cb},
-    {CLUSTER_SPARK_DETAILS_BLO_14, UF_STYLER_ACTIVATE_CB, group_info_buttons_cb},
-    {CLUSTER_SPARK_DETAILS_TOGGLE_20, UF_STYLER_VALUE_CHANGED_CB, name_note_toggle_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {CLUSTER_SPARK_DETAILS_ACTION_1, UF_STYLER_ACTIVATE_CB, take_part_name_step},
+    {CLUSTER_SPARK_DETAILS_OPTION_18, UF_STYLER_ACTIVATE_CB, pick_group_remark_step},
+    {CLUSTER_SPARK_DETAILS_BLO_14, UF_STYLER_ACTIVATE_CB, group_info_buttons_step},
+    {CLUSTER_SPARK_DETAILS_TOGGLE_20, UF_STYLER_VALUE_CHANGED_CB, name_note_toggle_step},
 };
+
+/* The buttons do the work; OK leaves the dialog open. The record stays with
+   the open and close steps: the open fills it between the spark defaults
+   and the remark menu, and stops before it is shown when the defaults
+   cannot be read. */
+static void run_group_info_dialog(void) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = CLUSTER_SPARK_DETAILS_DIALOG;
+  dialog.open = load_group_info_dialog;
+  dialog.ok = elecinfo_stay_step;
+  dialog.back = elecinfo_close_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.close = save_group_info_dialog;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.flags = MY_DIALOG_NO_APPLY;
+  MY_dialog_run(&dialog);
+}
 
 /* ---- the three actions ---- */
 
@@ -437,9 +433,7 @@ static void open_group_info_dialog(void) {
   free_group();
   if (!MY_select_solids(&static_elec_p, &static_elec_count, prompt)) return;
   forget_name_note(0);
-  int response = 0;
-  int code = UF_STYLER_create_dialog(CLUSTER_SPARK_DETAILS_DIALOG, kCallbacks, 9, NULL, &response);
-  if (code != 0) report_dialog_failure(code);
+  run_group_info_dialog();
   free_group();
   forget_name_note(0);
 }
