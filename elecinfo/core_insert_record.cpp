@@ -191,9 +191,8 @@ static void load_mr_info_to_dialog(int dialog_id, const insert_run *run) {
   }
 }
 
-static int load_mr_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  const insert_run *run = (const insert_run *)client_data;
+static int load_mr_info_dlg(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  const insert_run *run = (const insert_run *)dialog->user;
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
@@ -222,28 +221,23 @@ static int load_mr_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_val
       UF_UI_set_prompt("填写模仁信息, 按确定或应用写入所选模仁");
     }
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int save_mr_info_dlg_state(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int save_mr_info_dlg_state(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int client_option_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int client_option_pick_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int index = MY_dlg_ask_int(SOURCE, dialog_id, CORE_INSERT_RECORD_OPTION_1);
   if (index > 0) {
     char client[FRAME_OPTION_FIELD_BUFSIZE];
     MY_dlg_entry_text(SOURCE, dialog_id, CORE_INSERT_RECORD_OPTION_1, index, client, sizeof client);
     MY_dlg_set_text(SOURCE, dialog_id, CORE_INSERT_RECORD_STR_0, client);
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -340,21 +334,15 @@ static int write_mr_info_att(int dialog_id, const insert_run *run) {
   return 1;
 }
 
-static int mr_info_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  write_mr_info_att(dialog_id, (const insert_run *)client_data);
-  UF_CALL(UF_terminate());
+static int mr_info_ok_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  write_mr_info_att(dialog_id, (const insert_run *)dialog->user);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int mr_info_apply_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  write_mr_info_att(dialog_id, (const insert_run *)client_data);
-  UF_CALL(UF_terminate());
+static int mr_info_apply_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  write_mr_info_att(dialog_id, (const insert_run *)dialog->user);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 /* The replacement is asked for first; the point goes on every insert. */
 static void set_mr_base_point(const insert_run *run) {
@@ -407,9 +395,8 @@ static int step_work_layer(int step) {
   return 1;
 }
 
-static int re_sel_solid_c(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
-  insert_run *run = (insert_run *)client_data;
+static int re_sel_solid_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  insert_run *run = (insert_run *)dialog->user;
   int done = 1;
   switch (data->value.integer) {
     case 0: {
@@ -440,21 +427,33 @@ static int re_sel_solid_c(int dialog_id, void *client_data, UF_STYLER_item_value
   char status[FRAME_TEXT_BUFSIZE];
   if (done && read_lang_text("re_sel_solid_c_04:", status, CATALOGUE))
     MY_dlg_set_label(SOURCE, dialog_id, CORE_INSERT_RECORD_LABEL_8, status);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_mr_info_dlg},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_mr_info_dlg_state},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, mr_info_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, mr_info_apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {CORE_INSERT_RECORD_OPTION_1, UF_STYLER_ACTIVATE_CB, client_option_pick_cb},
-    {CORE_INSERT_RECORD_BLO_7, UF_STYLER_ACTIVATE_CB, re_sel_solid_c},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {CORE_INSERT_RECORD_OPTION_1, UF_STYLER_ACTIVATE_CB, client_option_pick_step},
+    {CORE_INSERT_RECORD_BLO_7, UF_STYLER_ACTIVATE_CB, re_sel_solid_step},
 };
+
+/* The record stays with the open and close steps: the open puts the shop
+   system's proposals into it before it is shown, whether the file gave it
+   or not. */
+static void run_insert_info_dialog(insert_run *run) {
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = CORE_INSERT_RECORD_DIALOG;
+  dialog.open = load_mr_info_dlg;
+  dialog.ok = mr_info_ok_step;
+  dialog.apply = mr_info_apply_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.close = save_mr_info_dlg_state;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.user = run;
+  MY_dialog_run(&dialog);
+}
 
 /* ---- the three menu functions ---- */
 
@@ -465,9 +464,7 @@ static void set_mr_note_att(void) {
   if (!MY_select_solids(&run.solids, &run.count, prompt)) return;
   if (run.count > 0) {
     disp_mr_base_points(run.solids, run.count);
-    int response = 0;
-    int code = UF_STYLER_create_dialog(CORE_INSERT_RECORD_DIALOG, kCallbacks, 7, &run, &response);
-    if (code != 0) report_dialog_failure(code);
+    run_insert_info_dialog(&run);
   }
   if (run.solids != NULL) UF_free(run.solids);
 }
