@@ -28,7 +28,8 @@ int write_part_info_att(int dialog_id, part_info_run *run);
 /* 1 when no solid body of the work part bears the name. */
 int part_name_free(const char *name);
 
-/* Opens the dialog on the run's solids; the host's code of the dialog. */
+/* Opens the dialog on the run's solids; 0, or the host's code of a dialog
+   that could not be made (already shown on the status line). */
 int open_part_info_dialog(part_info_run *run);
 
 #endif

@@ -350,9 +350,8 @@ static int first_solid_text(const part_info_run *run, const char *title, char *v
   return 0;
 }
 
-static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  part_info_run *run = (part_info_run *)client_data;
+static int load_part_info_dlg(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  part_info_run *run = (part_info_run *)dialog->user;
   MY_dlg_record_forget(&s_record);
   load_state();
   part_info_dlg_state &state = s_state;
@@ -395,36 +394,27 @@ static int load_part_info_dlg(int dialog_id, void *client_data, UF_STYLER_item_v
   set_option_men(dialog_id, &state, run);
   if (state.use_sizes && state.auto_fill) fill_part_lwh_auto(dialog_id, run);
   UF_UI_set_prompt("填写零件信息, 按确定或应用写入所选实体");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int save_part_info_dlg_state(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  part_info_run *run = (part_info_run *)client_data;
+static int save_part_info_dlg_state(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  part_info_run *run = (part_info_run *)dialog->user;
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
   delete_box_lines(run);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int part_info_ok_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  int written = write_part_info_att(dialog_id, (part_info_run *)client_data);
-  UF_CALL(UF_terminate());
+static int part_info_ok_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  int written = write_part_info_att(dialog_id, (part_info_run *)dialog->user);
   return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int part_info_apply_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  write_part_info_att(dialog_id, (part_info_run *)client_data);
-  UF_CALL(UF_terminate());
+static int part_info_apply_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  write_part_info_att(dialog_id, (part_info_run *)dialog->user);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 /* Makes the layer beside the work layer the work layer, the old one
    inactive; the message key when the step would leave 1 to 256. */
@@ -437,8 +427,7 @@ static void step_work_layer(int step) {
   UF_CALL(UF_LAYER_set_status(work, UF_LAYER_INACTIVE_LAYER));
 }
 
-static int name_add_1_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int name_add_1_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   char name[ELECINFO_PART_TEXT_BUFSIZE], next[ELECINFO_PART_TEXT_BUFSIZE];
   MY_dlg_ask_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, name, sizeof name);
   switch (data->value.integer) {
@@ -461,22 +450,18 @@ static int name_add_1_c(int dialog_id, void *, UF_STYLER_item_value_type_p_t dat
     default:
       break;
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int part_mat_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int part_mat_pick_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char text[ELECINFO_PART_TEXT_BUFSIZE] = "";
   int index = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_4);
   if (index > 0) MY_dlg_entry_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_4, index, text, sizeof text);
   MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_10, text);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int remark_item_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int remark_item_pick_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int index = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_10);
   if (index > 0) {
     char entry[ELECINFO_PART_TEXT_BUFSIZE], remarks[ELECINFO_REMARKS_BUFSIZE];
@@ -488,31 +473,24 @@ static int remark_item_pick_cb(int dialog_id, void *, UF_STYLER_item_value_type_
       MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_WIDE_S_12, remarks);
     }
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int use_input_mat_size_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int use_input_mat_size_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   int on = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13);
   set_size_sensitivity(dialog_id, on);
-  if (on && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17)) fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
-  UF_CALL(UF_terminate());
+  if (on && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17)) fill_part_lwh_auto(dialog_id, (part_info_run *)dialog->user);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int lwh_auto_fill_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int lwh_auto_fill_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   if (MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_13) && MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_TOGGLE_17))
-    fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
-  UF_CALL(UF_terminate());
+    fill_part_lwh_auto(dialog_id, (part_info_run *)dialog->user);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int in_wcs_cb(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  fill_part_lwh_auto(dialog_id, (part_info_run *)client_data);
-  UF_CALL(UF_terminate());
+static int in_wcs_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  fill_part_lwh_auto(dialog_id, (part_info_run *)dialog->user);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -545,18 +523,15 @@ static void repick_solids(int dialog_id, part_info_run *run) {
     fill_part_lwh_auto(dialog_id, run);
 }
 
-static int calc_mat_size_c(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
-  part_info_run *run = (part_info_run *)client_data;
+static int calc_mat_size_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  part_info_run *run = (part_info_run *)dialog->user;
   if (data->value.integer == 0) fill_part_lwh_auto(dialog_id, run);
   else if (data->value.integer == 1) repick_solids(dialog_id, run);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int set_part_zx_axis_c(int dialog_id, void *client_data, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
-  part_info_run *run = (part_info_run *)client_data;
+static int set_part_zx_axis_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+  part_info_run *run = (part_info_run *)dialog->user;
   int button = data->value.integer;
   if (button >= 0) {
     if (button > 5) memset(&g_spark.axes, 0, sizeof g_spark.axes);
@@ -564,29 +539,35 @@ static int set_part_zx_axis_c(int dialog_id, void *client_data, UF_STYLER_item_v
     fill_part_lwh_auto(dialog_id, run);
   }
   show_solid_axis_faces(run->solids, run->count);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* item, reason, callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_part_info_dlg},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_part_info_dlg_state},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, part_info_ok_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, part_info_apply_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {WORKPIECE_DATA_TAGS_BLO_5, UF_STYLER_ACTIVATE_CB, name_add_1_c},
-    {WORKPIECE_DATA_TAGS_OPTION_4, UF_STYLER_ACTIVATE_CB, part_mat_pick_cb},
-    {WORKPIECE_DATA_TAGS_OPTION_10, UF_STYLER_ACTIVATE_CB, remark_item_pick_cb},
-    {WORKPIECE_DATA_TAGS_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, use_input_mat_size_cb},
-    {WORKPIECE_DATA_TAGS_BLO_20, UF_STYLER_ACTIVATE_CB, calc_mat_size_c},
-    {WORKPIECE_DATA_TAGS_BLO_22, UF_STYLER_ACTIVATE_CB, set_part_zx_axis_c},
-    {WORKPIECE_DATA_TAGS_TOGGLE_17, UF_STYLER_VALUE_CHANGED_CB, lwh_auto_fill_cb},
-    {WORKPIECE_DATA_TAGS_TOGGLE_18, UF_STYLER_VALUE_CHANGED_CB, in_wcs_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {WORKPIECE_DATA_TAGS_BLO_5, UF_STYLER_ACTIVATE_CB, name_add_1_step},
+    {WORKPIECE_DATA_TAGS_OPTION_4, UF_STYLER_ACTIVATE_CB, part_mat_pick_step},
+    {WORKPIECE_DATA_TAGS_OPTION_10, UF_STYLER_ACTIVATE_CB, remark_item_pick_step},
+    {WORKPIECE_DATA_TAGS_TOGGLE_13, UF_STYLER_VALUE_CHANGED_CB, use_input_mat_size_step},
+    {WORKPIECE_DATA_TAGS_BLO_20, UF_STYLER_ACTIVATE_CB, calc_mat_size_step},
+    {WORKPIECE_DATA_TAGS_BLO_22, UF_STYLER_ACTIVATE_CB, set_part_zx_axis_step},
+    {WORKPIECE_DATA_TAGS_TOGGLE_17, UF_STYLER_VALUE_CHANGED_CB, lwh_auto_fill_step},
+    {WORKPIECE_DATA_TAGS_TOGGLE_18, UF_STYLER_VALUE_CHANGED_CB, in_wcs_step},
 };
 
+/* The record stays with the open and close steps: the open puts the picked
+   solids' values into it before it is shown. */
 int open_part_info_dialog(part_info_run *run) {
-  int response = 0;
-  return UF_STYLER_create_dialog(WORKPIECE_DATA_TAGS_DIALOG, kCallbacks, 13, run, &response);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = WORKPIECE_DATA_TAGS_DIALOG;
+  dialog.open = load_part_info_dlg;
+  dialog.ok = part_info_ok_step;
+  dialog.apply = part_info_apply_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.close = save_part_info_dlg_state;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.user = run;
+  return MY_dialog_run(&dialog);
 }

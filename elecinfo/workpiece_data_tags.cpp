@@ -308,8 +308,7 @@ static void set_part_info_att(void) {
     if (run.solids != NULL) UF_free(run.solids);
     return;
   }
-  int rc = open_part_info_dialog(&run);
-  if (rc != 0) report_dialog_failure(rc);
+  open_part_info_dialog(&run);
   if (run.solids != NULL) UF_free(run.solids);
 }
 
