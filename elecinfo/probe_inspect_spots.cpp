@@ -202,13 +202,9 @@ static void set_book_path_sensitivity(int dialog_id) {
 
 static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("probe_inspect_spots", 0, path); }
 
-static int load_check_point_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  MY_dlg_record_forget(&s_record);
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  if (!MY_dlg_record_read_file(path, &s_record)) memset(&s_state, 0, sizeof s_state);
-  MY_dlg_record_to_dialog(dialog_id, &s_record);
+static void check_point_defaults(MY_dialog *) { memset(&s_state, 0, sizeof s_state); }
+
+static int check_point_dialog_shown(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char folder[FRAME_PATH_BUFSIZE], short_name[FRAME_TEXT_BUFSIZE], book[3 * FRAME_PATH_BUFSIZE];
   MY_ask_display_part_dir(folder);
   MY_ask_display_part_short_name(short_name);
@@ -221,16 +217,6 @@ static int load_check_point_dialog(int dialog_id, void *, UF_STYLER_item_value_t
   fill_check_point_list(dialog_id);
   set_probe_dia_sensitivity(dialog_id);
   UF_UI_set_prompt("选择检测点, 用下面的按钮增加, 删除, 编号或输出");
-  UF_CALL(UF_terminate());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int save_check_point_dialog(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
-  char path[FRAME_PATH_BUFSIZE];
-  state_path(path);
-  MY_dlg_record_save(dialog_id, &s_record, path, "写默认值错误!");
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -244,8 +230,7 @@ static void disp_props(int color, int width, UF_OBJ_disp_props_t *props) {
   props->font = UF_OBJ_FONT_SOLID;
 }
 
-static int show_chosen_points_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int show_chosen_points_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_DISP_refresh());
   UF_STYLER_item_value_type_t rows;
   ask_chosen_rows(dialog_id, &rows);
@@ -258,21 +243,16 @@ static int show_chosen_points_cb(int dialog_id, void *, UF_STYLER_item_value_typ
       UF_CALL(UF_DISP_display_temporary_point(NULL_TAG, UF_DISP_USE_WORK_VIEW, node->point, &props, UF_DISP_CIRCLE));
   }
   if (rows.count > 0) UF_STYLER_free_value(&rows);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int toggle_2_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int probe_dia_toggle_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_probe_dia_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int toggle_6_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_initialize());
+static int book_path_toggle_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   set_book_path_sensitivity(dialog_id);
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -432,8 +412,7 @@ static void show_probe_paths(int dialog_id) {
 
 static int export_check_points(int dialog_id);
 
-static int check_point_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_type_p_t data) {
-  UF_CALL(UF_initialize());
+static int check_point_buttons_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   switch (data->value.integer) {
     case 0:
       add_check_points();
@@ -446,12 +425,8 @@ static int check_point_buttons_cb(int dialog_id, void *, UF_STYLER_item_value_ty
     case 5: export_check_points(dialog_id); break;
     default: break;
   }
-  UF_CALL(UF_terminate());
   return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-static int continue_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-static int close_dialog_cb(int, void *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 /* ---- export ---- */
 
@@ -749,21 +724,39 @@ out:
   return done;
 }
 
-/* item | reason | callback */
-static UF_STYLER_callback_info_t kCallbacks[] = {
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CONSTRUCTOR_CB, load_check_point_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_DESTRUCTOR_CB, save_check_point_dialog},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_OK_CB, continue_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_APPLY_CB, continue_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_BACK_CB, close_dialog_cb},
-    {UF_STYLER_DIALOG_INDEX, UF_STYLER_CANCEL_CB, close_dialog_cb},
-    {PROBE_INSPECT_SPOTS_MULTI_LIST_0, UF_STYLER_ACTIVATE_CB, show_chosen_points_cb},
-    {PROBE_INSPECT_SPOTS_TOGGLE_2, UF_STYLER_VALUE_CHANGED_CB, toggle_2_cb},
-    {PROBE_INSPECT_SPOTS_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, toggle_6_cb},
-    {PROBE_INSPECT_SPOTS_BLO_4, UF_STYLER_ACTIVATE_CB, check_point_buttons_cb},
-    {PROBE_INSPECT_SPOTS_ACTION_7, UF_STYLER_ACTIVATE_CB, continue_cb},
-    {NULL, 0, NULL},
+/* item | reason | step */
+static const MY_dialog_item kItems[] = {
+    {PROBE_INSPECT_SPOTS_MULTI_LIST_0, UF_STYLER_ACTIVATE_CB, show_chosen_points_step},
+    {PROBE_INSPECT_SPOTS_TOGGLE_2, UF_STYLER_VALUE_CHANGED_CB, probe_dia_toggle_step},
+    {PROBE_INSPECT_SPOTS_TOGGLE_6, UF_STYLER_VALUE_CHANGED_CB, book_path_toggle_step},
+    {PROBE_INSPECT_SPOTS_BLO_4, UF_STYLER_ACTIVATE_CB, check_point_buttons_step},
+    {PROBE_INSPECT_SPOTS_ACTION_7, UF_STYLER_ACTIVATE_CB, elecinfo_stay_step},
 };
+
+/* The buttons do the work; OK and Apply leave the dialog open, the choices
+   are remembered when it closes. */
+static void run_check_point_dialog(void) {
+  char path[FRAME_PATH_BUFSIZE];
+  state_path(path);
+  MY_dialog dialog;
+  memset(&dialog, 0, sizeof dialog);
+  dialog.source = SOURCE;
+  dialog.dialog_file = PROBE_INSPECT_SPOTS_DIALOG;
+  dialog.record = &s_record;
+  dialog.state_file = path;
+  dialog.save_fail_text = "写默认值错误!";
+  dialog.defaults = check_point_defaults;
+  dialog.open = check_point_dialog_shown;
+  dialog.ok = elecinfo_stay_step;
+  dialog.apply = elecinfo_stay_step;
+  dialog.back = elecinfo_close_step;
+  dialog.cancel = elecinfo_close_step;
+  dialog.items = kItems;
+  dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
+  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
+  dialog.flags = MY_DIALOG_STEPS_READ_ITEMS;
+  MY_dialog_run(&dialog);
+}
 
 static void run(void) {
   MY_copy_text(s_template, sizeof s_template, MY_file_exists(TEMPLATE_XLS) ? TEMPLATE_XLS : TEMPLATE_XLSX);
@@ -774,9 +767,7 @@ static void run(void) {
   if (!get_solid_check_point_dat(s_solid, &s_points)) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, SOURCE, &mark));
-  int response = 0;
-  int code = UF_STYLER_create_dialog(PROBE_INSPECT_SPOTS_DIALOG, kCallbacks, 11, NULL, &response);
-  if (code != 0) report_dialog_failure(code);
+  run_check_point_dialog();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
