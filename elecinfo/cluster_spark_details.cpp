@@ -541,21 +541,9 @@ static void delete_group_info(void) {
   if (bodies != NULL) UF_free(bodies);
 }
 
-/* menu item, its action */
-static void (*const kActions[3])(void) = {open_group_info_dialog, list_group_info, delete_group_info};
-
-static void run_menu(void) {
-  static const char *const keys[4] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_05:"};
-  char texts[4][FRAME_TEXT_BUFSIZE];
-  for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(keys[i], texts[i], CATALOGUE)) return;
-  if (UF_PART_ask_display_part() == NULL_TAG) return show_catalogue("ufusr_04:");
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, SOURCE, &mark));
-  if (!restrict_nx_versio()) return;
-  const char *const entries[3] = {texts[0], texts[1], texts[2]};
-  for (int chosen = 1; MY_action_menu_next(texts[3], entries, 3, &chosen);) kActions[chosen - 1]();
-}
+/* texts, undo mark, menu item actions */
+static const elecinfo_menu kMenu = {SOURCE,     CATALOGUE, {"ufusr_01:", "ufusr_02:", "ufusr_03:"}, "ufusr_05:",
+                                    "ufusr_04:", SOURCE,   {open_group_info_dialog, list_group_info, delete_group_info}};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -566,6 +554,6 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  run_menu();
+  elecinfo_run_menu(&kMenu);
   UF_CALL(UF_terminate());
 }

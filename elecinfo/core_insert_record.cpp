@@ -529,22 +529,9 @@ static void delete_mr_note_att(void) {
   if (solids != NULL) UF_free(solids);
 }
 
-/* menu item, its function */
-static void (*const kMenuFunctions[3])(void) = {set_mr_note_att, look_mr_note_att, delete_mr_note_att};
-
-static void run_menu(void) {
-  char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
-  static const char *const keys[3] = {"ufus_01:", "ufus_02:", "ufus_03:"};
-  for (int i = 0; i < 3; ++i)
-    if (!read_lang_text(keys[i], texts[i], CATALOGUE)) return;
-  if (!read_lang_text("ufus_05:", title, CATALOGUE)) return;
-  if (UF_PART_ask_display_part() == NULL_TAG) return show_catalogue("ufus_04:");
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "core_insert_record", &mark));
-  if (!restrict_nx_versio()) return;
-  const char *const entries[3] = {texts[0], texts[1], texts[2]};
-  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) kMenuFunctions[chosen - 1]();
-}
+/* texts, undo mark, menu item functions */
+static const elecinfo_menu kMenu = {SOURCE,    CATALOGUE,           {"ufus_01:", "ufus_02:", "ufus_03:"}, "ufus_05:",
+                                    "ufus_04:", "core_insert_record", {set_mr_note_att, look_mr_note_att, delete_mr_note_att}};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -555,6 +542,6 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  run_menu();
+  elecinfo_run_menu(&kMenu);
   UF_CALL(UF_terminate());
 }

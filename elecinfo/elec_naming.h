@@ -130,16 +130,32 @@ void disp_solid_name_temp_text(const char *source, const tag_t *solids, int coun
 /* A warning question with two buttons; 1 only when the first is pressed. */
 int ask_warning_two_buttons(const char *question, const char *yes_label, const char *no_label);
 
+/* ---- The set / view / delete menu ------------------------------------- */
+
+/* A command's three-item menu: its texts in the catalogue, the undo mark it
+   sets before the menu (NULL: none) and the action of each item. */
+typedef struct elecinfo_menu {
+  const char *source;        /* failed calls are reported under this name */
+  const char *catalogue;
+  const char *item_keys[3];
+  const char *title_key;
+  const char *no_part_key;   /* shown when no part is displayed */
+  const char *undo_name;     /* the visible undo mark's name, or NULL */
+  void (*actions[3])(void);
+} elecinfo_menu;
+
+/* Reads the item texts and the title (nothing happens when one is missing),
+   shows no_part_key without a displayed part, sets the undo mark, checks the
+   release, then offers the menu until Back or Cancel, the last chosen item
+   preselected, running the chosen item's action each time. */
+void elecinfo_run_menu(const elecinfo_menu *menu);
+
 /* ---- Steps the commands' dialogs share on the frame's runner ---------- */
 
 /* The dialog closes (Back, Cancel, an OK that only closes). */
 int elecinfo_close_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 /* The dialog stays open (an OK or a button with nothing to do). */
 int elecinfo_stay_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
-/* A dialog that could not be made: the host's message for the code on the
-   status line and, with a line end, on the standard output. */
-void report_dialog_failure(int code);
 
 KX_END_C
 

@@ -17,6 +17,7 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 int is_solid_body(const char *source, tag_t object) {
@@ -180,16 +181,27 @@ int ask_warning_two_buttons(const char *question, const char *yes_label, const c
   return response == 1;
 }
 
+void elecinfo_run_menu(const elecinfo_menu *menu) {
+  char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 3; ++i)
+    if (!read_lang_text(menu->item_keys[i], texts[i], menu->catalogue)) return;
+  if (!read_lang_text(menu->title_key, title, menu->catalogue)) return;
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    MY_show_catalogue_text(menu->no_part_key, menu->catalogue);
+    return;
+  }
+  if (menu->undo_name != NULL) {
+    UF_UNDO_mark_id_t mark = 0;
+    UF_CALL_AS(menu->source, UF_UNDO_set_mark(UF_UNDO_visible, menu->undo_name, &mark));
+  }
+  if (!restrict_nx_versio()) return;
+  const char *const entries[3] = {texts[0], texts[1], texts[2]};
+  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) menu->actions[chosen - 1]();
+}
+
 int elecinfo_close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 int elecinfo_stay_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
-
-void report_dialog_failure(int code) {
-  char message[133] = "";
-  if (UF_get_fail_message(code, message) != 0) snprintf(message, sizeof message, "error %d", code);
-  UF_UI_set_status(message);
-  printf("%s\n", message);
-}
 
 /* Removes the title's attribute of the type when there is one, then assigns
    the value. */

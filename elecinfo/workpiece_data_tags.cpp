@@ -402,26 +402,9 @@ static void delete_part_info_att(void) {
 
 /* ---- entry ---- */
 
-/* menu item, its function */
-static void (*const kMenuFunctions[3])(void) = {set_part_info_att, look_part_info_att, delete_part_info_att};
-
-/* The menu until Back or Cancel, the chosen item preselected each time. */
-static void run_menu(void) {
-  char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
-  for (int i = 0; i < 3; ++i) {
-    char key[16];
-    snprintf(key, sizeof key, "ufusr_%02d:", i + 1);
-    if (!read_lang_text(key, texts[i], WP_CATALOGUE)) return;
-  }
-  if (!read_lang_text("ufusr_04:", title, WP_CATALOGUE)) return;
-  if (UF_PART_ask_display_part() == NULL_TAG) {
-    show_catalogue("ufusr_05:");
-    return;
-  }
-  if (!restrict_nx_versio()) return;
-  const char *const entries[3] = {texts[0], texts[1], texts[2]};
-  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) kMenuFunctions[chosen - 1]();
-}
+/* texts (the menu sets no undo mark), menu item functions */
+static const elecinfo_menu kMenu = {SOURCE,      WP_CATALOGUE, {"ufusr_01:", "ufusr_02:", "ufusr_03:"}, "ufusr_04:",
+                                    "ufusr_05:", NULL,         {set_part_info_att, look_part_info_att, delete_part_info_att}};
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)param;
@@ -432,6 +415,6 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  run_menu();
+  elecinfo_run_menu(&kMenu);
   UF_CALL(UF_terminate());
 }
