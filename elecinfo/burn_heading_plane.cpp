@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "elec_base_module.h"
+#include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "touch_datum.h"
@@ -157,7 +158,7 @@ static void (*const kActions[3])(void) = {set_marks, view_marks, delete_marks};
 
 static void run_menu(void) {
   const char *const texts[3] = {s_menu_texts[0], s_menu_texts[1], s_menu_texts[2]};
-  for (int chosen = 1; MY_action_menu_next(MENU_TITLE, texts, 3, &chosen);) kActions[chosen - 1]();
+  elecinfo_offer_menu(MENU_TITLE, texts, kActions);
   highlight_register_clear(SOURCE, &s_highlights);
 }
 

@@ -144,10 +144,12 @@ typedef struct elecinfo_menu {
   void (*actions[3])(void);
 } elecinfo_menu;
 
+/* Offers the menu until Back or Cancel, the last chosen item preselected,
+   running the chosen item's action each time. */
+void elecinfo_offer_menu(const char *title, const char *const entries[3], void (*const actions[3])(void));
 /* Reads the item texts and the title (nothing happens when one is missing),
    shows no_part_key without a displayed part, sets the undo mark, checks the
-   release, then offers the menu until Back or Cancel, the last chosen item
-   preselected, running the chosen item's action each time. */
+   release, then offers the menu (elecinfo_offer_menu). */
 void elecinfo_run_menu(const elecinfo_menu *menu);
 
 /* ---- Steps the commands' dialogs share on the frame's runner ---------- */

@@ -181,6 +181,10 @@ int ask_warning_two_buttons(const char *question, const char *yes_label, const c
   return response == 1;
 }
 
+void elecinfo_offer_menu(const char *title, const char *const entries[3], void (*const actions[3])(void)) {
+  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) actions[chosen - 1]();
+}
+
 void elecinfo_run_menu(const elecinfo_menu *menu) {
   char title[FRAME_TEXT_BUFSIZE], texts[3][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 3; ++i)
@@ -196,7 +200,7 @@ void elecinfo_run_menu(const elecinfo_menu *menu) {
   }
   if (!restrict_nx_versio()) return;
   const char *const entries[3] = {texts[0], texts[1], texts[2]};
-  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) menu->actions[chosen - 1]();
+  elecinfo_offer_menu(title, entries, menu->actions);
 }
 
 int elecinfo_close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }

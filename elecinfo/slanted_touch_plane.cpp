@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "elec_naming.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "touch_datum.h"
@@ -175,7 +176,7 @@ static void run(void) {
   const char *const entries[3] = {s_texts[0], s_texts[1], s_texts[2]};
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "slanted_touch_plane", &mark));
-  for (int chosen = 1; MY_action_menu_next(s_texts[TEXT_MENU_TITLE], entries, 3, &chosen);) kActions[chosen - 1]();
+  elecinfo_offer_menu(s_texts[TEXT_MENU_TITLE], entries, kActions);
   highlight_register_clear(SOURCE, &s_highlights);
 }
 

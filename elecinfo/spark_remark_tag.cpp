@@ -183,7 +183,7 @@ static void run_menu(void) {
   MY_copy_text(head, sizeof head, s_texts[TEXT_MENU_TITLE]);
   snprintf(title, sizeof title, "%s%s )", head, MENU_SIGN_OFF);
   const char *const entries[3] = {s_texts[TEXT_MENU_FIRST], s_texts[TEXT_MENU_FIRST + 1], s_texts[TEXT_MENU_FIRST + 2]};
-  for (int chosen = 1; MY_action_menu_next(title, entries, 3, &chosen);) kActions[chosen - 1]();
+  elecinfo_offer_menu(title, entries, kActions);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
