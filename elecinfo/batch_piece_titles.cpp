@@ -122,9 +122,7 @@ static const MY_dialog_item kItems[] = {
 
 static void run_piece_titles_dialog(void) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = BATCH_PIECE_TITLES_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, BATCH_PIECE_TITLES_DIALOG);
   dialog.open = load_piece_titles_dialog;
   dialog.ok = set_part_name_ok_step;
   dialog.apply = set_part_name_apply_step;

@@ -148,9 +148,7 @@ static const MY_dialog_item kItems[] = {
 /* The buttons do the work; OK leaves the dialog open, Back closes it. */
 static void run_category_dialog(void) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = CATEGORY_NOTE_PURGE_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, CATEGORY_NOTE_PURGE_DIALOG);
   dialog.open = fill_list_step;
   dialog.ok = elecinfo_stay_step;
   dialog.back = elecinfo_close_step;

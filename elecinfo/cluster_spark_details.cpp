@@ -411,9 +411,7 @@ static const MY_dialog_item kItems[] = {
    cannot be read. */
 static void run_group_info_dialog(void) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = CLUSTER_SPARK_DETAILS_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, CLUSTER_SPARK_DETAILS_DIALOG);
   dialog.open = load_group_info_dialog;
   dialog.ok = elecinfo_stay_step;
   dialog.back = elecinfo_close_step;

@@ -441,9 +441,7 @@ static const MY_dialog_item kItems[] = {
    or not. */
 static void run_insert_info_dialog(insert_run *run) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = CORE_INSERT_RECORD_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, CORE_INSERT_RECORD_DIALOG);
   dialog.open = load_mr_info_dlg;
   dialog.ok = mr_info_ok_step;
   dialog.apply = mr_info_apply_step;

@@ -154,6 +154,14 @@ void elecinfo_run_menu(const elecinfo_menu *menu);
 
 /* ---- Steps the commands' dialogs share on the frame's runner ---------- */
 
+/* A command's dialog for the runner: its name for failed calls and its
+   dialog file, every step and flag empty. */
+void elecinfo_dialog_init(MY_dialog *dialog, const char *source, const char *dialog_file);
+/* As elecinfo_dialog_init, with the record remembered in state_file: read
+   when the dialog opens, written when it closes (a failed write says so). */
+void elecinfo_remembered_dialog_init(MY_dialog *dialog, const char *source, const char *dialog_file,
+                                     MY_dlg_record *record, const char *state_file);
+
 /* The dialog closes (Back, Cancel, an OK that only closes). */
 int elecinfo_close_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 /* The dialog stays open (an OK or a button with nothing to do). */

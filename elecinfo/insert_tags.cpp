@@ -207,9 +207,7 @@ static void set_insert_tags(const insert_tag_edition *e) {
     /* item | reason | step */
     const MY_dialog_item items[] = {{e->item_take, UF_STYLER_ACTIVATE_CB, take_from_insert_step}};
     MY_dialog dialog;
-    memset(&dialog, 0, sizeof dialog);
-    dialog.source = e->source;
-    dialog.dialog_file = e->dialog;
+    elecinfo_dialog_init(&dialog, e->source, e->dialog);
     dialog.open = load_insert_tag_dlg;
     dialog.ok = insert_tag_ok_step;
     dialog.apply = insert_tag_apply_step;

@@ -306,9 +306,7 @@ static int name_layers_ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_
    and writes it only after the naming went through. */
 static void run_layer_naming_dialog(void) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = LAYER_SPARK_TITLING_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, LAYER_SPARK_TITLING_DIALOG);
   dialog.open = load_layer_naming_dialog;
   dialog.ok = name_layers_ok_step;
   dialog.back = elecinfo_close_step;

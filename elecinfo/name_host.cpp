@@ -203,6 +203,21 @@ void elecinfo_run_menu(const elecinfo_menu *menu) {
   elecinfo_offer_menu(title, entries, menu->actions);
 }
 
+void elecinfo_dialog_init(MY_dialog *dialog, const char *source, const char *dialog_file) {
+  memset(dialog, 0, sizeof *dialog);
+  dialog->source = source;
+  dialog->dialog_file = dialog_file;
+}
+
+void elecinfo_remembered_dialog_init(MY_dialog *dialog, const char *source, const char *dialog_file,
+                                     MY_dlg_record *record, const char *state_file) {
+  elecinfo_dialog_init(dialog, source, dialog_file);
+  dialog->record = record;
+  dialog->state_file = state_file;
+  dialog->save_fail_text = "写默认值错误!";
+  dialog->save_when = MY_DIALOG_SAVE_ON_CLOSE;
+}
+
 int elecinfo_close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 int elecinfo_stay_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }

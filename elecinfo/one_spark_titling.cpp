@@ -293,12 +293,7 @@ static void run_single_naming_dialog(void) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = ONE_SPARK_TITLING_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = "写默认值错误!";
+  elecinfo_remembered_dialog_init(&dialog, SOURCE, ONE_SPARK_TITLING_DIALOG, &s_record, path);
   dialog.defaults = single_naming_defaults;
   dialog.open = single_naming_shown;
   dialog.ok = name_one_elec_ok_step;
@@ -306,7 +301,6 @@ static void run_single_naming_dialog(void) {
   dialog.cancel = elecinfo_close_step;
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.flags = MY_DIALOG_STEPS_READ_ITEMS;
   MY_dialog_run(&dialog);
 }

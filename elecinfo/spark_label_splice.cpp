@@ -325,12 +325,7 @@ static void run_splice_dialog(void) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = SPARK_LABEL_SPLICE_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = "写默认值错误!";
+  elecinfo_remembered_dialog_init(&dialog, SOURCE, SPARK_LABEL_SPLICE_DIALOG, &s_record, path);
   dialog.defaults = splice_defaults;
   dialog.open = splice_shown;
   dialog.ok = rename_by_sections_ok_step;
@@ -338,7 +333,6 @@ static void run_splice_dialog(void) {
   dialog.cancel = elecinfo_close_step;
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
-  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.flags = MY_DIALOG_STEPS_READ_ITEMS;
   MY_dialog_run(&dialog);
 }

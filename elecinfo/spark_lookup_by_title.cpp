@@ -102,9 +102,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
       found_bodies found;
       found.count = 0;
       MY_dialog dialog;
-      memset(&dialog, 0, sizeof dialog);
-      dialog.source = SOURCE;
-      dialog.dialog_file = SPARK_LOOKUP_BY_TITLE_DIALOG;
+      elecinfo_dialog_init(&dialog, SOURCE, SPARK_LOOKUP_BY_TITLE_DIALOG);
       dialog.ok = collect_bodies_by_name;
       dialog.back = elecinfo_close_step;
       dialog.cancel = elecinfo_close_step;

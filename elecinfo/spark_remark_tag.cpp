@@ -98,9 +98,7 @@ static const MY_dialog_item kItems[] = {
 
 static void run_note_dialog(note_run *run) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = SPARK_REMARK_TAG_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, SPARK_REMARK_TAG_DIALOG);
   dialog.open = load_note_dialog;
   dialog.ok = write_elec_note_ok_step;
   dialog.back = elecinfo_close_step;

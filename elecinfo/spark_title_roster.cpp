@@ -127,17 +127,11 @@ static void run_roster_dialog(void) {
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = SPARK_TITLE_ROSTER_DIALOG;
-  dialog.record = &s_record;
-  dialog.state_file = path;
-  dialog.save_fail_text = "写默认值错误!";
+  elecinfo_remembered_dialog_init(&dialog, SOURCE, SPARK_TITLE_ROSTER_DIALOG, &s_record, path);
   dialog.defaults = roster_defaults;
   dialog.ok = roster_ok_step;
   dialog.apply = roster_apply_step;
   dialog.cancel = elecinfo_close_step;
-  dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.flags = MY_DIALOG_OK_NEEDS_RECORD;
   MY_dialog_run(&dialog);
 }

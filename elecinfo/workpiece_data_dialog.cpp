@@ -558,9 +558,7 @@ static const MY_dialog_item kItems[] = {
    solids' values into it before it is shown. */
 int open_part_info_dialog(part_info_run *run) {
   MY_dialog dialog;
-  memset(&dialog, 0, sizeof dialog);
-  dialog.source = SOURCE;
-  dialog.dialog_file = WORKPIECE_DATA_TAGS_DIALOG;
+  elecinfo_dialog_init(&dialog, SOURCE, WORKPIECE_DATA_TAGS_DIALOG);
   dialog.open = load_part_info_dlg;
   dialog.ok = part_info_ok_step;
   dialog.apply = part_info_apply_step;
