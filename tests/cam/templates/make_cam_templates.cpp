@@ -32,6 +32,10 @@
 //       their kind keywords with their tools D10R0.5 and D6, the text's ENGRAVE_R0.2
 //   cam_kx\cam_template\kx_tpl_generators.prt   the per-electrode cavity
 //       rows, the planar rows and a fixed-axis row on the template's surfaces
+//   cam_kx\cam_template\kx_tpl_long_names.prt   names at the edits' length
+//       limit: programme group R, group CAV-R, CAV_TOP_LONG_NAMES_EDGE_ABC
+//       with -R and with -F and with XY (29 characters each), tool D10R0.5;
+//       in no template set, a case lists it
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +53,8 @@
 namespace {
 
 bool failed = false;
+
+#define kLongName "CAV_TOP_LONG_NAMES_EDGE_ABC" /* 27 characters */
 
 void check(int code, const std::string& what) {
   if (code == 0) return;
@@ -247,6 +253,25 @@ std::vector<Placement> programming_tree(bool with_rough) {
   return t;
 }
 
+// Operations whose names are one character short of the edits' limit of 30.
+std::vector<Entry> long_names_template() {
+  auto cavity = [](const char* name) {
+    return oper(UF_mach_cavity_mill_subtype, name,
+                {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5),
+                 num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)});
+  };
+  return {group(P, UF_mach_order_task_subtype, "R", false), group(P, UF_mach_order_task_subtype, "CAV-R", false),
+          cavity(kLongName "-R"), cavity(kLongName "-F"), cavity(kLongName "XY"), mill("D10R0.5", 10, 0.5)};
+}
+
+std::vector<Placement> long_names_tree() {
+  return {{"R", "", ""},
+          {"CAV-R", "R", ""},
+          {kLongName "-R", "CAV-R", "D10R0.5"},
+          {kLongName "-F", "CAV-R", "D10R0.5"},
+          {kLongName "XY", "CAV-R", "D10R0.5"}};
+}
+
 // The insert templates of the template programming: operations to insert
 // (under one programme group and group) and programme groups with their
 // groups, operations and tools.
@@ -372,6 +397,7 @@ std::vector<TemplatePart> template_parts() {
        programming_tree(true)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_finish.prt", programming_template(false), programming_tree(false)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_generators.prt", generator_template(), generator_tree()},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_long_names.prt", long_names_template(), long_names_tree()},
   };
 }
 
