@@ -123,10 +123,11 @@ int has_stock_or_depth_suffix(const char *name);
    FIX_0_45 FIX_0_45_1, ZLE-S0.2 ZLE-S0.2_1, 123 124. 0 when it does not
    fit. */
 int make_unique_tree_name(const template_prog_group_node *tree, const char *base, char *name, size_t size);
-/* A new node (malloc'd, unlinked) like the source: kind, type, texts, NX
+/* A new node (malloc'd, unlinked) like the source: kind, type, texts, host
    tag, stocks, tool records of the same content, bodies; a name unique in
-   the tree made from the source name; no links. The copy and the source are
-   marked changed. NULL when memory fails. */
+   the tree made from the source's shown name (its template name when it has
+   none); no picks, no links. The copy and the source are marked changed.
+   NULL when memory fails. */
 template_oper_node *copy_oper_node(const template_prog_group_node *tree, template_oper_node *source);
 /* Links the node into the group after `after` (first when NULL). */
 void link_oper_after(template_group_node *group, template_oper_node *after, template_oper_node *node);

@@ -465,8 +465,10 @@ template_oper_node *copy_oper_node(const template_prog_group_node *tree, templat
   std::memcpy(n->tool_name, source->tool_name, sizeof n->tool_name);
   std::memcpy(n->ref_tool_name, source->ref_tool_name, sizeof n->ref_tool_name);
   std::memcpy(n->template_part, source->template_part, sizeof n->template_part);
-  if (!make_unique_tree_name(tree, source->source_name, n->name, sizeof n->name))
-    std::memcpy(n->name, source->name, sizeof n->name);
+  // Named after the row as it shows (a renamed row's copy follows the new
+  // name); a node never shown takes its template name.
+  const char *base = source->name[0] ? source->name : source->source_name;
+  if (!make_unique_tree_name(tree, base, n->name, sizeof n->name)) std::memcpy(n->name, source->name, sizeof n->name);
   n->tag = source->tag;
   n->has_stock_suffix = source->has_stock_suffix;
   n->stock_suffix = source->stock_suffix;
