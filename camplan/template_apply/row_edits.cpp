@@ -145,8 +145,6 @@ std::vector<UF_CAMGEOM_custom_point_t> custom_points(const tag_t *tags, int coun
   return out;
 }
 
-bool release_4(const template_run *run) { return run->release >= 4 && run->release < 5; }
-
 void replace_start_points(tag_t oper, std::vector<UF_CAMGEOM_custom_point_t> &points) {
   UF_CALL(UF_CAMGEOM_delete_custom_points(oper, UF_CAMGEOM_cut_region_start_type));
   if (!points.empty())
@@ -225,6 +223,8 @@ tool_libref_rec *copy_record(const tool_libref_rec *t) {
 }
 
 }  // namespace
+
+bool release_4(const template_run *run) { return run->release >= 4 && run->release < 5; }
 
 int set_r_m_f_other(template_run *run, int dialog_id, int value) {
   switch (value) {
