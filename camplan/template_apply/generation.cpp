@@ -158,12 +158,21 @@ void z_offset(const GenCall &c, tag_t oper) {
   if (name_has(c.node, "-Z")) set_cut_depth_offset_valu(oper, marker_number(c.node, "-Z"));
 }
 
+// Release 4 takes start points as custom points of the cut region.
+void append_custom_start_points(tag_t oper, std::vector<UF_CAMGEOM_custom_point_t> points) {
+  if (points.empty()) return;
+  UF_CALL(UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type, static_cast<int>(points.size()),
+                                          points.data()));
+}
+
+// The front start points of the run, or with "-P" the side ones.
 void default_start_points(const GenCall &c, tag_t oper) {
   create_from_side_start_point_objects(c.run);
   bool side = name_has(c.node, "-P");
   int count = side ? c.run->side_count : c.run->front_count;
   tag_t *points = side ? c.run->side_points : c.run->front_points;
-  if (count > 0) call_cutter_entry_locator(oper, count, points);
+  if (release_4(c.run)) append_custom_start_points(oper, custom_points(points, count));
+  else if (count > 0) call_cutter_entry_locator(oper, count, points);
 }
 
 // Faces picked in the dialog before the operation was made. The generator
@@ -192,8 +201,8 @@ bool level_at_picked_point(const template_oper_node *n, tag_t oper, tag_t workpi
   return true;
 }
 
-// Release 4 takes start points as custom points of the cut region.
-void append_custom_start_points(tag_t oper, const tpl_point_node *list) {
+// A picked list as custom points (at most 1000).
+std::vector<UF_CAMGEOM_custom_point_t> custom_points_of_list(const tpl_point_node *list) {
   std::vector<UF_CAMGEOM_custom_point_t> points;
   for (const tpl_point_node *p = list; p && points.size() < 1000; p = p->next) {
     UF_CAMGEOM_custom_point_t cp;
@@ -201,9 +210,7 @@ void append_custom_start_points(tag_t oper, const tpl_point_node *list) {
     std::memcpy(cp.point, p->point, sizeof cp.point);
     points.push_back(cp);
   }
-  if (!points.empty())
-    UF_CALL(UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type, static_cast<int>(points.size()),
-                                            points.data()));
+  return points;
 }
 
 // The start points picked in the dialog, used once: custom points on
@@ -213,7 +220,7 @@ bool picked_start_points(const GenCall &c, tag_t oper) {
   template_oper_node *n = c.node;
   if (!n->start_points) return false;
   if (release_4(c.run)) {
-    append_custom_start_points(oper, n->start_points);
+    append_custom_start_points(oper, custom_points_of_list(n->start_points));
   } else {
     tag_t tags[100];
     int count = 0;
@@ -499,7 +506,7 @@ int FIX_angl(const GenCall &c) {
   set_stock_plain(c, oper);
   apply_cut_data(c, oper, tool);
   // Only release 4 takes them, as custom points; the node keeps its list.
-  if (release_4(c.run) && c.node->start_points) append_custom_start_points(oper, c.node->start_points);
+  if (release_4(c.run) && c.node->start_points) append_custom_start_points(oper, custom_points_of_list(c.node->start_points));
   return record_and_offer(c, oper, "FIX_angl_16:") ? 1 : 0;
 }
 

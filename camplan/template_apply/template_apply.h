@@ -10,10 +10,13 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 #include "frame_limits.h"
 #include "planlib.h"
 #include "prog_name_unique.h"
 #include "tool_libref.h"
+#include "uf_cam.h"
 #include "uf_defs.h"
 
 KX_BEGIN_C
@@ -244,6 +247,8 @@ int create_from_side_start_point_objects(template_run *run);
 /* 1 on release 4, which takes start points as custom points of the cut
    region (later releases hand points to the entry locator). */
 bool release_4(const template_run *run);
+/* The coordinates of point objects as custom points. */
+std::vector<UF_CAMGEOM_custom_point_t> custom_points(const tag_t *tags, int count);
 /* Builds the operations of the whole tree (all 1) or of the given nodes
    (all 0) and calculates them unless the run says not to. A build that
    stops or meets a failed host call is taken back whole (to the pass's
