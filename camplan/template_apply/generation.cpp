@@ -158,12 +158,83 @@ void z_offset(const GenCall &c, tag_t oper) {
   if (name_has(c.node, "-Z")) set_cut_depth_offset_valu(oper, marker_number(c.node, "-Z"));
 }
 
+// Release 4 takes start points as custom points of the cut region.
+void append_custom_start_points(tag_t oper, std::vector<UF_CAMGEOM_custom_point_t> points) {
+  if (points.empty()) return;
+  UF_CALL(UF_CAMGEOM_append_custom_points(oper, UF_CAMGEOM_cut_region_start_type, static_cast<int>(points.size()),
+                                          points.data()));
+}
+
+// The front start points of the run, or with "-P" the side ones.
 void default_start_points(const GenCall &c, tag_t oper) {
   create_from_side_start_point_objects(c.run);
   bool side = name_has(c.node, "-P");
   int count = side ? c.run->side_count : c.run->front_count;
   tag_t *points = side ? c.run->side_points : c.run->front_points;
-  if (count > 0) call_cutter_entry_locator(oper, count, points);
+  if (release_4(c.run)) append_custom_start_points(oper, custom_points(points, count));
+  else if (count > 0) call_cutter_entry_locator(oper, count, points);
+}
+
+// Faces picked in the dialog before the operation was made. The generator
+// uses them once; the node then forgets them.
+bool has_pending_faces(const template_oper_node *n) { return n->pending_faces && n->pending_face_count > 0; }
+
+void forget_pending_faces(template_oper_node *n) {
+  if (n->pending_faces) UF_free(n->pending_faces);
+  n->pending_faces = nullptr;
+  n->pending_face_count = 0;
+}
+
+// The picked faces as the operation's cut area; false when none were picked.
+bool take_pending_faces(template_oper_node *n, tag_t oper) {
+  if (!has_pending_faces(n)) return false;
+  UF_CAMGEOM_append_items(oper, UF_CAM_cut_area, n->pending_face_count, n->pending_faces, nullptr);
+  forget_pending_faces(n);
+  return true;
+}
+
+// The bottom cut level on the point picked in the dialog; false when the
+// node has none and the generator's own rule applies.
+bool level_at_picked_point(const template_oper_node *n, tag_t oper, tag_t workpiece) {
+  if (!n->has_region) return false;
+  set_cut_depth_valu(oper, n->region_point, 0, workpiece);
+  return true;
+}
+
+// A picked list as custom points (at most 1000).
+std::vector<UF_CAMGEOM_custom_point_t> custom_points_of_list(const tpl_point_node *list) {
+  std::vector<UF_CAMGEOM_custom_point_t> points;
+  for (const tpl_point_node *p = list; p && points.size() < 1000; p = p->next) {
+    UF_CAMGEOM_custom_point_t cp;
+    std::memset(&cp, 0, sizeof cp);
+    std::memcpy(cp.point, p->point, sizeof cp.point);
+    points.push_back(cp);
+  }
+  return points;
+}
+
+// The start points picked in the dialog, used once: custom points on
+// release 4, else hidden points handed to the entry locator. False when the
+// node has none.
+bool picked_start_points(const GenCall &c, tag_t oper) {
+  template_oper_node *n = c.node;
+  if (!n->start_points) return false;
+  if (release_4(c.run)) {
+    append_custom_start_points(oper, custom_points_of_list(n->start_points));
+  } else {
+    tag_t tags[100];
+    int count = 0;
+    create_start_points(n->start_points, &count, tags);
+    if (count > 0) call_cutter_entry_locator(oper, count, tags);
+  }
+  free_point_list(n->start_points);
+  n->start_points = nullptr;
+  return true;
+}
+
+// The picked start points, else the front (or with "-P" side) defaults.
+void start_points(const GenCall &c, tag_t oper) {
+  if (!picked_start_points(c, oper)) default_start_points(c, oper);
 }
 
 // Node's tag and bodies; the calculation list; the navigator.
@@ -248,12 +319,17 @@ int CAV_TO(const GenCall &c) {
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, true);
   if (oper == NULL_TAG) return 0;
+  take_pending_faces(c.node, oper);
   TopStocks t = set_top_stocks(c, oper);
   apply_cut_data(c, oper, tool);
-  if (t.has_offset) set_tool_z_offset(oper, t.tool_offset), t.depth_stock = 0;
-  set_cut_depth_cav_to(oper, t.depth_stock + 0.001, c.run->workpiece, c.run->elec_list);
+  // A picked level takes no tool Z offset: a negative stock only leaves
+  // the stocks at 0.
+  if (!level_at_picked_point(c.node, oper, c.run->workpiece)) {
+    if (t.has_offset) set_tool_z_offset(oper, t.tool_offset), t.depth_stock = 0;
+    set_cut_depth_cav_to(oper, t.depth_stock + 0.001, c.run->workpiece, c.run->elec_list);
+  }
   z_offset(c, oper);
-  default_start_points(c, oper);
+  start_points(c, oper);
   return record_and_offer(c, oper, "CAV_TO_13:") ? 1 : 0;
 }
 
@@ -263,15 +339,13 @@ int cavity_bottom(const GenCall &c, bool deepest, const char *allocation_key) {
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, true);
   if (oper == NULL_TAG) return 0;
+  take_pending_faces(c.node, oper);
   set_stock_plain(c, oper);
   apply_cut_data(c, oper, tool);
-  if (deepest) {
-    double p = 0, f = 0;
-    ask_oper_part_floor_stock(oper, &p, &f);
+  if (!level_at_picked_point(c.node, oper, c.run->workpiece) && deepest)
     set_cut_max_depth_ed(oper, c.run->workpiece, c.run->elec_list, 0, 0);
-  }
   z_offset(c, oper);
-  default_start_points(c, oper);
+  start_points(c, oper);
   return record_and_offer(c, oper, allocation_key) ? 1 : 0;
 }
 
@@ -294,32 +368,49 @@ int check_electrodes_edm_depth(const GenCall &c, tag_t oper) {
   return check_elec_edm_z_dept(first, oper, c.run->mcs_code) ? 1 : 0;
 }
 
+// The picked faces, else the face class's, as the cut area.
+void append_cut_area(const GenCall &c, tag_t oper) {
+  if (take_pending_faces(c.node, oper)) return;
+  std::vector<tag_t> faces(c.faces, c.faces + c.face_count);
+  UF_CAMGEOM_append_items(oper, UF_CAM_cut_area, c.face_count, faces.data(), nullptr);
+}
+
 int ZLE_FACE_angl(const GenCall &c) {
-  if (c.face_count == 0) return 1;
+  if (c.face_count == 0 && !has_pending_faces(c.node)) return 1;
   if (!mcs_aligned(c, "ZLE_FACE_angl_01:", "ZLE_FACE_angl_02:")) return 0;
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, true);
   if (oper == NULL_TAG) return 0;
-  std::vector<tag_t> faces(c.faces, c.faces + c.face_count);
-  UF_CAMGEOM_append_items(oper, UF_CAM_cut_area, c.face_count, faces.data(), nullptr);
+  append_cut_area(c, oper);
   set_stock_plain(c, oper);
   apply_cut_data(c, oper, tool);
   double r = 0;
-  if (tool != NULL_TAG && UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r) == 0 && r > 0)
+  if (!level_at_picked_point(c.node, oper, c.run->workpiece) && tool != NULL_TAG &&
+      UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r) == 0 && r > 0)
     set_cut_depth_offset_valu(oper, -r);
   z_offset(c, oper);
   if (!check_electrodes_edm_depth(c, oper)) return 0;
+  picked_start_points(c, oper);
   return record_and_offer(c, oper, "ZLE_FACE_angl_18:") ? 1 : 0;
 }
 
+// The picked faces, else the given ones, as blank boundaries.
+void append_blank_boundaries(const GenCall &c, tag_t oper, const tag_t *faces, int count) {
+  UF_CAMBND_boundary_data_t data;
+  set_bound_matrix_from_mcs(c.run->workpiece, &data);
+  template_oper_node *n = c.node;
+  bool picked = has_pending_faces(n);
+  if (picked) faces = n->pending_faces, count = n->pending_face_count;
+  for (int i = 0; i < count; i++) UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, faces[i], &data);
+  if (picked) forget_pending_faces(n);
+}
+
 int FACE_AL(const GenCall &c) {
-  if (c.face_count == 0) return 1;
+  if (c.face_count == 0 && !has_pending_faces(c.node)) return 1;
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
-  UF_CAMBND_boundary_data_t data;
-  set_bound_matrix_from_mcs(c.run->workpiece, &data);
-  for (int i = 0; i < c.face_count; i++) UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, c.faces[i], &data);
+  append_blank_boundaries(c, oper, c.faces, c.face_count);
   double s = 0, offset = 0;
   bool has_offset = false;
   StockSource from = stock_of(c, &s);
@@ -348,6 +439,7 @@ int FACE_AL(const GenCall &c) {
     }
   }
   check_and_set_face_bland_stoc(oper, 0.2);
+  picked_start_points(c, oper);
   apply_cut_data(c, oper, tool);
   return record_and_offer(c, oper, "FACE_AL_16:") ? 1 : 0;
 }
@@ -383,9 +475,7 @@ int face_bounded(const GenCall &c, bool top) {
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
-  UF_CAMBND_boundary_data_t data;
-  set_bound_matrix_from_mcs(c.run->workpiece, &data);
-  for (tag_t f : faces) UF_CALL(UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, f, &data));
+  append_blank_boundaries(c, oper, faces.data(), static_cast<int>(faces.size()));
   double s = 0;
   StockSource from = stock_of(c, &s);
   if (from == kTemplate) add_template_stock(c, oper);
@@ -399,7 +489,7 @@ int face_bounded(const GenCall &c, bool top) {
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
   }
   check_and_set_face_bland_stoc(oper, top ? 2.0 : 0.2);
-  default_start_points(c, oper);
+  start_points(c, oper);
   apply_cut_data(c, oper, tool);
   return record_and_offer(c, oper, top ? "FACE_BO_16:" : "FACE_ED_16:") ? 1 : 0;
 }
@@ -408,14 +498,15 @@ int FACE_ED(const GenCall &c) { return face_bounded(c, false); }
 int FACE_BO(const GenCall &c) { return face_bounded(c, true); }
 
 int FIX_angl(const GenCall &c) {
-  if (c.face_count == 0) return 1;
+  if (c.face_count == 0 && !has_pending_faces(c.node)) return 1;
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
-  std::vector<tag_t> faces(c.faces, c.faces + c.face_count);
-  UF_CAMGEOM_append_items(oper, UF_CAM_cut_area, c.face_count, faces.data(), nullptr);
+  append_cut_area(c, oper);
   set_stock_plain(c, oper);
   apply_cut_data(c, oper, tool);
+  // Only release 4 takes them, as custom points; the node keeps its list.
+  if (release_4(c.run) && c.node->start_points) append_custom_start_points(oper, custom_points_of_list(c.node->start_points));
   return record_and_offer(c, oper, "FIX_angl_16:") ? 1 : 0;
 }
 
@@ -515,22 +606,27 @@ int cavity_per_electrode(const GenCall &c, bool top) {
     tag_t tool = NULL_TAG;
     tag_t oper = make_operation(ec, workpiece, &tool, true);
     if (oper == NULL_TAG) return 0;
+    // Only the template node carries picks; its copies never do.
+    take_pending_faces(ec.node, oper);
+    bool picked_level = level_at_picked_point(ec.node, oper, workpiece);
     // The levels work on this electrode alone.
     elec_cam_data alone = *e;
     alone.next = nullptr;
     if (top) {
       TopStocks t = set_top_stocks(ec, oper);
       apply_cut_data(ec, oper, tool);
-      if (t.has_offset) set_tool_z_offset(oper, t.tool_offset), t.depth_stock = 0;
-      set_cut_depth_cav_top_f(&alone, oper, t.depth_stock + 0.001, workpiece);
+      if (!picked_level) {
+        if (t.has_offset) set_tool_z_offset(oper, t.tool_offset), t.depth_stock = 0;
+        set_cut_depth_cav_top_f(&alone, oper, t.depth_stock + 0.001, workpiece);
+      }
     } else {
       set_stock_plain(ec, oper);
       apply_cut_data(ec, oper, tool);
-      if (check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir) && !e->elec_data.whole_solid)
+      if (!picked_level && check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir) && !e->elec_data.whole_solid)
         set_cut_max_depth_ed(oper, workpiece, &alone, 0, 0);
     }
     z_offset(ec, oper);
-    default_start_points(ec, oper);
+    start_points(ec, oper);
     if (!record_and_offer(ec, oper, k17, e->elec_data.elec_tag)) return 0;
   }
   return 1;
@@ -557,7 +653,7 @@ void set_planar_stocks(const GenCall &c, tag_t oper, double floor_without_suffix
 // The end of every planar row: start points, the record of the one
 // electrode, cutting data, the calculation list.
 bool finish_planar(const GenCall &c, tag_t oper, tag_t tool, const char *allocation_key, tag_t body) {
-  default_start_points(c, oper);
+  start_points(c, oper);
   bool ok = record_and_offer(c, oper, allocation_key, body);
   apply_cut_data(c, oper, tool);
   return ok;
@@ -661,6 +757,8 @@ int FIX_SEL_SU(const GenCall &c) {
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
+  // Picked faces join the template's surfaces as cut area.
+  take_pending_faces(c.node, oper);
   set_stock_plain(c, oper);
   double r = 0, p = 0;
   if (tool != NULL_TAG) UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geomlib.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "template_apply.h"
@@ -189,4 +190,52 @@ int order_cam_objects_by_tree(const template_prog_group_node *tree) {
   if (!ok) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
   UF_CALL(UF_UI_ONT_refresh());
   return ok ? 1 : 0;
+}
+
+int find_elec_cam_data(const elec_cam_data *list, tag_t body, const elec_cam_data **out) {
+  for (const elec_cam_data *e = list; e; e = e->next)
+    if (e->elec_data.elec_tag == body) {
+      *out = e;
+      return 1;
+    }
+  return 0;
+}
+
+int ask_oper_bodies_box(const elec_cam_data *list, const template_oper_node *oper, double min[3], double max[3]) {
+  for (int i = 0; i < oper->body_count; i++) {
+    double lo[3], hi[3];
+    const elec_cam_data *e = nullptr;
+    if (find_elec_cam_data(list, oper->bodies[i], &e)) {
+      std::memcpy(lo, e->elec_data.elec_box_min, sizeof lo);
+      std::memcpy(hi, e->elec_data.elec_box_max, sizeof hi);
+    } else if (!MY_solid_box_dist_method(oper->bodies[i], lo, hi)) {
+      return 0;
+    }
+    for (int k = 0; k < 3; k++) {
+      min[k] = i == 0 || lo[k] < min[k] ? lo[k] : min[k];
+      max[k] = i == 0 || hi[k] > max[k] ? hi[k] : max[k];
+    }
+  }
+  return 1;
+}
+
+int elec_reaches_set_extreme(const elec_cam_data *list, const elec_cam_data *electrode, int code) {
+  // The hundreds of the code (the MCS Z direction) pick the axis, Z, Y, X by
+  // pairs, and the side: odd hundreds the lowest base point of the
+  // electrodes with a base, even ones the highest.
+  int axis_of[7] = {-1, 2, 2, 1, 1, 0, 0};
+  int hundreds = code / 100;
+  if (code % 100 < 1 || code % 100 > 4 || hundreds < 1 || hundreds > 6) return 1;
+  bool lowest = hundreds % 2 == 1;
+  bool any = false;
+  double reference = 0;
+  for (const elec_cam_data *e = list; e; e = e->next) {
+    if (e->elec_data.whole_solid) continue;
+    double v = e->elec_data.edm_face_centre[axis_of[hundreds]];
+    if (!any || (lowest ? v < reference : v > reference)) reference = v;
+    any = true;
+  }
+  if (!any) return 0;
+  int k = axis_of[hundreds];
+  return lowest ? electrode->elec_data.elec_box_min[k] <= reference : electrode->elec_data.elec_box_max[k] >= reference;
 }

@@ -134,19 +134,6 @@ int set_kind(template_run *run, int dialog_id, int kind) {
   return ok;
 }
 
-// The run's start points (side or front) as custom points, or none.
-std::vector<UF_CAMGEOM_custom_point_t> custom_points(const tag_t *tags, int count) {
-  std::vector<UF_CAMGEOM_custom_point_t> out;
-  for (int i = 0; i < count; i++) {
-    UF_CAMGEOM_custom_point_t p;
-    std::memset(&p, 0, sizeof p);
-    if (UF_CALL(UF_CURVE_ask_point_data(tags[i], p.point)) == 0) out.push_back(p);
-  }
-  return out;
-}
-
-bool release_4(const template_run *run) { return run->release >= 4 && run->release < 5; }
-
 void replace_start_points(tag_t oper, std::vector<UF_CAMGEOM_custom_point_t> &points) {
   UF_CALL(UF_CAMGEOM_delete_custom_points(oper, UF_CAMGEOM_cut_region_start_type));
   if (!points.empty())
@@ -225,6 +212,19 @@ tool_libref_rec *copy_record(const tool_libref_rec *t) {
 }
 
 }  // namespace
+
+bool release_4(const template_run *run) { return run->release >= 4 && run->release < 5; }
+
+// The points' coordinates, for the run's start points (side or front).
+std::vector<UF_CAMGEOM_custom_point_t> custom_points(const tag_t *tags, int count) {
+  std::vector<UF_CAMGEOM_custom_point_t> out;
+  for (int i = 0; i < count; i++) {
+    UF_CAMGEOM_custom_point_t p;
+    std::memset(&p, 0, sizeof p);
+    if (UF_CALL(UF_CURVE_ask_point_data(tags[i], p.point)) == 0) out.push_back(p);
+  }
+  return out;
+}
 
 int set_r_m_f_other(template_run *run, int dialog_id, int value) {
   switch (value) {

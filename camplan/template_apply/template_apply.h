@@ -10,10 +10,13 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 #include "frame_limits.h"
 #include "planlib.h"
 #include "prog_name_unique.h"
 #include "tool_libref.h"
+#include "uf_cam.h"
 #include "uf_defs.h"
 
 KX_BEGIN_C
@@ -185,6 +188,17 @@ int move_obj_to_ncgrou(tag_t group, tag_t object);
 /* Puts the tree's NX objects into tree order below the programme root; a
    refused move undoes the ordering (0). */
 int order_cam_objects_by_tree(const template_prog_group_node *tree);
+/* 1 and the first electrode record of the body, in list order; else 0. */
+int find_elec_cam_data(const elec_cam_data *list, tag_t body, const elec_cam_data **out);
+/* The box around the operation's bodies: each body's electrode box, or its
+   measured box when it is no electrode of the list. 0 when a box cannot be
+   measured; an operation without bodies leaves min and max as given. */
+int ask_oper_bodies_box(const elec_cam_data *list, const template_oper_node *oper, double min[3], double max[3]);
+/* 1 when the electrode's box reaches the extreme base point of the
+   electrodes with a base along the MCS orientation code's Z direction
+   (codes 101-104 and 201-204 the lowest and highest Z, 3xx/4xx Y, 5xx/6xx
+   X); 1 for any other code; 0 when no electrode has a base. */
+int elec_reaches_set_extreme(const elec_cam_data *list, const elec_cam_data *electrode, int code);
 
 /* ---- rows, points, files --------------------------------------------- */
 
@@ -231,6 +245,11 @@ int create_static_mcs_and_workpiec(template_run *run);
 /* Start points beside every electrode (front and side) as hidden point
    objects, made once per run. */
 int create_from_side_start_point_objects(template_run *run);
+/* 1 on release 4, which takes start points as custom points of the cut
+   region (later releases hand points to the entry locator). */
+bool release_4(const template_run *run);
+/* The coordinates of point objects as custom points. */
+std::vector<UF_CAMGEOM_custom_point_t> custom_points(const tag_t *tags, int count);
 /* Builds the operations of the whole tree (all 1) or of the given nodes
    (all 0) and calculates them unless the run says not to. A build that
    stops or meets a failed host call is taken back whole (to the pass's

@@ -11,11 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kxtest.hpp"
 #include "template_apply.h"
 #include "uf_cam.h"
 #include "uf_curve.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_part.h"
@@ -475,6 +477,106 @@ TEST(CopyFileBytes, CopiesEveryByteAndRefusesAMissingSource) {
   }
   EXPECT_EQ(copy_file_bytes("D:\\kx_conf\\temp\\none.bin", "D:\\kx_conf\\temp\\to2.bin"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.file("temp/to2.bin")));
+}
+
+// Three electrode records in list order: E1 and E2 with a base (base points
+// at z 2 and 5, x -10 and 40, y 0 and 8), a whole-solid one W lower than
+// both, which takes no part in the extremes.
+struct ElectrodeSet {
+  elec_cam_data rec[3];
+  ElectrodeSet() {
+    std::memset(rec, 0, sizeof rec);
+    struct Box {
+      tag_t tag;
+      double min[3], max[3], base[3];
+      char whole;
+    } boxes[3] = {
+        {101, {-20, -5, 2}, {0, 5, 12}, {-10, 0, 2}, 0},
+        {102, {30, 3, 5}, {50, 13, 9}, {40, 8, 5}, 0},
+        {103, {-40, -40, -30}, {60, 60, 1}, {10, 10, -30}, 1},
+    };
+    for (int i = 0; i < 3; i++) {
+      cam_elec_data &d = rec[i].elec_data;
+      d.elec_tag = boxes[i].tag;
+      std::memcpy(d.elec_box_min, boxes[i].min, sizeof d.elec_box_min);
+      std::memcpy(d.elec_box_max, boxes[i].max, sizeof d.elec_box_max);
+      std::memcpy(d.edm_face_centre, boxes[i].base, sizeof d.edm_face_centre);
+      d.whole_solid = boxes[i].whole;
+      rec[i].next = i < 2 ? &rec[i + 1] : nullptr;
+    }
+  }
+};
+
+TEST(ElectrodeSet, AnElectrodeReachesTheExtremeBaseAlongTheMcsDirection) {
+  ElectrodeSet set;
+  const elec_cam_data *e1 = &set.rec[0], *e2 = &set.rec[1], *w = &set.rec[2];
+  struct Case {
+    int code;
+    const elec_cam_data *electrode;
+    int reaches;
+  } cases[] = {
+      // lowest base z is E1's 2: E2's box starts at 5
+      {101, e1, 1}, {104, e2, 0}, {101, w, 1},
+      // highest base z is E2's 5: E1's box goes up to 12, W's only to 1
+      {201, e1, 1}, {203, e2, 1}, {202, w, 0},
+      // y: lowest base 0 (E2 starts at 3), highest 8 (E1 ends at 5)
+      {301, e1, 1}, {302, e2, 0}, {401, e1, 0}, {404, e2, 1},
+      // x: lowest base -10, highest 40
+      {501, e2, 0}, {501, e1, 1}, {601, e1, 0}, {602, e2, 1},
+      // codes of no direction always reach
+      {0, e2, 1}, {105, e2, 1}, {700, e2, 1}, {-1, e2, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(elec_reaches_set_extreme(set.rec, c.electrode, c.code), c.reaches);
+  }
+  // Without an electrode that has a base there is no extreme to reach.
+  EXPECT_EQ(elec_reaches_set_extreme(w, w, 101), 0);
+  EXPECT_EQ(elec_reaches_set_extreme(nullptr, e1, 201), 0);
+}
+
+TEST(ElectrodeSet, AnOperationsBoxJoinsItsElectrodesBoxesAndMeasuresOtherBodies) {
+  kxtest::fresh_session("bodies.prt");
+  ElectrodeSet set;
+  // A body that is no electrode of the list is measured: a block 1 x 2 x 3
+  // at (100, 0, -50).
+  double corner[3] = {100, 0, -50};
+  char *sizes[3] = {const_cast<char *>("1"), const_cast<char *>("2"), const_cast<char *>("3")};
+  tag_t feature = NULL_TAG, block = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &block), 0);
+
+  const elec_cam_data *found = nullptr;
+  EXPECT_EQ(find_elec_cam_data(set.rec, 102, &found), 1);
+  EXPECT_EQ(found, &set.rec[1]);
+  EXPECT_EQ(find_elec_cam_data(set.rec, block, &found), 0);
+
+  struct Case {
+    const char *what;
+    std::vector<tag_t> bodies;
+    int result;
+    double min[3], max[3];
+  } cases[] = {
+      {"one electrode", {102}, 1, {30, 3, 5}, {50, 13, 9}},
+      {"two electrodes", {101, 102}, 1, {-20, -5, 2}, {50, 13, 12}},
+      {"an electrode and a measured block", {102, block}, 1, {30, 0, -50}, {101, 13, 9}},
+      {"no bodies: the points as given", {}, 1, {7, 7, 7}, {8, 8, 8}},
+      {"a body that cannot be measured", {101, NULL_TAG}, 0, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    template_oper_node oper;
+    std::memset(&oper, 0, sizeof oper);
+    oper.bodies = c.bodies.data();
+    oper.body_count = static_cast<int>(c.bodies.size());
+    double min[3] = {7, 7, 7}, max[3] = {8, 8, 8};
+    ASSERT_EQ(ask_oper_bodies_box(set.rec, &oper, min, max), c.result);
+    if (c.result == 0) continue;
+    for (int k = 0; k < 3; k++) {
+      EXPECT_NEAR(min[k], c.min[k], 1e-6) << k;
+      EXPECT_NEAR(max[k], c.max[k], 1e-6) << k;
+    }
+  }
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ struct Tree {
         last_g = g, last_o = nullptr;
       } else {
         auto *o = static_cast<template_oper_node *>(std::calloc(1, sizeof(template_oper_node)));
+        // As read from a template: the row's name is the template's.
         std::strcpy(o->name, name.c_str());
+        std::strcpy(o->source_name, name.c_str());
         size_t t = l.find(' ', 2);
         if (t != std::string::npos) {
           std::strcpy(o->tool_name, l.substr(t + 1).c_str());
