@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/modules.hpp"
 #include "geom.hpp"
 #include "uf_clear.h"
 
@@ -215,15 +216,25 @@ struct BodyProbe {
 // a moving one over many positions loads its classifier once, while the
 // moving body, a new shape at every position, is probed once and dropped.
 // A body that is changed gets a new shape, so a kept probe never answers
-// for an old one. Never freed: kernel objects are not destroyed after the
-// kernel's own statics.
+// for an old one. Emptied with the session (the session's reset), so the
+// bodies it holds go with their part.
 struct ProbeCache {
   std::vector<TopoDS_Shape> seen;                  // asked once, latest first
   std::vector<std::unique_ptr<BodyProbe>> kept;    // latest first
 };
 
+ProbeCache& probe_cache() {
+  static ProbeCache cache;
+  return cache;
+}
+
+const bool probe_cache_reset = [] {
+  register_session_reset([] { probe_cache() = ProbeCache(); });
+  return true;
+}();
+
 BodyProbe& probe_of(const TopoDS_Shape& s, std::unique_ptr<BodyProbe>& once) {
-  static auto* cache = new ProbeCache();
+  ProbeCache* cache = &probe_cache();
   auto& kept = cache->kept;
   for (size_t i = 0; i < kept.size(); ++i)
     if (kept[i]->shape.IsEqual(s)) {
