@@ -235,6 +235,12 @@ struct sheet_edition {
      in the frame's coordinates, as elec_frame_box gives the electrode's
      (null: always 0). */
   int (*elec_frame_body_box)(const elec_edm_record *rec, double lo[3], double hi[3]);
+  /* The burn direction of an electrode the edition analysed along its own
+     axes, as a vector along the absolute axes: 1, or 0 when it has none
+     (null: always 0). The record's code is that vector rounded to an
+     absolute axis, which a frame turned about 45 degrees cannot be matched
+     from. */
+  int (*elec_burn_vector)(const elec_edm_record *rec, double v[3]);
 };
 
 /* The current edition's elec_views_by_distance (0 without an edition). */
@@ -296,8 +302,16 @@ void sheet_box_of_elec_body(const elec_edm_record *rec, double lo[3], double hi[
 /* The burn direction code (1 +Z, -1 -Z, -2 +Y, 2 -Y, 3 +X, -3 -X) along
    the box axes of the record's code along the absolute axes: the code
    itself unless sheet_boxes_in_frame, else the code of the frame axis
-   nearest it. */
+   nearest it (sheet_frame_direction_of_vector). */
 int sheet_box_direction(int dir);
+/* The code of the frame axis a direction along the absolute axes lies
+   closest to. Between axes equally close (within 1e-9) Z goes before Y and
+   Y before X, the order the direction codes of faces are read in. */
+int sheet_frame_direction_of_vector(const double v[3]);
+/* The burn direction code of rec's electrode along the box axes: from the
+   edition's burn vector (sheet_edition.elec_burn_vector) when it has one,
+   else sheet_box_direction of the record's code. */
+int sheet_box_direction_of_elec(const elec_edm_record *rec);
 
 /* Places the insert's top, front (and iso) views on the drawing at one
    scale, shows the insert and electrode layers, erases foreign objects of

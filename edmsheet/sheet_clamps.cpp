@@ -129,7 +129,7 @@ int check_elec_de_clamp_and_replace_edm_p(elec_edm_record *head) {
     // the model.
     clamp_entry boxed;
     if (!clamp_box_in_sheet(match, &boxed)) return 0;
-    const int dir = sheet_box_direction(e->elec_dir);
+    const int dir = sheet_box_direction_of_elec(e);
     double p[3], point[3];
     clamp_edm_point(&boxed, dir, p);
     sheet_box_point_of_model(e->elec_point, point);

@@ -137,11 +137,11 @@ int compare_layer_elec_margins(elec_edm_record *const *recs, int count) {
   // Boxes and directions along the sheet frame's axes: in a turned frame
   // the records' boxes along the absolute axes are boxes taken round the
   // electrodes, whose margins do not turn with the copies.
-  int ri = direction_index(sheet_box_direction(ref->elec_dir));
+  int ri = direction_index(sheet_box_direction_of_elec(ref));
   for (int n = 1; n < count; ++n) {
     const elec_edm_record *e = recs[n];
     if (is_marked_mirror(e)) continue;
-    const int e_dir = sheet_box_direction(e->elec_dir);
+    const int e_dir = sheet_box_direction_of_elec(e);
     int ei = direction_index(e_dir);
     if (ei < 0 || ri < 0) continue;
     if (e->chamfer_quadrant < 1 || e->chamfer_quadrant > 4) continue;

@@ -167,20 +167,34 @@ void sheet_box_of_elec_body(const elec_edm_record *rec, double lo[3], double hi[
 /* The axis (0 X, 1 Y, 2 Z) a burn direction code runs along. */
 static int direction_axis(int dir) { return std::abs(dir) == 1 ? 2 : std::abs(dir) == 2 ? 1 : 0; }
 
-int sheet_box_direction(int dir) {
-  if (!sheet_boxes_in_frame()) return dir;
-  double v[3] = {0, 0, 0}, zero[3] = {0, 0, 0}, origin_in_box[3], in_box[3];
-  const int along = direction_axis(dir);
-  v[along] = (along == 1 ? dir < 0 : dir > 0) ? 1 : -1;   // -2 is +Y
+int sheet_frame_direction_of_vector(const double v[3]) {
+  double zero[3] = {0, 0, 0}, origin_in_box[3], in_box[3];
   sheet_box_point_of_model(zero, origin_in_box);
   sheet_box_point_of_model(v, in_box);
-  int axis = 0;
-  for (int k = 0; k < 3; ++k) {
-    in_box[k] -= origin_in_box[k];
-    if (std::fabs(in_box[k]) > std::fabs(in_box[axis])) axis = k;
-  }
+  for (int k = 0; k < 3; ++k) in_box[k] -= origin_in_box[k];
+  // A frame turned 45 degrees puts an axis exactly between two: the tie
+  // must not be left to rounding.
+  int axis = 2;
+  for (int k = 1; k >= 0; --k)
+    if (std::fabs(in_box[k]) > std::fabs(in_box[axis]) + 1e-9) axis = k;
   const bool plus = in_box[axis] > 0;
   return axis == 2 ? (plus ? 1 : -1) : axis == 1 ? (plus ? -2 : 2) : (plus ? 3 : -3);
+}
+
+int sheet_box_direction(int dir) {
+  if (!sheet_boxes_in_frame()) return dir;
+  double v[3] = {0, 0, 0};
+  const int along = direction_axis(dir);
+  v[along] = (along == 1 ? dir < 0 : dir > 0) ? 1 : -1;   // -2 is +Y
+  return sheet_frame_direction_of_vector(v);
+}
+
+int sheet_box_direction_of_elec(const elec_edm_record *rec) {
+  const sheet_edition *edition = sheet_ctx()->edition;
+  double v[3];
+  if (sheet_boxes_in_frame() && edition->elec_burn_vector && edition->elec_burn_vector(rec, v) == 1)
+    return sheet_frame_direction_of_vector(v);
+  return sheet_box_direction(rec->elec_dir);
 }
 
 void sheet_map_to_drawing(tag_t view, const double model[3], double out[2]) {

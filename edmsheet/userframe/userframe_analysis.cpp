@@ -26,6 +26,7 @@ struct FrameBox {
   double hi[3];
   double body_lo[3];   // the body's (head's) box, likewise
   double body_hi[3];
+  double burn[3];   // the burn direction along the absolute axes (the electrode's Z)
 };
 
 std::map<tag_t, FrameBox> s_frame_boxes;
@@ -136,6 +137,7 @@ int userframe_analyse_elec_in_frame(tag_t solid, elec_edm_record *rec, int layer
     return 0;
   }
   box_round(a.elec_axes, a.elec_body_min, a.elec_body_max, matrix, box.body_lo, box.body_hi);
+  std::memcpy(box.burn, a.elec_axes + 6, sizeof box.burn);
   fill_record(a, rec);
   s_frame_boxes[solid] = box;
   return 1;
@@ -152,6 +154,13 @@ int userframe_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi
 
 int userframe_elec_frame_body_box(const elec_edm_record *rec, double lo[3], double hi[3]) {
   return kept_frame_box(rec, true, lo, hi);
+}
+
+int userframe_elec_burn_vector(const elec_edm_record *rec, double v[3]) {
+  auto found = s_frame_boxes.find(rec->elec_tag);
+  if (found == s_frame_boxes.end()) return 0;
+  std::memcpy(v, found->second.burn, sizeof found->second.burn);
+  return 1;
 }
 
 void userframe_forget_frame_boxes(void) { s_frame_boxes.clear(); }

@@ -28,6 +28,9 @@ int userframe_analyse_refused_elec(tag_t solid, elec_edm_record *rec, int layer,
 int userframe_elec_frame_box(const elec_edm_record *rec, double lo[3], double hi[3]);
 /* The same for the electrode's body (its head). */
 int userframe_elec_frame_body_box(const elec_edm_record *rec, double lo[3], double hi[3]);
+/* The burn direction (the electrode's Z, along the absolute axes) of an
+   electrode analysed in the frame: 1, or 0 when it was not. */
+int userframe_elec_burn_vector(const elec_edm_record *rec, double v[3]);
 /* Forgets every kept box (a new run). */
 void userframe_forget_frame_boxes(void);
 

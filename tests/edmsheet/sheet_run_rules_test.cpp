@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -258,6 +259,78 @@ TEST(MirrorCheck, TheMarginsOfCopiesInATurnedFrame) {
     EXPECT_EQ(compare_layer_elec_margins(layer, 2), row.fits) << row.name;
   }
   s_frame_recs.clear();
+}
+
+/* The burn vectors (along the absolute axes) the edition of
+   BurnDirectionsInAFrameTurnedAboutZ kept, by tag. */
+std::vector<std::pair<tag_t, std::array<double, 3>>> s_burn_vectors;
+
+int test_elec_burn_vector(const elec_edm_record *rec, double v[3]) {
+  for (const auto &kept : s_burn_vectors)
+    if (kept.first == rec->elec_tag) {
+      std::memcpy(v, kept.second.data(), sizeof(double) * 3);
+      return 1;
+    }
+  return 0;
+}
+
+// In a work frame turned 45 degrees or more about its Z the burn direction
+// is the frame axis it lies closest to. An electrode analysed along its own
+// axes is matched from its burn vector: its record's code, rounded to an
+// absolute axis, points between frame axes at 45 degrees and, by the faces'
+// reading order (Z, Y, X at 0.5), to the wrong one at 60. An electrode along
+// the absolute axes is matched from its code; at 45 degrees it lies midway,
+// and Y goes before X.
+TEST(BoxDirection, BurnDirectionsInAFrameTurnedAboutZ) {
+  kxtest::fresh_session();
+  struct Row {
+    double degrees;
+    double burn[3];   // along the absolute axes; all zero: none kept
+    int record_code;
+    int frame_code;
+  };
+  const double h = std::sqrt(0.5), c60 = 0.5, s60 = std::sqrt(0.75);
+  const Row rows[] = {
+      // Analysed in the frame: along the frame's +X, +Y, -X, -Y and -Z.
+      {45, {h, h, 0}, -2, 3},
+      {45, {-h, h, 0}, -2, -2},
+      {45, {-h, -h, 0}, 2, -3},
+      {45, {h, -h, 0}, 2, 2},
+      {60, {c60, s60, 0}, -2, 3},
+      {60, {-s60, c60, 0}, -2, -2},
+      {60, {-c60, -s60, 0}, 2, -3},
+      {60, {s60, -c60, 0}, 2, 2},
+      {60, {0, 0, -1}, -1, -1},
+      // Along the absolute axes: +X, +Y, -X and +Z.
+      {45, {0, 0, 0}, 3, 2},
+      {45, {0, 0, 0}, -2, -2},
+      {45, {0, 0, 0}, -3, -2},
+      {60, {0, 0, 0}, 3, 2},
+      {60, {0, 0, 0}, -2, 3},
+      {60, {0, 0, 0}, -3, -2},
+      {60, {0, 0, 0}, 1, 1},
+  };
+  sheet_edition edition{};
+  edition.frame_box = unused_frame_box;
+  edition.elec_burn_vector = test_elec_burn_vector;
+  sheet_context_scope scope;
+  scope.ctx.edition = &edition;
+  scope.ctx.use_wcs = 1;
+  for (const Row &row : rows) {
+    const double a = row.degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    const double matrix[9] = {c, s, 0, -s, c, 0, 0, 0, 1}, origin[3] = {5, 5, 0};
+    std::memcpy(scope.ctx.math.origin, origin, sizeof origin);
+    std::memcpy(scope.ctx.math.matrix, matrix, sizeof matrix);
+    elec_edm_record rec{};
+    rec.elec_tag = 7, rec.elec_dir = row.record_code;
+    s_burn_vectors.clear();
+    if (row.burn[0] != 0 || row.burn[1] != 0 || row.burn[2] != 0)
+      s_burn_vectors.push_back({rec.elec_tag, {row.burn[0], row.burn[1], row.burn[2]}});
+    EXPECT_EQ(sheet_box_direction_of_elec(&rec), row.frame_code)
+        << row.degrees << " degrees, record code " << row.record_code << ", burn " << row.burn[0] << " "
+        << row.burn[1] << " " << row.burn[2];
+  }
+  s_burn_vectors.clear();
 }
 
 /* A configuration folder whose Common.exe is the stand-in answering from
