@@ -180,9 +180,18 @@ tag_t make_dimension(const view_frame &f, tag_t edm_point, tag_t line, bool hori
   return dim;
 }
 
+/* Whether the EDM point lies at or past the middle of the insert along
+   the sheet axis k. A point on the middle counts as past it wherever the
+   part stands: mapped through a turned work frame the middle and the point
+   pick up rounding noise of either sign, which must not flip the side. */
+char at_or_past_middle(const view_frame &f, int k) {
+  const double kMiddleTol = 1e-6;
+  return f.e[k] >= (f.lo[k] + f.hi[k]) / 2 - kMiddleTol ? 1 : 0;
+}
+
 void top_sides(const view_frame &f, edm_dim_side *side) {
-  side->flag[1] = f.e[1] >= (f.lo[1] + f.hi[1]) / 2 ? 1 : 0;
-  side->flag[0] = f.e[0] >= (f.lo[0] + f.hi[0]) / 2 ? 1 : 0;
+  side->flag[1] = at_or_past_middle(f, 1);
+  side->flag[0] = at_or_past_middle(f, 0);
 }
 
 int view_error(void) {
@@ -286,7 +295,7 @@ int sheet_create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], cons
   if (!valid_dir_code(dir_code)) return view_error();
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
-  side->flag[0] = f.e[0] >= (f.lo[0] + f.hi[0]) / 2 ? 1 : 0;
+  side->flag[0] = at_or_past_middle(f, 0);
   make_dimension(f, edm_point, horizontal, false, distance_along(front, f.edm),
                  side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft);
   return 1;
@@ -304,6 +313,6 @@ int sheet_ask_mr_front_edm_dim_side(tag_t front_view, const double mr_min[3], co
   (void)elec;
   if (!valid_dir_code(dir_code)) return view_error();
   view_frame f = frame_of(front_view, mr_min, mr_max, edm_point);
-  side->flag[0] = f.e[0] >= (f.lo[0] + f.hi[0]) / 2 ? 1 : 0;
+  side->flag[0] = at_or_past_middle(f, 0);
   return 1;
 }
