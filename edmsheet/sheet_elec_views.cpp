@@ -145,12 +145,22 @@ void set_elec_view_display(tag_t view, bool hidden_invisible, bool own_solid, bo
   UF_CALL(UF_DRAW_set_view_display(view, &d));
 }
 
-/* The sheet rectangle of the box corners (all eight) on the view. */
-void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4]) {
+/* The sheet rectangle of the box corners (all eight) on the view. With a
+   matrix the corners are the box's in those axes (an electrode's own box),
+   each taken to the model: the two model corners of such a box do not
+   span it along the absolute axes, and the rectangle of their absolute box
+   would change shape with the electrode's turn. */
+void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4],
+                 const double *own_matrix = nullptr) {
   rect[0] = rect[1] = 1e300, rect[2] = rect[3] = -1e300;
+  const double zero[3] = {0, 0, 0};
   for (int i = 0; i < 8; ++i) {
-    const double p[3] = {i & 1 ? c2[0] : c1[0], i & 2 ? c2[1] : c1[1], i & 4 ? c2[2] : c1[2]};
-    double at[2] = {0, 0};
+    const double corner[3] = {i & 1 ? c2[0] : c1[0], i & 2 ? c2[1] : c1[1], i & 4 ? c2[2] : c1[2]};
+    double p[3], at[2] = {0, 0};
+    if (own_matrix)
+      MY_map_point_csys_to_abs(zero, own_matrix, corner, p);
+    else
+      std::memcpy(p, corner, sizeof p);
     UF_CALL(UF_VIEW_map_model_to_drawing(view, p, at));
     rect[0] = std::fmin(rect[0], at[0]), rect[1] = std::fmin(rect[1], at[1]);
     rect[2] = std::fmax(rect[2], at[0]), rect[3] = std::fmax(rect[3], at[1]);
@@ -187,9 +197,19 @@ struct body_view_job {
   const char *top_name, *iso_name;
   double w, h, d;                // top view width and height, depth of the side view
   double c1[3], c2[3];           // absolute box corners
+  const double *own_matrix;      // set: the rectangles come from own_lo, own_hi in these axes
+  double own_lo[3], own_hi[3];
   double gap;
   bool hidden_invisible;         // hidden lines invisible in the views
 };
+
+/* The rectangle of the job's electrode box on the view. */
+void job_rect(tag_t view, const body_view_job &job, double rect[4]) {
+  if (job.own_matrix)
+    mapped_rect(view, job.own_lo, job.own_hi, rect, job.own_matrix);
+  else
+    mapped_rect(view, job.c1, job.c2, rect);
+}
 
 enum class body_edition { plain, site, dist };
 
@@ -276,7 +296,7 @@ int make_body_views(body_view_job &job, Check check) {
                            late_off, true);
     if (top != NULL_TAG) {
       double rect[4];
-      mapped_rect(top, job.c1, job.c2, rect);
+      job_rect(top, job, rect);
       rect[0] -= kViewMargin, rect[1] -= kViewMargin, rect[2] += kViewMargin, rect[3] += kViewMargin;
       bound_and_place(drawing, top, layout.scale, rect, job.c1, job.c2, v.sheet_width, v.sheet_high,
                       layout.top_centre);
@@ -286,7 +306,7 @@ int make_body_views(body_view_job &job, Check check) {
         erase_in_view(side, layer, erase);
         set_elec_view_display(side, job.hidden_invisible, v.own_solid_hidden, false);
         UF_CALL(UF_DRAW_update_one_view(drawing, side));
-        mapped_rect(side, job.c1, job.c2, rect);
+        job_rect(side, job, rect);
         rect[0] -= kViewMargin, rect[1] -= kViewMargin, rect[2] += kViewMargin, rect[3] += kViewMargin;
         bound_and_place(drawing, side, layout.scale, rect, job.c1, job.c2, v.sheet_width, v.sheet_high,
                         layout.side_centre);
@@ -436,6 +456,9 @@ int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   const double zero[3] = {0, 0, 0};
   MY_map_point_csys_to_abs(zero, rec->box_matrix, rec->elec_box_min, job.c1);
   MY_map_point_csys_to_abs(zero, rec->box_matrix, rec->elec_box_max, job.c2);
+  job.own_matrix = rec->box_matrix;
+  std::memcpy(job.own_lo, rec->elec_box_min, sizeof job.own_lo);
+  std::memcpy(job.own_hi, rec->elec_box_max, sizeof job.own_hi);
   job.w = std::fabs(rec->elec_box_max[0] - rec->elec_box_min[0]);
   job.h = std::fabs(rec->elec_box_max[1] - rec->elec_box_min[1]);
   job.d = std::fabs(rec->elec_box_max[2] - rec->elec_box_min[2]);
