@@ -18,6 +18,7 @@
 #include "cam/toolpath.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "path_checks.hpp"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_cam_output.h"
@@ -42,21 +43,6 @@ void make_conf(const std::string &dir, const std::string &case_dir) {
   kxtest::write_file(dir + "/config_cam.def",
                      "path_elec_text_oper_edge_dis: 0.25\npath_elec_text_close_edge_dis: 0.1\n"
                      "path_elec_text_min_value: 0.3\n" + cam);
-}
-
-double arc_length(const double from[3], const kx::cam::Motion &m) {
-  if (!m.arc) return std::sqrt(std::pow(m.end[0] - from[0], 2) + std::pow(m.end[1] - from[1], 2) +
-                               std::pow(m.end[2] - from[2], 2));
-  // The arc turns about arc_axis through centre: its angle from the two radii.
-  double a[3], b[3];
-  for (int i = 0; i < 3; i++) a[i] = from[i] - m.centre[i], b[i] = m.end[i] - m.centre[i];
-  double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-  double sin_part = cross[0] * m.arc_axis[0] + cross[1] * m.arc_axis[1] + cross[2] * m.arc_axis[2];
-  double angle = std::atan2(sin_part, dot);
-  if (angle <= 1e-12) angle += 2 * M_PI;
-  double along = (b[0] - a[0]) * m.arc_axis[0] + (b[1] - a[1]) * m.arc_axis[1] + (b[2] - a[2]) * m.arc_axis[2];
-  return std::hypot(angle * m.radius, along);
 }
 
 // A point in the frame of origin and matrix rows X, Y, Z.
@@ -165,8 +151,7 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     if (gouge_free) {
       EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
     }
-    double r = path->tool.diameter / 2, minutes = 0;
-    double from[3] = {path->start[0], path->start[1], path->start[2]};
+    double r = path->tool.diameter / 2;
     for (const kx::cam::Motion &m : path->motions) {
       if (m.kind == kx::cam::MotionKind::Cut || m.kind == kx::cam::MotionKind::Stepover) {
         for (int i = 0; i < 3; i++) {
@@ -174,9 +159,8 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
           EXPECT_LE(m.end[i], blank_hi[i] + r + 1e-6) << "axis " << i;
         }
       }
-      minutes += arc_length(from, m) / kx::cam::motion_feed(*path, m, oper);
-      for (int i = 0; i < 3; i++) from[i] = m.end[i];
     }
+    double minutes = kxtest::minutes_by_length(*path, oper);
     kx::cam::PathFigures f = kx::cam::path_figures(*path, oper);
     EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
     checked++;

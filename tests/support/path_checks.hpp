@@ -1,0 +1,41 @@
+// Checks on generated paths that do not trust the host's own figures: the
+// length of a motion worked out from its ends (and, for an arc, its centre,
+// axis and radius), and a path's time as the sum of length over feed.
+#pragma once
+
+#include <cmath>
+
+#include "cam/toolpath.hpp"
+
+namespace kxtest {
+
+// The length of motion m from the point `from`: straight, or along the arc
+// about arc_axis through centre (its angle from the two radii; a helix adds
+// its rise along the axis).
+inline double motion_length(const double from[3], const kx::cam::Motion &m) {
+  if (!m.arc) return std::sqrt(std::pow(m.end[0] - from[0], 2) + std::pow(m.end[1] - from[1], 2) +
+                               std::pow(m.end[2] - from[2], 2));
+  double a[3], b[3];
+  for (int i = 0; i < 3; i++) a[i] = from[i] - m.centre[i], b[i] = m.end[i] - m.centre[i];
+  double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  double sin_part = cross[0] * m.arc_axis[0] + cross[1] * m.arc_axis[1] + cross[2] * m.arc_axis[2];
+  double angle = std::atan2(sin_part, dot);
+  if (angle <= 1e-12) angle += 2 * M_PI;
+  double along = (b[0] - a[0]) * m.arc_axis[0] + (b[1] - a[1]) * m.arc_axis[1] + (b[2] - a[2]) * m.arc_axis[2];
+  return std::hypot(angle * m.radius, along);
+}
+
+// Minutes of the path: each motion's length over the feed it runs at (the
+// operation's feeds as they are now, rapids at the rapid setting).
+inline double minutes_by_length(const kx::cam::ToolPath &path, tag_t oper) {
+  double minutes = 0;
+  double from[3] = {path.start[0], path.start[1], path.start[2]};
+  for (const kx::cam::Motion &m : path.motions) {
+    minutes += motion_length(from, m) / kx::cam::motion_feed(path, m, oper);
+    for (int i = 0; i < 3; i++) from[i] = m.end[i];
+  }
+  return minutes;
+}
+
+}  // namespace kxtest
