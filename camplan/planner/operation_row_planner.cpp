@@ -271,6 +271,18 @@ static void fill_scheme_list(int dialog_id)
     MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(LIST_28), saved >= 0 && saved < s_run.shown_count ? saved : 0);
 }
 
+/* 1 when the row's reference tool is in the tool list (or none); else the
+   message naming it and 0. */
+static int ref_tool_present(const template_oper *o)
+{
+  int index = 0;
+  if (find_tool_index_by_name(o->ref_tool_name, s_run.tools, &index) || strcmp(o->ref_tool_name, "N") == 0) return 1;
+  char msg[500];
+  snprintf(msg, sizeof msg, "在刀具库没有名称为 %s 的刀具(目前用于参考刀具), 请在刀具库中建此刀具!", o->ref_tool_name);
+  uc1601(msg, 1);
+  return 0;
+}
+
 /* 1 when every tool the scheme's first 25 rows name is in the tool list;
    else the message naming the first missing one and 0. */
 static int scheme_tools_present(const template_def *scheme)
@@ -287,12 +299,7 @@ static int scheme_tools_present(const template_def *scheme)
       }
       return 0;
     }
-    if (!find_tool_index_by_name(o->ref_tool_name, s_run.tools, &index) && strcmp(o->ref_tool_name, "N") != 0) {
-      char msg[500];
-      snprintf(msg, sizeof msg, "在刀具库没有名称为 %s 的刀具(目前用于参考刀具), 请在刀具库中建此刀具!", o->ref_tool_name);
-      uc1601(msg, 1);
-      return 0;
-    }
+    if (!ref_tool_present(o)) return 0;
   }
   return 1;
 }
@@ -708,6 +715,9 @@ static int on_insert_opers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_valu
     uc1601("原先的刀路与插入的操作的刀路合并后不能超过25个刀路操作，目前已超过，将不做处理!", 1);
     return UF_UI_CB_CONTINUE_DIALOG;
   }
+  /* A tool or reference tool the list lacks would leave the new rows'
+     menus showing another tool than the row builds with: nothing is
+     inserted then. */
   for (int i = 0; i < pick.count; i++) {
     int index = 0;
     if (!find_tool_index_by_name(pick.rows[i]->tool_name, s_run.tools, &index)) {
@@ -716,6 +726,7 @@ static int on_insert_opers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_valu
       uc1601(msg, 1);
       return UF_UI_CB_CONTINUE_DIALOG;
     }
+    if (!ref_tool_present(pick.rows[i])) return UF_UI_CB_CONTINUE_DIALOG;
   }
   table_from_dialog(dialog_id);
   int first = 0, last = -1;

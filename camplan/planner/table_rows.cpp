@@ -619,8 +619,20 @@ int copy_table_row(static_tool_path *table, int p)
   }
   for (int i = 0; i < src->oper_count; i++) {
     tag_t made = NULL_TAG;
-    if (copy_oper_in_group(src->oper_p[i], &made) && made != NULL_TAG &&
-        !plan_append_tags(&copy.oper_p, &copy.oper_count, &made, 1)) {
+    if (!copy_oper_in_group(src->oper_p[i], &made) || made == NULL_TAG) {
+      /* A copy that holds only some of the row's operations would be taken
+         as built and never be made whole: it holds none then, so that the
+         next Apply builds it, and the user is told. */
+      char name[UF_OBJ_NAME_BUFSIZE] = "", msg[400];
+      UF_CALL(UF_OBJ_ask_name(src->oper_p[i], name));
+      snprintf(msg, sizeof msg, "复制操作 %s 失败, 复制的刀路行没有操作, 应用时重新计算.", name);
+      uc1601(msg, 1);
+      for (int k = 0; k < copy.oper_count; k++) UF_CALL(UF_OBJ_delete_object(copy.oper_p[k]));
+      UF_free(copy.oper_p);
+      copy.oper_p = NULL, copy.oper_count = 0;
+      break;
+    }
+    if (!plan_append_tags(&copy.oper_p, &copy.oper_count, &made, 1)) {
       UF_CALL(UF_OBJ_delete_object(made));
       for (int k = 0; k < copy.oper_count; k++) UF_CALL(UF_OBJ_delete_object(copy.oper_p[k]));
       clear_operation_row(&copy);
