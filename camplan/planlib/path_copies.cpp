@@ -52,30 +52,22 @@ std::string grip_name(tag_t oper) {
 
 const char kWaitingShift[] = "KX_AUTO_OPER_TRAN_Z_WAIT";
 
-int g_path_generation = 1;
-
 bool needs_path(tag_t oper) {
   int status = 0;
   return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
 }
 
-// A path to move: an operation still waiting for its path is generated
-// first, so that the move is not lost to a later generation. Without
-// generation the move waits for the path; false then.
-bool ensure_path(tag_t oper, double shift) {
+// Whether the operation has a path to move now. One still waiting for its
+// path is not generated for the move: its start points and clearance, set
+// after the move, would send it back for generation anyway. The shift waits
+// for the one generation at the end (generate_oper_path); false then.
+bool path_to_move(tag_t oper, double shift) {
   if (!needs_path(oper)) return true;
-  if (!g_path_generation) {
-    set_obj_real_attr(oper, kWaitingShift, shift);
-    return false;
-  }
-  UF_CALL(UF_PARAM_generate(oper, nullptr));
-  return true;
+  set_obj_real_attr(oper, kWaitingShift, shift);
+  return false;
 }
 
 }  // namespace
-
-void set_planner_path_generation(int on) { g_path_generation = on; }
-int planner_path_generation(void) { return g_path_generation; }
 
 int generate_oper_path(tag_t oper) {
   if (UF_CALL(UF_PARAM_generate(oper, nullptr)) != 0) return 0;
@@ -124,7 +116,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
   if (!copy && read_obj_real_att(oper, kWaitingShift, &waiting)) UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
   if (release < 6.99) {
     std::string name = grip_name(oper);
-    if (shift != 0 && !copy && !ensure_path(oper, shift)) {
+    if (shift != 0 && !copy && !path_to_move(oper, shift)) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }
@@ -141,7 +133,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       }
     }
     if (shift == 0) return 1;
-    if (!ensure_path(worked, shift)) {
+    if (!path_to_move(worked, shift)) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }

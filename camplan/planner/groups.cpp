@@ -455,7 +455,6 @@ void unhighlight_elec_faces(const elec_cam_data *electrodes) {
 int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, tag_t workpiece,
                         const elec_cam_data *electrodes) {
   if (workpiece == NULL_TAG || !s) return 0;
-  path_generation_while generation(s->generate_path);
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   if (setup != NULL_TAG) UF_CALL(UF_SETUP_ask_program_root(setup, &root));
