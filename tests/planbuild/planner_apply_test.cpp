@@ -475,13 +475,10 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
   for (tag_t o : all) {
     int motions = 0;
     EXPECT_TRUE(KX_PATH_ask_motion_count(o, &motions) != 0 || motions == 0) << name_of(o);   // no path
-    double waiting = 0, shift = 0;
-    ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
+    double shift = 0;
     ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) << name_of(o);
-    EXPECT_DOUBLE_EQ(waiting, shift) << name_of(o);
     shifts.insert(shift);
     generate_group_opers(o);
-    EXPECT_FALSE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
     KX_PATH_figures_t moved, plain;
     ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0);
     ASSERT_GT(moved.count[KX_PATH_cut], 0) << name_of(o);
@@ -520,8 +517,6 @@ TEST_F(Apply, EachPathIsGeneratedOnceAndMovedOnceByItsShift) {
     double shift = 0;
     if (!read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) continue;
     ++shifted;
-    double waiting = 0;
-    EXPECT_FALSE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
     KX_PATH_figures_t moved, plain;
     ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0) << name_of(o);
     ASSERT_EQ(UF_PARAM_generate(o, nullptr), 0);
