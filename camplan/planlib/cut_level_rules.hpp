@@ -23,7 +23,7 @@ double height(const Frame &f, const double p[3]);
 double box_top(const Frame &f, const double min[3], const double max[3]);
 // The bottom rule at height z; 0 after the key's message without levels.
 int bottom_to(tag_t oper, double z, const char *no_levels_key);
-// Level 0 at height z.
+// The first range's top at height z.
 int top_to(tag_t oper, double z, const char *no_levels_key);
 
 }  // namespace cutlev

@@ -1,5 +1,5 @@
-// Cut levels of cavity, plunge and z-level operations: the top or bottom
-// level moved to a height along the machining frame's tool axis. Heights are
+// Cut levels of cavity, plunge and z-level operations: the top of the first
+// range or the bottom level moved to a height along the machining frame's tool axis. Heights are
 // taken from the frame's origin along its Z axis, as the host's cut levels
 // are; the frame comes from the MCS of the group passed (or the operation).
 #define UF_CALL_SOURCE "operation_row_planner"
@@ -90,10 +90,23 @@ int bottom_to(tag_t oper, double z, const char *no_levels_key) {
   return 1;
 }
 
+// The top rule: the cut starts at z. Ranges that end at or above z have
+// nothing left to cut and go; when every range does, the last one left
+// closes at z (nothing to cut, as a bottom above the top gives), so that a
+// bottom set after the top still finds its range.
 int top_to(tag_t oper, double z, const char *no_levels_key) {
   UF_CUT_LEVELS_p_t levels = load_levels(oper, no_levels_key);
   if (!levels) return 0;
-  UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, 0, z, level_depth(oper)));
+  int n = levels->num_levels, first = 0;
+  double depth = level_depth(oper);
+  while (first < n && levels->cut_levels[first].z_level >= z) ++first;
+  if (first == n) {
+    for (int k = n - 1; k > 0; --k) UF_CALL(UF_CUT_LEVELS_delete_level(oper, k));
+    UF_CALL(UF_CUT_LEVELS_edit_level_using_z(oper, 0, z, depth));
+  } else {
+    for (int k = 0; k < first; ++k) UF_CALL(UF_CUT_LEVELS_delete_level(oper, 0));
+  }
+  UF_CALL(UF_CUT_LEVELS_edit_top_using_z(oper, 0, z, depth));
   UF_CUT_LEVELS_free(levels);
   return 1;
 }

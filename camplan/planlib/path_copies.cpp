@@ -1,7 +1,8 @@
 // Path copies along the tool axis: below release 6.99 the host's GRIP
 // programme moves (or copies and moves) the path of an operation by name;
 // later releases copy and move through the operation copier. The operation
-// moved carries its shift in KX_AUTO_OPER_TRAN_Z. Also the names of shifted
+// moved carries its shift in KX_AUTO_OPER_TRAN_Z; one without its path yet
+// carries the shift its path gets when it is generated. Also the names of shifted
 // and copied operations and the custom start points of a row.
 #define UF_CALL_SOURCE "operation_row_planner"
 #include <cstdio>
@@ -50,44 +51,21 @@ std::string grip_name(tag_t oper) {
   return candidate;
 }
 
-const char kWaitingShift[] = "KX_AUTO_OPER_TRAN_Z_WAIT";
-
-int g_path_generation = 1;
-
 bool needs_path(tag_t oper) {
   int status = 0;
   return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
 }
 
-// A path to move: an operation still waiting for its path is generated
-// first, so that the move is not lost to a later generation. Without
-// generation the move waits for the path; false then.
-bool ensure_path(tag_t oper, double shift) {
-  if (!needs_path(oper)) return true;
-  if (!g_path_generation) {
-    set_obj_real_attr(oper, kWaitingShift, shift);
-    return false;
-  }
-  UF_CALL(UF_PARAM_generate(oper, nullptr));
-  return true;
-}
-
 }  // namespace
-
-void set_planner_path_generation(int on) { g_path_generation = on; }
-int planner_path_generation(void) { return g_path_generation; }
 
 int generate_oper_path(tag_t oper) {
   if (UF_CALL(UF_PARAM_generate(oper, nullptr)) != 0) return 0;
   // A new path lies where the parameters put it, without the shift the
   // operation carries: the shift is made on every path generated, whether
   // it waited for the path or was made on a path that a later parameter
-  // (its start points, its clearance) sent back for generation.
+  // sent back for generation.
   double shift = 0;
-  if (read_obj_real_att(oper, kWaitingShift, &shift)) UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
-  double carried = 0;
-  if (read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &carried)) shift = carried;
-  if (shift == 0) return 1;
+  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift) || shift == 0) return 1;
   double release = 0;
   MY_ask_nx_release_real(&release);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -119,16 +97,19 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
   double release = 0;
   MY_ask_nx_release_real(&release);
   tag_t worked = oper;
-  // A new move of the operation replaces one waiting for its path.
-  double waiting = 0;
-  if (!copy && read_obj_real_att(oper, kWaitingShift, &waiting)) UF_ATTR_delete(oper, UF_ATTR_real, kWaitingShift);
+  // An operation still waiting for its path is not generated for the move:
+  // its start points and clearance, set after the move, would send it back
+  // for generation anyway. Its shift waits for the one generation at the end
+  // (generate_oper_path), which makes the path and moves it.
   if (release < 6.99) {
     std::string name = grip_name(oper);
-    if (shift != 0 && !copy && !ensure_path(oper, shift)) {
+    if (shift != 0 && !copy && needs_path(oper)) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }
-    if (shift != 0 && copy && needs_path(oper)) UF_CALL(UF_PARAM_generate(oper, nullptr));
+    // The programme copies the path the operation has: it is made (and moved
+    // by the shift it waits for) first.
+    if (shift != 0 && copy && needs_path(oper) && !generate_oper_path(oper)) return 0;
     call_grip_move_oper(name.c_str(), 0, 0, shift, copy);
     if (copy || shift == 0) return 1;
   } else {
@@ -141,7 +122,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       }
     }
     if (shift == 0) return 1;
-    if (!ensure_path(worked, shift)) {
+    if (needs_path(worked)) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }

@@ -245,18 +245,14 @@ void set_line_member_app_data(UF_CAMGEOM_app_data_t members[3]);
 int call_grip_move_oper(const char *name, double x, double y, double z, int copy);
 /* Moves the path by the shift along the tool axis, on a copy when asked
    (in the operation's own programme group); the operation moved gets
-   KX_AUTO_OPER_TRAN_Z = shift. An operation without its path yet is
-   generated first, unless generation is off (below): then the move waits
-   for the path, recorded in KX_AUTO_OPER_TRAN_Z_WAIT. Below 6.99 through
-   GRIP: a copy gets no attribute. 0 after a message when the copy or the
-   move fails. */
+   KX_AUTO_OPER_TRAN_Z = shift. An operation without its path yet is not
+   generated for the move: the shift waits for the path, which
+   generate_oper_path makes and moves.
+   Below 6.99 through GRIP: a copy gets no attribute. 0 after a message when
+   the copy or the move fails. */
 int tran_tool_path_z(tag_t oper, double shift, int copy);
-/* Whether the build generates paths (on by default): while off, nothing is
-   generated and a shift waits for the operation's path. */
-void set_planner_path_generation(int on);
-int planner_path_generation(void);
 /* Generates the operation's path and moves it by the shift the operation
-   carries (KX_AUTO_OPER_TRAN_Z, else the one waiting for the path); 0 after
+   carries (KX_AUTO_OPER_TRAN_Z); 0 after
    the report when the generation or the move fails. */
 int generate_oper_path(tag_t oper);
 /* The host's gouge answer for the operation's path, allowing for a move

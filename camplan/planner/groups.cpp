@@ -455,7 +455,6 @@ void unhighlight_elec_faces(const elec_cam_data *electrodes) {
 int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, tag_t workpiece,
                         const elec_cam_data *electrodes) {
   if (workpiece == NULL_TAG || !s) return 0;
-  path_generation_while generation(s->generate_path);
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   if (setup != NULL_TAG) UF_CALL(UF_SETUP_ask_program_root(setup, &root));
@@ -523,8 +522,10 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       }
       for (auto &m : made) {
         if (!adapt_copy(s, row, o, m.second, m.first, workpiece, electrodes, &texted)) return 0;
+        // Only a copy the host finds incomplete waits; one it cannot check
+        // is generated, which reports what fails.
         logical complete = false;
-        if (UF_PARAM_check(m.second, &complete) == 0 && complete) to_generate.push_back(m.second);
+        if (UF_PARAM_check(m.second, &complete) != 0 || complete) to_generate.push_back(m.second);
       }
     }
   }

@@ -241,15 +241,5 @@ void set_folder_batch_quiet_flag(int quiet);
 
 KX_END_C
 
-#ifdef __cplusplus
-/* Path generation on or off for one build step, put back after it. */
-struct path_generation_while {
-  explicit path_generation_while(int on) : before(planner_path_generation()) { set_planner_path_generation(on); }
-  ~path_generation_while() { set_planner_path_generation(before); }
-  path_generation_while(const path_generation_while &) = delete;
-  path_generation_while &operator=(const path_generation_while &) = delete;
-  int before;
-};
-#endif
 
 #endif

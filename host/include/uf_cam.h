@@ -301,6 +301,12 @@ KX_HOST_API void UF_CUT_LEVELS_free(UF_CUT_LEVELS_p_t levels);
    top down (a level moved past a neighbour fails with UF_err_cam_bad_value).
    Failures: UF_err_bad_parameter_number_2 (index). */
 KX_HOST_API int UF_CUT_LEVELS_edit_level_using_z(tag_t oper, int index, double z, double depth_per_cut);
+/* Moves the top of range `index` to z with the range's depth per cut: the
+   top of the levels for range 0; below it a range starts where the range
+   above ends, so that range's bottom (level index - 1) moves. The top stays
+   at or above the range's own bottom and at or below the top of the range
+   above it (else UF_err_cam_bad_value). Failures: UF_err_bad_parameter_number_2 (index). */
+KX_HOST_API int UF_CUT_LEVELS_edit_top_using_z(tag_t oper, int index, double z, double depth_per_cut);
 /* Deletes level `index` (the last one stays: UF_err_cam_bad_value). */
 KX_HOST_API int UF_CUT_LEVELS_delete_level(tag_t oper, int index);
 /* Sets the range type of every level (1, 2 or 3). */

@@ -5,6 +5,7 @@
 // Paths are made by hand and stored as a generation stores them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,26 @@ struct PathPart : CamPart {
     return o;
   }
 };
+
+// A roughing's cuts: how many, and the highest and lowest Z they reach.
+struct Cuts {
+  int count = 0;
+  double highest = -1e9, lowest = 1e9;
+};
+Cuts cuts_of(tag_t op) {
+  Cuts cuts;
+  int n = 0;
+  EXPECT_EQ(KX_PATH_ask_motion_count(op, &n), 0);
+  for (int i = 0; i < n; ++i) {
+    KX_PATH_motion_t m{};
+    EXPECT_EQ(KX_PATH_ask_motion(op, i, &m), 0);
+    if (m.kind != KX_PATH_cut) continue;
+    ++cuts.count;
+    cuts.highest = std::max(cuts.highest, m.end[2]);
+    cuts.lowest = std::min(cuts.lowest, m.end[2]);
+  }
+  return cuts;
+}
 
 Motion line(MotionKind kind, double x, double y, double z, double feed) {
   Motion m;
@@ -696,6 +717,36 @@ TEST(CamPathCalls, GenerateReplayAndGougeAnswerFromTheStoredPath) {
   tag_t loose = kxfix::block(100, 0, 0, 1, 1, 1);
   EXPECT_EQ(UF_PARAM_generate(loose, nullptr), UF_err_cam_not_group);
   EXPECT_EQ(UF_PARAM_replay_path(loose), UF_err_cam_not_group);
+}
+
+// A roughing cuts its range from the range's top down: with the top moved
+// below the insert's top, the pocket is roughed from there to its floor and
+// nothing is cut above it.
+TEST(CamPathCalls, ARoughingCutsItsRangeFromTheRangesTop) {
+  CamPart c;
+  kxfix::InsertSpec spec;
+  spec.pockets.push_back(kxfix::Pocket{20, 20, 40, 30, 15});   // floor at z 25 of a 40 high insert
+  tag_t insert = kxfix::mould_insert(spec);
+  tag_t prog = c.make(UF_NCPROG_create, "TT", "PROGRAM", c.program_root);
+  tag_t mcs = c.make(UF_NCGEOM_create, "TT", "MCS", c.geom_root);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  tag_t tool = c.make(UF_CUTTER_create, "kx_tool_template", "D12", c.mct_root);
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &insert, nullptr), 0);
+  auto rough = [&](double top) {
+    tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", prog);
+    EXPECT_EQ(UF_NCGROUP_accept_member(wp, op), 0);
+    EXPECT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+    if (top < 40) EXPECT_EQ(UF_CUT_LEVELS_edit_top_using_z(op, 0, top, 1), 0);
+    EXPECT_EQ(UF_PARAM_generate(op, nullptr), 0);
+    return cuts_of(op);
+  };
+  Cuts whole = rough(40), lower = rough(32);
+  ASSERT_GT(whole.count, 0);
+  ASSERT_GT(lower.count, 0);
+  EXPECT_GT(whole.highest, 32);
+  EXPECT_LE(lower.highest, 32 + 1e-9);
+  EXPECT_NEAR(lower.lowest, whole.lowest, 1e-9);
+  EXPECT_LT(lower.count, whole.count);
 }
 
 // ---- dump and pictures

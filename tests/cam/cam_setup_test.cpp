@@ -421,6 +421,55 @@ TEST(CamCutLevels, DefaultRangeFromBlankTopToPartFloorAndEdits) {
   UF_CUT_LEVELS_free(levels);
 }
 
+// A range's top: the top of the levels for the first range, the bottom of
+// the range above for the others; never below its own bottom (at it the
+// range is empty), never past the range above. Three ranges from a template: top 2, bottoms -10,
+// -20, -30.
+TEST(CamCutLevels, ARangesTopMovesTheTopOfTheLevelsOrTheBottomAbove) {
+  struct Case {
+    int index;
+    double z;
+    int code;
+    double top;
+    std::vector<double> bottoms;
+  };
+  const Case cases[] = {
+      {0, 5, 0, 5, {-10, -20, -30}},    {0, -4, 0, -4, {-10, -20, -30}},
+      {0, -10, 0, -10, {-10, -20, -30}},  {0, -10.5, UF_err_cam_bad_value, 2, {-10, -20, -30}},
+      {1, -5, 0, 2, {-5, -20, -30}},    {1, 2, 0, 2, {2, -20, -30}},
+      {1, 3, UF_err_cam_bad_value, 2, {-10, -20, -30}},
+      {2, -15, 0, 2, {-10, -15, -30}},  {2, -9, UF_err_cam_bad_value, 2, {-10, -20, -30}},
+      {2, -31, UF_err_cam_bad_value, 2, {-10, -20, -30}},
+      {3, -25, UF_err_bad_parameter_number_2, 2, {-10, -20, -30}},
+      {-1, 0, UF_err_bad_parameter_number_2, 2, {-10, -20, -30}},
+  };
+  for (const Case& k : cases) {
+    CamPart c;
+    tag_t body = kxfix::block(0, 0, -30, 40, 30, 30);
+    tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", NULL_TAG);
+    ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_part, 1, &body, nullptr), 0);
+    auto ranges = kx::cam::cam_copy(op);
+    ranges->levels_set = true;
+    ranges->levels_top = 2;
+    ranges->levels = {{-10, 0.5, UF_CUT_LEVELS_RANGE_USER}, {-20, 0.5, UF_CUT_LEVELS_RANGE_USER},
+                      {-30, 0.5, UF_CUT_LEVELS_RANGE_USER}};
+    kx::session().set_payload(op, ranges);
+    EXPECT_EQ(UF_CUT_LEVELS_edit_top_using_z(op, k.index, k.z, 0.3), k.code) << k.index << " " << k.z;
+    UF_CUT_LEVELS_p_t levels = nullptr;
+    ASSERT_EQ(UF_CUT_LEVELS_load(op, &levels), 0);
+    EXPECT_NEAR(levels->top_z, k.top, 1e-12) << k.index << " " << k.z;
+    std::vector<double> bottoms;
+    for (int i = 0; i < levels->num_levels; ++i) {
+      bottoms.push_back(levels->cut_levels[i].z_level);
+      // The range whose top moved takes the depth per cut; the others keep theirs.
+      double depth = k.code == 0 && i == k.index ? 0.3 : 0.5;
+      EXPECT_NEAR(levels->cut_levels[i].depth_per_cut, depth, 1e-12) << k.index << " " << k.z << " level " << i;
+    }
+    EXPECT_EQ(bottoms, k.bottoms) << k.index << " " << k.z;
+    UF_CUT_LEVELS_free(levels);
+  }
+}
+
 TEST(CamCutLevels, APocketsFloorIsThePartsLowestPoint) {
   CamPart c;
   kxfix::InsertSpec spec;

@@ -352,6 +352,49 @@ TEST_F(Levels, BottomLevelsByHeightAlongTheFramesAxis) {
   }
 }
 
+// The top rules start the cut at their height: the range's own top moves
+// (the blank stands 1 above the block, the default range runs from 1 to the
+// block's floor -30), the bottom rule follows. A top at or below the floor
+// closes the range there first, so that the bottom set after it still finds
+// its range; a bottom above the top leaves nothing to cut.
+TEST_F(Levels, TopRulesStartTheCutAtTheirHeight) {
+  const double up[3] = {0, 0, 1};
+  frame(up, 0);
+  struct Case { double top_z, bottom_z, offset, top, bottom; };
+  const Case cases[] = {
+      {-5, -20, 0.5, -4.5, -19.5}, {-5, -40, 0, -5, -40}, {-35, -40, 0, -35, -40},
+      {-5, 0, 0, -5, -5},          {3, -10, 0, 3, -10},
+  };
+  auto top_of = [](tag_t op) {
+    UF_CUT_LEVELS_p_t l = nullptr;
+    double top = 1e9;
+    if (UF_CUT_LEVELS_load(op, &l) == 0) top = l->top_z;
+    UF_CUT_LEVELS_free(l);
+    return top;
+  };
+  for (const Case& c : cases) {
+    tag_t op = cavity();
+    double top[3] = {5, 5, c.top_z}, bottom[3] = {5, 5, c.bottom_z};
+    ASSERT_EQ(set_cut_depth_value_top_and_botto(op, top, bottom, c.offset, workpiece), 1);
+    EXPECT_NEAR(top_of(op), c.top, 1e-9) << c.top_z << " " << c.bottom_z;
+    EXPECT_EQ(levels(op), std::vector<double>{c.bottom}) << c.top_z << " " << c.bottom_z;
+  }
+  // The range kinds: a user-defined range from 0.2 above the EDM face down
+  // to the part's floor, as the frame counts heights.
+  elec_cam_data e;
+  std::memset(&e, 0, sizeof e);
+  e.elec_data.edm_face_centre[2] = -10;
+  tag_t op = cavity();
+  ASSERT_EQ(set_cut_depth_cav_top_f_range(&e, op, 0, workpiece), 1);
+  EXPECT_NEAR(top_of(op), -9.8, 1e-9);
+  EXPECT_EQ(levels(op), std::vector<double>{-30});
+  UF_CUT_LEVELS_p_t l = nullptr;
+  ASSERT_EQ(UF_CUT_LEVELS_load(op, &l), 0);
+  EXPECT_EQ(l->range_type, UF_CUT_LEVELS_RANGE_USER);
+  UF_CUT_LEVELS_free(l);
+  EXPECT_EQ(listing(), "");
+}
+
 TEST_F(Levels, AFrameAlongMinusZCountsHeightsFromItsOrigin) {
   const double down[3] = {0, 0, -1};
   frame(down, 0);

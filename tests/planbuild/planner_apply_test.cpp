@@ -8,6 +8,7 @@
 #include <set>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kx_path.h"
 #include "machprice.h"
 #include "my_func.h"
@@ -474,13 +475,10 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
   for (tag_t o : all) {
     int motions = 0;
     EXPECT_TRUE(KX_PATH_ask_motion_count(o, &motions) != 0 || motions == 0) << name_of(o);   // no path
-    double waiting = 0, shift = 0;
-    ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
+    double shift = 0;
     ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) << name_of(o);
-    EXPECT_DOUBLE_EQ(waiting, shift) << name_of(o);
     shifts.insert(shift);
     generate_group_opers(o);
-    EXPECT_FALSE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z_WAIT", &waiting)) << name_of(o);
     KX_PATH_figures_t moved, plain;
     ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0);
     ASSERT_GT(moved.count[KX_PATH_cut], 0) << name_of(o);
@@ -490,6 +488,42 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
     EXPECT_NEAR(plain.lowest_z - moved.lowest_z, shift, 1e-9) << name_of(o);
   }
   EXPECT_EQ(shifts, (std::set<double>{-0.2, -0.05}));
+}
+
+// With generation each operation is generated once and its path moved once
+// by its shift: a row operation's move waits for the generation at the end
+// of the Apply (its start points and clearance, set after the move, would
+// send a path made for the move back), a class copy's for the grouping's.
+TEST_F(Apply, EachPathIsGeneratedOnceAndMovedOnceByItsShift) {
+  make_electrodes({0});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FACE_EDM", "D6", 4, 0, 0, 0.1)};
+  std::vector<tag_t> tips = tip_faces();
+  rows[1].area_face_count = static_cast<int>(tips.size());
+  rows[1].area_face_p = tips.data();
+  ASSERT_EQ(kx_fail_call("UF_PARAM_generate", 0, 0), 0);   // counts the generations only
+  ASSERT_EQ(apply(), 1) << listing();
+  ASSERT_EQ(rows[0].oper_count, 1);
+  ASSERT_EQ(rows[1].oper_count, 1);
+  EXPECT_EQ(kx_fault_calls_seen("UF_PARAM_generate"), 2);
+  ASSERT_EQ(group(), 1) << listing();
+  std::vector<tag_t> all;
+  plantest::operations_below(program_root, &all);
+  ASSERT_EQ(all.size(), 4u);   // both rows' operations and their finish copies
+  EXPECT_EQ(kx_fault_calls_seen("UF_PARAM_generate"), 4);
+  kx_clear_faults();
+  int shifted = 0;
+  for (tag_t o : all) {
+    double shift = 0;
+    if (!read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) continue;
+    ++shifted;
+    KX_PATH_figures_t moved, plain;
+    ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0) << name_of(o);
+    ASSERT_EQ(UF_PARAM_generate(o, nullptr), 0);
+    ASSERT_EQ(KX_PATH_ask_figures(o, &plain), 0);
+    EXPECT_NEAR(plain.lowest_z - moved.lowest_z, shift, 1e-9) << name_of(o);
+  }
+  EXPECT_EQ(shifted, 2);   // the rough CAV_BOT and its finish copy
 }
 
 }  // namespace

@@ -629,6 +629,27 @@ int UF_CUT_LEVELS_edit_level_using_z(tag_t oper, int index, double z, double dep
   });
 }
 
+int UF_CUT_LEVELS_edit_top_using_z(tag_t oper, int index, double z, double depth_per_cut) {
+  return api("UF_CUT_LEVELS_edit_top_using_z", [&] {
+    std::vector<CutLevel> levels;
+    double top = 0;
+    cut_levels_now(oper, levels, top);
+    if (index < 0 || index >= static_cast<int>(levels.size())) fail(UF_err_bad_parameter_number_2);
+    if (!std::isfinite(z) || !std::isfinite(depth_per_cut) || depth_per_cut < 0) fail(UF_err_cam_bad_value);
+    // Ranges follow each other without gaps: a range's top is the top of the
+    // levels or the bottom of the range above, which keeps its order.
+    double ceiling = index == 0 ? std::numeric_limits<double>::infinity() : index == 1 ? top : levels[index - 2].z;
+    if (z < levels[index].z) fail(UF_err_cam_bad_value, "a range's top moves below its bottom");
+    if (z > ceiling) fail(UF_err_cam_bad_value, "a range's top moves past the range above");
+    if (index == 0)
+      top = z;
+    else
+      levels[index - 1].z = z;
+    levels[index].depth = depth_per_cut;
+    store_levels(oper, levels, top);
+  });
+}
+
 int UF_CUT_LEVELS_delete_level(tag_t oper, int index) {
   return api("UF_CUT_LEVELS_delete_level", [&] {
     std::vector<CutLevel> levels;
