@@ -838,8 +838,15 @@ struct Keyword {
   int face_class;   // -1: none
 };
 
+// A keyword's face class serves a node when it holds faces, or when faces
+// were picked for the node: they take the class's place, so an empty class
+// does not drop the picks.
+bool class_serves(const template_oper_node *n, const face_angle_record &classes, int face_class) {
+  return face_class < 0 || classes.count[face_class] > 0 || has_pending_faces(n);
+}
+
 // The first keyword of the subtype's column found in the name whose face
-// class (if any) holds faces; else the column's default when asked for.
+// class (if any) serves the node; else the column's default when asked for.
 bool choose(const template_oper_node *n, const face_angle_record &classes, int use_default, generator *gen,
             int *face_class) {
   static const Keyword cavity[] = {{"CAV_TOP", CAV_TO, -1},  {"CAV_FK_TOP", CAV_FK_TO, -1}, {"CAV_BOT", CAV_BO, -1},
@@ -871,12 +878,12 @@ bool choose(const template_oper_node *n, const face_angle_record &classes, int u
   }
   for (size_t i = 0; i < count; i++) {
     if (!std::strstr(n->name, col[i].key)) continue;
-    if (col[i].face_class >= 0 && classes.count[col[i].face_class] == 0) continue;
+    if (!class_serves(n, classes, col[i].face_class)) continue;
     *gen = col[i].gen;
     *face_class = col[i].face_class;
     return *gen != nullptr;
   }
-  if (!use_default || !fallback.gen || (fallback.face_class >= 0 && classes.count[fallback.face_class] == 0)) return false;
+  if (!use_default || !fallback.gen || !class_serves(n, classes, fallback.face_class)) return false;
   *gen = fallback.gen;
   *face_class = fallback.face_class;
   return true;
