@@ -18,6 +18,7 @@
 #include "program_folder_titler.h"
 #include "template_apply.h"
 #include "tpl_texts.h"
+#include "tree_rows.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
@@ -521,13 +522,18 @@ void use_block_font() {
 
 int FIX_TEX(const GenCall &c) {
   if (c.run->settings.radio_1 == 1 || !c.node->tool) return 0;
+  // The notes take the kind of the program group that holds the group of
+  // that name in the tree (the look-up shows its own message).
+  template_group_node *group = nullptr;
+  template_prog_group_node *prog = nullptr;
+  if (!with_prog_group_name_ask_prog_grou(c.run->tree, c.group->name, &group, &prog)) return 0;
   if (!mcs_aligned(c, "FIX_TEX_01:", "FIX_TEX_02:")) return 0;
   use_block_font();
   std::vector<tag_t> notes;
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
     if (!check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir)) continue;
     tag_t note = NULL_TAG;
-    if (!create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, c.prog->kind)) return 0;
+    if (!create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, prog->kind)) return 0;
     notes.push_back(note);
   }
   tag_t tool = NULL_TAG;
@@ -710,7 +716,7 @@ int plane_to_bottom(const GenCall &c, DownFrom from, const char *k01, const char
     const cam_elec_data &d = e->elec_data;
     bool qualifies = d.elec_top_face != NULL_TAG &&
                      (from == DownFrom::kTop || (from == DownFrom::kBase && !d.whole_solid) ||
-                      (from == DownFrom::kDeepestBase && check_elec_top_over_bases(run->elec_list, e, run->mcs_code)));
+                      (from == DownFrom::kDeepestBase && elec_reaches_set_extreme(run->elec_list, e, run->mcs_code)));
     // The template node programmes the first electrode of the list (the
     // first that qualifies, from the deepest base).
     bool use_node = from == DownFrom::kDeepestBase ? !node_used : e == run->elec_list;
