@@ -221,7 +221,7 @@ int ask_oper_bodies_box(const elec_cam_data *list, const template_oper_node *ope
 
 int elec_reaches_set_extreme(const elec_cam_data *list, const elec_cam_data *electrode, int code) {
   // A code outside the table leaves every electrode in; within it the
-  // planner's test of an electrode's bottom against the electrodes' deepest
+  // planlib's test of an electrode's bottom against the electrodes' deepest
   // base decides (no electrode with a base: none reaches it).
   int hundreds = code / 100;
   if (code % 100 < 1 || code % 100 > 4 || hundreds < 1 || hundreds > 6) return 1;
