@@ -18,6 +18,7 @@
 #include "program_folder_titler.h"
 #include "template_apply.h"
 #include "tpl_texts.h"
+#include "tree_rows.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_disp.h"
@@ -521,13 +522,18 @@ void use_block_font() {
 
 int FIX_TEX(const GenCall &c) {
   if (c.run->settings.radio_1 == 1 || !c.node->tool) return 0;
+  // The notes take the kind of the program group that holds the group of
+  // that name in the tree (the look-up shows its own message).
+  template_group_node *group = nullptr;
+  template_prog_group_node *prog = nullptr;
+  if (!with_prog_group_name_ask_prog_grou(c.run->tree, c.group->name, &group, &prog)) return 0;
   if (!mcs_aligned(c, "FIX_TEX_01:", "FIX_TEX_02:")) return 0;
   use_block_font();
   std::vector<tag_t> notes;
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
     if (!check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir)) continue;
     tag_t note = NULL_TAG;
-    if (!create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, c.prog->kind)) return 0;
+    if (!create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, prog->kind)) return 0;
     notes.push_back(note);
   }
   tag_t tool = NULL_TAG;
@@ -710,7 +716,7 @@ int plane_to_bottom(const GenCall &c, DownFrom from, const char *k01, const char
     const cam_elec_data &d = e->elec_data;
     bool qualifies = d.elec_top_face != NULL_TAG &&
                      (from == DownFrom::kTop || (from == DownFrom::kBase && !d.whole_solid) ||
-                      (from == DownFrom::kDeepestBase && check_elec_top_over_bases(run->elec_list, e, run->mcs_code)));
+                      (from == DownFrom::kDeepestBase && elec_reaches_set_extreme(run->elec_list, e, run->mcs_code)));
     // The template node programmes the first electrode of the list (the
     // first that qualifies, from the deepest base).
     bool use_node = from == DownFrom::kDeepestBase ? !node_used : e == run->elec_list;
@@ -838,8 +844,15 @@ struct Keyword {
   int face_class;   // -1: none
 };
 
+// A keyword's face class serves a node when it holds faces, or when faces
+// were picked for the node: they take the class's place, so an empty class
+// does not drop the picks.
+bool class_serves(const template_oper_node *n, const face_angle_record &classes, int face_class) {
+  return face_class < 0 || classes.count[face_class] > 0 || has_pending_faces(n);
+}
+
 // The first keyword of the subtype's column found in the name whose face
-// class (if any) holds faces; else the column's default when asked for.
+// class (if any) serves the node; else the column's default when asked for.
 bool choose(const template_oper_node *n, const face_angle_record &classes, int use_default, generator *gen,
             int *face_class) {
   static const Keyword cavity[] = {{"CAV_TOP", CAV_TO, -1},  {"CAV_FK_TOP", CAV_FK_TO, -1}, {"CAV_BOT", CAV_BO, -1},
@@ -871,12 +884,12 @@ bool choose(const template_oper_node *n, const face_angle_record &classes, int u
   }
   for (size_t i = 0; i < count; i++) {
     if (!std::strstr(n->name, col[i].key)) continue;
-    if (col[i].face_class >= 0 && classes.count[col[i].face_class] == 0) continue;
+    if (!class_serves(n, classes, col[i].face_class)) continue;
     *gen = col[i].gen;
     *face_class = col[i].face_class;
     return *gen != nullptr;
   }
-  if (!use_default || !fallback.gen || (fallback.face_class >= 0 && classes.count[fallback.face_class] == 0)) return false;
+  if (!use_default || !fallback.gen || !class_serves(n, classes, fallback.face_class)) return false;
   *gen = fallback.gen;
   *face_class = fallback.face_class;
   return true;

@@ -220,22 +220,10 @@ int ask_oper_bodies_box(const elec_cam_data *list, const template_oper_node *ope
 }
 
 int elec_reaches_set_extreme(const elec_cam_data *list, const elec_cam_data *electrode, int code) {
-  // The hundreds of the code (the MCS Z direction) pick the axis, Z, Y, X by
-  // pairs, and the side: odd hundreds the lowest base point of the
-  // electrodes with a base, even ones the highest.
-  int axis_of[7] = {-1, 2, 2, 1, 1, 0, 0};
+  // A code outside the table leaves every electrode in; within it the
+  // planlib's test of an electrode's bottom against the electrodes' deepest
+  // base decides (no electrode with a base: none reaches it).
   int hundreds = code / 100;
   if (code % 100 < 1 || code % 100 > 4 || hundreds < 1 || hundreds > 6) return 1;
-  bool lowest = hundreds % 2 == 1;
-  bool any = false;
-  double reference = 0;
-  for (const elec_cam_data *e = list; e; e = e->next) {
-    if (e->elec_data.whole_solid) continue;
-    double v = e->elec_data.edm_face_centre[axis_of[hundreds]];
-    if (!any || (lowest ? v < reference : v > reference)) reference = v;
-    any = true;
-  }
-  if (!any) return 0;
-  int k = axis_of[hundreds];
-  return lowest ? electrode->elec_data.elec_box_min[k] <= reference : electrode->elec_data.elec_box_max[k] >= reference;
+  return check_elec_top_over_bases(list, electrode, code);
 }

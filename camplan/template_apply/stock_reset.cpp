@@ -97,10 +97,11 @@ void z_on_floor(const Reset &r, bool negative_to_offset, bool clamp) {
   UF_CALL(UF_PARAM_set_double_value(r.oper, UF_PARAM_STOCK_FLOOR, f));
 }
 
-const elec_cam_data *record_of(const template_run *run, tag_t body) {
-  for (const elec_cam_data *e = run->elec_list; e; e = e->next)
-    if (e->elec_data.elec_tag == body) return e;
-  return nullptr;
+// The electrode record of the node's first body, or null.
+const elec_cam_data *first_body_record(const Reset &r) {
+  const elec_cam_data *e = nullptr;
+  if (r.node->body_count > 0) find_elec_cam_data(r.run->elec_list, r.node->bodies[0], &e);
+  return e;
 }
 
 // The bottom level "-Z" away from where a setter of this reset put it.
@@ -143,20 +144,8 @@ bool cavity_top(const Reset &r, bool own_bodies) {
     // The union box of the node's bodies; a body not analysed is measured.
     elec_cam_data box;
     std::memset(&box, 0, sizeof box);
-    for (int i = 0; i < r.node->body_count; i++) {
-      double min[3], max[3];
-      const elec_cam_data *e = record_of(r.run, r.node->bodies[i]);
-      if (e) {
-        std::memcpy(min, e->elec_data.elec_box_min, sizeof min);
-        std::memcpy(max, e->elec_data.elec_box_max, sizeof max);
-      } else if (!MY_solid_box_dist_method(r.node->bodies[i], min, max)) {
-        return false;
-      }
-      for (int k = 0; k < 3; k++) {
-        box.elec_data.elec_box_min[k] = i == 0 ? min[k] : std::fmin(box.elec_data.elec_box_min[k], min[k]);
-        box.elec_data.elec_box_max[k] = i == 0 ? max[k] : std::fmax(box.elec_data.elec_box_max[k], max[k]);
-      }
-    }
+    if (!ask_oper_bodies_box(r.run->elec_list, r.node, box.elec_data.elec_box_min, box.elec_data.elec_box_max))
+      return false;
     if (r.node->body_count > 0) set_cut_depth_cav_top_f(&box, r.oper, depth_stock + 0.001, r.run->workpiece);
   }
   z_on_levels(r);
@@ -166,7 +155,7 @@ bool cavity_top(const Reset &r, bool own_bodies) {
 // Bottom level above one electrode's EDM base: its base height plus the
 // larger of the floor stock and 0.1, plus 0.001.
 bool edm_level(const Reset &r) {
-  const elec_cam_data *e = r.node->body_count > 0 ? record_of(r.run, r.node->bodies[0]) : nullptr;
+  const elec_cam_data *e = first_body_record(r);
   if (!e) {
     tpl_message("reset_oper_stock_and_cut_dept_03:");
     return false;
@@ -209,7 +198,7 @@ bool apply_rule(const Reset &r) {
       r.suffix ? plain_template(r) : dialog_part(r, r.s);
       // The tool-radius and "-Z" moves are relative to the levels: they
       // were made at generation and are not made twice.
-      const elec_cam_data *e = r.node->body_count > 0 ? record_of(r.run, r.node->bodies[0]) : r.run->elec_list;
+      const elec_cam_data *e = r.node->body_count > 0 ? first_body_record(r) : r.run->elec_list;
       if (e && !check_elec_edm_z_dept(e, r.oper, r.run->mcs_code)) return false;
       return true;
     }

@@ -36,6 +36,10 @@
 //       limit: programme group R, group CAV-R, CAV_TOP_LONG_NAMES_EDGE_ABC
 //       with -R and with -F and with XY (29 characters each), tool D10R0.5;
 //       in no template set, a case lists it
+//   cam_kx\cam_template\kx_tpl_face_rows.prt   the face-class and face
+//       milling rows in one finish group FACE-F (ZLE_0_90-F, FIX_0_90-F,
+//       FACE_ALL-F, FACE_EDM-F, FACE_BOT-F, tool D6); in no template set,
+//       the cases of picks on these rows list it
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -363,6 +367,32 @@ std::vector<Placement> generator_tree() {
           {"FIX_SEL_SUR-F", "GEN-F", "D10R0.5"}};
 }
 
+// The rows that take faces from a face class (ZLE_0_90, FIX_0_90,
+// FACE_ALL) or mill the EDM faces and the bases' tops, in one finish group.
+std::vector<Entry> face_rows_template() {
+  auto face_mill = [](const char* name) {
+    return oper(UF_mach_face_mill_subtype, name, {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)});
+  };
+  return {group(P, UF_mach_order_task_subtype, "F", false),
+          group(P, UF_mach_order_task_subtype, "FACE-F", false),
+          oper(UF_mach_zlevel_subtype, "ZLE_0_90-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
+          oper(UF_mach_fixed_contour_subtype, "FIX_0_90-F", {}),
+          face_mill("FACE_ALL-F"),
+          face_mill("FACE_EDM-F"),
+          face_mill("FACE_BOT-F"),
+          mill("D6", 6, 0)};
+}
+
+std::vector<Placement> face_rows_tree() {
+  return {{"F", "", ""},
+          {"FACE-F", "F", ""},
+          {"ZLE_0_90-F", "FACE-F", "D6"},
+          {"FIX_0_90-F", "FACE-F", "D6"},
+          {"FACE_ALL-F", "FACE-F", "D6"},
+          {"FACE_EDM-F", "FACE-F", "D6"},
+          {"FACE_BOT-F", "FACE-F", "D6"}};
+}
+
 std::vector<TemplatePart> template_parts() {
   return {
       {"C:\\Program Files\\KX NX\\MACH\\resource\\template_part\\mill_general.prt",
@@ -398,6 +428,7 @@ std::vector<TemplatePart> template_parts() {
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_finish.prt", programming_template(false), programming_tree(false)},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_generators.prt", generator_template(), generator_tree()},
       {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_long_names.prt", long_names_template(), long_names_tree()},
+      {"D:\\kx_conf\\cam_kx\\cam_template\\kx_tpl_face_rows.prt", face_rows_template(), face_rows_tree()},
   };
 }
 
