@@ -434,10 +434,7 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
    message when the component's solid has no occurrence. */
 static tag_t machined_solid(void) {
   if (ask_int(I(RADIO_0)) != 1 || s_component == NULL_TAG) return s_site_solid;
-  tag_t *occs = NULL;
-  int n = UF_ASSEM_ask_occs_of_entity(s_site_solid, &occs);
-  tag_t occ = n > 0 ? occs[0] : NULL_TAG;
-  if (occs != NULL) UF_free(occs);
+  tag_t occ = lettering_solid_occurrence(s_site_solid);
   if (occ == NULL_TAG) message("mr_kz_03:");
   return occ;
 }

@@ -15,6 +15,7 @@
 #include "../csys/csys.hpp"
 #include "../part/partfile.hpp"
 #include "../part/parts.hpp"
+#include "../ui/pick_query.hpp"
 #include "../win/paths.hpp"
 #include "uf_assem.h"
 #include "uf_object_types.h"
@@ -720,37 +721,64 @@ tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ) {
   return out;
 }
 
+// Every object occurrence of the object below the display part's root,
+// parents before children (the order of the components' occurrences).
+static std::vector<tag_t> object_occurrences(tag_t object) {
+  Session& s = session();
+  const Object* o = s.find(object);
+  if (!o || o->part == s.display_part) return {};
+  tag_t root = UF_ASSEM_ask_root_part_occ(s.display_part);
+  if (root == NULL_TAG) return {};
+  std::vector<tag_t> out;
+  std::vector<tag_t> stack{root};
+  while (!stack.empty()) {
+    tag_t at = stack.back();
+    stack.pop_back();
+    if (occs_depth(at) > 64) continue;
+    Resolved r = resolve(at);
+    if (!r.prototype) continue;
+    if (at != root && r.prototype->tag == o->part) out.push_back(object_occ_tag(at, object));
+    tag_t* kids = nullptr;
+    int n = UF_ASSEM_ask_part_occ_children(at, &kids);
+    for (int i = n - 1; i >= 0; --i) stack.push_back(kids[i]);
+    std::free(kids);
+  }
+  return out;
+}
+
 int UF_ASSEM_ask_occs_of_entity(tag_t object, tag_t** occs) {
   int count = 0;
   if (occs) *occs = nullptr;
   api("UF_ASSEM_ask_occs_of_entity", [&] {
     if (!occs) fail(UF_err_bad_parameter_number_2);
-    Session& s = session();
-    const Object* o = s.find(object);
-    if (!o || o->part == s.display_part) return;
-    tag_t root = UF_ASSEM_ask_root_part_occ(s.display_part);
-    if (root == NULL_TAG) return;
-    // Every part occurrence below the root whose part holds the object,
-    // parents before children (the order of the components' occurrences).
-    std::vector<tag_t> out;
-    std::vector<tag_t> stack{root};
-    while (!stack.empty()) {
-      tag_t at = stack.back();
-      stack.pop_back();
-      if (occs_depth(at) > 64) continue;
-      Resolved r = resolve(at);
-      if (!r.prototype) continue;
-      if (at != root && r.prototype->tag == o->part) out.push_back(object_occ_tag(at, object));
-      tag_t* kids = nullptr;
-      int n = UF_ASSEM_ask_part_occ_children(at, &kids);
-      for (int i = n - 1; i >= 0; --i) stack.push_back(kids[i]);
-      std::free(kids);
-    }
+    std::vector<tag_t> out = object_occurrences(object);
     *occs = host_array(out);
     count = static_cast<int>(out.size());
   });
   return count;
 }
+
+// How picks in the interaction layer reach objects of components.
+static const bool picks_registered = [] {
+  OccurrencePicks calls;
+  calls.occurrences_of = [](tag_t object) {
+    try {
+      return object_occurrences(object);
+    } catch (const Error&) {
+      return std::vector<tag_t>{};
+    }
+  };
+  calls.object_of = [](tag_t occurrence) -> tag_t {
+    if (!object_occ_entry(occurrence)) return NULL_TAG;
+    try {
+      return resolve_object_occ(occurrence);
+    } catch (const Error&) {
+      return NULL_TAG;
+    }
+  };
+  register_occurrence_picks(calls);
+  return true;
+}();
 
 tag_t UF_ASSEM_ask_part_occurrence(tag_t occurrence) {
   tag_t out = NULL_TAG;
