@@ -69,7 +69,7 @@ static int solid_only_init(UF_UI_selection_p_t select, void *) {
              : UF_UI_SEL_FAILURE;
 }
 
-int select_component_solid(tag_t *solid, const char *prompt) {
+int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue) {
   *solid = NULL_TAG;
   int response = 0;
   tag_t object = NULL_TAG, view = NULL_TAG;
@@ -84,10 +84,14 @@ int select_component_solid(tag_t *solid, const char *prompt) {
   s_picked_occurrence = NULL_TAG;
   if (UF_ASSEM_is_occurrence(object)) {
     tag_t prototype = UF_ASSEM_ask_prototype_of_occ(object);
-    if (prototype != NULL_TAG) {
-      s_picked_occurrence = object;
-      object = prototype;
+    if (prototype == NULL_TAG) {
+      /* the occurrence names no solid: no component solid was picked */
+      char text[FRAME_TEXT_BUFSIZE] = "";
+      if (read_lang_text("ufusr_07:", text, catalogue)) uc1601(text, 1);
+      return 0;
     }
+    s_picked_occurrence = object;
+    object = prototype;
   }
   *solid = object;
   return 1;

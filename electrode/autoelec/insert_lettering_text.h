@@ -34,8 +34,9 @@ int kz_text_next(char *text, size_t size);
 /* One solid body picked with selection scope 4 (solids of components too),
    unhighlighted; 0 on Back, Cancel or no pick. A component's solid picked
    through its occurrence gives the solid, and that occurrence places it
-   (lettering_solid_occurrence). */
-int select_component_solid(tag_t *solid, const char *prompt);
+   (lettering_solid_occurrence); an occurrence whose solid cannot be asked
+   is shown with the catalogue's "ufusr_07:" and counts as no pick. */
+int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue);
 /* The bare name (no folder, no extension) of the part; "" for none. */
 void lettering_part_bare_name(tag_t part, char *name, size_t size);
 /* The bare name of the part file of a component solid's first occurrence

@@ -298,7 +298,7 @@ static void re_selec_text_site_point(void) {
   s_component = NULL_TAG;
   if (part_type == 1) {
     if (!read_lang_text("re_selec_text_site_point_01:", component_prompt, IL_CATALOGUE)) return;
-    if (!select_component_solid(&s_component, component_prompt)) return;
+    if (!select_component_solid(&s_component, component_prompt, IL_CATALOGUE)) return;
   }
   int mode = 14;
   double point[3] = {s_site[0], s_site[1], s_site[2]};
@@ -758,7 +758,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL &&
       MY_read_dialog_state(path, &stored, sizeof stored) && stored.part_type == 1 &&
-      !select_component_solid(&s_component, component_prompt)) {
+      !select_component_solid(&s_component, component_prompt, IL_CATALOGUE)) {
     message("ufusr_07:");
     UF_free(s_visible);
     UF_terminate();
