@@ -969,3 +969,52 @@ TEST(CamComponentWorkpiece, TheOccurrenceIsKeptOverASaveAndNeverFoundInAnotherOb
   again = reopened(group);
   EXPECT_TRUE(collector_items(group).empty());
 }
+
+// An occurrence two components deep (a block in its own file, placed in a
+// holder part that is placed in the assembly) is kept too: the components
+// below the first are found again by their handles in their own parts.
+TEST(CamComponentWorkpiece, AnOccurrenceBelowASubassemblyIsKeptOverASave) {
+  CamPart c;
+  kxtest::TempDir dir;
+  const std::string block_file = dir.file("block.prt"), holder_file = dir.file("holder.prt"),
+                    top = dir.file("top.prt");
+  tag_t block = kxfix::block(0, 0, 0, 30, 20, 10);
+  ASSERT_EQ(UF_PART_export(block_file.c_str(), 1, &block), 0);
+  ASSERT_EQ(UF_OBJ_delete_object(block), 0);
+  double origin[3] = {0, 0, 0}, shifted[3] = {50, 0, 0}, identity[6] = {1, 0, 0, 0, 1, 0};
+  UF_PART_load_status_t status;
+  tag_t holder = NULL_TAG, inner = NULL_TAG, outer = NULL_TAG;
+  ASSERT_EQ(UF_PART_new(holder_file.c_str(), UF_PART_METRIC, &holder), 0);
+  ASSERT_EQ(UF_ASSEM_add_part_to_assembly(holder, block_file.c_str(), nullptr, nullptr, shifted, identity, -1, &inner,
+                                          &status),
+            0);
+  UF_PART_free_load_status(&status);
+  ASSERT_EQ(UF_PART_save(), 0);
+  ASSERT_EQ(UF_PART_set_display_part(c.part), 0);
+  ASSERT_EQ(UF_ASSEM_add_part_to_assembly(c.part, holder_file.c_str(), nullptr, nullptr, origin, identity, -1, &outer,
+                                          &status),
+            0);
+  UF_PART_free_load_status(&status);
+  tag_t solid = UF_OBJ_cycle_objs_in_part(UF_ASSEM_ask_child_of_instance(inner), UF_solid_type, NULL_TAG);
+  tag_t* occs = nullptr;
+  ASSERT_EQ(UF_ASSEM_ask_occs_of_entity(solid, &occs), 1);
+  tag_t occ = occs[0];
+  UF_free(occs);
+  tag_t mcs = c.make(UF_NCGEOM_create, "TT", "MCS", c.geom_root);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &occ, nullptr), 0);
+  ASSERT_EQ(UF_PART_save_as(top.c_str()), 0);
+
+  tag_t part = kxtest::open_in_fresh_session(top);
+  ASSERT_NE(part, NULL_TAG);
+  tag_t group = NULL_TAG;
+  UF_OBJ_cycle_by_name("WORKPIECE_KX", &group);
+  std::vector<tag_t> items = collector_items(group);
+  ASSERT_EQ(items.size(), 1u);
+  kx::OccurrencePlacement placed;
+  ASSERT_TRUE(kx::object_occurrence_placement(items[0], placed));
+  EXPECT_NEAR(placed.origin[0], 50, 1e-9) << "placed by both components";
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(placed.object, box), 0);
+  EXPECT_NEAR(box[3] - box[0], 30, 1e-6) << "the block itself";
+}
