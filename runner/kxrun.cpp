@@ -157,7 +157,10 @@ answer, or answers left over stop the run (exit status 4) with the line.
                          can be selected). Objects the mask, the command's
                          filter, blanking or the layer refuse are refused as
                          a person's click would be; when all are refused the
-                         question stays open. "at" gives the cursor
+                         question stays open. Where the selection takes more
+                         than the work part, name, attr, type and layer also
+                         name the objects of components, by their
+                         occurrences (tag names the very tag). "at" gives the cursor
   unpick QUERY [; ...]   take objects out of a selection (it stays open)
   hover QUERY [; ...] [at X Y Z]
                          in a dialog: the cursor rests on the first object

@@ -1,12 +1,13 @@
 // Times the electrode text engraving (engrave_toolpath_setup, automatic
 // mode, R and F texts, a library tool, paths generated) on parts holding 1,
 // 10 and 50 copies of the workflow's E1, through kxrun: the cost per
-// electrode is the run's time less that of a run cancelled at the pick,
-// over the count. It should stay flat and within 0.5 s: status 1 when the
-// largest part's cost per electrode is above 0.5 s or above 1.5 times the
-// middle one's.
+// electrode is the run's processor time less that of a run cancelled at the
+// pick, over the count (processor time, so that other work on the machine
+// does not count; the wall clock is shown beside it). It should stay flat
+// and within 0.5 s: status 1 when the largest part's cost per electrode is
+// above 0.5 s or above 1.5 times the middle one's.
 //
-//   lettercam_bench [COUNT ...]        default: 1 10 50
+//   taskset -c N lettercam_bench [COUNT ...]   default: 1 10 50 (one core)
 //   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers).
 #include <cstdio>
 #include <cstdlib>
@@ -99,16 +100,16 @@ int main(int argc, char** argv) {
   const std::string engrave = dir + "/engrave.answers", cancel = dir + "/cancel.answers";
   kxbench::write(engrave, "pick type body\nset TOGGLE_34 off\nset OPTION_25 1\nset OPTION_26 R1\napply\n");
   kxbench::write(cancel, "cancel\n");
-  std::printf("%8s %12s %14s\n", "copies", "seconds", "per electrode");
+  std::printf("%8s %12s %14s %12s\n", "copies", "cpu seconds", "per electrode", "wall seconds");
   std::vector<double> per;
   for (int count : counts) {
     const std::string part = dir + "/copies_" + std::to_string(count) + ".prt";
     make_copies(start, count, part);
     kxbench::RunTimes base = kxbench::timed_run(kxrun(conf, part, cancel, "engrave_toolpath_setup"), "cancel");
     kxbench::RunTimes run = kxbench::timed_run(kxrun(conf, part, engrave, "engrave_toolpath_setup"), "engrave");
-    double each = (run.wall - base.wall) / count;
+    double each = (run.cpu - base.cpu) / count;
     per.push_back(each);
-    std::printf("%8d %12.3f %14.4f\n", count, run.wall - base.wall, each);
+    std::printf("%8d %12.3f %14.4f %12.3f\n", count, run.cpu - base.cpu, each, run.wall - base.wall);
   }
   UF_terminate();
   if (std::getenv("KX_BENCH_KEEP") == nullptr) kxbench::run("rm -rf '" + dir + "'", "clean up");

@@ -689,7 +689,7 @@ static void re_selec_text_site_point(void) {
   s_component = NULL_TAG;
   if (ask_int(I(RADIO_0)) == 1) {
     if (!read_lang_text("re_selec_text_site_point_01:", component_prompt, LB_CATALOGUE)) return;
-    if (!select_component_solid(&s_component, component_prompt)) return;
+    if (!select_component_solid(&s_component, component_prompt, LB_CATALOGUE)) return;
   }
   double point[3] = {0, 0, 0};
   int mode = 0;
@@ -1199,7 +1199,7 @@ static int dynamic_sel_point_site_c(int, MY_dialog *, UF_STYLER_item_value_type_
       }
     }
   } else if (value == 3) {
-    if (select_component_solid(&s_component, component_prompt)) {
+    if (select_component_solid(&s_component, component_prompt, LB_CATALOGUE)) {
       char text[LETTERING_TEXT_BUFSIZE];
       if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0)) {
         lettering_upper_ascii(text);
@@ -1279,7 +1279,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   lettering_state stored;
   if (MY_read_dialog_state(LB_STATE_FILE, &stored, sizeof stored) && stored.part_type == 1 &&
-      !select_component_solid(&s_component, component_prompt)) {
+      !select_component_solid(&s_component, component_prompt, LB_CATALOGUE)) {
     message("ufusr_07:");
     UF_free(s_visible);
     UF_terminate();

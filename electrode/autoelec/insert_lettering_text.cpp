@@ -58,6 +58,9 @@ int kz_text_next(char *text, size_t size) {
   return NEXT_TEXT_MADE;
 }
 
+/* The occurrence the last component pick named, if it named one. */
+static tag_t s_picked_occurrence = NULL_TAG;
+
 /* Solid bodies only. */
 static int solid_only_init(UF_UI_selection_p_t select, void *) {
   UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
@@ -66,7 +69,7 @@ static int solid_only_init(UF_UI_selection_p_t select, void *) {
              : UF_UI_SEL_FAILURE;
 }
 
-int select_component_solid(tag_t *solid, const char *prompt) {
+int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue) {
   *solid = NULL_TAG;
   int response = 0;
   tag_t object = NULL_TAG, view = NULL_TAG;
@@ -76,6 +79,20 @@ int select_component_solid(tag_t *solid, const char *prompt) {
     return 0;
   if ((response != UF_UI_OBJECT_SELECTED && response != UF_UI_OBJECT_SELECTED_BY_NAME) || object == NULL_TAG) return 0;
   UF_DISP_set_highlight(object, 0);
+  /* A pick in the assembly names the component's solid by its occurrence:
+     the commands work on the solid, placed where that occurrence puts it. */
+  s_picked_occurrence = NULL_TAG;
+  if (UF_ASSEM_is_occurrence(object)) {
+    tag_t prototype = UF_ASSEM_ask_prototype_of_occ(object);
+    if (prototype == NULL_TAG) {
+      /* the occurrence names no solid: no component solid was picked */
+      char text[FRAME_TEXT_BUFSIZE] = "";
+      if (read_lang_text("ufusr_07:", text, catalogue)) uc1601(text, 1);
+      return 0;
+    }
+    s_picked_occurrence = object;
+    object = prototype;
+  }
   *solid = object;
   return 1;
 }
@@ -100,13 +117,21 @@ void lettering_part_bare_name(tag_t part, char *name, size_t size) {
   bare_name(path, name, size);
 }
 
-tag_t lettering_component_occurrence(tag_t solid) {
+tag_t lettering_solid_occurrence(tag_t solid) {
   if (solid == NULL_TAG) return NULL_TAG;
+  if (s_picked_occurrence != NULL_TAG && UF_ASSEM_is_occurrence(s_picked_occurrence) &&
+      UF_ASSEM_ask_prototype_of_occ(s_picked_occurrence) == solid)
+    return s_picked_occurrence;
   tag_t *occs = NULL;
   int n = UF_ASSEM_ask_occs_of_entity(solid, &occs);
-  tag_t part_occ = n > 0 ? UF_ASSEM_ask_part_occurrence(occs[0]) : NULL_TAG;
+  tag_t occ = n > 0 ? occs[0] : NULL_TAG;
   if (occs != NULL) UF_free(occs);
-  return part_occ;
+  return occ;
+}
+
+tag_t lettering_component_occurrence(tag_t solid) {
+  tag_t occ = lettering_solid_occurrence(solid);
+  return occ != NULL_TAG ? UF_ASSEM_ask_part_occurrence(occ) : NULL_TAG;
 }
 
 void lettering_component_part_name(tag_t solid, char *name, size_t size) {

@@ -32,8 +32,11 @@ enum {
 int kz_text_next(char *text, size_t size);
 
 /* One solid body picked with selection scope 4 (solids of components too),
-   unhighlighted; 0 on Back, Cancel or no pick. */
-int select_component_solid(tag_t *solid, const char *prompt);
+   unhighlighted; 0 on Back, Cancel or no pick. A component's solid picked
+   through its occurrence gives the solid, and that occurrence places it
+   (lettering_solid_occurrence); an occurrence whose solid cannot be asked
+   is shown with the catalogue's "ufusr_07:" and counts as no pick. */
+int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue);
 /* The bare name (no folder, no extension) of the part; "" for none. */
 void lettering_part_bare_name(tag_t part, char *name, size_t size);
 /* The bare name of the part file of a component solid's first occurrence
@@ -46,8 +49,11 @@ void lettering_component_part_name(tag_t solid, char *name, size_t size);
    assembly places it. Sites are kept in the assembly's coordinates, and
    what is made in the component's part is carried back into the part's. */
 
-/* The part occurrence of the solid's first occurrence; NULL_TAG when the
-   solid has none. */
+/* The occurrence of the solid that places it: the one picked when the
+   component pick named the solid through an occurrence, else its first;
+   NULL_TAG when the solid has none. */
+tag_t lettering_solid_occurrence(tag_t solid);
+/* The part occurrence of that occurrence; NULL_TAG when the solid has none. */
 tag_t lettering_component_occurrence(tag_t solid);
 /* The transform (twelve values, uf_trns.h) that carries the component
    part's coordinates into the assembly's; 0 and the identity when the

@@ -298,7 +298,7 @@ static void re_selec_text_site_point(void) {
   s_component = NULL_TAG;
   if (part_type == 1) {
     if (!read_lang_text("re_selec_text_site_point_01:", component_prompt, IL_CATALOGUE)) return;
-    if (!select_component_solid(&s_component, component_prompt)) return;
+    if (!select_component_solid(&s_component, component_prompt, IL_CATALOGUE)) return;
   }
   int mode = 14;
   double point[3] = {s_site[0], s_site[1], s_site[2]};
@@ -434,10 +434,7 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
    message when the component's solid has no occurrence. */
 static tag_t machined_solid(void) {
   if (ask_int(I(RADIO_0)) != 1 || s_component == NULL_TAG) return s_site_solid;
-  tag_t *occs = NULL;
-  int n = UF_ASSEM_ask_occs_of_entity(s_site_solid, &occs);
-  tag_t occ = n > 0 ? occs[0] : NULL_TAG;
-  if (occs != NULL) UF_free(occs);
+  tag_t occ = lettering_solid_occurrence(s_site_solid);
   if (occ == NULL_TAG) message("mr_kz_03:");
   return occ;
 }
@@ -761,7 +758,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL &&
       MY_read_dialog_state(path, &stored, sizeof stored) && stored.part_type == 1 &&
-      !select_component_solid(&s_component, component_prompt)) {
+      !select_component_solid(&s_component, component_prompt, IL_CATALOGUE)) {
     message("ufusr_07:");
     UF_free(s_visible);
     UF_terminate();

@@ -3,18 +3,22 @@
 // and the dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/describe.hpp"
 #include "kxtest.hpp"
+#include "ui/driver.hpp"
 #include "uf.h"
 #include "uf_assem.h"
+#include "uf_disp.h"
 #include "uf_layer.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
+#include "uf_ui.h"
 #include "uf_undo.h"
 
 namespace {
@@ -317,6 +321,64 @@ TEST_F(Assembly, ObjectOccurrencesNameEachPlacementOfAComponentsObject) {
   ASSERT_EQ(UF_OBJ_delete_object(insert_point), 0);
   EXPECT_FALSE(UF_ASSEM_is_occurrence(inserts[0])) << "the occurrence of a deleted object is gone";
   EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(inserts[0]), NULL_TAG);
+}
+
+int points_only(UF_UI_selection_p_t select, void*) {
+  UF_UI_mask_t point{UF_point_type, 0, 0};
+  return UF_UI_set_sel_mask(select, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &point) == 0 ? UF_UI_SEL_SUCCESS
+                                                                                              : UF_UI_SEL_FAILURE;
+}
+
+// A scripted pick reaches the objects of components as a pick in the
+// graphics window does: by their occurrences, in the order of the
+// components, only where the selection's scope takes more than the work
+// part; a pick by tag names exactly the tag given.
+TEST_F(Assembly, PicksReachComponentsObjectsThroughTheirOccurrences) {
+  double quarter[6] = {0, 1, 0, -1, 0, 0};
+  tag_t first = add(top, dir.file("insert.prt"));
+  add(top, dir.file("insert.prt"), 100, 0, 0, quarter);
+  tag_t insert_part = UF_ASSEM_ask_child_of_instance(first);
+  tag_t e1 = add(insert_part, dir.file("e1.prt"));
+  tag_t insert_point = point_of(insert_part), e1_point = point_of(UF_ASSEM_ask_child_of_instance(e1));
+  const std::vector<tag_t> inserts = occs_of(insert_point), e1s = occs_of(e1_point);
+  ASSERT_EQ(inserts.size(), 2u);
+  ASSERT_EQ(e1s.size(), 2u);
+  struct Case {
+    const char* what;
+    int scope;
+    std::string answers;
+    std::vector<tag_t> picked;
+  } cases[] = {
+      {"by name, in the assembly", UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY, "pick name INSERT\nok\n", inserts},
+      {"by name, a component inside a component", UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY, "pick name E1\nok\n", e1s},
+      {"by type, every level", UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY, "pick type point\nok\n",
+       {inserts[0], inserts[1], e1s[0], e1s[1]}},
+      {"the work part alone", UF_UI_SEL_SCOPE_WORK_PART, "pick name INSERT\nok\n", {}},
+      {"by tag", UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY, "pick tag " + std::to_string(insert_point) + "\nok\n",
+       {insert_point}},
+  };
+  for (const Case& c : cases) {
+    kx::use_answers_text(c.answers, "answers.txt");
+    int response = 0, count = 0;
+    tag_t* objects = nullptr;
+    ASSERT_EQ(UF_UI_select_with_class_dialog("m", "t", c.scope, points_only, nullptr, &response, &count, &objects), 0)
+        << c.what;
+    std::vector<tag_t> got(objects, objects + count);
+    UF_free(objects);
+    std::vector<tag_t> want = c.picked;
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want) << c.what;
+    for (tag_t t : got) EXPECT_EQ(UF_DISP_set_highlight(t, 0), 0) << c.what;
+  }
+  // A single pick gives the first placement's occurrence.
+  kx::use_answers_text("pick name INSERT\n", "answers.txt");
+  int response = 0;
+  tag_t object = NULL_TAG;
+  ASSERT_EQ(UF_UI_select_with_single_dialog("m", "t", UF_UI_SEL_SCOPE_ANY_IN_ASSEMBLY, points_only, nullptr, &response,
+                                            &object, nullptr, nullptr),
+            0);
+  EXPECT_EQ(object, inserts[0]);
 }
 
 TEST_F(Assembly, TheWorkOccurrenceMakesItsPartTheWorkPartUntilTheWorkPartIsSet) {

@@ -945,3 +945,127 @@ TEST(CamComponentWorkpiece, TheOccurrenceIsAcceptedAndMachinedWhereItIsPlaced) {
   tag_t other = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
   EXPECT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &c.occurrence, nullptr), UF_err_invalid_tag);
 }
+
+// The item keeps the component's solid over a save: the reopened part
+// generates the very same path. When the insert's own file no longer holds
+// that solid (a new block in its place does not count: it is another
+// object), the item lists nothing and the operation is not generated, with
+// the reason in the listing.
+TEST(CamComponentWorkpiece, TheOccurrenceIsKeptOverASaveAndNeverFoundInAnotherObject) {
+  PlacedInsert c;   // its folder holds the insert's file for the whole test
+  ASSERT_NE(c.occurrence, NULL_TAG);
+  tag_t mcs = c.make(UF_NCGEOM_create, "TT", "MCS", c.geom_root);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &c.occurrence, nullptr), 0);
+  double offsets[6] = {20, 20, 20, 20, 10, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(wp, UF_CAM_auto_block_type, offsets), 0);
+  tag_t tool = c.make(UF_CUTTER_create, "kx_tool_template", "D12", c.mct_root);
+  tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", wp);
+  ASSERT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
+  ASSERT_EQ(UF_PARAM_generate(op, nullptr), 0);
+  const std::vector<KX_PATH_motion_t> before = motions_of(op);
+  ASSERT_FALSE(before.empty());
+  const std::string top = c.dir.file("top.prt"), insert = c.dir.file("insert.prt");
+  ASSERT_EQ(UF_PART_save_as(top.c_str()), 0);
+
+  // Reopened: the item names the occurrence the assembly gives the insert's
+  // solid, and generating again gives the same motions.
+  auto reopened = [&](tag_t& workpiece) {
+    tag_t part = kxtest::open_in_fresh_session(top);
+    EXPECT_NE(part, NULL_TAG);
+    tag_t oper = UF_OBJ_cycle_objs_in_part(part, UF_machining_operation_type, NULL_TAG);
+    EXPECT_EQ(UF_OPER_ask_geom_group(oper, &workpiece), 0);
+    return oper;
+  };
+  tag_t group = NULL_TAG;
+  tag_t again = reopened(group);
+  ASSERT_NE(again, NULL_TAG);
+  tag_t child = UF_ASSEM_ask_child_of_instance(UF_ASSEM_cycle_inst_of_part(UF_PART_ask_display_part(), NULL_TAG));
+  tag_t solid = UF_OBJ_cycle_objs_in_part(child, UF_solid_type, NULL_TAG);
+  tag_t* occs = nullptr;
+  ASSERT_EQ(UF_ASSEM_ask_occs_of_entity(solid, &occs), 1);
+  tag_t occ = occs[0];
+  UF_free(occs);
+  EXPECT_EQ(collector_items(group), std::vector<tag_t>{occ});
+  EXPECT_EQ(UF_ASSEM_ask_prototype_of_occ(occ), solid);
+  ASSERT_EQ(UF_PARAM_generate(again, nullptr), 0);
+  const std::vector<KX_PATH_motion_t> after = motions_of(again);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].kind, before[i].kind) << i;
+    EXPECT_LT(distance(after[i].end, before[i].end), 1e-9) << i;
+  }
+  // Saved again from the reopened session, the reference still holds.
+  ASSERT_EQ(UF_PART_save(), 0);
+  again = reopened(group);
+  EXPECT_EQ(collector_items(group).size(), 1u);
+
+  // The insert edited on its own: its solid deleted and a block of the same
+  // size made where it stood.
+  ASSERT_NE(kxtest::open_in_fresh_session(insert), NULL_TAG);
+  solid = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, NULL_TAG);
+  ASSERT_EQ(UF_OBJ_delete_object(solid), 0);
+  ASSERT_NE(kxfix::block(0, 0, 0, 60, 40, 20), NULL_TAG);
+  ASSERT_EQ(UF_PART_save(), 0);
+
+  again = reopened(group);
+  ASSERT_NE(again, NULL_TAG);
+  EXPECT_TRUE(collector_items(group).empty());
+  EXPECT_EQ(UF_PARAM_generate(again, nullptr), UF_err_cam_no_geometry);
+  const std::string listing = kx::session().transcript.text_of("listing");
+  EXPECT_NE(listing.find("no longer holds the object"), std::string::npos) << listing;
+  // The reference is kept as it was over a further save: it never comes to
+  // name another object.
+  ASSERT_EQ(UF_PART_save(), 0);
+  again = reopened(group);
+  EXPECT_TRUE(collector_items(group).empty());
+}
+
+// An occurrence two components deep (a block in its own file, placed in a
+// holder part that is placed in the assembly) is kept too: the components
+// below the first are found again by their handles in their own parts.
+TEST(CamComponentWorkpiece, AnOccurrenceBelowASubassemblyIsKeptOverASave) {
+  CamPart c;
+  kxtest::TempDir dir;
+  const std::string block_file = dir.file("block.prt"), holder_file = dir.file("holder.prt"),
+                    top = dir.file("top.prt");
+  tag_t block = kxfix::block(0, 0, 0, 30, 20, 10);
+  ASSERT_EQ(UF_PART_export(block_file.c_str(), 1, &block), 0);
+  ASSERT_EQ(UF_OBJ_delete_object(block), 0);
+  double origin[3] = {0, 0, 0}, shifted[3] = {50, 0, 0}, identity[6] = {1, 0, 0, 0, 1, 0};
+  UF_PART_load_status_t status;
+  tag_t holder = NULL_TAG, inner = NULL_TAG, outer = NULL_TAG;
+  ASSERT_EQ(UF_PART_new(holder_file.c_str(), UF_PART_METRIC, &holder), 0);
+  ASSERT_EQ(UF_ASSEM_add_part_to_assembly(holder, block_file.c_str(), nullptr, nullptr, shifted, identity, -1, &inner,
+                                          &status),
+            0);
+  UF_PART_free_load_status(&status);
+  ASSERT_EQ(UF_PART_save(), 0);
+  ASSERT_EQ(UF_PART_set_display_part(c.part), 0);
+  ASSERT_EQ(UF_ASSEM_add_part_to_assembly(c.part, holder_file.c_str(), nullptr, nullptr, origin, identity, -1, &outer,
+                                          &status),
+            0);
+  UF_PART_free_load_status(&status);
+  tag_t solid = UF_OBJ_cycle_objs_in_part(UF_ASSEM_ask_child_of_instance(inner), UF_solid_type, NULL_TAG);
+  tag_t* occs = nullptr;
+  ASSERT_EQ(UF_ASSEM_ask_occs_of_entity(solid, &occs), 1);
+  tag_t occ = occs[0];
+  UF_free(occs);
+  tag_t mcs = c.make(UF_NCGEOM_create, "TT", "MCS", c.geom_root);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", mcs);
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &occ, nullptr), 0);
+  ASSERT_EQ(UF_PART_save_as(top.c_str()), 0);
+
+  tag_t part = kxtest::open_in_fresh_session(top);
+  ASSERT_NE(part, NULL_TAG);
+  tag_t group = NULL_TAG;
+  UF_OBJ_cycle_by_name("WORKPIECE_KX", &group);
+  std::vector<tag_t> items = collector_items(group);
+  ASSERT_EQ(items.size(), 1u);
+  kx::OccurrencePlacement placed;
+  ASSERT_TRUE(kx::object_occurrence_placement(items[0], placed));
+  EXPECT_NEAR(placed.origin[0], 50, 1e-9) << "placed by both components";
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(placed.object, box), 0);
+  EXPECT_NEAR(box[3] - box[0], 30, 1e-6) << "the block itself";
+}

@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 
 #include "../core/describe.hpp"
 #include "../core/model_size.hpp"
+#include "../core/modules.hpp"
 #include "../csys/csys.hpp"
 #include "../part/partfile.hpp"
 #include "../part/parts.hpp"
+#include "../ui/pick_query.hpp"
 #include "../win/paths.hpp"
 #include "uf_assem.h"
 #include "uf_object_types.h"
@@ -123,6 +126,163 @@ std::vector<tag_t> components_of(Part& part) {
        t = s.next_of_type(part, UF_component_type, t))
     if (component_of(s.find(t))) out.push_back(t);
   return out;
+}
+
+// ---- persistent handles: an object's identity in its part's file, which
+// references from other parts (object occurrences kept by a parent's CAM
+// items) name. Tags change every time a part is read; handles do not.
+
+const char kHandlesKey[] = "assembly.handles";
+
+// The handles a part's file gave its objects; once the file is read the keys
+// are tags of this session (an object the file did not hold is dropped).
+struct HandlePayload : Payload {
+  std::map<tag_t, uint64_t> handles;
+  const char* kind() const override { return kHandlesKey; }
+  void save(ByteWriter& out) const override {
+    out.u32(static_cast<uint32_t>(handles.size()));
+    for (const auto& [t, h] : handles) {
+      out.u32(t);
+      out.u64(h);
+    }
+  }
+  void remap_tags(const TagRemap& map) override {
+    std::map<tag_t, uint64_t> moved;
+    for (const auto& [t, h] : handles)
+      if (tag_t now = map(t); now != NULL_TAG) moved[now] = h;
+    handles = std::move(moved);
+  }
+  std::shared_ptr<Payload> clone() const override { return std::make_shared<HandlePayload>(*this); }
+};
+
+// Handles given in this session, by part. They stay out of the part's own
+// data so that an undo never takes one back: a handle that reached a file
+// names its object for good, and is never given to another.
+std::map<tag_t, std::map<tag_t, uint64_t>>& issued_handles() {
+  static std::map<tag_t, std::map<tag_t, uint64_t>> handles;
+  return handles;
+}
+
+// A handle no other session gives: the session's random stamp above a count.
+// A count alone would repeat after a session whose handles were never saved
+// in the child part, and a reference would then find a wrong object.
+uint64_t new_handle() {
+  static const uint64_t stamp = [] {
+    std::random_device device;
+    return static_cast<uint64_t>(device()) << 32;
+  }();
+  static uint32_t count = 0;
+  return stamp | ++count;
+}
+
+const HandlePayload* file_handles(const Part& part) {
+  auto it = part.state.extras.find(kHandlesKey);
+  return it == part.state.extras.end() ? nullptr : dynamic_cast<const HandlePayload*>(it->second.get());
+}
+
+// The object's handle in its part; 0 when it has none and `give` is false.
+uint64_t handle_of(const Part& part, tag_t object, bool give) {
+  auto& mine = issued_handles()[part.tag];
+  if (auto it = mine.find(object); it != mine.end()) return it->second;
+  if (const HandlePayload* p = file_handles(part))
+    if (auto it = p->handles.find(object); it != p->handles.end()) return it->second;
+  if (!give) return 0;
+  return mine[object] = new_handle();
+}
+
+// The live object of the part with that handle, or the null tag.
+tag_t object_of_handle(const Part& part, uint64_t handle) {
+  auto live = [&](tag_t t) {
+    const Object* o = session().find(t);
+    return o && o->part == part.tag;
+  };
+  for (const auto& [t, h] : issued_handles()[part.tag])
+    if (h == handle && live(t)) return t;
+  if (const HandlePayload* p = file_handles(part))
+    for (const auto& [t, h] : p->handles)
+      if (h == handle && live(t)) return t;
+  return NULL_TAG;
+}
+
+// What the part's file keeps: a handle for every object that stands alone.
+std::pair<std::string, std::shared_ptr<const Payload>> handles_at_save(const Part& part) {
+  auto p = std::make_shared<HandlePayload>();
+  for (const auto& [t, o] : part.state.objects)
+    if (o->parent == NULL_TAG) p->handles[t] = handle_of(part, t, true);
+  return {kHandlesKey, p};
+}
+
+// Object occurrences read from a file and not found again yet, with the
+// reason they are not.
+struct PendingOccurrence {
+  StoredOccurrence stored;
+  std::string lost;
+};
+
+std::map<tag_t, PendingOccurrence>& pending_occs() {
+  static std::map<tag_t, PendingOccurrence> pending;
+  return pending;
+}
+
+// Finds the objects a pending record names; on success the tag becomes the
+// object occurrence (the one ask_occs_of_entity gives, unless that was asked
+// for before), else the reason is kept and the tag stays no occurrence.
+bool resolve_pending(tag_t occ) {
+  auto it = pending_occs().find(occ);
+  if (it == pending_occs().end()) return false;
+  PendingOccurrence& p = it->second;
+  Session& s = session();
+  const Object* first = s.find(p.stored.component);
+  const ComponentPayload* c = component_of(first);
+  if (!c) {
+    p.lost = "the component of the occurrence is gone";
+    return false;
+  }
+  OccPath path{first->part, {first->tag}};
+  std::string file = c->part_file;
+  Part* at = child_part(*c);
+  for (uint64_t h : p.stored.path) {
+    if (!at) break;
+    const Object* inst = s.find(object_of_handle(*at, h));
+    const ComponentPayload* ci = component_of(inst);
+    if (!ci) {
+      p.lost = "the component part " + file + " no longer holds the component of the occurrence";
+      return false;
+    }
+    path.second.push_back(inst->tag);
+    file = ci->part_file;
+    at = child_part(*ci);
+  }
+  if (!at) {
+    p.lost = "the component part " + file + " is not loaded";
+    return false;
+  }
+  tag_t object = object_of_handle(*at, p.stored.object);
+  if (object == NULL_TAG) {
+    p.lost = "the component part " + file + " no longer holds the object of the occurrence";
+    return false;
+  }
+  auto key = std::make_pair(occ_tag(path), object);
+  ObjectOccTable& t = object_occs();
+  t.by_pair.emplace(key, occ);   // kept when the pair has a tag already
+  t.by_tag.emplace(occ, key);
+  pending_occs().erase(it);
+  return true;
+}
+
+void resolve_all_pending() {
+  std::vector<tag_t> tags;
+  for (const auto& [t, p] : pending_occs()) tags.push_back(t);
+  for (tag_t t : tags) resolve_pending(t);
+}
+
+// The (part occurrence, object) of an object occurrence, a pending one
+// found first when it can be; null for any other tag.
+const std::pair<tag_t, tag_t>* object_occ_entry(tag_t occ) {
+  ObjectOccTable& t = object_occs();
+  auto it = t.by_tag.find(occ);
+  if (it == t.by_tag.end() && resolve_pending(occ)) it = t.by_tag.find(occ);
+  return it == t.by_tag.end() ? nullptr : &it->second;
 }
 
 // What an occurrence path stands for now; throws when a component on the
@@ -340,6 +500,17 @@ const bool registered = [] {
       fail(UF_err_part_damaged, "component reference set");
     return c;
   });
+  register_payload_kind(kHandlesKey, [](ByteReader& in) {
+    auto p = std::make_shared<HandlePayload>();
+    uint32_t n = in.u32();
+    if (n > in.left() / 12) fail(UF_err_part_damaged, "object handles longer than their record");
+    for (uint32_t i = 0; i < n; ++i) {
+      tag_t t = in.u32();
+      uint64_t h = in.u64();
+      if (h == 0 || !p->handles.emplace(t, h).second) fail(UF_err_part_damaged, "object handle");
+    }
+    return p;
+  });
   register_describer([](const Object& o) -> std::string {
     const ComponentPayload* c = component_of(&o);
     if (!c) return "";
@@ -353,7 +524,12 @@ const bool registered = [] {
   loading.mark_fully_loaded = mark_part_fully_loaded;
   loading.partially_loaded = part_partially_loaded;
   loading.work_part_set = forget_work_occurrence;
+  loading.data_at_save = handles_at_save;
   register_component_loading(loading);
+  register_session_reset([] {
+    pending_occs().clear();
+    issued_handles().clear();
+  });
   return true;
 }();
 
@@ -371,6 +547,7 @@ void load_component_parts(Part& part) {
       // occurrence queries show it as not loaded.
     }
   }
+  resolve_all_pending();
 }
 
 bool part_partially_loaded(tag_t part) { return partial_parts().count(part) != 0; }
@@ -469,7 +646,9 @@ int UF_ASSEM_ask_part_occs_of_inst(tag_t parent_part_occ, tag_t instance, tag_t*
 // The object of a live object occurrence; throws when its part occurrence
 // or its object is gone, or the object left the occurrence's part.
 static tag_t resolve_object_occ(tag_t occ) {
-  const auto& [part_occ, object] = object_occs().by_tag.at(occ);
+  const auto* entry = object_occ_entry(occ);
+  if (!entry) fail(UF_err_object_deleted, lost_occurrence_reason(occ));
+  const auto [part_occ, object] = *entry;
   Resolved r = resolve(part_occ);
   const Object* o = session().find(object);
   if (!o || !r.prototype || o->part != r.prototype->tag) fail(UF_err_object_deleted, "the object of the occurrence is gone");
@@ -477,11 +656,11 @@ static tag_t resolve_object_occ(tag_t occ) {
 }
 
 bool kx::object_occurrence_placement(tag_t occurrence, OccurrencePlacement& out) {
-  auto it = object_occs().by_tag.find(occurrence);
-  if (it == object_occs().by_tag.end()) return false;
+  const auto* entry = object_occ_entry(occurrence);
+  if (!entry) return false;
   try {
     tag_t object = resolve_object_occ(occurrence);
-    Resolved r = resolve(it->second.first);
+    Resolved r = resolve(entry->first);
     Placement f;
     for (const Object* o : r.components) f = compose(f, frame_of(*component_of(o)));
     out.object = object;
@@ -494,10 +673,45 @@ bool kx::object_occurrence_placement(tag_t occurrence, OccurrencePlacement& out)
   }
 }
 
+bool kx::stored_occurrence_of(tag_t occurrence, StoredOccurrence& out) {
+  if (auto it = pending_occs().find(occurrence); it != pending_occs().end()) {
+    out = it->second.stored;
+    return true;
+  }
+  const auto* entry = object_occ_entry(occurrence);
+  if (!entry) return false;
+  Session& s = session();
+  try {
+    resolve_object_occ(occurrence);
+  } catch (const Error&) {
+    return false;   // a component or the object went: nothing to find again
+  }
+  const OccPath& path = occs().by_tag.at(entry->first);
+  if (path.second.empty()) return false;
+  out = StoredOccurrence{};
+  out.component = path.second.front();
+  for (size_t i = 1; i < path.second.size(); ++i)
+    out.path.push_back(handle_of(*s.owner_of(path.second[i]), path.second[i], true));
+  out.object = handle_of(*s.owner_of(entry->second), entry->second, true);
+  return true;
+}
+
+tag_t kx::occurrence_from_store(const StoredOccurrence& stored) {
+  tag_t tag = session().next_tag();
+  pending_occs()[tag] = PendingOccurrence{stored, "the component part is not loaded"};
+  return tag;
+}
+
+std::string kx::lost_occurrence_reason(tag_t occurrence) {
+  if (object_occ_entry(occurrence)) return "";
+  auto it = pending_occs().find(occurrence);
+  return it == pending_occs().end() ? "" : it->second.lost;
+}
+
 tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ) {
   tag_t out = NULL_TAG;
   api("UF_ASSEM_ask_prototype_of_occ", [&] {
-    if (object_occs().by_tag.count(part_occ)) {
+    if (object_occ_entry(part_occ) || pending_occs().count(part_occ)) {
       out = resolve_object_occ(part_occ);
       return;
     }
@@ -507,51 +721,78 @@ tag_t UF_ASSEM_ask_prototype_of_occ(tag_t part_occ) {
   return out;
 }
 
+// Every object occurrence of the object below the display part's root,
+// parents before children (the order of the components' occurrences).
+static std::vector<tag_t> object_occurrences(tag_t object) {
+  Session& s = session();
+  const Object* o = s.find(object);
+  if (!o || o->part == s.display_part) return {};
+  tag_t root = UF_ASSEM_ask_root_part_occ(s.display_part);
+  if (root == NULL_TAG) return {};
+  std::vector<tag_t> out;
+  std::vector<tag_t> stack{root};
+  while (!stack.empty()) {
+    tag_t at = stack.back();
+    stack.pop_back();
+    if (occs_depth(at) > 64) continue;
+    Resolved r = resolve(at);
+    if (!r.prototype) continue;
+    if (at != root && r.prototype->tag == o->part) out.push_back(object_occ_tag(at, object));
+    tag_t* kids = nullptr;
+    int n = UF_ASSEM_ask_part_occ_children(at, &kids);
+    for (int i = n - 1; i >= 0; --i) stack.push_back(kids[i]);
+    std::free(kids);
+  }
+  return out;
+}
+
 int UF_ASSEM_ask_occs_of_entity(tag_t object, tag_t** occs) {
   int count = 0;
   if (occs) *occs = nullptr;
   api("UF_ASSEM_ask_occs_of_entity", [&] {
     if (!occs) fail(UF_err_bad_parameter_number_2);
-    Session& s = session();
-    const Object* o = s.find(object);
-    if (!o || o->part == s.display_part) return;
-    tag_t root = UF_ASSEM_ask_root_part_occ(s.display_part);
-    if (root == NULL_TAG) return;
-    // Every part occurrence below the root whose part holds the object,
-    // parents before children (the order of the components' occurrences).
-    std::vector<tag_t> out;
-    std::vector<tag_t> stack{root};
-    while (!stack.empty()) {
-      tag_t at = stack.back();
-      stack.pop_back();
-      if (occs_depth(at) > 64) continue;
-      Resolved r = resolve(at);
-      if (!r.prototype) continue;
-      if (at != root && r.prototype->tag == o->part) out.push_back(object_occ_tag(at, object));
-      tag_t* kids = nullptr;
-      int n = UF_ASSEM_ask_part_occ_children(at, &kids);
-      for (int i = n - 1; i >= 0; --i) stack.push_back(kids[i]);
-      std::free(kids);
-    }
+    std::vector<tag_t> out = object_occurrences(object);
     *occs = host_array(out);
     count = static_cast<int>(out.size());
   });
   return count;
 }
 
+// How picks in the interaction layer reach objects of components.
+static const bool picks_registered = [] {
+  OccurrencePicks calls;
+  calls.occurrences_of = [](tag_t object) {
+    try {
+      return object_occurrences(object);
+    } catch (const Error&) {
+      return std::vector<tag_t>{};
+    }
+  };
+  calls.object_of = [](tag_t occurrence) -> tag_t {
+    if (!object_occ_entry(occurrence)) return NULL_TAG;
+    try {
+      return resolve_object_occ(occurrence);
+    } catch (const Error&) {
+      return NULL_TAG;
+    }
+  };
+  register_occurrence_picks(calls);
+  return true;
+}();
+
 tag_t UF_ASSEM_ask_part_occurrence(tag_t occurrence) {
   tag_t out = NULL_TAG;
   api("UF_ASSEM_ask_part_occurrence", [&] {
-    if (!object_occs().by_tag.count(occurrence)) return;
+    if (!object_occ_entry(occurrence)) return;
     resolve_object_occ(occurrence);
-    out = object_occs().by_tag.at(occurrence).first;
+    out = object_occ_entry(occurrence)->first;
   });
   return out;
 }
 
 int UF_ASSEM_set_work_occurrence(tag_t part_occ) {
   return api("UF_ASSEM_set_work_occurrence", [&] {
-    if (object_occs().by_tag.count(part_occ)) fail(UF_err_wrong_object_type, "an object occurrence is no part occurrence");
+    if (object_occ_entry(part_occ) || pending_occs().count(part_occ)) fail(UF_err_wrong_object_type, "an object occurrence is no part occurrence");
     Resolved r = resolve(part_occ);
     if (!r.prototype) fail(UF_err_no_part, "the part of the occurrence is not loaded");
     session().work_part = r.prototype->tag;
@@ -575,7 +816,7 @@ tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occ) {
 }
 
 logical UF_ASSEM_is_occurrence(tag_t object) {
-  bool part_occ = occs().by_tag.count(object) != 0, object_occ = object_occs().by_tag.count(object) != 0;
+  bool part_occ = occs().by_tag.count(object) != 0, object_occ = object_occ_entry(object) != nullptr;
   if (!part_occ && !object_occ) return false;
   try {
     if (object_occ) resolve_object_occ(object);

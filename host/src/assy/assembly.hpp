@@ -3,6 +3,8 @@
 
 #include "module_guard.hpp"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../core/session.hpp"
@@ -30,5 +32,26 @@ struct OccurrencePlacement {
   double axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 KX_INTERNAL bool object_occurrence_placement(tag_t occurrence, OccurrencePlacement& out);
+
+// An object occurrence as a part file keeps it: the first component of its
+// path (an object of the root part, a tag of that file), the further
+// components and the object by their persistent handles in their own parts.
+struct StoredOccurrence {
+  tag_t component = NULL_TAG;
+  std::vector<uint64_t> path;
+  uint64_t object = 0;
+};
+// The record of an object occurrence (live, or read from a file and not
+// found again); false for any other tag. A component object that has no
+// handle yet gets one: it keeps it when its part is saved.
+KX_INTERNAL bool stored_occurrence_of(tag_t occurrence, StoredOccurrence& out);
+// A tag for a record read from a file (its component tag already of this
+// session): it stands for the object occurrence once the parts on its path
+// are loaded and hold the objects of its handles; until then, or when a
+// child part no longer holds them, it is no live occurrence and
+// lost_occurrence_reason says why.
+KX_INTERNAL tag_t occurrence_from_store(const StoredOccurrence& stored);
+// Why a tag read as an object occurrence finds none; empty for any other tag.
+KX_INTERNAL std::string lost_occurrence_reason(tag_t occurrence);
 
 }  // namespace kx

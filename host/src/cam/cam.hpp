@@ -55,6 +55,10 @@ struct GeomItem {
   UF_CAMGEOM_app_data_t app{};
   bool boundary = false;
   UF_CAMBND_boundary_data_t bnd{};
+  // Entities that are object occurrences, as read from the part file (their
+  // place in `entities`); they become occurrence tags when the part's tags
+  // are remapped.
+  std::vector<std::pair<uint32_t, StoredOccurrence>> stored;
 };
 
 struct HolderSection {

@@ -188,7 +188,10 @@ std::string geometry_lines(const CamPayload& p) {
   std::string out;
   for (const GeomItem& g : p.geometry) {
     out += std::string("      ") + (g.boundary ? "boundary " : "geometry ") + kinds[g.kind >= 1 && g.kind <= 5 ? g.kind : 0] + ":";
-    for (tag_t e : g.entities) out += " " + tag_text(e);
+    for (tag_t e : g.entities) {
+      std::string lost = lost_occurrence_reason(e);
+      out += " " + (lost.empty() ? tag_text(e) : "lost(" + lost + ")");
+    }
     if (g.boundary && g.bnd.plane_type == 2)
       out += " plane=(" + number(g.bnd.origin[0]) + "," + number(g.bnd.origin[1]) + "," + number(g.bnd.origin[2]) + ")";
     if (g.has_app && g.app.has_tolerances) out += " tol=" + number(g.app.tolerances[0]) + "/" + number(g.app.tolerances[1]);

@@ -10,7 +10,10 @@ namespace kx::cam {
 namespace {
 
 // 1: the first record. 2: an operation's generated path follows.
-constexpr uint32_t kRecordVersion = 2;
+// 3: an item's object occurrences follow its entities.
+constexpr uint32_t kRecordVersion = 3;
+// Components deeper than this on an occurrence's path are no path this host wrote.
+constexpr uint32_t kMaxOccurrenceDepth = 64;
 // A path longer than this is no path this host wrote.
 constexpr uint32_t kMaxMotions = 50'000'000;
 
@@ -100,6 +103,40 @@ UF_CAMBND_boundary_data_t load_bnd(ByteReader& in) {
   b.ignore_chamfers = in.i32();
   b.app_data_flag = in.i32();
   return b;
+}
+
+// An item's entities that are object occurrences: the occurrence's path and
+// object by what survives the part being read again (see StoredOccurrence).
+void save_occurrences(ByteWriter& out, const std::vector<tag_t>& entities) {
+  std::vector<std::pair<uint32_t, StoredOccurrence>> kept;
+  for (size_t i = 0; i < entities.size(); ++i) {
+    StoredOccurrence s;
+    if (stored_occurrence_of(entities[i], s)) kept.emplace_back(static_cast<uint32_t>(i), s);
+  }
+  out.u32(static_cast<uint32_t>(kept.size()));
+  for (const auto& [at, s] : kept) {
+    out.u32(at);
+    out.u32(s.component);
+    out.u32(static_cast<uint32_t>(s.path.size()));
+    for (uint64_t h : s.path) out.u64(h);
+    out.u64(s.object);
+  }
+}
+
+std::vector<std::pair<uint32_t, StoredOccurrence>> load_occurrences(ByteReader& in, size_t entities) {
+  std::vector<std::pair<uint32_t, StoredOccurrence>> out;
+  for (uint32_t n = in.u32(); n > 0; --n) {
+    uint32_t at = in.u32();
+    if (at >= entities) fail(UF_err_part_damaged, "CAM occurrence of no entity");
+    StoredOccurrence s;
+    s.component = in.u32();
+    uint32_t depth = in.u32();
+    if (depth > kMaxOccurrenceDepth) fail(UF_err_part_damaged, "CAM occurrence path too deep");
+    for (uint32_t k = 0; k < depth; ++k) s.path.push_back(in.u64());
+    s.object = in.u64();
+    out.emplace_back(at, std::move(s));
+  }
+  return out;
 }
 
 void save_point(ByteWriter& out, const double v[3]) {
@@ -222,6 +259,7 @@ std::shared_ptr<Payload> load_cam(ByteReader& in) {
     g.handle = in.u32();
     g.kind = in.i32();
     g.entities = load_tags(in);
+    if (version >= 3) g.stored = load_occurrences(in, g.entities.size());
     g.has_app = in.u8() != 0;
     if (g.has_app) g.app = load_app(in);
     g.boundary = in.u8() != 0;
@@ -291,6 +329,7 @@ void CamPayload::save(ByteWriter& out) const {
     out.u32(g.handle);
     out.i32(g.kind);
     save_tags(out, g.entities);
+    save_occurrences(out, g.entities);
     out.u8(g.has_app ? 1 : 0);
     if (g.has_app) save_app(out, g.app);
     out.u8(g.boundary ? 1 : 0);
@@ -331,6 +370,11 @@ void CamPayload::remap_tags(const TagRemap& map) {
     // Handles are no objects: a loaded item gets a handle of this session.
     g.handle = session().next_tag();
     for (tag_t& t : g.entities) t = map(t);
+    for (auto& [at, stored] : g.stored) {
+      stored.component = map(stored.component);
+      g.entities[at] = occurrence_from_store(stored);
+    }
+    g.stored.clear();
   }
   for (tag_t& t : text) t = map(t);
   if (path && path->tool.tool != NULL_TAG) {

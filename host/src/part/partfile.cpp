@@ -1,4 +1,5 @@
 #include "partfile.hpp"
+#include "parts.hpp"
 #include "core/modules.hpp"
 
 #include <cmath>
@@ -156,8 +157,13 @@ std::string encode_part_as_is(const Part& part) {
   body.u32(part.state.self ? static_cast<uint32_t>(part.state.self->attrs.size()) : 0u);
   if (part.state.self)
     for (const Attribute& a : part.state.self->attrs) save_attribute(body, a);
-  body.u32(static_cast<uint32_t>(part.state.extras.size()));
-  for (const auto& [key, payload] : part.state.extras) {
+  std::map<std::string, std::shared_ptr<const Payload>> extras = part.state.extras;
+  if (component_loading_calls().data_at_save) {
+    auto [key, payload] = component_loading_calls().data_at_save(part);
+    if (payload) extras[key] = payload;
+  }
+  body.u32(static_cast<uint32_t>(extras.size()));
+  for (const auto& [key, payload] : extras) {
     body.str(key);
     body.str(payload->kind());
     ByteWriter pw;

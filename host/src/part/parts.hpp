@@ -29,8 +29,13 @@ struct ComponentLoading {
   bool (*partially_loaded)(tag_t part) = nullptr;
   // The work part was set directly or the display part changed.
   void (*work_part_set)() = nullptr;
+  // Part-wide data made as the part is written (the persistent handles of
+  // its objects, which other parts' references name): its key and record,
+  // written in place of what the part holds under that key.
+  std::pair<std::string, std::shared_ptr<const Payload>> (*data_at_save)(const Part& part) = nullptr;
 };
 KX_INTERNAL void register_component_loading(const ComponentLoading& calls);
+KX_INTERNAL const ComponentLoading& component_loading_calls();
 
 // Opens a part file, or imports a model file into a new part of that name,
 // and makes it the display and work part. Throws with the code on failure;

@@ -81,6 +81,8 @@ const Importer* importer_for(const std::string& file_name) { return importer_of_
 
 void register_component_loading(const ComponentLoading& calls) { component_loading() = calls; }
 
+const ComponentLoading& component_loading_calls() { return component_loading(); }
+
 Part& open_part(const std::string& name) {
   Session& s = session();
   if (Part* loaded = s.part_by_name(name)) {

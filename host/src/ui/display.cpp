@@ -1,5 +1,6 @@
 // The display: highlight, temporary marks, refresh, settings, pictures.
 #include "display.hpp"
+#include "pick_query.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -91,7 +92,9 @@ bool finite3(const double* p) { return p && std::isfinite(p[0]) && std::isfinite
 
 int UF_DISP_set_highlight(tag_t object, int is_on) {
   return api("UF_DISP_set_highlight", [&] {
-    const Object& o = session().get(object);
+    // An object occurrence (a pick in an assembly) lights the object it stands for.
+    tag_t shown = picked_object(object) != NULL_TAG ? picked_object(object) : object;
+    const Object& o = session().get(shown);
     bool was = o.disp.highlight != 0;
     ui::set_highlight(object, is_on != 0);
     if (is_on && !was) session().transcript.add_utf8("display", "highlight " + ui::object_label(object));

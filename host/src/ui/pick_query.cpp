@@ -18,7 +18,25 @@ namespace {
 struct QueryEntry {
   PickQuery query;
   std::string usage;
+  bool reads_model = false;   // one of the queries that look into components
 };
+
+OccurrencePicks& occurrence_picks() {
+  static OccurrencePicks calls;
+  return calls;
+}
+
+bool& reach_components() {
+  static bool on = false;
+  return on;
+}
+
+// The part the queries read: the work part, or a component's part while
+// they look into components.
+Part*& queried_part() {
+  static Part* part = nullptr;
+  return part;
+}
 
 std::map<std::string, QueryEntry>& queries() {
   static std::map<std::string, QueryEntry> table;
@@ -160,6 +178,7 @@ struct Registrar {
     register_pick_query("type", query_type,
                         "WORD|TYPE[/SUBTYPE]  objects of a type: point, line, arc, spline, body, face, edge ...");
     register_pick_query("layer", query_layer, "N                    objects on the layer (not faces and edges)");
+    for (const char* model : {"name", "attr", "type", "layer"}) queries()[model].reads_model = true;
   }
 };
 const Registrar registrar;
@@ -173,6 +192,33 @@ void register_pick_query(const std::string& keyword, PickQuery query, const std:
 std::vector<std::string> pick_query_usages() {
   std::vector<std::string> out;
   for (const auto& [k, e] : queries()) out.push_back(k + std::string(k.size() < 7 ? 7 - k.size() : 1, ' ') + e.usage);
+  return out;
+}
+
+// The query run on every other loaded part, each object found named by its
+// occurrences below the displayed part (none for a part outside its
+// assembly); only while picks reach components and the work part is the
+// displayed part.
+static std::vector<tag_t> component_matches(const PickQuery& query, const std::string& args) {
+  std::vector<tag_t> out;
+  Session& s = session();
+  if (!reach_components() || !occurrence_picks().occurrences_of || s.work_part != s.display_part) return out;
+  std::vector<Part*> others;
+  for (const auto& p : s.parts)
+    if (p->tag != s.work_part) others.push_back(p.get());
+  for (Part* p : others) {
+    queried_part() = p;
+    std::vector<tag_t> found;
+    try {
+      found = query(args);
+    } catch (...) {
+      queried_part() = nullptr;
+      throw;
+    }
+    queried_part() = nullptr;
+    for (tag_t t : found)
+      for (tag_t occ : occurrence_picks().occurrences_of(t)) out.push_back(occ);
+  }
   return out;
 }
 
@@ -197,6 +243,9 @@ std::vector<tag_t> run_pick_queries(const std::string& rest) {
     if (it == queries().end()) bad_query("no pick query \"" + first + "\" (see kxrun --help)");
     for (tag_t t : it->second.query(args))
       if (seen.insert(t).second) out.push_back(t);
+    if (it->second.reads_model)
+      for (tag_t t : component_matches(it->second.query, args))
+        if (seen.insert(t).second) out.push_back(t);
   }
   return out;
 }
@@ -217,9 +266,19 @@ QueryArgs parse_query_args(const std::string& args) {
   return out;
 }
 
+void register_occurrence_picks(const OccurrencePicks& calls) { occurrence_picks() = calls; }
+
+tag_t picked_object(tag_t picked) {
+  if (session().find(picked)) return picked;
+  return occurrence_picks().object_of ? occurrence_picks().object_of(picked) : NULL_TAG;
+}
+
+ReachComponents::ReachComponents(bool on) : was_(reach_components()) { reach_components() = on; }
+ReachComponents::~ReachComponents() { reach_components() = was_; }
+
 std::vector<const Object*> work_part_objects() {
   std::vector<const Object*> out;
-  Part* p = session().find_part(session().work_part);
+  Part* p = queried_part() ? queried_part() : session().find_part(session().work_part);
   if (!p) return out;
   for (const auto& [t, o] : p->state.objects) out.push_back(o.get());
   return out;

@@ -49,6 +49,32 @@ KX_INTERNAL std::vector<const Object*> work_part_objects();
 // Objects of the work part named so (without regard to case); name in UTF-8.
 KX_INTERNAL std::vector<tag_t> objects_named(const std::string& utf8_name);
 
+// Picks in an assembly: the queries that read no geometry (name, attr, type,
+// layer) also look into the parts of the displayed part's components when
+// the selection reaches them, and name what they find there by its object
+// occurrences, as a pick in the graphics window does. The assembly module
+// registers how objects and their occurrences are found.
+struct OccurrencePicks {
+  // The object occurrences of a component part's object below the displayed part.
+  std::vector<tag_t> (*occurrences_of)(tag_t object) = nullptr;
+  // The object a live object occurrence stands for; the null tag for any other tag.
+  tag_t (*object_of)(tag_t occurrence) = nullptr;
+};
+KX_INTERNAL void register_occurrence_picks(const OccurrencePicks& calls);
+// The object a picked tag stands for: itself, or the object of an occurrence.
+KX_INTERNAL tag_t picked_object(tag_t picked);
+// While one lives, run_pick_queries reaches into components (a selection
+// whose scope is not the work part alone).
+struct ReachComponents {
+  explicit ReachComponents(bool on);
+  ~ReachComponents();
+  ReachComponents(const ReachComponents&) = delete;
+  ReachComponents& operator=(const ReachComponents&) = delete;
+
+ private:
+  bool was_;
+};
+
 // How the selection mask sees an object: the detail codes of solids
 // (UF_UI_SEL_FEATURE_*). The geometry module refines them (a sheet body is
 // not a solid body, a linear edge ...); by default every body is a solid

@@ -172,10 +172,11 @@ void set_mask(Selection& s, int action, int count, const UF_UI_mask_t* triples) 
 }
 
 std::string refusal(Selection& s, tag_t tag) {
-  const Object* o = session().find(tag);
+  // An object occurrence is checked as the object it stands for.
+  const Object* o = session().find(picked_object(tag));
   if (!o) return "it does not exist";
-  Part* p = session().owner_of(tag);
-  if (s.scope == UF_UI_SEL_SCOPE_WORK_PART && (!p || p->tag != session().work_part))
+  Part* p = session().owner_of(o->tag);
+  if (s.scope == UF_UI_SEL_SCOPE_WORK_PART && (o->tag != tag || !p || p->tag != session().work_part))
     return "it is not in the work part";
   if (blanked(*o)) return "it is blanked";
   if (!on_selectable_layer(*o)) return "its layer is not selectable";
@@ -207,6 +208,8 @@ std::string mask_text(const Selection& s) {
 }
 
 std::string object_label(tag_t tag) {
+  tag_t object = picked_object(tag);
+  if (object != NULL_TAG && object != tag) return "occurrence #" + std::to_string(tag) + " of " + object_label(object);
   const Object* o = session().find(tag);
   if (!o) return "#" + std::to_string(tag) + " (deleted)";
   std::string out = kind_word(o->type, o->subtype);
@@ -221,6 +224,7 @@ std::string object_label(tag_t tag) {
 }
 
 void set_highlight(tag_t tag, bool on) {
+  tag = picked_object(tag) != NULL_TAG ? picked_object(tag) : tag;   // an occurrence lights its object
   const Object* o = session().find(tag);
   if (!o) fail(session().was_issued(tag) ? UF_err_object_deleted : UF_err_invalid_tag);
   if ((o->disp.highlight != 0) == on) return;
@@ -239,6 +243,7 @@ bool apply_pick(Selection& s, const Answer& a, bool single, PickOutcome& out, bo
   std::string rest = strip_cursor(a.rest, has_cursor, cursor);
   std::vector<tag_t> candidates;
   try {
+    ReachComponents reach(s.scope != UF_UI_SEL_SCOPE_WORK_PART);
     candidates = run_pick_queries(rest);
   } catch (const Error& e) {
     ask_again = reject(a, std::string("cannot pick: ") + e.what());
@@ -278,6 +283,7 @@ bool apply_hover(Selection& s, const Answer& a, bool& ask_again) {
   std::string rest = strip_cursor(a.rest, has_cursor, cursor);
   std::vector<tag_t> candidates;
   try {
+    ReachComponents reach(s.scope != UF_UI_SEL_SCOPE_WORK_PART);
     candidates = run_pick_queries(rest);
   } catch (const Error& e) {
     ask_again = reject(a, std::string("cannot hover: ") + e.what());
@@ -298,6 +304,7 @@ bool apply_unpick(Selection& s, const Answer& a, PickOutcome& out, bool& ask_aga
   ask_again = false;
   std::vector<tag_t> candidates;
   try {
+    ReachComponents reach(s.scope != UF_UI_SEL_SCOPE_WORK_PART);
     candidates = run_pick_queries(a.rest);
   } catch (const Error& e) {
     ask_again = reject(a, std::string("cannot unpick: ") + e.what());

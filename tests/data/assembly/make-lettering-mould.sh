@@ -18,7 +18,8 @@ cp -R conf "$tmp/conf"
   --save tests/data/assembly/lettering-mould.prt lettering_assembly >/dev/null
 for c in tests/scenarios/insert_lettering_body/component-part tests/scenarios/insert_lettering_body/component-display-solid \
          tests/scenarios/insert_lettering_toolpath/component-letters tests/scenarios/insert_lettering_toolpath/component-cam-paths \
-         tests/scenarios/insert_lettering_toolpath/component-fix-text; do
+         tests/scenarios/insert_lettering_toolpath/component-fix-text \
+         tests/scenarios/insert_lettering_toolpath/component-cam-reopened; do
   mkdir -p "$c/conf/temp"
   cp "$tmp/conf/temp/LETTER_INSERT.prt" "$c/conf/temp/LETTER_INSERT.prt"
 done

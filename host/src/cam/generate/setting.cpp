@@ -146,7 +146,18 @@ std::vector<TopoDS_Shape> local_shapes(const Setting& s, const std::vector<tag_t
   std::vector<TopoDS_Shape> out;
   for (tag_t t : tags) {
     OccurrencePlacement at;
-    if (!placed_entity(t, at)) continue;
+    if (!placed_entity(t, at)) {
+      // A component's object the part file named but its part no longer
+      // holds: machining what is left would cut where that object stood.
+      std::string lost = lost_occurrence_reason(t);
+      if (!lost.empty()) {
+        const Object* oper = session().find(s.oper);
+        std::string why = "a component object of the geometry is lost: " + lost;
+        write_host_listing("Operation " + (oper ? oper->name : std::string()) + " not generated: " + why + "\n");
+        fail(UF_err_cam_no_geometry, why);
+      }
+      continue;
+    }
     TopoDS_Shape shape = geom::shape_of(at.object);
     if (shape.IsNull()) continue;
     // A component's body lies in its own part's coordinates: its
