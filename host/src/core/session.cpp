@@ -454,11 +454,102 @@ PartLog* Session::log_before(Part& part, tag_t tag, bool taking) {
   return &log->second;
 }
 
+namespace {
+
+// Files the objects an undo brings back, in tag order, list by list:
+// consecutive objects bound for the same list (a body's faces and edges
+// under their body, a run of one type, a layer) are found once and go in as
+// one run (TagChunks::assign_run), instead of a look-up and an insertion
+// each. A list's run is put in when the next object goes to another list of
+// its kind, and at the end.
+class RunFiling {
+  struct Run {
+    TagSet* set = nullptr;
+    std::vector<tag_t> tags;
+  };
+
+  static void put(Run& run) {
+    if (run.set && !run.tags.empty()) run.set->assign_run(run.tags.begin(), run.tags.end());
+    run.tags.clear();
+  }
+
+  // `list` answers the run's list, or nullptr while it is the open run's
+  // (the key unchanged), so that the look-up is made only on a change.
+  template <class List>
+  void add(Run& run, List&& list, tag_t tag) {
+    if (!run.set) {
+      run.set = list();
+    } else if (TagSet* now = list(); now && now != run.set) {
+      put(run);
+      run.set = now;
+    }
+    run.tags.push_back(tag);
+  }
+
+  // The list of a keyed map under key, looked up only when key differs from
+  // the last one (`last`, which it then takes); the map's entries stay
+  // where they are as others are added.
+  template <class Map, class Key>
+  static auto keyed(Map& map, Key& last, const Key& key) {
+    return [&map, &last, &key]() -> TagSet* {
+      if (key == last) return nullptr;
+      last = key;
+      return &map[key];
+    };
+  }
+
+
+ public:
+  explicit RunFiling(StoreIndex& ix) : ix_(ix) {}
+  RunFiling(const RunFiling&) = delete;
+  RunFiling& operator=(const RunFiling&) = delete;
+
+  void file(tag_t tag, const StoreIndex::Keys& k) {
+    if (k.layer) {
+      if (layer_.set != &ix_.by_layer[static_cast<size_t>(k.layer)]) {
+        put(layer_);
+        layer_.set = &ix_.by_layer[static_cast<size_t>(k.layer)];
+      }
+      layer_.tags.push_back(tag);
+      add(any_layer_, [&] { return &ix_.by_layer[0]; }, tag);
+      if (k.aside) {
+        add(aside_, [&] { return &ix_.aside; }, tag);
+      } else {
+        const std::pair<int, int> lt{k.layer, k.type};
+        add(model_, [&] { return model_key_ == lt ? nullptr : (model_key_ = lt, &ix_.model_by_layer_type[lt]); },
+            tag);
+      }
+    }
+    if (k.parent != NULL_TAG) add(children_, keyed(ix_.children, parent_key_, k.parent), tag);
+    if (k.described != NULL_TAG) add(describing_, keyed(ix_.describing, described_key_, k.described), tag);
+    if (k.view != NULL_TAG) add(following_, keyed(ix_.following, view_key_, k.view), tag);
+    add(type_, keyed(ix_.by_type, type_key_, k.type), tag);
+    if (!k.name.empty()) add(name_, keyed(ix_.by_name, name_key_, k.name), tag);
+  }
+
+  // Puts in the runs still open.
+  void finish() {
+    for (Run* r : {&layer_, &any_layer_, &aside_, &model_, &children_, &describing_, &following_, &type_, &name_})
+      put(*r);
+  }
+
+
+ private:
+  StoreIndex& ix_;
+  Run layer_, any_layer_, aside_, model_, children_, describing_, following_, type_, name_;
+  std::pair<int, int> model_key_{0, 0};
+  tag_t parent_key_ = NULL_TAG, described_key_ = NULL_TAG, view_key_ = NULL_TAG;
+  int type_key_ = INT_MIN;
+  std::string name_key_;
+};
+
+}  // namespace
+
 void Session::restore(Part& part, PartLog& log) {
   const bool other_data = part.state.extras != log.extras;
   // Objects that were not there at the mark go first; the others come back
   // in tag order, onto the end where they can, the rest as runs (see
-  // TagChunks::assign_run), their index keys too.
+  // TagChunks::assign_run), their index keys and lists too.
   for (auto& [t, was] : log.before)
     if (!was) {
       part.state.objects.erase(t);
@@ -477,27 +568,33 @@ void Session::restore(Part& part, PartLog& log) {
       runs.emplace_back(t, std::move(was));
   }
   part.state.objects.assign_run(runs.begin(), runs.end());
-  std::vector<std::pair<tag_t, StoreIndex::Keys>> key_runs;
+  // What is filed of them now (a version edited since the mark) goes first,
+  // so that the lists are only added to below. A tag past the last one
+  // filed, with nothing stale, is not filed.
+  StoreIndex& ix = part.index;
   for (tag_t t : tags) {
     owner_set(t, part.tag);
-    auto filed = log.filed.find(t);
-    if (filed == log.filed.end()) {
-      file(part, *part.state.objects.find(t)->second);
-    } else {
+    if (!ix.stale.empty() || !ix.keys.appends(t)) unfile(part, t);
+  }
+  std::vector<std::pair<tag_t, StoreIndex::Keys>> keys;
+  keys.reserve(tags.size());
+  RunFiling filing(ix);
+  auto filed = log.filed.begin();   // in tag order, as tags
+  for (tag_t t : tags) {
+    while (filed != log.filed.end() && filed->first < t) ++filed;
+    if (filed != log.filed.end() && filed->first == t) {
       // Filed again under its keys from before: the same as keys_of would
       // give for this version, without reading it; the aside query is asked
       // again, on the part-wide data as it stands.
-      unfile(part, t);
-      StoreIndex::Keys k = std::move(filed->second);
-      k.aside = filed_aside(part, t, k.layer);
-      file_in_lists(part, t, k);
-      if (part.index.keys.appends(t))
-        part.index.keys.emplace(t, std::move(k));
-      else
-        key_runs.emplace_back(t, std::move(k));
+      keys.emplace_back(t, std::move(filed->second));
+      keys.back().second.aside = filed_aside(part, t, keys.back().second.layer);
+    } else {
+      keys.emplace_back(t, keys_of(part, *part.state.objects.find(t)->second));
     }
+    filing.file(t, keys.back().second);
   }
-  part.index.keys.assign_run(key_runs.begin(), key_runs.end());
+  filing.finish();
+  ix.keys.assign_run(keys.begin(), keys.end());
   part.state.work_layer = log.work_layer;
   part.state.layer_status = log.layer_status;
   part.state.extras = log.extras;
