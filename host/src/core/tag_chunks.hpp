@@ -154,6 +154,19 @@ class TagChunks {
     }
   }
 
+  // Hands each entry to f in tag order (f may move from it) and empties the
+  // container as it goes, each chunk freed right after its entries were
+  // handed over, while they are still in the cache: a long log played once
+  // is read once.
+  template <class F>
+  void drain(F&& f) {
+    for (auto& chunk : chunks_) {
+      for (Entry& e : chunk) f(e);
+      std::vector<Entry>().swap(chunk);
+    }
+    clear();
+  }
+
   size_t erase(tag_t t) {
     auto [c, p] = lower(t);
     if (c == chunks_.size() || key(chunks_[c][p]) != t) return 0;
