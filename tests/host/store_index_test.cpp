@@ -220,6 +220,9 @@ TEST(StoreIndex, ManyBodiesDeletedOutOfOrderAndUndoneComeBackExactly) {
 
   UF_UNDO_mark_id_t first, second;
   ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "first", &first), 0);
+  // Renamed and deleted before the index is asked again: the undo files it
+  // under its name at the mark, and nothing stays under the other.
+  ASSERT_EQ(UF_OBJ_set_name(bodies[3], "GONE-RENAMED"), 0);
   for (size_t i = 0; i < bodies.size(); i += 3) ASSERT_EQ(UF_OBJ_delete_object(bodies[i]), 0);
   UF_OBJ_set_layer(bodies[1], 60);
   expect_index_matches_walk("every third deleted");
@@ -239,6 +242,8 @@ TEST(StoreIndex, ManyBodiesDeletedOutOfOrderAndUndoneComeBackExactly) {
   ASSERT_EQ(UF_UNDO_undo_to_mark(first, nullptr), 0);
   EXPECT_EQ(snapshot(), made);
   expect_index_matches_walk("undone to the first mark");
+  EXPECT_EQ(cycle_name("GONE-RENAMED"), Tags{});
+  EXPECT_EQ(cycle_name("E3"), (Tags{bodies[3], bodies[10], bodies[17], bodies[24], bodies[31], bodies[38], bodies[45]}));
   for (int layer = 50; layer < 54; ++layer) {
     Tags on_layer;
     for (size_t i = static_cast<size_t>(layer - 50); i < bodies.size(); i += 4) on_layer.push_back(bodies[i]);

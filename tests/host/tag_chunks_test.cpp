@@ -137,6 +137,17 @@ TEST(TagChunks, MapTakesARunAsEntriesAssignedOneByOne) {
     }
   }
   for (const auto& [t, v] : want) ASSERT_EQ(got.at(t), v);
+  // Drained as an undo plays its log: every entry handed over once, in tag
+  // order, taken by move; the map is left empty and takes runs again.
+  std::vector<std::pair<tag_t, std::string>> drained;
+  got.drain([&](std::pair<tag_t, std::string>& e) { drained.emplace_back(e.first, std::move(e.second)); });
+  using Entries = std::vector<std::pair<tag_t, std::string>>;
+  EXPECT_EQ(drained, Entries(want.begin(), want.end()));
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(got.begin() == got.end());
+  Entries again(drained.begin() + 3, drained.end());
+  got.assign_run(again.begin(), again.end());
+  EXPECT_EQ(Entries(got.begin(), got.end()), Entries(drained.begin() + 3, drained.end()));
 }
 
 TEST(TagChunks, MapKeepsEachValueWithItsTagAndInsertKeepsTheFirst) {

@@ -240,12 +240,30 @@ StoreIndex::Keys keys_of(Part& part, const Object& o) {
   return k;
 }
 
+constexpr size_t kSpareLists = 4096;   // of each map
+
 template <class Map, class Key>
-void drop_from(Map& m, const Key& key, tag_t tag) {
+void drop_from(Map& m, std::vector<typename Map::node_type>& spares, const Key& key, tag_t tag) {
   auto it = m.find(key);
   if (it == m.end()) return;
   it->second.erase(tag);
-  if (it->second.empty()) m.erase(it);
+  if (!it->second.empty()) return;
+  if (spares.size() < kSpareLists)
+    spares.push_back(m.extract(it));
+  else
+    m.erase(it);
+}
+
+// The list under key, made (from a spare one when there is one) when new.
+template <class Map, class Key>
+TagSet& list_in(Map& m, std::vector<typename Map::node_type>& spares, const Key& key) {
+  auto it = m.find(key);
+  if (it != m.end()) return it->second;
+  if (spares.empty()) return m[key];
+  auto node = std::move(spares.back());
+  spares.pop_back();
+  node.key() = key;
+  return m.insert(std::move(node)).position->second;
 }
 
 tag_t next_in(const TagSet& tags, tag_t after) {
@@ -267,13 +285,13 @@ void Session::unfile(Part& part, tag_t tag, PartLog* keep) {
     if (k.aside)
       ix.aside.erase(tag);
     else
-      drop_from(ix.model_by_layer_type, std::make_pair(k.layer, k.type), tag);
+      drop_from(ix.model_by_layer_type, ix.spare_layer_type_lists, std::make_pair(k.layer, k.type), tag);
   }
-  if (k.parent != NULL_TAG) drop_from(ix.children, k.parent, tag);
-  if (k.described != NULL_TAG) drop_from(ix.describing, k.described, tag);
-  if (k.view != NULL_TAG) drop_from(ix.following, k.view, tag);
-  drop_from(ix.by_type, k.type, tag);
-  if (!k.name.empty()) drop_from(ix.by_name, k.name, tag);
+  if (k.parent != NULL_TAG) drop_from(ix.children, ix.spare_tag_lists, k.parent, tag);
+  if (k.described != NULL_TAG) drop_from(ix.describing, ix.spare_tag_lists, k.described, tag);
+  if (k.view != NULL_TAG) drop_from(ix.following, ix.spare_tag_lists, k.view, tag);
+  drop_from(ix.by_type, ix.spare_type_lists, k.type, tag);
+  if (!k.name.empty()) drop_from(ix.by_name, ix.spare_name_lists, k.name, tag);
   if (keep && !was_stale) keep->filed.emplace(tag, std::move(it->second));
   ix.keys.erase(tag);
 }
@@ -296,13 +314,13 @@ void Session::file_in_lists(Part& part, tag_t tag, const StoreIndex::Keys& k) {
     if (k.aside)
       ix.aside.insert(tag);
     else
-      ix.model_by_layer_type[{k.layer, k.type}].insert(tag);
+      list_in(ix.model_by_layer_type, ix.spare_layer_type_lists, std::make_pair(k.layer, k.type)).insert(tag);
   }
-  if (k.parent != NULL_TAG) ix.children[k.parent].insert(tag);
-  if (k.described != NULL_TAG) ix.describing[k.described].insert(tag);
-  if (k.view != NULL_TAG) ix.following[k.view].insert(tag);
-  ix.by_type[k.type].insert(tag);
-  if (!k.name.empty()) ix.by_name[k.name].insert(tag);
+  if (k.parent != NULL_TAG) list_in(ix.children, ix.spare_tag_lists, k.parent).insert(tag);
+  if (k.described != NULL_TAG) list_in(ix.describing, ix.spare_tag_lists, k.described).insert(tag);
+  if (k.view != NULL_TAG) list_in(ix.following, ix.spare_tag_lists, k.view).insert(tag);
+  list_in(ix.by_type, ix.spare_type_lists, k.type).insert(tag);
+  if (!k.name.empty()) list_in(ix.by_name, ix.spare_name_lists, k.name).insert(tag);
 }
 
 void Session::refile_stale(Part& part) {
@@ -454,50 +472,155 @@ PartLog* Session::log_before(Part& part, tag_t tag, bool taking) {
   return &log->second;
 }
 
+namespace {
+
+// Files the objects an undo brings back, in tag order, list by list:
+// consecutive objects bound for the same list (a body's faces and edges
+// under their body, a run of one type, a layer) are found once and go in as
+// one run (TagChunks::assign_run), instead of a look-up and an insertion
+// each. A list's run is put in when the next object goes to another list of
+// its kind, and at the end.
+class RunFiling {
+  struct Run {
+    TagSet* set = nullptr;
+    std::vector<tag_t> tags;
+  };
+
+  static void put(Run& run) {
+    if (run.set && !run.tags.empty()) run.set->assign_run(run.tags.begin(), run.tags.end());
+    run.tags.clear();
+  }
+
+  // `list` answers the run's list, or nullptr while it is the open run's
+  // (the key unchanged), so that the look-up is made only on a change.
+  template <class List>
+  void add(Run& run, List&& list, tag_t tag) {
+    if (!run.set) {
+      run.set = list();
+    } else if (TagSet* now = list(); now && now != run.set) {
+      put(run);
+      run.set = now;
+    }
+    run.tags.push_back(tag);
+  }
+
+  // The list of a keyed map under key, looked up only when key differs from
+  // the last one (`last`, which it then takes); the map's entries stay
+  // where they are as others are added.
+  template <class Map, class Key>
+  static auto keyed(Map& map, std::vector<typename Map::node_type>& spares, Key& last, const Key& key) {
+    return [&map, &spares, &last, &key]() -> TagSet* {
+      if (key == last) return nullptr;
+      last = key;
+      return &list_in(map, spares, key);
+    };
+  }
+
+
+ public:
+  explicit RunFiling(StoreIndex& ix) : ix_(ix) {}
+  RunFiling(const RunFiling&) = delete;
+  RunFiling& operator=(const RunFiling&) = delete;
+
+  void file(tag_t tag, const StoreIndex::Keys& k) {
+    if (k.layer) {
+      if (layer_.set != &ix_.by_layer[static_cast<size_t>(k.layer)]) {
+        put(layer_);
+        layer_.set = &ix_.by_layer[static_cast<size_t>(k.layer)];
+      }
+      layer_.tags.push_back(tag);
+      add(any_layer_, [&] { return &ix_.by_layer[0]; }, tag);
+      if (k.aside) {
+        add(aside_, [&] { return &ix_.aside; }, tag);
+      } else {
+        const std::pair<int, int> lt{k.layer, k.type};
+        add(model_, [&] { return model_key_ == lt ? nullptr : (model_key_ = lt, &list_in(ix_.model_by_layer_type, ix_.spare_layer_type_lists, lt)); },
+            tag);
+      }
+    }
+    if (k.parent != NULL_TAG) add(children_, keyed(ix_.children, ix_.spare_tag_lists, parent_key_, k.parent), tag);
+    if (k.described != NULL_TAG) add(describing_, keyed(ix_.describing, ix_.spare_tag_lists, described_key_, k.described), tag);
+    if (k.view != NULL_TAG) add(following_, keyed(ix_.following, ix_.spare_tag_lists, view_key_, k.view), tag);
+    add(type_, keyed(ix_.by_type, ix_.spare_type_lists, type_key_, k.type), tag);
+    if (!k.name.empty()) add(name_, keyed(ix_.by_name, ix_.spare_name_lists, name_key_, k.name), tag);
+  }
+
+  // Puts in the runs still open.
+  void finish() {
+    for (Run* r : {&layer_, &any_layer_, &aside_, &model_, &children_, &describing_, &following_, &type_, &name_})
+      put(*r);
+  }
+
+
+ private:
+  StoreIndex& ix_;
+  Run layer_, any_layer_, aside_, model_, children_, describing_, following_, type_, name_;
+  std::pair<int, int> model_key_{0, 0};
+  tag_t parent_key_ = NULL_TAG, described_key_ = NULL_TAG, view_key_ = NULL_TAG;
+  int type_key_ = INT_MIN;
+  std::string name_key_;
+};
+
+}  // namespace
+
 void Session::restore(Part& part, PartLog& log) {
   const bool other_data = part.state.extras != log.extras;
-  // Objects that were not there at the mark go first; the others come back
-  // in tag order, onto the end where they can, the rest as runs (see
-  // TagChunks::assign_run), their index keys too.
-  for (auto& [t, was] : log.before)
-    if (!was) {
-      part.state.objects.erase(t);
-      unfile(part, t);
-      owner_drop(t);
-    }
-  std::vector<tag_t> tags;
+  // The log is read once, in tag order, and freed as it is read (it may be
+  // far larger than the caches). The objects that were there at the mark
+  // come back onto the end where they can, the rest as runs (see
+  // TagChunks::assign_run); those that were not go after.
+  std::vector<tag_t> tags, gone;
   tags.reserve(log.before.size());
   std::vector<ObjectMap::value_type> runs;
-  for (auto& [t, was] : log.before) {
-    if (!was) continue;
+  log.before.drain([&](std::pair<tag_t, std::shared_ptr<Object>>& e) {
+    const tag_t t = e.first;
+    if (!e.second) {
+      gone.push_back(t);
+      return;
+    }
     tags.push_back(t);
     if (part.state.objects.appends(t))
-      part.state.objects.insert({t, std::move(was)});   // the log is played once
+      part.state.objects.insert({t, std::move(e.second)});
     else
-      runs.emplace_back(t, std::move(was));
-  }
+      runs.emplace_back(t, std::move(e.second));
+  });
   part.state.objects.assign_run(runs.begin(), runs.end());
-  std::vector<std::pair<tag_t, StoreIndex::Keys>> key_runs;
+  for (tag_t t : gone) {
+    part.state.objects.erase(t);
+    unfile(part, t);
+    owner_drop(t);
+  }
+  // What is filed of them now (a version edited since the mark) goes first,
+  // so that the lists are only added to below. A tag past the last one
+  // filed, with nothing stale, is not filed.
+  StoreIndex& ix = part.index;
   for (tag_t t : tags) {
     owner_set(t, part.tag);
-    auto filed = log.filed.find(t);
-    if (filed == log.filed.end()) {
-      file(part, *part.state.objects.find(t)->second);
-    } else {
-      // Filed again under its keys from before: the same as keys_of would
-      // give for this version, without reading it; the aside query is asked
-      // again, on the part-wide data as it stands.
-      unfile(part, t);
-      StoreIndex::Keys k = std::move(filed->second);
-      k.aside = filed_aside(part, t, k.layer);
-      file_in_lists(part, t, k);
-      if (part.index.keys.appends(t))
-        part.index.keys.emplace(t, std::move(k));
-      else
-        key_runs.emplace_back(t, std::move(k));
-    }
+    if (!ix.stale.empty() || !ix.keys.appends(t)) unfile(part, t);
   }
-  part.index.keys.assign_run(key_runs.begin(), key_runs.end());
+  RunFiling filing(ix);
+  std::vector<std::pair<tag_t, StoreIndex::Keys>> key_runs;
+  auto file_again = [&](tag_t t, StoreIndex::Keys&& k) {
+    filing.file(t, k);
+    if (ix.keys.appends(t))
+      ix.keys.emplace(t, std::move(k));
+    else
+      key_runs.emplace_back(t, std::move(k));
+  };
+  auto file_as_it_is = [&](tag_t t) { file_again(t, keys_of(part, *part.state.objects.find(t)->second)); };
+  size_t next = 0;   // the first of tags not filed yet
+  log.filed.drain([&](std::pair<tag_t, StoreIndex::Keys>& e) {
+    while (next < tags.size() && tags[next] < e.first) file_as_it_is(tags[next++]);
+    if (next == tags.size() || tags[next] != e.first) return;
+    // Filed again under its keys from before: the same as keys_of would
+    // give for this version, without reading it; the aside query is asked
+    // again, on the part-wide data as it stands.
+    e.second.aside = filed_aside(part, e.first, e.second.layer);
+    file_again(tags[next++], std::move(e.second));
+  });
+  while (next < tags.size()) file_as_it_is(tags[next++]);
+  filing.finish();
+  ix.keys.assign_run(key_runs.begin(), key_runs.end());
   part.state.work_layer = log.work_layer;
   part.state.layer_status = log.layer_status;
   part.state.extras = log.extras;

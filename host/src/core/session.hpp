@@ -146,6 +146,14 @@ struct StoreIndex {
   std::unordered_map<int, TagSet> by_type;
   std::unordered_map<std::string, TagSet> by_name;
   std::unordered_set<tag_t> stale;
+  // Lists emptied by deletions, kept with their memory (a bounded number of
+  // each map's) for the next key new to their map: deleting many bodies and
+  // undoing frees and makes again no map entry for their children, names
+  // and layers.
+  std::vector<std::unordered_map<tag_t, TagSet>::node_type> spare_tag_lists;   // children, describing, following
+  std::vector<std::unordered_map<int, TagSet>::node_type> spare_type_lists;
+  std::vector<std::unordered_map<std::string, TagSet>::node_type> spare_name_lists;
+  std::vector<std::map<std::pair<int, int>, TagSet>::node_type> spare_layer_type_lists;
 };
 
 struct Part {

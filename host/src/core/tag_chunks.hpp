@@ -134,8 +134,8 @@ class TagChunks {
     while (first != last) {
       const tag_t t = key(*first);
       if (chunks_.empty() || t > last_.back()) {
-        append(std::move(*first++));
-        continue;
+        append_rest(first, last);   // the run is sorted: the rest all go on the end
+        return;
       }
       auto [c, p] = lower(t);
       auto& chunk = chunks_[c];
@@ -152,6 +152,19 @@ class TagChunks {
       first = stop;
       split_large(c);
     }
+  }
+
+  // Hands each entry to f in tag order (f may move from it) and empties the
+  // container as it goes, each chunk freed right after its entries were
+  // handed over, while they are still in the cache: a long log played once
+  // is read once.
+  template <class F>
+  void drain(F&& f) {
+    for (auto& chunk : chunks_) {
+      for (Entry& e : chunk) f(e);
+      std::vector<Entry>().swap(chunk);
+    }
+    clear();
   }
 
   size_t erase(tag_t t) {
@@ -218,6 +231,30 @@ class TagChunks {
     chunks_.back().push_back(std::move(e));
     ++size_;
     return iterator(this, chunks_.size() - 1, chunks_.back().size() - 1);
+  }
+
+  // The entries of a sorted run, each after the last tag, onto the end: the
+  // last chunk is grown once to what the run needs (a new body's faces are
+  // one allocation, not one per doubling), new chunks are made full size.
+  template <class It>
+  void append_rest(It first, It last) {
+    size_t left = static_cast<size_t>(std::distance(first, last));
+    while (left > 0) {
+      if (chunks_.empty() || chunks_.back().size() >= kChunk) {
+        chunks_.emplace_back();
+        last_.push_back(key(*first));
+      }
+      auto& chunk = chunks_.back();
+      const size_t take = std::min(left, kChunk - chunk.size());
+      if (chunk.capacity() < chunk.size() + take)
+        chunk.reserve(std::min(kChunk, std::max(chunk.size() + take, 2 * chunk.capacity())));
+      It stop = std::next(first, static_cast<std::ptrdiff_t>(take));
+      chunk.insert(chunk.end(), std::make_move_iterator(first), std::make_move_iterator(stop));
+      first = stop;
+      left -= take;
+      size_ += take;
+      last_.back() = key(chunk.back());
+    }
   }
 
   // A chunk grown past twice its size is cut in two.
