@@ -119,6 +119,11 @@ tag_t pocket_block() {
 // The distance of a point inside the pocket from its nearest wall.
 double from_walls(double x, double y) { return std::min({x - 10, 50 - x, y - 10, 40 - y}); }
 
+// The distance of a point from an axis-aligned rectangle (0 inside it).
+double from_rect(double x, double y, double x0, double y0, double x1, double y1) {
+  return std::hypot(std::max({x0 - x, x - x1, 0.0}), std::max({y0 - y, y - y1, 0.0}));
+}
+
 TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
   struct Row {
     const char* name;
@@ -390,6 +395,80 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
     for (const Motion& m : of_kind(*path, MotionKind::Cut))
       worst = std::max(worst, std::abs(std::hypot(m.end[0], m.end[1]) - expected(m.end[2])));
     EXPECT_LE(worst, 0.003);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// A 60 x 30 x 5 plate with two square bosses 10 wide: A from (10, 10) up to
+// z 15, B from (40, 10) up to z 12. With the walls of one boss as cut area
+// a Z-level profile finishes only them, at the levels they span; without a
+// cut area it finishes every wall of the part.
+TEST(GenerateZLevel, CutAreaFacesNarrowTheContoursToThoseWalls) {
+  struct Boss {
+    double x0, y0, x1, y1, top;
+  };
+  const Boss a{10, 10, 20, 20, 15}, b{40, 10, 50, 20, 12};
+  struct Row {
+    const char* name;
+    const Boss* area;   // whose walls are the cut area; none: the whole part
+  };
+  const Row rows[] = {{"whole part", nullptr}, {"boss A's walls", &a}, {"boss B's walls", &b}};
+  std::vector<double> whole_levels;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = kxfix::block(0, 0, 0, 60, 30, 5);
+    for (const Boss* boss : {&a, &b})
+      ASSERT_EQ(UF_MODL_unite_bodies(body, kxfix::block(boss->x0, boss->y0, 5, boss->x1 - boss->x0,
+                                                        boss->y1 - boss->y0, boss->top - 5)),
+                0);
+    shop.add_part(body);
+    double offsets[6] = {5, 5, 5, 5, 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 6, 0));
+    set_d(op, UF_PARAM_STOCK_PART, 0.1);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+    if (r.area) {
+      std::vector<tag_t> walls;
+      for (tag_t f : kxfix::faces_of(body)) {
+        double box[6];
+        ASSERT_EQ(UF_MODL_ask_bounding_box(f, box), 0);
+        bool vertical = box[5] - box[2] > 1e-6;
+        if (vertical && box[0] >= r.area->x0 - 1e-6 && box[3] <= r.area->x1 + 1e-6 && box[1] >= r.area->y0 - 1e-6 &&
+            box[4] <= r.area->y1 + 1e-6)
+          walls.push_back(f);
+      }
+      ASSERT_EQ(walls.size(), 4u);
+      ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_cut_area, static_cast<int>(walls.size()), walls.data(), nullptr), 0);
+    }
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<double> levels = cut_levels(*path);
+    if (!r.area) {
+      whole_levels = levels;
+      // the contours round both bosses and round the plate
+      size_t by_a = 0, by_b = 0, by_plate = 0;
+      for (const Motion& m : of_kind(*path, MotionKind::Cut)) {
+        by_a += from_rect(m.end[0], m.end[1], a.x0, a.y0, a.x1, a.y1) < 3.2;
+        by_b += from_rect(m.end[0], m.end[1], b.x0, b.y0, b.x1, b.y1) < 3.2;
+        by_plate += m.end[2] < 5 - 1e-6;
+      }
+      EXPECT_GT(by_a, 0u);
+      EXPECT_GT(by_b, 0u);
+      EXPECT_GT(by_plate, 0u);
+      continue;
+    }
+    // The levels of the whole part that lie along the boss's walls.
+    std::vector<double> along;
+    for (double z : whole_levels)
+      if (z > 5 + 1e-6 && z < r.area->top - 1e-6) along.push_back(z);
+    ASSERT_FALSE(along.empty());
+    ASSERT_EQ(levels.size(), along.size());
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i], along[i], 1e-6);
+    // Every cut runs the tool's radius and stock from the boss's walls.
+    for (const Motion& m : of_kind(*path, MotionKind::Cut))
+      EXPECT_NEAR(from_rect(m.end[0], m.end[1], r.area->x0, r.area->y0, r.area->x1, r.area->y1), 3.1, 0.01)
+          << m.end[0] << " " << m.end[1] << " " << m.end[2];
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
 }
@@ -678,6 +757,114 @@ TEST(GeneratePlanar, AnOpenBoundaryIsFollowedWithTheToolOnItDownToTheFloorPlane)
     EXPECT_NEAR(c.end[1], 15, 1e-6) << "along the line";
     EXPECT_GE(c.end[0], 5 - 1e-6);
     EXPECT_LE(c.end[0], 35 + 1e-6);
+  }
+}
+
+// An electrode turned head up: a 40 x 30 x 5 base from z 0 with its corner
+// at (0, 30) notched 4 x 4, under a 36 x 26 head from z 5 to 15 whose own
+// corner stands out over the notch; and the 60 x 50 block's 40 x 30 pocket
+// 10 deep. Planar milling (the boundary a face, or its edges as one loop of
+// curves) goes from the boundary plane down to the floor plane by the
+// depth; round the base (material inside its bottom face) the tool keeps
+// its radius and stock from the base and from the head where it stands
+// out; inside the pocket (material outside) from the pocket's walls.
+TEST(GeneratePlanar, AClosedBoundaryIsCutFromItsPlaneDownToTheFloorPlaneOnItsMaterialSide) {
+  struct Row {
+    const char* name;
+    bool pocket;
+    int method;
+    bool planes;   // a boundary plane and a floor plane
+    std::vector<double> levels;
+    bool from_edges = false;   // the face's edges as one boundary of curves
+  };
+  const Row rows[] = {
+      {"round the base, profile", false, UF_PARAM_cut_method_profile, true, {11.475, 7.65, 3.825, 0}},
+      {"round the base, cleared", false, UF_PARAM_cut_method_follow_periphery, true, {11.475, 7.65, 3.825, 0}},
+      // without planes the boundary is the floor, cut from the part's top
+      {"round the base, no planes", false, UF_PARAM_cut_method_profile, false, {11.25, 7.5, 3.75, 0}},
+      {"round the base, its edges", false, UF_PARAM_cut_method_profile, true, {11.475, 7.65, 3.825, 0}, true},
+      {"inside the pocket", true, UF_PARAM_cut_method_follow_periphery, true, {16.6667, 13.3333, 10}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = NULL_TAG, face = NULL_TAG;
+    double plane_z = 0, floor_z = 0;
+    if (r.pocket) {
+      body = pocket_block();
+      for (tag_t f : kxfix::faces_of(body)) {
+        double box[6];
+        ASSERT_EQ(UF_MODL_ask_bounding_box(f, box), 0);
+        if (std::abs(box[2] - 10) < 1e-6 && std::abs(box[5] - 10) < 1e-6) face = f;
+      }
+      plane_z = 20;
+      floor_z = 10;
+    } else {
+      body = kxfix::block(0, 0, 0, 40, 30, 5);
+      ASSERT_EQ(UF_MODL_subtract_bodies(body, kxfix::block(0, 26, 0, 4, 4, 5)), 0);
+      ASSERT_EQ(UF_MODL_unite_bodies(body, kxfix::block(2, 2, 5, 36, 26, 10)), 0);
+      face = kxfix::face_facing(body, 0, 0, -1);
+      plane_z = 15.3;
+    }
+    ASSERT_NE(face, NULL_TAG);
+    shop.add_part(body);
+    tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
+    UF_CAMBND_boundary_data_t bnd{};
+    bnd.material_side = r.pocket ? 2 : 1;
+    if (r.from_edges) {
+      uf_list_p_t list = nullptr;
+      ASSERT_EQ(UF_MODL_ask_face_edges(face, &list), 0);
+      int n = 0;
+      UF_MODL_ask_list_count(list, &n);
+      std::vector<tag_t> edges(n);
+      for (int i = 0; i < n; ++i) UF_MODL_ask_list_item(list, i, &edges[i]);
+      UF_MODL_delete_list(&list);
+      ASSERT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, n, edges.data(), &bnd, nullptr), 0);
+    } else {
+      ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, face, &bnd), 0);
+    }
+    int count = 0;
+    tag_t* bounds = nullptr;
+    ASSERT_EQ(UF_CAMBND_ask_boundaries(op, UF_CAM_part, &count, &bounds), 0);
+    ASSERT_EQ(count, 1);
+    double plane[3] = {20, 15, plane_z}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (r.planes) {
+      ASSERT_EQ(UF_CAMBND_set_boundary_plane(bounds[0], plane, m), 0);
+    }
+    UF_free(bounds);
+    if (r.planes) {
+      double at[3] = {20, 15, floor_z}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+      tag_t xform = NULL_TAG;
+      ASSERT_EQ(UF_SO_create_xform_doubles(face, UF_SO_update_within_modeling, at, x, y, 1.0, &xform), 0);
+      ASSERT_EQ(UF_PARAM_set_tag_value(op, UF_PARAM_FLOOR_PLANE, xform), 0);
+    }
+    set_d(op, UF_PARAM_STOCK_PART, 0.1);
+    set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 4);
+    set_i(op, UF_PARAM_CUT_METHOD, r.method);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 2);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    const std::vector<double> levels = cut_levels(*path);
+    ASSERT_EQ(levels.size(), r.levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i], r.levels[i], 1e-3);
+    const double keep = 3 + 0.1;
+    double nearest = 1e9;
+    for (const Motion& c : of_kind(*path, MotionKind::Cut)) {
+      double x = c.end[0], y = c.end[1];
+      if (r.pocket) {
+        EXPECT_GE(from_walls(x, y), keep - 1e-3) << x << " " << y << " " << c.end[2];
+        nearest = std::min(nearest, from_walls(x, y));
+        continue;
+      }
+      // Outside the base's bottom face (the notch is open) and the head.
+      double base = std::min(from_rect(x, y, 4, 0, 40, 30), from_rect(x, y, 0, 0, 40, 26));
+      EXPECT_GE(base, keep - 1e-3) << x << " " << y << " " << c.end[2];
+      EXPECT_GE(from_rect(x, y, 2, 2, 38, 28), keep - 1e-3) << x << " " << y << " " << c.end[2];
+      nearest = std::min(nearest, base);
+    }
+    EXPECT_NEAR(nearest, keep, 0.02) << "the tool runs along the boundary";
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
 }
 

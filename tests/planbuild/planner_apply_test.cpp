@@ -363,6 +363,31 @@ TEST_F(Apply, PlanarRowsAlongTheBaseAndTheTop) {
   ask_box_body_min_dist(&electrodes[0], &overhang);
   EXPECT_NEAR(real(rows[2].oper_p[0], UF_PARAM_STOCK_FLOOR), 0.2, 1e-9);
   EXPECT_GE(real(rows[2].oper_p[0], UF_PARAM_STOCK_PART), -overhang - 1e-9);
+
+  // Generated, each path goes down to its floor plane (PLAN_EDM and
+  // PLAN_E_MC to the EDM face, PLA_TOP_TO_BOT to the base's bottom face)
+  // by its floor stock, and touches no electrode.
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int k = 0; k < rows[i].oper_count; ++k) {
+      tag_t o = rows[i].oper_p[k];
+      SCOPED_TRACE(name_of(o));
+      ASSERT_EQ(UF_PARAM_generate(o, nullptr), 0) << listing();
+      double floor_box[6];
+      tag_t floor_face = i == 1 ? electrodes[k].elec_data.elec_top_face : electrodes[k].elec_data.elec_edm_face;
+      ASSERT_EQ(UF_MODL_ask_bounding_box(floor_face, floor_box), 0);
+      int n = 0;
+      ASSERT_EQ(KX_PATH_ask_motion_count(o, &n), 0);
+      double nearest = 1e9;
+      for (int m = 0; m < n; ++m) {
+        KX_PATH_motion_t mo{};
+        ASSERT_EQ(KX_PATH_ask_motion(o, m, &mo), 0);
+        if (mo.kind == KX_PATH_cut) nearest = std::min(nearest, std::fabs(mo.end[2] - floor_box[2]));
+      }
+      EXPECT_NEAR(nearest, real(o, UF_PARAM_STOCK_FLOOR), 1e-3);
+      logical gouged = true;
+      ASSERT_EQ(oper_path_gouged(o, &gouged), 0);
+      EXPECT_FALSE(gouged);
+    }
 }
 
 }  // namespace

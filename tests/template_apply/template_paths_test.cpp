@@ -93,12 +93,10 @@ std::vector<tag_t> operations_of(tag_t group) {
   return out;
 }
 
-// A case and the operations whose paths it checks (each must have one);
-// the operations of `touching` are checked but for the gouge.
+// A case and the operations whose paths it checks (each must have one).
 struct PathCase {
   const char *name;
   std::vector<const char *> operations;
-  std::vector<const char *> touching = {};
   // posts its programme groups E01 and E02 and compares the NC moves
   bool posts = false;
 };
@@ -137,10 +135,7 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
   const double blank_lo[3] = {lo[0] - 1, lo[1] - 1, lo[2] - 0.5}, blank_hi[3] = {hi[0] + 1, hi[1] + 1, hi[2]};
 
   int checked = 0;
-  std::vector<const char *> all = c.operations;
-  all.insert(all.end(), c.touching.begin(), c.touching.end());
-  for (const char *oper_name : all) {
-    bool gouge_free = std::find(c.touching.begin(), c.touching.end(), oper_name) == c.touching.end();
+  for (const char *oper_name : c.operations) {
     SCOPED_TRACE(oper_name);
     tag_t oper = NULL_TAG;
     ASSERT_EQ(UF_OBJ_cycle_by_name(oper_name, &oper), 0);
@@ -148,9 +143,7 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     auto path = kx::cam::stored_path(oper);
     ASSERT_TRUE(path);
     ASSERT_FALSE(path->motions.empty());
-    if (gouge_free) {
-      EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
-    }
+    EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
     double r = path->tool.diameter / 2;
     for (const kx::cam::Motion &m : path->motions) {
       if (m.kind == kx::cam::MotionKind::Cut || m.kind == kx::cam::MotionKind::Stepover) {
@@ -165,7 +158,7 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
     checked++;
   }
-  EXPECT_EQ(checked, static_cast<int>(all.size()));
+  EXPECT_EQ(checked, static_cast<int>(c.operations.size()));
   if (!c.posts) return;
 
   // Each group of operations posted with the install's MILL_3_AXIS: its
@@ -216,21 +209,18 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplatePaths,
-    ::testing::Values(PathCase{"main", {"CAV_TOP-R", "CAV_BOT-R", "FACE_ALL-F", "FIX_TEXT"}, {}, true},
+    ::testing::Values(PathCase{"main", {"CAV_TOP-R", "CAV_BOT-R", "FACE_ALL-F", "FIX_TEXT"}, true},
                       // the EDM faces' narrow rims beside the heads
                       PathCase{"face-milling", {"FACE_ALL-F", "FACE_EDM-F"}},
                       // per-electrode rows on their own workpieces, the planar
-                      // rows, the line cut and the template's surfaces
+                      // rows (round the base's bottom face, whose chamfered corner
+                      // the head stands out over), the line cut and the
+                      // template's surfaces
                       PathCase{"generators",
-                               {"CAV_FK_TOP-R", "CAV_FK_TOP-R_1", "ZLE_EDM-R", "ZLE_EDM-R_1",
+                               {"CAV_FK_TOP-R", "CAV_FK_TOP-R_1", "ZLE_EDM-R", "ZLE_EDM-R_1", "PLA_EDM_TO_BOT-F",
+                                "PLA_EDM_TO_BOT-F_1", "PLA_M_E_TO_BOT-F", "PLA_M_E_TO_BOT-F_1",
                                 "PLA_TOP_TO_BOT-F-Z-0.2", "PLA_TOP_TO_BOT-F-Z-0.2_1", "PLAN_LINE_TOP-F",
-                                "FIX_SEL_SUR-F"},
-                               // The base's bottom face bounds these rows; near a corner
-                               // of the base its outline does not enclose the head above
-                               // it, which the tool touches on its way down from the
-                               // part's top (this host's planar milling).
-                               {"PLA_EDM_TO_BOT-F", "PLA_EDM_TO_BOT-F_1", "PLA_M_E_TO_BOT-F",
-                                "PLA_M_E_TO_BOT-F_1"}}),
+                                "FIX_SEL_SUR-F"}}),
     [](const ::testing::TestParamInfo<PathCase> &param) {
       std::string n = param.param.name;
       for (char &ch : n)

@@ -6,12 +6,20 @@
 //     (further out over the edges where a narrow face leaves it no room);
 //   planar milling: the part boundaries with their plane; material inside a
 //     boundary is kept (the tool cuts round it), outside it is cut away
-//     inside the boundary; from the part's top down to the plane by the
-//     maximum depth per cut. An open boundary (curves that close no loop) is
-//     followed with the tool on it, from its plane down to the floor plane
-//     (UF_PARAM_FLOOR_PLANE) when the operation has one.
+//     inside the boundary; from the highest boundary plane down to the floor
+//     plane (UF_PARAM_FLOOR_PLANE) by the maximum depth per cut (without a
+//     floor plane, from the top of the part and blank down to the lowest
+//     boundary); the tool keeps clear of the part bodies above its tip. An
+//     open boundary (curves that close no loop) is followed with the tool on
+//     it, from its plane down to the floor plane when the operation has one.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -20,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "generate.hpp"
 #include "geom/geom.hpp"
@@ -33,7 +42,22 @@ struct Boundary {
   const GeomItem* item = nullptr;
 };
 
-// The boundaries of a kind the operation sees: its own, else its geometry groups'.
+// Whether the curves chain into closed loops only.
+bool closes_loops(const std::vector<TopoDS_Shape>& curves) {
+  Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+  for (const TopoDS_Shape& c : curves)
+    for (TopExp_Explorer x(c, TopAbs_EDGE); x.More(); x.Next()) edges->Append(x.Current());
+  if (edges->IsEmpty()) return false;
+  Handle(TopTools_HSequenceOfShape) wires;
+  ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-4, Standard_False, wires);
+  for (int i = 1; i <= wires->Length(); ++i)
+    if (!BRep_Tool::IsClosed(wires->Value(i))) return false;
+  return true;
+}
+
+// The boundaries of a kind the operation sees: its own, else its geometry
+// groups'. A boundary made of curves that close a loop (the edges of a
+// face's loop) is one shape.
 std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
   std::vector<Boundary> out;
   for (tag_t g = s.oper; g != NULL_TAG && out.empty();) {
@@ -41,11 +65,22 @@ std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
     if (!p) break;
     for (const GeomItem& item : p->geometry) {
       if (!item.boundary || item.kind != kind) continue;
+      std::vector<TopoDS_Shape> shapes;
       for (tag_t e : item.entities) {
         if (!session().find(e)) continue;
         TopoDS_Shape shape = geom::shape_of(e);
-        if (!shape.IsNull()) out.push_back(Boundary{shape.Moved(TopLoc_Location(s.to_local)), &item});
+        if (!shape.IsNull()) shapes.push_back(shape.Moved(TopLoc_Location(s.to_local)));
       }
+      if (shapes.size() > 1 && !closes_loops(shapes)) {
+        // Curves that leave the loop open are each followed on their own.
+        for (const TopoDS_Shape& shape : shapes) out.push_back(Boundary{shape, &item});
+        continue;
+      }
+      BRep_Builder builder;
+      TopoDS_Compound members;
+      builder.MakeCompound(members);
+      for (const TopoDS_Shape& shape : shapes) builder.Add(members, shape);
+      if (!shapes.empty()) out.push_back(Boundary{members, &item});
     }
     g = p->parent[kGeometryView];
   }
@@ -158,6 +193,66 @@ std::shared_ptr<ToolPath> open_boundary_milling(const Setting& s, const std::vec
   return b.finish();
 }
 
+// The height of a closed boundary's plane (MCS frame) and whether it was
+// given one of its own; without one it lies where its curves or face lie.
+double boundary_plane(const Setting& s, const Boundary& bd, bool* given) {
+  double low, high;
+  z_extent(bd.shape, low, high);
+  *given = bd.item->bnd.plane_type == 2;
+  if (!*given) return low;
+  return gp_Pnt(bd.item->bnd.origin[0], bd.item->bnd.origin[1], bd.item->bnd.origin[2]).Transformed(s.to_local).Z();
+}
+
+// Heights of the part's horizontal planar faces, up or down facing.
+std::vector<double> horizontal_face_heights(const Setting& s) {
+  std::vector<double> out;
+  for (const TopoDS_Shape& sh : s.part)
+    for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
+      BRepAdaptor_Surface surf(TopoDS::Face(e.Current()), Standard_False);
+      if (surf.GetType() != GeomAbs_Plane) continue;
+      if (std::abs(surf.Plane().Axis().Direction().Z()) > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The part's material at or above the tool's tip, seen along the tool
+// axis, grown up level by level from the top down: the boundaries say what
+// to cut, but the tool's flank and shank must never enter the part, also
+// where it overhangs a boundary (a head standing out over a chamfered base
+// corner). Sections are taken just above and below each horizontal face
+// between two levels, where prismatic walls change.
+class PartShadow {
+ public:
+  explicit PartShadow(const Setting& s) : s_(s), heights_(horizontal_face_heights(s)) {}
+  const Paths2& down_to(double z) {
+    if (s_.part.empty()) return shadow_;
+    auto add = [&](double h) { shadow_ = unite(shadow_, slice_all(s_.part, h)); };
+    add(z + kSectionAbove);
+    for (double h : heights_) {
+      if (h <= z + kSectionAbove || h > above_) continue;
+      add(h - kSectionAbove);
+      add(h + kSectionAbove);
+    }
+    above_ = std::min(above_, z);
+    return shadow_;
+  }
+
+ private:
+  const Setting& s_;
+  std::vector<double> heights_;
+  Paths2 shadow_;
+  double above_ = std::numeric_limits<double>::infinity();
+};
+
+// The region united with the pieces of `obstacles` that reach into it.
+Paths2 with_touching(const Paths2& region, const Paths2& obstacles) {
+  Paths2 out = region;
+  for (const Paths2& piece : pieces_of(obstacles))
+    if (region_area(intersect(piece, region)) > 1e-6) out = unite(out, piece);
+  return out;
+}
+
 std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   std::vector<Boundary> parts = boundaries_of(s, UF_CAM_part);
   if (parts.empty()) fail(UF_err_cam_no_geometry, "planar milling needs part boundaries");
@@ -165,48 +260,67 @@ std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   for (const Boundary& bd : parts)
     if (bd.item->bnd.boundary_type == 2 || outline_region(bd.shape).empty()) open.push_back(bd);
   if (open.size() == parts.size()) return open_boundary_milling(s, open);
+  std::vector<Boundary> blanks = boundaries_of(s, UF_CAM_blank);
   double keep = s.cutter.radius + s.part_stock;
   Paths2 kept, pockets;
-  double floor = 1e300, top = -1e300;
-  for (const Boundary& bd : parts) {
+  // The cut runs from the highest boundary plane given down to the floor
+  // plane. Without a floor plane the lowest boundary is the floor; boundaries
+  // without planes of their own are cut from the top of the part and blank.
+  double lowest = 1e300, highest = -1e300, material_top = -1e300;
+  auto take_plane = [&](const Boundary& bd) {
+    bool given = false;
+    double plane = boundary_plane(s, bd, &given);
+    lowest = std::min(lowest, plane);
+    if (given) highest = std::max(highest, plane);
     double low, high;
     z_extent(bd.shape, low, high);
-    double plane = low;
-    if (bd.item->bnd.plane_type == 2)
-      plane = gp_Pnt(bd.item->bnd.origin[0], bd.item->bnd.origin[1], bd.item->bnd.origin[2]).Transformed(s.to_local).Z();
-    floor = std::min(floor, plane);
-    top = std::max(top, high);
+    material_top = std::max(material_top, high);
+  };
+  for (const Boundary& bd : parts) {
+    take_plane(bd);
     Paths2 region = outline_region(bd.shape);
     if (bd.item->bnd.material_side == 2)
       pockets = unite(pockets, region);
     else
       kept = unite(kept, region);
   }
-  if (!s.part.empty()) top = std::max(top, s.part_box[5]);
+  for (const Boundary& bd : blanks) take_plane(bd);
+  if (!s.part.empty()) material_top = std::max(material_top, s.part_box[5]);
+  if (!s.blank.empty()) material_top = std::max(material_top, s.blank_top);
+  double floor = lowest;
+  bool has_floor = floor_plane_z(s, &floor);
+  double top = has_floor && highest > -1e300 ? highest : material_top;
   floor += s.floor_stock;
   top = std::max(top, floor);
   int extra = std::max(0, param_value(s.oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES).ival);
   // Where the tool may cut: inside the pockets, round the kept material (out
   // to the blank boundaries, else a pass width beyond it).
   Paths2 limit;
-  for (const Boundary& bd : boundaries_of(s, UF_CAM_blank)) limit = unite(limit, outline_region(bd.shape));
+  for (const Boundary& bd : blanks) limit = unite(limit, outline_region(bd.shape));
   if (limit.empty()) limit = offset_region(kept, keep + s.stepover * (1 + extra));
   else limit = offset_region(limit, s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2);
   Paths2 free = unite(subtract(limit, offset_region(kept, keep)), offset_region(pockets, -keep));
   double depth = param_value(s.oper, UF_PARAM_CUTLEV_MAX_DEPTH).dval;
+  PartShadow shadow(s);
   Builder b(s);
   double above = top;
   for (double z : steps_down(top, floor, depth)) {
+    Paths2 part_here = offset_region(shadow.down_to(z), keep);
     if (s.cut_method == UF_PARAM_cut_method_profile) {
-      // Passes along the boundaries: round the kept material, inside the pockets.
+      // Passes along the boundaries: round the kept material, inside the
+      // pockets; out round the part where it stands over them.
       std::vector<Pass> passes;
       for (int k = 0; k <= extra; ++k) {
-        for (const Path2& p : offset_region(kept, keep + s.stepover * k)) passes.push_back(Pass{loop_of(p), true});
-        for (const Path2& p : offset_region(pockets, -keep - s.stepover * k)) passes.push_back(Pass{loop_of(p), true});
+        Paths2 round = with_touching(offset_region(kept, keep + s.stepover * k),
+                                     offset_region(part_here, s.stepover * k));
+        for (const Path2& p : round) passes.push_back(Pass{loop_of(p), true});
+        Paths2 inside = subtract(offset_region(pockets, -keep - s.stepover * k), offset_region(part_here, s.stepover * k));
+        for (const Path2& p : inside) passes.push_back(Pass{loop_of(p), true});
       }
       cut_passes(b, passes, z, std::min(above + 1, s.clearance));
-    } else if (region_area(free) > 1e-6) {
-      clear_region(b, s, free, z, std::min(above + 1, s.clearance));
+    } else {
+      Paths2 here = subtract(free, part_here);
+      if (region_area(here) > 1e-6) clear_region(b, s, here, z, std::min(above + 1, s.clearance));
     }
     above = z;
   }

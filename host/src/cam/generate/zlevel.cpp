@@ -3,7 +3,16 @@
 // stock, just touches the part. The contour comes from sections at heights
 // up the tool's corner and flank, each grown by the tool's width there; the
 // drop-cutter on the part's triangles then moves each point onto the exact
-// contour.
+// contour. With cut-area faces only the runs that finish them are cut.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,47 +99,114 @@ Loop2 refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) 
   return out;
 }
 
-// The loop's runs whose tool reaches material inside the blank (grown by
-// the tool's reach): the whole loop when all of it does, else its open runs.
-std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
+// The runs of a pass along which `keep` holds: a closed pass whole when it
+// holds at every point, else its open runs; an open pass split where it
+// stops holding.
+template <class Keep>
+std::vector<Pass> runs_where(const Pass& pass, Keep keep) {
+  const Loop2& loop = pass.points;
   std::vector<bool> in(loop.size());
   bool all = true;
-  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = point_inside(blank, loop[i])) && all;
-  if (all) return {Pass{loop, true}};
+  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = keep(loop[i])) && all;
+  if (all && pass.closed) return {pass};
   std::vector<Pass> out;
-  size_t start = 0;
-  while (start < loop.size() && in[start]) ++start;   // a run begins after an outside point
   Pass run;
   run.closed = false;
-  for (size_t k = 1; k <= loop.size(); ++k) {
-    size_t i = (start + k) % loop.size();
-    if (in[i]) {
+  auto end_run = [&] {
+    if (run.points.size() >= 2) out.push_back(run);
+    run.points.clear();
+  };
+  // A closed pass's runs begin after a point where it does not hold.
+  size_t start = 0;
+  if (pass.closed)
+    while (start < loop.size() && in[start]) ++start;
+  for (size_t k = 0; k < loop.size(); ++k) {
+    size_t i = pass.closed ? (start + 1 + k) % loop.size() : k;
+    if (in[i])
       run.points.push_back(loop[i]);
-    } else if (!run.points.empty()) {
-      if (run.points.size() >= 2) out.push_back(run);
-      run.points.clear();
-    }
+    else
+      end_run();
   }
-  if (run.points.size() >= 2) out.push_back(run);
+  end_run();
   return out;
 }
 
-// The runs of a pass inside the region: a closed pass as inside_runs takes
-// a loop, an open one split where it leaves the region.
-std::vector<Pass> runs_inside(Pass pass, const Paths2& region) {
-  if (pass.closed) return inside_runs(pass.points, region);
-  std::vector<Pass> out;
-  Pass run;
-  run.closed = false;
-  for (const Pt2& p : pass.points) {
-    if (point_inside(region, p)) {
-      run.points.push_back(p);
-    } else {
-      if (run.points.size() >= 2) out.push_back(run);
-      run.points.clear();
+// The loop's runs whose tool reaches material inside the blank (grown by
+// the tool's reach): the whole loop when all of it does, else its open runs.
+std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
+  return runs_where(Pass{loop, true}, [&](const Pt2& p) { return point_inside(blank, p); });
+}
+
+// The runs of a pass inside the region.
+std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
+  return runs_where(pass, [&](const Pt2& p) { return point_inside(region, p); });
+}
+
+// A contour point finishes a cut-area face when the tool's end, grown by
+// the part stock and this, reaches the face at the point's height.
+constexpr double kOnCutArea = 0.02;
+
+// Open polylines grown by delta on both sides, round at their ends.
+Paths2 offset_lines(const Paths2& lines, double delta) {
+  ClipperLib::ClipperOffset co(2.0, 0.001 * kScale);
+  co.AddPaths(lines, ClipperLib::jtRound, ClipperLib::etOpenRound);
+  Paths2 out;
+  co.Execute(out, delta * kScale);
+  return out;
+}
+
+// The curves where a face meets the plane at height z, as polylines.
+Paths2 face_section_lines(const TopoDS_Shape& face, double z) {
+  BRepAlgoAPI_Section section(face, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
+  section.Approximation(Standard_False);
+  section.Build();
+  Paths2 out;
+  if (!section.IsDone()) return out;
+  for (TopExp_Explorer x(section.Shape(), TopAbs_EDGE); x.More(); x.Next()) {
+    BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+    GCPnts_TangentialDeflection points(c, 0.05, 0.005);
+    Path2 line;
+    for (int i = 1; i <= points.NbPoints(); ++i) line.push_back(to_int(points.Value(i).X(), points.Value(i).Y()));
+    if (line.size() >= 2) out.push_back(line);
+  }
+  return out;
+}
+
+// Where the tool's axis may stand, with its tip at z, for its end to reach
+// a cut-area face: round each face's section at the heights up the end,
+// by the end's width there; a flat face lying on the end, round its
+// outline.
+Paths2 cut_area_reach(const Setting& s, double z) {
+  double lift = 0;
+  Cutter g = grown(s.cutter, s.part_stock + kOnCutArea, &lift);
+  double tip = z - lift;
+  std::vector<std::pair<double, double>> ends;   // heights above the tip, widths
+  int n = g.corner > 1e-9 ? kCornerSections : 0;
+  for (int j = 0; j <= n; ++j) {
+    double t = n ? g.corner * (1 - std::cos(M_PI / 2 * j / n)) : 0;
+    ends.push_back({t, cutter_width(g, t)});
+  }
+  for (auto end : flank_widths(g)) ends.push_back(end);
+  double end_top = 0;
+  for (auto [t, width] : ends) end_top = std::max(end_top, t);
+  Paths2 out;
+  for (const TopoDS_Shape& face : s.cut_area) {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(face, box, Standard_False, Standard_False);
+    if (box.IsVoid()) continue;
+    double x0, y0, low, x1, y1, high;
+    box.Get(x0, y0, low, x1, y1, high);
+    if (high - low < 1e-6) {
+      double h = low - tip;
+      if (h >= -kOnCutArea && h <= end_top + kOnCutArea)
+        out = unite(out, offset_region(outline_region(face), cutter_width(g, std::max(h, 0.0))));
+      continue;
+    }
+    for (auto [t, width] : ends) {
+      double at = tip + t + kSectionAbove;
+      if (at >= low && at <= high) out = unite(out, offset_lines(face_section_lines(face, at), width));
     }
   }
-  if (run.points.size() >= 2) out.push_back(run);
   return out;
 }
 
@@ -154,6 +230,11 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     // centre may stand as far out as its radius and the stock (a blank a
     // millimetre wider than the part still has its walls finished).
     blank = offset_region(blank, cutter_reach(s.cutter) + std::max(s.part_stock, 0.0) + 0.01);
+    // Cut-area faces narrow the contours to the runs that finish them, and
+    // so the levels to theirs: the walls given, not the whole part.
+    bool narrowed = !s.cut_area.empty();
+    Paths2 reach = narrowed ? cut_area_reach(s, z) : Paths2{};
+    if (narrowed && reach.empty()) continue;
     std::vector<Pass> passes;
     // Under an overhang only the runs along this level's own walls finish
     // anything; where the contour follows what overhangs it, the tool would
@@ -162,11 +243,14 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     for (const Path2& p : forbidden) {
       if (p.size() < 3) continue;
       for (Pass& run : inside_runs(refined(s, m, loop_of(p), z), blank)) {
-        if (!overhung) {
-          passes.push_back(std::move(run));
-          continue;
+        std::vector<Pass> kept = overhung ? runs_inside(run, walls_here) : std::vector<Pass>{std::move(run)};
+        for (Pass& part : kept) {
+          if (!narrowed) {
+            passes.push_back(std::move(part));
+            continue;
+          }
+          for (Pass& on : runs_inside(part, reach)) passes.push_back(std::move(on));
         }
-        for (Pass& part : runs_inside(std::move(run), walls_here)) passes.push_back(std::move(part));
       }
     }
     cut_passes(b, passes, z, std::min(z + 1, s.clearance));
