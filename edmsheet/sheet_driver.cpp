@@ -525,7 +525,8 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     return false;
   }
   if (shared_z && !k.ori_csys)
-    sheet_create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, e0->elec_dir, e0, sv.site);
+    sheet_create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, sheet_box_direction_of_elec(e0),
+                                            e0, sv.site);
   sheet_create_xd_angle_dim(front, mr_min, mr_max, group);
   sheet_note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
   sheet_create_elec_fz_sphere_dia_note(e0->elec_tag);
@@ -549,7 +550,7 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
       // own axes, which stand in the record's axes for an electrode burning
       // along Z (a side electrode keeps its record's sizes).
       elec_edm_record own = *e0;
-      if (std::abs(e0->elec_dir) == 1) {
+      if (std::abs(sheet_box_direction_of_elec(e0)) == 1) {
         std::memcpy(own.elec_box_min, dist.elec_box_min, sizeof own.elec_box_min);
         std::memcpy(own.elec_box_max, dist.elec_box_max, sizeof own.elec_box_max);
         std::memcpy(own.elec_body_min, dist.elec_body_min, sizeof own.elec_body_min);

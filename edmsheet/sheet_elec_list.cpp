@@ -266,9 +266,11 @@ int check_ele(int first_layer, int last_layer, elec_edm_record **head) {
       for (auto *x : records) std::free(x);
       continue;
     }
-    // Within a layer by direction code, equal codes keeping the walk's order.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const elec_edm_record *a, const elec_edm_record *c) { return a->elec_dir < c->elec_dir; });
+    // Within a layer by direction code along the sheet frame's axes, equal
+    // codes keeping the walk's order.
+    std::stable_sort(records.begin(), records.end(), [](const elec_edm_record *a, const elec_edm_record *c) {
+      return sheet_box_direction_of_elec(a) < sheet_box_direction_of_elec(c);
+    });
     for (auto *x : records) append(&list, x);
   }
   if (!b.complete) {

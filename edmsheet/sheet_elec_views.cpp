@@ -519,11 +519,19 @@ int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_
     uc1601(v.texts[0], 1);
     return 0;
   }
+  // Sizes in the sheet frame: in a turned frame the electrode's box along
+  // its axes (the record's box is the one round it along the absolute axes,
+  // which grows and shrinks with the turn).
+  const bool in_frame = sheet_boxes_in_frame();
   double a[3], b[3];
-  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_min, a);
-  MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_max, b);
+  if (in_frame) {
+    sheet_box_of_elec(rec, a, b);
+  } else {
+    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_min, a);
+    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_max, b);
+  }
   double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
-  bool along_z = sheet_check_dir_site_code(site_code, rec->elec_dir) != 0;
+  bool along_z = sheet_check_dir_site_code(site_code, sheet_box_direction_of_elec(rec)) != 0;
   tag_t model = along_z ? edm_top_view : edm_iso_view;
   double across = dx, up = dy;
   const sheet_edition *edition = ctx->edition;
@@ -559,11 +567,26 @@ int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   if (late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
-  double rect[4];
-  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
+  double rect[4], c1[3], c2[3];
+  if (in_frame) {
+    // The frame box's corners, and its diagonal's ends in the model.
+    rect[0] = rect[1] = 1e300, rect[2] = rect[3] = -1e300;
+    for (int i = 0; i < 8; ++i) {
+      const double corner[3] = {i & 1 ? b[0] : a[0], i & 2 ? b[1] : a[1], i & 4 ? b[2] : a[2]};
+      double at[2];
+      sheet_map_box_point_to_drawing(view, corner, at);
+      rect[0] = std::fmin(rect[0], at[0]), rect[1] = std::fmin(rect[1], at[1]);
+      rect[2] = std::fmax(rect[2], at[0]), rect[3] = std::fmax(rect[3], at[1]);
+    }
+    sheet_box_model_point(a, c1);
+    sheet_box_model_point(b, c2);
+  } else {
+    mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
+    std::memcpy(c1, rec->elec_box_min, sizeof c1);
+    std::memcpy(c2, rec->elec_box_max, sizeof c2);
+  }
   rect[0] -= kCViewMargin, rect[1] -= kCViewMargin, rect[2] += kCViewMargin, rect[3] += kCViewMargin;
   const double place[2] = {v.point_x, v.point_y};
-  bound_and_place(drawing, view, scale, rect, rec->elec_box_min, rec->elec_box_max, v.sheet_width, v.sheet_high,
-                  place);
+  bound_and_place(drawing, view, scale, rect, c1, c2, v.sheet_width, v.sheet_high, place);
   return 1;
 }

@@ -91,11 +91,13 @@ struct quadrants {
   }
 };
 
-/* The electrode top's place by burn direction (mid of the box elsewhere). */
-bool elec_top_point(const elec_edm_record *e, double out[3]) {
-  const double *lo = e->elec_box_min, *hi = e->elec_box_max;
+/* The electrode top's place by burn direction (mid of the box elsewhere), in
+   box coordinates: along a turned frame's axes by the frame's direction. */
+bool elec_top_box_point(const elec_edm_record *e, double out[3]) {
+  double lo[3], hi[3];
+  sheet_box_of_elec(e, lo, hi);
   for (int k = 0; k < 3; ++k) out[k] = (lo[k] + hi[k]) / 2;
-  switch (e->elec_dir) {
+  switch (sheet_box_direction_of_elec(e)) {
     case 1: out[2] = std::fmin(lo[2], hi[2]); break;
     case -1: out[2] = std::fmax(lo[2], hi[2]); break;
     case 2: out[1] = std::fmax(lo[1], hi[1]); break;
@@ -107,11 +109,20 @@ bool elec_top_point(const elec_edm_record *e, double out[3]) {
   return true;
 }
 
+/* The same in the model. */
+bool elec_top_point(const elec_edm_record *e, double out[3]) {
+  double p[3];
+  if (!elec_top_box_point(e, p)) return false;
+  sheet_box_model_point(p, out);
+  return true;
+}
+
 /* The top coordinate the electrodes of one height share. */
 double elec_top_coordinate(const elec_edm_record *e) {
   double p[3];
-  elec_top_point(e, p);
-  int axis = std::abs(e->elec_dir) == 1 ? 2 : std::abs(e->elec_dir) == 2 ? 1 : 0;
+  elec_top_box_point(e, p);
+  const int dir = sheet_box_direction_of_elec(e);
+  int axis = std::abs(dir) == 1 ? 2 : std::abs(dir) == 2 ? 1 : 0;
   return p[axis];
 }
 
@@ -200,7 +211,7 @@ bool collect_elec_top(tag_t front_view, elec_edm_record *const *batch, int site_
   const sheet_context *ctx = sheet_ctx();
   std::vector<elec_edm_record *> fitting;
   for (int i = 0; i < SHEET_BATCH_MAX && batch && batch[i]; ++i)
-    if (sheet_check_dir_site_code(site_code, batch[i]->elec_dir)) fitting.push_back(batch[i]);
+    if (sheet_check_dir_site_code(site_code, sheet_box_direction_of_elec(batch[i]))) fitting.push_back(batch[i]);
   bool shared = !fitting.empty();
   for (const elec_edm_record *e : fitting)
     shared = shared && MY_equal_in_tol(elec_top_coordinate(e), elec_top_coordinate(fitting[0]), 0.01);
@@ -225,9 +236,9 @@ bool collect_elec_top(tag_t front_view, elec_edm_record *const *batch, int site_
   top->block = more_right ? (at[1] >= o[1] ? 1 : 2) : (at[1] >= o[1] ? 0 : 3);
   const bool margin_right = kBlocks[top->block].right;
   mr_box_edges elec_edges;
-  if (!sheet_ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen->elec_box_min, chosen->elec_box_max, &elec_edges,
-                              &ctx->math))
-    return false;
+  double chosen_lo[3], chosen_hi[3];
+  sheet_box_of_elec(chosen, chosen_lo, chosen_hi);
+  if (!sheet_ask_mr_box_edges_front(&chosen->elec_tag, 1, chosen_lo, chosen_hi, &elec_edges, &ctx->math)) return false;
   for (int c = 0; c < 4 && top->object.object_tag == NULL_TAG; ++c) {
     tag_t edge = elec_edges.edge[2 * c];
     if (edge != NULL_TAG)

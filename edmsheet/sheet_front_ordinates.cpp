@@ -325,8 +325,10 @@ int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_
   point_on_sheet(front_view, ctx->origin_point, o);
   box_to_sheet(front_view, view_min, v1);
   box_to_sheet(front_view, view_max, v2);
-  to_sheet(front_view, elec->elec_box_min, e1);
-  to_sheet(front_view, elec->elec_box_max, e2);
+  double elec_lo[3], elec_hi[3];
+  sheet_box_of_elec(elec, elec_lo, elec_hi);
+  box_to_sheet(front_view, elec_lo, e1);
+  box_to_sheet(front_view, elec_hi, e2);
   const double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
   const double elec_low = std::fmin(e1[1], e2[1]);
 
@@ -387,8 +389,12 @@ int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_
       }
     } else {
       double lo_f[3], hi_f[3], bottom_f[3], bottom[3];
-      MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_min, lo_f);
-      MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_max, hi_f);
+      if (sheet_boxes_in_frame()) {
+        sheet_box_of_elec(elec, lo_f, hi_f);   // box coordinates are the frame's there
+      } else {
+        MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_min, lo_f);
+        MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_max, hi_f);
+      }
       bottom_f[0] = (lo_f[0] + hi_f[0]) / 2, bottom_f[1] = (lo_f[1] + hi_f[1]) / 2;
       bottom_f[2] = std::fmin(lo_f[2], hi_f[2]);
       MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, bottom_f, bottom);

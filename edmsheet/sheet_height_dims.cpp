@@ -69,7 +69,8 @@ std::string elec_top_height_note(double height, const char *clamp_type, double c
 int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3], const double view_max[3],
                                const elec_edm_record *elec, edm_dim_side *side, int site_code) {
   static height_settings settings;
-  if (!dir_fits_site(elec->elec_dir, site_code)) {
+  const int dir = sheet_box_direction_of_elec(elec);
+  if (!dir_fits_site(dir, site_code)) {
     sheet_list_skipped_dimension(elec, "电极的高度", "电极的轴向不是出图坐标系的轴向");
     return 1;
   }
@@ -98,14 +99,17 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
 
-  // The high point: the electrode's end opposite its burning end.
-  const double *lo = elec->elec_box_min, *hi = elec->elec_box_max;
-  double mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
-  double high[3] = {mid[0], mid[1], mid[2]};
-  int dir = elec->elec_dir;
+  // The high point: the electrode's end opposite its burning end, in box
+  // coordinates (along a turned frame's axes), then in the model.
+  double lo[3], hi[3];
+  sheet_box_of_elec(elec, lo, hi);
+  double high_box[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
   int axis = dir == 1 || dir == -1 ? 2 : dir == 2 || dir == -2 ? 1 : 0;
   bool to_max = dir == 1 || dir == -2 || dir == 3;
-  high[axis] = to_max ? hi[axis] : lo[axis];
+  high_box[axis] = to_max ? hi[axis] : lo[axis];
+  double high[3], origin_box[3];
+  sheet_box_model_point(high_box, high);
+  sheet_box_point_of_model(ctx->math.origin, origin_box);
   tag_t height_line = dir == 3 || dir == -3 ? ctx->center_line_y : ctx->center_line_x;
   UF_CURVE_line_t line{};
   if (height_line != NULL_TAG) UF_CALL(UF_CURVE_ask_line_data(height_line, &line));
@@ -142,7 +146,7 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
     if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   }
   int site_axis = site_code / 100 <= 2 ? 2 : site_code / 100 <= 4 ? 1 : 0;
-  double height_value = std::fabs(ctx->math.origin[site_axis] - high[site_axis]);
+  double height_value = std::fabs(origin_box[site_axis] - high_box[site_axis]);
 
   double ls[2] = {0, 0};
   if (horizontal != NULL_TAG) {

@@ -265,8 +265,11 @@ void erase_in_view(tag_t view, const std::vector<tag_t> &erase) {
 }
 
 /* Bounds the view round the mapped box when its reference point lies off
-   the box's centre, then moves it so that the box's centre stands at the
-   given sheet point. */
+   the box's centre, or always in a turned frame, then moves it so that the
+   box's centre stands at the given sheet point. In a turned frame the
+   view's automatic bounds would be the mapped boxes of the bodies along the
+   absolute axes, which grow and shrink with the turn; the box in the frame
+   does not. */
 void place_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3], double tol, double margin,
                 const double centre[2]) {
   double corners[8][2];
@@ -281,7 +284,8 @@ void place_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3
   }
   double ref[2] = {0, 0};
   UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref));
-  if (std::fabs(ref[0] - (xmin + xmax) / 2) > tol || std::fabs(ref[1] - (ymin + ymax) / 2) > tol) {
+  if (sheet_boxes_in_frame() || std::fabs(ref[0] - (xmin + xmax) / 2) > tol ||
+      std::fabs(ref[1] - (ymin + ymax) / 2) > tol) {
     double rect[4] = {xmin - margin, ymin - margin, xmax + margin, ymax + margin};
     UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
   }

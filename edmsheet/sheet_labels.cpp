@@ -172,7 +172,7 @@ bool prepare_chamfer_label(tag_t view, const double vmin[3], const double vmax[3
                            int view_code, int seq, ChamferLabel *out) {
   if (e->chamfer_corner < 1 || e->chamfer_corner > 4) return false;
   char side[16] = "";
-  const bool fits = sheet_check_dir_site_code(view_code, e->elec_dir) == 1;
+  const bool fits = sheet_check_dir_site_code(view_code, sheet_box_direction_of_elec(e)) == 1;
   if (!fits) sheet_ask_chamfer_up_down_text(view_code, e, side);
   if (!fits && !side[0]) return false;
   if (!drawing_box(view, vmin, vmax, &out->view) || !elec_drawing_box(view, e, &out->elec))
@@ -490,7 +490,7 @@ bool csys_label_lines(tag_t view, const elec_edm_record *e, int view_code, Colum
     bare = named ? static_cast<int>(std::strlen(name)) : 0;
   }
   c->lines.push_back(first);
-  if (s_csys.add_quadrant != 0 && sheet_check_dir_site_code(view_code, e->elec_dir) == 1)
+  if (s_csys.add_quadrant != 0 && sheet_check_dir_site_code(view_code, sheet_box_direction_of_elec(e)) == 1)
     c->lines.push_back(quadrant_text(view, e));
   const math_csys_record &m = sheet_ctx()->math;
   double shown[3];

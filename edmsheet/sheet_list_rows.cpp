@@ -82,20 +82,40 @@ int sheet_chamfer_quadrant(const elec_edm_record *e, tag_t view) {
   return 2;
 }
 
+/* The electrode's burn direction along the sheet frame's axes: the
+   record's code keeps an absolute axis, which in a turned frame may be
+   another of the frame's. */
+int frame_dir(const elec_edm_record *e) { return sheet_box_direction_of_elec(e); }
+
+/* The electrode's box (or its body's) in the sheet frame: in a turned frame
+   the box along the frame's axes, else the record's corners taken into the
+   frame. */
+void list_box_of_elec(const SheetFrame &f, const elec_edm_record *e, bool body, double lo[3], double hi[3]) {
+  if (sheet_boxes_in_frame()) {
+    if (body)
+      sheet_box_of_elec_body(e, lo, hi);
+    else
+      sheet_box_of_elec(e, lo, hi);
+    return;
+  }
+  to_frame(f, body ? e->elec_body_min : e->elec_box_min, lo);
+  to_frame(f, body ? e->elec_body_max : e->elec_box_max, hi);
+}
+
 bool known_direction(int dir) { return dir == 1 || dir == -1 || dir == 2 || dir == -2 || dir == 3 || dir == -3; }
 
 /* The depth the electrode burns to; false for a direction none of the six. */
 bool edm_depth(const elec_edm_record *e, const SheetFrame &f, double *depth) {
-  if (!known_direction(e->elec_dir)) return false;
+  const int dir = frame_dir(e);
+  if (!known_direction(dir)) return false;
   if (f.in_csys) {
     double lo[3], hi[3];
-    to_frame(f, e->elec_box_min, lo);
-    to_frame(f, e->elec_box_max, hi);
-    bool from_min = e->elec_dir == 1 || e->elec_dir == -2 || e->elec_dir == 3;
+    list_box_of_elec(f, e, false, lo, hi);
+    bool from_min = dir == 1 || dir == -2 || dir == 3;
     *depth = from_min ? lo[2] : hi[2];
     return true;
   }
-  switch (e->elec_dir) {
+  switch (dir) {
     case 1: *depth = e->elec_box_min[2]; break;
     case -1: *depth = -e->elec_box_max[2]; break;
     case -2: *depth = e->elec_box_min[1]; break;
@@ -122,7 +142,7 @@ void listed(int dir, const double in[3], double out[3]) {
 void position_point(const elec_edm_record *e, const SheetFrame &f, double out[3]) {
   double in_frame[3];
   to_frame(f, e->have_att_side_pt ? e->att_side_pt : e->elec_point, in_frame);
-  listed(e->elec_dir, in_frame, out);
+  listed(frame_dir(e), in_frame, out);
 }
 
 /* The listed X and Y of the offset from b to a (sheet frame points). */
@@ -404,11 +424,12 @@ bool collect_row_facts(const elec_edm_record *e, int site_code, tag_t view, cons
   } else {
     multi = 0;
   }
-  if (!row_size_axes(e->elec_dir, site_code, sheet_check_dir_site_code(site_code, e->elec_dir) == 1, facts->axes)) {
+  const int dir = frame_dir(e);
+  if (!row_size_axes(dir, site_code, sheet_check_dir_site_code(site_code, dir) == 1, facts->axes)) {
     MY_show_catalogue_text("get_elec_edm_excel_lis_03:", sheet_catalogue());
     return false;
   }
-  facts->fits = sheet_check_dir_site_code(site_code, e->elec_dir) == 1;
+  facts->fits = sheet_check_dir_site_code(site_code, dir) == 1;
   double *fz = facts->fz, *fz2 = facts->fz2;
   if (facts->fits) {
     facts->have_fz =
@@ -439,7 +460,7 @@ void fill_row_position(edm_list_row *row, const elec_edm_record *e, int sequence
   const bool fits = facts.fits;
   const int q = facts.quadrant;
   sheet_init_edm_list_row(row, ctx->mold_no);
-  row->dir_code = e->elec_dir;
+  row->dir_code = frame_dir(e);
   row->layer = e->layer_info[0];
   row->sequence = sequence;
   PUT(row->name, e->elec_name);
@@ -582,17 +603,16 @@ void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFr
                       const double mr_min[3], const double mr_max[3]) {
   const bool fits = facts.fits, have_fz = facts.have_fz, have_fz2 = facts.have_fz2;
   const double *fz = facts.fz, *fz2 = facts.fz2, sphere = facts.sphere;
+  const int dir = frame_dir(e);
   double lo[3], hi[3];
-  to_frame(f, e->elec_box_min, lo);
-  to_frame(f, e->elec_box_max, hi);
+  list_box_of_elec(f, e, false, lo, hi);
   const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
   double d[3];
   if (fits) {
     double blo[3], bhi[3];
-    to_frame(f, e->elec_body_min, blo);
-    to_frame(f, e->elec_body_max, bhi);
+    list_box_of_elec(f, e, true, blo, bhi);
     const double body[3] = {(blo[0] + bhi[0]) / 2, (blo[1] + bhi[1]) / 2, (blo[2] + bhi[2]) / 2};
-    listed_offset(e->elec_dir, body, centre, d);
+    listed_offset(dir, body, centre, d);
     PUT_NUMBER(row->body_offset_x, d[0], 2);
     PUT_NUMBER(row->body_offset_y, d[1], 2);
   } else {
@@ -602,7 +622,7 @@ void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFr
   if (have_fz) {
     double p[3];
     to_frame(f, fz, p);
-    listed_offset(e->elec_dir, p, centre, d);
+    listed_offset(dir, p, centre, d);
     PUT_NUMBER(row->fz_offset_x, d[0], 2);
     PUT_NUMBER(row->fz_offset_y, d[1], 2);
     PUT_NUMBER(row->fz_sphere_dia, sphere, 2);
@@ -610,7 +630,7 @@ void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFr
   if (have_fz2) {
     double p[3];
     to_frame(f, fz2, p);
-    listed_offset(e->elec_dir, p, centre, d);
+    listed_offset(dir, p, centre, d);
     PUT_NUMBER(row->fz2_offset_x, d[0], 2);
     PUT_NUMBER(row->fz2_offset_y, d[1], 2);
   }
@@ -618,8 +638,8 @@ void fill_row_offsets(edm_list_row *row, const elec_edm_record *e, const SheetFr
   double m1[3], m2[3], l1[3], l2[3];
   to_frame(f, mr_min, m1);
   to_frame(f, mr_max, m2);
-  listed(e->elec_dir, m1, l1);
-  listed(e->elec_dir, m2, l2);
+  listed(dir, m1, l1);
+  listed(dir, m2, l2);
   PUT_NUMBER(row->mr_top_z, l1[2] > l2[2] ? l1[2] : l2[2], 3);
   PUT_ATTR("ELEC_SHARE_M_NO", row->share_m_no);
   PUT_ATTR("ELEC_SHARE_MR", row->share_mr);
@@ -639,8 +659,8 @@ void fill_row_multi_and_matrix(edm_list_row *row, const elec_edm_record *e, cons
       std::memcpy(r, row_vec, sizeof r);
       std::memcpy(c, col_vec, sizeof c);
     }
-    listed(e->elec_dir, r, r);
-    listed(e->elec_dir, c, c);
+    listed(frame_dir(e), r, r);
+    listed(frame_dir(e), c, c);
     for (int i = 0; i < 3; ++i) {
       PUT_NUMBER(row->row_vec[i], r[i], 4);
       PUT_NUMBER(row->col_vec[i], c[i], 4);
@@ -725,15 +745,19 @@ int sheet_ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char
       {1, 0, 0, 0, 0, 1, 0, -1, 0}, {0, 1, 0, 0, 0, 1, 1, 0, 0},   {0, -1, 0, 0, 0, 1, -1, 0, 0},
   };
   int hundreds = site_code >= 101 && site_code <= 604 ? site_code / 100 : 1;
-  if ((hundreds == 1 || hundreds == 2) && (e->elec_dir == 1 || e->elec_dir == -1)) return 0;
+  const int dir = frame_dir(e);
+  if ((hundreds == 1 || hundreds == 2) && (dir == 1 || dir == -1)) return 0;
   double v1[3], v2[3];
   int count = 0;
   if (UF_CALL(UF_MODL_ask_edge_verts(e->chamfer_edge_tag, v1, v2, &count)) != 0 || count != 2) return 0;
   const double origin[3] = {0, 0, 0};
-  const double mid[3] = {(v1[0] + v2[0]) / 2, (v1[1] + v2[1]) / 2, (v1[2] + v2[2]) / 2};
-  const double centre[3] = {(e->elec_box_min[0] + e->elec_box_max[0]) / 2,
-                            (e->elec_box_min[1] + e->elec_box_max[1]) / 2,
-                            (e->elec_box_min[2] + e->elec_box_max[2]) / 2};
+  // Edge middle and box centre in box coordinates: along the turned frame's
+  // axes when the boxes are in it, so the site code's axes are the frame's.
+  const double mid_model[3] = {(v1[0] + v2[0]) / 2, (v1[1] + v2[1]) / 2, (v1[2] + v2[2]) / 2};
+  double mid[3], lo[3], hi[3];
+  sheet_box_point_of_model(mid_model, mid);
+  sheet_box_of_elec(e, lo, hi);
+  const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
   double m[3], c[3];
   MY_map_point_abs_to_csys(origin, kAxes[hundreds - 1], mid, m);
   MY_map_point_abs_to_csys(origin, kAxes[hundreds - 1], centre, c);
@@ -763,7 +787,7 @@ int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t vie
     const elec_edm_record *e = batch[i];
     if (!row_shown(e)) continue;
     ++shown;
-    const bool fits = sheet_check_dir_site_code(site_code, e->elec_dir) == 1;
+    const bool fits = sheet_check_dir_site_code(site_code, frame_dir(e)) == 1;
     char side_text[16] = "";
     if (!fits) sheet_ask_chamfer_up_down_text(site_code, e, side_text);
     const int q = sheet_chamfer_quadrant(e, view);

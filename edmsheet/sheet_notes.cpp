@@ -510,10 +510,13 @@ void sheet_create_len_width_high_dat(const elec_edm_record *elec) {
     if (!read_lang_text("create_len_width_high_dat_01:", s_size_message, sheet_catalogue())) return;
     size_keys().loaded = true;
   }
-  double d[3];
-  for (int i = 0; i < 3; ++i) d[i] = elec->elec_box_max[i] - elec->elec_box_min[i];
+  // Sizes along the sheet frame's axes (a turned frame's box, not the box
+  // round the electrode along the absolute axes).
+  double d[3], lo[3], hi[3];
+  sheet_box_of_elec(elec, lo, hi);
+  for (int i = 0; i < 3; ++i) d[i] = hi[i] - lo[i];
   double length, width, height;
-  switch (elec->elec_dir) {
+  switch (sheet_box_direction_of_elec(elec)) {
     case 1: case -1: length = d[0], width = d[1], height = d[2]; break;
     case 2: case -2: length = d[0], width = d[2], height = d[1]; break;
     case 3: case -3: length = d[1], width = d[2], height = d[0]; break;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "geom_internal.h"
+#include "uf_part.h"
 
 #define SRC GEOM_SRC_DIST
 
@@ -66,12 +67,60 @@ static int check_solid_and_face(tag_t solid, tag_t face) {
   return 1;
 }
 
-// The matrix the host keeps for an object; 0 when it has none.
+// The matrices of part in creation order, in a list to free (NULL when it
+// has none); 0 when the list cannot be had.
+static int part_matrices(tag_t part, tag_t **list, int *count) {
+  int room = 0;
+  *list = NULL;
+  *count = 0;
+  for (tag_t m = UF_OBJ_cycle_objs_in_part(part, UF_matrix_type, NULL_TAG); m != NULL_TAG;
+       m = UF_OBJ_cycle_objs_in_part(part, UF_matrix_type, m)) {
+    if (*count == room) {
+      room = room ? 2 * room : 16;
+      tag_t *grown = (tag_t *)realloc(*list, sizeof(tag_t) * (size_t)room);
+      if (grown == NULL) {
+        free(*list);
+        *list = NULL;
+        *count = 0;
+        return 0;
+      }
+      *list = grown;
+    }
+    (*list)[(*count)++] = m;
+  }
+  return 1;
+}
+
+// Whether mtx is one of the count matrices listed.
+static int listed_matrix(const tag_t *list, int count, tag_t mtx) {
+  for (int i = 0; i < count; i++)
+    if (list[i] == mtx) return 1;
+  return 0;
+}
+
+// The orientation of an object; 0 when it has none. The host answers a
+// planar face with a matrix object of the face's part: one that stood
+// already (matrices of equal values are shared, a coordinate system's among
+// them) or one made for the question. A matrix the work part gained by the
+// question is deleted once read, so that every analysis leaves the part as
+// it found it; one made in another part (a component's face) is left.
 static int object_matrix(tag_t object, double matrix[9]) {
+  const tag_t part = UF_PART_ask_display_part();
+  int before_count = 0;
+  tag_t *before = NULL;
+  const int listed = part_matrices(part, &before, &before_count);
   tag_t mtx = NULL_TAG;
   GEOM_CALL(SRC, UF_CSYS_ask_matrix_of_object(object, &mtx));
-  if (mtx == NULL_TAG) return 0;
-  return GEOM_CALL(SRC, UF_CSYS_ask_matrix_values(mtx, matrix)) == 0;
+  const int read = mtx != NULL_TAG && GEOM_CALL(SRC, UF_CSYS_ask_matrix_values(mtx, matrix)) == 0;
+  if (listed && mtx != NULL_TAG && mtx != object && !listed_matrix(before, before_count, mtx)) {
+    int after_count = 0;
+    tag_t *after = NULL;
+    if (part_matrices(part, &after, &after_count) && listed_matrix(after, after_count, mtx))
+      GEOM_CALL(SRC, UF_OBJ_delete_object(mtx));
+    free(after);
+  }
+  free(before);
+  return read;
 }
 
 typedef struct long_edge {

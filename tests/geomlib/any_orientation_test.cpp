@@ -13,6 +13,7 @@
 #include "uf_csys.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_trns.h"
 
 using geomfix::Vec;
@@ -214,6 +215,31 @@ TEST(AxesAnalysis, ATurnedElectrodeInItsOwnAxes) {
   EXPECT_NEAR(std::min(size[0], size[1]), 30, 1e-6);
   EXPECT_NEAR(rec.elec_body_max[2] - rec.elec_body_min[2], 25, 1e-6);
   EXPECT_EQ(rec.abnormal_elec, 0);
+}
+
+int objects_in_part() {
+  tag_t part = UF_PART_ask_display_part();
+  int n = 0;
+  for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(part, o)) ++n;
+  return n;
+}
+
+// The analysis asks planar faces for their matrices, which the host answers
+// with matrix objects: upright or turned, the part keeps as many objects as
+// it had (six matrices stayed behind each run).
+TEST(AxesAnalysis, LeavesThePartsObjectsAsItFoundThem) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  for (double degrees : {0.0, 30.0}) {
+    SCOPED_TRACE(degrees);
+    auto e = geomfix::electrode(1);
+    if (degrees != 0) rotate(e.body, {1, 0, 0}, degrees);
+    const int before = objects_in_part();
+    elec_axes_data_record rec;
+    ASSERT_EQ(MY_analy_elec_edm_data_dist(e.body, &rec, 1, 1, 1, kAbsolute), 1);
+    EXPECT_EQ(objects_in_part(), before);
+    UF_OBJ_delete_object(e.body);
+  }
 }
 
 // A 22 x 22 base on a 20 x 20 head, the base's corner (-11, 11) cut off

@@ -163,6 +163,36 @@ TEST(UserframeCases, APartTurnedWithItsFrameShowsTheUnturnedValues) {
   }
 }
 
+// Each page's list rows ("1 E1 43.000 35.000 41.000 -"), page by page.
+std::vector<std::string> list_rows_by_page(const std::string &sheets) {
+  std::vector<std::string> out;
+  std::istringstream lines(sheets);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("== page ", 0) == 0) out.emplace_back();
+    else if (!out.empty() && std::regex_match(line, std::regex(R"(\d+ \S+ -?[0-9.]+ -?[0-9.]+ -?[0-9.]+ .*)")))
+      out.back() += line + "\n";
+  }
+  return out;
+}
+
+// A side electrode turned 60 degrees about Z with its part and frame burns
+// along the frame's X, while its record's code, rounded to the nearest
+// absolute axis, says Y: the sheets come in the unturned order (by the
+// frame's direction) and list the unturned positions and depths.
+TEST(UserframeCases, ASideElectrodeTurnedWithItsFrameListsAsUnturned) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/";
+  const auto moved = list_rows_by_page(kxtest::read_file(root + "moved-side-electrode/expected.sheets"));
+  const auto turned = list_rows_by_page(kxtest::read_file(root + "turned-side-electrode/expected.sheets"));
+  ASSERT_EQ(moved.size(), 2u);
+  ASSERT_EQ(turned.size(), moved.size());
+  for (size_t i = 0; i < moved.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    EXPECT_FALSE(moved[i].empty());
+    EXPECT_EQ(turned[i], moved[i]);
+  }
+}
+
 // The top view's EDM dimensions of kind (horizontal, vertical) on the sheet.
 std::vector<double> sheet_dimension_values(const std::string &dump, const char *kind, const std::string &sheet) {
   std::vector<double> out;
