@@ -280,14 +280,27 @@ std::vector<tag_t> occs_of(tag_t object) { return host_tags(UF_ASSEM_ask_occs_of
 
 }  // namespace
 
-TEST_F(Assembly, ObjectOccurrencesNameEachPlacementOfAComponentsObject) {
-  // The insert twice (the second turned a quarter), E1 inside the insert.
+// The insert twice below the top (the second at X 100 turned a quarter),
+// E1 inside the insert: the points of the insert's and E1's parts.
+struct TwoInserts {
+  tag_t insert_point = NULL_TAG, e1_point = NULL_TAG;
+};
+
+static TwoInserts two_inserts_with_e1(tag_t top, const kxtest::TempDir& dir) {
   double quarter[6] = {0, 1, 0, -1, 0, 0};
+  TwoInserts t;
   tag_t first = add(top, dir.file("insert.prt"));
   add(top, dir.file("insert.prt"), 100, 0, 0, quarter);
   tag_t insert_part = UF_ASSEM_ask_child_of_instance(first);
   tag_t e1 = add(insert_part, dir.file("e1.prt"));
-  tag_t insert_point = point_of(insert_part), e1_point = point_of(UF_ASSEM_ask_child_of_instance(e1));
+  t.insert_point = point_of(insert_part);
+  t.e1_point = point_of(UF_ASSEM_ask_child_of_instance(e1));
+  return t;
+}
+
+TEST_F(Assembly, ObjectOccurrencesNameEachPlacementOfAComponentsObject) {
+  const TwoInserts t = two_inserts_with_e1(top, dir);
+  const tag_t insert_point = t.insert_point, e1_point = t.e1_point;
   ASSERT_NE(insert_point, NULL_TAG);
 
   std::vector<tag_t> inserts = occs_of(insert_point);
@@ -334,13 +347,9 @@ int points_only(UF_UI_selection_p_t select, void*) {
 // components, only where the selection's scope takes more than the work
 // part; a pick by tag names exactly the tag given.
 TEST_F(Assembly, PicksReachComponentsObjectsThroughTheirOccurrences) {
-  double quarter[6] = {0, 1, 0, -1, 0, 0};
-  tag_t first = add(top, dir.file("insert.prt"));
-  add(top, dir.file("insert.prt"), 100, 0, 0, quarter);
-  tag_t insert_part = UF_ASSEM_ask_child_of_instance(first);
-  tag_t e1 = add(insert_part, dir.file("e1.prt"));
-  tag_t insert_point = point_of(insert_part), e1_point = point_of(UF_ASSEM_ask_child_of_instance(e1));
-  const std::vector<tag_t> inserts = occs_of(insert_point), e1s = occs_of(e1_point);
+  const TwoInserts t = two_inserts_with_e1(top, dir);
+  const tag_t insert_point = t.insert_point;
+  const std::vector<tag_t> inserts = occs_of(t.insert_point), e1s = occs_of(t.e1_point);
   ASSERT_EQ(inserts.size(), 2u);
   ASSERT_EQ(e1s.size(), 2u);
   struct Case {
