@@ -28,6 +28,24 @@
 //          undo one, after    14.4-15.0  11.6-12.8  13.5-15.0  0.9-1.0
 //          undo,     before    5.5-6.9   10.1-12.5  13.1-17.3  2.4-2.5
 //          undo,     after     7.4-7.8   12.8-15.0  16.8-17.0  2.2-2.3
+// The log read once and freed as it is read, the restored objects filed
+// list by list as runs, emptied lists kept for the next new key: the old and
+// new host library on this program side by side (two cores of a machine
+// under two builds and a test run, load average near 45), three runs each,
+// the median, --reps 9 (2026-12-19):
+//                       50     200   1,000 electrodes   1,000 / 50
+//          undo, before  9.00   13.83   16.77           1.86
+//          undo, after   4.62    7.73    9.29           2.01
+//        delete, before 18.08   23.16   27.21           1.50
+//        delete, after  18.15   22.07   26.73           1.47
+//      undo one, before 15.54   13.63   14.81           0.95
+//      undo one, after  11.20    9.22    9.55           0.85
+// The undo is about twice as fast at every size but still grows: its own
+// work per object is flat (a loop of deletions and undos alone, profiled,
+// costs 1.15 times as much per electrode at 1,000 as at 50), and what grows
+// is the first reading of a log, keys and lists several megabytes large,
+// which the walks and deletion between the timed undos have pushed out of
+// the caches.
 // The store keeps its objects, its index and the undo log in chunks by tag
 // (host/src/core/tag_chunks.hpp); a deletion moves each object's pointer and
 // index keys into the log without reading the object, an undo moves them
