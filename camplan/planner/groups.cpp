@@ -36,7 +36,7 @@ std::map<tag_t, std::vector<tag_t>> &copies_of() {
 void delete_copies(tag_t source) {
   auto it = copies_of().find(source);
   if (it == copies_of().end()) return;
-  for (tag_t c : it->second) UF_OBJ_delete_object(c);
+  for (tag_t c : it->second) UF_CALL(UF_OBJ_delete_object(c));
   copies_of().erase(it);
 }
 
@@ -423,10 +423,12 @@ void restore_class_copies(class_copy_record *saved) {
 
 void drop_class_copies(class_copy_record *saved) { delete saved; }
 
+// A delete the host refuses is reported: the operation stays in the part
+// (outside every programme group) and the user must know it is there.
 void clear_row_tool_path_opers(operation_row *row) {
   for (int i = 0; i < row->oper_count; ++i) {
     delete_copies(row->oper_p[i]);
-    UF_OBJ_delete_object(row->oper_p[i]);
+    UF_CALL(UF_OBJ_delete_object(row->oper_p[i]));
   }
   UF_free(row->oper_p);
   row->oper_p = nullptr;
