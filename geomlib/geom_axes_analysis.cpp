@@ -175,6 +175,35 @@ static int edge_direction(const double axes[9], const double p[3], const double 
   return MY_unit_vector(d, u);
 }
 
+// The chamfer's quadrant (1 to 4; 0 on an axis) from the offset tu of the
+// chamfer's middle from the bottom face's centre along the reference axes.
+// An electrode standing along the reference's Z takes the reference's X and
+// Y. A side electrode's bottom face lies across the reference's X or Y, so
+// it takes the two reference axes across its burn direction, numbered as the
+// library's analysis numbers a side electrode's corners along the absolute
+// axes (by its direction code along the reference).
+static int corner_across(const double elec_z[3], const double ref_axes[9], const double tu[3]) {
+  static const int kSigns[6][4][2] = {
+      // the corners' sides (+1, -1) along the two cross axes, by direction code
+      /* 1 */ {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}},   /* -1 */ {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}},
+      /* 2 */ {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}},   /* -2 */ {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}},
+      /* 3 */ {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}},   /* -3 */ {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}};
+  double z[3];
+  to_axes(ref_axes, elec_z, z);
+  int k = 2;
+  for (int i = 1; i >= 0; i--)
+    if (fabs(z[i]) > fabs(z[k]) + 1e-9) k = i;
+  const int code = k == 2 ? (z[k] > 0 ? 1 : -1) : k == 1 ? (z[k] > 0 ? -2 : 2) : (z[k] > 0 ? 3 : -3);
+  const int row = code == 1 ? 0 : code == -1 ? 1 : code == 2 ? 2 : code == -2 ? 3 : code == 3 ? 4 : 5;
+  int a = 0, b = 1;
+  geom_code_cross_axes(code, &a, &b);
+  const double t = tu[a], u = tu[b];
+  if (fabs(t) <= 0.05 || fabs(u) <= 0.05) return 0;
+  for (int c = 0; c < 4; c++)
+    if ((t > 0) == (kSigns[row][c][0] > 0) && (u > 0) == (kSigns[row][c][1] > 0)) return c + 1;
+  return 0;
+}
+
 // The single 45-degree chamfer of the bottom face's outline and its quadrant.
 static int chamfer(elec_axes_data_record *r, const double ref_axes[9]) {
   geom_loop *loops = NULL;
@@ -226,12 +255,7 @@ static int chamfer(elec_axes_data_record *r, const double ref_axes[9]) {
           mid[i] = (fp[i] + fq[i]) / 2.0;
         }
         MY_map_point_abs_to_csys(centre, ref_axes, mid, tu);
-        double t = tu[0], u = tu[1];
-        r->chamfer_corner = t > 0.05 && u > 0.05     ? 1
-                            : t < -0.05 && u > 0.05  ? 2
-                            : t < -0.05 && u < -0.05 ? 3
-                            : t > 0.05 && u < -0.05  ? 4
-                                                     : 0;
+        r->chamfer_corner = corner_across(r->elec_axes + 6, ref_axes, tu);
       }
     }
   }

@@ -20,15 +20,16 @@
    with X and Y the first two rows of the orientation; its inverse puts a
    sheet point on the plane through the centre normal to the view
    (UF_VIEW_map_model_to_drawing, UF_VIEW_map_drawing_to_model in uf_view.h).
-   An imported view's centre is the centre of the box of the model objects
-   shown, or the model view's centre when nothing is shown; moving the view
+   An imported view's centre is the centre of the absolute box of the model
+   objects shown, or the model view's centre when nothing is shown; moving the view
    (UF_DRAW_set_drawing_ref_pt) moves the reference point and keeps the
    centre, so the whole picture moves. Member views are named
    "<MODEL VIEW>@<n>" with n counting the part's member views; the view calls
    by name (uc6446, uc6447, uc6400) take these names.
 
-   A member view's bounds are automatic (the mapped box of the objects it
-   shows) or manual (UF_DRAW_define_view_manual_rect); manual bounds move
+   A member view's bounds are automatic (the box of the objects it shows,
+   measured along the view's own X and Y, so a body turned against the
+   view is bounded as it lies) or manual (UF_DRAW_define_view_manual_rect); manual bounds move
    with the view. Updates are recorded (there is no screen): each update
    counts, and automatic update is a stored flag.
 
@@ -191,7 +192,7 @@ KX_HOST_API int UF_DRAW_ask_view_scale(tag_t view, double *scale);
 KX_HOST_API int UF_DRAW_set_view_scale(tag_t view, double scale);
 /* Manual bounds in sheet millimetres: xmin, ymin, xmax, ymax (xmin < xmax, ymin < ymax). */
 KX_HOST_API int UF_DRAW_define_view_manual_rect(tag_t view, double rect[4]);
-/* The view's bounds as they stand now (manual, or the mapped box of what it shows). */
+/* The view's bounds as they stand now (manual, or the box of what it shows along the view's axes). */
 KX_HOST_API int UF_DRAW_ask_view_bounds(tag_t view, double rect[4]);
 KX_HOST_API int UF_DRAW_ask_drawing_of_view(tag_t view, tag_t *drawing);
 /* The views on a drawing in creation order (UF_free); NULL when none. */

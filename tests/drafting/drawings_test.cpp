@@ -17,6 +17,7 @@
 #include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_part.h"
+#include "uf_trns.h"
 #include "uf_undo.h"
 #include "uf_view.h"
 
@@ -517,6 +518,54 @@ TEST_F(DrawingTest, APictureHoldsTheModelButNotNotesOrEarlierSheets) {
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, centre, sheet), 0);
   EXPECT_NEAR(sheet[0], 200, 1e-9);
   EXPECT_NEAR(sheet[1], 150, 1e-9);
+}
+
+// A block turned about Z and views turned with it: each view's automatic
+// bounds and import centre are those of the unturned block in the unturned
+// view, whatever the angle; the block's absolute box would give bounds that
+// grow with the turn.
+TEST_F(DrawingTest, ATurnedBlockBoundsItsTurnedViewsAsUnturned) {
+  struct Case {
+    const char* view;
+    V3 y;              // the view's up before the turn
+    double w, h;       // the unturned block's extent across the view
+  };
+  const Case views[] = {{"TOP", {0, 1, 0}, 40, 20}, {"FRONT", {0, 0, 1}, 40, 10}};
+  for (double degrees : {0.0, 30.0, 45.0, 60.0}) {
+    kxtest::fresh_session("sheet.prt");
+    tag_t block = kxfix::block(0, 0, 0, 40, 20, 10);
+    double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, turn[12];
+    int status = 0, n = 1, move = 1, layer = 0, trace = 2;
+    tag_t group = NULL_TAG;
+    uf5945(origin, axis, &degrees, turn, &status);
+    ASSERT_EQ(status, 0);
+    uf5947(turn, &block, &n, &move, &layer, &trace, nullptr, &group, &status);
+    ASSERT_EQ(status, 0);
+    const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    auto turned = [&](const V3& v) { return V3{c * v[0] - s * v[1], s * v[0] + c * v[1], v[2]}; };
+    tag_t drawing = make_drawing("SHEET1");
+    for (const Case& k : views) {
+      SCOPED_TRACE(std::string(k.view) + " turned " + std::to_string(degrees));
+      const V3 x = turned({1, 0, 0}), y = turned(k.y);
+      const V3 z{x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+      double m[9] = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
+      const std::string name = std::string("T_") + k.view;
+      ASSERT_EQ(uc6450("TOP", name.c_str(), 0, 0), 0);
+      ASSERT_EQ(uc6434(name.c_str(), UF_VIEW_ORIENT_BY_MATRIX, NULL_TAG, m), 0);
+      tag_t view = import(drawing, name.c_str(), 200, 150, 2);
+      double bounds[4];
+      ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+      EXPECT_NEAR(bounds[0], 200 - k.w, 1e-6);
+      EXPECT_NEAR(bounds[2], 200 + k.w, 1e-6);
+      EXPECT_NEAR(bounds[1], 150 - k.h, 1e-6);
+      EXPECT_NEAR(bounds[3], 150 + k.h, 1e-6);
+      const V3 centre = turned({20, 10, 5});
+      double sheet[2];
+      ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, centre.data(), sheet), 0);
+      EXPECT_NEAR(sheet[0], 200, 1e-6);
+      EXPECT_NEAR(sheet[1], 150, 1e-6);
+    }
+  }
 }
 
 // A sheet's line outlives its drawing when the drawing alone is deleted as

@@ -179,11 +179,14 @@ std::vector<std::string> list_rows_by_page(const std::string &sheets) {
 // A side electrode turned 60 degrees about Z with its part and frame burns
 // along the frame's X, while its record's code, rounded to the nearest
 // absolute axis, says Y: the sheets come in the unturned order (by the
-// frame's direction) and list the unturned positions and depths.
+// frame's direction) and list the unturned positions and depths; its
+// chamfer is found across its burn direction, so its "C上" label and the
+// mirror question are the unturned run's too.
 TEST(UserframeCases, ASideElectrodeTurnedWithItsFrameListsAsUnturned) {
   const std::string root = kxtest::source_dir() + "/tests/scenarios/burn_sheet_userframe/";
-  const auto moved = list_rows_by_page(kxtest::read_file(root + "moved-side-electrode/expected.sheets"));
-  const auto turned = list_rows_by_page(kxtest::read_file(root + "turned-side-electrode/expected.sheets"));
+  const std::string moved_sheets = kxtest::read_file(root + "moved-side-electrode/expected.sheets");
+  const std::string turned_sheets = kxtest::read_file(root + "turned-side-electrode/expected.sheets");
+  const auto moved = list_rows_by_page(moved_sheets), turned = list_rows_by_page(turned_sheets);
   ASSERT_EQ(moved.size(), 2u);
   ASSERT_EQ(turned.size(), moved.size());
   for (size_t i = 0; i < moved.size(); ++i) {
@@ -191,6 +194,9 @@ TEST(UserframeCases, ASideElectrodeTurnedWithItsFrameListsAsUnturned) {
     EXPECT_FALSE(moved[i].empty());
     EXPECT_EQ(turned[i], moved[i]);
   }
+  EXPECT_EQ(turned_sheets, moved_sheets);
+  EXPECT_EQ(kxtest::read_file(root + "turned-side-electrode/expected.transcript"),
+            kxtest::read_file(root + "moved-side-electrode/expected.transcript"));
 }
 
 // The top view's EDM dimensions of kind (horizontal, vertical) on the sheet.

@@ -195,6 +195,24 @@ std::vector<tag_t> measured_in_view(Part& part, tag_t view) {
   return model_walk_complete(part) ? objects_shown_in_model(part, view) : objects_shown(part, view);
 }
 
+// The box of what a view shows along its own axes (the rows of `axes`):
+// bodies turned against the view are measured as they lie, not by their
+// absolute boxes.
+std::optional<Box> shown_box_in_frame(Part& part, tag_t view, const Mat3& axes) {
+  std::optional<Box> r;
+  for (tag_t t : measured_in_view(part, view)) {
+    if (sheet_of_object(part, t) != NULL_TAG) continue;   // sheet geometry is not in the model
+    auto box = extent_in_frame(session().get(t), axes);
+    if (!box) continue;
+    if (!r) r = box;
+    for (int i = 0; i < 3; ++i) {
+      r->first[i] = std::min(r->first[i], box->first[i]);
+      r->second[i] = std::max(r->second[i], box->second[i]);
+    }
+  }
+  return r;
+}
+
 // The model box centre of what a model view shows: where an imported view is centred.
 std::optional<Vec3> shown_centre(Part& part, tag_t model_view) {
   bool any = false;
@@ -341,21 +359,14 @@ std::vector<tag_t> views_on(Part& part, tag_t drawing) {
 
 std::optional<std::array<double, 4>> picture_box(Part& part, tag_t view) {
   const MemberViewPayload& m = member_view_of(view);
-  std::optional<std::array<double, 4>> r;
-  for (tag_t t : measured_in_view(part, view)) {
-    if (sheet_of_object(part, t) != NULL_TAG) continue;
-    auto box = extent_of(session().get(t));
-    if (!box) continue;
-    for (int k = 0; k < 8; ++k) {
-      Vec3 c{(k & 1 ? box->second : box->first)[0], (k & 2 ? box->second : box->first)[1],
-             (k & 4 ? box->second : box->first)[2]};
-      auto p = map_to_sheet(m, c);
-      if (!r) r = std::array<double, 4>{p[0], p[1], p[0], p[1]};
-      auto& b = *r;
-      b = {std::min(b[0], p[0]), std::min(b[1], p[1]), std::max(b[2], p[0]), std::max(b[3], p[1])};
-    }
-  }
-  return r;
+  auto box = shown_box_in_frame(part, view, m.matrix);
+  if (!box) return std::nullopt;
+  // Two opposite corners of the box across the view, mapped back to the
+  // model and onto the sheet.
+  auto lo = map_to_sheet(m, mul_t(m.matrix, box->first));
+  auto hi = map_to_sheet(m, mul_t(m.matrix, Vec3{box->second[0], box->second[1], box->first[2]}));
+  return std::array<double, 4>{std::min(lo[0], hi[0]), std::min(lo[1], hi[1]), std::max(lo[0], hi[0]),
+                               std::max(lo[1], hi[1])};
 }
 
 std::array<double, 4> view_bounds(Part& part, tag_t view) {

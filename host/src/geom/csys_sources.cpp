@@ -1,13 +1,16 @@
 // What the coordinate-system and view modules ask of geometry: the plane of
 // a plane, datum plane or planar face (for reflections), the orientation of
 // a planar face, an arc or a circular edge (UF_CSYS_ask_matrix_of_object),
-// and the extents of bodies, faces, edges and curves (for fitting views).
+// and the extents of bodies, faces, edges and curves (for fitting views),
+// absolute and along a view's axes.
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include "csys/csys.hpp"
 #include "view/view.hpp"
@@ -90,11 +93,28 @@ std::optional<kx::Box> extent_source(const Object& o) {
   return std::nullopt;
 }
 
+// The exact box of a shape seen in the frame: the shape moved by the
+// rotation that takes absolute coordinates to the frame's.
+std::optional<kx::Box> frame_extent_source(const Object& o, const Mat3& axes) {
+  try {
+    if (o.as<PlanePayload>()) return std::nullopt;   // unbounded
+    if (!is_body(o) && !is_face(o) && !is_edge(o) && !o.as<CurvePayload>()) return std::nullopt;
+    gp_Trsf to_frame;
+    to_frame.SetValues(axes[0], axes[1], axes[2], 0, axes[3], axes[4], axes[5], 0, axes[6], axes[7], axes[8], 0);
+    geom::Box b = box_of(shape_of(o.tag).Moved(TopLoc_Location(to_frame)));
+    return kx::Box{{b.v[0], b.v[1], b.v[2]}, {b.v[3], b.v[4], b.v[5]}};
+  } catch (const Standard_Failure&) {
+  } catch (const Error&) {
+  }
+  return std::nullopt;
+}
+
 struct Registrar {
   Registrar() {
     register_plane_source(plane_source);
     register_matrix_source(matrix_source);
     register_extent_source(extent_source);
+    register_frame_extent_source(frame_extent_source);
   }
 } registrar;
 

@@ -87,6 +87,11 @@ std::vector<ExtentSource>& extent_sources() {
   return list;
 }
 
+std::vector<FrameExtentSource>& frame_extent_sources() {
+  static std::vector<FrameExtentSource> list;
+  return list;
+}
+
 // Standard views as this host defines them: TFR-ISO looks from (1, -1, 1),
 // TFR-TRI is TOP turned -30 degrees about Z and then -60 degrees about the
 // screen's horizontal.
@@ -328,6 +333,9 @@ ViewState view_state(Part& part, tag_t view) {
 }
 
 void register_extent_source(ExtentSource source) { extent_sources().push_back(std::move(source)); }
+void register_frame_extent_source(FrameExtentSource source) {
+  frame_extent_sources().push_back(std::move(source));
+}
 
 static MemberViewCalls& member_view_calls() {
   static MemberViewCalls calls;
@@ -597,6 +605,25 @@ std::optional<kx::Box> kx::extent_of(const Object& o) {
   for (auto& src : extent_sources())
     if (auto box = src(o)) return box;
   return std::nullopt;
+}
+
+std::optional<kx::Box> kx::extent_in_frame(const Object& o, const Mat3& axes) {
+  for (auto& src : frame_extent_sources())
+    if (auto box = src(o, axes)) return box;
+  auto box = extent_of(o);
+  if (!box) return std::nullopt;
+  std::optional<Box> r;
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner{(k & 1 ? box->second : box->first)[0], (k & 2 ? box->second : box->first)[1],
+                (k & 4 ? box->second : box->first)[2]};
+    Vec3 v = mul(axes, corner);
+    if (!r) r = Box{v, v};
+    for (int i = 0; i < 3; ++i) {
+      r->first[i] = std::min(r->first[i], v[i]);
+      r->second[i] = std::max(r->second[i], v[i]);
+    }
+  }
+  return r;
 }
 
 std::vector<tag_t> kx::objects_shown(Part& part, tag_t view) { return shown_objects(part, view, true); }

@@ -78,6 +78,14 @@ using ExtentSource = std::function<std::optional<Box>(const Object&)>;
 KX_INTERNAL void register_extent_source(ExtentSource source);
 // The extent of an object by the first source that measures it.
 KX_INTERNAL std::optional<Box> extent_of(const Object& o);
+// The extent of an object along a frame's axes (the rows of `axes`): the
+// box of axes x p over its points p. A turned body's box along a view is
+// not the view's box of its absolute box, which grows with the angle.
+// Geometry registers a source that measures it exactly; other objects give
+// the frame box of their absolute extent.
+using FrameExtentSource = std::function<std::optional<Box>(const Object&, const Mat3& axes)>;
+KX_INTERNAL void register_frame_extent_source(FrameExtentSource source);
+KX_INTERNAL std::optional<Box> extent_in_frame(const Object& o, const Mat3& axes);
 // The part's objects that a view (model or drawing member view) shows, by
 // blank status, the view's layers (layers_of_view) and its erased objects.
 KX_INTERNAL std::vector<tag_t> objects_shown(Part& part, tag_t view);
