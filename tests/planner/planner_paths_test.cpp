@@ -79,16 +79,8 @@ TEST(PlannerPaths, EditedRowsCutInTheBlankWithoutGougeAndTimesAreLengthOverFeed)
 
   // The blank: the electrodes' union box, 2.5 around in X and Y and 0.25
   // beyond the head tips (their lowest Z).
-  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-  for (tag_t body : kxfix::solid_bodies_of_display_part()) {
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(body, name);
-    if (std::string(name) != "E1" && std::string(name) != "E2") continue;
-    double box[6];
-    ASSERT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
-    for (int i = 0; i < 3; i++) lo[i] = std::fmin(lo[i], box[i]), hi[i] = std::fmax(hi[i], box[i + 3]);
-  }
-  ASSERT_LT(lo[0], hi[0]);
+  double lo[3], hi[3];
+  ASSERT_TRUE(kxtest::union_box_of_bodies_named({"E1", "E2"}, lo, hi));
   const double blank_lo[3] = {lo[0] - 2.5, lo[1] - 2.5, lo[2] - 0.25}, blank_hi[3] = {hi[0] + 2.5, hi[1] + 2.5, hi[2]};
 
   // The rough and finish operations of the three built rows; the face

@@ -4,8 +4,13 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
 #include "cam/toolpath.hpp"
+#include "geom_fixtures.hpp"
+#include "uf_modl.h"
+#include "uf_obj.h"
 
 namespace kxtest {
 
@@ -36,6 +41,26 @@ inline double minutes_by_length(const kx::cam::ToolPath &path, tag_t oper) {
     for (int i = 0; i < 3; i++) from[i] = m.end[i];
   }
   return minutes;
+}
+
+// The union box of the display part's solids of those names (the blank a
+// path must stay in is grown from it). False when none is there or a box
+// cannot be asked.
+inline bool union_box_of_bodies_named(std::initializer_list<const char *> names, double lo[3], double hi[3]) {
+  for (int i = 0; i < 3; i++) lo[i] = 1e9, hi[i] = -1e9;
+  bool found = false;
+  for (tag_t body : kxfix::solid_bodies_of_display_part()) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(body, name);
+    bool wanted = false;
+    for (const char *n : names) wanted = wanted || std::string(name) == n;
+    if (!wanted) continue;
+    double box[6];
+    if (UF_MODL_ask_bounding_box(body, box) != 0) return false;
+    for (int i = 0; i < 3; i++) lo[i] = std::fmin(lo[i], box[i]), hi[i] = std::fmax(hi[i], box[i + 3]);
+    found = true;
+  }
+  return found;
 }
 
 }  // namespace kxtest

@@ -122,16 +122,8 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
 
   // The electrodes' union box and the blank around it: 1 across (MCS X and
   // Y lie on absolute X and Y), 0.5 beyond the heads (the MCS Z points down).
-  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-  for (tag_t body : kxfix::solid_bodies_of_display_part()) {
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(body, name);
-    if (std::string(name) != "E1" && std::string(name) != "E2") continue;
-    double box[6];
-    ASSERT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
-    for (int i = 0; i < 3; i++) lo[i] = std::fmin(lo[i], box[i]), hi[i] = std::fmax(hi[i], box[i + 3]);
-  }
-  ASSERT_LT(lo[0], hi[0]);
+  double lo[3], hi[3];
+  ASSERT_TRUE(kxtest::union_box_of_bodies_named({"E1", "E2"}, lo, hi));
   const double blank_lo[3] = {lo[0] - 1, lo[1] - 1, lo[2] - 0.5}, blank_hi[3] = {hi[0] + 1, hi[1] + 1, hi[2]};
 
   int checked = 0;
