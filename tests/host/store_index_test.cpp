@@ -215,11 +215,16 @@ TEST(StoreIndex, ManyBodiesDeletedOutOfOrderAndUndoneComeBackExactly) {
   std::vector<tag_t> bodies;
   for (int i = 0; i < 48; ++i)
     bodies.push_back(named_block(20.0 * i, 50 + i % 4, ("E" + std::to_string(i % 7)).c_str()));
+  // Renamed, and renamed again after the mark before the index is asked:
+  // their names at the mark are never filed until the undo files them from
+  // the objects, numbering new names as it goes.
+  for (size_t i : {7, 8}) ASSERT_EQ(UF_OBJ_set_name(bodies[i], ("FRESH-" + std::to_string(i)).c_str()), 0);
   const auto made = snapshot();
   ASSERT_GT(made.size(), 600u);
 
   UF_UNDO_mark_id_t first, second;
   ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "first", &first), 0);
+  for (size_t i : {7, 8}) ASSERT_EQ(UF_OBJ_set_name(bodies[i], ("LATER-" + std::to_string(i)).c_str()), 0);
   // Renamed and deleted before the index is asked again: the undo files it
   // under its name at the mark, and nothing stays under the other.
   ASSERT_EQ(UF_OBJ_set_name(bodies[3], "GONE-RENAMED"), 0);
@@ -244,6 +249,10 @@ TEST(StoreIndex, ManyBodiesDeletedOutOfOrderAndUndoneComeBackExactly) {
   expect_index_matches_walk("undone to the first mark");
   EXPECT_EQ(cycle_name("GONE-RENAMED"), Tags{});
   EXPECT_EQ(cycle_name("E3"), (Tags{bodies[3], bodies[10], bodies[17], bodies[24], bodies[31], bodies[38], bodies[45]}));
+  EXPECT_EQ(cycle_name("E0"), (Tags{bodies[0], bodies[14], bodies[21], bodies[28], bodies[35], bodies[42]}));
+  EXPECT_EQ(cycle_name("fresh-7"), Tags{bodies[7]});
+  EXPECT_EQ(cycle_name("Fresh-8"), Tags{bodies[8]});
+  EXPECT_EQ(cycle_name("LATER-7"), Tags{});
   for (int layer = 50; layer < 54; ++layer) {
     Tags on_layer;
     for (size_t i = static_cast<size_t>(layer - 50); i < bodies.size(); i += 4) on_layer.push_back(bodies[i]);

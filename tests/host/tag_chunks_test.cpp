@@ -192,4 +192,45 @@ TEST(TagChunks, MapKeepsEachValueWithItsTagAndInsertKeepsTheFirst) {
   EXPECT_EQ(tags_of(copy), tags_of(want));
 }
 
+// The containers own their chunks by pointer and hand emptied ones on for
+// reuse: an entry must go when it is erased or cleared, not when its chunk's
+// memory is next used, and moves and copies must leave no chunk owned twice.
+TEST(TagChunks, EntriesGoWithTheirErasureAndChunksAreOwnedOnce) {
+  using Held = kx::TagChunks<std::pair<tag_t, std::shared_ptr<int>>, 8>;
+  auto value = std::make_shared<int>(1);
+  Held held;
+  for (tag_t t = 1; t <= 100; ++t) held.emplace(t, value);
+  ASSERT_EQ(value.use_count(), 101);
+  for (tag_t t = 1; t <= 60; ++t) held.erase(t);   // empties and joins chunks
+  EXPECT_EQ(value.use_count(), 41);
+  held.clear();
+  EXPECT_EQ(value.use_count(), 1);
+
+  // Chunks given back are taken by other containers of the kind, empty.
+  Held other;
+  for (tag_t t = 500; t > 400; --t) other.emplace(t, value);   // in front each time: splits
+  EXPECT_EQ(value.use_count(), 101);
+  std::vector<tag_t> left;
+  other.drain([&](std::pair<tag_t, std::shared_ptr<int>>& e) { left.push_back(e.first); });
+  EXPECT_EQ(value.use_count(), 1);
+  ASSERT_EQ(left.size(), 100u);
+  EXPECT_EQ(left.front(), 401u);
+
+  Held a;
+  for (tag_t t = 1; t <= 50; ++t) a.emplace(t, value);
+  Held b = std::move(a);
+  EXPECT_TRUE(a.empty());   // NOLINT(bugprone-use-after-move): a moved-from container is empty and usable
+  a.emplace(7, value);
+  EXPECT_EQ(tags_of(a), std::vector<tag_t>{7});
+  EXPECT_EQ(b.size(), 50u);
+  Held c = b;
+  c = c;   // NOLINT: self-assignment keeps the entries
+  EXPECT_EQ(tags_of(c), tags_of(b));
+  b = std::move(c);
+  EXPECT_EQ(b.size(), 50u);
+  EXPECT_EQ(value.use_count(), 52);
+  b.erase(25);
+  EXPECT_EQ(value.use_count(), 51);
+}
+
 }  // namespace

@@ -225,11 +225,23 @@ AsideQuery& aside_query() {
 // The aside query's answer asks only for the tag and the part's data.
 bool filed_aside(Part& part, tag_t tag, int layer) { return layer && aside_query() && aside_query()(part, tag); }
 
+// The number of a name (0 for none), numbered when first filed.
+int name_number(StoreIndex& ix, const std::string& name) {
+  if (name.empty()) return 0;
+  auto [it, fresh] = ix.name_numbers.emplace(name_key(name), 0);
+  if (fresh) {
+    if (ix.by_name.empty()) ix.by_name.emplace_back();   // [0]: unnamed, never filed
+    it->second = static_cast<int>(ix.by_name.size());
+    ix.by_name.emplace_back();
+  }
+  return it->second;
+}
+
 StoreIndex::Keys keys_of(Part& part, const Object& o) {
   StoreIndex::Keys k;
   k.parent = o.parent;
   k.type = o.type;
-  k.name = name_key(o.name);
+  k.name = name_number(part.index, o.name);
   if (o.payload) {
     k.described = o.payload->described_object();
     k.view = o.payload->followed_view();
@@ -291,8 +303,8 @@ void Session::unfile(Part& part, tag_t tag, PartLog* keep) {
   if (k.described != NULL_TAG) drop_from(ix.describing, ix.spare_tag_lists, k.described, tag);
   if (k.view != NULL_TAG) drop_from(ix.following, ix.spare_tag_lists, k.view, tag);
   drop_from(ix.by_type, ix.spare_type_lists, k.type, tag);
-  if (!k.name.empty()) drop_from(ix.by_name, ix.spare_name_lists, k.name, tag);
-  if (keep && !was_stale) keep->filed.emplace(tag, std::move(it->second));
+  if (k.name) ix.by_name[static_cast<size_t>(k.name)].erase(tag);
+  if (keep && !was_stale) keep->filed.emplace(tag, it->second);
   ix.keys.erase(tag);
 }
 
@@ -320,7 +332,7 @@ void Session::file_in_lists(Part& part, tag_t tag, const StoreIndex::Keys& k) {
   if (k.described != NULL_TAG) list_in(ix.describing, ix.spare_tag_lists, k.described).insert(tag);
   if (k.view != NULL_TAG) list_in(ix.following, ix.spare_tag_lists, k.view).insert(tag);
   list_in(ix.by_type, ix.spare_type_lists, k.type).insert(tag);
-  if (!k.name.empty()) list_in(ix.by_name, ix.spare_name_lists, k.name).insert(tag);
+  if (k.name) ix.by_name[static_cast<size_t>(k.name)].insert(tag);
 }
 
 void Session::refile_stale(Part& part) {
@@ -344,7 +356,11 @@ void Session::refile_stale(Part& part) {
 }
 
 void Session::reindex(Part& part) {
-  part.index = StoreIndex();
+  // Name numbers stay: an undo log may hold keys filed before.
+  StoreIndex fresh;
+  fresh.name_numbers = std::move(part.index.name_numbers);
+  fresh.by_name.resize(part.index.by_name.size());
+  part.index = std::move(fresh);
   for (auto& [t, o] : part.state.objects) file(part, *o);
 }
 
@@ -385,8 +401,8 @@ tag_t Session::next_model_on_layer(Part& part, int layer, int type, tag_t after)
 tag_t Session::next_named(Part& part, const std::string& name, tag_t after) {
   if (name.empty()) return NULL_TAG;
   refile_stale(part);
-  auto it = part.index.by_name.find(name_key(name));
-  return it == part.index.by_name.end() ? NULL_TAG : next_in(it->second, after);
+  auto it = part.index.name_numbers.find(name_key(name));
+  return it == part.index.name_numbers.end() ? NULL_TAG : next_in(part.index.by_name[static_cast<size_t>(it->second)], after);
 }
 
 std::vector<tag_t> Session::children_of(Part& part, tag_t parent) {
@@ -542,7 +558,9 @@ class RunFiling {
     if (k.described != NULL_TAG) add(describing_, keyed(ix_.describing, ix_.spare_tag_lists, described_key_, k.described), tag);
     if (k.view != NULL_TAG) add(following_, keyed(ix_.following, ix_.spare_tag_lists, view_key_, k.view), tag);
     add(type_, keyed(ix_.by_type, ix_.spare_type_lists, type_key_, k.type), tag);
-    if (!k.name.empty()) add(name_, keyed(ix_.by_name, ix_.spare_name_lists, name_key_, k.name), tag);
+    if (k.name)
+      add(name_, [&]() -> TagSet* { return name_key_ == k.name ? nullptr : (name_key_ = k.name, &ix_.by_name[static_cast<size_t>(k.name)]); },
+          tag);
   }
 
   // Puts in the runs still open.
@@ -558,7 +576,7 @@ class RunFiling {
   std::pair<int, int> model_key_{0, 0};
   tag_t parent_key_ = NULL_TAG, described_key_ = NULL_TAG, view_key_ = NULL_TAG;
   int type_key_ = INT_MIN;
-  std::string name_key_;
+  int name_key_ = 0;
 };
 
 }  // namespace

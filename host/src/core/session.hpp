@@ -12,11 +12,13 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -129,11 +131,12 @@ struct StoreIndex {
     int layer = 0;            // 0: not on a layer (a child, or not displayable)
     tag_t parent = NULL_TAG;
     int type = 0;
-    std::string name;         // folded to lower case; empty: unnamed
+    int name = 0;             // the name's number in name_numbers; 0: unnamed
     tag_t described = NULL_TAG;   // the payload's described object
     tag_t view = NULL_TAG;        // the payload's followed view
     bool aside = false;           // on a layer, but kept out of model walks (sheet geometry)
   };
+  static_assert(std::is_trivially_copyable_v<Keys>, "keys are shifted in their chunks as bytes");
   TagMap<Keys, 32> keys;                               // what each object is filed under
   std::array<TagSet, 257> by_layer;                    // [0]: on any layer
   // (layer 1..256, type) -> the objects on the layer that model walks see
@@ -144,7 +147,11 @@ struct StoreIndex {
   std::unordered_map<tag_t, TagSet> describing;   // described object -> its describers
   std::unordered_map<tag_t, TagSet> following;    // view -> the objects that follow it
   std::unordered_map<int, TagSet> by_type;
-  std::unordered_map<std::string, TagSet> by_name;
+  // Names folded to lower case, numbered from 1 as they are first filed and
+  // never renumbered while the part is loaded (undo logs keep the numbers),
+  // so that keys are plain numbers: they move and compare as bytes.
+  std::unordered_map<std::string, int> name_numbers;
+  std::deque<TagSet> by_name;                          // [name number]; grows without moving its lists
   std::unordered_set<tag_t> stale;
   // Lists emptied by deletions, kept with their memory (a bounded number of
   // each map's) for the next key new to their map: deleting many bodies and
@@ -152,7 +159,6 @@ struct StoreIndex {
   // and layers.
   std::vector<std::unordered_map<tag_t, TagSet>::node_type> spare_tag_lists;   // children, describing, following
   std::vector<std::unordered_map<int, TagSet>::node_type> spare_type_lists;
-  std::vector<std::unordered_map<std::string, TagSet>::node_type> spare_name_lists;
   std::vector<std::map<std::pair<int, int>, TagSet>::node_type> spare_layer_type_lists;
 };
 

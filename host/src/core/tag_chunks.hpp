@@ -7,6 +7,11 @@
 // cost the same per object on a part of 50 electrodes or 1,000, where node
 // trees paid a cache miss per level.
 //
+// The directory holds pointers to the chunks, so that a chunk made or
+// dropped in the middle (a split, an undo bringing back objects in front of
+// others, deleting an electrode) shifts only pointers: on a part of 1,000
+// electrodes the directory of the index's keys is a thousand chunks long.
+//
 // The interface is the part of std::set / std::map the store uses. Unlike
 // theirs, iterators and references to entries are invalidated by any
 // insertion or erasure.
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -53,10 +59,10 @@ class TagChunks {
     Iter(Owner* owner, size_t chunk, size_t pos) : owner_(owner), chunk_(chunk), pos_(pos) {}
     operator Iter<true>() const { return Iter<true>(owner_, chunk_, pos_); }   // NOLINT: as std's iterators
 
-    reference operator*() const { return owner_->chunks_[chunk_][pos_]; }
-    pointer operator->() const { return &owner_->chunks_[chunk_][pos_]; }
+    reference operator*() const { return (*owner_->chunks_[chunk_])[pos_]; }
+    pointer operator->() const { return &(*owner_->chunks_[chunk_])[pos_]; }
     Iter& operator++() {
-      if (++pos_ == owner_->chunks_[chunk_].size()) {
+      if (++pos_ == owner_->chunks_[chunk_]->size()) {
         ++chunk_;
         pos_ = 0;
       }
@@ -77,9 +83,37 @@ class TagChunks {
   using iterator = Iter<false>;
   using const_iterator = Iter<true>;
 
+  TagChunks() = default;
+  TagChunks(const TagChunks& other) : last_(other.last_), size_(other.size_) {
+    chunks_.reserve(other.chunks_.size());
+    for (const Chunk* c : other.chunks_) {
+      Chunk* copy = take_chunk();
+      *copy = *c;
+      chunks_.push_back(copy);
+    }
+  }
+  TagChunks(TagChunks&& other) noexcept
+      : chunks_(std::move(other.chunks_)), last_(std::move(other.last_)), size_(other.size_) {
+    other.chunks_.clear();
+    other.last_.clear();
+    other.size_ = 0;
+  }
+  TagChunks& operator=(TagChunks other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~TagChunks() { clear(); }
+
+  void swap(TagChunks& other) noexcept {
+    chunks_.swap(other.chunks_);
+    last_.swap(other.last_);
+    std::swap(size_, other.size_);
+  }
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() {
+    for (Chunk* c : chunks_) give_back(c);
     chunks_.clear();
     last_.clear();
     size_ = 0;
@@ -92,7 +126,7 @@ class TagChunks {
 
   iterator find(tag_t t) {
     auto [c, p] = lower(t);
-    return c < chunks_.size() && key(chunks_[c][p]) == t ? iterator(this, c, p) : end();
+    return c < chunks_.size() && key((*chunks_[c])[p]) == t ? iterator(this, c, p) : end();
   }
   const_iterator find(tag_t t) const { return const_cast<TagChunks*>(this)->find(t); }
   size_t count(tag_t t) const { return find(t) == end() ? 0 : 1; }
@@ -101,7 +135,7 @@ class TagChunks {
   iterator upper_bound(tag_t t) {
     size_t c = static_cast<size_t>(std::upper_bound(last_.begin(), last_.end(), t) - last_.begin());
     if (c == chunks_.size()) return end();
-    const auto& chunk = chunks_[c];
+    const Chunk& chunk = *chunks_[c];
     auto at = std::upper_bound(chunk.begin(), chunk.end(), t, [](tag_t v, const Entry& e) { return v < key(e); });
     return iterator(this, c, static_cast<size_t>(at - chunk.begin()));
   }
@@ -113,7 +147,7 @@ class TagChunks {
     const tag_t t = key(e);
     if (chunks_.empty() || t > last_.back()) return {append(std::move(e)), true};
     auto [c, p] = lower(t);
-    auto& chunk = chunks_[c];
+    Chunk& chunk = *chunks_[c];
     if (key(chunk[p]) == t) return {iterator(this, c, p), false};
     chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(p), std::move(e));
     ++size_;
@@ -138,7 +172,7 @@ class TagChunks {
         return;
       }
       auto [c, p] = lower(t);
-      auto& chunk = chunks_[c];
+      Chunk& chunk = *chunks_[c];
       const tag_t above = key(chunk[p]);
       if (above == t) {
         chunk[p] = std::move(*first++);
@@ -160,20 +194,24 @@ class TagChunks {
   // is read once.
   template <class F>
   void drain(F&& f) {
-    for (auto& chunk : chunks_) {
-      for (Entry& e : chunk) f(e);
-      std::vector<Entry>().swap(chunk);
+    for (Chunk*& chunk : chunks_) {
+      for (Entry& e : *chunk) f(e);
+      give_back(chunk);
+      chunk = nullptr;
     }
-    clear();
+    chunks_.clear();
+    last_.clear();
+    size_ = 0;
   }
 
   size_t erase(tag_t t) {
     auto [c, p] = lower(t);
-    if (c == chunks_.size() || key(chunks_[c][p]) != t) return 0;
-    auto& chunk = chunks_[c];
+    if (c == chunks_.size() || key((*chunks_[c])[p]) != t) return 0;
+    Chunk& chunk = *chunks_[c];
     chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(p));
     --size_;
     if (chunk.empty()) {
+      give_back(chunks_[c]);
       chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
       last_.erase(last_.begin() + static_cast<std::ptrdiff_t>(c));
     } else {
@@ -201,7 +239,8 @@ class TagChunks {
   }
 
  private:
-  std::vector<std::vector<Entry>> chunks_;   // each sorted and non-empty; in order
+  using Chunk = std::vector<Entry>;
+  std::vector<Chunk*> chunks_;               // owned; each sorted and non-empty; in order
   std::vector<tag_t> last_;                  // the last tag of each chunk
   size_t size_ = 0;
 
@@ -212,7 +251,7 @@ class TagChunks {
   std::pair<size_t, size_t> lower(tag_t t) const {
     size_t c = static_cast<size_t>(std::lower_bound(last_.begin(), last_.end(), t) - last_.begin());
     if (c == chunks_.size()) return {c, 0};
-    const auto& chunk = chunks_[c];
+    const Chunk& chunk = *chunks_[c];
     auto at = std::lower_bound(chunk.begin(), chunk.end(), t, [](const Entry& e, tag_t v) { return key(e) < v; });
     return {c, static_cast<size_t>(at - chunk.begin())};
   }
@@ -221,16 +260,15 @@ class TagChunks {
   // that chunks filled in creation order stay full. Most lists (a body's
   // faces, one name) never fill their first chunk: it grows as needed.
   iterator append(Entry e) {
-    if (chunks_.empty() || chunks_.back().size() >= kChunk) {
+    if (chunks_.empty() || chunks_.back()->size() >= kChunk) {
       const bool first = chunks_.empty();
-      chunks_.emplace_back();
-      if (!first) chunks_.back().reserve(kChunk);
-      last_.push_back(key(e));
+      new_chunk_at(chunks_.size(), key(e));
+      if (!first) chunks_.back()->reserve(kChunk);
     }
     last_.back() = key(e);
-    chunks_.back().push_back(std::move(e));
+    chunks_.back()->push_back(std::move(e));
     ++size_;
-    return iterator(this, chunks_.size() - 1, chunks_.back().size() - 1);
+    return iterator(this, chunks_.size() - 1, chunks_.back()->size() - 1);
   }
 
   // The entries of a sorted run, each after the last tag, onto the end: the
@@ -240,11 +278,8 @@ class TagChunks {
   void append_rest(It first, It last) {
     size_t left = static_cast<size_t>(std::distance(first, last));
     while (left > 0) {
-      if (chunks_.empty() || chunks_.back().size() >= kChunk) {
-        chunks_.emplace_back();
-        last_.push_back(key(*first));
-      }
-      auto& chunk = chunks_.back();
+      if (chunks_.empty() || chunks_.back()->size() >= kChunk) new_chunk_at(chunks_.size(), key(*first));
+      Chunk& chunk = *chunks_.back();
       const size_t take = std::min(left, kChunk - chunk.size());
       if (chunk.capacity() < chunk.size() + take)
         chunk.reserve(std::min(kChunk, std::max(chunk.size() + take, 2 * chunk.capacity())));
@@ -259,19 +294,69 @@ class TagChunks {
 
   // A chunk grown past twice its size is cut in two.
   void split(size_t c) {
-    auto& chunk = chunks_[c];
+    Chunk& chunk = *chunks_[c];
     const auto half = static_cast<std::ptrdiff_t>(chunk.size() / 2);
-    std::vector<Entry> upper(std::make_move_iterator(chunk.begin() + half), std::make_move_iterator(chunk.end()));
+    Chunk& upper = new_chunk_at(c + 1, key(chunk.back()));
+    upper.assign(std::make_move_iterator(chunk.begin() + half), std::make_move_iterator(chunk.end()));
     chunk.erase(chunk.begin() + half, chunk.end());
     last_[c] = key(chunk.back());
-    const tag_t upper_last = key(upper.back());
-    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(upper));
-    last_.insert(last_.begin() + static_cast<std::ptrdiff_t>(c) + 1, upper_last);
+  }
+
+  // An empty chunk put in the directory at c, under directory tag `last`.
+  Chunk& new_chunk_at(size_t c, tag_t last) {
+    chunks_.reserve(chunks_.size() + 1);   // so that neither insertion below throws
+    last_.reserve(last_.size() + 1);
+    Chunk* chunk = take_chunk();
+    last_.insert(last_.begin() + static_cast<std::ptrdiff_t>(c), last);
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c), chunk);
+    return *chunk;
+  }
+
+  // Chunks given back by every container of this kind (emptied by erasures,
+  // cleared, a drained undo log), kept with their memory for the next chunk
+  // any of them makes: deleting objects empties the part's chunks as the
+  // undo log fills new ones, and an undo the other way round, so that the
+  // two trade chunks instead of going through the allocator's free lists,
+  // whose cost grows with a fragmented heap. Up to kSpareBytes of entries
+  // are kept. The store is used from one thread; the spares are never
+  // freed, so that containers destroyed at exit can still give theirs back.
+  static constexpr size_t kSpareBytes = size_t{8} << 20;
+  struct Spares {
+    std::vector<Chunk*> chunks;
+    size_t bytes = 0;
+  };
+  static Spares& spares() {
+    static auto* kept = new Spares();
+    return *kept;
+  }
+  static Chunk* take_chunk() {
+    Spares& s = spares();
+    if (s.chunks.empty()) return new Chunk();
+    Chunk* c = s.chunks.back();
+    s.chunks.pop_back();
+    s.bytes -= c->capacity() * sizeof(Entry);
+    return c;
+  }
+  static void give_back(Chunk* c) {
+    Spares& s = spares();
+    const size_t bytes = c->capacity() * sizeof(Entry);
+    c->clear();
+    if (s.bytes + bytes > kSpareBytes) {
+      delete c;
+      return;
+    }
+    try {
+      s.chunks.push_back(c);
+    } catch (...) {   // no room to keep it: freed instead
+      delete c;
+      return;
+    }
+    s.bytes += bytes;
   }
 
   // A chunk grown past twice its size by a run is cut until no piece is.
   void split_large(size_t c) {
-    if (chunks_[c].size() <= 2 * kChunk) return;
+    if (chunks_[c]->size() <= 2 * kChunk) return;
     split(c);
     split_large(c + 1);
     split_large(c);
@@ -279,19 +364,20 @@ class TagChunks {
 
   // A chunk left small by erasures joins a neighbour it fits in.
   void merge_small(size_t c) {
-    if (c + 1 < chunks_.size() && chunks_[c].size() + chunks_[c + 1].size() <= kChunk) {
+    if (c + 1 < chunks_.size() && chunks_[c]->size() + chunks_[c + 1]->size() <= kChunk) {
       join(c);
-    } else if (c > 0 && chunks_[c - 1].size() + chunks_[c].size() <= kChunk) {
+    } else if (c > 0 && chunks_[c - 1]->size() + chunks_[c]->size() <= kChunk) {
       join(c - 1);
     }
   }
 
   // Moves chunk c + 1 onto the end of chunk c.
   void join(size_t c) {
-    auto& into = chunks_[c];
-    auto& from = chunks_[c + 1];
+    Chunk& into = *chunks_[c];
+    Chunk& from = *chunks_[c + 1];
     into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
     last_[c] = last_[c + 1];
+    give_back(chunks_[c + 1]);
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1);
     last_.erase(last_.begin() + static_cast<std::ptrdiff_t>(c) + 1);
   }
