@@ -49,9 +49,34 @@
 // The store keeps its objects, its index and the undo log in chunks by tag
 // (host/src/core/tag_chunks.hpp); a deletion moves each object's pointer and
 // index keys into the log without reading the object, an undo moves them
-// back, a run of neighbouring tags with one shift of its chunk. What still
-// grows, in the undo of many deletions, is the part's lists outgrowing the
-// caches.
+// back, a run of neighbouring tags with one shift of its chunk.
+// Names filed by number (index keys of plain numbers, moved as bytes), chunk
+// directories of pointers (a chunk made or dropped shifts pointers, not
+// vectors) and emptied chunks handed on for reuse: instructions and cache
+// misses counted by a cache simulator (a 32 KiB first level and a 1 MiB
+// second, as a core of this machine has), deletion and undo of every
+// electrode, three cycles at 1,000 and sixty at 50, per electrode
+// (2026-12-19):
+//                                 50     1,000 electrodes   1,000 / 50
+//   before  instructions         135.4k  158.8k             1.17
+//           second-level misses    2.4   287.4
+//   after   instructions          98.6k  111.8k             1.13
+//           second-level misses    1.8   181.5
+// The work per object is flat; what grows is where its data comes from. A
+// deletion and its undo move some 9 KB per electrode through the store (each
+// object's index keys and entry, and their copies in the log), about 150
+// cache lines: at 50 electrodes all of it stays in the second-level cache,
+// at 1,000 (some 8 MB) it comes from the shared third level or memory, and
+// so the time per electrode still grows. Timed on one core, deletions and
+// undos alone, the old and new library in turn, median of five: deletion
+// 14.4 / 24.9 us per electrode at 50 / 1,000 before, 7.8 / 15.3 after; the
+// undo of every deletion 3.2 / 9.1 before, 1.6 / 5.5 after. Deleting only
+// the first 50 electrodes of the part of 1,000 no longer pays directory
+// shifts that grew with the part: with its undo 1.3 to 1.45 and 1.6 to 1.8
+// times what the part of 50 costs (was 1.45 and 3.6); "undo one" 8.4 us per
+// undo at 50 and 7.5 at 1,000 (was 11.5 and 8.6). This program's own runs,
+// with the plain walks between the timed batches, vary by a third from run
+// to run on this machine.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
