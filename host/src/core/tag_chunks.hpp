@@ -85,11 +85,15 @@ class TagChunks {
 
   TagChunks() = default;
   TagChunks(const TagChunks& other) : last_(other.last_), size_(other.size_) {
-    chunks_.reserve(other.chunks_.size());
-    for (const Chunk* c : other.chunks_) {
-      Chunk* copy = take_chunk();
-      *copy = *c;
-      chunks_.push_back(copy);
+    try {
+      chunks_.reserve(other.chunks_.size());
+      for (const Chunk* c : other.chunks_) {
+        chunks_.push_back(take_chunk());
+        *chunks_.back() = *c;
+      }
+    } catch (...) {   // no destructor runs for a copy that never finished
+      clear();
+      throw;
     }
   }
   TagChunks(TagChunks&& other) noexcept
