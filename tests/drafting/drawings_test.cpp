@@ -17,7 +17,6 @@
 #include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_part.h"
-#include "uf_trns.h"
 #include "uf_undo.h"
 #include "uf_view.h"
 
@@ -534,13 +533,7 @@ TEST_F(DrawingTest, ATurnedBlockBoundsItsTurnedViewsAsUnturned) {
   for (double degrees : {0.0, 30.0, 45.0, 60.0}) {
     kxtest::fresh_session("sheet.prt");
     tag_t block = kxfix::block(0, 0, 0, 40, 20, 10);
-    double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, turn[12];
-    int status = 0, n = 1, move = 1, layer = 0, trace = 2;
-    tag_t group = NULL_TAG;
-    uf5945(origin, axis, &degrees, turn, &status);
-    ASSERT_EQ(status, 0);
-    uf5947(turn, &block, &n, &move, &layer, &trace, nullptr, &group, &status);
-    ASSERT_EQ(status, 0);
+    kxfix::rotate(block, 0, 0, 1, degrees);
     const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
     auto turned = [&](const V3& v) { return V3{c * v[0] - s * v[1], s * v[0] + c * v[1], v[2]}; };
     tag_t drawing = make_drawing("SHEET1");

@@ -8,6 +8,7 @@
 
 #include "kx_fault.h"
 #include "elec_fixtures.hpp"
+#include "geom_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
 #include "uf_csys.h"
@@ -23,15 +24,7 @@ namespace {
 const int kCodes[6] = {1, -1, 2, -2, 3, -3};
 const double kAbsolute[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
 
-void rotate(tag_t body, const Vec& axis, double degrees) {
-  double origin[3] = {0, 0, 0}, dir[3] = {axis[0], axis[1], axis[2]}, m[12];
-  int status = 0, n = 1, move = 1, layer = 0, trace = 2;
-  tag_t group = NULL_TAG;
-  uf5945(origin, dir, &degrees, m, &status);
-  ASSERT_EQ(status, 0);
-  uf5947(m, &body, &n, &move, &layer, &trace, nullptr, &group, &status);
-  ASSERT_EQ(status, 0);
-}
+void rotate(tag_t body, const Vec& axis, double degrees) { kxfix::rotate(body, axis[0], axis[1], axis[2], degrees); }
 
 // The search in face axes needs the host's matrix of a planar face.
 bool host_gives_face_matrix() {

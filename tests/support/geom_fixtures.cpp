@@ -10,6 +10,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
+#include "uf_trns.h"
 #include "kxtest.hpp"
 
 namespace kxfix {
@@ -54,6 +55,16 @@ tag_t block(double x, double y, double z, double dx, double dy, double dz) {
   tag_t feat;
   check(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feat), "UF_MODL_create_block1");
   return body_of_feature(feat);
+}
+
+void rotate(tag_t body, double ax, double ay, double az, double degrees) {
+  double origin[3] = {0, 0, 0}, axis[3] = {ax, ay, az}, turn[12];
+  int status = 0, n = 1, move = 1, layer = 0, trace = 2;
+  tag_t group = NULL_TAG;
+  uf5945(origin, axis, &degrees, turn, &status);
+  check(status, "uf5945");
+  uf5947(turn, &body, &n, &move, &layer, &trace, nullptr, &group, &status);
+  check(status, "uf5947");
 }
 
 tag_t cylinder(double x, double y, double z, double diameter, double height, double dz) {
