@@ -9,6 +9,7 @@ set(KX_FOLDERS
   frame
   geomlib
   elecrecord
+  lib
   electrode
   elecinfo
   edmsheet

@@ -17,16 +17,43 @@ function(kx_use_dialog_items target)
   add_dependencies(${target} kx_dialog_items)
 endfunction()
 
-# kx_static_library(NAME SOURCES ... [LINKS ...])
-# A static library of the system (frame, geomlib, elecrecord, a subsystem's
-# shared routines). Sees only the host's C headers.
-function(kx_static_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+# kx_library(NAME SOURCES ... [USES ...])
+# A static library of the system: frame, geomlib, elecrecord, a library of
+# lib/ that several command folders share, or a library a command folder
+# keeps for its own commands. USES are the libraries it calls, in one list:
+# they are its link graph and the include graph the tier check allows
+# (scripts/check_tiers.py). Sees only the host's C headers.
+function(kx_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;USES" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC kxhost ${A_LINKS})
+  target_link_libraries(${name} PUBLIC kxhost ${A_USES})
   kx_use_dialog_items(${name})
+  kx_declare(library ${name} "${A_SOURCES}" "${A_USES}")
+endfunction()
+
+# kx_declare(KIND NAME SOURCES USES)
+# Files a target's declaration for the tier check: its kind, folder, sources
+# (relative to the source root) and the libraries it uses. kx_write_declarations writes them all out at the
+# end of the configuration.
+function(kx_declare kind name sources uses)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(files "")
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+    list(APPEND files ${path})
+  endforeach()
+  string(REPLACE ";" " " sources "${files}")
+  string(REPLACE ";" " " uses "${uses}")
+  set_property(GLOBAL APPEND PROPERTY KX_DECLARATIONS "${kind}|${name}|${folder}|${sources}|${uses}")
+endfunction()
+
+function(kx_write_declarations)
+  get_property(rows GLOBAL PROPERTY KX_DECLARATIONS)
+  list(JOIN rows "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/kx_declarations.txt "${text}\n")
 endfunction()
 
 # kx_command(NAME SOURCES ... [LINKS ...])
@@ -45,6 +72,7 @@ function(kx_command name)
   target_link_options(${name} PRIVATE "LINKER:-u,ufusr_ask_unload")
   kx_use_dialog_items(${name})
   set_property(GLOBAL APPEND PROPERTY KX_COMMANDS ${name})
+  kx_declare(command ${name} "${A_SOURCES}" "${A_LINKS}")
 endfunction()
 
 # kx_bridge(NAME RELEASES r1 r2 ... SOURCES ... [LINKS ...])
@@ -70,6 +98,7 @@ function(kx_bridge name)
     # Commands load bridges by path, so the scenario cases need them built.
     add_dependencies(scenario_binaries ${target})
   endforeach()
+  kx_declare(bridge ${A_FILE} "${A_SOURCES}" "${A_LINKS}")
 endfunction()
 
 # What also runs under the sanitizers (scripts/test.sh --sanitize): the tests

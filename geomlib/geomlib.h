@@ -375,6 +375,15 @@ int MY_line_line_closest_node(const double a1[3], const double a2[3], const doub
 int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *rec, int layer,
                                 int layer_elec_count, int elec_index, const double reference[12]);
 
+/* A representative point of an edge: the middle chord point of a curved
+   edge (1). A straight edge gets the midpoint of its vertices, answered 1. */
+int ask_edge_sample_point(tag_t edge, double point[3]);
+/* The same routine under the name the machining-time analysis uses. */
+int ask_edge_mid_point(tag_t edge, double point[3]);
+/* 1 with the centre and radius of the circle through a, b and c; 0 when two
+   of them coincide (within 0.001, open interval) or they lie on one line. */
+int MY_circle_from_3_points(const double a[3], const double b[3], const double c[3], double centre[3], double *radius);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,6 +7,7 @@
 #define UF_CALL_SOURCE "surface_gap_patch"
 
 #include "my_func.h"
+#include "geomlib.h"
 #include "trim_split.h"
 #include "uf.h"
 #include "uf_modl.h"

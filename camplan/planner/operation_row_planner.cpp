@@ -19,6 +19,7 @@
 
 #include "batch_runs.h"
 #include "dialog_runner.h"
+#include "geomlib.h"
 #include "kx_win.h"
 #include "multi_document_chooser.h"
 #include "my_func.h"

@@ -10,6 +10,7 @@
 
 #include "auto_sinker_wizard.h"
 #include "elec_base_module.h"
+#include "geomlib.h"
 #include "my_func.h"
 #include "planlib.h"
 #include "trim_split.h"

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "kx_win.h"
-#include "prog_sheet_book.h"
+#include "nc_run_book.h"
 #include "xlsx_book.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #ifndef KX_PROBE_SPOT_BOOK_WRITER_H
 #define KX_PROBE_SPOT_BOOK_WRITER_H
 
-#include "probe_points.h"
+#include "probe_spot_records.h"
 
 #ifdef __cplusplus
 extern "C" {

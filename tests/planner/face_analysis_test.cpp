@@ -10,6 +10,7 @@
 
 #include "core/session.hpp"
 #include "geom_fixtures.hpp"
+#include "geomlib.h"
 #include "kxtest.hpp"
 #include "plan_fixtures.hpp"
 #include "planlib.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geom_fixtures.hpp"
+#include "geomlib.h"
 #include "kx_fault.h"
 #include "kxtest.hpp"
 #include "my_func.h"

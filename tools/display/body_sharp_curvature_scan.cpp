@@ -21,6 +21,7 @@
 #include "dialog_runner.h"
 #include "display.h"
 #include "display_limits.h"
+#include "geomlib.h"
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"

@@ -1,0 +1,22 @@
+/* The program sheet's workbook: the record the workbook writers receive
+   (header values with their cells, as texts) beside the list of program
+   records, and the routines that fill it and call the writers. */
+#ifndef KX_PROG_SHEET_BOOK_H
+#define KX_PROG_SHEET_BOOK_H
+
+#include "progsheetlib.h"
+
+KX_BEGIN_C
+
+/* Fills the record: its cells from the configuration (once a run; 0 when
+   a key is missing, read again next time) and its values from the run. */
+int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *record, double reference_height);
+/* The program nodes of the group list to the grouped or the plain writer;
+   1, 0 when "tool_number_prev_add_t:" is missing or memory runs out. */
+int write_prog_sheet_book_grouped(const prog_sheet_run *run, const prog_group_list *list,
+                                  prog_sheet_book_record *record);
+int write_prog_sheet_book(const prog_sheet_run *run, const prog_group_list *list, prog_sheet_book_record *record);
+
+KX_END_C
+
+#endif
