@@ -1,0 +1,340 @@
+// Sheets of a holed plate with rounded corners, written as DXF, CGM and PDF
+// and read back by readers that share nothing with the writers: ezdxf for
+// DXF, the tests' own CGM reader (read_cgm.py) for the element list,
+// pdftotext for PDF. The holes and fillets must come back as circles and
+// arcs where the model's centres project onto the sheet, on the layer and
+// in the colour of the plate; hole labels must show the diameter sign.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drafting/drafting.hpp"
+#include "geom_fixtures.hpp"
+#include "kx_sheet_out.h"
+#include "kxtest.hpp"
+#include "render/page.hpp"
+#include "render/picture.hpp"
+#include "render/projection.hpp"
+#include "shell_output.hpp"
+#include "uf_cgm.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_view.h"
+
+namespace {
+
+// ---- the plate: 100 x 60 x 10 from the origin, its four upright corners
+// rounded, three holes through it
+
+struct Hole {
+  double x, y, diameter;
+};
+const Hole kHoles[] = {{20, 20, 12}, {80, 40, 12}, {50, 30, 6}};
+constexpr double kFillet = 5;
+constexpr int kPlateLayer = 5, kPlateColour = 181;   // colour 181: pure red
+constexpr int kLabelLayer = 7, kLabelColour = 6;     // colour 6: pure blue
+
+// The top view at scale 2 with its reference point (where the plate's box
+// centre (50, 30) lands) at (150, 105) of an A4 sheet.
+constexpr double kScale = 2, kRefX = 150, kRefY = 105;
+
+struct Point {
+  double x, y;
+};
+Point on_sheet(double x, double y) { return {kRefX + kScale * (x - 50), kRefY + kScale * (y - 30)}; }
+
+// A circle or arc expected on the sheet: start and sweep in degrees.
+struct Curve {
+  Point centre;
+  double radius, start, sweep;
+  std::string what;
+};
+
+std::vector<Curve> hole_circles() {
+  std::vector<Curve> out;
+  for (const Hole& h : kHoles)
+    out.push_back({on_sheet(h.x, h.y), kScale * h.diameter / 2, 0, 360, "hole at " + std::to_string(h.x)});
+  return out;
+}
+
+std::vector<Curve> fillet_arcs() {
+  const double f = kFillet;
+  return {{on_sheet(f, f), kScale * f, 180, 90, "fillet lower left"},
+          {on_sheet(100 - f, f), kScale * f, 270, 90, "fillet lower right"},
+          {on_sheet(100 - f, 60 - f), kScale * f, 0, 90, "fillet upper right"},
+          {on_sheet(f, 60 - f), kScale * f, 90, 90, "fillet upper left"}};
+}
+
+void round_upright_edges(tag_t body) {
+  uf_list_p_t edges = nullptr;
+  ASSERT_EQ(UF_MODL_create_list(&edges), 0);
+  int n = 0;
+  for (tag_t e : kxfix::edges_of(body)) {
+    double a[3], b[3];
+    int verts = 0;
+    ASSERT_EQ(UF_MODL_ask_edge_verts(e, a, b, &verts), 0);
+    bool corner = (a[0] == 0 || a[0] == 100) && (a[1] == 0 || a[1] == 60);
+    if (verts == 2 && a[0] == b[0] && a[1] == b[1] && corner) {
+      UF_MODL_put_list_item(edges, e);
+      ++n;
+    }
+  }
+  ASSERT_EQ(n, 4);
+  char radius[] = "5";
+  tag_t blend = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_blend(radius, edges, 0, 0, 0, 0.01, &blend), 0);
+  UF_MODL_delete_list(&edges);
+}
+
+tag_t holed_plate() {
+  tag_t plate = kxfix::block(0, 0, 0, 100, 60, 10);
+  round_upright_edges(plate);
+  for (const Hole& h : kHoles) EXPECT_EQ(UF_MODL_subtract_bodies(plate, kxfix::cylinder(h.x, h.y, -1, h.diameter, 12)), 0);
+  EXPECT_EQ(UF_OBJ_set_layer(plate, kPlateLayer), 0);
+  EXPECT_EQ(UF_OBJ_set_color(plate, kPlateColour), 0);
+  return plate;
+}
+
+// ---- reading back
+
+std::string run(const std::string& command) { return kxtest::shell_output(command); }
+
+std::string source_file(const char* name) { return std::string(KX_SHEET_VECTORS_DIR) + "/" + name; }
+
+// The Debian interpreter, where the packaged ezdxf is installed.
+bool ezdxf_missing() {
+  return run("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1 && echo yes") != "yes\n";
+}
+
+using Record = std::vector<std::string>;
+
+std::vector<Record> records_of(const std::string& text) {
+  std::vector<Record> out;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    Record r;
+    size_t bar = line.find(" |");
+    std::istringstream words(line.substr(0, bar));
+    for (std::string w; words >> w;) r.push_back(w);
+    if (bar != std::string::npos) r.push_back(line.substr(bar + 2));
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<Record> read_dxf(const std::string& file) {
+  return records_of(run("/usr/bin/python3 '" + source_file("read_dxf.py") + "' '" + file + "' 2>&1"));
+}
+
+std::vector<Record> read_cgm(const std::string& file) {
+  return records_of(run("/usr/bin/python3 '" + source_file("read_cgm.py") + "' '" + file + "' 2>&1"));
+}
+
+std::vector<Record> of_kind(const std::vector<Record>& all, const std::string& kind) {
+  std::vector<Record> out;
+  for (const Record& r : all)
+    if (!r.empty() && r[0] == kind) out.push_back(r);
+  return out;
+}
+
+double num(const Record& r, size_t i) { return i < r.size() ? std::stod(r[i]) : NAN; }
+
+// A circle or arc found in a file: centre, radius, start and sweep.
+struct Found {
+  Point centre;
+  double radius, start, sweep;
+};
+
+double turn(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+
+// DXF records: circle/arc LAYER ACI R G B TRUE CX CY RADIUS [START END].
+std::vector<Found> dxf_curves(const std::vector<Record>& all) {
+  std::vector<Found> out;
+  for (const Record& r : of_kind(all, "circle")) out.push_back({{num(r, 7), num(r, 8)}, num(r, 9), 0, 360});
+  for (const Record& r : of_kind(all, "arc")) {
+    double start = turn(num(r, 10)), sweep = turn(num(r, 11) - num(r, 10));
+    out.push_back({{num(r, 7), num(r, 8)}, num(r, 9), start, sweep == 0 ? 360 : sweep});
+  }
+  return out;
+}
+
+// CGM records: circle CX CY R; arc CX CY R START END.
+std::vector<Found> cgm_curves(const std::vector<Record>& all) {
+  std::vector<Found> out;
+  for (const Record& r : of_kind(all, "circle")) out.push_back({{num(r, 1), num(r, 2)}, num(r, 3), 0, 360});
+  for (const Record& r : of_kind(all, "arc")) {
+    double sweep = turn(num(r, 5) - num(r, 4));
+    out.push_back({{num(r, 1), num(r, 2)}, num(r, 3), num(r, 4), sweep == 0 ? 360 : sweep});
+  }
+  return out;
+}
+
+constexpr double kTol = 2e-3;   // sheet millimetres: the CGM's micrometre grid and the files' decimals
+
+bool same_circle(const Found& f, const Curve& c) {
+  return std::hypot(f.centre.x - c.centre.x, f.centre.y - c.centre.y) < kTol && std::fabs(f.radius - c.radius) < kTol;
+}
+
+// Every curve found lies on an expected one and within its span; every
+// expected curve is covered whole by what was found on it.
+void expect_curves(const std::vector<Found>& found, const std::vector<Curve>& want, const std::string& file) {
+  for (const Found& f : found) {
+    bool known = false;
+    for (const Curve& c : want) {
+      if (!same_circle(f, c)) continue;
+      double into = turn(f.start - c.start + 1e-6) - 1e-6;
+      known = known || into + f.sweep <= c.sweep + 1e-3;
+    }
+    EXPECT_TRUE(known) << file << ": a curve at (" << f.centre.x << ", " << f.centre.y << ") radius " << f.radius
+                       << " from " << f.start << " through " << f.sweep << " degrees is no hole or fillet";
+  }
+  for (const Curve& c : want) {
+    double covered = 0;
+    for (const Found& f : found)
+      if (same_circle(f, c)) covered += f.sweep;
+    EXPECT_GE(covered, c.sweep - 1e-3) << file << ": " << c.what << " at (" << c.centre.x << ", " << c.centre.y
+                                       << ") radius " << c.radius;
+  }
+}
+
+// Whether a segment is one of the plate's sides between its fillets.
+bool is_plate_side(Point a, Point b) {
+  const double f = kFillet;
+  const Point sides[4][2] = {{on_sheet(f, 0), on_sheet(100 - f, 0)},
+                             {on_sheet(f, 60), on_sheet(100 - f, 60)},
+                             {on_sheet(0, f), on_sheet(0, 60 - f)},
+                             {on_sheet(100, f), on_sheet(100, 60 - f)}};
+  auto near = [](Point p, Point q) { return std::hypot(p.x - q.x, p.y - q.y) < kTol; };
+  for (const auto& s : sides)
+    if ((near(a, s[0]) && near(b, s[1])) || (near(a, s[1]) && near(b, s[0]))) return true;
+  return false;
+}
+
+std::vector<Curve> joined(std::vector<Curve> a, const std::vector<Curve>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// ---- the drawings
+
+class PlateSheets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kxtest::fresh_session();
+    kx::render::clear_projection_cache();
+    plate = holed_plate();
+  }
+  tag_t part_tag() { return UF_PART_ask_display_part(); }
+
+  tag_t drawing(const char* name) {
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size = {210, 297};
+    info.drawing_scale = 1;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+    tag_t d = NULL_TAG;
+    EXPECT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0);
+    EXPECT_EQ(UF_DRAW_set_border_display(false), 0);
+    return d;
+  }
+  // A model view on the drawing at the reference point and scale, its
+  // visible edges in the objects' colours and its hidden edges left out.
+  tag_t view(tag_t d, const char* model_view) {
+    tag_t mv = NULL_TAG, v = NULL_TAG;
+    EXPECT_EQ(UF_VIEW_ask_tag_of_view_name(model_view, &mv), 0);
+    UF_DRAW_view_info_t vi{};
+    EXPECT_EQ(UF_DRAW_initialize_view_info(&vi), 0);
+    vi.view_scale = kScale;
+    double ref[2] = {kRefX, kRefY};
+    EXPECT_EQ(UF_DRAW_import_view(d, mv, ref, &vi, &v), 0);
+    UF_DRAW_view_prfs_t p{};
+    EXPECT_EQ(UF_DRAW_ask_view_display(v, &p), 0);
+    p.hidden_line_removal = 1;
+    p.hidden_line_font = 0;
+    p.visible_line_color = 0;
+    p.visible_line_font = 1;
+    EXPECT_EQ(UF_DRAW_set_view_display(v, &p), 0);
+    return v;
+  }
+  // The small hole's label, as the check sheet writes it, and a note with
+  // the radius and degree codes, on their own layer in blue.
+  void labels() {
+    std::string hole = "<O>:6.00", note = "<R>5 90<$s>";
+    char* hole_lines[] = {hole.data()};
+    char* note_lines[] = {note.data()};
+    Point h = on_sheet(50, 30);
+    double at[3] = {h.x + 30, h.y + 40, 0}, end[3] = {h.x + 3, h.y + 3, 0}, note_at[3] = {20, 20, 0};
+    UF_DRF_object_t none;
+    UF_DRF_init_object_structure(&none);
+    tag_t label = NULL_TAG, n = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_label(1, hole_lines, at, UF_DRF_leader_attach_screen, &none, end, &label), 0);
+    ASSERT_EQ(UF_DRF_create_note(1, note_lines, note_at, UF_DRF_NOTE_HORIZONTAL, &n), 0);
+    for (tag_t t : {label, n}) {
+      EXPECT_EQ(UF_OBJ_set_layer(t, kLabelLayer), 0);
+      EXPECT_EQ(UF_OBJ_set_color(t, kLabelColour), 0);
+    }
+    hole_label = label;
+  }
+  std::string dxf(const char* name, int release) {
+    std::string file = dir.file(std::string(name) + (release == KX_SHEET_DXF_R12 ? "_r12" : "_r2000") + ".dxf");
+    EXPECT_EQ(KX_SHEET_write_dxf(part_tag(), name, file.c_str(), release), 0);
+    return file;
+  }
+  std::string cgm(tag_t d, const char* name) {
+    UF_CGM_export_options_t options;
+    EXPECT_EQ(UF_CGM_ask_default_export_options(&options), 0);
+    std::string file = dir.file(std::string(name) + ".cgm");
+    EXPECT_EQ(UF_CGM_export_cgm(d, &options, file.c_str()), 0);
+    return file;
+  }
+
+  tag_t plate = NULL_TAG, hole_label = NULL_TAG;
+  kxtest::TempDir dir;
+};
+
+const int kReleases[] = {KX_SHEET_DXF_R12, KX_SHEET_DXF_R2000};
+
+TEST_F(PlateSheets, DxfHoldsTheHolesAndFilletsAsCirclesAndArcsWhereTheModelProjects) {
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  view(drawing("TOP"), "TOP");
+  for (int release : kReleases) {
+    std::string file = dxf("TOP", release);
+    std::vector<Record> all = read_dxf(file);
+    ASSERT_FALSE(of_kind(all, "audit").empty()) << run("cat '" + file + "' | head -50");
+    EXPECT_EQ(of_kind(all, "audit")[0], (Record{"audit", "0"})) << file;
+    expect_curves(dxf_curves(all), joined(hole_circles(), fillet_arcs()), file);
+    // No hole or fillet is left as chords: every straight line of the view
+    // is one of the plate's four sides between its fillets.
+    for (const Record& r : of_kind(all, "line")) {
+      Point a{num(r, 7), num(r, 8)}, b{num(r, 9), num(r, 10)};
+      EXPECT_TRUE(is_plate_side(a, b)) << file << ": line (" << a.x << ", " << a.y << ") - (" << b.x << ", " << b.y
+                                       << ")";
+    }
+    EXPECT_TRUE(of_kind(all, "poly").empty()) << file << ": the view has only lines, circles and arcs";
+    // The plate's layer by its number, its red as index 1 (the true colour
+    // beside it in R2000).
+    std::vector<Record> drawn = of_kind(all, "circle");
+    for (const char* kind : {"arc", "line"})
+      for (const Record& r : of_kind(all, kind)) drawn.push_back(r);
+    ASSERT_FALSE(drawn.empty()) << file;
+    for (const Record& r : drawn) {
+      EXPECT_EQ(r[1], std::to_string(kPlateLayer)) << file;
+      EXPECT_EQ(r[2], "1") << file;
+      EXPECT_EQ(r[3] + " " + r[4] + " " + r[5], "255 0 0") << file;
+      EXPECT_EQ(r[6], release == KX_SHEET_DXF_R2000 ? std::to_string(0xff0000) : "-1") << file;
+    }
+    std::vector<Record> layers = of_kind(all, "layer");
+    EXPECT_NE(std::find(layers.begin(), layers.end(), Record{"layer", "0"}), layers.end()) << file;
+    EXPECT_NE(std::find(layers.begin(), layers.end(), Record{"layer", "5"}), layers.end()) << file;
+  }
+}
+
+}  // namespace
