@@ -189,8 +189,9 @@ void expect_curves(const std::vector<Found>& found, const std::vector<Curve>& wa
     bool known = false;
     for (const Curve& c : want) {
       if (!same_circle(f, c)) continue;
-      double into = turn(f.start - c.start + 1e-6) - 1e-6;
-      known = known || into + f.sweep <= c.sweep + 1e-3;
+      double into = turn(f.start - c.start);
+      if (into > 360 - 1e-3) into -= 360;
+      known = known || (into > -1e-3 && into + f.sweep <= c.sweep + 1e-3);
     }
     EXPECT_TRUE(known) << file << ": a curve at (" << f.centre.x << ", " << f.centre.y << ") radius " << f.radius
                        << " from " << f.start << " through " << f.sweep << " degrees is no hole or fillet";
@@ -265,8 +266,15 @@ class PlateSheets : public ::testing::Test {
     return v;
   }
   // The small hole's label, as the check sheet writes it, and a note with
-  // the radius and degree codes, on their own layer in blue.
+  // the radius and degree codes, on their own layer in blue (their texts in
+  // their own colour, as the preferences' text colour 0 has it).
   void labels() {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+    ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, radius, diameter), 0);
+    mpi[UF_DRF_MPI_TEXT_COLOR] = 0;
+    ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, radius, diameter), 0);
     std::string hole = "<O>:6.00", note = "<R>5 90<$s>";
     char* hole_lines[] = {hole.data()};
     char* note_lines[] = {note.data()};
@@ -335,6 +343,173 @@ TEST_F(PlateSheets, DxfHoldsTheHolesAndFilletsAsCirclesAndArcsWhereTheModelProje
     EXPECT_NE(std::find(layers.begin(), layers.end(), Record{"layer", "0"}), layers.end()) << file;
     EXPECT_NE(std::find(layers.begin(), layers.end(), Record{"layer", "5"}), layers.end()) << file;
   }
+}
+
+TEST_F(PlateSheets, ViewBoundsCutTheCirclesWhereTheyCross) {
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  // Bounds ending at the right hole's centre line: its left half stays, the
+  // right-hand fillets go; the other holes and the left fillets stay whole.
+  tag_t v = view(drawing("CUT"), "TOP");
+  const Point right = on_sheet(80, 0);
+  double rect[4] = {10, 10, right.x, 200};
+  ASSERT_EQ(UF_DRAW_define_view_manual_rect(v, rect), 0);
+  const Hole& cut = kHoles[1];
+  std::vector<Curve> want{{on_sheet(kHoles[0].x, kHoles[0].y), kScale * kHoles[0].diameter / 2, 0, 360, "left hole"},
+                          {on_sheet(kHoles[2].x, kHoles[2].y), kScale * kHoles[2].diameter / 2, 0, 360, "small hole"},
+                          {on_sheet(cut.x, cut.y), kScale * cut.diameter / 2, 90, 180, "cut hole's left half"}};
+  for (const Curve& f : fillet_arcs())
+    if (f.centre.x < right.x) want.push_back(f);
+  for (int release : kReleases) {
+    std::string file = dxf("CUT", release);
+    expect_curves(dxf_curves(read_dxf(file)), want, file);
+  }
+  // Bounds through a circle at two rows: the small hole is cut at y = its
+  // centre + r/2 and - r/2, which leaves two arcs of 120 degrees.
+  const Hole& small = kHoles[2];
+  const Point c = on_sheet(small.x, small.y);
+  const double r = kScale * small.diameter / 2;
+  double band[4] = {c.x - 2 * r, c.y - r / 2, c.x + 2 * r, c.y + r / 2};
+  ASSERT_EQ(UF_DRAW_define_view_manual_rect(v, band), 0);
+  std::string file = dxf("CUT", KX_SHEET_DXF_R2000);
+  expect_curves(dxf_curves(read_dxf(file)), {{c, r, 330, 60, "right piece"}, {c, r, 150, 60, "left piece"}}, file);
+}
+
+TEST_F(PlateSheets, ACircleSeenAslantIsAPolylineNotACircle) {
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  tag_t v = view(drawing("ISO"), "TFR-ISO");
+  // A rim: a circle of the model at height z about an upright axis.
+  struct Rim {
+    double x, y, radius, z;
+  };
+  std::vector<Rim> rims;
+  for (double z : {0.0, 10.0}) {
+    for (const Hole& h : kHoles) rims.push_back({h.x, h.y, h.diameter / 2, z});
+    for (double x : {kFillet, 100 - kFillet})
+      for (double y : {kFillet, 60 - kFillet}) rims.push_back({x, y, kFillet, z});
+  }
+  // The rim a sheet point shows, if any: the model point on the rim's
+  // height that lies behind the sheet point along the view's direction
+  // (the isometric view looks from (1, -1, 1)).
+  const double view_dir[3] = {1 / std::sqrt(3.0), -1 / std::sqrt(3.0), 1 / std::sqrt(3.0)};
+  auto rim_at = [&](Point q) -> int {
+    double at[2] = {q.x, q.y}, m[3];
+    if (UF_VIEW_map_drawing_to_model(v, at, m) != 0) return -1;
+    for (size_t i = 0; i < rims.size(); ++i) {
+      double t = (rims[i].z - m[2]) / view_dir[2];
+      double x = m[0] + t * view_dir[0], y = m[1] + t * view_dir[1];
+      if (std::fabs(std::hypot(x - rims[i].x, y - rims[i].y) - rims[i].radius) < 1e-3) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  for (int release : kReleases) {
+    std::string file = dxf("ISO", release);
+    std::vector<Record> all = read_dxf(file);
+    EXPECT_TRUE(of_kind(all, "circle").empty()) << file;
+    EXPECT_TRUE(of_kind(all, "arc").empty()) << file;
+    // Every polyline runs along one rim's ellipse, point for point.
+    std::vector<bool> seen(rims.size(), false);
+    for (const Record& r : of_kind(all, "poly")) {
+      EXPECT_EQ(r[1], std::to_string(kPlateLayer)) << file;
+      const int rim = rim_at({num(r, 8), num(r, 9)});
+      ASSERT_GE(rim, 0) << file << ": a polyline from (" << r[8] << ", " << r[9] << ") is on no rim";
+      for (size_t k = 8; k + 1 < r.size(); k += 2)
+        EXPECT_EQ(rim_at({num(r, k), num(r, k + 1)}), rim) << file << ": point " << (k - 8) / 2;
+      seen[static_cast<size_t>(rim)] = true;
+    }
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(seen[rims.size() / 2 + i]) << file << ": the top rim of hole " << i;
+    EXPECT_EQ(of_kind(all, "audit")[0], (Record{"audit", "0"})) << file;
+  }
+}
+
+TEST_F(PlateSheets, CgmHoldsCirclesAndArcCentreElements) {
+  tag_t d = drawing("TOP");
+  view(d, "TOP");
+  std::string file = cgm(d, "TOP");
+  std::vector<Record> all = read_cgm(file);
+  ASSERT_FALSE(all.empty()) << file;
+  // The element list: CIRCLE is class 4 id 12, CIRCULAR ARC CENTRE 4/15.
+  int circles = 0, arcs = 0;
+  for (const Record& r : of_kind(all, "element")) {
+    circles += r[1] == "4" && r[2] == "12";
+    arcs += r[1] == "4" && r[2] == "15";
+  }
+  EXPECT_EQ(circles, static_cast<int>(of_kind(all, "circle").size()));
+  EXPECT_EQ(arcs, static_cast<int>(of_kind(all, "arc").size()));
+  EXPECT_GE(circles, 3);
+  EXPECT_GE(arcs, 4);
+  expect_curves(cgm_curves(all), joined(hole_circles(), fillet_arcs()), file);
+  for (const Record& r : of_kind(all, "polyline"))
+    EXPECT_EQ(r[1], "2") << file << ": only the plate's straight sides are lines";
+}
+
+// ---- signs in texts
+
+// A UTF-8 text's bytes in hexadecimal, as the CGM reader prints texts.
+std::string hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
+  return out;
+}
+
+TEST_F(PlateSheets, HoleLabelShowsTheDiameterSignInEveryWriter) {
+  tag_t d = drawing("TOP");
+  view(d, "TOP");
+  labels();
+  // The label keeps its text as typed; only what is drawn shows the signs.
+  UF_DRF_label_info_t* info = nullptr;
+  ASSERT_EQ(UF_DRF_ask_label_info(hole_label, &info), 0);
+  EXPECT_STREQ(info->lines[0], "<O>:6.00");
+  UF_DRF_free_label_info(info);
+
+  // The page every picture writer (PNG, BMP, SVG, the window) and the PDF draw.
+  kx::render::Page page = kx::render::drawing_page(kx::session().require_work_part(), d);
+  std::vector<std::string> texts;
+  for (const kx::render::PageText& t : page.texts) texts.push_back(t.utf8);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Ø:6.00", "R5 90°"}));
+
+  const char* names[] = {"TOP"};
+  std::string pdf = dir.file("TOP.pdf");
+  ASSERT_EQ(KX_SHEET_write_pdf(part_tag(), names, 1, pdf.c_str()), 0);
+  std::string shown = run("pdftotext '" + pdf + "' - 2>&1");
+  EXPECT_NE(shown.find("Ø:6.00"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("R5 90°"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+
+  // CGM: the code page's own diameter sign (Ø is not in code page 936) and degree sign.
+  std::vector<std::string> cgm_texts;
+  for (const Record& r : of_kind(read_cgm(cgm(d, "TOP")), "text")) cgm_texts.push_back(r[3]);
+  EXPECT_EQ(cgm_texts, (std::vector<std::string>{hex("\xa6\xd5:6.00"), hex("R5 90\xa1\xe3")}));
+
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  for (int release : kReleases) {
+    std::string file = dxf("TOP", release);
+    std::vector<std::string> dxf_texts;
+    for (const Record& r : of_kind(read_dxf(file), "text")) {
+      dxf_texts.push_back(r.back());
+      EXPECT_EQ(r[1], std::to_string(kLabelLayer)) << file;
+      EXPECT_EQ(r[2], "5") << file << ": blue";
+    }
+    EXPECT_EQ(dxf_texts, (std::vector<std::string>{"Ø:6.00", "R5 90°"})) << file;
+    // Stored as the control code every DXF reader knows.
+    EXPECT_NE(kxtest::read_file(file).find("%%c:6.00"), std::string::npos) << file;
+  }
+}
+
+TEST(DraftingSigns, CodesBecomeTheirSignsAndNothingElseChanges) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"<O>:6.00", "Ø:6.00"},
+      {"孔<O>6 深<R>3", "孔Ø6 深R3"},
+      {"45<$s><$s>", "45°°"},
+      {"<<O>>", "<Ø>"},
+      {"<o> <O <$S> <$s", "<o> <O <$S> <$s"},   // near misses stay as typed
+      {"a < b > c", "a < b > c"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kx::with_signs(c.text), c.shown) << c.text;
 }
 
 }  // namespace

@@ -202,12 +202,28 @@ bool on_arc(double degrees, const CircleArc& a) {
   return t <= a.end - a.start;
 }
 
+bool inside(const Pt2& p, const Rect& r) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
+
+// A closed ring turned to start at a point outside the rectangle, so that
+// clipping does not part a piece that runs across its start.
+std::vector<Pt2> ring_from_outside(const std::vector<Pt2>& pts, const Rect& r) {
+  const bool ring = pts.size() > 3 && norm(pts.back() - pts.front()) < 1e-9 * (1 + norm(pts.front()));
+  if (!ring || !inside(pts.front(), r)) return pts;
+  for (size_t i = 1; i + 1 < pts.size(); ++i)
+    if (!inside(pts[i], r)) {
+      std::vector<Pt2> turned_ring(pts.begin() + static_cast<long>(i), pts.end());
+      turned_ring.insert(turned_ring.end(), pts.begin() + 1, pts.begin() + static_cast<long>(i) + 1);
+      return turned_ring;
+    }
+  return pts;
+}
+
 // A line clipped to a view's bounds: its pieces, each with the part of its
 // arc it draws. When the pieces and the arc's parts do not pair one to one
 // (a chord running out where the curve stays in), the pieces stay lines.
 std::vector<PageLine> clipped_line(const PageLine& l, const Rect& r) {
   std::vector<PageLine> out;
-  for (std::vector<Pt2>& piece : clipped(l.points, r)) {
+  for (std::vector<Pt2>& piece : clipped(l.arc ? ring_from_outside(l.points, r) : l.points, r)) {
     PageLine p;
     p.points = std::move(piece);
     p.stroke = l.stroke;
