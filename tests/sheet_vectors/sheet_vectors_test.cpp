@@ -21,6 +21,8 @@
 #include "render/projection.hpp"
 #include "shell_output.hpp"
 #include "uf_cgm.h"
+#include "uf_csys.h"
+#include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
@@ -440,6 +442,62 @@ TEST_F(PlateSheets, CgmHoldsCirclesAndArcCentreElements) {
   expect_curves(cgm_curves(all), joined(hole_circles(), fillet_arcs()), file);
   for (const Record& r : of_kind(all, "polyline"))
     EXPECT_EQ(r[1], "2") << file << ": only the plate's straight sides are lines";
+}
+
+// Curves drawn on the sheet itself: an arc keeps its turn whichever way its
+// frame faces, and a circle stays whole.
+TEST(SheetCurves, ArcsOfTheSheetKeepTheirSpanWhicheverWayTheirFrameFaces) {
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  kxtest::fresh_session();
+  kx::render::clear_projection_cache();
+  kxtest::TempDir dir;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size = {210, 297};
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  tag_t d = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_create_drawing("FRAME", &info, &d), 0);
+  ASSERT_EQ(UF_DRAW_set_border_display(false), 0);
+  ASSERT_EQ(UF_DRAW_open_drawing(d), 0);
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY), 0);
+  struct Case {
+    const char* what;
+    double frame[9];
+    double centre[3];   // in the frame
+    double from, to;    // degrees, in the frame
+    Curve want;         // on the sheet
+  } cases[] = {
+      {"facing the viewer", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {30, 30, 0}, 0, 90, {{30, 30}, 10, 0, 90, ""}},
+      // Y down, Z away from the viewer: the arc runs clockwise on the sheet.
+      {"facing away", {1, 0, 0, 0, -1, 0, 0, 0, -1}, {80, -30, 0}, 0, 90, {{80, 30}, 10, 270, 90, ""}},
+      {"across the zero angle", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {130, 30, 0}, -45, 45, {{130, 30}, 10, 315, 90, ""}},
+      {"a whole circle", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {30, 80, 0}, 30, 390, {{30, 80}, 10, 0, 360, ""}},
+  };
+  std::vector<Curve> want;
+  for (const Case& c : cases) {
+    tag_t m = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(c.frame, &m), 0) << c.what;
+    UF_CURVE_arc_t a{};
+    a.matrix_tag = m;
+    a.start_angle = c.from * M_PI / 180;
+    a.end_angle = c.to * M_PI / 180;
+    for (int i = 0; i < 3; ++i) a.arc_center[i] = c.centre[i];
+    a.radius = 10;
+    tag_t arc = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_arc(&a, &arc), 0) << c.what;
+    want.push_back(c.want);
+    want.back().what = c.what;
+  }
+  for (int release : kReleases) {
+    std::string file = dir.file(release == KX_SHEET_DXF_R12 ? "frame12.dxf" : "frame2000.dxf");
+    ASSERT_EQ(KX_SHEET_write_dxf(UF_PART_ask_display_part(), "FRAME", file.c_str(), release), 0);
+    std::vector<Record> all = read_dxf(file);
+    EXPECT_EQ(of_kind(all, "circle").size(), 1u) << file;
+    EXPECT_EQ(of_kind(all, "arc").size(), 3u) << file;
+    expect_curves(dxf_curves(all), want, file);
+  }
 }
 
 // ---- signs in texts
