@@ -19,6 +19,7 @@
 #include "render/page.hpp"
 #include "render/picture.hpp"
 #include "render/projection.hpp"
+#include "render/vector_files.hpp"
 #include "shell_output.hpp"
 #include "uf_cgm.h"
 #include "uf_csys.h"
@@ -498,6 +499,45 @@ TEST(SheetCurves, ArcsOfTheSheetKeepTheirSpanWhicheverWayTheirFrameFaces) {
     EXPECT_EQ(of_kind(all, "arc").size(), 3u) << file;
     expect_curves(dxf_curves(all), want, file);
   }
+}
+
+// Each of the host's 216 colours goes to a palette index whose colour, as
+// ezdxf's own palette has it, is as near as any index's (the hues differ by
+// a few units between programs, hence the slack); the greys, whose ramp
+// differs more between programs, go to a grey index.
+TEST(SheetColours, EveryHostColourGoesToTheNearestPaletteIndex) {
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  kxtest::TempDir dir;
+  std::string table;
+  for (int n = 1; n <= 216; ++n) {
+    kx::render::Rgb c = kx::render::colour_of_index(n);
+    kx::render::VecColour v{static_cast<uint8_t>(std::lround(c.r * 255)), static_cast<uint8_t>(std::lround(c.g * 255)),
+                            static_cast<uint8_t>(std::lround(c.b * 255))};
+    table += std::to_string(v.r) + " " + std::to_string(v.g) + " " + std::to_string(v.b) + " " +
+             std::to_string(kx::render::dxf_colour_index(v)) + "\n";
+  }
+  kxtest::write_file(dir.file("colours.txt"), table);
+  const char* check =
+      "import sys\n"
+      "from ezdxf.colors import aci2rgb\n"
+      "def d(a, b): return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5\n"
+      "for line in open(sys.argv[1]):\n"
+      "    r, g, b, i = map(int, line.split())\n"
+      "    c = (r, g, b)\n"
+      "    if c in ((0, 0, 0), (255, 255, 255)):\n"
+      "        print('ok' if i == 7 else f'{c}: {i}, not 7')\n"
+      "        continue\n"
+      "    if r == g == b:\n"
+      "        print('ok' if i in (8, 9, 250, 251, 252, 253, 254, 255) else f'{c}: {i}, no grey')\n"
+      "        continue\n"
+      "    best = min(d(c, aci2rgb(k)) for k in range(1, 256) if k != 7)\n"
+      "    got = d(c, aci2rgb(i))\n"
+      "    print('ok' if got <= best + 12 else f'{c}: index {i} at {got:.1f}, the nearest at {best:.1f}')\n";
+  kxtest::write_file(dir.file("check.py"), check);
+  std::string out = run("/usr/bin/python3 '" + dir.file("check.py") + "' '" + dir.file("colours.txt") + "' 2>&1");
+  std::string expected;
+  for (int n = 1; n <= 216; ++n) expected += "ok\n";
+  EXPECT_EQ(out, expected);
 }
 
 // ---- signs in texts

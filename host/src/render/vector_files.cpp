@@ -404,12 +404,14 @@ namespace {
 
 // The DXF palette: 1 to 6 the named colours, 7 white (or black), 8 and 9
 // greys, 10 to 249 twenty-four hues 15 degrees apart, each at five values
-// (255, 165, 127, 76, 38), full and half saturated, 250 to 255 greys.
+// (255, 165, 127, 76, 38), full and half saturated, 250 to 255 greys. The
+// grey ramp differs between programs; this is the one of the default
+// palette the DXF readers of the tests use.
 VecColour dxf_palette(int index) {
   static const VecColour named[] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0},   {0, 255, 0},
                                     {0, 255, 255},   {0, 0, 255},   {255, 0, 255},   {255, 255, 255},
                                     {128, 128, 128}, {192, 192, 192}};
-  static const uint8_t greys[] = {51, 80, 105, 130, 190, 255};
+  static const uint8_t greys[] = {0, 101, 102, 153, 204, 255};
   if (index < 10) return named[index];
   if (index >= 250) return {greys[index - 250], greys[index - 250], greys[index - 250]};
   static const double values[] = {255, 165, 127, 76, 38};
@@ -423,14 +425,19 @@ VecColour dxf_palette(int index) {
   return {channel_at(hue), channel_at(hue - 120), channel_at(hue - 240)};
 }
 
+// A grey stays grey: only the grey indices are near enough in tint, though
+// a dark hue may be nearer in distance.
+bool grey_index(int i) { return i == 8 || i == 9 || i >= 250; }
+
 }  // namespace
 
 int dxf_colour_index(const VecColour& c) {
   if ((c.r == 0 && c.g == 0 && c.b == 0) || (c.r == 255 && c.g == 255 && c.b == 255)) return 7;
+  const bool grey = c.r == c.g && c.g == c.b;
   int best = 7;
   long best_d = -1;
   for (int i = 1; i <= 255; ++i) {
-    if (i == 7) continue;
+    if (i == 7 || (grey && !grey_index(i))) continue;
     const VecColour p = dxf_palette(i);
     long d = (c.r - p.r) * (c.r - p.r) + (c.g - p.g) * (c.g - p.g) + (c.b - p.b) * (c.b - p.b);
     if (best_d < 0 || d < best_d) best_d = d, best = i;
