@@ -501,6 +501,42 @@ TEST(SheetCurves, ArcsOfTheSheetKeepTheirSpanWhicheverWayTheirFrameFaces) {
   }
 }
 
+// Circles the sheet draws of its own accord: the ring of an ID symbol.
+TEST(SheetCurves, IdSymbolRingsAreCircles) {
+  if (ezdxf_missing()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup-deps.sh installs it)";
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size = {210, 297};
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+  tag_t d = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_create_drawing("SYMBOLS", &info, &d), 0);
+  ASSERT_EQ(UF_DRAW_set_border_display(false), 0);
+  UF_DRF_object_t none;
+  UF_DRF_init_object_structure(&none);
+  // Size 10 by the preferences: rings of radius 5; a square has none.
+  struct Case {
+    int shape;
+    double x, y;
+  } cases[] = {{UF_DRF_sym_circle, 60, 60}, {UF_DRF_sym_divided_circle, 120, 60}, {UF_DRF_sym_square, 60, 120}};
+  for (const Case& c : cases) {
+    std::string upper = "A1", lower = "B2";
+    double at[3] = {c.x, c.y, 0}, end[3] = {0, 0, 0};
+    tag_t symbol = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_id_symbol(c.shape, upper.data(), lower.data(), at, UF_DRF_without_leader,
+                                      UF_DRF_leader_attach_screen, &none, end, &symbol),
+              0);
+  }
+  std::string file = dir.file("symbols.dxf");
+  ASSERT_EQ(KX_SHEET_write_dxf(UF_PART_ask_display_part(), "SYMBOLS", file.c_str(), KX_SHEET_DXF_R2000), 0);
+  std::vector<Record> all = read_dxf(file);
+  EXPECT_EQ(of_kind(all, "circle").size(), 2u) << file;
+  expect_curves(dxf_curves(all), {{{60, 60}, 5, 0, 360, "circle"}, {{120, 60}, 5, 0, 360, "divided circle"}}, file);
+}
+
 // Each of the host's 216 colours goes to a palette index whose colour, as
 // ezdxf's own palette has it, is as near as any index's (the hues differ by
 // a few units between programs, hence the slack); the greys, whose ramp
