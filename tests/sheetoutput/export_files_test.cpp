@@ -2,8 +2,8 @@
 // sheets the composer makes of eleven electrodes (E1, E1_1, E1_2, each
 // page noting "第 N 张"), exported through kxrun as a reversed single PDF
 // (pages read by pdftotext), as DXF (read by ezdxf) and as CGM (read by
-// the host's reader); the DXF and CGM of a sheet carry the same lines and
-// texts.
+// the host's reader); the DXF and CGM of a sheet carry the same lines,
+// polylines, circles, arcs and texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,7 +77,7 @@ TEST_F(ExportFiles, ReversedListGivesReversedPagesInOnePdf) {
 }
 
 // What ezdxf reads of a DXF: its release and encoding, the number of
-// lines, and every text (UTF-8), a line each.
+// lines, polylines, circles and arcs, and every text (UTF-8), a line each.
 std::string ezdxf_read(const std::string& file) {
   std::string py = file + ".py";
   std::ofstream(py) << "import sys, ezdxf\n"
@@ -85,6 +85,9 @@ std::string ezdxf_read(const std::string& file) {
                        "msp = doc.modelspace()\n"
                        "print('version', doc.dxfversion, doc.encoding)\n"
                        "print('lines', len(msp.query('LINE')))\n"
+                       "print('polylines', len(msp.query('LWPOLYLINE')))\n"
+                       "print('circles', len(msp.query('CIRCLE')))\n"
+                       "print('arcs', len(msp.query('ARC')))\n"
                        "for t in msp.query('TEXT'): print('text', t.dxf.text)\n";
   return run("/usr/bin/python3 '" + py + "' '" + file + "' 2>&1");
 }
@@ -98,9 +101,13 @@ TEST_F(ExportFiles, DxfAndCgmOfEachSheetReadBackWithTheSameLinesAndTexts) {
     kx::render::VectorSheet cgm = kx::render::read_cgm(kxtest::read_file(temp(name + ".cgm")));
     EXPECT_EQ(cgm.name, name);
     EXPECT_GT(cgm.width, 100) << name;
-    size_t segments = 0;
-    for (const auto& l : cgm.lines) segments += l.points.size() - 1;
-    std::string want = "version AC1015 gbk\nlines " + std::to_string(segments) + "\n";
+    // A line of two points is a LINE, a longer one a polyline.
+    size_t lines = 0, circles = 0;
+    for (const auto& l : cgm.lines) lines += l.points.size() == 2;
+    for (const auto& a : cgm.arcs) circles += a.whole();
+    std::string want = "version AC1015 gbk\nlines " + std::to_string(lines) + "\npolylines " +
+                       std::to_string(cgm.lines.size() - lines) + "\ncircles " + std::to_string(circles) + "\narcs " +
+                       std::to_string(cgm.arcs.size() - circles) + "\n";
     for (const auto& t : cgm.texts) want += "text " + kx::cp936_to_utf8(t.cp936) + "\n";
     EXPECT_EQ(ezdxf_read(temp(name + ".dxf")), want) << name;
     EXPECT_NE(want.find("text 共用 3 个, 第 " + std::to_string(i + 1) + " 张"), std::string::npos) << want;

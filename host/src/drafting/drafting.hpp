@@ -248,6 +248,20 @@ KX_INTERNAL void set_drawing_display(Part& part, const UF_DISP_drawing_display_t
 // are dropped. Returns the objects kept. Called by the part import.
 KX_INTERNAL std::vector<tag_t> place_imported_annotations(Part& part, const std::vector<tag_t>& objects);
 
+// ---- signs in drafting texts
+
+// Texts of notes, labels, ID symbols, dimensions and table cells hold the
+// signs of diameter, radius and degree as codes, kept as typed (a text
+// read back gives the code); what a sheet shows is the sign.
+struct KX_INTERNAL DraftingSign {
+  const char* code;   // as it stands in a text
+  const char* utf8;   // the sign drawn
+};
+// <O> the diameter sign \u00d8, <R> the radius sign R, <$s> the degree sign \u00b0.
+KX_INTERNAL const std::vector<DraftingSign>& drafting_signs();
+// A UTF-8 text with each code replaced by its sign; other text as it is.
+KX_INTERNAL std::string with_signs(const std::string& utf8);
+
 // Groups: a group object's members (UF_PART_import's group mode).
 struct KX_INTERNAL GroupPayload : Payload {
   std::vector<tag_t> members;

@@ -10,6 +10,7 @@
 
 #include "module_guard.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Stroke {
   double alpha = 1.0;
   double width = 0.25;           // page units
   std::vector<double> dashes;    // page units; empty: solid
+  int layer = 0;                 // the layer of the object drawn; 0 for what no object owns (view borders)
 };
 
 struct PageLine {
@@ -34,6 +36,9 @@ struct PageLine {
   Stroke stroke;
   bool closed = false;
   bool filled = false;           // filled with the stroke's colour, not stroked
+  // The circle or arc the points follow: pictures draw the points, sheet
+  // files the curve.
+  std::optional<CircleArc> arc{};
 };
 
 // Where a text's origin sits on it.
@@ -49,6 +54,7 @@ struct PageText {
   std::string family = "Liberation Sans";
   Rgb colour;
   Anchor anchor = Anchor::bottom_left;
+  int layer = 0;                 // the layer of the object drawn
 };
 
 struct Page {

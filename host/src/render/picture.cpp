@@ -193,6 +193,10 @@ Page drawing_window(Part& part, bool white) {
   auto place = [&](Pt2 p) { return Pt2{x0 + k * p.x, y0 + k * p.y}; };
   for (PageLine l : sheet.lines) {
     for (Pt2& p : l.points) p = place(p);
+    if (l.arc) {
+      l.arc->centre = place(l.arc->centre);
+      l.arc->radius *= k;
+    }
     l.stroke.width *= k;
     for (double& d : l.stroke.dashes) d *= k;
     page.lines.push_back(std::move(l));
@@ -244,6 +248,12 @@ void draw_projection(Page& page, const Projection& projection, const ViewMapping
       l.stroke = *s;
       l.points.reserve(e.points.size());
       for (const Pt2& p : e.points) l.points.push_back({at.x0 + at.k * p.x, at.y0 + at.k * p.y});
+      if (e.arc && at.k > 0) {
+        CircleArc a = *e.arc;
+        a.centre = {at.x0 + at.k * a.centre.x, at.y0 + at.k * a.centre.y};
+        a.radius *= at.k;
+        l.arc = a;
+      }
       page.lines.push_back(std::move(l));
     }
 }

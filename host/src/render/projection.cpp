@@ -20,6 +20,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,41 @@ std::vector<Pt2> polyline_of(const TopoDS_Edge& edge, double tolerance, Map map)
 
 Pt2 planar(const gp_Pnt& p) { return {p.X(), p.Y()}; }
 
+// How far a circle's axis may lean from the view direction and still be
+// drawn as a circle (cosine): further, it projects to an ellipse.
+constexpr double kSquareOn = 1.0 - 1e-9;
+
+// The arc an edge draws in the view when it is a circle seen square on;
+// `towards` is the component of its axis towards the viewer (after `map`).
+template <class Map>
+std::optional<CircleArc> arc_of(const BRepAdaptor_Curve& c, double towards, Map map) {
+  if (c.GetType() != GeomAbs_Circle || std::fabs(towards) < kSquareOn) return std::nullopt;
+  const gp_Circ circle = c.Circle();
+  CircleArc a;
+  a.centre = map(circle.Location());
+  a.radius = circle.Radius();
+  auto angle_at = [&](double u) {
+    Pt2 p = map(c.Value(u));
+    return std::atan2(p.y - a.centre.y, p.x - a.centre.x) * 180.0 / M_PI;
+  };
+  const double sweep = std::min(360.0, (c.LastParameter() - c.FirstParameter()) * 180.0 / M_PI);
+  // Seen from behind, the curve runs clockwise: the arc starts at its end.
+  a.start = towards > 0 ? angle_at(c.FirstParameter()) : angle_at(c.LastParameter());
+  if (sweep >= 360 - 1e-7) a.start = 0;
+  a.end = a.start + sweep;
+  return a;
+}
+
+// The component towards the viewer of a circle edge's axis, mapped by the
+// view's rows (for wires) or as it lies in the projection's plane.
+double axis_towards(const BRepAdaptor_Curve& c, const Mat3* view) {
+  if (c.GetType() != GeomAbs_Circle) return 0;
+  gp_Dir d = c.Circle().Axis().Direction();
+  if (!view) return d.Z();
+  const Mat3& m = *view;
+  return m[6] * d.X() + m[7] * d.Y() + m[8] * d.Z();
+}
+
 void add_compound(Projection& out, const TopoDS_Shape& compound, tag_t source, EdgeKind kind, bool visible,
                   double tolerance) {
   if (compound.IsNull()) return;
@@ -79,8 +115,12 @@ void add_compound(Projection& out, const TopoDS_Shape& compound, tag_t source, E
     e.source = source;
     e.kind = kind;
     e.visible = visible;
-    e.points = polyline_of(TopoDS::Edge(ex.Current()), tolerance, planar);
-    if (e.points.size() >= 2) out.edges.push_back(std::move(e));
+    const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+    e.points = polyline_of(edge, tolerance, planar);
+    if (e.points.size() < 2) continue;
+    BRepAdaptor_Curve c(edge);
+    e.arc = arc_of(c, axis_towards(c, nullptr), planar);
+    out.edges.push_back(std::move(e));
   }
 }
 
@@ -167,8 +207,14 @@ void add_wire(Projection& out, const ProjectionInput& in, const Mat3& view, doub
     ProjectedEdge e;
     e.source = in.source;
     e.kind = EdgeKind::wire;
-    e.points = polyline_of(TopoDS::Edge(ex.Current()), tolerance, to_view);
-    if (e.points.size() >= 2) out.edges.push_back(std::move(e));
+    const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+    e.points = polyline_of(edge, tolerance, to_view);
+    if (e.points.size() < 2) continue;
+    if (!BRep_Tool::Degenerated(edge)) {
+      BRepAdaptor_Curve c(edge);
+      e.arc = arc_of(c, axis_towards(c, &view), to_view);
+    }
+    out.edges.push_back(std::move(e));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "module_guard.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../csys/csys.hpp"
@@ -34,11 +35,23 @@ struct Pt2 {
 
 enum class EdgeKind { sharp, smooth, outline, wire };
 
+// A circle or circular arc in the plane: degrees counter-clockwise from
+// start to end; a whole circle spans 360.
+struct CircleArc {
+  Pt2 centre;
+  double radius = 0;
+  double start = 0, end = 360;
+  bool whole() const { return end - start >= 360 - 1e-9; }
+};
+
 struct ProjectedEdge {
   tag_t source = NULL_TAG;   // the body, curve or point drawn
   EdgeKind kind = EdgeKind::sharp;
   bool visible = true;
   std::vector<Pt2> points;   // a polyline; one point for a point object
+  // The circle or arc the points follow, when the edge is one in the view
+  // (a circle seen square on): sheet files keep it as a curve.
+  std::optional<CircleArc> arc{};
 };
 
 struct KX_INTERNAL Projection {

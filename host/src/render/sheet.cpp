@@ -156,6 +156,96 @@ std::vector<std::vector<Pt2>> clipped(const std::vector<Pt2>& pts, const Rect& r
   return out;
 }
 
+// The parts of an arc inside the rectangle, in its own direction: cut
+// where the circle crosses the rectangle's sides.
+std::vector<CircleArc> clipped_arc(const CircleArc& a, const Rect& r) {
+  const double sweep = a.end - a.start;
+  std::vector<double> cuts{0, sweep};   // along the arc, degrees from its start
+  auto cut_at = [&](double degrees) {
+    double t = std::fmod(degrees - a.start, 360.0);
+    if (t < 0) t += 360;
+    if (t > 1e-9 && t < sweep - 1e-9) cuts.push_back(t);
+  };
+  auto crossings = [&](double offset, double base) {   // the circle meets a side offset from the centre
+    if (std::fabs(offset) >= a.radius) return;
+    const double d = std::acos(offset / a.radius) * 180.0 / M_PI;
+    cut_at(base + d);
+    cut_at(base - d);
+  };
+  crossings(r.x0 - a.centre.x, 0);
+  crossings(r.x1 - a.centre.x, 0);
+  crossings(r.y0 - a.centre.y, 90);
+  crossings(r.y1 - a.centre.y, 90);
+  std::sort(cuts.begin(), cuts.end());
+  std::vector<CircleArc> out;
+  for (size_t i = 1; i < cuts.size(); ++i) {
+    const double mid = (a.start + (cuts[i - 1] + cuts[i]) / 2) * M_PI / 180.0;
+    const Pt2 m{a.centre.x + a.radius * std::cos(mid), a.centre.y + a.radius * std::sin(mid)};
+    if (m.x < r.x0 || m.x > r.x1 || m.y < r.y0 || m.y > r.y1) continue;
+    if (!out.empty() && std::fabs(out.back().end - (a.start + cuts[i - 1])) < 1e-9)
+      out.back().end = a.start + cuts[i];
+    else
+      out.push_back({a.centre, a.radius, a.start + cuts[i - 1], a.start + cuts[i]});
+  }
+  // A circle cut once or more: its last part runs on into its first.
+  if (a.whole() && out.size() > 1 && out.front().start == a.start && out.back().end == a.end) {
+    out.back().end = out.front().end + 360;
+    out.erase(out.begin());
+  }
+  return out;
+}
+
+// Whether the angle (degrees) lies on the arc.
+bool on_arc(double degrees, const CircleArc& a) {
+  double t = std::fmod(degrees - a.start, 360.0);
+  if (t < 0) t += 360;
+  return t <= a.end - a.start;
+}
+
+bool inside(const Pt2& p, const Rect& r) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
+
+// A closed ring turned to start at a point outside the rectangle, so that
+// clipping does not part a piece that runs across its start.
+std::vector<Pt2> ring_from_outside(const std::vector<Pt2>& pts, const Rect& r) {
+  const bool ring = pts.size() > 3 && norm(pts.back() - pts.front()) < 1e-9 * (1 + norm(pts.front()));
+  if (!ring || !inside(pts.front(), r)) return pts;
+  for (size_t i = 1; i + 1 < pts.size(); ++i)
+    if (!inside(pts[i], r)) {
+      std::vector<Pt2> turned_ring(pts.begin() + static_cast<long>(i), pts.end());
+      turned_ring.insert(turned_ring.end(), pts.begin() + 1, pts.begin() + static_cast<long>(i) + 1);
+      return turned_ring;
+    }
+  return pts;
+}
+
+// A line clipped to a view's bounds: its pieces, each with the part of its
+// arc it draws. When the pieces and the arc's parts do not pair one to one
+// (a chord running out where the curve stays in), the pieces stay lines.
+std::vector<PageLine> clipped_line(const PageLine& l, const Rect& r) {
+  std::vector<PageLine> out;
+  for (std::vector<Pt2>& piece : clipped(l.arc ? ring_from_outside(l.points, r) : l.points, r)) {
+    PageLine p;
+    p.points = std::move(piece);
+    p.stroke = l.stroke;
+    out.push_back(std::move(p));
+  }
+  if (!l.arc) return out;
+  const std::vector<CircleArc> parts = clipped_arc(*l.arc, r);
+  if (parts.size() != out.size()) return out;
+  std::vector<bool> taken(parts.size(), false);
+  std::vector<std::optional<CircleArc>> found(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const std::vector<Pt2>& pts = out[i].points;
+    const Pt2 mid = pts.size() == 2 ? 0.5 * (pts[0] + pts[1]) : pts[pts.size() / 2];
+    const double angle = std::atan2(mid.y - l.arc->centre.y, mid.x - l.arc->centre.x) * 180.0 / M_PI;
+    for (size_t k = 0; k < parts.size() && !found[i]; ++k)
+      if (!taken[k] && on_arc(angle, parts[k])) taken[k] = true, found[i] = parts[k];
+    if (!found[i]) return out;
+  }
+  for (size_t i = 0; i < out.size(); ++i) out[i].arc = found[i];
+  return out;
+}
+
 // ---- member views
 
 // How a member view draws an edge, by its display record: visible edges in
@@ -175,6 +265,7 @@ std::optional<Stroke> member_style(const UF_DRAW_view_prfs_t& d, const Projected
   s.width = view_width_mm(width, o->disp.width);
   s.dashes = dashes_mm(font);
   s.colour = sheet_colour(colour > 0 ? colour : o->disp.color);
+  s.layer = o->disp.layer;
   return s;
 }
 
@@ -296,9 +387,8 @@ void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   // A hair of slack: automatic bounds are the mapped box of what is shown.
   const double slack = 1e-9 * (1 + std::fabs(b[0]) + std::fabs(b[2]) + std::fabs(b[1]) + std::fabs(b[3]));
   Rect r{b[0] - slack, b[1] - slack, b[2] + slack, b[3] + slack};
-  for (PageLine& l : drawn.lines)
-    for (std::vector<Pt2>& piece : clipped(l.points, r))
-      page.lines.push_back({std::move(piece), l.stroke, false, false});
+  for (const PageLine& l : drawn.lines)
+    for (PageLine& piece : clipped_line(l, r)) page.lines.push_back(std::move(piece));
   if (border) {
     Stroke s;
     s.width = 0.18;
@@ -321,6 +411,7 @@ void draw_sheet_curves(Page& page, Part& part, tag_t drawing) {
     s.width = width_mm(o->disp.width);
     s.dashes = dashes_mm(o->disp.font);
     s.colour = sheet_colour(o->disp.color);
+    s.layer = o->disp.layer;
     return s;
   });
 }
@@ -334,6 +425,7 @@ struct TextStyle {
   double aspect = 1.0;       // the preferences' width / height, 1 the font's own proportions
   std::string family;        // UTF-8
   Rgb colour;
+  int layer = 0;             // of the object the text belongs to
 };
 
 // The family of a font number of the part's font table (1-based).
@@ -362,12 +454,13 @@ Block add_text_block(Page& page, const std::vector<std::string>& cp936_lines, Pt
   double widest = 0;
   for (const std::string& line : cp936_lines) {
     PageText t;
-    t.utf8 = cp936_to_utf8(line);
+    t.utf8 = with_signs(cp936_to_utf8(line));
     t.height = h;
     t.angle = style.angle;
     t.width_factor = style.aspect > 0 ? style.aspect : 1.0;
     t.family = style.family;
     t.colour = style.colour;
+    t.layer = style.layer;
     widest = std::max(widest, text_width(t));
     texts.push_back(std::move(t));
   }
@@ -400,6 +493,7 @@ TextStyle general_text(Part& part, const Object& o, const AnnotationPayload& a) 
   s.colour = sheet_colour(p.mpi[UF_DRF_MPI_TEXT_COLOR] > 0 ? p.mpi[UF_DRF_MPI_TEXT_COLOR] : o.disp.color);
   // A vertical note reads upwards, turned a quarter as vertical dimension texts are.
   if (a.direction == UF_DRF_NOTE_VERTICAL) s.angle += 90;
+  s.layer = o.disp.layer;
   return s;
 }
 
@@ -407,6 +501,7 @@ Stroke annotation_stroke(const Object& o, int width_code) {
   Stroke s;
   s.width = width_mm(width_code);
   s.colour = sheet_colour(o.disp.color);
+  s.layer = o.disp.layer;
   return s;
 }
 
@@ -490,6 +585,8 @@ void draw_id_symbol(Page& page, Part& part, const Object& o, const AnnotationPay
   Stroke s = annotation_stroke(o, p.mpi[UF_DRF_MPI_TEXT_WIDTH]);
   std::vector<Pt2> outline = symbol_outline(a.shape, c, size);
   add_line(page, outline, s, true);
+  if (a.shape == UF_DRF_sym_circle || a.shape == UF_DRF_sym_divided_circle)
+    page.lines.back().arc = CircleArc{c, size / 2, 0, 360};
   TextStyle style = general_text(part, o, a);
   style.angle = 0;
   const std::string upper = a.lines.empty() ? std::string() : a.lines[0];
@@ -535,6 +632,7 @@ TextStyle dimension_text(Part& part, const Object& o, const DraftPrefs& p) {
   s.aspect = p.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT];
   s.family = family_of(part, p.lettering.dimension_text.font);
   s.colour = sheet_colour(o.disp.color);
+  s.layer = o.disp.layer;
   return s;
 }
 
@@ -674,6 +772,7 @@ void draw_angular(Page& page, Part& part, const Object& o, const AnnotationPaylo
   int steps = std::max(8, static_cast<int>((to - from) / 3));
   for (int i = 0; i <= steps; ++i) arc.push_back(c + turned({radius, 0}, from + (to - from) * i / steps));
   add_line(page, arc, line);
+  page.lines.back().arc = CircleArc{c, radius, from, to};
   bool filled = p.mpi[UF_DRF_MPI_FIRST_ARROW] != 4;
   add_arrow(page, arc.front(), turned({0, -1}, from), p.mpr[UF_DRF_MPR_ARROW_LENGTH],
             p.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR], filled, line);
@@ -731,6 +830,7 @@ void draw_ordinate_origin(Page& page, Part& part, const Object& o, const Annotat
     std::vector<Pt2> ring;
     for (int i = 0; i < 36; ++i) ring.push_back(c + turned({1.5, 0}, i * 10.0));
     add_line(page, ring, s, true);
+    page.lines.back().arc = CircleArc{c, 1.5, 0, 360};
     add_line(page, {c + Pt2{-3, 0}, c + Pt2{3, 0}}, s);
     add_line(page, {c + Pt2{0, -3}, c + Pt2{0, 3}}, s);
   }
@@ -758,6 +858,7 @@ void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload&
       auto b = table_cell_box(t, r, c);
       Stroke s;
       s.colour = sheet_colour(p.fill_color);
+      s.layer = o.disp.layer;
       page.lines.push_back({{{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}}, s, true, true});
     }
   for (size_t r = 0; r < rows; ++r)
@@ -769,6 +870,7 @@ void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload&
       frame.colour = colour(p.border_color);
       frame.width = width_mm(p.border_width);
       frame.dashes = dashes_mm(p.border_font);
+      frame.layer = o.disp.layer;
       if (p.border_top) add_line(page, {{b[0], b[3]}, {b[2], b[3]}}, frame);
       if (p.border_bottom) add_line(page, {{b[0], b[1]}, {b[2], b[1]}}, frame);
       if (p.border_left) add_line(page, {{b[0], b[1]}, {b[0], b[3]}}, frame);
@@ -788,6 +890,7 @@ void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload&
       style.aspect = p.text_aspect_ratio;
       style.family = family_of(part, p.text_font);
       style.colour = colour(p.text_color);
+      style.layer = o.disp.layer;
       int col = std::clamp(p.horiz_just, 1, 3) - 1, row = std::clamp(p.vert_just, 1, 3) - 1;
       double x = col == 0 ? b[0] + p.left_margin : col == 1 ? (b[0] + b[2]) / 2 : b[2] - p.right_margin;
       double y = row == 0 ? b[3] - p.top_margin : row == 1 ? (b[1] + b[3]) / 2 : b[1] + p.bottom_margin;
@@ -805,6 +908,7 @@ void draw_table(Page& page, Part& part, const Object& o, const TableNotePayload&
   Stroke outer;
   outer.colour = colour(t.border_color);
   outer.width = width_mm(t.border_width);
+  outer.layer = o.disp.layer;
   add_line(page, {{first[0], last[1]}, {last[2], last[1]}, {last[2], first[3]}, {first[0], first[3]}}, outer, true);
 }
 

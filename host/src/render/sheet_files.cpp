@@ -41,8 +41,8 @@ Page printable_page(Part& part, tag_t drawing) {
   return drawing_page(part, drawing);
 }
 
-VectorSheet vector_sheet(Part& part, tag_t drawing) {
-  return vector_sheet_of(printable_page(part, drawing), session().get(drawing).name);
+VectorSheet vector_sheet(Part& part, tag_t drawing, SignSpelling spelling) {
+  return vector_sheet_of(printable_page(part, drawing), session().get(drawing).name, spelling);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void write_named_sheets_pdf(Part& part, const std::vector<std::string>& cp936_na
 
 void write_sheet_dxf(Part& part, const std::string& cp936_name, const std::string& machine_path, bool r2000) {
   check_target(machine_path);
-  VectorSheet sheet = vector_sheet(part, named_drawing(part, cp936_name));
+  VectorSheet sheet = vector_sheet(part, named_drawing(part, cp936_name), SignSpelling::dxf);
   write_file_atomic(machine_path, dxf_text(sheet, r2000 ? DxfRelease::r2000 : DxfRelease::r12));
 }
 
@@ -67,7 +67,7 @@ void write_drawing_cgm(tag_t drawing, const std::string& machine_path) {
   Part* part = session().find_part(o.part);
   if (o.type != UF_drawing_type || !part) fail(UF_err_bad_parameter_number_1, "not a drawing");
   check_target(machine_path);
-  write_file_atomic(machine_path, cgm_bytes(vector_sheet(*part, drawing)));
+  write_file_atomic(machine_path, cgm_bytes(vector_sheet(*part, drawing, SignSpelling::code_page)));
 }
 
 namespace {

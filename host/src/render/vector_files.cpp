@@ -17,27 +17,62 @@ namespace {
 uint8_t channel(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 VecColour colour_of(const Rgb& c) { return {channel(c.r), channel(c.g), channel(c.b)}; }
 
+// A page text in code page 936, with the diameter sign (which the code page
+// lacks) spelled as the target reads it.
+std::string cp936_text(const std::string& utf8, SignSpelling spelling) {
+  static const std::string diameter = "\xc3\x98";   // Ø
+  const std::string sign = spelling == SignSpelling::dxf ? "%%c" : "\xa6\xd5";   // φ, the code page's diameter sign
+  std::string out;
+  for (size_t at = 0;;) {
+    size_t next = utf8.find(diameter, at);
+    out += utf8_to_cp936(utf8.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    if (next == std::string::npos) return out;
+    out += sign;
+    at = next + diameter.size();
+  }
+}
+
+// A page line that follows a circle or arc, as that curve: start in
+// [0, 360), end beyond it by the sweep.
+VecArc arc_of(const PageLine& l) {
+  VecArc v;
+  v.centre = l.arc->centre;
+  v.radius = l.arc->radius;
+  const double sweep = std::min(360.0, l.arc->end - l.arc->start);
+  v.start = l.arc->whole() ? 0 : std::fmod(std::fmod(l.arc->start, 360.0) + 360.0, 360.0);
+  v.end = v.start + (l.arc->whole() ? 360.0 : sweep);
+  v.colour = colour_of(l.stroke.colour);
+  v.width = l.stroke.width;
+  v.layer = l.stroke.layer;
+  return v;
+}
+
 }  // namespace
 
-VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name) {
+VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name, SignSpelling spelling) {
   VectorSheet out;
   out.name = cp936_name;
   out.width = page.width;
   out.height = page.height;
   for (const PageLine& l : page.lines) {
     if (l.points.size() < 2) continue;
+    if (l.arc && !l.filled && l.arc->radius > 0) {
+      out.arcs.push_back(arc_of(l));
+      continue;
+    }
     VecLine v;
     v.points = l.points;
     if (l.closed || l.filled) v.points.push_back(l.points.front());
     v.colour = colour_of(l.stroke.colour);
     v.width = l.stroke.width;
     v.filled = l.filled;
+    v.layer = l.stroke.layer;
     out.lines.push_back(std::move(v));
   }
   for (const PageText& t : page.texts) {
     if (t.utf8.empty()) continue;
     VecText v;
-    v.cp936 = utf8_to_cp936(t.utf8);
+    v.cp936 = cp936_text(t.utf8, spelling);
     v.origin = t.origin;
     v.height = t.height;
     v.angle = t.angle;
@@ -47,6 +82,7 @@ VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name) {
     int a = static_cast<int>(t.anchor);
     v.horizontal = a / 3;
     v.vertical = a % 3;
+    v.layer = t.layer;
     out.texts.push_back(std::move(v));
   }
   return out;
@@ -89,20 +125,7 @@ class DxfOut {
   unsigned next_ = 0x20;
 };
 
-// The nearest of the seven named colour indices; black and white both
-// print as index 7, which the viewer shows against its background.
-int colour_index(const VecColour& c) {
-  static const struct { int index; int r, g, b; } named[] = {
-      {1, 255, 0, 0}, {2, 255, 255, 0}, {3, 0, 255, 0}, {4, 0, 255, 255}, {5, 0, 0, 255}, {6, 255, 0, 255},
-      {7, 255, 255, 255}, {7, 0, 0, 0}};
-  int best = 7;
-  long best_d = -1;
-  for (const auto& n : named) {
-    long d = (c.r - n.r) * (c.r - n.r) + (c.g - n.g) * (c.g - n.g) + (c.b - n.b) * (c.b - n.b);
-    if (best_d < 0 || d < best_d) best_d = d, best = n.index;
-  }
-  return best;
-}
+int colour_index(const VecColour& c) { return dxf_colour_index(c); }
 
 // Line weights R2000 knows, in hundredths of a millimetre.
 int line_weight(double width_mm) {
@@ -119,18 +142,23 @@ struct DxfContext {
   DxfOut out;
   DxfRelease release;
   std::map<std::string, std::string> styles;   // font -> style name
+  std::vector<int> layers;                     // the layers drawn on, 0 first
   std::string model_space_handle;
   bool r2000() const { return release == DxfRelease::r2000; }
 };
 
-void entity_head(DxfContext& d, const char* type, const VecColour& colour, double width, const char* subclass) {
+// A layer's name: its number; what no object owns is on layer "0".
+std::string layer_name(int layer) { return std::to_string(std::max(layer, 0)); }
+
+void entity_head(DxfContext& d, const char* type, int layer, const VecColour& colour, double width,
+                 const char* subclass) {
   d.out.pair(0, type);
   if (d.r2000()) {
     d.out.pair(5, d.out.handle());
     d.out.pair(330, d.model_space_handle);
     d.out.pair(100, "AcDbEntity");
   }
-  d.out.pair(8, "0");
+  d.out.pair(8, layer_name(layer));
   d.out.pair(62, colour_index(colour));
   if (d.r2000()) {
     d.out.pair(370, line_weight(width));
@@ -198,12 +226,14 @@ void write_tables(DxfContext& d, const std::string& block_record_model, const st
   d.out.pair(73, 0);
   d.out.real(40, 0);
   d.out.pair(0, "ENDTAB");
-  table_head(d, "LAYER", 1);
-  record_head(d, "LAYER", "AcDbLayerTableRecord");
-  d.out.pair(2, "0");
-  d.out.pair(70, 0);
-  d.out.pair(62, 7);
-  d.out.pair(6, "CONTINUOUS");
+  table_head(d, "LAYER", static_cast<int>(d.layers.size()));
+  for (int layer : d.layers) {
+    record_head(d, "LAYER", "AcDbLayerTableRecord");
+    d.out.pair(2, layer_name(layer));
+    d.out.pair(70, 0);
+    d.out.pair(62, 7);
+    d.out.pair(6, "CONTINUOUS");
+  }
   d.out.pair(0, "ENDTAB");
   table_head(d, "STYLE", static_cast<int>(d.styles.size()));
   for (const auto& [font, name] : d.styles) {
@@ -263,7 +293,7 @@ void write_blocks(DxfContext& d, const std::string& model, const std::string& pa
 }
 
 void write_text(DxfContext& d, const VecText& t) {
-  entity_head(d, "TEXT", t.colour, 0, "AcDbText");
+  entity_head(d, "TEXT", t.layer, t.colour, 0, "AcDbText");
   d.out.pair(7, d.styles.at(t.font));
   d.out.point(10, t.origin);
   d.out.real(40, t.height);
@@ -280,28 +310,72 @@ void write_text(DxfContext& d, const VecText& t) {
   if (t.vertical != 0) d.out.pair(73, vertical_code[std::clamp(t.vertical, 0, 2)]);
 }
 
+// A line of more than two points: closed when it ends where it starts.
+void write_polyline(DxfContext& d, const VecLine& l) {
+  std::vector<Pt2> pts = l.points;
+  const bool closed = pts.size() > 3 && pts.front().x == pts.back().x && pts.front().y == pts.back().y;
+  if (closed) pts.pop_back();
+  if (d.r2000()) {
+    entity_head(d, "LWPOLYLINE", l.layer, l.colour, l.width, "AcDbPolyline");
+    d.out.pair(90, static_cast<int>(pts.size()));
+    d.out.pair(70, closed ? 1 : 0);
+    for (const Pt2& p : pts) {
+      d.out.real(10, p.x);
+      d.out.real(20, p.y);
+    }
+    return;
+  }
+  entity_head(d, "POLYLINE", l.layer, l.colour, l.width, "");
+  d.out.pair(66, 1);
+  d.out.point(10, {0, 0});
+  d.out.pair(70, closed ? 1 : 0);
+  for (const Pt2& p : pts) {
+    entity_head(d, "VERTEX", l.layer, l.colour, l.width, "");
+    d.out.point(10, p);
+  }
+  entity_head(d, "SEQEND", l.layer, l.colour, l.width, "");
+}
+
+void write_line(DxfContext& d, const VecLine& l) {
+  if (l.points.size() != 2) return write_polyline(d, l);
+  entity_head(d, "LINE", l.layer, l.colour, l.width, "AcDbLine");
+  d.out.point(10, l.points[0]);
+  d.out.point(11, l.points[1]);
+}
+
+// DXF arcs run counter-clockwise from 50 to 51, both in [0, 360).
+void write_arc(DxfContext& d, const VecArc& a) {
+  entity_head(d, a.whole() ? "CIRCLE" : "ARC", a.layer, a.colour, a.width, "AcDbCircle");
+  d.out.point(10, a.centre);
+  d.out.real(40, a.radius);
+  if (a.whole()) return;
+  auto turn = [](double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); };
+  if (d.r2000()) d.out.pair(100, "AcDbArc");
+  d.out.real(50, turn(a.start));
+  d.out.real(51, turn(a.end));
+}
+
 void write_entities(DxfContext& d, const VectorSheet& s) {
   d.out.pair(0, "SECTION");
   d.out.pair(2, "ENTITIES");
-  for (const VecLine& l : s.lines)
-    for (size_t i = 1; i < l.points.size(); ++i) {
-      entity_head(d, "LINE", l.colour, l.width, "AcDbLine");
-      d.out.point(10, l.points[i - 1]);
-      d.out.point(11, l.points[i]);
-    }
-  for (const VecArc& a : s.arcs) {
-    bool full = std::abs(a.end - a.start) >= 360 - 1e-9;
-    entity_head(d, full ? "CIRCLE" : "ARC", a.colour, a.width, "AcDbCircle");
-    d.out.point(10, a.centre);
-    d.out.real(40, a.radius);
-    if (!full) {
-      if (d.r2000()) d.out.pair(100, "AcDbArc");
-      d.out.real(50, a.start);
-      d.out.real(51, a.end);
-    }
-  }
+  for (const VecLine& l : s.lines) write_line(d, l);
+  for (const VecArc& a : s.arcs) write_arc(d, a);
   for (const VecText& t : s.texts) write_text(d, t);
   d.out.pair(0, "ENDSEC");
+}
+
+// The layers the sheet draws on, in increasing order, with layer 0 (which
+// every drawing has) first.
+std::vector<int> layers_drawn(const VectorSheet& s) {
+  std::vector<int> layers{0};
+  auto add = [&](int layer) {
+    if (layer > 0 && std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+  };
+  for (const VecLine& l : s.lines) add(l.layer);
+  for (const VecArc& a : s.arcs) add(a.layer);
+  for (const VecText& t : s.texts) add(t.layer);
+  std::sort(layers.begin() + 1, layers.end());
+  return layers;
 }
 
 // The root dictionary R2000 readers expect, with the group dictionary.
@@ -326,12 +400,58 @@ void write_objects(DxfContext& d) {
 
 }  // namespace
 
+namespace {
+
+// The DXF palette: 1 to 6 the named colours, 7 white (or black), 8 and 9
+// greys, 10 to 249 twenty-four hues 15 degrees apart, each at five values
+// (255, 165, 127, 76, 38), full and half saturated, 250 to 255 greys. The
+// grey ramp differs between programs; this is the one of the default
+// palette the DXF readers of the tests use.
+VecColour dxf_palette(int index) {
+  static const VecColour named[] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0},   {0, 255, 0},
+                                    {0, 255, 255},   {0, 0, 255},   {255, 0, 255},   {255, 255, 255},
+                                    {128, 128, 128}, {192, 192, 192}};
+  static const uint8_t greys[] = {0, 101, 102, 153, 204, 255};
+  if (index < 10) return named[index];
+  if (index >= 250) return {greys[index - 250], greys[index - 250], greys[index - 250]};
+  static const double values[] = {255, 165, 127, 76, 38};
+  const double hue = (index - 10) / 10 * 15.0, v = values[index % 10 / 2], low = index % 2 ? v / 2 : 0;
+  // Between two primaries the third channel rises or falls linearly with the hue.
+  auto channel_at = [&](double h) {
+    h = std::fmod(h + 360.0, 360.0);
+    double k = h < 60 ? 1 : h < 120 ? (120 - h) / 60 : h < 240 ? 0 : h < 300 ? (h - 240) / 60 : 1;
+    return static_cast<uint8_t>(std::lround(low + (v - low) * k));
+  };
+  return {channel_at(hue), channel_at(hue - 120), channel_at(hue - 240)};
+}
+
+// A grey stays grey: only the grey indices are near enough in tint, though
+// a dark hue may be nearer in distance.
+bool grey_index(int i) { return i == 8 || i == 9 || i >= 250; }
+
+}  // namespace
+
+int dxf_colour_index(const VecColour& c) {
+  if ((c.r == 0 && c.g == 0 && c.b == 0) || (c.r == 255 && c.g == 255 && c.b == 255)) return 7;
+  const bool grey = c.r == c.g && c.g == c.b;
+  int best = 7;
+  long best_d = -1;
+  for (int i = 1; i <= 255; ++i) {
+    if (i == 7 || (grey && !grey_index(i))) continue;
+    const VecColour p = dxf_palette(i);
+    long d = (c.r - p.r) * (c.r - p.r) + (c.g - p.g) * (c.g - p.g) + (c.b - p.b) * (c.b - p.b);
+    if (best_d < 0 || d < best_d) best_d = d, best = i;
+  }
+  return best;
+}
+
 std::string dxf_text(const VectorSheet& sheet, DxfRelease release) {
   DxfContext d;
   d.release = release;
   d.styles["Standard"] = "STANDARD";
   for (const VecText& t : sheet.texts)
     if (!d.styles.count(t.font)) d.styles[t.font] = "KX_FONT_" + std::to_string(d.styles.size());
+  d.layers = layers_drawn(sheet);
   std::string model, paper;
   if (d.r2000()) {
     model = d.out.handle();
@@ -360,7 +480,7 @@ constexpr Element kBeginMetafile{0, 1}, kEndMetafile{0, 2}, kBeginPicture{0, 3},
     kColourPrecision{1, 7}, kElementList{1, 11}, kDefaultsReplacement{1, 12}, kFontList{1, 13}, kCharacterSetList{1, 14},
     kCodingAnnouncer{1, 15}, kScalingMode{2, 1}, kColourSelectionMode{2, 2}, kLineWidthMode{2, 3},
     kVdcExtent{2, 6}, kVdcIntegerPrecision{3, 1}, kPolyline{4, 1}, kText{4, 4}, kPolygon{4, 7},
-    kArcCentre{4, 15}, kLineWidth{5, 3}, kLineColour{5, 4}, kTextFontIndex{5, 10}, kCharacterExpansion{5, 12},
+    kCircle{4, 12}, kArcCentre{4, 15}, kLineWidth{5, 3}, kLineColour{5, 4}, kTextFontIndex{5, 10}, kCharacterExpansion{5, 12},
     kTextColour{5, 14}, kCharacterHeight{5, 15}, kCharacterOrientation{5, 16}, kTextAlignment{5, 18},
     kCharacterSetIndex{5, 19}, kAlternateSetIndex{5, 20}, kInteriorStyle{5, 22}, kFillColour{5, 23};
 
@@ -520,6 +640,10 @@ std::string cgm_bytes(const VectorSheet& sheet) {
     double s = a.start * M_PI / 180.0, e = a.end * M_PI / 180.0;
     out.element(kLineColour, Params().colour(a.colour).p);
     out.element(kLineWidth, Params().vdc(a.width).p);
+    if (a.whole()) {
+      out.element(kCircle, Params().point(a.centre).vdc(a.radius).p);
+      continue;
+    }
     out.element(kArcCentre, Params()
                                 .point(a.centre)
                                 .direction(std::cos(s))
@@ -724,6 +848,13 @@ void read_element(CgmState& st, VectorSheet& out, Element e, const std::string& 
     l.colour = l.filled ? st.fill_colour : st.line_colour;
     l.width = st.line_width;
     out.lines.push_back(std::move(l));
+  } else if (is(kCircle)) {
+    VecArc a;
+    a.centre = r.point();
+    a.radius = r.vdc();
+    a.colour = st.line_colour;
+    a.width = st.line_width;
+    out.arcs.push_back(a);
   } else if (is(kArcCentre)) {
     VecArc a;
     a.centre = r.point();

@@ -1,9 +1,9 @@
-// Sheets as vector drawings for exchange files: straight segments, circular
+// Sheets as vector drawings for exchange files: polylines, circles, circular
 // arcs and single-line texts in sheet millimetres (y up from the lower left
-// corner), as DXF (ASCII, R12 or R2000) and as binary CGM (version 1 of the
-// binary encoding: lines, arcs, filled outlines, texts in a declared
-// multi-byte character set, colours and widths), and the CGM reader of the
-// same subset.
+// corner), each on the layer of the object it draws, as DXF (ASCII, R12 or
+// R2000) and as binary CGM (version 1 of the binary encoding: lines,
+// circles, arcs, filled outlines, texts in a declared multi-byte character
+// set, colours and widths), and the CGM reader of the same subset.
 #pragma once
 
 #include "module_guard.hpp"
@@ -26,14 +26,17 @@ struct VecLine {
   VecColour colour;
   double width = 0.25;       // millimetres
   bool filled = false;       // a closed outline filled with its colour
+  int layer = 0;             // of the object drawn; 0 none
 };
 
 struct VecArc {
   Pt2 centre;
   double radius = 0;
-  double start = 0, end = 360;   // degrees, counter-clockwise from start to end
+  double start = 0, end = 360;   // degrees, counter-clockwise from start to end; 0 to 360 a circle
   VecColour colour;
   double width = 0.25;
+  int layer = 0;
+  bool whole() const { return end - start >= 360 - 1e-9; }
 };
 
 // Where a text's origin sits on it: horizontally 0 left, 1 centre, 2 right;
@@ -47,6 +50,7 @@ struct VecText {
   std::string font;          // family name
   VecColour colour;
   int horizontal = 0, vertical = 0;
+  int layer = 0;
 };
 
 struct VectorSheet {
@@ -57,21 +61,34 @@ struct VectorSheet {
   std::vector<VecText> texts;
 };
 
-// The drawing of a page: its polylines (dashes drawn solid), filled shapes
-// as filled outlines, texts in code page 936. The page's background is not
-// drawn.
-KX_INTERNAL VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name);
+// How a text writes a sign code page 936 lacks (the diameter sign): as the
+// DXF control code %%c, or as the code page's own diameter sign.
+enum class SignSpelling { code_page, dxf };
+
+// The drawing of a page: its circles and arcs as such, other lines as
+// polylines (dashes drawn solid), filled shapes as filled outlines, texts in
+// code page 936. The page's background is not drawn.
+KX_INTERNAL VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name,
+                                        SignSpelling spelling = SignSpelling::code_page);
 
 enum class DxfRelease { r12, r2000 };
 
-// The sheet as an ASCII DXF file: one LINE per segment, ARC, TEXT with a
-// text style per font, under $DWGCODEPAGE ANSI_936 with the texts in code
-// page 936, extents the sheet's. Filled outlines are written as their edges.
+// The sheet as an ASCII DXF file: a LINE per two-point line, a polyline
+// (LWPOLYLINE in R2000, POLYLINE in R12) per longer one, CIRCLE, ARC, TEXT
+// with a text style per font, each on the layer named by its layer number
+// ("0" for none) in the colour index nearest its colour (R2000 adds the
+// true colour), under $DWGCODEPAGE ANSI_936 with the texts in code page 936,
+// extents the sheet's. Filled outlines are written as their edges.
 KX_INTERNAL std::string dxf_text(const VectorSheet& sheet, DxfRelease release);
 
 // The sheet as a binary CGM: coordinates in micrometres (32-bit integers),
-// colours direct (8 bits each), absolute widths and metric scaling.
+// colours direct (8 bits each), absolute widths and metric scaling; whole
+// circles as CIRCLE, arcs as CIRCULAR ARC CENTRE. CGM has no layers.
 KX_INTERNAL std::string cgm_bytes(const VectorSheet& sheet);
+
+// The colour index of the DXF palette nearest a colour; black and white
+// both give 7, which viewers show against their background.
+KX_INTERNAL int dxf_colour_index(const VecColour& colour);
 
 // Reads a CGM of the subset cgm_bytes writes (other elements are skipped by
 // their length). Throws kx::Error(UF_err_bad_parameter_number_1) on a
