@@ -494,7 +494,7 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
   fill_solo_editor_option_menus(d, sel);
   fill_material_menus(d, sel);
   fill_spark_default_option_menu(d);
-  fill_remark_option_menu(d);
+  fill_remark_option_menu(d, NULL);
 }
 
 /* ---- dialog steps (the run's selection as the dialog's user data) ---- */
