@@ -431,7 +431,9 @@ void delete_blank_box_lines(blank_box_state *b) {
   }
 }
 
-void draw_blank_box_lines(blank_box_state *b) {
+void draw_blank_box_lines(spark_module_state *sm) {
+  spark_module_state &g_spark = *sm; /* the name the failure report quotes */
+  blank_box_state *b = &sm->blank;
   delete_blank_box_lines(b);
   double c[8][3];
   for (int i = 0; i < 8; i++) {
@@ -445,7 +447,7 @@ void draw_blank_box_lines(blank_box_state *b) {
     UF_CURVE_line_t line;
     memcpy(line.start_point, c[edge[e][0]], sizeof line.start_point);
     memcpy(line.end_point, c[edge[e][1]], sizeof line.end_point);
-    UF_CALL(UF_CURVE_create_line(&line, &b->lines[e]));
+    UF_CALL(UF_CURVE_create_line(&line, &g_spark.blank.lines[e]));
   }
 }
 
@@ -531,7 +533,7 @@ void calc_elec_blank_size(spark_module_state *sm, int d) {
       set_obj_real_attr(main_body, real_titles[k], size[k]);
     }
   }
-  draw_blank_box_lines(b);
+  draw_blank_box_lines(sm);
 }
 
 static void follow_blank_toggles(int d) {

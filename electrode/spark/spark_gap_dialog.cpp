@@ -266,9 +266,9 @@ static int on_spark_dialog_apply(int d, MY_dialog *dialog, UF_STYLER_item_value_
 /* Cancel takes back what the dialog's picks wrote since the opening or the
    last Apply; the preview lines go first, as they belong to no state. */
 static int on_spark_dialog_cancel(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
-  spark_module_state *sm = spark_state_of(dialog);
-  delete_blank_box_lines(&sm->blank);
-  if (sm->have_undo_mark) UF_CALL(UF_UNDO_undo_to_mark(sm->undo_mark, NULL));
+  spark_module_state &g_spark = *spark_state_of(dialog); /* the name the failure report quotes */
+  delete_blank_box_lines(&g_spark.blank);
+  if (g_spark.have_undo_mark) UF_CALL(UF_UNDO_undo_to_mark(g_spark.undo_mark, NULL));
   return UF_UI_CB_EXIT_DIALOG;
 }
 

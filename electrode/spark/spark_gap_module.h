@@ -212,7 +212,7 @@ tag_t main_axis_body(const axis_face_slots *axes);
    nothing temporary stays in the part. */
 void calc_elec_blank_size(spark_module_state *sm, int dialog_id);
 /* The twelve edges of the measured box as lines (the old ones deleted). */
-void draw_blank_box_lines(blank_box_state *blank);
+void draw_blank_box_lines(spark_module_state *sm);
 void delete_blank_box_lines(blank_box_state *blank);
 /* TOGGLE_24: the blank size measured (the direction found first) or its
    lines taken away. TOGGLE_36: the extras sensitive, then measured again.
