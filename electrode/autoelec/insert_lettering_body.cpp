@@ -138,6 +138,7 @@ static lettering_run s_run;
 
 static void run_reset(void) {
   memset(&s_run, 0, sizeof s_run);
+  lettering_forget_pick();
   memset(&s_state, 0, sizeof s_state);
   MY_dlg_record_forget(&s_record);
 }

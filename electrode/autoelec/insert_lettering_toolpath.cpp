@@ -146,6 +146,7 @@ static tag_t s_note;
 
 static void run_reset(void) {
   memset(&s_run, 0, sizeof s_run);
+  lettering_forget_pick();
   memset(s_site, 0, sizeof s_site);
   s_normal[0] = s_normal[1] = 0;
   s_normal[2] = 1;
