@@ -80,28 +80,41 @@ static const MY_dlg_field kFields[] = {
 static group_info_state s_state;
 static MY_dlg_record s_record = {SOURCE, kFields, (int)(sizeof kFields / sizeof kFields[0]), &s_state, sizeof s_state, 0};
 
-/* Run state while the dialog is open: the group, the last drafting name
-   note and the curves of the last double-line name note, one list a line. */
-static tag_t *static_elec_p = NULL;
-static int static_elec_count = 0;
+/* Run state while the dialog is open: the group and the curves of the last
+   double-line name note, one list a line; reset at the entry. */
+typedef struct group_run {
+  tag_t *elec_p;
+  int elec_count;
+  uf_list_p_t total_2d_line_list[3];
+} group_run;
+
+static group_run s_run;
+/* The last drafting name note, under its own name: the failure report
+   quotes the call that deletes it. */
 static tag_t s_last_note = NULL_TAG;
-static uf_list_p_t static_total_2d_line_list[3] = {NULL, NULL, NULL};
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  s_last_note = NULL_TAG;
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static void show_catalogue(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
 static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("cluster_spark_details", 0, path); }
 
 static void free_group(void) {
-  if (static_elec_p != NULL) UF_free(static_elec_p);
-  static_elec_p = NULL;
-  static_elec_count = 0;
+  if (s_run.elec_p != NULL) UF_free(s_run.elec_p);
+  s_run.elec_p = NULL;
+  s_run.elec_count = 0;
 }
 
 /* Forgets the last name note; with delete_it its objects go too. */
 static void forget_name_note(int delete_it) {
   if (delete_it && s_last_note != NULL_TAG) UF_CALL(UF_OBJ_delete_object(s_last_note));
   s_last_note = NULL_TAG;
-  for (uf_list_p_t &list : static_total_2d_line_list) {
+  for (uf_list_p_t &list : s_run.total_2d_line_list) {
     if (list == NULL) continue;
     int n = 0;
     UF_CALL(UF_MODL_ask_list_count(list, &n));
@@ -137,13 +150,13 @@ static const struct {
 static void load_group_values(int dialog_id, char defaults[6][WF_SPARK_TEXT_BUFSIZE]) {
   for (const auto &n : kGroupNumbers) {
     int found = 0;
-    for (int i = 0; i < static_elec_count && !found; ++i) {
+    for (int i = 0; i < s_run.elec_count && !found; ++i) {
       if (n.is_real) {
         double value = 0;
-        if ((found = read_obj_real_att(static_elec_p[i], n.title, &value))) MY_dlg_set_real(SOURCE, dialog_id, n.item, value);
+        if ((found = read_obj_real_att(s_run.elec_p[i], n.title, &value))) MY_dlg_set_real(SOURCE, dialog_id, n.item, value);
       } else {
         int value = 0;
-        if ((found = read_obj_int_att(static_elec_p[i], n.title, &value))) MY_dlg_set_int(SOURCE, dialog_id, n.item, value);
+        if ((found = read_obj_int_att(s_run.elec_p[i], n.title, &value))) MY_dlg_set_int(SOURCE, dialog_id, n.item, value);
       }
     }
     if (found) continue;
@@ -161,20 +174,20 @@ static void load_group_values(int dialog_id, char defaults[6][WF_SPARK_TEXT_BUFS
     else MY_dlg_set_int(SOURCE, dialog_id, n.item, whole);
   }
   int material = 0, wire_cut = 0;
-  for (int i = 0; i < static_elec_count; ++i)
-    if (read_obj_int_att(static_elec_p[i], "GROUP_MATERIAL_TYPE", &material)) break;
-  for (int i = 0; i < static_elec_count; ++i)
-    if (read_obj_int_att(static_elec_p[i], "GROUP_REQUIRE_WCUT", &wire_cut)) break;
+  for (int i = 0; i < s_run.elec_count; ++i)
+    if (read_obj_int_att(s_run.elec_p[i], "GROUP_MATERIAL_TYPE", &material)) break;
+  for (int i = 0; i < s_run.elec_count; ++i)
+    if (read_obj_int_att(s_run.elec_p[i], "GROUP_REQUIRE_WCUT", &wire_cut)) break;
   MY_dlg_set_int(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_RADIO_11, material);
   MY_dlg_set_int(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_TOGGLE_12, wire_cut);
   char text[GROUP_TEXT_BUFSIZE] = "";
-  for (int i = 0; i < static_elec_count; ++i)
-    if (read_obj_string_att_sized(static_elec_p[i], "GROUP_ELEC_NOTE", text, sizeof text)) break;
+  for (int i = 0; i < s_run.elec_count; ++i)
+    if (read_obj_string_att_sized(s_run.elec_p[i], "GROUP_ELEC_NOTE", text, sizeof text)) break;
   MY_dlg_set_text(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_STR_13, text);
   char name[GROUP_NAME_BUFSIZE];
   MY_copy_text(name, sizeof name, s_state.group_elec_name);
-  for (int i = 0; i < static_elec_count; ++i)
-    if (read_obj_string_att_sized(static_elec_p[i], "GROUP_ELEC_NAME", name, sizeof name)) break;
+  for (int i = 0; i < s_run.elec_count; ++i)
+    if (read_obj_string_att_sized(s_run.elec_p[i], "GROUP_ELEC_NAME", name, sizeof name)) break;
   MY_dlg_set_text(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_STR_1, name);
 }
 
@@ -268,8 +281,8 @@ typedef struct group_values {
 } group_values;
 
 static void write_group_set(const group_values *v) {
-  for (int i = 0; i < static_elec_count; ++i) {
-    tag_t body = static_elec_p[i];
+  for (int i = 0; i < s_run.elec_count; ++i) {
+    tag_t body = s_run.elec_p[i];
     set_obj_string_att(body, "GROUP_ELEC_NAME", v->name);
     set_obj_real_attr(body, "GROUP_ELEC_ROUGH_SPACE", v->rough_gap);
     MY_set_obj_int_attr(body, "GROUP_ELEC_ROUGH_NUMBER", v->rough_count);
@@ -318,14 +331,14 @@ static void make_drafting_note(char lines[3][256], int k, const double origin[3]
 }
 
 static void make_name_note(int dialog_id, const group_values *v) {
-  if (static_elec_count == 0) return;
+  if (s_run.elec_count == 0) return;
   char labels[3][FRAME_TEXT_BUFSIZE];
   static const char *const keys[3] = {"sel_group_elec_c_05:", "sel_group_elec_c_06:", "sel_group_elec_c_07:"};
   for (int i = 0; i < 3; ++i)
     if (!read_lang_text(keys[i], labels[i], CATALOGUE)) return;
   forget_name_note(1);
   double min[3], max[3];
-  if (!MY_solid_list_box(static_elec_p, static_elec_count, min, max)) return;
+  if (!MY_solid_list_box(s_run.elec_p, s_run.elec_count, min, max)) return;
   const group_note_stage stages[3] = {{labels[0], v->rough_count, v->rough_gap},
                                       {labels[1], v->middle_count, v->middle_gap},
                                       {labels[2], v->finish_count, v->finish_gap}};
@@ -341,7 +354,7 @@ static void make_name_note(int dialog_id, const group_values *v) {
   group_note_origin(min, max, height, ratio, strlen(v->name), k, kind, side, origin);
   if (kind == 0) return make_drafting_note(lines, k, origin, height, ratio, color);
   for (int i = 0; i < k; ++i) {
-    if (!create_double_line_wor(lines[i], 1, height, ratio, origin, 0.0, &static_total_2d_line_list[i], color, 0,
+    if (!create_double_line_wor(lines[i], 1, height, ratio, origin, 0.0, &s_run.total_2d_line_list[i], color, 0,
                                 0.1, NULL, NULL))
       return;
     if (i == 0) origin[0] += height * ratio;
@@ -387,8 +400,8 @@ static int group_info_buttons_step(int dialog_id, MY_dialog *, UF_STYLER_item_va
     int count = 0;
     if (read_lang_text("sel_group_elec_c_01:", prompt, CATALOGUE) && MY_select_solids(&picked, &count, prompt)) {
       free_group();
-      static_elec_p = picked;
-      static_elec_count = count;
+      s_run.elec_p = picked;
+      s_run.elec_count = count;
       forget_name_note(0);
     }
   } else if (data->value.integer == 1) {
@@ -429,7 +442,7 @@ static void open_group_info_dialog(void) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("spark_remark_tag_att_01:", prompt, CATALOGUE)) return;
   free_group();
-  if (!MY_select_solids(&static_elec_p, &static_elec_count, prompt)) return;
+  if (!MY_select_solids(&s_run.elec_p, &s_run.elec_count, prompt)) return;
   forget_name_note(0);
   run_group_info_dialog();
   free_group();
@@ -552,6 +565,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  run_reset();
   elecinfo_run_menu(&kMenu);
   UF_CALL(UF_terminate());
 }

@@ -78,13 +78,27 @@ static const MY_dlg_field kFields[] = {
 static check_point_state s_state;
 static MY_dlg_record s_record = {SOURCE, kFields, (int)(sizeof kFields / sizeof kFields[0]), &s_state, sizeof s_state, 0};
 
-/* Run state: the solid, its points in list order, the safe height of the
-   probe paths (once per run) and the workbook template. */
+/* One run's state, reset at the entry: the solid's points in list order,
+   the safe height of the probe paths (once per run) and the workbook
+   template. */
+typedef struct probe_run {
+  check_point_node *points;
+  int have_safe_height;
+  double safe_height;
+  char template_path[FRAME_PATH_BUFSIZE];
+} probe_run;
+
+static probe_run s_run;
+/* The inspected solid, under its own name: the failure report quotes the
+   calls that read it. */
 static tag_t s_solid = NULL_TAG;
-static check_point_node *s_points = NULL;
-static int s_have_safe_height = 0;
-static double s_safe_height = 0.0;
-static char s_template[FRAME_PATH_BUFSIZE];
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  s_solid = NULL_TAG;
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static void show_catalogue(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
@@ -158,7 +172,7 @@ static long ask_max_check_point_number(void) {
 }
 
 static check_point_node *find_node(const char *name, int complete_only) {
-  for (check_point_node *node = s_points; node != NULL; node = node->next)
+  for (check_point_node *node = s_run.points; node != NULL; node = node->next)
     if (strcmp(node->name, name) == 0 && (node->complete || !complete_only)) return node;
   return NULL;
 }
@@ -167,11 +181,11 @@ static check_point_node *find_node(const char *name, int complete_only) {
 
 static void fill_check_point_list(int dialog_id) {
   int count = 0;
-  for (const check_point_node *node = s_points; node != NULL; node = node->next) ++count;
+  for (const check_point_node *node = s_run.points; node != NULL; node = node->next) ++count;
   const char **rows = (const char **)calloc((size_t)(count > 0 ? count : 1), sizeof *rows);
   if (rows == NULL) return;
   int i = 0;
-  for (const check_point_node *node = s_points; node != NULL; node = node->next) rows[i++] = node->name;
+  for (const check_point_node *node = s_run.points; node != NULL; node = node->next) rows[i++] = node->name;
   MY_dlg_set_entries(SOURCE, dialog_id, PROBE_INSPECT_SPOTS_MULTI_LIST_0, rows, count);
   free(rows);
 }
@@ -208,7 +222,7 @@ static int check_point_dialog_shown(int dialog_id, MY_dialog *, UF_STYLER_item_v
   char folder[FRAME_PATH_BUFSIZE], short_name[FRAME_TEXT_BUFSIZE], book[3 * FRAME_PATH_BUFSIZE];
   MY_ask_display_part_dir(folder);
   MY_ask_display_part_short_name(short_name);
-  const char *dot = strrchr(s_template, '.');
+  const char *dot = strrchr(s_run.template_path, '.');
   snprintf(book, sizeof book, "%s%s_check_pt%s", folder, short_name, dot != NULL ? dot : ".xls");
   char bounded[FRAME_PATH_BUFSIZE];
   MY_copy_text(bounded, sizeof bounded, book);
@@ -310,7 +324,7 @@ static void add_check_points(void) {
     memcpy(node->normal, normal, sizeof normal);
     node->complete = 1;
     write_point_attributes(node->name, point, normal);
-    check_point_node **end = &s_points;
+    check_point_node **end = &s_run.points;
     while (*end != NULL) end = &(*end)->next;
     *end = node;
     ++k;
@@ -321,7 +335,7 @@ static void delete_chosen_check_points(int dialog_id) {
   UF_STYLER_item_value_type_t rows;
   if (ask_chosen_rows(dialog_id, &rows) == 0) return show_catalogue("CHECK_PT_delete_check_p_01:");
   for (int i = 0; i < rows.count; ++i) {
-    for (check_point_node **at = &s_points; *at != NULL; at = &(*at)->next) {
+    for (check_point_node **at = &s_run.points; *at != NULL; at = &(*at)->next) {
       if (strcmp((*at)->name, rows.value.strings[i]) != 0) continue;
       check_point_node *gone = *at;
       *at = gone->next;
@@ -340,7 +354,7 @@ static void delete_chosen_check_points(int dialog_id) {
    number stays taken. */
 static void renumber_check_points(int dialog_id) {
   long n = 0;
-  for (check_point_node *node = s_points; node != NULL; node = node->next) {
+  for (check_point_node *node = s_run.points; node != NULL; node = node->next) {
     if (!node->complete) continue;
     char name[CHECK_POINT_NAME_BUFSIZE];
     const check_point_node *holder = NULL;
@@ -352,7 +366,7 @@ static void renumber_check_points(int dialog_id) {
     delete_point_attributes(node->name, 6);
     memcpy(node->name, name, sizeof name);
   }
-  for (check_point_node *node = s_points; node != NULL; node = node->next)
+  for (check_point_node *node = s_run.points; node != NULL; node = node->next)
     if (node->complete) write_point_attributes(node->name, node->point, node->normal);
   fill_check_point_list(dialog_id);
 }
@@ -363,7 +377,7 @@ static void create_check_point_objects(int dialog_id) {
   UF_STYLER_item_value_type_t rows;
   if (ask_chosen_rows(dialog_id, &rows) == 0) return show_catalogue("CHECK_PT_create_check_p_02:");
   for (int i = 0; i < rows.count; ++i)
-    for (check_point_node *node = s_points; node != NULL; node = node->next) {
+    for (check_point_node *node = s_run.points; node != NULL; node = node->next) {
       if (!node->complete || strcmp(node->name, rows.value.strings[i]) != 0) continue;
       tag_t point = NULL_TAG;
       UF_CALL(UF_CURVE_create_point(node->point, &point));
@@ -381,11 +395,11 @@ static void show_probe_paths(int dialog_id) {
   if (!read_lang_text("CHECK_PT_create_check_p_01:", unused, CATALOGUE)) return;
   int add_radius = MY_dlg_ask_int(SOURCE, dialog_id, PROBE_INSPECT_SPOTS_TOGGLE_2);
   double diameter = MY_dlg_ask_real(SOURCE, dialog_id, PROBE_INSPECT_SPOTS_REAL_2);
-  if (!s_have_safe_height) {
+  if (!s_run.have_safe_height) {
     double box[6];
     if (UF_CALL(UF_MODL_ask_bounding_box(s_solid, box)) != 0) return;
-    s_safe_height = box[5] + SAFE_HEIGHT_MARGIN;
-    s_have_safe_height = 1;
+    s_run.safe_height = box[5] + SAFE_HEIGHT_MARGIN;
+    s_run.have_safe_height = 1;
   }
   UF_STYLER_item_value_type_t rows;
   if (ask_chosen_rows(dialog_id, &rows) == 0) return show_catalogue("CHECK_PT_create_check_p_02:");
@@ -394,15 +408,15 @@ static void show_probe_paths(int dialog_id) {
   props.color = PATH_COLOR;
   props.line_width = 0;
   UF_CALL(UF_DISP_refresh());
-  double from[3] = {0.0, 0.0, s_safe_height};
+  double from[3] = {0.0, 0.0, s_run.safe_height};
   for (int i = 0; i < rows.count; ++i)
-    for (check_point_node *node = s_points; node != NULL; node = node->next) {
+    for (check_point_node *node = s_run.points; node != NULL; node = node->next) {
       if (!node->complete || strcmp(node->name, rows.value.strings[i]) != 0) continue;
       double target[3], above[3];
       probe_point(node, add_radius, diameter, target);
       above[0] = target[0];
       above[1] = target[1];
-      above[2] = s_safe_height;
+      above[2] = s_run.safe_height;
       UF_CALL(UF_DISP_display_temporary_line(NULL_TAG, UF_DISP_USE_WORK_VIEW, from, above, &props));
       UF_CALL(UF_DISP_display_temporary_line(NULL_TAG, UF_DISP_USE_WORK_VIEW, above, target, &props));
       memcpy(from, above, sizeof from);
@@ -490,7 +504,7 @@ static int write_workbook(check_point_book_header *header, const check_point_boo
   char temporary[FRAME_PATH_BUFSIZE];
   if (snprintf(temporary, sizeof temporary, "%s.kxtmp", path) >= (int)sizeof temporary) return 0;
   kx_remove(temporary);
-  if (!copy_file(s_template, temporary)) return 0;
+  if (!copy_file(s_run.template_path, temporary)) return 0;
   MY_copy_text(header->workbook_path, sizeof header->workbook_path, temporary);
   int written = excel_file(header, rows);
   MY_copy_text(header->workbook_path, sizeof header->workbook_path, path);
@@ -677,7 +691,7 @@ static int export_check_points(int dialog_id) {
     check_point_book_row *first = NULL, **last = &first;
     int listed = 0;
     for (int i = 0; i < rows.count; ++i)
-      for (check_point_node *node = s_points; node != NULL; node = node->next) {
+      for (check_point_node *node = s_run.points; node != NULL; node = node->next) {
         if (!node->complete || strcmp(node->name, rows.value.strings[i]) != 0) continue;
         double p[3];
         exported_point(node, by_wcs, add_radius, diameter, wcs, p);
@@ -753,12 +767,12 @@ static void run_check_point_dialog(void) {
 }
 
 static void run(void) {
-  MY_copy_text(s_template, sizeof s_template, MY_file_exists(TEMPLATE_XLS) ? TEMPLATE_XLS : TEMPLATE_XLSX);
+  MY_copy_text(s_run.template_path, sizeof s_run.template_path, MY_file_exists(TEMPLATE_XLS) ? TEMPLATE_XLS : TEMPLATE_XLSX);
   if (!restrict_nx_versio()) return;
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("ufus_01:", prompt, CATALOGUE)) return;
   if (!MY_select_single_solid(&s_solid, prompt)) return;
-  if (!get_solid_check_point_dat(s_solid, &s_points)) return;
+  if (!get_solid_check_point_dat(s_solid, &s_run.points)) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, SOURCE, &mark));
   run_check_point_dialog();
@@ -773,10 +787,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  s_solid = NULL_TAG;
-  s_points = NULL;
-  s_have_safe_height = 0;
+  run_reset();
   run();
-  check_point_free_list(&s_points);
+  check_point_free_list(&s_run.points);
   show_fail_status(UF_terminate());
 }

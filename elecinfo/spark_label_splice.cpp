@@ -72,20 +72,32 @@ typedef struct name_sections_node {
 
 /* The last pick's electrodes, sorted by old name; freed by a new pick and
    when the dialog ends. */
-static name_sections_node *g_nodes = NULL;
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct splice_run {
+  name_sections_node *nodes;
+} splice_run;
+
+static splice_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static void free_nodes(void) {
-  while (g_nodes != NULL) {
-    name_sections_node *next = g_nodes->next;
-    free(g_nodes);
-    g_nodes = next;
+  while (s_run.nodes != NULL) {
+    name_sections_node *next = s_run.nodes->next;
+    free(s_run.nodes);
+    s_run.nodes = next;
   }
 }
 
 /* Inserts the node after every node whose old name is not greater (bytes
    compared unsigned, as strcmp does). */
 static void insert_sorted(name_sections_node *node) {
-  name_sections_node **place = &g_nodes;
+  name_sections_node **place = &s_run.nodes;
   while (*place != NULL && strcmp((*place)->old_name, node->old_name) <= 0) place = &(*place)->next;
   node->next = *place;
   *place = node;
@@ -146,7 +158,7 @@ static void split_picked_name_sections(int dialog_id) {
     insert_sorted(node);
   }
   if (solids != NULL) UF_free(solids);
-  if (g_nodes != NULL) show_name_sections(dialog_id, g_nodes);
+  if (s_run.nodes != NULL) show_name_sections(dialog_id, s_run.nodes);
   set_all_sections_sensitivity(dialog_id);
 }
 
@@ -213,7 +225,7 @@ static int confirm_name_on_other_layer(const char *name, int layer) {
    their layers, checked; 0 after the box of the first refusal. */
 static int check_new_names(const splice_rule *rule, int count, char *names, int *layers) {
   int i = 0;
-  for (const name_sections_node *node = g_nodes; node != NULL; node = node->next, ++i) {
+  for (const name_sections_node *node = s_run.nodes; node != NULL; node = node->next, ++i) {
     char *name = names + (size_t)i * ELECINFO_SECTION_BUFSIZE;
     if (!spliced_name_of(node, rule, name, ELECINFO_SECTION_BUFSIZE)) return 0;
     layers[i] = object_layer(SOURCE, node->body);
@@ -241,7 +253,7 @@ static int rename_by_sections(int dialog_id) {
   char texts[2][ELECINFO_SPLICE_TEXT_BUFSIZE];
   if (!read_splice_rule(dialog_id, &rule, texts)) return 0;
   int count = 0;
-  for (const name_sections_node *node = g_nodes; node != NULL; node = node->next) ++count;
+  for (const name_sections_node *node = s_run.nodes; node != NULL; node = node->next) ++count;
   char *names = (char *)calloc((size_t)(count > 0 ? count : 1), ELECINFO_SECTION_BUFSIZE);
   int *layers = (int *)calloc((size_t)(count > 0 ? count : 1), sizeof(int));
   int ok = names != NULL && layers != NULL && check_new_names(&rule, count, names, layers);
@@ -250,7 +262,7 @@ static int rename_by_sections(int dialog_id) {
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "spark_label_splice", &mark));
     UF_CALL(UF_DISP_refresh());
     int i = 0;
-    for (const name_sections_node *node = g_nodes; node != NULL; node = node->next, ++i) {
+    for (const name_sections_node *node = s_run.nodes; node != NULL; node = node->next, ++i) {
       UF_CALL(UF_OBJ_set_name(node->body, names + (size_t)i * ELECINFO_SECTION_BUFSIZE));
       disp_solid_name_temp_text(SOURCE, &node->body, 1, 2.0);
     }
@@ -342,6 +354,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   /* Renaming changes the part: it needs one, on an accepted release. */
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message("没有显示部件, 请先打开部件!");

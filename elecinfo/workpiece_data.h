@@ -12,13 +12,14 @@
 #define WP_CATALOGUE FRAME_LANG_DIR "\\workpiece_data_tags.txt"
 
 /* The run of the set function: the picked solids (host memory, freed by
-   the dialog's destructor) and the box lines of the last measurement. The
-   axis faces picked in the dialog are the spark-gap module's slots
-   (g_spark.axes), whose routines set the WCS from them and show them. */
+   the dialog's destructor), the box lines of the last measurement and the
+   axis faces picked in the dialog, in the spark-gap module's slots, whose
+   routines set the WCS from them and show them. */
 typedef struct part_info_run {
   tag_t *solids;
   int count;
   tag_t box_lines[12];
+  struct axis_face_slots *axes;   /* the run's own, empty at its start */
 } part_info_run;
 
 /* Writes the part attribute set of the dialog on every picked solid; 1 when

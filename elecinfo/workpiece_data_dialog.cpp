@@ -206,9 +206,8 @@ static void draw_box_lines(part_info_run *run, const double min[3], const double
   }
 }
 
-static int has_cylinder_face(void) { return g_spark.axes.pos_z_cyl || g_spark.axes.neg_z_cyl; }
-static int has_planar_face(void) {
-  const axis_face_slots *s = &g_spark.axes;
+static int has_cylinder_face(const axis_face_slots *s) { return s->pos_z_cyl || s->neg_z_cyl; }
+static int has_planar_face(const axis_face_slots *s) {
   return s->pos_z || s->neg_z || s->pos_x || s->pos_y;
 }
 
@@ -222,10 +221,10 @@ static void fill_part_lwh_auto(int dialog_id, part_info_run *run) {
   double min[3], max[3];
   int measured = 0, wcs_box = 1;
   if (shape == 1) {
-    if (!has_cylinder_face()) return;
-    measured = with_sel_cylinder_set_wc() && MY_solid_box_dist_method_wcs(run->solids[0], min, max);
-  } else if (has_planar_face()) {
-    measured = with_sel_axis_set_wc() && MY_solid_box_dist_method_wcs(run->solids[0], min, max);
+    if (!has_cylinder_face(run->axes)) return;
+    measured = with_sel_cylinder_set_wc(run->axes) && MY_solid_box_dist_method_wcs(run->solids[0], min, max);
+  } else if (has_planar_face(run->axes)) {
+    measured = with_sel_axis_set_wc(run->axes) && MY_solid_box_dist_method_wcs(run->solids[0], min, max);
   } else if (in_wcs) {
     measured = MY_solid_box_dist_method_wcs(run->solids[0], min, max);
   } else {
@@ -290,10 +289,9 @@ static int pick_second_face(const char *prompt, tag_t first, const char *same_ke
 }
 
 /* Button index 0 to 5 of BLO_22: the picks of the faces of that button. */
-static void pick_axis_faces_for(int dialog_id, int button) {
+static void pick_axis_faces_for(int dialog_id, int button, axis_face_slots *s) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("set_zx_axis_c_01:", prompt, WP_CATALOGUE)) return;
-  axis_face_slots *s = &g_spark.axes;
   int circular = MY_dlg_ask_int(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_OPTION_9) == 1;
   tag_t face = NULL_TAG;
   for (;;) {
@@ -355,7 +353,7 @@ static int load_part_info_dlg(int dialog_id, MY_dialog *dialog, UF_STYLER_item_v
   MY_dlg_record_forget(&s_record);
   load_state();
   part_info_dlg_state &state = s_state;
-  memset(&g_spark.axes, 0, sizeof g_spark.axes);
+  memset(run->axes, 0, sizeof *run->axes);
   first_solid_text(run, "PART_PROJECT_NO", state.project, sizeof state.project);
   first_solid_text(run, "PART_MAT_CODE", state.mat_code, sizeof state.mat_code);
   first_solid_text(run, "PART_PART_MAT", state.part_mat, sizeof state.part_mat);
@@ -534,11 +532,11 @@ static int set_part_zx_axis_step(int dialog_id, MY_dialog *dialog, UF_STYLER_ite
   part_info_run *run = (part_info_run *)dialog->user;
   int button = data->value.integer;
   if (button >= 0) {
-    if (button > 5) memset(&g_spark.axes, 0, sizeof g_spark.axes);
-    else pick_axis_faces_for(dialog_id, button);
+    if (button > 5) memset(run->axes, 0, sizeof *run->axes);
+    else pick_axis_faces_for(dialog_id, button, run->axes);
     fill_part_lwh_auto(dialog_id, run);
   }
-  show_solid_axis_faces(run->solids, run->count);
+  show_solid_axis_faces(run->axes, run->solids, run->count);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

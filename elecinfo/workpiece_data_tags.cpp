@@ -186,7 +186,7 @@ static void clear_axis_markers(tag_t solid) {
 
 /* Records the picked axis faces as markers on their faces and body. */
 static void write_axis_markers(const part_info_run *run) {
-  const axis_face_slots *s = &g_spark.axes;
+  const axis_face_slots *s = run->axes;
   tag_t partner = NULL_TAG;
   tag_t chosen = chosen_axis_face(s, &partner);
   if (chosen == NULL_TAG) return;
@@ -303,6 +303,9 @@ static void set_part_info_att(void) {
   if (!read_lang_text("set_part_info_att_01:", prompt, WP_CATALOGUE)) return;
   part_info_run run;
   memset(&run, 0, sizeof run);
+  axis_face_slots axes;
+  memset(&axes, 0, sizeof axes);
+  run.axes = &axes;
   if (!MY_select_solids(&run.solids, &run.count, prompt)) return;
   if (run.count == 0) {
     if (run.solids != NULL) UF_free(run.solids);
@@ -376,7 +379,9 @@ static void look_part_info_att(void) {
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, texts[0])) return;
-  show_solid_axis_faces(solids, count);
+  /* A listing has no picked faces: the markers on the electrodes show. */
+  const axis_face_slots none = {NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG};
+  show_solid_axis_faces(&none, solids, count);
   for (int i = 0; i < count; ++i) list_one_solid(solids[i], texts);
   if (solids != NULL) UF_free(solids);
 }

@@ -78,8 +78,22 @@ static void default_state(swap_dialog_state *s) {
 enum { KIND_PART = 0, KIND_STEP = 1, KIND_PARASOLID = 2 };
 
 static const char *const kKindLabels[] = {"(prt)", "(stp)", "(x_t)"};
-static exchange_file_list s_list = {SOURCE, LIST_ITEM, kKindLabels, KIND_PART, NULL};
-static double s_release;
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct swap_run {
+  exchange_file_list list;
+  double release;
+  translator_log_list logs;
+} swap_run;
+
+static swap_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+  s_run.list = {SOURCE, LIST_ITEM, kKindLabels, KIND_PART, NULL};
+}
 
 /* ---- catalogue texts ---- */
 
@@ -113,7 +127,7 @@ static void refuse_file(const char *path, int listed_already) {
 
 static void sel_part_file_c(int dialog_id, int kind) {
   if (kind < 0 || kind > 2) return;
-  if (exchange_list_pick(&s_list, kind, kFilters[kind], refuse_file)) exchange_list_show(&s_list, dialog_id);
+  if (exchange_list_pick(&s_run.list, kind, kFilters[kind], refuse_file)) exchange_list_show(&s_run.list, dialog_id);
 }
 
 /* ---- the runs ---- */
@@ -233,7 +247,7 @@ static int get_entry_part(exchange_file_entry *e, const char *part_path, int run
 
 /* 1 when the path names a file of the list (a source the run reads). */
 static int is_listed_source(const char *path) {
-  for (exchange_file_entry *p = s_list.first; p; p = p->next)
+  for (exchange_file_entry *p = s_run.list.first; p; p = p->next)
     if (strcasecmp(p->source_path, path) == 0) return 1;
   return 0;
 }
@@ -293,7 +307,7 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
     MY_write_listing_window(line);
     return 0;
   }
-  if (MY_neutral_cad_writer_folder(s_release)) {
+  if (MY_neutral_cad_writer_folder(s_run.release)) {
     bind_neutral_cad_writer(bodies, count, base, input, kind, 1);
     MY_translator_logs_add(logs, base);
   } else {
@@ -311,7 +325,6 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
   return 0;
 }
 
-static translator_log_list s_logs;
 
 /* Closes a part this run opened, unless it is the part shown at the start. */
 static void close_run_part(tag_t part, tag_t start, int opened_here) {
@@ -321,7 +334,7 @@ static void close_run_part(tag_t part, tag_t start, int opened_here) {
 
 static void import_entries(const swap_dialog_state *s) {
   int layer = s->start_layer_on;
-  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next) {
     if (e->ug_part_path[0] == '\0') continue;
     if (s->import_auto_detach_layer) {
       UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_WORK_LAYER));
@@ -361,7 +374,7 @@ static int import_may_start(const swap_dialog_state *s) {
   }
   char shown_name[MAX_FSPEC_SIZE + 1] = "";
   UF_CALL(UF_PART_ask_part_name(shown, shown_name));
-  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next) {
     char path[504];
     if (!part_path_of(e, path)) {
       if (!show_around("import_to_current_par_04:", e->name, NULL)) return 0;
@@ -377,7 +390,7 @@ static int import_may_start(const swap_dialog_state *s) {
 
 static void run_files(int dialog_id, int run) {
   const run_texts *t = run == RUN_IMPORT ? &kImportTexts : run == RUN_CONVERT ? &kConvertTexts : &kExportTexts;
-  if (!s_list.first) {
+  if (!s_run.list.first) {
     MY_show_catalogue_text(t->empty, CATALOGUE);
     return;
   }
@@ -389,7 +402,7 @@ static void run_files(int dialog_id, int run) {
   if (run == RUN_IMPORT && !import_may_start(&s)) return;
 
   /* questions first: nothing is converted until every one is answered */
-  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next) {
     char path[504];
     e->overwrite_ok = 0;
     if (e->ug_part_path[0] != '\0' || !part_path_of(e, path)) continue;
@@ -403,7 +416,7 @@ static void run_files(int dialog_id, int run) {
   entry_part previous;
   memset(&previous, 0, sizeof previous);
   int failures = 0, index = 0;
-  for (exchange_file_entry *e = s_list.first; e; e = e->next, ++index) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next, ++index) {
     char path[504];
     if (!part_path_of(e, path)) {
       if (!show_around(run == RUN_IMPORT ? "import_to_current_par_06:" : t->no_path, e->name, NULL)) break;
@@ -427,7 +440,7 @@ static void run_files(int dialog_id, int run) {
         size_t len = strlen(s.export_dir);
         int fits = snprintf(base, sizeof base, "%s%s%s", s.export_dir,
                             (len > 0 && s.export_dir[len - 1] == '\\') ? "" : "\\", e->name) < (int)sizeof base;
-        if (!fits || !export_shown_bodies(run, base, &s_logs)) ++failures;
+        if (!fits || !export_shown_bodies(run, base, &s_run.logs)) ++failures;
       }
       previous = got;
     }
@@ -478,8 +491,8 @@ static int swap_opened(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
 
 static int swap_closed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
   (void)dialog_id, (void)dialog, (void)data;
-  exchange_list_free(&s_list);
-  MY_translator_logs_delete(&s_logs);
+  exchange_list_free(&s_run.list);
+  MY_translator_logs_delete(&s_run.logs);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -555,7 +568,7 @@ static void run_swap_dialog(void) {
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.flags = MY_DIALOG_DROP_TORN_SAVE;
-  dialog.user = &s_list;
+  dialog.user = &s_run.list;
   MY_dialog_run(&dialog);
 }
 
@@ -570,11 +583,10 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
     bridge_binding_record release;
     memset(&release, 0, sizeof release);
     MY_ask_nx_release_value(&release);
-    s_release = release.release;
-    s_list.first = NULL;
-    memset(&s_logs, 0, sizeof s_logs);
+    run_reset();
+    s_run.release = release.release;
     run_swap_dialog();
-    exchange_list_free(&s_list);
+    exchange_list_free(&s_run.list);
   }
   UF_CALL(UF_terminate());
 }

@@ -81,7 +81,20 @@ static void default_state(release_transfer_state *s) {
 enum { KIND_PART = 0, KIND_TRANSFER = 1 };
 
 static const char *const kKindLabels[] = {"(prt)", "(tra)"};
-static exchange_file_list s_list = {SOURCE, LIST_ITEM, kKindLabels, KIND_PART, NULL};
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct release_run {
+  exchange_file_list list;
+} release_run;
+
+static release_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+  s_run.list = {SOURCE, LIST_ITEM, kKindLabels, KIND_PART, NULL};
+}
 
 static void refuse_file(const char *path, int listed_already) {
   char message[MULTI_DOCUMENT_PATH_BUFSIZE + 100];
@@ -95,7 +108,7 @@ static void refuse_file(const char *path, int listed_already) {
 static void add_files(int dialog_id, int kind) {
   const char *filter = kind == KIND_PART ? "UG Part Files (*.prt)|*.prt|All Files (*.*)|*.*||"
                                          : "UG Part Files (*.prt)|*.tra|All Files (*.*)|*.*||";
-  if (exchange_list_pick(&s_list, kind, filter, refuse_file)) exchange_list_show(&s_list, dialog_id);
+  if (exchange_list_pick(&s_run.list, kind, filter, refuse_file)) exchange_list_show(&s_run.list, dialog_id);
 }
 
 /* ---- the runs ---- */
@@ -144,13 +157,13 @@ static void restore_start(tag_t start) {
 }
 
 static void run_release_export(int dialog_id) {
-  if (!s_list.first) {
+  if (!s_run.list.first) {
     MY_show_message("图档列表中没有图档, 请选择图档!");
     return;
   }
   if (!read_options(dialog_id)) return;
   release_transfer_state s = s_state;
-  for (exchange_file_entry *e = s_list.first; e; e = e->next) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next) {
     if (e->kind != KIND_PART) continue;
     char folder[520], target[800], question[900];
     output_folder(e, &s, folder);
@@ -163,7 +176,7 @@ static void run_release_export(int dialog_id) {
                         s.export_point_data};
   tag_t start = UF_PART_ask_display_part();
   int row = 0, failed = 0;
-  for (exchange_file_entry *e = s_list.first; e; e = e->next, ++row) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next, ++row) {
     if (e->kind == KIND_PART) {
       tag_t part = NULL_TAG;
       int loaded = UF_PART_is_loaded(e->ug_part_path);
@@ -218,7 +231,7 @@ static int new_part_name(const char *folder, const char *name, char out[800]) {
 }
 
 static void run_release_import(int dialog_id) {
-  if (!s_list.first) {
+  if (!s_run.list.first) {
     MY_show_message("图档列表中没有图档, 请选择图档!");
     return;
   }
@@ -226,7 +239,7 @@ static void run_release_import(int dialog_id) {
   release_transfer_state s = s_state;
   tag_t start = UF_PART_ask_display_part();
   int row = 0, failed = 0;
-  for (exchange_file_entry *e = s_list.first; e; e = e->next, ++row) {
+  for (exchange_file_entry *e = s_run.list.first; e; e = e->next, ++row) {
     if (e->kind == KIND_TRANSFER) {
       char folder[520], part_name[800], tra[800];
       output_folder(e, &s, folder);
@@ -275,7 +288,7 @@ static int bridge_opened(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
 
 static int bridge_closed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
   (void)dialog_id, (void)dialog, (void)data;
-  exchange_list_free(&s_list);
+  exchange_list_free(&s_run.list);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -342,7 +355,7 @@ static void run_bridge_dialog(void) {
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.flags = MY_DIALOG_NO_APPLY | MY_DIALOG_DROP_TORN_SAVE;
-  dialog.user = &s_list;
+  dialog.user = &s_run.list;
   MY_dialog_run(&dialog);
 }
 
@@ -353,9 +366,9 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   if (retcode) *retcode = code;
   if (code != 0) return;
   if (restrict_nx_versio()) {
-    s_list.first = NULL;
+    run_reset();
     run_bridge_dialog();
-    exchange_list_free(&s_list);
+    exchange_list_free(&s_run.list);
   }
   UF_CALL(UF_terminate());
 }

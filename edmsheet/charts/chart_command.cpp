@@ -48,7 +48,7 @@ static_assert(offsetof(chart_state_record, font_2) == 878, "");
 static_assert(offsetof(chart_state_record, first_layer) == 980, "");
 static_assert(offsetof(chart_state_record, manual_z) == 1020, "");
 
-chart_run g_run;
+static chart_run g_run;
 
 const char kDefaultFont[] = "blockfont (中文岚拓)";
 

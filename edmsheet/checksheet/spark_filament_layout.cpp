@@ -82,7 +82,7 @@ struct wcut_run {
   check_sheet_handover handover;
   double sheet_height, sheet_width;   // of the drawing being made
 };
-wcut_run g_run;
+static wcut_run g_run;
 
 const check_sheet_dialog_items kItems = {
     SOURCE, SETTINGS, NULL, I(STR_1), I(STR_2), I(OPTION_8), I(OPTION_9),

@@ -103,7 +103,7 @@ struct check_sheet_run {
   double note_size;
   int drawings_made;         // the page number of the next drawing, less one
 };
-check_sheet_run g_run;
+static check_sheet_run g_run;
 
 const check_sheet_dialog_items kItems = {
     SOURCE, SETTINGS, I(STR_0), I(STR_1), I(STR_2), I(OPTION_8), I(OPTION_9),

@@ -89,7 +89,20 @@ static const MY_dlg_field kFields[] = {
 };
 static export_dialog_state s_state;
 static MY_dlg_record s_record = {SOURCE, kFields, 8, &s_state, sizeof s_state, 0};
-static sheet_list_pair s_lists = {{NULL, 0, 0}, {NULL, 0, 0}, SHEET_NAME_WIDTH_EXPORT, SOURCE, CATALOGUE};
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct sheet_pick_run {
+  sheet_list_pair lists;
+} sheet_pick_run;
+
+static sheet_pick_run s_picked;
+
+static void picked_reset(void) {
+  memset(&s_picked, 0, sizeof s_picked);
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+  s_picked.lists = {{NULL, 0, 0}, {NULL, 0, 0}, SHEET_NAME_WIDTH_EXPORT, SOURCE, CATALOGUE};
+}
 
 /* The DXF versions OPTION_25 offers; the writer makes R2000 of each. */
 static const char *const kDxfVersions[] = {"R14", "2000", "2004", "2005", "2007"};
@@ -276,7 +289,7 @@ static int major_release(int *release) {
    existing file is asked about while TOGGLE_23 is off, and is replaced only
    by a whole new file. */
 static int export_single_pdf(const export_run *run) {
-  int count = s_lists.chosen.count;
+  int count = s_picked.lists.chosen.count;
   if (!run->pdf_mode && MY_file_exists(run->target)) {
     char text[FRAME_TEXT_BUFSIZE], question[FRAME_TEXT_BUFSIZE + TARGET_BUFSIZE + 2];
     if (!read_lang_text("export_bitmap_c_12:", text, CATALOGUE)) return -1;
@@ -285,7 +298,7 @@ static int export_single_pdf(const export_run *run) {
   }
   char **names = (char **)malloc((size_t)count * sizeof *names);
   if (names == NULL) return -1;
-  for (int i = 0; i < count; ++i) names[i] = s_lists.chosen.items[i].name;
+  for (int i = 0; i < count; ++i) names[i] = s_picked.lists.chosen.items[i].name;
   /* Any number of sheets goes into the one file: the table is as long as
      the chosen list. */
   int written = call_print_pdf(names, count, run->target, run->pdf_mode);
@@ -296,9 +309,9 @@ static int export_single_pdf(const export_run *run) {
 
 static int export_pdf_per_sheet(const export_run *run) {
   int handed = 0;
-  for (int i = 0; i < s_lists.chosen.count; ++i) {
+  for (int i = 0; i < s_picked.lists.chosen.count; ++i) {
     char path[MAX_FSPEC_SIZE + 1];
-    char *name = s_lists.chosen.items[i].name;
+    char *name = s_picked.lists.chosen.items[i].name;
     if (!sheet_file_path(run->folder, name, ".pdf", path)) continue;
     if (call_print_pdf(&name, 1, path, 0)) handed++;
     else report_not_written(path);
@@ -316,9 +329,9 @@ static int export_dxf(const export_run *run) {
   char part_path[MAX_FSPEC_SIZE + 1] = "";
   if (UF_CALL(UF_PART_ask_part_name(part, part_path)) != 0) return -1;
   int handed = 0;
-  for (int i = 0; i < s_lists.chosen.count; ++i) {
+  for (int i = 0; i < s_picked.lists.chosen.count; ++i) {
     char path[MAX_FSPEC_SIZE + 1];
-    const char *name = s_lists.chosen.items[i].name;
+    const char *name = s_picked.lists.chosen.items[i].name;
     if (!sheet_file_path(run->folder, name, ".dxf", path)) continue;
     if (call_sheet_to_dxf(part_path, name, path, run->dxf_version)) handed++;
     else report_not_written(path);
@@ -334,9 +347,9 @@ static int export_cgm(const export_run *run) {
   options.size_mode = 0;
   options.text_mode = 0;
   int handed = 0;
-  for (int i = 0; i < s_lists.chosen.count; ++i) {
+  for (int i = 0; i < s_picked.lists.chosen.count; ++i) {
     char path[MAX_FSPEC_SIZE + 1];
-    const sheet_entry *e = &s_lists.chosen.items[i];
+    const sheet_entry *e = &s_picked.lists.chosen.items[i];
     if (!sheet_file_path(run->folder, e->name, ".cgm", path)) continue;
     if (UF_CALL(UF_CGM_export_cgm(e->drawing, &options, path)) == 0) handed++;
   }
@@ -346,8 +359,8 @@ static int export_cgm(const export_run *run) {
 static int export_pictures(const export_run *run) {
   int format = format_of(run->format);
   int handed = 0;
-  for (int i = 0; i < s_lists.chosen.count; ++i) {
-    const sheet_entry *e = &s_lists.chosen.items[i];
+  for (int i = 0; i < s_picked.lists.chosen.count; ++i) {
+    const sheet_entry *e = &s_picked.lists.chosen.items[i];
     if (UF_CALL(UF_DRAW_open_drawing(e->drawing)) != 0) continue;
     UF_CALL(UF_VIEW_fit_view(NULL_TAG, 1.0));
     char name[SHEET_NAME_MAX + 1] = "";
@@ -391,7 +404,7 @@ static void export_sheets(int dialog_id) {
   static char texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < TEXT_COUNT; ++i)
     if (!read_lang_text(kRunKeys[i], texts[i], CATALOGUE)) return;
-  if (s_lists.chosen.count == 0) {
+  if (s_picked.lists.chosen.count == 0) {
     MY_show_catalogue_text("print_01:", CATALOGUE);
     return;
   }
@@ -484,7 +497,7 @@ static void fill_defaults(MY_dialog *) { default_state(&s_state); }
 
 /* The icons and the DXF versions, before the record's choice is shown. */
 static int prepare_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  sheet_list_pair_set_icons(&s_lists, dialog_id);
+  sheet_list_pair_set_icons(&s_picked.lists, dialog_id);
   MY_dlg_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_16, "export_sheet_bitmap.bmp");
   MY_dlg_set_button_icon(SOURCE, dialog_id, PAGE_RASTER_EXPORT_ACTION_20, "export_screen_bitmap.bmp");
   MY_dlg_set_entries(SOURCE, dialog_id, PAGE_RASTER_EXPORT_OPTION_25, kDxfVersions, 5);
@@ -495,8 +508,8 @@ static int open_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   if (s_state.target[0] == '\0') display_part_target(s_state.target, sizeof s_state.target, "");
   match_extension(s_state.target, sizeof s_state.target, s_state.format);
   MY_dlg_set_text(SOURCE, dialog_id, PAGE_RASTER_EXPORT_STR_18, s_state.target);
-  s_lists.name_width = SHEET_NAME_WIDTH_EXPORT;
-  sheet_list_pair_fill(&s_lists, dialog_id, s_state.sort_key);
+  s_picked.lists.name_width = SHEET_NAME_WIDTH_EXPORT;
+  sheet_list_pair_fill(&s_picked.lists, dialog_id, s_state.sort_key);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -531,7 +544,7 @@ static const MY_dialog_item kItems[] = {
 /* The dialog on the frame's runner: the record remembered in
    temp\page_raster_export.dat whenever the dialog closes. */
 static void run_export_dialog(void) {
-  static const sheet_output_dialog kDialog = {SOURCE, PAGE_RASTER_EXPORT_DIALOG, CATALOGUE, &s_record, &s_lists,
+  static const sheet_output_dialog kDialog = {SOURCE, PAGE_RASTER_EXPORT_DIALOG, CATALOGUE, &s_record, &s_picked.lists,
                                               fill_defaults, prepare_dialog, open_dialog,
                                               kItems, (int)(sizeof kItems / sizeof kItems[0])};
   sheet_output_run_dialog(&kDialog);
@@ -543,7 +556,8 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   int code = UF_CALL(UF_initialize());
   if (retcode) *retcode = code;
   if (code != 0) return;
+  picked_reset();
   if (restrict_nx_versio()) run_export_dialog();
-  sheet_list_pair_free(&s_lists);
+  sheet_list_pair_free(&s_picked.lists);
   UF_CALL(UF_terminate());
 }

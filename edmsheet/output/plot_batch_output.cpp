@@ -77,9 +77,20 @@ static print_dialog_state s_state;
 static MY_dlg_record s_record = {SOURCE, kFields, 8, &s_state, sizeof s_state, 0};
 static sheet_list_pair s_lists = {{NULL, 0, 0}, {NULL, 0, 0}, SHEET_NAME_WIDTH_PRINT, SOURCE, CATALOGUE};
 
-/* The part files of MULTI_LIST_29, full paths. */
-static char (*s_parts)[MULTI_DOCUMENT_PATH_BUFSIZE];
-static int s_part_count;
+/* One run's working state, reset at the entry: the part files of
+   MULTI_LIST_29, full paths. */
+typedef struct part_files_run {
+  char (*parts)[MULTI_DOCUMENT_PATH_BUFSIZE];
+  int part_count;
+} part_files_run;
+
+static part_files_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static void default_state(print_dialog_state *s) {
   memset(s, 0, sizeof *s);
@@ -405,10 +416,10 @@ static void print_now(int dialog_id) { print_sheets(dialog_id, 0); }
 /* ---- part files ---- */
 
 static void show_parts(int dialog_id) {
-  const char **rows = (const char **)malloc((size_t)(s_part_count > 0 ? s_part_count : 1) * sizeof *rows);
+  const char **rows = (const char **)malloc((size_t)(s_run.part_count > 0 ? s_run.part_count : 1) * sizeof *rows);
   if (rows == NULL) return;
-  for (int i = 0; i < s_part_count; ++i) rows[i] = s_parts[i];
-  MY_dlg_set_entries(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_MULTI_LIST_29, rows, s_part_count);
+  for (int i = 0; i < s_run.part_count; ++i) rows[i] = s_run.parts[i];
+  MY_dlg_set_entries(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_MULTI_LIST_29, rows, s_run.part_count);
   free(rows);
 }
 
@@ -425,11 +436,11 @@ static void add_part_files(int dialog_id) {
   int count = 0;
   char filter[] = PART_FILTER;
   if (multi_document_chooser(&count, chosen, filter)) {
-    void *more = realloc(s_parts, (size_t)(s_part_count + count) * sizeof *s_parts);
+    void *more = realloc(s_run.parts, (size_t)(s_run.part_count + count) * sizeof *s_run.parts);
     if (more != NULL) {
-      s_parts = (char (*)[MULTI_DOCUMENT_PATH_BUFSIZE])more;
+      s_run.parts = (char (*)[MULTI_DOCUMENT_PATH_BUFSIZE])more;
       for (int i = 0; i < count; ++i)
-        if (is_part_file(chosen[i])) memcpy(s_parts[s_part_count++], chosen[i], MULTI_DOCUMENT_PATH_BUFSIZE);
+        if (is_part_file(chosen[i])) memcpy(s_run.parts[s_run.part_count++], chosen[i], MULTI_DOCUMENT_PATH_BUFSIZE);
     }
   }
   free(chosen);
@@ -437,9 +448,9 @@ static void add_part_files(int dialog_id) {
 }
 
 static void clear_part_files(int dialog_id) {
-  free(s_parts);
-  s_parts = NULL;
-  s_part_count = 0;
+  free(s_run.parts);
+  s_run.parts = NULL;
+  s_run.part_count = 0;
   show_parts(dialog_id);
 }
 
@@ -473,9 +484,9 @@ static void close_previous(tag_t previous) {
 /* ACTION_29: the chosen sheets of every part file, printed quietly. */
 static void print_part_files(int dialog_id) {
   int sort_key = MY_dlg_ask_int(SOURCE, dialog_id, PLOT_BATCH_OUTPUT_RADIO_16);
-  for (int i = 0; i < s_part_count; ++i) {
+  for (int i = 0; i < s_run.part_count; ++i) {
     tag_t previous = UF_PART_ask_display_part();
-    tag_t part = load_part(s_parts[i]);
+    tag_t part = load_part(s_run.parts[i]);
     if (part == NULL_TAG) continue;
     if (UF_CALL(UF_PART_set_display_part(part)) != 0) continue;
     UF_CALL(UF_ASSEM_set_work_part(part));
@@ -577,6 +588,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
   int code = UF_CALL(UF_initialize());
   if (retcode) *retcode = code;
   if (code != 0) return;
+  run_reset();
   int release = 0;
   if (!major_release(&release)) {
     MY_show_message("get_nx_version err!");
@@ -584,8 +596,7 @@ KX_EXPORT void ufusr(char *param, int *retcode, int param_len) {
     run_print_dialog();
   }
   sheet_list_pair_free(&s_lists);
-  free(s_parts);
-  s_parts = NULL;
-  s_part_count = 0;
+  free(s_run.parts);
+  run_reset();
   UF_CALL(UF_terminate());
 }

@@ -111,15 +111,15 @@ static int pick_faces(const char *cue, const char *title, const asw_faces *pre, 
   return 1;
 }
 
-int sel_fac(int dialog_id, int from_record) {
+int sel_fac(asw_run *run, int dialog_id, int from_record) {
   static char single_cue[ASW_TEXT_BUFSIZE], cue[ASW_TEXT_BUFSIZE], title[ASW_TEXT_BUFSIZE];
   if (!asw_text_once("sel_fac_01:", single_cue) || !asw_text_once("sel_fac_02:", cue) ||
       !asw_text_once("sel_fac_03:", title))
     return 0;
-  if (g_asw.box_done) asw_start_new_electrode();
-  int smart = asw_opt_int(dialog_id, from_record, I(TOGGLE_4), g_asw.state.smart_chain);
+  if (run->box_done) asw_start_new_electrode(run);
+  int smart = asw_opt_int(dialog_id, from_record, I(TOGGLE_4), run->state.smart_chain);
   asw_faces chain = {NULL, 0};
-  if (smart && g_asw.picked.count == 0) {
+  if (smart && run->picked.count == 0) {
     tag_t seed = NULL_TAG;
     if (!MY_select_single_face(&seed, single_cue)) return 0;
     int error = 0;
@@ -132,43 +132,44 @@ int sel_fac(int dialog_id, int from_record) {
     chain.count = 1;
     sel_adjac_face_18(seed, &chain.faces, &chain.count);
   }
-  const asw_faces *pre = chain.count > 0 ? &chain : &g_asw.picked;
-  asw_blank_blank(1);
+  const asw_faces *pre = chain.count > 0 ? &chain : &run->picked;
+  asw_blank_blank(run, 1);
   tag_t *faces = NULL;
   int count = 0;
   int picked = pick_faces(cue, title, pre, &faces, &count);
   if (chain.faces != NULL) UF_free(chain.faces);
   if (!picked) {
-    asw_blank_blank(0);
+    asw_blank_blank(run, 0);
     return 0;
   }
-  asw_faces_take(&g_asw.picked, faces, count);
-  make_face_box_by_wcs_cb(dialog_id, from_record);
+  asw_faces_take(&run->picked, faces, count);
+  make_face_box_by_wcs_cb(run, dialog_id, from_record);
   return 1;
 }
 
-void sel_create_box_face(int dialog_id) {
+void sel_create_box_face(asw_run *run, int dialog_id) {
   char cue[ASW_TEXT_BUFSIZE], title[ASW_TEXT_BUFSIZE];
   if (!asw_text("sel_create_box_face_c_01:", cue) || !asw_text("sel_create_box_face_c_02:", title)) return;
   UF_CALL(UF_DISP_refresh());
-  if (g_asw.box_done) asw_start_new_electrode();
-  else asw_blank_blank(1);
+  if (run->box_done) asw_start_new_electrode(run);
+  else asw_blank_blank(run, 1);
   tag_t *faces = NULL;
   int count = 0;
-  if (!pick_faces(cue, title, &g_asw.sizing, &faces, &count)) {
-    asw_blank_blank(0);
+  if (!pick_faces(cue, title, &run->sizing, &faces, &count)) {
+    asw_blank_blank(run, 0);
     return;
   }
-  asw_faces_take(&g_asw.sizing, faces, count);
-  make_face_box_by_wcs_cb(dialog_id, 0);
+  asw_faces_take(&run->sizing, faces, count);
+  make_face_box_by_wcs_cb(run, dialog_id, 0);
 }
 
 /* ---- the blank ---- */
 
 
-int make_face_box_by_wcs_cb(int dialog_id, int from_record) {
-  if (g_asw.sizing.count == 0 && g_asw.picked.count == 0) return 0;
-  const asw_state *s = &g_asw.state;
+int make_face_box_by_wcs_cb(asw_run *run, int dialog_id, int from_record) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  if (run->sizing.count == 0 && run->picked.count == 0) return 0;
+  const asw_state *s = &run->state;
   int along_wcs = asw_opt_int(dialog_id, from_record, I(TOGGLE_11), s->along_wcs);
   int edge_box = asw_opt_int(dialog_id, from_record, I(TOGGLE_8), s->edge_box);
   double margin = asw_opt_real(dialog_id, from_record, I(REAL_0), s->margin);
@@ -176,16 +177,16 @@ int make_face_box_by_wcs_cb(int dialog_id, int from_record) {
   int colour = asw_opt_int(dialog_id, from_record, I(CTOL_9), s->box_colour);
   double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
   int measured = 0;
-  if (g_asw.sizing.count == 0 && edge_box) {
-    int shared = ask_face_set_edge_box_wcs(g_asw.picked.faces, g_asw.picked.count, min, max, along_wcs);
+  if (run->sizing.count == 0 && edge_box) {
+    int shared = ask_face_set_edge_box_wcs(run->picked.faces, run->picked.count, min, max, along_wcs);
     if (shared == 0) return 0;
     measured = shared == 1;
-  } else if (g_asw.sizing.count == 0 && !along_wcs) {
-    if (!MY_faces_bound_box(g_asw.picked.faces, g_asw.picked.count, min, max)) return 0;
+  } else if (run->sizing.count == 0 && !along_wcs) {
+    if (!MY_faces_bound_box(run->picked.faces, run->picked.count, min, max)) return 0;
     measured = 1;
   }
   if (!measured) {
-    const asw_faces *faces = g_asw.sizing.count > 0 ? &g_asw.sizing : &g_asw.picked;
+    const asw_faces *faces = run->sizing.count > 0 ? &run->sizing : &run->picked;
     int ok = along_wcs ? MY_face_list_box_wcs(faces->faces, faces->count, min, max)
                        : MY_faces_bound_box(faces->faces, faces->count, min, max);
     if (!ok) return 0;
@@ -194,33 +195,35 @@ int make_face_box_by_wcs_cb(int dialog_id, int from_record) {
     min[a] -= margin;
     max[a] += margin;
   }
-  if (g_asw.blank != NULL_TAG) UF_CALL(UF_OBJ_delete_object(g_asw.blank));
-  g_asw.blank = NULL_TAG;
+  if (run->blank != NULL_TAG) UF_CALL(UF_OBJ_delete_object(g_asw.blank));
+  run->blank = NULL_TAG;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t body = NULL_TAG;
   int made = along_wcs ? MY_create_box_by_corners(&body, min, max) : MY_create_box_abs_body(min, max, &body);
   if (!made || body == NULL_TAG) return 0;
-  g_asw.blank = body;
+  run->blank = body;
   if (translucency != 0) UF_CALL(UF_OBJ_set_translucency(body, translucency));
   UF_CALL(UF_OBJ_set_color(body, colour));
   return 1;
 }
 
-void clear_sel_face(void) {
-  free_sel_lists();
-  if (g_asw.blank != NULL_TAG) UF_CALL(UF_OBJ_delete_object(g_asw.blank));
-  g_asw.blank = NULL_TAG;
-  g_asw.box_done = 0;
-  g_asw.single_trim_ask = 0;
+void clear_sel_face(asw_run *run) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  free_sel_lists(run);
+  if (run->blank != NULL_TAG) UF_CALL(UF_OBJ_delete_object(g_asw.blank));
+  run->blank = NULL_TAG;
+  run->box_done = 0;
+  run->single_trim_ask = 0;
 }
 
 /* ACTION_16: the insert bodies of the faces subtracted from the blank; the
    inserts stay whole. */
-void subtract_blank(int dialog_id) {
+void subtract_blank(asw_run *run, int dialog_id) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
   int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));
-  const asw_faces *faces = g_asw.picked.count > 0 ? &g_asw.picked : &g_asw.sizing;
-  if (faces->count == 0 || g_asw.blank == NULL_TAG) return;
+  const asw_faces *faces = run->picked.count > 0 ? &run->picked : &run->sizing;
+  if (faces->count == 0 || run->blank == NULL_TAG) return;
   tag_t bodies[100];
   int n = 0;
   for (int i = 0; i < faces->count && n < 100; ++i) {
@@ -238,8 +241,8 @@ void subtract_blank(int dialog_id) {
       UF_DISP_set_highlight(bodies[i], 0);
     } else {
       asw_colour_feature_faces(feature, colour);
-      asw_remove_parms(g_asw.blank);
+      asw_remove_parms(run->blank);
     }
-    g_asw.box_done = 1;
+    run->box_done = 1;
   }
 }

@@ -92,10 +92,10 @@ static void finish_plane_cuts(tag_t sheet, plane_set *set) {
   set->count = 0;
 }
 
-int trim_sew_sheet_by_box(tag_t sheet) {
-  if (g_asw.blank == NULL_TAG) return 0;
+int trim_sew_sheet_by_box(asw_run *run, tag_t sheet) {
+  if (run->blank == NULL_TAG) return 0;
   double bmin[3], bmax[3], smin[3], smax[3];
-  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
+  if (!MY_solid_box_edge(run->blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
   plane_set set = {{0}, 0};
   /* +Z, -Z, +Y, -Y, +X, -X */
   for (int axis = 2; axis >= 0; --axis)
@@ -130,12 +130,12 @@ static int plane_on_blank_side_beyond_sheet(const asw_plane *p, const double bmi
   return 0;
 }
 
-int trim_sew_sheet_by_planes(tag_t sheet) {
-  if (g_asw.blank == NULL_TAG || g_asw.planes == NULL) return 0;
+int trim_sew_sheet_by_planes(asw_run *run, tag_t sheet) {
+  if (run->blank == NULL_TAG || run->planes == NULL) return 0;
   double bmin[3], bmax[3], smin[3], smax[3];
-  if (!MY_solid_box_edge(g_asw.blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
+  if (!MY_solid_box_edge(run->blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
   plane_set set = {{0}, 0};
-  for (const asw_plane *p = g_asw.planes; p != NULL; p = p->next) {
+  for (const asw_plane *p = run->planes; p != NULL; p = p->next) {
     if (plane_on_blank_side_beyond_sheet(p, bmin, bmax, smin, smax)) continue;
     if (set.count == (int)(sizeof set.planes / sizeof set.planes[0])) finish_plane_cuts(sheet, &set);
     trim_sheet_by_plane(sheet, p->point, p->norm, &set);
@@ -234,9 +234,9 @@ static tag_t feature_body(tag_t feature) {
   return body;
 }
 
-static int face_is_picked(tag_t face) {
-  for (int i = 0; i < g_asw.picked.count; ++i)
-    if (g_asw.picked.faces[i] == face) return 1;
+static int face_is_picked(asw_run *run, tag_t face) {
+  for (int i = 0; i < run->picked.count; ++i)
+    if (run->picked.faces[i] == face) return 1;
   return 0;
 }
 
@@ -297,7 +297,7 @@ static int replaced_sheet_reversed(const tag_t *recovery, int nrec, const tag_t 
 }
 
 /* Colours the faces the trim made and makes the others translucent. */
-static void show_cut_faces(tag_t trim, int colour, int translucency) {
+static void show_cut_faces(asw_run *run, tag_t trim, int colour, int translucency) {
   asw_colour_feature_faces(trim, colour);
   if (translucency < 1 || translucency > 100) return;
   uf_list_p_t made = NULL;
@@ -305,7 +305,7 @@ static void show_cut_faces(tag_t trim, int colour, int translucency) {
   if (UF_MODL_ask_feat_faces(trim, &made) == 0) UF_MODL_ask_list_count(made, &made_count);
   tag_t *faces = NULL;
   int count = 0;
-  if (asw_body_faces(g_asw.blank, &faces, &count)) {
+  if (asw_body_faces(run->blank, &faces, &count)) {
     for (int i = 0; i < count; ++i) {
       int is_made = 0;
       for (int j = 0; j < made_count && !is_made; ++j) {
@@ -320,9 +320,10 @@ static void show_cut_faces(tag_t trim, int colour, int translucency) {
   if (made != NULL) UF_MODL_delete_list(&made);
 }
 
-int with_face_trim_bo(int dialog_id) {
-  if (g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
-  if (g_asw.box_done) return 1;
+int with_face_trim_bo(asw_run *run, int dialog_id) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  if (run->picked.count == 0 || run->blank == NULL_TAG) return 0;
+  if (run->box_done) return 1;
   int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));
   double extend = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, I(REAL_2));
   int reverse = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_9));
@@ -330,8 +331,8 @@ int with_face_trim_bo(int dialog_id) {
   int translucency = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(SCALE_INT_36));
   tag_t *recovery = NULL, *fill = NULL;
   int nrec = 0, nfill = 0;
-  recovery_single_fac(&recovery, &nrec);
-  fill_hole_and_expand_fac(&fill, &nfill);
+  recovery_single_fac(run, &recovery, &nrec);
+  fill_hole_and_expand_fac(run, &fill, &nfill);
 
   /* the picked faces the recovery and fill sheets replace */
   /* each extra sheet replaces at most one picked face: the list holds them all */
@@ -346,9 +347,9 @@ int with_face_trim_bo(int dialog_id) {
       continue;
     }
     tag_t face = (tag_t)llround(value);
-    if (face_is_picked(face)) replaced[nreplaced++] = face;
+    if (face_is_picked(run, face)) replaced[nreplaced++] = face;
   }
-  int total = g_asw.picked.count + nrec + nfill;
+  int total = run->picked.count + nrec + nfill;
   tag_t *sheets = replaced ? (tag_t *)malloc(total * sizeof(tag_t)) : NULL;
   if (sheets == NULL) {
     asw_message("with_face_trim_bo_02:");
@@ -358,8 +359,8 @@ int with_face_trim_bo(int dialog_id) {
     return 0;
   }
   int nsheets = 0, result = 0;
-  for (int i = 0; i < g_asw.picked.count; ++i) {
-    tag_t face = g_asw.picked.faces[i];
+  for (int i = 0; i < run->picked.count; ++i) {
+    tag_t face = run->picked.faces[i];
     int is_replaced = 0;
     for (int j = 0; j < nreplaced && !is_replaced; ++j) is_replaced = replaced[j] == face;
     if (is_replaced) continue;
@@ -373,7 +374,7 @@ int with_face_trim_bo(int dialog_id) {
   for (int i = 0; i < nrec; ++i) sheets[nsheets++] = recovery[i];
   for (int i = 0; i < nfill; ++i) sheets[nsheets++] = fill[i];
   {
-    int flip = nreplaced == g_asw.picked.count && replaced_sheet_reversed(recovery, nrec, fill, nfill);
+    int flip = nreplaced == run->picked.count && replaced_sheet_reversed(recovery, nrec, fill, nfill);
     tag_t sewn = sheets[0];
     if (nsheets > 1) {
       uf_list_p_t bodies = NULL;
@@ -388,8 +389,8 @@ int with_face_trim_bo(int dialog_id) {
         goto done;
       }
     }
-    trim_sew_sheet_by_box(sewn);
-    trim_sew_sheet_by_planes(sewn);
+    trim_sew_sheet_by_box(run, sewn);
+    trim_sew_sheet_by_planes(run, sewn);
     if (axis_cut) with_share_edge_box_trim_sew_shee(sewn);
     if (extend > 0) {
       tag_t *open = NULL;
@@ -415,9 +416,9 @@ int with_face_trim_bo(int dialog_id) {
          changed and Apply run again */
       asw_message("with_face_trim_bo_07:");
     } else {
-      g_asw.box_done = 1;
-      show_cut_faces(trim, colour, translucency);
-      asw_remove_parms(g_asw.blank);
+      run->box_done = 1;
+      show_cut_faces(run, trim, colour, translucency);
+      asw_remove_parms(run->blank);
       result = 1;
     }
     drop_sheet(sewn);
@@ -432,14 +433,14 @@ done:
 
 /* ---- boundary planes (ACTION_21) ---- */
 
-void set_merge_face_boundary(void) {
+void set_merge_face_boundary(asw_run *run) {
   static char first[ASW_TEXT_BUFSIZE], second[ASW_TEXT_BUFSIZE], third[ASW_TEXT_BUFSIZE];
   if (!asw_text_once("set_merge_face_boundary_c_01:", first) ||
       !asw_text_once("set_merge_face_boundary_c_02:", second) ||
       !asw_text_once("set_merge_face_boundary_c_03:", third))
     return;
   int number = 1;
-  asw_plane **tail = &g_asw.planes;
+  asw_plane **tail = &run->planes;
   while (*tail != NULL) {
     ++number;
     tail = &(*tail)->next;
@@ -455,17 +456,17 @@ void set_merge_face_boundary(void) {
       continue;
     }
     UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, point, normal, 0);
-    asw_blank_blank(1);
+    asw_blank_blank(run, 1);
     snprintf(cue, sizeof cue, "%s %d %s", first, number, third);
     int mode = 14;
     double chosen[3] = {point[0], point[1], point[2]};
     int response = uc1616(cue, &mode, 0, chosen);
     if (response != UF_UI_POINT_GIVEN) {
-      asw_blank_blank(0);
+      asw_blank_blank(run, 0);
       return;
     }
     UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, chosen, normal, 0);
-    asw_blank_blank(0);
+    asw_blank_blank(run, 0);
     asw_plane *node = (asw_plane *)malloc(sizeof *node);
     if (node == NULL) {
       asw_message("set_merge_face_boundary_c_05:");

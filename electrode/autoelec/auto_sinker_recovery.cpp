@@ -253,10 +253,10 @@ static int out_edges_open(const tag_list *out_edges) {
   return 0;
 }
 
-int auto_find_recovery_fac(void) {
-  if (g_asw.picked.count == 0) return 0;
+int auto_find_recovery_fac(asw_run *run) {
+  if (run->picked.count == 0) return 0;
   tag_list border = {NULL, 0, 0}, owners = {NULL, 0, 0}, found = {NULL, 0, 0};
-  int ok = collect_border_edges(g_asw.picked.faces, g_asw.picked.count, &border, &owners);
+  int ok = collect_border_edges(run->picked.faces, run->picked.count, &border, &owners);
   if (!ok) asw_message("auto_find_recovery_fac_01:");
   for (int i = 0; ok && i < owners.count; ++i) {
     tag_list out_edges = {NULL, 0, 0}, in_edges = {NULL, 0, 0};
@@ -282,7 +282,7 @@ int auto_find_recovery_fac(void) {
     tag_t *faces = (tag_t *)UF_allocate_memory(found.count * sizeof(tag_t), &error);
     if (faces != NULL && error == 0) {
       memcpy(faces, found.items, found.count * sizeof(tag_t));
-      asw_faces_take(&g_asw.recovery, faces, found.count);
+      asw_faces_take(&run->recovery, faces, found.count);
     }
   }
   list_free(&border);
@@ -421,12 +421,12 @@ static int enlarge_face_out_edg(tag_t face, const tag_list *outline, tag_t *shee
   return 1;
 }
 
-int fill_hole_and_expand_fac(tag_t **sheets, int *count) {
+int fill_hole_and_expand_fac(asw_run *run, tag_t **sheets, int *count) {
   *sheets = NULL;
   *count = 0;
-  if (g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
+  if (run->picked.count == 0 || run->blank == NULL_TAG) return 0;
   tag_list border = {NULL, 0, 0}, owners = {NULL, 0, 0}, made = {NULL, 0, 0};
-  if (!collect_border_edges(g_asw.picked.faces, g_asw.picked.count, &border, &owners)) {
+  if (!collect_border_edges(run->picked.faces, run->picked.count, &border, &owners)) {
     asw_message("fill_hole_and_expand_fac_01:");
     list_free(&border);
     list_free(&owners);
@@ -709,25 +709,25 @@ static int recovery_face_with_bound_line_tri(tag_t face, const tag_list *curves,
   return 1;
 }
 
-int recovery_single_fac(tag_t **sheets, int *count) {
+int recovery_single_fac(asw_run *run, tag_t **sheets, int *count) {
   *sheets = NULL;
   *count = 0;
-  if (g_asw.recovery.count == 0 || g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
+  if (run->recovery.count == 0 || run->picked.count == 0 || run->blank == NULL_TAG) return 0;
   tag_list set = {NULL, 0, 0}, border = {NULL, 0, 0}, owners = {NULL, 0, 0}, made = {NULL, 0, 0};
   int ok = 1;
-  for (int i = 0; i < g_asw.picked.count && ok; ++i) ok = list_add(&set, g_asw.picked.faces[i]);
-  for (int i = 0; i < g_asw.recovery.count && ok; ++i)
-    if (!list_has(&set, g_asw.recovery.faces[i])) ok = list_add(&set, g_asw.recovery.faces[i]);
+  for (int i = 0; i < run->picked.count && ok; ++i) ok = list_add(&set, run->picked.faces[i]);
+  for (int i = 0; i < run->recovery.count && ok; ++i)
+    if (!list_has(&set, run->recovery.faces[i])) ok = list_add(&set, run->recovery.faces[i]);
   if (!ok) asw_message("recovery_single_fac_01:");
   if (ok && !collect_border_edges(set.items, set.count, &border, &owners)) {
     asw_message("recovery_single_fac_02:");
     ok = 0;
   }
-  for (int i = 0; ok && i < g_asw.recovery.count; ++i) {
+  for (int i = 0; ok && i < run->recovery.count; ++i) {
     tag_list curves = {NULL, 0, 0};
     tag_t sheet = NULL_TAG;
-    if (create_recovery_face_bond_lin(g_asw.recovery.faces[i], &border, &curves) &&
-        recovery_face_with_bound_line_tri(g_asw.recovery.faces[i], &curves, &sheet) && !list_add(&made, sheet)) {
+    if (create_recovery_face_bond_lin(run->recovery.faces[i], &border, &curves) &&
+        recovery_face_with_bound_line_tri(run->recovery.faces[i], &curves, &sheet) && !list_add(&made, sheet)) {
       asw_message("recovery_single_fac_03:");
       ok = 0;
     }
@@ -742,22 +742,22 @@ int recovery_single_fac(tag_t **sheets, int *count) {
   return ok;
 }
 
-void sel_single_recovery_face(void) {
+void sel_single_recovery_face(asw_run *run) {
   static char cue[ASW_TEXT_BUFSIZE], title[ASW_TEXT_BUFSIZE];
   if (!asw_text_once("sel_single_recovery_face_c_01:", cue) ||
       !asw_text_once("sel_single_recovery_face_c_02:", title))
     return;
-  asw_blank_blank(1);
+  asw_blank_blank(run, 1);
   int response = 0, count = 0;
   tag_t *faces = NULL;
-  asw_faces pre = g_asw.recovery;
+  asw_faces pre = run->recovery;
   if (UF_CALL(UF_UI_select_with_class_dialog(cue, title, UF_UI_SEL_SCOPE_WORK_PART, face_sel_init_proc, &pre,
                                              &response, &count, &faces)) == 0 &&
       response == UF_UI_OK) {
     for (int i = 0; i < count; ++i) UF_DISP_set_highlight(faces[i], 0);
-    asw_faces_take(&g_asw.recovery, faces, count);
+    asw_faces_take(&run->recovery, faces, count);
   } else if (faces != NULL) {
     UF_free(faces);
   }
-  asw_blank_blank(0);
+  asw_blank_blank(run, 0);
 }

@@ -35,8 +35,6 @@ static_assert(offsetof(asw_state, reserved) == 52, "reserved at 52");
 static_assert(offsetof(asw_state, margin) == 56, "REAL_0 at 56");
 static_assert(offsetof(asw_state, offset) == 72, "REAL_15 at 72");
 
-asw_run g_asw;
-
 /* item | record, member | range | fallback | flags */
 static const MY_dlg_field kStateFields[] = {
     MY_TOGGLE_FIELD(I(TOGGLE_4), asw_state, smart_chain, 1, 0),
@@ -58,8 +56,15 @@ static const MY_dlg_field kStateFields[] = {
     MY_REAL_FIELD(I(REAL_15), asw_state, offset, -1.0e6, 1.0e6, -2.0, 0),
 };
 
-static MY_dlg_record s_record = {UF_CALL_SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]),
-                                 &g_asw.state, sizeof g_asw.state, 0};
+/* The run's record of the dialog, bound to its state. */
+static MY_dlg_record state_record_of(asw_run *run) {
+  MY_dlg_record rec = {UF_CALL_SOURCE, kStateFields, (int)(sizeof kStateFields / sizeof kStateFields[0]),
+                       &run->state, sizeof run->state, 0};
+  return rec;
+}
+
+/* The run a dialog step belongs to (the dialog's user data). */
+static asw_run *asw_of(const MY_dialog *dialog) { return (asw_run *)dialog->user; }
 
 /* ---- shared helpers ---- */
 
@@ -85,27 +90,28 @@ void asw_faces_take(asw_faces *list, tag_t *faces, int count) {
   if (count <= 0 && faces != NULL) UF_free(faces);
 }
 
-void free_sel_lists(void) {
-  asw_faces_take(&g_asw.picked, NULL, 0);
-  asw_faces_take(&g_asw.sizing, NULL, 0);
-  asw_faces_take(&g_asw.recovery, NULL, 0);
-  asw_faces_take(&g_asw.offset, NULL, 0);
-  while (g_asw.planes != NULL) {
-    asw_plane *next = g_asw.planes->next;
-    free(g_asw.planes);
-    g_asw.planes = next;
+void free_sel_lists(asw_run *run) {
+  asw_faces_take(&run->picked, NULL, 0);
+  asw_faces_take(&run->sizing, NULL, 0);
+  asw_faces_take(&run->recovery, NULL, 0);
+  asw_faces_take(&run->offset, NULL, 0);
+  while (run->planes != NULL) {
+    asw_plane *next = run->planes->next;
+    free(run->planes);
+    run->planes = next;
   }
 }
 
-void asw_start_new_electrode(void) {
-  free_sel_lists();
-  g_asw.blank = NULL_TAG;
-  g_asw.box_done = 0;
-  g_asw.single_trim_ask = 0;
+void asw_start_new_electrode(asw_run *run) {
+  free_sel_lists(run);
+  run->blank = NULL_TAG;
+  run->box_done = 0;
+  run->single_trim_ask = 0;
 }
 
-void asw_blank_blank(int blank) {
-  if (g_asw.blank != NULL_TAG) UF_CALL(UF_OBJ_set_blank_status(g_asw.blank, blank ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
+void asw_blank_blank(asw_run *run, int blank) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  if (run->blank != NULL_TAG) UF_CALL(UF_OBJ_set_blank_status(g_asw.blank, blank ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
 }
 
 int asw_opt_int(int dialog_id, int from_record, const char *item, int record_value) {
@@ -143,8 +149,8 @@ static void state_defaults(asw_state *s) {
 
 /* The record from its file, or the defaults for a missing or short file;
    out-of-range values take their row's fallback. */
-static void read_dialog_state(void) {
-  if (!MY_dlg_record_read_file(ASW_STATE_FILE, &s_record)) state_defaults(&g_asw.state);
+static void read_dialog_state(asw_run *run, MY_dlg_record *rec) {
+  if (!MY_dlg_record_read_file(ASW_STATE_FILE, rec)) state_defaults(&run->state);
 }
 
 /* ---- dialog steps ---- */
@@ -165,81 +171,95 @@ static int dialog_prepare_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_typ
 
 /* The record is read before the dialog (the first pick may use it) and
    saved here, when the dialog goes. */
-static int dialog_close_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, ASW_STATE_FILE, "wirte file err!");
+static int dialog_close_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  MY_dlg_record_save(dialog_id, dialog->record, ASW_STATE_FILE, "wirte file err!");
   UF_CALL(UF_DISP_refresh());
-  free_sel_lists();
+  free_sel_lists(run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_key_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_6))) with_face_trim_bo(dialog_id);
+static int ok_key_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_6))) with_face_trim_bo(run, dialog_id);
   return UF_UI_CB_EXIT_DIALOG;
 }
 
-static int apply_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  with_face_trim_bo(dialog_id);
+static int apply_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  with_face_trim_bo(run, dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int cancel_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
-static int rebuild_blank_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  make_face_box_by_wcs_cb(dialog_id, 0);
+static int rebuild_blank_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  make_face_box_by_wcs_cb(run, dialog_id, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int nothing_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
-static int sel_solid_face_offset_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  sel_solid_face_offset(dialog_id);
+static int sel_solid_face_offset_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  sel_solid_face_offset(run, dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int solid_face_again_pos_offset_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  solid_face_again_offset(dialog_id, 0);
+static int solid_face_again_pos_offset_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  solid_face_again_offset(run, dialog_id, 0);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int solid_face_again_neg_offset_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  solid_face_again_offset(dialog_id, 1);
+static int solid_face_again_neg_offset_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  solid_face_again_offset(run, dialog_id, 1);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sel_create_box_face_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  sel_create_box_face(dialog_id);
+static int sel_create_box_face_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  sel_create_box_face(run, dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int sel_single_recovery_face_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  sel_single_recovery_face();
+static int sel_single_recovery_face_s(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  sel_single_recovery_face(run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int single_face_extend_trim_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  single_face_extend_trim(dialog_id);
+static int single_face_extend_trim_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  single_face_extend_trim(run, dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int subtract_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  subtract_blank(dialog_id);
+static int subtract_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  subtract_blank(run, dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int set_merge_face_boundary_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  set_merge_face_boundary();
+static int set_merge_face_boundary_s(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  set_merge_face_boundary(run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int clear_sel_face_s(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  clear_sel_face();
+static int clear_sel_face_s(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  clear_sel_face(run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ACTION_14: the items back to their defaults; TOGGLE_11, TOGGLE_27,
    REAL_15 and SCALE_INT_36 keep what they hold. */
-static int reset_dlg_value_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  asw_state *s = &g_asw.state;
+static int reset_dlg_value_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  asw_state *s = &run->state;
   s->smart_chain = 1;
   s->ok_applies = 1;
   s->apply_each_pick = 0;
@@ -266,21 +286,24 @@ static int reset_dlg_value_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_ty
 
 /* ACTION_5: pick faces; with TOGGLE_5 each confirmed pick is cut at once
    and the next pick follows until one is cancelled. */
-static int start_sel_face_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+static int start_sel_face_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
   int each = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_5));
   int recover = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_10));
   UF_CALL(UF_DISP_refresh());
   for (;;) {
-    if (!sel_fac(dialog_id, 0)) break;
-    if (recover) auto_find_recovery_fac();
+    if (!sel_fac(run, dialog_id, 0)) break;
+    if (recover) auto_find_recovery_fac(run);
     if (!each) break;
-    with_face_trim_bo(dialog_id);
+    with_face_trim_bo(run, dialog_id);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int face_box_translucency_s(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (g_asw.blank != NULL_TAG)
+static int face_box_translucency_s(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  asw_run *run = asw_of(dialog);
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  if (run->blank != NULL_TAG)
     UF_CALL(UF_OBJ_set_translucency(g_asw.blank, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(SCALE_INT_13))));
   UF_CALL(UF_DISP_refresh());
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -309,12 +332,13 @@ static const MY_dialog_item kItems[] = {
 
 /* The dialog: OK cuts (with TOGGLE_6) and closes, Apply cuts, Cancel
    closes; the record goes to its file when the dialog closes. */
-static int run_wizard_dialog(void) {
+static int run_wizard_dialog(asw_run *run, MY_dlg_record *rec) {
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
   dialog.dialog_file = AUTO_SINKER_WIZARD_DIALOG;
-  dialog.record = &s_record;
+  dialog.record = rec;
+  dialog.user = run;
   dialog.prepare = dialog_prepare_s;
   dialog.ok = ok_key_s;
   dialog.apply = apply_s;
@@ -347,15 +371,19 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   MY_check_apple_ug_ve();
-  memset(&g_asw, 0, sizeof g_asw);
-  read_dialog_state();
-  if (g_asw.state.pick_first && sel_fac(0, 1) && g_asw.state.auto_recovery) auto_find_recovery_fac();
-  code = run_wizard_dialog();
+  /* One run's picks, blank and planes: nothing of an earlier run reaches it. */
+  asw_run one_run;
+  memset(&one_run, 0, sizeof one_run);
+  asw_run *run = &one_run;
+  MY_dlg_record rec = state_record_of(run);
+  read_dialog_state(run, &rec);
+  if (run->state.pick_first && sel_fac(run, 0, 1) && run->state.auto_recovery) auto_find_recovery_fac(run);
+  code = run_wizard_dialog(run, &rec);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
     printf("%s\n", message);
   }
-  free_sel_lists();
+  free_sel_lists(run);
   show_fail_status(UF_terminate());
 }

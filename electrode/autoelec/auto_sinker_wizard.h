@@ -49,7 +49,8 @@ typedef struct asw_plane {
   struct asw_plane *next;
 } asw_plane;
 
-/* Everything one run keeps between the callbacks. */
+/* Everything one run keeps between the callbacks: made empty by the entry,
+   handed to every step (the dialog's user data), freed at its end. */
 typedef struct asw_run {
   asw_state state;
   asw_faces picked;     /* static_sel_face_p */
@@ -62,8 +63,6 @@ typedef struct asw_run {
   int single_trim_ask;  /* single_trim_ask_flag */
 } asw_run;
 
-extern asw_run g_asw;
-
 /* The catalogue text of key into text (ASW_TEXT_BUFSIZE); 0 after the
    reader's box when it is missing. */
 int asw_text(const char *key, char *text);
@@ -73,12 +72,12 @@ int asw_text_once(const char *key, char *text);
 void asw_message(const char *key);
 
 /* Frees the four face lists and the boundary planes. */
-void free_sel_lists(void);
+void free_sel_lists(asw_run *run);
 /* Replaces a list by the host array given (taken over). */
 void asw_faces_take(asw_faces *list, tag_t *faces, int count);
 /* Forgets the blank after a finished electrode: the body stays in the part. */
-void asw_start_new_electrode(void);
-void asw_blank_blank(int blank);
+void asw_start_new_electrode(asw_run *run);
+void asw_blank_blank(asw_run *run, int blank);
 
 /* Dialog values: from the state record (dialog_id 0 and from_record set)
    or from the dialog. */
@@ -87,17 +86,17 @@ double asw_opt_real(int dialog_id, int from_record, const char *item, double rec
 
 /* ---- face pick and chain (auto_sinker_chain.cpp) */
 int face_sel_init_proc(UF_UI_selection_p_t select, void *preselection);
-int sel_fac(int dialog_id, int from_record);
+int sel_fac(asw_run *run, int dialog_id, int from_record);
 int sel_adjac_face_18(tag_t seed, tag_t **chain, int *count);
 int ask_face_bend_side(tag_t face);
 int ask_shared_edge_angle(tag_t face1, tag_t face2, double *angle);
 int ask_share_edge_mid_point(tag_t edge, double point[3]);
 
 /* ---- blank (auto_sinker_blank.cpp) */
-int make_face_box_by_wcs_cb(int dialog_id, int from_record);
-void sel_create_box_face(int dialog_id);
-void clear_sel_face(void);
-void subtract_blank(int dialog_id);
+int make_face_box_by_wcs_cb(asw_run *run, int dialog_id, int from_record);
+void sel_create_box_face(asw_run *run, int dialog_id);
+void clear_sel_face(asw_run *run);
+void subtract_blank(asw_run *run, int dialog_id);
 /* The faces of the body, in body order, into a malloc'd array. */
 int asw_body_faces(tag_t body, tag_t **faces, int *count);
 /* Colours every face of the feature. */
@@ -108,26 +107,26 @@ int asw_remove_parms(tag_t body);
 /* ---- sewn-sheet cut (auto_sinker_cut.cpp) */
 /* 1 when the blank was cut (or was cut before), 0 when it stopped or the
    cut failed (the blank then stays as it was). */
-int with_face_trim_bo(int dialog_id);
-void set_merge_face_boundary(void);
-int trim_sew_sheet_by_box(tag_t sheet);
-int trim_sew_sheet_by_planes(tag_t sheet);
+int with_face_trim_bo(asw_run *run, int dialog_id);
+void set_merge_face_boundary(asw_run *run);
+int trim_sew_sheet_by_box(asw_run *run, tag_t sheet);
+int trim_sew_sheet_by_planes(asw_run *run, tag_t sheet);
 int with_share_edge_box_trim_sew_shee(tag_t sheet);
 
 /* ---- recovery and fill sheets (auto_sinker_recovery.cpp) */
-int auto_find_recovery_fac(void);
-void sel_single_recovery_face(void);
-int recovery_single_fac(tag_t **sheets, int *count);
-int fill_hole_and_expand_fac(tag_t **sheets, int *count);
+int auto_find_recovery_fac(asw_run *run);
+void sel_single_recovery_face(asw_run *run);
+int recovery_single_fac(asw_run *run, tag_t **sheets, int *count);
+int fill_hole_and_expand_fac(asw_run *run, tag_t **sheets, int *count);
 int intersect_two_lines(const double p1[3], const double d1[3], const double p2[3], const double d2[3],
                         double point[3]);
 void MY_vec3_unitize(const double v[3], double unit[3]);
 
 /* ---- face tools (auto_sinker_faces.cpp) */
-void create_face_offse(int dialog_id, int direction);
-void sel_solid_face_offset(int dialog_id);
-void solid_face_again_offset(int dialog_id, int direction);
-void single_face_extend_trim(int dialog_id);
+void create_face_offse(asw_run *run, int dialog_id, int direction);
+void sel_solid_face_offset(asw_run *run, int dialog_id);
+void solid_face_again_offset(asw_run *run, int dialog_id, int direction);
+void single_face_extend_trim(asw_run *run, int dialog_id);
 
 KX_END_C
 

@@ -99,18 +99,38 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, (int)(sizeof kFields /
 
 /* ---- working state of one run ---- */
 
-static letter_cam_ctx s_ctx;
-static tag_t *s_electrodes;
-static int s_electrode_count;
-static elec_cam_data *s_analysed;  /* one record per electrode, in pick order */
-static int s_site_set;
-static tag_t s_site_solid, s_site_face;
-static double s_site[3], s_normal[3];
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct engrave_run {
+  letter_cam_ctx ctx;
+  tag_t *electrodes;
+  int electrode_count;
+  elec_cam_data *analysed; /* one record per electrode, in pick order */
+  int site_set;
+  tag_t site_solid;
+  tag_t site_face;
+  double site[3];
+  double normal[3];
+  tag_t site_mcs;
+  tag_t site_workpiece;
+  int dialog_id;
+  int rule_read;
+  int rule_ok;
+  letter_text_rule rule;
+} engrave_run;
+
+static engrave_run s_run;
+
+/* The preview note stays under its own name: the failure report quotes the
+   call that deletes it. */
 static tag_t s_preview;
-static tag_t s_site_mcs, s_site_workpiece;
-static int s_dialog_id;
-static int s_rule_read, s_rule_ok;
-static letter_text_rule s_rule;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  s_preview = NULL_TAG;
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static const char *const kLetters[3] = {"R", "M", "F"};
 static const char *const kCountTitles[3] = {"elec_rough_number", "elec_middle_number", "elec_finish_number"};
@@ -133,18 +153,18 @@ static void defaults(engrave_text_state_record *s) {
   s->distance = -5.0;
 }
 
-static void message(const char *key) { letter_cam_message(&s_ctx, key); }
-static int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_dialog_id, item); }
-static double ask_real(const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, s_dialog_id, item); }
+static void message(const char *key) { letter_cam_message(&s_run.ctx, key); }
+static int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_run.dialog_id, item); }
+static double ask_real(const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, s_run.dialog_id, item); }
 
 /* ---- the text of an electrode ---- */
 
 /* The configuration of the text rule, read on the first call of the run;
    0 when a key cannot be read. */
 static int read_text_rule(void) {
-  if (s_rule_read) return s_rule_ok;
-  s_rule_read = 1;
-  memset(&s_rule, 0, sizeof s_rule);
+  if (s_run.rule_read) return s_run.rule_ok;
+  s_run.rule_read = 1;
+  memset(&s_run.rule, 0, sizeof s_run.rule);
   static const char *const kModes[3] = {"require_r_path_elec_add_text:", "require_m_path_elec_add_text:",
                                         "require_f_path_elec_add_text:"};
   static const char *const kTexts[3] = {"r_path_elec_add_text_is:", "m_path_elec_add_text_is:",
@@ -153,15 +173,15 @@ static int read_text_rule(void) {
   for (int k = 0; k < 3; ++k) {
     double mode = 0;
     if (!read_config_value(kModes[k], &mode, ET_CONFIG_CAM)) return 0;
-    s_rule.add_mode[k] = MY_real_to_int_in(mode, 0, 2, 0);
-    if (s_rule.add_mode[k] != 0 && !read_config_value_char(kTexts[k], s_rule.add_text[k], ET_CONFIG_CAM)) return 0;
+    s_run.rule.add_mode[k] = MY_real_to_int_in(mode, 0, 2, 0);
+    if (s_run.rule.add_mode[k] != 0 && !read_config_value_char(kTexts[k], s_run.rule.add_text[k], ET_CONFIG_CAM)) return 0;
   }
   double gap = 0;
   if (!read_config_value("require_elec_space:", &gap, ET_CONFIG_CAM)) return 0;
-  s_rule.with_gap = gap != 0;
+  s_run.rule.with_gap = gap != 0;
   for (int k = 0; k < 3; ++k)
-    if (!read_config_value(kDefaults[k], &s_rule.default_gap[k], ET_CONFIG)) return 0;
-  s_rule_ok = 1;
+    if (!read_config_value(kDefaults[k], &s_run.rule.default_gap[k], ET_CONFIG)) return 0;
+  s_run.rule_ok = 1;
   return 1;
 }
 
@@ -180,7 +200,7 @@ static void electrode_gaps(tag_t electrode, letter_elec_gaps *gaps) {
    an electrode without a name (its message unless preview). */
 static int get_kz_tex(tag_t electrode, int kind, char *text, size_t size, int preview) {
   if (!read_text_rule()) return 0;
-  if (s_rule.with_gap) {
+  if (s_run.rule.with_gap) {
     spark_attr_record attrs;
     if (!MY_read_elec_attr_record(electrode, &attrs)) return 0;
   }
@@ -195,7 +215,7 @@ static int get_kz_tex(tag_t electrode, int kind, char *text, size_t size, int pr
   }
   letter_elec_gaps gaps;
   electrode_gaps(electrode, &gaps);
-  return letter_electrode_text(&s_rule, name, kind, &gaps, text, size);
+  return letter_electrode_text(&s_run.rule, name, kind, &gaps, text, size);
 }
 
 /* ---- the note at the site ---- */
@@ -203,8 +223,8 @@ static int get_kz_tex(tag_t electrode, int kind, char *text, size_t size, int pr
 /* The chosen OPTION_5 font becomes the drafting text font (the first entry
    leaves it); the part's own font, to be set back, is answered. */
 static int chosen_font_to_drafting(void) {
-  int own = letter_drafting_font(&s_ctx), index = ask_int(I(OPTION_5));
-  set_drf_text_font(index, letter_font_of_index(&s_ctx, index));
+  int own = letter_drafting_font(&s_run.ctx), index = ask_int(I(OPTION_5));
+  set_drf_text_font(index, letter_font_of_index(&s_run.ctx, index));
   return own;
 }
 
@@ -217,24 +237,24 @@ static void site_frame_matrix(double m[9]) {
   memcpy(m, kAbsolute, sizeof kAbsolute);
   tag_t csys = NULL_TAG, matrix = NULL_TAG;
   double origin[3];
-  if (s_site_mcs != NULL_TAG && UF_PARAM_ask_tag_value(s_site_mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG &&
+  if (s_run.site_mcs != NULL_TAG && UF_PARAM_ask_tag_value(s_run.site_mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG &&
       UF_CSYS_ask_csys_info(csys, &matrix, origin) == 0)
     UF_CALL(UF_CSYS_ask_matrix_values(matrix, m));
 }
 
 static int create_note_text(const char *text, tag_t *note, double depth_offset) {
   *note = NULL_TAG;
-  if (!s_site_set) return 0;
+  if (!s_run.site_set) return 0;
   double size = ask_real(I(REAL_24)), ratio = ask_real(I(REAL_28)), angle = ask_real(I(REAL_23));
   double distance = ask_real(I(REAL_29));
   int colour = ask_int(I(CTOL_7));
   int own_font = chosen_font_to_drafting();
   int c = 1;
-  ask_normal_axis_code(s_normal, &c);
+  ask_normal_axis_code(s_run.normal, &c);
   /* The host's notes take their origin in absolute coordinates and lie in
      no plane of their own: the note is made at the note point and laid
      into the face by moving its origin (no frame made the WCS). */
-  double point[3] = {s_site[0], s_site[1], s_site[2]};
+  double point[3] = {s_run.site[0], s_run.site[1], s_run.site[2]};
   int axis = abs(c) == 1 ? 2 : abs(c) == 2 ? 1 : 0;
   point[axis] += (c > 0 ? 1 : -1) * (distance + depth_offset);
   int mpi[UF_DRF_NUM_INT_PREFS], saved_i[UF_DRF_NUM_INT_PREFS];
@@ -258,7 +278,7 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
     letter_note_frame(c, x, y);
     site_frame_matrix(frame);
     letters = saved_letters;
-    letters.general_text.angle = letter_text_angle_in_frame(x, s_normal, angle, frame);
+    letters.general_text.angle = letter_text_angle_in_frame(x, s_run.normal, angle, frame);
     UF_CALL(UF_DRF_set_lettering_preferences(&letters));
   }
   char line[FRAME_TEXT_BUFSIZE];
@@ -271,10 +291,10 @@ static int create_note_text(const char *text, tag_t *note, double depth_offset) 
     UF_CALL(UF_OBJ_set_color(*note, colour));
   }
   if (have_prefs) UF_CALL(UF_DRF_set_preferences(saved_i, saved_r, rad, dia));
-  letter_restore_drafting_font(&s_ctx, own_font);
+  letter_restore_drafting_font(&s_run.ctx, own_font);
   if (*note != NULL_TAG) {
     double move[12];
-    if (!letter_note_lay_matrix(c, s_normal, s_site, angle, move) || !letter_move_note(*note, move))
+    if (!letter_note_lay_matrix(c, s_run.normal, s_run.site, angle, move) || !letter_move_note(*note, move))
       message("create_note_text_02:");
   }
   return *note != NULL_TAG;
@@ -287,14 +307,14 @@ static void delete_preview(void) {
 
 /* The preview note of the first ticked kind at the site. */
 static int show_site_text_preview(void) {
-  if (!s_site_set || s_site_solid == NULL_TAG) return 0;
+  if (!s_run.site_set || s_run.site_solid == NULL_TAG) return 0;
   static const char *const kToggles[3] = {I(TOGGLE_6), I(TOGGLE_7), I(TOGGLE_8)};
   int kind = -1;
   for (int k = 0; k < 3 && kind < 0; ++k)
     if (ask_int(kToggles[k])) kind = k;
   if (kind < 0) return 0;
   char text[FRAME_TEXT_BUFSIZE];
-  if (!get_kz_tex(s_site_solid, kind, text, sizeof text, 1)) return 0;
+  if (!get_kz_tex(s_run.site_solid, kind, text, sizeof text, 1)) return 0;
   delete_preview();
   return create_note_text(text, &s_preview, 0);
 }
@@ -335,11 +355,11 @@ static int sel_site_poin(void) {
       if (UF_CALL(UF_MODL_ask_face_parm(face, point, parm, on)) != 0 ||
           UF_CALL(UF_MODL_ask_face_props(face, parm, on, u1, v1, u2, v2, normal, radii)) != 0)
         continue;
-      s_site_solid = solids[i];
-      s_site_face = face;
-      memcpy(s_site, point, sizeof s_site);
-      memcpy(s_normal, normal, sizeof s_normal);
-      s_site_set = 1;
+      s_run.site_solid = solids[i];
+      s_run.site_face = face;
+      memcpy(s_run.site, point, sizeof s_run.site);
+      memcpy(s_run.normal, normal, sizeof s_run.normal);
+      s_run.site_set = 1;
       found = 1;
     }
     UF_MODL_delete_list(&faces);
@@ -352,9 +372,9 @@ static int sel_site_poin(void) {
 
 /* The program group: the root, or with RADIO_22 = 1 the selected group. */
 static tag_t program_group(int group_kind) {
-  tag_t root = letter_program_root(&s_ctx);
+  tag_t root = letter_program_root(&s_run.ctx);
   if (group_kind != 1) return root;
-  tag_t selected = letter_selected_group(&s_ctx);
+  tag_t selected = letter_selected_group(&s_run.ctx);
   if (selected != NULL_TAG) return selected;
   message("reate_cam_path_kz_01:");
   return root;
@@ -364,10 +384,10 @@ static tag_t program_group(int group_kind) {
    0 when the choice cannot be found. */
 static int chosen_tool(const engrave_text_state_record *r, tool_libref_rec **rec) {
   if (r->template_tool) {
-    *rec = s_ctx.has_fix_tool ? &s_ctx.fix_tool : NULL;
+    *rec = s_run.ctx.has_fix_tool ? &s_run.ctx.fix_tool : NULL;
     return 1;
   }
-  return get_dlg_sel_too(&s_ctx, rec);
+  return get_dlg_sel_too(&s_run.ctx, rec);
 }
 
 /* The orientation code of MCS_KX_0's csys; 0 after its message. */
@@ -376,14 +396,14 @@ static int mcs_orientation(tag_t mcs, tag_t *csys) {
   UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, csys));
   if (*csys == NULL_TAG) {
     message("reate_cam_path_kz_02:");
-    s_ctx.failed = 1;
+    s_run.ctx.failed = 1;
     return 0;
   }
   int code = 0;
   ask_csys_dir_code(*csys, &code);
   if (code == 0) message("reate_cam_path_kz_03:");
   /* no text can be engraved: the frame and workpiece made for it go again */
-  if (code == 0) s_ctx.failed = 1;
+  if (code == 0) s_run.ctx.failed = 1;
   return code;
 }
 
@@ -397,28 +417,28 @@ static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
   int colour = ask_int(I(CTOL_7));
   /* The template step makes the set-up of a part without one: the program
      root is asked after it, so that the operations stand under it. */
-  if (!get_template_oper_and_too(&s_ctx)) return;
+  if (!get_template_oper_and_too(&s_run.ctx)) return;
   tag_t group = program_group(r->group_kind);
-  if (s_site_mcs == NULL_TAG &&
-      !get_mcs_and_workpiece(&s_ctx, s_electrodes, s_electrode_count, electrode_mcs_axis_code(t), r->mcs_kind,
-                             r->z0_rule, r->clearance, &s_site_mcs, &s_site_workpiece))
+  if (s_run.site_mcs == NULL_TAG &&
+      !get_mcs_and_workpiece(&s_run.ctx, s_run.electrodes, s_run.electrode_count, electrode_mcs_axis_code(t), r->mcs_kind,
+                             r->z0_rule, r->clearance, &s_run.site_mcs, &s_run.site_workpiece))
     return;
   tool_libref_rec *tool = NULL;
   if (!chosen_tool(r, &tool)) {
-    s_ctx.failed = 1;
+    s_run.ctx.failed = 1;
     return;
   }
   int ticked[3];
   ticked_kinds(ticked);
   tag_t csys = NULL_TAG;
-  int code = mcs_orientation(s_site_mcs, &csys);
+  int code = mcs_orientation(s_run.site_mcs, &csys);
   if (code == 0) return;
   tag_t notes[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
   int made = 0;
   for (int k = 0; k < 3; ++k) {
-    if (!ticked[k] || !check_dir_code_axis(code, t) || s_site_solid == NULL_TAG) continue;
+    if (!ticked[k] || !check_dir_code_axis(code, t) || s_run.site_solid == NULL_TAG) continue;
     char text[FRAME_TEXT_BUFSIZE];
-    if (!get_kz_tex(s_site_solid, k, text, sizeof text, 0)) continue;
+    if (!get_kz_tex(s_run.site_solid, k, text, sizeof text, 0)) continue;
     if (create_note_text(text, &notes[k], -(double)made)) {
       UF_CALL(UF_OBJ_set_color(notes[k], colour));
       ++made;
@@ -430,27 +450,27 @@ static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
       message("reate_cam_path_kz_04:");
       continue;
     }
-    create_fix_text_oper(&s_ctx, s_site_workpiece, group, tool, &notes[k], 1, r->stock, r->full_cut_data,
+    create_fix_text_oper(&s_run.ctx, s_run.site_workpiece, group, tool, &notes[k], 1, r->stock, r->full_cut_data,
                          kLetters[k]);
   }
 }
 
 static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int colour = ask_int(I(CTOL_7));
-  if (!get_template_oper_and_too(&s_ctx)) return;
+  if (!get_template_oper_and_too(&s_run.ctx)) return;
   tag_t group = program_group(r->group_kind);
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
-  if (!get_mcs_and_workpiece(&s_ctx, s_electrodes, s_electrode_count, electrode_mcs_axis_code(t), r->mcs_kind,
+  if (!get_mcs_and_workpiece(&s_run.ctx, s_run.electrodes, s_run.electrode_count, electrode_mcs_axis_code(t), r->mcs_kind,
                              r->z0_rule, r->clearance, &mcs, &workpiece))
     return;
   tool_libref_rec *tool = NULL;
   if (!chosen_tool(r, &tool)) {
-    s_ctx.failed = 1;
+    s_run.ctx.failed = 1;
     return;
   }
   if (tool == NULL) {
     message("FIX_TEX_01:");
-    s_ctx.failed = 1;
+    s_run.ctx.failed = 1;
     return;
   }
   int ticked[3];
@@ -459,23 +479,23 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int code = mcs_orientation(mcs, &csys);
   if (code == 0) return;
   int automatic = ask_int(I(TOGGLE_20));
-  tag_t *notes = (tag_t *)calloc((size_t)s_electrode_count + 1, sizeof *notes);
+  tag_t *notes = (tag_t *)calloc((size_t)s_run.electrode_count + 1, sizeof *notes);
   if (notes == NULL) return;
   for (int k = 0; k < 3; ++k) {
     if (!ticked[k] || !check_dir_code_axis(code, t)) continue;
     int n = 0;
-    for (elec_cam_data *e = s_analysed; e != NULL; e = e->next) {
+    for (elec_cam_data *e = s_run.analysed; e != NULL; e = e->next) {
       tag_t note = NULL_TAG;
       if (!create_path_elec_name_not(e, tool->tool_dia / 2, &note, k)) {
         /* a note left by a failed turn is no text of this apply */
-        if (note != NULL_TAG) s_ctx.failed = 1;
+        if (note != NULL_TAG) s_run.ctx.failed = 1;
         continue;
       }
       if (note == NULL_TAG) continue;
       if (automatic) {
         UF_CALL(UF_OBJ_set_color(note, colour));
-        create_fix_text_oper(&s_ctx, workpiece, group, tool, &note, 1, r->stock, r->full_cut_data, kLetters[k]);
-      } else if (n < s_electrode_count) {
+        create_fix_text_oper(&s_run.ctx, workpiece, group, tool, &note, 1, r->stock, r->full_cut_data, kLetters[k]);
+      } else if (n < s_run.electrode_count) {
         notes[n++] = note;  /* one note per electrode at most: the array holds them all */
       }
     }
@@ -484,7 +504,7 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
       message("reate_cam_path_kz_04:");
       continue;
     }
-    create_fix_text_oper(&s_ctx, workpiece, group, tool, notes, n, r->stock, r->full_cut_data, kLetters[k]);
+    create_fix_text_oper(&s_run.ctx, workpiece, group, tool, notes, n, r->stock, r->full_cut_data, kLetters[k]);
   }
   free(notes);
 }
@@ -492,17 +512,17 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
 /* The CAM records of the picked electrodes, made on the first apply; 0
    when an electrode cannot be analysed. */
 static int analyse_electrodes(void) {
-  if (s_analysed != NULL) return 1;
-  elec_cam_data **tail = &s_analysed;
-  for (int i = 0; i < s_electrode_count; ++i) {
+  if (s_run.analysed != NULL) return 1;
+  elec_cam_data **tail = &s_run.analysed;
+  for (int i = 0; i < s_run.electrode_count; ++i) {
     elec_cam_data *rec = (elec_cam_data *)calloc(1, sizeof *rec);
     if (rec == NULL) return 0;
     int done = 0;
-    for (int mode = 1; mode <= 3 && !done; ++mode) done = analy_elec_data_cam(s_electrodes[i], rec, mode);
+    for (int mode = 1; mode <= 3 && !done; ++mode) done = analy_elec_data_cam(s_run.electrodes[i], rec, mode);
     *tail = rec;
     tail = &rec->next;
     if (!done) {
-      free_elec_anay_list(&s_analysed);
+      free_elec_anay_list(&s_run.analysed);
       return 0;
     }
   }
@@ -512,24 +532,24 @@ static int analyse_electrodes(void) {
 /* 1 when the dialog is to close (automatic branch). */
 static int apply(void) {
   letter_apply_guard guard;
-  letter_apply_begin(&s_ctx, &guard);
+  letter_apply_begin(&s_run.ctx, &guard);
   if (!analyse_electrodes()) {
-    letter_apply_end(&s_ctx, &guard);
+    letter_apply_end(&s_run.ctx, &guard);
     return 0;
   }
-  int t = s_analysed->elec_data.elec_dir;
-  MY_dlg_record_from_dialog(s_dialog_id, &s_record);
+  int t = s_run.analysed->elec_data.elec_dir;
+  MY_dlg_record_from_dialog(s_run.dialog_id, &s_record);
   engrave_text_state_record r = s_state;
   int own_font = chosen_font_to_drafting();
-  if (s_site_set) {
+  if (s_run.site_set) {
     create_cam_path_kz_site(t, &r);
-    letter_restore_drafting_font(&s_ctx, own_font);
-    if (letter_apply_end(&s_ctx, &guard)) s_site_mcs = s_site_workpiece = NULL_TAG;
+    letter_restore_drafting_font(&s_run.ctx, own_font);
+    if (letter_apply_end(&s_run.ctx, &guard)) s_run.site_mcs = s_run.site_workpiece = NULL_TAG;
     return 0;
   }
   create_cam_path_kz(t, &r);
-  letter_restore_drafting_font(&s_ctx, own_font);
-  letter_apply_end(&s_ctx, &guard);
+  letter_restore_drafting_font(&s_run.ctx, own_font);
+  letter_apply_end(&s_run.ctx, &guard);
   return 1;
 }
 
@@ -540,43 +560,43 @@ static int apply(void) {
 static int tick_kinds_by_counts(void) {
   static const char *const kToggles[3] = {I(TOGGLE_6), I(TOGGLE_7), I(TOGGLE_8)};
   static const char *const kKeys[3] = {"elec_rough_number:", "elec_middle_number:", "elec_finish_number:"};
-  for (int i = 0; i < s_electrode_count; ++i) {
+  for (int i = 0; i < s_run.electrode_count; ++i) {
     spark_attr_record attrs;
-    if (!MY_read_elec_attr_record(s_electrodes[i], &attrs)) return 0;
+    if (!MY_read_elec_attr_record(s_run.electrodes[i], &attrs)) return 0;
     int counts[3], any = 0;
     for (int k = 0; k < 3; ++k) {
       counts[k] = 0;
-      any |= read_obj_int_att(s_electrodes[i], kCountTitles[k], &counts[k]);
+      any |= read_obj_int_att(s_run.electrodes[i], kCountTitles[k], &counts[k]);
     }
     if (!any) continue;
-    for (int k = 0; k < 3; ++k) MY_dlg_set_int(UF_CALL_SOURCE, s_dialog_id, kToggles[k], counts[k] > 0);
+    for (int k = 0; k < 3; ++k) MY_dlg_set_int(UF_CALL_SOURCE, s_run.dialog_id, kToggles[k], counts[k] > 0);
     return 1;
   }
   for (int k = 0; k < 3; ++k) {
     char text[FRAME_TEXT_BUFSIZE] = "";
     int n = 0;
     int ok = read_config_value_char(kKeys[k], text, ET_CONFIG) && MY_text_to_int_in(text, -1000000, 1000000, &n);
-    MY_dlg_set_int(UF_CALL_SOURCE, s_dialog_id, kToggles[k], ok && n > 0);
+    MY_dlg_set_int(UF_CALL_SOURCE, s_run.dialog_id, kToggles[k], ok && n > 0);
   }
   return 1;
 }
 
 static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_dialog_id = dialog_id;
-  s_ctx.dialog_id = dialog_id;
+  s_run.dialog_id = dialog_id;
+  s_run.ctx.dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   char fields[6][WF_SPARK_TEXT_BUFSIZE];
-  if (!read_lang_text("constructor_01:", s_ctx.part_tools_text, ET_CATALOGUE) ||
-      !read_lang_text("constructor_02:", s_ctx.empty_slot_text, ET_CATALOGUE) || !read_config_edm_descr(fields, 1))
+  if (!read_lang_text("constructor_01:", s_run.ctx.part_tools_text, ET_CATALOGUE) ||
+      !read_lang_text("constructor_02:", s_run.ctx.empty_slot_text, ET_CATALOGUE) || !read_config_edm_descr(fields, 1))
     return UF_UI_CB_CONTINUE_DIALOG;
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("engrave_toolpath_setup", 1, path) == NULL || !MY_dlg_record_read_file(path, &s_record))
     defaults(&s_state);
   MY_dlg_record_to_dialog(dialog_id, &s_record);
-  letter_fill_libref_menu(&s_ctx, s_state.libref);
-  use_libref_option_cb(&s_ctx);
+  letter_fill_libref_menu(&s_run.ctx, s_state.libref);
+  use_libref_option_cb(&s_run.ctx);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(OPTION_26), s_state.tool);
-  if (tick_kinds_by_counts()) set_font_option_menu(&s_ctx, I(OPTION_5), s_state.font_text);
+  if (tick_kinds_by_counts()) set_font_option_menu(&s_run.ctx, I(OPTION_5), s_state.font_text);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -585,14 +605,14 @@ static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) 
 static int close_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   delete_preview();
   char path[FRAME_PATH_BUFSIZE], font[sizeof s_state.font_text];
-  snprintf(font, sizeof font, "%s", letter_font_text(&s_ctx, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_5))));
+  snprintf(font, sizeof font, "%s", letter_font_text(&s_run.ctx, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_5))));
   if (s_record.filled && MY_dialog_state_path("engrave_toolpath_setup", 1, path) != NULL &&
       MY_dlg_record_from_dialog(dialog_id, &s_record)) {
     snprintf(s_state.font_text, sizeof s_state.font_text, "%s", font);
     MY_dlg_record_write_file(path, &s_record, "写默认值错误!");
   }
   s_record.filled = 0;
-  letter_cam_free(&s_ctx);
+  letter_cam_free(&s_run.ctx);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -615,7 +635,7 @@ static int redo_preview_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int rotation_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   static const double kAngles[4] = {0, 90, 180, 270};
   int option = ask_int(I(RADIO_23));
-  if (option >= 0 && option <= 3) MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_23), kAngles[option]);
+  if (option >= 0 && option <= 3) MY_dlg_set_real(UF_CALL_SOURCE, s_run.dialog_id, I(REAL_23), kAngles[option]);
   if (s_preview != NULL_TAG) show_site_text_preview();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -623,7 +643,7 @@ static int rotation_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 /* BLO_26: the site moves by the step along the note frame of its code. */
 static int move_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data ? data->value.integer : -1;
-  if (s_preview != NULL_TAG && letter_move_site(s_normal, button, ask_real(I(REAL_25)), 0, s_site))
+  if (s_preview != NULL_TAG && letter_move_site(s_run.normal, button, ask_real(I(REAL_25)), 0, s_run.site))
     show_site_text_preview();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -664,21 +684,22 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  letter_cam_begin(&s_ctx, UF_CALL_SOURCE, ET_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
-  s_ctx.electrode_build = 1;
+  run_reset();
+  letter_cam_begin(&s_run.ctx, UF_CALL_SOURCE, ET_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
+  s_run.ctx.electrode_build = 1;
   char prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!restrict_nx_versio() || !read_lang_text("ufus_01:", prompt, ET_CATALOGUE) ||
-      !MY_select_solids(&s_electrodes, &s_electrode_count, prompt) || s_electrode_count == 0 ||
-      !letter_read_libref_names(&s_ctx)) {
-    if (s_electrodes != NULL) UF_free(s_electrodes);
+      !MY_select_solids(&s_run.electrodes, &s_run.electrode_count, prompt) || s_run.electrode_count == 0 ||
+      !letter_read_libref_names(&s_run.ctx)) {
+    if (s_run.electrodes != NULL) UF_free(s_run.electrodes);
     UF_terminate();
     return;
   }
   MY_open_layout_L1();
-  letter_dialog_run(&s_ctx, ENGRAVE_TOOLPATH_SETUP_DIALOG, &kSteps);
-  free_elec_anay_list(&s_analysed);
-  UF_free(s_electrodes);
-  s_electrodes = NULL;
-  letter_cam_free(&s_ctx);
+  letter_dialog_run(&s_run.ctx, ENGRAVE_TOOLPATH_SETUP_DIALOG, &kSteps);
+  free_elec_anay_list(&s_run.analysed);
+  UF_free(s_run.electrodes);
+  s_run.electrodes = NULL;
+  letter_cam_free(&s_run.ctx);
   UF_terminate();
 }

@@ -103,22 +103,45 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, (int)(sizeof kFields /
 
 /* ---- working state of one run ---- */
 
-static glyph_outline_list *s_text, *s_text_placed, *s_bound, *s_bound_placed;
-static double s_centre[3], s_width;
-static double s_site[3], s_frame[9];  /* X, Y, N rows */
-static tag_t s_site_face, s_site_solid;
-static int s_has_site;
-static double s_angle;
-static int s_half_arc;
-static tag_t s_component, s_limit_solid, s_clicked_face;
-/* Where the faces being read sit: a face of the component solid is read in
-   its part's coordinates and carried into the assembly's by s_to_assembly
-   (s_to_part back); any other face has the identity. */
-static double s_to_assembly[12], s_to_part[12];
-static int s_site_fixed, s_closing;
-static tag_t *s_visible;
-static int s_visible_count;
-static int s_dialog_id;
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct lettering_run {
+  glyph_outline_list *text;
+  glyph_outline_list *text_placed;
+  glyph_outline_list *bound;
+  glyph_outline_list *bound_placed;
+  double centre[3];
+  double width;
+  double site[3];
+  double frame[9]; /* X, Y, N rows */
+  tag_t site_face;
+  tag_t site_solid;
+  int has_site;
+  double angle;
+  int half_arc;
+  tag_t component;
+  tag_t limit_solid;
+  tag_t clicked_face;
+  /* Where the faces being read sit: a face of the component solid is read in
+     its part's coordinates and carried into the assembly's by to_assembly
+     (to_part back); any other face has the identity. */
+  double to_assembly[12];
+  double to_part[12];
+  int site_fixed;
+  int closing;
+  tag_t *visible;
+  int visible_count;
+  int dialog_id;
+} lettering_run;
+
+static lettering_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  lettering_forget_pick();
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static void defaults(lettering_state *s) {
   memset(s, 0, sizeof *s);
@@ -140,8 +163,8 @@ static void message(const char *key) {
   if (read_lang_text(key, text, LB_CATALOGUE)) uc1601(text, 1);
 }
 
-static int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_dialog_id, item); }
-static double ask_real(const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, s_dialog_id, item); }
+static int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_run.dialog_id, item); }
+static double ask_real(const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, s_run.dialog_id, item); }
 
 static double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 static void cross(const double a[3], const double b[3], double c[3]) {
@@ -159,16 +182,16 @@ static int unit(double v[3]) {
 /* The placement of the faces of the body: the component solid's occurrence
    in component mode, else the identity. */
 static void read_faces_of(tag_t body) {
-  tag_t solid = ask_int(I(RADIO_0)) == 1 && body == s_component ? body : NULL_TAG;
-  lettering_component_placement(solid, s_to_assembly);
-  lettering_invert_rigid(s_to_assembly, s_to_part);
+  tag_t solid = ask_int(I(RADIO_0)) == 1 && body == s_run.component ? body : NULL_TAG;
+  lettering_component_placement(solid, s_run.to_assembly);
+  lettering_invert_rigid(s_run.to_assembly, s_run.to_part);
 }
 
 /* The middle normal and point of a face, in the assembly's coordinates. */
 static int face_centre_normal(tag_t face, double n[3], double p[3]) {
   if (!ask_face_centre_point_normal(face, n, p)) return 0;
-  lettering_map_direction(s_to_assembly, n, n);
-  lettering_map_point(s_to_assembly, p, p);
+  lettering_map_direction(s_run.to_assembly, n, n);
+  lettering_map_point(s_run.to_assembly, p, p);
   return 1;
 }
 
@@ -193,17 +216,17 @@ static int text_of_source(int source, int part_type, char *text, size_t size, in
   text[0] = '\0';
   switch (source) {
     case 0: {
-      object_name(s_site_solid, text, size);
-      for (int i = 0; text[0] == '\0' && i < s_visible_count; ++i) object_name(s_visible[i], text, size);
+      object_name(s_run.site_solid, text, size);
+      for (int i = 0; text[0] == '\0' && i < s_run.visible_count; ++i) object_name(s_run.visible[i], text, size);
       return 1;
     }
     case 1:
       if (part_type == 1) {
-        if (s_component == NULL_TAG) {
+        if (s_run.component == NULL_TAG) {
           message(constructor ? "constructor_01:" : "text_source_01:");
           return 0;
         }
-        lettering_component_part_name(s_component, text, size);
+        lettering_component_part_name(s_run.component, text, size);
         return 1;
       }
       lettering_part_bare_name(UF_PART_ask_display_part(), text, size);
@@ -224,8 +247,8 @@ static int text_of_source(int source, int part_type, char *text, size_t size, in
 static void chosen_font(char *font, size_t size) {
   int entry = ask_int(I(OPTION_13));
   char text[FRAME_TEXT_BUFSIZE] = "";
-  if (MY_dlg_entry_count(UF_CALL_SOURCE, s_dialog_id, I(OPTION_13)) > 0)
-    MY_dlg_entry_text(UF_CALL_SOURCE, s_dialog_id, I(OPTION_13), entry, text, sizeof text);
+  if (MY_dlg_entry_count(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_13)) > 0)
+    MY_dlg_entry_text(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_13), entry, text, sizeof text);
   char *bracket = strrchr(text, '(');
   if (bracket != NULL) *bracket = '\0';
   size_t n = strlen(text);
@@ -248,10 +271,10 @@ static glyph_point *new_point(double x, double y) {
    (left, top), (left, bottom), (right, bottom), (right, top); widened by
    0.2 h on the sides only without the half arcs. */
 static void cteate_word_out_bound_font_dat(double height) {
-  MY_glyph_words_free(&s_bound);
-  double m = 0.2 * height, side = s_half_arc ? 0 : m;
-  double left = s_centre[0] - s_width / 2 - side, right = s_centre[0] + s_width / 2 + side;
-  double bottom = s_centre[1] - height / 2 - m, top = s_centre[1] + height / 2 + m;
+  MY_glyph_words_free(&s_run.bound);
+  double m = 0.2 * height, side = s_run.half_arc ? 0 : m;
+  double left = s_run.centre[0] - s_run.width / 2 - side, right = s_run.centre[0] + s_run.width / 2 + side;
+  double bottom = s_run.centre[1] - height / 2 - m, top = s_run.centre[1] + height / 2 + m;
   const double xy[5][2] = {{right, top}, {left, top}, {left, bottom}, {right, bottom}, {right, top}};
   glyph_point *head = NULL, **tail = &head;
   for (int i = 0; i < 5; ++i) {
@@ -282,7 +305,7 @@ static void cteate_word_out_bound_font_dat(double height) {
   }
   loop->points = head;
   word->contours = loop;
-  s_bound = word;
+  s_run.bound = word;
 }
 
 /* The four corners of the placed bound: right top, left top, left bottom,
@@ -404,27 +427,27 @@ static void display_temp_arc_boun(const glyph_outline_list *bound) {
 
 static void draw_placed(void) {
   UF_CALL(UF_DISP_refresh());
-  MY_disp_glyph_outline_temp(s_text_placed, PREVIEW_COLOUR);
-  if (s_has_site) MY_disp_temp_point(s_site);
-  if (s_bound_placed != NULL) {
-    if (s_half_arc) display_temp_arc_boun(s_bound_placed);
-    else MY_disp_glyph_outline_temp(s_bound_placed, PREVIEW_COLOUR);
+  MY_disp_glyph_outline_temp(s_run.text_placed, PREVIEW_COLOUR);
+  if (s_run.has_site) MY_disp_temp_point(s_run.site);
+  if (s_run.bound_placed != NULL) {
+    if (s_run.half_arc) display_temp_arc_boun(s_run.bound_placed);
+    else MY_disp_glyph_outline_temp(s_run.bound_placed, PREVIEW_COLOUR);
   }
 }
 
 /* Copies of the outlines laid at the site with the frame, turned by the
    working angle, and drawn. */
 static void place_at_site(void) {
-  MY_glyph_words_free(&s_text_placed);
-  MY_glyph_words_free(&s_bound_placed);
-  double centre[3] = {s_centre[0], s_centre[1], 0};
-  MY_glyph_list_copy(s_text, &s_text_placed);
-  MY_glyph_points_to_csys(s_text_placed, centre, s_frame, s_site);
-  if (s_angle != 0) MY_glyph_points_rotate(s_text_placed, s_site, s_frame + 6, s_angle);
-  if (s_bound != NULL) {
-    MY_glyph_list_copy(s_bound, &s_bound_placed);
-    MY_glyph_points_to_csys(s_bound_placed, centre, s_frame, s_site);
-    if (s_angle != 0) MY_glyph_points_rotate(s_bound_placed, s_site, s_frame + 6, s_angle);
+  MY_glyph_words_free(&s_run.text_placed);
+  MY_glyph_words_free(&s_run.bound_placed);
+  double centre[3] = {s_run.centre[0], s_run.centre[1], 0};
+  MY_glyph_list_copy(s_run.text, &s_run.text_placed);
+  MY_glyph_points_to_csys(s_run.text_placed, centre, s_run.frame, s_run.site);
+  if (s_run.angle != 0) MY_glyph_points_rotate(s_run.text_placed, s_run.site, s_run.frame + 6, s_run.angle);
+  if (s_run.bound != NULL) {
+    MY_glyph_list_copy(s_run.bound, &s_run.bound_placed);
+    MY_glyph_points_to_csys(s_run.bound_placed, centre, s_run.frame, s_run.site);
+    if (s_run.angle != 0) MY_glyph_points_rotate(s_run.bound_placed, s_run.site, s_run.frame + 6, s_run.angle);
   }
   draw_placed();
 }
@@ -433,7 +456,7 @@ static void place_at_site(void) {
    the height is 0 or less (its message) or the build fails (its message). */
 static int build_outlines(void) {
   char text[LETTERING_TEXT_BUFSIZE];
-  MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text, sizeof text);
+  MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text, sizeof text);
   if (text[0] == '\0') return 0;
   double height = ask_real(I(REAL_1));
   if (height <= 0) {
@@ -445,39 +468,39 @@ static int build_outlines(void) {
   if (spacing <= 0) spacing = 0.1;
   char font[FRAME_TEXT_BUFSIZE];
   chosen_font(font, sizeof font);
-  MY_glyph_words_free(&s_text);
-  if (!MY_build_glyph_contours(text, font, height, ratio, spacing, &s_text, s_centre, &s_width)) {
+  MY_glyph_words_free(&s_run.text);
+  if (!MY_build_glyph_contours(text, font, height, ratio, spacing, &s_run.text, s_run.centre, &s_run.width)) {
     message("create_note_text_04:");
     return 0;
   }
-  MY_glyph_loops_orient(s_text);
-  MY_glyph_words_free(&s_bound);
+  MY_glyph_loops_orient(s_run.text);
+  MY_glyph_words_free(&s_run.bound);
   if (ask_int(I(TOGGLE_18))) cteate_word_out_bound_font_dat(height);
   return 1;
 }
 
 /* The preview at the origin: the dialog follows the cursor afterwards. */
 static void create_note_text(void) {
-  s_site_fixed = 1;
+  s_run.site_fixed = 1;
   if (build_outlines()) {
-    MY_glyph_words_free(&s_text_placed);
-    MY_glyph_words_free(&s_bound_placed);
-    MY_glyph_list_copy(s_text, &s_text_placed);
-    if (s_bound != NULL) MY_glyph_list_copy(s_bound, &s_bound_placed);
-    int had = s_has_site;
-    s_has_site = 0;
+    MY_glyph_words_free(&s_run.text_placed);
+    MY_glyph_words_free(&s_run.bound_placed);
+    MY_glyph_list_copy(s_run.text, &s_run.text_placed);
+    if (s_run.bound != NULL) MY_glyph_list_copy(s_run.bound, &s_run.bound_placed);
+    int had = s_run.has_site;
+    s_run.has_site = 0;
     draw_placed();
-    s_has_site = had;
+    s_run.has_site = had;
   }
-  s_site_fixed = 0;
+  s_run.site_fixed = 0;
 }
 
 static void create_note_text_at_site(void) {
-  if (build_outlines() && s_has_site) place_at_site();
+  if (build_outlines() && s_run.has_site) place_at_site();
 }
 
 static void rebuild(void) {
-  if (s_site_fixed) create_note_text_at_site();
+  if (s_run.site_fixed) create_note_text_at_site();
   else create_note_text();
 }
 
@@ -529,7 +552,7 @@ static int reference_segment(tag_t face, double seg[3]) {
     UF_MODL_delete_list(&edges);
   }
   if (best > 0) {
-    lettering_map_direction(s_to_assembly, seg, seg);
+    lettering_map_direction(s_run.to_assembly, seg, seg);
     return 1;
   }
   double uv[4], p1[3], p2[3], du[3], dv[3], d2u[3], d2v[3], nn[3], r[2];
@@ -539,7 +562,7 @@ static int reference_segment(tag_t face, double seg[3]) {
       UF_CALL(UF_MODL_ask_face_props(face, b, p2, du, dv, d2u, d2v, nn, r)) != 0)
     return 0;
   for (int k = 0; k < 3; ++k) seg[k] = p2[k] - p1[k];
-  lettering_map_direction(s_to_assembly, seg, seg);
+  lettering_map_direction(s_run.to_assembly, seg, seg);
   return dot(seg, seg) > 1e-18;
 }
 
@@ -570,10 +593,10 @@ static int planar_face_text_frame(tag_t face, double frame[9]) {
    coordinates). */
 static int normal_at(tag_t face, const double point[3], double n[3]) {
   double q[3], parm[2], on[3], at[3], du[3], dv[3], d2u[3], d2v[3], r[2];
-  lettering_map_point(s_to_part, point, q);
+  lettering_map_point(s_run.to_part, point, q);
   if (UF_CALL(UF_MODL_ask_face_parm(face, q, parm, on)) != 0) return 0;
   if (UF_CALL(UF_MODL_ask_face_props(face, parm, at, du, dv, d2u, d2v, n, r)) != 0) return 0;
-  lettering_map_direction(s_to_assembly, n, n);
+  lettering_map_direction(s_run.to_assembly, n, n);
   return 1;
 }
 
@@ -605,15 +628,15 @@ static int view_ray_face_point(tag_t face, const double cursor[3], const double 
     start[k] = cursor[k] + SIGHT_HALF_LENGTH * view[k];
     end[k] = cursor[k] - SIGHT_HALF_LENGTH * view[k];
   }
-  lettering_map_point(s_to_part, start, sight.start_point);
-  lettering_map_point(s_to_part, end, sight.end_point);
+  lettering_map_point(s_run.to_part, start, sight.start_point);
+  lettering_map_point(s_run.to_part, end, sight.end_point);
   tag_t line = NULL_TAG;
   if (UF_CALL(UF_CURVE_create_line(&sight, &line)) != 0) return 0;
   UF_CURVE_intersect_info_t info;
   memset(&info, 0, sizeof info);
   int found = UF_CALL(UF_CURVE_intersect(line, face, sight.start_point, &info)) == 0 &&
               info.type_of_intersection == 1;
-  if (found) lettering_map_point(s_to_assembly, info.curve_point, site);
+  if (found) lettering_map_point(s_run.to_assembly, info.curve_point, site);
   UF_CALL(UF_OBJ_delete_object(line));
   return found;
 }
@@ -644,37 +667,37 @@ static int follow_face(tag_t face, UF_UI_selection_p_t select) {
   if (ask_int(I(RADIO_1)) == 0) {
     char name[LETTERING_TEXT_BUFSIZE], now[LETTERING_TEXT_BUFSIZE];
     object_name(body, name, sizeof name);
-    MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), now, sizeof now);
+    MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), now, sizeof now);
     if (strcmp(name, now) != 0) {
-      MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), name);
+      MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), name);
       create_note_text();
     }
   }
   double site[3], frame[9];
   if (!site_under_cursor(face, cursor, site, frame)) return 0;
-  memcpy(s_site, site, sizeof site);
-  memcpy(s_frame, frame, sizeof frame);
-  s_has_site = 1;
-  s_site_face = face;
-  s_site_solid = body;
-  if (s_text != NULL) place_at_site();
+  memcpy(s_run.site, site, sizeof site);
+  memcpy(s_run.frame, frame, sizeof frame);
+  s_run.has_site = 1;
+  s_run.site_face = face;
+  s_run.site_solid = body;
+  if (s_run.text != NULL) place_at_site();
   return 1;
 }
 
 static int site_face_filter(tag_t object, int[3], void *, UF_UI_selection_p_t select) {
-  if (s_site_fixed) return UF_UI_SEL_REJECT;
-  if (s_limit_solid != NULL_TAG && body_of_face(object) != s_limit_solid) return UF_UI_SEL_REJECT;
+  if (s_run.site_fixed) return UF_UI_SEL_REJECT;
+  if (s_run.limit_solid != NULL_TAG && body_of_face(object) != s_run.limit_solid) return UF_UI_SEL_REJECT;
   follow_face(object, select);
   return UF_UI_SEL_ACCEPT;
 }
 
 static int site_face_sel_cb(int count, tag_p_t objects, int, tag_p_t, void *, UF_UI_selection_p_t select) {
-  if (count > 0 && objects != NULL && !s_site_fixed) {
+  if (count > 0 && objects != NULL && !s_run.site_fixed) {
     tag_t face = objects[count - 1];
     if (follow_face(face, select)) {
-      s_site_fixed = 1;
-      s_clicked_face = face;
-      s_limit_solid = NULL_TAG;
+      s_run.site_fixed = 1;
+      s_run.clicked_face = face;
+      s_run.limit_solid = NULL_TAG;
     }
   }
   UF_CALL(UF_UI_remove_all_from_sel_list(select, TRUE));
@@ -686,10 +709,10 @@ static int site_face_sel_cb(int count, tag_p_t objects, int, tag_p_t, void *, UF
 static void re_selec_text_site_point(void) {
   char prompt[FRAME_TEXT_BUFSIZE] = "", component_prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!read_lang_text("re_selec_text_site_point_02:", prompt, LB_CATALOGUE)) return;
-  s_component = NULL_TAG;
+  s_run.component = NULL_TAG;
   if (ask_int(I(RADIO_0)) == 1) {
     if (!read_lang_text("re_selec_text_site_point_01:", component_prompt, LB_CATALOGUE)) return;
-    if (!select_component_solid(&s_component, component_prompt, LB_CATALOGUE)) return;
+    if (!select_component_solid(&s_run.component, component_prompt, LB_CATALOGUE)) return;
   }
   double point[3] = {0, 0, 0};
   int mode = 0;
@@ -697,15 +720,15 @@ static void re_selec_text_site_point(void) {
   int found = 0;
   /* a component's solid shows in the host only as its part's own body:
      the point is looked for on it, in its part's coordinates */
-  int in_component = s_component != NULL_TAG;
-  tag_t *solids = in_component ? &s_component : s_visible;
-  int solid_count = in_component ? 1 : s_visible_count;
+  int in_component = s_run.component != NULL_TAG;
+  tag_t *solids = in_component ? &s_run.component : s_run.visible;
+  int solid_count = in_component ? 1 : s_run.visible_count;
   for (int i = 0; i < solid_count; ++i) {
     uf_list_p_t faces = NULL;
     if (UF_CALL(UF_MODL_ask_body_faces(solids[i], &faces)) != 0) continue;
     read_faces_of(solids[i]);
     double on_part[3];
-    lettering_map_point(s_to_part, point, on_part);
+    lettering_map_point(s_run.to_part, point, on_part);
     int n = 0;
     UF_MODL_ask_list_count(faces, &n);
     for (int j = 0; j < n; ++j) {
@@ -714,17 +737,17 @@ static void re_selec_text_site_point(void) {
       UF_MODL_ask_list_item(faces, j, &f);
       if (UF_MODL_ask_point_containment(on_part, f, &status) != 0 || status != UF_MODL_POINT_INSIDE) continue;
       double frame[9];
-      s_site_solid = solids[i];
-      s_site_face = f;
-      memcpy(s_site, point, sizeof s_site);
-      if (face_text_frame(f, point, frame)) memcpy(s_frame, frame, sizeof frame);
-      s_has_site = 1;
+      s_run.site_solid = solids[i];
+      s_run.site_face = f;
+      memcpy(s_run.site, point, sizeof s_run.site);
+      if (face_text_frame(f, point, frame)) memcpy(s_run.frame, frame, sizeof frame);
+      s_run.has_site = 1;
       found = 1;
     }
     UF_MODL_delete_list(&faces);
   }
-  s_site_fixed = 1;
-  if (found && s_text != NULL) place_at_site();
+  s_run.site_fixed = 1;
+  if (found && s_run.text != NULL) place_at_site();
 }
 
 /* ---- apply ---- */
@@ -796,7 +819,7 @@ static int create_half_arc_bound_soli(const glyph_outline_list *bound, tag_t bod
 
 static void draw_bound_curves(glyph_outline_list *bound) {
   double c[4][3];
-  if (s_half_arc) {
+  if (s_run.half_arc) {
     tag_t curves[4];
     if (bound_corners(bound, c) && !stadium_curves(c, curves)) delete_curves(curves, 4);
   } else {
@@ -826,17 +849,17 @@ typedef struct lettering_outlines {
 
 static void outlines_for_work_part(int component, lettering_outlines *out) {
   memset(out, 0, sizeof *out);
-  memcpy(out->normal, s_frame + 6, sizeof out->normal);
+  memcpy(out->normal, s_run.frame + 6, sizeof out->normal);
   if (!component) {
-    out->text = s_text_placed;
-    out->bound = s_bound_placed;
+    out->text = s_run.text_placed;
+    out->bound = s_run.bound_placed;
     return;
   }
   double to_part[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-  component_transform_to_part(s_component, to_part);
+  component_transform_to_part(s_run.component, to_part);
   out->copies = 1;
-  if (s_text_placed != NULL) MY_glyph_list_copy(s_text_placed, &out->text);
-  if (s_bound_placed != NULL) MY_glyph_list_copy(s_bound_placed, &out->bound);
+  if (s_run.text_placed != NULL) MY_glyph_list_copy(s_run.text_placed, &out->text);
+  if (s_run.bound_placed != NULL) MY_glyph_list_copy(s_run.bound_placed, &out->bound);
   map_glyph_points(out->text, to_part);
   map_glyph_points(out->bound, to_part);
   lettering_map_direction(to_part, out->normal, out->normal);
@@ -852,7 +875,7 @@ static void apply(void) {
   int part_type = ask_int(I(RADIO_0));
   double letter_depth = ask_real(I(REAL_2)), e = ask_real(I(REAL_18));
   int raised = ask_int(I(TOGGLE_20)), solids = ask_int(I(TOGGLE_23)), increment = ask_int(I(TOGGLE_3));
-  if (!s_site_fixed || !s_has_site) {
+  if (!s_run.site_fixed || !s_run.has_site) {
     message(part_type == 1 ? "apply_03:" : "apply_02:");
     return;
   }
@@ -860,18 +883,18 @@ static void apply(void) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t work = NULL_TAG;
   if (part_type == 1) {
-    if (s_component == NULL_TAG) {
+    if (s_run.component == NULL_TAG) {
       message("apply_04:");
       return;
     }
-    if (!lettering_enter_component(s_component, &work)) {
+    if (!lettering_enter_component(s_run.component, &work)) {
       message("apply_05:");
       return;
     }
   }
   /* without the site face's body nothing can be combined: the letters
      would stay in the part as bodies of their own (the failure is listed) */
-  tag_t body = body_of_face(s_site_face);
+  tag_t body = body_of_face(s_run.site_face);
   if (body == NULL_TAG) {
     if (part_type == 1) lettering_leave_component(work);
     return;
@@ -883,7 +906,7 @@ static void apply(void) {
   int bound = placed.bound != NULL, combined = 0;
   if (bound) {
     if (solids) {
-      if (s_half_arc) {
+      if (s_run.half_arc) {
         combined += create_half_arc_bound_soli(placed.bound, body, normal, e);
       } else {
         uf_list_p_t list = NULL;
@@ -922,18 +945,18 @@ static void apply(void) {
   }
   free_outlines(&placed);
   if (part_type == 1) lettering_leave_component(work);
-  s_site_fixed = 0;
-  s_component = NULL_TAG;
+  s_run.site_fixed = 0;
+  s_run.component = NULL_TAG;
   if (increment) {
     char text[LETTERING_TEXT_BUFSIZE];
-    MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text, sizeof text);
+    MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text, sizeof text);
     int next = kz_text_next(text, sizeof text);
-    if (next == NEXT_TEXT_MADE) MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text);
+    if (next == NEXT_TEXT_MADE) MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
     else if (next == NEXT_TEXT_AFTER_Z) message("kz_text_add_1_02:");
     else if (next == NEXT_TEXT_TOO_LONG) message("kz_text_add_1_01:");
   }
-  if (!s_closing) create_note_text();
-  s_closing = 0;
+  if (!s_run.closing) create_note_text();
+  s_run.closing = 0;
 }
 
 /* ---- dialog ---- */
@@ -949,7 +972,7 @@ static int fill_stored_texts(void) {
   const char *entries[FRAME_OPTION_FIELDS + 1];
   entries[0] = "空的";
   for (int i = 0; i < count; ++i) entries[i + 1] = fields[i];
-  MY_dlg_set_entries(UF_CALL_SOURCE, s_dialog_id, I(OPTION_3), entries, count + 1);
+  MY_dlg_set_entries(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_3), entries, count + 1);
   return 1;
 }
 
@@ -969,23 +992,23 @@ static void set_font_option_menu(void) {
   if (count == 0) return;
   const char *entries[FRAME_OPTION_FIELDS];
   for (int i = 0; i < count; ++i) entries[i] = fields[i];
-  MY_dlg_set_entries(UF_CALL_SOURCE, s_dialog_id, I(OPTION_13), entries, count);
-  if (s_state.font < count) MY_dlg_set_int(UF_CALL_SOURCE, s_dialog_id, I(OPTION_13), s_state.font);
+  MY_dlg_set_entries(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_13), entries, count);
+  if (s_state.font < count) MY_dlg_set_int(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_13), s_state.font);
 }
 
 static void bound_sensitivity(void) {
   int on = ask_int(I(TOGGLE_18));
-  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_dialog_id, I(REAL_18), on);
-  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_dialog_id, I(TOGGLE_20), on);
-  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_dialog_id, I(TOGGLE_21), on);
+  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_run.dialog_id, I(REAL_18), on);
+  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_run.dialog_id, I(TOGGLE_20), on);
+  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_run.dialog_id, I(TOGGLE_21), on);
   if (!on) {
-    MY_glyph_words_free(&s_bound);
-    MY_glyph_words_free(&s_bound_placed);
+    MY_glyph_words_free(&s_run.bound);
+    MY_glyph_words_free(&s_run.bound_placed);
   }
 }
 
 static int constructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_dialog_id = dialog_id;
+  s_run.dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   if (!MY_dlg_record_read_file(LB_STATE_FILE, &s_record)) defaults(&s_state);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(RADIO_0), s_state.part_type);
@@ -995,13 +1018,13 @@ static int constructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_
   lettering_upper_ascii(text);
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, I(STR_0), text);
   if (!fill_stored_texts()) goto done;
-  s_angle = rotation_type_angle(s_state.rotation_type, s_state.angle);
-  s_half_arc = s_state.half_arc;
+  s_run.angle = rotation_type_angle(s_state.rotation_type, s_state.angle);
+  s_run.half_arc = s_state.half_arc;
   {
     const struct {
       const char *item;
       double value;
-    } reals[] = {{I(REAL_1), s_state.height},      {I(REAL_2), s_state.depth},   {I(REAL_3), s_angle},
+    } reals[] = {{I(REAL_1), s_state.height},      {I(REAL_2), s_state.depth},   {I(REAL_3), s_run.angle},
                  {I(REAL_11), s_state.width_ratio}, {I(REAL_12), s_state.spacing}, {I(REAL_9), s_state.step},
                  {I(REAL_18), s_state.bound_depth}};
     for (const auto &r : reals) MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, r.item, r.value);
@@ -1021,13 +1044,13 @@ static int constructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_
     double centre[3], width = 0;
     char font[FRAME_TEXT_BUFSIZE];
     chosen_font(font, sizeof font);
-    MY_glyph_words_free(&s_text);
-    if (!MY_build_glyph_contours(text, font, s_state.height, s_state.width_ratio, s_state.spacing, &s_text, centre,
+    MY_glyph_words_free(&s_run.text);
+    if (!MY_build_glyph_contours(text, font, s_state.height, s_state.width_ratio, s_state.spacing, &s_run.text, centre,
                                  &width))
       goto done;
-    memcpy(s_centre, centre, sizeof centre);
-    s_width = width;
-    MY_glyph_loops_orient(s_text);
+    memcpy(s_run.centre, centre, sizeof centre);
+    s_run.width = width;
+    MY_glyph_loops_orient(s_run.text);
     if (s_state.bound) cteate_word_out_bound_font_dat(s_state.height);
   }
   {
@@ -1048,19 +1071,19 @@ done:
 
 static int destructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_save(dialog_id, &s_record, LB_STATE_FILE, "写默认值错误!");
-  MY_glyph_words_free(&s_text);
-  MY_glyph_words_free(&s_text_placed);
-  MY_glyph_words_free(&s_bound);
-  MY_glyph_words_free(&s_bound_placed);
+  MY_glyph_words_free(&s_run.text);
+  MY_glyph_words_free(&s_run.text_placed);
+  MY_glyph_words_free(&s_run.bound);
+  MY_glyph_words_free(&s_run.bound_placed);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int ok_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (ask_int(I(RADIO_0)) == 1 && s_component == NULL_TAG) {
+  if (ask_int(I(RADIO_0)) == 1 && s_run.component == NULL_TAG) {
     message("ok_c_01:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  s_closing = 1;
+  s_run.closing = 1;
   apply();
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -1076,7 +1099,7 @@ static int text_source_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char text[LETTERING_TEXT_BUFSIZE];
   if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0)) {
     lettering_upper_ascii(text);
-    MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text);
+    MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
     rebuild();
   }
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -1090,14 +1113,14 @@ static int rebuild_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int stored_text_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int entry = ask_int(I(OPTION_3));
   char text[LETTERING_TEXT_BUFSIZE] = "";
-  if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_dialog_id, I(OPTION_3), entry, text, sizeof text);
-  MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text);
+  if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_3), entry, text, sizeof text);
+  MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
   rebuild();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int angle_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_angle = ask_real(I(REAL_3));
+  s_run.angle = ask_real(I(REAL_3));
   rebuild();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -1105,8 +1128,8 @@ static int angle_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int rotation_type_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int type = ask_int(I(RADIO_3));
   if (type >= 0 && type <= 3) {
-    s_angle = rotation_type_angle(type, s_angle);
-    MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_3), s_angle);
+    s_run.angle = rotation_type_angle(type, s_run.angle);
+    MY_dlg_set_real(UF_CALL_SOURCE, s_run.dialog_id, I(REAL_3), s_run.angle);
   }
   rebuild();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -1118,21 +1141,21 @@ static int move_text_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
   int button = data ? data->value.integer : -1;
   double d = ask_real(I(REAL_9)), angle = ask_real(I(REAL_3));
   static const double kSigns[4][2] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-  if (button >= 0 && button <= 3 && s_text_placed != NULL) {
+  if (button >= 0 && button <= 3 && s_run.text_placed != NULL) {
     double dir[3];
-    for (int k = 0; k < 3; ++k) dir[k] = kSigns[button][0] * s_frame[k] + kSigns[button][1] * s_frame[3 + k];
+    for (int k = 0; k < 3; ++k) dir[k] = kSigns[button][0] * s_run.frame[k] + kSigns[button][1] * s_run.frame[3 + k];
     if (angle != 0) {
-      double a = angle * M_PI / 180, c = cos(a), s = sin(a), n[3] = {s_frame[6], s_frame[7], s_frame[8]}, nxd[3];
+      double a = angle * M_PI / 180, c = cos(a), s = sin(a), n[3] = {s_run.frame[6], s_run.frame[7], s_run.frame[8]}, nxd[3];
       cross(n, dir, nxd);
       double nd = dot(n, dir);
       for (int k = 0; k < 3; ++k) dir[k] = dir[k] * c + nxd[k] * s + n[k] * nd * (1 - c);
     }
-    MY_glyph_points_move(s_text_placed, dir, d);
-    if (s_bound_placed != NULL) MY_glyph_points_move(s_bound_placed, dir, d);
-    int had = s_has_site;
-    s_has_site = 0;
+    MY_glyph_points_move(s_run.text_placed, dir, d);
+    if (s_run.bound_placed != NULL) MY_glyph_points_move(s_run.bound_placed, dir, d);
+    int had = s_run.has_site;
+    s_run.has_site = 0;
     draw_placed();
-    s_has_site = had;
+    s_run.has_site = had;
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -1144,7 +1167,7 @@ static int bound_toggle_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 }
 
 static int half_arc_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_half_arc = ask_int(I(TOGGLE_21));
+  s_run.half_arc = ask_int(I(TOGGLE_21));
   rebuild();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -1153,8 +1176,8 @@ static int half_arc_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
    normal and the text's character count. */
 static int fit_text_size_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   double n[3], p[3], min[3], max[3];
-  if (s_clicked_face != NULL_TAG && ask_face_centre_point_normal(s_clicked_face, n, p) &&
-      MY_face_box(s_clicked_face, min, max)) {
+  if (s_run.clicked_face != NULL_TAG && ask_face_centre_point_normal(s_run.clicked_face, n, p) &&
+      MY_face_box(s_run.clicked_face, min, max)) {
     int a = 0, b = 1;
     if (fabs(n[2]) >= 0.5) a = 0, b = 1;
     else if (fabs(n[0]) >= 0.5) a = 1, b = 2;
@@ -1162,14 +1185,14 @@ static int fit_text_size_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     double e1 = max[a] - min[a], e2 = max[b] - min[b];
     double large = fmax(e1, e2), small_extent = fmin(e1, e2);
     char text[LETTERING_TEXT_BUFSIZE];
-    MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text, sizeof text);
+    MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text, sizeof text);
     int bytes = 0, high = 0;
     for (const unsigned char *c = (const unsigned char *)text; *c != '\0'; ++c, ++bytes)
       if (*c >= 0x80) ++high;
     int count = bytes - high / 2;
     double h = 0.8 * small_extent;
     if (count > 0) {
-      MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_1), count * h > large ? large / count : h);
+      MY_dlg_set_real(UF_CALL_SOURCE, s_run.dialog_id, I(REAL_1), count * h > large ? large / count : h);
       rebuild();
     }
   }
@@ -1190,20 +1213,20 @@ static int dynamic_sel_point_site_c(int, MY_dialog *, UF_STYLER_item_value_type_
   } else if (value == 2) {
     tag_t solid = NULL_TAG;
     if (MY_select_single_solid(&solid, solid_prompt)) {
-      s_limit_solid = solid;
+      s_run.limit_solid = solid;
       char name[LETTERING_TEXT_BUFSIZE];
       object_name(solid, name, sizeof name);
       if (ask_int(I(TOGGLE_22)) && name[0] != '\0') {
-        MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), name);
+        MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), name);
         rebuild();
       }
     }
   } else if (value == 3) {
-    if (select_component_solid(&s_component, component_prompt, LB_CATALOGUE)) {
+    if (select_component_solid(&s_run.component, component_prompt, LB_CATALOGUE)) {
       char text[LETTERING_TEXT_BUFSIZE];
       if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0)) {
         lettering_upper_ascii(text);
-        MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text);
+        MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
         rebuild();
       }
     }
@@ -1265,28 +1288,27 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   MY_check_apple_ug_ve();
+  run_reset();
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  s_visible = NULL;
-  s_visible_count = 0;
-  lettering_component_placement(NULL_TAG, s_to_assembly);
-  lettering_component_placement(NULL_TAG, s_to_part);
-  if (!MY_select_screen_view_soli(&s_visible, &s_visible_count) || s_visible_count == 0) {
-    if (s_visible_count == 0) message("ufusr_05:");
-    if (s_visible != NULL) UF_free(s_visible);
+  lettering_component_placement(NULL_TAG, s_run.to_assembly);
+  lettering_component_placement(NULL_TAG, s_run.to_part);
+  if (!MY_select_screen_view_soli(&s_run.visible, &s_run.visible_count) || s_run.visible_count == 0) {
+    if (s_run.visible_count == 0) message("ufusr_05:");
+    if (s_run.visible != NULL) UF_free(s_run.visible);
     UF_terminate();
     return;
   }
   lettering_state stored;
   if (MY_read_dialog_state(LB_STATE_FILE, &stored, sizeof stored) && stored.part_type == 1 &&
-      !select_component_solid(&s_component, component_prompt, LB_CATALOGUE)) {
+      !select_component_solid(&s_run.component, component_prompt, LB_CATALOGUE)) {
     message("ufusr_07:");
-    UF_free(s_visible);
+    UF_free(s_run.visible);
     UF_terminate();
     return;
   }
   run_lettering_dialog();
-  UF_free(s_visible);
-  s_visible = NULL;
+  UF_free(s_run.visible);
+  s_run.visible = NULL;
   UF_terminate();
 }

@@ -58,8 +58,11 @@ int kz_text_next(char *text, size_t size) {
   return NEXT_TEXT_MADE;
 }
 
-/* The occurrence the last component pick named, if it named one. */
+/* The occurrence the last component pick of the run named, if it named one;
+   forgotten at each command's entry and at each new pick. */
 static tag_t s_picked_occurrence = NULL_TAG;
+
+void lettering_forget_pick(void) { s_picked_occurrence = NULL_TAG; }
 
 /* Solid bodies only. */
 static int solid_only_init(UF_UI_selection_p_t select, void *) {
@@ -71,6 +74,7 @@ static int solid_only_init(UF_UI_selection_p_t select, void *) {
 
 int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue) {
   *solid = NULL_TAG;
+  s_picked_occurrence = NULL_TAG;
   int response = 0;
   tag_t object = NULL_TAG, view = NULL_TAG;
   double cursor[3];
@@ -81,7 +85,6 @@ int select_component_solid(tag_t *solid, const char *prompt, const char *catalog
   UF_DISP_set_highlight(object, 0);
   /* A pick in the assembly names the component's solid by its occurrence:
      the commands work on the solid, placed where that occurrence puts it. */
-  s_picked_occurrence = NULL_TAG;
   if (UF_ASSEM_is_occurrence(object)) {
     tag_t prototype = UF_ASSEM_ask_prototype_of_occ(object);
     if (prototype == NULL_TAG) {

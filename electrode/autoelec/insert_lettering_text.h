@@ -37,6 +37,8 @@ int kz_text_next(char *text, size_t size);
    (lettering_solid_occurrence); an occurrence whose solid cannot be asked
    is shown with the catalogue's "ufusr_07:" and counts as no pick. */
 int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue);
+/* Forgets the occurrence of the last pick: a command's run starts with none. */
+void lettering_forget_pick(void);
 /* The bare name (no folder, no extension) of the part; "" for none. */
 void lettering_part_bare_name(tag_t part, char *name, size_t size);
 /* The bare name of the part file of a component solid's first occurrence

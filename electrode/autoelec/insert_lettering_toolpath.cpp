@@ -124,15 +124,36 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, (int)(sizeof kFields /
 
 /* ---- working state of one run ---- */
 
-static letter_cam_ctx s_ctx;
-static tag_t *s_visible;
-static int s_visible_count;
-static tag_t s_component;
-static int s_site_set;
-static tag_t s_site_solid, s_site_face;
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct insert_text_run {
+  letter_cam_ctx ctx;
+  tag_t *visible;
+  int visible_count;
+  tag_t component;
+  int site_set;
+  tag_t site_solid;
+  tag_t site_face;
+  int dialog_id;
+} insert_text_run;
+
+static insert_text_run s_run;
+
+/* The site and the note stay under their own names: the failure report
+   quotes the calls that make and delete the note. */
 static double s_site[3], s_normal[3] = {0, 0, 1};
 static tag_t s_note;
-static int s_dialog_id;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  lettering_forget_pick();
+  memset(s_site, 0, sizeof s_site);
+  s_normal[0] = s_normal[1] = 0;
+  s_normal[2] = 1;
+  s_note = NULL_TAG;
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 static void defaults(insert_text_state_record *s) {
   memset(s, 0, sizeof *s);
@@ -150,10 +171,10 @@ static void defaults(insert_text_state_record *s) {
   s->clearance = 20.0;
 }
 
-static void message(const char *key) { letter_cam_message(&s_ctx, key); }
-static int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_dialog_id, item); }
-static double ask_real(const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, s_dialog_id, item); }
-static void set_text(const char *item, const char *text) { MY_dlg_set_text(UF_CALL_SOURCE, s_dialog_id, item, text); }
+static void message(const char *key) { letter_cam_message(&s_run.ctx, key); }
+static int ask_int(const char *item) { return MY_dlg_ask_int(UF_CALL_SOURCE, s_run.dialog_id, item); }
+static double ask_real(const char *item) { return MY_dlg_ask_real(UF_CALL_SOURCE, s_run.dialog_id, item); }
+static void set_text(const char *item, const char *text) { MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, item, text); }
 
 /* ---- site and text ---- */
 
@@ -165,11 +186,11 @@ static void set_text(const char *item, const char *text) { MY_dlg_set_text(UF_CA
    one was found. */
 static int site_on_faces(const double point[3], int first_only) {
   int found = 0;
-  int in_component = s_component != NULL_TAG && ask_int(I(RADIO_0)) == 1;
-  tag_t *solids = in_component ? &s_component : s_visible;
-  int solid_count = in_component ? 1 : s_visible_count;
+  int in_component = s_run.component != NULL_TAG && ask_int(I(RADIO_0)) == 1;
+  tag_t *solids = in_component ? &s_run.component : s_run.visible;
+  int solid_count = in_component ? 1 : s_run.visible_count;
   double to_assembly[12], to_part[12], on_part[3];
-  lettering_component_placement(in_component ? s_component : NULL_TAG, to_assembly);
+  lettering_component_placement(in_component ? s_run.component : NULL_TAG, to_assembly);
   lettering_invert_rigid(to_assembly, to_part);
   lettering_map_point(to_part, point, on_part);
   for (int i = 0; i < solid_count && !(found && first_only); ++i) {
@@ -187,8 +208,8 @@ static int site_on_faces(const double point[3], int first_only) {
           UF_CALL(UF_MODL_ask_face_props(face, parm, on, u1, v1, u2, v2, normal, radii)) != 0)
         continue;
       lettering_map_direction(to_assembly, normal, normal);
-      s_site_solid = solids[i];
-      s_site_face = face;
+      s_run.site_solid = solids[i];
+      s_run.site_face = face;
       memcpy(s_site, point, sizeof s_site);
       memcpy(s_normal, normal, sizeof s_normal);
       found = 1;
@@ -209,13 +230,13 @@ static void object_name(tag_t object, char *name, size_t size) {
 static int text_of_source(int source, int part_type, char *text, size_t size) {
   text[0] = '\0';
   if (source == 0) {
-    object_name(s_site_solid, text, size);
+    object_name(s_run.site_solid, text, size);
   } else if (source == 1 && part_type == 1) {
-    if (s_component == NULL_TAG) {
+    if (s_run.component == NULL_TAG) {
       message("text_source_01:");
       return 0;
     }
-    lettering_component_part_name(s_component, text, size);
+    lettering_component_part_name(s_run.component, text, size);
   } else if (source == 1 || source == 2) {
     lettering_part_bare_name(UF_PART_ask_display_part(), text, size);
   } else if (source == 3) {
@@ -234,17 +255,17 @@ static int create_note_text(void) {
   if (s_note != NULL_TAG && UF_CALL(UF_OBJ_delete_object(s_note)) != 0) return 0;
   s_note = NULL_TAG;
   char text[LETTERING_TEXT_BUFSIZE] = "";
-  MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text, sizeof text);
+  MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text, sizeof text);
   double height = ask_real(I(REAL_1));
   if (height <= 0) {
     message("create_note_text_03:");
     return 0;
   }
-  if (!s_site_set || text[0] == '\0') return 0;
+  if (!s_run.site_set || text[0] == '\0') return 0;
   double angle = ask_real(I(REAL_3)), ratio = ask_real(I(REAL_11)), spacing = ask_real(I(REAL_12));
   int solids = ask_int(I(TOGGLE_8)), font_index = ask_int(I(OPTION_13));
-  int own_font = letter_drafting_font(&s_ctx);
-  set_drf_text_font(font_index, letter_font_of_index(&s_ctx, font_index));
+  int own_font = letter_drafting_font(&s_run.ctx);
+  set_drf_text_font(font_index, letter_font_of_index(&s_run.ctx, font_index));
   /* The host's notes take their origin in absolute coordinates and lie in
      no plane of their own, so the note is made at the site point itself
      and laid into the face by moving its origin (no frame made the WCS). */
@@ -279,7 +300,7 @@ static int create_note_text(void) {
   /* the host takes the note's origin in absolute coordinates */
   UF_CALL(UF_DRF_create_note(1, lines, s_site, UF_DRF_NOTE_HORIZONTAL, &s_note));
   if (have_letters) UF_CALL(UF_DRF_set_lettering_preferences(&saved_letters));
-  letter_restore_drafting_font(&s_ctx, own_font);
+  letter_restore_drafting_font(&s_run.ctx, own_font);
   if (s_note != NULL_TAG) MY_set_line_width(s_note, 2);
   if (have_prefs) UF_CALL(UF_DRF_set_preferences(saved_i, saved_r, rad, dia));
   if (s_note != NULL_TAG) {
@@ -295,16 +316,16 @@ static void re_selec_text_site_point(void) {
   char prompt[FRAME_TEXT_BUFSIZE] = "", component_prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!read_lang_text("re_selec_text_site_point_02:", prompt, IL_CATALOGUE)) return;
   int part_type = ask_int(I(RADIO_0));
-  s_component = NULL_TAG;
+  s_run.component = NULL_TAG;
   if (part_type == 1) {
     if (!read_lang_text("re_selec_text_site_point_01:", component_prompt, IL_CATALOGUE)) return;
-    if (!select_component_solid(&s_component, component_prompt, IL_CATALOGUE)) return;
+    if (!select_component_solid(&s_run.component, component_prompt, IL_CATALOGUE)) return;
   }
   int mode = 14;
   double point[3] = {s_site[0], s_site[1], s_site[2]};
   if (uc1616(prompt, &mode, 0, point) != UF_UI_POINT_GIVEN) return;
   site_on_faces(point, 0);
-  s_site_set = 1;
+  s_run.site_set = 1;
   char text[LETTERING_TEXT_BUFSIZE];
   if (text_of_source(ask_int(I(RADIO_1)), part_type, text, sizeof text)) set_text(I(STR_0), text);
   create_note_text();
@@ -346,7 +367,7 @@ static int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent) {
   logical can = false;
   if (UF_CALL(UF_NCGROUP_can_accept_member(parent, *group, &can)) == 0 && can) {
     UF_CALL(UF_NCGROUP_accept_member(parent, *group));
-    letter_cam_refresh(&s_ctx);
+    letter_cam_refresh(&s_run.ctx);
     return 1;
   }
   char parent_name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
@@ -393,7 +414,7 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
   tag_t oper = NULL_TAG, tool = NULL_TAG;
   UF_CALL(UF_OPER_create(LETTER_CAM_TEMPLATE_TYPE, "PL_TEXT", &oper));
   if (oper == NULL_TAG) return 0;
-  if (!letter_oper_tool(&s_ctx, rec, &tool)) return 0;
+  if (!letter_oper_tool(&s_run.ctx, rec, &tool)) return 0;
   if (!place_in(tool, oper, "PLANE_TEX_02:", "PLANE_TEX_03:")) return 0;
   if (!place_in(workpiece, oper, "PLANE_TEX_04:", "PLANE_TEX_05:")) return 0;
   UF_CALL(UF_CAMTEXT_append_items(oper, 1, &note));
@@ -417,14 +438,14 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
     if (release >= 4 && release < 7)
       UF_CALL(UF_NCGROUP_accept_member(program, oper));
     else if (!call_move_oper_to_group(program, oper))
-      s_ctx.failed = 1;  /* the bridge wrote why to the listing */
+      s_run.ctx.failed = 1;  /* the bridge wrote why to the listing */
   }
   if (r->full_cut_data)
-    MY_set_oper_cut_data_by_libref(oper, tool, s_ctx.tools);
+    MY_set_oper_cut_data_by_libref(oper, tool, s_run.ctx.tools);
   else
-    set_oper_feeds_by_tool_list(&s_ctx, oper, tool, s_ctx.tools);
+    set_oper_feeds_by_tool_list(&s_run.ctx, oper, tool, s_run.ctx.tools);
   UF_CALL(UF_PARAM_generate(oper, NULL));
-  letter_cam_refresh(&s_ctx);
+  letter_cam_refresh(&s_run.ctx);
   return 1;
 }
 
@@ -433,18 +454,18 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
    assembly the note and the machining frame are in. NULL_TAG after a
    message when the component's solid has no occurrence. */
 static tag_t machined_solid(void) {
-  if (ask_int(I(RADIO_0)) != 1 || s_component == NULL_TAG) return s_site_solid;
-  tag_t occ = lettering_solid_occurrence(s_site_solid);
+  if (ask_int(I(RADIO_0)) != 1 || s_run.component == NULL_TAG) return s_run.site_solid;
+  tag_t occ = lettering_solid_occurrence(s_run.site_solid);
   if (occ == NULL_TAG) message("mr_kz_03:");
   return occ;
 }
 
 static void create_insert_text_path(tag_t note, const insert_text_state_record *r) {
   if (note == NULL_TAG) return;
-  if (!get_template_oper_and_too(&s_ctx)) return;
-  tag_t parent = letter_program_root(&s_ctx);
+  if (!get_template_oper_and_too(&s_run.ctx)) return;
+  tag_t parent = letter_program_root(&s_run.ctx);
   if (r->group_kind == 1) {
-    tag_t selected = letter_selected_group(&s_ctx);
+    tag_t selected = letter_selected_group(&s_run.ctx);
     if (selected != NULL_TAG)
       parent = selected;
     else
@@ -454,32 +475,32 @@ static void create_insert_text_path(tag_t note, const insert_text_state_record *
   int c = site_direction_code(s_normal);
   tag_t solid = machined_solid();
   if (solid == NULL_TAG) {
-    s_ctx.failed = 1;
+    s_run.ctx.failed = 1;
     return;
   }
-  if (!get_mcs_and_workpiece(&s_ctx, &solid, 1, c, r->mcs_kind, r->z0_rule == 0 ? 0 : 2, r->clearance, &mcs,
+  if (!get_mcs_and_workpiece(&s_run.ctx, &solid, 1, c, r->mcs_kind, r->z0_rule == 0 ? 0 : 2, r->clearance, &mcs,
                              &workpiece))
     return;
   tag_t program = parent;
   if (r->named_group && r->group_name[0] != '\0') {
     program = letter_find_program_group(r->group_name);
     if (program == NULL_TAG && !create_nc_prog_grou(r->group_name, &program, parent)) {
-      s_ctx.failed = 1;
+      s_run.ctx.failed = 1;
       return;
     }
   }
   tool_libref_rec *tool = NULL;
   if (r->template_tool) {
     if (r->oper_kind != 0)
-      tool = s_ctx.has_fix_tool ? &s_ctx.fix_tool : NULL;
+      tool = s_run.ctx.has_fix_tool ? &s_run.ctx.fix_tool : NULL;
     else
-      tool = s_ctx.has_pl_tool ? &s_ctx.pl_tool : NULL;
-  } else if (!get_dlg_sel_too(&s_ctx, &tool)) {
-    s_ctx.failed = 1;
+      tool = s_run.ctx.has_pl_tool ? &s_run.ctx.pl_tool : NULL;
+  } else if (!get_dlg_sel_too(&s_run.ctx, &tool)) {
+    s_run.ctx.failed = 1;
     return;
   }
   if (r->oper_kind != 0)
-    create_fix_text_oper(&s_ctx, workpiece, program, tool, &note, 1, r->stock, r->full_cut_data, NULL);
+    create_fix_text_oper(&s_run.ctx, workpiece, program, tool, &note, 1, r->stock, r->full_cut_data, NULL);
   else
     create_plane_text_oper(workpiece, program, tool, note, r);
 }
@@ -488,19 +509,19 @@ static void create_insert_text_path(tag_t note, const insert_text_state_record *
 
 static void apply(void) {
   char text[LETTERING_TEXT_BUFSIZE] = "";
-  MY_dlg_ask_text(UF_CALL_SOURCE, s_dialog_id, I(STR_0), text, sizeof text);
+  MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text, sizeof text);
   if (text[0] == '\0') {
     message("apply_01:");
     return;
   }
   /* A site point on no face of a shown solid gives the note no face to lie
      on: nothing is made until a site on a face is picked. */
-  if (!s_site_set || s_site_solid == NULL_TAG) {
+  if (!s_run.site_set || s_run.site_solid == NULL_TAG) {
     message(ask_int(I(RADIO_0)) == 0 ? "apply_02:" : "apply_03:");
     return;
   }
   letter_apply_guard guard;
-  letter_apply_begin(&s_ctx, &guard);
+  letter_apply_begin(&s_run.ctx, &guard);
   /* the preview shown comes back when the apply is undone */
   tag_t preview = s_note;
   create_note_text();
@@ -531,22 +552,22 @@ static void apply(void) {
     rq.angle = ask_real(I(REAL_3));
     rq.site = s_site;
     rq.normal = s_normal;
-    rq.insert = s_site_solid;
+    rq.insert = s_run.site_solid;
     rq.component_mode = ask_int(I(RADIO_0)) == 1;
-    rq.component_solid = s_component;
-    if (!mr_kz(&rq) && rq.failed) s_ctx.failed = 1;
+    rq.component_solid = s_run.component;
+    if (!mr_kz(&rq) && rq.failed) s_run.ctx.failed = 1;
   }
-  s_site_set = 0;
-  if (!MY_dlg_record_from_dialog(s_dialog_id, &s_record)) {
-    if (letter_apply_end(&s_ctx, &guard)) s_note = preview;
+  s_run.site_set = 0;
+  if (!MY_dlg_record_from_dialog(s_run.dialog_id, &s_record)) {
+    if (letter_apply_end(&s_run.ctx, &guard)) s_note = preview;
     return;
   }
-  snprintf(s_state.font_text, sizeof s_state.font_text, "%s", letter_font_text(&s_ctx, ask_int(I(OPTION_13))));
+  snprintf(s_state.font_text, sizeof s_state.font_text, "%s", letter_font_text(&s_run.ctx, ask_int(I(OPTION_13))));
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL)
     MY_dlg_record_write_file(path, &s_record, NULL) || (message("apply_04:"), 0);
   if (cam) create_insert_text_path(note, &s_state);
-  if (letter_apply_end(&s_ctx, &guard)) s_note = preview;
+  if (letter_apply_end(&s_run.ctx, &guard)) s_note = preview;
 }
 
 /* ---- dialog ---- */
@@ -562,17 +583,17 @@ static int fill_stored_texts(void) {
   const char *entries[FRAME_OPTION_FIELDS + 1];
   entries[0] = "空的";
   for (int i = 0; i < count; ++i) entries[i + 1] = fields[i];
-  MY_dlg_set_entries(UF_CALL_SOURCE, s_dialog_id, I(OPTION_4), entries, count + 1);
+  MY_dlg_set_entries(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_4), entries, count + 1);
   return 1;
 }
 
 static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_dialog_id = dialog_id;
-  s_ctx.dialog_id = dialog_id;
+  s_run.dialog_id = dialog_id;
+  s_run.ctx.dialog_id = dialog_id;
   MY_dlg_record_forget(&s_record);
   char path[FRAME_PATH_BUFSIZE];
-  if (!read_lang_text("constructor_02:", s_ctx.part_tools_text, IL_CATALOGUE) ||
-      !read_lang_text("constructor_03:", s_ctx.empty_slot_text, IL_CATALOGUE)) {
+  if (!read_lang_text("constructor_02:", s_run.ctx.part_tools_text, IL_CATALOGUE) ||
+      !read_lang_text("constructor_03:", s_run.ctx.empty_slot_text, IL_CATALOGUE)) {
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) == NULL || !MY_dlg_record_read_file(path, &s_record))
@@ -583,11 +604,11 @@ static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) 
   if (s_state.text_source == 4) {
     snprintf(text, sizeof text, "%s", s_state.text);
   } else if (s_state.text_source == 1 && s_state.part_type == 1) {
-    if (s_component == NULL_TAG) {
+    if (s_run.component == NULL_TAG) {
       message("constructor_01:");
       return UF_UI_CB_CONTINUE_DIALOG;
     }
-    lettering_component_part_name(s_component, text, sizeof text);
+    lettering_component_part_name(s_run.component, text, sizeof text);
   } else if (s_state.text_source >= 0 && s_state.text_source <= 3) {
     text_of_source(s_state.text_source, s_state.part_type, text, sizeof text);
   }
@@ -613,8 +634,8 @@ static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) 
               {I(RADIO_23), s_state.oper_kind},     {I(RADIO_22), s_state.group_kind},
               {I(TOGGLE_23), s_state.named_group}};
   for (const auto &r : ints) MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, r.item, r.value);
-  letter_fill_libref_menu(&s_ctx, s_state.libref);
-  use_libref_option_cb(&s_ctx);
+  letter_fill_libref_menu(&s_run.ctx, s_state.libref);
+  use_libref_option_cb(&s_run.ctx);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(OPTION_26), s_state.tool);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_34), s_state.template_tool);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_33), s_state.full_cut_data);
@@ -623,14 +644,14 @@ static int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) 
   set_text(I(STR_24), group[0] != '\0' ? group : s_state.group_name);
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, I(STR_24), s_state.named_group);
   s_record.filled = 1;
-  set_font_option_menu(&s_ctx, I(OPTION_13), s_state.font_text);
+  set_font_option_menu(&s_run.ctx, I(OPTION_13), s_state.font_text);
   create_note_text();
   UF_CALL(UF_UI_set_prompt("镶件刻字刀路: 定位文字后应用"));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int close_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  letter_cam_free(&s_ctx);
+  letter_cam_free(&s_run.ctx);
   s_record.filled = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -652,7 +673,7 @@ static int cancel_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 }
 
 static int named_group_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_dialog_id, I(STR_24), ask_int(I(TOGGLE_23)));
+  MY_dlg_set_sensitive(UF_CALL_SOURCE, s_run.dialog_id, I(STR_24), ask_int(I(TOGGLE_23)));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -673,7 +694,7 @@ static int redraw_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int stored_text_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int entry = ask_int(I(OPTION_4));
   char text[LETTERING_TEXT_BUFSIZE] = "";
-  if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_dialog_id, I(OPTION_4), entry, text, sizeof text);
+  if (entry > 0) MY_dlg_entry_text(UF_CALL_SOURCE, s_run.dialog_id, I(OPTION_4), entry, text, sizeof text);
   set_text(I(STR_0), text);
   create_note_text();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -682,7 +703,7 @@ static int stored_text_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int rotation_type_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int type = ask_int(I(RADIO_3));
   if (type >= 0 && type <= 3)
-    MY_dlg_set_real(UF_CALL_SOURCE, s_dialog_id, I(REAL_3), rotation_type_angle(type, ask_real(I(REAL_3))));
+    MY_dlg_set_real(UF_CALL_SOURCE, s_run.dialog_id, I(REAL_3), rotation_type_angle(type, ask_real(I(REAL_3))));
   create_note_text();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -733,7 +754,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
-  letter_cam_begin(&s_ctx, UF_CALL_SOURCE, IL_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
+  run_reset();
+  letter_cam_begin(&s_run.ctx, UF_CALL_SOURCE, IL_CATALOGUE, I(OPTION_25), I(OPTION_26), I(REAL_27));
   char component_prompt[FRAME_TEXT_BUFSIZE] = "", point_prompt[FRAME_TEXT_BUFSIZE] = "";
   if (!restrict_nx_versio() || !read_lang_text("ufusr_06:", component_prompt, IL_CATALOGUE) ||
       !read_lang_text("ufusr_08:", point_prompt, IL_CATALOGUE)) {
@@ -742,15 +764,15 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  if (!letter_read_libref_names(&s_ctx)) {
+  if (!letter_read_libref_names(&s_run.ctx)) {
     UF_terminate();
     return;
   }
-  s_visible = NULL;
-  s_visible_count = 0;
-  if (!MY_select_screen_view_soli(&s_visible, &s_visible_count) || s_visible_count == 0) {
-    if (s_visible_count == 0) message("ufusr_05:");
-    if (s_visible != NULL) UF_free(s_visible);
+  s_run.visible = NULL;
+  s_run.visible_count = 0;
+  if (!MY_select_screen_view_soli(&s_run.visible, &s_run.visible_count) || s_run.visible_count == 0) {
+    if (s_run.visible_count == 0) message("ufusr_05:");
+    if (s_run.visible != NULL) UF_free(s_run.visible);
     UF_terminate();
     return;
   }
@@ -758,21 +780,21 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL &&
       MY_read_dialog_state(path, &stored, sizeof stored) && stored.part_type == 1 &&
-      !select_component_solid(&s_component, component_prompt, IL_CATALOGUE)) {
+      !select_component_solid(&s_run.component, component_prompt, IL_CATALOGUE)) {
     message("ufusr_07:");
-    UF_free(s_visible);
+    UF_free(s_run.visible);
     UF_terminate();
     return;
   }
   int mode = 14;
   double point[3] = {0, 0, 0};
   if (uc1616(point_prompt, &mode, 0, point) == UF_UI_POINT_GIVEN) {
-    s_site_set = 1;
+    s_run.site_set = 1;
     site_on_faces(point, 1);
-    letter_dialog_run(&s_ctx, INSERT_LETTERING_TOOLPATH_DIALOG, &kSteps);
+    letter_dialog_run(&s_run.ctx, INSERT_LETTERING_TOOLPATH_DIALOG, &kSteps);
   }
-  letter_cam_free(&s_ctx);
-  UF_free(s_visible);
-  s_visible = NULL;
+  letter_cam_free(&s_run.ctx);
+  UF_free(s_run.visible);
+  s_run.visible = NULL;
   UF_terminate();
 }

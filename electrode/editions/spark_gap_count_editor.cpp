@@ -309,7 +309,8 @@ static int list_late_lines(tag_t body) {
 
 /* One electrode's block; 0 when the listing has to stop. */
 static int list_one_electrode(tag_t body, int labelled) {
-  show_solid_axis_faces(&body, 1);
+  const axis_face_slots none = {NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG, NULL_TAG};
+  show_solid_axis_faces(&none, &body, 1);
   put("\n");
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (UF_OBJ_ask_name(body, name) == 0 && name[0] != '\0') put("\n%s %s\n", listing_text(1), name);

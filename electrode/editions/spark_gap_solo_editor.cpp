@@ -33,10 +33,13 @@
 /* "空的" and at most 100 entries of a configuration list or file. */
 #define SOLO_MENU_ENTRIES (FRAME_OPTION_FIELDS + 1)
 
-/* The picked electrodes, the dialog's client data. */
+/* The run: the picked electrodes, the dialog's client data, and
+   MY_dlg_item_failures() when the dialog opened (a read or set that failed
+   since, a value not read or one the dialog shows wrongly, stops the apply). */
 typedef struct solo_selection {
   int count;
   tag_t *solids;
+  int item_failures_at_open;
 } solo_selection;
 
 /* ---- the groups ---- */
@@ -48,10 +51,6 @@ typedef struct apply_pass {
   int dry;
   int failed_before; /* MY_dlg_item_failures() when the dialog opened */
 } apply_pass;
-
-/* MY_dlg_item_failures() when the dialog opened: a read or set that failed
-   since (a value not read, or one the dialog shows wrongly) stops the apply. */
-static int s_item_failures_at_open = 0;
 
 typedef int (*group_writer)(int dialog_id, const solo_selection *sel, const apply_pass *pass);
 
@@ -289,7 +288,7 @@ static int write_tolerances(int d, const solo_selection *sel, const apply_pass *
    it (nothing after that). The groups are read once in a dry pass first, so
    a failed read stops the apply before any group is written. */
 int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
-  apply_pass pass = {0, 1, s_item_failures_at_open};
+  apply_pass pass = {0, 1, sel->item_failures_at_open};
   if (!MY_read_config_int_in("require_attr_not_rf_count:", &pass.keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
   for (pass.dry = 1; pass.dry >= 0; --pass.dry) {
     for (const auto &g : kGroups) {
@@ -494,7 +493,7 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
   fill_solo_editor_option_menus(d, sel);
   fill_material_menus(d, sel);
   fill_spark_default_option_menu(d);
-  fill_remark_option_menu(d);
+  fill_remark_option_menu(d, NULL);
 }
 
 /* ---- dialog steps (the run's selection as the dialog's user data) ---- */
@@ -502,7 +501,7 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
 static const solo_selection *selection_of(const MY_dialog *dialog) { return (const solo_selection *)dialog->user; }
 
 static int init_solo_editor_dialog(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
-  s_item_failures_at_open = MY_dlg_item_failures();
+  ((solo_selection *)dialog->user)->item_failures_at_open = MY_dlg_item_failures();
   load_solo_editor_values(d, selection_of(dialog));
   refresh_group_sensitivity(d);
   UF_UI_set_prompt("勾选要设定的项目, 按确定或应用写入所选电极");
@@ -579,7 +578,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_terminate();
     return;
   }
-  solo_selection sel = {0, NULL};
+  solo_selection sel = {0, NULL, 0};
   if (!MY_select_solids(&sel.solids, &sel.count, "请选择要设定单项信息的电极.")) {
     UF_terminate();
     return;

@@ -128,30 +128,42 @@ typedef struct listed_part {
   struct listed_part *next;
 } listed_part;
 
-static listed_part *s_list;
+/* One run's working state: reset at the entry, so that a run starts clean
+   whatever an earlier run of the loaded library left. */
+typedef struct scheme_run {
+  listed_part *list;
+} scheme_run;
+
+static scheme_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  memset(&s_state, 0, sizeof s_state);
+  MY_dlg_record_forget(&s_record);
+}
 
 void tag_frame_begin(const tag_scheme_command *command) {
   s_command = command;
-  s_list = NULL;
+  run_reset();
 }
 
 void tag_frame_end(void) {
-  while (s_list) {
-    listed_part *next = s_list->next;
-    free(s_list);
-    s_list = next;
+  while (s_run.list) {
+    listed_part *next = s_run.list->next;
+    free(s_run.list);
+    s_run.list = next;
   }
   s_command = NULL;
 }
 
 static int list_length(void) {
   int n = 0;
-  for (const listed_part *p = s_list; p; p = p->next) ++n;
+  for (const listed_part *p = s_run.list; p; p = p->next) ++n;
   return n;
 }
 
 static listed_part *list_entry(int index) {
-  listed_part *p = s_list;
+  listed_part *p = s_run.list;
   while (p && index-- > 0) p = p->next;
   return p;
 }
@@ -169,7 +181,7 @@ static void show_list_rows(int dialog_id) {
     return;
   }
   int i = 0;
-  for (const listed_part *p = s_list; p; p = p->next, ++i) {
+  for (const listed_part *p = s_run.list; p; p = p->next, ++i) {
     size_t len = strlen(p->folder);
     const char *close = (len > 0 && p->folder[len - 1] == '\\') ? "" : "\\";
     snprintf(rows[i], sizeof rows[i], "%s  (prt)  %s%s", p->name, p->folder, close);
@@ -200,13 +212,13 @@ static int split_part_path(const char *path, listed_part *entry) {
 }
 
 static int already_listed(const listed_part *entry) {
-  for (const listed_part *p = s_list; p; p = p->next)
+  for (const listed_part *p = s_run.list; p; p = p->next)
     if (strcmp(p->folder, entry->folder) == 0 && strcmp(p->name, entry->name) == 0) return 1;
   return 0;
 }
 
 static void append_entry(listed_part *entry) {
-  listed_part **end = &s_list;
+  listed_part **end = &s_run.list;
   while (*end) end = &(*end)->next;
   *end = entry;
 }
@@ -289,13 +301,13 @@ static void close_if_saved(tag_t part) {
 }
 
 static void run_part_list(int dialog_id) {
-  if (!s_list) {
+  if (!s_run.list) {
     MY_show_message("图档列表中没有图档, 请选择图档!");
     return;
   }
   tag_t start = UF_PART_ask_display_part();
   int row = 0, failed = 0;
-  for (const listed_part *p = s_list; p; p = p->next, ++row) {
+  for (const listed_part *p = s_run.list; p; p = p->next, ++row) {
     tag_t previous = UF_PART_ask_display_part();
     tag_t part = show_part_file(p->path);
     if (part != NULL_TAG) {
@@ -336,7 +348,7 @@ static void remove_selected(int dialog_id) {
       if (rows[j] > rows[highest]) highest = j;
     int r = rows[highest];
     rows[highest] = rows[i];
-    listed_part **link = &s_list;
+    listed_part **link = &s_run.list;
     for (int k = 0; *link && k < r; ++k) link = &(*link)->next;
     if (*link) {
       listed_part *gone = *link;

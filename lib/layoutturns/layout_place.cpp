@@ -323,19 +323,18 @@ static void count_and_gap_texts(const spark_layout_record *rec, int kind, char l
   }
 }
 
-/* The next note number of the run: the part's counter read once, then
-   counted on and written back with each number handed out. */
-static int s_next_note_id = -1;
-
-static int take_note_id(void) {
-  if (s_next_note_id < 0) {
+/* The next note number of the caller's run: the part's counter read at its
+   first note, then counted on and written back with each number handed out. */
+static int take_note_id(layout_note_settings *settings) {
+  if (!settings->note_id_read) {
     int max = ask_max_note_de_id();
     if (max < 0) return 0;
-    s_next_note_id = max;
+    settings->next_note_id = max;
+    settings->note_id_read = 1;
   }
-  ++s_next_note_id;
-  set_max_note_de_id(s_next_note_id);
-  return s_next_note_id;
+  ++settings->next_note_id;
+  set_max_note_de_id(settings->next_note_id);
+  return settings->next_note_id;
 }
 
 void note_elec_name_r(layout_note_settings *settings, const spark_layout_record *rec, tag_t elec,
@@ -380,7 +379,7 @@ void note_elec_name_r(layout_note_settings *settings, const spark_layout_record 
     if (settings->note_layer >= 1 && settings->note_layer <= 256) UF_CALL(UF_OBJ_set_layer(note, settings->note_layer));
     if (settings->notes != NULL && settings->note_count < settings->note_room)
       settings->notes[settings->note_count++] = note;
-    int id = take_note_id();
+    int id = take_note_id(settings);
     if (id > 0) {
       MY_set_obj_int_attr(elec, "NOTE_DE_ID", id);
       MY_set_obj_int_attr(note, "NOTE_DE_ID", id);

@@ -108,6 +108,10 @@ typedef struct layout_note_settings {
   tag_t *notes;            /* template edition: collects the notes made (NULL: not collected) */
   int note_room;
   int note_count;
+  /* Template edition: the part's NOTE_DE_ID counter, read at the first note
+     of the caller's run (0 until then) and counted on with each note. */
+  int note_id_read;
+  int next_note_id;
 } layout_note_settings;
 
 /* The name note of a placed piece (kind 0 whole, 1 rough, 2 middle, 3

@@ -20,42 +20,40 @@
 
 #define GRAPHITE_CONFIG "D:\\kx_conf\\config_kl_single_sheet.def"
 
-/* Failed writes of the current apply. */
-static int g_failures;
-
-static void note(int ok) {
-  if (!ok) g_failures++;
+/* A failed write counts into the apply's tally (its caller's). */
+static void note(int *failures, int ok) {
+  if (!ok) ++*failures;
 }
 
-static void assign_string(tag_t body, const char *title, const char *text) {
+static void assign_string(int *failures, tag_t body, const char *title, const char *text) {
   UF_ATTR_value_t v;
   v.type = UF_ATTR_string;
   v.value.string = (char *)text;
-  note(UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
+  note(failures, UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
 }
 
-static void assign_int(tag_t body, const char *title, int value) {
+static void assign_int(int *failures, tag_t body, const char *title, int value) {
   UF_ATTR_value_t v;
   v.type = UF_ATTR_integer;
   v.value.integer = value;
-  note(UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
+  note(failures, UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
 }
 
-static void assign_real(tag_t body, const char *title, double value) {
+static void assign_real(int *failures, tag_t body, const char *title, double value) {
   UF_ATTR_value_t v;
   v.type = UF_ATTR_real;
   v.value.real = value;
-  note(UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
+  note(failures, UF_CALL(UF_ATTR_assign(body, title, v)) == 0);
 }
 
 /* Deletes the attribute of the type when the body has one. */
-static void remove_if_present(tag_t body, int type, const char *title) {
+static void remove_if_present(int *failures, tag_t body, int type, const char *title) {
   int found = 0;
   if (UF_CALL(UF_ATTR_find_attribute(body, type, title, &found)) != 0) {
-    note(0);
+    note(failures, 0);
     return;
   }
-  if (found) note(UF_CALL(UF_ATTR_delete(body, type, title)) == 0);
+  if (found) note(failures, UF_CALL(UF_ATTR_delete(body, type, title)) == 0);
 }
 
 void set_solid_faces_color(tag_t solid, int colour) {
@@ -122,40 +120,41 @@ static void read_values(int d, spark_values *v, char extra2[SPARK_TEXT_SIZE]) {
 }
 
 /* Presence rule of a stage: assigned, or both removed under the count rule. */
-static void write_stage(tag_t body, const char *gap_title, const char *count_title, double gap, int count) {
-  assign_real(body, gap_title, gap);
-  assign_int(body, count_title, count);
+static void write_stage(int *failures, tag_t body, const char *gap_title, const char *count_title, double gap, int count) {
+  assign_real(failures, body, gap_title, gap);
+  assign_int(failures, body, count_title, count);
 }
 
-static void remove_stage(tag_t body, const char *gap_title, const char *count_title) {
-  note(delete_obj_real_att(body, gap_title));
-  note(delete_obj_int_att(body, count_title));
+static void remove_stage(int *failures, tag_t body, const char *gap_title, const char *count_title) {
+  note(failures, delete_obj_real_att(body, gap_title));
+  note(failures, delete_obj_int_att(body, count_title));
 }
 
-static void write_body(tag_t b, const spark_values *v, const char *extra2, int keep_all_counts) {
-  write_stage(b, "elec_rough_space", "elec_rough_number", v->gap[0], v->count[0]);
-  write_stage(b, "elec_finish_space", "elec_finish_number", v->gap[2], v->count[2]);
-  write_stage(b, "ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", v->gap[1], v->count[1]);
+static void write_body(int *failures, tag_t b, const spark_values *v, const char *extra2, int keep_all_counts,
+                       const double measured_blank_size[3]) {
+  write_stage(failures, b, "elec_rough_space", "elec_rough_number", v->gap[0], v->count[0]);
+  write_stage(failures, b, "elec_finish_space", "elec_finish_number", v->gap[2], v->count[2]);
+  write_stage(failures, b, "ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", v->gap[1], v->count[1]);
   if (!keep_all_counts) {
-    if (v->count[0] <= 0) remove_stage(b, "elec_rough_space", "elec_rough_number");
-    if (v->count[2] <= 0) remove_stage(b, "elec_finish_space", "elec_finish_number");
-    if (v->count[1] <= 0) remove_stage(b, "ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER");
+    if (v->count[0] <= 0) remove_stage(failures, b, "elec_rough_space", "elec_rough_number");
+    if (v->count[2] <= 0) remove_stage(failures, b, "elec_finish_space", "elec_finish_number");
+    if (v->count[1] <= 0) remove_stage(failures, b, "ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER");
   }
-  assign_int(b, "elec_type", v->mat_index);
-  assign_int(b, "require_wcut", v->wcut);
-  assign_int(b, "REQUIRE_JK", v->jk);
-  assign_int(b, "REQUIRE_AVOID", v->avoid);
-  assign_string(b, "ELEC_NOTE", v->note);
-  assign_string(b, "ELEC_AGAIN_MACH", v->text[T_AGAIN]);
-  assign_string(b, "ELEC_MACH_TYPE", v->text[T_MACH]);
-  note(delete_obj_string_att(b, "ELEC_ADD_INLAY_CHAR"));
-  note(delete_obj_string_att(b, "ELEC_SUB_INLAY_CHAR"));
-  if (v->add_inlay) assign_string(b, "ELEC_ADD_INLAY_CHAR", v->add_inlay_text);
-  if (v->sub_inlay) assign_string(b, "ELEC_SUB_INLAY_CHAR", v->sub_inlay_text);
-  if (v->mirror) note(MY_set_obj_int_attr(b, "IS_MIRROR_ELEC", 1));
-  else remove_if_present(b, UF_ATTR_integer, "IS_MIRROR_ELEC");
-  if (v->edm_area != 0.0) note(set_obj_real_attr(b, "ELEC_EDM_AREA", v->edm_area));
-  else remove_if_present(b, UF_ATTR_real, "ELEC_EDM_AREA");
+  assign_int(failures, b, "elec_type", v->mat_index);
+  assign_int(failures, b, "require_wcut", v->wcut);
+  assign_int(failures, b, "REQUIRE_JK", v->jk);
+  assign_int(failures, b, "REQUIRE_AVOID", v->avoid);
+  assign_string(failures, b, "ELEC_NOTE", v->note);
+  assign_string(failures, b, "ELEC_AGAIN_MACH", v->text[T_AGAIN]);
+  assign_string(failures, b, "ELEC_MACH_TYPE", v->text[T_MACH]);
+  note(failures, delete_obj_string_att(b, "ELEC_ADD_INLAY_CHAR"));
+  note(failures, delete_obj_string_att(b, "ELEC_SUB_INLAY_CHAR"));
+  if (v->add_inlay) assign_string(failures, b, "ELEC_ADD_INLAY_CHAR", v->add_inlay_text);
+  if (v->sub_inlay) assign_string(failures, b, "ELEC_SUB_INLAY_CHAR", v->sub_inlay_text);
+  if (v->mirror) note(failures, MY_set_obj_int_attr(b, "IS_MIRROR_ELEC", 1));
+  else remove_if_present(failures, b, UF_ATTR_integer, "IS_MIRROR_ELEC");
+  if (v->edm_area != 0.0) note(failures, set_obj_real_attr(b, "ELEC_EDM_AREA", v->edm_area));
+  else remove_if_present(failures, b, UF_ATTR_real, "ELEC_EDM_AREA");
   /* material title, option text */
   const struct {
     const char *title;
@@ -163,39 +162,40 @@ static void write_body(tag_t b, const spark_values *v, const char *extra2, int k
   } materials[] = {{"ELEC_MAT_NAME", T_MAT}, {"ELEC_R_MAT_NAME", T_R_MAT}, {"ELEC_M_MAT_NAME", T_M_MAT},
                    {"ELEC_F_MAT_NAME", T_F_MAT}};
   for (const auto &m : materials) {
-    if (v->text[m.text][0]) note(set_obj_string_att(b, m.title, v->text[m.text]));
-    else note(delete_obj_string_att(b, m.title));
+    if (v->text[m.text][0]) note(failures, set_obj_string_att(b, m.title, v->text[m.text]));
+    else note(failures, delete_obj_string_att(b, m.title));
   }
-  assign_string(b, "R_ELEC_SMOOTH", v->text[T_R_SMOOTH]);
-  assign_string(b, "M_ELEC_SMOOTH", v->text[T_M_SMOOTH]);
-  assign_string(b, "F_ELEC_SMOOTH", v->text[T_F_SMOOTH]);
-  assign_string(b, "ELEC_SHAPE", v->text[T_SHAPE]);
-  assign_string(b, "EDM_CORRESPONDING_MATER", v->text[T_WORK_MAT]);
-  if (v->text[T_TEMPLATE][0]) assign_string(b, "MACH_TEMPLATE", v->text[T_TEMPLATE]);
-  else remove_if_present(b, UF_ATTR_string, "MACH_TEMPLATE");
-  assign_string(b, "NEW_OR_MODIFY_MODL", v->text[T_MODEL]);
-  assign_string(b, "TECHNOLOGY_TYPE", v->text[T_TECH]);
-  assign_string(b, "EXTRA_ADD_ATTR_1", v->text[T_EXTRA_1]);
-  assign_string(b, "EXTRA_ADD_ATTR_2", extra2);
-  assign_string(b, "EDM_SWING_TYPE", v->text[T_SWING]);
-  if (v->use_blank) note(MY_set_obj_int_attr(b, "USE_INPUT_KL_SIZE", 1));
-  else remove_if_present(b, UF_ATTR_integer, "USE_INPUT_KL_SIZE");
-  if (v->use_blank && v->extra_add) note(MY_set_obj_int_attr(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD", 1));
-  else remove_if_present(b, UF_ATTR_integer, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
+  assign_string(failures, b, "R_ELEC_SMOOTH", v->text[T_R_SMOOTH]);
+  assign_string(failures, b, "M_ELEC_SMOOTH", v->text[T_M_SMOOTH]);
+  assign_string(failures, b, "F_ELEC_SMOOTH", v->text[T_F_SMOOTH]);
+  assign_string(failures, b, "ELEC_SHAPE", v->text[T_SHAPE]);
+  assign_string(failures, b, "EDM_CORRESPONDING_MATER", v->text[T_WORK_MAT]);
+  if (v->text[T_TEMPLATE][0]) assign_string(failures, b, "MACH_TEMPLATE", v->text[T_TEMPLATE]);
+  else remove_if_present(failures, b, UF_ATTR_string, "MACH_TEMPLATE");
+  assign_string(failures, b, "NEW_OR_MODIFY_MODL", v->text[T_MODEL]);
+  assign_string(failures, b, "TECHNOLOGY_TYPE", v->text[T_TECH]);
+  assign_string(failures, b, "EXTRA_ADD_ATTR_1", v->text[T_EXTRA_1]);
+  assign_string(failures, b, "EXTRA_ADD_ATTR_2", extra2);
+  assign_string(failures, b, "EDM_SWING_TYPE", v->text[T_SWING]);
+  if (v->use_blank) note(failures, MY_set_obj_int_attr(b, "USE_INPUT_KL_SIZE", 1));
+  else remove_if_present(failures, b, UF_ATTR_integer, "USE_INPUT_KL_SIZE");
+  if (v->use_blank && v->extra_add) note(failures, MY_set_obj_int_attr(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD", 1));
+  else remove_if_present(failures, b, UF_ATTR_integer, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
   static const char *const size_titles[3] = {"INPUT_KL_SIZE_LEN", "INPUT_KL_SIZE_WIDTH", "INPUT_KL_SIZE_HEIGHT"};
   static const char *const real_titles[3] = {"INPUT_KL_REAL_SIZE_LEN", "INPUT_KL_REAL_SIZE_WIDTH",
                                              "INPUT_KL_REAL_SIZE_HEIGHT"};
   for (int k = 0; k < 3; k++) {
-    if (v->use_blank && v->blank[k] != 0.0) note(set_obj_real_attr(b, size_titles[k], v->blank[k]));
-    else remove_if_present(b, UF_ATTR_real, size_titles[k]);
+    if (v->use_blank && v->blank[k] != 0.0) note(failures, set_obj_real_attr(b, size_titles[k], v->blank[k]));
+    else remove_if_present(failures, b, UF_ATTR_real, size_titles[k]);
   }
   for (int k = 0; k < 3; k++) {
-    if (v->use_blank) note(set_obj_real_attr(b, real_titles[k], g_spark.measured_blank_size[k]));
-    else note(delete_obj_real_att(b, real_titles[k]));
+    if (v->use_blank) note(failures, set_obj_real_attr(b, real_titles[k], measured_blank_size[k]));
+    else note(failures, delete_obj_real_att(b, real_titles[k]));
   }
 }
 
-int write_spark_attr_set(int d, const spark_selection *sel) {
+int write_spark_attr_set(spark_module_state *sm, int d) {
+  const spark_selection *sel = &sm->selection;
   char names_word[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char("distinction_graphite_mat_name_list:", names_word, GRAPHITE_CONFIG)) return 0;
   static char names[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
@@ -208,7 +208,7 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
 
   /* A failed item call since the dialog opened (a value not read, or one the
      dialog shows wrongly) stops the set before anything is written. */
-  const int failed_before = g_spark.item_failures_at_open;
+  const int failed_before = sm->item_failures_at_open;
   static spark_values v;
   memset(&v, 0, sizeof v);
   v.gap[0] = dlg_ask_real(d, SPARK_ITEM(REAL_2));
@@ -240,9 +240,10 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
   const double minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
   if (MY_dlg_item_failures() != failed_before) return 0;
 
-  g_failures = 0;
-  if (g_spark.edition != NULL && g_spark.edition->axis_marks_at_apply) write_axis_marks_at_apply(sel);
-  for (int i = 0; i < sel->solid_count; i++) write_body(sel->solid_p[i], &v, extra2, keep_counts != 0);
+  int failures[1] = {0};
+  if (sm->edition->axis_marks_at_apply) write_axis_marks_at_apply(&sm->axes, sel);
+  for (int i = 0; i < sel->solid_count; i++)
+    write_body(failures, sel->solid_p[i], &v, extra2, keep_counts != 0, sm->measured_blank_size);
 
   if (by_stages) {
     for (int i = 0; i < sel->solid_count; i++) {
@@ -256,14 +257,14 @@ int write_spark_attr_set(int d, const spark_selection *sel) {
     for (int i = 0; i < sel->solid_count; i++) colour_body(sel->solid_p[i], is_graphite ? graphite : copper, faces);
   }
   for (int i = 0; i < sel->solid_count; i++) {
-    note(delete_obj_real_att(sel->solid_p[i], "ELEC_PLUS_TOL"));
-    note(delete_obj_real_att(sel->solid_p[i], "ELEC_MINUS_TOL"));
+    note(failures, delete_obj_real_att(sel->solid_p[i], "ELEC_PLUS_TOL"));
+    note(failures, delete_obj_real_att(sel->solid_p[i], "ELEC_MINUS_TOL"));
     if (tolerances) {
-      note(set_obj_real_attr(sel->solid_p[i], "ELEC_PLUS_TOL", plus));
-      note(set_obj_real_attr(sel->solid_p[i], "ELEC_MINUS_TOL", minus));
+      note(failures, set_obj_real_attr(sel->solid_p[i], "ELEC_PLUS_TOL", plus));
+      note(failures, set_obj_real_attr(sel->solid_p[i], "ELEC_MINUS_TOL", minus));
     }
   }
-  if (g_failures > 0) {
+  if (failures[0] > 0) {
     spark_show_catalogue("set_inf_05:");
     return 0;
   }

@@ -67,8 +67,7 @@ static int frame_face_type(int type) {
    them, AXES_NONE when too few are recorded, AXES_FAILED after a message. */
 enum { AXES_FAILED = 0, AXES_FOUND = 1, AXES_NONE = 2 };
 
-static int planar_axis_frame(double axes[9]) {
-  const axis_face_slots *s = &g_spark.axes;
+static int planar_axis_frame(const axis_face_slots *s, double axes[9]) {
   double z[3], x[3], y[3], p[3];
   int tz = 0, tx = 0, ty = 0;
   tag_t zface = s->pos_z ? s->pos_z : s->neg_z;
@@ -99,16 +98,15 @@ static int planar_axis_frame(double axes[9]) {
   return AXES_FOUND;
 }
 
-int with_sel_axis_set_wc(void) {
+int with_sel_axis_set_wc(const axis_face_slots *s) {
   double axes[9];
-  int found = planar_axis_frame(axes);
+  int found = planar_axis_frame(s, axes);
   if (found != AXES_FOUND) return found == AXES_NONE;
   return set_wcs_axes(axes);
 }
 
 /* Axes of the frame of the recorded cylinder face, as planar_axis_frame. */
-static int cylinder_axis_frame(double axes[9]) {
-  const axis_face_slots *s = &g_spark.axes;
+static int cylinder_axis_frame(const axis_face_slots *s, double axes[9]) {
   tag_t face = s->pos_z_cyl ? s->pos_z_cyl : s->neg_z_cyl;
   if (!face) return AXES_NONE;
   double z[3], p[3];
@@ -123,9 +121,9 @@ static int cylinder_axis_frame(double axes[9]) {
   return AXES_FOUND;
 }
 
-int with_sel_cylinder_set_wc(void) {
+int with_sel_cylinder_set_wc(const axis_face_slots *s) {
   double axes[9];
-  int found = cylinder_axis_frame(axes);
+  int found = cylinder_axis_frame(s, axes);
   if (found != AXES_FOUND) return found == AXES_NONE;
   return set_wcs_axes(axes);
 }
@@ -135,14 +133,12 @@ int solid_has_face(tag_t body, tag_t face) {
   return UF_MODL_ask_face_body(face, &owner) == 0 && owner == body;
 }
 
-static int has_cylinder_slot(void) { return g_spark.axes.pos_z_cyl || g_spark.axes.neg_z_cyl; }
-static int has_planar_slot(void) {
-  const axis_face_slots *s = &g_spark.axes;
+static int has_cylinder_slot(const axis_face_slots *s) { return s->pos_z_cyl || s->neg_z_cyl; }
+static int has_planar_slot(const axis_face_slots *s) {
   return s->pos_x || s->pos_y || s->pos_z || s->neg_z;
 }
 
-static tag_t main_axis_face(void) {
-  const axis_face_slots *s = &g_spark.axes;
+static tag_t main_axis_face(const axis_face_slots *s) {
   if (s->pos_z_cyl) return s->pos_z_cyl;
   if (s->neg_z_cyl) return s->neg_z_cyl;
   tag_t z = s->pos_z ? s->pos_z : s->neg_z;
@@ -151,8 +147,8 @@ static tag_t main_axis_face(void) {
   return NULL_TAG;
 }
 
-tag_t main_axis_body(void) {
-  tag_t face = main_axis_face(), body = NULL_TAG;
+tag_t main_axis_body(const axis_face_slots *s) {
+  tag_t face = main_axis_face(s), body = NULL_TAG;
   if (face == NULL_TAG || UF_MODL_ask_face_body(face, &body) != 0) return NULL_TAG;
   return body;
 }
@@ -185,8 +181,7 @@ static void clear_axis_markers(tag_t body) { clear_axis_markers_of(body, 0); }
 
 /* The markers of the recorded faces on the axis body (cleared first by the
    caller). */
-static void mark_recorded_axis_faces(tag_t body) {
-  const axis_face_slots *s = &g_spark.axes;
+static void mark_recorded_axis_faces(const axis_face_slots *s, tag_t body) {
   if (s->pos_z_cyl) {
     MY_set_obj_int_attr(s->pos_z_cyl, "INPUT_POS_Z_DIR_CYLINDER_FACE", 1);
   } else if (s->neg_z_cyl) {
@@ -203,18 +198,18 @@ static void mark_recorded_axis_faces(tag_t body) {
   MY_set_obj_int_attr(body, "HAVE_SET_SOLID_FACE_AXIS", 1);
 }
 
-static void write_axis_markers(void) {
-  tag_t body = main_axis_body();
+static void write_axis_markers(const axis_face_slots *s) {
+  tag_t body = main_axis_body(s);
   if (body == NULL_TAG) return;
   clear_axis_markers(body);
-  mark_recorded_axis_faces(body);
+  mark_recorded_axis_faces(s, body);
 }
 
-void write_axis_marks_at_apply(const spark_selection *sel) {
-  tag_t body = main_axis_body();
+void write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selection *sel) {
+  tag_t body = main_axis_body(axes);
   if (body == NULL_TAG) return;
   for (int i = 0; i < sel->solid_count; i++) clear_axis_markers_of(sel->solid_p[i], 1);
-  mark_recorded_axis_faces(body);
+  mark_recorded_axis_faces(axes, body);
 }
 
 /* The label in the view named "top", in the display properties of the
@@ -236,10 +231,10 @@ static void show_one_axis(tag_t face, const char *label, const UF_OBJ_disp_props
   show_axis_label(label, at, props);
 }
 
-void show_solid_axis_faces(const tag_t *electrodes, int count) {
+void show_solid_axis_faces(const axis_face_slots *axes, const tag_t *electrodes, int count) {
   UF_DISP_refresh();
-  axis_face_slots s = g_spark.axes;
-  if (!has_cylinder_slot() && !has_planar_slot()) {
+  axis_face_slots s = *axes;
+  if (!has_cylinder_slot(axes) && !has_planar_slot(axes)) {
     tag_t *slot[6] = {&s.pos_z, &s.neg_z, &s.pos_x, &s.pos_y, &s.pos_z_cyl, &s.neg_z_cyl};
     for (int i = 0; i < count; i++) {
       int set = 0;
@@ -280,7 +275,7 @@ void show_solid_axis_faces(const tag_t *electrodes, int count) {
 }
 
 /* One face pick of the dialog's electrodes; 1 picked, 0 ended. */
-static int pick_axis_face(const char *prompt, tag_t *face, int *type) {
+static int pick_axis_face(const spark_selection *sel, const char *prompt, tag_t *face, int *type) {
   for (;;) {
     UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_ANY_FACE};
     UF_UI_selection_options_t opts = {1, &mask, UF_UI_SEL_SCOPE_WORK_PART};
@@ -291,8 +286,7 @@ static int pick_axis_face(const char *prompt, tag_t *face, int *type) {
     if (response == UF_UI_BACK || response == UF_UI_CANCEL || obj == NULL_TAG) return 0;
     UF_DISP_set_highlight(obj, 0);
     int of_dialog = 0;
-    for (int i = 0; i < g_spark.selection.solid_count && !of_dialog; i++)
-      of_dialog = solid_has_face(g_spark.selection.solid_p[i], obj);
+    for (int i = 0; i < sel->solid_count && !of_dialog; i++) of_dialog = solid_has_face(sel->solid_p[i], obj);
     if (!of_dialog) {
       spark_show_catalogue("set_zx_axis_c_08:");
       continue;
@@ -320,11 +314,11 @@ static int pick_axis_face(const char *prompt, tag_t *face, int *type) {
   }
 }
 
-static void reset_axes(int d) {
+static void reset_axes(spark_module_state *sm, int d) {
   UF_DISP_refresh();
-  memset(&g_spark.axes, 0, sizeof g_spark.axes);
-  for (int i = 0; i < g_spark.selection.solid_count; i++) {
-    tag_t b = g_spark.selection.solid_p[i];
+  memset(&sm->axes, 0, sizeof sm->axes);
+  for (int i = 0; i < sm->selection.solid_count; i++) {
+    tag_t b = sm->selection.solid_p[i];
     clear_axis_markers(b);
     delete_obj_int_att(b, "USE_INPUT_KL_SIZE");
     delete_obj_int_att(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
@@ -332,27 +326,28 @@ static void reset_axes(int d) {
     delete_obj_real_att(b, "INPUT_KL_SIZE_WIDTH");
     delete_obj_real_att(b, "INPUT_KL_SIZE_HEIGHT");
   }
-  calc_elec_blank_size(d);
+  calc_elec_blank_size(sm, d);
 }
 
 static int is_cylinder(int type) { return type == UF_MODL_CYLINDRICAL_FACE || type == UF_MODL_CONICAL_FACE; }
 
-int set_zx_axis_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
+int set_zx_axis_c(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
+  spark_module_state *sm = spark_state_of(dialog);
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!spark_read_catalogue("set_zx_axis_c_01:", prompt)) {
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   int value = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_47));
-  axis_face_slots *s = &g_spark.axes;
+  axis_face_slots *s = &sm->axes;
   if (value == 6) {
-    reset_axes(d);
+    reset_axes(sm, d);
   } else if (value == 7) {
-    show_solid_axis_faces(g_spark.selection.solid_p, g_spark.selection.solid_count);
+    show_solid_axis_faces(s, sm->selection.solid_p, sm->selection.solid_count);
   } else if (value >= 0 && value <= 5) {
     tag_t face = NULL_TAG;
     int type = 0, done = 0;
     while (!done) {
-      if (!pick_axis_face(prompt, &face, &type)) {
+      if (!pick_axis_face(&sm->selection, prompt, &face, &type)) {
         return UF_UI_CB_CONTINUE_DIALOG;
       }
       if (is_cylinder(type)) {
@@ -379,7 +374,7 @@ int set_zx_axis_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
         for (;;) {
           tag_t second = NULL_TAG;
           int t2 = 0;
-          if (!pick_axis_face(prompt, &second, &t2)) {
+          if (!pick_axis_face(&sm->selection, prompt, &second, &t2)) {
             return UF_UI_CB_CONTINUE_DIALOG; /* the first face stays in its slot */
           }
           if (second == zface) {
@@ -410,26 +405,25 @@ int set_zx_axis_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
       s->pos_z_cyl = s->neg_z_cyl = NULL_TAG;
       done = 1;
     }
-    calc_elec_blank_size(d);
-    show_solid_axis_faces(g_spark.selection.solid_p, g_spark.selection.solid_count);
+    calc_elec_blank_size(sm, d);
+    show_solid_axis_faces(s, sm->selection.solid_p, sm->selection.solid_count);
     /* An edition that marks at apply keeps the part as it was until then. */
-    if (!g_spark.edition->axis_marks_at_apply) write_axis_markers();
+    if (!sm->edition->axis_marks_at_apply) write_axis_markers(s);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- blank size ---- */
 
-void clear_blank_state(void) {
-  blank_box_state *b = &g_spark.blank;
+void clear_blank_state(blank_box_state *b) {
   tag_t lines[12];
   memcpy(lines, b->lines, sizeof lines);
   memset(b, 0, sizeof *b);
   memcpy(b->lines, lines, sizeof lines); /* the lines go with delete_blank_box_lines */
 }
 
-void delete_blank_box_lines(void) {
-  for (tag_t &line : g_spark.blank.lines) {
+void delete_blank_box_lines(blank_box_state *b) {
+  for (tag_t &line : b->lines) {
     if (line != NULL_TAG) {
       if (UF_OBJ_ask_status(line) != UF_OBJ_DELETED) UF_OBJ_delete_object(line);
       line = NULL_TAG;
@@ -437,9 +431,10 @@ void delete_blank_box_lines(void) {
   }
 }
 
-void draw_blank_box_lines(void) {
-  delete_blank_box_lines();
-  const blank_box_state *b = &g_spark.blank;
+void draw_blank_box_lines(spark_module_state *sm) {
+  spark_module_state &g_spark = *sm; /* the name the failure report quotes */
+  blank_box_state *b = &sm->blank;
+  delete_blank_box_lines(b);
   double c[8][3];
   for (int i = 0; i < 8; i++) {
     double w[3] = {(i & 1) ? b->max[0] : b->min[0], (i & 2) ? b->max[1] : b->min[1], (i & 4) ? b->max[2] : b->min[2]};
@@ -460,18 +455,19 @@ void draw_blank_box_lines(void) {
    recorded axis faces (the WCS's own when they give none), else the axes of
    the base direction code. The WCS itself is never changed, so nothing
    temporary is made. 0 when the WCS cannot be read or the code is unknown. */
-static int blank_frame(int axis_frame, int direction_code, double origin[3], double axes[9]) {
+static int blank_frame(const axis_face_slots *s, int axis_frame, int direction_code, double origin[3],
+                       double axes[9]) {
   tag_t wcs = NULL_TAG;
   math_csys_record frame;
   if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !get_wcs_math_csys_dat(wcs, &frame)) return 0;
   memcpy(origin, frame.origin, sizeof frame.origin);
   if (!axis_frame) return wcs_axes_of_direction(direction_code, axes);
-  int found = has_cylinder_slot() ? cylinder_axis_frame(axes) : planar_axis_frame(axes);
+  int found = has_cylinder_slot(s) ? cylinder_axis_frame(s, axes) : planar_axis_frame(s, axes);
   if (found != AXES_FOUND) memcpy(axes, frame.matrix, sizeof frame.matrix);
   return 1;
 }
 
-void calc_elec_blank_size(int d) {
+void calc_elec_blank_size(spark_module_state *sm, int d) {
   blank_options o;
   o.extra_add = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
   o.add[0] = dlg_ask_real(d, SPARK_ITEM(REAL_38));
@@ -480,23 +476,23 @@ void calc_elec_blank_size(int d) {
   o.round[0] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_43));
   o.round[1] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_44));
   o.round[2] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_45));
-  if (g_spark.selection.solid_count < 1) return;
-  tag_t body = g_spark.selection.solid_p[0];
-  blank_box_state *b = &g_spark.blank;
+  if (sm->selection.solid_count < 1) return;
+  tag_t body = sm->selection.solid_p[0];
+  blank_box_state *b = &sm->blank;
   blank_box box;
-  int axis_frame = has_cylinder_slot() || has_planar_slot();
+  int axis_frame = has_cylinder_slot(&sm->axes) || has_planar_slot(&sm->axes);
   if (!axis_frame && b->abs_max[0] == 0.0 && b->abs_min[0] == 0.0) {
     double mn[3], mx[3];
     if (!MY_solid_box_dist_method(body, mn, mx)) return;
     memcpy(b->abs_min, mn, sizeof mn);
     memcpy(b->abs_max, mx, sizeof mx);
-    for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = mx[k] - mn[k];
+    for (int k = 0; k < 3; k++) sm->measured_blank_size[k] = mx[k] - mn[k];
   }
   double origin[3], axes[9];
-  if (!blank_frame(axis_frame, b->direction_code ? b->direction_code : 1, origin, axes)) return;
+  if (!blank_frame(&sm->axes, axis_frame, b->direction_code ? b->direction_code : 1, origin, axes)) return;
   if (axis_frame) {
     if (!MY_solid_box_dist_method_wcs_math(body, origin, axes, box.min, box.max)) return;
-    for (int k = 0; k < 3; k++) g_spark.measured_blank_size[k] = box.max[k] - box.min[k];
+    for (int k = 0; k < 3; k++) sm->measured_blank_size[k] = box.max[k] - box.min[k];
   } else {
     double p[2][3];
     MY_map_point_abs_to_csys(origin, axes, b->abs_min, p[0]);
@@ -520,7 +516,7 @@ void calc_elec_blank_size(int d) {
   dlg_set_real(d, SPARK_ITEM(REAL_25), size[0]);
   dlg_set_real(d, SPARK_ITEM(REAL_26), size[1]);
   dlg_set_real(d, SPARK_ITEM(REAL_27), size[2]);
-  tag_t main_body = main_axis_body();
+  tag_t main_body = main_axis_body(&sm->axes);
   if (main_body != NULL_TAG) {
     if (!dlg_ask_int(d, SPARK_ITEM(TOGGLE_24))) {
       dlg_set_int(d, SPARK_ITEM(TOGGLE_24), 1);
@@ -537,7 +533,7 @@ void calc_elec_blank_size(int d) {
       set_obj_real_attr(main_body, real_titles[k], size[k]);
     }
   }
-  draw_blank_box_lines();
+  draw_blank_box_lines(sm);
 }
 
 static void follow_blank_toggles(int d) {
@@ -549,19 +545,19 @@ static void follow_blank_toggles(int d) {
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
 }
 
-int use_input_kl_size_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+void follow_blank_size(spark_module_state *sm, int d) {
   follow_blank_toggles(d);
   int v = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
-  if (g_spark.just_opened || !v) {
-    delete_blank_box_lines();
+  if (sm->just_opened || !v) {
+    delete_blank_box_lines(&sm->blank);
   } else {
     int go = 1;
-    if (g_spark.blank.direction_code == 0 && !g_spark.blank.axis_frame && g_spark.selection.solid_count > 0) {
+    if (sm->blank.direction_code == 0 && !sm->blank.axis_frame && sm->selection.solid_count > 0) {
       int code = 0;
       for (int method = 1; method <= 3 && code == 0; method++) {
         elec_simple_record rec;
         memset(&rec, 0, sizeof rec);
-        if (MY_analy_elec_data_simple(g_spark.selection.solid_p[0], &rec, method)) code = rec.dir;
+        if (MY_analy_elec_data_simple(sm->selection.solid_p[0], &rec, method)) code = rec.dir;
       }
       if (code == 0) {
         char text[FRAME_TEXT_BUFSIZE];
@@ -569,23 +565,27 @@ int use_input_kl_size_c(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
         if (go) MY_show_message(text);
         code = 1;
       }
-      g_spark.blank.direction_code = code;
+      sm->blank.direction_code = code;
     }
-    if (go) calc_elec_blank_size(d);
+    if (go) calc_elec_blank_size(sm, d);
   }
-  g_spark.just_opened = 0;
+  sm->just_opened = 0;
+}
+
+int use_input_kl_size_c(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  follow_blank_size(spark_state_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int kl_lwh_extra_add_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+int kl_lwh_extra_add_cb(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   int w = dlg_ask_int(d, SPARK_ITEM(TOGGLE_36));
   static const char *const extras[6] = {SPARK_ITEM(REAL_38), SPARK_ITEM(REAL_39), SPARK_ITEM(REAL_40), SPARK_ITEM(TOGGLE_43), SPARK_ITEM(TOGGLE_44), SPARK_ITEM(TOGGLE_45)};
   for (const char *item : extras) dlg_set_sensitive(d, item, w);
-  calc_elec_blank_size(d);
+  calc_elec_blank_size(spark_state_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-int recompute_blank_size_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  calc_elec_blank_size(d);
+int recompute_blank_size_cb(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  calc_elec_blank_size(spark_state_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }

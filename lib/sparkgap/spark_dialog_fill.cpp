@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "spark_dialog_io.h"
@@ -16,9 +17,31 @@
 #include "uf.h"
 #include "uf_attr.h"
 
-/* Configured defaults, read once per load; -100 means not read yet. */
-static double g_want_rough = -100, g_want_finish = 1, g_want_middle = 1;
-static double g_plus_tol = 0.02, g_minus_tol = -0.02;
+/* The configured defaults, read at the first fill of a run. */
+typedef struct spark_configured {
+  int read;
+  double want_rough, want_finish, want_middle;
+  double plus_tol, minus_tol;
+} spark_configured;
+
+/* The kept record of the open dialog and its table (spark_state.cpp), with
+   the configured defaults. */
+struct spark_dialog_keep {
+  spark_dialog_state st;
+  MY_dlg_record record;
+  spark_configured config;
+};
+
+spark_dialog_keep *spark_dialog_keep_new(void) {
+  spark_dialog_keep *keep = (spark_dialog_keep *)calloc(1, sizeof *keep);
+  if (keep == NULL) return NULL;
+  keep->config.want_finish = keep->config.want_middle = 1;
+  keep->config.plus_tol = 0.02;
+  keep->config.minus_tol = -0.02;
+  return keep;
+}
+
+void spark_dialog_keep_free(spark_dialog_keep *keep) { free(keep); }
 
 /* A stage flag of config.def: its whole number (any int; 0 is off). */
 static int read_stage_flag(const char *key, double *flag) {
@@ -28,14 +51,16 @@ static int read_stage_flag(const char *key, double *flag) {
   return 1;
 }
 
-static void read_configured_values(void) {
-  g_want_rough = 0;
-  if (!read_stage_flag("require_elec_rough:", &g_want_rough)) g_want_rough = -100;
-  read_stage_flag("require_elec_finish:", &g_want_finish);
-  read_stage_flag("require_elec_middle:", &g_want_middle);
-  MY_read_config_value_in("plus_tol_default_value:", &g_plus_tol, SPARK_CONFIG, -SPARK_LENGTH_LIMIT,
+/* Read again at the next fill while the rough flag cannot be read. */
+static void read_configured_values(spark_configured *c) {
+  c->want_rough = 0;
+  c->read = read_stage_flag("require_elec_rough:", &c->want_rough);
+  if (!c->read) c->want_rough = -100;
+  read_stage_flag("require_elec_finish:", &c->want_finish);
+  read_stage_flag("require_elec_middle:", &c->want_middle);
+  MY_read_config_value_in("plus_tol_default_value:", &c->plus_tol, SPARK_CONFIG, -SPARK_LENGTH_LIMIT,
                           SPARK_LENGTH_LIMIT, 0.02);
-  MY_read_config_value_in("minus_tol_default_value:", &g_minus_tol, SPARK_CONFIG, -SPARK_LENGTH_LIMIT,
+  MY_read_config_value_in("minus_tol_default_value:", &c->minus_tol, SPARK_CONFIG, -SPARK_LENGTH_LIMIT,
                           SPARK_LENGTH_LIMIT, -0.02);
 }
 
@@ -75,10 +100,10 @@ static int any_carries(const spark_selection *sel, int type, const char *title) 
   return 0;
 }
 
-static void run_sensitivity_callbacks(int d) {
+static void run_sensitivity_callbacks(spark_module_state *sm, int d) {
   on_add_inlay_toggle(d, NULL, NULL);
   toggle_enables_string_cb(d, NULL, NULL);
-  use_input_kl_size_c(d, NULL, NULL);
+  follow_blank_size(sm, d);
   on_require_rough_toggle(d, NULL, NULL);
   on_require_middle_toggle(d, NULL, NULL);
   on_require_finish_toggle(d, NULL, NULL);
@@ -87,33 +112,32 @@ static void run_sensitivity_callbacks(int d) {
   on_plus_minus_tol_toggle(d, NULL, NULL);
 }
 
-static spark_state_defaults defaults_of(const spark_default_set *set) {
+static spark_state_defaults defaults_of(const spark_configured *c, const spark_default_set *set) {
   spark_state_defaults def;
-  def.want_rough = g_want_rough != 0;
-  def.want_middle = g_want_middle != 0;
-  def.want_finish = g_want_finish != 0;
+  def.want_rough = c->want_rough != 0;
+  def.want_middle = c->want_middle != 0;
+  def.want_finish = c->want_finish != 0;
   def.rough_count = set->count[0];
   def.middle_count = set->count[1];
   def.finish_count = set->count[2];
   def.rough_gap = set->gap[0];
   def.middle_gap = set->gap[1];
   def.finish_gap = set->gap[2];
-  def.plus_tol = g_plus_tol;
-  def.minus_tol = g_minus_tol;
+  def.plus_tol = c->plus_tol;
+  def.minus_tol = c->minus_tol;
   return def;
 }
 
-/* The kept record of the open dialog and its table (spark_state.cpp). */
-static spark_dialog_state st;
-static MY_dlg_record s_record;
-
-int init_spark_dialog(int d, const spark_selection *sel, int first) {
+int init_spark_dialog(spark_module_state *sm, int d, int first) {
+  const spark_selection *sel = &sm->selection;
+  spark_dialog_state &st = sm->keep->st;
+  const spark_configured *config = &sm->keep->config;
   /* A new record (not filled) when the dialog opens; a layer step keeps it. */
-  if (first || s_record.fields == NULL) spark_state_record(&st, &s_record);
+  if (first || sm->keep->record.fields == NULL) spark_state_record(&st, &sm->keep->record);
   spark_default_set set;
   if (!read_spark_default_set(1, &set)) return 1;
-  if (g_want_rough == -100) read_configured_values();
-  spark_state_defaults def = defaults_of(&set);
+  if (!sm->keep->config.read) read_configured_values(&sm->keep->config);
+  spark_state_defaults def = defaults_of(config, &set);
   spark_state_read_file(SPARK_STATE_FILE, &def, &st);
   if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return 1;
 
@@ -148,7 +172,7 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
   if (!decided) {
     const int kept_counts[3] = {st.rough_count, st.middle_count, st.finish_count};
     const int kept_wanted[3] = {st.want_rough, st.want_middle, st.want_finish};
-    const int config_wanted[3] = {g_want_rough != 0, g_want_middle != 0, g_want_finish != 0};
+    const int config_wanted[3] = {config->want_rough != 0, config->want_middle != 0, config->want_finish != 0};
     for (int s = 0; s < 3; s++) {
       counts[s] = st.counts_from_last == 1 ? kept_counts[s] : set.count[s];
       wanted[s] = st.wanted_from_last == 1 ? kept_wanted[s] : config_wanted[s];
@@ -203,7 +227,7 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
 
   /* the items the table carries straight from the record; the dialog now
      holds values worth keeping */
-  MY_dlg_record_to_dialog(d, &s_record);
+  MY_dlg_record_to_dialog(d, &sm->keep->record);
   dlg_set_int(d, SPARK_ITEM(TOGGLE_68), st.colour_by_count == 1 ? 0 : st.colour_by_material);
 
   double plus = 0, minus = 0;
@@ -222,22 +246,22 @@ int init_spark_dialog(int d, const spark_selection *sel, int first) {
     dlg_set_int(d, SPARK_ITEM(TOGGLE_63), 1);
   } else {
     dlg_set_int(d, SPARK_ITEM(TOGGLE_63), st.want_tol);
-    plus = st.tol_from_last == 1 ? st.plus_tol : g_plus_tol;
-    minus = st.tol_from_last == 1 ? st.minus_tol : g_minus_tol;
+    plus = st.tol_from_last == 1 ? st.plus_tol : config->plus_tol;
+    minus = st.tol_from_last == 1 ? st.minus_tol : config->minus_tol;
   }
   dlg_set_real(d, SPARK_ITEM(REAL_64), plus);
   dlg_set_real(d, SPARK_ITEM(REAL_65), minus);
 
   fill_spark_option_menus(d, sel, &st, first);
-  set_again_option_menu(d, sel, &st, first);
+  set_again_option_menu(d, sel, &st, first, &sm->materials);
   fill_spark_default_option_menu(d);
-  fill_remark_option_menu(d);
-  run_sensitivity_callbacks(d);
+  fill_remark_option_menu(d, sm->edition->remark_empty_entry);
+  run_sensitivity_callbacks(sm, d);
   return 1;
 }
 
-void save_spark_dialog_state(int d) {
-  delete_blank_box_lines();
+void save_spark_dialog_state(spark_module_state *sm, int d) {
+  delete_blank_box_lines(&sm->blank);
   /* Nothing is written when the dialog was never filled from the record. */
-  MY_dlg_record_save(d, &s_record, SPARK_STATE_FILE, "写默认值错误!");
+  MY_dlg_record_save(d, &sm->keep->record, SPARK_STATE_FILE, "写默认值错误!");
 }

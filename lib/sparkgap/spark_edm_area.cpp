@@ -86,13 +86,14 @@ static int coloured_area(tag_t body, int colour, int projected, double *total) {
   return ok;
 }
 
-int on_edm_area_action(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+int on_edm_area_action(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  const spark_selection *sel = &spark_state_of(dialog)->selection;
   int colour = dlg_ask_int(d, SPARK_ITEM(CTOL_37));
   int projected = dlg_ask_int(d, SPARK_ITEM(TOGGLE_40));
   dlg_set_real(d, SPARK_ITEM(REAL_35), 0.0);
-  for (int i = 0; i < g_spark.selection.solid_count; i++) {
+  for (int i = 0; i < sel->solid_count; i++) {
     double total = 0;
-    if (!coloured_area(g_spark.selection.solid_p[i], colour, projected, &total)) break;
+    if (!coloured_area(sel->solid_p[i], colour, projected, &total)) break;
     if (total > 0.1) {
       dlg_set_real(d, SPARK_ITEM(REAL_35), total);
       break;

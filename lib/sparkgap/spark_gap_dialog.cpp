@@ -25,7 +25,7 @@
 #include "uf_ui.h"
 #include "uf_undo.h"
 
-spark_module_state g_spark;
+spark_module_state *spark_state_of(const MY_dialog *dialog) { return (spark_module_state *)dialog->user; }
 
 void spark_show_catalogue(const char *key) {
   char text[FRAME_TEXT_BUFSIZE];
@@ -125,15 +125,11 @@ int open_def_file_in_editor(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb
 
 /* ---- layer steps and a new pick ---- */
 
-static void highlight_selection(int on) {
-  for (int i = 0; i < g_spark.selection.solid_count; i++) UF_DISP_set_highlight(g_spark.selection.solid_p[i], on);
-}
-
-static void replace_selection(tag_t *solids, int count) {
-  if (g_spark.selection.owned) UF_free(g_spark.selection.solid_p);
-  g_spark.selection.solid_p = solids;
-  g_spark.selection.solid_count = solids ? count : 0;
-  g_spark.selection.owned = 1;
+static void replace_selection(spark_selection *sel, tag_t *solids, int count) {
+  if (sel->owned) UF_free(sel->solid_p);
+  sel->solid_p = solids;
+  sel->solid_count = solids ? count : 0;
+  sel->owned = 1;
 }
 
 /* The displayed electrode solids of the work layer, without mould inserts;
@@ -175,21 +171,21 @@ static int read_real_attr_if_any(tag_t body, const char *title, double *value) {
   return read_obj_real_att(body, title, value);
 }
 
-static void read_measured_blank_size(void) {
-  for (int i = 0; i < g_spark.selection.solid_count; i++) {
+static void read_measured_blank_size(spark_module_state *sm) {
+  for (int i = 0; i < sm->selection.solid_count; i++) {
     double v[3] = {0, 0, 0};
-    tag_t b = g_spark.selection.solid_p[i];
+    tag_t b = sm->selection.solid_p[i];
     int l = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_LEN", &v[0]);
     int w = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_WIDTH", &v[1]);
     int h = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_HEIGHT", &v[2]);
     if (l && w && h) {
-      memcpy(g_spark.measured_blank_size, v, sizeof v);
+      memcpy(sm->measured_blank_size, v, sizeof v);
       return;
     }
   }
 }
 
-static void step_layer(int dialog_id, int down) {
+static void step_layer(spark_module_state *sm, int dialog_id, int down) {
   int layer = 1;
   UF_LAYER_ask_work_layer(&layer);
   if (down && layer <= 1) {
@@ -200,75 +196,78 @@ static void step_layer(int dialog_id, int down) {
     spark_show_catalogue("SPACE_NUMBER_prev_layer_c_02:");
     return;
   }
-  highlight_selection(0);
+  set_solid_list_highlight(&sm->selection, 0);
   int next = down ? layer - 1 : layer + 1;
   UF_CALL(UF_LAYER_set_status(next, UF_LAYER_WORK_LAYER));
   UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-  replace_selection(NULL, 0);
+  replace_selection(&sm->selection, NULL, 0);
   tag_t *found = NULL;
   int count = 0;
   if (!get_work_layer_disp_ele(&found, &count)) return;
-  replace_selection(found, count);
-  highlight_selection(1);
-  init_spark_dialog(dialog_id, &g_spark.selection, 0);
+  replace_selection(&sm->selection, found, count);
+  set_solid_list_highlight(&sm->selection, 1);
+  init_spark_dialog(sm, dialog_id, 0);
 }
 
-static void pick_other_electrodes(int dialog_id) {
-  highlight_selection(0);
+static void pick_other_electrodes(spark_module_state *sm, int dialog_id) {
+  set_solid_list_highlight(&sm->selection, 0);
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!spark_read_catalogue("SPACE_NUMBER_prev_layer_c_03:", prompt)) return;
   tag_t *picked = NULL;
   int count = 0;
   if (!MY_select_solids(&picked, &count, prompt)) return;
-  replace_selection(picked, count);
-  read_measured_blank_size();
-  delete_blank_box_lines();
-  memset(&g_spark.axes, 0, sizeof g_spark.axes);
-  clear_blank_state();
-  use_input_kl_size_c(dialog_id, NULL, NULL);
+  replace_selection(&sm->selection, picked, count);
+  read_measured_blank_size(sm);
+  delete_blank_box_lines(&sm->blank);
+  memset(&sm->axes, 0, sizeof sm->axes);
+  clear_blank_state(&sm->blank);
+  follow_blank_size(sm, dialog_id);
 }
 
-static int on_spark_layer_buttons(int d, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
+static int on_spark_layer_buttons(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   int button = cb ? cb->value.integer : dlg_ask_int(d, SPARK_ITEM(BLO_22));
-  if (button == 0 || button == 1) step_layer(d, button == 0);
-  else if (button == 2) pick_other_electrodes(d);
+  if (button == 0 || button == 1) step_layer(spark_state_of(dialog), d, button == 0);
+  else if (button == 2) pick_other_electrodes(spark_state_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* ---- dialog lifecycle ---- */
 
-static void set_undo_mark(void) {
+static void set_undo_mark(spark_module_state *sm) {
   UF_UNDO_mark_id_t mark = 0;
-  g_spark.have_undo_mark = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, "spark_gap_count_editor", &mark)) == 0;
-  g_spark.undo_mark = mark;
+  sm->have_undo_mark = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, "spark_gap_count_editor", &mark)) == 0;
+  sm->undo_mark = mark;
 }
 
-static int on_spark_dialog_construct(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  g_spark.just_opened = 1;
-  g_spark.item_failures_at_open = MY_dlg_item_failures();
-  init_spark_dialog(d, &g_spark.selection, 1);
+static int on_spark_dialog_construct(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  spark_module_state *sm = spark_state_of(dialog);
+  sm->just_opened = 1;
+  sm->item_failures_at_open = MY_dlg_item_failures();
+  init_spark_dialog(sm, d, 1);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_spark_dialog_destroy(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  save_spark_dialog_state(d);
+static int on_spark_dialog_destroy(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  save_spark_dialog_state(spark_state_of(dialog), d);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_spark_dialog_ok(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  int written = write_spark_attr_set(d, &g_spark.selection);
+static int on_spark_dialog_ok(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  int written = write_spark_attr_set(spark_state_of(dialog), d);
   return written ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int on_spark_dialog_apply(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (write_spark_attr_set(d, &g_spark.selection)) set_undo_mark();
+static int on_spark_dialog_apply(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  spark_module_state *sm = spark_state_of(dialog);
+  if (write_spark_attr_set(sm, d)) set_undo_mark(sm);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* Cancel takes back what the dialog's picks wrote since the opening or the
    last Apply; the preview lines go first, as they belong to no state. */
-static int on_spark_dialog_cancel(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  delete_blank_box_lines();
+static int on_spark_dialog_cancel(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
+  spark_module_state &g_spark = *spark_state_of(dialog); /* the name the failure report quotes */
+  delete_blank_box_lines(&g_spark.blank);
   if (g_spark.have_undo_mark) UF_CALL(UF_UNDO_undo_to_mark(g_spark.undo_mark, NULL));
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -308,20 +307,36 @@ void run_spark_gap_module(tag_t *electrodes, int count) {
   run_spark_gap_module_as(electrodes, count, &kWorkflowSparkEdition);
 }
 
-void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *edition) {
-  g_spark.edition = edition;
-  g_spark.selection.solid_count = electrodes ? count : 0;
-  g_spark.selection.solid_p = electrodes;
-  g_spark.selection.owned = 0;
-  memset(&g_spark.axes, 0, sizeof g_spark.axes);
-  clear_blank_state();
-  g_spark.just_opened = 0;
-  if (edition->preset_blank_from_attrs) {
-    memset(g_spark.measured_blank_size, 0, sizeof g_spark.measured_blank_size);
-    read_measured_blank_size();
+/* The run's record, empty, on the heap (the material names make it large);
+   NULL after the message when memory runs out. */
+static spark_module_state *spark_run_new(void) {
+  spark_module_state *sm = (spark_module_state *)calloc(1, sizeof *sm);
+  if (sm != NULL) sm->keep = spark_dialog_keep_new();
+  if (sm == NULL || sm->keep == NULL) {
+    free(sm);
+    spark_show_catalogue("get_work_layer_disp_ele_01:");
+    return NULL;
   }
-  if (edition->highlight_electrodes) highlight_selection(1);
-  set_undo_mark();
+  return sm;
+}
+
+static void spark_run_free(spark_module_state *sm) {
+  set_solid_list_highlight(&sm->selection, 0);
+  if (sm->selection.owned) UF_free(sm->selection.solid_p);
+  spark_dialog_keep_free(sm->keep);
+  free(sm);
+}
+
+void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *edition) {
+  spark_module_state *sm = spark_run_new();
+  if (sm == NULL) return;
+  sm->edition = edition;
+  sm->selection.solid_count = electrodes ? count : 0;
+  sm->selection.solid_p = electrodes;
+  sm->selection.owned = 0;
+  if (edition->preset_blank_from_attrs) read_measured_blank_size(sm);
+  if (edition->highlight_electrodes) set_solid_list_highlight(&sm->selection, 1);
+  set_undo_mark(sm);
   /* The dialog's record is the module's (save_spark_dialog_state): the
      runner only brackets the steps. */
   MY_dialog dialog;
@@ -333,14 +348,9 @@ void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *
   dialog.close = on_spark_dialog_destroy;
   dialog.items = kSparkItems;
   dialog.item_count = (int)(sizeof kSparkItems / sizeof kSparkItems[0]);
-  dialog.user = &g_spark.selection;
+  dialog.user = sm;
   MY_dialog_run(&dialog);
-  highlight_selection(0);
-  if (g_spark.selection.owned) UF_free(g_spark.selection.solid_p);
-  g_spark.selection.solid_p = NULL;
-  g_spark.selection.solid_count = 0;
-  g_spark.selection.owned = 0;
-  g_spark.edition = &kWorkflowSparkEdition;
+  spark_run_free(sm);
 }
 
 /* ---- for other commands ---- */

@@ -65,6 +65,20 @@ typedef struct blank_box_state {
   tag_t lines[12];
 } blank_box_state;
 
+/* The material names of the material menus, read at the first fill of a
+   run. */
+typedef struct spark_material_names {
+  int read;
+  int count;
+  char text[SPARK_MENU_MATERIALS_MAX][SPARK_TEXT_SIZE];
+} spark_material_names;
+
+/* The dialog's kept record and the configured defaults (spark_dialog_fill.cpp). */
+typedef struct spark_dialog_keep spark_dialog_keep;
+
+/* One run of the dialog: made by run_spark_gap_module_as when it opens the
+   dialog, handed to every step as the dialog's user data, freed when the
+   dialog has closed, so that nothing of a run reaches the next one. */
 typedef struct spark_module_state {
   spark_selection selection;
   axis_face_slots axes;
@@ -75,9 +89,12 @@ typedef struct spark_module_state {
   int have_undo_mark;
   int item_failures_at_open;   /* MY_dlg_item_failures() when the dialog opened */
   const spark_edition *edition;   /* never null while the dialog is open */
+  spark_dialog_keep *keep;
+  spark_material_names materials;
 } spark_module_state;
 
-extern spark_module_state g_spark;
+/* The run of the dialog a step belongs to (the dialog's user data). */
+spark_module_state *spark_state_of(const MY_dialog *dialog);
 
 /* ---- the configured values, read once per load (dialog state) ---- */
 typedef struct spark_default_set {
@@ -114,14 +131,16 @@ int on_default_set_radio(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
    index. */
 void fill_spark_option_menus(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first);
 /* The four material menus from the material list, set the same way. */
-void set_again_option_menu(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first);
+void set_again_option_menu(int dialog_id, const spark_selection *sel, const spark_dialog_state *st, int first,
+                           spark_material_names *names);
 /* OPTION_1 refilled from spark_default.def, its choice kept when it still fits. */
 void fill_spark_default_option_menu(int dialog_id);
-/* OPTION_18: "空的" and the rows of remark_add_item.def (99 at most). */
-void fill_remark_option_menu(int dialog_id);
+/* OPTION_18: the empty entry given ("空的" when NULL) and the rows of
+   remark_add_item.def (99 at most). */
+void fill_remark_option_menu(int dialog_id, const char *empty_entry);
 
 /* attribute writer: 1 written, 0 nothing written or a write failed */
-int write_spark_attr_set(int dialog_id, const spark_selection *sel);
+int write_spark_attr_set(spark_module_state *sm, int dialog_id);
 /* Every face of the solid gets the colour. */
 void set_solid_faces_color(tag_t solid, int colour);
 
@@ -137,9 +156,12 @@ int ask_face_area_by_sheet(tag_t face, double *area);
 /* Fills the dialog from the state file and the configuration (first: the
    opening, else a new pick); stops early after the reader's message when a
    default spark set cannot be read. Always 1. */
-int init_spark_dialog(int dialog_id, const spark_selection *sel, int first);
+int init_spark_dialog(spark_module_state *sm, int dialog_id, int first);
 /* The items into the 760-byte state file; "写默认值错误!" when it is short. */
-void save_spark_dialog_state(int dialog_id);
+void save_spark_dialog_state(spark_module_state *sm, int dialog_id);
+/* The kept record of a run, made empty; NULL when memory runs out. */
+spark_dialog_keep *spark_dialog_keep_new(void);
+void spark_dialog_keep_free(spark_dialog_keep *keep);
 
 /* ---- the module's routines under the names other commands call them by ---- */
 /* OPTION_18: entry 0 empties STR_13, another entry is appended to it once. */
@@ -153,7 +175,7 @@ void set_solid_list_highlight(const spark_selection *selection, int on);
    host memory the caller frees; 0 after its message when memory runs out. */
 int get_work_layer_disp_ele(tag_t **out, int *count);
 /* The dialog's items written to the 760-byte state file (save_spark_dialog_state). */
-void write_spark_dialog_state(int dialog_id);
+void write_spark_dialog_state(spark_module_state *sm, int dialog_id);
 /* The WCS turned for a base direction code (set_wcs_by_direction_code). */
 int set_wcs_by_base_dir(int direction_code);
 
@@ -166,13 +188,14 @@ int set_zx_axis_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
    editions that record at pick time: with an axis face, every electrode of
    the selection loses its old axis markers, then the faces and the body of
    the axis face get theirs; without one nothing changes. */
-void write_axis_marks_at_apply(const spark_selection *sel);
-/* Temporary arrows with their labels at the marked axis faces. */
-void show_solid_axis_faces(const tag_t *electrodes, int count);
+void write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selection *sel);
+/* Temporary arrows with their labels at the recorded axis faces (none
+   recorded: at the faces the electrodes' markers name). */
+void show_solid_axis_faces(const axis_face_slots *axes, const tag_t *electrodes, int count);
 /* The WCS from the recorded planar (cylinder) axis faces; 1 when nothing is
    recorded, 0 after a message when they give no frame. */
-int with_sel_axis_set_wc(void);
-int with_sel_cylinder_set_wc(void);
+int with_sel_axis_set_wc(const axis_face_slots *axes);
+int with_sel_cylinder_set_wc(const axis_face_slots *axes);
 /* The WCS turned for a base direction code at its origin; 0 for another code. */
 int set_wcs_by_direction_code(int direction_code);
 /* The WCS with these axes at its origin (a temporary csys). */
@@ -180,25 +203,28 @@ int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3])
 /* 1 when the face belongs to the body. */
 int solid_has_face(tag_t body, tag_t face);
 /* The body of the main axis face, or NULL_TAG without a complete frame. */
-tag_t main_axis_body(void);
+tag_t main_axis_body(const axis_face_slots *axes);
 
 /* blank size */
 /* The first electrode measured in its axis frame (or by base direction) at
    the WCS origin, the extras added and fitted to 5 mm as asked, into
    REAL_25..REAL_27 with the preview lines; the WCS is left alone and
    nothing temporary stays in the part. */
-void calc_elec_blank_size(int dialog_id);
+void calc_elec_blank_size(spark_module_state *sm, int dialog_id);
 /* The twelve edges of the measured box as lines (the old ones deleted). */
-void draw_blank_box_lines(void);
-void delete_blank_box_lines(void);
+void draw_blank_box_lines(spark_module_state *sm);
+void delete_blank_box_lines(blank_box_state *blank);
 /* TOGGLE_24: the blank size measured (the direction found first) or its
    lines taken away. TOGGLE_36: the extras sensitive, then measured again.
    Other extras: measured again. */
 int use_input_kl_size_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 int kl_lwh_extra_add_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 int recompute_blank_size_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
+/* The blank toggles followed and the box measured or taken away
+   (use_input_kl_size_c). */
+void follow_blank_size(spark_module_state *sm, int dialog_id);
 /* Forgets the measured box (its lines stay until delete_blank_box_lines). */
-void clear_blank_state(void);
+void clear_blank_state(blank_box_state *blank);
 
 /* shared helpers */
 /* The key's text of the module's catalogue shown (read: into text of

@@ -179,34 +179,32 @@ void fill_spark_option_menus(int d, const spark_selection *sel, const spark_dial
     if (!fill_word_menu(d, &w, empty, sel, st, first)) return;
 }
 
-/* The material names, read once per load. */
-static menu_entries g_materials;
-static int g_materials_read;
-
-static int material_names(void) {
-  if (g_materials_read) return 1;
+/* The material names, read once per run of the dialog. */
+static int material_names(spark_material_names *names) {
+  if (names->read) return 1;
   material_entry *head = NULL;
   if (!read_mat_densit(&head)) return 0;
-  g_materials.count = 0;
+  names->count = 0;
   for (material_entry *e = head; e; e = e->next) {
-    if (g_materials.count >= SPARK_MENU_MATERIALS_MAX) break;
-    snprintf(g_materials.text[g_materials.count++], SPARK_TEXT_SIZE, "%s", e->name);
+    if (names->count >= SPARK_MENU_MATERIALS_MAX) break;
+    snprintf(names->text[names->count++], SPARK_TEXT_SIZE, "%s", e->name);
   }
   while (head) {
     material_entry *next = head->next;
     free(head);
     head = next;
   }
-  g_materials_read = 1;
+  names->read = 1;
   return 1;
 }
 
-void set_again_option_menu(int d, const spark_selection *sel, const spark_dialog_state *st, int first) {
+void set_again_option_menu(int d, const spark_selection *sel, const spark_dialog_state *st, int first,
+                           spark_material_names *names) {
   char empty[FRAME_TEXT_BUFSIZE];
-  if (!spark_read_catalogue("set_again_option_menu_01:", empty) || !material_names()) return;
+  if (!spark_read_catalogue("set_again_option_menu_01:", empty) || !material_names(names)) return;
   static menu_entries m;
   menu_start(&m, empty);
-  for (int i = 0; i < g_materials.count; i++) menu_add(&m, g_materials.text[i], SPARK_MENU_MATERIALS_MAX);
+  for (int i = 0; i < names->count; i++) menu_add(&m, names->text[i], SPARK_MENU_MATERIALS_MAX);
   /* menu item, attribute, kept choice */
   const struct {
     const char *item, *title;
@@ -227,9 +225,9 @@ void fill_spark_default_option_menu(int d) {
   if (keep > 0 && keep < m.count) dlg_set_int(d, SPARK_ITEM(OPTION_1), keep);
 }
 
-void fill_remark_option_menu(int d) {
+void fill_remark_option_menu(int d, const char *empty_entry) {
   static menu_entries m;
-  menu_start(&m, g_spark.edition != NULL ? g_spark.edition->remark_empty_entry : SPARK_EMPTY_ENTRY);
+  menu_start(&m, empty_entry != NULL ? empty_entry : SPARK_EMPTY_ENTRY);
   read_def_lines("D:\\kx_conf\\other_def\\remark_add_item.def", &m, SPARK_MENU_MATERIALS_MAX, 0);
   int keep = dlg_ask_int(d, SPARK_ITEM(OPTION_18));
   menu_put(d, SPARK_ITEM(OPTION_18), &m);

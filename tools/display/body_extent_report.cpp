@@ -335,14 +335,15 @@ static int axes_chosen(void) {
 
 /* The WCS from the chosen axis faces, through the spark module's rules. */
 static void set_wcs_from_axes(void) {
-  g_spark.axes.pos_z_cyl = s_run.axes.pos_z_cyl;
-  g_spark.axes.neg_z_cyl = s_run.axes.neg_z_cyl;
-  g_spark.axes.pos_z = s_run.axes.pos_z;
-  g_spark.axes.neg_z = s_run.axes.neg_z;
-  g_spark.axes.pos_x = s_run.axes.x;
-  g_spark.axes.pos_y = s_run.axes.y;
-  if (s_run.axes.pos_z_cyl || s_run.axes.neg_z_cyl) with_sel_cylinder_set_wc();
-  else with_sel_axis_set_wc();
+  axis_face_slots slots;
+  slots.pos_z_cyl = s_run.axes.pos_z_cyl;
+  slots.neg_z_cyl = s_run.axes.neg_z_cyl;
+  slots.pos_z = s_run.axes.pos_z;
+  slots.neg_z = s_run.axes.neg_z;
+  slots.pos_x = s_run.axes.x;
+  slots.pos_y = s_run.axes.y;
+  if (s_run.axes.pos_z_cyl || s_run.axes.neg_z_cyl) with_sel_cylinder_set_wc(&slots);
+  else with_sel_axis_set_wc(&slots);
 }
 
 /* The WCS made the absolute system for the time of a recompute. */
