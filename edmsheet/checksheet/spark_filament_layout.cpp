@@ -421,6 +421,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     return;
   }
   std::memset(&g_run, 0, sizeof g_run);
+  check_sheet_report_as(SOURCE);
   g_run.record = {SOURCE, kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), &g_run.state,
                   sizeof g_run.state, 0};
   run_command();

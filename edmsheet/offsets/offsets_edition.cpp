@@ -85,7 +85,9 @@ sheet_run_hooks s_hooks = {nullptr,       nullptr,           directions_part, bl
                            ordinate_edges, 0 /* the work frame is not kept */,
                            nullptr /* the library's model views */, nullptr /* no own electrode checks */,
                            0 /* a clamp without a box is left out */,
-                           nullptr /* an electrode the library refuses stays refused */};
+                           nullptr /* an electrode the library refuses stays refused */,
+                           1 /* a layer's electrodes keep the order they were found in */,
+                           1 /* the EDM list's exchange file stays in temp */};
 /* Check dimensions carry "-" as their appended line; the EDM list gives
    positions in the electrode's burn frame; the electrode views switch
    automatic update off once updated or placed; the top C view, the

@@ -291,11 +291,12 @@ static void print_by_macro(int quiet) {
 typedef int (*direct_print_fn)(const char *printer, const char *sheet, int orientation, int whole_sheet,
                                int colour, int guard, double copies);
 
-/* One sheet to the direct print library; a missing library or function is
-   named in the listing window and the sheet left. */
-static void print_direct_one(const char *printer, const char *sheet, int orientation, double copies) {
+/* One sheet to the direct print library: 1 when the printer took it. A
+   missing library or function is named in the listing window and the sheet
+   left; a release outside the library's folders prints nothing. */
+static int print_direct_one(const char *printer, const char *sheet, int orientation, double copies) {
   const char *folder = plotter_direct_bridge_folder(running_release());
-  if (folder == NULL) return;
+  if (folder == NULL) return 0;
   char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
   get_ug_path(install);
   char path[FRAME_PATH_BUFSIZE];
@@ -303,17 +304,19 @@ static void print_direct_one(const char *printer, const char *sheet, int orienta
   HMODULE library = n > 0 && (size_t)n < sizeof path ? LoadLibraryA(path) : NULL;
   if (library == NULL) {
     MY_write_listing_window("\n找不到库文件 " BRIDGE_NAME ".dll, 请与岚拓自动化科技联系!");
-    return;
+    return 0;
   }
   FARPROC fn = GetProcAddress(library, BRIDGE_NAME);
+  int taken = 0;
   if (fn == NULL) {
     MY_write_listing_window("\n在 " BRIDGE_NAME ".dll 库中找不到 " BRIDGE_NAME " 函数!");
   } else {
     direct_print_fn print_sheet;
     memcpy(&print_sheet, &fn, sizeof print_sheet);
-    print_sheet(printer, sheet, orientation, 1, 4, KX_CALLER_GUARD, copies);
+    taken = print_sheet(printer, sheet, orientation, 1, 4, KX_CALLER_GUARD, copies) != 0;
   }
   FreeLibrary(library);
+  return taken;
 }
 
 /* Waits the seconds on the host's clock (whole seconds). */
@@ -332,7 +335,17 @@ typedef struct {
   int shown_only;
 } print_run;
 
-static int print_direct(const print_run *run) {
+/* Adds a refused sheet's name to the list the end box shows. */
+static void note_refused(char *refused, size_t size, const char *name) {
+  size_t used = strlen(refused);
+  snprintf(refused + used, size - used, "%s%s", used ? ", " : "", name);
+}
+
+/* The chosen sheets (or the shown one) to the printer: the number the
+   printer took, -1 when there was nothing to print; the names of the
+   sheets it refused go to `refused`. */
+static int print_direct(const print_run *run, char *refused, size_t refused_size) {
+  refused[0] = '\0';
   if (run->shown_only) {
     tag_t drawing = NULL_TAG;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -341,16 +354,20 @@ static int print_direct(const print_run *run) {
       return -1;
     }
     if (UF_CALL(UF_OBJ_ask_name(drawing, name)) != 0) return -1;
-    print_direct_one(run->printer, name, plotter_sheet_is_landscape(drawing), run->copies);
-    return 1;
+    if (print_direct_one(run->printer, name, plotter_sheet_is_landscape(drawing), run->copies)) return 1;
+    note_refused(refused, refused_size, name);
+    return 0;
   }
-  int count = s_lists.chosen.count;
+  int count = s_lists.chosen.count, printed = 0;
   for (int k = 0; k < count; ++k) {
     const sheet_entry *e = &s_lists.chosen.items[run->reverse ? count - 1 - k : k];
-    print_direct_one(run->printer, e->name, plotter_sheet_is_landscape(e->drawing), run->copies);
+    if (print_direct_one(run->printer, e->name, plotter_sheet_is_landscape(e->drawing), run->copies))
+      ++printed;
+    else
+      note_refused(refused, refused_size, e->name);
     if (run->reverse && run->pause && run->pause_seconds > 0) pause_seconds(run->pause_seconds);
   }
-  return count;
+  return printed;
 }
 
 /* ---- print ---- */
@@ -402,12 +419,16 @@ static void print_sheets(int dialog_id, int quiet) {
   }
   /* Without a printer nothing can be printed: said once, before any sheet. */
   if (!chosen_printer(dialog_id, run.printer)) return;
-  int printed = print_direct(&run);
+  char refused[FRAME_TEXT_BUFSIZE * 4];
+  int printed = print_direct(&run, refused, sizeof refused);
   if (printed < 0 || quiet) return;
   char first[FRAME_TEXT_BUFSIZE] = "", second[FRAME_TEXT_BUFSIZE] = "";
   if (!read_lang_text("print_06:", first, CATALOGUE) || !read_lang_text("print_07:", second, CATALOGUE)) return;
-  char summary[2 * FRAME_TEXT_BUFSIZE + 16];
-  snprintf(summary, sizeof summary, "%s %d %s", first, printed, second);
+  /* Only the sheets the printer took count; the refused ones are named. */
+  char summary[2 * FRAME_TEXT_BUFSIZE + sizeof refused + 32];
+  int n = snprintf(summary, sizeof summary, "%s %d %s", first, printed, second);
+  if (refused[0] != '\0' && n > 0 && (size_t)n < sizeof summary)
+    snprintf(summary + n, sizeof summary - (size_t)n, "\n未打印的图纸: %s", refused);
   MY_show_message(summary);
 }
 

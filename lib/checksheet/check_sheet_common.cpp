@@ -1,5 +1,5 @@
 /* The sheets' run frame: preferences, display and layout around the run. */
-#define UF_CALL_SOURCE "spark_inspection_sheet"
+#define UF_CALL_SOURCE check_sheet_report_source()
 
 #include "check_sheet_common.h"
 
@@ -40,6 +40,14 @@ bool name_taken(const char *name) {
 int close_dialog_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
 
 }  // namespace
+
+/* The command the failed host calls of the library are reported under:
+   the check sheet and the wire-cut sheet share these routines. */
+static const char *s_report_source = "spark_inspection_sheet";
+
+void check_sheet_report_as(const char *source) { s_report_source = source; }
+
+const char *check_sheet_report_source(void) { return s_report_source; }
 
 void check_sheet_begin(check_sheet_session *s) {
   std::memset(s, 0, sizeof *s);

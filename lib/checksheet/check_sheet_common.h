@@ -28,6 +28,11 @@ typedef struct check_sheet_session {
   char work_view[UF_OBJ_NAME_BUFSIZE];
 } check_sheet_session;
 
+/* The name the library's failed host calls are reported under: the running
+   command's, set by its entry (the check sheet's until then). */
+void check_sheet_report_as(const char *source);
+const char *check_sheet_report_source(void);
+
 /* Saves the preferences and sets the run's working ones; suppresses view
    updates. */
 void check_sheet_begin(check_sheet_session *s);

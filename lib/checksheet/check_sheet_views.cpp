@@ -1,8 +1,9 @@
 /* The electrode's four views on its check drawing or wire-cut drawing, with
    their dimensions and labels. */
-#define UF_CALL_SOURCE "spark_inspection_sheet"
+#define UF_CALL_SOURCE check_sheet_report_source()
 
 #include "check_sheet_views.h"
+#include "check_sheet_common.h"
 
 #include <algorithm>
 #include <cmath>

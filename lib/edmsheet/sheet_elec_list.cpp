@@ -267,10 +267,12 @@ int check_ele(int first_layer, int last_layer, elec_edm_record **head) {
       continue;
     }
     // Within a layer by direction code along the sheet frame's axes, equal
-    // codes keeping the walk's order.
-    std::stable_sort(records.begin(), records.end(), [](const elec_edm_record *a, const elec_edm_record *c) {
-      return sheet_box_direction_of_elec(a) < sheet_box_direction_of_elec(c);
-    });
+    // codes keeping the walk's order; an edition may keep the walk's order.
+    const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+    if (!hooks || !hooks->keeps_found_order)
+      std::stable_sort(records.begin(), records.end(), [](const elec_edm_record *a, const elec_edm_record *c) {
+        return sheet_box_direction_of_elec(a) < sheet_box_direction_of_elec(c);
+      });
     for (auto *x : records) append(&list, x);
   }
   if (!b.complete) {

@@ -145,7 +145,8 @@ bool write_edm_list_workbook(sheet_run *run, char *kept, size_t kept_size) {
   bool complete = false;
   if (write_excel_dat(&run->header, run->ctx.edm_list, kListExchange) == 1)
     complete = call_excel_file_2010(&run->header, run->ctx.edm_list, temporary) == 1;
-  kx_remove(kListExchange);
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (!hooks || !hooks->keeps_list_exchange) kx_remove(kListExchange);
   if (finish_workbook(temporary, run->header.target_path, complete))
     MY_copy_text(kept, kept_size, run->header.target_path);
   return true;

@@ -1,9 +1,11 @@
 /* The shop-system bridge: the sheet run asks the shop system for a part's
    bar codes and for its order and drawing numbers through the outside
-   program Common.exe. The program gets the request verb and its values as
-   separate arguments (never through a shell) and answers in the fixed reply
-   file temp\KxSysCommon.txt, which shop programs already write; the reply
-   is read once the program has ended or its time is up. */
+   program Common.exe. The program is started with the request verb and its
+   values, each quoted as one argument of the command line (no shell reads
+   it), and answers in the fixed reply file temp\KxSysCommon.txt, which shop
+   programs already write. The bridge does not wait for the program: it
+   polls for the reply, a launcher that returns at once and a program that
+   stays running after it answered alike. */
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cstdio>
@@ -19,9 +21,12 @@ namespace {
 const char *const kCommonProgram = FRAME_CONF_DIR "\\exe\\Common\\Common.exe";
 const char *const kBarcodeVerb = "GetPartBarcodeByMouldPartCode";
 const char *const kOrderVerb = "GetOrderNumberAndDrawNoByMouldPartCode";
-/* How long the shop system may take: 10 s for bar codes, 15 s for numbers. */
-const int kBarcodeWaitMs = 10000;
-const int kOrderWaitMs = 15000;
+/* The shop system has 10 s for bar codes and 15 s for numbers. The reply
+   file is looked for right after the start and then every tenth of a
+   second, so a reply is read as soon as it is there. */
+const int kPollMs = 100;
+const int kBarcodeTests = 10000 / kPollMs + 1;
+const int kOrderTests = 15000 / kPollMs + 1;
 
 /* Copies text into out (size bytes), cut so that no double-byte character
    of code page 936 is split. */
@@ -59,24 +64,51 @@ bool read_reply_lines(const char *path, std::vector<std::string> *lines) {
   return true;
 }
 
+/* One argument as the Windows rules read it back from a command line:
+   quoted, a quote escaped, backslashes before a quote or the end doubled. */
+void append_quoted(std::string *line, const std::string &arg) {
+  if (!line->empty()) *line += ' ';
+  *line += '"';
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    line->append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    *line += c;
+  }
+  line->append(2 * backslashes, '\\');
+  *line += '"';
+}
+
+/* Looks for the reply file right away and then every kPollMs, at most
+   `tests` times; true as soon as it exists. */
+bool reply_appears(int tests) {
+  for (int k = 0; k < tests; ++k) {
+    if (k > 0) Sleep(kPollMs);
+    if (MY_file_exists(kReplyFile)) return true;
+  }
+  return false;
+}
+
 /* Runs one request: removes a leftover reply, starts the program with the
-   verb and values as its arguments, waits for its end (at most wait_ms) and
-   reads the reply it left. 1 and the lines, or 0 with the failure text. The
+   verb and values as its arguments, polls for the reply (at most `tests`
+   looks) and reads it. 1 and the lines, or 0 with the failure text. The
    reply stays where it is; the next request removes it. */
-int run_request(const char *verb, std::vector<std::string> args, int wait_ms, std::vector<std::string> *lines,
+int run_request(const char *verb, std::vector<std::string> args, int tests, std::vector<std::string> *lines,
                 char *error) {
   if (MY_file_exists(kReplyFile)) kx_remove(kReplyFile);
   if (MY_file_exists(kReplyFile)) {
     MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法操作“D:\\kx_conf\\temp”目录,请查看是否是只读或隐藏目录！");
     return 0;
   }
-  args.insert(args.begin(), verb);
-  std::vector<const char *> argv;
-  for (const std::string &a : args) argv.push_back(a.c_str());
-  // A program still running at the time limit is ended; a reply it wrote
-  // before that is read all the same.
-  int status = kx_run_program_args(kCommonProgram, argv.data(), static_cast<int>(argv.size()), wait_ms);
-  if (status == -1 || !MY_file_exists(kReplyFile)) {
+  std::string command_line;
+  append_quoted(&command_line, verb);
+  for (const std::string &a : args) append_quoted(&command_line, a);
+  ShellExecuteA(NULL, "open", kCommonProgram, command_line.c_str(), NULL, SW_HIDE);
+  if (!reply_appears(tests)) {
     MY_copy_text(error, ERP_ERROR_BUFSIZE, "无法访问系统，请查看网络是否正常或IP是否配置正确!");
     return 0;
   }
@@ -108,7 +140,7 @@ int query_erp_part_barcode(const char *mold_no, const char *part_no, int create_
   error[0] = '\0';
   std::vector<std::string> lines;
   int rc = run_request(kBarcodeVerb, {mold_no, part_no, std::to_string(create_flag), user_code[0] ? user_code : "-"},
-                       kBarcodeWaitMs, &lines, error);
+                       kBarcodeTests, &lines, error);
   if (rc == 0) return 0;
   if (rc == 3) {
     MY_copy_text(error, ERP_ERROR_BUFSIZE, "没有读到零件的条码!");
@@ -128,7 +160,7 @@ int query_erp_order_and_draw_no(const char *mold_no, const char *part_no, char *
                                 char *error) {
   order_no[0] = draw_no[0] = error[0] = '\0';
   std::vector<std::string> lines;
-  int rc = run_request(kOrderVerb, {mold_no, part_no}, kOrderWaitMs, &lines, error);
+  int rc = run_request(kOrderVerb, {mold_no, part_no}, kOrderTests, &lines, error);
   if (rc == 0) return 0;
   if (rc == 3 || lines.size() < 6) {
     MY_copy_text(error, ERP_ERROR_BUFSIZE, "没有读到订单号与图号!");

@@ -183,6 +183,13 @@ struct sheet_run_hooks {
      index); 1 when it took it (null or 0: refused, the library's reason
      stands in the listing). */
   int (*analyses_refused_elec)(tag_t solid, elec_edm_record *rec, int layer, int layer_count, int index);
+  /* 1: a layer's electrodes keep the order they were found in (0: sorted
+     by direction code along the sheet frame's axes, equal codes keeping
+     that order). */
+  int keeps_found_order;
+  /* 1: the EDM list's exchange file stays in the folder temp after the
+     workbook was written (0: it is deleted). */
+  int keeps_list_exchange;
 };
 #define SHEET_EDGES_TOP 0
 #define SHEET_EDGES_FRONT 1

@@ -38,7 +38,9 @@ int plotter_sheet_is_landscape(tag_t drawing) {
     MY_write_listing_window("\n无法读取图纸大小, 按纵向打印.");
     return 0;
   }
-  return info.size_state == UF_DRAW_CUSTOM_SIZE && info.size.custom_size.height > info.size.custom_size.width;
+  /* The host lays the A-series sheets wider than high, as drawn. */
+  if (info.size_state != UF_DRAW_CUSTOM_SIZE) return 1;
+  return info.size.custom_size.width > info.size.custom_size.height;
 }
 
 static void listing_line(const char *text, const char *name) {

@@ -27,7 +27,9 @@ int plotter_spool_folder(char *folder);
 /* Copies as a whole number: rounded to the nearest, at least 1. */
 int plotter_whole_copies(double copies);
 
-/* 1 when the drawing is printed across: a custom size wider than high. */
+/* 1 when the drawing is printed across: a sheet wider than high (a custom
+   size by its width and height, an A-series size as the host lays it,
+   across); 0 for an upright sheet or one whose size cannot be read. */
 int plotter_sheet_is_landscape(tag_t drawing);
 
 /* Prints the named drawing of `part` to the printer; 1 when the file went

@@ -8,11 +8,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "kx_win.h"
 #include "kxtest.hpp"
+#include "win/process.hpp"
 #include "my_func.h"
 #include "sheet_context.h"
 #include "sheet_run_steps.h"
@@ -349,6 +351,9 @@ struct ShopSystem {
     chmod((common + "/Common").c_str(), 0755);
     kxtest::fresh_session("test.prt", conf);
     kx::session().config.record_programs = false;   // the stand-in really runs
+    // On a fixed clock the started stand-in is given its time before the
+    // bridge polls, so each reply is there at the first look.
+    kx::session().config.fixed_time = 1700000000;
   }
   void reply(const std::string &verb, const std::string &text) {
     kxtest::write_file(fixtures + "/" + verb + ".reply", text);
@@ -406,6 +411,43 @@ TEST(ShopSystemBridge, BarcodeReplies) {
           << row.name;
       EXPECT_EQ(kx_access(FRAME_TEMP_DIR "\\KxSysCommon.txt", 0) == 0, row.reply != nullptr) << row.name;
     }
+  }
+}
+
+/* The shop program is not waited for: the reply is polled for, so a
+   launcher that returns at once and answers two seconds later is read, and
+   a program that answers and stays running costs no more than its answer. */
+TEST(ShopSystemBridge, TheReplyIsPolledForWhetherTheProgramHasEndedOrNot) {
+  struct Row {
+    const char *name;
+    const char *script;   // the Common program; REPLY stands for the reply file
+    double min_s, max_s;
+  } rows[] = {
+      {"launcher that answers later", "(sleep 2; printf '%s' \"$ANSWER\" > REPLY.part; mv REPLY.part REPLY) &\n", 1.5, 6},
+      {"program that stays running", "printf '%s' \"$ANSWER\" > REPLY.part; mv REPLY.part REPLY\nsleep 30\n", 0, 3},
+  };
+  for (const Row &row : rows) {
+    ShopSystem shop;
+    kx::session().config.fixed_time = 0;   // the real clock: the bridge really polls
+    kx::set_fake_clock(-1);
+    std::string reply = shop.dir.file("conf") + "/temp/KxSysCommon.txt";
+    std::string script = row.script;
+    for (size_t at; (at = script.find("REPLY")) != std::string::npos;) script.replace(at, 5, "'" + reply + "'");
+    kxtest::write_file(shop.dir.file("conf") + "/exe/Common/Common",
+                       "#!/bin/sh\nexec >/dev/null 2>&1 </dev/null\n"
+                       "ANSWER='x\nGetPartBarcodeByMouldPartCode\nSuccess\nok\nA1\n'\n" + script);
+    char codes[SHEET_BARCODE_MAX][SHEET_BARCODE_BUFSIZE];
+    int count = 0;
+    char error[ERP_ERROR_BUFSIZE] = "";
+    struct timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    EXPECT_EQ(query_erp_part_barcode("M", "P", 0, "U", codes, &count, error), 1) << row.name << ": " << error;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    double seconds = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+    ASSERT_EQ(count, 1) << row.name;
+    EXPECT_STREQ(codes[0], "A1") << row.name;
+    EXPECT_GE(seconds, row.min_s) << row.name;
+    EXPECT_LE(seconds, row.max_s) << row.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "sheet_output_bridges.h"
 #include "uf.h"
 #include "uf_draw.h"
+#include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_part.h"
 
@@ -70,24 +72,88 @@ TEST(PrintRoute, MacroDrawingNumbersFollowNamesTurnedWhenThePartsFirstTwoFall) {
   }
 }
 
-TEST(PrintRoute, LandscapeWhenTheCustomSizesFirstValueIsTheLarger) {
+tag_t make_sheet(const std::string& name, double height, double width) {
+  UF_DRAW_info_t info{};
+  info.size_state = UF_DRAW_CUSTOM_SIZE;
+  info.size.custom_size.height = height;
+  info.size.custom_size.width = width;
+  info.drawing_scale = 1;
+  info.units = UF_DRAW_METRIC;
+  info.projection_angle = 1;
+  tag_t drawing = NULL_TAG;
+  EXPECT_EQ(UF_DRAW_create_drawing(name.c_str(), &info, &drawing), 0);
+  return drawing;
+}
+
+// Across is the sheet's own width against its height, however the sizes
+// are stored; the A-series sheets lie across as the host lays them.
+TEST(PrintRoute, LandscapeWhenTheSheetIsWiderThanHigh) {
   kxtest::fresh_session("orientation.prt");
   struct Case {
-    double first, second;
+    double height, width;
     int landscape;
-  } cases[] = {{420, 297, 1}, {297, 420, 0}, {297, 297, 0}};
+  } cases[] = {{297, 420, 1}, {420, 297, 0}, {297, 297, 0}, {210, 297, 1}, {1189, 841, 0}};
   int k = 0;
   for (const Case& c : cases) {
-    UF_DRAW_info_t info{};
-    info.size_state = UF_DRAW_CUSTOM_SIZE;
-    info.size.custom_size = {c.first, c.second};
-    info.drawing_scale = 1;
-    info.units = UF_DRAW_METRIC;
-    info.projection_angle = 1;
-    tag_t drawing = NULL_TAG;
-    std::string name = "S" + std::to_string(k++);
-    ASSERT_EQ(UF_DRAW_create_drawing(name.c_str(), &info, &drawing), 0);
-    EXPECT_EQ(plotter_sheet_is_landscape(drawing), c.landscape) << c.first << " x " << c.second;
+    tag_t drawing = make_sheet("S" + std::to_string(k++), c.height, c.width);
+    EXPECT_EQ(plotter_sheet_is_landscape(drawing), c.landscape) << c.height << " high x " << c.width << " wide";
+  }
+  UF_DRAW_info_t a4{};
+  a4.size_state = UF_DRAW_METRIC_SIZE;
+  a4.size.metric_size_code = UF_DRAW_A4;
+  a4.drawing_scale = 1;
+  a4.units = UF_DRAW_METRIC;
+  a4.projection_angle = 1;
+  tag_t drawing = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_create_drawing("A4", &a4, &drawing), 0);
+  EXPECT_EQ(plotter_sheet_is_landscape(drawing), 1);
+}
+
+// A stand-in for the CUPS client: writes its arguments, one a line, to
+// args.txt beside it and exits with the status given.
+void fake_lp(const std::string& dir, int status) {
+  kxtest::write_file(dir + "/lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/args.txt\"\n"
+                                  "exit " + std::to_string(status) + "\n");
+  chmod((dir + "/lp").c_str(), 0755);
+}
+
+// The route hands lp what the sheet is: an upright sheet without
+// "-o landscape", a wide one with it; a queue that refuses the sheet gives
+// 0 and the sheet named in the listing window.
+TEST(PrintRoute, LpIsToldTheSheetsOrientationAndARefusalIsNoPrint) {
+  struct Case {
+    double height, width;
+    int status;
+    bool across, taken;
+  } cases[] = {{297, 420, 0, true, true}, {420, 297, 0, false, true}, {297, 420, 1, true, false}};
+  std::string path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+  int k = 0;
+  for (const Case& c : cases) {
+    kxtest::TempDir folder;
+    const std::string& dir = folder.path;
+    fake_lp(dir, c.status);
+    setenv("PATH", (dir + ":" + path).c_str(), 1);
+    kxtest::TempDir conf;
+    mkdir((conf.path + "/temp").c_str(), 0755);
+    tag_t part = kxtest::fresh_session("lp.prt", conf.path);
+    kx::session().config.record_programs = false;   // the fake lp runs
+    std::string name = "P" + std::to_string(k++);
+    tag_t drawing = make_sheet(name, c.height, c.width);
+    // A sheet with something on it: an empty one is not printed at all.
+    ASSERT_EQ(UF_DRAW_open_drawing(drawing), 0);
+    char text[] = "NOTE";
+    char* lines[1] = {text};
+    double origin[3] = {50, 50, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+    int taken = plotter_print_sheet(part, "queue", name.c_str(), plotter_sheet_is_landscape(drawing), 1);
+    setenv("PATH", path.c_str(), 1);
+    std::string args = kxtest::read_file(dir + "/args.txt");
+    EXPECT_EQ(taken, c.taken ? 1 : 0) << name;
+    EXPECT_EQ(args.find("landscape\n") != std::string::npos, c.across) << name << ": " << args;
+    std::string listing = kx::session().transcript.text_of("listing");
+    if (!c.taken) EXPECT_NE(listing.find(name), std::string::npos) << listing;
+    if (c.taken) EXPECT_EQ(listing, "") << name;
   }
 }
 

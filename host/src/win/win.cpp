@@ -89,6 +89,29 @@ std::vector<std::string> split_command_line(const std::string& line) {
   return args;
 }
 
+namespace {
+
+// What a started program is given to end on a fixed clock.
+const long kStartedProgramMs = 10000;
+
+// Waits for the process to end, at most ms of real time; true when it ended.
+bool wait_real_time(pid_t pid, long ms) {
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return true;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L >= ms) return false;
+    struct timespec pause{0, 10 * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+}  // namespace
+
 int run_program(const std::string& windows_program, const std::vector<std::string>& args, bool wait) {
   return run_program_for(windows_program, args, wait, -1);
 }
@@ -114,7 +137,13 @@ int run_program_for(const std::string& windows_program, const std::vector<std::s
   argv.push_back(nullptr);
   pid_t pid;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  if (!wait) return 0;
+  if (!wait) {
+    // On a fixed clock the command's waits take no time, so a program it
+    // starts and then polls for is given its real time here: the run stays
+    // repeatable. One still running after that is left running.
+    if (s.config.fixed_time) wait_real_time(pid, kStartedProgramMs);
+    return 0;
+  }
   int status = 0;
   if (timeout_ms < 0) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
