@@ -2290,18 +2290,20 @@ static int collect_electrodes(void)
   return 1;
 }
 
-static int tool_path_ex(void)
+/* The loaded parts that have no changes when the command begins. */
+static void remember_clean_parts(void)
 {
-  if (UF_PART_ask_display_part() == NULL_TAG) {
-    show_text("tool_path_ex_01:");
-    return 0;
-  }
-  run_reset();
   static std::vector<tag_t> clean;
   clean.clear();
   for (int i = 0, n = UF_PART_ask_num_parts(); i < n; i++)
     if (!UF_PART_is_modified(UF_PART_ask_nth_part(i))) clean.push_back(UF_PART_ask_nth_part(i));
   s_run.clean_at_start = &clean;
+}
+
+/* The dialog state, the scheme list and the operation descriptions, with
+   the closing "NONE" entry; 0 when the command is to stop. */
+static int read_planner_lists(void)
+{
   read_row_planner_dlg_state(&s_run.settings);
   if (!read_template_def_fil(&s_run.schemes)) return 0;
   MY_read_kx_cam_insert(&s_run.descriptions, PLAN_OPER_DES_FILE);
@@ -2310,24 +2312,33 @@ static int tool_path_ex(void)
     show_text("tool_path_ex_03:");
     return 0;
   }
-  if (!collect_electrodes()) return 0;
-  const char *file = dialog_file();
-  if (file == NULL) return 0;
-  /* The CAM set-up is made only once there are electrodes to program, so
-     that a run cancelled at the pick leaves the part as it was. */
+  return 1;
+}
+
+/* The CAM set-up from the template part and the holders the cutters are
+   made with; 0 when the command is to stop. */
+static int set_up_cam(void)
+{
   if (!MY_file_exists(PLANNER_TT_PART)) {
     show_text("tool_path_ex_02:");
     return 0;
   }
   if (!initialized_ca(PLANNER_TT_PART)) return 0;
-  /* The holders the cutters are made with (a missing library is reported
-     by its reader; cutters are then made without holders). */
+  /* A missing holder library is reported by its reader; cutters are then
+     made without holders. */
   if (MY_read_holder_libre("holder_data_define_start_1:", &s_run.holders, "D:\\kx_conf\\config_holder_libref.def"))
     set_planner_holder_list(s_run.holders);
+  return 1;
+}
 
-  /* The row callbacks: one table row per item of every row. */
-  static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
-  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 80];
+#define PLAN_ROW_STEPS (sizeof kRowSteps / sizeof kRowSteps[0])
+#define PLAN_DIALOG_ITEMS (PLAN_ROW_MAX * PLAN_ROW_STEPS + 80)
+
+/* The dialog's callbacks, the rows' last; returns their count. */
+static int fill_dialog_items(MY_dialog_item *items)
+{
+  /* the row items: one table row per item of every row */
+  static char names[PLAN_ROW_MAX][PLAN_ROW_STEPS][40];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
   items[n++] = {P(LIST_28), UF_STYLER_DOUBLE_CLICK_CB, on_scheme_double_click};
@@ -2385,10 +2396,16 @@ static int tool_path_ex(void)
   items[n++] = {P(ACTION_54), UF_STYLER_ACTIVATE_CB, on_manual_open_next};
   items[n++] = {P(ACTION_62), UF_STYLER_ACTIVATE_CB, on_manual_calc_all};
   for (int r = 0; r < PLAN_ROW_MAX; r++)
-    for (size_t k = 0; k < sizeof kRowSteps / sizeof kRowSteps[0]; k++) {
+    for (size_t k = 0; k < PLAN_ROW_STEPS; k++) {
       snprintf(names[r][k], sizeof names[r][k], "ROW_%d_%s", r + 1, kRowSteps[k].what);
       items[n++] = {names[r][k], kRowSteps[k].reason, kRowSteps[k].step};
     }
+  return n;
+}
+
+/* Runs the modal dialog with the callbacks. */
+static void run_planner_dialog(const char *file, MY_dialog_item *items, int n)
+{
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = PLAN_SOURCE;
@@ -2407,6 +2424,25 @@ static int tool_path_ex(void)
   dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
   MY_dialog_run(&dialog);
+}
+
+static int tool_path_ex(void)
+{
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    show_text("tool_path_ex_01:");
+    return 0;
+  }
+  run_reset();
+  remember_clean_parts();
+  if (!read_planner_lists() || !collect_electrodes()) return 0;
+  const char *file = dialog_file();
+  if (file == NULL) return 0;
+  /* The CAM set-up is made only once there are electrodes to program, so
+     that a run cancelled at the pick leaves the part as it was. */
+  if (!set_up_cam()) return 0;
+  static MY_dialog_item items[PLAN_DIALOG_ITEMS];
+  int n = fill_dialog_items(items);
+  run_planner_dialog(file, items, n);
   return 1;
 }
 
