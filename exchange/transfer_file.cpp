@@ -616,7 +616,120 @@ static uf_list_p_t import_bodies(const char *file, const char *missing_format, r
   return bodies;
 }
 
-/* 1 when the block was applied, 0 when it was abandoned (after a message). */
+/* Types 1 and 2: the bodies of the block's body file, with the block's
+   properties (and, for one solid, its face records). */
+static int restore_bodies(const transfer_block *b, int type, read_state *st) {
+  const char *path = find_record(b, "import_obj_path:");
+  if (!path) return 0;
+  uf_list_p_t bodies = import_bodies(value_of(path), type == 1 ? "%s 文件不存在, 无法导入实体数据."
+                                                                : "%s 文件不存在, 无法导入片体数据.", st);
+  if (!bodies) return 0;
+  int count = 0;
+  UF_MODL_ask_list_count(bodies, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t body = NULL_TAG;
+    UF_MODL_ask_list_item(bodies, i, &body);
+    if (type == 2 || count == 1) apply_properties(body, b);
+    if (type == 1 && count == 1) apply_face_records(body, b);
+  }
+  UF_MODL_delete_list(&bodies);
+  return 1;
+}
+
+/* The fields of the block's record of that key, when there are exactly
+   count of them; else the message and 0. */
+static int record_fields(const transfer_block *b, const char *key, int count, const char *fault,
+                         char fields[][TRANSFER_RECORD_BUFSIZE]) {
+  const char *r = find_record(b, key);
+  if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != count) {
+    MY_show_message(fault);
+    return 0;
+  }
+  return 1;
+}
+
+static int restore_line(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  if (!record_fields(b, "line_data:", 6, "分析线数据失败.", fields)) return 0;
+  UF_CURVE_line_t l;
+  for (int k = 0; k < 3; ++k) l.start_point[k] = atof(fields[k]), l.end_point[k] = atof(fields[k + 3]);
+  tag_t line = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_line(&l, &line)) == 0) apply_properties(line, b);
+  return 1;
+}
+
+static int restore_arc(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  if (!record_fields(b, "arc_data:", 15, "分析圆数据失败.", fields)) return 0;
+  double m[9];
+  for (int k = 0; k < 9; ++k) m[k] = atof(fields[k]);
+  UF_CURVE_arc_t a;
+  memset(&a, 0, sizeof a);
+  if (UF_CALL(UF_CSYS_create_matrix(m, &a.matrix_tag)) != 0) return 0;
+  a.start_angle = atof(fields[9]), a.end_angle = atof(fields[10]);
+  for (int k = 0; k < 3; ++k) a.arc_center[k] = atof(fields[11 + k]);
+  a.radius = atof(fields[14]);
+  tag_t arc = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_arc(&a, &arc)) == 0) apply_properties(arc, b);
+  return 1;
+}
+
+static int restore_point(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  if (!record_fields(b, "point_data:", 3, "分析点数据失败.", fields)) return 0;
+  double p[3] = {atof(fields[0]), atof(fields[1]), atof(fields[2])};
+  tag_t point = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0) apply_properties(point, b);
+  return 1;
+}
+
+/* Type 7: the work layer (every other layer made invisible), then each
+   layer's status. */
+static int restore_layer_state(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    if (strncmp(b->lines[i].c_str(), "work_layer:", 11) == 0) {
+      int work = atoi(value_of(b->lines[i].c_str()));
+      if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) == 0)
+        for (int layer = 1; layer <= 256; ++layer)
+          if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
+    } else if (strncmp(b->lines[i].c_str(), "layer_status:", 13) == 0) {
+      if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
+        MY_show_message("分析层状态数据失败.");
+        return 0;
+      }
+      UF_CALL(UF_LAYER_set_status(atoi(fields[0]), atoi(fields[1])));
+    }
+  }
+  return 1;
+}
+
+/* Type 8: a layer category, made when the block names it. */
+static int restore_category(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  UF_LAYER_category_info_t info;
+  memset(&info, 0, sizeof info);
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    if (strncmp(b->lines[i].c_str(), "layer_category_name:", 20) == 0) {
+      snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i].c_str()));
+    } else if (strncmp(b->lines[i].c_str(), "layer_category_layer:", 21) == 0) {
+      if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
+        MY_show_message("分析层状态数据失败.");
+        return 0;
+      }
+      int p = atoi(fields[0]);
+      if (p >= 0 && p < UF_LAYER_MAX_LAYER) info.layer_mask[p] = atoi(fields[1]) != 0;
+    }
+  }
+  if (info.name[0] != '\0') {
+    tag_t category = NULL_TAG;
+    UF_CALL(UF_LAYER_create_category(&info, &category));
+  }
+  return 1;
+}
+
+/* A block of a known type is restored by its type's step; one without a
+   type, or of another, is passed over. 0 when the block is abandoned. */
 static int apply_transfer_block(const transfer_block *b, read_state *st) {
   const char *type_line = find_record(b, "object_type:");
   if (!type_line) return 1;
@@ -630,108 +743,23 @@ static int apply_transfer_block(const transfer_block *b, read_state *st) {
     MY_show_message("传入的数据类型错误.");
     return 0;
   }
-  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
   switch (type) {
     case 1:
-    case 2: {
-      const char *path = find_record(b, "import_obj_path:");
-      if (!path) return 0;
-      uf_list_p_t bodies = import_bodies(value_of(path), type == 1 ? "%s 文件不存在, 无法导入实体数据."
-                                                                    : "%s 文件不存在, 无法导入片体数据.", st);
-      if (!bodies) return 0;
-      int count = 0;
-      UF_MODL_ask_list_count(bodies, &count);
-      for (int i = 0; i < count; ++i) {
-        tag_t body = NULL_TAG;
-        UF_MODL_ask_list_item(bodies, i, &body);
-        if (type == 2 || count == 1) apply_properties(body, b);
-        if (type == 1 && count == 1) apply_face_records(body, b);
-      }
-      UF_MODL_delete_list(&bodies);
-      return 1;
-    }
-    case 3: {
-      const char *r = find_record(b, "line_data:");
-      if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != 6) {
-        MY_show_message("分析线数据失败.");
-        return 0;
-      }
-      UF_CURVE_line_t l;
-      for (int k = 0; k < 3; ++k) l.start_point[k] = atof(fields[k]), l.end_point[k] = atof(fields[k + 3]);
-      tag_t line = NULL_TAG;
-      if (UF_CALL(UF_CURVE_create_line(&l, &line)) == 0) apply_properties(line, b);
-      return 1;
-    }
-    case 4: {
-      const char *r = find_record(b, "arc_data:");
-      if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != 15) {
-        MY_show_message("分析圆数据失败.");
-        return 0;
-      }
-      double m[9];
-      for (int k = 0; k < 9; ++k) m[k] = atof(fields[k]);
-      UF_CURVE_arc_t a;
-      memset(&a, 0, sizeof a);
-      if (UF_CALL(UF_CSYS_create_matrix(m, &a.matrix_tag)) != 0) return 0;
-      a.start_angle = atof(fields[9]), a.end_angle = atof(fields[10]);
-      for (int k = 0; k < 3; ++k) a.arc_center[k] = atof(fields[11 + k]);
-      a.radius = atof(fields[14]);
-      tag_t arc = NULL_TAG;
-      if (UF_CALL(UF_CURVE_create_arc(&a, &arc)) == 0) apply_properties(arc, b);
-      return 1;
-    }
-    case 5: {
-      const char *r = find_record(b, "point_data:");
-      if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != 3) {
-        MY_show_message("分析点数据失败.");
-        return 0;
-      }
-      double p[3] = {atof(fields[0]), atof(fields[1]), atof(fields[2])};
-      tag_t point = NULL_TAG;
-      if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0) apply_properties(point, b);
-      return 1;
-    }
+    case 2:
+      return restore_bodies(b, type, st);
+    case 3:
+      return restore_line(b);
+    case 4:
+      return restore_arc(b);
+    case 5:
+      return restore_point(b);
     case 6:
       apply_properties(UF_PART_ask_display_part(), b);
       return 1;
-    case 7: {
-      for (int i = 0; i < (int)b->lines.size(); ++i) {
-        if (strncmp(b->lines[i].c_str(), "work_layer:", 11) == 0) {
-          int work = atoi(value_of(b->lines[i].c_str()));
-          if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) == 0)
-            for (int layer = 1; layer <= 256; ++layer)
-              if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-        } else if (strncmp(b->lines[i].c_str(), "layer_status:", 13) == 0) {
-          if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
-            MY_show_message("分析层状态数据失败.");
-            return 0;
-          }
-          UF_CALL(UF_LAYER_set_status(atoi(fields[0]), atoi(fields[1])));
-        }
-      }
-      return 1;
-    }
-    case 8: {
-      UF_LAYER_category_info_t info;
-      memset(&info, 0, sizeof info);
-      for (int i = 0; i < (int)b->lines.size(); ++i) {
-        if (strncmp(b->lines[i].c_str(), "layer_category_name:", 20) == 0) {
-          snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i].c_str()));
-        } else if (strncmp(b->lines[i].c_str(), "layer_category_layer:", 21) == 0) {
-          if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
-            MY_show_message("分析层状态数据失败.");
-            return 0;
-          }
-          int p = atoi(fields[0]);
-          if (p >= 0 && p < UF_LAYER_MAX_LAYER) info.layer_mask[p] = atoi(fields[1]) != 0;
-        }
-      }
-      if (info.name[0] != '\0') {
-        tag_t category = NULL_TAG;
-        UF_CALL(UF_LAYER_create_category(&info, &category));
-      }
-      return 1;
-    }
+    case 7:
+      return restore_layer_state(b);
+    case 8:
+      return restore_category(b);
     default:
       return 1;
   }
