@@ -50,7 +50,6 @@ typedef struct planner_run {
   int apply_done;                       /* the last Apply built every ticked row */
 } planner_run;
 
-
 /* The run's working data: one record, reset when the command starts and
    freed when it ends. */
 planner_run &plan_run(void);
@@ -79,18 +78,16 @@ void show_table(int dialog_id);
 /* A scheme picked: its rows fill the table, all of them or none. */
 int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
+/* The table row of a row item's callback data; its index in *n. */
 operation_row *row_of(UF_STYLER_item_value_type_p_t data, int *n);
 
+/* A row's items: its tick, description, tool, reference tool, feed and
+   speed. */
 int on_row_tick(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_description(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_tool(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_ref_tool(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_feed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_speed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* Highlights the row's area faces (the others' off) and shows its number. */
@@ -103,22 +100,20 @@ void clear_planner_highlights(void);
    row; all of them or none (their tools must be in the library). */
 int on_insert_opers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
+/* ACTION_56, 57, 59 and 60: the chosen row copied, moved up or down, or
+   deleted. */
 int on_copy_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_move_up(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_move_down(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_delete_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* ACTION_58: the table saved as a new scheme under names the sub-dialog
    proposes and the user confirms. */
 int on_save_scheme_as(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
+/* A row's picks: its area faces, its depth point and its start points. */
 int on_row_pick_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_depth_point(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_row_start_points(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* A column switched on or off: its head and every row's item follow. */
@@ -161,16 +156,13 @@ void read_dialog_settings(int dialog_id);
    undone. */
 int finish_part(int dialog_id);
 
+/* The watched folder's list (MULTI_LIST_613) and its buttons: run, scan
+   again, add files, open, open the next, remove. */
 int on_watch_run(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_watch_rescan(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_watch_add_files(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_watch_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_watch_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_watch_remove(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* OPTION_592: LIST_601 holds the schemes of the chosen category. */
@@ -179,17 +171,17 @@ int on_batch_category(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_typ
 /* LIST_601: the chosen scheme for the chosen watch parts. */
 int on_batch_scheme_assign(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
+/* LIST_601 double-clicked: the scheme opened. The calculation and return
+   folders and the return switch follow. */
 int on_batch_scheme_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_choose_calc_folder(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_choose_return_folder(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-
 int on_return_folder_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* TOGGLE_531: the scheme chosen again for the current electrodes. */
 int on_auto_scheme_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
+/* The manual part list (MULTI_LIST_57): parts added. */
 int on_manual_add(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* The lines go; the records stay, so the parts are still refused. */
