@@ -50,6 +50,18 @@ typedef struct planner_run {
   int apply_done;                       /* the last Apply built every ticked row */
 } planner_run;
 
+/* An Apply or a grouping that meets a failure is undone whole: the part goes
+   back to the mark, and with it what the run holds of it (the frame and its
+   start points, the check blocks, each row's operations, the class copies). */
+typedef struct build_mark {
+  UF_UNDO_mark_id_t mark;
+  int failures, step_failures;
+  tag_t mcs, workpiece;
+  check_block_rec *check_blocks;
+  std::vector<std::vector<tag_t>> opers;
+  class_copy_record *copies;
+} build_mark;
+
 /* The run's working data: one record, reset when the command starts and
    freed when it ends. */
 planner_run &plan_run(void);
@@ -195,6 +207,48 @@ int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
 
 /* Every listed part (the first 100) generated and, when asked, saved. */
 int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* Sets the mark and notes the run; 0 when the host cannot set one (the
+   failure is reported): the build must not start, it could not be undone. */
+int begin_build(build_mark *m);
+
+/* Ends a build begun by begin_build: when a host call or a step in it
+   failed (after its report) or the build itself did not finish, the part
+   and the run go back to the mark and the message `undone_key` says so.
+   1 when the build stands. */
+int end_build(build_mark *m, int finished, const char *undone_key);
+
+int on_use_tool_library(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* A switch whose item follows it (sensitive exactly when it is on). */
+int on_switch_follows(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* INT_10: the fixed machining angle changed: every built fixed-contour
+   operation takes the angle's side start points and cut angle, and is
+   generated again (and checked) when the build switches ask for it. */
+int on_fix_angle_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* OPTION_3: a frame that machines from another side asks before the
+   electrodes are analysed again for it. */
+int on_frame_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* ACTION_26: the auxiliary layer shown or hidden (245 for a layer outside
+   1..255). */
+int on_assist_layer(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* A stock or the step changed: the row is built again at the next Apply. */
+int on_row_path_value(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* The operation editor on the row's operations; a row never calculated is
+   calculated alone first. */
+int on_row_edit(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* TOGGLE_42: unticked rows hidden or shown greyed. */
+int on_hide_unused(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
+
+/* The MCS and the workpiece of the run: made at the first Apply, kept for
+   the next ones. 0 after a message. */
+int set_up_frame(int dialog_id);
 
 }  // namespace planner_cmd
 
