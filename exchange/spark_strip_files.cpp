@@ -370,108 +370,144 @@ static void strip_gap_fields(int have_counts, const int counts[3], const double 
   }
 }
 
+/* What a strip's list entry shows: the mould file, the strip's gaps and
+   counts, material, note and sizes (3 and 2 decimals). */
+struct strip_list_entry {
+  char base[EXPORT_PATH_BUFSIZE], mould[EXPORT_PATH_BUFSIZE + 8];
+  int have_counts;
+  int counts[3];
+  double gaps[3];
+  char material[FRAME_ATTR_TEXT_BUFSIZE], note[FRAME_ATTR_TEXT_BUFSIZE];
+  char sz[3][32], sz2[3][32], fields[256];
+};
+
+/* The strip's counts and gaps (the defaults when only counts are given),
+   material, note, sizes and gap fields; 0 after the message when the
+   strip's box cannot be had. */
+static int gather_strip_entry(const blank_strip *g, strip_list_entry *e) {
+  static const char *const kCounts[3] = {"GROUP_ELEC_ROUGH_NUMBER", "GROUP_ELEC_MIDDLE_NUMBER", "GROUP_ELEC_FINISH_NUMBER"};
+  static const char *const kGaps[3] = {"GROUP_ELEC_ROUGH_SPACE", "GROUP_ELEC_MIDDLE_SPACE", "GROUP_ELEC_FINISH_SPACE"};
+  static const char *const kElecGaps[3] = {"elec_rough_space", "elec_middle_space", "elec_finish_space"};
+  e->have_counts = group_ints(g, kCounts, e->counts);
+  if (e->have_counts && !group_reals(g, kGaps, e->gaps) && !group_reals(g, kElecGaps, e->gaps))
+    for (int k = 0; k < 3; ++k) e->gaps[k] = atof(s_defaults[k]);
+  for (int i = 0; i < g->count && !e->material[0]; ++i) read_obj_string_att(g->solids[i], "ELEC_MAT_NAME", e->material);
+  for (int i = 0; i < g->count && !e->note[0]; ++i) read_obj_string_att(g->solids[i], "GROUP_ELEC_NOTE", e->note);
+  double min[3], max[3];
+  if (!MY_solid_list_box_dist(g->solids, g->count, min, max)) {
+    show_key("output_other_wg_forma_27:");
+    return 0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    MY_format_decimals_trim(max[k] - min[k], 3, e->sz[k]);
+    MY_format_decimals(max[k] - min[k], 2, e->sz2[k]);
+  }
+  strip_gap_fields(e->have_counts, e->counts, e->gaps, e->fields, sizeof e->fields);
+  return 1;
+}
+
+/* The machine list's entry (.jmml): in the run's list file, or in a file
+   of the entry's own written whole. */
+static void write_strip_jmml_entry(const strip_list_entry *e, const char *name) {
+  char own[EXPORT_PATH_BUFSIZE + 8], temp[EXPORT_PATH_BUFSIZE];
+  FILE *f = s_run.list_file;
+  if (!f) {
+    snprintf(own, sizeof own, "%.500s.jmml", e->base);
+    if (!(f = MY_list_file_open(own, temp))) return show_key("output_other_wg_forma_22:");
+  }
+  put(f, "[START]\n");
+  put(f, "MOLD_TYPE=2\n");
+  put(f, "MOLD_PATH=%s\n", e->mould);
+  put(f, "ELECTRODE_NAME=%s\n", name);
+  put(f, "ELECTRODE_EDM_POINT=\n");
+  put(f, "ELECTRODE_RSF=%s\n", e->fields);
+  put(f, "ELECTRODE_MATERIAL=%s\n", e->material[0] ? e->material : lt(20));
+  put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", e->sz[0], e->sz[1], e->sz[2]);
+  put(f, "ELECTRODE_NOTE=%s\n", e->note);
+  put(f, "[END]\n");
+  if (s_run.list_file)
+    put(f, "\n\n");
+  else if (!MY_list_file_commit(f, temp, own))
+    show_key("output_other_wg_forma_22:");
+}
+
+/* The run's shared list's entry, after the list's header when it is still
+   due; nothing without a list file. */
+static void write_strip_shared_entry(const strip_list_entry *e, const char *name) {
+  FILE *f = s_run.list_file;
+  if (!f) return;
+  if (s_run.icam_header_pending) {
+    put(f, "[%s]\n%s\n%s=%d\n\n", lt(1), lt(26), lt(3), s_run.strips.count);
+    s_run.icam_header_pending = 0;
+  }
+  put(f, "[%s]\n", name);
+  for (int i = 0; i < 3; ++i) {
+    char g2[32];
+    if (e->have_counts)
+      e->counts[i] < 1 ? put(f, "%s=0*0\n", lt(4 + i))
+                       : put(f, "%s=%s*%d\n", lt(4 + i), MY_format_decimals_trim(e->gaps[i], 3, g2), e->counts[i]);
+    else if (strcmp(s_defaults[3 + i], "0") == 0)
+      put(f, "%s=0*0\n", lt(4 + i));
+    else
+      put(f, "%s=%s*%s\n", lt(4 + i), s_defaults[i], s_defaults[3 + i]);
+  }
+  put(f, "%s=%s*%s*%s\n", lt(7), e->sz2[0], e->sz2[1], e->sz2[2]);
+  put(f, "\n");
+}
+
+/* The entry's own .ini file, written whole. */
+static void write_strip_ini_entry(const strip_list_entry *e, const char *name) {
+  char own[EXPORT_PATH_BUFSIZE + 8], temp[EXPORT_PATH_BUFSIZE];
+  snprintf(own, sizeof own, "%.500s.ini", e->base);
+  FILE *f = MY_list_file_open(own, temp);
+  if (!f) return show_key("output_other_wg_forma_23:");
+  put(f, "[%s]\n", lt(8));
+  put(f, "%s=%s\n", lt(9), name);
+  put(f, "%s=%s*%s*%s\n", lt(10), e->sz[0], e->sz[1], e->sz[2]);
+  if (e->have_counts) {
+    char group_fields[256] = "";
+    size_t used = 0;
+    for (int i = 0; i < 3; ++i) {
+      char g2[32];
+      bool last = i == 2;
+      int n = e->counts[i] < 1 ? snprintf(group_fields + used, sizeof group_fields - used, "%s", last ? "," : ",,")
+                               : snprintf(group_fields + used, sizeof group_fields - used, last ? "%d,%s" : "%d,%s,",
+                                          e->counts[i], MY_format_decimals_trim(e->gaps[i], 3, g2));
+      if (n > 0 && (size_t)n < sizeof group_fields - used) used += (size_t)n;
+    }
+    put(f, "%s%s\n", lt(11), group_fields);
+  } else {
+    put(f, "ELECTRODE_RSF=%s\n", e->fields);
+  }
+  e->material[0] ? put(f, "%s=%s\n", lt(12), e->material) : put(f, "%s\n", lt(13));
+  put(f, "%s=%s\n", lt(16), e->note);
+  if (!MY_list_file_commit(f, temp, own)) show_key("output_other_wg_forma_23:");
+}
+
 static void output_strip_list_entry(const blank_strip *g, const char *name, const char *part_path) {
   int kind = s_run.s.list_kind;
   if (kind == 0 || !load_list_texts()) return;
   if (!part_path[0]) return;
-  char base[EXPORT_PATH_BUFSIZE], mould[EXPORT_PATH_BUFSIZE + 8];
+  strip_list_entry e;
+  memset(&e, 0, sizeof e);
   const char *dot = strrchr(part_path, '.');
   if (!dot) return show_key("output_other_wg_forma_21:");
-  snprintf(base, sizeof base, "%.*s", (int)(dot - part_path), part_path);
+  snprintf(e.base, sizeof e.base, "%.*s", (int)(dot - part_path), part_path);
   const char *ext = s_run.s.write_iges ? "igs" : s_run.s.write_step ? "stp" : s_run.s.write_part ? "prt" : "igs";
-  snprintf(mould, sizeof mould, "%s.%s", base, ext);
-  if (!MY_file_exists(mould)) {
+  snprintf(e.mould, sizeof e.mould, "%s.%s", e.base, ext);
+  if (!MY_file_exists(e.mould)) {
     char line[2 * EXPORT_PATH_BUFSIZE];
-    snprintf(line, sizeof line, "\n文件 %.500s 没有写成, 列表中不写入 %s 的条目!", mould, name);
+    snprintf(line, sizeof line, "\n文件 %.500s 没有写成, 列表中不写入 %s 的条目!", e.mould, name);
     MY_write_listing_window(line);
     return;
   }
-  static const char *const kCounts[3] = {"GROUP_ELEC_ROUGH_NUMBER", "GROUP_ELEC_MIDDLE_NUMBER", "GROUP_ELEC_FINISH_NUMBER"};
-  static const char *const kGaps[3] = {"GROUP_ELEC_ROUGH_SPACE", "GROUP_ELEC_MIDDLE_SPACE", "GROUP_ELEC_FINISH_SPACE"};
-  static const char *const kElecGaps[3] = {"elec_rough_space", "elec_middle_space", "elec_finish_space"};
-  int counts[3] = {0, 0, 0};
-  double gaps[3] = {0, 0, 0};
-  int have_counts = group_ints(g, kCounts, counts);
-  if (have_counts && !group_reals(g, kGaps, gaps) && !group_reals(g, kElecGaps, gaps))
-    for (int k = 0; k < 3; ++k) gaps[k] = atof(s_defaults[k]);
-  char material[FRAME_ATTR_TEXT_BUFSIZE] = "", note[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  for (int i = 0; i < g->count && !material[0]; ++i) read_obj_string_att(g->solids[i], "ELEC_MAT_NAME", material);
-  for (int i = 0; i < g->count && !note[0]; ++i) read_obj_string_att(g->solids[i], "GROUP_ELEC_NOTE", note);
-  double min[3], max[3];
-  if (!MY_solid_list_box_dist(g->solids, g->count, min, max)) return show_key("output_other_wg_forma_27:");
-  char sz[3][32], sz2[3][32], fields[256];
-  for (int k = 0; k < 3; ++k) {
-    MY_format_decimals_trim(max[k] - min[k], 3, sz[k]);
-    MY_format_decimals(max[k] - min[k], 2, sz2[k]);
-  }
-  strip_gap_fields(have_counts, counts, gaps, fields, sizeof fields);
-  char own[EXPORT_PATH_BUFSIZE + 8], temp[EXPORT_PATH_BUFSIZE];
-  if (kind == 1) {
-    FILE *f = s_run.list_file;
-    if (!f) {
-      snprintf(own, sizeof own, "%.500s.jmml", base);
-      if (!(f = MY_list_file_open(own, temp))) return show_key("output_other_wg_forma_22:");
-    }
-    put(f, "[START]\n");
-    put(f, "MOLD_TYPE=2\n");
-    put(f, "MOLD_PATH=%s\n", mould);
-    put(f, "ELECTRODE_NAME=%s\n", name);
-    put(f, "ELECTRODE_EDM_POINT=\n");
-    put(f, "ELECTRODE_RSF=%s\n", fields);
-    put(f, "ELECTRODE_MATERIAL=%s\n", material[0] ? material : lt(20));
-    put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", sz[0], sz[1], sz[2]);
-    put(f, "ELECTRODE_NOTE=%s\n", note);
-    put(f, "[END]\n");
-    if (s_run.list_file)
-      put(f, "\n\n");
-    else if (!MY_list_file_commit(f, temp, own))
-      show_key("output_other_wg_forma_22:");
-  } else if (kind == 2) {
-    FILE *f = s_run.list_file;
-    if (!f) return;
-    if (s_run.icam_header_pending) {
-      put(f, "[%s]\n%s\n%s=%d\n\n", lt(1), lt(26), lt(3), s_run.strips.count);
-      s_run.icam_header_pending = 0;
-    }
-    put(f, "[%s]\n", name);
-    for (int i = 0; i < 3; ++i) {
-      char g2[32];
-      if (have_counts)
-        counts[i] < 1 ? put(f, "%s=0*0\n", lt(4 + i))
-                      : put(f, "%s=%s*%d\n", lt(4 + i), MY_format_decimals_trim(gaps[i], 3, g2), counts[i]);
-      else if (strcmp(s_defaults[3 + i], "0") == 0)
-        put(f, "%s=0*0\n", lt(4 + i));
-      else
-        put(f, "%s=%s*%s\n", lt(4 + i), s_defaults[i], s_defaults[3 + i]);
-    }
-    put(f, "%s=%s*%s*%s\n", lt(7), sz2[0], sz2[1], sz2[2]);
-    put(f, "\n");
-  } else if (kind == 3) {
-    snprintf(own, sizeof own, "%.500s.ini", base);
-    FILE *f = MY_list_file_open(own, temp);
-    if (!f) return show_key("output_other_wg_forma_23:");
-    put(f, "[%s]\n", lt(8));
-    put(f, "%s=%s\n", lt(9), name);
-    put(f, "%s=%s*%s*%s\n", lt(10), sz[0], sz[1], sz[2]);
-    if (have_counts) {
-      char group_fields[256] = "";
-      size_t used = 0;
-      for (int i = 0; i < 3; ++i) {
-        char g2[32];
-        bool last = i == 2;
-        int n = counts[i] < 1 ? snprintf(group_fields + used, sizeof group_fields - used, "%s", last ? "," : ",,")
-                              : snprintf(group_fields + used, sizeof group_fields - used, last ? "%d,%s" : "%d,%s,",
-                                         counts[i], MY_format_decimals_trim(gaps[i], 3, g2));
-        if (n > 0 && (size_t)n < sizeof group_fields - used) used += (size_t)n;
-      }
-      put(f, "%s%s\n", lt(11), group_fields);
-    } else {
-      put(f, "ELECTRODE_RSF=%s\n", fields);
-    }
-    material[0] ? put(f, "%s=%s\n", lt(12), material) : put(f, "%s\n", lt(13));
-    put(f, "%s=%s\n", lt(16), note);
-    if (!MY_list_file_commit(f, temp, own)) show_key("output_other_wg_forma_23:");
-  }
+  if (!gather_strip_entry(g, &e)) return;
+  if (kind == 1)
+    write_strip_jmml_entry(&e, name);
+  else if (kind == 2)
+    write_strip_shared_entry(&e, name);
+  else if (kind == 3)
+    write_strip_ini_entry(&e, name);
 }
 
 /* ---- export ---- */

@@ -304,18 +304,14 @@ int stock_books_check_material_targets(stock_books *b, const blank_elec_node *li
   return 1;
 }
 
-int stock_books_add_line(stock_books *b, const blank_elec_node *node, const single_blank *blank,
-                         const stock_book_line *line) {
-  stock_bill_book_record *r = (stock_bill_book_record *)calloc(1, sizeof *r);
-  if (!r) {
-    MY_show_message("内存不够，无法分配!");
-    return 0;
-  }
+/* The line's own fields: name, blank, counts, gaps, material, remark,
+   weight. */
+static void record_line_fields(const stock_books *b, const blank_elec_node *node, const single_blank *blank,
+                               const stock_book_line *line, stock_bill_book_record *r) {
   const spark_attr_record *a = &node->attrs;
-  tag_t solid = node->solid;
-  char name[UF_OBJ_NAME_BUFSIZE] = "", text[FRAME_NUMBER_TEXT_BUFSIZE];
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
   snprintf(r->line_number, sizeof r->line_number, "%d", line->line_number);
-  SET(r->name, UF_OBJ_ask_name(solid, name) == 0 && name[0] ? name : b->unnamed_text);
+  SET(r->name, UF_OBJ_ask_name(node->solid, name) == 0 && name[0] ? name : b->unnamed_text);
   SET(r->blank, blank->record_blank);
   SET(r->real_size, blank->record_real);
   snprintf(r->count, sizeof r->count, "%d", line->count);
@@ -334,37 +330,58 @@ int stock_books_add_line(stock_books *b, const blank_elec_node *node, const sing
   for (char *p = r->remark; *p; ++p)
     if (*p == ',') *p = '.';
   SET(r->weight, line->weight);
-  const int round = blank->round;
-  char diameter[80];
+}
+
+/* The blank's sizes (a round blank as its diameter) and the electrode's. */
+static void record_sizes(const blank_elec_node *node, const single_blank *blank, stock_bill_book_record *r) {
+  char diameter[80], text[FRAME_NUMBER_TEXT_BUFSIZE];
   snprintf(diameter, sizeof diameter, "D%s", blank->record_text[0]);
-  SET(r->blank_len, round ? diameter : blank->record_text[0]);
+  SET(r->blank_len, blank->round ? diameter : blank->record_text[0]);
   SET(r->blank_width, blank->record_text[1]);
-  SET(r->blank_height, round ? "" : blank->record_text[2]);
+  SET(r->blank_height, blank->round ? "" : blank->record_text[2]);
   for (int i = 0; i < 3; ++i) {
     double v = node->use_input ? node->input_real_size[i] : node->box_max[i] - node->box_min[i];
     MY_format_decimals_trim(v, 2, text);
     copy_field(i == 0 ? r->real_len : i == 1 ? r->real_width : r->real_height, 50, text);
   }
+}
+
+static void record_inlays_and_mirror(const stock_books *b, const spark_attr_record *a, stock_bill_book_record *r) {
   SET(r->add_inlay, a->add_inlay_char);
   SET(r->sub_inlay, a->sub_inlay_char);
   SET(r->again_mach, a->again_mach);
   SET(r->mach_type, a->mach_type);
   SET(r->new_or_modify, a->new_or_modify_modl);
   SET(r->mirror, a->is_mirror_elec == 1 ? b->mark_text : "-");
+}
+
+/* Area and volume of the electrode, when the book's order shows them (a
+   measure that cannot be had leaves its field empty), and the blank's
+   volume; the electrode's volume in *volume. */
+static void record_measures(const stock_books *b, const blank_elec_node *node, const single_blank *blank,
+                            const stock_book_line *line, stock_bill_book_record *r, double *volume) {
+  char text[FRAME_NUMBER_TEXT_BUFSIZE];
   const bool wants_area = strchr(b->kl_order, '8') != NULL;
   const bool wants_volume = strchr(b->kl_order, '9') || strchr(b->kl_order, '*');
-  double area = 0, volume = 0;
-  /* A measure that cannot be had leaves its field empty. */
-  if (wants_area && ask_solid_surface_area(solid, &area)) {
+  double area = 0;
+  if (wants_area && ask_solid_surface_area(node->solid, &area)) {
     MY_format_decimals_trim(area * line->count, 2, text);
     SET(r->area, text);
   }
-  if (wants_volume && ask_body_volume(solid, &volume)) {
-    MY_format_decimals_trim(volume * line->count, 2, text);
+  if (wants_volume && ask_body_volume(node->solid, volume)) {
+    MY_format_decimals_trim(*volume * line->count, 2, text);
     SET(r->volume, text);
   }
   MY_format_decimals_trim(blank->volume * line->count, 2, text);
   SET(r->blank_volume, text);
+}
+
+/* The marks, the technology and extra texts, prices, clamp and share
+   attributes and the CNC figures. */
+static void record_marks_and_prices(const stock_books *b, const blank_elec_node *node, const stock_book_line *line,
+                                    stock_bill_book_record *r) {
+  const spark_attr_record *a = &node->attrs;
+  tag_t solid = node->solid;
   if (a->require_wcut) SET(r->wcut_mark, b->mark_text);
   if (a->require_avoid) SET(r->avoid_mark, b->mark_text);
   if (a->require_jk) SET(r->jk_mark, b->mark_text);
@@ -383,9 +400,14 @@ int stock_books_add_line(stock_books *b, const blank_elec_node *node, const sing
   SET(r->single_cnc_price, line->cnc[3]);
   SET(r->more_cnc_price, line->cnc[4]);
   if (line->cnc[4][0] && line->total_price[0]) {
+    char text[FRAME_NUMBER_TEXT_BUFSIZE];
     snprintf(text, sizeof text, "%.02f", atof(line->cnc[4]) + atof(line->total_price));
     SET(r->total_cost, text);
   }
+}
+
+/* The EDM times and site count, and the electrode's tolerances. */
+static void record_edm_and_tolerances(tag_t solid, stock_bill_book_record *r) {
   minutes_attr(solid, "EDM_SINGLE_SITE_ESTIMATED_TIME", r->edm_site_time, sizeof r->edm_site_time);
   int sites = 0;
   if (read_obj_int_att(solid, "EDM_SITE_COUNT", &sites) && sites > 0)
@@ -396,24 +418,51 @@ int stock_books_add_line(stock_books *b, const blank_elec_node *node, const sing
     snprintf(r->plus_tol, sizeof r->plus_tol, "%.4f", plus);
     snprintf(r->minus_tol, sizeof r->minus_tol, "%.4f", minus);
   }
-  /* The net weight: the electrode's own volume, with the blank's height
-     allowance over its section when asked. */
-  if (wants_volume && r->volume[0]) {
-    double net = volume * line->density * line->count * 0.000001;
-    if (b->net_weight_with_base && !round) {
-      double measured = node->use_input ? node->input_real_size[2] : node->box_max[2] - node->box_min[2];
-      net += (blank->size[2] - measured) * blank->size[0] * blank->size[1] * line->density * line->count * 0.000001;
-    }
-    MY_format_decimals_trim(net, 2, text);
-    SET(r->net_weight, text);
+}
+
+/* The net weight: the electrode's own volume, with the blank's height
+   allowance over its section when asked. */
+static void record_net_weight(const stock_books *b, const blank_elec_node *node, const single_blank *blank,
+                              const stock_book_line *line, double volume, stock_bill_book_record *r) {
+  const bool wants_volume = strchr(b->kl_order, '9') || strchr(b->kl_order, '*');
+  if (!wants_volume || !r->volume[0]) return;
+  double net = volume * line->density * line->count * 0.000001;
+  if (b->net_weight_with_base && !blank->round) {
+    double measured = node->use_input ? node->input_real_size[2] : node->box_max[2] - node->box_min[2];
+    net += (blank->size[2] - measured) * blank->size[0] * blank->size[1] * line->density * line->count * 0.000001;
   }
+  char text[FRAME_NUMBER_TEXT_BUFSIZE];
+  MY_format_decimals_trim(net, 2, text);
+  SET(r->net_weight, text);
+}
+
+static void record_header_fields(const stock_books *b, const blank_elec_node *node, stock_bill_book_record *r) {
   SET(r->mould_no, node->mould_no[0] ? node->mould_no : b->header.mould_no);
   SET(r->requisition, b->header.requisition);
   SET(r->date, b->header.date);
   SET(r->client, b->header.client);
   SET(r->part_no, node->part_no[0] ? node->part_no : b->header.part_no);
+}
+
+int stock_books_add_line(stock_books *b, const blank_elec_node *node, const single_blank *blank,
+                         const stock_book_line *line) {
+  stock_bill_book_record *r = (stock_bill_book_record *)calloc(1, sizeof *r);
+  if (!r) {
+    MY_show_message("内存不够，无法分配!");
+    return 0;
+  }
+  record_line_fields(b, node, blank, line, r);
+  record_sizes(node, blank, r);
+  record_inlays_and_mirror(b, &node->attrs, r);
+  double volume = 0;
+  record_measures(b, node, blank, line, r, &volume);
+  record_marks_and_prices(b, node, line, r);
+  record_edm_and_tolerances(node->solid, r);
+  record_net_weight(b, node, blank, line, volume, r);
+  record_header_fields(b, node, r);
   int more_gear = 0;
-  if (read_obj_int_att(solid, "IS_MORE_GEAR_ELEC", &more_gear) && more_gear == 1 && !fill_more_gear(r, solid)) {
+  if (read_obj_int_att(node->solid, "IS_MORE_GEAR_ELEC", &more_gear) && more_gear == 1 &&
+      !fill_more_gear(r, node->solid)) {
     free(r);
     return 0;
   }

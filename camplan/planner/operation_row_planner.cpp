@@ -42,44 +42,13 @@
 #include "uf_undo.h"
 #include "uf_view.h"
 
-#define P(x) OPERATION_ROW_PLANNER_##x
-#define TOOL_LIBRARY "D:\\kx_conf\\config_tool_libref.def"
-#define CAM_TEMPLATE_PART "D:\\kx_conf\\cam_kx\\TT.prt"
+#include "operation_row_planner_parts.h"
 
-/* ---- The run's working data ------------------------------------------- */
-
-typedef struct planner_run {
-  dlg_defa settings;
-  template_def *schemes;
-  const template_def *shown[PLAN_SCHEME_MAX];   /* LIST_28 line i shows scheme shown[i] */
-  int shown_count;
-  const template_def *current;
-  oper_des_entry *descriptions;
-  tool_libref_rec *tools;
-  holder_libref_rec *holders;
-  tag_t *elecs;
-  int elec_count;
-  elec_cam_data *analysis;
-  face_angle_record *classes;
-  spark_gap_descr *spark_defaults;
-  min_radius_record *small_radii;   /* faces by their smallest radius, once asked */
-  int direction;
-  int batch_default_shown;   /* the stored batch scheme is among the schemes */
-  int batch_default_line;
-  tag_t mcs, workpiece;
-  start_point_set *starts;
-  check_block_rec *check_blocks;
-  static_tool_path table;
-  int dialog_id;
-  batch_part_record *manual;    /* MULTI_LIST_57 */
-  batch_part_record *watch;     /* MULTI_LIST_613 */
-  const template_def *batch_shown[PLAN_SCHEME_MAX];   /* LIST_601 line i */
-  int batch_shown_count;
-  std::vector<tag_t> *clean_at_start;   /* loaded parts without changes when the command began */
-  int apply_done;                       /* the last Apply built every ticked row */
-} planner_run;
+namespace planner_cmd {
 
 static planner_run s_run;
+
+planner_run &plan_run(void) { return s_run; }
 
 static void run_reset(void)
 {
@@ -114,32 +83,15 @@ static void run_free(void)
   s_run.elec_count = 0;
 }
 
-static void analyse_electrodes(int dialog_id);
-static int set_up_frame(int dialog_id);
-static void read_dialog_settings(int dialog_id);
-static int finish_part(int dialog_id);
-
 /* The catalogue text of a key shown in a message box (nothing when the
    text is missing: the reader has shown its own box). */
-static void show_text(const char *key) { MY_show_catalogue_text(key, PLAN_CATALOGUE); }
+void show_text(const char *key) { MY_show_catalogue_text(key, PLAN_CATALOGUE); }
 
 /* ---- Builds taken back whole ------------------------------------------ */
 
-/* An Apply or a grouping that meets a failure is undone whole: the part goes
-   back to the mark, and with it what the run holds of it (the frame and its
-   start points, the check blocks, each row's operations, the class copies). */
-typedef struct build_mark {
-  UF_UNDO_mark_id_t mark;
-  int failures, step_failures;
-  tag_t mcs, workpiece;
-  check_block_rec *check_blocks;
-  std::vector<std::vector<tag_t>> opers;
-  class_copy_record *copies;
-} build_mark;
-
 /* Sets the mark and notes the run; 0 when the host cannot set one (the
    failure is reported): the build must not start, it could not be undone. */
-static int begin_build(build_mark *m)
+int begin_build(build_mark *m)
 {
   m->copies = NULL;
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &m->mark)) != 0) return 0;
@@ -192,7 +144,7 @@ static void restore_run(build_mark *m)
    failed (after its report) or the build itself did not finish, the part
    and the run go back to the mark and the message `undone_key` says so.
    1 when the build stands. */
-static int end_build(build_mark *m, int finished, const char *undone_key)
+int end_build(build_mark *m, int finished, const char *undone_key)
 {
   int clean = finished && MY_reported_call_failures() == m->failures && planner_step_failures() == m->step_failures;
   if (!clean) {
@@ -208,7 +160,7 @@ static int end_build(build_mark *m, int finished, const char *undone_key)
 
 /* The grouping of the rows' operations with the class copies, undone whole
    when it fails; 1 when it stands. */
-static int group_programme(int dialog_id)
+int group_programme(int dialog_id)
 {
   build_mark mark;
   if (!begin_build(&mark)) return 0;
@@ -242,8 +194,8 @@ static void load_tools(int choice)
 /* The lines of a scheme list item for the chosen entry of its category
    menu: "name", 37 blanks, "path". 0 (the list left as it was) when the
    all-categories or the listed-first keyword text cannot be read. */
-static int fill_category_list(int dialog_id, const char *menu, const char *list_item, const template_def **shown,
-                              int *shown_count)
+int fill_category_list(int dialog_id, const char *menu, const char *list_item, const template_def **shown,
+                       int *shown_count)
 {
   char all[FRAME_TEXT_BUFSIZE], first[FRAME_TEXT_BUFSIZE], text[256];
   if (!read_lang_text("set_template_category_valu_01:", all, PLAN_CATALOGUE) ||
@@ -274,7 +226,7 @@ static void fill_scheme_list(int dialog_id)
 
 /* 1 when the row's reference tool is in the tool list (or none); else the
    message naming it and 0. */
-static int ref_tool_present(const template_oper *o)
+int ref_tool_present(const template_oper *o)
 {
   int index = 0;
   if (find_tool_index_by_name(o->ref_tool_name, s_run.tools, &index) || strcmp(o->ref_tool_name, "N") == 0) return 1;
@@ -306,7 +258,7 @@ static int scheme_tools_present(const template_def *scheme)
 }
 
 /* Shows the table's rows and hides the rest. */
-static void show_table(int dialog_id)
+void show_table(int dialog_id)
 {
   for (int i = 0; i < s_run.table.count; i++) {
     operation_row *row = &s_run.table.rows[i];
@@ -355,7 +307,7 @@ static int fill_table_by_smart_rules(int dialog_id, template_def *scheme)
 }
 
 /* A scheme picked: its rows fill the table, all of them or none. */
-static int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+int on_scheme_picked(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
   (void)data;
@@ -423,118 +375,10 @@ static int on_tool_library_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_i
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* ---- Row callbacks ---------------------------------------------------- */
-
-/* The row number of a row item's name ("ROW_12_FEED_INT" -> 12), 0 else. */
-static int item_row(const char *item)
-{
-  int n = 0;
-  return item && sscanf(item, "ROW_%d_", &n) == 1 && n >= 1 && n <= PLAN_ROW_MAX ? n : 0;
-}
-
-static operation_row *row_of(UF_STYLER_item_value_type_p_t data, int *n)
-{
-  *n = item_row(data ? data->item_id : NULL);
-  return *n >= 1 && *n <= s_run.table.count ? &s_run.table.rows[*n - 1] : NULL;
-}
-
-static int on_row_tick(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) {
-    set_row_state_items(dialog_id, row, n);
-    set_row_seq_labels(dialog_id, row, n);
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_description(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row == NULL) return UF_UI_CB_CONTINUE_DIALOG;
-  char item[64], des[256], oper[PLAN_OPER_NAME_SIZE];
-  snprintf(item, sizeof item, "ROW_%d_OPER_OPTION", n);
-  MY_dlg_entry_text(PLAN_SOURCE, dialog_id, item, MY_dlg_ask_int(PLAN_SOURCE, dialog_id, item), des, sizeof des);
-  if (find_oper_name_by_des(des, oper, s_run.table.rows, s_run.table.count, s_run.descriptions)) {
-    MY_copy_text(row->oper.oper_name, sizeof row->oper.oper_name, oper);
-    delete_row_tool_path_opers(row);
-  } else {
-    char a[256], b[256], msg[800];
-    if (read_lang_text("sel_dlg_des_set_oper_nam_01:", a, PLAN_CATALOGUE) &&
-        read_lang_text("sel_dlg_des_set_oper_nam_02:", b, PLAN_CATALOGUE)) {
-      snprintf(msg, sizeof msg, "%s %s %s", a, des, b);
-      uc1601(msg, 1);
-    }
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_tool(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) set_row_tool_lib_para(dialog_id, row, n, s_run.tools);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_ref_tool(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)dialog_id;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) delete_row_tool_path_opers(row);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_feed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) set_row_oper_feed_speed(dialog_id, row, n, 0);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_speed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) set_row_oper_feed_speed(dialog_id, row, n, 1);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* Highlights the row's area faces (the others' off) and shows its number. */
-static int on_row_show(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row == NULL) return UF_UI_CB_CONTINUE_DIALOG;
-  for (int i = 0; i < s_run.table.count; i++)
-    for (int k = 0; k < s_run.table.rows[i].area_face_count; k++)
-      UF_DISP_set_highlight(s_run.table.rows[i].area_face_p[k], 0);
-  UF_DISP_refresh();
-  for (int k = 0; k < row->area_face_count; k++) UF_DISP_set_highlight(row->area_face_p[k], 1);
-  if (MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_533)))
-    for (int k = 0; k < row->oper_count; k++) UF_CALL(UF_PARAM_replay_path(row->oper_p[k]));
-  s_run.table.sel_tool_path_item = n - 1;
-  char label[16];
-  snprintf(label, sizeof label, "%d", n);
-  MY_dlg_set_label(PLAN_SOURCE, dialog_id, P(LABEL_SEL_NO), label);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
 /* ---- Analysis actions ------------------------------------------------- */
 
 /* ACTION_45: every highlight of the planner off. */
-static void clear_planner_highlights(void)
+void clear_planner_highlights(void)
 {
   for (int i = 0; i < s_run.table.count; i++)
     for (int k = 0; k < s_run.table.rows[i].area_face_count; k++)
@@ -675,424 +519,7 @@ static int on_repick_electrodes(int dialog_id, MY_dialog *dialog, UF_STYLER_item
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* ---- Row editing ------------------------------------------------------ */
-
-/* The rows as the dialog holds them into the table, and after an edit the
-   table back into the dialog with the row rules; the selection shown. */
-static void table_from_dialog(int dialog_id) { ask_dlg_rows(dialog_id, &s_run.table); }
-
-static void table_to_dialog(int dialog_id, int selected)
-{
-  int keep = s_run.table.sel_tool_path_item;
-  set_row_oper_options(dialog_id, s_run.table.rows, s_run.table.count, s_run.descriptions);
-  show_table(dialog_id);
-  s_run.table.sel_tool_path_item = selected >= 0 ? selected : keep;
-  char label[16] = "";
-  if (s_run.table.sel_tool_path_item >= 0 && s_run.table.sel_tool_path_item < s_run.table.count)
-    snprintf(label, sizeof label, "%d", s_run.table.sel_tool_path_item + 1);
-  else
-    s_run.table.sel_tool_path_item = -1;
-  MY_dlg_set_label(PLAN_SOURCE, dialog_id, P(LABEL_SEL_NO), label);
-}
-
-/* ACTION_51: operations of another scheme put before or after the chosen
-   row; all of them or none (their tools must be in the library). */
-static int on_insert_opers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  if (s_run.table.count >= PLAN_ROW_MAX) {
-    uc1601("列表刀路最多25个操作刀路(包括隐藏和未使用的 ),目前已有25个操作刀路，不能再插入!(可以删除不用的操作后再插入)", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  int p = s_run.table.sel_tool_path_item;
-  if (p < 0 || p >= s_run.table.count) {
-    uc1601("请点击操作的显示功能，以选定一条刀路, 插入的操作将在这条刀路的前或后面。", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  static insert_pick pick;
-  if (run_insert_oper_dlg(s_run.schemes, &pick) == 0) return UF_UI_CB_CONTINUE_DIALOG;
-  if (s_run.table.count + pick.count > PLAN_ROW_MAX) {
-    uc1601("原先的刀路与插入的操作的刀路合并后不能超过25个刀路操作，目前已超过，将不做处理!", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  /* A tool or reference tool the list lacks would leave the new rows'
-     menus showing another tool than the row builds with: nothing is
-     inserted then. */
-  for (int i = 0; i < pick.count; i++) {
-    int index = 0;
-    if (!find_tool_index_by_name(pick.rows[i]->tool_name, s_run.tools, &index)) {
-      char msg[400];
-      snprintf(msg, sizeof msg, "在刀具库没有名称为 %s 的刀具, 请在刀具库中建此刀具!", pick.rows[i]->tool_name);
-      uc1601(msg, 1);
-      return UF_UI_CB_CONTINUE_DIALOG;
-    }
-    if (!ref_tool_present(pick.rows[i])) return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  table_from_dialog(dialog_id);
-  int first = 0, last = -1;
-  if (!insert_scheme_rows(&s_run.table, p, &pick, &first, &last)) return UF_UI_CB_CONTINUE_DIALOG;
-  /* Only the new rows get faces, stocks and cutting data of their own. */
-  static_tool_path added;
-  init_static_tool_path(&added);
-  for (int i = first; i <= last; i++) added.rows[added.count++] = s_run.table.rows[i];
-  re_not_area_face_cav_two_kc_stat(dialog_id, &added, s_run.analysis, s_run.tools);
-  assign_row_area_faces(&added, s_run.analysis, s_run.classes);
-  set_flow_row_ref_tool(dialog_id, &added, s_run.tools);
-  for (int i = first; i <= last; i++) s_run.table.rows[i] = added.rows[i - first];
-  table_to_dialog(dialog_id, -1);   /* the selected row number stays */
-  set_inserted_rows_stock(dialog_id, &s_run.table, first, last);
-  set_inserted_rows_cut_data(dialog_id, &s_run.table, s_run.tools, first, last);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_copy_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int p = s_run.table.sel_tool_path_item;
-  if (s_run.table.count >= PLAN_ROW_MAX) {
-    uc1601("列表刀路最多25个操作刀路(包括隐藏和未使用的 ),目前已有25个操作刀路，不能再插入!", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (p < 0 || p >= s_run.table.count) {
-    uc1601("请点击操作的“选中”按键，以选定一条刀路, 插入的操作将在这条刀路的前或后面。", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  table_from_dialog(dialog_id);
-  if (copy_table_row(&s_run.table, p)) table_to_dialog(dialog_id, p + 1);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* The partner of a move: the next row, or with hidden unused rows the next
-   ticked one; -1 when there is none. */
-static int move_partner(int dialog_id, int p, int step)
-{
-  if (!MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42))) return p + step;
-  for (int k = p + step; k >= 0 && k < s_run.table.count; k += step)
-    if (s_run.table.rows[k].oper.state) return k;
-  return -1;
-}
-
-static int move_row(int dialog_id, int step)
-{
-  int p = s_run.table.sel_tool_path_item;
-  if (p < 0 || p >= s_run.table.count) {
-    uc1601(step < 0 ? "请点击操作的“选中”按键，选定一条刀路上移" : "请点击操作的“选中”按键，选定一条刀路下移", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (step < 0 && p == 0) {
-    uc1601("已是第一条刀路，不可以再上移！", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (step > 0 && p == s_run.table.count - 1) {
-    uc1601("已是最后一条刀路，不可以再下移！", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  table_from_dialog(dialog_id);
-  int partner = move_partner(dialog_id, p, step);
-  if (partner < 0) {
-    if (step < 0) uc1601("已是第一条刀路，不需要再上移！", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  swap_table_rows(&s_run.table, p, partner);
-  table_to_dialog(dialog_id, partner);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_move_up(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  return move_row(dialog_id, -1);
-}
-
-static int on_move_down(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  return move_row(dialog_id, 1);
-}
-
-static int on_delete_row(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int p = s_run.table.sel_tool_path_item;
-  if (p < 0 || p >= s_run.table.count) {
-    uc1601("请点击操作的“选中”按键，以选定一条要删除的刀路后再有此功能.", 1);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  table_from_dialog(dialog_id);
-  delete_table_row(&s_run.table, p);
-  table_to_dialog(dialog_id, p < s_run.table.count ? p : -1);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* ACTION_58: the table saved as a new scheme under names the sub-dialog
-   proposes and the user confirms. */
-static int on_save_scheme_as(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  if (s_run.current == NULL) {
-    show_text("CAM_apply_c_02:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  char path[PLAN_SCHEME_SAVEAS_TEXT], name[PLAN_SCHEME_SAVEAS_TEXT], category[PLAN_SCHEME_SAVEAS_TEXT],
-      part[PLAN_SCHEME_SAVEAS_TEXT];
-  MY_copy_text(path, sizeof path, s_run.current->template_file_name);
-  MY_copy_text(name, sizeof name, s_run.current->template_name);
-  MY_copy_text(category, sizeof category, s_run.current->template_category_name);
-  MY_copy_text(part, sizeof part, s_run.current->ug_template_file_text);
-  if (!run_template_saveas_dlg(path, name, category, part)) return UF_UI_CB_CONTINUE_DIALOG;
-  ask_dlg_rows(dialog_id, &s_run.table);
-  write_scheme_template_file(path, name, category, part, s_run.table.rows, s_run.table.count);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_pick_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) {
-    clear_planner_highlights();
-    sel_area_fac(dialog_id, row, n);
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_depth_point(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)dialog_id;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) sel_depth_poin(row);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_row_start_points(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) {
-    row->oper.start_pt = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, data->item_id);
-    ask_row_start_points(dialog_id, data->item_id, row);
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* A column switched on or off: its head and every row's item follow. */
-static int on_column_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  set_dlg_column_labels(dialog_id);
-  for (int i = 0; i < s_run.table.count; i++) {
-    show_dlg_row_columns(dialog_id, i + 1, 0, 1);
-    set_row_state_items(dialog_id, &s_run.table.rows[i], i + 1);
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* ---- Global items ----------------------------------------------------- */
-
-/* A stock or its switch changed: the switch's value item follows it, and
-   every row's stocks are worked out again. */
-static int on_stock_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  static const struct {
-    const char *toggle;
-    const char *items[2];
-  } kFollow[] = {{P(TOGGLE_8), {P(REAL_9), NULL}},
-                 {P(TOGGLE_10), {P(REAL_11), NULL}},
-                 {P(TOGGLE_12), {P(REAL_13), NULL}},
-                 {P(TOGGLE_27), {P(REAL_29), P(REAL_30)}}};
-  for (const auto &f : kFollow)
-    if (data && data->item_id && strcmp(data->item_id, f.toggle) == 0) {
-      int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, f.toggle);
-      for (const char *item : f.items)
-        if (item) MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, item, on);
-    }
-  re_set_dlg_part_and_floor_stoc(dialog_id, &s_run.table);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_use_tool_library(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  set_all_rows_tool_lib_para(dialog_id, &s_run.table, s_run.tools);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* A switch whose item follows it (sensitive exactly when it is on). */
-static int on_switch_follows(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  static const struct {
-    const char *toggle, *a, *b;
-  } kFollow[] = {{P(TOGGLE_45), P(INT_10), NULL}, {P(TOGGLE_565), P(CTOL_566), P(LABEL_565)}};
-  for (const auto &f : kFollow)
-    if (data && data->item_id && strcmp(data->item_id, f.toggle) == 0) {
-      int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, f.toggle);
-      MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, f.a, on);
-      if (f.b) MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, f.b, on);
-    }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* INT_10: the fixed machining angle changed: every built fixed-contour
-   operation takes the angle's side start points and cut angle, and is
-   generated again (and checked) when the build switches ask for it. */
-static int on_fix_angle_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int angle = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_10));
-  int generate = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_38));
-  int gouge = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_39));
-  UF_DISP_refresh();
-  for (int r = 0; r < s_run.table.count; r++) {
-    operation_row *row = &s_run.table.rows[r];
-    for (int k = 0; k < row->oper_count; k++) {
-      tag_t oper = row->oper_p[k];
-      if (!reset_fix_angle_oper(oper, row, angle) || !generate) continue;
-      int status = 0;
-      if (UF_CALL(UF_OPER_ask_status(oper, &status)) != 0 || !(status & UF_OPER_STATUS_REGEN)) continue;
-      if (!generate_oper_path(oper)) continue;
-      if (gouge && !report_gouge(oper, "CAM_fix_mach_angle_c_01", "CAM_fix_mach_angle_c_02"))
-        return UF_UI_CB_CONTINUE_DIALOG;
-    }
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-
-/* RADIO_187: program and group names from the part, the last run or the
-   last run's stepped on. */
-static int on_name_source(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  dlg_defa last;
-  memset(&last, 0, sizeof last);
-  read_row_planner_dlg_state(&last);
-  char part[256] = "", names[4][100];
-  MY_ask_display_part_short_name(part);
-  /* A part whose name cannot be read keeps the names shown (the failure
-     is reported): programme groups named "-R" would be made from none. */
-  if (!part[0]) return UF_UI_CB_CONTINUE_DIALOG;
-  program_names_from_source(MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(RADIO_187)), part, &last, names);
-  const char *items[4] = {P(STR_28), P(STR_30), P(STR_29), P(STR_31)};
-  for (int i = 0; i < 4; i++) MY_dlg_set_text(PLAN_SOURCE, dialog_id, items[i], names[i]);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* OPTION_3: a frame that machines from another side asks before the
-   electrodes are analysed again for it. */
-static int on_frame_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int direction = 0;
-  if (!get_current_vie(dialog_id, s_run.analysis, &direction) || direction == s_run.direction) {
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  char question[256];
-  if (!read_lang_text("CAM_csys_c_03:", question, PLAN_CATALOGUE) || !MY_ask_yes_back_no(question))
-    return UF_UI_CB_CONTINUE_DIALOG;
-  analyse_electrodes(dialog_id);
-  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
-  assign_row_area_faces(&s_run.table, s_run.analysis, s_run.classes);
-  set_all_row_seq_labels(dialog_id, &s_run.table);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* ACTION_26: the auxiliary layer shown or hidden (245 for a layer outside
-   1..255). */
-static int on_assist_layer(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int layer = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_24));
-  if (layer < 1 || layer > 255) {
-    layer = 245;
-    MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_24), layer);
-  }
-  int status = 0;
-  if (UF_CALL(UF_LAYER_ask_status(layer, &status)) != 0 || status == UF_LAYER_WORK_LAYER) return UF_UI_CB_CONTINUE_DIALOG;
-  UF_CALL(UF_LAYER_set_status(layer, status == UF_LAYER_ACTIVE_LAYER ? UF_LAYER_INACTIVE_LAYER : UF_LAYER_ACTIVE_LAYER));
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* A stock or the step changed: the row is built again at the next Apply. */
-static int on_row_path_value(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)dialog_id;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row) delete_row_tool_path_opers(row);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* The operation editor on the row's operations; a row never calculated is
-   calculated alone first. */
-static int on_row_edit(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  int n = 0;
-  operation_row *row = row_of(data, &n);
-  if (row == NULL) return UF_UI_CB_CONTINUE_DIALOG;
-  int module = 0;
-  if (UF_CALL(UF_ask_application_module(&module)) != 0 || module != UF_APP_CAM) {
-    show_text("edit_ope_01:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  if (row->oper_count == 0) {
-    if (s_run.elec_count == 0 || s_run.analysis == NULL) {
-      uc1601("请选择一个实体后再用些功能!", 1);
-      return UF_UI_CB_CONTINUE_DIALOG;
-    }
-    if (s_run.current == NULL) {
-      show_text("CAM_apply_c_02:");
-      return UF_UI_CB_CONTINUE_DIALOG;
-    }
-    ask_dlg_cam_options(dialog_id, &s_run.settings);
-    build_mark mark;
-    if (!begin_build(&mark)) return UF_UI_CB_CONTINUE_DIALOG;
-    int done = set_up_frame(dialog_id);
-    if (done) {
-      char type[PLAN_TEMPLATE_PART_SIZE];
-      MY_divide_part_name(s_run.current->ug_template_file_name, type, sizeof type);
-      ask_dlg_rows(dialog_id, &s_run.table);
-      done = calc_tool_pat(&s_run.settings, row, 1, s_run.mcs, s_run.workpiece, type, s_run.tools, s_run.analysis,
-                           &s_run.check_blocks, 1);
-    }
-    if (!end_build(&mark, done, "calc_tool_pat_15")) return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  for (int i = 0; i < row->oper_count; i++) {
-    int response = 0;
-    UF_CALL(UF_UI_PARAM_edit_object(row->oper_p[i], &response));
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* TOGGLE_42: unticked rows hidden or shown greyed. */
-static int on_hide_unused(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int hide = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_42));
-  for (int i = 0; i < s_run.table.count; i++)
-    if (!s_run.table.rows[i].oper.state) show_dlg_row_columns(dialog_id, i + 1, 0, !hide);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
+/* ---- Row item callbacks ----------------------------------------------- */
 
 /* Callbacks of every row's items: item suffix | reason | step. */
 static const struct {
@@ -1119,7 +546,7 @@ static const struct {
 /* ---- Analysis --------------------------------------------------------- */
 
 /* The electrode list and angle classes for the current frame and scheme. */
-static void analyse_electrodes(int dialog_id)
+void analyse_electrodes(int dialog_id)
 {
   free_elec_anay_list(&s_run.analysis);
   free_face_class_arrays(&s_run.classes);
@@ -1140,9 +567,6 @@ static void planner_defaults(MY_dialog *dialog)
   MY_ask_display_part_short_name(name);
   dlg_defa_defaults(&s_run.settings, name);
 }
-
-static int on_batch_category(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
-static int on_return_folder_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data);
 
 /* An item's callback run as if the user had changed the item. */
 static void run_item_step(int dialog_id, MY_dialog *dialog, const char *item, MY_dialog_step step)
@@ -1214,7 +638,7 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
 
 /* The MCS and the workpiece of the run: made at the first Apply, kept for
    the next ones. 0 after a message. */
-static int set_up_frame(int dialog_id)
+int set_up_frame(int dialog_id)
 {
   if (s_run.mcs != NULL_TAG && s_run.workpiece != NULL_TAG) return 1;
   if (!initialized_ca(s_run.current->ug_template_file_name)) return 0;
@@ -1235,7 +659,7 @@ static int set_up_frame(int dialog_id)
 
 /* Apply: the frame and workpiece, then the ticked rows built and calculated
    from the scheme's template part. */
-static int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+int planner_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
   (void)data;
@@ -1285,7 +709,7 @@ static int planner_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value
 /* The dialog goes: the chosen scheme line and the batch default scheme's
    text join the record before the runner saves it; the rows' faces are
    unhighlighted. */
-static void save_when_modified(int save)
+void save_when_modified(int save)
 {
   tag_t shown = UF_PART_ask_display_part();
   if (save && shown != NULL_TAG && UF_PART_is_modified(shown)) UF_CALL(UF_PART_save_work_only());
@@ -1321,8 +745,6 @@ static int planner_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   save_when_modified(MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_40)));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
-
-
 
 /* ACTION_46: faces picked one after the other; each shows its angle to the
    machining direction and, for a curved face, its radius. */
@@ -1401,850 +823,6 @@ static int on_face_angle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-
-/* ---- Auxiliary sheets ------------------------------------------------- */
-
-/* INT_24 (245 when outside 1..255), made selectable unless it is the work
-   layer or selectable already. */
-static int auxiliary_layer(int dialog_id)
-{
-  int layer = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_24));
-  if (layer < 1 || layer > 255) {
-    layer = 245;
-    MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_24), layer);
-  }
-  int status = 0;
-  if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status != UF_LAYER_WORK_LAYER &&
-      status != UF_LAYER_ACTIVE_LAYER)
-    UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
-  return layer;
-}
-
-static void remove_parameters(tag_t body)
-{
-  uf_list_p_t list = NULL;
-  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
-  UF_MODL_put_list_item(list, body);
-  UF_CALL(UF_MODL_delete_body_parms(list));
-  UF_MODL_delete_list(&list);
-}
-
-/* The direction the copies move along: the machining frame's when
-   MCS_KX_0 exists, else the analysed one. */
-static int copy_direction(int dialog_id)
-{
-  tag_t mcs = NULL_TAG;
-  int code = 0;
-  if (get_mcs_kx(&mcs) && mcs != NULL_TAG) {
-    tag_t csys = ask_mcs_group_csys(mcs);
-    if (csys != NULL_TAG) {
-      ask_csys_dir_code(csys, &code);
-      static const int kByHundreds[] = {1, 1, -1, -2, 2, 3, -3};
-      int h = code / 100;
-      return h >= 1 && h <= 6 ? kByHundreds[h] : 1;
-    }
-  }
-  int direction = 0;
-  return get_current_vie(dialog_id, s_run.analysis, &direction) ? direction : 0;
-}
-
-/* A sheet over each hole of the face, on the layer. */
-static void hole_patches(tag_t face, int layer)
-{
-  uf_loop_p_t loops = NULL;
-  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return;
-  int n = 0;
-  UF_MODL_ask_loop_list_count(loops, &n);
-  for (int i = 0; i < n; i++) {
-    int type = 0;
-    uf_list_p_t edges = NULL;
-    if (UF_MODL_ask_loop_list_item(loops, i, &type, &edges) != 0 || type != 2) continue;
-    char *zero[4] = {(char *)"0", (char *)"0", (char *)"0", (char *)"0"};
-    tag_t feature = NULL_TAG, sheet = NULL_TAG;
-    if (UF_CALL(UF_MODL_create_enlarge(face, 0, zero, 0.005, &feature)) != 0 ||
-        UF_CALL(UF_MODL_ask_feat_body(feature, &sheet)) != 0)
-      continue;
-    UF_CALL(UF_OBJ_set_layer(sheet, layer));
-    /* The region point lies on the sheet's outer boundary, so the region
-       that goes is the one around the hole's patch. */
-    uf_list_p_t sheet_edges = NULL;
-    double point[3] = {0, 0, 0};
-    int found = 0;
-    if (UF_CALL(UF_MODL_ask_body_edges(sheet, &sheet_edges)) == 0) {
-      int m = 0;
-      UF_MODL_ask_list_count(sheet_edges, &m);
-      for (int k = 0; k < m && !found; k++) {
-        tag_t edge = NULL_TAG;
-        UF_MODL_ask_list_item(sheet_edges, k, &edge);
-        double p2[3];
-        int verts = 0;
-        if (UF_MODL_ask_edge_verts(edge, point, p2, &verts) == 0 && verts > 0) found = 1;
-      }
-      if (!found && m > 0) {
-        tag_t edge = NULL_TAG;
-        UF_MODL_ask_list_item(sheet_edges, 0, &edge);
-        found = ask_edge_mid_point(edge, point);
-      }
-      UF_MODL_delete_list(&sheet_edges);
-    }
-    int count = 0;
-    UF_MODL_ask_list_count(edges, &count);
-    tag_t *curves = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
-    if (curves == NULL) {
-      UF_CALL(UF_OBJ_delete_object(sheet));
-      show_text("CAM_face_z_axis_tran_c_04:");
-      break;
-    }
-    for (int k = 0; k < count; k++) UF_MODL_ask_list_item(edges, k, &curves[k]);
-    UF_MODL_vector_t along = {FALSE, UF_MODL_VECTOR_FACE_NORMAL, face, {0, 0, 0}, 1.0};
-    tag_t trimmed = NULL_TAG;
-    int rc = UF_CALL(UF_MODL_create_trimmed_sheet(sheet, count, curves, &along, 1, found ? 1 : 0, point, 0.01, &trimmed));
-    free(curves);
-    if (rc != 0) {
-      UF_CALL(UF_OBJ_delete_object(sheet));
-      show_text("CAM_face_z_axis_tran_c_05:");
-      break;
-    }
-    remove_parameters(sheet);
-  }
-  UF_MODL_delete_loop_list(&loops);
-}
-
-/* BLO_25: sheets from faces on the auxiliary layer: moved copies (0),
-   offsets (1) or patches over holes (2), at the distance REAL_543. */
-static int on_aux_sheets(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  const int choice = data ? data->value.integer : 0;
-  const double dist = MY_dlg_ask_real(PLAN_SOURCE, dialog_id, P(REAL_543));
-  static const char *const kPrompts[] = {"CAM_face_z_axis_tran_c_01:", "CAM_face_z_axis_tran_c_02:",
-                                         "CAM_face_z_axis_tran_c_03:"};
-  if (choice < 0 || choice > 2) return UF_UI_CB_CONTINUE_DIALOG;
-  char prompt[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text(kPrompts[choice], prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
-  if (choice == 2) {
-    tag_t face = NULL_TAG;
-    while (MY_select_single_face(&face, prompt)) hole_patches(face, auxiliary_layer(dialog_id));
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  tag_t *faces = NULL;
-  int count = 0;
-  if (!MY_select_faces(&faces, &count, prompt) || count == 0) {
-    UF_free(faces);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  const int layer = auxiliary_layer(dialog_id);
-  double move[3] = {0, 0, 0};
-  if (choice == 0 && direction_code_vector(copy_direction(dialog_id), move))
-    for (double &m : move) m *= dist;
-  char offset[64];
-  snprintf(offset, sizeof offset, "%.6g", dist);
-  for (int i = 0; i < count; i++) {
-    tag_t sheet = NULL_TAG;
-    if (UF_CALL(UF_MODL_extract_face(faces[i], 0, &sheet)) != 0 || sheet == NULL_TAG) continue;
-    if (choice == 0) {
-      remove_parameters(sheet);
-      elec_pw_tran(sheet, move);
-    } else {
-      uf_list_p_t sheet_faces = NULL;
-      if (UF_CALL(UF_MODL_ask_body_faces(sheet, &sheet_faces)) == 0) {
-        tag_t feature = NULL_TAG;
-        UF_CALL(UF_MODL_create_face_offset(offset, sheet_faces, &feature));
-        UF_MODL_delete_list(&sheet_faces);
-      }
-    }
-    UF_CALL(UF_OBJ_set_layer(sheet, layer));
-  }
-  UF_free(faces);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* ---- Batch runs ------------------------------------------------------- */
-
-static void list_append(int dialog_id, const char *item, int index, const char *text)
-{
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_LIST_INSERT;
-  v.subitem_index = index;
-  v.value.string = (char *)text;
-  UF_CALL(UF_STYLER_set_value(dialog_id, &v));
-}
-
-static void list_delete(int dialog_id, const char *item, int index)
-{
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_LIST_DELETE;
-  v.subitem_index = index;
-  UF_CALL(UF_STYLER_set_value(dialog_id, &v));
-}
-
-/* The chosen rows of a list, ascending, at most 200. */
-static std::vector<int> list_selected(int dialog_id, const char *item)
-{
-  std::vector<int> rows;
-  UF_STYLER_item_value_type_t v;
-  memset(&v, 0, sizeof v);
-  v.item_id = item;
-  v.item_attr = UF_STYLER_LIST_INDICES;
-  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &v)) != 0)
-    return rows;
-  for (int i = 0; i < v.count && i < 200 && v.value.integers; i++) rows.push_back(v.value.integers[i]);
-  UF_STYLER_free_value(&v);
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
-static std::string list_line(int dialog_id, const char *item, int index)
-{
-  char text[1400];
-  MY_dlg_entry_text(PLAN_SOURCE, dialog_id, item, index, text, sizeof text);
-  return text;
-}
-
-/* Only the row chosen (-1: none). */
-static void list_choose_only(int dialog_id, const char *item, int index)
-{
-  MY_dlg_set_int(PLAN_SOURCE, dialog_id, item, -1);
-  if (index >= 0) MY_dlg_set_int(PLAN_SOURCE, dialog_id, item, index);
-}
-
-static void watch_line_text(const batch_part_record *rec, char *line, size_t size)
-{
-  format_batch_part_state(rec, line, size);
-}
-
-/* The watch line of a record, found by its old path (or its own). */
-static void show_watch_line(int dialog_id, const batch_part_record *rec, const char *old_path)
-{
-  const char *path = old_path ? old_path : rec->part_path;
-  int n = MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_613));
-  for (int i = 0; i < n; i++) {
-    char at[600];
-    if (!batch_line_path(list_line(dialog_id, P(MULTI_LIST_613), i).c_str(), at, sizeof at) || strcasecmp(at, path))
-      continue;
-    char line[1400];
-    watch_line_text(rec, line, sizeof line);
-    list_delete(dialog_id, P(MULTI_LIST_613), i);
-    list_append(dialog_id, P(MULTI_LIST_613), i, line);
-    return;
-  }
-}
-
-/* New records: their batch data read, their lines added, then appended. */
-static void add_watch_records(int dialog_id, batch_part_record *added)
-{
-  for (batch_part_record *r = added; r; r = r->next) {
-    read_part_batch_data(r);
-    char line[1400];
-    watch_line_text(r, line, sizeof line);
-    list_append(dialog_id, P(MULTI_LIST_613), -1, line);
-  }
-  append_batch_records(&s_run.watch, added);
-}
-
-static int add_calc_folder_parts(int dialog_id)
-{
-  char folder[sizeof s_run.settings.all_batch_calc_dir];
-  MY_dlg_ask_text(PLAN_SOURCE, dialog_id, P(STR_594), folder, sizeof folder);
-  if (!folder[0]) {
-    MY_show_message("计算目录为空的, 请选择目录!");
-    return 0;
-  }
-  batch_part_record *added = NULL;
-  if (!scan_calc_folder(folder, s_run.watch, &added)) {
-    MY_write_listing_window((std::string("\n无法读取计算目录 ") + folder).c_str());
-    return 0;
-  }
-  add_watch_records(dialog_id, added);
-  return 1;
-}
-
-/* Every part's electrodes, frame, workpiece and faces forgotten (the part
-   is about to change). */
-static void forget_electrodes(void)
-{
-  clear_planner_highlights();
-  UF_free(s_run.elecs);
-  s_run.elecs = NULL;
-  s_run.elec_count = 0;
-  s_run.direction = 0;
-  s_run.mcs = s_run.workpiece = NULL_TAG;
-  free_static_tool_path(&s_run.table);
-  free_elec_anay_list(&s_run.analysis);
-  free_face_class_arrays(&s_run.classes);
-  free_simple_list(&s_run.small_radii);
-  free_check_block_list(&s_run.check_blocks);
-  if (s_run.starts) {
-    free_start_point_set(s_run.starts);
-    free(s_run.starts);
-    s_run.starts = NULL;
-  }
-}
-
-/* The visible solids but clamps and bottom blocks, at most 200 (host
-   memory); 0 when they cannot be asked. */
-static int screen_solids_but_fixtures(tag_t **solids, int *count)
-{
-  if (!MY_select_screen_view_soli(solids, count)) return 0;
-  int kept = 0;
-  for (int i = 0; i < *count && kept < 200; i++) {
-    char v[256];
-    if (read_obj_string_att_sized((*solids)[i], "IS_CLAMP", v, sizeof v) ||
-        read_obj_string_att_sized((*solids)[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
-      continue;
-    (*solids)[kept++] = (*solids)[i];
-  }
-  *count = kept;
-  return 1;
-}
-
-/* The electrodes of a part opened for a batch: the visible solids but
-   clamps and bottom blocks; 0 after the message when there are none. */
-static int screen_electrodes(void)
-{
-  tag_t *solids = NULL;
-  int kept = 0;
-  if (!screen_solids_but_fixtures(&solids, &kept)) return 0;
-  if (kept == 0) {
-    UF_free(solids);
-    planner_batch_message("CAM_batch_open_part_c_04:");
-    return 0;
-  }
-  s_run.elecs = solids;
-  s_run.elec_count = kept;
-  return 1;
-}
-
-static void choose_scheme_for_electrodes(int dialog_id)
-{
-  if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) &&
-      MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_531)))
-    auto_sel_cam_templat(dialog_id, s_run.schemes);
-}
-
-/* The planner made ready for the electrodes of a newly opened part. */
-static void prepare_for_part(int dialog_id)
-{
-  on_name_source(dialog_id, NULL, NULL);
-  set_dlg_rmf_and_spar(dialog_id, s_run.elecs, s_run.elec_count, &s_run.spark_defaults);
-  static const char *const kToggles[] = {P(TOGGLE_8), P(TOGGLE_10), P(TOGGLE_12)};
-  for (const char *t : kToggles) {
-    UF_STYLER_item_value_type_t v;
-    memset(&v, 0, sizeof v);
-    v.item_id = t;
-    on_stock_changed(dialog_id, NULL, &v);
-  }
-  analyse_electrodes(dialog_id);
-  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
-  choose_scheme_for_electrodes(dialog_id);
-  set_dlg_column_labels(dialog_id);
-  if (s_run.shown_count > 0) on_scheme_picked(dialog_id, NULL, NULL);
-  else show_table(dialog_id);
-  s_run.table.sel_tool_path_item = -1;
-}
-
-/* The settings items into the record; the batch default scheme's text is
-   settled when the dialog closes. */
-static void read_dialog_settings(int dialog_id)
-{
-  char batch[sizeof s_run.settings.all_batch_defa_template];
-  memcpy(batch, s_run.settings.all_batch_defa_template, sizeof batch);
-  ask_dlg_cam_options(dialog_id, &s_run.settings);
-  memcpy(s_run.settings.all_batch_defa_template, batch, sizeof batch);
-}
-
-/* The finishing step of a part: groups and class copies, then the whole
-   programme opened in the navigator; 0 when the grouping failed and was
-   undone. */
-static int finish_part(int dialog_id)
-{
-  int done = s_run.workpiece == NULL_TAG || group_programme(dialog_id);
-  UF_CALL(UF_UI_ONT_expand_view());
-  return done;
-}
-
-/* One part of the watch list, unattended: 1 programmed, 2 programmed
-   before, 0 failed. */
-static int calc_watch_part(void *context, batch_part_record *rec)
-{
-  int dialog_id = *(int *)context;
-  forget_electrodes();
-  UF_CALL(UF_PART_close_all());
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  memset(&status, 0, sizeof status);
-  int rc = UF_CALL(UF_PART_open_quiet(rec->part_path, &part, &status));
-  UF_PART_free_load_status(&status);
-  if (rc != 0 || part == NULL_TAG) {
-    MY_write_listing_window(
-        (std::string("\n打开 ") + rec->part_path + " 文件失败! 请检查这个图档是否用高版本UG保存过!\n").c_str());
-    return 0;
-  }
-  UF_CALL(UF_PART_set_display_part(part));
-  UF_CALL(UF_ASSEM_set_work_part(part));
-  if (save_part_after_calc()) return 2;
-  if (!screen_electrodes()) return 0;
-  if (rec->scheme_name[0] && strcmp(rec->scheme_name, "无") != 0)
-    for (int i = 0; i < s_run.elec_count; i++)
-      set_obj_string_att(s_run.elecs[i], "ELEC_DEFA_LIST_CAM_TEMPLATE", rec->scheme_name);
-  if (!initialized_ca(PLANNER_TT_PART)) return 0;
-  prepare_for_part(dialog_id);
-  if (s_run.current == NULL || s_run.analysis == NULL) return 0;
-  /* The part's own names and the page's values, as Apply in the dialog
-     would take them. */
-  read_dialog_settings(dialog_id);
-  s_run.apply_done = 0;
-  planner_apply(dialog_id, NULL, NULL);
-  /* A part whose rows did not all build is not reported done. */
-  if (s_run.workpiece == NULL_TAG || !s_run.apply_done || !finish_part(dialog_id)) return 0;
-  forget_electrodes();
-  return UF_CALL(UF_PART_save_work_only()) == 0;
-}
-
-static void watch_show_line(void *context, const batch_part_record *rec, const char *old_path)
-{
-  show_watch_line(*(int *)context, rec, old_path);
-}
-
-static void watch_add_new_parts(void *context, batch_part_record **watch)
-{
-  (void)watch;
-  add_calc_folder_parts(*(int *)context);
-}
-
-static int on_watch_run(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  read_dialog_settings(dialog_id);
-  int context = dialog_id;
-  /* The planner's own set-up may be closed unsaved; anything built or
-     changed by the user may not. */
-  std::vector<tag_t> own;
-  if (s_run.workpiece == NULL_TAG && s_run.clean_at_start) own = *s_run.clean_at_start;
-  watch_run_steps steps = {calc_watch_part, watch_show_line, watch_add_new_parts, &context, own.data(),
-                           (int)own.size()};
-  set_folder_batch_quiet_flag(1);
-  run_watch_folder_calc(&s_run.watch, &s_run.settings, &steps);
-  set_folder_batch_quiet_flag(0);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_watch_rescan(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  char folder[16];
-  MY_dlg_ask_text(PLAN_SOURCE, dialog_id, P(STR_594), folder, sizeof folder);
-  if (!folder[0]) {
-    MY_show_message("计算目录为空的, 请选择目录!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  free_batch_part_list(&s_run.watch);
-  list_delete(dialog_id, P(MULTI_LIST_613), -1);
-  add_calc_folder_parts(dialog_id);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* Paths of the chosen .prt files, or none. */
-static std::vector<std::string> choose_part_files(void)
-{
-  static char chosen[MULTI_DOCUMENT_SLOTS][MULTI_DOCUMENT_PATH_BUFSIZE];
-  int count = 0;
-  std::vector<std::string> out;
-  if (!multi_document_chooser(&count, chosen, "UG Part Files (*.prt)|*.prt|All Files (*.*)|*.*||")) return out;
-  for (int i = 0; i < count; i++) {
-    const char *dot = strrchr(chosen[i], '.');
-    if (!dot || strcasecmp(dot, ".prt") != 0) continue;
-    if (strchr(chosen[i], ' ')) {
-      MY_write_listing_window((std::string("\n") + chosen[i] + " 的路径中有空格, 不能加入列表.").c_str());
-      continue;
-    }
-    out.push_back(chosen[i]);
-  }
-  return out;
-}
-
-static bool name_in_list(const batch_part_record *list, const char *name)
-{
-  for (; list; list = list->next)
-    if (!strcasecmp(list->part_name, name)) return true;
-  return false;
-}
-
-static int on_watch_add_files(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  batch_part_record *added = NULL;
-  for (const std::string &path : choose_part_files()) {
-    batch_part_record *rec = new_batch_part_record(path.c_str());
-    if (!rec) continue;
-    if (name_in_list(s_run.manual, rec->part_name) || find_batch_part_by_path(s_run.watch, rec->part_path) ||
-        find_batch_part_by_path(added, rec->part_path)) {
-      free(rec);
-      continue;
-    }
-    append_batch_records(&added, rec);
-  }
-  add_watch_records(dialog_id, added);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* The path of a list's first chosen line; false after the message. */
-static bool chosen_watch_path(int dialog_id, std::string &path, int *index)
-{
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_613));
-  if (rows.empty()) {
-    MY_show_message("请选择一个图档列表后再用此功能!");
-    return false;
-  }
-  char at[600];
-  if (!batch_line_path(list_line(dialog_id, P(MULTI_LIST_613), rows[0]).c_str(), at, sizeof at)) {
-    MY_show_message("取出列表中的图档路径失败!");
-    return false;
-  }
-  path = at;
-  if (index) *index = rows[0];
-  return true;
-}
-
-/* The part of the path as the display part, fitted; false after the box. */
-static bool show_part_of_path(const char *path)
-{
-  tag_t part = UF_PART_ask_part_tag(path);
-  if (part == NULL_TAG) {
-    UF_PART_load_status_t status;
-    memset(&status, 0, sizeof status);
-    int rc = UF_CALL(UF_PART_open(path, &part, &status));
-    UF_PART_free_load_status(&status);
-    if (rc != 0 || part == NULL_TAG) {
-      MY_show_message((std::string("打开 ") + path + " 文件失败! 请检查这个图档是否用高版本UG保存过!").c_str());
-      return false;
-    }
-  }
-  if (UF_PART_ask_display_part() != part) UF_CALL(UF_PART_set_display_part(part));
-  UF_CALL(UF_VIEW_fit_view(NULL_TAG, 0.9));
-  return true;
-}
-
-static int on_watch_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  std::string path;
-  if (!chosen_watch_path(dialog_id, path, NULL)) return UF_UI_CB_CONTINUE_DIALOG;
-  forget_electrodes();
-  show_part_of_path(path.c_str());
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* Only the line after the first chosen one chosen; false after the message
-   of no choice or of the last line (texts, or catalogue keys when asked). */
-static bool choose_next_line(int dialog_id, const char *item, const char *none, const char *last, bool keys)
-{
-  std::vector<int> rows = list_selected(dialog_id, item);
-  const char *say = rows.empty() ? none
-                    : rows[0] + 1 >= MY_dlg_entry_count(PLAN_SOURCE, dialog_id, item) ? last
-                                                                                        : NULL;
-  if (say) {
-    if (keys) show_text(say);
-    else MY_show_message(say);
-    return false;
-  }
-  list_choose_only(dialog_id, item, rows[0] + 1);
-  return true;
-}
-
-static int on_watch_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  if (!choose_next_line(dialog_id, P(MULTI_LIST_613), "请选择一个图档列表后再用此功能!",
-                        "已是最后一个图档了, 不能再向后打开!", false))
-    return UF_UI_CB_CONTINUE_DIALOG;
-  return on_watch_open(dialog_id, dialog, data);
-}
-
-static int on_watch_remove(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_613));
-  if (rows.empty()) {
-    MY_show_message("请选择一个图档列表后再用此功能!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  for (int i = (int)rows.size() - 1; i >= 0; i--) {
-    char at[600];
-    if (batch_line_path(list_line(dialog_id, P(MULTI_LIST_613), rows[i]).c_str(), at, sizeof at))
-      remove_watch_part_by_path(&s_run.watch, at);
-    list_delete(dialog_id, P(MULTI_LIST_613), rows[i]);
-  }
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* OPTION_592: LIST_601 holds the schemes of the chosen category. */
-static int on_batch_category(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  fill_category_list(dialog_id, P(OPTION_592), P(LIST_601), s_run.batch_shown, &s_run.batch_shown_count);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* LIST_601: the chosen scheme for the chosen watch parts. */
-static int on_batch_scheme_assign(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int i = plan_list_index(dialog_id, P(LIST_601));
-  std::string line = i >= 0 ? list_line(dialog_id, P(LIST_601), i) : "";
-  size_t blank = line.find(' ');
-  if (blank == std::string::npos) {
-    MY_show_message("查找刀路模板错误!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  const std::string scheme = line.substr(0, blank);
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_613));
-  if (rows.empty()) {
-    MY_show_message("请选择一个图档列表后再用此功能!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  for (int row : rows) {
-    char at[600];
-    if (!batch_line_path(list_line(dialog_id, P(MULTI_LIST_613), row).c_str(), at, sizeof at)) continue;
-    batch_part_record *rec = find_batch_part_by_path(s_run.watch, at);
-    if (!rec) continue;
-    MY_copy_text(rec->scheme_name, sizeof rec->scheme_name, scheme.c_str());
-    show_watch_line(dialog_id, rec, NULL);
-  }
-  for (int row : rows) MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(MULTI_LIST_613), row);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_batch_scheme_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int i = plan_list_index(dialog_id, P(LIST_601));
-  char path[600];
-  if (i < 0 || !batch_line_path(list_line(dialog_id, P(LIST_601), i).c_str(), path, sizeof path)) {
-    MY_show_message("查找刀路模板错误!");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  for (const template_def *d = s_run.schemes; d; d = d->next)
-    if (strcmp(d->template_file_name, path) == 0) {
-      if (MY_file_exists(PLAN_EDITOR)) {
-        const char *args[1] = {d->template_file_name};
-        kx_run_program_args(PLAN_EDITOR, args, 1, -1);
-      }
-      return UF_UI_CB_CONTINUE_DIALOG;
-    }
-  MY_show_message("没有找到刀路模板数据!");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* A folder chosen through a file box: the chosen file's folder. */
-static void choose_folder(int dialog_id, const char *item, const char *prompt)
-{
-  char current[MAX_FSPEC_SIZE - 8], proposal[MAX_FSPEC_SIZE + 1], chosen[MAX_FSPEC_SIZE + 1] = "";
-  MY_dlg_ask_text(PLAN_SOURCE, dialog_id, item, current, sizeof current);
-  if (current[0])
-    snprintf(proposal, sizeof proposal, "%s%sa.txt", current, current[strlen(current) - 1] == '\\' ? "" : "\\");
-  else
-    snprintf(proposal, sizeof proposal, "D:\\a.txt");
-  int response = 0;
-  if (UF_CALL(UF_UI_create_filebox(prompt, "目录选择", "", proposal, chosen, &response)) != 0 ||
-      response != UF_UI_OK)
-    return;
-  char *slash = strrchr(chosen, '\\');
-  if (!slash) return;
-  *slash = '\0';
-  MY_dlg_set_text(PLAN_SOURCE, dialog_id, item, chosen);
-}
-
-static int on_choose_calc_folder(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  choose_folder(dialog_id, P(STR_594), "请选择计算目录。");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_choose_return_folder(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  choose_folder(dialog_id, P(STR_627), "请选择返回路径.");
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_return_folder_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  int on = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_626));
-  MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, P(STR_627), on);
-  MY_dlg_set_sensitive(PLAN_SOURCE, dialog_id, P(ACTION_628), on);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* TOGGLE_531: the scheme chosen again for the current electrodes. */
-static int on_auto_scheme_toggle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)data;
-  choose_scheme_for_electrodes(dialog_id);
-  set_dlg_column_labels(dialog_id);
-  if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-
-/* ---- The manual batch list -------------------------------------------- */
-
-/* The path of a manual line: the text after its first blank, leading
-   blanks skipped. */
-static bool manual_line_path(const std::string &line, std::string &path)
-{
-  size_t blank = line.find(' ');
-  if (blank == std::string::npos) return false;
-  size_t start = line.find_first_not_of(' ', blank);
-  if (start == std::string::npos) return false;
-  path = line.substr(start);
-  return true;
-}
-
-static int on_manual_add(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  char shown[256] = "";
-  MY_ask_display_part_short_name(shown);
-  batch_part_record *added = NULL;
-  for (const std::string &path : choose_part_files()) {
-    batch_part_record *rec = new_batch_part_record(path.c_str());
-    if (!rec) continue;
-    if (!strcasecmp(rec->part_name, shown) || name_in_list(s_run.manual, rec->part_name) ||
-        name_in_list(added, rec->part_name)) {
-      free(rec);
-      continue;
-    }
-    append_batch_records(&added, rec);
-  }
-  for (batch_part_record *r = added; r; r = r->next) {
-    char line[1400];
-    format_manual_batch_line(r, line, sizeof line);
-    list_append(dialog_id, P(MULTI_LIST_57), -1, line);
-  }
-  append_batch_records(&s_run.manual, added);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* The lines go; the records stay, so the parts are still refused. */
-static int on_manual_remove(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_57));
-  if (rows.empty()) {
-    show_text("CAM_batch_del_list_c_01:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  for (int i = (int)rows.size() - 1; i >= 0; i--) list_delete(dialog_id, P(MULTI_LIST_57), rows[i]);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-/* The current part finished and saved, then the chosen part opened and the
-   planner made ready for it. */
-static int on_manual_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  std::vector<int> rows = list_selected(dialog_id, P(MULTI_LIST_57));
-  if (rows.empty()) {
-    show_text("CAM_batch_open_part_c_01:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  std::string path;
-  if (!manual_line_path(list_line(dialog_id, P(MULTI_LIST_57), rows[0]), path)) return UF_UI_CB_CONTINUE_DIALOG;
-  finish_part(dialog_id);
-  UF_CALL(UF_PART_save_work_only());
-  forget_electrodes();
-  tag_t previous = UF_PART_ask_display_part();
-  tag_t part = UF_PART_ask_part_tag(path.c_str());
-  if (part != NULL_TAG && part == previous) return UF_UI_CB_CONTINUE_DIALOG;
-  if (!show_part_of_path(path.c_str())) return UF_UI_CB_CONTINUE_DIALOG;
-  if (previous != NULL_TAG && previous != UF_PART_ask_display_part()) UF_CALL(UF_PART_close(previous, 0, 1));
-  if (s_run.settings.auto_sel_solid) {
-    if (!screen_electrodes()) return UF_UI_CB_CONTINUE_DIALOG;
-  } else {
-    char prompt[FRAME_TEXT_BUFSIZE];
-    tag_t *solids = NULL;
-    int count = 0;
-    if (!read_lang_text("CAM_batch_open_part_c_03:", prompt, PLAN_CATALOGUE) ||
-        !MY_select_solids(&solids, &count, prompt))
-      return UF_UI_CB_CONTINUE_DIALOG;
-    if (count == 0) {
-      UF_free(solids);
-      show_text("CAM_batch_open_part_c_04:");
-      return UF_UI_CB_CONTINUE_DIALOG;
-    }
-    s_run.elecs = solids;
-    s_run.elec_count = count;
-  }
-  if (!initialized_ca(PLANNER_TT_PART)) return UF_UI_CB_CONTINUE_DIALOG;
-  prepare_for_part(dialog_id);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
-static int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  if (!choose_next_line(dialog_id, P(MULTI_LIST_57), "CAM_batch_open_next_part_c_01:", "CAM_batch_open_next_part_c_02:",
-                        true))
-    return UF_UI_CB_CONTINUE_DIALOG;
-  return on_manual_open(dialog_id, dialog, data);
-}
-
-/* Every listed part (the first 100) generated and, when asked, saved. */
-static int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
-{
-  (void)dialog;
-  (void)data;
-  char done[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("CAM_batch_calc_generate_tool_path_c_01:", done, PLAN_CATALOGUE))
-    return UF_UI_CB_CONTINUE_DIALOG;
-  const int save = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_40));
-  finish_part(dialog_id);
-  save_when_modified(save);
-  forget_electrodes();
-  std::vector<std::string> paths;
-  int n = MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_57));
-  for (int i = 0; i < n && paths.size() < 100; i++) {
-    std::string path;
-    if (manual_line_path(list_line(dialog_id, P(MULTI_LIST_57), i), path)) paths.push_back(path);
-  }
-  for (size_t i = 0; i < paths.size(); i++) {
-    list_choose_only(dialog_id, P(MULTI_LIST_57), (int)i);
-    tag_t part = UF_PART_ask_part_tag(paths[i].c_str());
-    if (part == NULL_TAG) {
-      UF_PART_load_status_t status;
-      memset(&status, 0, sizeof status);
-      UF_CALL(UF_PART_open(paths[i].c_str(), &part, &status));
-      UF_PART_free_load_status(&status);
-    }
-    if (part != NULL_TAG && UF_PART_ask_display_part() != part) UF_CALL(UF_PART_set_display_part(part));
-    tag_t setup = NULL_TAG, root = NULL_TAG;
-    if (UF_SETUP_ask_setup(&setup) == 0 && setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) == 0)
-      generate_group_opers(root);
-    save_when_modified(save);
-  }
-  if (!paths.empty()) MY_show_message(done);
-  return UF_UI_CB_CONTINUE_DIALOG;
-}
-
 /* ---- Entry ------------------------------------------------------------ */
 
 /* The dialog file by list_cam_dialog_win_size, or by how many optional
@@ -2291,18 +869,20 @@ static int collect_electrodes(void)
   return 1;
 }
 
-static int tool_path_ex(void)
+/* The loaded parts that have no changes when the command begins. */
+static void remember_clean_parts(void)
 {
-  if (UF_PART_ask_display_part() == NULL_TAG) {
-    show_text("tool_path_ex_01:");
-    return 0;
-  }
-  run_reset();
   static std::vector<tag_t> clean;
   clean.clear();
   for (int i = 0, n = UF_PART_ask_num_parts(); i < n; i++)
     if (!UF_PART_is_modified(UF_PART_ask_nth_part(i))) clean.push_back(UF_PART_ask_nth_part(i));
   s_run.clean_at_start = &clean;
+}
+
+/* The dialog state, the scheme list and the operation descriptions, with
+   the closing "NONE" entry; 0 when the command is to stop. */
+static int read_planner_lists(void)
+{
   read_row_planner_dlg_state(&s_run.settings);
   if (!read_template_def_fil(&s_run.schemes)) return 0;
   MY_read_kx_cam_insert(&s_run.descriptions, PLAN_OPER_DES_FILE);
@@ -2311,24 +891,33 @@ static int tool_path_ex(void)
     show_text("tool_path_ex_03:");
     return 0;
   }
-  if (!collect_electrodes()) return 0;
-  const char *file = dialog_file();
-  if (file == NULL) return 0;
-  /* The CAM set-up is made only once there are electrodes to program, so
-     that a run cancelled at the pick leaves the part as it was. */
+  return 1;
+}
+
+/* The CAM set-up from the template part and the holders the cutters are
+   made with; 0 when the command is to stop. */
+static int set_up_cam(void)
+{
   if (!MY_file_exists(PLANNER_TT_PART)) {
     show_text("tool_path_ex_02:");
     return 0;
   }
   if (!initialized_ca(PLANNER_TT_PART)) return 0;
-  /* The holders the cutters are made with (a missing library is reported
-     by its reader; cutters are then made without holders). */
+  /* A missing holder library is reported by its reader; cutters are then
+     made without holders. */
   if (MY_read_holder_libre("holder_data_define_start_1:", &s_run.holders, "D:\\kx_conf\\config_holder_libref.def"))
     set_planner_holder_list(s_run.holders);
+  return 1;
+}
 
-  /* The row callbacks: one table row per item of every row. */
-  static char names[PLAN_ROW_MAX][sizeof kRowSteps / sizeof kRowSteps[0]][40];
-  static MY_dialog_item items[PLAN_ROW_MAX * (sizeof kRowSteps / sizeof kRowSteps[0]) + 80];
+#define PLAN_ROW_STEPS (sizeof kRowSteps / sizeof kRowSteps[0])
+#define PLAN_DIALOG_ITEMS (PLAN_ROW_MAX * PLAN_ROW_STEPS + 80)
+
+/* The dialog's callbacks, the rows' last; returns their count. */
+static int fill_dialog_items(MY_dialog_item *items)
+{
+  /* the row items: one table row per item of every row */
+  static char names[PLAN_ROW_MAX][PLAN_ROW_STEPS][40];
   int n = 0;
   items[n++] = {P(LIST_28), UF_STYLER_ACTIVATE_CB, on_scheme_picked};
   items[n++] = {P(LIST_28), UF_STYLER_DOUBLE_CLICK_CB, on_scheme_double_click};
@@ -2386,10 +975,16 @@ static int tool_path_ex(void)
   items[n++] = {P(ACTION_54), UF_STYLER_ACTIVATE_CB, on_manual_open_next};
   items[n++] = {P(ACTION_62), UF_STYLER_ACTIVATE_CB, on_manual_calc_all};
   for (int r = 0; r < PLAN_ROW_MAX; r++)
-    for (size_t k = 0; k < sizeof kRowSteps / sizeof kRowSteps[0]; k++) {
+    for (size_t k = 0; k < PLAN_ROW_STEPS; k++) {
       snprintf(names[r][k], sizeof names[r][k], "ROW_%d_%s", r + 1, kRowSteps[k].what);
       items[n++] = {names[r][k], kRowSteps[k].reason, kRowSteps[k].step};
     }
+  return n;
+}
+
+/* Runs the modal dialog with the callbacks. */
+static void run_planner_dialog(const char *file, MY_dialog_item *items, int n)
+{
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = PLAN_SOURCE;
@@ -2408,8 +1003,31 @@ static int tool_path_ex(void)
   dialog.save_when = MY_DIALOG_SAVE_ON_CLOSE;
   dialog.missing_texts_answer = UF_UI_CB_CONTINUE_DIALOG;
   MY_dialog_run(&dialog);
+}
+
+static int tool_path_ex(void)
+{
+  if (UF_PART_ask_display_part() == NULL_TAG) {
+    show_text("tool_path_ex_01:");
+    return 0;
+  }
+  run_reset();
+  remember_clean_parts();
+  if (!read_planner_lists() || !collect_electrodes()) return 0;
+  const char *file = dialog_file();
+  if (file == NULL) return 0;
+  /* The CAM set-up is made only once there are electrodes to program, so
+     that a run cancelled at the pick leaves the part as it was. */
+  if (!set_up_cam()) return 0;
+  static MY_dialog_item items[PLAN_DIALOG_ITEMS];
+  int n = fill_dialog_items(items);
+  run_planner_dialog(file, items, n);
   return 1;
 }
+
+}  // namespace planner_cmd
+
+using namespace planner_cmd;
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len)
 {

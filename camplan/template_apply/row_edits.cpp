@@ -284,106 +284,130 @@ int change_tool(template_run *run, int dialog_id, int reference) {
   return ok;
 }
 
+/* Picked faces become the cut area of the made operations and wait on the
+   others' nodes for their generation; 0 when nothing was picked or a copy
+   cannot be kept. */
+static int pick_cut_area_faces(tpl_oper_ref *opers) {
+  char cue[FRAME_TEXT_BUFSIZE];
+  tag_t *faces = nullptr;
+  int count = 0;
+  if (!tpl_text("KX_CAM_sel_cam_face_c_01:", cue) || !MY_select_faces(&faces, &count, cue) || count == 0) {
+    if (faces) UF_free(faces);
+    return 0;
+  }
+  int ok = 1;
+  for (tpl_oper_ref *r = opers; r && ok; r = r->next) {
+    template_oper_node *o = r->node;
+    if (o->tag != NULL_TAG) {
+      int n = 0;
+      tag_t *items = nullptr;
+      if (UF_CALL(UF_CAMGEOM_ask_items(o->tag, UF_CAM_cut_area, &n, &items)) == 0)
+        for (int i = n - 1; i >= 0; i--) UF_CALL(UF_CAMGEOM_delete_item(o->tag, UF_CAM_cut_area, items[i]));
+      if (items) UF_free(items);
+      UF_CALL(UF_CAMGEOM_append_items(o->tag, UF_CAM_cut_area, count, faces, nullptr));
+      o->changed = 1;
+      continue;
+    }
+    int code = 0;
+    tag_t *copy = static_cast<tag_t *>(UF_allocate_memory(static_cast<unsigned>(count) * sizeof(tag_t), &code));
+    if (code != 0 || !copy) {
+      tpl_message("KX_CAM_sel_cam_face_c_02:");
+      ok = 0;
+      break;
+    }
+    std::memcpy(copy, faces, static_cast<size_t>(count) * sizeof(tag_t));
+    if (o->pending_faces) UF_free(o->pending_faces);
+    o->pending_faces = copy, o->pending_face_count = count;
+  }
+  UF_free(faces);
+  return ok;
+}
+
+/* The node's start points as a list of its own; 0 after the message when
+   a point cannot be kept. */
+static int keep_start_points(template_oper_node *o, const std::vector<UF_CAMGEOM_custom_point_t> &points) {
+  tpl_point_node **tail = &o->start_points;
+  for (const UF_CAMGEOM_custom_point_t &p : points) {
+    tpl_point_node *n = static_cast<tpl_point_node *>(std::calloc(1, sizeof *n));
+    if (!n) {
+      tpl_message("KX_CAM_sel_cam_face_c_07:");
+      return 0;
+    }
+    std::memcpy(n->point, p.point, sizeof n->point);
+    *tail = n, tail = &n->next;
+  }
+  return 1;
+}
+
+/* Up to 200 picked points replace the start points of the made operations
+   (from release 4) and of the others' nodes; 0 when the cue is missing or a
+   point cannot be kept. */
+static int pick_start_points(template_run *run, tpl_oper_ref *opers) {
+  char cue[FRAME_TEXT_BUFSIZE];
+  if (!tpl_text("KX_CAM_sel_cam_face_c_06:", cue)) return 0;
+  std::vector<UF_CAMGEOM_custom_point_t> points;
+  while (points.size() < 200) {
+    int mode = 0;
+    UF_CAMGEOM_custom_point_t p;
+    std::memset(&p, 0, sizeof p);
+    if (uc1616(cue, &mode, 0, p.point) != UF_UI_POINT_GIVEN) break;
+    points.push_back(p);
+  }
+  for (tpl_oper_ref *r = opers; r && !points.empty(); r = r->next) {
+    template_oper_node *o = r->node;
+    free_point_list(o->start_points);
+    o->start_points = nullptr;
+    if (o->tag != NULL_TAG) {
+      if (release_4(run)) {
+        replace_start_points(o->tag, points);
+        o->changed = 1;
+      }
+      continue;
+    }
+    if (!keep_start_points(o, points)) return 0;
+  }
+  return 1;
+}
+
+/* A picked point gives the cut depth of the made cavity and Z-level
+   operations (with their "-Z" offset) and the region point of the others'
+   nodes; 0 when no point was given. */
+static int pick_depth_point(template_run *run, tpl_oper_ref *opers) {
+  char cue[FRAME_TEXT_BUFSIZE];
+  double point[3] = {0, 0, 0};
+  int mode = 0;
+  if (!tpl_text("KX_CAM_sel_cam_face_c_08:", cue) || uc1616(cue, &mode, 0, point) != UF_UI_POINT_GIVEN) return 0;
+  for (tpl_oper_ref *r = opers; r; r = r->next) {
+    template_oper_node *o = r->node;
+    o->has_region = 0;
+    if (o->tag == NULL_TAG) {
+      o->has_region = 1;
+      std::memcpy(o->region_point, point, sizeof point);
+      continue;
+    }
+    if (o->subtype != 260 && o->subtype != 263 && o->subtype != 265) continue;
+    set_cut_depth_valu(o->tag, point, 0, run->workpiece);
+    double offset = 0;
+    if (std::strstr(o->name, "-Z")) {
+      ask_oper_key_number(o->name, "-Z", &offset);
+      set_cut_depth_offset_valu(o->tag, offset);
+    }
+    o->changed = 1;
+  }
+  return 1;
+}
+
 int sel_cam_face(template_run *run, int dialog_id, int value) {
   if (!create_static_mcs_and_workpiec(run)) return 0;
   tpl_oper_ref *opers = nullptr;
   if (!get_dlg_list_sel_ope(run, dialog_id, &opers)) return 0;
   int ok = 1;
-  char cue[FRAME_TEXT_BUFSIZE];
-  if (value == 0) {
-    tag_t *faces = nullptr;
-    int count = 0;
-    if (!tpl_text("KX_CAM_sel_cam_face_c_01:", cue) || !MY_select_faces(&faces, &count, cue) || count == 0) {
-      if (faces) UF_free(faces);
-      free_sel_oper_list(&opers);
-      return 0;
-    }
-    for (tpl_oper_ref *r = opers; r && ok; r = r->next) {
-      template_oper_node *o = r->node;
-      if (o->tag != NULL_TAG) {
-        int n = 0;
-        tag_t *items = nullptr;
-        if (UF_CALL(UF_CAMGEOM_ask_items(o->tag, UF_CAM_cut_area, &n, &items)) == 0)
-          for (int i = n - 1; i >= 0; i--) UF_CALL(UF_CAMGEOM_delete_item(o->tag, UF_CAM_cut_area, items[i]));
-        if (items) UF_free(items);
-        UF_CALL(UF_CAMGEOM_append_items(o->tag, UF_CAM_cut_area, count, faces, nullptr));
-        o->changed = 1;
-        continue;
-      }
-      int code = 0;
-      tag_t *copy = static_cast<tag_t *>(UF_allocate_memory(static_cast<unsigned>(count) * sizeof(tag_t), &code));
-      if (code != 0 || !copy) {
-        tpl_message("KX_CAM_sel_cam_face_c_02:");
-        ok = 0;
-        break;
-      }
-      std::memcpy(copy, faces, static_cast<size_t>(count) * sizeof(tag_t));
-      if (o->pending_faces) UF_free(o->pending_faces);
-      o->pending_faces = copy, o->pending_face_count = count;
-    }
-    UF_free(faces);
-  } else if (value == 1) {
-    if (!tpl_text("KX_CAM_sel_cam_face_c_06:", cue)) {
-      free_sel_oper_list(&opers);
-      return 0;
-    }
-    std::vector<UF_CAMGEOM_custom_point_t> points;
-    while (points.size() < 200) {
-      int mode = 0;
-      UF_CAMGEOM_custom_point_t p;
-      std::memset(&p, 0, sizeof p);
-      if (uc1616(cue, &mode, 0, p.point) != UF_UI_POINT_GIVEN) break;
-      points.push_back(p);
-    }
-    for (tpl_oper_ref *r = opers; r && !points.empty(); r = r->next) {
-      template_oper_node *o = r->node;
-      free_point_list(o->start_points);
-      o->start_points = nullptr;
-      if (o->tag != NULL_TAG) {
-        if (release_4(run)) {
-          replace_start_points(o->tag, points);
-          o->changed = 1;
-        }
-        continue;
-      }
-      tpl_point_node **tail = &o->start_points;
-      for (const UF_CAMGEOM_custom_point_t &p : points) {
-        tpl_point_node *n = static_cast<tpl_point_node *>(std::calloc(1, sizeof *n));
-        if (!n) {
-          tpl_message("KX_CAM_sel_cam_face_c_07:");
-          ok = 0;
-          break;
-        }
-        std::memcpy(n->point, p.point, sizeof n->point);
-        *tail = n, tail = &n->next;
-      }
-      if (!ok) break;
-    }
-  } else if (value == 2) {
-    double point[3] = {0, 0, 0};
-    int mode = 0;
-    if (!tpl_text("KX_CAM_sel_cam_face_c_08:", cue) || uc1616(cue, &mode, 0, point) != UF_UI_POINT_GIVEN) {
-      free_sel_oper_list(&opers);
-      return 0;
-    }
-    for (tpl_oper_ref *r = opers; r; r = r->next) {
-      template_oper_node *o = r->node;
-      o->has_region = 0;
-      if (o->tag == NULL_TAG) {
-        o->has_region = 1;
-        std::memcpy(o->region_point, point, sizeof point);
-        continue;
-      }
-      if (o->subtype != 260 && o->subtype != 263 && o->subtype != 265) continue;
-      set_cut_depth_valu(o->tag, point, 0, run->workpiece);
-      double offset = 0;
-      if (std::strstr(o->name, "-Z")) {
-        ask_oper_key_number(o->name, "-Z", &offset);
-        set_cut_depth_offset_valu(o->tag, offset);
-      }
-      o->changed = 1;
-    }
-  }
+  if (value == 0)
+    ok = pick_cut_area_faces(opers);
+  else if (value == 1)
+    ok = pick_start_points(run, opers);
+  else if (value == 2)
+    ok = pick_depth_point(run, opers);
   free_sel_oper_list(&opers);
   return ok;
 }

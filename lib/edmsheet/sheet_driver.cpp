@@ -430,107 +430,178 @@ struct SheetPlace {
   int block, blocks;  /* its block and the blocks of the run */
 };
 
-bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, const SheetPlace &place) {
-  const int sheet_index = place.index, pages = place.pages;
+/* One sheet in the making: its drawing, views and the batch it shows (the
+   batch and ended, its null-ended copy, in drawing order once sorted). */
+struct SheetWork {
+  std::vector<elec_edm_record *> batch, ended;
+  elec_edm_record *e0 = nullptr;
+  int group = -1;
+  mr_group_data *d = nullptr;
+  SheetViews sv;
+  tag_t drawing = NULL_TAG, top = NULL_TAG, front = NULL_TAG, point = NULL_TAG;
+  double vmin[3], vmax[3];
+  bool shared_z = true;
+};
+
+/* The drawing of the sheet with its title block, its name counter and the
+   group made current; false when the run stops. */
+bool open_sheet_drawing(LoopState *ls, SheetWork *w) {
   sheet_run *run = sheet_run_state();
   const RunKeys &k = ls->keys;
-  elec_edm_record *closer = batch.back();
+  elec_edm_record *closer = w->batch.back();
   char name[UF_OBJ_NAME_BUFSIZE + 32];
   if (!sheet_name_for(closer, k.seq_prefix, ls->seq, name, sizeof name)) return false;
-  elec_edm_record *e0 = batch.front();
-  const char *mold = (e0->elec_belong_m_no[0] && !k.barcode) ? e0->elec_belong_m_no : run->switches.mold_no;
-  const char *part = (e0->elec_belong_mr_no[0] && !k.barcode) ? e0->elec_belong_mr_no : run->switches.mr_no;
-  tag_t drawing = NULL_TAG;
-  if (!sheet_import_dra(name, mold, part, &drawing)) return false;
+  const char *mold = (w->e0->elec_belong_m_no[0] && !k.barcode) ? w->e0->elec_belong_m_no : run->switches.mold_no;
+  const char *part = (w->e0->elec_belong_mr_no[0] && !k.barcode) ? w->e0->elec_belong_mr_no : run->switches.mr_no;
+  if (!sheet_import_dra(name, mold, part, &w->drawing)) return false;
   ++ls->seq;
   ++ls->since_save;
-  mark_sheet_name_counter(ls, drawing, closer);
-  if (group >= 0) make_group_current(run, group);
-  mr_group_data *d = group >= 0 ? &run->group_data[group] : &run->single;
-  SheetViews sv;
-  if (!sheet_views_for(ls, d, batch.front(), &sv)) return false;
+  mark_sheet_name_counter(ls, w->drawing, closer);
+  if (w->group >= 0) make_group_current(run, w->group);
+  w->d = w->group >= 0 ? &run->group_data[w->group] : &run->single;
+  return sheet_views_for(ls, w->d, w->batch.front(), &w->sv);
+}
 
-  std::vector<elec_edm_record *> ended = batch;
-  ended.push_back(nullptr);
-  tag_t top = NULL_TAG, front = NULL_TAG;
-  double vmin[3], vmax[3];
-  if (!sheet_import_mr_view(drawing, &top, &front, run->values.mr_layers, run->values.last_value, ended.data(), vmin, vmax,
-                      5, run->mr_box_min, run->mr_box_max, sv.top_view, sv.iso_view, sv.site, group))
+/* The insert's views on the sheet; false when the run stops. */
+bool place_insert_views(SheetWork *w) {
+  sheet_run *run = sheet_run_state();
+  w->ended = w->batch;
+  w->ended.push_back(nullptr);
+  if (!sheet_import_mr_view(w->drawing, &w->top, &w->front, run->values.mr_layers, run->values.last_value,
+                            w->ended.data(), w->vmin, w->vmax, 5, run->mr_box_min, run->mr_box_max, w->sv.top_view,
+                            w->sv.iso_view, w->sv.site, w->group))
     return false;
-  sheet_create_mr_base_word_note(top, vmin, vmax);
+  sheet_create_mr_base_word_note(w->top, w->vmin, w->vmax);
+  return true;
+}
 
+/* The top-view EDM dimensions, labels and list of a one-electrode sheet. */
+bool dimension_single_electrode(LoopState *ls, SheetWork *w) {
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
   const double *mr_min = run->mr_box_min, *mr_max = run->mr_box_max;
-  tag_t point = NULL_TAG;
-  bool shared_z = true;
-  if (batch.size() == 1) {
-    if (!find_edm_point(&point, e0, e0->layer_info[0])) return false;
-    if (k.single_xy) {
-      if (!sheet_create_mr_top_edm_dim(top, mr_min, mr_max, point, &run->top_side, sv.site)) return false;
-    } else {
-      sheet_ask_mr_top_edm_dim_side(top, mr_min, mr_max, point, &run->top_side, sv.site);
-    }
-    if (k.single_csys && !sheet_create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
-    if (k.mirror_label && !sheet_create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !sheet_create_edm_lis(ended.data(), sv.site, top)) return false;
-    if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
-    if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e0, 1);
-    if (k.single_seq) sheet_create_chamfer_id_symbol(top, e0, 1);
+  elec_edm_record *e0 = w->e0;
+  if (!find_edm_point(&w->point, e0, e0->layer_info[0])) return false;
+  if (k.single_xy) {
+    if (!sheet_create_mr_top_edm_dim(w->top, mr_min, mr_max, w->point, &run->top_side, w->sv.site)) return false;
   } else {
-    if (!sheet_elec_dis_site_sor(ended.data(), top)) return false;
-    batch.assign(ended.begin(), ended.end() - 1);
-    e0 = batch.front();
-    if (k.many_csys && !sheet_create_csys_edm_numbe(top, ended.data(), vmin, vmax, sv.site)) return false;
-    if (k.mirror_label && !sheet_create_mirror_elec_label(top, ended.data(), drawing, vmin, vmax)) return false;
-    if (k.edm_list && !sheet_create_edm_lis(ended.data(), sv.site, top)) return false;
-    if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(ended.data(), sv.site, top, mr_min, mr_max);
-    run->top_side.flag[0] = 0;
-    run->top_side.flag[1] = 1;
-    for (size_t i = 0; i < batch.size(); ++i) {
-      elec_edm_record *e = batch[i];
-      if (!find_edm_point(&point, e, e->layer_info[0])) return false;
-      if (k.many_xy && !sheet_create_mr_top_dim_j(top, mr_min, mr_max, e, point, &run->top_side, sv.site)) return false;
-      if (run->switches.chamfer_label) chamfer_label(ls, sv.site, top, vmin, vmax, e, static_cast<int>(i) + 1);
-      if (k.many_seq) sheet_create_chamfer_id_symbol(top, e, static_cast<int>(i) + 1);
-      if (!same_height(run, e0, e) && shared_z) {
-        shared_z = false;
-        tag_t current = NULL_TAG;
-        if (UF_CALL(UF_DRAW_ask_current_drawing(&current)) != 0 || current == NULL_TAG) {
-          uc1601(" share_elec_z_err_err", 1);
-          return false;
-        }
-        char sheet[UF_OBJ_NAME_BUFSIZE] = "";
-        if (UF_OBJ_ask_name(current, sheet) != 0) {
-          uc1601("share_ask_draw_name_err!", 1);
-          return false;
-        }
-        ls->mismatches.push_back({sheet, e0->elec_name});
-      }
-    }
+    sheet_ask_mr_top_edm_dim_side(w->top, mr_min, mr_max, w->point, &run->top_side, w->sv.site);
   }
-  if (shared_z) {
-    if (k.edm_z && !sheet_create_mr_front_edm_dim(front, mr_min, mr_max, e0, point, &run->front_side, sv.site)) return false;
-    if (k.base_top_z && !sheet_create_mr_front_height_dim(front, vmin, vmax, e0, &run->front_side, sv.site)) return false;
-    if (!k.edm_z && !k.base_top_z) sheet_ask_mr_front_edm_dim_side(front, mr_min, mr_max, e0, point, &run->front_side, sv.site);
+  if (k.single_csys && !sheet_create_csys_edm_numbe(w->top, w->ended.data(), w->vmin, w->vmax, w->sv.site)) return false;
+  if (k.mirror_label && !sheet_create_mirror_elec_label(w->top, w->ended.data(), w->drawing, w->vmin, w->vmax))
+    return false;
+  if (k.edm_list && !sheet_create_edm_lis(w->ended.data(), w->sv.site, w->top)) return false;
+  if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(w->ended.data(), w->sv.site, w->top, mr_min, mr_max);
+  if (run->switches.chamfer_label) chamfer_label(ls, w->sv.site, w->top, w->vmin, w->vmax, e0, 1);
+  if (k.single_seq) sheet_create_chamfer_id_symbol(w->top, e0, 1);
+  return true;
+}
+
+/* An electrode whose EDM Z differs from the first one's: the sheet goes on
+   the mismatch list and loses its front EDM dimensions. */
+bool note_height_mismatch(LoopState *ls, SheetWork *w) {
+  w->shared_z = false;
+  tag_t current = NULL_TAG;
+  if (UF_CALL(UF_DRAW_ask_current_drawing(&current)) != 0 || current == NULL_TAG) {
+    uc1601(" share_elec_z_err_err", 1);
+    return false;
   }
-  int layer_count = e0->layer_info[1];
-  if (!sheet_create_mr_top_ord(top, vmin, vmax, sv.top_edges, &d->rate_points, mr_min, mr_max, &run->top_side, layer_count,
-                         ended.data(), sv.top_dim_faces, &run->ctx.math))
+  char sheet[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_OBJ_ask_name(current, sheet) != 0) {
+    uc1601("share_ask_draw_name_err!", 1);
+    return false;
+  }
+  ls->mismatches.push_back({sheet, w->e0->elec_name});
+  return true;
+}
+
+/* The top-view EDM dimensions, labels and list of a sheet of several
+   electrodes, sorted by their places in the drawing first. */
+bool dimension_electrode_batch(LoopState *ls, SheetWork *w) {
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
+  const double *mr_min = run->mr_box_min, *mr_max = run->mr_box_max;
+  if (!sheet_elec_dis_site_sor(w->ended.data(), w->top)) return false;
+  w->batch.assign(w->ended.begin(), w->ended.end() - 1);
+  w->e0 = w->batch.front();
+  if (k.many_csys && !sheet_create_csys_edm_numbe(w->top, w->ended.data(), w->vmin, w->vmax, w->sv.site)) return false;
+  if (k.mirror_label && !sheet_create_mirror_elec_label(w->top, w->ended.data(), w->drawing, w->vmin, w->vmax))
+    return false;
+  if (k.edm_list && !sheet_create_edm_lis(w->ended.data(), w->sv.site, w->top)) return false;
+  if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(w->ended.data(), w->sv.site, w->top, mr_min, mr_max);
+  run->top_side.flag[0] = 0;
+  run->top_side.flag[1] = 1;
+  for (size_t i = 0; i < w->batch.size(); ++i) {
+    elec_edm_record *e = w->batch[i];
+    if (!find_edm_point(&w->point, e, e->layer_info[0])) return false;
+    if (k.many_xy && !sheet_create_mr_top_dim_j(w->top, mr_min, mr_max, e, w->point, &run->top_side, w->sv.site))
+      return false;
+    if (run->switches.chamfer_label) chamfer_label(ls, w->sv.site, w->top, w->vmin, w->vmax, e, static_cast<int>(i) + 1);
+    if (k.many_seq) sheet_create_chamfer_id_symbol(w->top, e, static_cast<int>(i) + 1);
+    if (!same_height(run, w->e0, e) && w->shared_z && !note_height_mismatch(ls, w)) return false;
+  }
+  return true;
+}
+
+/* The front-view EDM dimensions, when the batch shares one EDM Z. */
+bool dimension_front_edm(const LoopState *ls, SheetWork *w) {
+  if (!w->shared_z) return true;
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
+  const double *mr_min = run->mr_box_min, *mr_max = run->mr_box_max;
+  if (k.edm_z && !sheet_create_mr_front_edm_dim(w->front, mr_min, mr_max, w->e0, w->point, &run->front_side, w->sv.site))
+    return false;
+  if (k.base_top_z && !sheet_create_mr_front_height_dim(w->front, w->vmin, w->vmax, w->e0, &run->front_side, w->sv.site))
+    return false;
+  if (!k.edm_z && !k.base_top_z)
+    sheet_ask_mr_front_edm_dim_side(w->front, mr_min, mr_max, w->e0, w->point, &run->front_side, w->sv.site);
+  return true;
+}
+
+/* The ordinate dimensions of the top and front views; false when the run
+   stops. */
+bool dimension_ordinates(const LoopState *ls, SheetWork *w) {
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
+  const double *mr_min = run->mr_box_min, *mr_max = run->mr_box_max;
+  int layer_count = w->e0->layer_info[1];
+  if (!sheet_create_mr_top_ord(w->top, w->vmin, w->vmax, w->sv.top_edges, &w->d->rate_points, mr_min, mr_max,
+                               &run->top_side, layer_count, w->ended.data(), w->sv.top_dim_faces, &run->ctx.math))
     return false;
   if (k.ori_csys) {
-    if (!sheet_create_mr_front_ord_csys(front, vmin, vmax, sv.front_edges, &d->rate_points, mr_min, mr_max, &run->front_side,
-                                  layer_count, ended.data(), sv.site))
+    if (!sheet_create_mr_front_ord_csys(w->front, w->vmin, w->vmax, w->sv.front_edges, &w->d->rate_points, mr_min,
+                                        mr_max, &run->front_side, layer_count, w->ended.data(), w->sv.site))
       return false;
-  } else if (!sheet_create_mr_front_ord(front, vmin, vmax, sv.front_edges, mr_min, mr_max, &run->front_side, point,
-                                  sv.site)) {
+  } else if (!sheet_create_mr_front_ord(w->front, w->vmin, w->vmax, w->sv.front_edges, mr_min, mr_max,
+                                        &run->front_side, w->point, w->sv.site)) {
     return false;
   }
-  if (shared_z && !k.ori_csys)
-    sheet_create_mr_front_elec_top_line_ord(front, vmin, vmax, &run->front_side, point, sheet_box_direction_of_elec(e0),
-                                            e0, sv.site);
-  sheet_create_xd_angle_dim(front, mr_min, mr_max, group);
-  sheet_note_elec_name_and_shar(e0->elec_tag, sheet_index, pages);
-  sheet_create_elec_fz_sphere_dia_note(e0->elec_tag);
+  if (w->shared_z && !k.ori_csys)
+    sheet_create_mr_front_elec_top_line_ord(w->front, w->vmin, w->vmax, &run->front_side, w->point,
+                                            sheet_box_direction_of_elec(w->e0), w->e0, w->sv.site);
+  return true;
+}
 
+/* The check list along the electrode's own axes, which stand in the
+   record's axes for an electrode burning along Z (a side electrode keeps
+   its record's sizes). */
+void own_axes_check_list(const elec_edm_record *e0, const elec_dist_record *dist) {
+  elec_edm_record own = *e0;
+  if (std::abs(sheet_box_direction_of_elec(e0)) == 1) {
+    std::memcpy(own.elec_box_min, dist->elec_box_min, sizeof own.elec_box_min);
+    std::memcpy(own.elec_box_max, dist->elec_box_max, sizeof own.elec_box_max);
+    std::memcpy(own.elec_body_min, dist->elec_body_min, sizeof own.elec_body_min);
+    std::memcpy(own.elec_body_max, dist->elec_body_max, sizeof own.elec_body_max);
+  }
+  sheet_create_elec_check_number_lis(&own);
+}
+
+/* The first electrode's own views and check list, by the road its record
+   allows; false when the run stops. */
+bool electrode_views(const LoopState *ls, const SheetWork *w) {
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
+  elec_edm_record *e0 = w->e0;
   elec_dist_record dist;
   std::memset(&dist, 0, sizeof dist);
   // The distance road needs the electrode's own views, which the run made
@@ -545,19 +616,8 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
     if (!sheet_elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
-    if (by_distance && k.check_list) {
-      // The list gives the sizes the views measure: along the electrode's
-      // own axes, which stand in the record's axes for an electrode burning
-      // along Z (a side electrode keeps its record's sizes).
-      elec_edm_record own = *e0;
-      if (std::abs(sheet_box_direction_of_elec(e0)) == 1) {
-        std::memcpy(own.elec_box_min, dist.elec_box_min, sizeof own.elec_box_min);
-        std::memcpy(own.elec_box_max, dist.elec_box_max, sizeof own.elec_box_max);
-        std::memcpy(own.elec_body_min, dist.elec_body_min, sizeof own.elec_body_min);
-        std::memcpy(own.elec_body_max, dist.elec_body_max, sizeof own.elec_body_max);
-      }
-      sheet_create_elec_check_number_lis(&own);
-    }
+    // The list gives the sizes the views measure.
+    if (by_distance && k.check_list) own_axes_check_list(e0, &dist);
   } else if (!e0->body_box_unset && sheet_check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0 &&
              !frame_turned(run)) {
     // (In a turned frame the sheet's electrode top view shows the
@@ -568,29 +628,65 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
     if (!sheet_elec_body_view_and_di(e0->elec_tag, e0)) return false;
     if (k.check_list) sheet_create_elec_check_number_lis(e0);
   }
+  return true;
+}
+
+/* The electrode's top view with its chamfer, when the batch shares one
+   chamfer quadrant; else the turned-electrode note. */
+void electrode_top_view(const LoopState *ls, const SheetWork *w) {
   bool same_quadrant = true;
-  for (const elec_edm_record *e : batch) same_quadrant = same_quadrant && e->chamfer_quadrant == e0->chamfer_quadrant;
+  for (const elec_edm_record *e : w->batch) same_quadrant = same_quadrant && e->chamfer_quadrant == w->e0->chamfer_quadrant;
   if (same_quadrant)
-    sheet_create_elec_top_c_vie(e0->elec_tag, e0, ls->top_view, ls->iso_view, ls->site);
+    sheet_create_elec_top_c_vie(w->e0->elec_tag, w->e0, ls->top_view, ls->iso_view, ls->site);
   else
     sheet_create_elec_rote_not();
-  if (run->state.add_check_point_note) sheet_create_check_point_notes(top, ended.data(), vmin, vmax);
+}
+
+/* The sheet's notes after its views; false when the run stops. */
+bool sheet_notes(const LoopState *ls, const SheetWork *w, const SheetPlace &place) {
+  sheet_run *run = sheet_run_state();
+  const RunKeys &k = ls->keys;
+  elec_edm_record *e0 = w->e0;
+  if (run->state.add_check_point_note) sheet_create_check_point_notes(w->top, w->ended.data(), w->vmin, w->vmax);
   sheet_note_edm_space_and_number(e0->elec_tag);
   sheet_create_automation_notes(e0->elec_tag);
   sheet_create_elec_info_not(e0->elec_tag);
   const sheet_run_hooks *hooks = run_hooks();
   if (hooks && hooks->sheet_block_note && !hooks->sheet_block_note(e0, place.block, place.blocks)) return false;
   if (run->state.manual_note) {
-    if (group >= 0)
-      sheet_create_group_manual_note(top, group, run->groups[group].tags, run->groups[group].count);
+    if (w->group >= 0)
+      sheet_create_group_manual_note(w->top, w->group, run->groups[w->group].tags, run->groups[w->group].count);
     else
-      sheet_create_manual_note(top, run->values.mr_layers);
+      sheet_create_manual_note(w->top, run->values.mr_layers);
   }
   if (k.len_width_high) sheet_create_len_width_high_dat(e0);
-  if (run->state.save_part && ls->since_save >= run->state.save_create_sheet_number) {
-    UF_CALL(UF_PART_save());
-    ls->since_save = 0;
-  }
+  return true;
+}
+
+/* Saves the work part every so many sheets, when the dialog asks it. */
+void save_every_few_sheets(LoopState *ls) {
+  sheet_run *run = sheet_run_state();
+  if (!run->state.save_part || ls->since_save < run->state.save_create_sheet_number) return;
+  UF_CALL(UF_PART_save());
+  ls->since_save = 0;
+}
+
+/* One sheet of a batch, its steps in order; false when the run stops. */
+bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, const SheetPlace &place) {
+  SheetWork w;
+  w.batch = batch;
+  w.e0 = w.batch.front();
+  w.group = group;
+  if (!open_sheet_drawing(ls, &w) || !place_insert_views(&w)) return false;
+  if (w.batch.size() == 1 ? !dimension_single_electrode(ls, &w) : !dimension_electrode_batch(ls, &w)) return false;
+  if (!dimension_front_edm(ls, &w) || !dimension_ordinates(ls, &w)) return false;
+  sheet_create_xd_angle_dim(w.front, sheet_run_state()->mr_box_min, sheet_run_state()->mr_box_max, group);
+  sheet_note_elec_name_and_shar(w.e0->elec_tag, place.index, place.pages);
+  sheet_create_elec_fz_sphere_dia_note(w.e0->elec_tag);
+  if (!electrode_views(ls, &w)) return false;
+  electrode_top_view(ls, &w);
+  if (!sheet_notes(ls, &w, place)) return false;
+  save_every_few_sheets(ls);
   return true;
 }
 
@@ -737,18 +833,22 @@ bool within_layer_limit(const elec_edm_record *head) {
   return true;
 }
 
-/* Everything before the sheet loop; false when the run stops. */
-bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer, const char *mold_no, const char *mr_no,
-                 const int *mr_layers) {
-  const RunKeys &k = ls->keys;
-  if (!run->switches.group_mode) {
-    const tag_t *picked = run->picked_inserts.count ? run->picked_inserts.tags : nullptr;
-    if (!apply_sheet_datum_attrs(mr_layers) ||
-        !mr_layer_min_ma(mr_layers, run->single.box_min, run->single.box_max, picked, run->picked_inserts.count))
-      return false;
-    std::memcpy(run->mr_box_min, run->single.box_min, sizeof run->mr_box_min);
-    std::memcpy(run->mr_box_max, run->single.box_max, sizeof run->mr_box_max);
-  }
+/* Without group mode: the insert box of the insert layers (or of the
+   picked inserts) is the run's box. */
+bool prepare_single_insert_box(sheet_run *run, const int *mr_layers) {
+  if (run->switches.group_mode) return true;
+  const tag_t *picked = run->picked_inserts.count ? run->picked_inserts.tags : nullptr;
+  if (!apply_sheet_datum_attrs(mr_layers) ||
+      !mr_layer_min_ma(mr_layers, run->single.box_min, run->single.box_max, picked, run->picked_inserts.count))
+    return false;
+  std::memcpy(run->mr_box_min, run->single.box_min, sizeof run->mr_box_min);
+  std::memcpy(run->mr_box_max, run->single.box_max, sizeof run->mr_box_max);
+  return true;
+}
+
+/* The sheet's coordinate system; false when it cannot be made or is turned
+   against the axes the builders measure along. */
+bool prepare_sheet_frame(sheet_run *run) {
   get_mr_base_point();
   UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
   if (!prepare_sheet_wcs() || UF_CALL(UF_CSYS_ask_wcs(&run->ctx.csys)) != 0 ||
@@ -763,35 +863,54 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
     uc1601("注意! 当前的工作坐标系的轴向有摆斜, 出图的数据会有问题, 请摆正后再出图!", 1);
     return false;
   }
+  return true;
+}
+
+/* The electrode list, checked, coloured, asked about and numbered by
+   sheets of at most *limit electrodes; false when the run stops. */
+bool collect_sheet_electrodes(sheet_run *run, LoopState *ls, int first_layer, int last_layer, const char *mold_no,
+                              const char *mr_no, int *limit) {
+  const RunKeys &k = ls->keys;
   bool built = run->picked_elecs.count > 0 ? check_ele_display(run->picked_elecs.tags, run->picked_elecs.count, &run->elecs)
                                            : check_ele(first_layer, last_layer, &run->elecs);
   if (!built || !within_layer_limit(run->elecs) || !check_elec_fz_sphere_dia(run->elecs)) return false;
   if (run->state.change_elec_solid_color)
     for (elec_edm_record *e = run->elecs; e; e = e->next) UF_CALL(UF_OBJ_set_color(e->elec_tag, run->state.elec_solid_color));
   if (!electrode_questions(run, k, mold_no, mr_no)) return false;
-  int limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
+  *limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
   // Numbered by the batch size the sheets are made with.
-  number_sheet_pages(run->elecs, limit);
+  number_sheet_pages(run->elecs, *limit);
+  return true;
+}
+
+/* The insert groups (in group mode) with their boxes and frames, and the
+   box edges of every group or of the single insert. */
+bool prepare_insert_edges(sheet_run *run) {
   if (run->centring_output && !get_mr_fz_data(&run->centring, run->mr_box_min, run->mr_box_max))
     run->centring_output = 0;
   run->ctx.center_line_x = run->ctx.center_line_y = run->ctx.center_line_z = NULL_TAG;
-  if (run->switches.group_mode) {
-    if (!build_groups(run)) return false;
-    run->ctx.group_count = run->group_count;
-    // Boxes in the groups' frames need the frames first.
-    bool made = frame_boxes(run) ? create_mr_group_ori_points() && mr_group_min_ma()
-                                 : mr_group_min_ma() && create_mr_group_ori_points();
-    if (!made) return false;
-    for (int g = 0; g < run->group_count; ++g) {
-      make_group_current(run, g);
-      if (!collect_group_edges(run, &run->group_data[g], run->groups[g].tags, run->groups[g].count)) return false;
-    }
-  } else {
+  if (!run->switches.group_mode) {
     const tag_t *solids = nullptr;
     int count = 0;
     single_solids(run, &solids, &count);
-    if (!collect_group_edges(run, &run->single, solids, count)) return false;
+    return collect_group_edges(run, &run->single, solids, count);
   }
+  if (!build_groups(run)) return false;
+  run->ctx.group_count = run->group_count;
+  // Boxes in the groups' frames need the frames first.
+  bool made = frame_boxes(run) ? create_mr_group_ori_points() && mr_group_min_ma()
+                               : mr_group_min_ma() && create_mr_group_ori_points();
+  if (!made) return false;
+  for (int g = 0; g < run->group_count; ++g) {
+    make_group_current(run, g);
+    if (!collect_group_edges(run, &run->group_data[g], run->groups[g].tags, run->groups[g].count)) return false;
+  }
+  return true;
+}
+
+/* The hint where the EDM origin lies, asked when the dialog wants it, then
+   the edition's own check of the electrodes; false when the run stops. */
+bool check_origin_and_electrodes(const sheet_run *run) {
   if (run->state.check_edm_ori_xy || run->state.check_edm_ori_z) {
     char hint[FRAME_TEXT_BUFSIZE + 32] = "";
     if (!hint_edm_origin_position(run->mr_box_min, run->mr_box_max, run->state.check_edm_ori_tol, hint)) {
@@ -800,21 +919,29 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
     }
   }
   const sheet_run_hooks *checks = run_hooks();
-  if (checks && checks->electrodes_checked && !checks->electrodes_checked(run->elecs)) return false;
+  return !(checks && checks->electrodes_checked && !checks->electrodes_checked(run->elecs));
+}
+
+/* The lifter slope planes: the marked ones, else found when the dialog
+   asks it. */
+void collect_slope_planes(sheet_run *run) {
   if (run->switches.group_mode) {
     for (int g = 0; g < run->group_count; ++g)
       collect_marked_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);
   } else {
     collect_marked_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
   }
-  if (!run->ctx.slope_planes && run->state.auto_analyse_xd_slope_plane) {
-    if (run->switches.group_mode) {
-      for (int g = 0; g < run->group_count; ++g)
-        find_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);
-    } else {
-      find_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
-    }
+  if (run->ctx.slope_planes || !run->state.auto_analyse_xd_slope_plane) return;
+  if (run->switches.group_mode) {
+    for (int g = 0; g < run->group_count; ++g)
+      find_xd_slope_planes(run->groups[g].tags, run->groups[g].count, &run->ctx.slope_planes);
+  } else {
+    find_xd_slope_planes(run->ctx.mr_solids, run->ctx.mr_solid_count, &run->ctx.slope_planes);
   }
+}
+
+/* The model views of the sheet frame and of the electrodes. */
+bool make_model_views(sheet_run *run, LoopState *ls) {
   const sheet_run_hooks *hooks = run_hooks();
   int views_made = hooks && hooks->edm_model_views
                        ? hooks->edm_model_views(run->ctx.csys, &ls->top_view, &ls->iso_view, &ls->elec_top_view, &ls->site)
@@ -827,27 +954,51 @@ bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer,
   model_view_entry *views = nullptr;
   sheet_create_elec_model_views(run->elecs, &views);
   sheet_free_model_view_list(&views);
-  if (run->switches.group_mode && !group_center_lines(ls, limit)) return false;
+  return true;
+}
+
+/* The rate points, once per group or once for the single insert. */
+void compute_rate_points(sheet_run *run, const int *mr_layers) {
   if (run->switches.group_mode) {
     for (int g = 0; g < run->group_count; ++g) {
       mr_group_data *d = &run->group_data[g];
       create_mr_compute_rate_points(mr_layers, &d->top_edges, &d->front_edges, run->groups[g].tags, run->groups[g].count,
                                     d->box_min, d->box_max, &d->rate_points, d->csys);
     }
-  } else {
-    const tag_t *solids = nullptr;
-    int count = 0;
-    single_solids(run, &solids, &count);
-    create_mr_compute_rate_points(mr_layers, &run->single.top_edges, &run->single.front_edges, solids, count,
-                                  run->single.box_min, run->single.box_max, &run->single.rate_points, run->ctx.csys);
+    return;
   }
-  if (run->switches.quick_box && !sheet_place_quick_box(mr_layers[0], run->mr_box_min, run->mr_box_max)) return false;
+  const tag_t *solids = nullptr;
+  int count = 0;
+  single_solids(run, &solids, &count);
+  create_mr_compute_rate_points(mr_layers, &run->single.top_edges, &run->single.front_edges, solids, count,
+                                run->single.box_min, run->single.box_max, &run->single.rate_points, run->ctx.csys);
+}
+
+/* The first sheet's sequence number: after the last "E" sheet with the
+   prefix on, else 1. */
+void start_sheet_sequence(LoopState *ls) {
   ls->seq = 1;
-  if (k.seq_prefix) {
-    int last = 0;
-    find_last_sheet_seq_no('E', &last);
-    ls->seq = last + 1;
-  }
+  if (!ls->keys.seq_prefix) return;
+  int last = 0;
+  find_last_sheet_seq_no('E', &last);
+  ls->seq = last + 1;
+}
+
+/* Everything before the sheet loop, its steps in order; false when the run
+   stops. */
+bool prepare_run(sheet_run *run, LoopState *ls, int first_layer, int last_layer, const char *mold_no, const char *mr_no,
+                 const int *mr_layers) {
+  int limit = 0;
+  if (!prepare_single_insert_box(run, mr_layers) || !prepare_sheet_frame(run) ||
+      !collect_sheet_electrodes(run, ls, first_layer, last_layer, mold_no, mr_no, &limit) ||
+      !prepare_insert_edges(run) || !check_origin_and_electrodes(run))
+    return false;
+  collect_slope_planes(run);
+  if (!make_model_views(run, ls)) return false;
+  if (run->switches.group_mode && !group_center_lines(ls, limit)) return false;
+  compute_rate_points(run, mr_layers);
+  if (run->switches.quick_box && !sheet_place_quick_box(mr_layers[0], run->mr_box_min, run->mr_box_max)) return false;
+  start_sheet_sequence(ls);
   return true;
 }
 

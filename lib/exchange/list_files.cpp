@@ -128,6 +128,100 @@ int MY_list_file_commit(FILE *file, const char *temp_path, const char *path) {
   return 0;
 }
 
+/* The machine list's entry (.jmml): in the shared file, or in a file of
+   the entry's own written whole. */
+static void write_jmml_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
+                             const char *mould, const char *list_path, const char trimmed[3][256], FILE *shared) {
+  char own_path[EXPORT_PATH_BUFSIZE], temp[EXPORT_PATH_BUFSIZE];
+  FILE *f = shared;
+  if (!f) {
+    if (!MY_replace_extension(list_path, "jmml", own_path) || !(f = MY_list_file_open(own_path, temp))) {
+      show_message_key(22, s->catalogue);
+      return;
+    }
+  }
+  char gaps[256];
+  MY_list_gap_fields(attrs, s_defaults, gaps, sizeof gaps);
+  put(f, "[START]\n");
+  put(f, "MOLD_TYPE=2\n");
+  put(f, "MOLD_PATH=%s\n", mould);
+  put(f, "ELECTRODE_NAME=%s\n", name);
+  put(f, "ELECTRODE_EDM_POINT=\n");
+  put(f, "ELECTRODE_RSF=%s\n", gaps);
+  put(f, "ELECTRODE_MATERIAL=%s\n", attrs->mat_name[0] ? attrs->mat_name : text(20));
+  put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", trimmed[0], trimmed[1], trimmed[2]);
+  put(f, "ELECTRODE_NOTE=%s\n", attrs->have_elec_note ? attrs->elec_note : "");
+  put(f, "[END]\n");
+  if (shared)
+    put(f, "\n\n");
+  else if (!MY_list_file_commit(f, temp, own_path))
+    show_message_key(22, s->catalogue);
+}
+
+/* The shared list's entry, after the list's header when it is still due;
+   nothing without a shared file. */
+static void write_shared_list_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
+                                    const double sizes[3], FILE *shared) {
+  if (!shared) return;
+  if (s->icam_header_pending && *s->icam_header_pending) {
+    put(shared, "[%s]\n", text(1));
+    put(shared, "%s\n", text(2));
+    put(shared, "%s=%d\n", text(3), s->item_count);
+    put(shared, "\n");
+    *s->icam_header_pending = 0;
+  }
+  char two[3][256];
+  for (int k = 0; k < 3; ++k) format_real_2dp(sizes[k], two[k]);
+  put(shared, "[%s]\n", name);
+  for (int which = 0; which < 3; ++which) icam_gap_line(shared, text(4 + which), attrs, which);
+  put(shared, "%s=%s*%s*%s\n", text(7), two[0], two[1], two[2]);
+  put(shared, "\n");
+}
+
+/* The entry's own .ini file, written whole. */
+static void write_ini_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
+                            const char *list_path, const char trimmed[3][256]) {
+  char own_path[EXPORT_PATH_BUFSIZE], temp[EXPORT_PATH_BUFSIZE];
+  FILE *f = nullptr;
+  if (!MY_replace_extension(list_path, "ini", own_path) || !(f = MY_list_file_open(own_path, temp))) {
+    show_message_key(23, s->catalogue);
+    return;
+  }
+  char gaps[256];
+  MY_list_gap_fields(attrs, s_defaults, gaps, sizeof gaps);
+  put(f, "[%s]\n", text(8));
+  put(f, "%s=%s\n", text(9), name);
+  put(f, "%s=%s*%s*%s\n", text(10), trimmed[0], trimmed[1], trimmed[2]);
+  put(f, "%s%s\n", text(11), gaps);
+  bool complete = true;
+  if (attrs->mat_name[0]) {
+    put(f, "%s=%s\n", text(12), attrs->mat_name);
+  } else {
+    material_entry *head = nullptr;
+    if (!read_mat_densit(&head)) {
+      complete = false;   // the entry stops here
+    } else if (head) {
+      put(f, "%s=%s\n", text(12), head->name);
+    } else {
+      put(f, "%s\n", text(13));
+    }
+    while (head) {
+      material_entry *next = head->next;
+      free(head);
+      head = next;
+    }
+  }
+  if (complete) {
+    put(f, "%s=%s\n", text(14), attrs->mach_type);
+    put(f, "%s=%s\n", text(15), attrs->technology_type);
+    put(f, "%s=%s\n", text(16), attrs->have_elec_note ? attrs->elec_note : "");
+    put(f, "[%s]\n", text(17));
+    put(f, "%s=%s\n", text(18), attrs->new_or_modify_modl);
+    put(f, "%s=%s\n", text(19), attrs->again_mach);
+  }
+  if (!MY_list_file_commit(f, temp, own_path)) show_message_key(23, s->catalogue);
+}
+
 void output_other_wg_forma(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
                            const double sizes[3], const char *list_path, FILE *shared) {
   if (!load_texts(s->catalogue)) return;
@@ -146,90 +240,12 @@ void output_other_wg_forma(const list_entry_settings *s, const char *name, const
     MY_write_listing_window(line);
     return;
   }
-  char own_path[EXPORT_PATH_BUFSIZE], temp[EXPORT_PATH_BUFSIZE];
   char trimmed[3][256];
   sizes_trimmed(sizes, trimmed);
-  if (s->kind == 1) {
-    FILE *f = shared;
-    if (!f) {
-      if (!MY_replace_extension(list_path, "jmml", own_path) || !(f = MY_list_file_open(own_path, temp))) {
-        show_message_key(22, s->catalogue);
-        return;
-      }
-    }
-    char gaps[256];
-    MY_list_gap_fields(attrs, s_defaults, gaps, sizeof gaps);
-    put(f, "[START]\n");
-    put(f, "MOLD_TYPE=2\n");
-    put(f, "MOLD_PATH=%s\n", mould);
-    put(f, "ELECTRODE_NAME=%s\n", name);
-    put(f, "ELECTRODE_EDM_POINT=\n");
-    put(f, "ELECTRODE_RSF=%s\n", gaps);
-    put(f, "ELECTRODE_MATERIAL=%s\n", attrs->mat_name[0] ? attrs->mat_name : text(20));
-    put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", trimmed[0], trimmed[1], trimmed[2]);
-    put(f, "ELECTRODE_NOTE=%s\n", attrs->have_elec_note ? attrs->elec_note : "");
-    put(f, "[END]\n");
-    if (shared)
-      put(f, "\n\n");
-    else if (!MY_list_file_commit(f, temp, own_path))
-      show_message_key(22, s->catalogue);
-    return;
-  }
-  if (s->kind == 2) {
-    if (!shared) return;
-    if (s->icam_header_pending && *s->icam_header_pending) {
-      put(shared, "[%s]\n", text(1));
-      put(shared, "%s\n", text(2));
-      put(shared, "%s=%d\n", text(3), s->item_count);
-      put(shared, "\n");
-      *s->icam_header_pending = 0;
-    }
-    char two[3][256];
-    for (int k = 0; k < 3; ++k) format_real_2dp(sizes[k], two[k]);
-    put(shared, "[%s]\n", name);
-    for (int which = 0; which < 3; ++which) icam_gap_line(shared, text(4 + which), attrs, which);
-    put(shared, "%s=%s*%s*%s\n", text(7), two[0], two[1], two[2]);
-    put(shared, "\n");
-    return;
-  }
-  if (s->kind == 3) {
-    FILE *f = nullptr;
-    if (!MY_replace_extension(list_path, "ini", own_path) || !(f = MY_list_file_open(own_path, temp))) {
-      show_message_key(23, s->catalogue);
-      return;
-    }
-    char gaps[256];
-    MY_list_gap_fields(attrs, s_defaults, gaps, sizeof gaps);
-    put(f, "[%s]\n", text(8));
-    put(f, "%s=%s\n", text(9), name);
-    put(f, "%s=%s*%s*%s\n", text(10), trimmed[0], trimmed[1], trimmed[2]);
-    put(f, "%s%s\n", text(11), gaps);
-    bool complete = true;
-    if (attrs->mat_name[0]) {
-      put(f, "%s=%s\n", text(12), attrs->mat_name);
-    } else {
-      material_entry *head = nullptr;
-      if (!read_mat_densit(&head)) {
-        complete = false;   // the entry stops here
-      } else if (head) {
-        put(f, "%s=%s\n", text(12), head->name);
-      } else {
-        put(f, "%s\n", text(13));
-      }
-      while (head) {
-        material_entry *next = head->next;
-        free(head);
-        head = next;
-      }
-    }
-    if (complete) {
-      put(f, "%s=%s\n", text(14), attrs->mach_type);
-      put(f, "%s=%s\n", text(15), attrs->technology_type);
-      put(f, "%s=%s\n", text(16), attrs->have_elec_note ? attrs->elec_note : "");
-      put(f, "[%s]\n", text(17));
-      put(f, "%s=%s\n", text(18), attrs->new_or_modify_modl);
-      put(f, "%s=%s\n", text(19), attrs->again_mach);
-    }
-    if (!MY_list_file_commit(f, temp, own_path)) show_message_key(23, s->catalogue);
-  }
+  if (s->kind == 1)
+    write_jmml_entry(s, name, attrs, mould, list_path, trimmed, shared);
+  else if (s->kind == 2)
+    write_shared_list_entry(s, name, attrs, sizes, shared);
+  else if (s->kind == 3)
+    write_ini_entry(s, name, attrs, list_path, trimmed);
 }

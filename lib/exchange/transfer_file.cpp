@@ -192,11 +192,19 @@ static std::vector<tag_t> objects_of_type(tag_t part, int type) {
 }
 
 /* The writer's progress: the new file, the body files it wrote (removed
-   again when the file is refused) and the first refusal. */
+   again when the file is refused), the first refusal, the colour register
+   and the faces marked so far. ok falls to 0 at the first refusal, and
+   nothing more is written then. */
 typedef struct transfer_writer {
+  char folder[600], name[300];
+  tag_t part;
   FILE *f;
+  int ok;
   std::vector<std::string> body_files;
   char refusal[400];
+  colour_register reg;
+  std::vector<marked_face> marked;
+  int unmarked;
 } transfer_writer;
 
 /* Writes the block unless the reader could not take it whole; then the
@@ -214,19 +222,24 @@ static int put_block(transfer_writer *w, const block_records &records, tag_t obj
   return 0;
 }
 
-int write_transfer_file(const char *path, const transfer_options *o) {
+/* The folder (with its "\") and the part name (the file name without its
+   ending); 0 after the message when the path has no "\". */
+static int split_transfer_path(const char *path, transfer_writer *w) {
   const char *slash = strrchr(path, '\\');
   if (!slash) {
     MY_show_message("分解导出路径错误.");
     return 0;
   }
-  char folder[600], name[300];
-  snprintf(folder, sizeof folder, "%.*s", (int)(slash - path + 1), path);
-  snprintf(name, sizeof name, "%s", slash + 1);
-  char *dot = strrchr(name, '.');
+  snprintf(w->folder, sizeof w->folder, "%.*s", (int)(slash - path + 1), path);
+  snprintf(w->name, sizeof w->name, "%s", slash + 1);
+  char *dot = strrchr(w->name, '.');
   if (dot) *dot = '\0';
-  tag_t part = UF_PART_ask_display_part();
-  std::vector<tag_t> solids, sheets;
+  return 1;
+}
+
+/* The part's bodies, solids and sheets apart, as the options take them. */
+static void collect_bodies(tag_t part, const transfer_options *o, std::vector<tag_t> &solids,
+                           std::vector<tag_t> &sheets) {
   for (tag_t body : objects_of_type(part, UF_solid_type)) {
     int type = 0, subtype = 0, body_type = 0;
     if (UF_CALL(UF_OBJ_ask_type_and_subtype(body, &type, &subtype)) != 0 || subtype != 0) continue;
@@ -234,53 +247,55 @@ int write_transfer_file(const char *path, const transfer_options *o) {
     if (body_type == UF_MODL_SOLID_BODY && o->solids) solids.push_back(body);
     else if (body_type == UF_MODL_SHEET_BODY && o->sheets) sheets.push_back(body);
   }
-  /* written beside its place and renamed: an older file goes only once the
-     new one is whole */
-  char temp_path[620];
-  snprintf(temp_path, sizeof temp_path, "%s.kxnew", path);
-  transfer_writer w;
-  w.f = kx_fopen(temp_path, "w");
-  w.refusal[0] = '\0';
-  if (!w.f) {
-    char message[800];
-    snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
-    MY_show_message(message);
-    return 0;
-  }
-  colour_register reg;
-  memset(&reg, 0, sizeof reg);
-  std::vector<marked_face> marked;
-  int unmarked = 0, n = 1, ok = 1;
+}
+
+/* Solids, one block and one body file each; the body file is written only
+   when the block can be. */
+static void write_solid_blocks(transfer_writer *w, const std::vector<tag_t> &solids) {
+  int n = 1;
   char body_file[600];
-  for (size_t i = 0; ok && i < solids.size(); ++i) {
+  for (size_t i = 0; w->ok && i < solids.size(); ++i) {
     tag_t body = solids[i];
-    if (!next_body_file(folder, name, &n, body_file)) break;
+    if (!next_body_file(w->folder, w->name, &n, body_file)) break;
     block_records records;
     add_record(records, "object_type:1");
     add_record(records, "import_obj_path:%s", body_file);
-    add_face_records(records, body, &reg, marked, &unmarked);
+    add_face_records(records, body, &w->reg, w->marked, &w->unmarked);
     add_property_records(records, body);
     add_attribute_records(records, body, "", "");
     if (records_fault(records)) {
-      ok = put_block(&w, records, body);
+      w->ok = put_block(w, records, body);
       break;
     }
     int not_written = 0;
     if (UF_CALL(UF_PS_export_linked_data(&body, 1, body_file, 70, NULL, &not_written)) == 0)
-      w.body_files.push_back(body_file);
-    ok = put_block(&w, records, body);
+      w->body_files.push_back(body_file);
+    w->ok = put_block(w, records, body);
   }
-  n = 1;
-  for (int layer = 0; ok && layer <= 256; ++layer) {
-    uf_list_p_t list = NULL;
+}
+
+/* The sheets on one layer, as a new list (NULL when there are none), and
+   their number in *count. */
+static uf_list_p_t sheets_on_layer(const std::vector<tag_t> &sheets, int layer, int *count) {
+  uf_list_p_t list = NULL;
+  *count = 0;
+  for (tag_t sheet : sheets) {
+    UF_OBJ_disp_props_t p;
+    if (UF_CALL(UF_OBJ_ask_display_properties(sheet, &p)) != 0 || p.layer != layer) continue;
+    if (!list) UF_CALL(UF_MODL_create_list(&list));
+    if (list) UF_CALL(UF_MODL_put_list_item(list, sheet)), ++*count;
+  }
+  return list;
+}
+
+/* Sheets, one block and one body file per layer that has any. */
+static void write_sheet_blocks(transfer_writer *w, const std::vector<tag_t> &sheets) {
+  int n = 1;
+  char body_file[600];
+  for (int layer = 0; w->ok && layer <= 256; ++layer) {
     int in_layer = 0;
-    for (tag_t sheet : sheets) {
-      UF_OBJ_disp_props_t p;
-      if (UF_CALL(UF_OBJ_ask_display_properties(sheet, &p)) != 0 || p.layer != layer) continue;
-      if (!list) UF_CALL(UF_MODL_create_list(&list));
-      if (list) UF_CALL(UF_MODL_put_list_item(list, sheet)), ++in_layer;
-    }
-    if (in_layer == 0 || !next_body_file(folder, name, &n, body_file)) {
+    uf_list_p_t list = sheets_on_layer(sheets, layer, &in_layer);
+    if (in_layer == 0 || !next_body_file(w->folder, w->name, &n, body_file)) {
       if (list) UF_MODL_delete_list(&list);
       continue;
     }
@@ -289,67 +304,84 @@ int write_transfer_file(const char *path, const transfer_options *o) {
     add_record(records, "import_obj_path:%s", body_file);
     add_record(records, "object_layer:%d", layer);
     if (!records_fault(records) && UF_CALL(UF_PS_export_data(list, body_file)) == 0)
-      w.body_files.push_back(body_file);
+      w->body_files.push_back(body_file);
     UF_MODL_delete_list(&list);
-    ok = put_block(&w, records, NULL_TAG);
+    w->ok = put_block(w, records, NULL_TAG);
   }
-  if (o->lines)
-    for (tag_t line : objects_of_type(part, UF_line_type)) {
-      UF_CURVE_line_t l;
-      if (!ok || UF_CALL(UF_CURVE_ask_line_data(line, &l)) != 0) continue;
-      block_records records;
-      add_record(records, "object_type:3");
-      add_record(records, "line_data:%f~%f~%f~%f~%f~%f", l.start_point[0], l.start_point[1], l.start_point[2],
-                 l.end_point[0], l.end_point[1], l.end_point[2]);
-      add_property_records(records, line);
-      add_attribute_records(records, line, "", "");
-      ok = put_block(&w, records, line);
-    }
-  if (o->arcs)
-    for (tag_t arc : objects_of_type(part, UF_circle_type)) {
-      UF_CURVE_arc_t a;
-      double m[9];
-      if (!ok || UF_CALL(UF_CURVE_ask_arc_data(arc, &a)) != 0 ||
-          UF_CALL(UF_CSYS_ask_matrix_values(a.matrix_tag, m)) != 0)
-        continue;
-      block_records records;
-      add_record(records, "object_type:4");
-      std::string data = "arc_data:";
-      char value[64];
-      for (double v : m) snprintf(value, sizeof value, "%f~", v), data += value;
-      snprintf(value, sizeof value, "%f~%f~", a.start_angle, a.end_angle), data += value;
-      snprintf(value, sizeof value, "%f~%f~%f~", a.arc_center[0], a.arc_center[1], a.arc_center[2]), data += value;
-      snprintf(value, sizeof value, "%f", a.radius), data += value;
-      records.push_back(data);
-      add_property_records(records, arc);
-      add_attribute_records(records, arc, "", "");
-      ok = put_block(&w, records, arc);
-    }
-  if (o->points)
-    for (tag_t point : objects_of_type(part, UF_point_type)) {
-      double p[3];
-      if (!ok || UF_CALL(UF_CURVE_ask_point_data(point, p)) != 0) continue;
-      block_records records;
-      add_record(records, "object_type:5");
-      add_record(records, "point_data:%f~%f~%f", p[0], p[1], p[2]);
-      add_property_records(records, point);
-      add_attribute_records(records, point, "", "");
-      ok = put_block(&w, records, point);
-    }
-  if (ok) {
-    /* part attributes: one block each */
-    block_records attributes;
-    add_attribute_records(attributes, part, "", "");
-    for (size_t i = 0; ok && i < attributes.size(); ++i) {
-      block_records records;
-      add_record(records, "object_type:6");
-      records.push_back(attributes[i]);
-      ok = put_block(&w, records, part);
-    }
+}
+
+/* A curve's or point's block: its geometry record, properties and
+   attributes. */
+static void put_object_block(transfer_writer *w, block_records &records, tag_t object) {
+  add_property_records(records, object);
+  add_attribute_records(records, object, "", "");
+  w->ok = put_block(w, records, object);
+}
+
+static void write_line_blocks(transfer_writer *w) {
+  for (tag_t line : objects_of_type(w->part, UF_line_type)) {
+    UF_CURVE_line_t l;
+    if (!w->ok || UF_CALL(UF_CURVE_ask_line_data(line, &l)) != 0) continue;
+    block_records records;
+    add_record(records, "object_type:3");
+    add_record(records, "line_data:%f~%f~%f~%f~%f~%f", l.start_point[0], l.start_point[1], l.start_point[2],
+               l.end_point[0], l.end_point[1], l.end_point[2]);
+    put_object_block(w, records, line);
   }
-  for (tag_t category : objects_of_type(part, UF_layer_category_type)) {
+}
+
+static std::string arc_data_record(const UF_CURVE_arc_t &a, const double m[9]) {
+  std::string data = "arc_data:";
+  char value[64];
+  for (int i = 0; i < 9; ++i) snprintf(value, sizeof value, "%f~", m[i]), data += value;
+  snprintf(value, sizeof value, "%f~%f~", a.start_angle, a.end_angle), data += value;
+  snprintf(value, sizeof value, "%f~%f~%f~", a.arc_center[0], a.arc_center[1], a.arc_center[2]), data += value;
+  snprintf(value, sizeof value, "%f", a.radius), data += value;
+  return data;
+}
+
+static void write_arc_blocks(transfer_writer *w) {
+  for (tag_t arc : objects_of_type(w->part, UF_circle_type)) {
+    UF_CURVE_arc_t a;
+    double m[9];
+    if (!w->ok || UF_CALL(UF_CURVE_ask_arc_data(arc, &a)) != 0 ||
+        UF_CALL(UF_CSYS_ask_matrix_values(a.matrix_tag, m)) != 0)
+      continue;
+    block_records records;
+    add_record(records, "object_type:4");
+    records.push_back(arc_data_record(a, m));
+    put_object_block(w, records, arc);
+  }
+}
+
+static void write_point_blocks(transfer_writer *w) {
+  for (tag_t point : objects_of_type(w->part, UF_point_type)) {
+    double p[3];
+    if (!w->ok || UF_CALL(UF_CURVE_ask_point_data(point, p)) != 0) continue;
+    block_records records;
+    add_record(records, "object_type:5");
+    add_record(records, "point_data:%f~%f~%f", p[0], p[1], p[2]);
+    put_object_block(w, records, point);
+  }
+}
+
+/* Part attributes: one block each. */
+static void write_part_attribute_blocks(transfer_writer *w) {
+  if (!w->ok) return;
+  block_records attributes;
+  add_attribute_records(attributes, w->part, "", "");
+  for (size_t i = 0; w->ok && i < attributes.size(); ++i) {
+    block_records records;
+    add_record(records, "object_type:6");
+    records.push_back(attributes[i]);
+    w->ok = put_block(w, records, w->part);
+  }
+}
+
+static void write_category_blocks(transfer_writer *w) {
+  for (tag_t category : objects_of_type(w->part, UF_layer_category_type)) {
     UF_LAYER_category_info_t info;
-    if (!ok || UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) continue;
+    if (!w->ok || UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) continue;
     block_records records;
     add_record(records, "object_type:8");
     if (strcasecmp(info.name, "ALL") != 0) {
@@ -357,45 +389,90 @@ int write_transfer_file(const char *path, const transfer_options *o) {
       for (int p = 0; p < UF_LAYER_MAX_LAYER; ++p)
         if (info.layer_mask[p]) add_record(records, "layer_category_layer:%d~%d", p, (int)info.layer_mask[p]);
     }
-    ok = put_block(&w, records, category);
+    w->ok = put_block(w, records, category);
   }
-  if (ok) {
-    int work = 1;
-    UF_CALL(UF_LAYER_ask_work_layer(&work));
-    block_records records;
-    add_record(records, "object_type:7");
-    add_record(records, "work_layer:%d", work);
-    for (int layer = 1; layer <= 256; ++layer) {
-      int status = 0;
-      if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status == UF_LAYER_ACTIVE_LAYER)
-        add_record(records, "layer_status:%d~%d", layer, UF_LAYER_ACTIVE_LAYER);
-    }
-    ok = put_block(&w, records, part);
+}
+
+/* The work layer and the selectable layers. */
+static void write_layer_state_block(transfer_writer *w) {
+  if (!w->ok) return;
+  int work = 1;
+  UF_CALL(UF_LAYER_ask_work_layer(&work));
+  block_records records;
+  add_record(records, "object_type:7");
+  add_record(records, "work_layer:%d", work);
+  for (int layer = 1; layer <= 256; ++layer) {
+    int status = 0;
+    if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status == UF_LAYER_ACTIVE_LAYER)
+      add_record(records, "layer_status:%d~%d", layer, UF_LAYER_ACTIVE_LAYER);
   }
-  int written = ok && !ferror(w.f);
-  written = (fclose(w.f) == 0) && written;
+  w->ok = put_block(w, records, w->part);
+}
+
+/* Closes the new file and puts it in place; a refused file leaves nothing
+   behind, its body files being of no use. 1 when the file is in place. */
+static int close_transfer_file(transfer_writer *w, const char *temp_path, const char *path) {
+  int written = w->ok && !ferror(w->f);
+  written = (fclose(w->f) == 0) && written;
   if (written) written = kx_rename(temp_path, path) == 0;
   if (!written) {
-    /* a refused file leaves nothing behind: its body files are of no use */
     kx_remove(temp_path);
-    for (const std::string &file : w.body_files) kx_remove(file.c_str());
+    for (const std::string &file : w->body_files) kx_remove(file.c_str());
   }
-  /* the source part keeps its own colours: the marks live in the files */
-  for (const marked_face &m : marked) UF_CALL(UF_OBJ_set_color(m.face, m.prior));
-  if (unmarked > 0) {
+  return written;
+}
+
+/* The source part keeps its own colours (the marks live in the files);
+   then what went wrong is told. */
+static void finish_transfer(const transfer_writer *w, const char *path, int written) {
+  for (const marked_face &m : w->marked) UF_CALL(UF_OBJ_set_color(m.face, m.prior));
+  if (w->unmarked > 0) {
     char line[300];
-    snprintf(line, sizeof line, "\n%s: %d 个有属性的面没有可用的标记颜色, 这些面的属性没有导出!\n", path, unmarked);
+    snprintf(line, sizeof line, "\n%s: %d 个有属性的面没有可用的标记颜色, 这些面的属性没有导出!\n", path, w->unmarked);
     MY_write_listing_window(line);
   }
-  if (!ok) {
+  if (!w->ok) {
     char message[1100];
-    snprintf(message, sizeof message, "%.500s: %s", path, w.refusal);
+    snprintf(message, sizeof message, "%.500s: %s", path, w->refusal);
     MY_show_message(message);
   } else if (!written) {
     char message[800];
     snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
     MY_show_message(message);
   }
+}
+
+int write_transfer_file(const char *path, const transfer_options *o) {
+  transfer_writer w;
+  if (!split_transfer_path(path, &w)) return 0;
+  w.part = UF_PART_ask_display_part();
+  std::vector<tag_t> solids, sheets;
+  collect_bodies(w.part, o, solids, sheets);
+  /* written beside its place and renamed: an older file goes only once the
+     new one is whole */
+  char temp_path[620];
+  snprintf(temp_path, sizeof temp_path, "%s.kxnew", path);
+  w.f = kx_fopen(temp_path, "w");
+  w.refusal[0] = '\0';
+  if (!w.f) {
+    char message[800];
+    snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
+    MY_show_message(message);
+    return 0;
+  }
+  memset(&w.reg, 0, sizeof w.reg);
+  w.unmarked = 0;
+  w.ok = 1;
+  write_solid_blocks(&w, solids);
+  write_sheet_blocks(&w, sheets);
+  if (o->lines) write_line_blocks(&w);
+  if (o->arcs) write_arc_blocks(&w);
+  if (o->points) write_point_blocks(&w);
+  write_part_attribute_blocks(&w);
+  write_category_blocks(&w);
+  write_layer_state_block(&w);
+  int written = close_transfer_file(&w, temp_path, path);
+  finish_transfer(&w, path, written);
   return written;
 }
 
@@ -539,7 +616,120 @@ static uf_list_p_t import_bodies(const char *file, const char *missing_format, r
   return bodies;
 }
 
-/* 1 when the block was applied, 0 when it was abandoned (after a message). */
+/* Types 1 and 2: the bodies of the block's body file, with the block's
+   properties (and, for one solid, its face records). */
+static int restore_bodies(const transfer_block *b, int type, read_state *st) {
+  const char *path = find_record(b, "import_obj_path:");
+  if (!path) return 0;
+  uf_list_p_t bodies = import_bodies(value_of(path), type == 1 ? "%s 文件不存在, 无法导入实体数据."
+                                                                : "%s 文件不存在, 无法导入片体数据.", st);
+  if (!bodies) return 0;
+  int count = 0;
+  UF_MODL_ask_list_count(bodies, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t body = NULL_TAG;
+    UF_MODL_ask_list_item(bodies, i, &body);
+    if (type == 2 || count == 1) apply_properties(body, b);
+    if (type == 1 && count == 1) apply_face_records(body, b);
+  }
+  UF_MODL_delete_list(&bodies);
+  return 1;
+}
+
+/* The fields of the block's record of that key, when there are exactly
+   count of them; else the message and 0. */
+static int record_fields(const transfer_block *b, const char *key, int count, const char *fault,
+                         char fields[][TRANSFER_RECORD_BUFSIZE]) {
+  const char *r = find_record(b, key);
+  if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != count) {
+    MY_show_message(fault);
+    return 0;
+  }
+  return 1;
+}
+
+static int restore_line(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  if (!record_fields(b, "line_data:", 6, "分析线数据失败.", fields)) return 0;
+  UF_CURVE_line_t l;
+  for (int k = 0; k < 3; ++k) l.start_point[k] = atof(fields[k]), l.end_point[k] = atof(fields[k + 3]);
+  tag_t line = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_line(&l, &line)) == 0) apply_properties(line, b);
+  return 1;
+}
+
+static int restore_arc(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  if (!record_fields(b, "arc_data:", 15, "分析圆数据失败.", fields)) return 0;
+  double m[9];
+  for (int k = 0; k < 9; ++k) m[k] = atof(fields[k]);
+  UF_CURVE_arc_t a;
+  memset(&a, 0, sizeof a);
+  if (UF_CALL(UF_CSYS_create_matrix(m, &a.matrix_tag)) != 0) return 0;
+  a.start_angle = atof(fields[9]), a.end_angle = atof(fields[10]);
+  for (int k = 0; k < 3; ++k) a.arc_center[k] = atof(fields[11 + k]);
+  a.radius = atof(fields[14]);
+  tag_t arc = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_arc(&a, &arc)) == 0) apply_properties(arc, b);
+  return 1;
+}
+
+static int restore_point(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  if (!record_fields(b, "point_data:", 3, "分析点数据失败.", fields)) return 0;
+  double p[3] = {atof(fields[0]), atof(fields[1]), atof(fields[2])};
+  tag_t point = NULL_TAG;
+  if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0) apply_properties(point, b);
+  return 1;
+}
+
+/* Type 7: the work layer (every other layer made invisible), then each
+   layer's status. */
+static int restore_layer_state(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    if (strncmp(b->lines[i].c_str(), "work_layer:", 11) == 0) {
+      int work = atoi(value_of(b->lines[i].c_str()));
+      if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) == 0)
+        for (int layer = 1; layer <= 256; ++layer)
+          if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
+    } else if (strncmp(b->lines[i].c_str(), "layer_status:", 13) == 0) {
+      if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
+        MY_show_message("分析层状态数据失败.");
+        return 0;
+      }
+      UF_CALL(UF_LAYER_set_status(atoi(fields[0]), atoi(fields[1])));
+    }
+  }
+  return 1;
+}
+
+/* Type 8: a layer category, made when the block names it. */
+static int restore_category(const transfer_block *b) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  UF_LAYER_category_info_t info;
+  memset(&info, 0, sizeof info);
+  for (int i = 0; i < (int)b->lines.size(); ++i) {
+    if (strncmp(b->lines[i].c_str(), "layer_category_name:", 20) == 0) {
+      snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i].c_str()));
+    } else if (strncmp(b->lines[i].c_str(), "layer_category_layer:", 21) == 0) {
+      if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
+        MY_show_message("分析层状态数据失败.");
+        return 0;
+      }
+      int p = atoi(fields[0]);
+      if (p >= 0 && p < UF_LAYER_MAX_LAYER) info.layer_mask[p] = atoi(fields[1]) != 0;
+    }
+  }
+  if (info.name[0] != '\0') {
+    tag_t category = NULL_TAG;
+    UF_CALL(UF_LAYER_create_category(&info, &category));
+  }
+  return 1;
+}
+
+/* A block of a known type is restored by its type's step; one without a
+   type, or of another, is passed over. 0 when the block is abandoned. */
 static int apply_transfer_block(const transfer_block *b, read_state *st) {
   const char *type_line = find_record(b, "object_type:");
   if (!type_line) return 1;
@@ -553,108 +743,23 @@ static int apply_transfer_block(const transfer_block *b, read_state *st) {
     MY_show_message("传入的数据类型错误.");
     return 0;
   }
-  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
   switch (type) {
     case 1:
-    case 2: {
-      const char *path = find_record(b, "import_obj_path:");
-      if (!path) return 0;
-      uf_list_p_t bodies = import_bodies(value_of(path), type == 1 ? "%s 文件不存在, 无法导入实体数据."
-                                                                    : "%s 文件不存在, 无法导入片体数据.", st);
-      if (!bodies) return 0;
-      int count = 0;
-      UF_MODL_ask_list_count(bodies, &count);
-      for (int i = 0; i < count; ++i) {
-        tag_t body = NULL_TAG;
-        UF_MODL_ask_list_item(bodies, i, &body);
-        if (type == 2 || count == 1) apply_properties(body, b);
-        if (type == 1 && count == 1) apply_face_records(body, b);
-      }
-      UF_MODL_delete_list(&bodies);
-      return 1;
-    }
-    case 3: {
-      const char *r = find_record(b, "line_data:");
-      if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != 6) {
-        MY_show_message("分析线数据失败.");
-        return 0;
-      }
-      UF_CURVE_line_t l;
-      for (int k = 0; k < 3; ++k) l.start_point[k] = atof(fields[k]), l.end_point[k] = atof(fields[k + 3]);
-      tag_t line = NULL_TAG;
-      if (UF_CALL(UF_CURVE_create_line(&l, &line)) == 0) apply_properties(line, b);
-      return 1;
-    }
-    case 4: {
-      const char *r = find_record(b, "arc_data:");
-      if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != 15) {
-        MY_show_message("分析圆数据失败.");
-        return 0;
-      }
-      double m[9];
-      for (int k = 0; k < 9; ++k) m[k] = atof(fields[k]);
-      UF_CURVE_arc_t a;
-      memset(&a, 0, sizeof a);
-      if (UF_CALL(UF_CSYS_create_matrix(m, &a.matrix_tag)) != 0) return 0;
-      a.start_angle = atof(fields[9]), a.end_angle = atof(fields[10]);
-      for (int k = 0; k < 3; ++k) a.arc_center[k] = atof(fields[11 + k]);
-      a.radius = atof(fields[14]);
-      tag_t arc = NULL_TAG;
-      if (UF_CALL(UF_CURVE_create_arc(&a, &arc)) == 0) apply_properties(arc, b);
-      return 1;
-    }
-    case 5: {
-      const char *r = find_record(b, "point_data:");
-      if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != 3) {
-        MY_show_message("分析点数据失败.");
-        return 0;
-      }
-      double p[3] = {atof(fields[0]), atof(fields[1]), atof(fields[2])};
-      tag_t point = NULL_TAG;
-      if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0) apply_properties(point, b);
-      return 1;
-    }
+    case 2:
+      return restore_bodies(b, type, st);
+    case 3:
+      return restore_line(b);
+    case 4:
+      return restore_arc(b);
+    case 5:
+      return restore_point(b);
     case 6:
       apply_properties(UF_PART_ask_display_part(), b);
       return 1;
-    case 7: {
-      for (int i = 0; i < (int)b->lines.size(); ++i) {
-        if (strncmp(b->lines[i].c_str(), "work_layer:", 11) == 0) {
-          int work = atoi(value_of(b->lines[i].c_str()));
-          if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) == 0)
-            for (int layer = 1; layer <= 256; ++layer)
-              if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-        } else if (strncmp(b->lines[i].c_str(), "layer_status:", 13) == 0) {
-          if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
-            MY_show_message("分析层状态数据失败.");
-            return 0;
-          }
-          UF_CALL(UF_LAYER_set_status(atoi(fields[0]), atoi(fields[1])));
-        }
-      }
-      return 1;
-    }
-    case 8: {
-      UF_LAYER_category_info_t info;
-      memset(&info, 0, sizeof info);
-      for (int i = 0; i < (int)b->lines.size(); ++i) {
-        if (strncmp(b->lines[i].c_str(), "layer_category_name:", 20) == 0) {
-          snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i].c_str()));
-        } else if (strncmp(b->lines[i].c_str(), "layer_category_layer:", 21) == 0) {
-          if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
-            MY_show_message("分析层状态数据失败.");
-            return 0;
-          }
-          int p = atoi(fields[0]);
-          if (p >= 0 && p < UF_LAYER_MAX_LAYER) info.layer_mask[p] = atoi(fields[1]) != 0;
-        }
-      }
-      if (info.name[0] != '\0') {
-        tag_t category = NULL_TAG;
-        UF_CALL(UF_LAYER_create_category(&info, &category));
-      }
-      return 1;
-    }
+    case 7:
+      return restore_layer_state(b);
+    case 8:
+      return restore_category(b);
     default:
       return 1;
   }

@@ -311,6 +311,121 @@ int MY_turn_by_bottom_face(tag_t solid, tag_t bottom_face, tag_t *objects, int c
   return 1;
 }
 
+/* The axis code of the copy's side-chamfer face (ELEC_SIDE_KZ_FACE), 0
+   without one. */
+static int side_chamfer_face_code(tag_t copy) {
+  int side_face = 0;
+  tag_t face = NULL_TAG;
+  uf_list_p_t list = nullptr;
+  if (UF_CALL(UF_MODL_ask_body_faces(copy, &list)) == 0) {
+    int n = 0;
+    UF_MODL_ask_list_count(list, &n);
+    for (int i = 0; i < n && face == NULL_TAG; ++i) {
+      tag_t f = NULL_TAG;
+      char text[FRAME_ATTR_TEXT_BUFSIZE];
+      int value = 0;
+      UF_MODL_ask_list_item(list, i, &f);
+      if (read_obj_int_att(f, "ELEC_SIDE_KZ_FACE", &value) || read_obj_string_att(f, "ELEC_SIDE_KZ_FACE", text))
+        face = f;
+    }
+    UF_MODL_delete_list(&list);
+  }
+  if (face != NULL_TAG && !ask_face_axis_code(face, &side_face)) side_face = 0;
+  return side_face;
+}
+
+/* An electrode without a chamfer corner is named in the listing (its layer
+   and name); it is then turned as one with its chamfer in corner 4. */
+static void note_missing_chamfer_corner(const turn_settings *settings, tag_t copy) {
+  char t[4][FRAME_TEXT_BUFSIZE];
+  static const char *const kKeys[] = {"spark_nest_rows_rotat_04:", "spark_nest_rows_rotat_05:",
+                                      "spark_nest_rows_rotat_06:", "spark_nest_rows_rotat_07:"};
+  bool read = true;
+  for (int i = 0; i < 4; ++i) read = read && read_lang_text(kKeys[i], t[i], settings->catalogue);
+  if (!read) return;
+  char name[FRAME_TEXT_BUFSIZE] = "";
+  UF_OBJ_disp_props_t props;
+  props.layer = 0;
+  tag_t named = settings->electrode != NULL_TAG ? settings->electrode : copy;
+  UF_OBJ_ask_display_properties(named, &props);
+  if (UF_OBJ_ask_name(named, name) != 0 || !name[0]) snprintf(name, sizeof name, "%s", t[0]);
+  char line[5 * FRAME_TEXT_BUFSIZE];
+  snprintf(line, sizeof line, "\n%s %d %s %s %s", t[1], props.layer, t[2], name, t[3]);
+  MY_write_listing_window(line);
+}
+
+/* The second turn, about Z, in degrees (0 to 359), for the direction the
+   electrode had before its first turn: by the corner pair, the chamfer
+   position's rule or the default rule. */
+static int second_turn_degrees(const spark_layout_record *rec, int dir, const turn_settings *settings, tag_t copy,
+                               bool pair, int side_face) {
+  double x = rec->elec_box_max[0] - rec->elec_box_min[0];
+  double y = rec->elec_box_max[1] - rec->elec_box_min[1];
+  int second = 0;
+  int q = rec->chamfer_corner;
+  if (pair) {
+    second = MY_corner_pair_second_turn(dir, q, rec->arc_corner);
+  } else if (settings->flip) {
+    second = 0;
+  } else if (settings->chamfer_position == 1 || (settings->chamfer_position >= 3 && settings->chamfer_position <= 6)) {
+    int r = settings->chamfer_position == 1 ? 3 : settings->chamfer_position - 2;
+    if (q == 0) {
+      note_missing_chamfer_corner(settings, copy);
+      q = 4;
+    }
+    second = MY_corner_second_turn(dir, q, r);
+  } else if (settings->chamfer_position == 2) {
+    second = MY_side_face_second_turn(dir, side_face, x, y);
+  } else {
+    second = MY_default_second_turn(dir, x, y, q);
+  }
+  return second % 360;
+}
+
+static void show_turn_fault(bool pair, const char *pair_text, const char *key, const char *catalogue) {
+  if (pair)
+    MY_show_message(pair_text);
+  else
+    show_key(key, catalogue);
+}
+
+/* The first turn (about the record's axis) and the second (about Z) made
+   into one and applied to the objects; 0 after the message when a matrix
+   or the move fails. */
+static int apply_turns(spark_layout_record *rec, tag_t *objects, int count, const turn_settings *settings,
+                       clamp_frame *frame, bool pair, const double axis[3], double first_degrees, int second) {
+  const char *catalogue = settings->catalogue;
+  double m1[12], m2[12], m[12];
+  bool has_first = first_degrees != 0;
+  if (has_first && !rotation(rec->elec_center, axis, first_degrees, m1)) {
+    show_turn_fault(pair, "计算旋转阵矩错误", "spark_nest_rows_rotat_01:", catalogue);
+    return 0;
+  }
+  const double z_axis[3] = {0, 0, 1};
+  if (second != 0 && !rotation(rec->elec_center, z_axis, second, m2)) {
+    show_turn_fault(pair, "计算旋转阵矩错误", "spark_nest_rows_rotat_01:", catalogue);
+    return 0;
+  }
+  if (!has_first && second == 0) return 1;
+  if (has_first && second != 0)
+    uf5942(m1, m2, m);
+  else
+    memcpy(m, has_first ? m1 : m2, sizeof m);
+  int status = transform(m, objects, count);
+  if (status != 0) {
+    show_turn_fault(pair, "执行旋转指令错误!", "spark_nest_rows_rotat_02:", catalogue);
+    if (has_first && second != 0) {
+      char text[32];
+      snprintf(text, sizeof text, "%d", status);
+      MY_show_message(text);
+    }
+    return 0;
+  }
+  if (second == 90 || second == 270) swap_xy(rec);
+  if (frame->used) map_box_corners(m, frame->min, frame->max);
+  return 1;
+}
+
 int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, const turn_settings *settings,
                         clamp_frame *frame) {
   const char *catalogue = settings->catalogue;
@@ -330,99 +445,16 @@ int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, con
     rec->elec_dir = 1;
   }
   if (dir_row(rec->elec_dir) < 0) {
-    if (pair)
-      MY_show_message("错误!铜公摆向与轴不垂直!");
-    else
-      show_key("spark_nest_rows_rotat_03:", catalogue);
+    show_turn_fault(pair, "错误!铜公摆向与轴不垂直!", "spark_nest_rows_rotat_03:", catalogue);
     return 0;
   }
   int side_face = 0;
-  if (!pair && !settings->flip && settings->chamfer_position == 2) {
-    tag_t face = NULL_TAG;
-    uf_list_p_t list = nullptr;
-    if (UF_CALL(UF_MODL_ask_body_faces(copy, &list)) == 0) {
-      int n = 0;
-      UF_MODL_ask_list_count(list, &n);
-      for (int i = 0; i < n && face == NULL_TAG; ++i) {
-        tag_t f = NULL_TAG;
-        char text[FRAME_ATTR_TEXT_BUFSIZE];
-        int value = 0;
-        UF_MODL_ask_list_item(list, i, &f);
-        if (read_obj_int_att(f, "ELEC_SIDE_KZ_FACE", &value) || read_obj_string_att(f, "ELEC_SIDE_KZ_FACE", text))
-          face = f;
-      }
-      UF_MODL_delete_list(&list);
-    }
-    if (face != NULL_TAG && !ask_face_axis_code(face, &side_face)) side_face = 0;
-  }
+  if (!pair && !settings->flip && settings->chamfer_position == 2) side_face = side_chamfer_face_code(copy);
   int dir = rec->elec_dir;
   double axis[3], first_degrees = 0;
   MY_first_turn_record(rec, axis, &first_degrees);
-  double x = rec->elec_box_max[0] - rec->elec_box_min[0];
-  double y = rec->elec_box_max[1] - rec->elec_box_min[1];
-  int second = 0;
-  int q = rec->chamfer_corner;
-  if (pair) {
-    second = MY_corner_pair_second_turn(dir, q, rec->arc_corner);
-  } else if (settings->flip) {
-    second = 0;
-  } else if (settings->chamfer_position == 1 || (settings->chamfer_position >= 3 && settings->chamfer_position <= 6)) {
-    int r = settings->chamfer_position == 1 ? 3 : settings->chamfer_position - 2;
-    if (q == 0) {
-      char t[4][FRAME_TEXT_BUFSIZE];
-      static const char *const kKeys[] = {"spark_nest_rows_rotat_04:", "spark_nest_rows_rotat_05:",
-                                          "spark_nest_rows_rotat_06:", "spark_nest_rows_rotat_07:"};
-      bool read = true;
-      for (int i = 0; i < 4; ++i) read = read && read_lang_text(kKeys[i], t[i], catalogue);
-      if (read) {
-        char name[FRAME_TEXT_BUFSIZE] = "";
-        UF_OBJ_disp_props_t props;
-        props.layer = 0;
-        tag_t named = settings->electrode != NULL_TAG ? settings->electrode : copy;
-        UF_OBJ_ask_display_properties(named, &props);
-        if (UF_OBJ_ask_name(named, name) != 0 || !name[0]) snprintf(name, sizeof name, "%s", t[0]);
-        char line[5 * FRAME_TEXT_BUFSIZE];
-        snprintf(line, sizeof line, "\n%s %d %s %s %s", t[1], props.layer, t[2], name, t[3]);
-        MY_write_listing_window(line);
-      }
-      q = 4;
-    }
-    second = MY_corner_second_turn(dir, q, r);
-  } else if (settings->chamfer_position == 2) {
-    second = MY_side_face_second_turn(dir, side_face, x, y);
-  } else {
-    second = MY_default_second_turn(dir, x, y, q);
-  }
-  second %= 360;
-  double m1[12], m2[12], m[12];
-  bool has_first = first_degrees != 0;
-  if (has_first && !rotation(rec->elec_center, axis, first_degrees, m1)) {
-    if (pair) MY_show_message("计算旋转阵矩错误"); else show_key("spark_nest_rows_rotat_01:", catalogue);
-    return 0;
-  }
-  const double z_axis[3] = {0, 0, 1};
-  if (second != 0 && !rotation(rec->elec_center, z_axis, second, m2)) {
-    if (pair) MY_show_message("计算旋转阵矩错误"); else show_key("spark_nest_rows_rotat_01:", catalogue);
-    return 0;
-  }
-  if (!has_first && second == 0) return 1;
-  if (has_first && second != 0)
-    uf5942(m1, m2, m);
-  else
-    memcpy(m, has_first ? m1 : m2, sizeof m);
-  int status = transform(m, objects, count);
-  if (status != 0) {
-    if (pair) MY_show_message("执行旋转指令错误!"); else show_key("spark_nest_rows_rotat_02:", catalogue);
-    if (has_first && second != 0) {
-      char text[32];
-      snprintf(text, sizeof text, "%d", status);
-      MY_show_message(text);
-    }
-    return 0;
-  }
-  if (second == 90 || second == 270) swap_xy(rec);
-  if (frame->used) map_box_corners(m, frame->min, frame->max);
-  return 1;
+  int second = second_turn_degrees(rec, dir, settings, copy, pair, side_face);
+  return apply_turns(rec, objects, count, settings, frame, pair, axis, first_degrees, second);
 }
 
 int MY_move_objects(tag_t *objects, int count, const double translation[3]) {

@@ -455,34 +455,34 @@ static void closing_report(char processed[][256], int count, const char *banner,
   }
 }
 
-static void run_command(void) {
-  static const char *const kKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:", "ufusr_05:"};
-  char texts[5][FRAME_TEXT_BUFSIZE];
-  for (int i = 0; i < 5; ++i)
-    if (!text_of(kKeys[i], texts[i])) return;
-  MY_check_apple_ug_ve();
-  double save_close = 0, hide_layers = 0, gouge = 0;
-  read_config_value("more_part_post_save_and_close_type:", &save_close, ED->config_path);
-  read_config_value("off_none_obj_layer:", &hide_layers, ED->config_path);
-  read_config_value("post_gouge_check:", &gouge, ED->config_path);
+/* The configuration switches of a run. */
+typedef struct edition_run_keys {
+  double save_close, hide_layers, gouge;
+} edition_run_keys;
+
+/* The session made ready for the run: the display part, the view updates
+   held, the release checked, the CAM application, the undo mark, layer 255
+   and the set-up. Returns the display part, or NULL_TAG when the run is to
+   stop (after its message). */
+static tag_t prepare_session(char texts[][FRAME_TEXT_BUFSIZE], const edition_run_keys *k) {
   s_run.several_mcs_accepted = 0;
   tag_t start_part = UF_PART_ask_display_part();
   if (start_part == NULL_TAG) {
     MY_show_message(texts[0]);
-    return;
+    return NULL_TAG;
   }
   MY_set_grid_off();
   logical suppressed = FALSE;
   UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed));
   if (!suppressed && UF_CALL(UF_DRF_set_suppress_view_update(TRUE)) == 0) s_restore.suppression_set = 1;
-  if (!restrict_nx_versio()) return;
-  if (hide_layers != 0) hide_unused_layers();
+  if (!restrict_nx_versio()) return NULL_TAG;
+  if (k->hide_layers != 0) hide_unused_layers();
   g_edition.part_count = 0;
   int module = 0;
   UF_CALL(UF_ask_application_module(&module));
   if (module != UF_APP_CAM && module != 1 /* gateway */) {
     MY_show_message(texts[1]);
-    return;
+    return NULL_TAG;
   }
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_mark)) != 0) s_mark = 0;
   int layer_status = 0;
@@ -493,69 +493,103 @@ static void run_command(void) {
   UF_CALL(UF_SETUP_ask_setup(&setup));
   if (setup == NULL_TAG) {
     MY_show_message(texts[2]);
-    return;
+    return NULL_TAG;
   }
+  return start_part;
+}
+
+/* The programmes (or the part list) the user chose, checked before
+   anything is written; 0 when the run is to stop. */
+static int choose_programs(const edition_run_keys *k) {
   UF_CALL(UF_UI_ONT_ask_selected_nodes(&g_edition.start_count, &g_edition.start_nodes));
-  if (!post_prog_dl()) return;
+  if (!post_prog_dl()) return 0;
   // The sub-folder typed (or proposed from a navigator name) names the
   // folder of the NC files, the information file and the workbook: it is
   // checked once, before anything is written.
   if (g_edition.part_count == 0 && s_run.state.create_nc_prog_dir && s_run.dir_name[0] &&
       !prog_edition_name_safe(s_run.dir_name))
-    return;
+    return 0;
   if (g_edition.part_count == 0) {
     if (g_edition.node_count == 0) {
       MY_show_catalogue_text("select_al_03:", PROGSHEET_CATALOGUE);
-      return;
+      return 0;
     }
-    if (gouge != 0)
+    if (k->gouge != 0)
       for (int i = 0; i < g_edition.node_count; ++i)
-        if (!gouge_chec(g_edition.nodes[i])) return;
+        if (!gouge_chec(g_edition.nodes[i])) return 0;
   }
+  return 1;
+}
+
+/* The chosen programmes of the display part. */
+static void run_display_part(void) {
+  s_run.part_ordinal = 1;
+  if (!settle_workbook()) return;
+  set_sheet_view_style();
+  int ok = run_part(g_edition.nodes, g_edition.node_count);
+  prog_free_group_list(&s_list);
+  if (!ok) take_back_pass();
+}
+
+/* One part of the part list: its root programmes checked and run, the part
+   saved (and closed) as configured. -1 when the part has no programmes,
+   0 when the run is to stop, 1 when the part was run. */
+static int run_listed_part(const char *file, tag_t start_part, const edition_run_keys *k, char processed[][256],
+                           int *processed_count) {
+  if (!display_listed_part(file)) return 0;
+  tag_t *roots = NULL;
+  int root_count = 0;
+  if (!get_root_prog_in_pro(&roots, &root_count)) return -1;
+  if (k->gouge != 0)
+    for (int i = 0; i < root_count; ++i)
+      if (!gouge_chec(roots[i])) {
+        UF_free(roots);
+        return 0;
+      }
+  MY_copy_text(processed[(*processed_count)++], 256, file);
+  s_run.part_ordinal = *processed_count;
+  if (!settle_workbook()) {
+    UF_free(roots);
+    return 0;
+  }
+  set_sheet_view_style();
+  int ok = run_part(roots, root_count);
+  prog_free_group_list(&s_list);
+  UF_free(roots);
+  if (!ok) {
+    take_back_pass();
+    return 0;
+  }
+  tag_t part = UF_PART_ask_display_part();
+  if (k->save_close == 0 || k->save_close == 1) UF_CALL(UF_PART_save());
+  if (k->save_close == 1 && part != start_part) UF_CALL(UF_PART_close(part, 0, 1));
+  return 1;
+}
+
+static void run_command(void) {
+  static const char *const kKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:", "ufusr_05:"};
+  char texts[5][FRAME_TEXT_BUFSIZE];
+  for (int i = 0; i < 5; ++i)
+    if (!text_of(kKeys[i], texts[i])) return;
+  MY_check_apple_ug_ve();
+  edition_run_keys keys = {0, 0, 0};
+  read_config_value("more_part_post_save_and_close_type:", &keys.save_close, ED->config_path);
+  read_config_value("off_none_obj_layer:", &keys.hide_layers, ED->config_path);
+  read_config_value("post_gouge_check:", &keys.gouge, ED->config_path);
+  tag_t start_part = prepare_session(texts, &keys);
+  if (start_part == NULL_TAG || !choose_programs(&keys)) return;
   s_run.part_list_count = g_edition.part_count;
   // The electrode-body analysis and its dimensions are an electrode's;
   // the insert editions have no item for them.
   s_run.body_dims_on = !is_insert() && s_run.state.add_elec_body_dim != 0;
-  static char processed[PROG_PART_LIST_MAX][256];
-  int processed_count = 0;
   if (g_edition.part_count == 0) {
-    s_run.part_ordinal = 1;
-    if (!settle_workbook()) return;
-    set_sheet_view_style();
-    int ok = run_part(g_edition.nodes, g_edition.node_count);
-    prog_free_group_list(&s_list);
-    if (!ok) take_back_pass();
+    run_display_part();
     return;
   }
-  for (int i = 0; i < g_edition.part_count; ++i) {
-    if (!display_listed_part(g_edition.part_list[i])) return;
-    tag_t *roots = NULL;
-    int root_count = 0;
-    if (!get_root_prog_in_pro(&roots, &root_count)) continue;
-    if (gouge != 0)
-      for (int k = 0; k < root_count; ++k)
-        if (!gouge_chec(roots[k])) {
-          UF_free(roots);
-          return;
-        }
-    MY_copy_text(processed[processed_count++], 256, g_edition.part_list[i]);
-    s_run.part_ordinal = processed_count;
-    if (!settle_workbook()) {
-      UF_free(roots);
-      return;
-    }
-    set_sheet_view_style();
-    int ok = run_part(roots, root_count);
-    prog_free_group_list(&s_list);
-    UF_free(roots);
-    if (!ok) {
-      take_back_pass();
-      return;
-    }
-    tag_t part = UF_PART_ask_display_part();
-    if (save_close == 0 || save_close == 1) UF_CALL(UF_PART_save());
-    if (save_close == 1 && part != start_part) UF_CALL(UF_PART_close(part, 0, 1));
-  }
+  static char processed[PROG_PART_LIST_MAX][256];
+  int processed_count = 0;
+  for (int i = 0; i < g_edition.part_count; ++i)
+    if (!run_listed_part(g_edition.part_list[i], start_part, &keys, processed, &processed_count)) return;
   UF_CALL(UF_PART_set_display_part(start_part));
   if (processed_count > 1) closing_report(processed, processed_count, texts[3], texts[4]);
 }

@@ -178,6 +178,192 @@ static void show_statement_error(const char *first_key, const char *statement, c
   free(text);
 }
 
+/* One pass over a CLSF: the feed in force, the last feed given, the time so
+   far, the lowest Z, the cycle and the circle waiting for their GOTO, and
+   the previous move. */
+typedef struct cls_pass {
+  double rapid_feed, slow_len;
+  int use_slow;
+  double t, m, total, low, h;
+  int in_cycle, have_point, circle_pending, times;
+  cls_cycle_record cyc;
+  cls_circle_record circle;
+  cls_move prev;
+} cls_pass;
+
+/* The line without its line end and trailing blanks; 0 for an empty line
+   or a comment. */
+static int trim_cls_line(char *line) {
+  size_t n = strlen(line);
+  while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || line[n - 1] == ' ')) line[--n] = '\0';
+  return n != 0 && !strstr(line, "$$");
+}
+
+/* RAPID, FEDRAT and PAINT/COLOR set the feed in force; 1 when the line
+   says nothing more. */
+static int take_feed(cls_pass *s, const char *line) {
+  if (strstr(line, "RAPID")) {
+    s->t = s->rapid_feed;
+    return 1;
+  }
+  const char *feed_at = strstr(line, "FEDRAT/MMPM,");
+  double v = 0;
+  if (feed_at) {
+    if (read_number_run(feed_at + 12, "0123456789.", &v)) s->t = s->m = v;
+  } else if ((feed_at = strstr(line, "FEDRAT/")) != NULL) {
+    if (read_number_run(feed_at + 7, "0123456789.", &v)) s->t = s->m = v;
+  } else if (strstr(line, "PAINT/COLOR")) {
+    s->t = s->m;
+    return 1;
+  }
+  if (s->t == 0) s->t = s->rapid_feed;
+  return 0;
+}
+
+/* CYCLE statements open, change and close a drilling cycle; 1 when the
+   line says nothing more. */
+static int take_cycle(cls_pass *s, const char *line) {
+  if (s->in_cycle) {
+    if (strstr(line, "CYCLE/OFF")) {
+      s->in_cycle = 0;
+      return 1;
+    }
+    if (strstr(line, "CYCLE/ON")) parse_cls_cycle_params(line, &s->cyc, 1);
+    return 0;
+  }
+  if (!strstr(line, "CYCLE/")) return 0;
+  parse_cls_cycle_params(line, &s->cyc, strstr(line, "CYCLE/ON") != NULL);
+  s->in_cycle = 1;
+  s->h = s->have_point ? s->prev.end[2] : 20;
+  return 1;
+}
+
+static void forget_circle(cls_pass *s) {
+  s->circle_pending = 0;
+  s->times = 0;
+}
+
+/* The first point counts no time. */
+static void take_first_point(cls_pass *s, const double p[3]) {
+  s->have_point = 1;
+  memset(&s->prev, 0, sizeof s->prev);
+  s->prev.feed = s->t;
+  memcpy(s->prev.end, p, sizeof s->prev.end);
+  s->prev.length = distance3(s->prev.start, s->prev.end);
+  forget_circle(s);
+}
+
+/* A hole of the cycle: rapid above it and down to the rapid depth, fed to
+   the depth, rapid back up. */
+static void take_cycle_point(cls_pass *s, const double p[3], double z0) {
+  double above[3] = {p[0], p[1], s->h}, rapto[3] = {p[0], p[1], z0 + s->cyc.rapto};
+  s->total += (distance3(s->prev.end, above) + distance3(above, rapto)) / s->rapid_feed;
+  if (s->cyc.feed > 0.001) s->total += (s->cyc.rapto - s->cyc.fedto) / s->cyc.feed;
+  s->total += (s->h - p[2]) / s->rapid_feed;
+  s->t = s->rapid_feed;
+  double kept = s->prev.length;
+  memset(&s->prev, 0, sizeof s->prev);
+  memcpy(s->prev.start, p, sizeof s->prev.start);
+  memcpy(s->prev.end, above, sizeof above);
+  s->prev.feed = s->rapid_feed;
+  s->prev.length = kept;
+  forget_circle(s);
+}
+
+/* The arc of the circle waiting for this GOTO: its length (a whole turn
+   when TIMES is given) and the speed its radius allows. */
+static double arc_move(const cls_pass *s, cls_move *next) {
+  next->arc = 1;
+  next->radius = s->circle.radius;
+  memcpy(next->axis, s->circle.axis, sizeof next->axis);
+  memcpy(next->centre, s->circle.centre, sizeof next->centre);
+  double angle = 360;
+  if (s->times <= 0) {
+    double a[3], b[3], rad = 0;
+    UF_VEC3_sub(next->start, next->centre, a);
+    UF_VEC3_sub(next->end, next->centre, b);
+    if (UF_CALL(UF_VEC3_angle_between(a, b, next->axis, &rad)) != 0) rad = 0;
+    angle = rad * 180 / M_PI;
+  }
+  next->length = 2 * s->circle.radius * M_PI / 360 * angle;
+  return radius_factor(s->circle.radius) * s->t;
+}
+
+/* With slow-down: the move's time slowed at both ends by the corner it
+   makes with the previous move, and the previous move's slowed end. */
+static void add_slowed_time(cls_pass *s, const cls_move *next, double speed) {
+  double b = corner_factor(&s->prev, next);
+  s->total += slowed_time(next->length, speed, s->slow_len, b, next->arc ? s->times : 0);
+  double prev_speed = s->prev.arc ? s->prev.feed * radius_factor(s->prev.radius) : s->prev.feed;
+  if (s->prev.length > 2 * s->slow_len)
+    s->total += s->slow_len / (prev_speed * b);
+  else
+    s->total += s->prev.length / 2 / (prev_speed * b);
+}
+
+/* A feed or arc move to p after the previous one; a straight move shorter
+   than 0.01 counts no time and leaves the previous move as it was. */
+static void take_move(cls_pass *s, const double p[3]) {
+  cls_move next;
+  memset(&next, 0, sizeof next);
+  next.feed = s->t;
+  memcpy(next.start, s->prev.end, sizeof next.start);
+  memcpy(next.end, p, sizeof next.end);
+  double speed = s->t;
+  if (s->circle_pending) {
+    speed = arc_move(s, &next);
+    if (!s->use_slow) s->total += next.length / s->t * (s->times > 0 ? s->times : 1);
+  } else {
+    next.length = distance3(next.start, next.end);
+    if (next.length < 0.01) return;
+    if (!s->use_slow) s->total += next.length / s->t;
+  }
+  if (s->use_slow) add_slowed_time(s, &next, speed);
+  s->prev = next;
+  forget_circle(s);
+}
+
+/* A GOTO point: the lowest Z, then the first point, a hole of the cycle or
+   a move. */
+static void take_point(cls_pass *s, double p[3]) {
+  double z0 = 0;
+  if (s->in_cycle) {
+    z0 = p[2];
+    p[2] = z0 + s->cyc.fedto;
+  }
+  s->low = s->have_point ? (p[2] < s->low ? p[2] : s->low) : p[2];
+  if (!s->have_point)
+    take_first_point(s, p);
+  else if (s->in_cycle)
+    take_cycle_point(s, p, z0);
+  else
+    take_move(s, p);
+}
+
+/* One line of the file; 0 after the message when a CIRCLE or GOTO
+   statement cannot be read. */
+static int take_cls_line(cls_pass *s, char *line) {
+  if (!trim_cls_line(line) || take_feed(s, line) || take_cycle(s, line)) return 1;
+  const char *at = strstr(line, "CIRCLE/");
+  if (at) {
+    if (!parse_cls_circle(at + 7, &s->circle, &s->times)) {
+      show_statement_error("calc_cls_path_time_and_z_dept_03:", line, "calc_cls_path_time_and_z_dept_04:");
+      return 0;
+    }
+    s->circle_pending = 1;
+    return 1;
+  }
+  at = strstr(line, "GOTO/");
+  if (!at) return 1;
+  double p[3];
+  if (!parse_cls_xyz(at + 5, &p[0], &p[1], &p[2])) {
+    show_statement_error("calc_cls_path_time_and_z_dept_03:", line, "calc_cls_path_time_and_z_dept_05:");
+    return 0;
+  }
+  take_point(s, p);
+  return 1;
+}
+
 int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_slow, const char *cls_path,
                                   double *minutes, double *lowest_z) {
   *minutes = 0;
@@ -187,139 +373,22 @@ int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_sl
     show_statement_error("calc_cls_path_time_and_z_dept_01:", cls_path, "calc_cls_path_time_and_z_dept_02:");
     return 0;
   }
-  double t = rapid_feed, m = 0, total = 0, low = 0, h = 20;
-  int in_cycle = 0, have_point = 0, circle_pending = 0, times = 0;
-  cls_cycle_record cyc;
-  cls_circle_record circle;
-  cls_move prev;
-  memset(&cyc, 0, sizeof cyc);
-  memset(&circle, 0, sizeof circle);
-  memset(&prev, 0, sizeof prev);
+  cls_pass s;
+  memset(&s, 0, sizeof s);
+  s.rapid_feed = rapid_feed;
+  s.slow_len = slow_len;
+  s.use_slow = use_slow;
+  s.t = rapid_feed;
+  s.h = 20;
   char line[CLS_LINE_BUFSIZE];
-  while (fgets(line, sizeof line, f)) {
-    size_t n = strlen(line);
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || line[n - 1] == ' ')) line[--n] = '\0';
-    if (n == 0 || strstr(line, "$$")) continue;
-    if (strstr(line, "RAPID")) {
-      t = rapid_feed;
-      continue;
-    }
-    const char *feed_at = strstr(line, "FEDRAT/MMPM,");
-    double v = 0;
-    if (feed_at) {
-      if (read_number_run(feed_at + 12, "0123456789.", &v)) t = m = v;
-    } else if ((feed_at = strstr(line, "FEDRAT/")) != NULL) {
-      if (read_number_run(feed_at + 7, "0123456789.", &v)) t = m = v;
-    } else if (strstr(line, "PAINT/COLOR")) {
-      t = m;
-      continue;
-    }
-    if (t == 0) t = rapid_feed;
-    if (in_cycle) {
-      if (strstr(line, "CYCLE/OFF")) {
-        in_cycle = 0;
-        continue;
-      }
-      if (strstr(line, "CYCLE/ON")) parse_cls_cycle_params(line, &cyc, 1);
-    } else if (strstr(line, "CYCLE/")) {
-      parse_cls_cycle_params(line, &cyc, strstr(line, "CYCLE/ON") != NULL);
-      in_cycle = 1;
-      h = have_point ? prev.end[2] : 20;
-      continue;
-    }
-    const char *at = strstr(line, "CIRCLE/");
-    if (at) {
-      if (!parse_cls_circle(at + 7, &circle, &times)) {
-        show_statement_error("calc_cls_path_time_and_z_dept_03:", line, "calc_cls_path_time_and_z_dept_04:");
-        fclose(f);
-        return 0;
-      }
-      circle_pending = 1;
-      continue;
-    }
-    at = strstr(line, "GOTO/");
-    if (!at) continue;
-    double p[3], z0 = 0;
-    if (!parse_cls_xyz(at + 5, &p[0], &p[1], &p[2])) {
-      show_statement_error("calc_cls_path_time_and_z_dept_03:", line, "calc_cls_path_time_and_z_dept_05:");
+  while (fgets(line, sizeof line, f))
+    if (!take_cls_line(&s, line)) {
       fclose(f);
       return 0;
     }
-    if (in_cycle) {
-      z0 = p[2];
-      p[2] = z0 + cyc.fedto;
-    }
-    low = have_point ? (p[2] < low ? p[2] : low) : p[2];
-    if (!have_point) {
-      /* the first point counts no time */
-      have_point = 1;
-      memset(&prev, 0, sizeof prev);
-      prev.feed = t;
-      memcpy(prev.end, p, sizeof p);
-      prev.length = distance3(prev.start, prev.end);
-      circle_pending = 0;
-      times = 0;
-      continue;
-    }
-    if (in_cycle) {
-      double above[3] = {p[0], p[1], h}, rapto[3] = {p[0], p[1], z0 + cyc.rapto};
-      total += (distance3(prev.end, above) + distance3(above, rapto)) / rapid_feed;
-      if (cyc.feed > 0.001) total += (cyc.rapto - cyc.fedto) / cyc.feed;
-      total += (h - p[2]) / rapid_feed;
-      t = rapid_feed;
-      double kept = prev.length;
-      memset(&prev, 0, sizeof prev);
-      memcpy(prev.start, p, sizeof p);
-      memcpy(prev.end, above, sizeof above);
-      prev.feed = rapid_feed;
-      prev.length = kept;
-      circle_pending = 0;
-      times = 0;
-      continue;
-    }
-    cls_move next;
-    memset(&next, 0, sizeof next);
-    next.feed = t;
-    memcpy(next.start, prev.end, sizeof p);
-    memcpy(next.end, p, sizeof p);
-    double speed = t;
-    if (circle_pending) {
-      next.arc = 1;
-      next.radius = circle.radius;
-      memcpy(next.axis, circle.axis, sizeof next.axis);
-      memcpy(next.centre, circle.centre, sizeof next.centre);
-      double angle = 360;
-      if (times <= 0) {
-        double a[3], b[3], rad = 0;
-        UF_VEC3_sub(next.start, next.centre, a);
-        UF_VEC3_sub(next.end, next.centre, b);
-        if (UF_CALL(UF_VEC3_angle_between(a, b, next.axis, &rad)) != 0) rad = 0;
-        angle = rad * 180 / M_PI;
-      }
-      next.length = 2 * circle.radius * M_PI / 360 * angle;
-      speed = radius_factor(circle.radius) * t;
-      if (!use_slow) total += next.length / t * (times > 0 ? times : 1);
-    } else {
-      next.length = distance3(next.start, next.end);
-      if (next.length < 0.01) continue; /* no time, and the previous move stays */
-      if (!use_slow) total += next.length / t;
-    }
-    if (use_slow) {
-      double b = corner_factor(&prev, &next);
-      total += slowed_time(next.length, speed, slow_len, b, next.arc ? times : 0);
-      double prev_speed = prev.arc ? prev.feed * radius_factor(prev.radius) : prev.feed;
-      if (prev.length > 2 * slow_len)
-        total += slow_len / (prev_speed * b);
-      else
-        total += prev.length / 2 / (prev_speed * b);
-    }
-    prev = next;
-    circle_pending = 0;
-    times = 0;
-  }
   fclose(f);
-  if (total > CLS_TIME_LIMIT || total < 0) total = 0;
-  *minutes = total;
-  *lowest_z = have_point ? low : 0;
+  if (s.total > CLS_TIME_LIMIT || s.total < 0) s.total = 0;
+  *minutes = s.total;
+  *lowest_z = s.have_point ? s.low : 0;
   return 1;
 }

@@ -644,6 +644,121 @@ void cell_text(const prog_sheet_run *run, const TableSettings &t, const Column &
 
 }  // namespace
 
+/* The sheet table being drawn: where the next row goes and which page
+   comes next. */
+struct TablePass {
+  prog_sheet_run *run;
+  const TableSettings *t;
+  const char *total_time;
+  prog_sheet_page_hook page1_hook;
+  void *hook_data;
+  double y;
+  int page;
+};
+
+/* A new page when the next row would pass the table's end; false when the
+   page cannot be made. */
+static bool turn_page_if_full(TablePass *p) {
+  const TableSettings &t = *p->t;
+  if (p->y > t.end + t.row) return true;
+  char name[300];
+  tag_t drawing = NULL_TAG;
+  if (!make_unique_sheet_name(p->run, name, sizeof name)) return false;
+  if (p->page == 1) {
+    if (!import_prog_dra(p->run, name, &drawing, p->page, p->total_time)) return false;
+    if (p->page1_hook && !p->page1_hook(p->hook_data, drawing)) return false;
+    p->y = t.start1;
+  } else {
+    if (!import_prog_dra_1(p->run, name, &drawing, p->page)) return false;
+    p->y = t.start2;
+  }
+  ++p->page;
+  return true;
+}
+
+/* The programme-name cell: the group's name (with its bar code above it
+   when one is left) on its first row, empty below. */
+static int draw_name_cell(TablePass *p, const Column &c, const char *group_name, bool *first_row) {
+  prog_sheet_run *run = p->run;
+  const TableSettings &t = *p->t;
+  char text[700] = "";
+  int ok = 1;
+  if (*first_row) {
+    snprintf(text, sizeof text, "%s%s", group_name, run->state.sheet_add_nc_suffix_name ? run->nc_suffix_text : "");
+    if (run->state.sheet_add_nc_suffix_name) upper(text);
+    if (s_page.prog_bars_used < s_page.prog_bar_count) {
+      ok = create_space_and_not(run, t.bar_space, p->y, t.group_x0, t.group_x1, "", kL);
+      set_prog_name_code_bar(text, s_page.prog_bars[s_page.prog_bars_used++], t.group_x0 + 10, p->y - t.bar_space / 2);
+      p->y -= t.bar_space;
+    }
+    *first_row = false;
+  }
+  if (ok) ok = create_space_and_not(run, t.row, p->y, c.x0, c.x1, text, kR);
+  return ok;
+}
+
+/* One programme's row, cell by cell; 0 when a cell cannot be drawn. */
+static int draw_program_row(TablePass *p, const char *group_name, const prog_info_record &r, int n,
+                            double reference_height, long *total, bool *first_row) {
+  int ok = 1;
+  for (int ci = 0; ok && ci < kColumnCount; ++ci) {
+    const Column &c = kColumns[ci];
+    if (!c.on) continue;
+    if (c.field == kProgName) {
+      ok = draw_name_cell(p, c, group_name, first_row);
+      continue;
+    }
+    if (c.field == kNull) {
+      ok = create_single_tabular(p->t->row, p->y, c.x0, c.x1);
+      continue;
+    }
+    char text[700] = "";
+    cell_text(p->run, *p->t, c, r, n, reference_height, total, text, sizeof text);
+    if (c.field == kMachDesc) s_narrow = true;
+    ok = create_space_and_not(p->run, p->t->row, p->y, c.x0, c.x1, text, c.align);
+  }
+  return ok;
+}
+
+/* The group's total time row, under the time column. */
+static int draw_group_total(TablePass *p, const Column *time_col, long total) {
+  prog_sheet_run *run = p->run;
+  const TableSettings &t = *p->t;
+  char total_text[64], row_text[FRAME_TEXT_BUFSIZE + 64];
+  minutes_text(total, run->state.mach_time_use_hour_and_minute != 0, total_text, sizeof total_text);
+  size_t len = strlen(total_text);
+  static const char *const kPlain[] = {" %s     %s", " %s    %s", " %s   %s", " %s  %s", " %s %s"};
+  static const char *const kArial[] = {" %s           %s", " %s          %s", " %s         %s",
+                                       " %s        %s", " %s       %s"};
+  int k = len >= 5 ? 4 : (int)len - 1;
+  if (run->arial_font && len == 1 && total == 0)
+    snprintf(row_text, sizeof row_text, " %s           -", t.texts[34]);
+  else
+    snprintf(row_text, sizeof row_text, run->arial_font ? kArial[k] : kPlain[k], t.texts[34], total_text);
+  int ok = create_space_and_not(run, t.row, p->y, time_col->x0, time_col->x1, row_text, kR) &&
+           create_space_and_not(run, t.row, p->y, t.group_x0, t.group_x1, "", kL);
+  p->y -= t.row;
+  return ok;
+}
+
+/* One group: its programmes' rows, then its total; 0 when the table
+   stops. */
+static int draw_group(TablePass *p, const prog_group_list *list, int g, double reference_height) {
+  bool first_row = true;
+  int n = 0;
+  long total = 0;
+  for (const prog_info_record *r = list->heads[g]; r; r = r->next) {
+    if (!turn_page_if_full(p) || !turn_page_if_full(p)) return 0;
+    ++n;
+    if (!draw_program_row(p, list->group_names[g], *r, n, reference_height, &total, &first_row)) return 0;
+    p->y -= p->t->row;
+    if (!turn_page_if_full(p)) return 0;
+  }
+  if (!turn_page_if_full(p)) return 0;
+  const Column *time_col = column(kTime);
+  return time_col->on ? draw_group_total(p, time_col, total) : 1;
+}
+
 int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *total_time, double reference_height,
                prog_sheet_page_hook page1_hook, void *hook_data) {
   if (run->state.prog_and_post == 2) return 1;
@@ -652,95 +767,9 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
   if (!read_settings(run, t)) return 0;
   UF_DRF_lettering_preferences_t saved;
   UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
-  double y = 0;
-  int page = 1;
+  TablePass pass = {run, &t, total_time, page1_hook, hook_data, 0, 1};
   int ok = 1;
-  auto limit = [&]() { return y <= t.end + t.row; };
-  auto next_page = [&]() -> bool {
-    char name[300];
-    tag_t drawing = NULL_TAG;
-    if (!make_unique_sheet_name(run, name, sizeof name)) return false;
-    if (page == 1) {
-      if (!import_prog_dra(run, name, &drawing, page, total_time)) return false;
-      if (page1_hook && !page1_hook(hook_data, drawing)) return false;
-      y = t.start1;
-    } else {
-      if (!import_prog_dra_1(run, name, &drawing, page)) return false;
-      y = t.start2;
-    }
-    ++page;
-    return true;
-  };
-  const Column *name_col = column(kProgName), *time_col = column(kTime);
-  for (int g = 0; ok && g < list->group_count && g < PROG_GROUPS_MAX; ++g) {
-    bool first_row = true;
-    int n = 0;
-    long total = 0;
-    for (const prog_info_record *r = list->heads[g]; ok && r; r = r->next) {
-      if (limit() && !next_page()) {
-        ok = 0;
-        break;
-      }
-      if (limit() && !next_page()) {
-        ok = 0;
-        break;
-      }
-      ++n;
-      for (int ci = 0; ok && ci < kColumnCount; ++ci) {
-        const Column &c = kColumns[ci];
-        if (!c.on) continue;
-        char text[700] = "";
-        if (c.field == kProgName) {
-          if (first_row) {
-            snprintf(text, sizeof text, "%s%s", list->group_names[g],
-                     run->state.sheet_add_nc_suffix_name ? run->nc_suffix_text : "");
-            if (run->state.sheet_add_nc_suffix_name) upper(text);
-            if (s_page.prog_bars_used < s_page.prog_bar_count) {
-              ok = create_space_and_not(run, t.bar_space, y, t.group_x0, t.group_x1, "", kL);
-              set_prog_name_code_bar(text, s_page.prog_bars[s_page.prog_bars_used++], t.group_x0 + 10,
-                                     y - t.bar_space / 2);
-              y -= t.bar_space;
-            }
-            first_row = false;
-          }
-          if (ok) ok = create_space_and_not(run, t.row, y, c.x0, c.x1, text, kR);
-          continue;
-        }
-        if (c.field == kNull) {
-          ok = create_single_tabular(t.row, y, c.x0, c.x1);
-          continue;
-        }
-        cell_text(run, t, c, *r, n, reference_height, &total, text, sizeof text);
-        if (c.field == kMachDesc) s_narrow = true;
-        ok = create_space_and_not(run, t.row, y, c.x0, c.x1, text, c.align);
-      }
-      if (!ok) break;
-      y -= t.row;
-      if (limit() && !next_page()) ok = 0;
-    }
-    if (!ok) break;
-    (void)name_col;
-    if (limit() && !next_page()) {
-      ok = 0;
-      break;
-    }
-    if (time_col->on) {
-      char total_text[64], row_text[FRAME_TEXT_BUFSIZE + 64];
-      minutes_text(total, run->state.mach_time_use_hour_and_minute != 0, total_text, sizeof total_text);
-      size_t len = strlen(total_text);
-      static const char *const kPlain[] = {" %s     %s", " %s    %s", " %s   %s", " %s  %s", " %s %s"};
-      static const char *const kArial[] = {" %s           %s", " %s          %s", " %s         %s",
-                                           " %s        %s", " %s       %s"};
-      int k = len >= 5 ? 4 : (int)len - 1;
-      if (run->arial_font && len == 1 && total == 0)
-        snprintf(row_text, sizeof row_text, " %s           -", t.texts[34]);
-      else
-        snprintf(row_text, sizeof row_text, run->arial_font ? kArial[k] : kPlain[k], t.texts[34], total_text);
-      ok = create_space_and_not(run, t.row, y, time_col->x0, time_col->x1, row_text, kR) &&
-           create_space_and_not(run, t.row, y, t.group_x0, t.group_x1, "", kL);
-      y -= t.row;
-    }
-  }
+  for (int g = 0; ok && g < list->group_count && g < PROG_GROUPS_MAX; ++g) ok = draw_group(&pass, list, g, reference_height);
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (!ok) return 0;
   if (t.info_file != 0 && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;

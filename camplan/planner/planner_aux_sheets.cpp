@@ -1,0 +1,196 @@
+/* The planner's auxiliary sheets from faces on the auxiliary layer. */
+#define UF_CALL_SOURCE PLAN_SOURCE
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "batch_runs.h"
+#include "dialog_runner.h"
+#include "kx_win.h"
+#include "multi_document_chooser.h"
+#include "my_func.h"
+#include "operation_row_planner_dlg_items.h"
+#include "holder_library.h"
+#include "part_name.h"
+#include "planner_build.h"
+#include "planner_core.h"
+#include "elec_base_module.h"
+#include "trim_split.h"
+#include "smart_rules.h"
+#include "uf.h"
+#include "uf_cam.h"
+#include "uf_disp.h"
+#include "uf_modl.h"
+#include "uf_layer.h"
+#include "uf_param.h"
+#include "uf_part.h"
+#include "uf_ui.h"
+#include "uf_undo.h"
+#include "uf_view.h"
+#include "operation_row_planner_parts.h"
+
+namespace planner_cmd {
+
+/* ---- Auxiliary sheets ------------------------------------------------- */
+
+/* INT_24 (245 when outside 1..255), made selectable unless it is the work
+   layer or selectable already. */
+static int auxiliary_layer(int dialog_id)
+{
+  int layer = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(INT_24));
+  if (layer < 1 || layer > 255) {
+    layer = 245;
+    MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_24), layer);
+  }
+  int status = 0;
+  if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status != UF_LAYER_WORK_LAYER &&
+      status != UF_LAYER_ACTIVE_LAYER)
+    UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
+  return layer;
+}
+
+static void remove_parameters(tag_t body)
+{
+  uf_list_p_t list = NULL;
+  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
+  UF_MODL_put_list_item(list, body);
+  UF_CALL(UF_MODL_delete_body_parms(list));
+  UF_MODL_delete_list(&list);
+}
+
+/* The direction the copies move along: the machining frame's when
+   MCS_KX_0 exists, else the analysed one. */
+static int copy_direction(int dialog_id)
+{
+  tag_t mcs = NULL_TAG;
+  int code = 0;
+  if (get_mcs_kx(&mcs) && mcs != NULL_TAG) {
+    tag_t csys = ask_mcs_group_csys(mcs);
+    if (csys != NULL_TAG) {
+      ask_csys_dir_code(csys, &code);
+      static const int kByHundreds[] = {1, 1, -1, -2, 2, 3, -3};
+      int h = code / 100;
+      return h >= 1 && h <= 6 ? kByHundreds[h] : 1;
+    }
+  }
+  int direction = 0;
+  return get_current_vie(dialog_id, plan_run().analysis, &direction) ? direction : 0;
+}
+
+/* A sheet over each hole of the face, on the layer. */
+static void hole_patches(tag_t face, int layer)
+{
+  uf_loop_p_t loops = NULL;
+  if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return;
+  int n = 0;
+  UF_MODL_ask_loop_list_count(loops, &n);
+  for (int i = 0; i < n; i++) {
+    int type = 0;
+    uf_list_p_t edges = NULL;
+    if (UF_MODL_ask_loop_list_item(loops, i, &type, &edges) != 0 || type != 2) continue;
+    char *zero[4] = {(char *)"0", (char *)"0", (char *)"0", (char *)"0"};
+    tag_t feature = NULL_TAG, sheet = NULL_TAG;
+    if (UF_CALL(UF_MODL_create_enlarge(face, 0, zero, 0.005, &feature)) != 0 ||
+        UF_CALL(UF_MODL_ask_feat_body(feature, &sheet)) != 0)
+      continue;
+    UF_CALL(UF_OBJ_set_layer(sheet, layer));
+    /* The region point lies on the sheet's outer boundary, so the region
+       that goes is the one around the hole's patch. */
+    uf_list_p_t sheet_edges = NULL;
+    double point[3] = {0, 0, 0};
+    int found = 0;
+    if (UF_CALL(UF_MODL_ask_body_edges(sheet, &sheet_edges)) == 0) {
+      int m = 0;
+      UF_MODL_ask_list_count(sheet_edges, &m);
+      for (int k = 0; k < m && !found; k++) {
+        tag_t edge = NULL_TAG;
+        UF_MODL_ask_list_item(sheet_edges, k, &edge);
+        double p2[3];
+        int verts = 0;
+        if (UF_MODL_ask_edge_verts(edge, point, p2, &verts) == 0 && verts > 0) found = 1;
+      }
+      if (!found && m > 0) {
+        tag_t edge = NULL_TAG;
+        UF_MODL_ask_list_item(sheet_edges, 0, &edge);
+        found = ask_edge_mid_point(edge, point);
+      }
+      UF_MODL_delete_list(&sheet_edges);
+    }
+    int count = 0;
+    UF_MODL_ask_list_count(edges, &count);
+    tag_t *curves = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
+    if (curves == NULL) {
+      UF_CALL(UF_OBJ_delete_object(sheet));
+      show_text("CAM_face_z_axis_tran_c_04:");
+      break;
+    }
+    for (int k = 0; k < count; k++) UF_MODL_ask_list_item(edges, k, &curves[k]);
+    UF_MODL_vector_t along = {FALSE, UF_MODL_VECTOR_FACE_NORMAL, face, {0, 0, 0}, 1.0};
+    tag_t trimmed = NULL_TAG;
+    int rc = UF_CALL(UF_MODL_create_trimmed_sheet(sheet, count, curves, &along, 1, found ? 1 : 0, point, 0.01, &trimmed));
+    free(curves);
+    if (rc != 0) {
+      UF_CALL(UF_OBJ_delete_object(sheet));
+      show_text("CAM_face_z_axis_tran_c_05:");
+      break;
+    }
+    remove_parameters(sheet);
+  }
+  UF_MODL_delete_loop_list(&loops);
+}
+
+/* BLO_25: sheets from faces on the auxiliary layer: moved copies (0),
+   offsets (1) or patches over holes (2), at the distance REAL_543. */
+int on_aux_sheets(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)dialog;
+  const int choice = data ? data->value.integer : 0;
+  const double dist = MY_dlg_ask_real(PLAN_SOURCE, dialog_id, P(REAL_543));
+  static const char *const kPrompts[] = {"CAM_face_z_axis_tran_c_01:", "CAM_face_z_axis_tran_c_02:",
+                                         "CAM_face_z_axis_tran_c_03:"};
+  if (choice < 0 || choice > 2) return UF_UI_CB_CONTINUE_DIALOG;
+  char prompt[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text(kPrompts[choice], prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
+  if (choice == 2) {
+    tag_t face = NULL_TAG;
+    while (MY_select_single_face(&face, prompt)) hole_patches(face, auxiliary_layer(dialog_id));
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  tag_t *faces = NULL;
+  int count = 0;
+  if (!MY_select_faces(&faces, &count, prompt) || count == 0) {
+    UF_free(faces);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  const int layer = auxiliary_layer(dialog_id);
+  double move[3] = {0, 0, 0};
+  if (choice == 0 && direction_code_vector(copy_direction(dialog_id), move))
+    for (double &m : move) m *= dist;
+  char offset[64];
+  snprintf(offset, sizeof offset, "%.6g", dist);
+  for (int i = 0; i < count; i++) {
+    tag_t sheet = NULL_TAG;
+    if (UF_CALL(UF_MODL_extract_face(faces[i], 0, &sheet)) != 0 || sheet == NULL_TAG) continue;
+    if (choice == 0) {
+      remove_parameters(sheet);
+      elec_pw_tran(sheet, move);
+    } else {
+      uf_list_p_t sheet_faces = NULL;
+      if (UF_CALL(UF_MODL_ask_body_faces(sheet, &sheet_faces)) == 0) {
+        tag_t feature = NULL_TAG;
+        UF_CALL(UF_MODL_create_face_offset(offset, sheet_faces, &feature));
+        UF_MODL_delete_list(&sheet_faces);
+      }
+    }
+    UF_CALL(UF_OBJ_set_layer(sheet, layer));
+  }
+  UF_free(faces);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+}  // namespace planner_cmd
