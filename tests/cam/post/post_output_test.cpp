@@ -611,6 +611,13 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
       {"decimals out of range", "format X 12\n" + blocks, "line 1"},
       {"unknown event", blocks + "block teleport G00\n", "line 7"},
       {"line numbers half given", "line_numbers N 10\n" + blocks, "line 1"},
+      {"largest line number beyond a long", "line_numbers N 1 9223372036854775807\n" + blocks, "line 1"},
+      {"largest line number at a long's end", "line_numbers N 1 1 9223372036854775807\n" + blocks, "line 1"},
+      {"largest line number past what a control reads", "line_numbers N 1 10 1000000000\n" + blocks, "line 1"},
+      {"a step that overflows", "line_numbers N 1 9223372036854775807 99999\n" + blocks, "line 1"},
+      {"first line number beyond a long", "line_numbers N 99999999999999999999 1 99999\n" + blocks, "line 1"},
+      {"an infinite dwell scale", "dwell_scale inf\n" + blocks, "line 1"},
+      {"a nan dwell scale", "dwell_scale nan\n" + blocks, "line 1"},
       {"no linear block", "block rapid G00 X Y Z\nblock arc_cw G02 X Y\nblock arc_ccw G03 X Y\nblock drill G81 X Y\nblock cycle_off G80\n",
        "linear"},
   };
@@ -624,6 +631,7 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
     }
   }
   EXPECT_NO_THROW(kx::cam::post::parse_post_definition("format X 3 trim\nmodal X\n" + blocks, "test.kxpost"));
+  EXPECT_NO_THROW(kx::cam::post::parse_post_definition("line_numbers N 0 999999999 999999999\n" + blocks, "test.kxpost"));
 }
 
 // A list of our own in a copy of the install: a post without a peck cycle,
