@@ -328,14 +328,16 @@ void check_no_loops(const FileCam& cam) {
   }
 }
 
-// A group's members are CAM objects of the file that name it as their group
-// in its view; the set-up's are the four roots in view order.
+// A group's CAM members name it as their group in its view, so that walks
+// down the members follow the same tree; the set-up's are the four roots in
+// view order. (A member that is no CAM object of the file, one deleted since,
+// is passed over by every walk.)
 void check_members(const FileCam& cam) {
   for (const auto& [tag, p] : cam) {
     if (p->role == kOperation && !p->members.empty()) fail(UF_err_part_damaged, "a CAM operation has members");
     for (size_t i = 0; i < p->members.size(); ++i) {
       auto it = cam.find(p->members[i]);
-      if (it == cam.end()) fail(UF_err_part_damaged, "a CAM group holds what is no CAM object of the part");
+      if (it == cam.end()) continue;
       const CamPayload& m = *it->second;
       bool fits = p->role == kSetup ? m.role == kRoot && m.view == static_cast<int>(i)
                                     : m.parent[static_cast<size_t>(p->view)] == tag;
