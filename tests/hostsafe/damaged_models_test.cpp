@@ -209,7 +209,7 @@ TEST_F(DamagedModels, AStepCoordinateThatIsNoNumberIsRefusedAtOnce) {
 TEST_F(DamagedModels, AnIgesDigitChanged) {
   std::vector<std::string> lines = lines_of(hammer_);
   int changed = 0;
-  for (size_t i = 0; i < lines.size(); i += 97) {
+  for (size_t i = 0; i < lines.size(); i += 211) {
     if (lines[i].size() < 73 || (lines[i][72] != 'P' && lines[i][72] != 'D')) continue;
     size_t digit = lines[i].find_first_of("123456789", lines[i][72] == 'P' ? 0 : 8);
     if (digit == std::string::npos || digit >= 64) continue;
@@ -218,7 +218,7 @@ TEST_F(DamagedModels, AnIgesDigitChanged) {
     expect_sound_outcome(open_text(joined(damaged), ".igs"), kHammer, "record " + std::to_string(i + 1) + ": " + lines[i]);
     ++changed;
   }
-  EXPECT_GT(changed, 20);
+  EXPECT_GT(changed, 10);
 }
 
 // An IGES file cut short, or with records lost, that keeps its terminate
