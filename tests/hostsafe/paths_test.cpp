@@ -71,6 +71,9 @@ TEST_F(PathsFixture, DoubleByteCharactersWithABackslashTrailStayWhole) {
       {"E:\\NC\\" + shu + "..b\\x", drives.path + "/e/NC/" + shu + "..b/x"},
       {"E:\\NC\\" + shu + "..\\x", ""},
       {"D:\\kx_conf\\temp\\" + shu + "\\b.dat", conf.path + "/temp/" + shu + "/b.dat"},
+      // UTF-8 "\xE4\xB8\xAD" ends in a byte that could lead a double-byte
+      // character, but no trail byte is a slash: the ".." after it is one.
+      {"E:\\NC\\\xE4\xB8\xAD/..\\x.nc", drives.path + "/e/NC/x.nc"},
   };
   for (const Case& c : cases) EXPECT_EQ(kx::map_path(c.win), c.machine) << c.win;
 

@@ -20,12 +20,14 @@ namespace {
 // that trail byte (which may be 0x5C, the backslash) is never a separator.
 bool is_lead_byte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-// Splits a path at either slash, walking it by characters.
+// Splits a path at either slash, walking it by characters. A slash is a
+// separator wherever it stands (no trail byte is 0x2F), so that a machine
+// path in UTF-8 splits as it should too.
 std::vector<std::string> split_components(const std::string& s) {
   std::vector<std::string> parts(1);
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (is_lead_byte(c) && i + 1 < s.size()) {
+    if (is_lead_byte(c) && i + 1 < s.size() && s[i + 1] != '/') {
       parts.back() += s.substr(i, 2);
       ++i;
     } else if (c == '\\' || c == '/') {
