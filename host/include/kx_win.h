@@ -60,7 +60,8 @@ KX_HOST_API int kx_remove(const char *path);
 KX_HOST_API int kx_rename(const char *from, const char *to);
 KX_HOST_API int kx_mkdir(const char *path);
 KX_HOST_API int kx_copy_file(const char *from, const char *to, int fail_if_exists);
-/* The machine's path of a Windows path; 0 on success. */
+/* The machine's path of a Windows path; 0 on success, -1 when it does not
+   fit or names what Windows refuses (a device name, a trailing dot or blank). */
 KX_HOST_API int kx_map_path(const char *path, char *out, int out_size);
 /* What tells one state of a file from another: its device, file number,
    size and change and modification times. Equal stamps mean the file was

@@ -36,7 +36,8 @@ static int read_number_run(const char *s, const char *allowed, double *value) {
 }
 
 /* Up to max comma-separated numbers of text; the count read. A field that
-   holds no number ends the reading. */
+   holds no number, or "nan" or "inf" (no place and no length), ends the
+   reading. */
 static int read_numbers(const char *text, double *values, int max) {
   int count = 0;
   const char *at = text;
@@ -44,7 +45,7 @@ static int read_numbers(const char *text, double *values, int max) {
     while (*at == ' ') ++at;
     char *end = NULL;
     double v = strtod(at, &end);
-    if (end == at) break;
+    if (end == at || !isfinite(v)) break;
     values[count++] = v;
     while (*end == ' ') ++end;
     if (*end != ',') break;
@@ -387,7 +388,9 @@ int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_sl
       return 0;
     }
   fclose(f);
-  if (s.total > CLS_TIME_LIMIT || s.total < 0) s.total = 0;
+  /* A file without a point has neither time nor depth: not 0 minutes at Z 0. */
+  if (!s.have_point) return 0;
+  if (!isfinite(s.total) || s.total > CLS_TIME_LIMIT || s.total < 0) s.total = 0;
   *minutes = s.total;
   *lowest_z = s.have_point ? s.low : 0;
   return 1;

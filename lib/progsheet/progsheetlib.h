@@ -59,7 +59,9 @@ int parse_cls_cycle_params(const char *text, cls_cycle_record *cycle, int keep);
 /* Machining minutes and lowest Z of a CLSF file: feeds and rapids at
    rapid_feed (mm/min), arcs, drilling cycles and, with use_slow, the
    slow-down over slow_len mm before and after each corner. 1; 0 after a
-   message when the file cannot be opened or a statement cannot be read.
+   message when the file cannot be opened or a statement cannot be read (a
+   number "nan" or "inf" included), and 0 without one when the file holds no
+   point.
    Both outputs are 0 until the file was read. */
 int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_slow, const char *cls_path,
                                   double *minutes, double *lowest_z);

@@ -116,6 +116,11 @@ KX_INTERNAL const CamPayload* find_cam(tag_t tag);
 // operations the change reaches as needing generating when `touches_path`.
 KX_INTERNAL std::shared_ptr<CamPayload> cam_copy(tag_t tag);
 KX_INTERNAL void set_cam(tag_t tag, std::shared_ptr<CamPayload> p, bool touches_path = true);
+// The group above `p` in `view`, one step of a walk up the tree; `climbed`
+// counts the walk's steps. A walk longer than any tree a part file can hold
+// is a loop that came in some other way, and throws UF_err_cam_not_group
+// rather than running for ever.
+KX_INTERNAL tag_t group_above(const CamPayload& p, View view, int& climbed);
 // The operation of the tag; throws UF_err_cam_not_operation otherwise.
 KX_INTERNAL const CamPayload& operation_of(tag_t tag);
 // The tool of the tag; throws UF_err_cam_not_tool otherwise.

@@ -521,6 +521,7 @@ bool z_range(const std::vector<tag_t>& objects, const Frame& f, double& low, dou
 }  // namespace
 
 std::vector<tag_t> kx::cam::geometry_seen(tag_t oper, int kind, const CamPayload** holder) {
+  int climbed = 0;
   for (tag_t g = oper; g != NULL_TAG;) {
     const CamPayload* p = find_cam(g);
     if (!p) break;
@@ -531,7 +532,7 @@ std::vector<tag_t> kx::cam::geometry_seen(tag_t oper, int kind, const CamPayload
       if (holder) *holder = p;
       return out;
     }
-    g = p->parent[kGeometryView];
+    g = group_above(*p, kGeometryView, climbed);
   }
   if (holder) *holder = nullptr;
   return {};

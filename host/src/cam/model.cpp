@@ -293,8 +293,72 @@ std::shared_ptr<Payload> load_cam(ByteReader& in) {
   return p;
 }
 
+// ---- the group tree of a part file
+
+using FileCam = std::unordered_map<tag_t, const CamPayload*>;
+
+bool is_group_role(int role) { return role == kRoot || role == kNullGroup || role == kGroup || role == kTool; }
+
+// Each parent a group of the file in the view it stands for.
+void check_parents(const FileCam& cam) {
+  for (const auto& [tag, p] : cam) {
+    for (int v = 0; v < kViews; ++v) {
+      tag_t up = p->parent[static_cast<size_t>(v)];
+      if (up == NULL_TAG) continue;
+      auto it = cam.find(up);
+      if (it == cam.end()) fail(UF_err_part_damaged, "a CAM object's group is no CAM object of the part");
+      const CamPayload& g = *it->second;
+      if (!is_group_role(g.role) || g.view != v)
+        fail(UF_err_part_damaged, "a CAM object names an object that is no group of its view as its group");
+      if (p->role != kOperation && (p->role == kSetup || p->role == kRoot || v != p->view))
+        fail(UF_err_part_damaged, "a CAM group stands in a group it cannot stand in");
+    }
+  }
+}
+
+// Following parents from any object ends, in each view, within as many steps
+// as the file has CAM objects.
+void check_no_loops(const FileCam& cam) {
+  for (const auto& [tag, p] : cam) {
+    for (int v = 0; v < kViews; ++v) {
+      size_t steps = 0;
+      for (tag_t g = p->parent[static_cast<size_t>(v)]; g != NULL_TAG; g = cam.at(g)->parent[static_cast<size_t>(v)])
+        if (++steps > cam.size()) fail(UF_err_part_damaged, "the CAM group tree loops");
+    }
+  }
+}
+
+// A group's CAM members name it as their group in its view, so that walks
+// down the members follow the same tree; the set-up's are the four roots in
+// view order. (A member that is no CAM object of the file, one deleted since,
+// is passed over by every walk.)
+void check_members(const FileCam& cam) {
+  for (const auto& [tag, p] : cam) {
+    if (p->role == kOperation && !p->members.empty()) fail(UF_err_part_damaged, "a CAM operation has members");
+    for (size_t i = 0; i < p->members.size(); ++i) {
+      auto it = cam.find(p->members[i]);
+      if (it == cam.end()) continue;
+      const CamPayload& m = *it->second;
+      bool fits = p->role == kSetup ? m.role == kRoot && m.view == static_cast<int>(i)
+                                    : m.parent[static_cast<size_t>(p->view)] == tag;
+      if (!fits) fail(UF_err_part_damaged, "a CAM group holds an object that does not stand in it");
+    }
+  }
+}
+
+void check_cam_tree(const std::vector<std::pair<tag_t, const Payload*>>& objects) {
+  FileCam cam;
+  for (const auto& [tag, payload] : objects)
+    if (const auto* p = dynamic_cast<const CamPayload*>(payload)) cam[tag] = p;
+  if (cam.empty()) return;
+  check_parents(cam);
+  check_no_loops(cam);
+  check_members(cam);
+}
+
 const bool registered = [] {
   register_payload_kind("cam.object", load_cam);
+  register_part_file_check(check_cam_tree);
   return true;
 }();
 
@@ -532,16 +596,24 @@ tag_t make_bare_setup(Part& part, const std::string& template_type) {
   return setup_tag;
 }
 
+tag_t group_above(const CamPayload& p, View view, int& climbed) {
+  // Deeper than any tree a user builds by hand or a template makes.
+  constexpr int kMaxGroupDepth = 10'000;
+  if (++climbed > kMaxGroupDepth) fail(UF_err_cam_not_group, "the CAM group tree loops");
+  return p.parent[view];
+}
+
 // ---- membership
 
 namespace {
 
 bool is_ancestor(tag_t candidate, tag_t group, View view) {
+  int climbed = 0;
   for (tag_t g = group; g != NULL_TAG;) {
     if (g == candidate) return true;
     const CamPayload* p = find_cam(g);
     if (!p || p->role == kOperation) return false;
-    g = p->parent[view];
+    g = group_above(*p, view, climbed);
   }
   return false;
 }

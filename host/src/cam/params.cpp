@@ -150,12 +150,13 @@ bool same_kind(int asked, int kind) {
 // The value the groups above an operation give in one view: the nearest
 // that set it; nullptr when none did.
 const ParamValue* from_groups(tag_t group, int index, View view) {
+  int climbed = 0;
   for (tag_t g = group; g != NULL_TAG;) {
     const CamPayload* p = find_cam(g);
     if (!p) return nullptr;
     auto it = p->params.find(index);
     if (it != p->params.end()) return &it->second;
-    g = p->role == kTool ? NULL_TAG : p->parent[view];
+    g = p->role == kTool ? NULL_TAG : group_above(*p, view, climbed);
   }
   return nullptr;
 }

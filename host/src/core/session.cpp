@@ -26,6 +26,17 @@ void register_payload_kind(const std::string& kind, PayloadLoader loader) {
   loaders()[kind] = std::move(loader);
 }
 
+namespace {
+std::vector<PartFileCheck>& file_checks() {
+  static std::vector<PartFileCheck> table;
+  return table;
+}
+}  // namespace
+
+void register_part_file_check(PartFileCheck check) { file_checks().push_back(check); }
+
+const std::vector<PartFileCheck>& part_file_checks() { return file_checks(); }
+
 const PayloadLoader* payload_loader(const std::string& kind) {
   auto it = loaders().find(kind);
   return it == loaders().end() ? nullptr : &it->second;

@@ -81,6 +81,14 @@ using PayloadLoader = std::function<std::shared_ptr<Payload>(ByteReader&)>;
 // Each payload kind registers its loader once (at static initialisation).
 KX_INTERNAL void register_payload_kind(const std::string& kind, PayloadLoader loader);
 
+// A check of a structure that spans the objects of a part file being read
+// (the CAM group tree), given every object's file tag and payload (null for
+// none) once each has read whole; it throws UF_err_part_damaged to refuse
+// the file. Modules register theirs once, at static initialisation.
+using PartFileCheck = void (*)(const std::vector<std::pair<tag_t, const Payload*>>& objects);
+KX_INTERNAL void register_part_file_check(PartFileCheck check);
+KX_INTERNAL const std::vector<PartFileCheck>& part_file_checks();
+
 // Whether a top-level object on a layer stays out of model walks (geometry
 // of a drawing sheet): asked when the object is filed in the store's index.
 // One query; a module whose answer changes calls Session::refile_later, and

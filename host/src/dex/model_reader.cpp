@@ -3,7 +3,11 @@
 // checked as a whole text of its kind, then read and translated in a child
 // process under a time limit; its translation comes back as body text
 // through the geometry module's guard. A file that fails is refused whole.
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
@@ -13,11 +17,13 @@
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepData_UndefinedEntity.hxx>
 #include <StepShape_FaceSurface.hxx>
 #include <StepShape_ManifoldSolidBrep.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <poll.h>
 #include <signal.h>
@@ -30,10 +36,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "geom/geom.hpp"
 #include "geom/guarded_read.hpp"
+#include "model_text.hpp"
 #include "part/parts.hpp"
 #include "read_limits.hpp"
 #include "win/paths.hpp"
@@ -57,49 +65,21 @@ Clock::time_point deadline_after(double seconds) {
 // them can say so.
 struct ModelRead {
   TopoDS_Shape shape;
-  int file_solids = 0, file_faces = 0;
+  int file_solids = 0, file_faces = 0;   // as the kernel's reader parsed them
+  int file_entities = 0;                 // instances or entries it parsed
+  std::string unknown_types;             // instances of types it does not know
+  ModelTextCounts text;                  // as the file's text gives them
 };
 
 enum class ModelKind { step, iges };
 
+// A translation the child refuses, with the reason.
+struct ModelFault : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 
 [[noreturn]] void refuse_model(const std::string& why) { fail(UF_err_import_failed, "the model file is refused: " + why); }
-
-// A byte no text of the kind holds (control bytes other than line ends and
-// tabs): a binary or damaged file.
-void check_text_bytes(const std::string& bytes) {
-  for (char c : bytes) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 && u != '\n' && u != '\r' && u != '\t' && u != '\f') refuse_model("a byte outside its text");
-  }
-}
-
-// A STEP file opens with its standard's name and ends with the closing
-// keyword: a file cut short lacks it.
-void check_step_text(const std::string& bytes) {
-  size_t first = bytes.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || bytes.compare(first, 13, "ISO-10303-21;") != 0) refuse_model("not a STEP file");
-  if (bytes.find("END-ISO-10303-21;") == std::string::npos) refuse_model("the STEP file is cut short");
-  check_text_bytes(bytes);
-}
-
-// An IGES file is 80-column records, each with its section letter in column
-// 73, ending with the terminate record (T): a file cut short lacks it.
-void check_iges_text(const std::string& bytes) {
-  check_text_bytes(bytes);
-  std::istringstream in(bytes);
-  std::string line;
-  char last = 0;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line.size() < 73 || line.size() > 80 || !std::strchr("SGDPT", line[72]))
-      refuse_model("a record that is not an IGES record");
-    if (last == 'T') refuse_model("records after the terminate record");
-    last = line[72];
-  }
-  if (last != 'T') refuse_model("the IGES file is cut short");
-}
 
 // What the file holds: solid and face entities of the model as read.
 template <class Reader>
@@ -109,19 +89,26 @@ template <>
 void count_file_entities(STEPControl_Reader& reader, ModelRead& out) {
   Handle(StepData_StepModel) model = reader.StepModel();
   if (model.IsNull()) return;
+  out.file_entities = model->NbEntities();
+  std::set<std::string> unknown;
   for (int i = 1; i <= model->NbEntities(); ++i) {
     const Handle(Standard_Transient)& e = model->Value(i);
     if (e->IsKind(STANDARD_TYPE(StepShape_ManifoldSolidBrep))) ++out.file_solids;
     else if (e->IsKind(STANDARD_TYPE(StepShape_FaceSurface))) ++out.file_faces;
+    else if (e->IsKind(STANDARD_TYPE(StepData_UndefinedEntity)) && unknown.size() < 5)
+      unknown.insert(Handle(StepData_UndefinedEntity)::DownCast(e)->StepType());
   }
+  for (const std::string& t : unknown) out.unknown_types += (out.unknown_types.empty() ? "" : " ") + t;
 }
 
 // Faces are face entities (510) when the file has them, else the trimmed
-// and bounded surfaces that stand alone (144, 143); solids are 186.
+// and bounded surfaces that are no part of another entity (144, 143 of
+// subordinate status 0, or 2: referred to by a group); solids are 186.
 template <>
 void count_file_entities(IGESControl_Reader& reader, ModelRead& out) {
   Handle(IGESData_IGESModel) model = reader.IGESModel();
   if (model.IsNull()) return;
+  out.file_entities = model->NbEntities();
   int faces = 0, surfaces = 0;
   for (int i = 1; i <= model->NbEntities(); ++i) {
     Handle(IGESData_IGESEntity) e = model->Entity(i);
@@ -129,13 +116,40 @@ void count_file_entities(IGESControl_Reader& reader, ModelRead& out) {
     int type = e->TypeNumber();
     if (type == 186) ++out.file_solids;
     else if (type == 510) ++faces;
-    else if ((type == 144 || type == 143) && e->SubordinateStatus() == 0) ++surfaces;
+    else if ((type == 144 || type == 143) && e->SubordinateStatus() % 2 == 0) ++surfaces;
   }
   out.file_faces = faces > 0 ? faces : surfaces;
 }
 
+// What makes a translated solid no solid: a fault the kernel's checker
+// finds, an open shell, a volume not above zero (an empty or inside-out
+// solid). Empty when it is a solid.
+std::string solid_fault(const TopoDS_Shape& solid) {
+  if (!BRepCheck_Analyzer(solid).IsValid()) return "a solid of the translation is faulty";
+  for (TopExp_Explorer ex(solid, TopAbs_SHELL); ex.More(); ex.Next())
+    if (BRepCheck_Shell(TopoDS::Shell(ex.Current())).Closed() != BRepCheck_NoError)
+      return "a solid of the translation is not closed";
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(solid, props);
+  if (!std::isfinite(props.Mass()) || props.Mass() <= 0) return "a solid of the translation has no volume";
+  return "";
+}
+
+// What makes a translation no model to keep: a faulty solid, or a shape
+// reaching beyond the model's size (an unbounded plane). Empty when none.
+std::string translation_fault(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return "";
+  for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
+    std::string fault = solid_fault(ex.Current());
+    if (!fault.empty()) return fault;
+  }
+  if (!shape_within_model_size(shape)) return "the translation reaches beyond the model's size";
+  return "";
+}
+
 // In the child: reads and translates the file, and writes to fd either
-// "KX-MODEL SOLIDS FACES" and the body text, or "KX-FAIL WHY". Never returns.
+// "KX-MODEL SOLIDS FACES ENTITIES", a line of the types it did not know and
+// the body text, or "KX-FAIL WHY". Never returns.
 template <class Reader>
 [[noreturn]] void translate_in_child(const std::string& path, int fd) {
   std::string out;
@@ -151,13 +165,19 @@ template <class Reader>
       count_file_entities(reader, counts);
       reader.TransferRoots();
       TopoDS_Shape shape = reader.OneShape();
+      std::string fault = translation_fault(shape);
+      if (!fault.empty()) throw ModelFault(fault + (counts.unknown_types.empty() ? std::string() :
+                                                     " (instances of unknown types: " + counts.unknown_types + ")"));
       std::ostringstream os;
       os.precision(17);
-      os << "KX-MODEL " << counts.file_solids << ' ' << counts.file_faces << '\n';
+      os << "KX-MODEL " << counts.file_solids << ' ' << counts.file_faces << ' ' << counts.file_entities << '\n'
+         << counts.unknown_types << '\n';
       if (!shape.IsNull()) BRepTools::Write(shape, os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
       out = os.str();
       status = 0;
     }
+  } catch (const ModelFault& e) {
+    out = std::string("KX-FAIL ") + e.what();
   } catch (const Standard_Failure&) {
     out = "KX-FAIL the kernel failed on it";
   } catch (const std::exception&) {
@@ -229,9 +249,12 @@ ModelRead read_model_in_child(const std::string& path) {
     refuse_model("the kernel failed on it");
   ModelRead out;
   size_t eol = text.find('\n');
-  std::istringstream head(text.substr(9, eol == std::string::npos ? std::string::npos : eol - 9));
-  head >> out.file_solids >> out.file_faces;
-  std::string body = eol == std::string::npos ? std::string() : text.substr(eol + 1);
+  size_t eol2 = eol == std::string::npos ? eol : text.find('\n', eol + 1);
+  if (eol2 == std::string::npos) refuse_model("the kernel failed on it");
+  std::istringstream head(text.substr(9, eol - 9));
+  head >> out.file_solids >> out.file_faces >> out.file_entities;
+  out.unknown_types = text.substr(eol + 1, eol2 - eol - 1);
+  std::string body = text.substr(eol2 + 1);
   out.shape = shape_from_text(body, UF_err_import_failed);
   return out;
 }
@@ -248,21 +271,37 @@ int count_of(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
 ModelRead read_model_file(const std::string& machine_path, ModelKind kind) {
   std::string bytes = read_file(machine_path, false);   // throws when missing
   if (kind == ModelKind::step) {
-    check_step_text(bytes);
-    return read_model_in_child<STEPControl_Reader>(machine_path);
+    ModelTextCounts text = check_step_model_text(bytes);
+    ModelRead read = read_model_in_child<STEPControl_Reader>(machine_path);
+    read.text = text;
+    return read;
   }
-  check_iges_text(bytes);
-  return read_model_in_child<IGESControl_Reader>(machine_path);
+  ModelTextCounts text = check_iges_model_text(bytes);
+  ModelRead read = read_model_in_child<IGESControl_Reader>(machine_path);
+  read.text = text;
+  return read;
 }
 
-// A line for the listing when the translation has fewer solids or faces than
-// the file holds; empty when nothing was dropped.
+// Lines for the listing when the translation has fewer solids or faces than
+// the file holds, or the reader passed over some of it; empty when nothing
+// was dropped.
+// The file's counts are its text's (the kernel's parse may have lost what it
+// could not read) or the parse's, whichever is more; instances of types the
+// reader does not know and instances it did not parse are named too.
 std::string dropped_entities_note(const ModelRead& read) {
   int solids = count_of(read.shape, TopAbs_SOLID), faces = count_of(read.shape, TopAbs_FACE);
-  if (solids >= read.file_solids && faces >= read.file_faces) return "";
+  int file_solids = std::max(read.file_solids, read.text.solids), file_faces = std::max(read.file_faces, read.text.faces);
   std::ostringstream os;
-  os << "Entities dropped by the translation: solids " << read.file_solids << " in the file, " << solids
-     << " translated; faces " << read.file_faces << " in the file, " << faces << " translated.\n";
+  if (solids < file_solids || faces < file_faces)
+    os << "Entities dropped by the translation: solids " << file_solids << " in the file, " << solids
+       << " translated; faces " << file_faces << " in the file, " << faces << " translated.\n";
+  else if (solids != file_solids || faces != file_faces)
+    os << "The translation does not match the file: solids " << file_solids << " in the file, " << solids
+       << " translated; faces " << file_faces << " in the file, " << faces << " translated.\n";
+  if (read.file_entities < read.text.entities)
+    os << "The reader parsed " << read.file_entities << " of the file's " << read.text.entities << " entities.\n";
+  if (!read.unknown_types.empty())
+    os << "Instances of types the reader does not know were passed over: " << read.unknown_types << ".\n";
   return os.str();
 }
 

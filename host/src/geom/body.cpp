@@ -39,6 +39,27 @@ int UF_CSYS_ask_matrix_values(tag_t matrix, double values[9]) __attribute__((wea
 
 namespace kx::geom {
 
+bool shape_within_model_size(const TopoDS_Shape& s) {
+  for (TopExp_Explorer ex(s, TopAbs_VERTEX); ex.More(); ex.Next()) {
+    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(ex.Current()));
+    const double xyz[3] = {p.X(), p.Y(), p.Z()};
+    if (!within_model_size(xyz, 3)) return false;
+  }
+  // A face or edge may have no vertex at all (a plane without bounds, a
+  // whole line): its surface or curve over the face's or edge's own range.
+  try {
+    Bnd_Box box;
+    BRepBndLib::Add(s, box, Standard_False);
+    if (box.IsVoid()) return true;
+    if (box.IsOpen()) return false;
+    double c[6];
+    box.Get(c[0], c[1], c[2], c[3], c[4], c[5]);
+    return within_model_size(c, 6);
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
 namespace {
 
 std::string shape_to_text(const TopoDS_Shape& s) {
@@ -48,14 +69,10 @@ std::string shape_to_text(const TopoDS_Shape& s) {
   return os.str();
 }
 
-// Refuses a shape read from a file with a vertex beyond the model's size:
+// Refuses a shape read from a file that reaches beyond the model's size:
 // measuring or drawing it would take the kernel where its arithmetic fails.
 void check_within_model(const TopoDS_Shape& s) {
-  for (TopExp_Explorer ex(s, TopAbs_VERTEX); ex.More(); ex.Next()) {
-    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(ex.Current()));
-    const double xyz[3] = {p.X(), p.Y(), p.Z()};
-    if (!within_model_size(xyz, 3)) fail(UF_err_part_damaged, "a shape lies beyond the model's size");
-  }
+  if (!shape_within_model_size(s)) fail(UF_err_part_damaged, "a shape lies beyond the model's size");
 }
 
 // A shape of a part file: read under the kernel's guard, then checked.

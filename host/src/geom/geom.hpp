@@ -144,6 +144,10 @@ bool is_edge(const Object& o);
 // (a plane gives a face sized to `around` when given, else 1e5 across).
 KX_INTERNAL TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr);
 
+// Whether every vertex, surface and curve of the shape (over its face's or
+// edge's range) lies within the model's size; an unbounded one does not.
+KX_INTERNAL bool shape_within_model_size(const TopoDS_Shape& s);
+
 // ---- making and changing bodies
 
 // Adds a body with fresh face and edge objects on the work layer.

@@ -272,6 +272,9 @@ DecodedPart read_part_file(const std::string& bytes) {
     auto p = parent_of.find(o.parent);
     expect(o.parent != o.tag && p != parent_of.end() && p->second == NULL_TAG, "object parent");
   }
+  std::vector<std::pair<tag_t, const Payload*>> with_payloads;
+  for (size_t i = 0; i < objects.size(); ++i) with_payloads.emplace_back(objects[i].tag, payloads[i].get());
+  for (PartFileCheck check : part_file_checks()) check(with_payloads);
   return d;
 }
 

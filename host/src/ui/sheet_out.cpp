@@ -32,7 +32,9 @@ Part& loaded_part(tag_t tag) {
 
 std::string target_path(const char* path, int parameter) {
   if (!path || !*path) fail(parameter, "no file name");
-  return map_path(path);
+  std::string machine = map_path(path);
+  if (machine.empty()) fail(parameter, std::string("a name Windows refuses: ") + path);
+  return machine;
 }
 
 }  // namespace

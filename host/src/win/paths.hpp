@@ -11,8 +11,12 @@ namespace kx {
 
 // "D:\kx_conf\lang\X.txt" -> "<conf_dir>/lang/X.txt"; the install folder likewise;
 // another drive letter -> "<drive_root>/<letter>/..."; a POSIX path stays as it
-// is. Backslashes become slashes, and a component that does not exist as
-// spelled is matched without regard to case in its folder.
+// is. Backslashes become slashes (a code page 936 trail byte 0x5C is part of
+// its character, not a separator), "." and ".." are resolved as Windows does,
+// ".." at a drive's root staying there, and a component that does not exist
+// as spelled is matched without regard to case in its folder. A name Windows
+// refuses (a device name such as CON or lpt1.txt, a trailing dot or blank)
+// gives the empty string, which no file call opens.
 KX_INTERNAL std::string map_path(const std::string& windows_path);
 
 // Reads a whole file as Windows text mode would (CR before LF dropped) or as

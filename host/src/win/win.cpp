@@ -410,7 +410,7 @@ int kx_file_stamp(const char* path, kx_file_stamp_t* stamp) {
 int kx_map_path(const char* path, char* out, int out_size) {
   if (!path || !out || out_size <= 0) return -1;
   std::string m = map_path(path);
-  if (static_cast<int>(m.size()) >= out_size) return -1;
+  if (m.empty() || static_cast<int>(m.size()) >= out_size) return -1;
   std::memcpy(out, m.c_str(), m.size() + 1);
   return 0;
 }

@@ -490,7 +490,6 @@ TEST(ClsfTime, ReaderCases) {
   const Case cases[] = {
       {"feed comes back after rapid with PAINT/COLOR", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nRAPID\nPAINT/COLOR,31\nGOTO/100,0,0\n", 0, 0.1, 0},
       {"an inch feed leaves the feed", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nFEDRAT/IPM,40.0\nGOTO/100,0,0\n", 0, 0.1, 0},
-      {"no point: no time, lowest Z 0", "$$ nothing\nFEDRAT/MMPM,1000\n", 0, 0, 0},
       {"drilling reaches the hole bottom",
        "GOTO/0,0,20\nCYCLE/DRILL,RAPTO,3,FEDTO,-12,MMPM,100\nGOTO/0,0,5\nCYCLE/OFF\n", 0,
        12.0 / 5000 + 15.0 / 100 + 27.0 / 5000, -7},
@@ -509,10 +508,26 @@ TEST(ClsfTime, ReaderCases) {
     EXPECT_NEAR(minutes, c.minutes, 1e-9) << c.what;
     EXPECT_NEAR(lowest, c.lowest, 1e-9) << c.what;
   }
+  // Refused: a statement that does not read, a number that is none, a file
+  // without a point (no time and no depth, rather than 0 minutes at Z 0).
+  const Case refused[] = {
+      {"a coordinate that does not read", "GOTO/0,0,0\nGOTO/1,x\n", 0, 0, 0},
+      {"a nan coordinate", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/nan,0,0\nGOTO/100,0,0\n", 0, 0, 0},
+      {"an infinite coordinate", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,-inf,0\n", 0, 0, 0},
+      {"a nan depth, slow-down on", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,NAN\n", 1, 0, 0},
+      {"a nan arc radius", "FEDRAT/MMPM,1000\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,nan\nGOTO/0,10,0\n", 0, 0, 0},
+      {"no point", "$$ nothing\nFEDRAT/MMPM,1000\n", 0, 0, 0},
+      {"an empty file", "", 0, 0, 0},
+  };
+  for (const Case& c : refused) {
+    std::string file = dir.file("refused.cls");
+    kxtest::write_file(file, c.text);
+    double minutes = -1, lowest = -1;
+    EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 10, c.slow, file.c_str(), &minutes, &lowest), 0) << c.what;
+    EXPECT_EQ(minutes, 0) << c.what;
+    EXPECT_EQ(lowest, 0) << c.what;
+  }
   double minutes = -1, lowest = -1;
-  kxtest::write_file(dir.file("bad.cls"), "GOTO/0,0,0\nGOTO/1,x\n");
-  EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("bad.cls").c_str(), &minutes, &lowest), 0);
-  EXPECT_EQ(minutes, 0);
   EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("missing.cls").c_str(), &minutes, &lowest), 0);
 }
 
@@ -596,6 +611,13 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
       {"decimals out of range", "format X 12\n" + blocks, "line 1"},
       {"unknown event", blocks + "block teleport G00\n", "line 7"},
       {"line numbers half given", "line_numbers N 10\n" + blocks, "line 1"},
+      {"largest line number beyond a long", "line_numbers N 1 9223372036854775807\n" + blocks, "line 1"},
+      {"largest line number at a long's end", "line_numbers N 1 1 9223372036854775807\n" + blocks, "line 1"},
+      {"largest line number past what a control reads", "line_numbers N 1 10 1000000000\n" + blocks, "line 1"},
+      {"a step that overflows", "line_numbers N 1 9223372036854775807 99999\n" + blocks, "line 1"},
+      {"first line number beyond a long", "line_numbers N 99999999999999999999 1 99999\n" + blocks, "line 1"},
+      {"an infinite dwell scale", "dwell_scale inf\n" + blocks, "line 1"},
+      {"a nan dwell scale", "dwell_scale nan\n" + blocks, "line 1"},
       {"no linear block", "block rapid G00 X Y Z\nblock arc_cw G02 X Y\nblock arc_ccw G03 X Y\nblock drill G81 X Y\nblock cycle_off G80\n",
        "linear"},
   };
@@ -609,6 +631,7 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
     }
   }
   EXPECT_NO_THROW(kx::cam::post::parse_post_definition("format X 3 trim\nmodal X\n" + blocks, "test.kxpost"));
+  EXPECT_NO_THROW(kx::cam::post::parse_post_definition("line_numbers N 0 999999999 999999999\n" + blocks, "test.kxpost"));
 }
 
 // A list of our own in a copy of the install: a post without a peck cycle,

@@ -60,6 +60,7 @@ bool closes_loops(const std::vector<TopoDS_Shape>& curves) {
 // face's loop) is one shape.
 std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
   std::vector<Boundary> out;
+  int climbed = 0;
   for (tag_t g = s.oper; g != NULL_TAG && out.empty();) {
     const CamPayload* p = find_cam(g);
     if (!p) break;
@@ -82,7 +83,7 @@ std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
       for (const TopoDS_Shape& shape : shapes) builder.Add(members, shape);
       if (!shapes.empty()) out.push_back(Boundary{members, &item});
     }
-    g = p->parent[kGeometryView];
+    g = group_above(*p, kGeometryView, climbed);
   }
   return out;
 }

@@ -211,6 +211,7 @@ void read_geometry(Setting& s) {
   if (box_of(s.check, box)) highest = std::max(highest, box[5]);
   // The clearance plane of the nearest MCS group that has one.
   bool found = false;
+  int climbed = 0;
   for (tag_t g = operation_of(s.oper).parent[kGeometryView]; g != NULL_TAG && !found;) {
     const CamPayload* p = find_cam(g);
     if (!p) break;
@@ -219,7 +220,7 @@ void read_geometry(Setting& s) {
       s.clearance = q.Z();
       found = true;
     }
-    g = p->parent[kGeometryView];
+    g = group_above(*p, kGeometryView, climbed);
   }
   if (!found) s.clearance = highest + 10;
   // A plane at or below the material would send rapid moves through it.

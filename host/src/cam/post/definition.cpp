@@ -2,6 +2,8 @@
 #include "definition.hpp"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -44,12 +46,18 @@ std::vector<std::string> words_of(const std::string& line) {
   fail(UF_err_cam_post_definition, file + ", line " + std::to_string(line) + ": " + what);
 }
 
+// A whole number written in full; one beyond a long is none.
 bool whole_number(const std::string& s, long* v) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   *v = std::strtol(s.c_str(), &end, 10);
-  return *end == '\0';
+  return *end == '\0' && errno != ERANGE;
 }
+
+// Block numbers a control reads: at most nine digits, so that counting on by
+// the step never leaves a long.
+constexpr long kLargestLineNumber = 999'999'999;
 
 bool is_letter(const std::string& w) { return w.size() == 1 && w[0] >= 'A' && w[0] <= 'Z'; }
 
@@ -129,8 +137,9 @@ std::shared_ptr<const PostDefinition> parse_post_definition(const std::string& t
       }
       if (w.size() != 5 || !is_letter(w[1]) || !whole_number(w[2], &def->line_first) ||
           !whole_number(w[3], &def->line_step) || !whole_number(w[4], &def->line_max) || def->line_step <= 0 ||
-          def->line_first < 0 || def->line_max < def->line_first)
-        bad(file, n, "line_numbers needs a letter, first, step and largest number, or off");
+          def->line_first < 0 || def->line_max < def->line_first || def->line_max > kLargestLineNumber ||
+          def->line_step > kLargestLineNumber)
+        bad(file, n, "line_numbers needs a letter, first, step and largest number (up to 999999999), or off");
       def->line_letter = w[1][0];
     } else if (key == "separator") {
       if (w.size() != 2 || (w[1] != "none" && w[1] != "space")) bad(file, n, "separator is none or space");
@@ -139,7 +148,8 @@ std::shared_ptr<const PostDefinition> parse_post_definition(const std::string& t
       char* end = nullptr;
       if (w.size() != 2) bad(file, n, "dwell_scale needs a number");
       def->dwell_scale = std::strtod(w[1].c_str(), &end);
-      if (*end != '\0' || !(def->dwell_scale > 0)) bad(file, n, "dwell_scale needs a number above 0");
+      if (*end != '\0' || !std::isfinite(def->dwell_scale) || !(def->dwell_scale > 0))
+        bad(file, n, "dwell_scale needs a number above 0");
     } else if (key == "units_metric" || key == "units_inch") {
       if (w.size() != 2) bad(file, n, key + " needs one code");
       (key == "units_metric" ? def->units_metric : def->units_inch) = w[1];
