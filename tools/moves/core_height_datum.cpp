@@ -38,6 +38,8 @@ static MY_lang_block s_block = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
 /* What one run holds; run_reset() makes it as a run starts. */
 typedef struct height_datum_run {
   datum_highlights highlights;
+  /* The point method of the set mode's point dialog: 14 at first, then what
+     the user chose. */
   int point_mode;
 } height_datum_run;
 static height_datum_run s_run;
@@ -46,8 +48,6 @@ static void run_reset(void) {
   memset(&s_run, 0, sizeof s_run);
   s_run.point_mode = 14;
 }
-/* The point method of the set mode's point dialog: 14 at first, then what
-   the user chose. */
 
 /* 1 when the insert counts as having a Z0 (its flag exists and is not 0). */
 static int has_z0(tag_t solid) {
