@@ -233,7 +233,8 @@ static int create_corner_relief_cuts(int dialog_id, int preview) {
     tag_t cylinder = relief_cylinder(s_run.edges[i], d, e);
     if (cylinder == NULL_TAG) continue;
     if (preview) {
-      if (s_run.preview_count < (int)(sizeof s_run.previews / sizeof s_run.previews[0])) s_run.previews[s_run.preview_count++] = cylinder;
+      if (s_run.preview_count < (int)(sizeof s_run.previews / sizeof s_run.previews[0]))
+        s_run.previews[s_run.preview_count++] = cylinder;
       strip_parameters(&cylinder, 1, 0);
       continue;
     }

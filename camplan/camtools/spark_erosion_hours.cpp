@@ -495,7 +495,8 @@ static int open_erosion_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, book);
   char list[FRAME_TEXT_BUFSIZE] = "";
   s_run.material_count = 0;
-  if (read_config_value_char("dlg_mr_mat_value:", list, TIME_DEF)) MY_split_semicolon_list(list, s_run.materials, &s_run.material_count);
+  if (read_config_value_char("dlg_mr_mat_value:", list, TIME_DEF))
+    MY_split_semicolon_list(list, s_run.materials, &s_run.material_count);
   const char *entries[FRAME_OPTION_FIELDS];
   for (int i = 0; i < s_run.material_count; ++i) entries[i] = s_run.materials[i];
   if (s_run.material_count > 0) {

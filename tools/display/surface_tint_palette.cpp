@@ -202,7 +202,8 @@ static int buttons_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t 
     case 3:
     case 4:
       for (int i = 0; i < s_run.solid_count; ++i)
-        UF_CALL(UF_OBJ_set_blank_status(s_run.solids[i], data->value.integer == 3 ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
+        UF_CALL(UF_OBJ_set_blank_status(s_run.solids[i],
+                                        data->value.integer == 3 ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
       break;
     case 5: {
       if (!MY_lang_block_read(&s_block)) break;

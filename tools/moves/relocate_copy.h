@@ -39,7 +39,8 @@ void relocate_forget_box(relocate_run_state *r);
 /* The operations of the dialog's buttons on the run's selection r;
    dialog_id to read its items. copy: 0 move, 1 copy. */
 void relocate_auto_site(relocate_run_state *r, int dialog_id, int copy);
-void relocate_site_markers(relocate_run_state *r, int dialog_id, int source, int copy); /* source 0 selection, 1 solid, 2 face */
+/* source 0 selection, 1 solid, 2 face */
+void relocate_site_markers(relocate_run_state *r, int dialog_id, int source, int copy);
 void relocate_delta(relocate_run_state *r, int dialog_id, int copy);
 void relocate_point_to_point(relocate_run_state *r, int copy);
 void relocate_rotate(relocate_run_state *r, int dialog_id, int copy);

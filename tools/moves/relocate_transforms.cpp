@@ -154,7 +154,8 @@ static void toggle_mirror_marks(const tag_t *sources, const tag_t *targets, int 
    removed first) or copies it (the copies' history removed after). 1 with
    the copies in *copies (malloc'd, the caller frees) when copying; 0 after
    fail_text (a catalogue key, or a fixed text when fixed is set). */
-static int transform_selection(relocate_run_state *r, const double matrix[12], int copy, tag_t **copies, const char *fail_text, int fixed) {
+static int transform_selection(relocate_run_state *r, const double matrix[12], int copy, tag_t **copies,
+                               const char *fail_text, int fixed) {
   if (copy && !copy_room_fits(r->count, MOVES_COPY_ROOM_LARGE)) return 0;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
