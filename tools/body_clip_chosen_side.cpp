@@ -8,6 +8,8 @@
    Reads: D:\kx_conf\lang\body_clip_chosen_side.txt. Writes no file. */
 #define UF_CALL_SOURCE "body_clip_chosen_side"
 
+#include <string.h>
+
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -28,13 +30,21 @@ static MY_lang_block s_block = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
 static const char *const kMenuKeys[] = {"sel_accep_or_reverse_di_01:", "sel_accep_or_reverse_di_02:"};
 static char s_menu_texts[2][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_menu_block = {CATALOGUE, kMenuKeys, 2, s_menu_texts, 0};
-static int s_menu_state = 0;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct clip_side_run {
+  int menu_state;
+} clip_side_run;
+static clip_side_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* 1 keeps the trim, 0 reverses it. Back and Cancel keep. A missing menu text
    keeps the trim without asking: a catalogue fault never turns a side. */
 static int sel_accep_or_reverse_di(void) {
-  if (s_menu_state == 0) s_menu_state = MY_lang_block_read(&s_menu_block) ? 1 : -1;
-  if (s_menu_state < 0) return 1;
+  if (s_run.menu_state == 0) s_run.menu_state = MY_lang_block_read(&s_menu_block) ? 1 : -1;
+  if (s_run.menu_state < 0) return 1;
   return ask_keep_or_reverse(MENU_TITLE, s_menu_texts[0], s_menu_texts[1]) != 0;
 }
 
@@ -69,7 +79,7 @@ static void trim_by_face(tag_t solid, tag_t face) {
 }
 
 static void run(void) {
-  s_menu_state = 0;
+  run_reset();
   if (!MY_lang_block_read(&s_block)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601(s_texts[TEXT_NO_PART], 1);

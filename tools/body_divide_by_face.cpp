@@ -9,6 +9,8 @@
    (require_split_solid_back_delete:). Writes no file. */
 #define UF_CALL_SOURCE "body_divide_by_face"
 
+#include <string.h>
+
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -30,12 +32,20 @@ static MY_lang_block s_block = {CATALOGUE, kKeys, 1, s_texts, 0};
 static const enlarged_road_texts kEnlargeTexts = {CATALOGUE, "enlarge_spli_01:", "enlarge_spli_02:",
                                                   "enlarge_spli_03:", "enlarge_spli_03:"};
 
-static int s_delete_after_split = 0;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct divide_run {
+  int delete_after_split;
+} divide_run;
+static divide_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* Lets the user delete pieces when the configuration asks for it. */
 static void delete_split_pieces(void) {
   char prompt[FRAME_TEXT_BUFSIZE];
-  if (!s_delete_after_split) return;
+  if (!s_run.delete_after_split) return;
   if (!read_lang_text("delete_soli_01:", prompt, CATALOGUE)) return;
   delete_picked_pieces(prompt, 0);
 }
@@ -57,6 +67,7 @@ static void split_by_face(tag_t solid, tag_t face) {
 }
 
 static void run(void) {
+  run_reset();
   if (!MY_lang_block_read(&s_block)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_catalogue_text("ufusr_02:", CATALOGUE);
@@ -66,7 +77,7 @@ static void run(void) {
   MY_check_apple_ug_ve();
   double value = 0;
   if (!read_config_value("require_split_solid_back_delete:", &value, CONFIG)) return;
-  s_delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
+  s_run.delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
   tag_t face = NULL_TAG;
   while (MY_select_single_face(&face, s_texts[0])) {
     tag_t solid = NULL_TAG;

@@ -47,7 +47,15 @@ static const MY_dlg_field kFields[] = {
 };
 static normal_gap_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 4, &s_state, sizeof s_state, 0};
-static int s_dialog_id = 0;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct normal_gap_run {
+  int dialog_id;
+} normal_gap_run;
+static normal_gap_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* Cuts the solid by the moved work-coordinate plane, as the dialog says. */
 static void split_normal_gap_solid(int dialog_id, tag_t solid) {
@@ -86,7 +94,7 @@ static int accept_all(tag_t, int[3], void *, UF_UI_selection_p_t) { return UF_UI
 
 /* The dialog's selection: cuts the first picked solid, empties the selection. */
 static int split_on_axis_pick(int num_selected, tag_p_t selected, int, tag_p_t, void *, UF_UI_selection_p_t select) {
-  if (num_selected > 0) split_normal_gap_solid(s_dialog_id, selected[0]);
+  if (num_selected > 0) split_normal_gap_solid(s_run.dialog_id, selected[0]);
   UF_CALL(UF_UI_remove_all_from_sel_list(select, TRUE));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -95,7 +103,7 @@ static int split_on_axis_pick(int num_selected, tag_p_t selected, int, tag_p_t, 
 
 /* The dialog's selection cuts each solid as it is picked. */
 static int open_normal_gap_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_dialog_id = dialog_id;
+  s_run.dialog_id = dialog_id;
   UF_STYLER_item_value_type_t v;
   memset(&v, 0, sizeof v);
   v.item_id = UF_STYLER_DIALOG_INDEX;
@@ -123,6 +131,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio()) {

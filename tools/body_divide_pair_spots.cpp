@@ -9,6 +9,7 @@
 #define UF_CALL_SOURCE "body_divide_pair_spots"
 
 #include <stddef.h>
+#include <string.h>
 
 #include "body_divide_pair_spots_dlg_items.h"
 #include "dialog_runner.h"
@@ -49,6 +50,7 @@ static const MY_dlg_field kFields[] = {
 };
 static pair_spots_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 2, &s_state, sizeof s_state, 0};
+/* The values this run splits with, taken as the dialog goes; empty until then. */
 static pair_spots_state s_run;
 
 /* When the dialog goes: the values the splits run with, as OK read them
@@ -122,6 +124,7 @@ static void run(void) {
     return;
   }
   if (!restrict_nx_versio()) return;
+  memset(&s_run, 0, sizeof s_run);
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_DIVIDE_PAIR_SPOTS_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = MY_dialog_zero_record;

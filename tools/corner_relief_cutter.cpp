@@ -60,39 +60,47 @@ static const MY_dlg_field kFields[] = {
 static relief_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 4, &s_state, sizeof s_state, 0};
 
-/* The picks and the preview while the dialog is open. */
-static tag_t *s_edges = NULL;
-static int s_edge_count = 0;
-static tag_t s_previews[256];
-static int s_preview_count = 0;
-static tag_t s_bottom = NULL_TAG;
+/* The picks and the preview while the dialog is open: one run's, made
+   empty by run_reset() as the run starts. */
+typedef struct relief_run {
+  tag_t *edges;
+  int edge_count;
+  tag_t previews[256];
+  int preview_count;
+  tag_t bottom;
+} relief_run;
+static relief_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static int pick_relief_edges(void) {
   UF_UI_mask_t edges = {UF_solid_type, 0, UF_UI_SEL_FEATURE_ANY_EDGE};
   UF_UI_selection_options_t options = {1, &edges, UF_UI_SEL_SCOPE_WORK_PART};
   int response = 0;
-  s_edges = NULL;
-  s_edge_count = 0;
-  UF_CALL(UF_UI_select_by_class(EDGE_PROMPT, &options, &response, &s_edge_count, &s_edges));
-  if (response != UF_UI_OK || s_edge_count == 0) {
-    if (s_edges != NULL) UF_free(s_edges);
-    s_edges = NULL;
-    s_edge_count = 0;
+  s_run.edges = NULL;
+  s_run.edge_count = 0;
+  UF_CALL(UF_UI_select_by_class(EDGE_PROMPT, &options, &response, &s_run.edge_count, &s_run.edges));
+  if (response != UF_UI_OK || s_run.edge_count == 0) {
+    if (s_run.edges != NULL) UF_free(s_run.edges);
+    s_run.edges = NULL;
+    s_run.edge_count = 0;
     return 0;
   }
-  for (int i = 0; i < s_edge_count; ++i) UF_CALL(UF_DISP_set_highlight(s_edges[i], 0));
+  for (int i = 0; i < s_run.edge_count; ++i) UF_CALL(UF_DISP_set_highlight(s_run.edges[i], 0));
   return 1;
 }
 
 static void forget_edges(void) {
-  if (s_edges != NULL) UF_free(s_edges);
-  s_edges = NULL;
-  s_edge_count = 0;
+  if (s_run.edges != NULL) UF_free(s_run.edges);
+  s_run.edges = NULL;
+  s_run.edge_count = 0;
 }
 
 static void delete_previews(void) {
-  for (int i = 0; i < s_preview_count; ++i) UF_CALL(UF_OBJ_delete_object(s_previews[i]));
-  s_preview_count = 0;
+  for (int i = 0; i < s_run.preview_count; ++i) UF_CALL(UF_OBJ_delete_object(s_run.previews[i]));
+  s_run.preview_count = 0;
 }
 
 /* Point and unit normal of the face nearest the point; 0 when it is off the face. */
@@ -108,7 +116,7 @@ static int face_point_normal(tag_t face, const double near[3], double point[3], 
 static void trim_relief_to_plane(tag_t cylinder) {
   int type = 0, nd = 0;
   double point[3], dir[3], box[6], r = 0, rd = 0;
-  if (UF_CALL(UF_MODL_ask_face_data(s_bottom, &type, point, dir, box, &r, &rd, &nd)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_face_data(s_run.bottom, &type, point, dir, box, &r, &rd, &nd)) != 0) return;
   for (int k = 0; k < 3; ++k) dir[k] = -dir[k];
   tag_t plane = NULL_TAG, feature = NULL_TAG;
   if (!make_dplane(point, dir, 0, &plane)) return;
@@ -179,7 +187,7 @@ static tag_t relief_cylinder(tag_t edge, double d, double e) {
   MY_unit_vector(dir, dir);
   char low[64], high[64];
   int upright = MY_equal_in_tol(fabs(dir[2]), 0.0, 0.01) || MY_equal_in_tol(fabs(dir[2]), 1.0, 0.01);
-  if (upright && s_bottom == NULL_TAG) {
+  if (upright && s_run.bottom == NULL_TAG) {
     snprintf(low, sizeof low, "%s", "0.0");
     snprintf(high, sizeof high, "%f", length);
   } else {
@@ -209,7 +217,7 @@ static tag_t relief_cylinder(tag_t edge, double d, double e) {
 /* Builds the cylinders of every edge: a preview, or the cuts. 0 when there
    is nothing to do or the diameter is not above 0. */
 static int create_corner_relief_cuts(int dialog_id, int preview) {
-  if (s_edge_count == 0) return 0;
+  if (s_run.edge_count == 0) return 0;
   delete_previews();
   double d = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, CORNER_RELIEF_CUTTER_REAL_2);
   double e = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, CORNER_RELIEF_CUTTER_REAL_3);
@@ -219,19 +227,20 @@ static int create_corner_relief_cuts(int dialog_id, int preview) {
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  for (int i = 0; i < s_edge_count; ++i) {
+  for (int i = 0; i < s_run.edge_count; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_CALL(UF_MODL_ask_edge_body(s_edges[i], &body)) != 0) continue;
-    tag_t cylinder = relief_cylinder(s_edges[i], d, e);
+    if (UF_CALL(UF_MODL_ask_edge_body(s_run.edges[i], &body)) != 0) continue;
+    tag_t cylinder = relief_cylinder(s_run.edges[i], d, e);
     if (cylinder == NULL_TAG) continue;
     if (preview) {
-      if (s_preview_count < (int)(sizeof s_previews / sizeof s_previews[0])) s_previews[s_preview_count++] = cylinder;
+      if (s_run.preview_count < (int)(sizeof s_run.previews / sizeof s_run.previews[0]))
+        s_run.previews[s_run.preview_count++] = cylinder;
       strip_parameters(&cylinder, 1, 0);
       continue;
     }
-    if (s_bottom != NULL_TAG) {
-      if (ask_trim_face_kind(s_bottom) == TRIM_FACE_PLANE) trim_relief_to_plane(cylinder);
-      else trim_body_by_enlarged_sheets(cylinder, s_bottom);
+    if (s_run.bottom != NULL_TAG) {
+      if (ask_trim_face_kind(s_run.bottom) == TRIM_FACE_PLANE) trim_relief_to_plane(cylinder);
+      else trim_body_by_enlarged_sheets(cylinder, s_run.bottom);
     }
     if (UF_CALL(UF_MODL_operations(body, cylinder, UF_NEGATIVE)) != 0) UF_CALL(UF_OBJ_delete_object(cylinder));
     strip_parameters(&body, 1, 0);
@@ -283,8 +292,8 @@ static int relief_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_
   int button = data != NULL ? data->value.integer : -1;
   int picked = 0;
   if (button == 0) {
-    s_bottom = NULL_TAG;
-    picked = MY_select_single_face(&s_bottom, BOTTOM_PROMPT);
+    s_run.bottom = NULL_TAG;
+    picked = MY_select_single_face(&s_run.bottom, BOTTOM_PROMPT);
   } else if (button == 1) {
     delete_previews();
     forget_edges();
@@ -306,8 +315,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
-  s_bottom = NULL_TAG;
-  s_preview_count = 0;
+  run_reset();
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio() && pick_relief_edges()) {

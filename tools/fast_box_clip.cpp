@@ -8,6 +8,8 @@
    Reads and writes no file. */
 #define UF_CALL_SOURCE "fast_box_clip"
 
+#include <string.h>
+
 #include "my_func.h"
 #include "trim_split.h"
 #include "uf.h"
@@ -23,19 +25,27 @@
 #define VIEW_FAILED "查询当前的视图失败!"
 #define POSITION_PROMPT "请选择屏幕上的位置点."
 
-static outline_state s_outline;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct box_clip_run {
+  outline_state outline;
+} box_clip_run;
+static box_clip_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* Asks for positions until two are stored; 0 when the user stops. */
 static int ask_rectangle(void) {
-  s_outline.count = 0;
-  while (s_outline.count < 2) {
+  s_run.outline.count = 0;
+  while (s_run.outline.count < 2) {
     double position[3] = {0, 0, 0};
     tag_t view = NULL_TAG;
     int response = 0;
-    UF_CALL(UF_UI_specify_screen_position(POSITION_PROMPT, outline_motion_cb, &s_outline, position, &view,
+    UF_CALL(UF_UI_specify_screen_position(POSITION_PROMPT, outline_motion_cb, &s_run.outline, position, &view,
                                           &response));
     if (response != UF_UI_POINT_GIVEN) return 0;
-    outline_add_point(&s_outline, position);
+    outline_add_point(&s_run.outline, position);
   }
   return 1;
 }
@@ -45,7 +55,7 @@ static void cut_rectangles(tag_t solid) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
     tag_t tool = NULL_TAG;
-    if (!build_rectangle_tool(&s_outline, &tool)) continue;
+    if (!build_rectangle_tool(&s_run.outline, &tool)) continue;
     if (UF_CALL(UF_MODL_subtract_bodies(solid, tool)) != 0) UF_CALL(UF_OBJ_delete_object(tool));
   }
 }
@@ -59,12 +69,12 @@ static void run(void) {
   tag_t user_wcs = NULL_TAG, solid = NULL_TAG;
   if (UF_CALL(UF_CSYS_ask_wcs(&user_wcs)) != 0) return;
   if (!MY_select_single_body(&solid, SOLID_PROMPT)) return;
-  s_outline.count = 0;
-  s_outline.polygon = 0;
-  s_outline.screen_csys = NULL_TAG;
-  outline_solid_box(solid, &s_outline);
-  if (outline_screen_wcs(&s_outline, VIEW_FAILED)) cut_rectangles(solid);
-  outline_restore_wcs(&s_outline, user_wcs);
+  s_run.outline.count = 0;
+  s_run.outline.polygon = 0;
+  s_run.outline.screen_csys = NULL_TAG;
+  outline_solid_box(solid, &s_run.outline);
+  if (outline_screen_wcs(&s_run.outline, VIEW_FAILED)) cut_rectangles(solid);
+  outline_restore_wcs(&s_run.outline, user_wcs);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -72,6 +82,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   run();
   UF_CALL(UF_terminate());
 }

@@ -9,6 +9,7 @@
    D:\kx_conf\temp\outline_region_clip.dat (the dialog's values). */
 #define UF_CALL_SOURCE "outline_region_clip"
 
+#include <string.h>
 #include <stddef.h>
 
 #include "dialog_runner.h"
@@ -50,35 +51,42 @@ static const MY_dlg_field kFields[] = {
 static region_clip_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 2, &s_state, sizeof s_state, 0};
 
-/* The run modes taken at OK. */
-static region_clip_state s_modes;
-static outline_state s_outline;
+/* The run modes taken at OK. One run's, reset as it starts. */
+typedef struct region_clip_run {
+  region_clip_state modes;
+  outline_state outline;
+} region_clip_run;
+static region_clip_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* When the dialog goes: the modes the run goes on with, as OK read them
    (the stored ones when OK could not read the dialog). */
 static int keep_modes_for_run(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_modes = s_state;
+  s_run.modes = s_state;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* Asks for positions: two for a rectangle (its tool built behind a mark at
    once), any number for a polygon until the user stops. The tool or null. */
 static tag_t ask_outline_tool(void) {
-  s_outline.count = 0;
-  s_outline.polygon = s_modes.outline;
+  s_run.outline.count = 0;
+  s_run.outline.polygon = s_run.modes.outline;
   tag_t tool = NULL_TAG;
   for (;;) {
     double position[3] = {0, 0, 0};
     tag_t view = NULL_TAG;
     int response = 0;
-    UF_CALL(UF_UI_specify_screen_position(POSITION_PROMPT, outline_motion_cb, &s_outline, position, &view,
+    UF_CALL(UF_UI_specify_screen_position(POSITION_PROMPT, outline_motion_cb, &s_run.outline, position, &view,
                                           &response));
     if (response != UF_UI_POINT_GIVEN) break;
-    if (!outline_add_point(&s_outline, position)) break;
-    if (!s_outline.polygon && s_outline.count == 2) {
+    if (!outline_add_point(&s_run.outline, position)) break;
+    if (!s_run.outline.polygon && s_run.outline.count == 2) {
       UF_UNDO_mark_id_t mark = 0;
       UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-      build_rectangle_tool(&s_outline, &tool);
+      build_rectangle_tool(&s_run.outline, &tool);
       break;
     }
   }
@@ -115,22 +123,22 @@ static void divide_by_tool(tag_t solid, tag_t tool) {
 }
 
 static void clip_one(tag_t solid) {
-  outline_solid_box(solid, &s_outline);
+  outline_solid_box(solid, &s_run.outline);
   tag_t user_wcs = NULL_TAG;
   if (UF_CALL(UF_CSYS_ask_wcs(&user_wcs)) != 0) return;
-  s_outline.screen_csys = NULL_TAG;
-  if (!outline_screen_wcs(&s_outline, s_texts[TEXT_VIEW_FAILED])) return;
+  s_run.outline.screen_csys = NULL_TAG;
+  if (!outline_screen_wcs(&s_run.outline, s_texts[TEXT_VIEW_FAILED])) return;
   tag_t tool = ask_outline_tool();
-  outline_restore_wcs(&s_outline, user_wcs);
-  if (s_modes.outline == 1 && s_outline.count > 2) {
+  outline_restore_wcs(&s_run.outline, user_wcs);
+  if (s_run.modes.outline == 1 && s_run.outline.count > 2) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-    build_polygon_tool(&s_outline, &tool);
+    build_polygon_tool(&s_run.outline, &tool);
   }
   if (tool == NULL_TAG) return;
-  if (s_modes.result == 0) {
+  if (s_run.modes.result == 0) {
     if (UF_CALL(UF_MODL_subtract_bodies(solid, tool)) != 0) UF_CALL(UF_OBJ_delete_object(tool));
-  } else if (s_modes.result == 2) {
+  } else if (s_run.modes.result == 2) {
     if (UF_CALL(UF_MODL_intersect_bodies(solid, tool)) != 0) UF_CALL(UF_OBJ_delete_object(tool));
   } else {
     divide_by_tool(solid, tool);
@@ -138,6 +146,7 @@ static void clip_one(tag_t solid) {
 }
 
 static void run(void) {
+  run_reset();
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
     return;

@@ -58,9 +58,17 @@ static const MY_dlg_field kFields[] = {
 static rib_cap_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 6, &s_state, sizeof s_state, 0};
 
-static tag_t *s_faces = NULL;
-static int s_face_count = 0;
-static UF_UNDO_mark_id_t s_start_mark = 0;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct rib_cap_run {
+  tag_t *faces;
+  int face_count;
+  UF_UNDO_mark_id_t start_mark;
+} rib_cap_run;
+static rib_cap_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* A face's frame: origin, rows X (length), Y (width), N (normal). */
 typedef struct face_frame {
@@ -249,9 +257,9 @@ static int build_block_top(int dialog_id, tag_t face) {
 
 /* The tops built again from the start mark with the values shown. */
 static int rebuild_tops(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_UNDO_undo_to_mark(s_start_mark, NULL));
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_start_mark));
-  for (int i = 0; i < s_face_count; ++i) build_block_top(dialog_id, s_faces[i]);
+  UF_CALL(UF_UNDO_undo_to_mark(s_run.start_mark, NULL));
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.start_mark));
+  for (int i = 0; i < s_run.face_count; ++i) build_block_top(dialog_id, s_run.faces[i]);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -274,7 +282,7 @@ static int keep_rib_caps(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
 }
 
 static int drop_rib_caps(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  UF_CALL(UF_UNDO_undo_to_mark(s_start_mark, NULL));
+  UF_CALL(UF_UNDO_undo_to_mark(s_run.start_mark, NULL));
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -296,12 +304,13 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   char prompt[FRAME_TEXT_BUFSIZE];
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio() && read_lang_text("ufusr_01:", prompt, CATALOGUE) &&
-             MY_select_faces(&s_faces, &s_face_count, prompt) && s_face_count > 0) {
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_start_mark));
+             MY_select_faces(&s_run.faces, &s_run.face_count, prompt) && s_run.face_count > 0) {
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.start_mark));
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_BRACE_CAP_DIALOG, &s_record, STATE_FILE, NULL);
     dialog.defaults = rib_cap_defaults;
@@ -315,8 +324,8 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     dialog.flags = MY_DIALOG_NO_APPLY;
     MY_dialog_run(&dialog);
   }
-  if (s_faces != NULL) UF_free(s_faces);
-  s_faces = NULL;
-  s_face_count = 0;
+  if (s_run.faces != NULL) UF_free(s_run.faces);
+  s_run.faces = NULL;
+  s_run.face_count = 0;
   UF_CALL(UF_terminate());
 }

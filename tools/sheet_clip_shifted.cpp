@@ -41,11 +41,16 @@
 /* The offset entered last; lives while the library stays loaded. */
 static double trim_offset_value = 1.0;
 
-/* View of the squaring, asked once a run: 0 not yet, 1 top or bottom (axis
-   Z), 2 front or back (axis Y), 3 right or left (axis X); the stop flag is
-   set when the user backs out of the view menu. */
-static int split_view_choice = 0;
-static int s_view_stopped = 0;
+/* What one run holds, made empty as the run starts (the library stays
+   loaded, so nothing else would clear it): the view of the squaring, asked
+   once a run: 0 not yet, 1 top or bottom (axis Z), 2 front or back (axis Y),
+   3 right or left (axis X); the stop flag is set when the user backs out of
+   the view menu. */
+typedef struct clip_shifted_run {
+  int view_choice;
+  int view_stopped;
+} clip_shifted_run;
+static clip_shifted_run s_run;
 
 /* ufusr_01: the offset's label; 02 and 03 read, not shown; 04 too many faces. */
 static const char *const kStartKeys[] = {"ufusr_01:", "ufusr_02:", "ufusr_03:", "ufusr_04:"};
@@ -314,20 +319,20 @@ static int squaring_angle(const double reference[3], const double projected[3], 
    nothing is to do or when the user backed out of the view menu. */
 static int create_face_constrain(tag_t face) {
   if (!MY_lang_block_read(&s_view_block)) return 0;
-  if (s_view_stopped) return 1;
+  if (s_run.view_stopped) return 1;
   double p[3], n[3];
   if (!face_middle(face, p, n, "UF_MODL_ask_face_props err")) return 0;
   int zeros = (n[0] == 0.0) + (n[1] == 0.0) + (n[2] == 0.0);
   if (zeros >= 2) return 1;
-  if (split_view_choice == 0) {
+  if (s_run.view_choice == 0) {
     char items[3][UF_UI_MENU_ITEM_BUFSIZE];
     for (int i = 0; i < 3; ++i) copy_menu_text(items[i], s_view_texts[i]);
     int answer = uc1603(s_view_texts[3], 1, items, 3);
     if (answer < UF_UI_MENU_ITEM_1 || answer > UF_UI_MENU_ITEM_1 + 2) {
-      s_view_stopped = 1;
+      s_run.view_stopped = 1;
       return 1;
     }
-    split_view_choice = answer - UF_UI_MENU_ITEM_1 + 1;
+    s_run.view_choice = answer - UF_UI_MENU_ITEM_1 + 1;
   }
   /* view | steep component | circle x axis, y axis | reference | (a, b) from | rotation axis */
   static const struct {
@@ -338,7 +343,7 @@ static int create_face_constrain(tag_t face) {
       {1, 0, 2, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, -1, 0}},
       {0, 1, 2, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
   };
-  const int v = split_view_choice - 1;
+  const int v = s_run.view_choice - 1;
   if (fabs(n[kViews[v].steep]) >= 0.5) return replace_face_by_box_side_plane(face);
   double a = n[kViews[v].ia], b = n[kViews[v].ib];
   double projected[3] = {0, 0, 0};
@@ -446,8 +451,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (MY_lang_block_read(&s_start_block)) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-    split_view_choice = 0;
-    s_view_stopped = 0;
+    memset(&s_run, 0, sizeof s_run);
     if (UF_PART_ask_display_part() == NULL_TAG) uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
     else if (restrict_nx_versio()) trim_with_offset();
   }

@@ -58,10 +58,18 @@ static const MY_dlg_field kFields[] = {
 static route_shift_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 3, &s_state, sizeof s_state, 0};
 
-static camutil_selection s_start;
-/* The rotation point, kept while the library is loaded. */
-static double s_rotation_point[3];
-static int s_rotation_point_picked = 0;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct route_shift_run {
+  camutil_selection start;
+  /* The rotation point picked in this run, and whether one was. */
+  double rotation_point[3];
+  int rotation_point_picked;
+} route_shift_run;
+static route_shift_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* The operations of the selection (at most MAX_OPERATIONS); empty after
    the message when none. */
@@ -70,7 +78,7 @@ static void collect_selected_operations(const char *none_key, cam_tag_list *ops)
   ops->max = MAX_OPERATIONS;
   int count = 0;
   tag_t *nodes = NULL;
-  int taken = cam_selection_take(UF_CALL_SOURCE, &s_start, &count, &nodes);
+  int taken = cam_selection_take(UF_CALL_SOURCE, &s_run.start, &count, &nodes);
   if (taken == CAM_SELECTION_NO_MEMORY) MY_show_message("分配内存失败, 可能是内存不够的原因!");
   if (taken == CAM_SELECTION_MADE) {
     cam_collect_selected_operations(UF_CALL_SOURCE, nodes, count, ops);
@@ -230,8 +238,8 @@ static int pick_rotation_point(int, MY_dialog *, UF_STYLER_item_value_type_p_t) 
   int mode = 0;
   double point[3] = {0, 0, 0};
   if (uc1616(prompt, &mode, 0, point) != UF_UI_POINT_GIVEN) return UF_UI_CB_CONTINUE_DIALOG;
-  memcpy(s_rotation_point, point, sizeof point);
-  s_rotation_point_picked = 1;
+  memcpy(s_run.rotation_point, point, sizeof point);
+  s_run.rotation_point_picked = 1;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -240,10 +248,10 @@ static int rotate(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_
   tag_t wcs = NULL_TAG;
   double origin[3] = {0, 0, 0};
   int moved = 0;
-  if (s_rotation_point_picked) {
+  if (s_run.rotation_point_picked) {
     tag_t matrix = NULL_TAG;
     if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) == 0 && UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) == 0)
-      moved = UF_CALL(UF_CSYS_set_origin(wcs, s_rotation_point)) == 0;
+      moved = UF_CALL(UF_CSYS_set_origin(wcs, s_run.rotation_point)) == 0;
     /* without the WCS origin in hand the turn would go about the wrong point */
     if (!moved) return UF_UI_CB_CONTINUE_DIALOG;
   }
@@ -276,9 +284,10 @@ static const MY_dialog_item kItems[] = {
 };
 
 static void run_route_shift(void) {
+  run_reset();
   MY_check_apple_ug_ve();
   if (!restrict_nx_versio()) return;
-  camutil_keep_start_selection(&s_start);
+  camutil_keep_start_selection(&s_run.start);
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -292,7 +301,7 @@ static void run_route_shift(void) {
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
-  camutil_free_selection(&s_start);
+  camutil_free_selection(&s_run.start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

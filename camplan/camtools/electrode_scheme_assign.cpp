@@ -55,8 +55,14 @@ static const MY_dlg_field kFields[] = {
 static scheme_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 2, &s_state, sizeof s_state, 0};
 
-static std::vector<std::string> s_schemes;
-static std::vector<tag_t> s_selection;
+/* What one run holds; run_reset() makes it as a run starts. */
+struct scheme_assign_run {
+  std::vector<std::string> schemes{};
+  std::vector<tag_t> selection{};
+};
+static scheme_assign_run s_run;
+
+static void run_reset(void) { s_run = scheme_assign_run(); }
 
 /* ---- the scheme list */
 
@@ -85,7 +91,7 @@ static std::string scheme_name_of(const char *path) {
 /* The names of the scheme files, sorted by byte value (equal names keep
    the listing's order). */
 static void read_scheme_list(void) {
-  s_schemes.clear();
+  s_run.schemes.clear();
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(SCHEME_FOLDER "\\*.template", &found);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -96,12 +102,12 @@ static void read_scheme_list(void) {
     char path[MAX_PATH + 64];
     snprintf(path, sizeof path, SCHEME_FOLDER "\\%s", found.cFileName);
     std::string name = scheme_name_of(path);
-    if (!name.empty()) s_schemes.push_back(name);
+    if (!name.empty()) s_run.schemes.push_back(name);
   } while (++files < MAX_SCHEME_FILES && FindNextFileA(search, &found));
   int more = files >= MAX_SCHEME_FILES && FindNextFileA(search, &found);
   FindClose(search);
   if (more) MY_show_message("加工方案文件超过 100 个, 只列出前 100 个.");
-  std::stable_sort(s_schemes.begin(), s_schemes.end());
+  std::stable_sort(s_run.schemes.begin(), s_run.schemes.end());
 }
 
 /* Writes the attribute on the body; a write the host refuses goes to the
@@ -116,7 +122,7 @@ static void write_body_text(tag_t body, const char *title, const char *text) {
 /* ---- the current selection */
 
 static void highlight_selection(int on) {
-  for (tag_t body : s_selection) UF_DISP_set_highlight(body, on);
+  for (tag_t body : s_run.selection) UF_DISP_set_highlight(body, on);
 }
 
 static int pick_electrodes(const char *prompt, std::vector<tag_t> &picked) {
@@ -134,7 +140,7 @@ static int pick_electrodes(const char *prompt, std::vector<tag_t> &picked) {
 static void reselect(void) {
   highlight_selection(0);
   std::vector<tag_t> picked;
-  if (pick_electrodes(PICK_PROMPT, picked)) s_selection = picked;
+  if (pick_electrodes(PICK_PROMPT, picked)) s_run.selection = picked;
 }
 
 /* One layer back (step -1) or on (+1): the new work layer's electrodes
@@ -150,10 +156,10 @@ static void step_layer(int step) {
   tag_t *bodies = NULL;
   int count = 0;
   if (!get_work_layer_disp_ele(&bodies, &count)) {
-    s_selection.clear();
+    s_run.selection.clear();
     return;
   }
-  s_selection.assign(bodies, bodies + count);
+  s_run.selection.assign(bodies, bodies + count);
   if (bodies != NULL) UF_free(bodies);
   highlight_selection(1);
 }
@@ -166,13 +172,13 @@ static int selected_scheme(int dialog_id) {
   if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return -1;
   int index = data.count > 0 ? data.value.integers[0] : -1;
   UF_STYLER_free_value(&data);
-  return index >= 0 && index < (int)s_schemes.size() ? index : -1;
+  return index >= 0 && index < (int)s_run.schemes.size() ? index : -1;
 }
 
 static void assign_scheme(int dialog_id) {
   int index = selected_scheme(dialog_id);
   if (index < 0) return MY_show_message("请选择一个加工方案后再用此功能!");
-  for (tag_t body : s_selection) write_body_text(body, SCHEME_ATTR, s_schemes[index].c_str());
+  for (tag_t body : s_run.selection) write_body_text(body, SCHEME_ATTR, s_run.schemes[index].c_str());
 }
 
 static int layer_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t data) {
@@ -190,11 +196,11 @@ static void set_return_folder(int dialog_id) {
   char folder[512];
   MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, ELECTRODE_SCHEME_ASSIGN_WIDE_S_5, folder, sizeof folder);
   if (folder[0] == '\0') return MY_show_message("后台计算后的返回路径不能为空的.");
-  for (tag_t body : s_selection) write_body_text(body, RETURN_ATTR, folder);
+  for (tag_t body : s_run.selection) write_body_text(body, RETURN_ATTR, folder);
 }
 
 static void view_return_folders(void) {
-  for (tag_t body : s_selection) {
+  for (tag_t body : s_run.selection) {
     char folder[FRAME_ATTR_TEXT_BUFSIZE], name[UF_OBJ_NAME_BUFSIZE], line[FRAME_ATTR_TEXT_BUFSIZE + 128];
     if (!read_obj_string_att(body, RETURN_ATTR, folder)) continue;
     if (UF_OBJ_ask_name(body, name) == 0)
@@ -210,7 +216,7 @@ static int folder_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_
     case 0: set_return_folder(dialog_id); break;
     case 1: view_return_folders(); break;
     case 2:
-      for (tag_t body : s_selection) delete_obj_string_att(body, RETURN_ATTR);
+      for (tag_t body : s_run.selection) delete_obj_string_att(body, RETURN_ATTR);
       break;
     case 3: reselect(); break;
     default: break;
@@ -240,9 +246,9 @@ static int browse_folder(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p
 
 static int open_scheme_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, ELECTRODE_SCHEME_ASSIGN_WIDE_S_5, s_state.return_folder);
-  if (s_schemes.empty()) read_scheme_list();
+  if (s_run.schemes.empty()) read_scheme_list();
   std::vector<const char *> rows;
-  for (const std::string &s : s_schemes) rows.push_back(s.c_str());
+  for (const std::string &s : s_run.schemes) rows.push_back(s.c_str());
   MY_dlg_set_entries(UF_CALL_SOURCE, dialog_id, ELECTRODE_SCHEME_ASSIGN_LIST_0, rows.data(), (int)rows.size());
   if (s_state.scheme_index >= 0 && s_state.scheme_index < (int)rows.size())
     MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, ELECTRODE_SCHEME_ASSIGN_LIST_0, s_state.scheme_index);
@@ -273,7 +279,7 @@ static const MY_dialog_item kItems[] = {
 static void set_schemes(void) {
   std::vector<tag_t> picked;
   if (!pick_electrodes(PICK_PROMPT, picked)) return;
-  s_selection = picked;
+  s_run.selection = picked;
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -290,8 +296,8 @@ static void set_schemes(void) {
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
   highlight_selection(0);
-  s_selection.clear();
-  s_schemes.clear();
+  s_run.selection.clear();
+  s_run.schemes.clear();
 }
 
 static void view_schemes(void) {
@@ -320,6 +326,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   if (restrict_nx_versio()) {
     static const char *const kItemsText[] = {"设定加工方案", "查看加工方案", "删除加工方案"};
     void (*const actions[])(void) = {set_schemes, view_schemes, delete_schemes};

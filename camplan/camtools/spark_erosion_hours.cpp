@@ -94,8 +94,16 @@ enum { FIELD_COUNT = (int)(sizeof kFields / sizeof kFields[0]) };
 static erosion_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, FIELD_COUNT, &s_state, sizeof s_state, 0};
 
-static char s_materials[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
-static int s_material_count = 0;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct erosion_hours_run {
+  char materials[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
+  int material_count;
+} erosion_hours_run;
+static erosion_hours_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* One site of an electrode. */
 struct edm_site {
@@ -414,7 +422,7 @@ static void run_estimate(int dialog_id, MY_dialog *dialog, int by_layers) {
   if (by_layers ? !layer_run_bodies(bodies) : !select_named_electrodes(bodies)) return;
   int material = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_OPTION_2);
   estimate_run run;
-  run.mould = material >= 0 && material < s_material_count ? s_materials[material] : "";
+  run.mould = material >= 0 && material < s_run.material_count ? s_run.materials[material] : "";
   run.asked = 0;
   std::vector<edm_electrode_group> groups;
   if (!measure_edm_faces(bodies, groups)) return;
@@ -486,13 +494,14 @@ static int open_erosion_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_
   snprintf(book, sizeof book, "%s%s_edm_time.xlsx", folder, short_name);
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, book);
   char list[FRAME_TEXT_BUFSIZE] = "";
-  s_material_count = 0;
-  if (read_config_value_char("dlg_mr_mat_value:", list, TIME_DEF)) MY_split_semicolon_list(list, s_materials, &s_material_count);
+  s_run.material_count = 0;
+  if (read_config_value_char("dlg_mr_mat_value:", list, TIME_DEF))
+    MY_split_semicolon_list(list, s_run.materials, &s_run.material_count);
   const char *entries[FRAME_OPTION_FIELDS];
-  for (int i = 0; i < s_material_count; ++i) entries[i] = s_materials[i];
-  if (s_material_count > 0) {
-    MY_dlg_set_entries(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_OPTION_2, entries, s_material_count);
-    if (s_state.mould_material < s_material_count)
+  for (int i = 0; i < s_run.material_count; ++i) entries[i] = s_run.materials[i];
+  if (s_run.material_count > 0) {
+    MY_dlg_set_entries(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_OPTION_2, entries, s_run.material_count);
+    if (s_state.mould_material < s_run.material_count)
       MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_OPTION_2, s_state.mould_material);
   }
   follow_toggles(dialog_id);
@@ -530,6 +539,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  run_reset();
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;

@@ -75,15 +75,21 @@ struct stock_solid_entry {
   int has_record;
   elec_simple_record record;
 };
-static std::vector<stock_solid_entry> s_entries;
+/* What one run holds; run_reset() makes it as a run starts. */
+struct envelope_run {
+  std::vector<stock_solid_entry> entries{};
+};
+static envelope_run s_run;
+
+static void run_reset(void) { s_run = envelope_run(); }
 
 static void entries_from(const tag_t *solids, int count) {
-  s_entries.clear();
+  s_run.entries.clear();
   for (int i = 0; i < count; ++i) {
     stock_solid_entry e;
     memset(&e, 0, sizeof e);
     e.solid = solids[i];
-    s_entries.push_back(e);
+    s_run.entries.push_back(e);
   }
 }
 
@@ -96,7 +102,7 @@ static int own_box_unknown(const stock_solid_entry &e) {
 /* Every entry without a record gets one from the electrode analysis; a
    solid no method can analyse keeps none. */
 static void find_solid_directions(void) {
-  for (stock_solid_entry &e : s_entries) {
+  for (stock_solid_entry &e : s_run.entries) {
     if (e.has_record) continue;
     for (int method = 1; method <= 3 && !e.has_record; ++method)
       e.has_record = MY_analy_elec_data_simple(e.solid, &e.record, method);
@@ -105,7 +111,7 @@ static void find_solid_directions(void) {
 
 /* Every entry its own box, records dropped; 0 when a box cannot be had. */
 static int compute_own_boxes(int only_unknown) {
-  for (stock_solid_entry &e : s_entries) {
+  for (stock_solid_entry &e : s_run.entries) {
     e.has_record = 0;
     if (only_unknown && !own_box_unknown(e)) continue;
     if (!MY_solid_box_iso(e.solid, e.own_min, e.own_max)) return 0;
@@ -123,7 +129,7 @@ static int prepare_entries(void) {
 
 static void delete_blocks(void) {
   std::vector<tag_t> blocks;
-  for (stock_solid_entry &e : s_entries) {
+  for (stock_solid_entry &e : s_run.entries) {
     if (e.block != NULL_TAG) blocks.push_back(e.block);
     e.block = NULL_TAG;
   }
@@ -158,7 +164,7 @@ static void build_stock_blocks(void) {
   stock_offsets o = {s_state.top, s_state.x, s_state.y, s_state.bottom};
   double min[3], max[3], block_min[3], block_max[3];
   if (s_state.block_per_solid) {
-    for (stock_solid_entry &e : s_entries) {
+    for (stock_solid_entry &e : s_run.entries) {
       if (!box_of(e, s_state.by_direction, min, max)) return;
       int dir = s_state.by_direction && e.has_record ? e.record.dir : 0;
       stock_block_corners(dir, min, max, &o, block_min, block_max);
@@ -167,19 +173,19 @@ static void build_stock_blocks(void) {
     }
     return;
   }
-  if (s_entries.empty()) return;
+  if (s_run.entries.empty()) return;
   int dir = 0;
-  for (size_t i = 0; i < s_entries.size(); ++i) {
+  for (size_t i = 0; i < s_run.entries.size(); ++i) {
     double bmin[3], bmax[3];
-    if (!box_of(s_entries[i], 0, bmin, bmax)) return;
+    if (!box_of(s_run.entries[i], 0, bmin, bmax)) return;
     for (int k = 0; k < 3; ++k) {
       min[k] = i == 0 || bmin[k] < min[k] ? bmin[k] : min[k];
       max[k] = i == 0 || bmax[k] > max[k] ? bmax[k] : max[k];
     }
-    if (s_state.by_direction && dir == 0 && s_entries[i].has_record) dir = s_entries[i].record.dir;
+    if (s_state.by_direction && dir == 0 && s_run.entries[i].has_record) dir = s_run.entries[i].record.dir;
   }
   stock_block_corners(dir, min, max, &o, block_min, block_max);
-  s_entries[0].block = make_block(block_min, block_max);
+  s_run.entries[0].block = make_block(block_min, block_max);
 }
 
 static int rebuild(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
@@ -195,14 +201,14 @@ static int rebuild_and_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_va
 
 static int cancel_blocks(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   delete_blocks();
-  s_entries.clear();
+  s_run.entries.clear();
   return UF_UI_CB_EXIT_DIALOG;
 }
 
 static int drag_translucency(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int value = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, STOCK_ENVELOPE_BUILDER_SCALE_INT_5);
   if (value == 0) return UF_UI_CB_CONTINUE_DIALOG;
-  for (const stock_solid_entry &e : s_entries)
+  for (const stock_solid_entry &e : s_run.entries)
     if (e.block != NULL_TAG) UF_CALL(UF_OBJ_set_translucency(e.block, value));
   UF_CALL(UF_DISP_refresh());
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -211,7 +217,7 @@ static int drag_translucency(int dialog_id, MY_dialog *, UF_STYLER_item_value_ty
 static int nothing(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 static void set_blocks_blank(int blank) {
-  for (const stock_solid_entry &e : s_entries)
+  for (const stock_solid_entry &e : s_run.entries)
     if (e.block != NULL_TAG) UF_CALL(UF_OBJ_set_blank_status(e.block, blank ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
 }
 
@@ -252,9 +258,9 @@ static int open_stock_dialog(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int close_stock_dialog(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   MY_dlg_record_from_dialog(dialog_id, dialog->record);
   if (!s_state.on_work_layer && s_state.layer >= 1 && s_state.layer <= 255)
-    for (const stock_solid_entry &e : s_entries)
+    for (const stock_solid_entry &e : s_run.entries)
       if (e.block != NULL_TAG) UF_CALL(UF_OBJ_set_layer(e.block, s_state.layer));
-  s_entries.clear();
+  s_run.entries.clear();
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -329,7 +335,7 @@ static void run_stock_builder(void) {
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   show_fail_status(MY_dialog_run(&dialog));
-  s_entries.clear();
+  s_run.entries.clear();
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -341,6 +347,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  run_reset();
   run_stock_builder();
   show_fail_status(UF_terminate());
 }

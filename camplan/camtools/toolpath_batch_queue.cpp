@@ -98,20 +98,24 @@ static const struct {
                 {"开始时间", KX_ALIGN_CENTRE, 75}, {"结束时间", KX_ALIGN_CENTRE, 75}, {"返回路径", KX_ALIGN_LEFT, 500}};
 enum { COL_NAME = 0, COL_USER = 1, COL_STATUS = 2, COL_START = 3, COL_END = 4, COL_RETURN = 5 };
 
-/* The window's members: the running flag, whether the ok folder exists,
-   and the two lists (waiting: front is the next to process, a row of list
-   2000 each in the same order; finished: front is the most recent). */
-static int s_running = 0;
-static int s_ok_folder_made = 0;
-static std::deque<batch_queue_entry> s_waiting;
-static std::deque<batch_queue_entry> s_finished;
-static tag_t s_saved_display = NULL_TAG;
-/* The library's own: the window, the keyboard tap, whether Close hid the
-   window, and the S counter (every second S writes the stop file). */
-static HWND s_window = NULL;
-static HANDLE s_key_tap = NULL;
-static int s_closed = 0;
-static int s_s_counter = 1;
+/* One run of the command, made afresh by the entry. The window's members:
+   the running flag, whether the ok folder exists, and the two lists
+   (waiting: front is the next to process, a row of list 2000 each in the
+   same order; finished: front is the most recent), the display part to go
+   back to; then the window, the keyboard tap, whether Close hid the window,
+   and the S counter (every second S writes the stop file). */
+struct batch_queue_run {
+  int running = 0;
+  int ok_folder_made = 0;
+  std::deque<batch_queue_entry> waiting;
+  std::deque<batch_queue_entry> finished;
+  tag_t saved_display = NULL_TAG;
+  HWND window = NULL;
+  HANDLE key_tap = NULL;
+  int closed = 0;
+  int s_counter = 1;
+};
+static batch_queue_run s_run;
 
 static const char *result_text(int result) {
   return result == BATCH_NORMAL ? "正常" : result == BATCH_NO_OPERATION ? "无操作" : "未计算";
@@ -119,19 +123,19 @@ static const char *result_text(int result) {
 
 /* A waiting job's row at the end of list 2000. */
 static void show_waiting_row(const batch_queue_entry &e) {
-  int row = kx_list_insert_row(s_window, WAITING_LIST, kx_list_row_count(s_window, WAITING_LIST), e.part_name);
-  kx_list_set_cell(s_window, WAITING_LIST, row, COL_USER, e.user_name);
-  kx_list_set_cell(s_window, WAITING_LIST, row, COL_RETURN, e.return_path);
+  int row = kx_list_insert_row(s_run.window, WAITING_LIST, kx_list_row_count(s_run.window, WAITING_LIST), e.part_name);
+  kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_USER, e.user_name);
+  kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_RETURN, e.return_path);
 }
 
 /* A processed job's row at the top of list 2001. */
 static void show_finished_row(const batch_queue_entry &e) {
-  int row = kx_list_insert_row(s_window, FINISHED_LIST, 0, e.part_name);
-  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_USER, e.user_name);
-  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_STATUS, result_text(e.result));
-  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_START, e.start_time);
-  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_END, e.end_time);
-  kx_list_set_cell(s_window, FINISHED_LIST, row, COL_RETURN, e.return_path);
+  int row = kx_list_insert_row(s_run.window, FINISHED_LIST, 0, e.part_name);
+  kx_list_set_cell(s_run.window, FINISHED_LIST, row, COL_USER, e.user_name);
+  kx_list_set_cell(s_run.window, FINISHED_LIST, row, COL_STATUS, result_text(e.result));
+  kx_list_set_cell(s_run.window, FINISHED_LIST, row, COL_START, e.start_time);
+  kx_list_set_cell(s_run.window, FINISHED_LIST, row, COL_END, e.end_time);
+  kx_list_set_cell(s_run.window, FINISHED_LIST, row, COL_RETURN, e.return_path);
 }
 
 static void write_listing_text(const char *text) { MY_write_listing_window(text); }
@@ -148,7 +152,7 @@ static void now_text(char *out, size_t size) {
 /* The folder text without one trailing backslash; 0 after its message when
    it is empty or longer than a job's texts hold. */
 static int folder_text(char *folder, size_t size) {
-  kx_get_control_text(s_window, FOLDER_EDIT, folder, (int)size);
+  kx_get_control_text(s_run.window, FOLDER_EDIT, folder, (int)size);
   size_t n = strlen(folder);
   if (n == 0) {
     MY_show_message("对话框中计算目录不能为空的, 请输入路径!");
@@ -177,7 +181,7 @@ static int listable(const WIN32_FIND_DATAA &f) {
 }
 
 static int waiting_has(const char *name) {
-  for (const batch_queue_entry &e : s_waiting)
+  for (const batch_queue_entry &e : s_run.waiting)
     if (strcasecmp(e.part_name, name) == 0) return 1;
   return 0;
 }
@@ -233,7 +237,7 @@ static int choose_return_path(const char *folder, const char *file_name, const b
 static int scan_queue_folder(void) {
   char folder[PATH_SIZE];
   if (!folder_text(folder, sizeof folder)) {
-    s_running = 0;
+    s_run.running = 0;
     return 0;
   }
   char probe[PATH_SIZE + 32];
@@ -241,7 +245,7 @@ static int scan_queue_folder(void) {
   FILE *f = kx_fopen(probe, "w");
   if (f == NULL) {
     MY_show_message("对话框中计算目录输入错误, 没有这样一个目录, 您可以用选择目录的功能选择一个目录!");
-    s_running = 0;
+    s_run.running = 0;
     return 0;
   }
   fclose(f);
@@ -268,7 +272,7 @@ static int scan_queue_folder(void) {
       write_listing_text(line);
       continue;
     }
-    s_waiting.push_back(e);
+    s_run.waiting.push_back(e);
     show_waiting_row(e);
   } while (FindNextFileA(search, &found));
   FindClose(search);
@@ -280,10 +284,10 @@ static int scan_queue_folder(void) {
 /* Writes the status file whole, retrying the opening for three seconds. 0
    when it could not be opened. */
 static int write_status_file(const char *folder) {
-  if (s_waiting.empty() && s_finished.empty()) return 1;
+  if (s_run.waiting.empty() && s_run.finished.empty()) return 1;
   std::vector<const batch_queue_entry *> waiting, processed;
-  for (const batch_queue_entry &e : s_waiting) waiting.push_back(&e);
-  for (auto it = s_finished.rbegin(); it != s_finished.rend(); ++it) processed.push_back(&*it);
+  for (const batch_queue_entry &e : s_run.waiting) waiting.push_back(&e);
+  for (auto it = s_run.finished.rbegin(); it != s_run.finished.rend(); ++it) processed.push_back(&*it);
   std::vector<unsigned char> bytes(4 + (waiting.size() + processed.size()) * BATCH_RECORD_SIZE);
   batch_status_encode(waiting.data(), (int)waiting.size(), processed.data(), (int)processed.size(), bytes.data(),
                       bytes.size());
@@ -298,7 +302,7 @@ static int write_status_file(const char *folder) {
   if (fwrite(bytes.data(), 1, 4, f) != 4)
     MY_show_message("写传递数据文件中数量数据错误!");
   else if (fwrite(bytes.data() + 4, 1, bytes.size() - 4, f) != bytes.size() - 4)
-    MY_show_message(s_waiting.empty() ? "写传递数据文件中已处理数据错误!" : "写传递数据文件中未处理数据错误!");
+    MY_show_message(s_run.waiting.empty() ? "写传递数据文件中已处理数据错误!" : "写传递数据文件中未处理数据错误!");
   fclose(f);
   return 1;
 }
@@ -314,7 +318,7 @@ static void part_path_of(const char *folder, const batch_queue_entry &e, const c
 static int generate_program_tree(tag_t object, int *found, char *failed, size_t failed_size) {
   if (stop_file_exists()) {
     Sleep(1000);
-    s_running = 0;
+    s_run.running = 0;
     kx_remove(STOP_FILE);
     return 2;
   }
@@ -381,8 +385,8 @@ static int calculate_part(const char *part_path, const batch_queue_entry &e, tag
 
 /* Closes the opened part without saving and shows the saved display part. */
 static void close_opened(tag_t opened) {
-  if (s_saved_display != NULL_TAG) UF_CALL(UF_PART_set_display_part(s_saved_display));
-  if (opened != NULL_TAG && opened != s_saved_display) UF_CALL(UF_PART_close(opened, 1, UF_PART_close_mode_unload));
+  if (s_run.saved_display != NULL_TAG) UF_CALL(UF_PART_set_display_part(s_run.saved_display));
+  if (opened != NULL_TAG && opened != s_run.saved_display) UF_CALL(UF_PART_close(opened, 1, UF_PART_close_mode_unload));
 }
 
 /* The part file moves to its return path in one rename, replacing what is
@@ -397,22 +401,22 @@ static void move_home(const char *part_path, const batch_queue_entry &e) {
 /* Processes the waiting entry at index. 2 when a stop was asked; 0 when
    the status file could not be opened; else 1. */
 static int process_entry(const char *folder, size_t index) {
-  batch_queue_entry e = s_waiting[index];
+  batch_queue_entry e = s_run.waiting[index];
   now_text(e.start_time, sizeof e.start_time);
-  s_waiting[index] = e;
+  s_run.waiting[index] = e;
   int row = (int)index;
-  if (row < kx_list_row_count(s_window, WAITING_LIST)) {
-    kx_list_set_cell(s_window, WAITING_LIST, row, COL_STATUS, "计算中");
-    kx_list_set_cell(s_window, WAITING_LIST, row, COL_START, e.start_time);
+  if (row < kx_list_row_count(s_run.window, WAITING_LIST)) {
+    kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_STATUS, "计算中");
+    kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_START, e.start_time);
   }
   char part_path[PATH_SIZE], job_path[PATH_SIZE];
   part_path_of(folder, e, ".prt", part_path, sizeof part_path);
   part_path_of(folder, e, ".temp", job_path, sizeof job_path);
   char ok_folder[PATH_SIZE];
   snprintf(ok_folder, sizeof ok_folder, "%sok", folder);
-  if (!s_ok_folder_made && strstr(e.return_path, folder) != NULL) {
+  if (!s_run.ok_folder_made && strstr(e.return_path, folder) != NULL) {
     kx_mkdir(ok_folder);
-    s_ok_folder_made = 1;
+    s_run.ok_folder_made = 1;
   }
   tag_t opened = NULL_TAG;
   int result = calculate_part(part_path, e, &opened);
@@ -424,19 +428,19 @@ static int process_entry(const char *folder, size_t index) {
   e.result = result;
   e.done = 1;
   show_finished_row(e);
-  kx_list_delete_row(s_window, WAITING_LIST, row);
-  s_waiting.erase(s_waiting.begin() + (long)index);
-  s_finished.push_front(e);
+  kx_list_delete_row(s_run.window, WAITING_LIST, row);
+  s_run.waiting.erase(s_run.waiting.begin() + (long)index);
+  s_run.finished.push_front(e);
   return write_status_file(folder);
 }
 
 /* The part file of an entry is loaded: a loaded part without changes is
    closed; one with unsaved changes is reported and its job kept. */
 static std::vector<int> close_loaded_parts(const char *folder) {
-  std::vector<int> kept(s_waiting.size(), 0);
-  for (size_t i = 0; i < s_waiting.size(); ++i) {
+  std::vector<int> kept(s_run.waiting.size(), 0);
+  for (size_t i = 0; i < s_run.waiting.size(); ++i) {
     char path[PATH_SIZE];
-    part_path_of(folder, s_waiting[i], ".prt", path, sizeof path);
+    part_path_of(folder, s_run.waiting[i], ".prt", path, sizeof path);
     if (UF_PART_is_loaded(path) == 0) continue;
     tag_t part = UF_PART_ask_part_tag(path);
     if (part == NULL_TAG) continue;
@@ -447,9 +451,9 @@ static std::vector<int> close_loaded_parts(const char *folder) {
       kept[i] = 1;
       continue;
     }
-    if (part == s_saved_display) {
-      s_saved_display = UF_PART_is_loaded(PLACEHOLDER) ? UF_PART_ask_part_tag(PLACEHOLDER) : NULL_TAG;
-      if (s_saved_display != NULL_TAG) UF_CALL(UF_PART_set_display_part(s_saved_display));
+    if (part == s_run.saved_display) {
+      s_run.saved_display = UF_PART_is_loaded(PLACEHOLDER) ? UF_PART_ask_part_tag(PLACEHOLDER) : NULL_TAG;
+      if (s_run.saved_display != NULL_TAG) UF_CALL(UF_PART_set_display_part(s_run.saved_display));
     }
     UF_CALL(UF_PART_close(part, 1, UF_PART_close_mode_unload));
   }
@@ -461,15 +465,15 @@ static std::vector<int> close_loaded_parts(const char *folder) {
 static int common_opening(char *folder, size_t size, std::vector<int> &kept) {
   if (!folder_text(folder, size)) return 0;
   strcat(folder, "\\");
-  s_saved_display = UF_PART_ask_display_part();
+  s_run.saved_display = UF_PART_ask_display_part();
   kept = close_loaded_parts(folder);
-  if (s_saved_display == NULL_TAG) {
+  if (s_run.saved_display == NULL_TAG) {
     if (UF_PART_is_loaded(PLACEHOLDER)) {
-      s_saved_display = UF_PART_ask_part_tag(PLACEHOLDER);
-      UF_CALL(UF_PART_set_display_part(s_saved_display));
+      s_run.saved_display = UF_PART_ask_part_tag(PLACEHOLDER);
+      UF_CALL(UF_PART_set_display_part(s_run.saved_display));
     } else {
       kx_remove(PLACEHOLDER);
-      UF_CALL(UF_PART_new(PLACEHOLDER, 1, &s_saved_display));
+      UF_CALL(UF_PART_new(PLACEHOLDER, 1, &s_run.saved_display));
     }
   }
   return 1;
@@ -502,20 +506,20 @@ static int process_next_queued_part(void) {
 }
 
 static void start_batch(void) {
-  s_running = 1;
+  s_run.running = 1;
   kx_remove(STOP_FILE);
-  kx_list_set_cell(s_window, WAITING_LIST, 0, COL_STATUS, "计算中");
-  if (kx_get_check(s_window, LOOP_CHECK) != 1) {
+  kx_list_set_cell(s_run.window, WAITING_LIST, 0, COL_STATUS, "计算中");
+  if (kx_get_check(s_run.window, LOOP_CHECK) != 1) {
     process_queue_pass();
     return;
   }
   Sleep(500);
-  while (s_running) {
+  while (s_run.running) {
     /* no message loop while a run goes on: the window is repainted here */
-    kx_repaint_window(s_window);
+    kx_repaint_window(s_run.window);
     if (stop_file_exists()) {
       kx_remove(STOP_FILE);
-      s_running = 0;
+      s_run.running = 0;
       return;
     }
     if (process_next_queued_part() == 2) return;
@@ -531,15 +535,15 @@ static void delete_selected_jobs(void) {
   if (!folder_text(folder, PATH_SIZE)) return;
   strcat(folder, "\\");
   std::vector<int> rows(5000);
-  rows.resize((size_t)kx_list_selected_rows(s_window, WAITING_LIST, rows.data(), (int)rows.size()));
+  rows.resize((size_t)kx_list_selected_rows(s_run.window, WAITING_LIST, rows.data(), (int)rows.size()));
   std::sort(rows.rbegin(), rows.rend());
   for (int row : rows) {
     char name[BATCH_TEXT_SIZE] = "";
-    kx_list_get_cell(s_window, WAITING_LIST, row, COL_NAME, name, sizeof name);
-    for (size_t i = 0; i < s_waiting.size(); ++i) {
-      if (strcasecmp(s_waiting[i].part_name, name) != 0) continue;
-      batch_queue_entry e = s_waiting[i];
-      s_waiting.erase(s_waiting.begin() + (long)i);
+    kx_list_get_cell(s_run.window, WAITING_LIST, row, COL_NAME, name, sizeof name);
+    for (size_t i = 0; i < s_run.waiting.size(); ++i) {
+      if (strcasecmp(s_run.waiting[i].part_name, name) != 0) continue;
+      batch_queue_entry e = s_run.waiting[i];
+      s_run.waiting.erase(s_run.waiting.begin() + (long)i);
       if (MY_export_name_is_safe(e.part_name)) {
         char path[PATH_SIZE];
         part_path_of(folder, e, ".prt", path, sizeof path);
@@ -549,33 +553,33 @@ static void delete_selected_jobs(void) {
       }
       break;
     }
-    kx_list_delete_row(s_window, WAITING_LIST, row);
+    kx_list_delete_row(s_run.window, WAITING_LIST, row);
   }
 }
 
 static void browse_folder(void) {
   char chosen[PATH_SIZE];
-  if (!kx_browse_folder(s_window, "请选择目录!", chosen, (int)sizeof chosen - 1)) return;
+  if (!kx_browse_folder(s_run.window, "请选择目录!", chosen, (int)sizeof chosen - 1)) return;
   size_t n = strlen(chosen);
   if (n == 0 || chosen[n - 1] != '\\') strcat(chosen, "\\");
-  kx_set_control_text(s_window, FOLDER_EDIT, chosen);
+  kx_set_control_text(s_run.window, FOLDER_EDIT, chosen);
 }
 
 /* The popup of the waiting list, when rows are chosen. */
 static void waiting_list_popup(void) {
-  if (kx_list_selected_rows(s_window, WAITING_LIST, NULL, 1) < 1) return;
+  if (kx_list_selected_rows(s_run.window, WAITING_LIST, NULL, 1) < 1) return;
   static const int commands[] = {DELETE_COMMAND};
   static const char *const texts[] = {"删除选中"};
-  if (kx_track_popup_menu(s_window, commands, texts, 1) == DELETE_COMMAND) delete_selected_jobs();
+  if (kx_track_popup_menu(s_run.window, commands, texts, 1) == DELETE_COMMAND) delete_selected_jobs();
 }
 
 /* Columns and the remembered folder and loop mode (none: "" and off). */
 static void init_queue_window(HWND window) {
-  s_window = window;
-  s_running = 0;
-  s_ok_folder_made = 0;
-  s_waiting.clear();
-  s_finished.clear();
+  s_run.window = window;
+  s_run.running = 0;
+  s_run.ok_folder_made = 0;
+  s_run.waiting.clear();
+  s_run.finished.clear();
   for (int list : {WAITING_LIST, FINISHED_LIST})
     for (const auto &c : kColumns) kx_list_add_column(window, list, c.title, c.align, c.width);
   queue_window_state state;
@@ -596,10 +600,10 @@ static void save_queue_window_state(void) {
   queue_window_state state;
   memset(&state, 0, sizeof state);
   char folder[PATH_SIZE] = "";
-  kx_get_control_text(s_window, FOLDER_EDIT, folder, sizeof folder);
+  kx_get_control_text(s_run.window, FOLDER_EDIT, folder, sizeof folder);
   if (folder[0] == '\0' || strlen(folder) > FOLDER_TEXT_MAX) return;
   memcpy(state.folder, folder, strlen(folder) + 1);
-  state.loop_mode = kx_get_check(s_window, LOOP_CHECK) == 1;
+  state.loop_mode = kx_get_check(s_run.window, LOOP_CHECK) == 1;
   FILE *f = kx_fopen(STATE_FILE, "wb");
   if (f == NULL) return;
   if (fwrite(&state, sizeof state, 1, f) != 1) MY_show_message("写默认值错误!");
@@ -615,7 +619,7 @@ static void queue_window_event(HWND window, int event, int id, void *) {
   if (id == START_BUTTON) start_batch();
   if (id == BROWSE_BUTTON) browse_folder();
   if (id == CLOSE_BUTTON) {
-    s_closed = 1;
+    s_run.closed = 1;
     kx_show_window(window, SW_HIDE);
   }
 }
@@ -624,36 +628,36 @@ static void queue_window_event(HWND window, int event, int id, void *) {
    run to stop through the stop file. Down and up events alike. */
 static void batch_key_hook(int virtual_key, int key_up) {
   (void)key_up;
-  if (virtual_key == 'A' || virtual_key == 'G' || virtual_key == VK_F4) s_running = 0;
+  if (virtual_key == 'A' || virtual_key == 'G' || virtual_key == VK_F4) s_run.running = 0;
   if (virtual_key != 'S') return;
-  s_running = 0;
-  if (s_s_counter < 2) {
-    ++s_s_counter;
+  s_run.running = 0;
+  if (s_run.s_counter < 2) {
+    ++s_run.s_counter;
     return;
   }
   FILE *f = kx_fopen(STOP_FILE, "a");
   if (f != NULL) fclose(f);
-  s_s_counter = 1;
+  s_run.s_counter = 1;
 }
 
 /* The dialog's constructor: the tap, and the queue window shown. */
 static int open_queue_window(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_key_tap = kx_set_key_tap(batch_key_hook);
+  s_run.key_tap = kx_set_key_tap(batch_key_hook);
   HWND host = kx_find_window("岚拓后台计算程式");
   HWND owner = host != NULL ? kx_child_window(host, 0) : NULL;
-  s_closed = 0;
-  s_window = kx_create_window(&kTemplate, owner, queue_window_event, NULL);
-  if (s_window != NULL) kx_show_window(s_window, SW_SHOW);
+  s_run.closed = 0;
+  s_run.window = kx_create_window(&kTemplate, owner, queue_window_event, NULL);
+  if (s_run.window != NULL) kx_show_window(s_run.window, SW_SHOW);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* The dialog's destructor: a window hidden by Close goes with the dialog
    too, and saves its state as it goes. */
 static int close_queue_window(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  kx_remove_key_tap(s_key_tap);
-  s_key_tap = NULL;
-  if (s_window != NULL) kx_destroy_window(s_window);
-  s_window = NULL;
+  kx_remove_key_tap(s_run.key_tap);
+  s_run.key_tap = NULL;
+  if (s_run.window != NULL) kx_destroy_window(s_run.window);
+  s_run.window = NULL;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -668,6 +672,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  s_run = batch_queue_run();
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;
@@ -676,7 +681,6 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   dialog.apply = keep_open;
   dialog.close = close_queue_window;
   show_fail_status(MY_dialog_run(&dialog));
-  s_waiting.clear();
-  s_finished.clear();
+  s_run = batch_queue_run();
   show_fail_status(UF_terminate());
 }

@@ -86,6 +86,9 @@ struct Run {
   int all_electrodes;
   int ok_running;
   oper_des_entry *insert_group_des, *insert_oper_des;   /* descriptions of the insert menus */
+  /* Whether the last Apply built what it was asked for (a build taken back
+     after a failure shows no "done"). */
+  int apply_ok;
 };
 
 Run g_run;
@@ -475,21 +478,17 @@ int start_name_entered(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* Whether the last Apply built what it was asked for (a build taken back
-   after a failure shows no "done"). */
-bool g_apply_ok = false;
-
 int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char done[FRAME_TEXT_BUFSIZE];
   if (!tpl_text("KX_CAM_apply_c_01:", done)) return UF_UI_CB_CONTINUE_DIALOG;
   read_template_run_settings(dialog_id);
   if (!g_run.edit_mode && g_settings.toggle_39 && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   g_run.tpl.no_calculation = 0;
-  g_apply_ok = apply_cal(&g_run.tpl, 1, nullptr, 0) != 0;
-  if (g_apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
+  g_run.apply_ok = apply_cal(&g_run.tpl, 1, nullptr, 0) != 0;
+  if (g_run.apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
   refresh_rows(dialog_id);
   refresh_more_part_rows(dialog_id);
-  if (!g_run.ok_running && g_apply_ok) MY_show_message(done);
+  if (!g_run.ok_running && g_run.apply_ok) MY_show_message(done);
   g_run.ok_running = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -502,7 +501,7 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
     g_run.tpl.no_calculation = 0;
     g_run.ok_running = 1;
     apply_main(dialog_id, dialog, data);
-    if (g_apply_ok) MY_show_message(done);
+    if (g_run.apply_ok) MY_show_message(done);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }

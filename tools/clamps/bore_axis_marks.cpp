@@ -114,7 +114,8 @@ static const char *const kGroupItems[HOLE_GROUPS][5] = {
      BORE_AXIS_MARKS_6_DIAM_TO},
 };
 
-/* The picked faces of the dialog and the box cache. */
+/* The run: the picked faces of the dialog, the box cache and the failure
+   count of the marking under way. */
 typedef struct hole_run {
   tag_t *faces; /* malloc'd */
   int face_count;
@@ -125,18 +126,19 @@ typedef struct hole_run {
   int cache_count, cache_wcs, cache_view;
   double cache_matrix[9];
   double cache_min[3], cache_max[3];
+  /* Host failures of the current marking: a marking that meets one is
+     taken back whole, so no hole is left half-marked. */
+  int failures;
 } hole_run;
 
 static hole_run *run_of(MY_dialog *dialog) { return (hole_run *)dialog->user; }
 
-/* Host failures of the current run: a run that meets one is taken back
-   whole, so no hole is left half-marked. */
-static int s_failures;
-static int counted(int code) {
-  if (code != 0) ++s_failures;
+/* The host call's code, counted into *failures (the run's count) when it failed. */
+static int counted(int *failures, int code) {
+  if (code != 0) ++*failures;
   return code;
 }
-#define CHECKED(call) counted(UF_CALL(call))
+#define CHECKED(failures, call) counted(failures, UF_CALL(call))
 
 /* A cylindrical candidate face. */
 typedef struct hole_candidate {
@@ -152,6 +154,7 @@ typedef struct hole_frame {
   int wcs;
   tag_t wcs_tag;
   double wcs_origin[3], wcs_matrix[9];
+  int *failures;   /* the run's count of failed host calls */
 } hole_frame;
 
 /* The coordinate of a point along the direction. */
@@ -181,14 +184,15 @@ static void box_levels(const hole_frame *f, const double lo[3], const double hi[
   }
 }
 
-static int ask_frame(hole_frame *f) {
+static int ask_frame(hole_frame *f, int *failures) {
   memset(f, 0, sizeof *f);
+  f->failures = failures;
   /* VIEW | direction */
   static const double kViews[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
   tag_t matrix = NULL_TAG;
-  if (CHECKED(UF_CSYS_ask_wcs(&f->wcs_tag)) != 0 ||
-      CHECKED(UF_CSYS_ask_csys_info(f->wcs_tag, &matrix, f->wcs_origin)) != 0 ||
-      CHECKED(UF_CSYS_ask_matrix_values(matrix, f->wcs_matrix)) != 0)
+  if (CHECKED(f->failures, UF_CSYS_ask_wcs(&f->wcs_tag)) != 0 ||
+      CHECKED(f->failures, UF_CSYS_ask_csys_info(f->wcs_tag, &matrix, f->wcs_origin)) != 0 ||
+      CHECKED(f->failures, UF_CSYS_ask_matrix_values(matrix, f->wcs_matrix)) != 0)
     return 0;
   f->wcs = s_state.use_work_wcs_view;
   if (f->wcs)
@@ -203,11 +207,12 @@ static int ask_frame(hole_frame *f) {
 static int is_candidate(const hole_frame *f, tag_t face, hole_candidate *c) {
   int type = 0, norm_dir = 0;
   double box[6], radius = 0, rad_data = 0;
-  if (CHECKED(UF_MODL_ask_face_data(face, &type, c->point, c->axis, box, &radius, &rad_data, &norm_dir)) != 0)
+  if (CHECKED(f->failures,
+              UF_MODL_ask_face_data(face, &type, c->point, c->axis, box, &radius, &rad_data, &norm_dir)) != 0)
     return 0;
   if (type != UF_MODL_CYLINDRICAL_FACE || norm_dir == 1) return 0;
   double small = 0, large = 0, d[3] = {f->d[0], f->d[1], f->d[2]};
-  if (CHECKED(UF_MODL_ask_vector_angle(c->axis, d, &small, &large)) != 0) return 0;
+  if (CHECKED(f->failures, UF_MODL_ask_vector_angle(c->axis, d, &small, &large)) != 0) return 0;
   if (small * 57.29577951308235 > HOLE_MAX_TILT) return 0;
   c->face = face;
   c->diameter = 2.0 * radius;
@@ -243,7 +248,7 @@ static int collect_hole(const hole_frame *f, hole_candidate *all, int count, int
     if (!axis_foot(f, from, foot_from)) continue;
     uf_list_p_t adjacent = NULL;
     int m = 0;
-    if (CHECKED(UF_MODL_ask_adjac_faces(from->face, &adjacent)) != 0) continue;
+    if (CHECKED(f->failures, UF_MODL_ask_adjac_faces(from->face, &adjacent)) != 0) continue;
     UF_MODL_ask_list_count(adjacent, &m);
     for (int k = 0; k < m && n < HOLE_MAX_FACES; ++k) {
       tag_t face = NULL_TAG;
@@ -261,12 +266,12 @@ static int collect_hole(const hole_frame *f, hole_candidate *all, int count, int
 }
 
 /* The section point of faces: the middle of the box around their box centres. */
-static int section_point(const tag_t *faces, int count, double point[3]) {
+static int section_point(int *failures, const tag_t *faces, int count, double point[3]) {
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int i = 0; i < count; ++i) {
     double a[3], b[3];
     if (!MY_face_box(faces[i], a, b)) {
-      ++s_failures;
+      ++*failures;
       return 0;
     }
     for (int k = 0; k < 3; ++k) {
@@ -289,27 +294,27 @@ typedef struct hole_section {
 static int cut_section(const hole_frame *f, const tag_t *faces, int count, hole_section *section) {
   memset(section, 0, sizeof *section);
   double point[3], normal[3] = {f->d[0], f->d[1], f->d[2]};
-  if (!section_point(faces, count, point)) return 0;
-  if (CHECKED(UF_MODL_create_fixed_dplane(point, normal, &section->plane)) != 0) return 0;
-  CHECKED(UF_OBJ_set_blank_status(section->plane, UF_OBJ_BLANKED));
+  if (!section_point(f->failures, faces, count, point)) return 0;
+  if (CHECKED(f->failures, UF_MODL_create_fixed_dplane(point, normal, &section->plane)) != 0) return 0;
+  CHECKED(f->failures, UF_OBJ_set_blank_status(section->plane, UF_OBJ_BLANKED));
   tag_t set1[HOLE_MAX_FACES];
   memcpy(set1, faces, sizeof(tag_t) * (size_t)count);
-  return CHECKED(UF_CURVE_create_int_object(count, set1, 1, &section->plane, &section->crossing)) == 0 &&
-         CHECKED(UF_CURVE_ask_int_curves(section->crossing, &section->count, &section->curves)) == 0;
+  return CHECKED(f->failures, UF_CURVE_create_int_object(count, set1, 1, &section->plane, &section->crossing)) == 0 &&
+         CHECKED(f->failures, UF_CURVE_ask_int_curves(section->crossing, &section->count, &section->curves)) == 0;
 }
 
-static void end_section(hole_section *section) {
+static void end_section(int *failures, hole_section *section) {
   if (section->curves != NULL) UF_free(section->curves);
-  if (section->crossing != NULL_TAG) CHECKED(UF_OBJ_delete_object(section->crossing));
-  if (section->plane != NULL_TAG) CHECKED(UF_OBJ_delete_object(section->plane));
+  if (section->crossing != NULL_TAG) CHECKED(failures, UF_OBJ_delete_object(section->crossing));
+  if (section->plane != NULL_TAG) CHECKED(failures, UF_OBJ_delete_object(section->plane));
   memset(section, 0, sizeof *section);
 }
 
 /* The points of a curve at tolerance 0.01 (host memory, UF_free); 0. */
-static int curve_points(tag_t curve, int *count, double **points) {
+static int curve_points(int *failures, tag_t curve, int *count, double **points) {
   *points = NULL;
   *count = 0;
-  return CHECKED(UF_MODL_ask_curve_points(curve, 0.01, 0, 0, count, points)) == 0 && *count > 0;
+  return CHECKED(failures, UF_MODL_ask_curve_points(curve, 0.01, 0, 0, count, points)) == 0 && *count > 0;
 }
 
 /* 1 when the curves' ends close: one curve whose ends meet, or several
@@ -339,7 +344,7 @@ static int section_closed(const hole_frame *f, const tag_t *faces, int count) {
     for (int c = 0; c < section.count && ok; ++c) {
       int points = 0;
       double *pts = NULL;
-      ok = curve_points(section.curves[c], &points, &pts);
+      ok = curve_points(f->failures, section.curves[c], &points, &pts);
       if (ok) {
         memcpy(ends[c][0], pts, sizeof ends[c][0]);
         memcpy(ends[c][1], pts + 3 * (points - 1), sizeof ends[c][1]);
@@ -349,7 +354,7 @@ static int section_closed(const hole_frame *f, const tag_t *faces, int count) {
     closed = ok && ends_closed(ends, section.count);
     free(ends);
   }
-  end_section(&section);
+  end_section(f->failures, &section);
   return closed;
 }
 
@@ -359,11 +364,11 @@ static int compare_tags(const void *a, const void *b) {
 }
 
 /* The distinct bodies of the faces, sorted. */
-static int bodies_of(const tag_t *faces, int count, tag_t *bodies) {
+static int bodies_of(int *failures, const tag_t *faces, int count, tag_t *bodies) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     tag_t body = NULL_TAG;
-    if (CHECKED(UF_MODL_ask_face_body(faces[i], &body)) != 0) continue;
+    if (CHECKED(failures, UF_MODL_ask_face_body(faces[i], &body)) != 0) continue;
     int known = 0;
     for (int k = 0; k < n && !known; ++k) known = bodies[k] == body;
     if (!known && n < HOLE_MAX_BODIES) bodies[n++] = body;
@@ -414,8 +419,8 @@ static int group_of(double diameter) {
   return -1;
 }
 
-static void put_on_layer(tag_t object, int layer) {
-  if (layer >= 1 && layer <= 256) CHECKED(UF_OBJ_set_layer(object, layer));
+static void put_on_layer(int *failures, tag_t object, int layer) {
+  if (layer >= 1 && layer <= 256) CHECKED(failures, UF_OBJ_set_layer(object, layer));
 }
 
 static void set_mark_width(tag_t mark) {
@@ -438,16 +443,16 @@ static int is_through_hole(const hole_frame *f, const tag_t *bodies, int n, cons
   snprintf(h, sizeof h, "%f", height);
   snprintf(dia, sizeof dia, "%f", diameter - 0.04);
   tag_t feature = NULL_TAG, cylinder = NULL_TAG;
-  if (CHECKED(UF_MODL_create_cyl1(UF_NULLSIGN, origin, h, dia, axis, &feature)) != 0 ||
-      CHECKED(UF_MODL_ask_feat_body(feature, &cylinder)) != 0)
+  if (CHECKED(f->failures, UF_MODL_create_cyl1(UF_NULLSIGN, origin, h, dia, axis, &feature)) != 0 ||
+      CHECKED(f->failures, UF_MODL_ask_feat_body(feature, &cylinder)) != 0)
     return 0;
   int through = 1;
   for (int i = 0; i < n && through; ++i) {
     int clear = clamp_pair_clearance(bodies[i], cylinder);
-    if (clear == 0) ++s_failures;
+    if (clear == 0) ++*f->failures;
     through = clear == 2;
   }
-  CHECKED(UF_OBJ_delete_object(cylinder));
+  CHECKED(f->failures, UF_OBJ_delete_object(cylinder));
   return through;
 }
 
@@ -462,21 +467,21 @@ static void display_cylinder(const hole_frame *f, const double point[3], const d
   snprintf(h, sizeof h, "%f", end - start);
   snprintf(dia, sizeof dia, "%f", diameter);
   tag_t feature = NULL_TAG, body = NULL_TAG;
-  if (CHECKED(UF_MODL_create_cyl1(UF_NULLSIGN, origin, h, dia, axis, &feature)) != 0 ||
-      CHECKED(UF_MODL_ask_feat_body(feature, &body)) != 0)
+  if (CHECKED(f->failures, UF_MODL_create_cyl1(UF_NULLSIGN, origin, h, dia, axis, &feature)) != 0 ||
+      CHECKED(f->failures, UF_MODL_ask_feat_body(feature, &body)) != 0)
     return;
-  put_on_layer(body, layer);
-  CHECKED(UF_OBJ_set_color(body, color));
+  put_on_layer(f->failures, body, layer);
+  CHECKED(f->failures, UF_OBJ_set_color(body, color));
   uf_list_p_t faces = NULL;
   int n = 0;
-  if (CHECKED(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  if (CHECKED(f->failures, UF_MODL_ask_body_faces(body, &faces)) != 0) return;
   UF_MODL_ask_list_count(faces, &n);
   for (int i = 0; i < n; ++i) {
     tag_t face = NULL_TAG;
     int type = 0;
     UF_MODL_ask_list_item(faces, i, &face);
     if (UF_MODL_ask_face_type(face, &type) == 0 && type == UF_MODL_PLANAR_FACE)
-      CHECKED(UF_OBJ_set_translucency(face, 100));
+      CHECKED(f->failures, UF_OBJ_set_translucency(face, 100));
   }
   UF_MODL_delete_list(&faces);
 }
@@ -486,7 +491,7 @@ static int hole_levels(const hole_frame *f, const tag_t *faces, int n, double *n
   double lo[3], hi[3];
   int ok = f->wcs ? MY_face_list_box_wcs(faces, n, lo, hi) : MY_face_list_box(faces, n, lo, hi);
   if (!ok) {
-    ++s_failures;
+    ++*f->failures;
     return 0;
   }
   box_levels(f, lo, hi, near_level, far_level);
@@ -502,7 +507,7 @@ typedef struct found_hole {
 
 static void mark_cylinder_holes(hole_run *run) {
   hole_frame f;
-  if (!ask_frame(&f)) return;
+  if (!ask_frame(&f, &run->failures)) return;
   hole_candidate *all = (hole_candidate *)calloc(HOLE_MAX_CANDIDATES, sizeof *all);
   if (all == NULL) return;
   int count = 0;
@@ -525,10 +530,10 @@ static void mark_cylinder_holes(hole_run *run) {
     ++hole_count;
   }
   tag_t bodies[HOLE_MAX_BODIES];
-  int body_count = bodies_of(all_faces, all_face_count, bodies);
+  int body_count = bodies_of(&run->failures, all_faces, all_face_count, bodies);
   double lo[3], hi[3];
   int boxed = hole_count > 0 && bodies_box(run, &f, bodies, body_count, lo, hi);
-  if (hole_count > 0 && !boxed) ++s_failures;
+  if (hole_count > 0 && !boxed) ++run->failures;
   if (boxed) {
     double part_near, part_far;
     box_levels(&f, lo, hi, &part_near, &part_far);
@@ -537,7 +542,7 @@ static void mark_cylinder_holes(hole_run *run) {
       int g = group_of(c->diameter);
       if (g < 0) continue;
       tag_t hole_bodies[HOLE_MAX_BODIES];
-      int hole_body_count = bodies_of(holes[h].faces, holes[h].count, hole_bodies);
+      int hole_body_count = bodies_of(&run->failures, holes[h].faces, holes[h].count, hole_bodies);
       double a[3];
       if (!unit_vector_quiet(c->axis, a)) continue;
       if (a[0] * f.d[0] + a[1] * f.d[1] + a[2] * f.d[2] < 0)
@@ -554,11 +559,12 @@ static void mark_cylinder_holes(hole_run *run) {
       double s = mark_level - along(&f, c->point), at[3];
       for (int k = 0; k < 3; ++k) at[k] = c->point[k] + s * a[k];
       tag_t point = NULL_TAG;
-      if (CHECKED(UF_CURVE_create_point(at, &point)) != 0) continue;
-      put_on_layer(point, s_state.group_layer[g]);
-      CHECKED(UF_OBJ_set_color(point, s_state.group_color[g]));
+      if (CHECKED(&run->failures, UF_CURVE_create_point(at, &point)) != 0) continue;
+      put_on_layer(&run->failures, point, s_state.group_layer[g]);
+      CHECKED(&run->failures, UF_OBJ_set_color(point, s_state.group_color[g]));
       if (s_state.change_hole_color)
-        for (int k = 0; k < holes[h].count; ++k) CHECKED(UF_OBJ_set_color(holes[h].faces[k], s_state.group_color[g]));
+        for (int k = 0; k < holes[h].count; ++k)
+          CHECKED(&run->failures, UF_OBJ_set_color(holes[h].faces[k], s_state.group_color[g]));
       if (s_state.create_hole_cyl) {
         /* site | start | end of the cylinder */
         const double spans[4][2] = {{part_near, mark_level}, {mark_level, part_far}, {hole_near, mark_level},
@@ -583,20 +589,20 @@ static int is_cone_candidate(const hole_frame *f, tag_t face) {
   double point[3], normal[3], d[3] = {f->d[0], f->d[1], f->d[2]}, small = 0, large = 0;
   int type = 0;
   if (!MY_ask_face_mid_point_normal(face, point, normal)) return 0;
-  if (CHECKED(UF_MODL_ask_vector_angle(normal, d, &small, &large)) != 0) return 0;
+  if (CHECKED(f->failures, UF_MODL_ask_vector_angle(normal, d, &small, &large)) != 0) return 0;
   if (small * 57.29577951308235 < 40.0) return 0;
-  return CHECKED(UF_MODL_ask_face_type(face, &type)) == 0 && type != UF_MODL_PLANAR_FACE;
+  return CHECKED(f->failures, UF_MODL_ask_face_type(face, &type)) == 0 && type != UF_MODL_PLANAR_FACE;
 }
 
 /* The candidates reachable from the start through adjacent candidates. */
-static int collect_cone_hole(const tag_t *candidates, int count, int *used, int start, tag_t *faces) {
+static int collect_cone_hole(int *failures, const tag_t *candidates, int count, int *used, int start, tag_t *faces) {
   int n = 0;
   faces[n++] = candidates[start];
   used[start] = 1;
   for (int next = 0; next < n && n < HOLE_MAX_FACES; ++next) {
     uf_list_p_t adjacent = NULL;
     int m = 0;
-    if (CHECKED(UF_MODL_ask_adjac_faces(faces[next], &adjacent)) != 0) continue;
+    if (CHECKED(failures, UF_MODL_ask_adjac_faces(faces[next], &adjacent)) != 0) continue;
     UF_MODL_ask_list_count(adjacent, &m);
     for (int k = 0; k < m && n < HOLE_MAX_FACES; ++k) {
       tag_t face = NULL_TAG;
@@ -614,11 +620,11 @@ static int collect_cone_hole(const tag_t *candidates, int count, int *used, int 
 }
 
 /* The smaller principal radius of the first hole face that holds the point; 0 when none does. */
-static int radius_at(const tag_t *faces, int n, const double p[3], double *radius) {
+static int radius_at(int *failures, const tag_t *faces, int n, const double p[3], double *radius) {
   for (int i = 0; i < n; ++i) {
     double ref[3] = {p[0], p[1], p[2]}, parm[2], on[3], q[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
-    if (CHECKED(UF_MODL_ask_face_parm(faces[i], ref, parm, on)) != 0) continue;
-    if (CHECKED(UF_MODL_ask_face_props(faces[i], parm, q, u1, v1, u2, v2, normal, radii)) != 0) continue;
+    if (CHECKED(failures, UF_MODL_ask_face_parm(faces[i], ref, parm, on)) != 0) continue;
+    if (CHECKED(failures, UF_MODL_ask_face_props(faces[i], parm, q, u1, v1, u2, v2, normal, radii)) != 0) continue;
     if (!MY_same_point_in_tol(p, q, 0.01)) continue;
     *radius = fmin(fabs(radii[0]), fabs(radii[1]));
     return 1;
@@ -642,8 +648,8 @@ static int cone_section(const hole_frame *f, const tag_t *faces, int n, double c
   for (int c = 0; c < curves && ok; ++c) {
     int type = 0, subtype = 0, count = 0;
     double *pts = NULL;
-    ok = CHECKED(UF_OBJ_ask_type_and_subtype(section.curves[c], &type, &subtype)) == 0 && type != UF_line_type &&
-         curve_points(section.curves[c], &count, &pts);
+    ok = CHECKED(f->failures, UF_OBJ_ask_type_and_subtype(section.curves[c], &type, &subtype)) == 0 &&
+         type != UF_line_type && curve_points(f->failures, section.curves[c], &count, &pts);
     if (ok && curves == 1) ok = count >= 5;
     if (ok) {
       memcpy(ends[c][0], pts, sizeof ends[c][0]);
@@ -665,11 +671,11 @@ static int cone_section(const hole_frame *f, const tag_t *faces, int n, double c
   }
   ok = ok && ends_closed(ends, curves);
   free(ends);
-  end_section(&section);
+  end_section(f->failures, &section);
   double first = 0.0;
   for (int m = 0; m < middle_count && ok; ++m) {
     double r = 0.0;
-    ok = radius_at(faces, n, middles[m], &r);
+    ok = radius_at(f->failures, faces, n, middles[m], &r);
     if (m == 0) first = r;
     ok = ok && fabs(r - first) <= s_state.cone_hole_r_tol;
   }
@@ -680,14 +686,14 @@ static int cone_section(const hole_frame *f, const tag_t *faces, int n, double c
 
 static void mark_cone_holes(hole_run *run) {
   hole_frame f;
-  if (!ask_frame(&f)) return;
+  if (!ask_frame(&f, &run->failures)) return;
   double part_near = 0.0, part_far = 0.0;
   if (s_state.point_site == 0 || s_state.point_site == 1) {
     tag_t bodies[HOLE_MAX_BODIES];
-    int body_count = bodies_of(run->faces, run->face_count, bodies);
+    int body_count = bodies_of(&run->failures, run->faces, run->face_count, bodies);
     double lo[3], hi[3];
     if (!bodies_box(run, &f, bodies, body_count, lo, hi)) {
-      ++s_failures;
+      ++run->failures;
       return;
     }
     box_levels(&f, lo, hi, &part_near, &part_far);
@@ -700,7 +706,7 @@ static void mark_cone_holes(hole_run *run) {
   for (int i = 0; i < count; ++i) {
     if (used[i]) continue;
     tag_t faces[HOLE_MAX_FACES];
-    int n = collect_cone_hole(candidates, count, used, i, faces);
+    int n = collect_cone_hole(&run->failures, candidates, count, used, i, faces);
     double centre[3], diameter = 0.0;
     if (!cone_section(&f, faces, n, centre, &diameter)) continue;
     double hole_near = part_near, hole_far = part_far;
@@ -712,12 +718,12 @@ static void mark_cone_holes(hole_run *run) {
     double at[3];
     for (int k = 0; k < 3; ++k) at[k] = centre[k] + s * f.d[k];
     tag_t point = NULL_TAG;
-    if (CHECKED(UF_CURVE_create_point(at, &point)) != 0) continue;
+    if (CHECKED(&run->failures, UF_CURVE_create_point(at, &point)) != 0) continue;
     MY_disp_temp_point(centre);
-    put_on_layer(point, s_state.cone_point_layer);
-    CHECKED(UF_OBJ_set_color(point, s_state.cone_point_color));
+    put_on_layer(&run->failures, point, s_state.cone_point_layer);
+    CHECKED(&run->failures, UF_OBJ_set_color(point, s_state.cone_point_color));
     if (s_state.change_hole_color)
-      for (int k = 0; k < n; ++k) CHECKED(UF_OBJ_set_color(faces[k], s_state.cone_point_color));
+      for (int k = 0; k < n; ++k) CHECKED(&run->failures, UF_OBJ_set_color(faces[k], s_state.cone_point_color));
     set_mark_width(point);
   }
   free(candidates);
@@ -727,7 +733,7 @@ static void mark_cone_holes(hole_run *run) {
 /* ---- picking ---- */
 
 /* The faces adjacent to the picks that are no picks themselves, each once. */
-static int grow_faces(const tag_t *picked, int count, tag_t **grown, int *grown_count) {
+static int grow_faces(int *failures, const tag_t *picked, int count, tag_t **grown, int *grown_count) {
   int room = 64, n = 0;
   tag_t *out = (tag_t *)malloc(sizeof(tag_t) * (size_t)room);
   if (out == NULL) {
@@ -737,7 +743,7 @@ static int grow_faces(const tag_t *picked, int count, tag_t **grown, int *grown_
   for (int i = 0; i < count; ++i) {
     uf_list_p_t adjacent = NULL;
     int m = 0;
-    if (CHECKED(UF_MODL_ask_adjac_faces(picked[i], &adjacent)) != 0) continue;
+    if (CHECKED(failures, UF_MODL_ask_adjac_faces(picked[i], &adjacent)) != 0) continue;
     UF_MODL_ask_list_count(adjacent, &m);
     for (int k = 0; k < m; ++k) {
       tag_t face = NULL_TAG;
@@ -767,14 +773,14 @@ static int grow_faces(const tag_t *picked, int count, tag_t **grown, int *grown_
 
 static void run_marks(hole_run *run) {
   UF_UNDO_mark_id_t mark = 0;
-  if (CHECKED(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
-  s_failures = 0;
+  if (CHECKED(&run->failures, UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
+  run->failures = 0;
   if (run->cone_mode)
     mark_cone_holes(run);
   else
     mark_cylinder_holes(run);
-  if (s_failures == 0) return;
-  CHECKED(UF_UNDO_undo_to_mark(mark, NULL));
+  if (run->failures == 0) return;
+  CHECKED(&run->failures, UF_UNDO_undo_to_mark(mark, NULL));
   MY_show_message("孔中心点没有构建完成, 本次构建已还原。");
 }
 
@@ -794,7 +800,7 @@ static int pick_pressed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
     if (choice == 1 || choice == 3) {
       tag_t *grown = NULL;
       int grown_count = 0;
-      int ok = grow_faces(kept, kept_count, &grown, &grown_count);
+      int ok = grow_faces(&run->failures, kept, kept_count, &grown, &grown_count);
       free(kept);
       if (!ok) return UF_UI_CB_CONTINUE_DIALOG;
       kept = grown;

@@ -75,14 +75,21 @@ static const MY_dlg_field kFields[] = {
 static relief_state_record s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, COUNT(kFields), &s_state, sizeof s_state, 0};
 
-/* The faces of the last pick. */
-static tag_t *s_faces;
-static int s_face_count;
+/* The faces of the last pick. One run's, reset as it starts. */
+typedef struct relief_run {
+  tag_t *faces;
+  int face_count;
+} relief_run;
+static relief_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static void set_face_set(tag_t *faces, int count) {
-  if (s_faces) UF_free(s_faces);
-  s_faces = faces;
-  s_face_count = count;
+  if (s_run.faces) UF_free(s_run.faces);
+  s_run.faces = faces;
+  s_run.face_count = count;
 }
 
 /* ---- Face groups -------------------------------------------------------------- */
@@ -118,8 +125,8 @@ static void collect_linked_faces(tag_t face, face_group *group, char *taken) {
   for (int i = 0; i < n; ++i) {
     tag_t other = NULL_TAG;
     UF_CALL(UF_MODL_ask_list_item(adjacent, i, &other));
-    for (int k = 0; k < s_face_count; ++k)
-      if (s_faces[k] == other && !taken[k]) {
+    for (int k = 0; k < s_run.face_count; ++k)
+      if (s_run.faces[k] == other && !taken[k]) {
         taken[k] = 1;
         group->faces[group->count++] = other;
         collect_linked_faces(other, group, taken);
@@ -132,20 +139,20 @@ static void collect_linked_faces(tag_t face, face_group *group, char *taken) {
    of each group's first face. 0 after a message. */
 static int group_linked_faces(face_group **groups) {
   *groups = NULL;
-  if (s_face_count < 1) {
+  if (s_run.face_count < 1) {
     MY_show_message("所选面的数目为0");
     return 0;
   }
-  char *taken = (char *)calloc((size_t)s_face_count, 1);
+  char *taken = (char *)calloc((size_t)s_run.face_count, 1);
   if (!taken) {
     MY_show_message(MEMORY_TEXT);
     return 0;
   }
   face_group **tail = groups;
-  for (int i = 0; i < s_face_count; ++i) {
+  for (int i = 0; i < s_run.face_count; ++i) {
     if (taken[i]) continue;
     face_group *g = (face_group *)calloc(1, sizeof *g);
-    tag_t *faces = (tag_t *)calloc((size_t)s_face_count, sizeof(tag_t));
+    tag_t *faces = (tag_t *)calloc((size_t)s_run.face_count, sizeof(tag_t));
     if (!g || !faces) {
       free(g);
       free(faces);
@@ -157,8 +164,8 @@ static int group_linked_faces(face_group **groups) {
     }
     g->faces = faces;
     taken[i] = 1;
-    g->faces[g->count++] = s_faces[i];
-    collect_linked_faces(s_faces[i], g, taken);
+    g->faces[g->count++] = s_run.faces[i];
+    collect_linked_faces(s_run.faces[i], g, taken);
     *tail = g;
     tail = &g->next;
   }
@@ -852,7 +859,7 @@ static void pick_faces_and_build(int dialog_id) {
     int count = 0;
     if (!MY_select_faces(&faces, &count, "    请选择实体面(可以连续选择多个实体面)--用以做避空." PICK_SUFFIX)) return;
     set_face_set(faces, count);
-    if (s_face_count > 0) {
+    if (s_run.face_count > 0) {
       take_dialog_values(dialog_id);
       build_relief_bodies();
     }
@@ -873,7 +880,7 @@ static void pick_hole_tops_and_build(int dialog_id) {
                                              bottom_faces_select_init, &derived, &response, &count, &chosen)) == 0) {
     for (int i = 0; i < count; ++i) UF_CALL(UF_DISP_set_highlight(chosen[i], 0));
     set_face_set(chosen, count);
-    if (s_face_count > 0) {
+    if (s_run.face_count > 0) {
       take_dialog_values(dialog_id);
       build_relief_bodies();
     }
@@ -909,6 +916,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_initialize() != 0) return;
+  run_reset();
   if (restrict_nx_versio()) {
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, CLEARANCE_RELIEF_BODY_DIALOG, &s_record, STATE_FILE, "写默认值错误!");

@@ -153,6 +153,7 @@ typedef struct mount_run {
   far_end_entry far_ends[CLAMP_MAX_FACES];
   int far_end_count;
   UF_UNDO_mark_id_t start_mark;
+  double turn_degrees; /* the turn the next rotate step makes, in degrees */
 } mount_run;
 
 static mount_run *run_of(MY_dialog *dialog) { return (mount_run *)dialog->user; }
@@ -740,12 +741,9 @@ static int z_check_inter_promp(mount_run *run, int final_message) {
   return 1;
 }
 
-/* The turn the next rotate step makes, in degrees. */
-static double s_turn_degrees;
-
 /* Turns clamp 0 about the face normal through the face centre. */
 static int turn_clamp(mount_run *run, int dialog_id) {
-  double degrees = s_turn_degrees;
+  double degrees = run->turn_degrees;
   sync_record(dialog_id);
   if (run->clamp_count == 0) return 0;
   double u[3], v[3], n[3];
@@ -770,7 +768,7 @@ static int turn_clamp(mount_run *run, int dialog_id) {
 }
 
 static int rotate_angle_c(mount_run *run, int dialog_id, double degrees) {
-  s_turn_degrees = degrees;
+  run->turn_degrees = degrees;
   return as_one_step(run, dialog_id, turn_clamp);
 }
 

@@ -79,12 +79,21 @@ static const MY_dlg_field kFields[] = {
 static stiffener_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, COUNT(kFields), &s_state, sizeof s_state, 0};
 
-static tag_t *s_faces;
-static int s_face_count;
-static UF_UNDO_mark_id_t s_preview_mark;
-/* The face a builder analysed last: its direction code and box. */
-static int s_last_code = 1;
-static double s_last_box[6];
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct stiffener_run {
+  tag_t *faces;
+  int face_count;
+  UF_UNDO_mark_id_t preview_mark;
+  /* The face a builder analysed last: its direction code and box. */
+  int last_code;
+  double last_box[6];
+} stiffener_run;
+static stiffener_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  s_run.last_code = 1;
+}
 
 static void show_text(const char *key) {
   char text[FRAME_TEXT_BUFSIZE];
@@ -410,8 +419,8 @@ static int setup_face(tag_t face, face_setup *f) {
   double dir[3];
   if (!face_data_box(face, &type, dir, f->box)) return 0;
   if (!wall_direction_or_normal(face, f->box, f->n, &f->code)) return 0;
-  s_last_code = f->code;
-  memcpy(s_last_box, f->box, sizeof s_last_box);
+  s_run.last_code = f->code;
+  memcpy(s_run.last_box, f->box, sizeof s_run.last_box);
   f->e = length_axis(f->code, f->box);
   for (int i = 0; i < 3; ++i) f->centre[i] = (f->box[i] + f->box[i + 3]) / 2;
   f->length = f->box[f->e + 3] - f->box[f->e];
@@ -678,14 +687,14 @@ static void create_cylinde(int dialog_id, tag_t face) {
 
 /* Undo to the preview mark, a new mark, and the bar on every face. */
 static void redo_stiffener_preview(int dialog_id) {
-  if (s_preview_mark) UF_CALL(UF_UNDO_undo_to_mark(s_preview_mark, NULL));
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_preview_mark));
+  if (s_run.preview_mark) UF_CALL(UF_UNDO_undo_to_mark(s_run.preview_mark, NULL));
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.preview_mark));
   int block = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(RADIO_0));
-  for (int i = 0; i < s_face_count; ++i) {
+  for (int i = 0; i < s_run.face_count; ++i) {
     if (block == 1)
-      create_bloc(dialog_id, s_faces[i]);
+      create_bloc(dialog_id, s_run.faces[i]);
     else
-      create_cylinde(dialog_id, s_faces[i]);
+      create_cylinde(dialog_id, s_run.faces[i]);
   }
 }
 
@@ -707,9 +716,9 @@ static int sel_tow_point_define_angl(int dialog_id) {
     return 0;
   }
   double view[3] = {0, 0, 0};
-  const int axis = code_axis(s_last_code);
-  view[axis] = s_last_code == 2 ? -1 : s_last_code == -2 ? 1 : s_last_code > 0 ? 1 : -1;
-  const int e = length_axis(s_last_code, s_last_box);
+  const int axis = code_axis(s_run.last_code);
+  view[axis] = s_run.last_code == 2 ? -1 : s_run.last_code == -2 ? 1 : s_run.last_code > 0 ? 1 : -1;
+  const int e = length_axis(s_run.last_code, s_run.last_box);
   double chord[3];
   for (int i = 0; i < 3; ++i) chord[i] = p1[i] - p2[i];
   if (dot(chord, view) < 0)
@@ -754,7 +763,7 @@ static int stiffener_open(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_
   mode_items(dialog_id, s_state.block);
   int widening = 0;
   double proposal = 0;
-  if (s_face_count > 0) taper_proposal(s_faces[0], &widening, &proposal);
+  if (s_run.face_count > 0) taper_proposal(s_run.faces[0], &widening, &proposal);
   MY_dlg_set_real(UF_CALL_SOURCE, dialog_id, I(REAL_6), proposal);
   redo_stiffener_preview(dialog_id);
   set_visible(dialog_id, I(BLO_9), 0);
@@ -771,7 +780,7 @@ static int stiffener_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
 }
 
 static int stiffener_back(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (s_preview_mark) UF_CALL(UF_UNDO_undo_to_mark(s_preview_mark, NULL));
+  if (s_run.preview_mark) UF_CALL(UF_UNDO_undo_to_mark(s_run.preview_mark, NULL));
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -821,11 +830,12 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_initialize() != 0) return;
+  run_reset();
   char prompt[FRAME_TEXT_BUFSIZE];
   if (restrict_nx_versio() && read_lang_text("ufusr_01:", prompt, CATALOGUE) &&
-      MY_select_faces(&s_faces, &s_face_count, prompt) && s_face_count > 0) {
-    s_preview_mark = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_preview_mark));
+      MY_select_faces(&s_run.faces, &s_run.face_count, prompt) && s_run.face_count > 0) {
+    s_run.preview_mark = 0;
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.preview_mark));
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_STIFFENER_BODY_DIALOG, &s_record, STATE_FILE, NULL);
     dialog.defaults = stiffener_defaults;
@@ -840,7 +850,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     dialog.state_file = NULL;
     MY_dialog_run(&dialog);
   }
-  if (s_faces) UF_free(s_faces);
-  s_faces = NULL, s_face_count = 0;
+  if (s_run.faces) UF_free(s_run.faces);
+  s_run.faces = NULL, s_run.face_count = 0;
   UF_terminate();
 }

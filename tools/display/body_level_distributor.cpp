@@ -78,9 +78,16 @@ static MY_lang_block s_block = {CATALOGUE, kKeys, T_COUNT, s_texts, 0};
 
 static const char *text(int i) { return MY_lang_block_text(&s_block, i); }
 
-/* The picked solids, from the start of the command to its end. */
-static tag_t *s_solids = NULL;
-static int s_count = 0;
+/* The picked solids, from the start of the command to its end. One run's, reset as it starts. */
+typedef struct body_level_distributor_run {
+  tag_t *solids;
+  int count;
+} body_level_distributor_run;
+static body_level_distributor_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* ---- measuring a solid ---- */
 
@@ -148,12 +155,12 @@ static tag_t touch_off_circle(tag_t solid) {
 /* 1 when every picked solid has a name; else the first unnamed one is
    highlighted while the message shows. */
 static int all_named(const char *message) {
-  for (int i = 0; i < s_count; ++i) {
+  for (int i = 0; i < s_run.count; ++i) {
     char name[31];
-    if (display_object_name(s_solids[i], name)) continue;
-    UF_CALL(UF_DISP_set_highlight(s_solids[i], 1));
+    if (display_object_name(s_run.solids[i], name)) continue;
+    UF_CALL(UF_DISP_set_highlight(s_run.solids[i], 1));
     uc1601(message, 1);
-    UF_CALL(UF_DISP_set_highlight(s_solids[i], 0));
+    UF_CALL(UF_DISP_set_highlight(s_run.solids[i], 0));
     return 0;
   }
   return 1;
@@ -273,8 +280,8 @@ static int build_groups(solid_shape_group **groups, int mode) {
   if ((mode == LAYER_BY_NAME || mode == LAYER_BY_NAME_NUMBER) &&
       !all_named("高亮显示的实体没有命名!当以名称排序或以名称后面的数字对应层时, 实体必须命名!"))
     return 0;
-  for (int i = 0; i < s_count; ++i) {
-    if (!add_solid(groups, s_solids[i], mode)) {
+  for (int i = 0; i < s_run.count; ++i) {
+    if (!add_solid(groups, s_run.solids[i], mode)) {
       layer_free_groups(*groups);
       *groups = NULL;
       return 0;
@@ -528,10 +535,11 @@ static const MY_dialog_item kDistributorItems[] = {
 };
 
 static void run(void) {
+  run_reset();
   if (!MY_lang_block_read(&s_block)) return;
   if (!display_part_or_say(text(T_NO_PART))) return;
   if (!restrict_nx_versio()) return;
-  if (!MY_select_solids(&s_solids, &s_count, text(T_PICK))) return;
+  if (!MY_select_solids(&s_run.solids, &s_run.count, text(T_PICK))) return;
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_LEVEL_DISTRIBUTOR_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = distributor_defaults;
@@ -541,9 +549,9 @@ static void run(void) {
   dialog.item_count = 1;
   dialog.flags = MY_DIALOG_OK_NEEDS_RECORD | MY_DIALOG_NO_APPLY;
   MY_dialog_run(&dialog);
-  if (s_solids != NULL) UF_free(s_solids);
-  s_solids = NULL;
-  s_count = 0;
+  if (s_run.solids != NULL) UF_free(s_run.solids);
+  s_run.solids = NULL;
+  s_run.count = 0;
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

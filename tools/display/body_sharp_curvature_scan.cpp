@@ -69,9 +69,16 @@ static const char *text(int i) { return MY_lang_block_text(&s_block, i); }
 /* The presets of the button row, by button index. */
 static const double kPresets[15] = {20, 7, 6, 5, 4.5, 4, 3.5, 3, 2.5, 2, 1.5, 1, 0.5, 0.3, 0.2};
 
-/* The picked solids, for the dialog's lifetime. */
-static tag_t *s_solids = NULL;
-static int s_count = 0;
+/* The picked solids, for the dialog's lifetime. One run's, reset as it starts. */
+typedef struct body_sharp_curvature_scan_run {
+  tag_t *solids;
+  int count;
+} body_sharp_curvature_scan_run;
+static body_sharp_curvature_scan_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* One hit of a scan. */
 typedef struct radius_hit {
@@ -149,10 +156,10 @@ static int collect_face_hits(tag_t face, const double view[3], radius_hit ***tai
 
 static int collect_hits(const double view[3], radius_hit **hits) {
   radius_hit **tail = hits;
-  for (int i = 0; i < s_count; ++i) {
+  for (int i = 0; i < s_run.count; ++i) {
     uf_list_p_t faces = NULL;
     int n = 0;
-    if (UF_CALL(UF_MODL_ask_body_faces(s_solids[i], &faces)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_faces(s_run.solids[i], &faces)) != 0) continue;
     UF_CALL(UF_MODL_ask_list_count(faces, &n));
     for (int j = 0; j < n; ++j) {
       tag_t face = NULL_TAG;
@@ -170,10 +177,10 @@ static int collect_hits(const double view[3], radius_hit **hits) {
 }
 
 static void unhighlight_faces(void) {
-  for (int i = 0; i < s_count; ++i) {
+  for (int i = 0; i < s_run.count; ++i) {
     uf_list_p_t faces = NULL;
     int n = 0;
-    if (UF_CALL(UF_MODL_ask_body_faces(s_solids[i], &faces)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_faces(s_run.solids[i], &faces)) != 0) continue;
     UF_CALL(UF_MODL_ask_list_count(faces, &n));
     for (int j = 0; j < n; ++j) {
       tag_t face = NULL_TAG;
@@ -190,7 +197,7 @@ static void mark_hits(const radius_hit *hits, double limit, int *shown, int *und
   tag_t view = NULL_TAG;
   UF_OBJ_disp_props_t props;
   memset(&props, 0, sizeof props);
-  UF_CALL(UF_OBJ_ask_display_properties(s_solids[0], &props));
+  UF_CALL(UF_OBJ_ask_display_properties(s_run.solids[0], &props));
   props.color = DISPLAY_LABEL_COLOR;
   UF_OBJ_disp_props_t marker = props;
   marker.color = 1;
@@ -231,7 +238,7 @@ static void show_summary(double limit, int n, int k) {
 }
 
 static void scan(int dialog_id, double limit) {
-  if (s_count == 0) return;
+  if (s_run.count == 0) return;
   if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return;
   double view[3];
   scan_view_direction(s_state.view, view);
@@ -268,9 +275,9 @@ static int repick_cb(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   tag_t *picked = NULL;
   int count = 0;
   if (MY_select_solids(&picked, &count, PICK_PROMPT)) {
-    if (s_solids != NULL) UF_free(s_solids);
-    s_solids = picked;
-    s_count = count;
+    if (s_run.solids != NULL) UF_free(s_run.solids);
+    s_run.solids = picked;
+    s_run.count = count;
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -283,17 +290,18 @@ static const MY_dialog_item kItems[] = {
 };
 
 static void run(void) {
+  run_reset();
   if (!restrict_nx_versio()) return;
-  if (!MY_select_solids(&s_solids, &s_count, PICK_PROMPT)) return;
+  if (!MY_select_solids(&s_run.solids, &s_run.count, PICK_PROMPT)) return;
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_SHARP_CURVATURE_SCAN_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = scan_defaults;
   dialog.items = kItems;
   dialog.item_count = (int)(sizeof kItems / sizeof kItems[0]);
   MY_dialog_run(&dialog);
-  if (s_solids != NULL) UF_free(s_solids);
-  s_solids = NULL;
-  s_count = 0;
+  if (s_run.solids != NULL) UF_free(s_run.solids);
+  s_run.solids = NULL;
+  s_run.count = 0;
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

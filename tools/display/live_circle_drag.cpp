@@ -52,22 +52,29 @@ static const MY_dlg_field kFields[] = {
 };
 static live_circle_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 3, &s_state, sizeof s_state, 0};
-/* The values of the dialog's last OK: the ones the clicks work with. */
-static live_circle_state s_working = {0, 0, 8.0};
+/* One run's working data, made by run_reset() as the run starts. */
+typedef struct circle_drag_run {
+  live_circle_state working; /* the values of the dialog's last OK: the ones the clicks work with */
+  /* The run's circles, and the arc every circle is made from. */
+  tag_t circles[MAX_CIRCLES];
+  int circle_count;
+  UF_CURVE_arc_t arc;
+  double matrix[9];
+} circle_drag_run;
+static circle_drag_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  s_run.working = {0, 0, 8.0};
+}
 
 static const char *const kKeys[] = {"ufusr_01:"};
 static char s_texts[1][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_block = {CATALOGUE, kKeys, 1, s_texts, 0};
 
-/* The run's circles, and the arc every circle is made from. */
-static tag_t s_circles[MAX_CIRCLES];
-static int s_circle_count = 0;
-static UF_CURVE_arc_t s_arc;
-static double s_matrix[9];
-
 static void delete_circles(void) {
-  for (int i = 0; i < s_circle_count; ++i) UF_CALL(UF_OBJ_delete_object(s_circles[i]));
-  s_circle_count = 0;
+  for (int i = 0; i < s_run.circle_count; ++i) UF_CALL(UF_OBJ_delete_object(s_run.circles[i]));
+  s_run.circle_count = 0;
 }
 
 /* The circle's plane: the work coordinate system's orientation. */
@@ -76,21 +83,21 @@ static int build_circle_plane(void) {
   double origin[3];
   if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0) return 0;
   if (UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0) return 0;
-  if (UF_CALL(UF_CSYS_ask_matrix_values(matrix, s_matrix)) != 0) return 0;
-  memset(&s_arc, 0, sizeof s_arc);
-  s_arc.matrix_tag = matrix;
-  s_arc.start_angle = 0.0;
-  s_arc.end_angle = TWO_PI;
-  s_arc.radius = s_working.diameter / 2.0;
+  if (UF_CALL(UF_CSYS_ask_matrix_values(matrix, s_run.matrix)) != 0) return 0;
+  memset(&s_run.arc, 0, sizeof s_run.arc);
+  s_run.arc.matrix_tag = matrix;
+  s_run.arc.start_angle = 0.0;
+  s_run.arc.end_angle = TWO_PI;
+  s_run.arc.radius = s_run.working.diameter / 2.0;
   return 1;
 }
 
 /* The cursor position becomes the centre, in the plane's coordinates, and
    the circle is previewed there. */
 static void follow_cursor(double screen_pos[3], UF_UI_motion_cb_data_p_t data, void *) {
-  UF_MTX3_vec_multiply(screen_pos, s_matrix, s_arc.arc_center);
-  if (s_working.refresh) UF_CALL(UF_DISP_refresh());
-  UF_CALL(UF_DISP_display_ogp_circle(data != NULL ? data->view : NULL_TAG, s_matrix, screen_pos, s_arc.radius));
+  UF_MTX3_vec_multiply(screen_pos, s_run.matrix, s_run.arc.arc_center);
+  if (s_run.working.refresh) UF_CALL(UF_DISP_refresh());
+  UF_CALL(UF_DISP_display_ogp_circle(data != NULL ? data->view : NULL_TAG, s_run.matrix, screen_pos, s_run.arc.radius));
 }
 
 /* One series of clicks: each click leaves a circle. */
@@ -101,13 +108,13 @@ static void click_series(void) {
     int response = 0;
     UF_CALL(UF_UI_specify_screen_position(CENTRE_PROMPT, follow_cursor, NULL, position, &view, &response));
     if (response != UF_UI_POINT_GIVEN) return;
-    if (s_circle_count >= MAX_CIRCLES) {
+    if (s_run.circle_count >= MAX_CIRCLES) {
       uc1601("一次最多只能放 100 个圆, 请先退出再继续.", 1);
       return;
     }
-    UF_MTX3_vec_multiply(position, s_matrix, s_arc.arc_center);
+    UF_MTX3_vec_multiply(position, s_run.matrix, s_run.arc.arc_center);
     tag_t circle = NULL_TAG;
-    if (UF_CALL(UF_CURVE_create_arc(&s_arc, &circle)) == 0) s_circles[s_circle_count++] = circle;
+    if (UF_CALL(UF_CURVE_create_arc(&s_run.arc, &circle)) == 0) s_run.circles[s_run.circle_count++] = circle;
   }
 }
 
@@ -125,15 +132,16 @@ static int show_circle_cue(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 
 /* OK: the series runs with the values it read (and stored). */
 static int take_circle_values(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_working = s_state;
+  s_run.working = s_state;
   return UF_UI_CB_EXIT_DIALOG;
 }
 
 static void run(void) {
+  run_reset();
   if (!restrict_nx_versio()) return;
   if (!MY_lang_block_read(&s_block)) return;
-  s_circle_count = 0;
-  s_working.keep_mode = KEEP_UNTIL_DIALOG_LEFT;
+  s_run.circle_count = 0;
+  s_run.working.keep_mode = KEEP_UNTIL_DIALOG_LEFT;
   for (;;) {
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, LIVE_CIRCLE_DRAG_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
@@ -143,12 +151,12 @@ static void run(void) {
     dialog.save_when = MY_DIALOG_SAVE_ON_OK;
     dialog.flags = MY_DIALOG_NO_APPLY;
     if (MY_dialog_run(&dialog) != 0 || dialog.response != UF_UI_DIALOG_OK) {
-      if (s_working.keep_mode == KEEP_UNTIL_DIALOG_LEFT) delete_circles();
+      if (s_run.working.keep_mode == KEEP_UNTIL_DIALOG_LEFT) delete_circles();
       return;
     }
     if (!build_circle_plane()) return;
     click_series();
-    if (s_working.keep_mode == REMOVE_EACH_SERIES) delete_circles();
+    if (s_run.working.keep_mode == REMOVE_EACH_SERIES) delete_circles();
   }
 }
 

@@ -40,8 +40,15 @@
 #define SIGHT_GAP 1e-9
 #define RADIUS_NONE 0.01
 
-/* The dialog the filter writes to (one panel is open at a time). */
-static int s_dialog_id = 0;
+/* The dialog the filter writes to (one panel is open at a time). One run's, reset as it starts. */
+typedef struct measure_panel_run {
+  int dialog_id;
+} measure_panel_run;
+static measure_panel_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -49,7 +56,7 @@ static void set_label(const char *item, const char *prefix, double value, const 
   char number[64], text[160];
   format_real_3dp(value, number, sizeof number);
   snprintf(text, sizeof text, "%s%s%s", prefix, number, suffix);
-  MY_dlg_set_label(UF_CALL_SOURCE, s_dialog_id, item, text);
+  MY_dlg_set_label(UF_CALL_SOURCE, s_run.dialog_id, item, text);
 }
 
 /* Where the line through cursor along v meets the plane of a planar face;
@@ -134,7 +141,7 @@ static void update_panel(tag_t face, int face_type, const double point[3]) {
       snprintf(text, sizeof text, "面类型: 曲面, R: %s", r_text);
     }
   }
-  MY_dlg_set_label(UF_CALL_SOURCE, s_dialog_id, PICK_MEASURE_PANEL_FACE_TYPE, text);
+  MY_dlg_set_label(UF_CALL_SOURCE, s_run.dialog_id, PICK_MEASURE_PANEL_FACE_TYPE, text);
 
   static const double kAxes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int k = 0; k < 3; ++k) set_label(kAbsAngle[k], kAxis[k], angle_degrees(normal, kAxes[k]), " 度");
@@ -179,7 +186,7 @@ static int clear_selection_cb(int, tag_p_t, int, tag_p_t, void *, UF_UI_selectio
 
 /* The dialog's selection measures each face as it is picked. */
 static int open_measure_panel(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  s_dialog_id = dialog_id;
+  s_run.dialog_id = dialog_id;
   UF_STYLER_item_value_type_t data;
   memset(&data, 0, sizeof data);
   data.item_id = UF_STYLER_DIALOG_INDEX;
@@ -196,6 +203,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, PICK_MEASURE_PANEL_DIALOG, NULL, NULL, NULL);
   dialog.open = open_measure_panel;

@@ -49,14 +49,21 @@ static const MY_dlg_field kFields[] = {
 static layer_copy_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 3, &s_state, sizeof s_state, 0};
 
-/* The solids picked at the start or by the re-pick button. */
-static tag_t *s_solids = NULL;
-static int s_count = 0;
+/* The solids picked at the start or by the re-pick button. One run's, reset as it starts. */
+typedef struct spark_level_duplicate_run {
+  tag_t *solids;
+  int count;
+} spark_level_duplicate_run;
+static spark_level_duplicate_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static void release_selection(void) {
-  if (s_solids != NULL) UF_free(s_solids);
-  s_solids = NULL;
-  s_count = 0;
+  if (s_run.solids != NULL) UF_free(s_run.solids);
+  s_run.solids = NULL;
+  s_run.count = 0;
 }
 
 /* 1 when the category is a note of that layer alone (and not "ALL"). */
@@ -89,8 +96,8 @@ static void delete_old_layer_notes(int layer) {
    first. */
 static int copy_selection_to_layer(int layer, int layer_note) {
   int note_made = 0;
-  for (int i = 0; i < s_count; ++i) {
-    tag_t source = s_solids[i];
+  for (int i = 0; i < s_run.count; ++i) {
+    tag_t source = s_run.solids[i];
     int old_layer = display_object_layer(UF_CALL_SOURCE, source);
     tag_t copy = NULL_TAG;
     double nowhere[3] = {0.0, 0.0, 0.0};
@@ -120,7 +127,7 @@ static int copy_selection_to_layer(int layer, int layer_note) {
 /* The copy run of OK and Apply; 0 keeps the dialog open for a selection. */
 static int copy_run(int dialog_id) {
   if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return 0;
-  if (s_count == 0) {
+  if (s_run.count == 0) {
     uc1601("请选择要复制到层的元体", 1);
     return 0;
   }
@@ -153,7 +160,7 @@ static int copy(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 
 static int repick(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   release_selection();
-  select_solids_by_class(&s_solids, &s_count, PICK_PROMPT);
+  select_solids_by_class(&s_run.solids, &s_run.count, PICK_PROMPT);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -163,9 +170,10 @@ static const MY_dialog_item kItems[] = {
 };
 
 static void run(void) {
+  run_reset();
   if (!display_part_or_say("目前没有零件打开,请打开零件后再用此功能!")) return;
   if (!restrict_nx_versio()) return;
-  if (!select_solids_by_class(&s_solids, &s_count, PICK_PROMPT)) return;
+  if (!select_solids_by_class(&s_run.solids, &s_run.count, PICK_PROMPT)) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   MY_dialog dialog;

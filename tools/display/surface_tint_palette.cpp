@@ -65,9 +65,16 @@ static const char *const kKeys[] = {"static_set_ino_01:", "static_set_ino_02:", 
 static char s_texts[8][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_block = {CATALOGUE, kKeys, 8, s_texts, 0};
 
-/* The solids buttons 3 and 4 blank and show; replaced by each pick. */
-static tag_t *s_solids = NULL;
-static int s_solid_count = 0;
+/* The solids buttons 3 and 4 blank and show; replaced by each pick. One run's, reset as it starts. */
+typedef struct tint_palette_run {
+  tag_t *solids;
+  int solid_count;
+} tint_palette_run;
+static tint_palette_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static const char *text(int i) { return MY_lang_block_text(&s_block, i); }
 
@@ -120,9 +127,9 @@ static int colour_picked_faces(int, tag_p_t, int, tag_p_t, void *, UF_UI_selecti
 }
 
 static void release_solids(void) {
-  if (s_solids != NULL) UF_free(s_solids);
-  s_solids = NULL;
-  s_solid_count = 0;
+  if (s_run.solids != NULL) UF_free(s_run.solids);
+  s_run.solids = NULL;
+  s_run.solid_count = 0;
 }
 
 /* ---- dialog steps ---- */
@@ -194,8 +201,9 @@ static int buttons_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t 
       break;
     case 3:
     case 4:
-      for (int i = 0; i < s_solid_count; ++i)
-        UF_CALL(UF_OBJ_set_blank_status(s_solids[i], data->value.integer == 3 ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
+      for (int i = 0; i < s_run.solid_count; ++i)
+        UF_CALL(UF_OBJ_set_blank_status(s_run.solids[i],
+                                        data->value.integer == 3 ? UF_OBJ_BLANKED : UF_OBJ_NOT_BLANKED));
       break;
     case 5: {
       if (!MY_lang_block_read(&s_block)) break;
@@ -203,8 +211,8 @@ static int buttons_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t 
       int count = 0;
       if (MY_select_solids(&picked, &count, text(7))) {
         release_solids();
-        s_solids = picked;
-        s_solid_count = count;
+        s_run.solids = picked;
+        s_run.solid_count = count;
       }
       break;
     }
@@ -236,6 +244,7 @@ static const MY_dialog_item kItems[] = {
 };
 
 static void run(void) {
+  run_reset();
   if (!restrict_nx_versio()) return;
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, SURFACE_TINT_PALETTE_DIALOG, &s_record, STATE_FILE, "写默认值错误!");

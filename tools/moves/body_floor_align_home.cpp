@@ -59,22 +59,29 @@ static floor_align_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kFloorFields, (int)(sizeof kFloorFields / sizeof kFloorFields[0]),
                                  &s_state, sizeof s_state, 0};
 
-/* The faces and companion solids kept while the dialog is open. */
-static tag_t *s_faces;
-static int s_face_count;
-static tag_t *s_companions;
-static int s_companion_count;
+/* The faces and companion solids kept while the dialog is open. One run's, reset as it starts. */
+typedef struct floor_align_run {
+  tag_t *faces;
+  int face_count;
+  tag_t *companions;
+  int companion_count;
+} floor_align_run;
+static floor_align_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static void drop_faces(void) {
-  if (s_faces != NULL) UF_free(s_faces);
-  s_faces = NULL;
-  s_face_count = 0;
+  if (s_run.faces != NULL) UF_free(s_run.faces);
+  s_run.faces = NULL;
+  s_run.face_count = 0;
 }
 
 static void drop_companions(void) {
-  if (s_companions != NULL) UF_free(s_companions);
-  s_companions = NULL;
-  s_companion_count = 0;
+  if (s_run.companions != NULL) UF_free(s_run.companions);
+  s_run.companions = NULL;
+  s_run.companion_count = 0;
 }
 
 static double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -181,9 +188,9 @@ static int align_face(tag_t face) {
   tag_t body = NULL_TAG;
   const tag_t *solids = &body;
   int count = 1;
-  if (s_face_count == 1 && s_companion_count > 0) {
-    solids = s_companions;
-    count = s_companion_count;
+  if (s_run.face_count == 1 && s_run.companion_count > 0) {
+    solids = s_run.companions;
+    count = s_run.companion_count;
   } else if (UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0 || body == NULL_TAG) {
     return 0;
   }
@@ -206,7 +213,7 @@ static int align_face(tag_t face) {
 }
 
 static void align_bottom_face_home_cb(int dialog_id) {
-  if (s_face_count == 0) {
+  if (s_run.face_count == 0) {
     MY_show_catalogue_text("apply_c_01:", CATALOGUE);
     return;
   }
@@ -218,8 +225,8 @@ static void align_bottom_face_home_cb(int dialog_id) {
   /* solids turned but not brought home (or whose history went while the
      turn failed) are no result: the apply is taken back */
   int turned = 0, failed = 0;
-  for (int i = 0; i < s_face_count && !failed; ++i) {
-    int done = align_face(s_faces[i]);
+  for (int i = 0; i < s_run.face_count && !failed; ++i) {
+    int done = align_face(s_run.faces[i]);
     if (done < 0) failed = 1;
     else turned |= done;
   }
@@ -278,8 +285,8 @@ static int on_new_faces(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
   int count = 0;
   if (read_lang_text("re_sel_face_c_01:", prompt, CATALOGUE) && MY_select_faces(&faces, &count, prompt)) {
     drop_faces();
-    s_faces = faces;
-    s_face_count = count;
+    s_run.faces = faces;
+    s_run.face_count = count;
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -287,15 +294,15 @@ static int on_new_faces(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
 static int on_companions(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
   (void)cb;
-  if (s_face_count != 1) {
+  if (s_run.face_count != 1) {
     MY_show_message("只有选择一个底面时, 才能选择一起摆正的多个实体, 请重新选择一个底面!");
   } else {
     tag_t *solids = NULL;
     int count = 0;
     if (MY_select_solids(&solids, &count, "请选择要摆正的实体!")) {
       drop_companions();
-      s_companions = solids;
-      s_companion_count = count;
+      s_run.companions = solids;
+      s_run.companion_count = count;
     }
   }
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -311,7 +318,7 @@ static const MY_dialog_item kFloorItems[] = {
 static void run(void) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("ufusr_01:", prompt, CATALOGUE) || !restrict_nx_versio()) return;
-  if (!MY_select_faces(&s_faces, &s_face_count, prompt) || s_face_count == 0) {
+  if (!MY_select_faces(&s_run.faces, &s_run.face_count, prompt) || s_run.face_count == 0) {
     drop_faces();
     return;
   }
@@ -338,6 +345,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  run_reset();
   run();
   show_fail_status(UF_terminate());
 }

@@ -84,15 +84,16 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kRelocateFields,
                                  (int)(sizeof kRelocateFields / sizeof kRelocateFields[0]), &s_state,
                                  sizeof s_state, 0};
 
-relocate_run_state g_relocate;
-
 int relocate_text(const char *key, char text[256]) { return read_lang_text(key, text, RELOCATE_CATALOGUE); }
 
-void relocate_forget_box(void) {
-  memset(g_relocate.box_min, 0, sizeof g_relocate.box_min);
-  memset(g_relocate.box_max, 0, sizeof g_relocate.box_max);
-  g_relocate.box_method = -1;
+void relocate_forget_box(relocate_run_state *r) {
+  memset(r->box_min, 0, sizeof r->box_min);
+  memset(r->box_max, 0, sizeof r->box_max);
+  r->box_method = -1;
 }
+
+/* The run record the dialog's steps work on (set by run()). */
+static relocate_run_state *run_of(MY_dialog *dialog) { return (relocate_run_state *)dialog->user; }
 
 static void state_defaults(relocate_dialog_state *s) {
   memset(s, 0, sizeof *s);
@@ -102,20 +103,20 @@ static void state_defaults(relocate_dialog_state *s) {
 
 /* ---- picks ---- */
 
-static void re_sel_solid(void) {
+static void re_sel_solid(relocate_run_state *r) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!relocate_text("re_sel_solid_01:", prompt)) return;
   tag_t *picked = NULL;
   int count = 0;
   if (!MY_select_solids_class_dialog(&picked, &count, prompt)) return;
   if (count > 0) {
-    if (g_relocate.selection != NULL) UF_free(g_relocate.selection);
-    g_relocate.selection = picked;
-    g_relocate.count = count;
+    if (r->selection != NULL) UF_free(r->selection);
+    r->selection = picked;
+    r->count = count;
   } else if (picked != NULL) {
     UF_free(picked);
   }
-  relocate_forget_box();
+  relocate_forget_box(r);
 }
 
 /* A point from the point constructor into point; 1 when one was given. */
@@ -129,7 +130,7 @@ static int pick_point(const char *key, double point[3]) {
   return 1;
 }
 
-static void pick_mirror_face(int dialog_id) {
+static void pick_mirror_face(relocate_run_state *r, int dialog_id) {
   char text[FRAME_TEXT_BUFSIZE];
   if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_36)) != 3) {
     if (relocate_text("mirror_sel_plane_c_01:", text)) MY_show_message(text);
@@ -141,7 +142,7 @@ static void pick_mirror_face(int dialog_id) {
     int type = 0;
     UF_CALL(UF_MODL_ask_face_type(face, &type));
     if (type == UF_MODL_PLANAR_FACE) {
-      g_relocate.mirror_face = face;
+      r->mirror_face = face;
       return;
     }
     char refused[FRAME_TEXT_BUFSIZE];
@@ -190,10 +191,10 @@ static int direction_of(tag_t object, const double cursor[3], double dir[3], dou
 }
 
 /* BLO_32 buttons 0 to 2: the direction of the button's slot. */
-static void pick_direction(int slot) {
+static void pick_direction(relocate_run_state *r, int slot) {
   static const char *const kRefusals[3] = {"reposition_sel_x_axis_01:", "reposition_sel_x_axis_02:",
                                            "reposition_sel_x_axis_03:"};
-  const char *have = g_relocate.have_direction;
+  const char *have = r->have_direction;
   int others = 0;
   for (int i = 0; i < 3; ++i) others += i != slot && have[i];
   char text[FRAME_TEXT_BUFSIZE];
@@ -217,8 +218,8 @@ static void pick_direction(int slot) {
     if (found < 0) return;
     if (found == 0) continue;
     UF_DISP_conehead(UF_DISP_USE_ACTIVE_PLUS, at, dir, 0);
-    memcpy(g_relocate.directions[slot], dir, sizeof dir);
-    g_relocate.have_direction[slot] = 1;
+    memcpy(r->directions[slot], dir, sizeof dir);
+    r->have_direction[slot] = 1;
     return;
   }
 }
@@ -248,9 +249,9 @@ static int on_open(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 static int on_stay(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_CONTINUE_DIALOG; }
 
 /* One step for every item: what it does goes by the item. */
-static int on_item(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
+static int on_item(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   const char *item = cb->item_id;
-  relocate_run_state *r = &g_relocate;
+  relocate_run_state *r = run_of(dialog);
   /* Button rows, toggles and radio boxes have a value; action buttons none. */
   int button = strncmp(item, "ACTION_", 7) == 0 ? 0 : MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, item);
   if (strcmp(item, ITEM(TOGGLE_41)) == 0) {
@@ -258,7 +259,7 @@ static int on_item(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb)
   } else if (strcmp(item, ITEM(TOGGLE_35)) == 0) {
     MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, ITEM(TOGGLE_41), button);
   } else if (strcmp(item, ITEM(RADIO_38)) == 0) {
-    if (button == 1 && r->box_method == 0) relocate_forget_box();
+    if (button == 1 && r->box_method == 0) relocate_forget_box(r);
   } else if (strcmp(item, ITEM(RADIO_3)) == 0) {
     apply_z_point_rule(dialog_id);
   } else if (strcmp(item, ITEM(TOGGLE_19)) == 0) {
@@ -282,33 +283,33 @@ static int on_item(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb)
   } else if (strcmp(item, ITEM(ACTION_40)) == 0) {
     r->have_mirror_point = 0;
   } else if (strcmp(item, ITEM(ACTION_37)) == 0) {
-    pick_mirror_face(dialog_id);
+    pick_mirror_face(r, dialog_id);
   } else if (strcmp(item, ITEM(ACTION_38)) == 0 || strcmp(item, ITEM(ACTION_42)) == 0) {
-    re_sel_solid();
+    re_sel_solid(r);
   } else if (strcmp(item, ITEM(ACTION_6)) == 0 || strcmp(item, ITEM(ACTION_7)) == 0) {
-    relocate_site_markers(dialog_id, 1, strcmp(item, ITEM(ACTION_7)) == 0);
+    relocate_site_markers(r, dialog_id, 1, strcmp(item, ITEM(ACTION_7)) == 0);
   } else if (strcmp(item, ITEM(ACTION_8)) == 0 || strcmp(item, ITEM(ACTION_9)) == 0) {
-    relocate_site_markers(dialog_id, 2, strcmp(item, ITEM(ACTION_9)) == 0);
+    relocate_site_markers(r, dialog_id, 2, strcmp(item, ITEM(ACTION_9)) == 0);
   } else if (strcmp(item, ITEM(BLO_5)) == 0) {
     if (button == 2)
-      relocate_site_markers(dialog_id, 0, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(TOGGLE_41)) == 1);
+      relocate_site_markers(r, dialog_id, 0, MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(TOGGLE_41)) == 1);
     else
-      relocate_auto_site(dialog_id, button == 1);
+      relocate_auto_site(r, dialog_id, button == 1);
   } else if (strcmp(item, ITEM(BLO_10)) == 0) {
-    relocate_point_to_point(button == 1);
+    relocate_point_to_point(r, button == 1);
   } else if (strcmp(item, ITEM(BLO_18)) == 0) {
-    relocate_delta(dialog_id, button == 1);
+    relocate_delta(r, dialog_id, button == 1);
   } else if (strcmp(item, ITEM(BLO_27)) == 0) {
-    relocate_rotate(dialog_id, button == 1);
+    relocate_rotate(r, dialog_id, button == 1);
   } else if (strcmp(item, ITEM(BLO_32)) == 0) {
     if (button == 3)
       pick_point("reposition_sel_x_axis_08:", r->align_origin);
     else if (button >= 0 && button <= 2)
-      pick_direction(button);
+      pick_direction(r, button);
   } else if (strcmp(item, ITEM(BLO_33)) == 0) {
-    relocate_align(button == 1);
+    relocate_align(r, button == 1);
   } else if (strcmp(item, ITEM(BLO_42)) == 0) {
-    relocate_mirror(dialog_id, button == 1);
+    relocate_mirror(r, dialog_id, button == 1);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -345,19 +346,22 @@ static const MY_dialog_item kRelocateItems[] = {
 static void run(void) {
   char prompt[FRAME_TEXT_BUFSIZE];
   if (!relocate_text("ufus_01:", prompt) || !restrict_nx_versio()) return;
-  memset(&g_relocate, 0, sizeof g_relocate);
-  relocate_forget_box();
-  if (!MY_select_solids_class_dialog(&g_relocate.selection, &g_relocate.count, prompt)) return;
+  relocate_run_state run_state;
+  relocate_run_state *r = &run_state;
+  memset(r, 0, sizeof *r);
+  relocate_forget_box(r);
+  if (!MY_select_solids_class_dialog(&r->selection, &r->count, prompt)) return;
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_RELOCATE_COPY_DIALOG, &s_record, STATE_FILE, "写默认值错误!");
   dialog.defaults = relocate_defaults;
   dialog.open = on_open;
   dialog.ok = on_stay;
+  dialog.user = r;
   dialog.items = kRelocateItems;
   dialog.item_count = (int)(sizeof kRelocateItems / sizeof kRelocateItems[0]);
   MY_dialog_run(&dialog);
-  if (g_relocate.selection != NULL) UF_free(g_relocate.selection);
-  g_relocate.selection = NULL;
+  if (r->selection != NULL) UF_free(r->selection);
+  r->selection = NULL;
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -35,10 +35,19 @@ static const char *const kKeys[TEXT_COUNT] = {"ufusr_01:", "ufusr_02:", "ufusr_0
 static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_block = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
 
-static datum_highlights s_highlights;
-/* The point method of the set mode's point dialog: 14 at first, then what
-   the user chose. */
-static int s_point_mode = 14;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct height_datum_run {
+  datum_highlights highlights;
+  /* The point method of the set mode's point dialog: 14 at first, then what
+     the user chose. */
+  int point_mode;
+} height_datum_run;
+static height_datum_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+  s_run.point_mode = 14;
+}
 
 /* 1 when the insert counts as having a Z0 (its flag exists and is not 0). */
 static int has_z0(tag_t solid) {
@@ -131,7 +140,7 @@ static int find_hit_face(const tag_t *solids, int count, double point[3], tag_t 
 /* One picked point: 1 to ask for the next point, 0 to end the set mode. */
 static int set_one_point(const char *cue, const tag_t *solids, int count) {
   double point[3] = {0, 0, 0};
-  if (uc1616(cue, &s_point_mode, 0, point) != UF_UI_POINT_GIVEN) return 0;
+  if (uc1616(cue, &s_run.point_mode, 0, point) != UF_UI_POINT_GIVEN) return 0;
   tag_t solid = NULL_TAG, face = NULL_TAG;
   int hit = find_hit_face(solids, count, point, &solid, &face);
   if (hit < 0) return 0;
@@ -177,7 +186,7 @@ static void set_mode(void) {
 }
 
 static void look_mode(void) {
-  datum_unhighlight_all(&s_highlights);
+  datum_unhighlight_all(&s_run.highlights);
   UF_CALL(UF_DISP_refresh());
   tag_t *solids = NULL;
   int count = 0;
@@ -190,7 +199,7 @@ static void look_mode(void) {
       double point[3];
       if (!z0_point(faces[f], point)) continue;
       show_z0_marker(faces[f], point);
-      datum_highlight(&s_highlights, faces[f]);
+      datum_highlight(&s_run.highlights, faces[f]);
     }
   }
   if (solids != NULL) UF_free(solids);
@@ -207,7 +216,7 @@ static void delete_mode(void) {
     if (read_obj_int_att(solids[s], SOLID_FLAG, &flag)) delete_z0(solids[s]);
   }
   if (solids != NULL) UF_free(solids);
-  datum_unhighlight_all(&s_highlights);
+  datum_unhighlight_all(&s_run.highlights);
   UF_CALL(UF_DISP_refresh());
 }
 
@@ -220,7 +229,7 @@ static void run(void) {
   const char *const items[3] = {s_texts[TEXT_SET], s_texts[TEXT_LOOK], s_texts[TEXT_DELETE]};
   const datum_mode_fn modes[3] = {set_mode, look_mode, delete_mode};
   run_datum_menu(s_texts[TEXT_TITLE], items, modes);
-  datum_unhighlight_all(&s_highlights);
+  datum_unhighlight_all(&s_run.highlights);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -232,6 +241,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  run_reset();
   run();
   show_fail_status(UF_terminate());
 }

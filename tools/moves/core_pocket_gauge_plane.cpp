@@ -31,9 +31,16 @@ static const char *const kKeys[TEXT_COUNT] = {"ufusr_01:", "ufusr_02:", "ufusr_0
 static char s_texts[TEXT_COUNT][FRAME_TEXT_BUFSIZE];
 static MY_lang_block s_block = {CATALOGUE, kKeys, TEXT_COUNT, s_texts, 0};
 
-/* The inserts flagged in this run. */
-static tag_t s_flagged[FLAGGED_SOLID_ROOM];
-static int s_flagged_count;
+/* The inserts flagged in this run. One run's, reset as it starts. */
+typedef struct gauge_plane_run {
+  tag_t flagged[FLAGGED_SOLID_ROOM];
+  int flagged_count;
+} gauge_plane_run;
+static gauge_plane_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 /* 1 when the object carries the mark with exactly the text "1". */
 static int is_marked(tag_t object, const char *title) {
@@ -106,8 +113,8 @@ static int init_face_selection(UF_UI_selection_p_t select, void *user_data) {
 }
 
 static int is_flagged(tag_t solid) {
-  for (int i = 0; i < s_flagged_count; ++i)
-    if (s_flagged[i] == solid) return 1;
+  for (int i = 0; i < s_run.flagged_count; ++i)
+    if (s_run.flagged[i] == solid) return 1;
   return 0;
 }
 
@@ -126,9 +133,9 @@ static void replace_marks(const tag_t *visible, int visible_count, const face_li
     int known = 0;
     for (int k = 0; k < owner_count; ++k) known |= owners[k] == solid;
     if (!known && owner_count < FLAGGED_SOLID_ROOM) owners[owner_count++] = solid;
-    if (!is_flagged(solid) && s_flagged_count < FLAGGED_SOLID_ROOM) {
+    if (!is_flagged(solid) && s_run.flagged_count < FLAGGED_SOLID_ROOM) {
       set_obj_string_att(solid, SOLID_MARK, "1");
-      s_flagged[s_flagged_count++] = solid;
+      s_run.flagged[s_run.flagged_count++] = solid;
     }
   }
   for (int i = 0; i < old_marks->count; ++i)
@@ -216,6 +223,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     show_fail_status(code);
     return;
   }
+  run_reset();
   run();
   show_fail_status(UF_terminate());
 }

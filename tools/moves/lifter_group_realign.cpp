@@ -57,8 +57,16 @@ static realign_state s_state;
 static MY_dlg_record s_record = {UF_CALL_SOURCE, kRealignFields, (int)(sizeof kRealignFields / sizeof kRealignFields[0]),
                                  &s_state, sizeof s_state, 0};
 
-static tag_t *s_companions;
-static int s_companion_count;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct realign_run {
+  tag_t *companions;
+  int companion_count;
+} realign_run;
+static realign_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static const double kZ[3] = {0, 0, 1};
 
@@ -100,8 +108,8 @@ static void placed(int dialog_id, row_site *row) {
 static int placement_solids(tag_t body, tag_t *solids) {
   int count = 0;
   solids[count++] = body;
-  for (int i = 0; i < s_companion_count && count <= MOVES_COPY_ROOM_SMALL; ++i)
-    if (s_companions[i] != body) solids[count++] = s_companions[i];
+  for (int i = 0; i < s_run.companion_count && count <= MOVES_COPY_ROOM_SMALL; ++i)
+    if (s_run.companions[i] != body) solids[count++] = s_run.companions[i];
   return count;
 }
 
@@ -217,7 +225,7 @@ static void place_by_axis_faces(int dialog_id, int button) {
     uf5942(tr, r2, matrix);
     tag_t body = NULL_TAG;
     if (UF_CALL(UF_MODL_ask_face_body(z_face, &body)) != 0) return;
-    tag_t *solids = (tag_t *)calloc((size_t)s_companion_count + 1, sizeof(tag_t));
+    tag_t *solids = (tag_t *)calloc((size_t)s_run.companion_count + 1, sizeof(tag_t));
     if (solids == NULL) return;
     int count = placement_solids(body, solids);
     int done = place_solids(matrix, solids, count, copy);
@@ -291,7 +299,7 @@ static int place_one_by_z0_face(int dialog_id, row_site *row, int copy) {
   if (UF_CALL(UF_MODL_ask_face_data(face, &type, p0, n, box, &radius, &rad_data, &norm_dir)) != 0 ||
       UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0)
     return 0;
-  tag_t *solids = (tag_t *)calloc((size_t)s_companion_count + 1, sizeof(tag_t));
+  tag_t *solids = (tag_t *)calloc((size_t)s_run.companion_count + 1, sizeof(tag_t));
   if (solids == NULL) return 0;
   int count = placement_solids(body, solids);
   int go_on = 0;
@@ -397,9 +405,9 @@ static void realign_defaults(MY_dialog *) {
 
 /* When the dialog goes: the companions picked in it are let go. */
 static int on_close(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (s_companions != NULL) UF_free(s_companions);
-  s_companions = NULL;
-  s_companion_count = 0;
+  if (s_run.companions != NULL) UF_free(s_run.companions);
+  s_run.companions = NULL;
+  s_run.companion_count = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -430,9 +438,9 @@ static int on_z0_faces(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
     tag_t *solids = NULL;
     int count = 0;
     if (MY_select_solids(&solids, &count, "请选择要重定位的实体!")) {
-      if (s_companions != NULL) UF_free(s_companions);
-      s_companions = solids;
-      s_companion_count = count;
+      if (s_run.companions != NULL) UF_free(s_run.companions);
+      s_run.companions = solids;
+      s_run.companion_count = count;
     }
   } else {
     place_by_z0_faces(dialog_id);
@@ -453,6 +461,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   if (restrict_nx_versio()) {
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, LIFTER_GROUP_REALIGN_DIALOG, &s_record, STATE_FILE, "写默认值错误!");

@@ -7,6 +7,7 @@
    no file. */
 #define UF_CALL_SOURCE "lifter_incline_face"
 
+#include <string.h>
 #include <stdlib.h>
 
 #include "elec_base_module.h"
@@ -20,7 +21,15 @@
 #define SOLID_MARK "SOLID_HAVE_XD_SLOPE_PLANE"
 #define FACE_MARK "XD_SLOPE_PLANE"
 
-static datum_highlights s_highlights;
+/* What one run holds; run_reset() makes it as a run starts. */
+typedef struct incline_face_run {
+  datum_highlights highlights;
+} incline_face_run;
+static incline_face_run s_run;
+
+static void run_reset(void) {
+  memset(&s_run, 0, sizeof s_run);
+}
 
 static int has_face_mark(tag_t face) {
   int value = 0;
@@ -111,7 +120,7 @@ static void look_mode(void) {
     if (!body_face_array(solids[s], &faces, &face_count)) continue;
     for (int f = 0; f < face_count; ++f)
       if (has_face_mark(faces[f])) {
-        if (!datum_highlight(&s_highlights, faces[f])) UF_CALL(UF_DISP_set_highlight(faces[f], 1));
+        if (!datum_highlight(&s_run.highlights, faces[f])) UF_CALL(UF_DISP_set_highlight(faces[f], 1));
         found = 1;
       }
     free(faces);
@@ -129,7 +138,7 @@ static void delete_mode(void) {
     delete_obj_int_att(solids[s], SOLID_MARK);
   }
   if (solids != NULL) UF_free(solids);
-  datum_unhighlight_all(&s_highlights);
+  datum_unhighlight_all(&s_run.highlights);
 }
 
 static void run(void) {
@@ -139,7 +148,7 @@ static void run(void) {
   const char *const items[3] = {"设定斜顶斜度面", "查看斜顶斜度面", "删除斜顶斜度面"};
   const datum_mode_fn modes[3] = {set_mode, look_mode, delete_mode};
   run_datum_menu("斜顶斜度面", items, modes);
-  datum_unhighlight_all(&s_highlights);
+  datum_unhighlight_all(&s_run.highlights);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
@@ -147,6 +156,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   (void)retcod;
   (void)param_len;
   if (UF_CALL(UF_initialize()) != 0) return;
+  run_reset();
   run();
   UF_CALL(UF_terminate());
 }

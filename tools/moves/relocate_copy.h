@@ -11,7 +11,8 @@ KX_BEGIN_C
 /* Targets of one point-to-point copy. */
 #define RELOCATE_MAX_TARGETS 100
 
-/* What one run of the command holds between its operations. */
+/* What one run of the command holds between its operations: made empty by
+   the entry, handed to every operation, its selection freed at the end. */
 typedef struct relocate_run_state {
   tag_t *selection;          /* the working selection (host memory) */
   int count;
@@ -29,23 +30,22 @@ typedef struct relocate_run_state {
   double align_origin[3];
 } relocate_run_state;
 
-extern relocate_run_state g_relocate;
-
 /* The catalogue text of key into text; 0 (after the reader's box) when it
    cannot be read. */
 int relocate_text(const char *key, char text[256]);
 /* Empties the box cache. */
-void relocate_forget_box(void);
+void relocate_forget_box(relocate_run_state *r);
 
-/* The operations of the dialog's buttons; dialog_id to read its items.
-   copy: 0 move, 1 copy. */
-void relocate_auto_site(int dialog_id, int copy);
-void relocate_site_markers(int dialog_id, int source, int copy); /* source 0 selection, 1 solid, 2 face */
-void relocate_delta(int dialog_id, int copy);
-void relocate_point_to_point(int copy);
-void relocate_rotate(int dialog_id, int copy);
-void relocate_mirror(int dialog_id, int copy);
-void relocate_align(int copy);
+/* The operations of the dialog's buttons on the run's selection r;
+   dialog_id to read its items. copy: 0 move, 1 copy. */
+void relocate_auto_site(relocate_run_state *r, int dialog_id, int copy);
+/* source 0 selection, 1 solid, 2 face */
+void relocate_site_markers(relocate_run_state *r, int dialog_id, int source, int copy);
+void relocate_delta(relocate_run_state *r, int dialog_id, int copy);
+void relocate_point_to_point(relocate_run_state *r, int copy);
+void relocate_rotate(relocate_run_state *r, int dialog_id, int copy);
+void relocate_mirror(relocate_run_state *r, int dialog_id, int copy);
+void relocate_align(relocate_run_state *r, int copy);
 
 KX_END_C
 

@@ -154,8 +154,8 @@ static void toggle_mirror_marks(const tag_t *sources, const tag_t *targets, int 
    removed first) or copies it (the copies' history removed after). 1 with
    the copies in *copies (malloc'd, the caller frees) when copying; 0 after
    fail_text (a catalogue key, or a fixed text when fixed is set). */
-static int transform_selection(const double matrix[12], int copy, tag_t **copies, const char *fail_text, int fixed) {
-  relocate_run_state *r = &g_relocate;
+static int transform_selection(relocate_run_state *r, const double matrix[12], int copy, tag_t **copies,
+                               const char *fail_text, int fixed) {
   if (copy && !copy_room_fits(r->count, MOVES_COPY_ROOM_LARGE)) return 0;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
@@ -185,8 +185,7 @@ static int transform_selection(const double matrix[12], int copy, tag_t **copies
 }
 
 /* The selection becomes the copies. */
-static void select_copies(tag_t *copies) {
-  relocate_run_state *r = &g_relocate;
+static void select_copies(relocate_run_state *r, tag_t *copies) {
   int error = 0;
   tag_t *kept = (tag_t *)UF_allocate_memory((unsigned int)(r->count * sizeof(tag_t)), &error);
   if (kept == NULL || error != 0) return;
@@ -195,8 +194,7 @@ static void select_copies(tag_t *copies) {
   r->selection = kept;
 }
 
-static void shift_box(const double v[3]) {
-  relocate_run_state *r = &g_relocate;
+static void shift_box(relocate_run_state *r, const double v[3]) {
   if (r->box_max[0] - r->box_min[0] == 0.0) return;
   for (int a = 0; a < 3; ++a) {
     r->box_min[a] += v[a];
@@ -206,28 +204,26 @@ static void shift_box(const double v[3]) {
 
 /* A translation of the selection with its aftermath; 1 when it was done.
    select_after: the copies become the selection. */
-static int translate(const double v[3], int copy, int select_after) {
-  relocate_run_state *r = &g_relocate;
+static int translate(relocate_run_state *r, const double v[3], int copy, int select_after) {
   double matrix[12];
   uf5943(v, matrix);
   tag_t *copies = NULL;
-  if (!transform_selection(matrix, copy, &copies, "执行多个实体平移指令错误!", 1)) return 0;
+  if (!transform_selection(r, matrix, copy, &copies, "执行多个实体平移指令错误!", 1)) return 0;
   if (copy) {
     copy_names_and_records(r->selection, copies, r->count);
     carry_touch(r->selection, copies, r->count, matrix);
-    if (select_after) select_copies(copies);
+    if (select_after) select_copies(r, copies);
     free(copies);
   } else {
     carry_touch(r->selection, NULL, r->count, matrix);
-    shift_box(v);
+    shift_box(r, v);
   }
   return 1;
 }
 
 /* ---- the box of the selection ---- */
 
-static int selection_box(int dialog_id) {
-  relocate_run_state *r = &g_relocate;
+static int selection_box(relocate_run_state *r, int dialog_id) {
   if (r->box_max[0] - r->box_min[0] != 0.0) return 1;
   int method = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_38)) == 1 ? 1 : 0;
   int first = 1;
@@ -248,7 +244,7 @@ static int selection_box(int dialog_id) {
       const int failed_before = MY_reported_call_failures();
       int boxed = method ? MY_solid_box_dist_method(r->selection[i], lo, hi) : MY_solid_box_iso(r->selection[i], lo, hi);
       if (!boxed || MY_reported_call_failures() != failed_before) {
-        relocate_forget_box();
+        relocate_forget_box(r);
         return 0;
       }
     } else {
@@ -266,9 +262,8 @@ static int selection_box(int dialog_id) {
 
 /* ---- operations ---- */
 
-void relocate_auto_site(int dialog_id, int copy) {
-  relocate_run_state *r = &g_relocate;
-  if (r->count == 0 || !selection_box(dialog_id)) return;
+void relocate_auto_site(relocate_run_state *r, int dialog_id, int copy) {
+  if (r->count == 0 || !selection_box(r, dialog_id)) return;
   int xy = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_2));
   int z_site = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_3));
   double height = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_4));
@@ -288,14 +283,13 @@ void relocate_auto_site(int dialog_id, int copy) {
     site[2] = z_site == 0 ? r->box_max[2] : r->box_min[2];
   }
   double v[3] = {-site[0], -site[1], height - site[2]};
-  if (translate(v, copy, 0) && r->have_z_point) r->z_point[2] = 0.0;
+  if (translate(r, v, copy, 0) && r->have_z_point) r->z_point[2] = 0.0;
 }
 
-void relocate_site_markers(int dialog_id, int source, int copy) {
-  relocate_run_state *r = &g_relocate;
+void relocate_site_markers(relocate_run_state *r, int dialog_id, int source, int copy) {
   double min[3], max[3];
   if (source == 0) {
-    if (r->count == 0 || !selection_box(dialog_id)) return;
+    if (r->count == 0 || !selection_box(r, dialog_id)) return;
     memcpy(min, r->box_min, sizeof min);
     memcpy(max, r->box_max, sizeof max);
   } else if (source == 1) {
@@ -312,11 +306,10 @@ void relocate_site_markers(int dialog_id, int source, int copy) {
     return;
   if (r->count == 0) return;
   double v[3] = {-site[0], -site[1], -site[2]};
-  translate(v, copy, 0);
+  translate(r, v, copy, 0);
 }
 
-void relocate_delta(int dialog_id, int copy) {
-  relocate_run_state *r = &g_relocate;
+void relocate_delta(relocate_run_state *r, int dialog_id, int copy) {
   if (r->count == 0) return;
   double d[3] = {MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_15)),
                  MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_16)),
@@ -327,11 +320,10 @@ void relocate_delta(int dialog_id, int copy) {
     if (!ask_wcs_origin_matrix(origin, w)) return;
     for (int a = 0; a < 3; ++a) v[a] = d[0] * w[a] + d[1] * w[3 + a] + d[2] * w[6 + a];
   }
-  if (translate(v, copy, 1) && copy) shift_box(v);
+  if (translate(r, v, copy, 1) && copy) shift_box(r, v);
 }
 
-void relocate_point_to_point(int copy) {
-  relocate_run_state *r = &g_relocate;
+void relocate_point_to_point(relocate_run_state *r, int copy) {
   char cue[FRAME_TEXT_BUFSIZE];
   if (r->count == 0 || !relocate_text("form_pt_to_pt_sel_pt_01:", cue)) return;
   int mode = 0;
@@ -343,12 +335,11 @@ void relocate_point_to_point(int copy) {
     snprintf(prompt, sizeof prompt, "请选择到的第 %d 个点.", n);
     if (uc1616(prompt, &mode, 0, to) != UF_UI_POINT_GIVEN) return;
     double v[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-    if (!translate(v, copy, 0)) return;
+    if (!translate(r, v, copy, 0)) return;
   }
 }
 
-void relocate_rotate(int dialog_id, int copy) {
-  relocate_run_state *r = &g_relocate;
+void relocate_rotate(relocate_run_state *r, int dialog_id, int copy) {
   double angle = MY_dlg_ask_real(UF_CALL_SOURCE, dialog_id, ITEM(REAL_26));
   if (r->count == 0 || angle == 0.0 || angle == 360.0) return;
   int axis_index = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_25));
@@ -370,21 +361,20 @@ void relocate_rotate(int dialog_id, int copy) {
     return;
   }
   tag_t *copies = NULL;
-  if (!transform_selection(matrix, copy, &copies, "rotate_rot_solid_02:", 0)) return;
+  if (!transform_selection(r, matrix, copy, &copies, "rotate_rot_solid_02:", 0)) return;
   if (copy) {
     copy_names_and_records(r->selection, copies, r->count);
     carry_touch(r->selection, copies, r->count, matrix);
-    select_copies(copies);
+    select_copies(r, copies);
     free(copies);
   } else {
     carry_touch(r->selection, NULL, r->count, matrix);
   }
-  relocate_forget_box();
+  relocate_forget_box(r);
 }
 
 /* The mirror plane of the dialog's choice; 0 after its message. */
-static int mirror_plane(int dialog_id, double point[3], double normal[3]) {
-  relocate_run_state *r = &g_relocate;
+static int mirror_plane(relocate_run_state *r, int dialog_id, double point[3], double normal[3]) {
   int plane = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, ITEM(RADIO_36));
   char text[FRAME_TEXT_BUFSIZE];
   if (plane == 3) {
@@ -413,10 +403,9 @@ static int mirror_plane(int dialog_id, double point[3], double normal[3]) {
   return 1;
 }
 
-void relocate_mirror(int dialog_id, int copy) {
-  relocate_run_state *r = &g_relocate;
+void relocate_mirror(relocate_run_state *r, int dialog_id, int copy) {
   double point[3], normal[3];
-  if (r->count == 0 || !mirror_plane(dialog_id, point, normal)) return;
+  if (r->count == 0 || !mirror_plane(r, dialog_id, point, normal)) return;
   tag_t plane = NULL_TAG;
   char text[FRAME_TEXT_BUFSIZE];
   double matrix[12];
@@ -428,7 +417,7 @@ void relocate_mirror(int dialog_id, int copy) {
     return;
   }
   tag_t *copies = NULL;
-  int done = transform_selection(matrix, copy, &copies, "mirror_body_relocate_copy_c_04:", 0);
+  int done = transform_selection(r, matrix, copy, &copies, "mirror_body_relocate_copy_c_04:", 0);
   UF_CALL(UF_OBJ_delete_object(plane));
   if (!done) return;
   if (copy) {
@@ -440,7 +429,7 @@ void relocate_mirror(int dialog_id, int copy) {
     carry_touch(r->selection, NULL, r->count, matrix);
     toggle_mirror_marks(r->selection, r->selection, r->count);
   }
-  relocate_forget_box();
+  relocate_forget_box(r);
 }
 
 /* ---- alignment of two picked directions ---- */
@@ -454,8 +443,7 @@ static int parallel(const double a[3], const double b[3]) {
 }
 
 /* The check of the picked pair; 0 after its message. */
-static int alignment_pair(int *lead, int *other) {
-  const relocate_run_state *r = &g_relocate;
+static int alignment_pair(const relocate_run_state *r, int *lead, int *other) {
   const char *key = NULL;
   if (r->have_direction[0] && r->have_direction[1]) {
     *lead = 0;
@@ -493,12 +481,11 @@ static void rotate_vec(const double axis[3], double degrees, const double v[3], 
   UF_MTX3_vec_multiply(v, m, out);
 }
 
-void relocate_align(int copy) {
-  relocate_run_state *r = &g_relocate;
+void relocate_align(relocate_run_state *r, int copy) {
   static const double kTargets[3][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
   static const double kX[3] = {1, 0, 0}, kZ[3] = {0, 0, 1}, kOrigin[3] = {0, 0, 0};
   int lead = 0, other = 0;
-  if (r->count == 0 || !alignment_pair(&lead, &other)) return;
+  if (r->count == 0 || !alignment_pair(r, &lead, &other)) return;
   char text[FRAME_TEXT_BUFSIZE];
   /* The lead's target and the axis it then lies on. */
   const double *t = kTargets[lead], *s = kTargets[other];
@@ -542,7 +529,7 @@ void relocate_align(int copy) {
   uf5942(tm, r1, tr1);
   uf5942(tr1, r2, matrix);
   tag_t *copies = NULL;
-  if (!transform_selection(matrix, copy, &copies, "reposition_body_relocate_copy_15:", 0)) return;
+  if (!transform_selection(r, matrix, copy, &copies, "reposition_body_relocate_copy_15:", 0)) return;
   /* The touch-off points go with the bodies here as in every transform. */
   if (copy) {
     copy_names_and_records(r->selection, copies, r->count);
@@ -554,5 +541,5 @@ void relocate_align(int copy) {
   rotate_vec(axis1, deg1, r->directions[lead], r->directions[lead]);
   rotate_vec(aligned, deg2, r->directions[other], r->directions[other]);
   memset(r->align_origin, 0, sizeof r->align_origin);
-  relocate_forget_box();
+  relocate_forget_box(r);
 }
