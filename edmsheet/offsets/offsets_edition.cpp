@@ -102,7 +102,8 @@ const sheet_edition s_edition = {nullptr, &s_hooks, "-", offsets_burn_frame_poin
                                   0 /* the composer's drafting preferences */,
                                   0 /* electrode views by the distance method for tilted electrodes only */,
                                   nullptr /* body boxes along the absolute axes */,
-                                  nullptr /* burn directions from the records' codes */};
+                                  nullptr /* burn directions from the records' codes */,
+                                  0 /* the list rows carry the placement matrix */};
 
 const char *const kNoteKeys[] = {"elec_edm_mach_dir_note_point_x:", "elec_edm_mach_dir_note_point_y:",
                                  "elec_edm_mach_dir_note_size:", nullptr};

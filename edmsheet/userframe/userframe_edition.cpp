@@ -22,7 +22,8 @@ const sheet_edition s_edition = {nullptr, &s_hooks, nullptr, nullptr, 0, nullptr
                                  1 /* dimensions left out are named in the listing */,
                                  userframe_elec_frame_box, 1 /* the charts' drafting preferences */,
                                  1 /* electrode views along the electrodes' own axes */,
-                                 userframe_elec_frame_body_box, userframe_elec_burn_vector};
+                                 userframe_elec_frame_body_box, userframe_elec_burn_vector,
+                                 1 /* the list rows carry no placement matrix */};
 
 }  // namespace
 

@@ -241,6 +241,11 @@ struct sheet_edition {
      absolute axis, which a frame turned about 45 degrees cannot be matched
      from. */
   int (*elec_burn_vector)(const elec_edm_record *rec, double v[3]);
+  /* 1: the EDM list rows carry no placement matrix of the electrode on the
+     sheet, so an electrode turned in the frame by other than quarter turns
+     is listed all the same (0: the matrix, and a row refused when it is not
+     made of quarter turns). */
+  int rows_without_placement_matrix;
 };
 
 /* The current edition's elec_views_by_distance (0 without an edition). */

@@ -399,6 +399,7 @@ struct row_facts {
   double fz[3] = {0, 0, 0}, fz2[3] = {0, 0, 0}, sphere = 0;
   bool have_fz = false, have_fz2 = false;
   int quadrant = 0;
+  bool with_matrix = true;
   double matrix[9];
 };
 
@@ -440,7 +441,11 @@ bool collect_row_facts(const elec_edm_record *e, int site_code, tag_t view, cons
                       read_real(solid, "ELEC_FZ_Z_AXIS_TWO_PT_Z", &fz2[2]);
   }
   facts->quadrant = sheet_chamfer_quadrant(e, view);
-  // The orientation of the electrode on the sheet, made only of quarter turns.
+  // The orientation of the electrode on the sheet, made only of quarter turns;
+  // an edition whose rows carry no matrix neither needs nor checks it.
+  const sheet_edition *edition = sheet_ctx()->edition;
+  facts->with_matrix = !(edition && edition->rows_without_placement_matrix);
+  if (!facts->with_matrix) return true;
   if (!sheet_orient_elec_view_by_chamfer(e, f.csys.matrix, facts->matrix)) return false;
   for (double v : facts->matrix) {
     double a = std::fabs(v);
@@ -666,6 +671,7 @@ void fill_row_multi_and_matrix(edm_list_row *row, const elec_edm_record *e, cons
       PUT_NUMBER(row->col_vec[i], c[i], 4);
     }
   }
+  if (!facts.with_matrix) return;
   std::string joined;
   for (int i = 0; i < 9; ++i) {
     char v[32];

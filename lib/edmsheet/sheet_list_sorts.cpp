@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "my_func.h"
 #include "sheet_context.h"
 #include "sheet_tables.h"
 #include "uf.h"
@@ -22,15 +23,17 @@ struct SortEntry {
 enum Pass { X_ASCENDING, Y_DESCENDING };
 
 /* The record's drawn point: its touch point when set, else its EDM point;
-   its model X and Y on a sheet that has no insert view to draw it. */
+   its model X and Y on a sheet that has no insert view to draw it. Rounded
+   to the 3 decimals the sheets give positions in, so that sites drawn at
+   one place compare equal however the part and its frame were turned. */
 SortEntry drawn_entry(elec_edm_record *elec, tag_t view) {
   const double *point = elec->have_att_side_pt ? elec->att_side_pt : elec->elec_point;
-  SortEntry e = {elec, point[0], point[1]};
   double drawn[2] = {point[0], point[1]};
-  if (view != NULL_TAG && UF_CALL(UF_VIEW_map_model_to_drawing(view, point, drawn)) == 0) {
-    e.x = drawn[0];
-    e.y = drawn[1];
+  if (view != NULL_TAG && UF_CALL(UF_VIEW_map_model_to_drawing(view, point, drawn)) != 0) {
+    drawn[0] = point[0];
+    drawn[1] = point[1];
   }
+  SortEntry e = {elec, MY_round_to_decimals(drawn[0], 3), MY_round_to_decimals(drawn[1], 3)};
   return e;
 }
 

@@ -423,6 +423,16 @@ TEST_F(SheetSorts, SiteSortGroupsByQuadrantThenOrdersByDrawnPlace) {
   EXPECT_EQ(order(array), "C#3 F#4 B#5 E#6 A#7 D#8");
 }
 
+// Sites drawn on one row whose drawn Y differ only by the noise of a turned
+// part and frame (1e-9) are one row: ordered left to right, as the same
+// sites are without the turn.
+TEST_F(SheetSorts, RowsOfOneDrawnHeightIgnoreTurningNoise) {
+  auto array = make({{"A", 145, 20 + 2e-9, 0}, {"B", 85, 20 - 1e-9, 0}, {"C", 205, 20 + 1e-9, 0},
+                     {"D", 25, 20 - 2e-9, 0}, {"E", 25, -40 + 1e-9, 0}, {"F", 85, -40 - 1e-9, 0}});
+  ASSERT_EQ(sheet_elec_dis_site_sor(array.data(), view), 1);
+  EXPECT_EQ(order(array), "D#3 B#4 A#5 C#6 E#7 F#8");
+}
+
 TEST_F(SheetSorts, OnePassSortsAndShortArrays) {
   auto array = make({{"A", 30, 0, 2}, {"B", -10, 5, 0}, {"C", 10, 20, 1}});
   ASSERT_EQ(sheet_elec_data_left_to_right_sor(array.data(), view), 1);
