@@ -1,0 +1,129 @@
+// Times opening and saving a part with many EDM sheets, in this process, as
+// a command's session does it: the sample insert with the workflow's
+// electrode E1 copied onto further layers, each layer its own sheet drawn by
+// burn_sheet_composer through kxrun (the part a shop saves after a sheet
+// run). Each figure is the processor time of the best of a few runs: load on
+// the machine only ever adds to a run.
+//
+//   partfile_bench [--reps N] [COUNT ...]     default: 3 runs; 10 and 50 sheets
+//   partfile_bench --test                     the same, and exits 1 when a bound fails
+// Bounds of --test: a part of 50 sheets opens in 0.5 s and saves in 0.5 s of
+// processor time, and opening it costs at most 6 times a part of 10 (5 times
+// the sheets, and a fifth for noise): a cost that grows faster than the
+// sheets fails.
+//   PARTFILE_BENCH_KEEP=1 keeps the work folder.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_steps.hpp"
+#include "core/session.hpp"
+#include "sheet_scene.hpp"
+#include "uf.h"
+#include "uf_part.h"
+
+namespace {
+
+using namespace kxbench;
+
+struct Figures {
+  int sheets = 0;
+  CpuRuns open, save;
+};
+
+// A fresh session, as kxrun starts one.
+void fresh_session() {
+  kx::Session& s = kx::session();
+  s.reset();
+  s.config = kx::SessionConfig();
+  UF_initialize();
+}
+
+void open_part(const std::string& path) {
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status{};
+  check(UF_PART_open(path.c_str(), &part, &status), "UF_PART_open");
+  UF_PART_free_load_status(&status);
+}
+
+// The drawings of the part open in the session.
+int drawing_count() {
+  int n = 0;
+  kx::Part& part = kx::session().require_work_part();
+  for (const auto& entry : part.state.objects)
+    if (entry.second->type == UF_drawing_type) ++n;
+  return n;
+}
+
+// The part with `count` electrodes and the composer's sheet of each.
+std::string sheets_part(const std::string& folder, const std::string& kxrun, const std::string& electrode,
+                        int count) {
+  const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
+  const std::string out = folder + "/sheets_" + std::to_string(count) + ".prt";
+  make_scene(electrode, scene, count, false, false);
+  const std::string answers = folder + "/sheet.answers";
+  write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
+  run(kxrun + " --part " + scene + " --answers " + answers + " --save " + out + " burn_sheet_composer > " + folder +
+          "/run.txt 2>&1",
+      "the sheet run");
+  return out;
+}
+
+Figures measure(const std::string& part, const std::string& copy, int reps) {
+  Figures f;
+  f.open = cpu_runs(reps, [&] {
+    fresh_session();
+    open_part(part);
+  });
+  f.sheets = drawing_count();
+  f.save = cpu_runs(reps, [&] { check(UF_PART_save_as(copy.c_str()), "UF_PART_save_as"); });
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> counts;
+  int reps = 3;
+  bool test = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--test") test = true;
+    else if (a == "--reps" && i + 1 < argc) reps = std::atoi(argv[++i]);
+    else counts.push_back(std::atoi(argv[i]));
+  }
+  if (test || counts.empty()) counts = {10, 50};
+  const std::string folder = temp_folder("partfile_bench"), kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
+  const std::string electrode = folder + "/e1.prt";
+  setenv("KX_BUILD_DIR", KX_BUILD_DIR, 1);
+  run(kxrun + " --part " KX_SOURCE_DIR "/samples/insert.prt --answers " KX_SOURCE_DIR
+              "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
+      "the workflow electrode");
+
+  std::printf("%10s %7s %16s %16s %16s %16s\n", "electrodes", "sheets", "open cpu s best", "open median",
+              "save cpu s best", "save median");
+  std::vector<Figures> figures;
+  for (int count : counts) {
+    const std::string part = sheets_part(folder, kxrun, electrode, count);
+    Figures f = measure(part, folder + "/copy.prt", reps);
+    figures.push_back(f);
+    std::printf("%10d %7d %16.4f %16.4f %16.4f %16.4f\n", count, f.sheets, f.open.best(), f.open.median(),
+                f.save.best(), f.save.median());
+    std::fflush(stdout);
+  }
+  bool held = true;
+  if (test) {
+    const Figures &ten = figures[0], &fifty = figures[1];
+    held = fifty.sheets == 50 && ten.sheets == 10;
+    if (!held) std::printf("the parts hold %d and %d sheets, not 10 and 50\n", ten.sheets, fifty.sheets);
+    held = within_bound("open of 50 sheets, cpu s", fifty.open.best(), 0.5) && held;
+    held = within_bound("save of 50 sheets, cpu s", fifty.save.best(), 0.5) && held;
+    held = within_bound("open of 50 sheets against 10", fifty.open.best() / ten.open.best(), 6.0) && held;
+  }
+  if (std::getenv("PARTFILE_BENCH_KEEP"))
+    std::printf("kept %s\n", folder.c_str());
+  else
+    run("rm -rf " + folder, "removing the work folder");
+  return held ? 0 : 1;
+}
