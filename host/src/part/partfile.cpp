@@ -1,6 +1,7 @@
 #include "partfile.hpp"
 #include "parts.hpp"
 #include "core/modules.hpp"
+#include "geom/kernel_signals.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -215,6 +216,8 @@ DecodedPart read_part_file(const std::string& bytes) {
   std::string body = bytes.substr(bytes.size() - head.left());
   if (crc32(body) != crc) fail(UF_err_part_damaged, "checksum mismatch");
 
+  // One guard for every stored shape of the file, not one a shape.
+  geom::KernelSignals kernel_guard;
   ByteReader r(body);
   DecodedPart d;
   PartState& state = d.state;
