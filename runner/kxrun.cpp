@@ -621,7 +621,7 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
     }
     try {
       errno = 0;
-      kx::write_file_atomic(save, bytes);
+      kx::write_part_file(save, bytes);
     } catch (const kx::Error& e) {
       int why = errno;
       die(3, "cannot save " + save + ": " + (why ? errno_text(why) : std::string(e.what())));

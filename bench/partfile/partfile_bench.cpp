@@ -7,6 +7,7 @@
 //
 //   partfile_bench [--reps N] [COUNT ...]     default: 3 runs; 10 and 50 sheets
 //   partfile_bench --test                     the same, and exits 1 when a bound fails
+//   partfile_bench --part FILE [--reps N]     times the part file given (for profiling)
 // Bounds of --test: a part of 50 sheets opens in 0.5 s and saves in 0.5 s of
 // processor time, and opening it costs at most 6 times a part of 10 (5 times
 // the sheets, and a fifth for noise): a cost that grows faster than the
@@ -87,13 +88,23 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   int reps = 3;
   bool test = false;
+  std::string given;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--test") test = true;
+    else if (a == "--part" && i + 1 < argc) given = argv[++i];
     else if (a == "--reps" && i + 1 < argc) reps = std::atoi(argv[++i]);
     else counts.push_back(std::atoi(argv[i]));
   }
   if (test || counts.empty()) counts = {10, 50};
+  if (!given.empty()) {
+    const std::string copy = temp_folder("partfile_bench") + "/copy.prt";
+    Figures f = measure(given, copy, reps);
+    std::printf("%d sheets: open cpu s best %.4f median %.4f, save best %.4f median %.4f\n", f.sheets,
+                f.open.best(), f.open.median(), f.save.best(), f.save.median());
+    run("rm -rf " + copy.substr(0, copy.rfind('/')), "removing the work folder");
+    return 0;
+  }
   const std::string folder = temp_folder("partfile_bench"), kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
   const std::string electrode = folder + "/e1.prt";
   setenv("KX_BUILD_DIR", KX_BUILD_DIR, 1);

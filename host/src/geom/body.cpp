@@ -154,6 +154,15 @@ void BodyPayload::save(ByteWriter& out) const {
   write_tags(out, edges_);
 }
 
+// The kernel reads back what its writer wrote of a shape it holds: what the
+// loader checks beyond that is the shape's extent and its tags.
+bool BodyPayload::check_as_saved() const {
+  check_within_model(shape_);
+  if (face_map_.Extent() != static_cast<int>(faces_.size()) || edge_map_.Extent() != static_cast<int>(edges_.size()))
+    fail(UF_err_part_damaged, "a body's faces do not match its shape");
+  return true;
+}
+
 void BodyPayload::remap_tags(const TagRemap& map) {
   remap_all(faces_, map);
   remap_all(edges_, map);
@@ -204,6 +213,12 @@ void CurvePayload::save(ByteWriter& out) const {
   out.u32(matrix);
   out.u32(static_cast<uint32_t>(data.size()));
   for (double d : data) out.f64(d);
+}
+
+// As a body's: the loader checks the shape's extent beyond the kernel's read.
+bool CurvePayload::check_as_saved() const {
+  check_within_model(shape);
+  return true;
 }
 
 void CurvePayload::remap_tags(const TagRemap& map) { matrix = map(matrix); }

@@ -55,6 +55,7 @@ class KX_INTERNAL BodyPayload : public Payload {
   BodyPayload(TopoDS_Shape shape, std::vector<tag_t> faces, std::vector<tag_t> edges);
   const char* kind() const override { return "kx.body"; }
   void save(ByteWriter& out) const override;
+  bool check_as_saved() const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override;
 
@@ -89,6 +90,7 @@ class KX_INTERNAL CurvePayload : public Payload {
  public:
   const char* kind() const override { return "kx.curve"; }
   void save(ByteWriter& out) const override;
+  bool check_as_saved() const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override { return std::make_shared<CurvePayload>(*this); }
   TopoDS_Shape shape;
