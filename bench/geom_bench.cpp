@@ -10,7 +10,7 @@
 // modelling calls, which the host records and the bare kernel does not.
 // With Google Benchmark flags it runs the calls one by one instead.
 //
-//   geom_bench [--reps N]
+//   geom_bench [--reps N] [--call NAME]
 //   geom_bench --benchmark_filter=... [other --benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -343,11 +343,12 @@ std::vector<PairedCall> paired_calls() {
   };
 }
 
-// Every call on every insert, `reps` pairs each; prints the table.
-void run_paired(int reps) {
+// Every call (or the one named) on every insert, `reps` pairs each; prints the table.
+void run_paired(int reps, const std::string& only) {
   std::printf("%-12s %7s %5s %5s %12s %12s %12s %26s\n", "call", "pockets", "iters", "pairs", "host us",
               "bare us", "undo us", "host/bare median [q1, q3]");
   for (const PairedCall& c : paired_calls()) {
+    if (!only.empty() && only != c.name) continue;
     for (int n : {12, 70, 300}) {
       Fixture& f = fixture(n);
       int iters = iterations_for(c, f);
@@ -406,15 +407,17 @@ int main(int argc, char** argv) {
   UF_PART_new("bench.prt", 1, &part);
   bool gbench = false;
   int reps = 31;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strncmp(argv[i], "--benchmark", 11)) gbench = true;
     if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(5, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--call") && i + 1 < argc) only = argv[i + 1];
   }
   // The inserts are made before any timing, so that no run follows straight
   // on the model reading of its own insert.
   for (int n : {12, 70, 300}) fixture(n);
   if (!gbench) {
-    run_paired(reps);
+    run_paired(reps, only);
     UF_terminate();
     return 0;
   }
