@@ -5,14 +5,19 @@
 // run). Each figure is the processor time of the best of a few runs: load on
 // the machine only ever adds to a run.
 //
-//   partfile_bench [--reps N] [COUNT ...]     default: 3 runs; 10 and 50 sheets
-//   partfile_bench --test                     the same, and exits 1 when a bound fails
+//   partfile_bench [--reps N] [COUNT ...]     default: 3 runs; 1, 10 and 50 sheets
+//   partfile_bench --test                     the same (each sheet run twice), and
+//                                             exits 1 when a bound fails
 //   partfile_bench --part FILE [--reps N]     times the part file given (for profiling)
+// The sheet runs that make the parts are timed too (the child's processor
+// time, the best of the runs): the cost of a further electrode's sheet.
 // Bounds of --test: a part of 50 sheets opens in 0.5 s and saves in 0.5 s of
 // processor time, and opening it costs at most 6 times a part of 10 (5 times
-// the sheets, and a fifth for noise): a cost that grows faster than the
-// sheets fails.
+// the sheets, and a fifth for noise); a further electrode's sheet costs at
+// most 1.25 times as much from 10 to 50 electrodes as from 1 to 10: a cost
+// that grows faster than the sheets fails.
 //   PARTFILE_BENCH_KEEP=1 keeps the work folder.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,7 +34,8 @@ namespace {
 using namespace kxbench;
 
 struct Figures {
-  int sheets = 0;
+  int count = 0, sheets = 0;
+  double sheet_run = 0;   // the composer's run that made the part, best processor seconds
   CpuRuns open, save;
 };
 
@@ -57,17 +63,21 @@ int drawing_count() {
   return n;
 }
 
-// The part with `count` electrodes and the composer's sheet of each.
+// The part with `count` electrodes and the composer's sheet of each; *cpu
+// gets the least processor time of `runs` sheet runs (kxrun, one process).
 std::string sheets_part(const std::string& folder, const std::string& kxrun, const std::string& electrode,
-                        int count) {
+                        int count, int runs, double* cpu) {
   const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
   const std::string out = folder + "/sheets_" + std::to_string(count) + ".prt";
   make_scene(electrode, scene, count, false, false);
   const std::string answers = folder + "/sheet.answers";
   write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
-  run(kxrun + " --part " + scene + " --answers " + answers + " --save " + out + " burn_sheet_composer > " + folder +
-          "/run.txt 2>&1",
-      "the sheet run");
+  *cpu = 1e300;
+  for (int r = 0; r < std::max(runs, 1); ++r)
+    *cpu = std::min(*cpu, timed_run(kxrun + " --part " + scene + " --answers " + answers + " --save " + out +
+                                        " burn_sheet_composer > " + folder + "/run.txt 2>&1",
+                                    "the sheet run")
+                              .cpu);
   return out;
 }
 
@@ -96,7 +106,7 @@ int main(int argc, char** argv) {
     else if (a == "--reps" && i + 1 < argc) reps = std::atoi(argv[++i]);
     else counts.push_back(std::atoi(argv[i]));
   }
-  if (test || counts.empty()) counts = {10, 50};
+  if (test || counts.empty()) counts = {1, 10, 50};
   if (!given.empty()) {
     const std::string copy = temp_folder("partfile_bench") + "/copy.prt";
     Figures f = measure(given, copy, reps);
@@ -112,25 +122,34 @@ int main(int argc, char** argv) {
               "/samples/make-electrode.answers --save " + electrode + " workflow_step_driver > /dev/null",
       "the workflow electrode");
 
-  std::printf("%10s %7s %16s %16s %16s %16s\n", "electrodes", "sheets", "open cpu s best", "open median",
-              "save cpu s best", "save median");
+  // The run of one electrode first: what a further one costs is taken from it.
+  if (counts.front() != 1) counts.insert(counts.begin(), 1);
+  std::printf("%10s %7s %12s %16s %16s %16s %16s %14s\n", "electrodes", "sheets", "sheet run s", "open cpu s best",
+              "open median", "save cpu s best", "save median", "s/further one");
   std::vector<Figures> figures;
   for (int count : counts) {
-    const std::string part = sheets_part(folder, kxrun, electrode, count);
+    double run_cpu = 0;
+    const std::string part = sheets_part(folder, kxrun, electrode, count, test ? 2 : 1, &run_cpu);
     Figures f = measure(part, folder + "/copy.prt", reps);
+    f.count = count;
+    f.sheet_run = run_cpu;
     figures.push_back(f);
-    std::printf("%10d %7d %16.4f %16.4f %16.4f %16.4f\n", count, f.sheets, f.open.best(), f.open.median(),
-                f.save.best(), f.save.median());
+    const double further = count > 1 ? (run_cpu - figures.front().sheet_run) / (count - 1) : 0;
+    std::printf("%10d %7d %12.3f %16.4f %16.4f %16.4f %16.4f %14.4f\n", count, f.sheets, run_cpu, f.open.best(),
+                f.open.median(), f.save.best(), f.save.median(), further);
     std::fflush(stdout);
   }
   bool held = true;
   if (test) {
-    const Figures &ten = figures[0], &fifty = figures[1];
+    const Figures &one = figures[0], &ten = figures[1], &fifty = figures[2];
     held = fifty.sheets == 50 && ten.sheets == 10;
     if (!held) std::printf("the parts hold %d and %d sheets, not 10 and 50\n", ten.sheets, fifty.sheets);
     held = within_bound("open of 50 sheets, cpu s", fifty.open.best(), 0.5) && held;
     held = within_bound("save of 50 sheets, cpu s", fifty.save.best(), 0.5) && held;
     held = within_bound("open of 50 sheets against 10", fifty.open.best() / ten.open.best(), 6.0) && held;
+    // A further electrode's sheet costs the same from 10 to 50 as from 1 to 10.
+    const double early = (ten.sheet_run - one.sheet_run) / 9, late = (fifty.sheet_run - ten.sheet_run) / 40;
+    held = within_bound("sheet run: a further electrode 10..50 against 1..10", late / early, 1.25) && held;
   }
   if (std::getenv("PARTFILE_BENCH_KEEP"))
     std::printf("kept %s\n", folder.c_str());
