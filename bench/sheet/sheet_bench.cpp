@@ -109,9 +109,7 @@ int main(int argc, char** argv) {
                                       {"burn_chart_quintet", "burn_chart_quintet", true, false},
                                       {"burn_chart_fifteen", "burn_chart_fifteen", true, false},
                                       {"cavity_spark_overview", "cavity_spark_overview", true, false}};
-  char folder_template[] = "/tmp/sheet_bench_XXXXXX";
-  if (!mkdtemp(folder_template)) return 1;
-  const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
+  const std::string folder = temp_folder("sheet_bench"), kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
   const std::string electrode = folder + "/e1.prt";
   // The configuration with the shop system's part bar codes on.
   const std::string conf = folder + "/conf";
