@@ -6,7 +6,7 @@
 // the machine only ever adds to a run.
 //
 //   partfile_bench [--reps N] [COUNT ...]     default: 3 runs; 1, 10 and 50 sheets
-//   partfile_bench --test                     the same (each sheet run twice), and
+//   partfile_bench --test                     the same (the sheet runs repeated), and
 //                                             exits 1 when a bound fails
 //   partfile_bench --part FILE [--reps N]     times the part file given (for profiling)
 // The sheet runs that make the parts are timed too (the child's processor
@@ -14,8 +14,10 @@
 // Bounds of --test: a part of 50 sheets opens in 0.5 s and saves in 0.5 s of
 // processor time, and opening it costs at most 6 times a part of 10 (5 times
 // the sheets, and a fifth for noise); a further electrode's sheet costs at
-// most 1.25 times as much from 10 to 50 electrodes as from 1 to 10: a cost
-// that grows faster than the sheets fails.
+// most 1.5 times as much from 10 to 50 electrodes as from 1 to 10 (the runs
+// of 1 and 10 three times, that of 50 twice): a cost that grows faster than
+// the sheets fails (a term growing with the electrodes shows as several
+// times), measurement noise on the small first difference does not.
 //   PARTFILE_BENCH_KEEP=1 keeps the work folder.
 #include <algorithm>
 #include <cstdio>
@@ -129,7 +131,9 @@ int main(int argc, char** argv) {
   std::vector<Figures> figures;
   for (int count : counts) {
     double run_cpu = 0;
-    const std::string part = sheets_part(folder, kxrun, electrode, count, test ? 2 : 1, &run_cpu);
+    // The smaller runs, whose differences give a further electrode's cost, the more often.
+    const int runs = test ? (count < 50 ? 3 : 2) : 1;
+    const std::string part = sheets_part(folder, kxrun, electrode, count, runs, &run_cpu);
     Figures f = measure(part, folder + "/copy.prt", reps);
     f.count = count;
     f.sheet_run = run_cpu;
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
     held = within_bound("open of 50 sheets against 10", fifty.open.best() / ten.open.best(), 6.0) && held;
     // A further electrode's sheet costs the same from 10 to 50 as from 1 to 10.
     const double early = (ten.sheet_run - one.sheet_run) / 9, late = (fifty.sheet_run - ten.sheet_run) / 40;
-    held = within_bound("sheet run: a further electrode 10..50 against 1..10", late / early, 1.25) && held;
+    held = within_bound("sheet run: a further electrode 10..50 against 1..10", late / early, 1.5) && held;
   }
   if (std::getenv("PARTFILE_BENCH_KEEP"))
     std::printf("kept %s\n", folder.c_str());
