@@ -10,7 +10,12 @@
 // modelling calls, which the host records and the bare kernel does not.
 // With Google Benchmark flags it runs the calls one by one instead.
 //
-//   geom_bench [--reps N]
+//   geom_bench [--reps N] [--call NAME]
+//   geom_bench --test [--reps N]   the unite only, N (default 5) runs of each
+//                                side at 12, 70 and 300 pockets; exits 1
+//                                when the host's least processor time is
+//                                more than 1.2 times the bare kernel's
+//                                (load only adds to a run, on both sides)
 //   geom_bench --benchmark_filter=... [other --benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -112,14 +117,21 @@ Fixture& fixture(int pockets) {
   Fixture f;
   f.shape = make_insert(pockets);
   // The host reads the same insert from a STEP file, as a model is opened.
-  char path[] = "/tmp/kx_geom_bench_XXXXXX";
-  int fd = mkstemp(path);
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kx_geom_bench_XXXXXX";
+  std::vector<char> path(pattern.begin(), pattern.end());
+  path.push_back('\0');
+  int fd = mkstemp(path.data());
+  if (fd < 0) {
+    std::fprintf(stderr, "cannot make a file like %s\n", pattern.c_str());
+    std::exit(1);
+  }
   close(fd);
-  std::string step = std::string(path) + ".step";
+  std::string step = std::string(path.data()) + ".step";
   STEPControl_Writer w;
   w.Transfer(f.shape, STEPControl_AsIs);
   w.Write(step.c_str());
-  std::remove(path);
+  std::remove(path.data());
   // Both sides work on the same geometry: the model as read back from the file.
   {
     STEPControl_Reader r;
@@ -343,11 +355,12 @@ std::vector<PairedCall> paired_calls() {
   };
 }
 
-// Every call on every insert, `reps` pairs each; prints the table.
-void run_paired(int reps) {
+// Every call (or the one named) on every insert, `reps` pairs each; prints the table.
+void run_paired(int reps, const std::string& only) {
   std::printf("%-12s %7s %5s %5s %12s %12s %12s %26s\n", "call", "pockets", "iters", "pairs", "host us",
               "bare us", "undo us", "host/bare median [q1, q3]");
   for (const PairedCall& c : paired_calls()) {
+    if (!only.empty() && only != c.name) continue;
     for (int n : {12, 70, 300}) {
       Fixture& f = fixture(n);
       int iters = iterations_for(c, f);
@@ -369,6 +382,32 @@ void run_paired(int reps) {
   }
   std::printf("\ndist_pretest: the host's face-box pre-test against the bare distance of the whole bodies;\n"
               "a ratio below 1 is the time the pre-test saves.\n");
+}
+
+// The unite's bound: at every pocket count, the least processor time of
+// `reps` host unites (each undone after, untimed) within 1.2 times the least
+// of as many bare ones, the two sides in alternating order; the smaller
+// inserts, quick to unite, twice as many times.
+bool unite_within_bound(int reps) {
+  const std::vector<PairedCall> calls = paired_calls();
+  const PairedCall* unite = nullptr;
+  for (const PairedCall& c : calls)
+    if (std::string(c.name) == "unite") unite = &c;
+  bool held = true;
+  for (int n : {12, 70, 300}) {
+    Fixture& f = fixture(n);
+    double host = 1e300, bare = 1e300;
+    for (int r = 0; r < (n < 300 ? 2 * reps : reps); ++r) {
+      Batch b = paired_batch(*unite, f, 1, r % 2 == 1);
+      host = std::min(host, b.host);
+      bare = std::min(bare, b.bare);
+    }
+    const bool ok = host <= 1.2 * bare;
+    std::printf("unite at %3d pockets: host %8.1f ms, bare %8.1f ms, host/bare %.3f (bound 1.2) %s\n", n, host * 1e3,
+                bare * 1e3, host / bare, ok ? "ok" : "EXCEEDED");
+    held = held && ok;
+  }
+  return held;
 }
 
 // The same calls as Google Benchmark cases host_NAME and bare_NAME, the
@@ -404,17 +443,26 @@ int main(int argc, char** argv) {
   UF_initialize();
   tag_t part;
   UF_PART_new("bench.prt", 1, &part);
-  bool gbench = false;
-  int reps = 31;
+  bool gbench = false, test = false;
+  int reps_given = 0;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (!std::strncmp(argv[i], "--benchmark", 11)) gbench = true;
-    if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(5, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps_given = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--call") && i + 1 < argc) only = argv[i + 1];
+    if (!std::strcmp(argv[i], "--test")) test = true;
   }
   // The inserts are made before any timing, so that no run follows straight
   // on the model reading of its own insert.
+  const int reps = reps_given > 0 ? std::max(test ? 1 : 5, reps_given) : test ? 5 : 31;
   for (int n : {12, 70, 300}) fixture(n);
+  if (test) {
+    bool held = unite_within_bound(reps);
+    UF_terminate();
+    return held ? 0 : 1;
+  }
   if (!gbench) {
-    run_paired(reps);
+    run_paired(reps, only);
     UF_terminate();
     return 0;
   }

@@ -464,41 +464,82 @@ void check_folder(const std::string& what, const std::string& path) {
 
 // ---- the installed commands
 
-// The entries a command library exports: its defined global functions named
-// ufusr... or ufsta... (not the unload answer and clean-up), read from the
-// ELF dynamic symbol table.
+// A library file read in pieces: only the headers and the symbol tables an
+// entry list needs, not the whole (command libraries are megabytes each).
+struct ElfPieces {
+  int fd = -1;
+  uint64_t size = 0;
+  explicit ElfPieces(const std::string& file) {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = static_cast<uint64_t>(st.st_size);
+  }
+  ~ElfPieces() {
+    if (fd >= 0) ::close(fd);
+  }
+  ElfPieces(const ElfPieces&) = delete;
+  ElfPieces& operator=(const ElfPieces&) = delete;
+  // The bytes [offset, offset + length) into out; false when the file does not hold them.
+  bool read(uint64_t offset, uint64_t length, std::string& out) const {
+    if (offset > size || length > size - offset) return false;
+    out.resize(length);
+    for (uint64_t done = 0; done < length;) {
+      ssize_t n = ::pread(fd, &out[done], length - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<uint64_t>(n);
+    }
+    return true;
+  }
+};
+
+// Whether a dynamic symbol is a command entry: a defined global function
+// named ufusr... or ufsta..., not the unload answer or the clean-up.
+bool is_entry(const Elf64_Sym& sym, const std::string& name) {
+  if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_FUNC || ELF64_ST_BIND(sym.st_info) == STB_LOCAL)
+    return false;
+  return (name.compare(0, 5, "ufusr") == 0 || name.compare(0, 5, "ufsta") == 0) && name != "ufusr_ask_unload" &&
+         name != "ufusr_cleanup";
+}
+
+// The entries among the symbols of one dynamic symbol section and its strings.
+void add_entries(const std::string& symbols, const std::string& strings, std::vector<std::string>& out) {
+  for (size_t off = 0; off + sizeof(Elf64_Sym) <= symbols.size(); off += sizeof(Elf64_Sym)) {
+    Elf64_Sym sym;
+    std::memcpy(&sym, symbols.data() + off, sizeof sym);
+    if (sym.st_name >= strings.size()) continue;
+    const char* at = strings.data() + sym.st_name;
+    std::string name(at, strnlen(at, strings.size() - sym.st_name));
+    if (is_entry(sym, name)) out.push_back(name);
+  }
+}
+
+// The entries a command library exports, read from its ELF dynamic symbol
+// table: the file header, the section headers, the table and its strings.
+// A file that is not a 64-bit ELF library, or is cut short, has none.
 std::vector<std::string> entries_of(const std::string& file) {
   std::vector<std::string> out;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < sizeof(Elf64_Ehdr) || bytes.compare(0, 4, ELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64)
+  ElfPieces elf(file);
+  std::string head, sections;
+  if (!elf.read(0, sizeof(Elf64_Ehdr), head) || head.compare(0, 4, ELFMAG) != 0 || head[EI_CLASS] != ELFCLASS64)
     return out;
   Elf64_Ehdr eh;
-  std::memcpy(&eh, bytes.data(), sizeof eh);
+  std::memcpy(&eh, head.data(), sizeof eh);
   if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) ||
-      eh.e_shoff + static_cast<uint64_t>(eh.e_shnum) * sizeof(Elf64_Shdr) > bytes.size())
+      !elf.read(eh.e_shoff, static_cast<uint64_t>(eh.e_shnum) * sizeof(Elf64_Shdr), sections))
     return out;
   auto section = [&](size_t i) {
     Elf64_Shdr sh;
-    std::memcpy(&sh, bytes.data() + eh.e_shoff + i * sizeof sh, sizeof sh);
+    std::memcpy(&sh, sections.data() + i * sizeof sh, sizeof sh);
     return sh;
   };
   for (size_t i = 0; i < eh.e_shnum; ++i) {
     Elf64_Shdr sh = section(i);
     if (sh.sh_type != SHT_DYNSYM || sh.sh_link >= eh.e_shnum) continue;
     Elf64_Shdr str = section(sh.sh_link);
-    if (sh.sh_offset + sh.sh_size > bytes.size() || str.sh_offset + str.sh_size > bytes.size()) continue;
-    for (uint64_t off = 0; off + sizeof(Elf64_Sym) <= sh.sh_size; off += sizeof(Elf64_Sym)) {
-      Elf64_Sym sym;
-      std::memcpy(&sym, bytes.data() + sh.sh_offset + off, sizeof sym);
-      if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_FUNC ||
-          ELF64_ST_BIND(sym.st_info) == STB_LOCAL || sym.st_name >= str.sh_size)
-        continue;
-      std::string name(bytes.data() + str.sh_offset + sym.st_name);
-      bool entry = (name.compare(0, 5, "ufusr") == 0 || name.compare(0, 5, "ufsta") == 0) &&
-                   name != "ufusr_ask_unload" && name != "ufusr_cleanup";
-      if (entry) out.push_back(name);
-    }
+    std::string symbols, strings;
+    if (elf.read(sh.sh_offset, sh.sh_size, symbols) && elf.read(str.sh_offset, str.sh_size, strings))
+      add_entries(symbols, strings, out);
   }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
@@ -621,7 +662,7 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
     }
     try {
       errno = 0;
-      kx::write_file_atomic(save, bytes);
+      kx::write_part_file(save, bytes);
     } catch (const kx::Error& e) {
       int why = errno;
       die(3, "cannot save " + save + ": " + (why ? errno_text(why) : std::string(e.what())));

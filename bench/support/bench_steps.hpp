@@ -4,11 +4,16 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kxbench {
 
@@ -64,6 +69,56 @@ inline RunTimes timed_run(const std::string& command, const char* what) {
   run(command, what);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   return {wall, child_cpu_seconds() - cpu0};
+}
+
+// A new folder for the run's files under $TMPDIR (/tmp when unset), so that
+// a test run keeps them where its runner says; ends the benchmark when none
+// can be made.
+inline std::string temp_folder(const char* prefix) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "_XXXXXX";
+  std::vector<char> path(pattern.begin(), pattern.end());
+  path.push_back('\0');
+  if (!mkdtemp(path.data())) {
+    std::fprintf(stderr, "cannot make a folder like %s\n", pattern.c_str());
+    std::exit(1);
+  }
+  return path.data();
+}
+
+// The processor time of this process (user and system), in seconds.
+inline double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The processor times of `reps` runs of `work`, least first. Load on the
+// machine only ever adds to a run, so the least of a few is the figure a
+// bound can hold to; the median is the one to report.
+struct CpuRuns {
+  std::vector<double> seconds;
+  double best() const { return seconds.front(); }
+  double median() const { return seconds[seconds.size() / 2]; }
+};
+
+inline CpuRuns cpu_runs(int reps, const std::function<void()>& work) {
+  CpuRuns runs;
+  for (int i = 0; i < std::max(reps, 1); ++i) {
+    const double t0 = process_cpu_seconds();
+    work();
+    runs.seconds.push_back(process_cpu_seconds() - t0);
+  }
+  std::sort(runs.seconds.begin(), runs.seconds.end());
+  return runs;
+}
+
+// A bound a benchmark run as a test keeps: prints the figure against it and
+// says whether it held.
+inline bool within_bound(const char* what, double figure, double bound) {
+  const bool held = figure <= bound;
+  std::printf("%-58s %10.4f  bound %8.4f  %s\n", what, figure, bound, held ? "ok" : "EXCEEDED");
+  return held;
 }
 
 }  // namespace kxbench

@@ -388,6 +388,55 @@ TEST(Modelling, EachCallOnASmallCase) {
   }
 }
 
+// A Boolean drops the solid pieces thinner than the modelling tolerance
+// (0.01 mm as twice the volume over the area) and keeps thicker ones. The
+// blocks stand 100 mm from the origin, where each face's share of the
+// measure is large: a share taken with the wrong sign (a tool's face turned
+// round in the result, a face handed on from an earlier unite) moves a
+// piece's measure far from its thickness. A slab 0.005 thick goes, one 0.02
+// thick stays; with a unite before the cut (its result's faces measured
+// then), the same; a block hollowed to walls 0.004 thick (the tool's faces,
+// turned round, its inside) is all sliver: the cut fails and leaves both.
+// Volumes are the closed forms; the part holds the bodies counted.
+TEST(Modelling, BooleansDropSliversAndKeepThinPiecesThatAreNot) {
+  struct Case {
+    const char* name;
+    double slab;        // what the cut leaves of the block beside its face x = 100; 0: hollowed
+    bool united_first;  // the block first made by a unite of two halves
+    int bodies;         // in the part after the cut
+    double volume;      // of them all
+    bool cut;           // whether the cut is made
+  };
+  const Case cases[] = {
+      {"a 0.005 slab", 0.005, false, 1, 400, true},
+      {"a 0.02 slab", 0.02, false, 2, 400 + 2, true},
+      {"a 0.005 slab after a unite", 0.005, true, 1, 400, true},
+      {"a 0.02 slab after a unite", 0.02, true, 2, 400 + 2, true},
+      {"walls 0.004 thick", 0, false, 2, 1000 + std::pow(10 - 0.008, 3), false},
+      {"walls 0.004 thick after a unite", 0, true, 2, 1000 + std::pow(10 - 0.008, 3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::fresh_session();
+    // The block 100..110 x 100..110 x 100..110, made whole or of two halves.
+    tag_t target = block(100, 100, 100, c.united_first ? 5 : 10, 10, 10);
+    if (c.united_first) {
+      ASSERT_EQ(UF_MODL_unite_bodies(target, block(105, 100, 100, 5, 10, 10)), 0);
+      ASSERT_NEAR(volume_of(target), 1000, 1e-6);
+    }
+    // The tool takes x from 100 + slab to 106 through the whole block, or
+    // all but walls of 0.004 from inside it.
+    tag_t tool = c.slab > 0 ? block(100 + c.slab, 95, 95, 6 - c.slab, 20, 20)
+                            : block(100.004, 100.004, 100.004, 10 - 0.008, 10 - 0.008, 10 - 0.008);
+    EXPECT_EQ(UF_MODL_subtract_bodies(target, tool) == 0, c.cut);
+    std::vector<tag_t> bodies = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(static_cast<int>(bodies.size()), c.bodies);
+    double total = 0;
+    for (tag_t b : bodies) total += volume_of(b);
+    EXPECT_NEAR(total, c.volume, 1e-6);
+  }
+}
+
 TEST(Modelling, SplitGivesTwoBodiesTheFirstKeepingTheTag) {
   kxtest::fresh_session();
   tag_t b = block(0, 0, 0, 10, 10, 10);

@@ -12,7 +12,10 @@
 #include <random>
 #include <string>
 
+#include <signal.h>
+
 #include "core/describe.hpp"
+#include "geom/kernel_signals.hpp"
 #include "kxtest.hpp"
 #include "part/partfile.hpp"
 #include "uf.h"
@@ -284,6 +287,88 @@ TEST(PartFileRanges, BodyTextsTheKernelCannotReadAreRefusedQuickly) {
     Opened o = open_bytes(dir, with_body_text(c.edit));
     EXPECT_EQ(o.code, UF_err_part_damaged) << c.name;
     EXPECT_LT(o.seconds, 3.0) << c.name;
+  }
+}
+
+// The handlers a process set for the signals the kernel takes over, and a
+// check that they are in place again.
+void marker_handler(int) {}
+
+const int kGuardedSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGINT};
+
+struct ProcessHandlers {
+  struct sigaction before[sizeof kGuardedSignals / sizeof kGuardedSignals[0]];
+  ProcessHandlers() {
+    struct sigaction mine {};
+    mine.sa_handler = marker_handler;
+    sigemptyset(&mine.sa_mask);
+    for (size_t i = 0; i < std::size(kGuardedSignals); ++i) sigaction(kGuardedSignals[i], &mine, &before[i]);
+  }
+  ~ProcessHandlers() {
+    for (size_t i = 0; i < std::size(kGuardedSignals); ++i) sigaction(kGuardedSignals[i], &before[i], nullptr);
+  }
+  // The signals whose handler is not the process's own, by number.
+  static std::string replaced() {
+    std::string out;
+    for (int sig : kGuardedSignals) {
+      struct sigaction now {};
+      sigaction(sig, nullptr, &now);
+      if (now.sa_handler != marker_handler) out += std::to_string(sig) + " ";
+    }
+    return out;
+  }
+};
+
+// One guard around a read of many shapes: the kernel's handlers stay in
+// place through every shape's own guard and go only when the outer one does.
+TEST(PartFileGuard, NestedGuardsKeepTheKernelsHandlersUntilTheOutermostEnds) {
+  ProcessHandlers mine;
+  {
+    kx::geom::KernelSignals outer;
+    EXPECT_EQ(ProcessHandlers::replaced().size() > 0, true) << "the kernel's handlers are set";
+    const std::string kernels = ProcessHandlers::replaced();
+    {
+      kx::geom::KernelSignals inner;
+      EXPECT_EQ(ProcessHandlers::replaced(), kernels);
+    }
+    EXPECT_EQ(ProcessHandlers::replaced(), kernels) << "an inner guard put the process's handlers back too early";
+    EXPECT_TRUE(kx::geom::KernelSignals::active());
+  }
+  EXPECT_FALSE(kx::geom::KernelSignals::active());
+  EXPECT_EQ(ProcessHandlers::replaced(), "");
+}
+
+// Opening a part (read, refused at its header, refused at a damaged body
+// among good ones, refused after all its bodies) leaves the process's own
+// handlers in place.
+TEST(PartFileGuard, OpeningAPartLeavesTheProcesssHandlersAsTheyWere) {
+  kxtest::TempDir dir;
+  std::string undecodable = workflow_part();
+  undecodable.push_back('\0');   // the length no longer fits
+  std::string bad_layer = rewritten(dir, [](kx::Part& p) { p.state.layer_status[3] = 200; });
+  std::string extra_tail = workflow_part();
+  extra_tail.append(4, '\0');
+  uint64_t body_len = extra_tail.size() - kBodyAt;
+  std::memcpy(&extra_tail[14], &body_len, 8);
+  reseal(extra_tail);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int code;
+  };
+  const Case cases[] = {
+      {"the workflow's part", workflow_part(), 0},
+      {"a length that does not fit", undecodable, UF_err_part_damaged},
+      {"a layer status out of range", bad_layer, UF_err_part_damaged},
+      {"a body the kernel refuses", with_body_text([](std::string& t) { t.resize(t.find("\nTriangulations")); }),
+       UF_err_part_damaged},
+      {"bytes after the last object", extra_tail, UF_err_part_damaged},
+  };
+  for (const Case& c : cases) {
+    ProcessHandlers mine;
+    EXPECT_EQ(open_bytes(dir, c.bytes).code, c.code) << c.name;
+    EXPECT_EQ(ProcessHandlers::replaced(), "") << c.name;
+    EXPECT_FALSE(kx::geom::KernelSignals::active()) << c.name;
   }
 }
 

@@ -5,15 +5,20 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <regex>
 
 #include "kx_fault.h"
 #include "kxtest.hpp"
 #include "core/describe.hpp"
 #include "part/partfile.hpp"
+#include "win/paths.hpp"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
 #include "uf_layer.h"
+#include "uf_modl.h"
+#include "uf_trns.h"
 #include "uf_obj.h"
 #include "uf_part.h"
 
@@ -134,6 +139,125 @@ TEST(PartFile, WhatTheReaderWouldRefuseIsNeverWrittenAndThePartStaysAsItWas) {
   EXPECT_EQ(kxtest::read_file(path), saved);
   EXPECT_TRUE(UF_PART_is_modified(UF_PART_ask_display_part()));
   EXPECT_EQ(kx::session().get(first).attrs.size(), 1u) << "the part is left as it was";
+}
+
+// The CRC-32 a bit at a time, as its definition reads: the judge of the
+// part file's checksum, which takes eight bytes a step.
+uint32_t crc32_bitwise(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char ch : bytes) {
+    crc ^= ch;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+TEST(PartFile, ChecksumIsTheStandardCrc32AtEveryLengthAndAlignment) {
+  // Published check values of CRC-32 (the one zip and PNG use).
+  struct Known {
+    const char* text;
+    uint32_t crc;
+  };
+  const Known known[] = {{"", 0x00000000u},
+                         {"a", 0xE8B7BE43u},
+                         {"123456789", 0xCBF43926u},
+                         {"The quick brown fox jumps over the lazy dog", 0x414FA339u}};
+  for (const Known& k : known) EXPECT_EQ(kx::crc32(k.text), k.crc) << k.text;
+  std::mt19937 random(81);
+  std::string bytes(300, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  for (size_t start = 0; start < 9; ++start)
+    for (size_t length = 0; start + length <= bytes.size(); length += 1 + length / 4) {
+      const std::string piece = bytes.substr(start, length);
+      ASSERT_EQ(kx::crc32_of(bytes.data() + start, length), crc32_bitwise(piece)) << start << " " << length;
+    }
+}
+
+// What a save reads back of the file it wrote, before the rename: a file
+// cut short, changed in its body or header, or another part's is refused.
+TEST(PartFile, TheFileWrittenIsCheckedAgainstThePartsBytesBeforeItReplacesTheOld) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("p.prt"));
+  add_object(UF_point_type, "FIRST");
+  const std::string bytes = kx::encode_part(kx::session().require_work_part());
+  add_object(UF_point_type, "SECOND");
+  const std::string other = kx::encode_part(kx::session().require_work_part());
+  struct Case {
+    const char* name;
+    std::string on_disk;
+    bool accepted;
+  };
+  std::string flipped = bytes, header_changed = bytes;
+  flipped[flipped.size() - 3] ^= 0x20;
+  header_changed[10] ^= 0x01;   // the version
+  const Case cases[] = {
+      {"as meant", bytes, true},
+      {"cut short", bytes.substr(0, bytes.size() - 1), false},
+      {"a byte of the body changed", flipped, false},
+      {"the header changed", header_changed, false},
+      {"another part's file", other, false},
+      {"empty", "", false},
+  };
+  const std::string path = dir.file("written.prt");
+  for (const Case& c : cases) {
+    kxtest::write_file(path, c.on_disk);
+    int code = 0;
+    try {
+      kx::check_written_part(path, bytes);
+    } catch (const kx::Error& e) {
+      code = e.code();
+    }
+    EXPECT_EQ(code, c.accepted ? 0 : UF_err_part_write) << c.name;
+  }
+  // A failed check leaves the old file and no temporary one.
+  const std::string target = dir.file("target.prt");
+  kxtest::write_file(target, "old");
+  EXPECT_THROW(kx::write_file_atomic(target, bytes,
+                                     [&](const std::string& written) {
+                                       kxtest::write_file(written, bytes.substr(0, 40));
+                                       kx::check_written_part(written, bytes);
+                                     }),
+               kx::Error);
+  EXPECT_EQ(kxtest::read_file(target), "old");
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path)) (void)e, ++files;
+  EXPECT_EQ(files, 2) << "a temporary file was left";
+}
+
+// Bodies and curves are checked as the session holds them, not read back:
+// the check must still refuse one the loader would refuse, and what it
+// passes must open again with the same shapes.
+TEST(PartFile, SavedBodiesAndCurvesOpenAgainAndOneBeyondTheModelsSizeIsNotSaved) {
+  kxtest::TempDir dir;
+  const std::string path = dir.file("shapes.prt");
+  kxtest::fresh_session(path);
+  double corner[3] = {10, 20, 30};
+  char x[] = "40", y[] = "30", z[] = "20";
+  char* edges[3] = {x, y, z};
+  tag_t feature = NULL_TAG, body = NULL_TAG, line = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  UF_CURVE_line_t l = {{0, 0, 0}, {3, 4, 0}};
+  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  ASSERT_EQ(UF_PART_save(), 0);
+  // Tags are renumbered on load.
+  auto dump_without_tags = [] {
+    return std::regex_replace(kx::dump_part(kx::session().require_work_part()), std::regex("#[0-9]+"), "#");
+  };
+  const std::string before = dump_without_tags();
+  ASSERT_NE(kxtest::open_in_fresh_session(path), NULL_TAG);
+  EXPECT_EQ(dump_without_tags(), before);
+
+  // A block reaching past the model's size, as a modelling call may leave
+  // one: its far corner is outside what a part file holds.
+  kxtest::fresh_session(path);
+  double far_corner[3] = {UF_TRNS_MODEL_SIZE - 5, 0, 0};
+  char ten[] = "10";
+  char* far_edges[3] = {ten, ten, ten};
+  tag_t far_feature = NULL_TAG;
+  if (UF_MODL_create_block1(UF_NULLSIGN, far_corner, far_edges, &far_feature) != 0)
+    GTEST_SKIP() << "the host refuses such a block where it is made";
+  EXPECT_EQ(UF_PART_save(), UF_err_part_write);
 }
 
 TEST(PartFile, DamagedTruncatedForeignAndNewerFilesAreRefusedWhole) {

@@ -7,6 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +140,94 @@ TEST(KxrunList, ListsEachInstalledCommandWithItsEntries) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("store_probe ufusr ufusr_second\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("ufusr_ask_unload"), std::string::npos) << r.out;
+}
+
+// The entries by another reader of the symbol tables (binutils' nm): each
+// library's defined dynamic functions named ufusr... or ufsta..., less the
+// unload answer and the clean-up, by library name.
+std::map<std::string, std::set<std::string>> entries_by_nm(const std::string& dir) {
+  std::map<std::string, std::set<std::string>> out;
+  FILE* pipe = popen(("nm -D --defined-only -A " + dir + "/*.so 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char line[4096];
+  while (std::fgets(line, sizeof line, pipe)) {
+    // "DIR/NAME.so:ADDRESS T SYMBOL"
+    std::istringstream words(line);
+    std::string where, type, symbol;
+    if (!(words >> where >> type >> symbol) || (type != "T" && type != "W")) continue;
+    const std::string file = where.substr(0, where.rfind(':'));
+    const std::string name = fs::path(file).stem().string();
+    if ((symbol.rfind("ufusr", 0) == 0 || symbol.rfind("ufsta", 0) == 0) && symbol != "ufusr_ask_unload" &&
+        symbol != "ufusr_cleanup")
+      out[name].insert(symbol);
+  }
+  pclose(pipe);
+  return out;
+}
+
+// kxrun --list's lines as library name and entries.
+std::map<std::string, std::set<std::string>> listed(const std::string& out) {
+  std::map<std::string, std::set<std::string>> by_name;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string name, entry;
+    words >> name;
+    auto& entries = by_name[name];
+    while (words >> entry) entries.insert(entry);
+  }
+  return by_name;
+}
+
+TEST(KxrunList, EveryInstalledLibrarysEntriesAreThoseItsSymbolTableDefines) {
+  // The system's commands and the test-only ones.
+  for (const char* folder : {"/commands", "/test-commands"}) {
+    const std::string dir = kxtest::build_dir() + folder;
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", dir, "--list"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto by_kxrun = listed(r.out);
+    auto by_nm = entries_by_nm(dir);
+    ASSERT_GT(by_nm.size(), 20u) << "nm read no libraries in " << dir;
+    for (auto& [name, entries] : by_kxrun) {
+      if (entries.empty() && !by_nm.count(name)) continue;
+      EXPECT_EQ(entries, by_nm[name]) << name;
+    }
+    for (auto& [name, entries] : by_nm) EXPECT_TRUE(by_kxrun.count(name)) << name << " is not listed";
+  }
+}
+
+// Libraries cut short, a text, an empty file and one whose section headers
+// point past its end are listed without entries; none stops the list.
+TEST(KxrunList, DamagedLibrariesAreListedWithoutEntries) {
+  kxtest::TempDir dir;
+  const std::string good = kxtest::read_file(kxtest::build_dir() + "/test-commands/store_probe.so");
+  ASSERT_GT(good.size(), 4096u);
+  std::string far_sections = good;
+  const uint64_t beyond = good.size() + 1000;   // e_shoff, 40 bytes into a 64-bit ELF header
+  std::memcpy(&far_sections[40], &beyond, 8);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a_head_only", good.substr(0, 4096)},
+      {"b_last_byte_cut", good.substr(0, good.size() - 1)},
+      {"c_text", "not a library\n"},
+      {"d_empty", ""},
+      {"e_sections_past_the_end", far_sections},
+      {"f_elf_magic_only", good.substr(0, 8)},
+  };
+  for (const Case& c : cases) kxtest::write_file(dir.file(std::string(c.name) + ".so"), c.bytes);
+  kxtest::write_file(dir.file("store_probe.so"), good);
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", dir.path, "--list"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto by_name = listed(r.out);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(by_name.count(c.name)) << c.name << "\n" << r.out;
+    EXPECT_TRUE(by_name[c.name].empty()) << c.name;
+  }
+  EXPECT_EQ(by_name["store_probe"], (std::set<std::string>{"ufusr", "ufusr_second"}));
 }
 
 TEST(KxrunPaths, SaveUsesTheUsersPathAsItIs) {

@@ -68,6 +68,12 @@ class KX_INTERNAL Payload {
   // Called after every object of a loaded part exists.
   virtual void remap_tags(const TagRemap&) {}
   virtual std::shared_ptr<Payload> clone() const = 0;
+  // For the save's check: verifies on the value held what the part file's
+  // loader verifies of the bytes save() writes, and answers true (throwing
+  // Error(UF_err_part_damaged) where the loader would refuse); false, the
+  // default, when only reading the bytes back can tell. A payload whose
+  // loader is costly (a kernel read) answers for itself.
+  virtual bool check_as_saved() const { return false; }
   // The object this one only describes (a feature: its body), which takes
   // it along when it is deleted; NULL_TAG when it stands alone.
   virtual tag_t described_object() const { return NULL_TAG; }

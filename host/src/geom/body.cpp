@@ -2,6 +2,9 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -171,6 +174,15 @@ void BodyPayload::save(ByteWriter& out) const {
   write_tags(out, edges_);
 }
 
+// The kernel reads back what its writer wrote of a shape it holds: what the
+// loader checks beyond that is the shape's extent and its tags.
+bool BodyPayload::check_as_saved() const {
+  check_within_model(shape_);
+  if (face_map_.Extent() != static_cast<int>(faces_.size()) || edge_map_.Extent() != static_cast<int>(edges_.size()))
+    fail(UF_err_part_damaged, "a body's faces do not match its shape");
+  return true;
+}
+
 void BodyPayload::remap_tags(const TagRemap& map) {
   remap_all(faces_, map);
   remap_all(edges_, map);
@@ -201,6 +213,52 @@ const Bnd_Box& BodyPayload::box() const {
   return boxes_->second;
 }
 
+BodyPayload::FaceMeasure measure_face(const TopoDS_Shape& face) {
+  BodyPayload::FaceMeasure m;
+  m.known = true;
+  const TopAbs_Orientation o = face.Orientation();
+  // Internal and external faces bound nothing; a body with one is measured whole.
+  m.summable = o == TopAbs_FORWARD || o == TopAbs_REVERSED;
+  if (!m.summable) return m;
+  // Every face about the same point (the origin), whatever its location, so
+  // that the terms of a body's faces sum to its volume.
+  const TopoDS_Face& f = TopoDS::Face(face);
+  BRepGProp_Face surface(f);
+  const gp_Pnt origin(0, 0, 0);
+  if (surface.NaturalRestriction()) {
+    m.volume = BRepGProp_Vinert(surface, origin).Mass();
+  } else {
+    BRepGProp_Domain domain(f);
+    m.volume = BRepGProp_Vinert(surface, domain, origin).Mass();
+  }
+  GProp_GProps area;
+  BRepGProp::SurfaceProperties(face, area);
+  m.area = area.Mass();
+  return m;
+}
+
+BodyPayload::FaceMeasure BodyPayload::face_measure(int i) const {
+  if (!measures_) measures_ = std::make_shared<std::vector<FaceMeasure>>(static_cast<size_t>(face_map_.Extent()));
+  FaceMeasure& m = (*measures_)[static_cast<size_t>(i - 1)];
+  if (!m.known) m = measure_face(face_map_(i));
+  return m;
+}
+
+void BodyPayload::take_measures(const TopTools_IndexedMapOfShape& faces, const std::vector<FaceMeasure>& measures) const {
+  if (!measures_) measures_ = std::make_shared<std::vector<FaceMeasure>>(static_cast<size_t>(face_map_.Extent()));
+  for (int i = 1; i <= face_map_.Extent(); ++i) {
+    const int at = faces.FindIndex(face_map_(i));
+    FaceMeasure& mine = (*measures_)[static_cast<size_t>(i - 1)];
+    const TopAbs_Orientation o = face_map_(i).Orientation();
+    if (at == 0 || mine.known || !measures[static_cast<size_t>(at - 1)].summable ||
+        (o != TopAbs_FORWARD && o != TopAbs_REVERSED))
+      continue;
+    mine = measures[static_cast<size_t>(at - 1)];
+    // The same face the other way round bounds the body from its other side.
+    if (faces(at).Orientation() != face_map_(i).Orientation()) mine.volume = -mine.volume;
+  }
+}
+
 int BodyPayload::face_index(tag_t t) const {
   auto it = face_at_.find(t);
   return it == face_at_.end() ? -1 : it->second;
@@ -221,6 +279,12 @@ void CurvePayload::save(ByteWriter& out) const {
   out.u32(matrix);
   out.u32(static_cast<uint32_t>(data.size()));
   for (double d : data) out.f64(d);
+}
+
+// As a body's: the loader checks the shape's extent beyond the kernel's read.
+bool CurvePayload::check_as_saved() const {
+  check_within_model(shape);
+  return true;
 }
 
 void CurvePayload::remap_tags(const TagRemap& map) { matrix = map(matrix); }

@@ -55,6 +55,7 @@ class KX_INTERNAL BodyPayload : public Payload {
   BodyPayload(TopoDS_Shape shape, std::vector<tag_t> faces, std::vector<tag_t> edges);
   const char* kind() const override { return "kx.body"; }
   void save(ByteWriter& out) const override;
+  bool check_as_saved() const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override;
 
@@ -73,15 +74,36 @@ class KX_INTERNAL BodyPayload : public Payload {
   const std::vector<Bnd_Box>& face_boxes() const;
   const Bnd_Box& box() const;
 
+  // A face's area and its term of the body's volume (the divergence
+  // theorem's integral over it, about the origin, as the face is oriented in
+  // the body): a solid's volume and area are the sums over its faces.
+  // `summable` is false for a face neither forward nor reversed, whose body
+  // is then measured whole.
+  struct FaceMeasure {
+    double area = 0, volume = 0;
+    bool summable = false, known = false;
+  };
+  // The measure of the face at index i of face_map (1-based), worked out at
+  // the first question, since the shape never changes.
+  FaceMeasure face_measure(int i) const;
+  // Takes the measures worked out for an operation's result (faces in
+  // `faces`, a measure each) for the faces this body shares with it, so that
+  // the next operation on it measures only the faces it changes.
+  void take_measures(const TopTools_IndexedMapOfShape& faces, const std::vector<FaceMeasure>& measures) const;
+
  private:
   void index_tags();
   void find_boxes() const;
   mutable std::shared_ptr<const std::pair<std::vector<Bnd_Box>, Bnd_Box>> boxes_;
+  mutable std::shared_ptr<std::vector<FaceMeasure>> measures_;   // face_map order, 0-based
   TopoDS_Shape shape_;
   std::vector<tag_t> faces_, edges_;
   TopTools_IndexedMapOfShape face_map_, edge_map_;
   std::unordered_map<tag_t, int> face_at_, edge_at_;
 };
+
+// The measure of one face as it is oriented (BodyPayload::FaceMeasure).
+KX_INTERNAL BodyPayload::FaceMeasure measure_face(const TopoDS_Shape& face);
 
 // Lines, arcs, splines, points: the kernel shape (an edge or a vertex) and
 // what the curve was made from.
@@ -89,6 +111,7 @@ class KX_INTERNAL CurvePayload : public Payload {
  public:
   const char* kind() const override { return "kx.curve"; }
   void save(ByteWriter& out) const override;
+  bool check_as_saved() const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override { return std::make_shared<CurvePayload>(*this); }
   TopoDS_Shape shape;

@@ -90,28 +90,31 @@ class ReadDeadline : public Message_ProgressIndicator {
   bool broken_ = false;
 };
 
-// While alive, the kernel's own handlers turn a fault in its code into an
-// exception at the nearest OCC_CATCH_SIGNALS; the process's handlers come back
-// after, so that nothing else sees the kernel's.
-class KernelSignals {
- public:
-  KernelSignals() {
-    for (int sig = 1; sig < NSIG; ++sig) saved_ok_[sig] = sigaction(sig, nullptr, &saved_[sig]) == 0;
-    OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
-  }
-  ~KernelSignals() {
-    for (int sig = 1; sig < NSIG; ++sig)
-      if (saved_ok_[sig]) sigaction(sig, &saved_[sig], nullptr);
-  }
-  KernelSignals(const KernelSignals&) = delete;
-  KernelSignals& operator=(const KernelSignals&) = delete;
-
- private:
-  struct sigaction saved_[NSIG];
-  bool saved_ok_[NSIG] = {};
+// The process's handlers while the outermost guard is alive, and how many
+// guards are: reads run on the session's thread, one at a time.
+struct SavedHandlers {
+  struct sigaction handler[NSIG];
+  bool saved[NSIG] = {};
 };
+SavedHandlers saved_handlers;
+int guard_depth = 0;
 
 }  // namespace
+
+KernelSignals::KernelSignals() {
+  if (guard_depth++ > 0) return;
+  for (int sig = 1; sig < NSIG; ++sig)
+    saved_handlers.saved[sig] = sigaction(sig, nullptr, &saved_handlers.handler[sig]) == 0;
+  OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+}
+
+KernelSignals::~KernelSignals() {
+  if (--guard_depth > 0) return;
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (saved_handlers.saved[sig]) sigaction(sig, &saved_handlers.handler[sig], nullptr);
+}
+
+bool KernelSignals::active() { return guard_depth > 0; }
 
 TopoDS_Shape shape_from_text(const std::string& text, int code) {
   TopoDS_Shape s;

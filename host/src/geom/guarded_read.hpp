@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/session.hpp"
+#include "kernel_signals.hpp"
 
 namespace kx::geom {
 

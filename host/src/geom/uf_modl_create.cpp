@@ -249,17 +249,73 @@ TopTools_MapOfShape seams_within_inputs(const TopoDS_Shape& result, const TopoDS
   return keep;
 }
 
+// The faces of an operation's result measured for the sliver test, a
+// measure each: handed on to the result's body.
+struct Measured {
+  TopTools_IndexedMapOfShape faces;
+  std::vector<BodyPayload::FaceMeasure> measures;
+};
+
+// A face of the result: the measure an input body holds when it is one of
+// its faces as it was (the same face; turned round, its volume term turns
+// sign), else measured now. Only the faces an operation made or changed are
+// measured: measuring the whole result was an eighth of a unite.
+BodyPayload::FaceMeasure result_face_measure(const TopoDS_Shape& face, const std::vector<const BodyPayload*>& inputs) {
+  for (const BodyPayload* in : inputs) {
+    const int at = in->face_map().FindIndex(face);
+    if (at == 0) continue;
+    BodyPayload::FaceMeasure m = in->face_measure(at);
+    const TopAbs_Orientation o = face.Orientation();
+    if (!m.summable || (o != TopAbs_FORWARD && o != TopAbs_REVERSED)) break;
+    if (in->face_map()(at).Orientation() != o) m.volume = -m.volume;
+    return m;
+  }
+  return measure_face(face);
+}
+
+// A solid piece's volume and area, summed over its faces (as the kernel's
+// measure of the whole sums them); a piece with a face that does not sum is
+// measured whole.
+void piece_measure(const TopoDS_Shape& piece, const std::vector<const BodyPayload*>& inputs, Measured& measured,
+                   double& volume, double& area) {
+  volume = area = 0;
+  bool summed = true;
+  for (TopExp_Explorer ex(piece, TopAbs_FACE); ex.More() && summed; ex.Next()) {
+    const int known = measured.faces.FindIndex(ex.Current());
+    BodyPayload::FaceMeasure m;
+    if (known != 0 && measured.faces(known).Orientation() == ex.Current().Orientation()) {
+      m = measured.measures[static_cast<size_t>(known - 1)];
+    } else {
+      m = result_face_measure(ex.Current(), inputs);
+      if (known == 0) {
+        measured.faces.Add(ex.Current());
+        measured.measures.push_back(m);
+      }
+    }
+    summed = m.summable;
+    volume += m.volume;
+    area += m.area;
+  }
+  if (summed) return;
+  GProp_GProps v, a;
+  BRepGProp::VolumeProperties(piece, v);
+  BRepGProp::SurfaceProperties(piece, a);
+  volume = v.Mass();
+  area = a.Mass();
+}
+
 // Drops the solid pieces thinner than the modelling tolerance (twice the
 // volume over the area: the thickness of a slab). A Boolean that grazes a
 // face leaves such slivers, which are no bodies a user can work with.
-void drop_slivers(std::vector<TopoDS_Shape>& pieces) {
+// `inputs` are the operation's bodies; what was measured goes to `measured`.
+void drop_slivers(std::vector<TopoDS_Shape>& pieces, const std::vector<const BodyPayload*>& inputs,
+                  Measured& measured) {
   std::vector<TopoDS_Shape> kept;
   for (const TopoDS_Shape& p : pieces) {
     if (p.ShapeType() == TopAbs_SOLID) {
-      GProp_GProps volume, area;
-      BRepGProp::VolumeProperties(p, volume);
-      BRepGProp::SurfaceProperties(p, area);
-      if (area.Mass() <= 0 || 2 * std::fabs(volume.Mass()) < area.Mass() * distance_tolerance()) continue;
+      double volume = 0, area = 0;
+      piece_measure(p, inputs, measured, volume, area);
+      if (area <= 0 || 2 * std::fabs(volume) < area * distance_tolerance()) continue;
     }
     kept.push_back(p);
   }
@@ -291,7 +347,8 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
     out.keep_input = {keep_target, keep_tool};
     out.history = algo->History();
     out.pieces = pieces_of(algo->Shape());
-    drop_slivers(out.pieces);
+    Measured measured;
+    drop_slivers(out.pieces, {&body_payload(target), &body_payload(tool)}, measured);
     bool touched = false;   // did the tool change the target at all?
     for (TopExp_Explorer ex(a, TopAbs_FACE); ex.More() && !touched; ex.Next())
       touched = out.history->IsRemoved(ex.Current()) || !out.history->Modified(ex.Current()).IsEmpty();
@@ -311,7 +368,10 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
       out.history->Merge(unify.History());
       out.pieces = {unify.Shape()};
     }
-    return record(op_name(op), out, false);   // the Boolean builder's results are sound
+    tag_t feature = record(op_name(op), out, false);   // the Boolean builder's results are sound
+    for (tag_t body : {target, tool})
+      if (const Object* o = session().find(body); o && is_body(*o)) body_payload(body).take_measures(measured.faces, measured.measures);
+    return feature;
   });
 }
 

@@ -1,6 +1,8 @@
 #include "partfile.hpp"
 #include "parts.hpp"
 #include "core/modules.hpp"
+#include "geom/kernel_signals.hpp"
+#include "win/paths.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -18,6 +20,8 @@ namespace {
 
 const char kMagic[8] = {'K', 'X', 'P', 'A', 'R', 'T', '\r', '\n'};
 const char kMagicEnd = '\x1a';
+// magic (8), end mark and line feed (2), version (4), body length (8), CRC (4)
+constexpr size_t kBodyAt = 26;
 
 void save_attribute(ByteWriter& w, const Attribute& a) {
   w.i32(a.type);
@@ -132,23 +136,48 @@ class MapRemap : public TagRemap {
 
 }  // namespace
 
-uint32_t crc32(const std::string& bytes) {
-  static uint32_t table[256];
-  static bool made = false;
-  if (!made) {
+uint32_t crc32(const std::string& bytes) { return crc32_of(bytes.data(), bytes.size()); }
+
+namespace {
+
+// The CRC-32 (reflected, polynomial 0xEDB88320) eight bytes a step: tables[k]
+// answers a byte followed by k zero bytes. A part file is megabytes and a
+// save checksums it three times; a byte a step was a tenth of open and save.
+struct CrcTables {
+  uint32_t t[8][256];
+  CrcTables() {
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
+      t[0][i] = c;
     }
-    made = true;
+    for (int k = 1; k < 8; ++k)
+      for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
   }
+};
+
+}  // namespace
+
+uint32_t crc32_of(const char* data, size_t size) {
+  static const CrcTables tables;
+  const auto& t = tables.t;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
   uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char ch : bytes) crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+  for (; size >= 8; size -= 8, p += 8) {
+    uint32_t lo = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+          t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; size > 0; --size, ++p) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::string encode_part_as_is(const Part& part) {
+namespace {
+
+// The part's file bytes; `written`, when given, gets each object's payload in
+// the order of the file (null for none), for the save's check.
+std::string encode(const Part& part, std::vector<const Payload*>* written) {
   ByteWriter body;
   body.i32(part.units);
   body.i32(part.state.work_layer);
@@ -171,7 +200,10 @@ std::string encode_part_as_is(const Part& part) {
     body.str(pw.data());
   }
   body.u32(static_cast<uint32_t>(part.state.objects.size()));
-  for (const auto& [tag, obj] : part.state.objects) save_object(body, *obj);
+  for (const auto& [tag, obj] : part.state.objects) {
+    save_object(body, *obj);
+    if (written) written->push_back(obj->payload.get());
+  }
 
   ByteWriter file;
   file.raw(kMagic, 8);
@@ -183,6 +215,10 @@ std::string encode_part_as_is(const Part& part) {
   file.raw(body.data().data(), body.data().size());
   return file.data();
 }
+
+}  // namespace
+
+std::string encode_part_as_is(const Part& part) { return encode(part, nullptr); }
 
 namespace {
 
@@ -197,11 +233,13 @@ struct DecodedPart {
   std::vector<std::shared_ptr<Payload>> payloads;   // one an object, null for none
 };
 
-// Reads and checks everything of a part file; changes nothing of the session.
-DecodedPart read_part_file(const std::string& bytes) {
+// The header of a part file checked against its body: what it says of
+// itself (magic, version, length) and the body's checksum. Answers the
+// format version; the body follows the header.
+uint32_t check_file_head(const std::string& bytes) {
   ByteReader head(bytes);
   char magic[8];
-  if (bytes.size() < 10) fail(UF_err_part_damaged, "not a part file");
+  if (bytes.size() < kBodyAt) fail(UF_err_part_damaged, "not a part file");
   head.raw(magic, 8);
   uint8_t end = head.u8(), lf = head.u8();
   if (std::memcmp(magic, kMagic, 8) != 0 || end != static_cast<uint8_t>(kMagicEnd) || lf != '\n')
@@ -212,9 +250,19 @@ DecodedPart read_part_file(const std::string& bytes) {
   uint64_t length = head.u64();
   uint32_t crc = head.u32();
   if (head.left() != length) fail(UF_err_part_damaged, "the file is truncated or has extra bytes");
-  std::string body = bytes.substr(bytes.size() - head.left());
-  if (crc32(body) != crc) fail(UF_err_part_damaged, "checksum mismatch");
+  if (crc32_of(bytes.data() + kBodyAt, bytes.size() - kBodyAt) != crc) fail(UF_err_part_damaged, "checksum mismatch");
+  return version;
+}
 
+// Reads and checks everything of a part file; changes nothing of the session.
+// `held`, when given, are the payloads the bytes were written from (one an
+// object, in the file's order): one that checks itself is not read back.
+DecodedPart read_part_file(const std::string& bytes, const std::vector<const Payload*>* held = nullptr) {
+  uint32_t version = check_file_head(bytes);
+  std::string body = bytes.substr(kBodyAt);
+
+  // One guard for every stored shape of the file, not one a shape.
+  geom::KernelSignals kernel_guard;
   ByteReader r(body);
   DecodedPart d;
   PartState& state = d.state;
@@ -255,7 +303,14 @@ DecodedPart read_part_file(const std::string& bytes) {
     check_object(o);
     o.attrs = load_attributes(r);
     std::string kind = r.str();
-    payloads.push_back(kind.empty() ? nullptr : load_payload(kind, r.str(), version));
+    if (kind.empty()) {
+      payloads.push_back(nullptr);
+    } else if (held && i < held->size() && (*held)[i] && (*held)[i]->check_as_saved()) {
+      r.str();   // checked as held
+      payloads.push_back(nullptr);
+    } else {
+      payloads.push_back(load_payload(kind, r.str(), version));
+    }
     objects.push_back(std::move(o));
   }
   if (!r.at_end()) fail(UF_err_part_damaged, "extra data after the objects");
@@ -281,15 +336,34 @@ DecodedPart read_part_file(const std::string& bytes) {
 }  // namespace
 
 std::string encode_part(const Part& part) {
-  std::string bytes = encode_part_as_is(part);
+  std::vector<const Payload*> written;
+  std::string bytes = encode(part, &written);
   // What the loader would refuse is never written: the part could not be
-  // opened again.
+  // opened again. Bodies and curves check their shapes as held: reading back
+  // every shape the kernel just wrote doubled a save.
   try {
-    read_part_file(bytes);
+    read_part_file(bytes, &written);
   } catch (const Error& e) {
     fail(UF_err_part_write, std::string("the part would not open again: ") + e.what());
   }
   return bytes;
+}
+
+void check_written_part(const std::string& machine_path, const std::string& bytes) {
+  // The file as the disk gives it back: a short or changed write fails here.
+  std::string back;
+  try {
+    back = read_file(machine_path, false);
+    check_file_head(back);
+  } catch (const Error& e) {
+    fail(UF_err_part_write, std::string("the part file written does not read back: ") + e.what());
+  }
+  if (back.size() != bytes.size() || back.compare(0, kBodyAt, bytes, 0, kBodyAt) != 0)
+    fail(UF_err_part_write, "the part file written is not the part's");
+}
+
+void write_part_file(const std::string& machine_path, const std::string& bytes) {
+  write_file_atomic(machine_path, bytes, [&](const std::string& written) { check_written_part(written, bytes); });
 }
 
 void decode_part(const std::string& bytes, Part& part) {

@@ -32,5 +32,15 @@ KX_INTERNAL std::string encode_part_as_is(const Part& part);
 // Decodes into `part` (its tag and name are kept); throws on any fault.
 KX_INTERNAL void decode_part(const std::string& bytes, Part& part);
 KX_INTERNAL uint32_t crc32(const std::string& bytes);
+KX_INTERNAL uint32_t crc32_of(const char* data, size_t size);
+// Writes a part's bytes (from encode_part) to the machine path atomically;
+// the file written is read back and its header and checksum checked against
+// the bytes meant before it replaces the old file. Throws UF_err_part_write
+// (the old file untouched) when the write or the check fails.
+KX_INTERNAL void write_part_file(const std::string& machine_path, const std::string& bytes);
+// The check write_part_file makes of the file it wrote: the file at the
+// machine path is as long as `bytes`, begins with their header, and its body
+// has the checksum the header gives. Throws UF_err_part_write otherwise.
+KX_INTERNAL void check_written_part(const std::string& machine_path, const std::string& bytes);
 
 }  // namespace kx

@@ -115,7 +115,7 @@ Part& open_part(const std::string& name) {
 
 void save_part(Part& part, const std::string& name) {
   std::string path = map_path(name);
-  write_file_atomic(path, encode_part(part));
+  write_part_file(path, encode_part(part));
   part.modified = false;
 }
 

@@ -187,7 +187,8 @@ std::string read_file(const std::string& machine_path, bool text_mode) {
   return out;
 }
 
-void write_file_atomic(const std::string& machine_path, const std::string& bytes) {
+void write_file_atomic(const std::string& machine_path, const std::string& bytes,
+                       const std::function<void(const std::string&)>& check_written) {
   if (machine_path.empty()) fail(UF_err_part_write, "refused file name");
   std::string tmp = machine_path + ".kxtmp" + std::to_string(::getpid());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -209,6 +210,7 @@ void write_file_atomic(const std::string& machine_path, const std::string& bytes
   }
   try {
     session().check_fault("kx_write_file");   // tests: fail after the data is written
+    if (check_written) check_written(tmp);
   } catch (...) {
     ::unlink(tmp.c_str());
     throw;

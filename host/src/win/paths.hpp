@@ -3,6 +3,7 @@
 
 #include "module_guard.hpp"
 
+#include <functional>
 #include <string>
 
 #include "../core/session.hpp"
@@ -25,6 +26,10 @@ KX_INTERNAL std::string read_file(const std::string& machine_path, bool text_mod
 
 // Writes a file atomically: a temporary file beside it, then a rename. On any
 // failure the old file is untouched and kx::Error(UF_err_part_write) is thrown.
-KX_INTERNAL void write_file_atomic(const std::string& machine_path, const std::string& bytes);
+// `check_written`, when given, is called with the temporary file's path once
+// it is written and synced, before the rename; what it throws leaves the old
+// file untouched too.
+KX_INTERNAL void write_file_atomic(const std::string& machine_path, const std::string& bytes,
+                                   const std::function<void(const std::string&)>& check_written = {});
 
 }  // namespace kx
