@@ -498,7 +498,7 @@ TEST(ClsfTime, ReaderCases) {
        0, 2 * M_PI * 10 / 4 / 1000, 0},
       {"arc clockwise about the written axis +Z: three quarters",
        "FEDRAT/MMPM,1000\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0, 3 * 2 * M_PI * 10 / 4 / 1000, 0},
-      {"slow-down at a right angle", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\n", 1, 0.21, 0},
+      {"slow-down at a right angle: 10 mm each side at half speed", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\n", 1, 0.22, 0},
       {"a time beyond 50000 minutes is none", "FEDRAT/MMPM,0.001\nGOTO/0,0,0\nGOTO/100,0,0\n", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -514,6 +514,67 @@ TEST(ClsfTime, ReaderCases) {
   EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("bad.cls").c_str(), &minutes, &lowest), 0);
   EXPECT_EQ(minutes, 0);
   EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("missing.cls").c_str(), &minutes, &lowest), 0);
+}
+
+// The slow-down model against closed forms: every stretch of d on either
+// side of a corner runs at the feed times the angle between the way back
+// and the way on over 180, a start or an end of the path at the feed.
+std::string chord_polygon(double radius, int sides, double feed) {
+  std::ostringstream cls;
+  cls.setf(std::ios::fixed);
+  cls.precision(9);
+  cls << "FEDRAT/MMPM," << feed << "\n";
+  for (int i = 0; i <= sides; ++i) {
+    double a = 2 * M_PI * i / sides;
+    cls << "GOTO/" << radius * std::cos(a) << "," << radius * std::sin(a) << ",0\n";
+  }
+  return cls.str();
+}
+
+TEST(ClsfTime, SlowDownAgainstClosedForms) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  const double feed = 1000, d = 3;
+  // A 63 mm circle of 1-degree chords: each chord is shorter than 2d, so it
+  // runs at the feed times 179/180 all along but for the first and last half.
+  const double chord = 2 * 31.5 * std::sin(M_PI / 360), length = 360 * chord;
+  const double circle = length / feed * 180 / 179 - chord / feed * (180.0 / 179 - 1);
+  // A 100 mm square from a corner: three right angles inside the path.
+  const double square = 400 / feed + 3 * 2 * d / feed;
+  struct Case {
+    const char* what;
+    std::string text;
+    double minutes;
+  };
+  const Case cases[] = {
+      {"circle of 1-degree chords", chord_polygon(31.5, 360, feed), circle},
+      {"square of four 90-degree corners",
+       "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\nGOTO/0,100,0\nGOTO/0,0,0\n", square},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir.file("slow.cls");
+    kxtest::write_file(file, c.text);
+    double minutes = -1, lowest = -1, plain = -1;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, d, 1, file.c_str(), &minutes, &lowest), 1) << c.what;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, d, 0, file.c_str(), &plain, &lowest), 1) << c.what;
+    EXPECT_NEAR(minutes, c.minutes, 1e-6) << c.what;
+    EXPECT_GE(minutes, plain) << c.what;
+  }
+}
+
+// A real finishing path (the scene's finishing operation) with a 3 mm
+// slow-down: the corners cost a share of the time, never a multiple of it.
+TEST(ClsfTime, SlowDownOnAFinishingPathStaysNearItsPlainTime) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  std::string file = dir.file("finish.cls");
+  ASSERT_EQ(UF_SETUP_generate_clsf(sp.s.setup, sp.s.finish, "CLSF_STANDARD", file.c_str(), 1), 0);
+  double plain = -1, slowed = -1, z = 0;
+  ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 3, 0, file.c_str(), &plain, &z), 1);
+  ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 3, 1, file.c_str(), &slowed, &z), 1);
+  ASSERT_GT(plain, 0);
+  EXPECT_GE(slowed, plain);
+  EXPECT_LT(slowed, plain * 1.5) << "plain " << plain << ", slowed " << slowed;
 }
 
 // ---- refusals and the atomic replace
