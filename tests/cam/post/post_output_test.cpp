@@ -640,6 +640,52 @@ TEST(PostOutput, FailedWriteKeepsTheOldFileWhole) {
   }
 }
 
+// ---- programme numbers
+
+// The O word of an NC text, read as the control reads it: the first block
+// that starts with O.
+long o_number(const std::string& nc) {
+  std::istringstream in(nc);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == 'O') return std::atol(line.c_str() + 1);
+  return -1;
+}
+
+// Two programmes posted in one session land in one controller's memory:
+// each file has its own O number, and a programme posted again keeps its.
+TEST(PostOutput, EachProgrammeHasItsOwnNumber) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  struct Posting {
+    tag_t group;
+    const char* post;
+  };
+  const Posting postings[] = {{sp.s.rough, "FANUC_3X"}, {sp.s.finish, "FANUC_3X"}, {sp.s.program, "MAKINO_3X"}};
+  std::map<long, tag_t> owner;
+  for (const Posting& p : postings) {
+    long number = o_number(nc_of(sp, p.group, p.post, dir));
+    ASSERT_GT(number, 0) << p.post;
+    EXPECT_TRUE(owner.emplace(number, p.group).second) << "O" << number << " given twice";
+  }
+  long again = o_number(nc_of(sp, sp.s.finish, "FANUC_3X", dir));
+  ASSERT_TRUE(owner.count(again));
+  EXPECT_EQ(owner[again], sp.s.finish) << "a programme posted again keeps its number";
+}
+
+// A definition's counter: numbers from its first, wrapping after its last.
+TEST(PostOutput, ProgrammeNumbersFollowTheDefinitionsCounter) {
+  kxtest::fresh_session();
+  auto def = kx::cam::post::parse_post_definition(
+      "program_numbers 7000 7001\nblock rapid G00 X Y Z\nblock linear G01 X Y Z F\nblock arc_cw G02 X Y Z I J K F\n"
+      "block arc_ccw G03 X Y Z I J K F\nblock drill G81 X Y Z R F\nblock cycle_off G80\n",
+      "test.kxpost");
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-R01"), 7000);
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-F01"), 7001);
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-R01"), 7000);
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "B-R01"), 7000) << "the counter wraps after its last";
+}
+
 // ---- post definitions
 
 TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
@@ -657,6 +703,8 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
       {"decimals out of range", "format X 12\n" + blocks, "line 1"},
       {"unknown event", blocks + "block teleport G00\n", "line 7"},
       {"line numbers half given", "line_numbers N 10\n" + blocks, "line 1"},
+      {"programme numbers backwards", "program_numbers 50 10\n" + blocks, "line 1"},
+      {"programme numbers from 0", "program_numbers 0 10\n" + blocks, "line 1"},
       {"no linear block", "block rapid G00 X Y Z\nblock arc_cw G02 X Y\nblock arc_ccw G03 X Y\nblock drill G81 X Y\nblock cycle_off G80\n",
        "linear"},
   };
