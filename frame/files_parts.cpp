@@ -38,10 +38,11 @@ char *MY_ask_display_part_dir(char *out) {
   if (!out) return out;
   out[0] = '\0';
   char name[MAX_FSPEC_SIZE + 1];
-  if (!display_part_name(name)) return out;
+  if (!display_part_name(name) || !name[0]) return out;
   const char *sep = last_separator(name);
   if (!sep) {
-    MY_copy_text(out, FRAME_TEXT_BUFSIZE, "D:\\");
+    // A part opened by a bare file name lies in the current folder.
+    MY_copy_text(out, FRAME_TEXT_BUFSIZE, ".\\");
     return out;
   }
   size_t len = static_cast<size_t>(sep - name) + 1;
@@ -58,17 +59,15 @@ char *MY_ask_display_part_short_name(char *out) {
   if (part == NULL_TAG) return out;
   char name[MAX_FSPEC_SIZE + 1] = "";
   if (UF_CALL(UF_PART_ask_part_name(part, name)) != 0) return out;
-  // The host names parts in Windows form; a name given in machine form (a
-  // part opened by the runner from a POSIX path) has forward slashes.
-  const char *slash = std::strrchr(name, '\\');
-  const char *fwd = std::strrchr(name, '/');
-  if (fwd && (!slash || fwd > slash)) slash = fwd;
-  if (!slash) {
-    // A part of a managed database: its name is kept in an attribute.
+  if (!name[0]) {
+    // A part with no file name (one of a managed database): its name is
+    // kept in an attribute.
     read_obj_string_att_sized(part, "DB_PART_NAME", out, FRAME_TEXT_BUFSIZE);
     return out;
   }
-  const char *start = slash + 1;
+  // A name without a folder is a file opened by its bare name.
+  const char *slash = last_separator(name);
+  const char *start = slash ? slash + 1 : name;
   const char *dot = std::strrchr(start, '.');
   size_t len = dot ? static_cast<size_t>(dot - start) : std::strlen(start);
   if (len > FRAME_TEXT_BUFSIZE - 1) len = FRAME_TEXT_BUFSIZE - 1;

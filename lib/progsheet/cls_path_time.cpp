@@ -146,18 +146,25 @@ static int move_direction(const cls_move *m, int at_end, double out[3]) {
   return UF_CALL(UF_VEC3_unitize(v, 1e-5, &mag, out)) == 0;
 }
 
-/* The corner factor b between the previous move and the new one. */
+/* The corner factor b between the previous move and the new one: the angle
+   between the way back and the way on over 180, so a straight run is 1, a
+   right angle 1/2 and a slight bend close to 1 (as the machining-time
+   estimate counts corners); an angle below half a degree counts straight. */
 static double corner_factor(const cls_move *previous, const cls_move *next) {
   double k[3], m[3];
   if (!move_direction(previous, 1, k) || !move_direction(next, 0, m)) return 1;
   double small = 0, large = 0;
   if (UF_CALL(UF_MODL_ask_vector_angle(k, m, &small, &large)) != 0) return 1;
   double beta = small * 180 / M_PI;
-  double dot = 0;
-  UF_VEC3_dot(k, m, &dot);
-  if (dot < 0) beta = 180 - beta;
   if (beta < 0.5) beta = 180;
   return beta / 180;
+}
+
+/* The slow-down before the path's last stop, which no next move adds. */
+static double last_end_time(const cls_move *last, double d) {
+  if (!(last->length > 0) || !(last->feed > 0)) return 0;
+  double speed = last->arc ? last->feed * radius_factor(last->radius) : last->feed;
+  return (last->length > 2 * d ? d : last->length / 2) / speed;
 }
 
 /* Time of a move of length s at speed v with slow-down d on both ends,
@@ -249,8 +256,10 @@ static void take_first_point(cls_pass *s, const double p[3]) {
   s->have_point = 1;
   memset(&s->prev, 0, sizeof s->prev);
   s->prev.feed = s->t;
+  /* a move of no length: the path starts here, not at the origin */
+  memcpy(s->prev.start, p, sizeof s->prev.start);
   memcpy(s->prev.end, p, sizeof s->prev.end);
-  s->prev.length = distance3(s->prev.start, s->prev.end);
+  s->prev.length = 0;
   forget_circle(s);
 }
 
@@ -390,6 +399,7 @@ int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_sl
   fclose(f);
   /* A file without a point has neither time nor depth: not 0 minutes at Z 0. */
   if (!s.have_point) return 0;
+  if (s.use_slow) s.total += last_end_time(&s.prev, slow_len);
   if (!isfinite(s.total) || s.total > CLS_TIME_LIMIT || s.total < 0) s.total = 0;
   *minutes = s.total;
   *lowest_z = s.have_point ? s.low : 0;

@@ -216,14 +216,19 @@ TEST_F(Attributes, RefusedRemovalsAreReportedAndKeepTheAttribute) {
 
 namespace {
 
-TEST(DisplayPartShortName, FromTheFileNameOrTheDatabaseAttribute) {
-  struct Case { const char* part; const char* db_name; const char* expected; };
+// A part's name and folder come from its file name however it was opened:
+// a Windows path, a machine path, or a bare file name (the current folder;
+// the attribute a managed part carries never outranks the file's name).
+TEST(DisplayPartShortName, FromTheFileNameHoweverThePartWasOpened) {
+  struct Case { const char* part; const char* db_name; const char* name; const char* folder; };
   const Case cases[] = {
-      {"D:\\work\\mould\\A123.prt", nullptr, "A123"},
-      {"D:\\work\\mould.v2\\A123.elec.prt", nullptr, "A123.elec"},
-      {"D:\\work\\mould\\noext", nullptr, "noext"},
-      {"plain.prt", "DB_A123/001", "DB_A123/001"},
-      {"plain.prt", nullptr, ""},
+      {"D:\\work\\mould\\A123.prt", nullptr, "A123", "D:\\work\\mould\\"},
+      {"D:\\work\\mould.v2\\A123.elec.prt", nullptr, "A123.elec", "D:\\work\\mould.v2\\"},
+      {"D:\\work\\mould\\noext", nullptr, "noext", "D:\\work\\mould\\"},
+      {"/srv/parts/insert.prt", nullptr, "insert", "/srv/parts/"},
+      {"insert.prt", nullptr, "insert", ".\\"},
+      {"insert.prt", "DB_A123/001", "insert", ".\\"},
+      {"noext", nullptr, "noext", ".\\"},
   };
   for (const Case& c : cases) {
     tag_t part = kxtest::fresh_session(c.part);
@@ -231,7 +236,9 @@ TEST(DisplayPartShortName, FromTheFileNameOrTheDatabaseAttribute) {
       ASSERT_EQ(set_obj_string_att(part, "DB_PART_NAME", c.db_name), 1);
     }
     char out[FRAME_TEXT_BUFSIZE] = "junk";
-    EXPECT_STREQ(MY_ask_display_part_short_name(out), c.expected) << c.part;
+    EXPECT_STREQ(MY_ask_display_part_short_name(out), c.name) << c.part;
+    char folder[FRAME_TEXT_BUFSIZE] = "junk";
+    EXPECT_STREQ(MY_ask_display_part_dir(folder), c.folder) << c.part;
   }
 }
 

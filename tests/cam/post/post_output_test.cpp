@@ -497,7 +497,7 @@ TEST(ClsfTime, ReaderCases) {
        0, 2 * M_PI * 10 / 4 / 1000, 0},
       {"arc clockwise about the written axis +Z: three quarters",
        "FEDRAT/MMPM,1000\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0, 3 * 2 * M_PI * 10 / 4 / 1000, 0},
-      {"slow-down at a right angle", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\n", 1, 0.21, 0},
+      {"slow-down at a right angle: 10 mm each side at half speed", "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\n", 1, 0.22, 0},
       {"a time beyond 50000 minutes is none", "FEDRAT/MMPM,0.001\nGOTO/0,0,0\nGOTO/100,0,0\n", 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -529,6 +529,67 @@ TEST(ClsfTime, ReaderCases) {
   }
   double minutes = -1, lowest = -1;
   EXPECT_EQ(calc_cls_path_time_and_z_dept(5000, 0, 0, dir.file("missing.cls").c_str(), &minutes, &lowest), 0);
+}
+
+// The slow-down model against closed forms: every stretch of d on either
+// side of a corner runs at the feed times the angle between the way back
+// and the way on over 180, a start or an end of the path at the feed.
+std::string chord_polygon(double radius, int sides, double feed) {
+  std::ostringstream cls;
+  cls.setf(std::ios::fixed);
+  cls.precision(9);
+  cls << "FEDRAT/MMPM," << feed << "\n";
+  for (int i = 0; i <= sides; ++i) {
+    double a = 2 * M_PI * i / sides;
+    cls << "GOTO/" << radius * std::cos(a) << "," << radius * std::sin(a) << ",0\n";
+  }
+  return cls.str();
+}
+
+TEST(ClsfTime, SlowDownAgainstClosedForms) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  const double feed = 1000, d = 3;
+  // A 63 mm circle of 1-degree chords: each chord is shorter than 2d, so it
+  // runs at the feed times 179/180 all along but for the first and last half.
+  const double chord = 2 * 31.5 * std::sin(M_PI / 360), length = 360 * chord;
+  const double circle = length / feed * 180 / 179 - chord / feed * (180.0 / 179 - 1);
+  // A 100 mm square from a corner: three right angles inside the path.
+  const double square = 400 / feed + 3 * 2 * d / feed;
+  struct Case {
+    const char* what;
+    std::string text;
+    double minutes;
+  };
+  const Case cases[] = {
+      {"circle of 1-degree chords", chord_polygon(31.5, 360, feed), circle},
+      {"square of four 90-degree corners",
+       "FEDRAT/MMPM,1000\nGOTO/0,0,0\nGOTO/100,0,0\nGOTO/100,100,0\nGOTO/0,100,0\nGOTO/0,0,0\n", square},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir.file("slow.cls");
+    kxtest::write_file(file, c.text);
+    double minutes = -1, lowest = -1, plain = -1;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, d, 1, file.c_str(), &minutes, &lowest), 1) << c.what;
+    ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, d, 0, file.c_str(), &plain, &lowest), 1) << c.what;
+    EXPECT_NEAR(minutes, c.minutes, 1e-6) << c.what;
+    EXPECT_GE(minutes, plain) << c.what;
+  }
+}
+
+// A real finishing path (the scene's finishing operation) with a 3 mm
+// slow-down: the corners cost a share of the time, never a multiple of it.
+TEST(ClsfTime, SlowDownOnAFinishingPathStaysNearItsPlainTime) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  std::string file = dir.file("finish.cls");
+  ASSERT_EQ(UF_SETUP_generate_clsf(sp.s.setup, sp.s.finish, "CLSF_STANDARD", file.c_str(), 1), 0);
+  double plain = -1, slowed = -1, z = 0;
+  ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 3, 0, file.c_str(), &plain, &z), 1);
+  ASSERT_EQ(calc_cls_path_time_and_z_dept(5000, 3, 1, file.c_str(), &slowed, &z), 1);
+  ASSERT_GT(plain, 0);
+  EXPECT_GE(slowed, plain);
+  EXPECT_LT(slowed, plain * 1.5) << "plain " << plain << ", slowed " << slowed;
 }
 
 // ---- refusals and the atomic replace
@@ -594,6 +655,52 @@ TEST(PostOutput, FailedWriteKeepsTheOldFileWhole) {
   }
 }
 
+// ---- programme numbers
+
+// The O word of an NC text, read as the control reads it: the first block
+// that starts with O.
+long o_number(const std::string& nc) {
+  std::istringstream in(nc);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] == 'O') return std::atol(line.c_str() + 1);
+  return -1;
+}
+
+// Two programmes posted in one session land in one controller's memory:
+// each file has its own O number, and a programme posted again keeps its.
+TEST(PostOutput, EachProgrammeHasItsOwnNumber) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  struct Posting {
+    tag_t group;
+    const char* post;
+  };
+  const Posting postings[] = {{sp.s.rough, "FANUC_3X"}, {sp.s.finish, "FANUC_3X"}, {sp.s.program, "MAKINO_3X"}};
+  std::map<long, tag_t> owner;
+  for (const Posting& p : postings) {
+    long number = o_number(nc_of(sp, p.group, p.post, dir));
+    ASSERT_GT(number, 0) << p.post;
+    EXPECT_TRUE(owner.emplace(number, p.group).second) << "O" << number << " given twice";
+  }
+  long again = o_number(nc_of(sp, sp.s.finish, "FANUC_3X", dir));
+  ASSERT_TRUE(owner.count(again));
+  EXPECT_EQ(owner[again], sp.s.finish) << "a programme posted again keeps its number";
+}
+
+// A definition's counter: numbers from its first, wrapping after its last.
+TEST(PostOutput, ProgrammeNumbersFollowTheDefinitionsCounter) {
+  kxtest::fresh_session();
+  auto def = kx::cam::post::parse_post_definition(
+      "program_numbers 7000 7001\nblock rapid G00 X Y Z\nblock linear G01 X Y Z F\nblock arc_cw G02 X Y Z I J K F\n"
+      "block arc_ccw G03 X Y Z I J K F\nblock drill G81 X Y Z R F\nblock cycle_off G80\n",
+      "test.kxpost");
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-R01"), 7000);
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-F01"), 7001);
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-R01"), 7000);
+  EXPECT_EQ(kx::cam::post::program_number_for(*def, "B-R01"), 7000) << "the counter wraps after its last";
+}
+
 // ---- post definitions
 
 TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
@@ -618,6 +725,8 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
       {"first line number beyond a long", "line_numbers N 99999999999999999999 1 99999\n" + blocks, "line 1"},
       {"an infinite dwell scale", "dwell_scale inf\n" + blocks, "line 1"},
       {"a nan dwell scale", "dwell_scale nan\n" + blocks, "line 1"},
+      {"programme numbers backwards", "program_numbers 50 10\n" + blocks, "line 1"},
+      {"programme numbers from 0", "program_numbers 0 10\n" + blocks, "line 1"},
       {"no linear block", "block rapid G00 X Y Z\nblock arc_cw G02 X Y\nblock arc_ccw G03 X Y\nblock drill G81 X Y\nblock cycle_off G80\n",
        "linear"},
   };

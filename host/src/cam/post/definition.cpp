@@ -144,6 +144,13 @@ std::shared_ptr<const PostDefinition> parse_post_definition(const std::string& t
     } else if (key == "separator") {
       if (w.size() != 2 || (w[1] != "none" && w[1] != "space")) bad(file, n, "separator is none or space");
       def->separator = w[1] == "space" ? " " : "";
+    } else if (key == "program_numbers") {
+      long first = 0, last = 0;
+      if (w.size() != 3 || !whole_number(w[1], &first) || !whole_number(w[2], &last) || first < 1 || last < first ||
+          last > 99999999)
+        bad(file, n, "program_numbers needs a first and a largest number, 1 to 99999999");
+      def->program_first = first;
+      def->program_last = last;
     } else if (key == "dwell_scale") {
       char* end = nullptr;
       if (w.size() != 2) bad(file, n, "dwell_scale needs a number");

@@ -10,6 +10,7 @@
 //   units_metric G21 / units_inch G20   what {units} stands for
 //   plane_codes G17 G18 G19        arcs about Z, Y and X
 //   comment_chars ()               how {comment} texts are wrapped
+//   program_numbers 1 9999         the counter {program_number} comes from
 //   block EVENT WORDS ...          one line of an event (several lines add up)
 // A block's words: a bare letter is the address with the event's value
 // (left out when the event has none or a modal word is unchanged); a code
@@ -66,6 +67,7 @@ struct PostDefinition {
   std::string units_metric = "G21", units_inch = "G20";
   std::string plane_codes[3] = {"G17", "G18", "G19"};   // arcs about Z, Y, X
   std::string comment_open = "(", comment_close = ")";
+  long program_first = 1, program_last = 9999;     // the programme number counter
   std::vector<Block> events[kEvents];
 };
 

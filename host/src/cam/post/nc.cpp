@@ -29,9 +29,11 @@ class NcWriter {
     line_no_ = d.line_first;
   }
 
-  std::string run(const std::vector<OutputOperation>& ops, const std::string& program) {
+  std::string run(const std::vector<OutputOperation>& ops, const std::string& program, long number) {
     texts_[kProgram] = program;
-    texts_[kProgramNumber] = program_number(program);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04ld", number);
+    texts_[kProgramNumber] = digits;
     texts_[kUnits] = inch_ ? d_.units_inch : d_.units_metric;
     emit(kStart);
     for (const OutputOperation& op : ops) operation(op);
@@ -61,15 +63,6 @@ class NcWriter {
   bool after_tool_change_ = false;
   bool in_cycle_ = false;
   std::string prefix_code_;   // a modal code put before the next block's words
-
-  static std::string program_number(const std::string& name) {
-    size_t end = name.size(), begin = end;
-    while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9') --begin;
-    long n = begin < end && end - begin <= 8 ? std::atol(name.c_str() + begin) : 1;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04ld", n % 10000);
-    return buf;
-  }
 
   void clear_values() {
     for (bool& h : has_) h = false;
@@ -346,9 +339,9 @@ class NcWriter {
 }  // namespace
 
 std::string write_nc(const PostDefinition& def, const std::vector<OutputOperation>& ops, bool inch,
-                     const std::string& program) {
+                     const std::string& program, long number) {
   NcWriter w(def, inch);
-  return w.run(ops, program);
+  return w.run(ops, program, number);
 }
 
 }  // namespace kx::cam::post

@@ -63,8 +63,13 @@ KX_INTERNAL std::shared_ptr<const PostDefinition> parse_post_definition(const st
 // The definition of a listed post, read from the postprocessor folder.
 // Throws UF_err_cam_unknown_post, UF_err_cam_post_definition.
 KX_INTERNAL std::shared_ptr<const PostDefinition> load_post(const PostEntry& entry);
-// The NC programme of the operations through the definition.
+// The NC programme of the operations through the definition, under the
+// programme number ({program_number}).
 KX_INTERNAL std::string write_nc(const PostDefinition& def, const std::vector<OutputOperation>& ops, bool inch,
-                                 const std::string& program_name);
+                                 const std::string& program_name, long program_number);
+// The programme number of a programme in this session: a programme posted
+// again keeps its number; each other one takes the next of the counter the
+// definition gives (its first and largest number, wrapping round).
+KX_INTERNAL long program_number_for(const PostDefinition& def, const std::string& program_name);
 
 }  // namespace kx::cam::post

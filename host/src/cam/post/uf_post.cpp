@@ -2,11 +2,14 @@
 // operation, each file written whole and renamed into place.
 #include "../cam.hpp"
 #include "../../core/error.hpp"
+#include "../../core/modules.hpp"
 #include "../../win/paths.hpp"
 #include "definition.hpp"
 #include "post.hpp"
 #include "uf_cam_output.h"
 #include "uf_errors.h"
+
+#include <map>
 
 using namespace kx;
 using namespace kx::cam;
@@ -28,6 +31,38 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
   }
   if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name);
   return out;
+}
+
+namespace {
+
+// The programme numbers given in this session: two programmes in one
+// controller's memory must not share one.
+struct ProgramNumbers {
+  std::map<std::string, long> by_program;
+  long last = 0;
+};
+
+ProgramNumbers& program_numbers() {
+  static ProgramNumbers numbers;
+  return numbers;
+}
+
+const bool numbers_reset = [] {
+  register_session_reset([] { program_numbers() = ProgramNumbers(); });
+  return true;
+}();
+
+}  // namespace
+
+long program_number_for(const PostDefinition& def, const std::string& program_name) {
+  ProgramNumbers& numbers = program_numbers();
+  auto known = numbers.by_program.find(program_name);
+  if (known != numbers.by_program.end()) return known->second;
+  long next = numbers.last + 1;
+  if (next < def.program_first || next > def.program_last) next = def.program_first;
+  numbers.last = next;
+  numbers.by_program[program_name] = next;
+  return next;
 }
 
 bool inch_output(int units, int bad_argument) {
@@ -85,6 +120,7 @@ int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* machine_type
     // The name only chooses an entry of the list; it is never part of a path.
     std::shared_ptr<const post::PostDefinition> def = post::load_post(post::find_post(name));
     std::vector<post::OutputOperation> ops = post::operations_for_output(group);
-    write_output(file, post::write_nc(*def, ops, inch, session().get(group).name));
+    const std::string& program = session().get(group).name;
+    write_output(file, post::write_nc(*def, ops, inch, program, post::program_number_for(*def, program)));
   });
 }
