@@ -1,0 +1,138 @@
+#include "tool.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+namespace ncv {
+
+namespace {
+
+// The shank is endless in the check; a height far above any part stands for it.
+constexpr double kShankTop = 2000.0;
+
+struct Circle {
+  double z, a;  // height above the tip, radius
+};
+
+std::vector<Circle> core_circles(const Tool& t, double erode) {
+  double R = t.diameter / 2, r = t.corner;
+  std::vector<Circle> c;
+  if (!t.taper) {
+    c = {{r, R - r}, {kShankTop, R - r}};
+  } else {
+    double tip = t.tip_diameter / 2;
+    double h = (R - tip) / std::tan(t.half_angle);
+    // A rounded taper is taken as the cone's circles drawn in by the corner.
+    c = {{r, std::max(tip - r, 0.0)}, {h + r, R - r}, {kShankTop, R - r}};
+  }
+  if (erode > 0) {
+    c[0].z += erode;
+    for (Circle& k : c) k.a -= erode;
+  }
+  return c;
+}
+
+bool core_empty(const std::vector<Circle>& c) {
+  for (const Circle& k : c)
+    if (k.a < 0) return true;
+  return false;
+}
+
+Vec circles_support(const std::vector<Circle>& c, Vec d) {
+  double h = std::hypot(d.x, d.y);
+  double ux = h > 1e-300 ? d.x / h : 0, uy = h > 1e-300 ? d.y / h : 0;
+  Vec best;
+  double best_dot = -INFINITY;
+  for (const Circle& k : c) {
+    Vec p{k.a * ux, k.a * uy, k.z};
+    double s = dot(p, d);
+    if (s > best_dot) {
+      best_dot = s;
+      best = p;
+    }
+  }
+  return best;
+}
+
+Support swept_core(const std::vector<Circle>& c, Vec p0, Vec p1) {
+  return [c, p0, p1](Vec d) { return circles_support(c, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); };
+}
+
+// Distance of the tool to a convex set: the core's distance less the corner;
+// where the set reaches into the core, the depth found by drawing the core in
+// until it no longer meets the set.
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough) {
+  std::vector<Circle> core = core_circles(tool, 0);
+  double d = convex_distance(swept_core(core, p0, p1), other, enough + tool.corner);
+  if (d > 1e-9) return d - tool.corner;
+  double lo = 0, hi = tool.diameter / 2 - tool.corner;
+  if (hi <= 0) return -tool.corner;
+  for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
+    double mid = (lo + hi) / 2;
+    std::vector<Circle> e = core_circles(tool, mid);
+    bool meets = !core_empty(e) && convex_distance(swept_core(e, p0, p1), other) <= 1e-9;
+    (meets ? lo : hi) = mid;
+  }
+  return -(tool.corner + lo);
+}
+
+double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+}  // namespace
+
+bool tool_from_name(const std::string& name, Tool& out) {
+  static const std::regex bull(R"(^[A-Z]*?D(\d+(?:\.\d+)?)(?:R(\d+(?:\.\d+)?))?(?:[-_ ].*)?$)");
+  static const std::regex ball(R"(^B(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
+  static const std::regex ball_radius(R"(^R(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
+  static const std::regex taper(R"(^T(\d+(?:\.\d+)?)A(\d+(?:\.\d+)?)(?:D(\d+(?:\.\d+)?))?(?:[-_ ].*)?$)");
+  std::smatch m;
+  Tool t;
+  t.name = name;
+  if (std::regex_match(name, m, ball)) {
+    t.diameter = number(m[1]);
+    t.corner = t.diameter / 2;
+  } else if (std::regex_match(name, m, ball_radius)) {
+    t.corner = number(m[1]);
+    t.diameter = 2 * t.corner;
+  } else if (std::regex_match(name, m, taper)) {
+    t.taper = true;
+    t.tip_diameter = number(m[1]);
+    t.half_angle = number(m[2]) / 2 * M_PI / 180;
+    t.diameter = m[3].matched ? number(m[3]) : 6.0;
+  } else if (std::regex_match(name, m, bull)) {
+    t.diameter = number(m[1]);
+    t.corner = m[2].matched ? number(m[2]) : 0;
+  } else {
+    return false;
+  }
+  if (!(t.diameter > 0) || t.corner < 0 || t.corner > t.diameter / 2 + 1e-12) return false;
+  if (t.taper && !(t.half_angle > 0 && t.half_angle < M_PI / 2 && t.tip_diameter < t.diameter)) return false;
+  out = t;
+  return true;
+}
+
+double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough) {
+  return swept_tool_to(tool, p0, p1, other, enough);
+}
+
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough) {
+  std::array<Vec, 3> t{tri[0], tri[1], tri[2]};
+  return swept_tool_to(tool, p0, p1, [t](Vec d) { return triangle_support(t, d); }, enough);
+}
+
+double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough) {
+  return swept_tool_to(tool, p0, p1, [q](Vec) { return q; }, enough);
+}
+
+Vec tool_touch_point(const Tool& tool, Vec n) {
+  double ln = length(n);
+  Vec u = (1.0 / ln) * n;
+  // The core's point farthest along -n, then out by the corner along -n.
+  std::vector<Circle> core = core_circles(tool, 0);
+  core.pop_back();  // the shank's top: a wall touch stays at the flute
+  Vec p = circles_support(core, Vec{} - u);
+  return p - tool.corner * u;
+}
+
+}  // namespace ncv
