@@ -1,10 +1,7 @@
-// GJK with the closest point of the simplex found by trying each face,
-// edge and vertex of it (at most four points, so the brute force is cheap
-// and free of the case analysis that makes GJK fragile).
+// GJK's simplex step with the closest point found by trying each face,
+// edge and vertex of the simplex (at most four points, so the brute force
+// is cheap and free of the case analysis that makes GJK fragile).
 #include "convex.hpp"
-
-#include <cmath>
-#include <vector>
 
 namespace ncv {
 
@@ -18,41 +15,39 @@ Vec triangle_support(const std::array<Vec, 3>& t, Vec d) {
 
 namespace {
 
-// Closest point to the origin of the affine hull of `pts` (1 to 3 points),
+// Closest point to the origin of the affine hull of `n` points (1 to 3),
 // with its barycentric weights; false when the points are degenerate.
-bool affine_closest(const std::vector<Vec>& pts, Vec& out, std::vector<double>& w) {
-  size_t n = pts.size();
-  w.assign(n, 0.0);
+bool affine_closest(const Vec* pts, int n, Vec& out, double* w) {
   if (n == 1) {
     out = pts[0];
     w[0] = 1;
     return true;
   }
-  // Solve for weights: minimise |p0 + sum l_i (p_i - p0)|.
-  std::vector<Vec> e;
-  for (size_t i = 1; i < n; ++i) e.push_back(pts[i] - pts[0]);
+  Vec e0 = pts[1] - pts[0];
   if (n == 2) {
-    double ee = dot(e[0], e[0]);
+    double ee = dot(e0, e0);
     if (ee < 1e-30) return false;
-    double l = -dot(pts[0], e[0]) / ee;
-    w = {1 - l, l};
-  } else if (n == 3) {
-    double a = dot(e[0], e[0]), b = dot(e[0], e[1]), c = dot(e[1], e[1]);
-    double r0 = -dot(pts[0], e[0]), r1 = -dot(pts[0], e[1]);
+    double l = -dot(pts[0], e0) / ee;
+    w[0] = 1 - l;
+    w[1] = l;
+  } else {
+    Vec e1 = pts[2] - pts[0];
+    double a = dot(e0, e0), b = dot(e0, e1), c = dot(e1, e1);
+    double r0 = -dot(pts[0], e0), r1 = -dot(pts[0], e1);
     double det = a * c - b * b;
     if (std::fabs(det) < 1e-24 * (a * c + 1e-300)) return false;
     double l0 = (r0 * c - r1 * b) / det, l1 = (a * r1 - b * r0) / det;
-    w = {1 - l0 - l1, l0, l1};
-  } else {
-    return false;
+    w[0] = 1 - l0 - l1;
+    w[1] = l0;
+    w[2] = l1;
   }
   out = Vec{};
-  for (size_t i = 0; i < n; ++i) out = out + w[i] * pts[i];
+  for (int i = 0; i < n; ++i) out = out + w[i] * pts[i];
   return true;
 }
 
 // Whether the origin lies inside the tetrahedron.
-bool tetra_holds_origin(const std::vector<Vec>& p) {
+bool tetra_holds_origin(const Vec* p) {
   // A flat tetrahedron holds nothing: its faces' sides are all "on".
   Vec e1 = p[1] - p[0], e2 = p[2] - p[0], e3 = p[3] - p[0];
   double volume = std::fabs(dot(cross(e1, e2), e3));
@@ -66,29 +61,28 @@ bool tetra_holds_origin(const std::vector<Vec>& p) {
   return side(0, 1, 2, 3) && side(0, 1, 3, 2) && side(0, 2, 3, 1) && side(1, 2, 3, 0);
 }
 
-// Reduces the simplex to the smallest subset whose hull holds the point
-// nearest the origin; returns that point. `inside` when a tetrahedron
-// holds the origin.
-Vec reduce_simplex(std::vector<Vec>& s, bool& inside) {
+}  // namespace
+
+Vec reduce_simplex(Simplex& s, bool& inside) {
   inside = false;
-  if (s.size() == 4 && tetra_holds_origin(s)) {
+  if (s.n == 4 && tetra_holds_origin(s.p)) {
     inside = true;
     return Vec{};
   }
-  size_t n = s.size();
   double best = INFINITY;
-  Vec best_point;
-  unsigned best_mask = 1;
-  for (unsigned mask = 1; mask < (1u << n); ++mask) {
-    std::vector<Vec> sub;
-    for (size_t i = 0; i < n; ++i)
-      if (mask & (1u << i)) sub.push_back(s[i]);
-    if (sub.size() > 3) continue;
+  Vec best_point = s.p[s.n - 1];
+  unsigned best_mask = 1u << (s.n - 1);
+  for (unsigned mask = 1; mask < (1u << s.n); ++mask) {
+    Vec sub[4];
+    int k = 0;
+    for (int i = 0; i < s.n; ++i)
+      if (mask & (1u << i)) sub[k++] = s.p[i];
+    if (k > 3) continue;
     Vec p;
-    std::vector<double> w;
-    if (!affine_closest(sub, p, w)) continue;
+    double w[3];
+    if (!affine_closest(sub, k, p, w)) continue;
     bool in_hull = true;
-    for (double x : w) in_hull = in_hull && x >= -1e-12;
+    for (int i = 0; i < k; ++i) in_hull = in_hull && w[i] >= -1e-12;
     if (!in_hull) continue;
     double d = dot(p, p);
     if (d < best) {
@@ -97,37 +91,11 @@ Vec reduce_simplex(std::vector<Vec>& s, bool& inside) {
       best_mask = mask;
     }
   }
-  std::vector<Vec> kept;
-  for (size_t i = 0; i < n; ++i)
-    if (best_mask & (1u << i)) kept.push_back(s[i]);
+  Simplex kept;
+  for (int i = 0; i < s.n; ++i)
+    if (best_mask & (1u << i)) kept.p[kept.n++] = s.p[i];
   s = kept;
   return best_point;
-}
-
-}  // namespace
-
-double convex_distance(const Support& a, const Support& b, double enough) {
-  auto diff = [&](Vec d) { return a(d) - b(Vec{} - d); };
-  Vec v = diff(Vec{1, 0, 0});
-  std::vector<Vec> simplex{v};
-  for (int iter = 0; iter < 100; ++iter) {
-    double vv = dot(v, v);
-    if (vv < 1e-24) return 0.0;
-    Vec w = diff(Vec{} - v);
-    double lower = dot(v, w) / std::sqrt(vv);
-    if (lower > enough) return lower;
-    // No point of the difference lies beyond v by more than rounding: v is closest.
-    if (vv - dot(v, w) <= 1e-12 * vv + 1e-18) return std::sqrt(vv);
-    for (const Vec& s : simplex)
-      if (dot(s - w, s - w) < 1e-24) return std::sqrt(vv);
-    simplex.push_back(w);
-    bool inside = false;
-    Vec nv = reduce_simplex(simplex, inside);
-    if (inside) return 0.0;
-    if (dot(nv, nv) >= vv) return std::sqrt(vv);  // no progress: converged
-    v = nv;
-  }
-  return length(v);
 }
 
 }  // namespace ncv

@@ -26,6 +26,8 @@ Box triangle_box(const Triangle& t) {
 
 void Mesh::index() {
   nodes.clear();
+  boxes.clear();
+  for (const Triangle& t : triangles) boxes.push_back(triangle_box(t));
   order.resize(triangles.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   if (!triangles.empty()) build(0, static_cast<int>(order.size()));
@@ -34,7 +36,7 @@ void Mesh::index() {
 int Mesh::build(int first, int count) {
   Node n;
   for (int i = first; i < first + count; ++i) {
-    Box b = triangle_box(triangles[order[i]]);
+    const Box& b = boxes[order[i]];
     n.box.add(b.lo);
     n.box.add(b.hi);
   }
@@ -61,23 +63,6 @@ int Mesh::build(int first, int count) {
   nodes[at].left = l;
   nodes[at].right = r;
   return at;
-}
-
-void Mesh::query(const Box& box, const std::function<void(int)>& visit) const {
-  if (nodes.empty()) return;
-  std::vector<int> stack{0};
-  while (!stack.empty()) {
-    const Node& n = nodes[stack.back()];
-    stack.pop_back();
-    if (!n.box.meets(box)) continue;
-    if (n.left < 0) {
-      for (int i = n.first; i < n.first + n.count; ++i)
-        if (triangle_box(triangles[order[i]]).meets(box)) visit(order[i]);
-    } else {
-      stack.push_back(n.left);
-      stack.push_back(n.right);
-    }
-  }
 }
 
 void add_box(Mesh& mesh, const Box& b, const std::string& body) {

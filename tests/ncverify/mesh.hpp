@@ -3,7 +3,6 @@
 // near it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,24 @@ struct Mesh {
   // Builds the box tree; call after the triangles are all in.
   void index();
   // Calls `visit` with the index of every triangle whose box meets `box`.
-  void query(const Box& box, const std::function<void(int)>& visit) const;
+  template <class Visit>
+  void query(const Box& box, const Visit& visit) const {
+    if (nodes.empty()) return;
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& n = nodes[stack[--top]];
+      if (!n.box.meets(box)) continue;
+      if (n.left < 0) {
+        for (int i = n.first; i < n.first + n.count; ++i)
+          if (boxes[order[i]].meets(box)) visit(order[i]);
+      } else {
+        stack[top++] = n.left;
+        stack[top++] = n.right;
+      }
+    }
+  }
 
   struct Node {
     Box box;
@@ -46,6 +62,7 @@ struct Mesh {
   };
   std::vector<Node> nodes;
   std::vector<int> order;
+  std::vector<Box> boxes;  // of each triangle
 
  private:
   int build(int first, int count);

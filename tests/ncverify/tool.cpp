@@ -15,37 +15,53 @@ struct Circle {
   double z, a;  // height above the tip, radius
 };
 
-std::vector<Circle> core_circles(const Tool& t, double erode) {
+// The core: at most three circles on the axis, bottom first.
+struct Core {
+  Circle c[3];
+  int n = 0;
+};
+
+Core core_circles(const Tool& t, double erode) {
   double R = t.diameter / 2, r = t.corner;
-  std::vector<Circle> c;
+  Core c;
   if (!t.taper) {
-    c = {{r, R - r}, {kShankTop, R - r}};
+    c.c[0] = {r, R - r};
+    c.c[1] = {kShankTop, R - r};
+    c.n = 2;
   } else {
     double tip = t.tip_diameter / 2;
     double h = (R - tip) / std::tan(t.half_angle);
     // A rounded taper is taken as the cone's circles drawn in by the corner.
-    c = {{r, std::max(tip - r, 0.0)}, {h + r, R - r}, {kShankTop, R - r}};
+    c.c[0] = {r, std::max(tip - r, 0.0)};
+    c.c[1] = {h + r, R - r};
+    c.c[2] = {kShankTop, R - r};
+    c.n = 3;
   }
   if (erode > 0) {
-    c[0].z += erode;
-    for (Circle& k : c) k.a -= erode;
+    c.c[0].z += erode;
+    for (int i = 0; i < c.n; ++i) c.c[i].a -= erode;
   }
   return c;
 }
 
-bool core_empty(const std::vector<Circle>& c) {
-  for (const Circle& k : c)
-    if (k.a < 0) return true;
+bool core_empty(const Core& c) {
+  for (int i = 0; i < c.n; ++i)
+    if (c.c[i].a < 0) return true;
   return false;
 }
 
-Vec circles_support(const std::vector<Circle>& c, Vec d) {
-  double h = std::hypot(d.x, d.y);
-  double ux = h > 1e-300 ? d.x / h : 0, uy = h > 1e-300 ? d.y / h : 0;
+Vec circles_support(const Core& c, Vec d) {
+  double h2 = d.x * d.x + d.y * d.y;
+  double ux = 0, uy = 0;
+  if (h2 > 1e-300) {
+    double inv = 1 / std::sqrt(h2);
+    ux = d.x * inv;
+    uy = d.y * inv;
+  }
   Vec best;
   double best_dot = -INFINITY;
-  for (const Circle& k : c) {
-    Vec p{k.a * ux, k.a * uy, k.z};
+  for (int i = 0; i < c.n; ++i) {
+    Vec p{c.c[i].a * ux, c.c[i].a * uy, c.c[i].z};
     double s = dot(p, d);
     if (s > best_dot) {
       best_dot = s;
@@ -55,27 +71,40 @@ Vec circles_support(const std::vector<Circle>& c, Vec d) {
   return best;
 }
 
-Support swept_core(const std::vector<Circle>& c, Vec p0, Vec p1) {
-  return [c, p0, p1](Vec d) { return circles_support(c, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); };
-}
+struct SweptCore {
+  Core core;
+  Vec p0, p1;
+  Vec operator()(Vec d) const { return circles_support(core, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); }
+};
 
 // Distance of the tool to a convex set: the core's distance less the corner;
 // where the set reaches into the core, the depth found by drawing the core in
 // until it no longer meets the set.
-double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough) {
-  std::vector<Circle> core = core_circles(tool, 0);
-  double d = convex_distance(swept_core(core, p0, p1), other, enough + tool.corner);
+template <class Other>
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough) {
+  SweptCore swept{core_circles(tool, 0), p0, p1};
+  double d = convex_distance(swept, other, enough + tool.corner);
   if (d > 1e-9) return d - tool.corner;
   double lo = 0, hi = tool.diameter / 2 - tool.corner;
   if (hi <= 0) return -tool.corner;
   for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
     double mid = (lo + hi) / 2;
-    std::vector<Circle> e = core_circles(tool, mid);
-    bool meets = !core_empty(e) && convex_distance(swept_core(e, p0, p1), other) <= 1e-9;
+    SweptCore e{core_circles(tool, mid), p0, p1};
+    bool meets = !core_empty(e.core) && convex_distance(e, other) <= 1e-9;
     (meets ? lo : hi) = mid;
   }
   return -(tool.corner + lo);
 }
+
+struct TriangleSet {
+  std::array<Vec, 3> t;
+  Vec operator()(Vec d) const { return triangle_support(t, d); }
+};
+
+struct PointSet {
+  Vec q;
+  Vec operator()(Vec) const { return q; }
+};
 
 double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
@@ -117,20 +146,19 @@ double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& oth
 }
 
 double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough) {
-  std::array<Vec, 3> t{tri[0], tri[1], tri[2]};
-  return swept_tool_to(tool, p0, p1, [t](Vec d) { return triangle_support(t, d); }, enough);
+  return swept_tool_to(tool, p0, p1, TriangleSet{{tri[0], tri[1], tri[2]}}, enough);
 }
 
 double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough) {
-  return swept_tool_to(tool, p0, p1, [q](Vec) { return q; }, enough);
+  return swept_tool_to(tool, p0, p1, PointSet{q}, enough);
 }
 
 Vec tool_touch_point(const Tool& tool, Vec n) {
   double ln = length(n);
   Vec u = (1.0 / ln) * n;
   // The core's point farthest along -n, then out by the corner along -n.
-  std::vector<Circle> core = core_circles(tool, 0);
-  core.pop_back();  // the shank's top: a wall touch stays at the flute
+  Core core = core_circles(tool, 0);
+  --core.n;  // the shank's top: a wall touch stays at the flute
   Vec p = circles_support(core, Vec{} - u);
   return p - tool.corner * u;
 }

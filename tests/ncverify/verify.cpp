@@ -94,6 +94,14 @@ bool meant_here(const OperationIntent& intent, const MeshFace& f, int face, Vec 
   return true;
 }
 
+// Distance in plan from a point to a segment.
+double xy_distance_to_segment(Vec q, Vec a, Vec b) {
+  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  double ex = q.x - a.x - t * dx, ey = q.y - a.y - t * dy;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
 struct Sample {
   Vec at, normal;
   double weight;
@@ -164,7 +172,10 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
       double best = kCap;
       moves.query(near, [&](int mi) {
         const Triangle& m = moves.triangles[mi];
-        best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], s.at, best) - stock);
+        // The tool lies within its radius of its axis: a motion whose axis
+        // passes farther off cannot do better.
+        if (xy_distance_to_segment(s.at, m.v[0], m.v[1]) - tool_radius(tool) - stock >= best) return;
+        best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], s.at, best + stock) - stock);
       });
       if (best <= scallop_at(intent, tool, s.normal) + limits.left + limits.mesh) continue;
       left_area += s.weight;
