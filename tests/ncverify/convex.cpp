@@ -72,7 +72,9 @@ Vec reduce_simplex(Simplex& s, bool& inside) {
   double best = INFINITY;
   Vec best_point = s.p[s.n - 1];
   unsigned best_mask = 1u << (s.n - 1);
-  for (unsigned mask = 1; mask < (1u << s.n); ++mask) {
+  // The newest point (last) is in the reduced simplex: only subsets holding it.
+  unsigned newest = 1u << (s.n - 1);
+  for (unsigned mask = newest; mask < (1u << s.n); ++mask) {
     Vec sub[4];
     int k = 0;
     for (int i = 0; i < s.n; ++i)

@@ -50,8 +50,10 @@ double convex_distance(const A& a, const B& b, double enough = INFINITY) {
     Vec w = diff(Vec{} - v);
     double lower = dot(v, w) / std::sqrt(vv);
     if (lower > enough) return lower;
-    // No point of the difference lies beyond v by more than rounding: v is closest.
-    if (vv - dot(v, w) <= 1e-12 * vv + 1e-18) return std::sqrt(vv);
+    // v is within 1e-7 mm of the distance (the gap between |v| and the
+    // lower bound): far finer than any tolerance checked, and reached in a
+    // few steps even where a shank two metres long makes GJK crawl.
+    if (vv - dot(v, w) <= 1e-7 * std::sqrt(vv)) return std::sqrt(vv);
     for (int i = 0; i < simplex.n; ++i)
       if (dot(simplex.p[i] - w, simplex.p[i] - w) < 1e-24) return std::sqrt(vv);
     simplex.p[simplex.n++] = w;

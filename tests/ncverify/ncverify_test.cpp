@@ -185,6 +185,28 @@ TEST(NcVerify, ToolShapesTouchSlantedFacesAtTheirClosedFormDistance) {
   EXPECT_NEAR(ncv::swept_tool_to_triangle(ball, deep, deep, tri), -0.4, 1e-5);
 }
 
+// The distance to a point comes from the tool's section in closed form;
+// the distance to a triangle from GJK. A triangle shrunk to the point must
+// give the same, for each shape, along a slanted motion.
+TEST(NcVerify, PointAndTriangleDistancesAgree) {
+  const char* tools[] = {"B6", "D10", "D10R2", "T0.2A30D6"};
+  const Vec points[] = {{3, 1, -0.5}, {12, -4, 2}, {0, 9, 7}, {6, 2, 30}, {-4, -4, -3}, {8, 3, 1.5}};
+  for (const char* name : tools) {
+    ncv::Tool t;
+    ASSERT_TRUE(ncv::tool_from_name(name, t)) << name;
+    for (const Vec& q : points) {
+      Vec tri[3] = {q, q, q};
+      double by_section = ncv::swept_tool_to_point(t, {0, 0, 0}, {10, 5, 2}, q);
+      double by_gjk = ncv::swept_tool_to_triangle(t, {0, 0, 0}, {10, 5, 2}, tri);
+      if (by_gjk < 0) {
+        EXPECT_LE(by_section, 0) << name << " at " << q.x << "," << q.y << "," << q.z;
+      } else {
+        EXPECT_NEAR(by_section, by_gjk, 1e-6) << name << " at " << q.x << "," << q.y << "," << q.z;
+      }
+    }
+  }
+}
+
 TEST(NcVerify, ToolNamesGiveTheirShapes) {
   struct Row {
     const char* name;

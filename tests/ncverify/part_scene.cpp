@@ -136,9 +136,28 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
   OperationIntent in;
   in.name = op.name;
   in.part_stock = inherited(objects, op, "STOCK_PART", 0);
+  // Floors: planar and face milling leave the floor stock; cavity, z-level
+  // and plunge milling the part stock unless told to use the floor stock
+  // as it is; the other kinds the part stock; drilling none.
   bool floor_same = inherited(objects, op, "STOCK_PART_USE", 1) != 0;
-  in.floor_stock = floor_same ? in.part_stock : inherited(objects, op, "STOCK_FLOOR", 0);
-  in.check_stock = inherited(objects, op, "STOCK_CHECK", 0);
+  switch (op.subtype) {
+    case 110: case 261: in.floor_stock = inherited(objects, op, "STOCK_FLOOR", 0); break;
+    case 260: case 263: case 265:
+      in.floor_stock = floor_same ? in.part_stock : inherited(objects, op, "STOCK_FLOOR", 0);
+      break;
+    default: in.floor_stock = in.part_stock;
+  }
+  if (op.subtype == 10) in.part_stock = in.floor_stock = 0;
+  // Lettering is cut into the face by design, its depth deep.
+  if (op.subtype == 120 || op.subtype == 220) {
+    double depth = inherited(objects, op, "TEXT_DEPTH", 0.2);
+    in.part_stock -= depth;
+    in.floor_stock -= depth;
+  }
+  double check = 0;
+  for (const std::string& l : op.lines)
+    if (std::sscanf(l.c_str(), "check stock=%lf", &check) == 1) break;
+  in.check_stock = check != 0 ? check : inherited(objects, op, "STOCK_CHECK", 0);
   in.side_step = inherited(objects, op, "STEPOVER_DIST", 0);
   in.depth_step = inherited(objects, op, "CUTLEV_GLOBAL_CUT_DEPTH", 0);
   const CamObject* method = find(objects, ref_of(op, "method"));

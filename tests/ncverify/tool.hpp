@@ -34,12 +34,17 @@ bool tool_from_name(const std::string& name, Tool& out);
 // Signed distance from the tool, swept with its tip along p0->p1, to a
 // triangle: positive when clear, negative by the depth the triangle
 // reaches into the tool.
-// Past `enough` the answer is only a bound above it (saves work far away).
-double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough = INFINITY);
+// Past `enough` the answer is only a bound above it (saves work far away);
+// above `need` a depth is only known to lie above it.
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough = INFINITY,
+                              double need = INFINITY);
 // The same to any convex set (the blank's box).
-double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough = INFINITY);
-// The same to a single point.
-double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough = INFINITY);
+double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough = INFINITY,
+                            double need = INFINITY);
+// The same to a single point, from the tool's section in closed form; a
+// point inside the tool's core gives minus the corner radius. Beyond
+// `enough` only a bound above it.
+double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough = INFINITY, double need = INFINITY);
 // The tool's surface point nearest along -n from its tip frame: where it
 // touches a surface with outward normal n (n points away from the part,
 // towards the tool). Relative to the tip.

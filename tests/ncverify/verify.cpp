@@ -54,7 +54,8 @@ void check_move(const Move& m, const Tool& tool, const Scene& scene, const Opera
     const MeshFace& f = scene.mesh.faces[t.face];
     if (f.body == "blank") return;
     double stock = stock_of(scene, intent, t);
-    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, reach);
+    double need = rapid ? -limits.rapid : stock - limits.gouge;
+    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, reach, need);
     if (rapid) {
       if (d < -limits.rapid) keep_worst(out, {intent.name, "rapid", -d, 0, m.line, m.from, f.body});
     } else if (stock - d > limits.gouge) {
@@ -137,7 +138,7 @@ bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const Oper
     const Triangle& t = scene.mesh.triangles[ti];
     if (scene.mesh.faces[t.face].body == "blank") return;
     double need = stock_of(scene, intent, t) - slack;
-    if (swept_tool_to_triangle(tool, tip, tip, t.v, need + 0.01) < need) clear = false;
+    if (swept_tool_to_triangle(tool, tip, tip, t.v, need + 0.01, need) < need) clear = false;
   });
   return clear;
 }
@@ -146,38 +147,61 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
                   const OperationIntent& intent, const Limits& limits, std::vector<Finding>& out) {
   Mesh moves;  // the operation's cutting motions as flat triangles, to find those near a point
   double lowest_tip = kFar;
+  Box reach;  // where the tool cuts: the faces beyond it are other operations'
   for (const Move& m : prog.moves) {
     if (m.operation != op || m.kind != MoveKind::feed) continue;
     moves.triangles.push_back({{m.from, m.to, m.to}, static_cast<int>(moves.triangles.size()), {}});
     lowest_tip = std::min({lowest_tip, m.from.z, m.to.z});
+    reach.add(m.from);
+    reach.add(m.to);
   }
   if (moves.triangles.empty()) return;
   moves.index();
+  reach.grow(tool_radius(tool));
+  reach.lo.z = -kFar;
+  reach.hi.z = kFar;
+  std::vector<const Triangle*> meant;
+  double meant_area = 0;
+  for (const Triangle& t : scene.mesh.triangles) {
+    if (!meant_here(intent, scene.mesh.faces[t.face], t.face, t.normal) || !triangle_box(t).meets(reach)) continue;
+    meant.push_back(&t);
+    meant_area += length(cross(t.v[1] - t.v[0], t.v[2] - t.v[0])) / 2;
+  }
+  // Big faces are tried more sparsely: some 40,000 points an operation.
+  double step = std::max(limits.sample_step, std::sqrt(meant_area / 40000));
   constexpr double kCap = 2.0;  // thicker than this is reported as this
   double total = 0, left_area = 0, worst = 0;
   std::vector<double> thick;
   Vec worst_at;
-  for (const Triangle& t : scene.mesh.triangles) {
+  for (const Triangle* tp : meant) {
+    const Triangle& t = *tp;
     const MeshFace& f = scene.mesh.faces[t.face];
-    if (!meant_here(intent, f, t.face, t.normal)) continue;
     double stock = f.planar_floor ? intent.floor_stock : intent.part_stock;
-    for (const Sample& s : samples_of(t, limits.sample_step)) {
+    for (const Sample& s : samples_of(t, step)) {
+      if (s.at.x < reach.lo.x || s.at.x > reach.hi.x || s.at.y < reach.lo.y || s.at.y > reach.hi.y) continue;
       Vec tip;
       if (!reachable(s, tool, scene, intent, stock, lowest_tip, limits, tip)) continue;
       total += s.weight;
-      double r = tool_radius(tool) + kCap;
-      Box near;
-      near.lo = s.at - Vec{r, r, kFar};
-      near.hi = s.at + Vec{r, r, kCap};
-      double best = kCap;
-      moves.query(near, [&](int mi) {
-        const Triangle& m = moves.triangles[mi];
-        // The tool lies within its radius of its axis: a motion whose axis
-        // passes farther off cannot do better.
-        if (xy_distance_to_segment(s.at, m.v[0], m.v[1]) - tool_radius(tool) - stock >= best) return;
-        best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], s.at, best + stock) - stock);
-      });
-      if (best <= scallop_at(intent, tool, s.normal) + limits.left + limits.mesh) continue;
+      // Most points are finished: a first look only as far as allowed.
+      double allowed = scallop_at(intent, tool, s.normal) + limits.left + limits.mesh;
+      auto thickness_up_to = [&](double cap) {
+        double r = tool_radius(tool) + cap;
+        Box near;
+        near.lo = s.at - Vec{r, r, kFar};
+        near.hi = s.at + Vec{r, r, cap};
+        double best = cap;
+        moves.query(near, [&](int mi) {
+          const Triangle& m = moves.triangles[mi];
+          // The tool lies within its radius of its axis: a motion whose axis
+          // passes farther off cannot do better.
+          if (xy_distance_to_segment(s.at, m.v[0], m.v[1]) - tool_radius(tool) - stock >= best) return;
+          best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], s.at, best + stock, -kFar) - stock);
+        });
+        return best;
+      };
+      if (thickness_up_to(allowed + 1e-6) <= allowed) continue;
+      double best = thickness_up_to(kCap);
+      if (best <= allowed) continue;
       left_area += s.weight;
       thick.push_back(best);
       if (best > worst) {
