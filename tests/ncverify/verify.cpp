@@ -23,10 +23,14 @@ Box swept_box(const Tool& tool, const Move& m, double by) {
   return b;
 }
 
+// The stock a motion must keep from a triangle. Floors and walls meet at
+// edges where both stocks hold, so a tool riding the floor stock past a wall
+// at its top edge is not nearer the wall than meant: the smaller of the two
+// holds against the part everywhere (the finishing check keeps them apart).
 double stock_of(const Scene& scene, const OperationIntent& intent, const Triangle& t) {
   const MeshFace& f = scene.mesh.faces[t.face];
   if (f.body == "check") return intent.check_stock;
-  return f.planar_floor ? intent.floor_stock : intent.part_stock;
+  return std::min(intent.floor_stock, intent.part_stock);
 }
 
 void keep_worst(std::vector<Finding>& out, Finding f) {
