@@ -45,6 +45,7 @@ awk -F'\t' -v c="$name" -v known="$known" '
       want[key] = w[5]
     }
   }
+  NF < 4 { next }
   {
     key = $1 " " $2 " " $3
     printf "ncverify %s: %s %s %s %s  %s\n", c, $1, $2, $3, $4, $5
