@@ -15,7 +15,7 @@ name=$1 run=$2 part=$3
 here=$(cd "$(dirname "$0")" && pwd)
 build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
 verifier=$build/bin/ncverify
-known=$here/known_faults.txt
+known=${KX_NCVERIFY_KNOWN:-$here/known_faults.txt}
 
 mapfile -t files < <(cd "$run" && find . -path ./conf -prune -o -type f \
   \( -iname '*.nc' -o -iname '*.tap' -o -iname '*.ptp' -o -iname '*.mpf' -o -iname '*.eia' \) -print | sed 's#^\./##' | sort)
