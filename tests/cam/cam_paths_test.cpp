@@ -673,6 +673,38 @@ TEST(CamPathReach, WithHolderSectionsTheLeastStickOutKeepsTheHolderOffThePart) {
 
 // ---- generating, replaying, gouges
 
+// A steep cut whose ends are each clear of the block (over its top, then
+// beside its side) but which passes through the block's top edge between
+// them: the check follows the motion, however short its run in plan.
+TEST(CamPathCalls, GougeCheckFollowsTheMotionBetweenClearEnds) {
+  PathPart c;
+  tag_t op = c.add_operation("FIXED_CONTOUR");
+  ASSERT_EQ(UF_PARAM_set_double_value(op, UF_PARAM_STOCK_PART, 0), 0);
+  auto path_down_to = [&](double x_top, double x_bottom) {
+    ToolPath p;
+    p.rapid_feed = 6000;
+    p.start[0] = x_top, p.start[1] = 15, p.start[2] = 50;
+    p.tool.name = "D12";
+    p.tool.diameter = 12;
+    // The D12's side 0.1 over the block at the top (2 above it), 0.1 off its
+    // side at the bottom; half way its side is 0.05 into the block's edge.
+    p.motions = {
+        line(MotionKind::Rapid, x_top, 15, 20, 0),
+        line(MotionKind::Approach, x_top, 15, 2, 800),
+        line(MotionKind::Cut, x_bottom, 15, -8, 1000),
+        line(MotionKind::Retract, x_bottom, 15, 20, 800),
+    };
+    return p;
+  };
+  logical gouged = false;
+  store(op, path_down_to(-5.9, -6.1));
+  ASSERT_EQ(UF_OPER_is_path_gouged(op, &gouged), 0);
+  EXPECT_TRUE(gouged);
+  store(op, path_down_to(-6.1, -6.1));
+  ASSERT_EQ(UF_OPER_is_path_gouged(op, &gouged), 0);
+  EXPECT_FALSE(gouged);
+}
+
 TEST(CamPathCalls, GenerateReplayAndGougeAnswerFromTheStoredPath) {
   PathPart c;
   tag_t second = c.add_operation("ZLEVEL_PROFILE");

@@ -329,6 +329,11 @@ run_case() {
     compare expected.fields "$tmp/actual.fields"
   fi
   [ -f "$case_dir/sheet-overlaps" ] && check_sheet_texts
+  # NC files the run posted: the tool swept along them against the part
+  # (tests/ncverify/check-case.sh, its known faults listed beside it).
+  local checked_part=$tmp/out.prt
+  [ -f "$checked_part" ] || checked_part=${part_args[1]:-}
+  "$src/tests/ncverify/check-case.sh" "$name" "$tmp" "$checked_part" || mismatch=1
   [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
   [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
 }

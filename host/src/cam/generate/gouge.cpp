@@ -70,14 +70,18 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
         double sweep = axis.Z() >= 0 ? a1 - a0 : a0 - a1;
         while (sweep <= 1e-12) sweep += 2 * M_PI;
         double r = std::hypot(at.x - c.x, at.y - c.y);
-        int n = std::max(1, static_cast<int>(std::ceil(sweep * r / step)));
+        // Along the screw line: a helix that drops steeply is sampled by its length, not its plan.
+        int n = std::max(1, static_cast<int>(std::ceil(std::hypot(sweep * r, end.z - at.z) / step)));
         for (int i = 0; i <= n; ++i) {
           double t = static_cast<double>(i) / n;
           double a = a0 + (axis.Z() >= 0 ? 1 : -1) * sweep * t;
           if (gouges_at(c.x + r * std::cos(a), c.y + r * std::sin(a), at.z + (end.z - at.z) * t)) return true;
         }
       } else {
-        double len = std::hypot(end.x - at.x, end.y - at.y);
+        // The motion's own length: a steep cut short in plan still sweeps the tool
+        // past everything between its ends.
+        double len = std::sqrt((end.x - at.x) * (end.x - at.x) + (end.y - at.y) * (end.y - at.y) +
+                               (end.z - at.z) * (end.z - at.z));
         int n = std::max(1, static_cast<int>(std::ceil(len / step)));
         for (int i = 0; i <= n; ++i) {
           double t = static_cast<double>(i) / n;

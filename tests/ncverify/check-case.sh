@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Sweeps the NC files a scenario case's run left against the part they were
+# programmed on (ncverify), and holds the findings to known_faults.txt:
+#
+#   check-case.sh CASE_NAME RUN_DIR PART
+#
+# RUN_DIR is the case's temporary folder (conf/, drives/, ...); PART the
+# part the run saved, or the part it started from when it saved none.
+# Every finding must be listed for the case, no worse than listed, and
+# every listed line must still be found, so the list only shrinks as the
+# generators are mended. Exit status: 0 passed (or nothing posted), 1 not.
+set -uo pipefail
+[ $# -eq 3 ] || { echo "usage: check-case.sh CASE_NAME RUN_DIR PART" >&2; exit 1; }
+name=$1 run=$2 part=$3
+here=$(cd "$(dirname "$0")" && pwd)
+build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
+verifier=$build/bin/ncverify
+known=${KX_NCVERIFY_KNOWN:-$here/known_faults.txt}
+
+mapfile -t files < <(cd "$run" && find . -path ./conf -prune -o -type f \
+  \( -iname '*.nc' -o -iname '*.tap' -o -iname '*.ptp' -o -iname '*.mpf' -o -iname '*.eia' \) -print | sed 's#^\./##' | sort)
+listed=$(awk -v c="$name" '!/^#/ && $1 == c' "$known")
+[ ${#files[@]} -gt 0 ] || [ -n "$listed" ] || exit 0
+if [ ${#files[@]} -eq 0 ]; then
+  echo "ncverify $name: known_faults.txt lists findings but the run posted no NC file"; exit 1
+fi
+[ -x "$verifier" ] || { echo "ncverify $name: $verifier is not built"; exit 1; }
+[ -f "$part" ] || { echo "ncverify $name: no part $part to check the NC files against"; exit 1; }
+
+out=$(cd "$run" && "$verifier" --part "$part" --conf "$run/conf" --drives "$run/drives" "${files[@]}" 2>&1)
+rc=$?
+if [ $rc -ge 2 ]; then
+  echo "$out"; echo "ncverify $name: the check could not be made"; exit 1
+fi
+
+# findings: FILE OP KIND/BODY VALUE detail; known: CASE FILE OP KIND/BODY VALUE reason
+awk -F'\t' -v c="$name" -v known="$known" '
+  BEGIN {
+    while ((getline line < known) > 0) {
+      if (line ~ /^#/ || line ~ /^[[:space:]]*$/) continue
+      split(line, w, /[ \t]+/)
+      if (w[1] != c) continue
+      key = w[2] " " w[3] " " w[4]
+      if (key in want) { print "ncverify " c ": known_faults.txt lists " key " twice"; bad = 1 }
+      want[key] = w[5]
+    }
+  }
+  NF < 4 { next }
+  {
+    key = $1 " " $2 " " $3
+    printf "ncverify %s: %s %s %s %s  %s\n", c, $1, $2, $3, $4, $5
+    seen[key] = 1
+    if (!(key in want)) { print "  NEW: not in tests/ncverify/known_faults.txt"; bad = 1; next }
+    limit = want[key] + (want[key] * 0.1 > 0.01 ? want[key] * 0.1 : 0.01)
+    if ($4 + 0 > limit) { printf "  WORSE: listed as %s\n", want[key]; bad = 1 }
+  }
+  END {
+    for (k in want) if (!(k in seen)) { printf "ncverify %s: %s no longer found: take its line out of known_faults.txt\n", c, k; bad = 1 }
+    exit bad
+  }' <<<"$(printf '%s\n' "$out" | grep -v '^$')"

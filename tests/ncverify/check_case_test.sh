@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The known-faults gate of check-case.sh, with a stand-in verifier that
+# prints set findings: a listed finding passes, a new one, a worse one and a
+# listed one no longer found fail, and a run that posts nothing passes.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/build/bin" "$tmp/run/drives/e" "$tmp/run/conf"
+touch "$tmp/part.prt" "$tmp/run/drives/e/A.nc"
+cat >"$tmp/build/bin/ncverify" <<'V'
+#!/usr/bin/env bash
+[ -n "${FAKE_FINDINGS:-}" ] || exit 0
+printf '%b' "$FAKE_FINDINGS"; exit 1
+V
+chmod +x "$tmp/build/bin/ncverify"
+export KX_BUILD_DIR=$tmp/build KX_NCVERIFY_KNOWN=$tmp/known.txt
+printf '# comment\nc/one drives/e/A.nc OP1 gouge/part 0.300 a reason\n' >"$tmp/known.txt"
+failures=0
+expect() {  # expect STATUS WHAT FINDINGS
+  local want=$1 what=$2
+  FAKE_FINDINGS=$3 "$here/check-case.sh" c/one "$tmp/run" "$tmp/part.prt" >"$tmp/out" 2>&1
+  local got=$?
+  if [ "$got" != "$want" ]; then echo "FAIL $what: status $got, wanted $want"; cat "$tmp/out"; failures=1; fi
+}
+listed='drives/e/A.nc\tOP1\tgouge/part\t0.305\tNC line 3\n'
+expect 0 "a listed finding within its figure" "$listed"
+expect 1 "a listed finding grown worse" 'drives/e/A.nc\tOP1\tgouge/part\t0.400\tNC line 3\n'
+expect 1 "a finding not listed" "${listed}drives/e/A.nc\tOP2\trapid/blank\t1.000\tNC line 9\n"
+expect 1 "a listed finding no longer found" ""
+rm "$tmp/run/drives/e/A.nc"
+printf '' >"$tmp/known.txt"
+expect 0 "a run that posts nothing" ""
+exit $failures

@@ -1,0 +1,264 @@
+// The path check on fixtures of its own: a box, hand-written NC files whose
+// faults are known in closed form, and tools touching planes at distances
+// worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "verify.hpp"
+
+namespace {
+
+using ncv::Finding;
+using ncv::Vec;
+
+// The box x 0..20, y 0..20, z -10..0 as the part, with a blank 1 larger
+// across and 0.5 above when asked for.
+ncv::Scene box_scene(bool blank = false) {
+  ncv::Scene s;
+  ncv::Box b;
+  b.add({0, 0, -10});
+  b.add({20, 20, 0});
+  ncv::add_box(s.mesh, b, "part");
+  s.mesh.faces[0].planar_floor = false;
+  if (blank) {
+    s.has_blank = true;
+    s.blank = b;
+    s.blank.lo = s.blank.lo - Vec{1, 1, 0};
+    s.blank.hi = s.blank.hi + Vec{1, 1, 0.5};
+  }
+  s.mesh.index();
+  return s;
+}
+
+// Reads the NC text and checks it against the scene, one intent for every
+// operation.
+std::vector<Finding> run(const std::string& nc, const ncv::Scene& scene, ncv::OperationIntent intent = {}) {
+  ncv::NcProgram prog;
+  std::string error;
+  EXPECT_TRUE(ncv::read_nc(nc, prog, error)) << error;
+  std::vector<ncv::Tool> tools;
+  EXPECT_TRUE(ncv::tools_of(prog, tools, error)) << error;
+  if (tools.size() != prog.operations.size()) return {};
+  std::vector<ncv::OperationIntent> intents(prog.operations.size(), intent);
+  return ncv::verify_program(prog, tools, scene, intents);
+}
+
+const Finding* find(const std::vector<Finding>& f, const std::string& kind, const std::string& body = "") {
+  for (const Finding& x : f)
+    if (x.kind == kind && (body.empty() || x.body == body)) return &x;
+  return nullptr;
+}
+
+std::string program(const std::string& tool, const std::string& body) {
+  return "%\nO0001 (TEST)\nN10 G17 G40 G49 G80 G90 G21\n(OP1)\nG91 G28 Z0\nT1 M06 (" + tool +
+         ")\nS8000 M03\n" + body + "G91 G28 Z0\nM30\n%\n";
+}
+
+struct GougeCase {
+  const char* what;
+  const char* tool;
+  const char* moves;
+  double stock;
+  double depth;  // expected gouge beyond the stock, 0 for none
+};
+
+// A cut across the top, or along a side, with the depth known: the report
+// must give it within 0.005 and call a pass 0.1 clear clean.
+TEST(NcVerify, GougesAreMeasuredByTheirDepth) {
+  const GougeCase cases[] = {
+      {"flat tip 0.3 below the top", "D10", "G00 G90 X-8. Y10.\nG43 Z5. H1\nG01 Z-0.3 F500\nX28.\nZ5.\n", 0, 0.3},
+      {"ball tip 0.15 below the top", "B6", "G00 G90 X-8. Y10.\nG43 Z5. H1\nG01 Z-0.15 F500\nX28.\nZ5.\n", 0, 0.15},
+      {"bull nose 0.1 above the top: clear", "D10R1", "G00 G90 X-8. Y10.\nG43 Z5. H1\nG01 Z0.1 F500\nX28.\nZ5.\n", 0, 0},
+      {"flat along a side 0.2 into it", "D6", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-2.8\nY28.\nZ5.\n", 0, 0.2},
+      {"side 0.1 off with stock 0.3: 0.2 too near", "D6", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-3.1\nY28.\nZ5.\n",
+       0.3, 0.2},
+      {"side 0.1 off with no stock: clear", "D6", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-3.1\nY28.\nZ5.\n", 0, 0},
+      {"incremental moves, 0.25 into the top", "D4",
+       "G00 G90 X-5. Y5.\nG43 Z5. H1\nG91 G01 Z-5.25 F500\nX30.\nG90 Z5.\n", 0, 0.25},
+      {"a drilling cycle 1 deep", "D6", "G00 G90 X10. Y10.\nG43 Z5. H1\nG98 G81 X10. Y10. Z-1. R2. F100\nG80\n", 0, 1.0},
+  };
+  ncv::Scene scene = box_scene();
+  for (const GougeCase& c : cases) {
+    ncv::OperationIntent intent;
+    intent.part_stock = intent.floor_stock = c.stock;
+    std::vector<Finding> f = run(program(c.tool, c.moves), scene, intent);
+    const Finding* g = find(f, "gouge");
+    if (c.depth == 0) {
+      EXPECT_EQ(g, nullptr) << c.what << ": reported " << (g ? g->value : 0);
+    } else {
+      ASSERT_NE(g, nullptr) << c.what;
+      EXPECT_NEAR(g->value, c.depth, 0.005) << c.what;
+    }
+  }
+}
+
+// Rapids: one dropping through the blank's top onto the part, one crossing
+// the blank beside the part; a rapid above both is no finding.
+TEST(NcVerify, RapidsIntoPartOrBlankAreReported) {
+  ncv::Scene scene = box_scene(true);
+  std::vector<Finding> through = run(program("D6", "G00 G90 X10. Y10.\nG43 Z5. H1\nZ-2.\nG01 Z5. F500\n"), scene);
+  const Finding* part = find(through, "rapid", "part");
+  ASSERT_NE(part, nullptr);
+  EXPECT_NEAR(part->value, 2.0, 0.005);  // the flat D6's end 2 below the top
+  ASSERT_NE(find(through, "rapid", "blank"), nullptr);
+
+  std::vector<Finding> beside = run(program("D2", "G00 G90 X-5. Y-1.05\nG43 Z5. H1\nG01 Z-3. F500\nG00 X25.\nG01 Z5.\n"), scene);
+  EXPECT_EQ(find(beside, "rapid", "part"), nullptr);
+  const Finding* blank = find(beside, "rapid", "blank");
+  ASSERT_NE(blank, nullptr);
+  // The D2's side 0.95 into the blank's 1 mm margin, 0.05 off the part.
+  EXPECT_NEAR(blank->value, 0.95, 0.005);
+
+  EXPECT_TRUE(run(program("D6", "G00 G90 X-10. Y10.\nG43 Z5. H1\nX30. Y30.\n"), scene).empty());
+}
+
+// Arcs: in G17 an arc whose chord is clear bulges 0.3 into the side x = 0;
+// the same ends the other way round (G02) stay clear. In G18 an arc dips
+// 0.3 below the top between two clear ends.
+TEST(NcVerify, ArcsCutAlongTheArcNotTheChord) {
+  ncv::Scene scene = box_scene();
+  // Centre 20 left of the ends, radius hypot(20, 10): the apex 0.3 into the side with the D4's radius.
+  double r = std::hypot(20.0, 10.0), x0 = 0.3 - 2 + 20 - r;
+  char start[96];
+  std::snprintf(start, sizeof start, "G00 G90 X%.6f Y0.\nG43 Z5. H1\nG01 Z-5. F500\n", x0);
+  std::string ccw = std::string(start) + "G17 G03 X" + std::to_string(x0) + " Y20. I-20. J10.\nG01 Z5.\n";
+  std::string cw = std::string(start) + "G17 G02 X" + std::to_string(x0) + " Y20. I-20. J10.\nG01 Z5.\n";
+  const Finding* g = find(run(program("D4", ccw), scene), "gouge");
+  ASSERT_NE(g, nullptr);
+  EXPECT_NEAR(g->value, 0.3, 0.005);
+  EXPECT_EQ(find(run(program("D4", cw), scene), "gouge"), nullptr);
+
+  // ZX plane: ends at tip z 0.5, x 2 and 18; centre at z 40.1 gives the bottom at -0.3.
+  std::string zx = "G00 G90 X2. Y10.\nG43 Z5. H1\nG01 Z0.5 F500\nG18 G02 X18. Z0.5 I8. K39.6\nG01 Z5.\n";
+  std::vector<Finding> f = run(program("B4", zx), scene);
+  g = find(f, "gouge");
+  ASSERT_NE(g, nullptr);
+  EXPECT_NEAR(g->value, 0.3, 0.005);
+  std::string zx_up = "G00 G90 X2. Y10.\nG43 Z5. H1\nG01 Z0.5 F500\nG18 G03 X18. Z0.5 I8. K39.6\nG01 Z5.\n";
+  EXPECT_EQ(find(run(program("B4", zx_up), scene), "gouge"), nullptr);
+}
+
+struct ShapeCase {
+  const char* tool;
+  double tilt_degrees;  // the plane's normal from +Z towards +X
+  double expected;      // distance for a tip at the origin, plane through (0,0,-1) offset below
+};
+
+// Each tool's distance to a plane through (5, 0, -1) tilted about Y, from the
+// tool's closed form: the nearest point of its core circle to the plane, less
+// the corner radius.
+TEST(NcVerify, ToolShapesTouchSlantedFacesAtTheirClosedFormDistance) {
+  auto closed_form = [](const ncv::Tool& t, double tilt) {
+    double s = std::sin(tilt), c = std::cos(tilt);
+    double a = t.diameter / 2 - t.corner;  // core circle radius, at height `corner` above the tip
+    // Plane: n . p = n . (5, 0, -1), n = (-s, 0, c): the face looks up and towards -X.
+    double offset = -s * 5 + c * -1;
+    double nearest = -s * a + c * t.corner;  // the circle's point farthest along -n lies at +X
+    return nearest - offset - t.corner;
+  };
+  const char* tools[] = {"B6", "D10", "D10R2", "D8R0.5"};
+  for (double tilt_deg : {0.0, 20.0, 45.0, 70.0}) {
+    for (const char* name : tools) {
+      ncv::Tool t;
+      ASSERT_TRUE(ncv::tool_from_name(name, t)) << name;
+      double tilt = tilt_deg * M_PI / 180;
+      Vec n{-std::sin(tilt), 0, std::cos(tilt)}, p0{5, 0, -1};
+      Vec u{0, 1, 0}, w = ncv::cross(n, u);
+      Vec tri[3] = {p0 + 40.0 * u, p0 - 40.0 * u + 40.0 * w, p0 - 40.0 * u - 40.0 * w};
+      double got = ncv::swept_tool_to_triangle(t, {0, 0, 0}, {0, 0, 0}, tri);
+      EXPECT_NEAR(got, closed_form(t, tilt), 1e-6) << name << " at " << tilt_deg;
+    }
+  }
+  // A ball set 0.2 off a 30-degree face along its normal.
+  ncv::Tool ball;
+  ASSERT_TRUE(ncv::tool_from_name("B6", ball));
+  double tilt = M_PI / 6;
+  Vec n{-std::sin(tilt), 0, std::cos(tilt)}, q{0, 0, 0}, u{0, 1, 0}, w = ncv::cross(n, u);
+  Vec tri[3] = {q + 30.0 * u, q - 30.0 * u + 30.0 * w, q - 30.0 * u - 30.0 * w};
+  Vec centre = 3.2 * n, tip = centre - Vec{0, 0, 3};
+  EXPECT_NEAR(ncv::swept_tool_to_triangle(ball, tip, tip, tri), 0.2, 1e-6);
+  // and pushed 0.4 into it
+  Vec deep = 2.6 * n - Vec{0, 0, 3};
+  EXPECT_NEAR(ncv::swept_tool_to_triangle(ball, deep, deep, tri), -0.4, 1e-5);
+}
+
+// The distance to a point comes from the tool's section in closed form;
+// the distance to a triangle from GJK. A triangle shrunk to the point must
+// give the same, for each shape, along a slanted motion.
+TEST(NcVerify, PointAndTriangleDistancesAgree) {
+  const char* tools[] = {"B6", "D10", "D10R2", "T0.2A30D6"};
+  const Vec points[] = {{3, 1, -0.5}, {12, -4, 2}, {0, 9, 7}, {6, 2, 30}, {-4, -4, -3}, {8, 3, 1.5}};
+  for (const char* name : tools) {
+    ncv::Tool t;
+    ASSERT_TRUE(ncv::tool_from_name(name, t)) << name;
+    for (const Vec& q : points) {
+      Vec tri[3] = {q, q, q};
+      double by_section = ncv::swept_tool_to_point(t, {0, 0, 0}, {10, 5, 2}, q);
+      double by_gjk = ncv::swept_tool_to_triangle(t, {0, 0, 0}, {10, 5, 2}, tri);
+      if (by_gjk < 0) {
+        EXPECT_LE(by_section, 0) << name << " at " << q.x << "," << q.y << "," << q.z;
+      } else {
+        EXPECT_NEAR(by_section, by_gjk, 1e-6) << name << " at " << q.x << "," << q.y << "," << q.z;
+      }
+    }
+  }
+}
+
+TEST(NcVerify, ToolNamesGiveTheirShapes) {
+  struct Row {
+    const char* name;
+    bool known;
+    double diameter, corner;
+  } rows[] = {{"D10R0.5", true, 10, 0.5}, {"D6", true, 6, 0}, {"B4", true, 4, 2}, {"R2", true, 4, 2},
+              {"D4R3", false, 0, 0},      {"WHAT", false, 0, 0}, {"", false, 0, 0}};
+  for (const Row& r : rows) {
+    ncv::Tool t;
+    EXPECT_EQ(ncv::tool_from_name(r.name, t), r.known) << r.name;
+    if (!r.known) continue;
+    EXPECT_DOUBLE_EQ(t.diameter, r.diameter) << r.name;
+    EXPECT_DOUBLE_EQ(t.corner, r.corner) << r.name;
+  }
+}
+
+// Z-level loops round the box's four sides with a B4 every 0.25 from tip
+// z -1 to -6 finish the sides down to z -4; leaving out the side x = 20
+// below tip z -2 leaves a strip 2 high along it.
+std::string loops(bool skip_side) {
+  std::string nc = "G00 G90 X-2. Y-2.\nG43 Z5. H1\n";
+  for (int i = 0; i <= 20; ++i) {
+    std::string z = std::to_string(-1 - 0.25 * i);
+    nc += "G01 Z" + z + " F500\nX22.\n";
+    if (skip_side && i > 4) nc += "G00 Z5.\nY22.\nG01 Z" + z + "\n";
+    else nc += "Y22.\n";
+    nc += "X-2.\nY-2.\n";
+  }
+  return nc + "G01 Z5.\n";
+}
+
+TEST(NcVerify, FinishingThatMissesAStripOfAFaceIsReported) {
+  ncv::Scene scene = box_scene();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::walls;
+  intent.depth_step = 0.25;
+  std::vector<Finding> whole = run(program("B4", loops(false)), scene, intent);
+  EXPECT_EQ(find(whole, "unfinished"), nullptr) << (find(whole, "unfinished") ? find(whole, "unfinished")->share : 0);
+  EXPECT_EQ(find(whole, "gouge"), nullptr);
+
+  std::vector<Finding> strip = run(program("B4", loops(true)), scene, intent);
+  const Finding* f = find(strip, "unfinished");
+  ASSERT_NE(f, nullptr);
+  // Meant: the four sides from z 0 down to -4, where the ball's lowest
+  // pass reaches. Left: the side x = 20 below the last pass along it (ball
+  // centre at z 0), which leaves more than 0.02 below about z -0.6: some
+  // 85 % of that side, a fifth of the whole.
+  EXPECT_GT(f->share, 0.18);
+  EXPECT_LT(f->share, 0.25);
+  EXPECT_NEAR(f->at.x, 20.0, 1e-6);
+  EXPECT_GT(f->value, 0.5);
+}
+
+}  // namespace

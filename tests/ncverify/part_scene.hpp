@@ -1,0 +1,49 @@
+// The saved part as the verifier sees it: each operation's intent (stocks,
+// finishing or not, the faces it is meant to finish) read from the part's
+// own description, and its part, check and blank bodies meshed by the
+// kernel, in the operation's MCS.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "verify.hpp"
+
+namespace ncv {
+
+struct CamObject {
+  int tag = 0;
+  int type = 0, subtype = 0;
+  std::string name;
+  std::vector<std::string> lines;  // the object's description lines, trimmed
+};
+
+// The part description (`kxrun --dump` text) by object.
+std::map<int, CamObject> read_description(const std::string& text);
+
+struct OperationSetup {
+  OperationIntent intent;
+  std::vector<int> part, check, blank;  // body tags
+  std::vector<int> cut_area;            // face tags
+  double blank_offsets[6] = {0, 0, 0, 0, 0, 0};
+  bool auto_blank = false;
+  double mcs[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};  // origin, X, Y, Z
+};
+
+// The set-up of the operation named `name`; false with `error` when the
+// part has none or it lacks an MCS.
+bool operation_setup(const std::map<int, CamObject>& objects, const std::string& name, OperationSetup& out,
+                     std::string& error);
+
+// Opens a part file into the session (configuration folder and drives as
+// kxrun is given them); false with `error`.
+bool open_part_file(const std::string& path, const std::string& conf, const std::string& drives,
+                    std::string& description, std::string& error);
+
+// Meshes the set-up's bodies into a scene in its MCS; cut-area faces become
+// the intent's listed faces. `deflection` is the mesh's chord tolerance.
+bool build_scene(const OperationSetup& setup, double deflection, Scene& scene, OperationIntent& intent,
+                 std::string& error);
+
+}  // namespace ncv

@@ -1,0 +1,241 @@
+#include "tool.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+namespace ncv {
+
+namespace {
+
+// The shank is endless in the check; a height far above any part stands for it.
+constexpr double kShankTop = 2000.0;
+
+struct Circle {
+  double z, a;  // height above the tip, radius
+};
+
+// The core: at most three circles on the axis, bottom first.
+struct Core {
+  Circle c[3];
+  int n = 0;
+};
+
+Core core_circles(const Tool& t, double erode) {
+  double R = t.diameter / 2, r = t.corner;
+  Core c;
+  if (!t.taper) {
+    c.c[0] = {r, R - r};
+    c.c[1] = {kShankTop, R - r};
+    c.n = 2;
+  } else {
+    double tip = t.tip_diameter / 2;
+    double h = (R - tip) / std::tan(t.half_angle);
+    // A rounded taper is taken as the cone's circles drawn in by the corner.
+    c.c[0] = {r, std::max(tip - r, 0.0)};
+    c.c[1] = {h + r, R - r};
+    c.c[2] = {kShankTop, R - r};
+    c.n = 3;
+  }
+  if (erode > 0) {
+    c.c[0].z += erode;
+    for (int i = 0; i < c.n; ++i) c.c[i].a -= erode;
+  }
+  return c;
+}
+
+bool core_empty(const Core& c) {
+  for (int i = 0; i < c.n; ++i)
+    if (c.c[i].a < 0) return true;
+  return false;
+}
+
+Vec circles_support(const Core& c, Vec d) {
+  double h2 = d.x * d.x + d.y * d.y;
+  double ux = 0, uy = 0;
+  if (h2 > 1e-300) {
+    double inv = 1 / std::sqrt(h2);
+    ux = d.x * inv;
+    uy = d.y * inv;
+  }
+  Vec best;
+  double best_dot = -INFINITY;
+  for (int i = 0; i < c.n; ++i) {
+    Vec p{c.c[i].a * ux, c.c[i].a * uy, c.c[i].z};
+    double s = dot(p, d);
+    if (s > best_dot) {
+      best_dot = s;
+      best = p;
+    }
+  }
+  return best;
+}
+
+struct SweptCore {
+  Core core;
+  Vec p0, p1;
+  Vec operator()(Vec d) const { return circles_support(core, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); }
+};
+
+// Distance of the tool to a convex set: the core's distance less the corner;
+// where the set reaches into the core, the depth found by drawing the core in
+// until it no longer meets the set.
+template <class Other>
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
+  SweptCore swept{core_circles(tool, 0), p0, p1};
+  double d = convex_distance(swept, other, enough + tool.corner);
+  if (d > 1e-9) return d - tool.corner;
+  double lo = 0, hi = tool.diameter / 2 - tool.corner;
+  if (hi <= 0) return -tool.corner;
+  // Depths short of the one asked about need no precision: one look at the
+  // core drawn in that far tells whether it is reached.
+  double first = std::min(std::max(0.0, -need - tool.corner), hi);
+  if (first > 0) {
+    SweptCore e{core_circles(tool, first), p0, p1};
+    if (core_empty(e.core) || convex_distance(e, other) > 1e-9) return -(tool.corner + first / 2);
+    lo = first;
+  }
+  for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
+    double mid = (lo + hi) / 2;
+    SweptCore e{core_circles(tool, mid), p0, p1};
+    bool meets = !core_empty(e.core) && convex_distance(e, other) <= 1e-9;
+    (meets ? lo : hi) = mid;
+  }
+  return -(tool.corner + lo);
+}
+
+struct TriangleSet {
+  std::array<Vec, 3> t;
+  Vec operator()(Vec d) const { return triangle_support(t, d); }
+};
+
+
+double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+}  // namespace
+
+bool tool_from_name(const std::string& name, Tool& out) {
+  static const std::regex bull(R"(^[A-Z]*?D(\d+(?:\.\d+)?)(?:R(\d+(?:\.\d+)?))?(?:[-_ ].*)?$)");
+  static const std::regex ball(R"(^B(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
+  static const std::regex ball_radius(R"(^R(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
+  static const std::regex taper(R"(^T(\d+(?:\.\d+)?)A(\d+(?:\.\d+)?)(?:D(\d+(?:\.\d+)?))?(?:[-_ ].*)?$)");
+  std::smatch m;
+  Tool t;
+  t.name = name;
+  if (std::regex_match(name, m, ball)) {
+    t.diameter = number(m[1]);
+    t.corner = t.diameter / 2;
+  } else if (std::regex_match(name, m, ball_radius)) {
+    t.corner = number(m[1]);
+    t.diameter = 2 * t.corner;
+  } else if (std::regex_match(name, m, taper)) {
+    t.taper = true;
+    t.tip_diameter = number(m[1]);
+    t.half_angle = number(m[2]) / 2 * M_PI / 180;
+    t.diameter = m[3].matched ? number(m[3]) : 6.0;
+  } else if (std::regex_match(name, m, bull)) {
+    t.diameter = number(m[1]);
+    t.corner = m[2].matched ? number(m[2]) : 0;
+  } else {
+    return false;
+  }
+  if (!(t.diameter > 0) || t.corner < 0 || t.corner > t.diameter / 2 + 1e-12) return false;
+  if (t.taper && !(t.half_angle > 0 && t.half_angle < M_PI / 2 && t.tip_diameter < t.diameter)) return false;
+  out = t;
+  return true;
+}
+
+double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough, double need) {
+  return swept_tool_to(tool, p0, p1, other, enough, need);
+}
+
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need) {
+  return swept_tool_to(tool, p0, p1, TriangleSet{{tri[0], tri[1], tri[2]}}, enough, need);
+}
+
+namespace {
+
+// Distance in the meridian half-plane (radius, height) from a point to the
+// core's section: the polygon of its circles and the axis.
+double meridian_distance(const Core& c, double rho, double h) {
+  double px[5], pz[5];
+  int n = 0;
+  px[n] = 0, pz[n++] = c.c[0].z;
+  for (int i = 0; i < c.n; ++i) px[n] = c.c[i].a, pz[n++] = c.c[i].z;
+  px[n] = 0, pz[n++] = c.c[c.n - 1].z;
+  bool inside = true;
+  double best = INFINITY;
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    double ex = px[j] - px[i], ez = pz[j] - pz[i], wx = rho - px[i], wz = h - pz[i];
+    // The section runs counter-clockwise (radius right, height up) but for
+    // its closing edge on the axis; a point right of an edge lies outside.
+    if (ex * wz - ez * wx < 0) inside = false;
+    double l2 = ex * ex + ez * ez;
+    double t = l2 > 0 ? std::clamp((wx * ex + wz * ez) / l2, 0.0, 1.0) : 0.0;
+    double dx = wx - t * ex, dz = wz - t * ez;
+    best = std::min(best, dx * dx + dz * dz);
+  }
+  return inside ? 0.0 : std::sqrt(best);
+}
+
+double core_distance_at(const Core& c, Vec p0, Vec p1, Vec q, double t) {
+  Vec d = q - (p0 + t * (p1 - p0));
+  return meridian_distance(c, std::sqrt(d.x * d.x + d.y * d.y), d.z);
+}
+
+}  // namespace
+
+double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough, double) {
+  // The distance to the core along the motion is convex in the motion's
+  // parameter: a golden-section search finds its least value, over the part
+  // of the motion whose axis passes near enough in plan to matter.
+  Core c = core_circles(tool, 0);
+  double lo = 0, hi = 1;
+  double reach = tool.diameter / 2 + enough;
+  if (std::isfinite(reach)) {
+    double dx = p1.x - p0.x, dy = p1.y - p0.y, ox = p0.x - q.x, oy = p0.y - q.y;
+    double A = dx * dx + dy * dy, B = 2 * (ox * dx + oy * dy), C = ox * ox + oy * oy - reach * reach;
+    if (A < 1e-18) {
+      if (C > 0) return enough + 1;
+    } else {
+      double disc = B * B - 4 * A * C;
+      if (disc < 0) return enough + 1;
+      double r = std::sqrt(disc);
+      lo = std::max(0.0, (-B - r) / (2 * A));
+      hi = std::min(1.0, (-B + r) / (2 * A));
+      if (lo > hi) return enough + 1;
+    }
+  }
+  const double t_lo = lo, t_hi = hi;
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+  double fa = core_distance_at(c, p0, p1, q, a), fb = core_distance_at(c, p0, p1, q, b);
+  double span = length(p1 - p0);
+  while ((hi - lo) * span > 1e-5) {
+    if (fa <= fb) {
+      hi = b, b = a, fb = fa;
+      a = hi - g * (hi - lo);
+      fa = core_distance_at(c, p0, p1, q, a);
+    } else {
+      lo = a, a = b, fa = fb;
+      b = lo + g * (hi - lo);
+      fb = core_distance_at(c, p0, p1, q, b);
+    }
+  }
+  double best = std::min({fa, fb, core_distance_at(c, p0, p1, q, t_lo), core_distance_at(c, p0, p1, q, t_hi)});
+  return best - tool.corner;
+}
+
+Vec tool_touch_point(const Tool& tool, Vec n) {
+  double ln = length(n);
+  Vec u = (1.0 / ln) * n;
+  // The core's point farthest along -n, then out by the corner along -n.
+  Core core = core_circles(tool, 0);
+  --core.n;  // the shank's top: a wall touch stays at the flute
+  Vec p = circles_support(core, Vec{} - u);
+  return p - tool.corner * u;
+}
+
+}  // namespace ncv

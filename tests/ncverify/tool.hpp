@@ -1,0 +1,55 @@
+// Milling tools as the NC names them, and their distance to triangles and
+// points along a straight motion of the tool tip.
+//
+// A tool here is a convex solid of revolution about the +Z axis from its
+// tip up, with an endless shank: a "core" (a stack of circles on the axis,
+// their convex hull) grown by the corner radius. Flat: a solid cylinder
+// core of the full radius; bull nose: a cylinder core of radius R - r
+// grown by r; ball: the axis ray from the centre grown by R; taper: a cone
+// from the tip diameter to the shank diameter, then the shank.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "convex.hpp"
+
+namespace ncv {
+
+struct Tool {
+  std::string name;
+  double diameter = 0;       // of the shank / flute
+  double corner = 0;         // corner radius (ball: diameter / 2)
+  double tip_diameter = 0;   // taper only: at the tip
+  double half_angle = 0;     // taper only: radians
+  bool taper = false;
+};
+
+// The shape from a tool name as the posts write it: D10R0.5 (bull nose),
+// D6 (flat), B4 (ball of diameter 4), R2 (ball of radius 2), and tapered
+// engraving tools T<tip>A<degrees> or T<tip>A<degrees>D<shank>. False when
+// the name says nothing the reader knows.
+bool tool_from_name(const std::string& name, Tool& out);
+
+// Signed distance from the tool, swept with its tip along p0->p1, to a
+// triangle: positive when clear, negative by the depth the triangle
+// reaches into the tool.
+// Past `enough` the answer is only a bound above it (saves work far away);
+// above `need` a depth is only known to lie above it.
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough = INFINITY,
+                              double need = INFINITY);
+// The same to any convex set (the blank's box).
+double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough = INFINITY,
+                            double need = INFINITY);
+// The same to a single point, from the tool's section in closed form; a
+// point inside the tool's core gives minus the corner radius. Beyond
+// `enough` only a bound above it.
+double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough = INFINITY, double need = INFINITY);
+// The tool's surface point nearest along -n from its tip frame: where it
+// touches a surface with outward normal n (n points away from the part,
+// towards the tool). Relative to the tip.
+Vec tool_touch_point(const Tool& tool, Vec n);
+// Radius of the tool at its widest: the reach of a query around the axis.
+inline double tool_radius(const Tool& t) { return t.diameter / 2; }
+
+}  // namespace ncv

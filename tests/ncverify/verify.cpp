@@ -1,0 +1,260 @@
+// The sweep: each motion against the triangles near it, each point of a
+// face meant to be finished against the motions near it.
+#include "verify.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ncv {
+
+namespace {
+
+constexpr double kFar = 1e300;
+
+// The box the tool covers along a motion, grown by `by`; the shank is endless.
+Box swept_box(const Tool& tool, const Move& m, double by) {
+  Box b;
+  b.add(m.from);
+  b.add(m.to);
+  double r = tool_radius(tool) + by;
+  b.lo = b.lo - Vec{r, r, by};
+  b.hi = b.hi + Vec{r, r, 0};
+  b.hi.z = kFar;
+  return b;
+}
+
+// The stock a motion must keep from a triangle. Floors and walls meet at
+// edges where both stocks hold, so a tool riding the floor stock past a wall
+// at its top edge is not nearer the wall than meant: the smaller of the two
+// holds against the part everywhere (the finishing check keeps them apart).
+double stock_of(const Scene& scene, const OperationIntent& intent, const Triangle& t) {
+  const MeshFace& f = scene.mesh.faces[t.face];
+  if (f.body == "check") return intent.check_stock;
+  return std::min(intent.floor_stock, intent.part_stock);
+}
+
+void keep_worst(std::vector<Finding>& out, Finding f) {
+  for (Finding& g : out) {
+    if (g.operation == f.operation && g.kind == f.kind && g.body == f.body) {
+      if (f.value > g.value) g = f;
+      return;
+    }
+  }
+  out.push_back(f);
+}
+
+Support box_support(const Box& b) {
+  return [b](Vec d) { return Vec{d.x >= 0 ? b.hi.x : b.lo.x, d.y >= 0 ? b.hi.y : b.lo.y, d.z >= 0 ? b.hi.z : b.lo.z}; };
+}
+
+// A motion nearer part or check than the stock allows, or a rapid into them
+// or the blank.
+void check_move(const Move& m, const Tool& tool, const Scene& scene, const OperationIntent& intent,
+                const Limits& limits, std::vector<Finding>& out) {
+  bool rapid = m.kind == MoveKind::rapid;
+  double reach = std::max({intent.part_stock, intent.floor_stock, intent.check_stock, 0.0}) + 0.05;
+  scene.mesh.query(swept_box(tool, m, reach), [&](int ti) {
+    const Triangle& t = scene.mesh.triangles[ti];
+    const MeshFace& f = scene.mesh.faces[t.face];
+    if (f.body == "blank") return;
+    double stock = stock_of(scene, intent, t);
+    double need = rapid ? -limits.rapid : stock - limits.gouge;
+    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, reach, need);
+    if (rapid) {
+      if (d < -limits.rapid) keep_worst(out, {intent.name, "rapid", -d, 0, m.line, m.from, f.body});
+    } else if (stock - d > limits.gouge) {
+      keep_worst(out, {intent.name, "gouge", stock - d, 0, m.line, m.from, f.body});
+    }
+  });
+  if (rapid && scene.has_blank) {
+    double d = swept_tool_to_convex(tool, m.from, m.to, box_support(scene.blank), 1.0);
+    if (d < -limits.rapid) keep_worst(out, {intent.name, "rapid", -d, 0, m.line, m.from, "blank"});
+  }
+}
+
+double cusp(double step, double corner, double cos_wall) {
+  if (step <= 0) return 0;
+  if (corner > 0 && step / 2 <= corner) return corner - std::sqrt(corner * corner - step * step / 4);
+  return std::max(corner, step * std::fabs(cos_wall));
+}
+
+// The cusp the stepping may leave at a point of normal n.
+double scallop_at(const OperationIntent& intent, const Tool& tool, Vec n) {
+  double nz = std::clamp(n.z, -1.0, 1.0), across = std::sqrt(1 - nz * nz);
+  double h = 0;
+  if (intent.depth_step > 0) h = std::max(h, cusp(intent.depth_step / std::max(across, 0.05), tool.corner, nz));
+  if (intent.side_step > 0) h = std::max(h, cusp(intent.side_step / std::max(nz, 0.05), tool.corner, across));
+  return h;
+}
+
+bool meant_here(const OperationIntent& intent, const MeshFace& f, int face, Vec n) {
+  if (f.body != "part" || n.z < -0.01) return false;
+  switch (intent.reach) {
+    case OperationIntent::Reach::walls: return n.z < std::cos(M_PI / 6);
+    case OperationIntent::Reach::slopes: return n.z > 0.1;
+    case OperationIntent::Reach::listed:
+      return std::find(intent.listed_faces.begin(), intent.listed_faces.end(), face) != intent.listed_faces.end();
+    case OperationIntent::Reach::all: return true;
+  }
+  return true;
+}
+
+// Distance in plan from a point to a segment.
+double xy_distance_to_segment(Vec q, Vec a, Vec b) {
+  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  double ex = q.x - a.x - t * dx, ey = q.y - a.y - t * dy;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+struct Sample {
+  Vec at, normal;
+  double weight;
+};
+
+std::vector<Sample> samples_of(const Triangle& t, double step) {
+  Vec e1 = t.v[1] - t.v[0], e2 = t.v[2] - t.v[0];
+  double longest = std::max({length(e1), length(e2), length(t.v[2] - t.v[1])});
+  int n = std::max(1, static_cast<int>(std::ceil(longest / step)));
+  double area = length(cross(e1, e2)) / 2;
+  std::vector<Sample> out;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; i + j < n; ++j) {
+      // Centres of the sub-triangles pointing the triangle's way.
+      double a = (i + 1.0 / 3) / n, b = (j + 1.0 / 3) / n;
+      out.push_back({t.v[0] + a * e1 + b * e2, t.normal, 0});
+    }
+  for (Sample& s : out) s.weight = area / out.size();
+  return out;
+}
+
+// Whether a tool set against the point (touching it along its normal at
+// the stock) could stand there without entering part or check.
+bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
+               double lowest_tip, const Limits& limits, Vec& tip) {
+  tip = s.at + stock * s.normal - tool_touch_point(tool, s.normal);
+  if (tip.z < lowest_tip - limits.gouge) return false;
+  Move probe{MoveKind::feed, tip, tip, 0, 0};
+  bool clear = true;
+  double slack = limits.gouge + limits.mesh;
+  scene.mesh.query(swept_box(tool, probe, 0.05), [&](int ti) {
+    if (!clear) return;
+    const Triangle& t = scene.mesh.triangles[ti];
+    if (scene.mesh.faces[t.face].body == "blank") return;
+    double need = stock_of(scene, intent, t) - slack;
+    if (swept_tool_to_triangle(tool, tip, tip, t.v, need + 0.01, need) < need) clear = false;
+  });
+  return clear;
+}
+
+void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
+                  const OperationIntent& intent, const Limits& limits, std::vector<Finding>& out) {
+  Mesh moves;  // the operation's cutting motions as flat triangles, to find those near a point
+  double lowest_tip = kFar;
+  Box reach;  // where the tool cuts: the faces beyond it are other operations'
+  for (const Move& m : prog.moves) {
+    if (m.operation != op || m.kind != MoveKind::feed) continue;
+    moves.triangles.push_back({{m.from, m.to, m.to}, static_cast<int>(moves.triangles.size()), {}});
+    lowest_tip = std::min({lowest_tip, m.from.z, m.to.z});
+    reach.add(m.from);
+    reach.add(m.to);
+  }
+  if (moves.triangles.empty()) return;
+  moves.index();
+  reach.grow(tool_radius(tool));
+  reach.lo.z = -kFar;
+  reach.hi.z = kFar;
+  std::vector<const Triangle*> meant;
+  double meant_area = 0;
+  for (const Triangle& t : scene.mesh.triangles) {
+    if (!meant_here(intent, scene.mesh.faces[t.face], t.face, t.normal) || !triangle_box(t).meets(reach)) continue;
+    meant.push_back(&t);
+    meant_area += length(cross(t.v[1] - t.v[0], t.v[2] - t.v[0])) / 2;
+  }
+  // Big faces are tried more sparsely: some 40,000 points an operation.
+  double step = std::max(limits.sample_step, std::sqrt(meant_area / 40000));
+  constexpr double kCap = 2.0;  // thicker than this is reported as this
+  double total = 0, left_area = 0, worst = 0;
+  std::vector<double> thick;
+  Vec worst_at;
+  for (const Triangle* tp : meant) {
+    const Triangle& t = *tp;
+    const MeshFace& f = scene.mesh.faces[t.face];
+    double stock = f.planar_floor ? intent.floor_stock : intent.part_stock;
+    for (const Sample& s : samples_of(t, step)) {
+      if (s.at.x < reach.lo.x || s.at.x > reach.hi.x || s.at.y < reach.lo.y || s.at.y > reach.hi.y) continue;
+      Vec tip;
+      if (!reachable(s, tool, scene, intent, stock, lowest_tip, limits, tip)) continue;
+      total += s.weight;
+      // Most points are finished: a first look only as far as allowed.
+      double allowed = scallop_at(intent, tool, s.normal) + limits.left + limits.mesh;
+      auto thickness_up_to = [&](double cap) {
+        double r = tool_radius(tool) + cap;
+        Box near;
+        near.lo = s.at - Vec{r, r, kFar};
+        near.hi = s.at + Vec{r, r, cap};
+        double best = cap;
+        moves.query(near, [&](int mi) {
+          const Triangle& m = moves.triangles[mi];
+          // The tool lies within its radius of its axis: a motion whose axis
+          // passes farther off cannot do better.
+          if (xy_distance_to_segment(s.at, m.v[0], m.v[1]) - tool_radius(tool) - stock >= best) return;
+          best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], s.at, best + stock, -kFar) - stock);
+        });
+        return best;
+      };
+      if (thickness_up_to(allowed + 1e-6) <= allowed) continue;
+      double best = thickness_up_to(kCap);
+      if (best <= allowed) continue;
+      left_area += s.weight;
+      thick.push_back(best);
+      if (best > worst) {
+        worst = best;
+        worst_at = s.at;
+      }
+    }
+  }
+  // Specks below a tenth of a square millimetre are the mesh's, not the path's.
+  if (left_area < 0.1 || total <= 0) return;
+  std::nth_element(thick.begin(), thick.begin() + thick.size() / 2, thick.end());
+  out.push_back({intent.name, "unfinished", thick[thick.size() / 2], left_area / total, 0, worst_at, "part"});
+}
+
+}  // namespace
+
+bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& error) {
+  tools.clear();
+  for (const NcOperation& op : prog.operations) {
+    Tool t;
+    if (!tool_from_name(op.tool_name, t)) {
+      error = "operation " + op.name + ": cannot tell the shape of tool \"" + op.tool_name + "\"";
+      return false;
+    }
+    tools.push_back(t);
+  }
+  return true;
+}
+
+std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
+                                      const OperationIntent& intent, const Limits& limits) {
+  std::vector<Finding> out;
+  for (const Move& m : prog.moves)
+    if (m.operation == op) check_move(m, tool, scene, intent, limits, out);
+  if (intent.finishing) check_finish(prog, op, tool, scene, intent, limits, out);
+  return out;
+}
+
+std::vector<Finding> verify_program(const NcProgram& prog, const std::vector<Tool>& tools, const Scene& scene,
+                                    const std::vector<OperationIntent>& intents, const Limits& limits) {
+  std::vector<Finding> out;
+  for (size_t i = 0; i < prog.operations.size(); ++i) {
+    OperationIntent intent;
+    intent.name = prog.operations[i].name;
+    if (i < intents.size()) intent = intents[i];
+    std::vector<Finding> f = verify_operation(prog, static_cast<int>(i), tools[i], scene, intent, limits);
+    out.insert(out.end(), f.begin(), f.end());
+  }
+  return out;
+}
+
+}  // namespace ncv

@@ -1,0 +1,65 @@
+// The checks of a programme against the bodies it mills: gouges beyond the
+// stock an operation is meant to leave, rapids into the part or the blank,
+// and for finishing operations the material left on the faces they are
+// meant to finish.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mesh.hpp"
+#include "nc_program.hpp"
+#include "tool.hpp"
+
+namespace ncv {
+
+// What an operation is meant to do, from the part's CAM set-up.
+struct OperationIntent {
+  std::string name;
+  double part_stock = 0, floor_stock = 0, check_stock = 0;
+  bool finishing = false;
+  // Cusp the stepping may leave: the side step (fixed-axis) or the depth
+  // per cut (z-level), 0 when neither is known.
+  double side_step = 0, depth_step = 0;
+  enum class Reach { all, walls, slopes, listed } reach = Reach::all;
+  std::vector<int> listed_faces;  // MeshFace indices, for Reach::listed
+};
+
+struct Limits {
+  double gouge = 0.01;        // nearer than the stock by more than this
+  double rapid = 0.001;       // a rapid reaching this far into part or blank
+  double left = 0.02;         // material above stock + scallop
+  double mesh = 0.005;        // the mesh's own deviation from the faces
+  double sample_step = 0.25;  // spacing of the points tried on a face
+};
+
+struct Finding {
+  std::string operation;
+  std::string kind;     // "gouge", "rapid", "unfinished"
+  double value = 0;     // depth of the gouge or rapid, thickness left
+  double share = 0;     // unfinished: share of the meant area left
+  int line = 0;         // NC line of the worst motion (gouge, rapid)
+  Vec at;               // where: the worst point, NC coordinates
+  std::string body;     // "part", "check", "blank"
+};
+
+struct Scene {
+  Mesh mesh;            // part and check bodies, NC frame
+  bool has_blank = false;
+  Box blank;            // NC frame
+};
+
+// The tool of each operation as its name gives it; error names the
+// operation whose tool is unknown.
+bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& error);
+
+// The findings of one operation of the programme (index into operations).
+std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
+                                      const OperationIntent& intent, const Limits& limits = {});
+
+// Every finding of the programme; `intents` by operation (NcProgram order);
+// operations without an intent are checked with no stock and as roughing.
+std::vector<Finding> verify_program(const NcProgram& prog, const std::vector<Tool>& tools, const Scene& scene,
+                                    const std::vector<OperationIntent>& intents, const Limits& limits = {});
+
+}  // namespace ncv
