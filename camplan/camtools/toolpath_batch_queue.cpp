@@ -540,7 +540,7 @@ static void delete_selected_jobs(void) {
       if (strcasecmp(s_waiting[i].part_name, name) != 0) continue;
       batch_queue_entry e = s_waiting[i];
       s_waiting.erase(s_waiting.begin() + (long)i);
-      if (MY_export_name_is_safe(e.part_name)) {
+      if (MY_file_name_is_safe(e.part_name)) {
         char path[PATH_SIZE];
         part_path_of(folder, e, ".prt", path, sizeof path);
         kx_remove(path);

@@ -286,7 +286,7 @@ static int write_workbook(double reference_height, const char *total) {
 /* ---- NC files of the programmes */
 
 int prog_edition_name_safe(const char *name) {
-  if (MY_export_name_is_safe(name)) return 1;
+  if (MY_file_name_is_safe(name)) return 1;
   MY_show_unsafe_name(name);
   return 0;
 }
