@@ -375,6 +375,18 @@ int MY_line_line_closest_node(const double a1[3], const double a2[3], const doub
 int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *rec, int layer,
                                 int layer_elec_count, int elec_index, const double reference[12]);
 
+/* ---- Feature history ---------------------------------------------------- */
+/* What MY_remove_parameters drops, as bits. */
+enum {
+  MY_PARMS_OBJECT = 1, /* UF_MODL_delete_object_parms */
+  MY_PARMS_BODY = 2    /* UF_MODL_delete_body_parms, after the object's */
+};
+/* Drops the feature history of the objects (null tags passed over) so that
+   they move or trim as plain bodies: one list of them through the calls
+   `which` names, in that order, each reported. Nothing when count is 0 or
+   the list cannot be made. */
+void MY_remove_parameters(const tag_t *objects, int count, int which);
+
 #ifdef __cplusplus
 }
 #endif

@@ -43,8 +43,6 @@
 #define EDITOR_PROGRAM FRAME_CONF_DIR "\\wordpad.exe"
 #define I(n) CUTTER_CATALOG_MANAGER_##n
 
-/* A table cell's text is refused beyond this many bytes. */
-#define CELL_TEXT_MAX 2000
 /* At most this many tools are gathered from a selection. */
 #define TOOLS_MAX 500
 /* Library lines are copied in pieces of this size. */
@@ -115,26 +113,17 @@ static void show_around(const char *key1, const char *value, const char *key2) {
 
 /* ---- the table ---- */
 
-enum { ALIGN_LEFT = 1, ALIGN_CENTRE = 2, ALIGN_RIGHT = 3 };
+enum { ALIGN_LEFT = CAMUTIL_ALIGN_LEFT, ALIGN_CENTRE = CAMUTIL_ALIGN_CENTRE, ALIGN_RIGHT = CAMUTIL_ALIGN_RIGHT };
 
-/* The cell rule: the text padded to width bytes (lead blanks on the aligned
-   side) and closed by '|'; a text as wide as the cell or wider is kept
-   whole. 0 after the catalogue message for a text over 2000 bytes. */
+/* The cell rule (camutil_align_cell) closed by '|'; 0 after the catalogue
+   message for a text over 2000 bytes. */
 static int left_center_right_align_cha(std::string &text, int align, int width, int lead) {
-  if (text.size() > CELL_TEXT_MAX) {
+  char cell[CAMUTIL_CELL_BUFSIZE];
+  if (!camutil_align_cell(text.c_str(), align, width, lead, cell, sizeof cell)) {
     show("left_center_right_align_cha_01:");
     return 0;
   }
-  int len = (int)text.size();
-  if (len < width) {
-    if (width - len < lead) lead = 0;
-    if (align == ALIGN_LEFT)
-      text = std::string((size_t)lead, ' ') + text + std::string((size_t)(width - len - lead), ' ');
-    else if (align == ALIGN_RIGHT)
-      text = std::string((size_t)(width - len - lead), ' ') + text + std::string((size_t)lead, ' ');
-    else
-      text.clear();
-  }
+  text = cell;
   text += '|';
   return 1;
 }
@@ -804,11 +793,7 @@ static void set_oper_cut_data(tag_t oper, const tool_libref_rec *r, int with_dep
   if (!with_depth || subtype < 110 || subtype > 299) return;
   camutil_set_feed_value(oper, UF_PARAM_FEED_FIRST_CUT, r->first_cut_feed);
   if (subtype != UF_mach_fixed_contour_subtype) camutil_set_feed_value(oper, UF_PARAM_FEED_TRAVERSAL, r->traversal_feed);
-  int depth_index = subtype == UF_mach_planar_mill_subtype ? UF_PARAM_CUTLEV_MAX_DEPTH
-                    : subtype == UF_mach_cavity_mill_subtype || subtype == UF_mach_zlevel_subtype
-                        ? UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH
-                    : subtype == UF_mach_face_mill_subtype ? UF_PARAM_CUTLEV_DEPTH_PER_CUT
-                                                           : 0;
+  int depth_index = camutil_depth_per_cut_param(subtype);
   if (depth_index) UF_CALL(UF_PARAM_set_double_value(oper, depth_index, r->per_cut_depth));
   if (subtype == UF_mach_fixed_contour_subtype) {
     int type = 0;

@@ -28,6 +28,7 @@
 #include "planner_build.h"
 #include "planner_core.h"
 #include "elec_base_module.h"
+#include "geomlib.h"
 #include "trim_split.h"
 #include "smart_rules.h"
 #include "uf.h"
@@ -1419,15 +1420,6 @@ static int auxiliary_layer(int dialog_id)
   return layer;
 }
 
-static void remove_parameters(tag_t body)
-{
-  uf_list_p_t list = NULL;
-  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
-  UF_MODL_put_list_item(list, body);
-  UF_CALL(UF_MODL_delete_body_parms(list));
-  UF_MODL_delete_list(&list);
-}
-
 /* The direction the copies move along: the machining frame's when
    MCS_KX_0 exists, else the analysed one. */
 static int copy_direction(int dialog_id)
@@ -1504,7 +1496,7 @@ static void hole_patches(tag_t face, int layer)
       show_text("CAM_face_z_axis_tran_c_05:");
       break;
     }
-    remove_parameters(sheet);
+    MY_remove_parameters(&sheet, 1, MY_PARMS_BODY);
   }
   UF_MODL_delete_loop_list(&loops);
 }
@@ -1542,7 +1534,7 @@ static int on_aux_sheets(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
     tag_t sheet = NULL_TAG;
     if (UF_CALL(UF_MODL_extract_face(faces[i], 0, &sheet)) != 0 || sheet == NULL_TAG) continue;
     if (choice == 0) {
-      remove_parameters(sheet);
+      MY_remove_parameters(&sheet, 1, MY_PARMS_BODY);
       elec_pw_tran(sheet, move);
     } else {
       uf_list_p_t sheet_faces = NULL;

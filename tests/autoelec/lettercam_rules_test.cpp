@@ -12,6 +12,7 @@
 
 #include "elec_name_note.h"
 #include "kxtest.hpp"
+#include "kx_cam_setup.h"
 #include "letter_cam.h"
 #include "prog_name_unique.h"
 #include "uf_cam.h"
@@ -77,7 +78,7 @@ TEST(LetterCamFrame, AxesOriginAndClearancePlaneByCode) {
       EXPECT_DOUBLE_EQ(origin[k], r.origin[k]) << "origin of code " << r.c << " rule " << r.rule;
     }
     double point[3], normal[3];
-    EXPECT_EQ(letter_clear_plane(m, min, max, 20.0, point, normal), 1) << r.c;
+    EXPECT_EQ(mcs_clearance_plane(m, min, max, 20.0, point, normal), 1) << r.c;
     for (int k = 0; k < 3; ++k) {
       EXPECT_DOUBLE_EQ(point[k], r.plane_point[k]) << "plane point of code " << r.c;
       EXPECT_DOUBLE_EQ(normal[k], r.plane_normal[k]) << "plane normal of code " << r.c;
@@ -92,14 +93,14 @@ TEST(LetterCamFrame, AFrameTurnedOffTheAxesHasNoClearancePlane) {
   const double a = 30 * M_PI / 180;
   const double turned[9] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
   double point[3] = {9, 9, 9}, normal[3] = {9, 9, 9};
-  EXPECT_EQ(letter_clear_plane(turned, min, max, 20.0, point, normal), 0);
+  EXPECT_EQ(mcs_clearance_plane(turned, min, max, 20.0, point, normal), 0);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(normal[k], 0);
     EXPECT_EQ(point[k], 0);
   }
   // Values within the rounding to two decimals still count as on the axes.
   const double nearly[9] = {0.999, 0.001, 0, -0.001, 0.999, 0, 0, 0, 1};
-  EXPECT_EQ(letter_clear_plane(nearly, min, max, 5.0, point, normal), 1);
+  EXPECT_EQ(mcs_clearance_plane(nearly, min, max, 5.0, point, normal), 1);
   EXPECT_DOUBLE_EQ(point[2], 15);
 }
 
