@@ -220,11 +220,6 @@ int set_oper_feeds_by_tool_list(const letter_cam_ctx *ctx, tag_t oper, tag_t too
 
 /* ---- fonts ---- */
 
-/* The work part's fonts as menu entries, each name once (any case), marks
-   after blockfont, chinesef and chineset, numbered 1, 2, ...; at most
-   LETTER_CAM_FONT_MENU_MAX. names[i] is the font numbered i + 1. */
-int letter_font_entries(const char *const *names, int count, const char *marks[3], letter_font_entry *out,
-                        int capacity);
 /* OPTION item: first entry the catalogue's "no font" text, then the fonts;
    the entry whose text equals chosen is selected (else 0). */
 int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chosen);

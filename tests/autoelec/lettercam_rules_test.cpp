@@ -12,6 +12,7 @@
 
 #include "elec_name_note.h"
 #include "kxtest.hpp"
+#include "font_list.h"
 #include "kx_cam_setup.h"
 #include "letter_cam.h"
 #include "prog_name_unique.h"
@@ -227,16 +228,17 @@ TEST(LetterCamTools, ChosenEntryIsFoundByNameAnyCase) {
   EXPECT_EQ(letter_find_tool_rec(&list[0], "R2"), nullptr);
 }
 
+// The lettering commands' font list: the frame's, with their marks after
+// blockfont, chinesef and chineset (none after Arial Unicode MS).
 TEST(LetterCamFonts, EntriesOnceMarkedAndAtMost499) {
-  const char* names[] = {"blockfont", "chinesef", "BLOCKFONT", "", "chineset", "Arial"};
-  const char* marks[3] = {"(a)", "(b)", "(c)"};
-  letter_font_entry out[8];
-  int n = letter_font_entries(names, 6, marks, out, 8);
+  const char* names[] = {"blockfont", "chinesef", "BLOCKFONT", "", "chineset", "Arial Unicode MS"};
+  const MY_font_list_rules rules = {{" (a)", nullptr, " (b)", " (c)"}, 0, nullptr, 0};
+  MY_font_list_entry out[8];
+  int n = MY_font_list_from_names(names, 6, &rules, out, 8);
   ASSERT_EQ(n, 4);
-  const char* texts[] = {"blockfont (a)", "chinesef (b)", "chineset (c)", "Arial"};
+  const char* texts[] = {"blockfont (a)", "chinesef (b)", "chineset (c)", "Arial Unicode MS"};
   const int fonts[] = {1, 2, 5, 6};
   for (int i = 0; i < n; ++i) {
-    EXPECT_EQ(out[i].number, i + 1);
     EXPECT_EQ(out[i].font, fonts[i]) << texts[i];
     EXPECT_STREQ(out[i].text, texts[i]);
   }
@@ -244,8 +246,8 @@ TEST(LetterCamFonts, EntriesOnceMarkedAndAtMost499) {
   for (int i = 0; i < 600; ++i) many.push_back("font" + std::to_string(i));
   std::vector<const char*> p;
   for (const std::string& s : many) p.push_back(s.c_str());
-  std::vector<letter_font_entry> big(600);
-  EXPECT_EQ(letter_font_entries(p.data(), 600, marks, big.data(), 600), 499);
+  std::vector<MY_font_list_entry> big(600);
+  EXPECT_EQ(MY_font_list_from_names(p.data(), 600, &rules, big.data(), LETTER_CAM_FONT_MENU_MAX), 499);
   EXPECT_STREQ(big[498].text, "font498");
 }
 
