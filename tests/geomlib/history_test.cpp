@@ -12,14 +12,7 @@
 
 namespace {
 
-int feature_count(tag_t body) {
-  uf_list_p_t features = nullptr;
-  if (UF_MODL_ask_body_feats(body, &features) != 0) return -1;
-  int count = 0;
-  UF_MODL_ask_list_count(features, &count);
-  UF_MODL_delete_list(&features);
-  return count;
-}
+using kxfix::feature_count;
 
 TEST(FeatureHistory, TheCallsAskedForDropIt) {
   struct Case {
